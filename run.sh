@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Installs, builds and starts the system on the emulated card, with its data root under ./var/.
+# It starts what is built so far and says plainly what is not built yet.
+set -euo pipefail
+cd "$(dirname "$0")"
+top=$PWD
+
+./scripts/install-deps.sh
+export CCACHE_DIR="${CCACHE_DIR:-$top/.cache/ccache}"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$(nproc)"
+
+export QV_ROOT="$top/var"
+export QV_PREFIX=/usr
+export QV_DATA=/orvanta
+export J4SYS_NO_FALLBACK=1
+mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$QV_ROOT/var/log" "$QV_ROOT/tmp"
+
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+}
+trap cleanup EXIT INT TERM
+
+start() { # name, binary, args...
+  local name=$1 bin=$2; shift 2
+  "$bin" "$@" >>"$QV_ROOT/var/log/$name.out" 2>&1 &
+  pids+=($!)
+  echo "run: started $name (pid $!), output in var/var/log/$name.out"
+}
+
+# The platform daemons' loopback double: surrogate parent (12865) and shutdown service (12866).
+if [ -x build/tools/doubles/sysdaemons/sysdaemons ]; then
+  start sysdaemons build/tools/doubles/sysdaemons/sysdaemons --journal "$QV_ROOT/var/log/sysdaemons.jsonl"
+fi
+
+# Long-running processes in start order; each is started once it is built.
+programs=(VX2MediaService VX2RecordingService VX2StreamingService UnitControlService imeserver
+          VX2MainPanel VX2SubPanel VX2Titler)
+missing=()
+for p in "${programs[@]}"; do
+  bin=$(find build -type f -name "$p" -perm -u+x 2>/dev/null | head -1)
+  if [ -n "$bin" ]; then start "$p" "$bin"; else missing+=("$p"); fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "run: not built yet: ${missing[*]}"
+fi
+if [ ${#pids[@]} -eq 0 ]; then
+  echo "run: nothing to start yet; the libraries built so far are under build/ and their tests run with ./test.sh"
+  exit 0
+fi
+echo "run: data root $QV_ROOT$QV_DATA; press Ctrl-C to stop"
+wait

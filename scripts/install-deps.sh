@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every build, test and run dependency of the system from Debian packages.
+# Idempotent and quick when everything is present: apt runs only for what is missing.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  build-essential cmake ninja-build ccache pkg-config python3 python3-msgpack
+  libgtest-dev libgmock-dev libbenchmark-dev
+  # libraries
+  libboost-thread-dev libboost-filesystem-dev libboost-regex-dev libboost-system-dev
+  libboost-serialization-dev libboost-date-time-dev libboost-chrono-dev
+  libtinyxml-dev uuid-dev libblkid-dev librtmp-dev libcurl4-openssl-dev libssl-dev
+  libmsgpack-dev libfuse-dev libsnmp-dev libhangul-dev libanthy-dev
+  libsdl1.2-dev libbsd-dev libepoxy-dev
+  qtbase5-dev libqt5opengl5-dev libqt5x11extras5-dev qttools5-dev-tools libqt5svg5-dev
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-tools
+  libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev libx264-dev
+  libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libxtst-dev
+  # independent readers, system tools and servers used by tests and the emulated run
+  ffmpeg libxml2-utils xvfb xauth dosfstools exfatprogs e2fsprogs parted fdisk util-linux
+  iproute2 zip unzip tzdata snmpd snmp ntfs-3g mediainfo procps
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+echo "install-deps: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Installs the dependencies, builds everything and runs every test through CTest.
+#   ./test.sh              normal build in build/
+#   ./test.sh --sanitize   unit and proc tests again with ASan + UBSan in build-asan/
+set -euo pipefail
+cd "$(dirname "$0")"
+
+./scripts/install-deps.sh
+
+jobs=$(nproc)
+sanitize=0
+for a in "$@"; do
+  case "$a" in
+    --sanitize) sanitize=1 ;;
+    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
+  esac
+done
+
+export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+
+build_and_test() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+}
+
+if [ $sanitize -eq 1 ]; then
+  build_and_test build-asan -DORVANTA_SANITIZE=ON
+  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j "$jobs" -L 'unit|proc' --output-on-failure
+else
+  build_and_test build
+  ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+fi
