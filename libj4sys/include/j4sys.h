@@ -1,0 +1,76 @@
+/* libj4sys: the system utility library every process links.
+ * Results: 0 or a non-negative length/count/value on success, a negative errno value on failure
+ * (the network functions and j4sys_rm_r return positive errno values). */
+#ifndef J4SYS_H
+#define J4SYS_H
+
+#include <stdarg.h>
+#include <stddef.h>
+#include <sys/types.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- library frame and roots ---- */
+extern const char j4sys_version[];
+extern const char j4sys_date[];
+
+int j4sys_init(void);
+void j4sys_exit(void);
+int env_init(void);
+void env_free(void);
+
+ssize_t j4sys_getenv_qv_root(char *buf, size_t len);
+ssize_t j4sys_getenv_qv_prefix(char *buf, size_t len);
+ssize_t j4sys_getenv_qv_data(char *buf, size_t len);
+
+int j4sys_mkdir(const char *path, mode_t mode);
+int j4sys_rm_r(const char *path);
+
+/* ---- system log ---- */
+extern int j4sys_debug;
+
+void j4sys_openlog(const char *ident, int option, int facility);
+void j4sys_closelog(void);
+void j4sys_syslog(int priority, const char *format, ...) __attribute__((format(printf, 2, 3)));
+void j4sys_vsyslog(int priority, const char *format, va_list ap) __attribute__((format(printf, 2, 0)));
+void hexdump(char *dst, const void *src, int n);
+void j4sys_print_backtrace(void);
+
+/* Test hook: when set, every message goes to the hook (priority and the final line as it would reach
+ * the system log, "[tid]: text") instead of syslog. Pass NULL to restore normal logging. */
+typedef void (*j4sys_log_hook_t)(int priority, const char *line, void *ctx);
+void j4sys_set_log_hook(j4sys_log_hook_t hook, void *ctx);
+
+/* ---- system paths, outside names and whole-file writes ---- */
+
+/* QV_ROOT + abs_path into buf (strlcpy semantics); the root is empty before j4sys_init.
+ * Returns the full length, or -ENAMETOOLONG when it does not fit, -EFAULT without arguments. */
+ssize_t j4sys_syspath(char *buf, size_t len, const char *abs_path);
+/* Live kernel state (/proc, /sys, /dev): read at the real path; tests redirect it through the
+ * test-only variable J4SYS_LIVE_ROOT. Same results as j4sys_syspath. */
+ssize_t j4sys_livepath(char *buf, size_t len, const char *abs_path);
+/* 1 when the library must not touch the host directly (QV_ROOT non-empty or J4SYS_NO_FALLBACK=1):
+ * direct fallbacks such as system(), popen and an immediate poweroff are then disabled. */
+int j4sys_no_fallback(void);
+
+/* One path component received from outside: not empty, at most max_len bytes (255 when 0), no "/",
+ * no control character, not "." or "..". 0 when acceptable, -EINVAL otherwise. */
+int j4sys_name_check(const char *name, size_t max_len);
+/* 1 when path (canonicalised: its parent resolved with realpath, symlinks followed) lies strictly
+ * inside root (also canonicalised); 0 when it does not or cannot be resolved. */
+int j4sys_path_within(const char *root, const char *path);
+
+/* Writes a whole file atomically: a temporary ".<name>.XXXXXX" beside the target, mode set with
+ * fchmod, write, fsync, close, rename over the target, fsync of the folder. 0 on success, negative
+ * errno on failure (the temporary file is removed and the target left as it was). */
+int j4sys_write_file_atomic(const char *path, const void *data, size_t len, mode_t mode);
+/* Test hook: make the next atomic writes fail after writing k bytes (k < 0 turns the fault off). */
+void j4sys_fault_write_after(long k);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

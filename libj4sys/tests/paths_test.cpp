@@ -1,0 +1,103 @@
+// System paths, outside names and paths, and the atomic whole-file writer.
+#include "LogCapture.h"
+#include "TempRoot.h"
+#include "j4sys.h"
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+using testing_support::TempRoot;
+using testing_support::TempRootGuard;
+
+class SysPaths : public TempRoot {
+protected:
+    void SetUp() override {
+        j4sys_exit();
+        ASSERT_EQ(0, j4sys_init());
+    }
+    void TearDown() override { j4sys_exit(); }
+};
+
+TEST_F(SysPaths, SyspathPutsTheRootInFront) {
+    char buf[4096];
+    ASSERT_GT(j4sys_syspath(buf, sizeof buf, "/etc/localtime"), 0);
+    EXPECT_EQ(tempRoot.root().string() + "/etc/localtime", std::string(buf));
+    char small[8];
+    EXPECT_EQ(-ENAMETOOLONG, j4sys_syspath(small, sizeof small, "/etc/localtime"));
+    EXPECT_EQ(-EFAULT, j4sys_syspath(nullptr, 0, "/x"));
+}
+
+TEST_F(SysPaths, NoFallbackUnderATestRoot) { EXPECT_EQ(1, j4sys_no_fallback()); }
+
+TEST(NameCheck, RefusesHostileNames) {
+    struct {
+        std::string name;
+        int want;
+    } cases[] = {{"", -EINVAL},         {".", -EINVAL},          {"..", -EINVAL},  {"a/b", -EINVAL},
+                 {"../x", -EINVAL},     {"x\n", -EINVAL},        {"x\x01", -EINVAL}, {"x\x7f", -EINVAL},
+                 {std::string(256, 'a'), -EINVAL}, {std::string(255, 'a'), 0}, {"Scene 1", 0},
+                 {"\xe3\x82\xb7\xe3\x83\xbc\xe3\x83\xb3", 0}, {"..a", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.want, j4sys_name_check(c.name.c_str(), 0)) << c.name;
+    EXPECT_EQ(-EINVAL, j4sys_name_check("abcdef", 5));
+    EXPECT_EQ(-EFAULT, j4sys_name_check(nullptr, 0));
+}
+
+TEST_F(SysPaths, PathWithinResolvesDotDotAndLinks) {
+    auto media = tempRoot.root() / "media";
+    fs::create_directories(media / "usb1");
+    fs::create_symlink(tempRoot.root() / "etc", media / "out");
+    struct {
+        std::string path;
+        int want;
+    } cases[] = {{media.string() + "/usb1", 1},
+                 {media.string() + "/usb1/new-file", 1},
+                 {media.string(), 0},
+                 {media.string() + "/", 0},
+                 {media.string() + "/../etc", 0},
+                 {media.string() + "/out/passwd", 0},
+                 {media.string() + "x/y", 0},
+                 {"/etc/passwd", 0},
+                 {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.want, j4sys_path_within(media.c_str(), c.path.c_str())) << c.path;
+}
+
+class AtomicWrite : public TempRoot {
+protected:
+    void TearDown() override { j4sys_fault_write_after(-1); }
+    size_t leftovers() const {
+        size_t n = 0;
+        for (auto& e : fs::directory_iterator(tempRoot.root()))
+            if (e.path().filename().string().rfind(".target.", 0) == 0)
+                ++n;
+        return n;
+    }
+};
+
+TEST_F(AtomicWrite, TargetIsOldOrNewNeverPartial) {
+    auto target = tempRoot.root() / "target";
+    const std::string oldContent = "old content of the file";
+    const std::string newContent = "the new, somewhat longer content of the file";
+    for (long k : {0L, 1L, (long)newContent.size() / 2, (long)newContent.size() - 1}) {
+        TempRootGuard::writeFile(target, oldContent);
+        j4sys_fault_write_after(k);
+        EXPECT_LT(j4sys_write_file_atomic(target.c_str(), newContent.data(), newContent.size(), 0644), 0) << k;
+        EXPECT_EQ(oldContent, TempRootGuard::readFile(target)) << k;
+        EXPECT_EQ(0u, leftovers()) << k;
+    }
+    j4sys_fault_write_after(-1);
+    ASSERT_EQ(0, j4sys_write_file_atomic(target.c_str(), newContent.data(), newContent.size(), 0600));
+    EXPECT_EQ(newContent, TempRootGuard::readFile(target));
+    struct stat st {};
+    ASSERT_EQ(0, stat(target.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ(0u, leftovers());
+}
+
+TEST_F(AtomicWrite, MissingFolderFailsWithoutCreatingAnything) {
+    auto target = tempRoot.root() / "no/such/dir/file";
+    EXPECT_EQ(-ENOENT, j4sys_write_file_atomic(target.c_str(), "x", 1, 0644));
+    EXPECT_FALSE(fs::exists(tempRoot.root() / "no"));
+}
