@@ -1,0 +1,268 @@
+// Logging: caller text is never used as a format. Printf-style messages are formatted first into a
+// string of their own length; the composed line is then written with a fixed format, cut at
+// LogManager::kMaxLine bytes on a UTF-8 boundary.
+#include "LogManager.h"
+
+#include "SystemPath.h"
+#include "Utf8.h"
+#include "j4sys.h"
+
+#include <atomic>
+#include <climits>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+#include <sys/time.h>
+#include <syslog.h>
+#include <unistd.h>
+
+namespace {
+
+std::wstring gProcName;
+std::atomic<ILogManager*> gLogManager{nullptr};
+
+// Every write goes through this lock: one line is one write and one flush, and lines of the threads
+// of a process never mix.
+std::mutex& writeMutex() {
+    static std::mutex m;
+    return m;
+}
+
+std::string vformat(const char* format, va_list args) {
+    if (!format)
+        return std::string();
+    va_list copy;
+    va_copy(copy, args);
+    int n = vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (n <= 0)
+        return std::string();
+    std::string out(static_cast<size_t>(n) + 1, '\0');
+    vsnprintf(&out[0], out.size(), format, args);
+    out.resize(static_cast<size_t>(n));
+    return out;
+}
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = vformat(fmt, ap);
+    va_end(ap);
+    return s;
+}
+
+FILE* openLog(const char* absPath) {
+    std::string path = sysPath(absPath);
+    return path.empty() ? nullptr : fopen(path.c_str(), "a+");
+}
+
+} // namespace
+
+std::atomic<LogManager*> LogManager::mpLogManager{nullptr};
+std::mutex LogManager::mInstanceMutex;
+
+LogManager::LogManager() {
+    j4sys_init();
+    mProcName = wstringToStringType(gProcName);
+    // The library keeps the identity pointer for as long as the process writes to the system log,
+    // which goes on after logging is shut down; the copy is therefore never freed.
+    const std::string* identity = new std::string(mProcName);
+    j4sys_openlog(identity->c_str(), LOG_PID, LOG_LOCAL0);
+    if (!mOpeLog)
+        mOpeLog = openLog("/var/log/j4_ope.log");
+    if (!mDebugLog)
+        mDebugLog = openLog("/var/log/j4_ope_debug.log");
+}
+
+LogManager::~LogManager() {
+    std::lock_guard<std::mutex> lock(writeMutex());
+    for (FILE** f : {&mOpeLog, &mDebugLog, &mCameraLog}) {
+        if (*f)
+            fclose(*f);
+        *f = nullptr;
+    }
+}
+
+LogManager* LogManager::getInstance() {
+    LogManager* instance = mpLogManager.load(std::memory_order_acquire);
+    if (!instance) {
+        std::lock_guard<std::mutex> lock(mInstanceMutex);
+        instance = mpLogManager.load(std::memory_order_relaxed);
+        if (!instance) {
+            try {
+                instance = new LogManager();
+            } catch (...) {
+                instance = nullptr;
+            }
+            mpLogManager.store(instance, std::memory_order_release);
+        }
+    }
+    return instance;
+}
+
+void LogManager::clearUp() {
+    std::lock_guard<std::mutex> lock(mInstanceMutex);
+    delete mpLogManager.exchange(nullptr);
+}
+
+ILogManager* ILogManager::getInstance() {
+    return LogManager::getInstance();
+}
+void ILogManager::clearUp() {
+    LogManager::clearUp();
+}
+
+void LogManager::lockForTest() {
+    writeMutex().lock();
+}
+void LogManager::unlockForTest() {
+    writeMutex().unlock();
+}
+
+std::string LogManager::wstringToStringType(const std::wstring& text) {
+    return utf8::ws2sOrReplace(text);
+}
+
+std::string LogManager::intToStringType(int value) {
+    return std::to_string(value);
+}
+
+std::string LogManager::getProcID() {
+    return intToStringType(static_cast<int>(getpid()));
+}
+
+std::string LogManager::getCurrentTime() {
+    struct timeval tv;
+    gettimeofday(&tv, nullptr);
+    // localtime_r does not look at TZ again by itself; a time-zone change must show in the next line.
+    tzset();
+    struct tm tm;
+    if (!localtime_r(&tv.tv_sec, &tm))
+        return std::string();
+    char date[64];
+    if (strftime(date, sizeof date, "%FT%T", &tm) == 0)
+        return std::string();
+    long minutes = tm.tm_gmtoff / 60; // whole minutes, toward zero
+    char sign = tm.tm_gmtoff >= 0 ? '+' : '-';
+    long absMinutes = minutes < 0 ? -minutes : minutes;
+    return format("%s.%06ld%c%02ld:%02ld", date, static_cast<long>(tv.tv_usec), sign, absMinutes / 60,
+                  absMinutes % 60);
+}
+
+void LogManager::putSyslog(int level, const std::string& module, int code, const std::string& text) {
+    std::string msg = format("%s %03d: %s", module.c_str(), code, text.c_str());
+    msg.resize(utf8::cutLength(msg, kMaxLine));
+    std::lock_guard<std::mutex> lock(writeMutex());
+    j4sys_syslog(level, "%s", msg.c_str());
+}
+
+void LogManager::putLine(FILE* stream, const std::string& module, int code, const std::string& text) {
+    if (!stream)
+        return;
+    std::string line =
+        format("%s localhost %s[%d]: [%s] %03d: %s", getCurrentTime().c_str(), mProcName.c_str(),
+               static_cast<int>(getpid()), module.c_str(), code, text.c_str());
+    // A cut line keeps its line end, so the next line starts on a line of its own.
+    line.resize(utf8::cutLength(line, kMaxLine - 1));
+    line += '\n';
+    std::lock_guard<std::mutex> lock(writeMutex());
+    if (fwrite(line.data(), 1, line.size(), stream) == line.size())
+        fflush(stream);
+}
+
+void LogManager::putLog(FILE* stream, const char* module, int code, const char* format, va_list args) {
+    if (!stream)
+        return;
+    putLine(stream, module ? module : "", code, vformat(format, args));
+}
+
+void LogManager::logEvent(const std::wstring& module, int code, const std::wstring& text, int level) {
+    putSyslog(level, wstringToStringType(module), code, wstringToStringType(text));
+}
+
+void LogManager::logEvent(const std::string& module, int code, const std::string& text, int level) {
+    putSyslog(level, module, code, text);
+}
+
+void LogManager::logEvent(int level, const char* module, int code, const char* format, va_list args) {
+    putSyslog(level, module ? module : "", code, vformat(format, args));
+}
+
+void LogManager::logUserOperate(const std::wstring& module, int code, const std::wstring& text) {
+    putLine(mOpeLog, wstringToStringType(module), code, wstringToStringType(text));
+}
+
+void LogManager::logUserOperate(const char* module, int code, const char* format, va_list args) {
+    putLog(mOpeLog, module, code, format, args);
+}
+
+void LogManager::logDebugOperate(const std::wstring& module, int code, const std::wstring& text) {
+    putLine(mDebugLog, wstringToStringType(module), code, wstringToStringType(text));
+}
+
+void LogManager::logDebugCamera(const char* module, int code, const char* format, va_list args) {
+    putLog(mCameraLog, module, code, format, args);
+}
+
+// ---- free functions ----
+
+void INIT_LOGGING(const std::wstring& name) {
+    gProcName = name;
+    gLogManager.store(LogManager::getInstance(), std::memory_order_release);
+}
+
+void UNINIT_LOGGING() {
+    gLogManager.store(nullptr, std::memory_order_release);
+    LogManager::clearUp();
+}
+
+void LOG_EVENT(const std::wstring& module, int code, const std::wstring& text, int level) {
+    if (ILogManager* m = gLogManager.load(std::memory_order_acquire))
+        m->logEvent(module, code, text, level);
+}
+
+void LOG_EVENT(const std::string& module, int code, const std::string& text, int level) {
+    if (ILogManager* m = gLogManager.load(std::memory_order_acquire))
+        m->logEvent(module, code, text, level);
+}
+
+void LOG_EVENT(int level, const char* module, int code, const char* format, ...) {
+    ILogManager* m = gLogManager.load(std::memory_order_acquire);
+    if (!m)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    m->logEvent(level, module, code, format, ap);
+    va_end(ap);
+}
+
+void LOG_USER_OPERATE(const std::wstring& module, int code, const std::wstring& text) {
+    if (ILogManager* m = gLogManager.load(std::memory_order_acquire))
+        m->logUserOperate(module, code, text);
+}
+
+void LOG_USER_OPERATE(const char* module, int code, const char* format, ...) {
+    ILogManager* m = gLogManager.load(std::memory_order_acquire);
+    if (!m)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    m->logUserOperate(module, code, format, ap);
+    va_end(ap);
+}
+
+void LOG_DEBUG_OPERATE(const std::wstring& module, int code, const std::wstring& text) {
+    if (ILogManager* m = gLogManager.load(std::memory_order_acquire))
+        m->logDebugOperate(module, code, text);
+}
+
+void LOG_DEBUG_CAMERA(const char* module, int code, const char* format, ...) {
+    ILogManager* m = gLogManager.load(std::memory_order_acquire);
+    if (!m)
+        return;
+    va_list ap;
+    va_start(ap, format);
+    m->logDebugCamera(module, code, format, ap);
+    va_end(ap);
+}

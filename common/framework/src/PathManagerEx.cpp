@@ -1,0 +1,205 @@
+// Data-folder resolver: keys of "PathInfo.xml" to folders under <data root>/defaultuser/.
+#include "PathManagerEx.h"
+
+#include "Utf8.h"
+#include "XMLLoader.h"
+#include "j4sys.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <sys/stat.h>
+#include <uuid/uuid.h>
+
+std::atomic<PathManagerEx*> PathManagerEx::mpPathManagerEx{nullptr};
+std::mutex PathManagerEx::mInstanceMutex;
+
+namespace {
+// A root of any length, as the library reports it; empty when the library has none.
+std::string libraryRoot(ssize_t (*get)(char*, size_t)) {
+    ssize_t n = get(nullptr, 0);
+    if (n <= 0)
+        return std::string();
+    std::string value(static_cast<size_t>(n) + 1, '\0');
+    if (get(&value[0], value.size()) != n)
+        return std::string();
+    value.resize(static_cast<size_t>(n));
+    return value;
+}
+} // namespace
+
+PathManagerEx::PathManagerEx() {
+    getDefaultPath();
+}
+PathManagerEx::~PathManagerEx() = default;
+
+PathManagerEx* PathManagerEx::getInstance() {
+    PathManagerEx* instance = mpPathManagerEx.load(std::memory_order_acquire);
+    if (!instance) {
+        std::lock_guard<std::mutex> lock(mInstanceMutex);
+        instance = mpPathManagerEx.load(std::memory_order_relaxed);
+        if (!instance) {
+            try {
+                instance = new PathManagerEx();
+            } catch (...) {
+                instance = nullptr;
+            }
+            mpPathManagerEx.store(instance, std::memory_order_release);
+        }
+    }
+    return instance;
+}
+
+void PathManagerEx::clearUp() {
+    std::lock_guard<std::mutex> lock(mInstanceMutex);
+    delete mpPathManagerEx.exchange(nullptr);
+}
+
+IPathManagerEx* IPathManagerEx::getInstance() {
+    return PathManagerEx::getInstance();
+}
+void IPathManagerEx::clearUp() {
+    PathManagerEx::clearUp();
+}
+
+void PathManagerEx::getDefaultPath() {
+    std::string data = libraryRoot(j4sys_getenv_qv_data);
+    std::string root = libraryRoot(j4sys_getenv_qv_root);
+    // With the installation root "/" the data root reads "//orvanta".
+    if (root.size() == 1 && !data.empty())
+        data.erase(0, 1);
+    mBasePath = stringToWstring(data) + L"/" + L"defaultuser" + L"/";
+    mPathInfoFile = mBasePath + L"PathInfo.xml";
+}
+
+std::wstring PathManagerEx::getFolderPath(const std::string& key) {
+    if (!mpXmlLoader)
+        mpXmlLoader = std::make_unique<XMLLoader>();
+    mResult.clear();
+    try {
+        std::string file;
+        if (!utf8::ws2s(mPathInfoFile, file) || !mpXmlLoader->load(file))
+            return mResult;
+        mpXmlLoader->selectRootNode();
+        if (!mpXmlLoader->selectNode(key))
+            return mResult;
+        mpXmlLoader->selectRootNode();
+        std::wstring relative;
+        if (!utf8::s2ws(mpXmlLoader->getAttribute(key, "path"), relative))
+            return mResult;
+        mResult = mBasePath + relative;
+        std::string folder;
+        if (utf8::ws2s(mResult, folder)) {
+            std::error_code ec;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(folder, ec)))
+                std::filesystem::create_directories(folder, ec);
+        }
+    } catch (...) {
+    }
+    return mResult;
+}
+
+std::wstring PathManagerEx::cached(std::wstring& cache, const char* key) {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (cache.empty())
+        cache = getFolderPath(key);
+    return cache;
+}
+
+std::wstring PathManagerEx::getDataPath() {
+    return cached(mData, "Data");
+}
+std::wstring PathManagerEx::getResourcesPath() {
+    return cached(mResources, "Resource");
+}
+std::wstring PathManagerEx::getTmpPath() {
+    return cached(mTmp, "tmp");
+}
+std::wstring PathManagerEx::getTiltesPath() {
+    return cached(mTitle, "Title");
+}
+std::wstring PathManagerEx::getLogosPath() {
+    return cached(mLogo, "Logo");
+}
+std::wstring PathManagerEx::getMXFsPath() {
+    return cached(mMXF, "MXF");
+}
+std::wstring PathManagerEx::getVODsPath() {
+    return cached(mVOD, "VOD");
+}
+std::wstring PathManagerEx::getFontsPath() {
+    return cached(mFont, "Font");
+}
+std::wstring PathManagerEx::getAudiosPath() {
+    return cached(mAudio, "Audio");
+}
+std::wstring PathManagerEx::getSystemSettingPath() {
+    return cached(mSystemSetting, "SystemSetting");
+}
+std::wstring PathManagerEx::getProjectsPath() {
+    return cached(mProjects, "Projects");
+}
+std::wstring PathManagerEx::getCurrentStatusPath() {
+    return cached(mCurrentStatus, "CurrentStatus");
+}
+std::wstring PathManagerEx::getTemplatesPath() {
+    return cached(mTemplates, "Template");
+}
+std::wstring PathManagerEx::getProjectPath() {
+    return cached(mProject, "Project");
+}
+std::wstring PathManagerEx::getTitlerPath() {
+    return cached(mTitler, "Titler");
+}
+std::wstring PathManagerEx::getStreamKeyPath() {
+    return cached(mStreamKey, "StreamKey");
+}
+std::wstring PathManagerEx::getTitleResourcesPath() {
+    return cached(mTitleResources, "TitleResource");
+}
+std::wstring PathManagerEx::getTitleImagesPath() {
+    return cached(mTitleImages, "TitleImage");
+}
+std::wstring PathManagerEx::getMPMoviesPath() {
+    return cached(mMPMovies, "Movie");
+}
+std::wstring PathManagerEx::getTitlerTemplatesPath() {
+    return cached(mTitlerTemplates, "TitlerTemplate");
+}
+std::wstring PathManagerEx::getMoviesPath() {
+    return cached(mMovies, "Movie");
+}
+
+std::wstring PathManagerEx::CreateNewFolder(std::wstring parent) {
+    std::wstring name = stringToWstring(get_uuid());
+    if (parent.empty())
+        return std::wstring();
+    if (parent.back() != L'/')
+        parent += L'/';
+    std::string folder;
+    if (!utf8::ws2s(parent + name, folder))
+        return std::wstring();
+    if (mkdir(folder.c_str(), 0777) != 0)
+        return std::wstring();
+    return name;
+}
+
+std::string PathManagerEx::char_to_string(unsigned char byte) {
+    static const char digits[] = "0123456789ABCDEF";
+    return std::string{digits[byte >> 4], digits[byte & 0x0F]};
+}
+
+std::string PathManagerEx::get_uuid() {
+    uuid_t id;
+    uuid_generate(id);
+    std::string out;
+    for (unsigned char b : id)
+        out += char_to_string(b);
+    return out;
+}
+
+std::wstring PathManagerEx::stringToWstring(const std::string& text) {
+    return utf8::s2wsOrReplace(text);
+}
+std::string PathManagerEx::wstringToStringType(const std::wstring& text) {
+    return utf8::ws2sOrReplace(text);
+}

@@ -1,0 +1,150 @@
+// Bounded UTF-8 <-> UTF-32 conversion without the locale.
+#include "Utf8.h"
+
+namespace utf8 {
+namespace {
+
+const wchar_t kReplacement = 0xFFFD;
+
+// Decodes one sequence at data[i]; returns its length, or 0 when it is invalid.
+size_t decodeOne(const unsigned char* p, size_t avail, char32_t& cp) {
+    unsigned char c = p[0];
+    if (c < 0x80) {
+        cp = c;
+        return 1;
+    }
+    size_t n;
+    char32_t min;
+    if ((c & 0xE0) == 0xC0) {
+        n = 2;
+        cp = c & 0x1F;
+        min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3;
+        cp = c & 0x0F;
+        min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+        n = 4;
+        cp = c & 0x07;
+        min = 0x10000;
+    } else {
+        return 0;
+    }
+    if (avail < n)
+        return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+bool validScalar(char32_t cp) {
+    return cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+}
+
+void encodeOne(char32_t cp, std::string& out) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+template <bool Replace> bool decode(const char* data, size_t len, std::wstring& out) {
+    out.clear();
+    if (!data)
+        return len == 0;
+    if (len > 0 && data[len - 1] == '\0')
+        --len;
+    out.reserve(len);
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    size_t i = 0;
+    while (i < len) {
+        char32_t cp;
+        size_t n = decodeOne(p + i, len - i, cp);
+        if (n == 0) {
+            if (!Replace) {
+                out.clear();
+                return false;
+            }
+            out += kReplacement;
+            ++i;
+            continue;
+        }
+        out += static_cast<wchar_t>(cp);
+        i += n;
+    }
+    return true;
+}
+
+template <bool Replace> bool encode(const wchar_t* data, size_t len, std::string& out) {
+    out.clear();
+    if (!data)
+        return len == 0;
+    out.reserve(len);
+    for (size_t i = 0; i < len; ++i) {
+        auto cp = static_cast<char32_t>(data[i]);
+        if (!validScalar(cp)) {
+            if (!Replace) {
+                out.clear();
+                return false;
+            }
+            cp = kReplacement;
+        }
+        encodeOne(cp, out);
+    }
+    return true;
+}
+
+} // namespace
+
+bool s2ws(const char* data, size_t len, std::wstring& out) {
+    return decode<false>(data, len, out);
+}
+bool s2ws(const std::string& in, std::wstring& out) {
+    return decode<false>(in.data(), in.size(), out);
+}
+bool ws2s(const wchar_t* data, size_t len, std::string& out) {
+    return encode<false>(data, len, out);
+}
+bool ws2s(const std::wstring& in, std::string& out) {
+    return encode<false>(in.data(), in.size(), out);
+}
+
+std::wstring s2wsOrReplace(const std::string& in) {
+    std::wstring out;
+    decode<true>(in.data(), in.size(), out);
+    return out;
+}
+
+std::string ws2sOrReplace(const std::wstring& in) {
+    std::string out;
+    encode<true>(in.data(), in.size(), out);
+    return out;
+}
+
+size_t cutLength(const std::string& text, size_t maxBytes) {
+    if (text.size() <= maxBytes)
+        return text.size();
+    size_t n = maxBytes;
+    // Step back over continuation bytes so the cut falls before a lead byte.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
+
+} // namespace utf8
