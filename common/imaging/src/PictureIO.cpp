@@ -1,6 +1,6 @@
 #include "PictureIO.h"
 
-#include "j4sys.h"
+#include "AtomicFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -65,7 +65,7 @@ bool writePicture(const std::wstring& path, const QImage& picture)
         return false;
     buffer.close();
     const QByteArray name = QFile::encodeName(qpath);
-    return j4sys_write_file_atomic(name.constData(), encoded.constData(), size_t(encoded.size()), 0644) == 0;
+    return writeFileAtomic(name.toStdString(), encoded.constData(), size_t(encoded.size()), 0644) == 0;
 }
 
 QImage makeCanvas(int width, int height, QImage::Format format, QRgb fill)

@@ -1,5 +1,6 @@
 #include "ImageResizer.h"
 #include "ImagingTestEnv.h"
+#include "CommonFunction.h"
 
 #include "j4sys.h"
 
@@ -373,4 +374,23 @@ TEST(ImageResizerProbes, DecodeAndSize)
     EXPECT_EQ(r.getImageHeight(w(dir / "p.png")), 17u);
     EXPECT_EQ(r.getImageWidth(w(dir / "missing.png")), 0u);
     EXPECT_EQ(r.getImageHeight(w(dir / "t.png")), 0u);
+}
+
+TEST(ImageResizerProbes, CommonFunctionPictureProbes)
+{
+    const auto dir = freshDir("cf");
+    writePic(dir / "p.png", solid(33, 17, 0xff000000));
+    testing_support::TempRootGuard::writeFile(dir / "t.png", "text");
+    EXPECT_TRUE(CommonFunction::getPathIsAvailable(w(dir / "p.png")));
+    EXPECT_FALSE(CommonFunction::getPathIsAvailable(w(dir / "t.png")));
+    EXPECT_FALSE(CommonFunction::getPathIsAvailable(w(dir / "missing.png")));
+    struct PicSize {
+        int32_t width, height;
+    } size{-1, -1};
+    CommonFunction::getPictureSize(w(dir / "p.png"), size);
+    EXPECT_EQ(size.width, 33);
+    EXPECT_EQ(size.height, 17);
+    CommonFunction::getPictureSize(w(dir / "t.png"), size);
+    EXPECT_EQ(size.width, 0);
+    EXPECT_EQ(size.height, 0);
 }

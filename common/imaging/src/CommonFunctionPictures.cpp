@@ -1,0 +1,25 @@
+// The picture probes of CommonFunction; they live with the image code so that processes without
+// pictures do not link the image library.
+#include "CommonFunction.h"
+#include "ImageResizer.h"
+
+#include <filesystem>
+
+bool CommonFunction::getPathIsAvailable(const std::wstring& path)
+{
+    try {
+        std::error_code ec;
+        if (!std::filesystem::exists(std::filesystem::path(wstringToStringType(path)), ec))
+            return false;
+        return ImageResizer().isAvailableImage(path);
+    } catch (...) {
+        return false;
+    }
+}
+
+void CommonFunction::getPictureSize(const std::wstring& path, int32_t& width, int32_t& height)
+{
+    ImageResizer resizer;
+    width = int32_t(resizer.getImageWidth(path));
+    height = int32_t(resizer.getImageHeight(path));
+}
