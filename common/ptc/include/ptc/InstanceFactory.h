@@ -1,0 +1,47 @@
+// Base of every process factory: owns the endpoint and the senders towards the peers.
+#pragma once
+
+#include "ptc/PTC.h"
+
+#include <map>
+#include <mutex>
+
+namespace PTC {
+
+class InstanceFactory : public IInstanceFactory, public IAdapterFactory, public IProxyFactory {
+public:
+    InstanceFactory() = default;
+    ~InstanceFactory() override;
+    InstanceFactory(const InstanceFactory&) = delete;
+    InstanceFactory& operator=(const InstanceFactory&) = delete;
+
+    bool initialize() override { return true; }
+    long getRRIdentity() override;
+
+    // Socket senders are filed under their peer's identity (port), others under getId().
+    ISender* findSender(long key);
+    // Files the sender unless its key is present already; false (sender not taken) then.
+    bool addSender(ISender* sender);
+
+    // The sender towards a registering client: refused (none, with a log line) unless the identity
+    // is one of the other processes' identities; otherwise found, or made with one connection attempt.
+    ISender* senderForClient(long identity);
+    // The sender towards a service process: found, or made connecting in the background (requests
+    // sent before the peer accepts are queued), reconnecting after a loss.
+    ISender* senderForService(long identity);
+    // Ids of callback and notify adapters, from 0.
+    long nextAdapterId();
+
+protected:
+    // Takes ownership; the factory deletes the endpoint when it is destroyed.
+    void setRemoteReceiver(IRemoteReceiver* endpoint);
+    IRemoteReceiver* remoteReceiver() { return mRemoteReceiver; }
+
+private:
+    std::mutex mLock;
+    IRemoteReceiver* mRemoteReceiver = nullptr;
+    std::map<long, ISender*> mSenders;
+    long mAdapterCounter = 0;
+};
+
+} // namespace PTC

@@ -1,0 +1,71 @@
+// Bases of the generated proxies and adapters.
+#pragma once
+
+#include "ptc/PTC.h"
+
+#include <cstdint>
+
+namespace PTC {
+
+// Base of service proxies: each operation becomes an event towards the object id.
+class Proxy : public IProxy {
+public:
+    Proxy(long id, bool remote) : mId(static_cast<int32_t>(id)), mRemote(remote) {}
+    long getId() override { return mId; }
+    void setSender(ISender* sender) override { mSender = sender; }
+    void setAdapterFactory(IAdapterFactory* factory) override { mAdapterFactory = factory; }
+    void setReceiver(IReceiver* receiver) override { mReceiver = receiver; }
+    virtual void invokeMethod(long method, void* payload, long length);
+    // Makes a callback adapter around target on this proxy's receiver; its id, or -1.
+    virtual long createAdapter(long classId, void* target);
+    virtual void destoryAdapter(long id);
+    virtual long getRRIdentity();
+
+protected:
+    int32_t mId;
+    bool mRemote;
+    IAdapterFactory* mAdapterFactory = nullptr;
+    ISender* mSender = nullptr;
+    IReceiver* mReceiver = nullptr;
+};
+
+// Base of callback and notify proxies: events carry the callback flag.
+class CallbackProxy : public IProxyBase {
+public:
+    CallbackProxy(long id, bool remote) : mId(static_cast<int32_t>(id)), mRemote(remote) {}
+    long getId() override { return mId; }
+    void setSender(ISender* sender) override { mSender = sender; }
+    virtual void invokeMethod(long method, void* payload, long length);
+
+protected:
+    int32_t mId;
+    bool mRemote;
+    ISender* mSender = nullptr;
+};
+
+// Base of service adapters.
+class Adapter : public IAdapter {
+public:
+    explicit Adapter(long id) : mId(id) {}
+    long getId() override { return mId; }
+    void setProxyFactory(IProxyFactory* factory) override { mProxyFactory = factory; }
+    virtual IProxyBase* createProxy(long classId, long objectId, long identity) {
+        return mProxyFactory ? mProxyFactory->createProxy(classId, objectId, identity) : nullptr;
+    }
+
+protected:
+    IProxyFactory* mProxyFactory = nullptr;
+    long mId;
+};
+
+// Base of callback and notify adapters.
+class CallbackAdapter : public IAdapterBase {
+public:
+    explicit CallbackAdapter(long id) : mId(id) {}
+    long getId() override { return mId; }
+
+protected:
+    long mId;
+};
+
+} // namespace PTC

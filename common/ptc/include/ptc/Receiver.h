@@ -1,0 +1,57 @@
+// Dispatch of events to adapters by object id, on the thread that delivers them.
+#pragma once
+
+#include "ptc/PTC.h"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace PTC {
+
+class Receiver : public IReceiver {
+public:
+    explicit Receiver(long id) : mId(id) {}
+    ~Receiver() override;
+    Receiver(const Receiver&) = delete;
+    Receiver& operator=(const Receiver&) = delete;
+
+    long getId() override { return mId; }
+    // Runs the call, then frees the payload and the event.
+    void recv(Event* event) override;
+    void addAdapter(IAdapterBase* adapter) override;
+    void addCBAdapter(IAdapterBase* adapter) override;
+    // Deletes the callback adapter; one that is running a call is deleted when that call returns.
+    void removeCBAdapter(long id) override;
+    void handleEvent(Event* event);
+
+private:
+    std::mutex mTablesLock;
+    std::map<long, IAdapterBase*> mAdapters;
+    std::map<long, IAdapterBase*> mCBAdapters;
+    std::map<IAdapterBase*, int> mRunning;
+    std::vector<IAdapterBase*> mRemoved;
+    long mId;
+};
+
+// Frees an event together with its payload (array allocation).
+void deleteEvent(Event* event);
+
+// An owning list of events (their payloads are not freed).
+class EventQueue {
+public:
+    EventQueue() = default;
+    ~EventQueue();
+    EventQueue(const EventQueue&) = delete;
+    EventQueue& operator=(const EventQueue&) = delete;
+    void add(Event* event) { mEvents.push_back(event); }
+    Event* at(size_t index) const { return index < mEvents.size() ? mEvents[index] : nullptr; }
+    void remove(size_t index);
+    size_t count() const { return mEvents.size(); }
+    size_t capacity() const { return mEvents.capacity(); }
+
+private:
+    std::vector<Event*> mEvents;
+};
+
+} // namespace PTC

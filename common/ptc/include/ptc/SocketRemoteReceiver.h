@@ -1,0 +1,79 @@
+// The process's receiving endpoint: listens on 127.0.0.1 at the process identity, reassembles event
+// frames per connection and hands them to the receiver registered under the frame's destination.
+#pragma once
+
+#include "ptc/PTC.h"
+
+#include <atomic>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+namespace PTC {
+
+class RemoteReceiver : public IRemoteReceiver {
+public:
+    explicit RemoteReceiver(long id) : mId(id) {}
+    ~RemoteReceiver() override;
+    long getId() override { return mId; }
+    bool initialize(long identity) override {
+        mIdentity = identity;
+        return true;
+    }
+    long getIdentity() override { return mIdentity; }
+    // Registers under the receiver's getId(); the endpoint owns it. An id present already keeps its receiver.
+    void addReceiver(IReceiver* receiver) override;
+    virtual void run() = 0;
+    // Hands the packet's call to the receiver of its destination; the payload goes with it.
+    void handleEventPacket(EventPacket* packet);
+
+protected:
+    void deleteReceivers();
+
+    std::mutex mReceiversLock;
+    std::map<long, IReceiver*> mReceivers;
+    long mId;
+    long mIdentity = -1;
+};
+
+} // namespace PTC
+
+class SocketRemoteReceiver : public PTC::RemoteReceiver {
+public:
+    explicit SocketRemoteReceiver(long id);
+    ~SocketRemoteReceiver() override;
+    SocketRemoteReceiver(const SocketRemoteReceiver&) = delete;
+    SocketRemoteReceiver& operator=(const SocketRemoteReceiver&) = delete;
+
+    bool initialize(long identity) override;
+    void run() override {}
+
+    void connectListeners();
+    void waitClientLink();
+    int addClientThread(int socket);
+    void executePacket(unsigned char* frame);
+    // Non-blocking acknowledgement: false only when the connection is broken.
+    bool sendACK(int socket);
+    int getLastClientSocket() const { return mLastClient; }
+    static bool isRecvDataFailed(long result) { return result == 0 || result == -1; }
+
+private:
+    struct Connection {
+        int socket = -1;
+        std::thread thread;
+        std::atomic<bool> done{false};
+    };
+    void ThreadMain(Connection* connection);
+    void reapConnections();
+    void stopAll();
+
+    int mListenSocket = -1;
+    int mWakeFd = -1;
+    std::atomic<int> mLastClient{-1};
+    std::atomic<bool> mStop{false};
+    std::thread mListener;
+    std::mutex mConnectionsLock;
+    std::list<std::unique_ptr<Connection>> mConnections;
+};

@@ -1,0 +1,86 @@
+#include "ptc/InstanceFactory.h"
+
+#include "PtcLog.h"
+#include "ptc/ModuleId.h"
+#include "ptc/SocketRemoteSender.h"
+
+#include <syslog.h>
+
+namespace PTC {
+
+InstanceFactory::~InstanceFactory() {
+    // The endpoint first: its connection threads may still hand calls to proxies using the senders.
+    delete mRemoteReceiver;
+    for (auto& e : mSenders)
+        delete e.second;
+}
+
+long InstanceFactory::getRRIdentity() {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mRemoteReceiver ? mRemoteReceiver->getIdentity() : -1;
+}
+
+void InstanceFactory::setRemoteReceiver(IRemoteReceiver* endpoint) {
+    std::lock_guard<std::mutex> lock(mLock);
+    delete mRemoteReceiver;
+    mRemoteReceiver = endpoint;
+}
+
+namespace {
+long senderKey(ISender* sender) {
+    if (auto* remote = dynamic_cast<RemoteSender*>(sender))
+        return remote->getIdentity();
+    return sender->getId();
+}
+} // namespace
+
+ISender* InstanceFactory::findSender(long key) {
+    std::lock_guard<std::mutex> lock(mLock);
+    auto it = mSenders.find(key);
+    return it == mSenders.end() ? nullptr : it->second;
+}
+
+bool InstanceFactory::addSender(ISender* sender) {
+    if (!sender)
+        return false;
+    std::lock_guard<std::mutex> lock(mLock);
+    return mSenders.emplace(senderKey(sender), sender).second;
+}
+
+ISender* InstanceFactory::senderForClient(long identity) {
+    long own = getRRIdentity();
+    if (!isPeerIdentity(identity, own)) {
+        ptcLog(LOG_ERR, 201, "registration from identity %ld refused: not a peer process", identity);
+        return nullptr;
+    }
+    std::lock_guard<std::mutex> lock(mLock);
+    auto it = mSenders.find(identity);
+    if (it != mSenders.end())
+        return it->second;
+    auto* sender = new SocketRemoteSender(toModuleId(identity));
+    if (!sender->initialize(identity)) {
+        ptcLog(LOG_WARNING, 202, "client at identity %ld cannot be reached; registration ignored", identity);
+        delete sender;
+        return nullptr;
+    }
+    mSenders.emplace(identity, sender);
+    return sender;
+}
+
+ISender* InstanceFactory::senderForService(long identity) {
+    std::lock_guard<std::mutex> lock(mLock);
+    auto it = mSenders.find(identity);
+    if (it != mSenders.end())
+        return it->second;
+    auto* sender = new SocketRemoteSender(toModuleId(identity));
+    sender->initializeAsync(identity, true);
+    mSenders.emplace(identity, sender);
+    return sender;
+}
+
+long InstanceFactory::nextAdapterId() {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mAdapterCounter++;
+}
+
+} // namespace PTC

@@ -1,0 +1,40 @@
+#include "ptc/Proxy.h"
+
+#include "ptc/Receiver.h"
+
+namespace PTC {
+
+namespace {
+void sendOrDrop(ISender* sender, Event* event) {
+    if (sender) {
+        sender->send(event);
+    } else {
+        event->payload = nullptr; // stays the caller's
+        delete event;
+    }
+}
+} // namespace
+
+void Proxy::invokeMethod(long method, void* payload, long length) {
+    sendOrDrop(mSender, new Event(mId, method, payload, length, mRemote, false));
+}
+
+long Proxy::createAdapter(long classId, void* target) {
+    if (!mAdapterFactory)
+        return -1;
+    IAdapterBase* adapter = mAdapterFactory->createAdapter(classId, mReceiver, target);
+    return adapter ? adapter->getId() : -1;
+}
+
+void Proxy::destoryAdapter(long id) {
+    if (mReceiver)
+        mReceiver->removeCBAdapter(id);
+}
+
+long Proxy::getRRIdentity() { return mAdapterFactory ? mAdapterFactory->getRRIdentity() : -1; }
+
+void CallbackProxy::invokeMethod(long method, void* payload, long length) {
+    sendOrDrop(mSender, new Event(mId, method, payload, length, mRemote, true));
+}
+
+} // namespace PTC

@@ -1,0 +1,290 @@
+#include "ptc/SocketRemoteReceiver.h"
+
+#include "PtcLog.h"
+#include "ptc/Frame.h"
+#include "ptc/Receiver.h"
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <syslog.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr int kSocketBuffer = 122880;
+constexpr int kAcceptPauseMs = 500;
+
+// The uid owning the other end of a loopback TCP connection. SO_PEERCRED answers only for local
+// sockets, so the kernel's TCP table is asked for the socket whose local end is our peer's address.
+bool peerUid(int socket, uid_t& uid) {
+    sockaddr_in peer{}, self{};
+    socklen_t len = sizeof peer;
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &len) < 0 || peer.sin_family != AF_INET)
+        return false;
+    len = sizeof self;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&self), &len) < 0)
+        return false;
+    FILE* f = fopen("/proc/net/tcp", "re");
+    if (!f)
+        return false;
+    char line[512];
+    bool found = false;
+    while (!found && fgets(line, sizeof line, f)) {
+        unsigned localAddr, localPort, remAddr, remPort, state, owner;
+        if (sscanf(line, " %*d: %8X:%4X %8X:%4X %2X %*X:%*X %*X:%*X %*X %u", &localAddr, &localPort, &remAddr, &remPort,
+                   &state, &owner) != 6)
+            continue;
+        if (localAddr == peer.sin_addr.s_addr && localPort == ntohs(peer.sin_port) && remAddr == self.sin_addr.s_addr &&
+            remPort == ntohs(self.sin_port)) {
+            uid = owner;
+            found = true;
+        }
+    }
+    fclose(f);
+    return found;
+}
+} // namespace
+
+// ---- PTC::RemoteReceiver ----
+
+namespace PTC {
+
+RemoteReceiver::~RemoteReceiver() { deleteReceivers(); }
+
+void RemoteReceiver::deleteReceivers() {
+    std::lock_guard<std::mutex> lock(mReceiversLock);
+    for (auto& e : mReceivers)
+        delete e.second;
+    mReceivers.clear();
+}
+
+void RemoteReceiver::addReceiver(IReceiver* receiver) {
+    if (!receiver)
+        return;
+    std::lock_guard<std::mutex> lock(mReceiversLock);
+    mReceivers.emplace(receiver->getId(), receiver);
+}
+
+void RemoteReceiver::handleEventPacket(EventPacket* packet) {
+    IReceiver* receiver = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mReceiversLock);
+        auto it = mReceivers.find(packet->destination);
+        if (it != mReceivers.end())
+            receiver = it->second;
+    }
+    if (!receiver) {
+        delete[] packet->payload;
+        packet->payload = nullptr;
+        return;
+    }
+    auto* event = new Event(packet->objectId, packet->methodIndex, packet->payload, packet->payloadLength,
+                            packet->remote, packet->callback);
+    packet->payload = nullptr;
+    receiver->recv(event);
+}
+
+} // namespace PTC
+
+// ---- SocketRemoteReceiver ----
+
+SocketRemoteReceiver::SocketRemoteReceiver(long id) : PTC::RemoteReceiver(id) {}
+
+SocketRemoteReceiver::~SocketRemoteReceiver() {
+    stopAll();
+    deleteReceivers();
+}
+
+void SocketRemoteReceiver::stopAll() {
+    mStop = true;
+    if (mWakeFd >= 0) {
+        uint64_t one = 1;
+        (void)!write(mWakeFd, &one, sizeof one);
+    }
+    if (mListener.joinable())
+        mListener.join();
+    std::list<std::unique_ptr<Connection>> connections;
+    {
+        std::lock_guard<std::mutex> lock(mConnectionsLock);
+        connections.swap(mConnections);
+    }
+    // Wakes every connection thread out of its read; each ends on the zero-length read.
+    for (auto& c : connections)
+        shutdown(c->socket, SHUT_RDWR);
+    for (auto& c : connections) {
+        if (c->thread.joinable())
+            c->thread.join();
+        close(c->socket);
+    }
+    if (mListenSocket >= 0)
+        close(mListenSocket);
+    if (mWakeFd >= 0)
+        close(mWakeFd);
+    mListenSocket = mWakeFd = -1;
+}
+
+bool SocketRemoteReceiver::initialize(long identity) {
+    if (mListenSocket >= 0)
+        return false;
+    mIdentity = identity;
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) {
+        printf("[Error]Socket Server create failed!\n");
+        return false;
+    }
+    const char* failure = nullptr;
+    int on = 1, size = kSocketBuffer;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(identity));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) < 0)
+        failure = "[Error]Socket Server reuse address failed!";
+    else if (setsockopt(s, SOL_SOCKET, SO_RCVBUF, &size, sizeof size) < 0)
+        failure = "[Error]Socket Server set Rec buffer failed!";
+    else if (bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0)
+        failure = "[Error]Socket Server create failed!";
+    else if (listen(s, 10) < 0)
+        failure = "[Error]create socket server listenner failed!";
+    if (failure) {
+        printf("%s\n", failure);
+        fflush(stdout);
+        close(s);
+        return false;
+    }
+    mWakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (mWakeFd < 0) {
+        close(s);
+        return false;
+    }
+    mListenSocket = s;
+    connectListeners();
+    return true;
+}
+
+void SocketRemoteReceiver::connectListeners() { mListener = std::thread(&SocketRemoteReceiver::waitClientLink, this); }
+
+void SocketRemoteReceiver::waitClientLink() {
+    pollfd fds[2] = {{mListenSocket, POLLIN, 0}, {mWakeFd, POLLIN, 0}};
+    while (!mStop) {
+        fds[0].revents = fds[1].revents = 0;
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (mStop || fds[1].revents)
+            break;
+        int c = accept4(mListenSocket, nullptr, nullptr, SOCK_CLOEXEC);
+        if (c < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            printf("[Error]bad client!\n");
+            fflush(stdout);
+            continue;
+        }
+        // Only processes of our own user (or root) may call us.
+        uid_t uid = static_cast<uid_t>(-1);
+        if (!peerUid(c, uid) || (uid != getuid() && uid != 0)) {
+            PTC::ptcLog(LOG_WARNING, 120, "connection from uid %d on identity %ld refused", static_cast<int>(uid), mIdentity);
+            close(c);
+            continue;
+        }
+        mLastClient = c;
+        addClientThread(c);
+        // At most one new connection every 500 ms; the pause ends early when the endpoint closes.
+        pollfd wake = {mWakeFd, POLLIN, 0};
+        poll(&wake, 1, kAcceptPauseMs);
+    }
+}
+
+void SocketRemoteReceiver::reapConnections() {
+    for (auto it = mConnections.begin(); it != mConnections.end();) {
+        if ((*it)->done) {
+            (*it)->thread.join();
+            close((*it)->socket);
+            it = mConnections.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+int SocketRemoteReceiver::addClientThread(int socket) {
+    std::lock_guard<std::mutex> lock(mConnectionsLock);
+    reapConnections();
+    auto connection = std::make_unique<Connection>();
+    connection->socket = socket;
+    try {
+        connection->thread = std::thread(&SocketRemoteReceiver::ThreadMain, this, connection.get());
+    } catch (const std::exception&) {
+        close(socket);
+        return -1;
+    }
+    mConnections.push_back(std::move(connection));
+    return 0;
+}
+
+bool SocketRemoteReceiver::sendACK(int socket) {
+    for (;;) {
+        ssize_t n = ::send(socket, PTC::kAck, sizeof PTC::kAck, MSG_DONTWAIT | MSG_NOSIGNAL);
+        if (n >= 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        // A peer that does not read its acknowledgements loses some; they carry nothing.
+        return errno == EAGAIN || errno == EWOULDBLOCK;
+    }
+}
+
+void SocketRemoteReceiver::ThreadMain(Connection* connection) {
+    try {
+        std::vector<unsigned char> frame(PTC::kFrameSize, 0);
+        size_t count = 0;
+        while (!mStop) {
+            ssize_t n = read(connection->socket, frame.data() + count, PTC::kFrameSize - count);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (isRecvDataFailed(n < 0 ? -1 : n))
+                break;
+            if (!sendACK(connection->socket))
+                break;
+            count += static_cast<size_t>(n);
+            if (count < PTC::kFrameSize)
+                continue;
+            executePacket(frame.data());
+            count = 0;
+        }
+    } catch (const std::exception& e) {
+        PTC::ptcLog(LOG_ERR, 121, "connection thread caught exception: %s", e.what());
+    }
+    shutdown(connection->socket, SHUT_RDWR);
+    connection->done = true;
+}
+
+void SocketRemoteReceiver::executePacket(unsigned char* frame) {
+    PTC::EventPacket packet;
+    packet.destination = PTC::getFrameWord(frame, PTC::kWordDestination);
+    packet.objectId = PTC::getFrameWord(frame, PTC::kWordObject);
+    packet.methodIndex = PTC::getFrameWord(frame, PTC::kWordMethod);
+    packet.callback = (frame[PTC::kWordCallback * 8] & 0xff) != 0;
+    packet.payloadLength = PTC::getFrameWord(frame, PTC::kWordLength);
+    packet.remote = (frame[PTC::kWordRemote * 8] & 0xff) != 0;
+    if (packet.payloadLength <= 0)
+        return;
+    if (packet.payloadLength > PTC::kMaxPayload) {
+        PTC::ptcLog(LOG_ERR, 122, "frame for %ld/%ld dropped: payload length %ld exceeds the frame", packet.objectId,
+                    packet.methodIndex, packet.payloadLength);
+        return;
+    }
+    packet.payload = new unsigned char[static_cast<size_t>(packet.payloadLength)];
+    memcpy(packet.payload, frame + PTC::kFrameHeaderSize, static_cast<size_t>(packet.payloadLength));
+    handleEventPacket(&packet);
+}

@@ -1,0 +1,162 @@
+// Helpers of the framework's tests: free ports, condition waits, raw loopback sockets, recording adapters.
+#pragma once
+
+#include "ptc/Frame.h"
+#include "ptc/PTC.h"
+#include "ptc/Proxy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace ptctest {
+
+// A port nobody listens on right now, from the high range.
+inline long freePort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = 0;
+    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
+    close(s);
+    return ntohs(addr.sin_port);
+}
+
+// A block of nine consecutive free ports for the process identities (base + 0 .. base + 8).
+inline long freeIdentityBase() {
+    std::mt19937 rng(std::random_device{}());
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        long base = 20000 + static_cast<long>(rng() % 30000);
+        bool ok = true;
+        std::vector<int> held;
+        for (long p = base; p <= base + 8 && ok; ++p) {
+            int s = socket(AF_INET, SOCK_STREAM, 0);
+            int on = 1;
+            setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(static_cast<uint16_t>(p));
+            ok = bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            held.push_back(s);
+        }
+        for (int s : held)
+            close(s);
+        if (ok)
+            return base;
+    }
+    return -1;
+}
+
+// Waits for a condition with a generous guard; false when the guard ran out.
+inline bool waitFor(const std::function<bool()>& condition, std::chrono::seconds guard = std::chrono::seconds(30)) {
+    auto end = std::chrono::steady_clock::now() + guard;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+inline int connectTo(long port) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+inline bool writeAll(int s, const void* data, size_t n) {
+    auto* p = static_cast<const unsigned char*>(data);
+    while (n) {
+        ssize_t w = ::send(s, p, n, MSG_NOSIGNAL);
+        if (w <= 0)
+            return false;
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+
+inline std::vector<unsigned char> makeFrame(long destination, long objectId, long method, const std::vector<unsigned char>& payload,
+                                            bool callback = false, bool remote = true, long lengthWord = -2) {
+    std::vector<unsigned char> f(PTC::kFrameSize, 0);
+    PTC::putFrameWord(f.data(), PTC::kWordDestination, destination);
+    PTC::putFrameWord(f.data(), PTC::kWordObject, objectId);
+    PTC::putFrameWord(f.data(), PTC::kWordMethod, method);
+    PTC::putFrameWord(f.data(), PTC::kWordCallback, callback);
+    PTC::putFrameWord(f.data(), PTC::kWordLength, lengthWord == -2 ? static_cast<long>(payload.size()) : lengthWord);
+    PTC::putFrameWord(f.data(), PTC::kWordRemote, remote);
+    std::memcpy(f.data() + PTC::kFrameHeaderSize, payload.data(), std::min(payload.size(), size_t(PTC::kMaxPayload)));
+    return f;
+}
+
+// What an adapter saw of one call.
+struct Seen {
+    long objectId;
+    long method;
+    std::vector<unsigned char> payload;
+    bool callback;
+    bool remote;
+    std::thread::id thread;
+};
+
+// Shared log of calls seen by recording adapters.
+class CallLog {
+public:
+    void add(Seen s) {
+        std::lock_guard<std::mutex> lock(mLock);
+        mCalls.push_back(std::move(s));
+    }
+    std::vector<Seen> calls() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mCalls;
+    }
+    size_t size() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mCalls.size();
+    }
+
+private:
+    std::mutex mLock;
+    std::vector<Seen> mCalls;
+};
+
+class RecordingAdapter : public PTC::CallbackAdapter {
+public:
+    RecordingAdapter(long id, CallLog& log, std::function<void(PTC::Event*)> hook = {})
+        : PTC::CallbackAdapter(id), mLog(log), mHook(std::move(hook)) {}
+    void receive(PTC::Event* e) override {
+        mLog.add({e->objectId, e->methodIndex, std::vector<unsigned char>(e->payload, e->payload + e->payloadLength), e->callback,
+                  e->remote, std::this_thread::get_id()});
+        if (mHook)
+            mHook(e);
+    }
+    void setTarget(void*) override {}
+
+private:
+    CallLog& mLog;
+    std::function<void(PTC::Event*)> mHook;
+};
+
+} // namespace ptctest

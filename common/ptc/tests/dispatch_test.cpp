@@ -1,0 +1,282 @@
+// Dispatch by object id, the queued receiver, the in-process sender, proxies and the client registry.
+#include "TestSupport.h"
+
+#include "ptc/ClientNotify.h"
+#include "ptc/InstanceFactory.h"
+#include "ptc/LTReceiver.h"
+#include "ptc/ModuleId.h"
+#include "ptc/Proxy.h"
+#include "ptc/Receiver.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <set>
+
+using namespace ptctest;
+
+namespace {
+
+unsigned char* payloadOf(std::initializer_list<unsigned char> bytes) {
+    auto* p = new unsigned char[bytes.size()];
+    std::copy(bytes.begin(), bytes.end(), p);
+    return p;
+}
+
+PTC::Event* event(long object, long method, bool callback, unsigned char tag = 0) {
+    return new PTC::Event(object, method, payloadOf({tag, 0, 0, 0}), 4, true, callback);
+}
+
+TEST(Receiver, CallbackFlagChoosesTheTableAndUnknownIdsAreFreed) {
+    CallLog service, callback;
+    PTC::Receiver r(1);
+    r.addAdapter(new RecordingAdapter(5, service));
+    r.addCBAdapter(new RecordingAdapter(5, callback));
+    r.recv(event(5, 1, false));
+    r.recv(event(5, 2, true));
+    r.recv(event(6, 3, false));
+    r.recv(event(6, 4, true));
+    ASSERT_EQ(service.size(), 1u);
+    ASSERT_EQ(callback.size(), 1u);
+    EXPECT_EQ(service.calls()[0].method, 1);
+    EXPECT_EQ(callback.calls()[0].method, 2);
+}
+
+TEST(Receiver, DuplicateIdsKeepTheFirstAdapterAndRemovingAnUnknownIdChangesNothing) {
+    CallLog first, second;
+    PTC::Receiver r(1);
+    auto* dup = new RecordingAdapter(5, second);
+    r.addAdapter(new RecordingAdapter(5, first));
+    r.addAdapter(dup);
+    delete dup;
+    auto* dupCb = new RecordingAdapter(8, second);
+    r.addCBAdapter(new RecordingAdapter(8, first));
+    r.addCBAdapter(dupCb);
+    delete dupCb;
+    r.removeCBAdapter(99);
+    r.recv(event(5, 1, false));
+    r.recv(event(8, 1, true));
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_EQ(second.size(), 0u);
+    r.removeCBAdapter(8);
+    r.recv(event(8, 1, true));
+    EXPECT_EQ(first.size(), 2u);
+}
+
+TEST(Receiver, CallbackAdapterRemovedDuringItsOwnCallIsDeletedAfterwards) {
+    CallLog log;
+    PTC::Receiver r(1);
+    r.addCBAdapter(new RecordingAdapter(3, log, [&](PTC::Event*) { r.removeCBAdapter(3); }));
+    r.recv(event(3, 1, true));
+    r.recv(event(3, 1, true));
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(LTReceiverTest, EventsFromTwoThreadsRunInQueueOrderOnOneThread) {
+    CallLog log;
+    std::atomic<int> running{0};
+    std::atomic<bool> overlap{false};
+    auto receiver = std::make_unique<LTReceiver>(1);
+    receiver->addAdapter(new RecordingAdapter(5, log, [&](PTC::Event*) {
+        if (running.fetch_add(1) != 0)
+            overlap = true;
+        running.fetch_sub(1);
+    }));
+    std::mutex order;
+    std::vector<long> sent;
+    auto producer = [&](long base) {
+        for (long i = 0; i < 200; ++i) {
+            std::lock_guard<std::mutex> lock(order);
+            sent.push_back(base + i);
+            receiver->recv(event(5, base + i, false));
+        }
+    };
+    std::thread a(producer, 1000), b(producer, 5000);
+    a.join();
+    b.join();
+    ASSERT_TRUE(waitFor([&] { return log.size() == 400; }));
+    auto calls = log.calls();
+    for (size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].method, sent[i]);
+        EXPECT_EQ(calls[i].thread, calls[0].thread);
+    }
+    EXPECT_NE(calls[0].thread, std::this_thread::get_id());
+    EXPECT_FALSE(overlap);
+}
+
+TEST(LTReceiverTest, HandlerSendingToItsOwnReceiverFinishesFirst) {
+    CallLog log;
+    LTReceiver receiver(1);
+    PTC::LocalSender local;
+    local.setReceiver(&receiver);
+    EXPECT_EQ(local.getId(), 1);
+    std::vector<std::string> order;
+    receiver.addAdapter(new RecordingAdapter(5, log, [&](PTC::Event* e) {
+        if (e->methodIndex == 1) {
+            local.send(event(5, 2, false));
+            order.push_back("first done");
+        } else {
+            order.push_back("second");
+        }
+    }));
+    receiver.recv(event(5, 1, false));
+    ASSERT_TRUE(waitFor([&] { return log.size() == 2; }));
+    EXPECT_EQ(order, (std::vector<std::string>{"first done", "second"}));
+}
+
+TEST(LTReceiverTest, DestructionWaitsForTheRunningHandlerAndTheQueuedEvents) {
+    CallLog log;
+    std::atomic<bool> release{false}, started{false};
+    auto receiver = std::make_unique<LTReceiver>(1);
+    receiver->addAdapter(new RecordingAdapter(5, log, [&](PTC::Event* e) {
+        if (e->methodIndex == 1) {
+            started = true;
+            while (!release)
+                std::this_thread::yield();
+        }
+    }));
+    receiver->recv(event(5, 1, false));
+    ASSERT_TRUE(waitFor([&] { return started.load(); }));
+    receiver->recv(event(5, 2, false));
+    receiver->recv(event(5, 3, false));
+    std::thread releaser([&] {
+        waitFor([&] { return log.size() >= 1; });
+        release = true;
+    });
+    receiver.reset();
+    releaser.join();
+    EXPECT_EQ(log.size(), 3u);
+}
+
+TEST(LTReceiverTest, DestroyingAnIdleReceiverEndsAtOnce) {
+    LTReceiver receiver(1);
+    EXPECT_TRUE(receiver.isQueueEmpty());
+}
+
+TEST(Proxies, EventsCarryIdFlagsAndTheCallersPayload) {
+    CallLog log;
+    PTC::Receiver r(1);
+    r.addAdapter(new RecordingAdapter(7, log));
+    r.addCBAdapter(new RecordingAdapter(7, log));
+    // Through a local sender the payload goes with the event to the receiver.
+    PTC::LocalSender sender;
+    sender.setReceiver(&r);
+    PTC::Proxy local(7, false);
+    local.setSender(&sender);
+    local.invokeMethod(3, payloadOf({1, 2}), 2);
+    PTC::CallbackProxy cb(7, true);
+    cb.setSender(&sender);
+    cb.invokeMethod(4, payloadOf({0, 0, 0, 0}), 4);
+    auto calls = log.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_FALSE(calls[0].remote);
+    EXPECT_FALSE(calls[0].callback);
+    EXPECT_EQ(calls[0].payload, (std::vector<unsigned char>{1, 2}));
+    EXPECT_TRUE(calls[1].remote);
+    EXPECT_TRUE(calls[1].callback);
+    EXPECT_EQ(local.getId(), 7);
+    EXPECT_EQ(local.getRRIdentity(), -1);
+    EXPECT_EQ(local.createAdapter(1, nullptr), -1);
+}
+
+class TestFactory : public PTC::InstanceFactory {
+public:
+    void createInstance(long, void** proxy) override { *proxy = nullptr; }
+    PTC::IAdapterBase* createAdapter(long, PTC::IReceiver*, void*) override { return nullptr; }
+    PTC::IProxyBase* createProxy(long, long, long) override { return nullptr; }
+};
+
+TEST(Factory, RegistrationsFromUnknownIdentitiesAreRefused) {
+    PTC::setIdentityBase(1000);
+    TestFactory factory;
+    EXPECT_EQ(factory.getRRIdentity(), -1);
+    for (long identity : {1006L, 2000L, 999L, 1009L, 0L, -1L})
+        EXPECT_EQ(factory.senderForClient(identity), nullptr) << identity;
+    EXPECT_TRUE(PTC::isPeerIdentity(1001, 1000));
+    EXPECT_FALSE(PTC::isPeerIdentity(1000, 1000));
+    EXPECT_FALSE(PTC::isPeerIdentity(1006, 1000));
+}
+
+TEST(Factory, SendersAreFiledOnceByKey) {
+    TestFactory factory;
+    auto* local = new PTC::LocalSender;
+    PTC::Receiver r(1);
+    local->setReceiver(&r);
+    EXPECT_TRUE(factory.addSender(local));
+    PTC::LocalSender second;
+    second.setReceiver(&r);
+    EXPECT_FALSE(factory.addSender(&second));
+    EXPECT_EQ(factory.findSender(1), local);
+    EXPECT_EQ(factory.findSender(2), nullptr);
+    EXPECT_EQ(factory.nextAdapterId(), 0);
+    EXPECT_EQ(factory.nextAdapterId(), 1);
+}
+
+TEST(EventQueueTest, OwnsItsEvents) {
+    PTC::EventQueue q;
+    q.add(new PTC::Event(1, 1, nullptr, 0, true, false));
+    q.add(new PTC::Event(2, 1, nullptr, 0, true, false));
+    EXPECT_EQ(q.count(), 2u);
+    EXPECT_EQ(q.at(1)->objectId, 2);
+    EXPECT_EQ(q.at(2), nullptr);
+    q.remove(5);
+    q.remove(0);
+    EXPECT_EQ(q.count(), 1u);
+    EXPECT_EQ(q.at(0)->objectId, 2);
+}
+
+TEST(ClientNotifyTest, IdsCountFromOneAndAreNeverReused) {
+    ClientNotify registry;
+    int a = 0, b = 0;
+    EXPECT_EQ(registry.registerClient(&a), 1);
+    EXPECT_EQ(registry.registerClient(&a), 2);
+    registry.unregisterClient(1);
+    EXPECT_EQ(registry.registerClient(&b), 3);
+    EXPECT_EQ(registry.getNewID(), 4);
+    EXPECT_EQ(registry.registerClient(&b), 5);
+    EXPECT_FALSE(registry.isEnableID(1));
+    EXPECT_TRUE(registry.isEnableID(2));
+    EXPECT_EQ(registry.getCurrentMethod(3), &b);
+    for (int id : {0, -1, 4, 99}) {
+        EXPECT_FALSE(registry.isEnableID(id)) << id;
+        EXPECT_EQ(registry.getCurrentMethod(id), nullptr) << id;
+    }
+}
+
+TEST(ClientNotifyTest, NotifyTableKeepsTheFirstProxyAndOutlivesTheCallback) {
+    ClientNotify registry;
+    int first = 0, second = 0, other = 0;
+    int id = registry.registerClient(&first);
+    registry.registerNotifyClient(id, &first);
+    registry.registerNotifyClient(id, &second);
+    registry.registerNotifyClient(7, &other);
+    registry.unregisterClient(id);
+    auto notify = registry.getNotifyClients();
+    ASSERT_EQ(notify.size(), 2u);
+    EXPECT_EQ(notify[0], (std::pair<int, void*>(id, &first)));
+    EXPECT_EQ(notify[1], (std::pair<int, void*>(7, &other)));
+    registry.unregisterNotifyClient(id);
+    EXPECT_EQ(registry.getNotifyClients().size(), 1u);
+}
+
+TEST(ClientNotifyTest, ConcurrentRegistrationsGetDistinctIds) {
+    ClientNotify registry;
+    std::vector<std::thread> threads;
+    std::mutex lock;
+    std::set<int> ids;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                int id = registry.registerClient(nullptr);
+                std::lock_guard<std::mutex> g(lock);
+                ids.insert(id);
+            }
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(ids.size(), 4000u);
+    EXPECT_EQ(*ids.rbegin(), 4000);
+}
+
+} // namespace

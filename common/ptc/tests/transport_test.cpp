@@ -1,0 +1,325 @@
+// The frame transport between a socket sender or a raw socket and a real endpoint over loopback.
+#include "TestSupport.h"
+
+#include "ptc/Frame.h"
+#include "ptc/LTReceiver.h"
+#include "ptc/ModuleId.h"
+#include "ptc/Receiver.h"
+#include "ptc/SocketRemoteReceiver.h"
+#include "ptc/SocketRemoteSender.h"
+
+#include "j4sys.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/tcp.h>
+#include <poll.h>
+
+#include <atomic>
+#include <memory>
+#include <random>
+#include <string>
+
+using namespace ptctest;
+
+namespace {
+
+constexpr long kModule = 1;
+constexpr long kObject = 42;
+
+// Log lines of the process, for checks that something was logged.
+class LogLines {
+public:
+    LogLines() { j4sys_set_log_hook(&LogLines::hook, this); }
+    ~LogLines() { j4sys_set_log_hook(nullptr, nullptr); }
+    bool contains(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mLock);
+        for (auto& l : mLines)
+            if (l.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    static void hook(int, const char* line, void* ctx) {
+        auto* self = static_cast<LogLines*>(ctx);
+        std::lock_guard<std::mutex> lock(self->mLock);
+        self->mLines.push_back(line);
+    }
+    std::mutex mLock;
+    std::vector<std::string> mLines;
+};
+
+class Endpoint : public ::testing::Test {
+protected:
+    void SetUp() override {
+        port = freePort();
+        endpoint = std::make_unique<SocketRemoteReceiver>(0);
+        ASSERT_TRUE(endpoint->initialize(port));
+        receiver = new PTC::Receiver(kModule);
+        receiver->addAdapter(new RecordingAdapter(kObject, log));
+        endpoint->addReceiver(receiver);
+    }
+
+    long port = 0;
+    CallLog log;
+    PTC::Receiver* receiver = nullptr;
+    std::unique_ptr<SocketRemoteReceiver> endpoint;
+};
+
+TEST_F(Endpoint, FrameInOneByteReadsIsDispatchedOnceAndEveryReadAcknowledged) {
+    int s = connectTo(port);
+    ASSERT_GE(s, 0);
+    auto frame = makeFrame(kModule, kObject, 7, {0xd2, 0, 0, 0, 9});
+    // The next byte goes out only after the acknowledgement of the previous one, so the endpoint sees
+    // exactly one byte per read.
+    unsigned char ack[3];
+    for (size_t i = 0; i < frame.size(); ++i) {
+        ASSERT_TRUE(writeAll(s, &frame[i], 1));
+        ASSERT_EQ(recv(s, ack, 3, MSG_WAITALL), 3);
+        ASSERT_EQ(0, memcmp(ack, PTC::kAck, 3));
+    }
+    ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
+    auto calls = log.calls();
+    EXPECT_EQ(calls[0].method, 7);
+    EXPECT_EQ(calls[0].payload, (std::vector<unsigned char>{0xd2, 0, 0, 0, 9}));
+    EXPECT_TRUE(calls[0].remote);
+    EXPECT_FALSE(calls[0].callback);
+    close(s);
+}
+
+TEST_F(Endpoint, SeveralFramesInOneWriteAreDispatchedInOrder) {
+    int s = connectTo(port);
+    std::vector<unsigned char> all;
+    for (int m = 1; m <= 3; ++m) {
+        auto f = makeFrame(kModule, kObject, m, {static_cast<unsigned char>(m), 0, 0, 0});
+        all.insert(all.end(), f.begin(), f.end());
+    }
+    ASSERT_TRUE(writeAll(s, all.data(), all.size()));
+    ASSERT_TRUE(waitFor([&] { return log.size() == 3; }));
+    auto calls = log.calls();
+    for (int m = 1; m <= 3; ++m)
+        EXPECT_EQ(calls[m - 1].method, m);
+    close(s);
+}
+
+TEST_F(Endpoint, BadLengthWordsAndUnknownDestinationsAreDroppedAndLaterFramesServed) {
+    LogLines lines;
+    int s = connectTo(port);
+    struct {
+        long destination, object, lengthWord;
+    } dropped[] = {{kModule, kObject, 0}, {kModule, kObject, -1}, {kModule, kObject, 20425},
+                   {kModule, kObject, std::numeric_limits<long>::min()}, {9, kObject, 4}, {kModule, 4242, 4}};
+    for (auto& d : dropped) {
+        auto f = makeFrame(d.destination, d.object, 1, {0, 0, 0, 0}, false, true, d.lengthWord);
+        ASSERT_TRUE(writeAll(s, f.data(), f.size()));
+    }
+    auto good = makeFrame(kModule, kObject, 5, {0, 0, 0, 0});
+    ASSERT_TRUE(writeAll(s, good.data(), good.size()));
+    ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
+    EXPECT_EQ(log.calls()[0].method, 5);
+    EXPECT_EQ(log.calls()[0].payload.size(), 4u);
+    EXPECT_TRUE(lines.contains("payload length 20425"));
+    close(s);
+}
+
+TEST_F(Endpoint, PeerThatNeverReadsAcknowledgementsCannotStallTheReceiver) {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    int small = 2048;
+    setsockopt(s, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    ASSERT_EQ(connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int kFrames = 10000;
+    auto f = makeFrame(kModule, kObject, 1, {0, 0, 0, 0});
+    for (int i = 0; i < kFrames; ++i)
+        ASSERT_TRUE(writeAll(s, f.data(), f.size()));
+    ASSERT_TRUE(waitFor([&] { return log.size() == kFrames; }));
+    close(s);
+}
+
+TEST_F(Endpoint, SocketSenderDeliversWholeCallsAndRefusesOversizedPayloads) {
+    LogLines lines;
+    SocketRemoteSender sender(kModule);
+    ASSERT_TRUE(sender.initialize(port));
+    EXPECT_EQ(sender.getIdentity(), port);
+    std::vector<unsigned char> big(PTC::kMaxPayload + 1, 1), max(PTC::kMaxPayload, 2), four(4, 0);
+    sender.send(new PTC::Event(kObject, 1, big.data(), static_cast<long>(big.size()), true, false));
+    sender.send(new PTC::Event(kObject, 2, max.data(), static_cast<long>(max.size()), true, true));
+    sender.send(new PTC::Event(kObject, 3, four.data(), 4, false, false));
+    sender.send(nullptr);
+    EXPECT_TRUE(lines.contains("20425 bytes does not fit"));
+    // A callback-flagged call goes to the callback table, where nothing is registered under 42.
+    ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
+    auto calls = log.calls();
+    EXPECT_EQ(calls[0].method, 3);
+    EXPECT_FALSE(calls[0].remote);
+}
+
+TEST_F(Endpoint, SendAfterPeerEndedReturnsAndDeliversNothing) {
+    SocketRemoteSender sender(kModule);
+    ASSERT_TRUE(sender.initialize(port));
+    unsigned char zero[4] = {};
+    sender.send(new PTC::Event(kObject, 1, zero, 4, true, false));
+    ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
+    endpoint.reset();
+    for (int i = 0; i < 50; ++i)
+        sender.send(new PTC::Event(kObject, 1, zero, 4, true, false));
+    ASSERT_TRUE(waitFor([&] { return !sender.isConnected(); }));
+    EXPECT_EQ(log.size(), 1u);
+}
+
+TEST(Sender, QueuesCallsUntilTheFirstConnectionAndBoundsTheQueue) {
+    LogLines lines;
+    long port = freePort();
+    SocketRemoteSender sender(kModule);
+    sender.initializeAsync(port, true);
+    unsigned char payload[4] = {};
+    const long total = SocketRemoteSender::kMaxQueuedFrames + 6;
+    for (long m = 1; m <= total; ++m)
+        sender.send(new PTC::Event(kObject, m, payload, 4, true, false));
+    EXPECT_TRUE(lines.contains("wait for the connection"));
+
+    CallLog log;
+    SocketRemoteReceiver endpoint(0);
+    auto* receiver = new PTC::Receiver(kModule);
+    receiver->addAdapter(new RecordingAdapter(kObject, log));
+    endpoint.addReceiver(receiver);
+    ASSERT_TRUE(endpoint.initialize(port));
+    ASSERT_TRUE(waitFor([&] { return log.size() == SocketRemoteSender::kMaxQueuedFrames; }));
+    sender.send(new PTC::Event(kObject, 1000, payload, 4, true, false));
+    ASSERT_TRUE(waitFor([&] { return log.size() == SocketRemoteSender::kMaxQueuedFrames + 1; }));
+    auto calls = log.calls();
+    for (size_t i = 0; i < SocketRemoteSender::kMaxQueuedFrames; ++i)
+        EXPECT_EQ(calls[i].method, static_cast<long>(i + 1));
+    EXPECT_EQ(calls.back().method, 1000);
+}
+
+TEST(Sender, ReconnectsToARestartedPeer) {
+    long port = freePort();
+    SocketRemoteSender sender(kModule);
+    sender.initializeAsync(port, true);
+    unsigned char payload[4] = {};
+    for (int round = 0; round < 2; ++round) {
+        CallLog log;
+        auto endpoint = std::make_unique<SocketRemoteReceiver>(0);
+        auto* receiver = new PTC::Receiver(kModule);
+        receiver->addAdapter(new RecordingAdapter(kObject, log));
+        endpoint->addReceiver(receiver);
+        ASSERT_TRUE(endpoint->initialize(port));
+        ASSERT_TRUE(waitFor([&] {
+            sender.send(new PTC::Event(kObject, 1, payload, 4, true, false));
+            return log.size() > 0;
+        }));
+        endpoint.reset();
+        ASSERT_TRUE(waitFor([&] {
+            sender.send(new PTC::Event(kObject, 1, payload, 4, true, false));
+            return !sender.isConnected();
+        }));
+    }
+}
+
+TEST(Sender, OneAttemptFailsWhenNobodyListens) {
+    SocketRemoteSender sender(kModule);
+    EXPECT_FALSE(sender.initialize(freePort()));
+    EXPECT_FALSE(sender.isConnected());
+}
+
+TEST(Endpoints, SecondEndpointOnTheSamePortFails) {
+    long port = freePort();
+    SocketRemoteReceiver a(0), b(0);
+    ASSERT_TRUE(a.initialize(port));
+    EXPECT_FALSE(b.initialize(port));
+    EXPECT_EQ(a.getIdentity(), port);
+}
+
+TEST(Endpoints, SecondReceiverWithTheSameIdKeepsTheFirst) {
+    long port = freePort();
+    SocketRemoteReceiver endpoint(0);
+    ASSERT_TRUE(endpoint.initialize(port));
+    CallLog first, second;
+    auto* a = new PTC::Receiver(kModule);
+    a->addAdapter(new RecordingAdapter(kObject, first));
+    auto* b = new PTC::Receiver(kModule);
+    b->addAdapter(new RecordingAdapter(kObject, second));
+    endpoint.addReceiver(a);
+    endpoint.addReceiver(b);
+    delete b; // not taken by the endpoint
+    int s = connectTo(port);
+    auto f = makeFrame(kModule, kObject, 1, {0, 0, 0, 0});
+    ASSERT_TRUE(writeAll(s, f.data(), f.size()));
+    ASSERT_TRUE(waitFor([&] { return first.size() == 1; }));
+    EXPECT_EQ(second.size(), 0u);
+    close(s);
+}
+
+TEST(Endpoints, GarbageFromManyConnectionsLeavesAGoodClientServed) {
+    long port = freePort();
+    CallLog log;
+    SocketRemoteReceiver endpoint(0);
+    auto* receiver = new LTReceiver(kModule);
+    receiver->addAdapter(new RecordingAdapter(kObject, log));
+    endpoint.addReceiver(receiver);
+    ASSERT_TRUE(endpoint.initialize(port));
+
+    std::mt19937 rng(1234);
+    SocketRemoteSender good(kModule);
+    ASSERT_TRUE(good.initialize(port));
+    unsigned char zero[4] = {};
+    for (int round = 0; round < 6; ++round) {
+        int s = connectTo(port);
+        ASSERT_GE(s, 0);
+        for (int i = 0; i < 40; ++i) {
+            std::vector<unsigned char> junk;
+            switch (rng() % 4) {
+            case 0: // random bytes of random size
+                junk.resize(rng() % 50000);
+                for (auto& b : junk)
+                    b = static_cast<unsigned char>(rng());
+                break;
+            case 1: { // a frame with a random length word and payload
+                std::vector<unsigned char> p(rng() % 64);
+                for (auto& b : p)
+                    b = static_cast<unsigned char>(rng());
+                junk = makeFrame(kModule, kObject, static_cast<long>(rng()), p, rng() % 2, rng() % 2,
+                                 static_cast<long>(static_cast<int64_t>(rng()) - (1ll << 31)));
+                break;
+            }
+            case 2: // a truncated frame
+                junk = makeFrame(kModule, kObject, 1, {1, 2, 3});
+                junk.resize(rng() % junk.size());
+                break;
+            default: // an oversized length word
+                junk = makeFrame(kModule, kObject, 1, {}, false, true, PTC::kMaxPayload + 1 + static_cast<long>(rng() % 1000));
+            }
+            if (!writeAll(s, junk.data(), junk.size()))
+                break;
+        }
+        close(s);
+        good.send(new PTC::Event(kObject, 777, zero, 4, true, false));
+        ASSERT_TRUE(waitFor([&] {
+            int served = 0;
+            for (auto& c : log.calls())
+                served += c.method == 777 && c.payload.size() == 4;
+            return served == round + 1;
+        }));
+    }
+}
+
+TEST(ModuleIds, IdentityTableWithOwnModuleAsFallback) {
+    PTC::setIdentityBase(1000);
+    PTC::setOwnModuleId(1);
+    struct {
+        long identity, module;
+    } cases[] = {{1000, 1}, {1001, 2}, {1002, 3}, {1003, 4}, {1004, 5}, {1005, 6}, {1006, 1}, {1007, 7}, {1008, 8}, {999, 1}, {1009, 1}};
+    for (auto& c : cases)
+        EXPECT_EQ(toModuleId(c.identity), c.module) << c.identity;
+    PTC::setOwnModuleId(3);
+    EXPECT_EQ(toModuleId(1006), 3);
+    EXPECT_EQ(toModuleId(1000), 1);
+    PTC::setOwnModuleId(1);
+}
+
+} // namespace
