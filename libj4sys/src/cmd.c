@@ -4,6 +4,7 @@
 #define _GNU_SOURCE
 #include "j4sys.h"
 #include "j4sys_cmd.h"
+#include "cmd_internal.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -80,7 +81,7 @@ int sock_init(int check, const char *port)
     return fd;
 }
 
-static int send_all(int fd, const char *data, size_t len)
+int j4sys_send_all(int fd, const char *data, size_t len)
 {
     size_t done = 0;
     while (done < len) {
@@ -170,7 +171,7 @@ static int request_number(const char *command, const char *marker, int *connect_
         close(fd);
         return -1;
     }
-    if (send_all(fd, req, (size_t)len) != 0) {
+    if (j4sys_send_all(fd, req, (size_t)len) != 0) {
         int e = errno;
         j4sys_syslog(LOG_ERR, "send(%d, \"%s\", %d): %m", fd, command, len);
         free(req);
@@ -309,7 +310,7 @@ FILE *j4sys_popen(const char *command, const char *mode)
         errno = ENAMETOOLONG;
         return NULL;
     }
-    if (send_all(fd, req, (size_t)len) != 0) {
+    if (j4sys_send_all(fd, req, (size_t)len) != 0) {
         e = errno;
         j4sys_syslog(LOG_ERR, "send(%d, \"%s\", %d): %m", fd, command, len);
         close(fd);
@@ -326,7 +327,7 @@ FILE *j4sys_popen(const char *command, const char *mode)
         return NULL;
     }
     j4sys_syslog(LOG_INFO, "pid: %d", atoi(pidline));
-    if (send_all(fd, "start\n", 6) != 0) {
+    if (j4sys_send_all(fd, "start\n", 6) != 0) {
         e = errno;
         j4sys_syslog(LOG_ERR, "send(%d, \"start\"): %m", fd);
         close(fd);
