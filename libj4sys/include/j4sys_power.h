@@ -12,13 +12,13 @@ extern "C" {
 #endif
 
 /* The power-button channel, or NULL. */
-FILE *j4sys_powerbutton_open(void);
+FILE* j4sys_powerbutton_open(void);
 /* Waits for one press on the channel: 0, or -1 at the end of the stream or without a stream. */
-int j4sys_powerbutton_read(FILE *stream);
+int j4sys_powerbutton_read(FILE* stream);
 /* Opens the channel and calls callback on every press until the channel ends: 0, or -1 when the
  * channel cannot be opened. */
 int j4sys_powerbutton_wait(int (*callback)(void));
-void j4sys_powerbutton_close(FILE *stream);
+void j4sys_powerbutton_close(FILE* stream);
 
 /* Asks for an immediate shutdown: SIGUSR2 to the parent when the parent is the surrogate parent
  * (it holds the command service's listening socket); otherwise, or when the parent is gone, runs
@@ -29,8 +29,8 @@ int j4sys_shutdown(void);
 int j4sys_delayed_shutdown(int seconds);
 
 /* Test hook: when set, signals go through the hook (0, or -1 with errno set) instead of kill(). */
-typedef int (*j4sys_kill_hook_t)(pid_t pid, int sig, void *ctx);
-void j4sys_set_kill_hook(j4sys_kill_hook_t hook, void *ctx);
+typedef int (*j4sys_kill_hook_t)(pid_t pid, int sig, void* ctx);
+void j4sys_set_kill_hook(j4sys_kill_hook_t hook, void* ctx);
 
 #ifdef __cplusplus
 }

@@ -14,31 +14,31 @@ extern "C" {
 /* Sets the clock to the local time whose first six fields (seconds to years since 1900) come from
  * tm, the rest from the current local time. The new time in seconds; -EFAULT without tm, -EINVAL
  * when mktime cannot convert it, the negative errno when the clock refuses it. */
-time_t j4sys_set_tm(const struct tm *tm);
+time_t j4sys_set_tm(const struct tm* tm);
 /* Sets the clock to *seconds (microseconds 0): the same value, -EFAULT without an argument, or the
  * negative errno. */
-time_t j4sys_set_time(const time_t *seconds);
+time_t j4sys_set_time(const time_t* seconds);
 /* The current time (also stored through seconds when given), or the negative errno. */
-time_t j4sys_get_time(time_t *seconds);
+time_t j4sys_get_time(time_t* seconds);
 
 /* The current offset of local time from UTC as "+0900" into text; its length, 0 without a buffer. */
-ssize_t j4sys_get_current_timezone_offset(char *text, size_t size);
+ssize_t j4sys_get_current_timezone_offset(char* text, size_t size);
 /* The zone name from the clock file into text (truncated); its full length, 0 when there is no
  * buffer, no file or no zone line. */
-ssize_t j4sys_get_current_timezone(char *text, size_t size);
+ssize_t j4sys_get_current_timezone(char* text, size_t size);
 /* Sets the zone (link, clock file, TZ of this process): 0, or a negative value. A name that is not a
  * file of the zone database (leading "/", a "." or ".." component, a control character, a link out
  * of the database) gives -ENOENT and changes nothing. */
-int j4sys_set_timezone(const char *zone);
+int j4sys_set_timezone(const char* zone);
 /* The two steps of j4sys_set_timezone: point the local-time link at the zone file; write the zone
  * line into the clock file (through the atomic writer, mode 0644). */
-int tz_link(const char *zone);
-int tz_write(const char *zone);
+int tz_link(const char* zone);
+int tz_write(const char* zone);
 
 /* Test hook: when set, the clock is set through the hook (0 or a negative errno) instead of
  * clock_settime. Pass NULL to restore. */
-typedef int (*j4sys_settime_hook_t)(const struct timespec *ts, void *ctx);
-void j4sys_set_settime_hook(j4sys_settime_hook_t hook, void *ctx);
+typedef int (*j4sys_settime_hook_t)(const struct timespec* ts, void* ctx);
+void j4sys_set_settime_hook(j4sys_settime_hook_t hook, void* ctx);
 
 #ifdef __cplusplus
 }

@@ -2,9 +2,9 @@
  * request (working directory, command line with its marker), and the direct system-library
  * equivalents when the surrogate parent cannot be reached and the host may be touched. */
 #define _GNU_SOURCE
+#include "cmd_internal.h"
 #include "j4sys.h"
 #include "j4sys_cmd.h"
-#include "cmd_internal.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -22,9 +22,8 @@
 static const char fallback_warning[] = "can't connect surrogate parant. fallback to direct call.";
 static const char no_fallback_error[] = "can't connect surrogate parant. direct call disabled: %s";
 
-static const char *port_from_env(const char *name, const char *dflt)
-{
-    const char *v = getenv(name);
+static const char* port_from_env(const char* name, const char* dflt) {
+    const char* v = getenv(name);
     size_t n;
     if (!v)
         return dflt;
@@ -34,11 +33,14 @@ static const char *port_from_env(const char *name, const char *dflt)
     return v;
 }
 
-const char *j4sys_surrogate_port(void) { return port_from_env("J4SYS_SURROGATE_PORT", "12865"); }
-const char *j4sys_shutdown_port(void) { return port_from_env("J4SYS_SHUTDOWN_PORT", "12866"); }
+const char* j4sys_surrogate_port(void) {
+    return port_from_env("J4SYS_SURROGATE_PORT", "12865");
+}
+const char* j4sys_shutdown_port(void) {
+    return port_from_env("J4SYS_SHUTDOWN_PORT", "12866");
+}
 
-int sock_init(int check, const char *port)
-{
+int sock_init(int check, const char* port) {
     struct addrinfo hints, *res = NULL;
     int r, fd, e;
 
@@ -81,8 +83,7 @@ int sock_init(int check, const char *port)
     return fd;
 }
 
-int j4sys_send_all(int fd, const char *data, size_t len)
-{
+int j4sys_send_all(int fd, const char* data, size_t len) {
     size_t done = 0;
     while (done < len) {
         ssize_t w = send(fd, data + done, len - done, MSG_NOSIGNAL);
@@ -98,8 +99,7 @@ int j4sys_send_all(int fd, const char *data, size_t len)
 
 /* The reply may come in more than one segment: read up to the line feed or the end of the
  * connection, not just whatever the first receive happens to return. */
-static ssize_t recv_reply(int fd, char *buf, size_t size)
-{
+static ssize_t recv_reply(int fd, char* buf, size_t size) {
     size_t n = 0;
     while (n + 1 < size) {
         ssize_t r = recv(fd, buf + n, size - 1 - n, 0);
@@ -118,9 +118,8 @@ static ssize_t recv_reply(int fd, char *buf, size_t size)
     return (ssize_t)n;
 }
 
-static int parse_reply(const char *buf)
-{
-    char *end;
+static int parse_reply(const char* buf) {
+    char* end;
     long v;
 
     errno = 0;
@@ -138,13 +137,14 @@ static int parse_reply(const char *buf)
 
 /* A command whose text or working directory holds a line feed would be read by the surrogate
  * parent as a different request. */
-static int request_text_ok(const char *text) { return strchr(text, '\n') == NULL; }
+static int request_text_ok(const char* text) {
+    return strchr(text, '\n') == NULL;
+}
 
-static int request_number(const char *command, const char *marker, int *connect_errno)
-{
+static int request_number(const char* command, const char* marker, int* connect_errno) {
     char cwd[REPLY_MAX];
     char reply[REPLY_MAX];
-    char *req = NULL;
+    char* req = NULL;
     ssize_t rn;
     int fd, len, result;
 
@@ -191,8 +191,7 @@ static int request_number(const char *command, const char *marker, int *connect_
     return result;
 }
 
-int j4sys_system(const char *command)
-{
+int j4sys_system(const char* command) {
     int e, r;
 
     if (!command)
@@ -212,8 +211,7 @@ int j4sys_system(const char *command)
     return system(command);
 }
 
-int j4sys_system_bg(const char *command)
-{
+int j4sys_system_bg(const char* command) {
     int e, r;
 
     if (!command)
@@ -235,8 +233,7 @@ int j4sys_system_bg(const char *command)
 
 /* Reads the process-id line byte by byte so that nothing of the command's output is taken from the
  * socket before the stream is made. Leading empty lines are skipped. */
-static ssize_t recv_pid_line(int fd, char *buf, size_t size)
-{
+static ssize_t recv_pid_line(int fd, char* buf, size_t size) {
     size_t n = 0;
     while (n + 1 < size) {
         char c;
@@ -259,13 +256,12 @@ static ssize_t recv_pid_line(int fd, char *buf, size_t size)
     return (ssize_t)n;
 }
 
-FILE *j4sys_popen(const char *command, const char *mode)
-{
+FILE* j4sys_popen(const char* command, const char* mode) {
     char cwd[STREAM_REQUEST_MAX];
     char req[STREAM_REQUEST_MAX];
     char pidline[STREAM_REQUEST_MAX];
     ssize_t rn;
-    FILE *stream;
+    FILE* stream;
     int fd, len, e;
 
     (void)mode;
@@ -345,8 +341,7 @@ FILE *j4sys_popen(const char *command, const char *mode)
     return stream;
 }
 
-int j4sys_pclose(FILE *stream)
-{
+int j4sys_pclose(FILE* stream) {
     int fd;
 
     if (!stream)
@@ -363,9 +358,8 @@ int j4sys_pclose(FILE *stream)
     return 0;
 }
 
-int j4sys_system_argv(const char *const argv[])
-{
-    char *line = j4sys_shell_join(argv);
+int j4sys_system_argv(const char* const argv[]) {
+    char* line = j4sys_shell_join(argv);
     int r;
     if (!line)
         return -errno;
@@ -374,9 +368,8 @@ int j4sys_system_argv(const char *const argv[])
     return r;
 }
 
-int j4sys_system_bg_argv(const char *const argv[])
-{
-    char *line = j4sys_shell_join(argv);
+int j4sys_system_bg_argv(const char* const argv[]) {
+    char* line = j4sys_shell_join(argv);
     int r;
     if (!line)
         return -1;
@@ -385,10 +378,9 @@ int j4sys_system_bg_argv(const char *const argv[])
     return r;
 }
 
-FILE *j4sys_popen_argv(const char *const argv[])
-{
-    char *line = j4sys_shell_join(argv);
-    FILE *f;
+FILE* j4sys_popen_argv(const char* const argv[]) {
+    char* line = j4sys_shell_join(argv);
+    FILE* f;
     int e;
     if (!line)
         return NULL;
@@ -401,9 +393,8 @@ FILE *j4sys_popen_argv(const char *const argv[])
 
 /* The child gets the caller's signal settings back through the spawn attributes, so the caller's
  * own SIGINT/SIGQUIT actions never change, not even for the moment of the start. */
-int system_bg(const char *command)
-{
-    char *argv[] = {(char *)"sh", (char *)"-c", (char *)command, NULL};
+int system_bg(const char* command) {
+    char* argv[] = {(char*)"sh", (char*)"-c", (char*)command, NULL};
     pid_t pid;
 
     if (!command)
@@ -412,8 +403,7 @@ int system_bg(const char *command)
     return pid < 0 ? -1 : (int)pid;
 }
 
-int str_exit_status(char *text, size_t size, pid_t pid, const char *name, int status)
-{
+int str_exit_status(char* text, size_t size, pid_t pid, const char* name, int status) {
     char pidpart[32] = "";
     char statuspart[32];
     int sig = status & 0x7f;
@@ -427,7 +417,8 @@ int str_exit_status(char *text, size_t size, pid_t pid, const char *name, int st
         snprintf(statuspart, sizeof statuspart, ", abnormally");
     if (text && size) {
         if (sig != 0 && sig != 0x7f)
-            snprintf(text, size, "exited%s (%s)%s, signaled: %d", pidpart, name ? name : "?", statuspart, sig);
+            snprintf(text, size, "exited%s (%s)%s, signaled: %d", pidpart, name ? name : "?", statuspart,
+                     sig);
         else
             snprintf(text, size, "exited%s (%s)%s", pidpart, name ? name : "?", statuspart);
     }

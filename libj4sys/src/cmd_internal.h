@@ -5,6 +5,6 @@
 #include <stddef.h>
 
 /* Sends all of data without raising SIGPIPE: 0, or -1 with errno set. */
-__attribute__((visibility("hidden"))) int j4sys_send_all(int fd, const char *data, size_t len);
+__attribute__((visibility("hidden"))) int j4sys_send_all(int fd, const char* data, size_t len);
 
 #endif

@@ -1,10 +1,10 @@
 /* Power button and shutdown through the surrogate parent. SIGUSR2 means "shut down now" only to the
  * surrogate parent, so it is sent to the parent only after checking that the parent really is it. */
 #define _GNU_SOURCE
+#include "cmd_internal.h"
 #include "j4sys.h"
 #include "j4sys_cmd.h"
 #include "j4sys_power.h"
-#include "cmd_internal.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -21,31 +21,27 @@
 #define MAX_DELAY 3600
 
 static j4sys_kill_hook_t kill_hook;
-static void *kill_ctx;
+static void* kill_ctx;
 
-void j4sys_set_kill_hook(j4sys_kill_hook_t hook, void *ctx)
-{
+void j4sys_set_kill_hook(j4sys_kill_hook_t hook, void* ctx) {
     kill_ctx = ctx;
     kill_hook = hook;
 }
 
-static int send_signal(pid_t pid, int sig)
-{
+static int send_signal(pid_t pid, int sig) {
     if (kill_hook)
         return kill_hook(pid, sig, kill_ctx);
     return kill(pid, sig);
 }
 
-FILE *j4sys_powerbutton_open(void)
-{
-    FILE *f = j4sys_popen("|", "r");
+FILE* j4sys_powerbutton_open(void) {
+    FILE* f = j4sys_popen("|", "r");
     if (!f)
         j4sys_syslog(LOG_ERR, "%s: %m", "open(powerbutton)");
     return f;
 }
 
-int j4sys_powerbutton_read(FILE *stream)
-{
+int j4sys_powerbutton_read(FILE* stream) {
     char line[LINE_MAX_READ];
 
     if (!stream)
@@ -60,10 +56,9 @@ int j4sys_powerbutton_read(FILE *stream)
     return -1;
 }
 
-int j4sys_powerbutton_wait(int (*callback)(void))
-{
+int j4sys_powerbutton_wait(int (*callback)(void)) {
     char line[LINE_MAX_READ];
-    FILE *f = j4sys_popen("|", "r");
+    FILE* f = j4sys_popen("|", "r");
 
     if (!f) {
         j4sys_syslog(LOG_ERR, "%s: %m", "open(powerbutton)");
@@ -81,18 +76,16 @@ int j4sys_powerbutton_wait(int (*callback)(void))
     return 0;
 }
 
-void j4sys_powerbutton_close(FILE *stream)
-{
+void j4sys_powerbutton_close(FILE* stream) {
     if (stream)
         j4sys_pclose(stream);
 }
 
 /* Inodes of the sockets listening on 127.0.0.1 (or any address) at port; up to max of them. */
-static int listening_inodes(unsigned port, unsigned long *inodes, int max)
-{
+static int listening_inodes(unsigned port, unsigned long* inodes, int max) {
     char path[PATH_MAX], line[512];
     int n = 0;
-    FILE *f;
+    FILE* f;
 
     if (j4sys_livepath(path, sizeof path, "/proc/net/tcp") < 0)
         return 0;
@@ -116,13 +109,12 @@ static int listening_inodes(unsigned port, unsigned long *inodes, int max)
 }
 
 /* The surrogate parent is the process that holds the command service's listening socket. */
-static int parent_is_surrogate(pid_t ppid)
-{
+static int parent_is_surrogate(pid_t ppid) {
     unsigned long inodes[8];
     char path[PATH_MAX], fdpath[PATH_MAX + 300], target[64];
-    struct dirent *de;
+    struct dirent* de;
     int n, found = 0;
-    DIR *d;
+    DIR* d;
 
     if (ppid <= 1)
         return 0;
@@ -157,8 +149,7 @@ static int parent_is_surrogate(pid_t ppid)
     return found;
 }
 
-static int direct_shutdown(void)
-{
+static int direct_shutdown(void) {
     int status;
 
     j4sys_syslog(LOG_WARNING, "fallback to direct shutdown");
@@ -174,8 +165,7 @@ static int direct_shutdown(void)
     return 0;
 }
 
-int j4sys_shutdown(void)
-{
+int j4sys_shutdown(void) {
     pid_t ppid = getppid();
 
     j4sys_syslog(LOG_INFO, "kill -USR2 %d", (int)ppid);
@@ -192,8 +182,7 @@ int j4sys_shutdown(void)
     return 0;
 }
 
-int j4sys_delayed_shutdown(int seconds)
-{
+int j4sys_delayed_shutdown(int seconds) {
     char req[32];
     int fd, len;
 

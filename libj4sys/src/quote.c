@@ -8,18 +8,16 @@
 #include <stdlib.h>
 #include <string.h>
 
-static size_t quoted_length(const char *text)
-{
+static size_t quoted_length(const char* text) {
     size_t need = 2;
-    for (const char *p = text; *p; p++)
+    for (const char* p = text; *p; p++)
         need += *p == '\'' ? 4 : 1;
     return need;
 }
 
-static void quote_into(char *out, const char *text)
-{
+static void quote_into(char* out, const char* text) {
     *out++ = '\'';
-    for (const char *p = text; *p; p++) {
+    for (const char* p = text; *p; p++) {
         if (*p == '\'') {
             /* close the quote, an escaped quote, reopen */
             memcpy(out, "'\\''", 4);
@@ -32,8 +30,7 @@ static void quote_into(char *out, const char *text)
     *out = '\0';
 }
 
-ssize_t j4sys_shell_quote(char *buf, size_t len, const char *text)
-{
+ssize_t j4sys_shell_quote(char* buf, size_t len, const char* text) {
     size_t need;
 
     if (!text)
@@ -51,10 +48,9 @@ ssize_t j4sys_shell_quote(char *buf, size_t len, const char *text)
     return (ssize_t)need;
 }
 
-char *j4sys_shell_quote_dup(const char *text)
-{
+char* j4sys_shell_quote_dup(const char* text) {
     ssize_t need = j4sys_shell_quote(NULL, 0, text);
-    char *s;
+    char* s;
 
     if (need < 0) {
         errno = (int)-need;
@@ -67,8 +63,7 @@ char *j4sys_shell_quote_dup(const char *text)
     return s;
 }
 
-char *j4sys_shell_join(const char *const argv[])
-{
+char* j4sys_shell_join(const char* const argv[]) {
     size_t total = 0, n = 0;
     char *line, *p;
 

@@ -14,21 +14,21 @@
 #include <syslog.h>
 #include <unistd.h>
 
-extern char **environ;
+extern char** environ;
 
 static int spawn_fault;
 
-void j4sys_fault_spawn(int err) { spawn_fault = err; }
+void j4sys_fault_spawn(int err) {
+    spawn_fault = err;
+}
 
-static int add_dup(posix_spawn_file_actions_t *fa, int fd, int target)
-{
+static int add_dup(posix_spawn_file_actions_t* fa, int fd, int target) {
     if (fd < 0)
         return 0;
     return posix_spawn_file_actions_adddup2(fa, fd, target);
 }
 
-pid_t j4sys_spawn(const char *file, char *const argv[], const struct j4sys_spawn_opts *opts)
-{
+pid_t j4sys_spawn(const char* file, char* const argv[], const struct j4sys_spawn_opts* opts) {
     posix_spawn_file_actions_t fa;
     posix_spawnattr_t attr;
     sigset_t all, none;
@@ -65,7 +65,7 @@ pid_t j4sys_spawn(const char *file, char *const argv[], const struct j4sys_spawn
             r = posix_spawn_file_actions_addchdir_np(&fa, opts->cwd);
     }
     if (r == 0) {
-        char *const *envp = opts && opts->envp ? opts->envp : environ;
+        char* const* envp = opts && opts->envp ? opts->envp : environ;
         if (strchr(file, '/'))
             r = posix_spawn(&pid, file, &fa, &attr, argv, envp);
         else
@@ -81,8 +81,7 @@ pid_t j4sys_spawn(const char *file, char *const argv[], const struct j4sys_spawn
     return pid;
 }
 
-int j4sys_spawn_wait(pid_t pid)
-{
+int j4sys_spawn_wait(pid_t pid) {
     int status;
     for (;;) {
         if (waitpid(pid, &status, 0) == pid)
@@ -95,20 +94,18 @@ int j4sys_spawn_wait(pid_t pid)
     }
 }
 
-int j4sys_run(const char *file, char *const argv[])
-{
+int j4sys_run(const char* file, char* const argv[]) {
     pid_t pid = j4sys_spawn(file, argv, NULL);
     if (pid < 0)
         return (int)pid;
     return j4sys_spawn_wait(pid);
 }
 
-FILE *j4sys_spawn_read(const char *file, char *const argv[], pid_t *pid)
-{
+FILE* j4sys_spawn_read(const char* file, char* const argv[], pid_t* pid) {
     struct j4sys_spawn_opts opts = J4SYS_SPAWN_OPTS_INIT;
     int p[2];
     pid_t child;
-    FILE *stream;
+    FILE* stream;
 
     if (!pid) {
         errno = EFAULT;
@@ -139,8 +136,7 @@ FILE *j4sys_spawn_read(const char *file, char *const argv[], pid_t *pid)
     return stream;
 }
 
-int j4sys_spawn_close(FILE *stream, pid_t pid)
-{
+int j4sys_spawn_close(FILE* stream, pid_t pid) {
     if (!stream)
         return -EFAULT;
     fclose(stream);

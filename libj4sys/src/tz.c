@@ -22,16 +22,14 @@
 #define CLOCK_LINE_MAX 80 /* 79 characters and the NUL */
 
 static j4sys_settime_hook_t settime_hook;
-static void *settime_ctx;
+static void* settime_ctx;
 
-void j4sys_set_settime_hook(j4sys_settime_hook_t hook, void *ctx)
-{
+void j4sys_set_settime_hook(j4sys_settime_hook_t hook, void* ctx) {
     settime_ctx = ctx;
     settime_hook = hook;
 }
 
-static int set_clock(time_t t)
-{
+static int set_clock(time_t t) {
     struct timespec ts = {t, 0};
     if (settime_hook)
         return settime_hook(&ts, settime_ctx);
@@ -43,8 +41,7 @@ static int set_clock(time_t t)
     return 0;
 }
 
-time_t j4sys_set_tm(const struct tm *tm)
-{
+time_t j4sys_set_tm(const struct tm* tm) {
     struct tm cur;
     time_t now, t;
     int r;
@@ -70,8 +67,7 @@ time_t j4sys_set_tm(const struct tm *tm)
     return r < 0 ? r : t;
 }
 
-time_t j4sys_set_time(const time_t *seconds)
-{
+time_t j4sys_set_time(const time_t* seconds) {
     int r;
     if (!seconds)
         return -EFAULT;
@@ -79,8 +75,7 @@ time_t j4sys_set_time(const time_t *seconds)
     return r < 0 ? r : *seconds;
 }
 
-time_t j4sys_get_time(time_t *seconds)
-{
+time_t j4sys_get_time(time_t* seconds) {
     struct timespec ts;
     if (clock_gettime(CLOCK_REALTIME, &ts) != 0) {
         int e = errno;
@@ -92,8 +87,7 @@ time_t j4sys_get_time(time_t *seconds)
     return ts.tv_sec;
 }
 
-ssize_t j4sys_get_current_timezone_offset(char *text, size_t size)
-{
+ssize_t j4sys_get_current_timezone_offset(char* text, size_t size) {
     struct tm tm;
     time_t now;
 
@@ -107,13 +101,12 @@ ssize_t j4sys_get_current_timezone_offset(char *text, size_t size)
     return (ssize_t)strftime(text, size, "%z", &tm);
 }
 
-ssize_t j4sys_get_current_timezone(char *text, size_t size)
-{
+ssize_t j4sys_get_current_timezone(char* text, size_t size) {
     char path[PATH_MAX];
     char line[CLOCK_LINE_MAX];
-    const char *zone = NULL;
+    const char* zone = NULL;
     ssize_t len = 0;
-    FILE *f;
+    FILE* f;
 
     if (!text)
         return 0;
@@ -125,8 +118,8 @@ ssize_t j4sys_get_current_timezone(char *text, size_t size)
         return 0;
     }
     while (fgets(line, sizeof line, f)) {
-        char *p = strstr(line, "ZONE=\"");
-        char *q;
+        char* p = strstr(line, "ZONE=\"");
+        char* q;
         if (!p)
             continue;
         p += 6;
@@ -146,11 +139,10 @@ ssize_t j4sys_get_current_timezone(char *text, size_t size)
 
 /* An absolute link inside the database that leaves it (Debian's "localtime" points at
  * /etc/localtime) would make the local-time link point at itself. */
-static int zone_links_stay_inside(const char *zone)
-{
+static int zone_links_stay_inside(const char* zone) {
     char path[PATH_MAX], target[PATH_MAX];
     size_t base = strlen(ZONEINFO);
-    const char *p = zone;
+    const char* p = zone;
 
     if (base + 1 + strlen(zone) >= sizeof path)
         return 0;
@@ -179,10 +171,9 @@ static int zone_links_stay_inside(const char *zone)
 
 /* Each component of the name is a plain name (no ".", "..", empty part or control character) and
  * the name is relative. */
-static int zone_name_ok(const char *zone)
-{
+static int zone_name_ok(const char* zone) {
     char part[NAME_MAX + 1];
-    const char *p = zone;
+    const char* p = zone;
 
     if (!*zone || *zone == '/')
         return 0;
@@ -200,9 +191,19 @@ static int zone_name_ok(const char *zone)
     }
 }
 
+/* 0 for a usable zone name; a name that cannot be a file of the database counts as a missing one. */
+static int check_zone(const char* zone) {
+    if (!zone)
+        return -EFAULT;
+    if (!zone_name_ok(zone)) {
+        j4sys_syslog(LOG_ERR, "%s: not a zone name", zone);
+        return -ENOENT;
+    }
+    return 0;
+}
+
 /* Replaces the link in one step: a temporary link beside it, renamed over it. */
-static int replace_link(const char *link_path, const char *target)
-{
+static int replace_link(const char* link_path, const char* target) {
     char tmp[PATH_MAX];
 
     if ((size_t)snprintf(tmp, sizeof tmp, "%s.new", link_path) >= sizeof tmp)
@@ -226,19 +227,14 @@ static int replace_link(const char *link_path, const char *target)
     return 0;
 }
 
-int tz_link(const char *zone)
-{
+int tz_link(const char* zone) {
     char path[PATH_MAX], link_path[PATH_MAX];
     char magic[4];
     ssize_t n;
-    int fd;
+    int fd, r;
 
-    if (!zone)
-        return -EFAULT;
-    if (!zone_name_ok(zone)) {
-        j4sys_syslog(LOG_ERR, "%s: not a zone name", zone);
-        return -ENOENT;
-    }
+    if ((r = check_zone(zone)) < 0)
+        return r;
     if ((size_t)snprintf(path, sizeof path, ZONEINFO "/%s", zone) >= sizeof path)
         return -ENAMETOOLONG;
     fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -256,7 +252,8 @@ int tz_link(const char *zone)
         return -e;
     }
     close(fd);
-    if (memcmp(magic, "TZif", 4) != 0 || !j4sys_path_within(ZONEINFO, path) || !zone_links_stay_inside(zone)) {
+    if (memcmp(magic, "TZif", 4) != 0 || !j4sys_path_within(ZONEINFO, path) ||
+        !zone_links_stay_inside(zone)) {
         j4sys_syslog(LOG_ERR, "%s: is not tzfile", path);
         return -ENOENT;
     }
@@ -265,23 +262,18 @@ int tz_link(const char *zone)
     return replace_link(link_path, path);
 }
 
-int tz_write(const char *zone)
-{
+int tz_write(const char* zone) {
     char path[PATH_MAX];
     char line[CLOCK_LINE_MAX];
     char piece[CLOCK_LINE_MAX];
-    char *content = NULL;
+    char* content = NULL;
     size_t clen = 0;
     int replaced = 0;
     FILE *in, *mem;
     int r;
 
-    if (!zone)
-        return -EFAULT;
-    if (!zone_name_ok(zone)) {
-        j4sys_syslog(LOG_ERR, "%s: not a zone name", zone);
-        return -ENOENT;
-    }
+    if ((r = check_zone(zone)) < 0)
+        return r;
     if (j4sys_syspath(path, sizeof path, CLOCK_FILE) < 0)
         return -ENAMETOOLONG;
     /* the line is cut to 79 characters like every line of the file */
@@ -333,19 +325,14 @@ int tz_write(const char *zone)
     return r;
 }
 
-int j4sys_set_timezone(const char *zone)
-{
+int j4sys_set_timezone(const char* zone) {
     char link_path[PATH_MAX], old[PATH_MAX];
     ssize_t old_len = -1;
     int had_none = 0;
     int r;
 
-    if (!zone)
-        return -EFAULT;
-    if (!zone_name_ok(zone)) {
-        j4sys_syslog(LOG_ERR, "%s: not a zone name", zone);
-        return -ENOENT;
-    }
+    if ((r = check_zone(zone)) < 0)
+        return r;
     if (j4sys_syspath(link_path, sizeof link_path, LOCALTIME) >= 0) {
         old_len = readlink(link_path, old, sizeof old - 1);
         had_none = old_len < 0 && errno == ENOENT;

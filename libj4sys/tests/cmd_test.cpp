@@ -28,19 +28,6 @@ using testing_support::TempRootGuard;
 
 namespace {
 
-// A loopback port that nothing listens on (bound, never listened, then released).
-std::string closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    close(fd);
-    return std::to_string(ntohs(a.sin_port));
-}
-
 std::string readAll(FILE* f) {
     std::string s;
     char buf[512];
@@ -83,8 +70,9 @@ protected:
 
 TEST(ShellQuote, EveryHostileTextIsOneLiteralWord) {
     const std::vector<std::string> texts = {
-        "plain", "", "with space", "a'b\"c$(id)", "`$(touch /tmp/p)`", "'", "''", "a;b|c&d>e<f",
-        "$HOME", "*", "~root", "tab\there", "back\\slash", "--option", "\xe6\x97\xa5\xe6\x9c\xac"};
+        "plain", "",          "with space",  "a'b\"c$(id)", "`$(touch /tmp/p)`",
+        "'",     "''",        "a;b|c&d>e<f", "$HOME",       "*",
+        "~root", "tab\there", "back\\slash", "--option",    "\xe6\x97\xa5\xe6\x9c\xac"};
     for (const auto& t : texts) {
         char buf[256];
         ssize_t n = j4sys_shell_quote(buf, sizeof buf, t.c_str());
@@ -262,7 +250,8 @@ TEST_F(Commands, OutsideTextArrivesVerbatimAndRunsNothing) {
     // checked by running the journalled line through bash's word splitting only.
     fs::remove("/tmp/p");
     SysDaemons d;
-    const std::vector<std::string> hostile = {"a'b\"c$(id)", "my file's \"name\".mxf", "/dev/`$(touch /tmp/p)`"};
+    const std::vector<std::string> hostile = {"a'b\"c$(id)", "my file's \"name\".mxf",
+                                              "/dev/`$(touch /tmp/p)`"};
     const char* argv[] = {"snmpset", hostile[0].c_str(), hostile[1].c_str(), hostile[2].c_str(), nullptr};
     EXPECT_EQ(0, j4sys_system_argv(argv));
     EXPECT_GT(j4sys_system_bg_argv(argv), 0);
@@ -299,7 +288,7 @@ class NoSurrogate : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = getenv("J4SYS_SURROGATE_PORT") ? getenv("J4SYS_SURROGATE_PORT") : "";
-        setenv("J4SYS_SURROGATE_PORT", closedPort().c_str(), 1);
+        setenv("J4SYS_SURROGATE_PORT", SysDaemons::closedPort().c_str(), 1);
     }
     void TearDown() override {
         if (saved_.empty())
@@ -372,7 +361,7 @@ TEST_F(DirectFallback, BackgroundStartsAShell) {
 }
 
 TEST(SockInit, ResultsAndErrors) {
-    std::string port = closedPort();
+    std::string port = SysDaemons::closedPort();
     LogCapture log;
     EXPECT_EQ(-1, sock_init(0, port.c_str()));
     EXPECT_TRUE(log.contains("connect: Connection refused"));
@@ -440,7 +429,8 @@ TEST(Spawn, OptionsSetDirectoryDescriptorsAndEnvironment) {
     opts.cwd = cwd.c_str();
     opts.stdout_fd = p[1];
     opts.envp = envp;
-    char* argv[] = {(char*)"sh", (char*)"-c", (char*)"pwd; echo $PROBE; grep SigBlk /proc/self/status", nullptr};
+    char* argv[] = {(char*)"sh", (char*)"-c", (char*)"pwd; echo $PROBE; grep SigBlk /proc/self/status",
+                    nullptr};
     // a signal blocked by the caller is not blocked in the child
     sigset_t block, old;
     sigemptyset(&block);

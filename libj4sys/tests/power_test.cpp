@@ -51,18 +51,6 @@ const int probeRan = [] {
     return 0;
 }();
 
-std::string closedPort() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    close(fd);
-    return std::to_string(ntohs(a.sin_port));
-}
-
 struct KillRecorder {
     std::vector<std::pair<pid_t, int>> calls;
     static int hook(pid_t pid, int sig, void* ctx) {
@@ -94,7 +82,9 @@ bool receivedShutdownRequest(const SysDaemons::Journal& j) {
 }
 
 std::atomic<int> presses{0};
-int countPress() { return ++presses; }
+int countPress() {
+    return ++presses;
+}
 
 } // namespace
 
@@ -157,7 +147,7 @@ TEST_F(Power, ReadWaitsForOnePressAtATime) {
 }
 
 TEST_F(Power, WithoutTheSurrogateParentThereIsNoChannel) {
-    setenv("J4SYS_SURROGATE_PORT", closedPort().c_str(), 1);
+    setenv("J4SYS_SURROGATE_PORT", SysDaemons::closedPort().c_str(), 1);
     LogCapture log;
     EXPECT_EQ(-1, j4sys_powerbutton_wait(&countPress));
     EXPECT_TRUE(log.contains("open(powerbutton): "));
@@ -171,8 +161,8 @@ TEST_F(Power, DelayedShutdownSendsOneRequest) {
         int want;
         std::vector<std::string> sent;
     } cases[] = {
-        {60, 0, {"poweroff 60"}},     {3600, 0, {"poweroff 3600"}}, {0, 0, {"poweroff 0"}},
-        {3601, -EINVAL, {}},          {-1, -EINVAL, {}},
+        {60, 0, {"poweroff 60"}}, {3600, 0, {"poweroff 3600"}}, {0, 0, {"poweroff 0"}}, {3601, -EINVAL, {}},
+        {-1, -EINVAL, {}},
     };
     for (const auto& c : cases) {
         SysDaemons d;
@@ -229,8 +219,8 @@ TEST_F(Power, DelayedShutdownWithoutItsPortFallsBackAtOnce) {
 }
 
 TEST_F(Power, WithNothingToAskTheHostIsNotTouched) {
-    setenv("J4SYS_SURROGATE_PORT", closedPort().c_str(), 1);
-    setenv("J4SYS_SHUTDOWN_PORT", closedPort().c_str(), 1);
+    setenv("J4SYS_SURROGATE_PORT", SysDaemons::closedPort().c_str(), 1);
+    setenv("J4SYS_SHUTDOWN_PORT", SysDaemons::closedPort().c_str(), 1);
     EXPECT_EQ(-ECONNREFUSED, j4sys_shutdown());
     EXPECT_EQ(-ECONNREFUSED, j4sys_delayed_shutdown(60));
     EXPECT_TRUE(kills.calls.empty());

@@ -99,17 +99,18 @@ protected:
 } // namespace
 
 TEST_F(TimeZone, SetTimezoneAgreesWithTzdataDate) {
-    const char* zones[] = {"Asia/Tokyo",         "America/New_York", "Australia/Adelaide", "Asia/Kolkata",
-                           "Europe/London",      "UTC",              "Etc/GMT+5",          "Pacific/Chatham",
-                           "America/St_Johns",   "Japan"};
+    const char* zones[] = {
+        "Asia/Tokyo", "America/New_York", "Australia/Adelaide", "Asia/Kolkata",     "Europe/London",
+        "UTC",        "Etc/GMT+5",        "Pacific/Chatham",    "America/St_Johns", "Japan"};
     for (const char* zone : zones) {
         writeClock("ZONE=\"UTC\"\nUTC=true\n");
         ASSERT_EQ(0, j4sys_set_timezone(zone)) << zone;
         EXPECT_EQ(std::string("/usr/share/zoneinfo/") + zone, linkTarget());
         EXPECT_STREQ(zone, getenv("TZ"));
         // the written clock file as the distribution's shell scripts read it
-        EXPECT_EQ(std::string(zone) + "|true",
-                  run({"/bin/bash", "-c", ". \"$0\"; printf '%s|%s' \"$ZONE\" \"$UTC\"", clockFile().string()}));
+        EXPECT_EQ(
+            std::string(zone) + "|true",
+            run({"/bin/bash", "-c", ". \"$0\"; printf '%s|%s' \"$ZONE\" \"$UTC\"", clockFile().string()}));
         char offset[16];
         ASSERT_EQ(5, j4sys_get_current_timezone_offset(offset, sizeof offset)) << zone;
         EXPECT_EQ(run({"date", "+%z"}, std::string("TZ=") + zone), offset) << zone;
@@ -162,9 +163,9 @@ TEST_F(TimeZone, ZonesOutsideTheDatabaseChangeNothing) {
         {"Asia/Tokyo\nZONE=x", -2},
         {"", -2},
         {"Mars/Olympus", -ENOENT},
-        {"zone.tab", -2},        // not a zone file
-        {"localtime", -2},       // a link out of the database, back to /etc/localtime
-        {"Asia", -EISDIR},       // a folder of the database
+        {"zone.tab", -2},  // not a zone file
+        {"localtime", -2}, // a link out of the database, back to /etc/localtime
+        {"Asia", -EISDIR}, // a folder of the database
     };
     auto before = snapshot();
     for (const auto& c : cases) {

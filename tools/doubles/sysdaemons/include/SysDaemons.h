@@ -10,6 +10,7 @@
 
 #include "MiniJson.h"
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -17,9 +18,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <netinet/in.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <string>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -32,10 +35,10 @@
 namespace testing_support {
 
 struct SysDaemonsOptions {
-    std::string script;              // JSON script table; empty: every command exits 0
-    bool shutdownPort = true;        // false: nothing listens for the delayed power-off
-    std::vector<std::string> child;  // program and arguments started as the double's child
-    bool exportPorts = true;         // set J4SYS_SURROGATE_PORT / J4SYS_SHUTDOWN_PORT in this process
+    std::string script;             // JSON script table; empty: every command exits 0
+    bool shutdownPort = true;       // false: nothing listens for the delayed power-off
+    std::vector<std::string> child; // program and arguments started as the double's child
+    bool exportPorts = true;        // set J4SYS_SURROGATE_PORT / J4SYS_SHUTDOWN_PORT in this process
 };
 
 class SysDaemons {
@@ -49,8 +52,9 @@ public:
             throw std::runtime_error("mkdtemp failed");
         dir_ = tmpl;
         journal_ = dir_ / "journal.jsonl";
-        std::vector<std::string> args = {SYSDAEMONS_EXE, "--command-port", "0", "--journal", journal_.string(),
-                                         "--ready-file", (dir_ / "ready").string()};
+        std::vector<std::string> args = {
+            SYSDAEMONS_EXE, "--command-port",         "0", "--journal", journal_.string(),
+            "--ready-file", (dir_ / "ready").string()};
         if (opts.shutdownPort) {
             args.insert(args.end(), {"--shutdown-port", "0"});
         } else {
@@ -176,6 +180,20 @@ public:
         while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
         }
         pid_ = -1;
+    }
+
+    // A loopback port that nothing listens on, to point the library at an absent daemon.
+    static std::string closedPort() {
+        int fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t l = sizeof a;
+        if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l) != 0)
+            throw std::runtime_error("no free loopback port");
+        close(fd); // bound but never listening, then released: connecting is refused
+        return std::to_string(ntohs(a.sin_port));
     }
 
     static bool waitUntil(const std::function<bool()>& cond) {

@@ -195,7 +195,8 @@ public:
 
     void close(Conn& c, const char* event) {
         if (event && c.kind == Kind::Command)
-            journal(field("port", "command") + "," + field("event", event) + "," + field("command", c.command));
+            journal(field("port", "command") + "," + field("event", event) + "," +
+                    field("command", c.command));
         ::close(c.fd);
         c.fd = -1;
     }
@@ -251,7 +252,8 @@ public:
                 return;
             }
             if (word == "start" && c.phase == Phase::AwaitStart) {
-                journal(field("port", "command") + "," + field("event", "start") + "," + field("command", c.command));
+                journal(field("port", "command") + "," + field("event", "start") + "," +
+                        field("command", c.command));
                 sendAll(c.fd, c.entry.output);
                 if (c.entry.hold) {
                     c.phase = Phase::Held;
@@ -263,7 +265,8 @@ public:
                 }
                 continue;
             }
-            journal(field("port", "command") + "," + field("event", "unexpected") + "," + field("data", word));
+            journal(field("port", "command") + "," + field("event", "unexpected") + "," +
+                    field("data", word));
         }
     }
 
@@ -281,7 +284,8 @@ public:
                 journal(field("port", "shutdown") + "," + field("request", c.in) + ",\"incomplete\":true");
             close(c, nullptr);
         } else if (c.phase == Phase::Request) {
-            journal(field("port", "command") + "," + field("event", "incomplete") + "," + field("data", c.in));
+            journal(field("port", "command") + "," + field("event", "incomplete") + "," +
+                    field("data", c.in));
             close(c, nullptr);
         } else {
             close(c, "closed");
@@ -446,7 +450,8 @@ int main(int argc, char** argv) {
                     int status;
                     pid_t p;
                     while ((p = waitpid(-1, &status, WNOHANG)) > 0)
-                        journal(field("event", "child-exit") + "," + field("pid", p) + "," + field("status", status));
+                        journal(field("event", "child-exit") + "," + field("pid", p) + "," +
+                                field("status", status));
                 } else {
                     journal(field("event", "exit"));
                     return 0;
