@@ -1,0 +1,288 @@
+// SNMP agent settings: host name, sysContact/sysLocation set in the running agent, and the com2sec
+// lines of the agent configuration rewritten from the record. The communities are settings of the
+// system configuration file; they are written only into the 0600 agent configuration and never logged.
+#include "SystemUtility.h"
+
+#include "AtomicFile.h"
+#include "CommonFunction.h"
+#include "ILogManager.h"
+#include "IPathManagerEx.h"
+#include "j4sys.h"
+#include "j4sys_cmd.h"
+#include "j4sys_net.h"
+#include "j4sys_settings.h"
+#include "j4sys_snmp.h"
+
+#include <arpa/inet.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+using namespace SystemSetupDef;
+
+namespace {
+
+std::string narrow(const std::wstring& text) { return CommonFunction::wstringToStringType(text); }
+
+std::string setting(const char* key, const char* def)
+{
+    char buf[256] = {0};
+    if (j4sys_setting_get(key, def, buf, sizeof buf) < 0)
+        return def;
+    return buf;
+}
+
+std::string sysPath(const char* abs)
+{
+    char buf[4096];
+    if (j4sys_syspath(buf, sizeof buf, abs) < 0)
+        return std::string();
+    return buf;
+}
+
+bool agentRunning()
+{
+    struct stat st;
+    const std::string lock = sysPath("/var/lock/subsys/snmpd");
+    return !lock.empty() && stat(lock.c_str(), &st) == 0;
+}
+
+std::string tmpConfigPath()
+{
+    IPathManagerEx* paths = IPathManagerEx::getInstance();
+    if (!paths)
+        return std::string();
+    const std::wstring tmp = paths->getTmpPath();
+    if (tmp.empty())
+        return std::string();
+    return narrow(tmp) + "/" + "snmpd.conf";
+}
+
+// A value that must stay one field of one configuration line.
+bool oneField(const std::string& value) { return value.find_first_of(" \t\r\n") == std::string::npos; }
+
+bool beginsWithCom2sec(const std::string& line) { return line.size() >= 8 && line.compare(0, 7, "com2sec") == 0; }
+
+void withDefaults(tagSystemNetworkSNMP& snmp)
+{
+    if (snmp.wstrReadOnlyCommunity.empty())
+        snmp.wstrReadOnlyCommunity = CommonFunction::stringToWstring(
+            setting(J4SYS_SNMP_RO_COMMUNITY_KEY, J4SYS_SNMP_RO_COMMUNITY_DEFAULT));
+    if (snmp.wstrReadWriteCommunity.empty())
+        snmp.wstrReadWriteCommunity = CommonFunction::stringToWstring(
+            setting(J4SYS_SNMP_RW_COMMUNITY_KEY, J4SYS_SNMP_RW_COMMUNITY_DEFAULT));
+}
+
+void replaceNoBreakSpaces(std::wstring& text)
+{
+    for (wchar_t& c : text)
+        if (c == L'\u00a0')
+            c = L' ';
+}
+
+} // namespace
+
+bool SystemUtility::isManagerAddress(const std::string& address)
+{
+    if (address.empty())
+        return true;
+    const std::string::size_type slash = address.find('/');
+    const std::string host = address.substr(0, slash);
+    struct in_addr a;
+    if (inet_pton(AF_INET, host.c_str(), &a) != 1)
+        return false;
+    if (slash == std::string::npos)
+        return true;
+    const std::string bits = address.substr(slash + 1);
+    if (bits.empty() || bits.size() > 2 || bits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    return std::stoi(bits) <= 32;
+}
+
+int SystemUtility::getCom2secInfoCount()
+{
+    std::ifstream in(sysPath("/etc/snmp/snmpd.conf.VTX"));
+    if (!in)
+        return 4;
+    int count = 0;
+    std::string line;
+    while (std::getline(in, line))
+        if (beginsWithCom2sec(line))
+            ++count;
+    return count - 1;
+}
+
+std::string SystemUtility::com2secBlock(tagSystemNetworkSNMP snmp)
+{
+    withDefaults(snmp);
+    const std::string ro = narrow(snmp.wstrReadOnlyCommunity);
+    const std::string rw = narrow(snmp.wstrReadWriteCommunity);
+    const std::string addr1 = narrow(snmp.wstrIPAddress1);
+    const std::string addr2 = narrow(snmp.wstrIPAddress2);
+    std::string block = "com2sec VTX-local 127.0.0.1 " +
+                        setting(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT) + "\n";
+    auto pair = [&](const std::string& addr, const char* n) {
+        block += "com2sec VTX-public " + addr + " " + ro + "        #COM2SEC" + n + "RO#\n";
+        block += "com2sec VTX-admin " + addr + " " + rw + "        #COM2SEC" + n + "RW#\n";
+    };
+    if (!addr1.empty())
+        pair(addr1, "1");
+    if (!addr2.empty() && (addr1.empty() || getCom2secInfoCount() > 2))
+        pair(addr2, "2");
+    return block;
+}
+
+void SystemUtility::addConfigInfo(tagSystemNetworkSNMP snmp, FILE* file)
+{
+    if (!file)
+        return;
+    const std::string block = com2secBlock(snmp);
+    std::fwrite(block.data(), 1, block.size(), file);
+}
+
+bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp)
+{
+    try {
+        if (j4sys_set_hostname_immediately(narrow(snmp.wstrSysName).c_str()) != 0)
+            return false;
+        if (!agentRunning())
+            systemCommand("service snmpd start");
+        replaceNoBreakSpaces(snmp.wstrSysContact);
+        replaceNoBreakSpaces(snmp.wstrSysLocation);
+
+        // Every outside text is one literal shell word at the surrogate parent.
+        const std::string community = setting(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT);
+        const std::string contact = narrow(snmp.wstrSysContact);
+        const std::string location = narrow(snmp.wstrSysLocation);
+        const char* const argv[] = {"snmpset", "-v", "1", "-c", community.c_str(), "127.0.0.1",
+                                    "sysContact.0", "s", contact.c_str(), "sysLocation.0", "s",
+                                    location.c_str(), nullptr};
+        j4sys_system_argv(argv);
+    } catch (...) {
+        LOG_EVENT(3, "SystemUtility", 301, "%s caught exception", "setSNMPInfo");
+    }
+
+    tagSystemNetworkSNMP values = snmp;
+    withDefaults(values);
+    for (const std::wstring* field : {&values.wstrReadOnlyCommunity, &values.wstrReadWriteCommunity}) {
+        if (!oneField(narrow(*field))) {
+            LOG_EVENT(3, "SystemUtility", 302, "%s: community unfit for the agent configuration", "setSNMPInfo");
+            return false;
+        }
+    }
+    for (const std::wstring* field : {&values.wstrIPAddress1, &values.wstrIPAddress2}) {
+        const std::string address = narrow(*field);
+        if (!isManagerAddress(address)) {
+            LOG_EVENT(3, "SystemUtility", 303, "%s: manager address refused: %s", "setSNMPInfo",
+                      address.find_first_of("\r\n") == std::string::npos ? address.c_str() : "(line break)");
+            return false;
+        }
+    }
+
+    const std::string tmp = tmpConfigPath();
+    std::ifstream in(sysPath("/etc/snmp/snmpd.conf"), std::ios::binary);
+    if (tmp.empty() || !in)
+        return false;
+    std::string out;
+    std::string line;
+    bool replaced = false;
+    while (std::getline(in, line)) {
+        const bool newline = !in.eof();
+        if (beginsWithCom2sec(line)) {
+            if (!replaced)
+                out += com2secBlock(snmp);
+            replaced = true;
+            continue;
+        }
+        out += line;
+        if (newline)
+            out += "\n";
+    }
+    if (in.bad())
+        return false;
+    if (writeFileAtomic(tmp, out, 0600) != 0)
+        return false;
+    return overWriteConfigFile();
+}
+
+bool SystemUtility::getSNMPInfo(tagSystemNetworkSNMP& snmp)
+{
+    char hostname[1026] = {0};
+    j4sys_get_hostname(hostname);
+    snmp.wstrSysName = CommonFunction::stringToWstring(hostname);
+    if (!agentRunning())
+        systemCommand("service snmpd start");
+
+    char value[1024] = {0};
+    if (j4sys_snmpget("sysLocation.0", value, sizeof value) > 0)
+        snmp.wstrSysLocation = CommonFunction::stringToWstring(value);
+    std::memset(value, 0, sizeof value);
+    if (j4sys_snmpget("sysContact.0", value, sizeof value) > 0)
+        snmp.wstrSysContact = CommonFunction::stringToWstring(value);
+
+    j4sys_snmp_t info;
+    std::memset(&info, 0, sizeof info);
+    if (j4sys_snmp_parse_conf(&info) != 0)
+        return false;
+    if (info.ro_comm[0])
+        snmp.wstrReadOnlyCommunity = CommonFunction::stringToWstring(info.ro_comm);
+    if (info.rw_comm[0])
+        snmp.wstrReadWriteCommunity = CommonFunction::stringToWstring(info.rw_comm);
+    if (info.addr1[0])
+        snmp.wstrIPAddress1 = CommonFunction::stringToWstring(info.addr1);
+    if (info.addr2[0])
+        snmp.wstrIPAddress2 = CommonFunction::stringToWstring(info.addr2);
+    return true;
+}
+
+void SystemUtility::setSubAgentpl() { j4sys_system("/usr/sbin/subAgent.pl"); }
+
+int SystemUtility::getNextInfo(std::string& line, std::string& token)
+{
+    const std::string::size_type start = line.find_first_not_of(' ');
+    if (start == std::string::npos) {
+        line.clear();
+        return -1;
+    }
+    line.erase(0, start);
+    std::string::size_type end = line.find(' ');
+    if (end == std::string::npos)
+        end = line.find('\n');
+    if (end == std::string::npos)
+        return -1;
+    token = line.substr(0, end);
+    line.erase(0, end);
+    return 0;
+}
+
+void SystemUtility::getSNMPCommunityInfo(std::string line, std::wstring& community, std::wstring& source)
+{
+    if (line.compare(0, 7, "com2sec") != 0)
+        return;
+    std::string token;
+    if (getNextInfo(line, token) != 0) // "com2sec"
+        return;
+    if (getNextInfo(line, token) != 0) // security name
+        return;
+    if (getNextInfo(line, token) != 0)
+        return;
+    source = CommonFunction::stringToWstring(token);
+    if (getNextInfo(line, token) != 0)
+        return;
+    community = CommonFunction::stringToWstring(token);
+}
+
+bool SystemUtility::isAnotherIP(std::string line)
+{
+    const std::string::size_type dash = line.find('-');
+    if (dash == std::string::npos)
+        return false;
+    std::string::size_type end = line.find(' ', dash + 1);
+    if (end == std::string::npos)
+        end = line.find('\n', dash + 1);
+    if (end == std::string::npos)
+        return false;
+    return line.substr(dash + 1, end - dash - 1) == "public";
+}

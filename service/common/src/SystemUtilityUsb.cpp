@@ -1,0 +1,102 @@
+// USB storage: every mount of the back-end uses the one mount point, so a counter under mountLock
+// turns a second mount request into a no-op until the matching unmount.
+#include "SystemUtility.h"
+
+#include "CommonFunction.h"
+#include "j4sys_usb.h"
+
+#include <bsd/string.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <new>
+
+using FileManagerDefine::_tagDeviceInfo;
+
+namespace {
+
+std::string narrow(const std::wstring& text) { return CommonFunction::wstringToStringType(text); }
+
+j4sys_usb toLibrary(const _tagDeviceInfo& device, bool withType)
+{
+    j4sys_usb usb;
+    std::memset(&usb, 0, sizeof usb);
+    strlcpy(usb.path, narrow(device.devicePath).c_str(), sizeof usb.path);
+    usb.mountable = device.mountable ? 1 : 0;
+    strlcpy(usb.name, narrow(device.deviceName).c_str(), sizeof usb.name);
+    if (withType)
+        strlcpy(usb.type, narrow(device.fsType).c_str(), sizeof usb.type);
+    else
+        strlcpy(usb.type, "vfat", sizeof usb.type);
+    return usb;
+}
+
+constexpr int kListCapacity = 16;
+
+} // namespace
+
+bool SystemUtility::listDevices(std::vector<_tagDeviceInfo*>& list, bool mountableOnly)
+{
+    std::lock_guard<std::mutex> lock(mountLock);
+    mountCount = 0;
+    const std::string mountPoint = narrow(UFD_PATH);
+    // Stacked mounts come off one by one.
+    while (j4sys_usb_umount(mountPoint.c_str()) == 0) {
+    }
+    std::unique_ptr<j4sys_usb[]> devices(new (std::nothrow) j4sys_usb[kListCapacity]);
+    if (!devices)
+        return false;
+    const int count = j4sys_usb_list(devices.get(), kListCapacity);
+    for (int i = 0; i < count && i < kListCapacity; ++i) {
+        const j4sys_usb& usb = devices[i];
+        if (mountableOnly && !usb.mountable)
+            continue;
+        auto* info = new (std::nothrow) _tagDeviceInfo();
+        if (!info)
+            return false;
+        info->devicePath = CommonFunction::stringToWstring(usb.path);
+        info->deviceName = CommonFunction::stringToWstring(usb.name);
+        info->fsType = CommonFunction::stringToWstring(usb.type);
+        info->mountable = usb.mountable;
+        list.push_back(info);
+    }
+    return true;
+}
+
+bool SystemUtility::getUFDList(std::vector<_tagDeviceInfo*>& list) { return listDevices(list, true); }
+bool SystemUtility::getUFDFormatList(std::vector<_tagDeviceInfo*>& list) { return listDevices(list, false); }
+
+int SystemUtility::mountUFD(const _tagDeviceInfo& device, bool writable)
+{
+    std::lock_guard<std::mutex> lock(mountLock);
+    if (mountCount > 0) {
+        ++mountCount;
+        return 0;
+    }
+    const j4sys_usb usb = toLibrary(device, true);
+    const std::string directory = narrow(device.mountPath);
+    std::error_code ec;
+    if (!std::filesystem::exists(directory, ec))
+        std::filesystem::create_directories(directory, ec);
+    const int result = j4sys_usb_mount(&usb, directory.c_str(), writable ? 1 : 0);
+    // Only a mount that took place holds the mount point; a failed one leaves it free for the next try.
+    if (result == 0)
+        mountCount = 1;
+    return result;
+}
+
+bool SystemUtility::umountUFD(const std::wstring& directory)
+{
+    std::lock_guard<std::mutex> lock(mountLock);
+    if (--mountCount > 0)
+        return true;
+    mountCount = 0;
+    return j4sys_usb_umount(narrow(directory).c_str()) == 0;
+}
+
+int SystemUtility::formatUFD(const _tagDeviceInfo& device)
+{
+    const j4sys_usb usb = toLibrary(device, false);
+    return j4sys_usb_format(&usb);
+}
