@@ -1,0 +1,124 @@
+// SNMP access without an agent: the agent configuration reader, the community settings, and the
+// failures of get and set when nothing answers.
+#include "LogCapture.h"
+#include "TempRoot.h"
+#include "j4sys.h"
+#include "j4sys_settings.h"
+#include "j4sys_snmp.h"
+
+#include <arpa/inet.h>
+#include <cstring>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using testing_support::TempRoot;
+using testing_support::TempRootGuard;
+
+namespace {
+
+class Snmp : public TempRoot {
+protected:
+    void SetUp() override {
+        j4sys_exit();
+        ASSERT_EQ(0, j4sys_init());
+        // net-snmp keeps its own state and reads client settings: both under the test root
+        setenv("SNMP_PERSISTENT_DIR", (tempRoot.root() / "var/lib/snmp").c_str(), 1);
+        setenv("SNMPCONFPATH", (tempRoot.root() / "etc/snmp").c_str(), 1);
+    }
+    void TearDown() override {
+        j4sys_snmp_set_peer(nullptr);
+        j4sys_exit();
+    }
+    void conf(const std::string& text) { TempRootGuard::writeFile(tempRoot.sys("/etc/snmp/snmpd.conf"), text); }
+    LogCapture log;
+};
+
+// A UDP port on 127.0.0.1 where nothing listens.
+int closedPort() {
+    int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t l = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
+    close(fd);
+    return ntohs(a.sin_port);
+}
+
+} // namespace
+
+TEST_F(Snmp, ParseConfTakesPublicAndAdminLines) {
+    struct {
+        const char* name;
+        std::string text;
+        int result;
+        const char *ro, *rw, *addr1, *addr2;
+        bool full;
+    } cases[] = {
+        {"one source",
+         "# agent\ncom2sec VTX-local 127.0.0.1 ferny\ncom2sec VTX-public 192.168.1.0/24 kestra\n"
+         "com2sec\tVTX-admin\t192.168.1.0/24\twandolt\n",
+         0, "kestra", "wandolt", "192.168.1.0/24", "", false},
+        {"two sources",
+         "com2sec VTX-public 10.0.0.1 ro1\ncom2sec VTX-admin 10.0.0.2 rw1\ncom2sec VTX-public 10.0.0.1 ro2\n", 0,
+         "ro2", "rw1", "10.0.0.1", "10.0.0.2", false},
+        {"third source only warns",
+         "com2sec VTX-public 10.0.0.1 a\ncom2sec VTX-public 10.0.0.2 b\ncom2sec VTX-admin 10.0.0.3 c\n", 0, "b", "c",
+         "10.0.0.1", "10.0.0.2", true},
+        {"reading stops after four used lines",
+         "com2sec VTX-public 1.1.1.1 a\ncom2sec VTX-public 1.1.1.1 b\ncom2sec VTX-public 1.1.1.1 c\n"
+         "com2sec VTX-public 1.1.1.1 d\ncom2sec VTX-public 1.1.1.1 e\n",
+         0, "d", "", "1.1.1.1", "", false},
+        {"none of the two names", "com2sec VTX-local 127.0.0.1 ferny\n#com2sec VTX-public x y\ncom2sec VTX-admin\n",
+         2, "", "", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        conf(c.text);
+        j4sys_snmp_t info{};
+        EXPECT_EQ(c.result, j4sys_snmp_parse_conf(&info));
+        EXPECT_STREQ(c.ro, info.ro_comm);
+        EXPECT_STREQ(c.rw, info.rw_comm);
+        EXPECT_STREQ(c.addr1, info.addr1);
+        EXPECT_STREQ(c.addr2, info.addr2);
+        EXPECT_EQ(c.full, log.contains("add_addr: info->addr is full"));
+    }
+}
+
+TEST_F(Snmp, ParseConfWithoutFile) {
+    j4sys_snmp_t info{};
+    EXPECT_EQ(ENOENT, j4sys_snmp_parse_conf(&info));
+    EXPECT_TRUE(log.contains("j4sys_snmp_parse_conf: fopen("));
+}
+
+TEST_F(Snmp, CommunitiesAreSettingsWithDefaults) {
+    char buf[64];
+    EXPECT_EQ(5, j4sys_setting_get(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT, buf, sizeof buf));
+    EXPECT_STREQ("ferny", buf);
+    TempRootGuard::writeFile(tempRoot.sys("/etc/orvanta/system.conf"),
+                             "# system settings\nsnmpLocalCommunity = COMMSECRET\nrtmpUser=user\n");
+    EXPECT_EQ(10, j4sys_setting_get(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, "ferny", buf, sizeof buf));
+    EXPECT_STREQ("COMMSECRET", buf);
+    EXPECT_EQ(6, j4sys_setting_get(J4SYS_SNMP_RO_COMMUNITY_KEY, J4SYS_SNMP_RO_COMMUNITY_DEFAULT, buf, sizeof buf));
+    EXPECT_STREQ("kestra", buf);
+    char small[4];
+    EXPECT_EQ(10, j4sys_setting_get(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, "ferny", small, sizeof small));
+    EXPECT_STREQ("COM", small);
+    EXPECT_EQ(-EFAULT, j4sys_setting_get(nullptr, "x", buf, sizeof buf));
+}
+
+TEST_F(Snmp, NoAgentGivesMinusOneAndBadNameMinusTwo) {
+    TempRootGuard::writeFile(tempRoot.sys("/etc/orvanta/system.conf"), "snmpLocalCommunity=COMMSECRET\n");
+    std::string peer = "udp:127.0.0.1:" + std::to_string(closedPort());
+    j4sys_snmp_set_peer(peer.c_str());
+    char res[64] = "untouched";
+    EXPECT_EQ(-1, j4sys_snmpget("sysLocation.0", res, sizeof res));
+    EXPECT_STREQ("", res);
+    EXPECT_TRUE(log.contains("j4sys_snmpget: timeout: no response from " + peer));
+    EXPECT_EQ(-2, j4sys_snmpget("noSuchObjectName.0", res, sizeof res));
+    EXPECT_EQ(-2, j4sys_snmpset("noSuchObjectName.0", "x"));
+    EXPECT_FALSE(log.contains("COMMSECRET"));
+}
