@@ -4,7 +4,7 @@
  * system writes through j4sys_syspath. */
 #define _GNU_SOURCE
 #include "j4sys.h"
-#include "j4sys_cmd_link.h"
+#include "j4sys_cmd.h"
 #include "j4sys_nap.h"
 #include "j4sys_net.h"
 

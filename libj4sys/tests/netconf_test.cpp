@@ -263,8 +263,9 @@ TEST_F(NetConf, SetDnsSettingsWritesKeysAndRequestFilePerMode) {
             EXPECT_EQ(value, bashVar(ifcfg(), key)) << key;
         EXPECT_EQ("eth0", bashVar(ifcfg(), "DEVICE"));
         EXPECT_EQ(c.requestFile, fs::exists(dhclient()));
-        if (c.requestFile)
+        if (c.requestFile) {
             EXPECT_EQ(request, read(dhclient()));
+        }
     }
 }
 
