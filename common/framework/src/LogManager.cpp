@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <ctime>
+#include <list>
 #include <sys/time.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -67,8 +68,9 @@ LogManager::LogManager() {
     mProcName = wstringToStringType(gProcName);
     // The library keeps the identity pointer for as long as the process writes to the system log,
     // which goes on after logging is shut down; the copy is therefore never freed.
-    const std::string* identity = new std::string(mProcName);
-    j4sys_openlog(identity->c_str(), LOG_PID, LOG_LOCAL0);
+    static auto* identities = new std::list<std::string>();
+    identities->push_back(mProcName);
+    j4sys_openlog(identities->back().c_str(), LOG_PID, LOG_LOCAL0);
     if (!mOpeLog)
         mOpeLog = openLog("/var/log/j4_ope.log");
     if (!mDebugLog)
