@@ -290,7 +290,10 @@ int64_t j4sys_fs_remain(const char *path)
     return (int64_t)s.f_bsize * (int64_t)s.f_bfree;
 }
 
-int64_t j4sys_disk_remain(const char *path) { return j4sys_fs_remain(path); }
+int64_t j4sys_disk_remain(const char *path)
+{
+    return j4sys_fs_remain(path);
+}
 
 int64_t j4sys_fs_size(const char *path)
 {
@@ -383,8 +386,8 @@ int64_t j4sys_get_devsize(const char *path)
         j4sys_syslog(LOG_ERR, "strndup(%s, %d): %m", real, 4096);
         return -e;
     }
-    int sd_part = (name[0] == 'h' || name[0] == 's') && name[1] == 'd' && name[2] &&
-                  isdigit((unsigned char)name[3]);
+    int sd_part =
+        (name[0] == 'h' || name[0] == 's') && name[1] == 'd' && name[2] && isdigit((unsigned char)name[3]);
     if (sd_part)
         snprintf(rel, sizeof rel, "%s/%.3s/%s/size", "/sys/block", name, name);
     else

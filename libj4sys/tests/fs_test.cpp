@@ -34,10 +34,8 @@ protected:
     void SetUp() override {
         LiveRoot::SetUp();
         sdb1_ = addDevice("sdb1");
-        writeMounts({"rootfs / rootfs rw 0 0",
-                     "/dev/root / ext4 rw,relatime 0 0",
-                     "tmpfs /media tmpfs rw 0 0",
-                     sdb1_ + " /media/usb vfat rw,relatime 0 0",
+        writeMounts({"rootfs / rootfs rw 0 0", "/dev/root / ext4 rw,relatime 0 0",
+                     "tmpfs /media tmpfs rw 0 0", sdb1_ + " /media/usb vfat rw,relatime 0 0",
                      "/dev/sdc1 /media/My\\040Stick averyveryverylongtypename rw 0 0"});
     }
     std::string sdb1_;
@@ -80,9 +78,9 @@ TEST_F(MountTable, TypeOfTheInnermostMountOnASlashBoundary) {
     struct {
         const char* path;
         const char* type;
-    } cases[] = {{"/media/x", "tmpfs"},     {"/home", "ext4"},          {"/media/usb", "vfat"},
-                 {"/media/usb/a/b", "vfat"}, {"/media/usb2/x", "tmpfs"}, {"/mediax", "ext4"},
-                 {"/", "ext4"}};
+    } cases[] = {
+        {"/media/x", "tmpfs"},      {"/home", "ext4"},   {"/media/usb", "vfat"}, {"/media/usb/a/b", "vfat"},
+        {"/media/usb2/x", "tmpfs"}, {"/mediax", "ext4"}, {"/", "ext4"}};
     for (const auto& c : cases) {
         char type[16] = "";
         EXPECT_EQ((ssize_t)strlen(c.type), j4sys_fs_type_path(c.path, type, sizeof type)) << c.path;
