@@ -1,6 +1,6 @@
 #include "ptc/InstanceFactory.h"
 
-#include "PtcLog.h"
+#include "ILogManager.h"
 #include "ptc/ModuleId.h"
 #include "ptc/SocketRemoteSender.h"
 
@@ -50,7 +50,7 @@ bool InstanceFactory::addSender(ISender* sender) {
 ISender* InstanceFactory::senderForClient(long identity) {
     long own = getRRIdentity();
     if (!isPeerIdentity(identity, own)) {
-        ptcLog(LOG_ERR, 201, "registration from identity %ld refused: not a peer process", identity);
+        LOG_EVENT(LOG_ERR, "PTC", 201, "registration from identity %ld refused: not a peer process", identity);
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(mLock);
@@ -59,7 +59,7 @@ ISender* InstanceFactory::senderForClient(long identity) {
         return it->second;
     auto* sender = new SocketRemoteSender(toModuleId(identity));
     if (!sender->initialize(identity)) {
-        ptcLog(LOG_WARNING, 202, "client at identity %ld cannot be reached; registration ignored", identity);
+        LOG_EVENT(LOG_WARNING, "PTC", 202, "client at identity %ld cannot be reached; registration ignored", identity);
         delete sender;
         return nullptr;
     }

@@ -1,6 +1,6 @@
 #include "ptc/LTReceiver.h"
 
-#include "PtcLog.h"
+#include "ILogManager.h"
 
 #include <exception>
 #include <syslog.h>
@@ -58,9 +58,9 @@ void LTReceiver::loopProcessEvent() {
             try {
                 handleEvent(event);
             } catch (const std::exception& e) {
-                PTC::ptcLog(LOG_ERR, 301, "LTReceiver handler caught exception: %s", e.what());
+                LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception: %s", e.what());
             } catch (...) {
-                PTC::ptcLog(LOG_ERR, 301, "LTReceiver handler caught exception");
+                LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception");
             }
             PTC::deleteEvent(event);
         }

@@ -3,8 +3,8 @@
 // bit patterns of floats, and the refusal of the later forms (str8, bin, ext) and of containers.
 #include "ptc/MsgPack.h"
 
-#include "PtcLog.h"
-#include "TextCodec.h"
+#include "ILogManager.h"
+#include "Utf8.h"
 
 #include <msgpack.h>
 
@@ -215,8 +215,8 @@ bool CPack_Simplebuffer::pack_simplebuffer_raw(simplebuffer* b, const void* byte
 
 bool CPack_Simplebuffer::pack_simplebuffer_wstring(simplebuffer* b, std::wstring text) {
     std::string utf8;
-    if (!PTC::wideToUtf8(text, utf8)) {
-        PTC::ptcLog(LOG_ERR, 101, "wide string of %zu characters is not valid text; sent empty", text.size());
+    if (!utf8::ws2s(text, utf8)) {
+        LOG_EVENT(LOG_ERR, "PTC", 101, "wide string of %zu characters is not valid text; sent empty", text.size());
         utf8.clear();
     }
     // The text ends at its first NUL, and the NUL travels with it.
@@ -295,7 +295,7 @@ unsigned long CUnpack::unpack(unpack_info_t* info, unsigned char* data, unsigned
 }
 
 bool s2ws(const char* text, unsigned long length, std::wstring& out) {
-    if (!PTC::utf8ToWide(text, length, out))
+    if (!utf8::s2ws(text, length, out))
         return false;
     size_t end = out.find(L'\0');
     if (end != std::wstring::npos)

@@ -1,6 +1,6 @@
 #include "ptc/SocketRemoteReceiver.h"
 
-#include "PtcLog.h"
+#include "ILogManager.h"
 #include "ptc/Frame.h"
 #include "ptc/Receiver.h"
 
@@ -193,7 +193,7 @@ void SocketRemoteReceiver::waitClientLink() {
         // Only processes of our own user (or root) may call us.
         uid_t uid = static_cast<uid_t>(-1);
         if (!peerUid(c, uid) || (uid != getuid() && uid != 0)) {
-            PTC::ptcLog(LOG_WARNING, 120, "connection from uid %d on identity %ld refused", static_cast<int>(uid), mIdentity);
+            LOG_EVENT(LOG_WARNING, "PTC", 120, "connection from uid %d on identity %ld refused", static_cast<int>(uid), mIdentity);
             close(c);
             continue;
         }
@@ -263,7 +263,7 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
             count = 0;
         }
     } catch (const std::exception& e) {
-        PTC::ptcLog(LOG_ERR, 121, "connection thread caught exception: %s", e.what());
+        LOG_EVENT(LOG_ERR, "PTC", 121, "connection thread caught exception: %s", e.what());
     }
     shutdown(connection->socket, SHUT_RDWR);
     connection->done = true;
@@ -280,7 +280,7 @@ void SocketRemoteReceiver::executePacket(unsigned char* frame) {
     if (packet.payloadLength <= 0)
         return;
     if (packet.payloadLength > PTC::kMaxPayload) {
-        PTC::ptcLog(LOG_ERR, 122, "frame for %ld/%ld dropped: payload length %ld exceeds the frame", packet.objectId,
+        LOG_EVENT(LOG_ERR, "PTC", 122, "frame for %ld/%ld dropped: payload length %ld exceeds the frame", packet.objectId,
                     packet.methodIndex, packet.payloadLength);
         return;
     }

@@ -1,6 +1,6 @@
 #include "ptc/SocketRemoteSender.h"
 
-#include "PtcLog.h"
+#include "ILogManager.h"
 #include "ptc/Frame.h"
 
 #include <arpa/inet.h>
@@ -94,7 +94,7 @@ void SocketRemoteSender::dropConnectionLocked() {
     if (mSocket >= 0) {
         close(mSocket);
         mSocket = -1;
-        PTC::ptcLog(LOG_WARNING, 110, "connection to identity %ld lost", mIdentity);
+        LOG_EVENT(LOG_WARNING, "PTC", 110, "connection to identity %ld lost", mIdentity);
     }
     mWake.notify_all();
 }
@@ -136,7 +136,7 @@ void SocketRemoteSender::send(PTC::Event* event) {
         return;
     long length = event->payloadLength;
     if (length < 0 || length > PTC::kMaxPayload || (length > 0 && !event->payload)) {
-        PTC::ptcLog(LOG_ERR, 111, "call %ld/%ld refused: payload of %ld bytes does not fit a frame", event->objectId,
+        LOG_EVENT(LOG_ERR, "PTC", 111, "call %ld/%ld refused: payload of %ld bytes does not fit a frame", event->objectId,
                     event->methodIndex, length);
         delete event;
         return;
@@ -161,14 +161,14 @@ void SocketRemoteSender::send(PTC::Event* event) {
     }
     if (mAsync && !mEverConnected && !mStop) {
         if (mQueue.size() >= kMaxQueuedFrames) {
-            PTC::ptcLog(LOG_WARNING, 112, "call %ld/%ld to identity %ld dropped: %zu calls wait for the connection",
+            LOG_EVENT(LOG_WARNING, "PTC", 112, "call %ld/%ld to identity %ld dropped: %zu calls wait for the connection",
                         objectId, method, mIdentity, mQueue.size());
             return;
         }
         mQueue.push_back(std::move(frame));
         return;
     }
-    PTC::ptcLog(LOG_WARNING, 113, "call %ld/%ld to identity %ld dropped: not connected", objectId, method, mIdentity);
+    LOG_EVENT(LOG_WARNING, "PTC", 113, "call %ld/%ld to identity %ld dropped: not connected", objectId, method, mIdentity);
 }
 
 void SocketRemoteSender::connectorMain() {
@@ -189,7 +189,7 @@ void SocketRemoteSender::connectorMain() {
             }
             mSocket = s;
             if (mEverConnected)
-                PTC::ptcLog(LOG_INFO, 114, "connection to identity %ld made again", mIdentity);
+                LOG_EVENT(LOG_INFO, "PTC", 114, "connection to identity %ld made again", mIdentity);
             mEverConnected = true;
             while (!mQueue.empty() && mSocket >= 0) {
                 writeFrameLocked(mQueue.front().data());
@@ -200,7 +200,7 @@ void SocketRemoteSender::connectorMain() {
         }
         auto now = std::chrono::steady_clock::now();
         if (now - lastReport >= kReportPeriod) {
-            PTC::ptcLog(LOG_INFO, 115, "waiting for identity %ld to accept", mIdentity);
+            LOG_EVENT(LOG_INFO, "PTC", 115, "waiting for identity %ld to accept", mIdentity);
             lastReport = now;
         }
         mWake.wait_for(lock, kRetryPeriod, [this] { return mStop; });

@@ -8,6 +8,8 @@
 #include "ptc/SocketRemoteReceiver.h"
 #include "ptc/SocketRemoteSender.h"
 
+#include "ILogManager.h"
+#include "TempRoot.h"
 #include "j4sys.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +28,21 @@ namespace {
 
 constexpr long kModule = 1;
 constexpr long kObject = 42;
+
+// Logging goes to a private root for the whole run, so that the lines can be checked.
+class LoggingEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        root = std::make_unique<testing_support::TempRootGuard>();
+        INIT_LOGGING(L"ptc_tests");
+    }
+    void TearDown() override {
+        UNINIT_LOGGING();
+        root.reset();
+    }
+    std::unique_ptr<testing_support::TempRootGuard> root;
+};
+const auto* const gLogging = ::testing::AddGlobalTestEnvironment(new LoggingEnvironment);
 
 // Log lines of the process, for checks that something was logged.
 class LogLines {
