@@ -407,6 +407,15 @@ bool PayloadReader::readRaw(const unsigned char*& bytes, unsigned long& length) 
     return true;
 }
 
+bool PayloadReader::readRaw(std::string& out) {
+    const unsigned char* bytes;
+    unsigned long length;
+    if (!readRaw(bytes, length))
+        return false;
+    out.assign(reinterpret_cast<const char*>(bytes), length);
+    return true;
+}
+
 bool PayloadReader::readWString(std::wstring& value) {
     const unsigned char* bytes;
     unsigned long length;

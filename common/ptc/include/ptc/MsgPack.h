@@ -125,6 +125,7 @@ public:
     bool readFloat(float& value);   // float or double
     bool readDouble(double& value); // float or double
     bool readRaw(const unsigned char*& bytes, unsigned long& length);
+    bool readRaw(std::string& bytes);
     bool readWString(std::wstring& value);
 
     template <typename T> bool readIntAs(T& value) {

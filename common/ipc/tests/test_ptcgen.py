@@ -1,0 +1,147 @@
+"""Self-test of the stub generator over the project's tables and over broken tables."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+IPC = os.path.dirname(HERE)
+sys.path.insert(0, IPC)
+import ptcgen  # noqa: E402
+
+TABLES = os.path.join(IPC, "interfaces")
+RECORDS = os.path.join(IPC, "records")
+
+
+def write(folder, name, obj):
+    with open(os.path.join(folder, name), "w") as f:
+        json.dump(obj, f)
+
+
+def table(**over):
+    t = {
+        "stub": "Thing",
+        "interfaces": {"service": {"name": "IThing", "id": 10}, "callback": {"name": "IThingCallBack", "id": 11}},
+        "service_methods": [
+            {"id": 1, "name": "setCamID", "args": [["id", "int32"]]},
+            {"id": 3, "name": "registerCallBack", "kind": "register_callback"},
+            {"id": 2, "name": "unregisterCallBack", "args": [["clientID", "int32"]]},
+        ],
+        "callback_methods": [{"id": 1, "name": "getClientID", "args": [["clientID", "int32"]]}],
+    }
+    t.update(over)
+    return t
+
+
+class ProjectTables(unittest.TestCase):
+    def test_all_tables_pass_the_checks_and_generate(self):
+        records, headers = ptcgen.load_records(RECORDS)
+        tables = ptcgen.load_tables(TABLES, records)
+        self.assertTrue(any(t["interfaces"]["service"]["id"] == 46 for t in tables))
+        with tempfile.TemporaryDirectory() as out:
+            for side in ("server", "client"):
+                files = ptcgen.generate(tables, tables, records, headers, side, os.path.join(out, side), "ns")
+                self.assertEqual(sorted(files), sorted(ptcgen.outputs(tables, headers, side, "ns")))
+
+    def test_log_sender_ids_and_python_catalogue(self):
+        records, _ = ptcgen.load_records(RECORDS)
+        tables = ptcgen.load_tables(TABLES, records)
+        env = {}
+        exec(ptcgen.gen_catalogue_py(tables, records), env)
+        ls = env["INTERFACES"]["ILogSender"]
+        self.assertEqual(ls["id"], 46)
+        self.assertEqual({n: m["id"] for n, m in ls["methods"].items()},
+                         {"unregisterNotify": 1, "sendLogMessage": 2, "registerNotify": 3})
+        self.assertEqual(ls["methods"]["sendLogMessage"]["items"],
+                         [["message.wstrModule", "wstring"], ["message.iCode", "int32"], ["message.wstrText", "wstring"]])
+        self.assertEqual(ls["methods"]["registerNotify"]["items"],
+                         [["adapterID", "int32"], ["port", "int32"], ["clientID", "int32"]])
+        self.assertEqual(env["INTERFACES"]["ILogSenderNotify"]["id"], 47)
+
+
+class Checks(unittest.TestCase):
+    def check(self, t, records=None, name=None):
+        with tempfile.TemporaryDirectory() as d:
+            tdir, rdir = os.path.join(d, "t"), os.path.join(d, "r")
+            os.mkdir(tdir)
+            os.mkdir(rdir)
+            for ns, r in (records or {}).items():
+                write(rdir, ns + ".json", r)
+            write(tdir, name or "%03d_%s.json" % (t["interfaces"]["service"]["id"], t["stub"]), t)
+            recs, _ = ptcgen.load_records(rdir)
+            return ptcgen.load_tables(tdir, recs)
+
+    def test_registration_rule_example(self):
+        # setCamID, setCamProp, getCurrentCamera, registerCallBack, registerNotify, unregisterCallBack,
+        # unregisterNotify -> 1, 2, 3, 6, 7, 4, 5
+        t = table(interfaces={"service": {"name": "ICam", "id": 10}, "callback": {"name": "ICamCallBack", "id": 11},
+                              "notify": {"name": "ICamNotify", "id": 12}},
+                  notify_record={"name": "tagCameraNotify", "members": ["notify", "clientID"]},
+                  service_methods=[{"id": i, "name": n, **({"kind": k} if k else {})} for i, n, k in [
+                      (1, "setCamID", None), (2, "setCamProp", None), (3, "getCurrentCamera", None),
+                      (6, "registerCallBack", "register_callback"), (7, "registerNotify", "register_notify"),
+                      (4, "unregisterCallBack", None), (5, "unregisterNotify", None)]])
+        self.check(t)
+
+    def test_refusals(self):
+        bad = [
+            ("departure from the rule", table(service_methods=[
+                {"id": 2, "name": "setCamID"}, {"id": 1, "name": "registerCallBack", "kind": "register_callback"}])),
+            ("duplicate method id", table(service_methods=[{"id": 1, "name": "a"}, {"id": 1, "name": "b"}])),
+            ("callback id not following", table(interfaces={"service": {"name": "IThing", "id": 10},
+                                                            "callback": {"name": "IThingCallBack", "id": 12}})),
+            ("unknown wire word", table(service_methods=[{"id": 1, "name": "a", "args": [["x", "int16"]]}])),
+            ("unknown record", table(service_methods=[{"id": 1, "name": "a", "args": [["x", "record:NS::_tagX/wire"]]}])),
+            ("register notify without notify interface", table(service_methods=[
+                {"id": 1, "name": "registerNotify", "kind": "register_notify"}])),
+            ("payload above a frame", table(service_methods=[
+                {"id": 1, "name": "a", "args": [["x%d" % i, "int64"] for i in range(2300)]}])),
+        ]
+        for why, t in bad:
+            with self.subTest(why):
+                with self.assertRaises(ptcgen.TableError):
+                    self.check(t)
+        with self.assertRaises(ptcgen.TableError):
+            self.check(table(), name="011_Thing.json")
+
+    def test_marked_exception_is_accepted(self):
+        self.check(table(service_methods=[
+            {"id": 2, "name": "setCamID", "id_exception": "numbered by its Part"},
+            {"id": 1, "name": "registerCallBack", "kind": "register_callback", "id_exception": "numbered by its Part"}]))
+
+    def test_record_forms_must_name_members(self):
+        recs = {"NS": {"namespace": "NS", "define": True, "records": {"_tagX": {
+            "members": [["a", "int"]], "forms": {"wire": [["b", "int32"]]}}}}}
+        with self.assertRaises(ptcgen.TableError):
+            self.check(table(), records=recs)
+
+    def test_several_forms_of_one_record(self):
+        recs = {"NS": {"namespace": "NS", "define": True, "records": {"_tagFile": {
+            "members": [["path", "std::wstring"], ["thumb", "std::wstring"], ["isFolder", "bool"]],
+            "forms": {"list": [["thumb", "wstring"], ["path", "wstring"], ["isFolder", "bool"]],
+                      "notice": [["path", "wstring"], ["thumb", "wstring"], ["isFolder", "int"]]}}}}}
+        t = table(service_methods=[{"id": 1, "name": "a", "args": [["f", "record:NS::_tagFile/list"]]},
+                                   {"id": 2, "name": "b", "args": [["f", "record:NS::_tagFile/notice"]]}])
+        tables = self.check(t, records=recs)
+        with tempfile.TemporaryDirectory() as d:
+            write(d, "NS.json", recs["NS"])
+            records, _ = ptcgen.load_records(d)
+        env = {}
+        exec(ptcgen.gen_catalogue_py(tables, records), env)
+        m = env["INTERFACES"]["IThing"]["methods"]
+        self.assertEqual([w for _, w in m["a"]["items"]], ["wstring", "wstring", "bool"])
+        self.assertEqual([n for n, _ in m["b"]["items"]], ["f.path", "f.thumb", "f.isFolder"])
+
+    def test_command_line_reports_errors(self):
+        with tempfile.TemporaryDirectory() as d:
+            write(d, "010_Thing.json", table(service_methods=[{"id": 5, "name": "a"}]))
+            r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen.py"), "--tables", d, "--records", d + "/none",
+                                "--check"], capture_output=True, text=True)
+            self.assertEqual(r.returncode, 1)
+            self.assertIn("mark an 'id_exception'", r.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,13 @@
+#include "LogSender.h"
+
+#include "PrintLog.h"
+
+void LogSender::registerNotify(_tagLogSenderNotify record) {
+    mNotify = record.notify;
+    if (PrintLog* log = PrintLog::getInstance())
+        log->setNotify(record.notify);
+}
+
+void LogSender::unregisterNotify(int) { mNotify = nullptr; }
+
+void LogSender::sendLogMessage(MessageDefine::_tagLogMessage) {}
