@@ -7,6 +7,7 @@
 #include "SysDaemons.h"
 #include "SystemUtility.h"
 #include "TempRoot.h"
+#include "CommonFunction.h"
 #include "j4sys.h"
 
 #include <gtest/gtest.h>
