@@ -1,0 +1,201 @@
+// B files: every persistent data object of the back-end is stored as one wide-character Boost XML
+// archive in UTF-8 whose object element bears the class name ("SceneList.xml" -> "SceneListB.xml").
+// These seven templates are the only readers and writers of B files.
+//
+// A data class T plugs in with:
+//   - a default constructor giving the state every read starts from;
+//   - `template <class Ar> void serialize(Ar&, unsigned version)` naming its members with
+//     BOOST_SERIALIZATION_NVP (works with the wide XML and wide text archives), and
+//     BOOST_CLASS_VERSION(T, n) where its version is not 0;
+//   - for the by-old-name pair: a free function `bool BSXMLReadOldForm(T&, const std::string& oldPath)`
+//     beside the class that calls its older-form reader (found by argument-dependent lookup);
+//   - optionally `void BSXMLReleaseOwned(T&)` when it owns pointers in a serialized container (the
+//     reset empties the container; this frees the items first), and `mode_t BSXMLFileMode(const T&)`
+//     returning 0600 for files that hold secrets.
+//
+// Results: 0 success; -1 the file could not be written or closed; -2 the object could not be read
+// from the archive; -3 the file or the archive could not be opened or set up; -4 the object could
+// not be written into the archive. Every failure is logged (code 446, level 3).
+#pragma once
+
+#include <boost/archive/archive_exception.hpp>
+#include <boost/archive/text_wiarchive.hpp>
+#include <boost/archive/text_woarchive.hpp>
+#include <boost/archive/xml_archive_exception.hpp>
+#include <boost/archive/xml_wiarchive.hpp>
+#include <boost/archive/xml_woarchive.hpp>
+#include <boost/core/demangle.hpp>
+#include <boost/serialization/nvp.hpp>
+
+#include <exception>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <sys/types.h>
+#include <typeinfo>
+
+// Flag values of the archives: 16 sets no flag on output; 8 is "no tracking" on input.
+constexpr unsigned int kBSXMLOutputFlags = 16;
+constexpr unsigned int kBSXMLInputFlags = 8;
+
+// The B-file name of an older file: its last four characters replaced by "B.xml"; a name of four
+// characters or fewer gives the empty name.
+std::string BSXMLOldToBName(const std::string& oldPath);
+
+// Default hooks; classes overload them beside their own declaration.
+template <class T> void BSXMLReleaseOwned(T&) {}
+template <class T> mode_t BSXMLFileMode(const T&) { return 0644; }
+
+namespace bsxml_detail {
+
+void log(const std::string& module, const std::string& text);
+// Encodes the archive text as UTF-8 and replaces the file atomically; 0, -1 or -3.
+int writeText(const std::string& module, const std::string& path, const std::wstring& text, mode_t mode);
+// Reads and decodes the whole file; false with a reason when it is missing, unreadable or not UTF-8.
+bool readText(const std::string& path, std::wstring& text, std::string& reason);
+
+// The object element's name: the class name without namespace qualifiers.
+template <class T> const char* className() {
+    static const std::string name = [] {
+        std::string n = boost::core::demangle(typeid(T).name());
+        const std::string::size_type p = n.rfind("::");
+        return p == std::string::npos ? n : n.substr(p + 2);
+    }();
+    return name.c_str();
+}
+
+} // namespace bsxml_detail
+
+// Resets every serialized member of obj to the value a default-constructed T has, by writing a
+// fresh T into a text archive in memory and reading it back. Members the class does not serialize
+// keep their values.
+template <class T> void BSXMLInitializeObjByBSXML(T& obj) {
+    const std::string module = __PRETTY_FUNCTION__;
+    BSXMLReleaseOwned(obj);
+    std::unique_ptr<T> fresh(new T());
+    std::wstringstream mem;
+    try {
+        boost::archive::text_woarchive oa(mem, kBSXMLOutputFlags);
+        const T& src = *fresh;
+        oa << boost::serialization::make_nvp(bsxml_detail::className<T>(), src);
+    } catch (const boost::archive::archive_exception& e) {
+        bsxml_detail::log(module, std::string("error arc write exception:") + e.what());
+    } catch (...) {
+        bsxml_detail::log(module, "error in serializing new obj");
+    }
+    try {
+        std::wistringstream in(mem.str());
+        boost::archive::text_wiarchive ia(in, kBSXMLInputFlags);
+        ia >> boost::serialization::make_nvp(bsxml_detail::className<T>(), obj);
+    } catch (const boost::archive::archive_exception& e) {
+        bsxml_detail::log(module, std::string("error arc read exception:") + e.what());
+    } catch (...) {
+        bsxml_detail::log(module, "error in reading mem init archive");
+    }
+}
+
+// Writes obj as the element named after T into an archive the caller created; path only for logs.
+template <class T> int BSXMLWriteArchive(std::string path, T& obj, boost::archive::xml_woarchive& oa) {
+    const std::string module = __PRETTY_FUNCTION__;
+    try {
+        const T& src = obj;
+        oa << boost::serialization::make_nvp(bsxml_detail::className<T>(), src);
+        return 0;
+    } catch (const boost::archive::xml_archive_exception& e) {
+        bsxml_detail::log(module, "file:" + path + " xml exception:" + e.what());
+    } catch (const boost::archive::archive_exception& e) {
+        bsxml_detail::log(module, "file:" + path + " arc exception:" + e.what());
+    } catch (...) {
+        bsxml_detail::log(module, "file:" + path + " exception in <<");
+    }
+    return -4;
+}
+
+// Reads the element named after T from an archive the caller created; path only for logs.
+template <class T> int BSXMLReadArchive(std::string path, T& obj, boost::archive::xml_wiarchive& ia) {
+    const std::string module = __PRETTY_FUNCTION__;
+    try {
+        ia >> boost::serialization::make_nvp(bsxml_detail::className<T>(), obj);
+        return 0;
+    } catch (const boost::archive::xml_archive_exception& e) {
+        bsxml_detail::log(module, "file:" + path + " xml exception:" + e.what());
+    } catch (const boost::archive::archive_exception& e) {
+        bsxml_detail::log(module, "file:" + path + " arc exception:" + e.what());
+    } catch (...) {
+        bsxml_detail::log(module, "file:" + path + " exception in >>");
+    }
+    return -2;
+}
+
+// Writes obj as a B file. The archive is built in memory and the file replaced atomically only when
+// the whole object was written, so a failed write leaves the previous file as it was.
+template <class T> int BSXMLWrite(std::string path, T& obj) {
+    const std::string module = __PRETTY_FUNCTION__;
+    if (path.empty()) {
+        bsxml_detail::log(module, "file:" + path + " exception:empty file name");
+        return -3;
+    }
+    std::wostringstream mem;
+    int code = 0;
+    try {
+        boost::archive::xml_woarchive oa(mem, kBSXMLOutputFlags);
+        code = BSXMLWriteArchive(path, obj, oa);
+    } catch (const std::exception& e) {
+        bsxml_detail::log(module, "file:" + path + " exception:" + e.what());
+        code = -3;
+    } catch (...) {
+        bsxml_detail::log(module, "file:" + path + " archive write failed");
+        code = -3;
+    }
+    if (code != 0)
+        return code;
+    return bsxml_detail::writeText(module, path, mem.str(), BSXMLFileMode(obj));
+}
+
+// Resets obj, then reads the B file at path into it. After a failure obj holds the defaults
+// overlaid with what was read before the failure.
+template <class T> int BSXMLRead(std::string path, T& obj) {
+    const std::string module = __PRETTY_FUNCTION__;
+    BSXMLInitializeObjByBSXML(obj);
+    int code = 0;
+    try {
+        std::wstring text;
+        std::string reason;
+        if (!bsxml_detail::readText(path, text, reason)) {
+            bsxml_detail::log(module, "file:" + path + ":" + reason);
+            return -3;
+        }
+        std::wistringstream in(text);
+        boost::archive::xml_wiarchive ia(in, kBSXMLInputFlags);
+        code = BSXMLReadArchive(path, obj, ia);
+    } catch (const std::exception& e) {
+        bsxml_detail::log(module, "file:" + path + ":" + e.what());
+        code = -3;
+    } catch (...) {
+        bsxml_detail::log(module, "file:" + path + " exception in archive read");
+        code = -3;
+    }
+    return code;
+}
+
+// Writes obj to the B file derived from the older file's path.
+template <class T> int BSXMLWriteByOldName(std::string oldPath, T& obj) {
+    return BSXMLWrite(BSXMLOldToBName(oldPath), obj);
+}
+
+// Reads the B file derived from oldPath; when that fails, reads the older file once through the
+// class's older-form reader and, only when that succeeds, writes the B file. Returns 0 or the
+// negative code of the failed B-file read.
+template <class T> int BSXMLLoadByOldName(std::string oldPath, T& obj) {
+    const std::string bName = BSXMLOldToBName(oldPath);
+    const int code = BSXMLRead(bName, obj);
+    if (code == 0)
+        return 0;
+    // The older reader starts from a clean object: a B file torn in the middle must not leave its
+    // first half under what the older file holds.
+    BSXMLInitializeObjByBSXML(obj);
+    if (!BSXMLReadOldForm(obj, oldPath))
+        return code;
+    BSXMLWrite(bName, obj);
+    return 0;
+}
