@@ -5,8 +5,9 @@
 // A data class T plugs in with:
 //   - a default constructor giving the state every read starts from;
 //   - `template <class Ar> void serialize(Ar&, unsigned version)` naming its members with
-//     BOOST_SERIALIZATION_NVP (works with the wide XML and wide text archives), and
-//     BOOST_CLASS_VERSION(T, n) where its version is not 0;
+//     BOOST_SERIALIZATION_NVP (works with the wide XML and wide text archives), starting with
+//     `BSXMLCheckVersion<T>(version)`, and BOOST_CLASS_VERSION(T, n) where its version is not 0;
+//     containers of owned pointers go through BSXMLOwnedContainer;
 //   - for the by-old-name pair: a free function `bool BSXMLReadOldForm(T&, const std::string& oldPath)`
 //     beside the class that calls its older-form reader (found by argument-dependent lookup);
 //   - optionally `void BSXMLReleaseOwned(T&)` when it owns pointers in a serialized container (the
@@ -26,8 +27,12 @@
 #include <boost/archive/xml_woarchive.hpp>
 #include <boost/core/demangle.hpp>
 #include <boost/serialization/nvp.hpp>
+#include <boost/serialization/version.hpp>
 
+#include <algorithm>
 #include <exception>
+#include <map>
+#include <vector>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -46,7 +51,21 @@ std::string BSXMLOldToBName(const std::string& oldPath);
 template <class T> void BSXMLReleaseOwned(T&) {}
 template <class T> mode_t BSXMLFileMode(const T&) { return 0644; }
 
+// A stored class version above the program's makes the read fail (the serialization library itself
+// accepts any version). Every serialize of a stored class and record calls it first.
+template <class T> void BSXMLCheckVersion(unsigned int version) {
+    if (version > static_cast<unsigned int>(boost::serialization::version<T>::value))
+        throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version,
+                                                typeid(T).name());
+}
+
 namespace bsxml_detail {
+
+template <class P> void dropNulls(std::vector<P*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); }
+template <class K, class P> void dropNulls(std::map<K, P*>& m) {
+    for (auto it = m.begin(); it != m.end();)
+        it = it->second ? std::next(it) : m.erase(it);
+}
 
 void log(const std::string& module, const std::string& text);
 // Encodes the archive text as UTF-8 and replaces the file atomically; 0, -1 or -3.
@@ -65,6 +84,23 @@ template <class T> const char* className() {
 }
 
 } // namespace bsxml_detail
+
+// Saves or loads a container of owned pointers. The library sizes a vector before it reads the items
+// and stores null for a null-pointer item, so after any load, failed or not, null entries are
+// removed: the rest of the system never sees one.
+template <class Ar, class C> void BSXMLOwnedContainer(Ar& ar, const char* name, C& c) {
+    if constexpr (Ar::is_saving::value) {
+        ar& boost::serialization::make_nvp(name, c);
+    } else {
+        try {
+            ar& boost::serialization::make_nvp(name, c);
+        } catch (...) {
+            bsxml_detail::dropNulls(c);
+            throw;
+        }
+        bsxml_detail::dropNulls(c);
+    }
+}
 
 // Resets every serialized member of obj to the value a default-constructed T has, by writing a
 // fresh T into a text archive in memory and reading it back. Members the class does not serialize

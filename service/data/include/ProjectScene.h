@@ -3,6 +3,7 @@
 // scene list's B file (class version 1; version-0 scenes of the older flat layout are still read).
 #pragma once
 
+#include "BSXML.h"
 #include "KeyDefine.h"
 #include "SceneCommonDefine.h"
 #include "SceneCommonDefineSerialize.h"
@@ -219,6 +220,7 @@ template <class Ar> void ProjectScene::save(Ar& ar, unsigned) const {
 }
 
 template <class Ar> void ProjectScene::load(Ar& ar, unsigned version) {
+    BSXMLCheckVersion<ProjectScene>(version);
     if (version == 0) {
         loadVersion0(ar);
         mSceneItemEffect.ConvertDataFromScene_V1_0(*this);

@@ -66,8 +66,9 @@ public:
     // is not a decimal number.
     static bool parseOrder(const std::string& order, std::vector<int>& ids);
 
-    template <class Ar> void serialize(Ar& ar, unsigned) {
-        ar& BOOST_SERIALIZATION_NVP(mArrayScene);
+    template <class Ar> void serialize(Ar& ar, unsigned version) {
+        BSXMLCheckVersion<ProjectSceneListManager>(version);
+        BSXMLOwnedContainer(ar, "mArrayScene", mArrayScene);
         ar& BOOST_SERIALIZATION_NVP(mSceneOrder);
     }
 

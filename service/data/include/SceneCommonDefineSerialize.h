@@ -3,6 +3,7 @@
 // rotation records (version 0: "bIsHAxis") are still read; every write uses the current versions.
 #pragma once
 
+#include "BSXML.h"
 #include "SceneCommonDefine.h"
 
 #include <boost/serialization/nvp.hpp>
@@ -10,10 +11,14 @@
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
 
+BOOST_CLASS_VERSION(SceneCommonDefine::tagSceneItemFGChromakey_t, 1)
+BOOST_CLASS_VERSION(SceneCommonDefine::tagSceneItemFGTFormRotParam_t, 1)
+
 namespace boost {
 namespace serialization {
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t>(version);
     ar& make_nvp("fccClip", r.fccClip);
     ar& make_nvp("fccGain", r.fccGain);
     ar& make_nvp("fccLum", r.fccLum);
@@ -25,6 +30,7 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChro
 }
 
 template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChromakey_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGChromakey_t>(version);
     ar& make_nvp("bIsOn", r.bIsOn);
     ar& make_nvp("eMode", r.eMode);
     ar& make_nvp("bColorCancel", r.bColorCancel);
@@ -39,36 +45,42 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChro
     ar& make_nvp("ccParam", r.ccParam);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGDensity_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGDensity_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGDensity_t>(version);
     ar& make_nvp("fDensity", r.fDensity);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGCropParam_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGCropParam_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGCropParam_t>(version);
     ar& make_nvp("fLeft", r.fLeft);
     ar& make_nvp("fRight", r.fRight);
     ar& make_nvp("fTop", r.fTop);
     ar& make_nvp("fBottom", r.fBottom);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGCrop_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGCrop_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGCrop_t>(version);
     ar& make_nvp("bIsOn", r.bIsOn);
     ar& make_nvp("eResetType", r.eResetType);
     ar& make_nvp("cropParam", r.cropParam);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGBorderColorParam_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGBorderColorParam_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGBorderColorParam_t>(version);
     ar& make_nvp("fLum", r.fLum);
     ar& make_nvp("fSat", r.fSat);
     ar& make_nvp("fHue", r.fHue);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGBorder_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGBorder_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGBorder_t>(version);
     ar& make_nvp("bIsOn", r.bIsOn);
     ar& make_nvp("fWidth", r.fWidth);
     ar& make_nvp("colorParam", r.colorParam);
 }
 
 template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFormRotParam_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGTFormRotParam_t>(version);
     if (version == 0)
         ar& make_nvp("bIsHAxis", r.bIsRotV);
     else
@@ -76,19 +88,22 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFor
     ar& make_nvp("fAngle", r.fAngle);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFormPosParam_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFormPosParam_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGTFormPosParam_t>(version);
     ar& make_nvp("fPosX", r.fPosX);
     ar& make_nvp("fPosY", r.fPosY);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTForm_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTForm_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGTForm_t>(version);
     ar& make_nvp("bIsOn", r.bIsOn);
     ar& make_nvp("fSize", r.fSize);
     ar& make_nvp("rotParam", r.rotParam);
     ar& make_nvp("posParam", r.posParam);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFG_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFG_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFG_t>(version);
     ar& make_nvp("fgNo", r.fgNo);
     ar& make_nvp("bIsKeyOn", r.bIsKeyOn);
     ar& make_nvp("chromakey", r.chromakey);
@@ -98,30 +113,35 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFG_t& 
     ar& make_nvp("tform", r.tform);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemEffect& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemEffect& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSceneItemEffect>(version);
     ar& make_nvp("iID", r.iID);
     ar& make_nvp("bIsFGRevPriority", r.bIsFGRevPriority);
     ar& make_nvp("fg1", r.fg1);
     ar& make_nvp("fg2", r.fg2);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSnapShotInfo_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSnapShotInfo_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagSnapShotInfo_t>(version);
     ar& make_nvp("iID", r.iID);
     ar& make_nvp("bIsExist", r.bIsExist);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagEffectInfo_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagEffectInfo_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagEffectInfo_t>(version);
     ar& make_nvp("name", r.name);
     ar& make_nvp("detail", r.detail);
     ar& make_nvp("thumbnailPath", r.thumbnailPath);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagEffectPattern_t& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagEffectPattern_t& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagEffectPattern_t>(version);
     ar& make_nvp("effect", r.effect);
     ar& make_nvp("info", r.info);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagChromakeyAutoArea& r, unsigned) {
+template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagChromakeyAutoArea& r, unsigned version) {
+    BSXMLCheckVersion<SceneCommonDefine::tagChromakeyAutoArea>(version);
     ar& make_nvp("clientID", r.clientID);
     ar& make_nvp("fCentX", r.fCentX);
     ar& make_nvp("fCentY", r.fCentY);
@@ -131,5 +151,3 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagChromakeyAutoAr
 } // namespace serialization
 } // namespace boost
 
-BOOST_CLASS_VERSION(SceneCommonDefine::tagSceneItemFGChromakey_t, 1)
-BOOST_CLASS_VERSION(SceneCommonDefine::tagSceneItemFGTFormRotParam_t, 1)

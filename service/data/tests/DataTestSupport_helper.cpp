@@ -49,7 +49,10 @@ bool xmllintAccepts(const std::string& path) {
 }
 
 std::string xpath(const std::string& path, const std::string& expr) {
-    return run(std::string(XMLLINT) + " --xpath '" + expr + "' '" + path + "' 2>/dev/null");
+    std::string out = run(std::string(XMLLINT) + " --xpath '" + expr + "' '" + path + "' 2>/dev/null");
+    while (!out.empty() && out.back() == '\n')
+        out.pop_back();
+    return out;
 }
 
 // Logging is on for the whole test program, so failures show in the captured system log.
