@@ -27,11 +27,22 @@ enum AUXTYPE : int32_t {
 };
 
 // Size class of the older effect model (0 none).
-enum EFFECT_SIZE : int32_t { EFFECT_SIZE_NONE = 0, EFFECT_SIZE_LARGE = 1, EFFECT_SIZE_MIDDLE = 2, EFFECT_SIZE_SMALL = 3 };
+enum EFFECT_SIZE : int32_t {
+    EFFECT_SIZE_NONE = 0,
+    EFFECT_SIZE_LARGE = 1,
+    EFFECT_SIZE_MIDDLE = 2,
+    EFFECT_SIZE_SMALL = 3
+};
 
 enum emCAMType : int32_t { CAM_TYPE1 = 1, CAM_TYPE2, CAM_TYPE3, CAM_TYPE4, CAM_TYPE5, CAM_TYPE6, CAM_TYPE7 };
 
-enum emSignalType : int32_t { SIGNAL_SDI = 1, SIGNAL_RGB = 2, SIGNAL_HDMI = 3, SIGNAL_CAM = 4, SIGNAL_STILL = 5 };
+enum emSignalType : int32_t {
+    SIGNAL_SDI = 1,
+    SIGNAL_RGB = 2,
+    SIGNAL_HDMI = 3,
+    SIGNAL_CAM = 4,
+    SIGNAL_STILL = 5
+};
 
 // Scene transition direction: 0 none, 1 left, 2 middle, 3 right.
 enum emTranslationType : int32_t {

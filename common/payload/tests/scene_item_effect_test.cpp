@@ -47,10 +47,11 @@ TEST(SceneItemEffectImage, OffsetsReadByPythonStruct) {
     uint8_t img[kSceneItemEffectImageSize];
     std::memset(img, 0xAA, sizeof img);
     writeImage(e, img);
-    EXPECT_EQ(pythonUnpack(img, sizeof img,
-                           "len(d), struct.unpack_from('<i',d,0)[0], d[4], d[5:8], struct.unpack_from('<i',d,148)[0], "
-                           "struct.unpack_from('<f',d,180)[0], struct.unpack_from('<f',d,148+64)[0], "
-                           "struct.unpack_from('<f',d,8+136)[0], struct.unpack_from('<i',d,8+76)[0]"),
+    EXPECT_EQ(pythonUnpack(
+                  img, sizeof img,
+                  "len(d), struct.unpack_from('<i',d,0)[0], d[4], d[5:8], struct.unpack_from('<i',d,148)[0], "
+                  "struct.unpack_from('<f',d,180)[0], struct.unpack_from('<f',d,148+64)[0], "
+                  "struct.unpack_from('<f',d,8+136)[0], struct.unpack_from('<i',d,8+76)[0]"),
               "288 13 1 b'\\x00\\x00\\x00' 1 42.5 -3.25 7.75 2");
 }
 
@@ -173,7 +174,8 @@ TEST_P(FGPropTable, SetsTheNamedMember) {
 INSTANTIATE_TEST_SUITE_P(
     Props, FGPropTable,
     ::testing::Values(
-        PropCase{"clip", AN_CRK_CLIP, FG1, 11.0f, false, 0, [](const tagSceneItemEffect& e) { return e.fg1.chromakey.fClip; }},
+        PropCase{"clip", AN_CRK_CLIP, FG1, 11.0f, false, 0,
+                 [](const tagSceneItemEffect& e) { return e.fg1.chromakey.fClip; }},
         PropCase{"maskLeftFg2", AN_CRK_MASK_LEFT, FG2, -20.0f, false, 0,
                  [](const tagSceneItemEffect& e) { return e.fg2.crop.cropParam.fLeft; }},
         PropCase{"ccSat", AN_CRK_CC_SAT, FG1, 3.0f, false, 0,
@@ -205,8 +207,8 @@ TEST(SceneItemEffect, CropAndMaskShareMembersAndIgnoredIdsChangeNothing) {
 
     uint8_t before[kSceneItemEffectImageSize], after[kSceneItemEffectImageSize];
     writeImage(e, before);
-    for (FG_PROP_ID_t id : {AN_CRK_WIN_ANGLE, SW_TFORM_RESET, UNKNOWN, NOP, SW_CRK_RESET, SW_IS_RESIZER_ON,
-                            AN_CRK_WIN_CROP}) {
+    for (FG_PROP_ID_t id :
+         {AN_CRK_WIN_ANGLE, SW_TFORM_RESET, UNKNOWN, NOP, SW_CRK_RESET, SW_IS_RESIZER_ON, AN_CRK_WIN_CROP}) {
         p.ePropID = id;
         p.fValue = 99.0f;
         p.bValue = true;

@@ -32,12 +32,12 @@
 #include <algorithm>
 #include <exception>
 #include <map>
-#include <vector>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <sys/types.h>
 #include <typeinfo>
+#include <vector>
 
 // Flag values of the archives: 16 sets no flag on output; 8 is "no tracking" on input.
 constexpr unsigned int kBSXMLOutputFlags = 16;
@@ -49,7 +49,9 @@ std::string BSXMLOldToBName(const std::string& oldPath);
 
 // Default hooks; classes overload them beside their own declaration.
 template <class T> void BSXMLReleaseOwned(T&) {}
-template <class T> mode_t BSXMLFileMode(const T&) { return 0644; }
+template <class T> mode_t BSXMLFileMode(const T&) {
+    return 0644;
+}
 
 // A stored class version above the program's makes the read fail (the serialization library itself
 // accepts any version). Every serialize of a stored class and record calls it first.
@@ -61,7 +63,9 @@ template <class T> void BSXMLCheckVersion(unsigned int version) {
 
 namespace bsxml_detail {
 
-template <class P> void dropNulls(std::vector<P*>& v) { v.erase(std::remove(v.begin(), v.end(), nullptr), v.end()); }
+template <class P> void dropNulls(std::vector<P*>& v) {
+    v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+}
 template <class K, class P> void dropNulls(std::map<K, P*>& m) {
     for (auto it = m.begin(); it != m.end();)
         it = it->second ? std::next(it) : m.erase(it);
@@ -130,37 +134,39 @@ template <class T> void BSXMLInitializeObjByBSXML(T& obj) {
     }
 }
 
-// Writes obj as the element named after T into an archive the caller created; path only for logs.
-template <class T> int BSXMLWriteArchive(std::string path, T& obj, boost::archive::xml_woarchive& oa) {
-    const std::string module = __PRETTY_FUNCTION__;
+namespace bsxml_detail {
+
+// Runs one object step on an open archive; failures are logged with the operator ("<<" or ">>").
+template <class Step>
+int archiveStep(const std::string& module, const std::string& path, const char* op, int failure, Step step) {
     try {
-        const T& src = obj;
-        oa << boost::serialization::make_nvp(bsxml_detail::className<T>(), src);
+        step();
         return 0;
     } catch (const boost::archive::xml_archive_exception& e) {
-        bsxml_detail::log(module, "file:" + path + " xml exception:" + e.what());
+        log(module, "file:" + path + " xml exception:" + e.what());
     } catch (const boost::archive::archive_exception& e) {
-        bsxml_detail::log(module, "file:" + path + " arc exception:" + e.what());
+        log(module, "file:" + path + " arc exception:" + e.what());
     } catch (...) {
-        bsxml_detail::log(module, "file:" + path + " exception in <<");
+        log(module, "file:" + path + " exception in " + op);
     }
-    return -4;
+    return failure;
+}
+
+} // namespace bsxml_detail
+
+// Writes obj as the element named after T into an archive the caller created; path only for logs.
+template <class T> int BSXMLWriteArchive(std::string path, T& obj, boost::archive::xml_woarchive& oa) {
+    const T& src = obj;
+    return bsxml_detail::archiveStep(__PRETTY_FUNCTION__, path, "<<", -4, [&] {
+        oa << boost::serialization::make_nvp(bsxml_detail::className<T>(), src);
+    });
 }
 
 // Reads the element named after T from an archive the caller created; path only for logs.
 template <class T> int BSXMLReadArchive(std::string path, T& obj, boost::archive::xml_wiarchive& ia) {
-    const std::string module = __PRETTY_FUNCTION__;
-    try {
+    return bsxml_detail::archiveStep(__PRETTY_FUNCTION__, path, ">>", -2, [&] {
         ia >> boost::serialization::make_nvp(bsxml_detail::className<T>(), obj);
-        return 0;
-    } catch (const boost::archive::xml_archive_exception& e) {
-        bsxml_detail::log(module, "file:" + path + " xml exception:" + e.what());
-    } catch (const boost::archive::archive_exception& e) {
-        bsxml_detail::log(module, "file:" + path + " arc exception:" + e.what());
-    } catch (...) {
-        bsxml_detail::log(module, "file:" + path + " exception in >>");
-    }
-    return -2;
+    });
 }
 
 // Writes obj as a B file. The archive is built in memory and the file replaced atomically only when

@@ -5,8 +5,8 @@
 #include <functional>
 
 struct EffectListEntry {
-    int size = 0;          // SceneCommonDefine::EFFECT_SIZE of the older effect model
-    float fg1PosX = 0.0f;  // FG1 position of the older effect model
+    int size = 0;         // SceneCommonDefine::EFFECT_SIZE of the older effect model
+    float fg1PosX = 0.0f; // FG1 position of the older effect model
     float fg1PosY = 0.0f;
 };
 

@@ -18,7 +18,8 @@ public:
     const SceneCommonDefine::tagSceneItemEffect& getSceneItemEffect() const { return mPattern.effect; }
     const SceneCommonDefine::tagEffectPattern_t& getPattern() const { return mPattern; }
     void setFGProp(const SceneCommonDefine::tagFGProp& prop) { mPattern.effect.SetFGProp(prop); }
-    void setFGChromakeyCcParam(KeyDefine::FG_NO_t no, const SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc);
+    void setFGChromakeyCcParam(KeyDefine::FG_NO_t no,
+                               const SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc);
     void setFilePath(std::string path) { mFilePath = std::move(path); }
     const std::string& getFilePath() const { return mFilePath; }
 

@@ -57,10 +57,18 @@ public:
     // Title and logo layers: 0 selects layer 1, every other value layer 2.
     void setTitle(KeyDefine::TITLE_NO_t no, int v) { (no == KeyDefine::TITLE1 ? mTitle1 : mTitle2) = v; }
     int getTitle(KeyDefine::TITLE_NO_t no) const { return no == KeyDefine::TITLE1 ? mTitle1 : mTitle2; }
-    void setTitlePosX(KeyDefine::TITLE_NO_t no, int v) { (no == KeyDefine::TITLE1 ? mTitle1PosX : mTitle2PosX) = v; }
-    int getTitlePosX(KeyDefine::TITLE_NO_t no) const { return no == KeyDefine::TITLE1 ? mTitle1PosX : mTitle2PosX; }
-    void setTitlePosY(KeyDefine::TITLE_NO_t no, int v) { (no == KeyDefine::TITLE1 ? mTitle1PosY : mTitle2PosY) = v; }
-    int getTitlePosY(KeyDefine::TITLE_NO_t no) const { return no == KeyDefine::TITLE1 ? mTitle1PosY : mTitle2PosY; }
+    void setTitlePosX(KeyDefine::TITLE_NO_t no, int v) {
+        (no == KeyDefine::TITLE1 ? mTitle1PosX : mTitle2PosX) = v;
+    }
+    int getTitlePosX(KeyDefine::TITLE_NO_t no) const {
+        return no == KeyDefine::TITLE1 ? mTitle1PosX : mTitle2PosX;
+    }
+    void setTitlePosY(KeyDefine::TITLE_NO_t no, int v) {
+        (no == KeyDefine::TITLE1 ? mTitle1PosY : mTitle2PosY) = v;
+    }
+    int getTitlePosY(KeyDefine::TITLE_NO_t no) const {
+        return no == KeyDefine::TITLE1 ? mTitle1PosY : mTitle2PosY;
+    }
     void setIsTitleDisplay(KeyDefine::TITLE_NO_t no, bool v) {
         (no == KeyDefine::TITLE1 ? mIsTitle1Display : mIsTitle2Display) = v;
     }
@@ -81,17 +89,23 @@ public:
     bool getIsLogoDisplay(KeyDefine::LOGO_NO_t no) const {
         return no == KeyDefine::LOGO1 ? mIsLogo1Display : mIsLogo2Display;
     }
-    void setIsLogoExist(KeyDefine::LOGO_NO_t no, bool v) { (no == KeyDefine::LOGO1 ? mIsLogo1Exist : mIsLogo2Exist) = v; }
+    void setIsLogoExist(KeyDefine::LOGO_NO_t no, bool v) {
+        (no == KeyDefine::LOGO1 ? mIsLogo1Exist : mIsLogo2Exist) = v;
+    }
     bool getIsLogoExist(KeyDefine::LOGO_NO_t no) const {
         return no == KeyDefine::LOGO1 ? mIsLogo1Exist : mIsLogo2Exist;
     }
 
     // Older effect model: 0 selects the Left (FG1) member, every other value the Right (FG2) one.
-    void setEffectFGPosX(KeyDefine::FG_NO_t no, float v) { (no == KeyDefine::FG1 ? mEffectLeftPosX : mEffectRightPosX) = v; }
+    void setEffectFGPosX(KeyDefine::FG_NO_t no, float v) {
+        (no == KeyDefine::FG1 ? mEffectLeftPosX : mEffectRightPosX) = v;
+    }
     float getEffectFGPosX(KeyDefine::FG_NO_t no) const {
         return no == KeyDefine::FG1 ? mEffectLeftPosX : mEffectRightPosX;
     }
-    void setEffectFGPosY(KeyDefine::FG_NO_t no, float v) { (no == KeyDefine::FG1 ? mEffectLeftPosY : mEffectRightPosY) = v; }
+    void setEffectFGPosY(KeyDefine::FG_NO_t no, float v) {
+        (no == KeyDefine::FG1 ? mEffectLeftPosY : mEffectRightPosY) = v;
+    }
     float getEffectFGPosY(KeyDefine::FG_NO_t no) const {
         return no == KeyDefine::FG1 ? mEffectLeftPosY : mEffectRightPosY;
     }
@@ -110,8 +124,12 @@ public:
     int getFGSnapShot(KeyDefine::FG_NO_t no) const { return fgSnap(no).iID; }
     void setIsFGSnapShotExist(KeyDefine::FG_NO_t no, bool v) { fgSnap(no).bIsExist = v; }
     bool getIsFGSnapShotExist(KeyDefine::FG_NO_t no) const { return fgSnap(no).bIsExist; }
-    void setFGSnapShotInfo(KeyDefine::FG_NO_t no, const SceneCommonDefine::tagSnapShotInfo_t& v) { fgSnap(no) = v; }
-    const SceneCommonDefine::tagSnapShotInfo_t& getFGSnapShotInfo(KeyDefine::FG_NO_t no) const { return fgSnap(no); }
+    void setFGSnapShotInfo(KeyDefine::FG_NO_t no, const SceneCommonDefine::tagSnapShotInfo_t& v) {
+        fgSnap(no) = v;
+    }
+    const SceneCommonDefine::tagSnapShotInfo_t& getFGSnapShotInfo(KeyDefine::FG_NO_t no) const {
+        return fgSnap(no);
+    }
 
     void setBGSnapShot(int id) { mBGSnapShotInfo.iID = id; }
     int getBGSnapShot() const { return mBGSnapShotInfo.iID; }
@@ -145,6 +163,9 @@ private:
     const SceneCommonDefine::tagSnapShotInfo_t& fgSnap(KeyDefine::FG_NO_t no) const {
         return mFGSnapShotInfoArray[no == KeyDefine::FG2 ? 1 : 0];
     }
+    template <class Ar> void storedVersion1(Ar& ar);
+    template <class Ar> void storedHead(Ar& ar);
+    template <class Ar> void storedPresence(Ar& ar);
     template <class Ar> void loadVersion0(Ar& ar);
 
     int mID = 0;
@@ -199,24 +220,7 @@ private:
 BOOST_CLASS_VERSION(ProjectScene, 1)
 
 template <class Ar> void ProjectScene::save(Ar& ar, unsigned) const {
-    using boost::serialization::make_nvp;
-    ar << BOOST_SERIALIZATION_NVP(mID) << BOOST_SERIALIZATION_NVP(mName) << BOOST_SERIALIZATION_NVP(mInput)
-       << BOOST_SERIALIZATION_NVP(mThumbnail) << BOOST_SERIALIZATION_NVP(mIsAnimate) << BOOST_SERIALIZATION_NVP(mTitle1)
-       << BOOST_SERIALIZATION_NVP(mTitle2) << BOOST_SERIALIZATION_NVP(mTrans) << BOOST_SERIALIZATION_NVP(mEffect)
-       << BOOST_SERIALIZATION_NVP(mLogo1) << BOOST_SERIALIZATION_NVP(mLogo2) << BOOST_SERIALIZATION_NVP(mAux);
-    ar << BOOST_SERIALIZATION_NVP(mIsLogo1Display) << BOOST_SERIALIZATION_NVP(mIsLogo2Display)
-       << BOOST_SERIALIZATION_NVP(mTitle1PosX) << BOOST_SERIALIZATION_NVP(mTitle1PosY)
-       << BOOST_SERIALIZATION_NVP(mIsTitle1Display) << BOOST_SERIALIZATION_NVP(mTitle2PosX)
-       << BOOST_SERIALIZATION_NVP(mTitle2PosY) << BOOST_SERIALIZATION_NVP(mIsTitle2Display);
-    ar << BOOST_SERIALIZATION_NVP(mIsLogo1Exist) << BOOST_SERIALIZATION_NVP(mIsLogo2Exist)
-       << BOOST_SERIALIZATION_NVP(mIsTitle1Exist) << BOOST_SERIALIZATION_NVP(mIsTitle2Exist)
-       << BOOST_SERIALIZATION_NVP(mIsEffectExist) << BOOST_SERIALIZATION_NVP(mIsTransExist)
-       << BOOST_SERIALIZATION_NVP(mIsAuxExist) << BOOST_SERIALIZATION_NVP(mFileWarning);
-    ar << BOOST_SERIALIZATION_NVP(mFGInputArray) << BOOST_SERIALIZATION_NVP(mIsEffectDisplay)
-       << BOOST_SERIALIZATION_NVP(mIsAuxDisplay) << BOOST_SERIALIZATION_NVP(wstrEffectCurrentSelect);
-    ar << BOOST_SERIALIZATION_NVP(mFGSnapShotInfoArray) << BOOST_SERIALIZATION_NVP(mBGSnapShotInfo)
-       << BOOST_SERIALIZATION_NVP(mLastSsID) << BOOST_SERIALIZATION_NVP(mTranslationType)
-       << BOOST_SERIALIZATION_NVP(mSceneItemEffect);
+    const_cast<ProjectScene*>(this)->storedVersion1(ar);
 }
 
 template <class Ar> void ProjectScene::load(Ar& ar, unsigned version) {
@@ -226,23 +230,39 @@ template <class Ar> void ProjectScene::load(Ar& ar, unsigned version) {
         mSceneItemEffect.ConvertDataFromScene_V1_0(*this);
         return;
     }
-    ar >> BOOST_SERIALIZATION_NVP(mID) >> BOOST_SERIALIZATION_NVP(mName) >> BOOST_SERIALIZATION_NVP(mInput) >>
-        BOOST_SERIALIZATION_NVP(mThumbnail) >> BOOST_SERIALIZATION_NVP(mIsAnimate) >> BOOST_SERIALIZATION_NVP(mTitle1) >>
-        BOOST_SERIALIZATION_NVP(mTitle2) >> BOOST_SERIALIZATION_NVP(mTrans) >> BOOST_SERIALIZATION_NVP(mEffect) >>
-        BOOST_SERIALIZATION_NVP(mLogo1) >> BOOST_SERIALIZATION_NVP(mLogo2) >> BOOST_SERIALIZATION_NVP(mAux);
-    ar >> BOOST_SERIALIZATION_NVP(mIsLogo1Display) >> BOOST_SERIALIZATION_NVP(mIsLogo2Display) >>
-        BOOST_SERIALIZATION_NVP(mTitle1PosX) >> BOOST_SERIALIZATION_NVP(mTitle1PosY) >>
-        BOOST_SERIALIZATION_NVP(mIsTitle1Display) >> BOOST_SERIALIZATION_NVP(mTitle2PosX) >>
-        BOOST_SERIALIZATION_NVP(mTitle2PosY) >> BOOST_SERIALIZATION_NVP(mIsTitle2Display);
-    ar >> BOOST_SERIALIZATION_NVP(mIsLogo1Exist) >> BOOST_SERIALIZATION_NVP(mIsLogo2Exist) >>
-        BOOST_SERIALIZATION_NVP(mIsTitle1Exist) >> BOOST_SERIALIZATION_NVP(mIsTitle2Exist) >>
-        BOOST_SERIALIZATION_NVP(mIsEffectExist) >> BOOST_SERIALIZATION_NVP(mIsTransExist) >>
-        BOOST_SERIALIZATION_NVP(mIsAuxExist) >> BOOST_SERIALIZATION_NVP(mFileWarning);
-    ar >> BOOST_SERIALIZATION_NVP(mFGInputArray) >> BOOST_SERIALIZATION_NVP(mIsEffectDisplay) >>
-        BOOST_SERIALIZATION_NVP(mIsAuxDisplay) >> BOOST_SERIALIZATION_NVP(wstrEffectCurrentSelect);
-    ar >> BOOST_SERIALIZATION_NVP(mFGSnapShotInfoArray) >> BOOST_SERIALIZATION_NVP(mBGSnapShotInfo) >>
-        BOOST_SERIALIZATION_NVP(mLastSsID) >> BOOST_SERIALIZATION_NVP(mTranslationType) >>
+    storedVersion1(ar);
+}
+
+// The version-1 member sequence, written by every save.
+template <class Ar> void ProjectScene::storedVersion1(Ar& ar) {
+    storedHead(ar);
+    storedPresence(ar);
+    ar& BOOST_SERIALIZATION_NVP(mFGInputArray) & BOOST_SERIALIZATION_NVP(mIsEffectDisplay) &
+        BOOST_SERIALIZATION_NVP(mIsAuxDisplay) & BOOST_SERIALIZATION_NVP(wstrEffectCurrentSelect);
+    ar& BOOST_SERIALIZATION_NVP(mFGSnapShotInfoArray) & BOOST_SERIALIZATION_NVP(mBGSnapShotInfo) &
+        BOOST_SERIALIZATION_NVP(mLastSsID) & BOOST_SERIALIZATION_NVP(mTranslationType) &
         BOOST_SERIALIZATION_NVP(mSceneItemEffect);
+}
+
+// Runs of members that both layouts hold in the same order: ids, then display flags and title
+// positions; later the presence flags.
+template <class Ar> void ProjectScene::storedHead(Ar& ar) {
+    ar& BOOST_SERIALIZATION_NVP(mID) & BOOST_SERIALIZATION_NVP(mName) & BOOST_SERIALIZATION_NVP(mInput) &
+        BOOST_SERIALIZATION_NVP(mThumbnail) & BOOST_SERIALIZATION_NVP(mIsAnimate) &
+        BOOST_SERIALIZATION_NVP(mTitle1) & BOOST_SERIALIZATION_NVP(mTitle2) &
+        BOOST_SERIALIZATION_NVP(mTrans) & BOOST_SERIALIZATION_NVP(mEffect) & BOOST_SERIALIZATION_NVP(mLogo1) &
+        BOOST_SERIALIZATION_NVP(mLogo2) & BOOST_SERIALIZATION_NVP(mAux);
+    ar& BOOST_SERIALIZATION_NVP(mIsLogo1Display) & BOOST_SERIALIZATION_NVP(mIsLogo2Display) &
+        BOOST_SERIALIZATION_NVP(mTitle1PosX) & BOOST_SERIALIZATION_NVP(mTitle1PosY) &
+        BOOST_SERIALIZATION_NVP(mIsTitle1Display) & BOOST_SERIALIZATION_NVP(mTitle2PosX) &
+        BOOST_SERIALIZATION_NVP(mTitle2PosY) & BOOST_SERIALIZATION_NVP(mIsTitle2Display);
+}
+
+template <class Ar> void ProjectScene::storedPresence(Ar& ar) {
+    ar& BOOST_SERIALIZATION_NVP(mIsLogo1Exist) & BOOST_SERIALIZATION_NVP(mIsLogo2Exist) &
+        BOOST_SERIALIZATION_NVP(mIsTitle1Exist) & BOOST_SERIALIZATION_NVP(mIsTitle2Exist) &
+        BOOST_SERIALIZATION_NVP(mIsEffectExist) & BOOST_SERIALIZATION_NVP(mIsTransExist) &
+        BOOST_SERIALIZATION_NVP(mIsAuxExist) & BOOST_SERIALIZATION_NVP(mFileWarning);
 }
 
 // The flat layout of version 0, where the key settings were scene members. Element names are those
@@ -251,26 +271,17 @@ template <class Ar> void ProjectScene::loadVersion0(Ar& ar) {
     using boost::serialization::make_nvp;
     SceneCommonDefine::tagSceneItemFG_t& f1 = mSceneItemEffect.fg1;
     SceneCommonDefine::tagSceneItemFG_t& f2 = mSceneItemEffect.fg2;
-    ar >> BOOST_SERIALIZATION_NVP(mID) >> BOOST_SERIALIZATION_NVP(mName) >> BOOST_SERIALIZATION_NVP(mInput) >>
-        BOOST_SERIALIZATION_NVP(mThumbnail) >> BOOST_SERIALIZATION_NVP(mIsAnimate) >> BOOST_SERIALIZATION_NVP(mTitle1) >>
-        BOOST_SERIALIZATION_NVP(mTitle2) >> BOOST_SERIALIZATION_NVP(mTrans) >> BOOST_SERIALIZATION_NVP(mEffect) >>
-        BOOST_SERIALIZATION_NVP(mLogo1) >> BOOST_SERIALIZATION_NVP(mLogo2) >> BOOST_SERIALIZATION_NVP(mAux);
-    ar >> BOOST_SERIALIZATION_NVP(mIsLogo1Display) >> BOOST_SERIALIZATION_NVP(mIsLogo2Display) >>
-        BOOST_SERIALIZATION_NVP(mTitle1PosX) >> BOOST_SERIALIZATION_NVP(mTitle1PosY) >>
-        BOOST_SERIALIZATION_NVP(mIsTitle1Display) >> BOOST_SERIALIZATION_NVP(mTitle2PosX) >>
-        BOOST_SERIALIZATION_NVP(mTitle2PosY) >> BOOST_SERIALIZATION_NVP(mIsTitle2Display);
+    storedHead(ar);
     ar >> BOOST_SERIALIZATION_NVP(mEffectLeftPosX) >> BOOST_SERIALIZATION_NVP(mEffectLeftPosY) >>
         BOOST_SERIALIZATION_NVP(mEffectRightPosX) >> BOOST_SERIALIZATION_NVP(mEffectRightPosY);
-    ar >> BOOST_SERIALIZATION_NVP(mIsLogo1Exist) >> BOOST_SERIALIZATION_NVP(mIsLogo2Exist) >>
-        BOOST_SERIALIZATION_NVP(mIsTitle1Exist) >> BOOST_SERIALIZATION_NVP(mIsTitle2Exist) >>
-        BOOST_SERIALIZATION_NVP(mIsEffectExist) >> BOOST_SERIALIZATION_NVP(mIsTransExist) >>
-        BOOST_SERIALIZATION_NVP(mIsAuxExist) >> BOOST_SERIALIZATION_NVP(mFileWarning);
+    storedPresence(ar);
     ar >> make_nvp("mEffectLeftInput", mFGInputArray[0]) >> make_nvp("mEffectRightInput", mFGInputArray[1]);
     ar >> BOOST_SERIALIZATION_NVP(mEffectLeftWidth) >> BOOST_SERIALIZATION_NVP(mEffectLeftHeight) >>
         BOOST_SERIALIZATION_NVP(mEffectRightWidth) >> BOOST_SERIALIZATION_NVP(mEffectRightHeight);
     ar >> BOOST_SERIALIZATION_NVP(mIsEffectDisplay) >> BOOST_SERIALIZATION_NVP(mIsAuxDisplay) >>
         BOOST_SERIALIZATION_NVP(mEffectSize) >> BOOST_SERIALIZATION_NVP(wstrEffectCurrentSelect);
-    ar >> make_nvp("mPIP1SnapShot", mFGSnapShotInfoArray[0].iID) >> make_nvp("mPIP2SnapShot", mFGSnapShotInfoArray[1].iID) >>
+    ar >> make_nvp("mPIP1SnapShot", mFGSnapShotInfoArray[0].iID) >>
+        make_nvp("mPIP2SnapShot", mFGSnapShotInfoArray[1].iID) >>
         make_nvp("mBGSnapShot", mBGSnapShotInfo.iID);
     ar >> make_nvp("mIsPIP1SnapShotExist", mFGSnapShotInfoArray[0].bIsExist) >>
         make_nvp("mIsPIP2SnapShotExist", mFGSnapShotInfoArray[1].bIsExist) >>
@@ -281,17 +292,21 @@ template <class Ar> void ProjectScene::loadVersion0(Ar& ar) {
     ar >> make_nvp("mClip", f1.chromakey.fClip) >> make_nvp("mGain", f1.chromakey.fGain) >>
         make_nvp("mHue", f1.chromakey.fHue) >> make_nvp("mDensity", f1.chromakey.fDensity);
     SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc = f1.chromakey.ccParam;
-    ar >> make_nvp("mCcClip", cc.fccClip) >> make_nvp("mCcGain", cc.fccGain) >> make_nvp("mCcLum", cc.fccLum) >>
-        make_nvp("mCcSat", cc.fccSat) >> make_nvp("mCcHue", cc.fccHue) >> make_nvp("mYbLum", cc.fybLum) >>
-        make_nvp("mYbClip", cc.fybClip) >> make_nvp("mYbGain", cc.fybGain);
-    ar >> make_nvp("mPip1HundleLeft", f1.crop.cropParam.fLeft) >> make_nvp("mPip1HundleRight", f1.crop.cropParam.fRight) >>
-        make_nvp("mPip1HundleTop", f1.crop.cropParam.fTop) >> make_nvp("mPip1HundleButtom", f1.crop.cropParam.fBottom);
+    ar >> make_nvp("mCcClip", cc.fccClip) >> make_nvp("mCcGain", cc.fccGain) >>
+        make_nvp("mCcLum", cc.fccLum) >> make_nvp("mCcSat", cc.fccSat) >> make_nvp("mCcHue", cc.fccHue) >>
+        make_nvp("mYbLum", cc.fybLum) >> make_nvp("mYbClip", cc.fybClip) >> make_nvp("mYbGain", cc.fybGain);
+    ar >> make_nvp("mPip1HundleLeft", f1.crop.cropParam.fLeft) >>
+        make_nvp("mPip1HundleRight", f1.crop.cropParam.fRight) >>
+        make_nvp("mPip1HundleTop", f1.crop.cropParam.fTop) >>
+        make_nvp("mPip1HundleButtom", f1.crop.cropParam.fBottom);
     ar >> make_nvp("mPip1Size", f1.tform.fSize) >> make_nvp("mPip1HundleX", f1.tform.posParam.fPosX) >>
         make_nvp("mPip1HundleY", f1.tform.posParam.fPosY);
     ar >> make_nvp("mPip1CropOn", f1.crop.bIsOn) >> make_nvp("mPip1SizeOn", f1.tform.bIsOn) >>
         make_nvp("mPip1ResetType", f1.crop.eResetType);
-    ar >> make_nvp("mPip2HundleLeft", f2.crop.cropParam.fLeft) >> make_nvp("mPip2HundleRight", f2.crop.cropParam.fRight) >>
-        make_nvp("mPip2HundleTop", f2.crop.cropParam.fTop) >> make_nvp("mPip2HundleButtom", f2.crop.cropParam.fBottom);
+    ar >> make_nvp("mPip2HundleLeft", f2.crop.cropParam.fLeft) >>
+        make_nvp("mPip2HundleRight", f2.crop.cropParam.fRight) >>
+        make_nvp("mPip2HundleTop", f2.crop.cropParam.fTop) >>
+        make_nvp("mPip2HundleButtom", f2.crop.cropParam.fBottom);
     ar >> make_nvp("mPip2Size", f2.tform.fSize) >> make_nvp("mPip2HundleX", f2.tform.posParam.fPosX) >>
         make_nvp("mPip2HundleY", f2.tform.posParam.fPosY);
     ar >> make_nvp("mPip2CropOn", f2.crop.bIsOn) >> make_nvp("mPip2BorderOn", f2.border.bIsOn) >>

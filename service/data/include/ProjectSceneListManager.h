@@ -81,5 +81,9 @@ private:
     std::string mSceneOrder;
 };
 
-inline bool BSXMLReadOldForm(ProjectSceneListManager& list, const std::string& oldPath) { return list.loadOld(oldPath); }
-inline void BSXMLReleaseOwned(ProjectSceneListManager& list) { list.cleanMap(); }
+inline bool BSXMLReadOldForm(ProjectSceneListManager& list, const std::string& oldPath) {
+    return list.loadOld(oldPath);
+}
+inline void BSXMLReleaseOwned(ProjectSceneListManager& list) {
+    list.cleanMap();
+}

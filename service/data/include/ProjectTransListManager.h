@@ -46,4 +46,6 @@ private:
 inline bool BSXMLReadOldForm(ProjectTransListManager& list, const std::string& oldPath) {
     return list.loadTransXml(oldPath);
 }
-inline void BSXMLReleaseOwned(ProjectTransListManager& list) { list.cleanVector(); }
+inline void BSXMLReleaseOwned(ProjectTransListManager& list) {
+    list.cleanVector();
+}

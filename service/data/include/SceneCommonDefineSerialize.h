@@ -17,7 +17,8 @@ BOOST_CLASS_VERSION(SceneCommonDefine::tagSceneItemFGTFormRotParam_t, 1)
 namespace boost {
 namespace serialization {
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& r, unsigned version) {
+template <class Ar>
+void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& r, unsigned version) {
     BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t>(version);
     ar& make_nvp("fccClip", r.fccClip);
     ar& make_nvp("fccGain", r.fccGain);
@@ -29,7 +30,8 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChro
     ar& make_nvp("fybGain", r.fybGain);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChromakey_t& r, unsigned version) {
+template <class Ar>
+void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGChromakey_t& r, unsigned version) {
     BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGChromakey_t>(version);
     ar& make_nvp("bIsOn", r.bIsOn);
     ar& make_nvp("eMode", r.eMode);
@@ -50,7 +52,8 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGDens
     ar& make_nvp("fDensity", r.fDensity);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGCropParam_t& r, unsigned version) {
+template <class Ar>
+void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGCropParam_t& r, unsigned version) {
     BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGCropParam_t>(version);
     ar& make_nvp("fLeft", r.fLeft);
     ar& make_nvp("fRight", r.fRight);
@@ -65,7 +68,8 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGCrop
     ar& make_nvp("cropParam", r.cropParam);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGBorderColorParam_t& r, unsigned version) {
+template <class Ar>
+void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGBorderColorParam_t& r, unsigned version) {
     BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGBorderColorParam_t>(version);
     ar& make_nvp("fLum", r.fLum);
     ar& make_nvp("fSat", r.fSat);
@@ -79,7 +83,8 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGBord
     ar& make_nvp("colorParam", r.colorParam);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFormRotParam_t& r, unsigned version) {
+template <class Ar>
+void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFormRotParam_t& r, unsigned version) {
     BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGTFormRotParam_t>(version);
     if (version == 0)
         ar& make_nvp("bIsHAxis", r.bIsRotV);
@@ -88,7 +93,8 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFor
     ar& make_nvp("fAngle", r.fAngle);
 }
 
-template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFormPosParam_t& r, unsigned version) {
+template <class Ar>
+void serialize(Ar& ar, SceneCommonDefine::tagSceneItemFGTFormPosParam_t& r, unsigned version) {
     BSXMLCheckVersion<SceneCommonDefine::tagSceneItemFGTFormPosParam_t>(version);
     ar& make_nvp("fPosX", r.fPosX);
     ar& make_nvp("fPosY", r.fPosY);
@@ -150,4 +156,3 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagChromakeyAutoAr
 
 } // namespace serialization
 } // namespace boost
-

@@ -18,7 +18,9 @@ std::string BSXMLOldToBName(const std::string& oldPath) {
 
 namespace bsxml_detail {
 
-void log(const std::string& module, const std::string& text) { LOG_EVENT(module, 446, text, 3); }
+void log(const std::string& module, const std::string& text) {
+    LOG_EVENT(module, 446, text, 3);
+}
 
 int writeText(const std::string& module, const std::string& path, const std::wstring& text, mode_t mode) {
     std::string bytes;

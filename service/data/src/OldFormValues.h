@@ -21,8 +21,14 @@ inline int toInt(const std::string& text) {
     return static_cast<int>(v);
 }
 
-inline bool toBool(const std::string& text) { return CommonFunction::stringToBoolType(text); }
-inline float toFloat(const std::string& text) { return CommonFunction::stringToFloatType(text); }
-inline std::wstring toText(const std::string& text) { return CommonFunction::stringToWstring(text); }
+inline bool toBool(const std::string& text) {
+    return CommonFunction::stringToBoolType(text);
+}
+inline float toFloat(const std::string& text) {
+    return CommonFunction::stringToFloatType(text);
+}
+inline std::wstring toText(const std::string& text) {
+    return CommonFunction::stringToWstring(text);
+}
 
 } // namespace oldform

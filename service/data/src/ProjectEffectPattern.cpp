@@ -49,8 +49,8 @@ void SceneCommonDefine::tagSceneItemEffect::ConvertDataFromEffectXML() {
     ConvertFromOlderLayout(old, entry.size, entry.fg1PosX, entry.fg1PosY, true);
 }
 
-void ProjectEffectPattern::setFGChromakeyCcParam(KeyDefine::FG_NO_t no,
-                                                 const SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc) {
+void ProjectEffectPattern::setFGChromakeyCcParam(
+    KeyDefine::FG_NO_t no, const SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc) {
     (no == KeyDefine::FG1 ? mPattern.effect.fg1 : mPattern.effect.fg2).chromakey.ccParam = cc;
 }
 

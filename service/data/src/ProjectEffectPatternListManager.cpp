@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 
-ProjectEffectPatternListManager::~ProjectEffectPatternListManager() { cleanUp(); }
+ProjectEffectPatternListManager::~ProjectEffectPatternListManager() {
+    cleanUp();
+}
 
 void ProjectEffectPatternListManager::cleanUp() {
     for (auto& kv : mArrayPattern)
@@ -77,7 +79,8 @@ bool ProjectEffectPatternListManager::save() {
             break;
         }
     }
-    LOG_EVENT(std::string("virtual bool ProjectEffectPatternListManager::save()"), 101, ok ? "true" : "false", 6);
+    LOG_EVENT(std::string("virtual bool ProjectEffectPatternListManager::save()"), 101, ok ? "true" : "false",
+              6);
     return ok;
 }
 
@@ -86,4 +89,6 @@ ProjectEffectPattern* ProjectEffectPatternListManager::getEffect(int n) {
     return it == mArrayPattern.end() ? nullptr : it->second;
 }
 
-int ProjectEffectPatternListManager::getEffectCount() { return static_cast<int>(mArrayPattern.size()); }
+int ProjectEffectPatternListManager::getEffectCount() {
+    return static_cast<int>(mArrayPattern.size());
+}

@@ -14,7 +14,9 @@ constexpr int kMaxScenes = 99;
 
 ProjectSceneListManager::ProjectSceneListManager() : mXmlLoader(new XMLLoader()) {}
 
-ProjectSceneListManager::~ProjectSceneListManager() { cleanMap(); }
+ProjectSceneListManager::~ProjectSceneListManager() {
+    cleanMap();
+}
 
 bool ProjectSceneListManager::loadSceneList(std::wstring path) {
     cleanMap();
@@ -69,13 +71,21 @@ bool ProjectSceneListManager::deleteScene(int id) {
     return true;
 }
 
-int ProjectSceneListManager::getSceneCount() { return static_cast<int>(mArrayScene.size()); }
+int ProjectSceneListManager::getSceneCount() {
+    return static_cast<int>(mArrayScene.size());
+}
 
-bool ProjectSceneListManager::saveScene() { return BSXMLWriteByOldName(mFilePath, *this) == 0; }
+bool ProjectSceneListManager::saveScene() {
+    return BSXMLWriteByOldName(mFilePath, *this) == 0;
+}
 
-std::string ProjectSceneListManager::getSceneOrder() { return mSceneOrder; }
+std::string ProjectSceneListManager::getSceneOrder() {
+    return mSceneOrder;
+}
 
-void ProjectSceneListManager::setSceneOrder(std::string order) { mSceneOrder = std::move(order); }
+void ProjectSceneListManager::setSceneOrder(std::string order) {
+    mSceneOrder = std::move(order);
+}
 
 void ProjectSceneListManager::removeLogo1(int id) {
     for (auto& kv : mArrayScene)
@@ -131,11 +141,17 @@ bool ProjectSceneListManager::setFileWarningFlag(int* ids, int count, bool flag)
     return false;
 }
 
-bool ProjectSceneListManager::setFileWarning(int* ids, int count) { return setFileWarningFlag(ids, count, true); }
+bool ProjectSceneListManager::setFileWarning(int* ids, int count) {
+    return setFileWarningFlag(ids, count, true);
+}
 
-bool ProjectSceneListManager::resetFileWarning(int* ids, int count) { return setFileWarningFlag(ids, count, false); }
+bool ProjectSceneListManager::resetFileWarning(int* ids, int count) {
+    return setFileWarningFlag(ids, count, false);
+}
 
-const std::map<int, ProjectScene*>* ProjectSceneListManager::getSceneList() { return &mArrayScene; }
+const std::map<int, ProjectScene*>* ProjectSceneListManager::getSceneList() {
+    return &mArrayScene;
+}
 
 bool ProjectSceneListManager::parseOrder(const std::string& order, std::vector<int>& ids) {
     ids.clear();
@@ -201,9 +217,13 @@ SceneCommonDefine::emTranslationType ProjectSceneListManager::stringIntoEmTransl
 
 std::string ProjectSceneListManager::emTranslationTypeIntoString(SceneCommonDefine::emTranslationType type) {
     switch (type) {
-    case SceneCommonDefine::TRANSLATION_LEFT: return "left";
-    case SceneCommonDefine::TRANSLATION_MIDDLE: return "middle";
-    case SceneCommonDefine::TRANSLATION_RIGHT: return "right";
-    default: return "unknow";
+    case SceneCommonDefine::TRANSLATION_LEFT:
+        return "left";
+    case SceneCommonDefine::TRANSLATION_MIDDLE:
+        return "middle";
+    case SceneCommonDefine::TRANSLATION_RIGHT:
+        return "right";
+    default:
+        return "unknow";
     }
 }

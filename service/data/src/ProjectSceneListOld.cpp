@@ -127,10 +127,18 @@ void loadPip(XMLLoader& x, ProjectScene* s, KeyDefine::FG_NO_t no) {
 
 } // namespace
 
-void ProjectSceneListManager::loadTitle1(ProjectScene* s) { loadTitle(*mXmlLoader, s, "Title1", KeyDefine::TITLE1); }
-void ProjectSceneListManager::loadTitle2(ProjectScene* s) { loadTitle(*mXmlLoader, s, "Title2", KeyDefine::TITLE2); }
-void ProjectSceneListManager::loadLogo1(ProjectScene* s) { loadLogo(*mXmlLoader, s, "Logo1", KeyDefine::LOGO1); }
-void ProjectSceneListManager::loadLogo2(ProjectScene* s) { loadLogo(*mXmlLoader, s, "Logo2", KeyDefine::LOGO2); }
+void ProjectSceneListManager::loadTitle1(ProjectScene* s) {
+    loadTitle(*mXmlLoader, s, "Title1", KeyDefine::TITLE1);
+}
+void ProjectSceneListManager::loadTitle2(ProjectScene* s) {
+    loadTitle(*mXmlLoader, s, "Title2", KeyDefine::TITLE2);
+}
+void ProjectSceneListManager::loadLogo1(ProjectScene* s) {
+    loadLogo(*mXmlLoader, s, "Logo1", KeyDefine::LOGO1);
+}
+void ProjectSceneListManager::loadLogo2(ProjectScene* s) {
+    loadLogo(*mXmlLoader, s, "Logo2", KeyDefine::LOGO2);
+}
 
 void ProjectSceneListManager::loadTrans(ProjectScene* s) {
     s->setIsTransExist(toBool(mXmlLoader->getAttribute("Trans", "isExist")));
@@ -152,7 +160,8 @@ void ProjectSceneListManager::loadEffect(ProjectScene* s) {
     s->setIsEffectExist(toBool(x.getAttribute("Effect", "isExist")));
     s->setEffect(toInt(x.getAttribute("Effect", "ID")));
     s->setIsEffectDisplay(toBool(x.getAttribute("Effect", "isDisplay")));
-    s->setEffectSize(static_cast<SceneCommonDefine::EFFECT_SIZE>(CommonFunction::stringToSIZE(x.getAttribute("Effect", "size"))));
+    s->setEffectSize(static_cast<SceneCommonDefine::EFFECT_SIZE>(
+        CommonFunction::stringToSIZE(x.getAttribute("Effect", "size"))));
     s->setEffectCurrentSelect(toText(x.getAttribute("Effect", "currentSelect")));
     if (x.selectNode("Effect")) {
         loadPip(x, s, KeyDefine::FG1);

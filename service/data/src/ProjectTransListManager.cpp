@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-ProjectTransListManager::~ProjectTransListManager() { cleanVector(); }
+ProjectTransListManager::~ProjectTransListManager() {
+    cleanVector();
+}
 
 void ProjectTransListManager::cleanVector() {
     for (ProjectTrans* t : mTrans)
@@ -21,7 +23,9 @@ bool ProjectTransListManager::load(std::string path) {
     return BSXMLLoadByOldName(mFilePath, *this) == 0;
 }
 
-bool ProjectTransListManager::save() { return BSXMLWriteByOldName(mFilePath, *this) == 0; }
+bool ProjectTransListManager::save() {
+    return BSXMLWriteByOldName(mFilePath, *this) == 0;
+}
 
 ProjectTrans* ProjectTransListManager::getTrans(int id) {
     for (ProjectTrans* t : mTrans)
@@ -43,14 +47,17 @@ bool ProjectTransListManager::addTrans(ProjectTrans* trans) {
 }
 
 bool ProjectTransListManager::deleteTrans(int id) {
-    auto keep = std::stable_partition(mTrans.begin(), mTrans.end(), [id](const ProjectTrans* t) { return t->getID() != id; });
+    auto keep = std::stable_partition(mTrans.begin(), mTrans.end(),
+                                      [id](const ProjectTrans* t) { return t->getID() != id; });
     for (auto it = keep; it != mTrans.end(); ++it)
         delete *it;
     mTrans.erase(keep, mTrans.end());
     return true;
 }
 
-int ProjectTransListManager::getTransCount() { return static_cast<int>(mTrans.size()); }
+int ProjectTransListManager::getTransCount() {
+    return static_cast<int>(mTrans.size());
+}
 
 bool ProjectTransListManager::setTransAttribute(ProjectTransInfo_t* info, ProjectTrans* trans) {
     if (!info || !trans)

@@ -171,7 +171,8 @@ TEST_F(BSXMLTest, InvalidUtf8IsAnUnreadableFile) {
 // Japanese and Chinese text survive byte for byte whatever the process locale says.
 TEST_F(BSXMLTest, JapaneseTextRoundTripsByteForByteUnderCLocale) {
     const std::wstring name = L"\u30b7\u30fc\u30f3\u4e00\u2014\u4e2d\u6587";
-    const std::string utf8 = "\xe3\x82\xb7\xe3\x83\xbc\xe3\x83\xb3\xe4\xb8\x80\xe2\x80\x94\xe4\xb8\xad\xe6\x96\x87";
+    const std::string utf8 =
+        "\xe3\x82\xb7\xe3\x83\xbc\xe3\x83\xb3\xe4\xb8\x80\xe2\x80\x94\xe4\xb8\xad\xe6\x96\x87";
     const std::string saved = setlocale(LC_ALL, nullptr);
     setlocale(LC_ALL, "C");
     ProjectTransListManager l;
@@ -244,7 +245,8 @@ TEST_F(BSXMLTest, FailuresAreLoggedWithCode446) {
     EXPECT_EQ(BSXMLRead(dir() + "/missingB.xml", l), -3);
     bool found = false;
     for (const auto& line : log.lines())
-        if (line.text.find(" 446: file:" + dir() + "/missingB.xml:") != std::string::npos && line.priority == 3)
+        if (line.text.find(" 446: file:" + dir() + "/missingB.xml:") != std::string::npos &&
+            line.priority == 3)
             found = true;
     EXPECT_TRUE(found);
 }

@@ -25,7 +25,9 @@ std::string image(const tagSceneItemEffect& e) {
 
 class EffectPatternTest : public testing_support::TempRoot {
 protected:
-    std::string folder() const { return tempRoot.data().string() + "/CurrentProject/ProjectResource/EffectPatterns"; }
+    std::string folder() const {
+        return tempRoot.data().string() + "/CurrentProject/ProjectResource/EffectPatterns";
+    }
     std::wstring folderW() const {
         const std::string s = folder();
         return std::wstring(s.begin(), s.end());
@@ -82,13 +84,15 @@ TEST_F(EffectPatternTest, MissingFolderOfDefaultProjectGetsAllThirteen) {
         EXPECT_EQ(xpath(file(n), "string(//mPattern/info/name)"), name);
         EXPECT_EQ(xpath(file(n), "string(//mPattern/effect/iID)"), std::to_string(n));
     }
-    EXPECT_TRUE(log.contains("virtual bool ProjectEffectPatternListManager::load(std::wstring, bool) 101: true"));
+    EXPECT_TRUE(
+        log.contains("virtual bool ProjectEffectPatternListManager::load(std::wstring, bool) 101: true"));
 
     // Loading again reads every file back unchanged.
     ProjectEffectPatternListManager again;
     ASSERT_TRUE(again.load(folderW(), false));
     for (int n = 1; n <= 13; ++n)
-        EXPECT_EQ(image(again.getEffect(n)->getSceneItemEffect()), image(list.getEffect(n)->getSceneItemEffect()));
+        EXPECT_EQ(image(again.getEffect(n)->getSceneItemEffect()),
+                  image(list.getEffect(n)->getSceneItemEffect()));
 }
 
 TEST_F(EffectPatternTest, ExistingFolderReadsPresentFilesAndCreatesTheRest) {

@@ -31,9 +31,11 @@ const char* const kFullRest =
     "      <PIP1 posX=\"1.5\" posY=\"-2.25\" width=\"640.9\" height=\"-0.5\" input=\"2\" snapShot=\"8\" "
     "isSnapShotExist=\"true\" isColorCancel=\"true\" isOnlyView=\"true\" clip=\"11\" gain=\"12\" hue=\"13\" "
     "density=\"77\" ccClip=\"1\" ccGain=\"2\" ccLum=\"3\" ccSat=\"4\" ccHue=\"5\" ybLum=\"6\" ybClip=\"7\" "
-    "ybGain=\"8\" isCropOn=\"true\" hundleLeft=\"-40\" hundleRight=\"40\" hundleTop=\"30\" hundleButtom=\"-30\" "
+    "ybGain=\"8\" isCropOn=\"true\" hundleLeft=\"-40\" hundleRight=\"40\" hundleTop=\"30\" "
+    "hundleButtom=\"-30\" "
     "reset=\"4:3\" isResizer=\"true\" size=\"45\" hundleX=\"3\" hundleY=\"4\"/>\n"
-    "      <PIP2 posX=\"0\" posY=\"0\" width=\"100\" height=\"50\" input=\"3\" snapShot=\"9\" isSnapShotExist=\"false\" "
+    "      <PIP2 posX=\"0\" posY=\"0\" width=\"100\" height=\"50\" input=\"3\" snapShot=\"9\" "
+    "isSnapShotExist=\"false\" "
     "isCropOn=\"true\" isBorderOn=\"true\" hundleLeft=\"-10\" hundleRight=\"10\" hundleTop=\"20\" "
     "hundleButtom=\"-20\" reset=\"no_choice\" isResizer=\"true\" size=\"33\" hundleX=\"5\" hundleY=\"6\"/>\n"
     "    </Effect>\n";

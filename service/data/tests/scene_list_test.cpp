@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::wstring widen(const std::string& s) { return std::wstring(s.begin(), s.end()); }
+std::wstring widen(const std::string& s) {
+    return std::wstring(s.begin(), s.end());
+}
 
 // Every stored member set to a value that differs from its default.
 void fillScene(ProjectScene& s, int id) {
@@ -131,7 +133,8 @@ TEST(ProjectSceneRecord, Defaults) {
     const tagSceneItem item = s.toSceneItem();
     EXPECT_EQ(item.iInput, 1);
     EXPECT_EQ(item.iTrans, 2);
-    EXPECT_FALSE(item.bIsLogo1Display || item.bIsTitle2Display || item.bIsAuxDisplay || item.bIsEffectDisplay);
+    EXPECT_FALSE(item.bIsLogo1Display || item.bIsTitle2Display || item.bIsAuxDisplay ||
+                 item.bIsEffectDisplay);
     EXPECT_EQ(item.FG1SnapShot.iID, 0);
     EXPECT_EQ(item.BGSnapShot.iID, 0);
 }
@@ -205,7 +208,10 @@ TEST_F(SceneListTest, CreateSceneIdsNamesAndThumbnails) {
         std::vector<int> present;
         int expected;
     } cases[] = {
-        {{}, 1}, {{1, 2, 5}, 6}, {{2, 3}, 4}, {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 120}, 121},
+        {{}, 1},
+        {{1, 2, 5}, 6},
+        {{2, 3}, 4},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 120}, 121},
     };
     for (const auto& c : cases) {
         ProjectSceneListManager l;
@@ -267,7 +273,7 @@ TEST_F(SceneListTest, AddDeleteAndRemovals) {
     l.removeInput(4);
     l.removeLogo2(4);
     l.removeTitle1(4);
-    l.removeLogo1(4);  // no scene uses logo-1 id 4: nothing changes
+    l.removeLogo1(4); // no scene uses logo-1 id 4: nothing changes
     for (int id : {4, 5}) {
         EXPECT_FALSE(l.getScene(id)->getIsAuxExist());
         EXPECT_EQ(l.getScene(id)->getAux(), 4);
@@ -301,12 +307,9 @@ TEST_F(SceneListTest, PruneToOrderFollowsTheOrderText) {
         std::vector<int> left;
         bool saved;
     } cases[] = {
-        {"3,1,#", {1, 3}, true},
-        {"2,1", {2}, true},         // text after the last comma is not an entry
-        {"1,2,3,#,9,", {1, 2, 3}, false},
-        {"", {1, 2, 3}, false},     // no ids: nothing pruned
-        {"#", {1, 2, 3}, false},
-        {"x,1,#", {1, 2, 3}, false}, // unparsable: nothing pruned
+        {"3,1,#", {1, 3}, true},          {"2,1", {2}, true},     // text after the last comma is not an entry
+        {"1,2,3,#,9,", {1, 2, 3}, false}, {"", {1, 2, 3}, false}, // no ids: nothing pruned
+        {"#", {1, 2, 3}, false},          {"x,1,#", {1, 2, 3}, false}, // unparsable: nothing pruned
         {"1,,3,#", {1, 2, 3}, false},
     };
     for (const auto& c : cases) {
@@ -350,7 +353,8 @@ TEST_F(SceneListTest, TranslationTypeTexts) {
     EXPECT_EQ(ProjectSceneListManager::stringIntoEmTranslationType("right"), TRANSLATION_RIGHT);
     EXPECT_EQ(ProjectSceneListManager::stringIntoEmTranslationType("Left"), TRANSLATION_NONE);
     EXPECT_EQ(ProjectSceneListManager::emTranslationTypeIntoString(TRANSLATION_MIDDLE), "middle");
-    EXPECT_EQ(ProjectSceneListManager::emTranslationTypeIntoString(static_cast<emTranslationType>(9)), "unknow");
+    EXPECT_EQ(ProjectSceneListManager::emTranslationTypeIntoString(static_cast<emTranslationType>(9)),
+              "unknow");
     EXPECT_TRUE(ProjectSceneListManager::checkAvaiableScene({1, 5}, 5));
     EXPECT_FALSE(ProjectSceneListManager::checkAvaiableScene({1, 5}, 2));
 }
@@ -397,19 +401,23 @@ TEST_F(SceneListTest, VersionZeroChromaKeyAndRotationRecordsAreRead) {
 TEST_F(SceneListTest, VersionZeroSceneIsConverted) {
     auto flatScene = [](int id, int effect, bool effectExist) {
         // The first item carries the class attributes of the pair and of the scene (version 0).
-        std::string s = std::string(id == 1 ? "<item class_id=\"2\" tracking_level=\"0\" version=\"0\">" : "<item>") +
-                        "<first>" + std::to_string(id) + "</first><second" +
-                        (id == 1 ? " class_id=\"3\" tracking_level=\"1\" version=\"0\" object_id=\"_0\"" :
-                                   " class_id_reference=\"3\" object_id=\"_1\"") +
-                        ">";
-        auto el = [&](const char* n, const std::string& v) { s += std::string("<") + n + ">" + v + "</" + n + ">"; };
+        std::string s =
+            std::string(id == 1 ? "<item class_id=\"2\" tracking_level=\"0\" version=\"0\">" : "<item>") +
+            "<first>" + std::to_string(id) + "</first><second" +
+            (id == 1 ? " class_id=\"3\" tracking_level=\"1\" version=\"0\" object_id=\"_0\""
+                     : " class_id_reference=\"3\" object_id=\"_1\"") +
+            ">";
+        auto el = [&](const char* n, const std::string& v) {
+            s += std::string("<") + n + ">" + v + "</" + n + ">";
+        };
         el("mID", std::to_string(id));
         el("mName", "old" + std::to_string(id));
         for (const char* n : {"mInput", "mThumbnail", "mIsAnimate", "mTitle1", "mTitle2", "mTrans"})
             el(n, std::string(n) == "mThumbnail" ? "" : "1");
         el("mEffect", std::to_string(effect));
-        for (const char* n : {"mLogo1", "mLogo2", "mAux", "mIsLogo1Display", "mIsLogo2Display", "mTitle1PosX",
-                              "mTitle1PosY", "mIsTitle1Display", "mTitle2PosX", "mTitle2PosY", "mIsTitle2Display"})
+        for (const char* n :
+             {"mLogo1", "mLogo2", "mAux", "mIsLogo1Display", "mIsLogo2Display", "mTitle1PosX", "mTitle1PosY",
+              "mIsTitle1Display", "mTitle2PosX", "mTitle2PosY", "mIsTitle2Display"})
             el(n, "0");
         el("mEffectLeftPosX", "12.5");
         el("mEffectLeftPosY", "-4");
@@ -422,8 +430,8 @@ TEST_F(SceneListTest, VersionZeroSceneIsConverted) {
             el(n, "0");
         el("mEffectLeftInput", "6");
         el("mEffectRightInput", "7");
-        for (const char* n : {"mEffectLeftWidth", "mEffectLeftHeight", "mEffectRightWidth", "mEffectRightHeight",
-                              "mIsEffectDisplay", "mIsAuxDisplay"})
+        for (const char* n : {"mEffectLeftWidth", "mEffectLeftHeight", "mEffectRightWidth",
+                              "mEffectRightHeight", "mIsEffectDisplay", "mIsAuxDisplay"})
             el(n, "0");
         el("mEffectSize", "1");
         el("wstrEffectCurrentSelect", "FG1");
@@ -440,7 +448,8 @@ TEST_F(SceneListTest, VersionZeroSceneIsConverted) {
         for (const char* n : {"mClip", "mGain", "mHue"})
             el(n, "10");
         el("mDensity", "55");
-        for (const char* n : {"mCcClip", "mCcGain", "mCcLum", "mCcSat", "mCcHue", "mYbLum", "mYbClip", "mYbGain"})
+        for (const char* n :
+             {"mCcClip", "mCcGain", "mCcLum", "mCcSat", "mCcHue", "mYbLum", "mYbClip", "mYbGain"})
             el(n, "2");
         el("mPip1HundleLeft", "-50");
         el("mPip1HundleRight", "50");
@@ -480,9 +489,9 @@ TEST_F(SceneListTest, VersionZeroSceneIsConverted) {
     EXPECT_EQ(s1.getEffectSize(), EFFECT_SIZE_LARGE);
     const tagSceneItemEffect& e1 = s1.getSceneItemEffect();
     EXPECT_EQ(e1.iID, 12);
-    EXPECT_TRUE(e1.fg1.chromakey.bDisableOthers);    // mOnlyView
-    EXPECT_TRUE(e1.fg1.chromakey.bIsOn);             // the on flag of type 12
-    EXPECT_EQ(e1.fg1.chromakey.eMode, 0);            // the type's mode stays
+    EXPECT_TRUE(e1.fg1.chromakey.bDisableOthers);      // mOnlyView
+    EXPECT_TRUE(e1.fg1.chromakey.bIsOn);               // the on flag of type 12
+    EXPECT_EQ(e1.fg1.chromakey.eMode, 0);              // the type's mode stays
     EXPECT_FLOAT_EQ(e1.fg1.chromakey.fDensity, 55.0f); // put back from the older block
     EXPECT_FLOAT_EQ(e1.fg1.crop.cropParam.fLeft, -50.0f);
     EXPECT_FLOAT_EQ(e1.fg1.tform.fSize, 40.0f);

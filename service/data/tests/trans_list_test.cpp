@@ -17,14 +17,15 @@ protected:
 };
 
 TEST_F(TransListTest, OlderFileReadsEveryEntryAsWritten) {
-    const std::string older = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n"
-                              "  <trans ID=\"2\" path=\"ProjectResource/mix.png\" name=\"Mix\" detail=\"fade\"/>\n"
-                              "  <other ID=\"50\"/>\n"
-                              "  <trans ID=\"2\" path=\"dup.png\" name=\"Again\" detail=\"\"/>\n"
-                              "  <trans ID=\"12abc\" nmae=\"misspelled\" path=\"\xe3\x83\xaf.png\"/>\n"
-                              "  <trans ID=\"-3\"/>\n"
-                              "  <trans/>\n"
-                              "</root>\n";
+    const std::string older =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n"
+        "  <trans ID=\"2\" path=\"ProjectResource/mix.png\" name=\"Mix\" detail=\"fade\"/>\n"
+        "  <other ID=\"50\"/>\n"
+        "  <trans ID=\"2\" path=\"dup.png\" name=\"Again\" detail=\"\"/>\n"
+        "  <trans ID=\"12abc\" nmae=\"misspelled\" path=\"\xe3\x83\xaf.png\"/>\n"
+        "  <trans ID=\"-3\"/>\n"
+        "  <trans/>\n"
+        "</root>\n";
     writeFile(oldPath(), older);
     ProjectTransListManager l;
     ASSERT_TRUE(l.load(oldPath()));

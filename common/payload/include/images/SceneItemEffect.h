@@ -179,20 +179,25 @@ static_assert(sizeof(tagSceneItemFG_t) == 140, "tagSceneItemFG_t must be 140 byt
 static_assert(offsetof(tagSceneItemFG_t, fgNo) == 0, "offset");
 static_assert(offsetof(tagSceneItemFG_t, bIsKeyOn) == 4, "offset");
 static_assert(offsetof(tagSceneItemFG_t, chromakey) == 8, "offset");
-static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, eMode) == 12, "offset");
+static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, eMode) == 12,
+              "offset");
 static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, bColorCancel) == 16,
               "offset");
-static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, bDisableOthers) == 17,
+static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, bDisableOthers) ==
+                  17,
               "offset");
-static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, fClip) == 20, "offset");
+static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, fClip) == 20,
+              "offset");
 static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, fDensity) == 32,
               "offset");
-static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, ccParam) == 36, "offset");
+static_assert(offsetof(tagSceneItemFG_t, chromakey) + offsetof(tagSceneItemFGChromakey_t, ccParam) == 36,
+              "offset");
 static_assert(offsetof(tagSceneItemFG_t, density) == 68, "offset");
 static_assert(offsetof(tagSceneItemFG_t, crop) == 72, "offset");
 static_assert(offsetof(tagSceneItemFG_t, crop) + offsetof(tagSceneItemFGCrop_t, cropParam) == 80, "offset");
 static_assert(offsetof(tagSceneItemFG_t, border) == 96, "offset");
-static_assert(offsetof(tagSceneItemFG_t, border) + offsetof(tagSceneItemFGBorder_t, colorParam) == 104, "offset");
+static_assert(offsetof(tagSceneItemFG_t, border) + offsetof(tagSceneItemFGBorder_t, colorParam) == 104,
+              "offset");
 static_assert(offsetof(tagSceneItemFG_t, tform) == 116, "offset");
 static_assert(offsetof(tagSceneItemFG_t, tform) + offsetof(tagSceneItemFGTForm_t, rotParam) == 124, "offset");
 static_assert(offsetof(tagSceneItemFG_t, tform) + offsetof(tagSceneItemFGTForm_t, rotParam) +
