@@ -287,8 +287,9 @@ unsigned long CUnpack::unpack(unpack_info_t* info, unsigned char* data, unsigned
         info->value = bigEndian(data + 1, 8);
     } else {
         info->type = UNPACK_RAW;
+        // The contents end where the value ends; msgpack-c gives no pointer for an empty raw.
         info->value = o.via.str.size;
-        info->raw = reinterpret_cast<unsigned char*>(const_cast<char*>(o.via.str.ptr));
+        info->raw = data + (off - o.via.str.size);
     }
     msgpack_unpacked_destroy(&result);
     return off;

@@ -3,12 +3,17 @@
 //                                     callbacks of the registered clients and prints every call it
 //                                     receives as a line "CALL <name> <json>".
 //   send <identity base> <port>       calls every probe operation with the sample values, then exits.
+//   log <identity base> <port>        registers a log listener at the port (notify adapter 5) with the
+//                                     log-sender service and writes one print-log message.
 #include "IPtcProbe.h"
 #include "ProbeSamples.h"
 #include "ptc_probe_peer_client_stubs.h"
 #include "ptc_probe_peer_server_stubs.h"
 
 #include "ILogManager.h"
+#include "LogSender.h"
+#include "LogSenderNotifyRemoteProxy.h"
+#include "PrintLog.h"
 #include "Utf8.h"
 #include "ptc/ClientNotify.h"
 #include "ptc/InstanceFactory.h"
@@ -170,6 +175,20 @@ int send(long port) {
     return 0;
 }
 
+int log(long port) {
+    auto* sender = new SocketRemoteSender(toModuleId(port));
+    if (!sender->initialize(port))
+        return 1;
+    LogSender service;
+    LogSenderNotifyRemoteProxy proxy(5);
+    proxy.setSender(sender);
+    service.registerNotify({&proxy, 0});
+    PrintLog::getInstance()->writeLog(L"PATH", 11, L"/media/\u00e9.f4v");
+    PrintLog::cleanUp();
+    delete sender;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -183,5 +202,7 @@ int main(int argc, char** argv) {
     }
     if (strcmp(argv[1], "send") == 0)
         return send(at);
+    if (strcmp(argv[1], "log") == 0)
+        return log(at);
     return 2;
 }

@@ -1,0 +1,169 @@
+"""A frame peer for tests: builds, sends, receives and decodes the event frames of the call framework.
+
+Frames are 20480 bytes: seven little-endian signed 64-bit header words (destination module id, object
+id, method id, reserved, callback flag, payload length, remote flag), then the payload, zero-filled.
+Payload items are MessagePack values in the old raw form; decoding uses msgpack (raw=True).
+"""
+
+import socket
+import struct
+
+import msgpack
+
+FRAME_SIZE = 20480
+HEADER = struct.Struct("<7q")
+HEADER_SIZE = HEADER.size  # 56
+MAX_PAYLOAD = FRAME_SIZE - HEADER_SIZE
+ACK = b"OK\x00"
+NO_ARGUMENTS = b"\x00\x00\x00\x00"
+
+
+# ---- packing by wire word -------------------------------------------------------------------
+
+def pack_raw(data):
+    # use_bin_type=False keeps the old raw forms (A0-BF, DA, DB), never str8 or bin.
+    return msgpack.packb(bytes(data), use_bin_type=False)
+
+
+def pack(word, value):
+    """One item in the form its wire word fixes."""
+    if word == "int32":
+        return b"\xd2" + struct.pack(">i", value)
+    if word == "int":
+        return msgpack.packb(int(value))
+    if word == "uint32":
+        return b"\xce" + struct.pack(">I", value)
+    if word == "uint8":
+        return b"\xcc" + struct.pack(">B", value)
+    if word == "uint64":
+        return b"\xcf" + struct.pack(">Q", value)
+    if word == "int64":
+        return b"\xd3" + struct.pack(">q", value)
+    if word == "bool":
+        return b"\xc3" if value else b"\xc2"
+    if word == "float":
+        return b"\xca" + struct.pack(">f", value)
+    if word == "double":
+        return b"\xcb" + struct.pack(">d", value)
+    if word == "raw":
+        return pack_raw(value)
+    if word == "wstring":
+        return pack_raw(value.encode("utf-8") + b"\x00")
+    raise ValueError("unknown wire word %r" % word)
+
+
+def pack_items(items, values):
+    """Packs values (a dict by item name) in the order of the catalogue's items."""
+    return b"".join(pack(word, values[name]) for name, word in items)
+
+
+# The first bytes each wire word may be sent as.
+def form_matches(word, first):
+    if word in ("int32",):
+        return first == 0xD2
+    if word == "int":
+        return first <= 0x7F or first >= 0xE0 or first in (0xCC, 0xCD, 0xCE, 0xD0, 0xD1, 0xD2)
+    if word == "uint32":
+        return first == 0xCE
+    if word == "uint8":
+        return first == 0xCC
+    if word == "uint64":
+        return first == 0xCF
+    if word == "int64":
+        return first == 0xD3
+    if word == "bool":
+        return first in (0xC2, 0xC3)
+    if word == "float":
+        return first == 0xCA
+    if word == "double":
+        return first == 0xCB
+    if word in ("raw", "wstring"):
+        return 0xA0 <= first <= 0xBF or first in (0xDA, 0xDB)
+    return False
+
+
+# ---- frames ---------------------------------------------------------------------------------
+
+def make_frame(destination, object_id, method, payload, callback=False, remote=True, length=None):
+    if length is None:
+        length = len(payload)
+    head = HEADER.pack(destination, object_id, method, 0, int(callback), length, int(remote))
+    body = payload[:MAX_PAYLOAD]
+    return head + body + b"\x00" * (FRAME_SIZE - HEADER_SIZE - len(body))
+
+
+class Frame:
+    def __init__(self, data):
+        if len(data) != FRAME_SIZE:
+            raise ValueError("frame of %d bytes" % len(data))
+        self.data = data
+        (self.destination, self.object_id, self.method, self.reserved, callback, self.length,
+         remote) = HEADER.unpack(data[:HEADER_SIZE])
+        self.callback = callback & 0xFF
+        self.remote = remote & 0xFF
+        self.payload = data[HEADER_SIZE:HEADER_SIZE + max(0, min(self.length, MAX_PAYLOAD))]
+
+    def items(self):
+        """The payload's items as (first byte, raw bytes of the item, decoded value)."""
+        unpacker = msgpack.Unpacker(raw=True)
+        unpacker.feed(self.payload)
+        out = []
+        start = 0
+        for value in unpacker:
+            end = unpacker.tell()
+            out.append((self.payload[start], self.payload[start:end], value))
+            start = end
+        if start != len(self.payload):
+            raise ValueError("payload has %d undecoded bytes" % (len(self.payload) - start))
+        return out
+
+
+def read_frames(conn):
+    """Every frame until the peer closes; raises if the stream does not end on a frame boundary."""
+    data = bytearray()
+    while True:
+        chunk = conn.recv(1 << 16)
+        if not chunk:
+            break
+        data += chunk
+    if len(data) % FRAME_SIZE:
+        raise ValueError("stream of %d bytes is not whole frames" % len(data))
+    return [Frame(bytes(data[i:i + FRAME_SIZE])) for i in range(0, len(data), FRAME_SIZE)]
+
+
+def listen(port):
+    s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    s.bind(("127.0.0.1", port))
+    s.listen(4)
+    return s
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+class Sender:
+    """A connection to an endpoint; reads and drops its acknowledgements."""
+
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+
+    def send(self, frame):
+        self.sock.sendall(frame)
+        self.sock.setblocking(False)
+        try:
+            while self.sock.recv(4096):
+                pass
+        except BlockingIOError:
+            pass
+        finally:
+            self.sock.setblocking(True)
+            self.sock.settimeout(30)
+
+    def close(self):
+        self.sock.close()
