@@ -2,6 +2,7 @@
 // parsers against fixture files under J4SYS_LIVE_ROOT, and the host-name change in a redirected root.
 #include "LogCapture.h"
 #include "ShellRead.h"
+#include "SysDaemons.h"
 #include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_nap.h"
@@ -16,6 +17,7 @@
 namespace fs = std::filesystem;
 using shellread::bashVar;
 using shellread::run;
+using testing_support::SysDaemons;
 using testing_support::TempRoot;
 using testing_support::TempRootGuard;
 
@@ -299,4 +301,40 @@ TEST_F(NetState, RestartWithoutPersistentHostNameDoesNothing) {
     TempRootGuard::writeFile(tempRoot.sys("/etc/sysconfig/network"), "NETWORKING=yes\n# HOSTNAME=x\n");
     EXPECT_EQ(-4, j4sys_network_restart());
     EXPECT_FALSE(log.contains("CMD:"));
+}
+
+TEST_F(NetState, RestartAppliesTheConfigurationThroughTheNetworkService) {
+    fs::path live = redirectLive();
+    TempRootGuard::writeFile(live / "proc/sys/kernel/hostname", "old\n");
+    TempRootGuard::writeFile(live / "etc/resolv.conf", "nameserver 192.168.1.53\n");
+    TempRootGuard::writeFile(live / "proc/sys/net/ipv6/conf/eth0/disable_ipv6", "0\n");
+    TempRootGuard::writeFile(live / "proc/sys/net/ipv6/conf/eth0/autoconf", "0\n");
+    TempRootGuard::writeFile(live / "proc/net/route", "Iface\tDestination\tGateway\n");
+    TempRootGuard::writeFile(live / "proc/net/ipv6_route",
+                             "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
+                             "20010db8000000000000000000000001 00000400 00000002 00000000 00000003 eth0\n");
+    TempRootGuard::writeFile(tempRoot.sys("/etc/sysconfig/network"), "NETWORKING=yes\nHOSTNAME=\"studio-c\"\n");
+    ifcfg("eth0", "DEVICE=eth0\nONBOOT=yes\nBOOTPROTO=none\nIPADDR=192.168.1.10\nIPV6ADDR=2001:db8::10/64\n"
+                  "PEERDNS=yes\nDOMAIN=example.com\n");
+
+    struct {
+        int status;
+        int result;
+    } cases[] = {{0, 0}, {256, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        log.clear();
+        SysDaemons d(R"({"commands": {"service network restart": {"status": )" + std::to_string(c.status) + "}}}");
+        EXPECT_EQ(c.result, j4sys_network_restart());
+        EXPECT_EQ(std::vector<std::string>{"service network restart"}, d.commands());
+        EXPECT_EQ("studio-c\n", TempRootGuard::readFile(live / "proc/sys/kernel/hostname"));
+        EXPECT_FALSE(fs::exists(live / "etc/resolv.conf")) << "rewritten by the restarted scripts";
+        EXPECT_TRUE(log.contains("j4sys_network_restart: exited (service network restart), status: " +
+                                 std::to_string(c.result)));
+        EXPECT_TRUE(log.contains("hostname: studio-c"));
+        EXPECT_TRUE(log.contains("eth0: "));
+        EXPECT_TRUE(log.contains("IPv4: "));
+        EXPECT_TRUE(log.contains("DNS: [OFF]")) << "the double writes no new resolv.conf";
+    }
+    EXPECT_LE(naps, 30) << "every wait is bounded";
 }
