@@ -243,6 +243,12 @@ static int watch_mounts(const char *directory)
         return result;
     }
     p.events = POLLPRI;
+    /* The kernel flags only changes after the open: a daemon that was quicker than that is already
+     * in the list. */
+    if (j4sys_fs_is_mounted(NULL, directory) == 1) {
+        close(p.fd);
+        return 0;
+    }
     for (;;) {
         int r;
         p.revents = 0;

@@ -2,6 +2,7 @@
 // fixture trees of /proc/mounts, /dev and /sys/block.
 #include "LiveRoot.h"
 #include "LogCapture.h"
+#include "ShellRead.h"
 #include "j4sys_fs.h"
 
 #include <climits>
@@ -12,22 +13,6 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string shellOut(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p))
-        out += buf;
-    pclose(p);
-    return out;
-}
-
-} // namespace
 
 class MountTable : public LiveRoot {
 protected:
@@ -166,7 +151,7 @@ TEST_F(MountTable, IsMountedComparesCanonicalDevices) {
 TEST_F(MountTable, RemainAndSizeMatchStat) {
     std::string dir = tempRoot.root().string();
     // block size, free blocks and total blocks as stat(1) reads them
-    std::string out = shellOut("stat -f -c '%S %f %b' '" + dir + "'");
+    std::string out = shellread::run({"stat", "-f", "-c", "%S %f %b", dir});
     long long bsize = 0, bfree = 0, blocks = 0;
     ASSERT_EQ(3, sscanf(out.c_str(), "%lld %lld %lld", &bsize, &bfree, &blocks)) << out;
     EXPECT_EQ(bsize * blocks, j4sys_fs_size(dir.c_str()));

@@ -3,6 +3,7 @@
 // fusermount, parted, mkfs and sfdisk as the command-service double receives them.
 #include "LiveRoot.h"
 #include "LogCapture.h"
+#include "ShellRead.h"
 #include "SysDaemons.h"
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
@@ -30,25 +31,13 @@ int sh(const std::string& cmd) {
     return std::system(cmd.c_str());
 }
 
-std::string shellOut(const std::string& cmd) {
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return out;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p))
-        out += buf;
-    pclose(p);
-    return out;
-}
-
 // The words a POSIX shell makes of a command line, read by Python's shlex (nothing is run).
 Words shellWords(const std::string& line) {
     std::string file = fs::temp_directory_path() / ("words." + std::to_string(getpid()));
     std::ofstream(file) << line;
-    std::string out = shellOut("/usr/bin/python3 -c 'import shlex,sys; "
-                               "[print(w) for w in shlex.split(open(sys.argv[1]).read())]' " +
-                               file);
+    std::string out =
+        shellread::run({"/usr/bin/python3", "-c",
+                        "import shlex,sys; [print(w) for w in shlex.split(open(sys.argv[1]).read())]", file});
     fs::remove(file);
     Words w;
     size_t start = 0, nl;
