@@ -69,10 +69,10 @@ extern j4sys_avio_t j4sys_avio_status;
 int j4sys_check_avio(void);
 uint32_t j4sys_get_avio_config(j4sys_avio_devid_t id);
 int j4sys_is_hdcp_handling(void);
-ssize_t j4sys_get_dest(char *text, size_t size);
+ssize_t j4sys_get_dest(char* text, size_t size);
 int j4sys_get_fps(void);
-ssize_t j4sys_get_serial(char *text, size_t size);
-ssize_t j4sys_get_version(char *text, size_t size, time_t *release_time);
+ssize_t j4sys_get_serial(char* text, size_t size);
+ssize_t j4sys_get_version(char* text, size_t size, time_t* release_time);
 int j4sys_get_gpio(void);
 
 /* Internal steps, exported for tests. */

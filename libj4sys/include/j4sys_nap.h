@@ -10,12 +10,12 @@ extern "C" {
 #endif
 
 /* Returns 0 after the pause, -1 with errno set (EINTR) when it was interrupted. */
-typedef int (*j4sys_nap_hook_t)(const struct timespec *duration, void *ctx);
+typedef int (*j4sys_nap_hook_t)(const struct timespec* duration, void* ctx);
 
 /* Pauses the calling thread for duration (nanosleep, or the hook when one is installed). */
-int j4sys_nap(const struct timespec *duration);
+int j4sys_nap(const struct timespec* duration);
 /* Installs a hook in place of the real pause; NULL restores nanosleep. */
-void j4sys_set_nap_hook(j4sys_nap_hook_t hook, void *ctx);
+void j4sys_set_nap_hook(j4sys_nap_hook_t hook, void* ctx);
 
 #ifdef __cplusplus
 }

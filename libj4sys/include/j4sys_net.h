@@ -61,23 +61,23 @@ enum { REPLACE = 0, DELETE = 1 };
 
 typedef struct {
     int op;
-    const char *key;
-    const char *value;
+    const char* key;
+    const char* value;
 } edit_t;
 
 /* Applies n changes to the key=value file at path (a full path; created with its folder when
  * missing). Comment and blank lines are dropped, only the first line of a key is changed, keys not
  * met are appended. The file is replaced atomically with mode 0644. >= 0 or a negative errno. */
-int edit(const char *path, edit_t *param, unsigned n);
+int edit(const char* path, edit_t* param, unsigned n);
 /* 0 when the interface exists ("eth0" and "eth1" always do), ENODEV when not, negative errno when
  * the interface list cannot be read. */
-int if_name_check(const char *if_name);
+int if_name_check(const char* if_name);
 
-int j4sys_set_netif(const char *if_name, j4sys_netif *nif);
-int j4sys_set_dns_settings(j4sys_dns *dns);
-int j4sys_set_ipv4_default_gateway(char *gateway);
-int j4sys_set_ipv6_default_gateway(char *gateway);
-int j4sys_set_hostname(const char *str);
+int j4sys_set_netif(const char* if_name, j4sys_netif* nif);
+int j4sys_set_dns_settings(j4sys_dns* dns);
+int j4sys_set_ipv4_default_gateway(char* gateway);
+int j4sys_set_ipv6_default_gateway(char* gateway);
+int j4sys_set_hostname(const char* str);
 
 /* ---- validation: 0x100 + field * 16 + reason ---- */
 
@@ -93,27 +93,27 @@ int j4sys_set_hostname(const char *str);
 #define J4SYS_CHK_HOSTNAME 0x1a0
 #define J4SYS_CHK_IFACE 0x1b0
 
-int j4sys_address_check(j4sys_netif *nif, char *gw4, char *gw6, j4sys_dns *dns, char *hostname);
-int fqdn_check(const char *fqdn);
-int ipv4_check(struct sockaddr_in *sin, char *addr, size_t len, int code);
-int ipv6_check(struct sockaddr_in6 *sin6, char *addr, int code);
-int dns4_addr_check(j4sys_netif *nif, j4sys_dns *dns, char *gw4, struct sockaddr_in *sin, in_addr_t addr,
+int j4sys_address_check(j4sys_netif* nif, char* gw4, char* gw6, j4sys_dns* dns, char* hostname);
+int fqdn_check(const char* fqdn);
+int ipv4_check(struct sockaddr_in* sin, char* addr, size_t len, int code);
+int ipv6_check(struct sockaddr_in6* sin6, char* addr, int code);
+int dns4_addr_check(j4sys_netif* nif, j4sys_dns* dns, char* gw4, struct sockaddr_in* sin, in_addr_t addr,
                     in_addr_t mask, int code);
-int dns6_addr_check(j4sys_netif *nif, j4sys_dns *dns, char *gw6, struct sockaddr_in6 *sin6, struct in6_addr *a6,
-                    struct in6_addr *m6, int code);
-int sa2str(struct sockaddr *sa, socklen_t salen, char *str, size_t len, char *label);
-const char *mode2str(net_mode_t mode);
+int dns6_addr_check(j4sys_netif* nif, j4sys_dns* dns, char* gw6, struct sockaddr_in6* sin6,
+                    struct in6_addr* a6, struct in6_addr* m6, int code);
+int sa2str(struct sockaddr* sa, socklen_t salen, char* str, size_t len, char* label);
+const char* mode2str(net_mode_t mode);
 
 /* ---- live network state and restart ---- */
 
-int j4sys_get_netif(const char *if_name, j4sys_netif *nif);
-int get_mode(const char *name, net_mode_t *v4, net_mode_t *v6);
-int is_sysctl_on(char *file);
-int j4sys_get_dns_settings(j4sys_dns *dns);
-int j4sys_get_ipv4_default_gateway(char *str);
-int j4sys_get_ipv6_default_gateway(char *str);
-int j4sys_get_hostname(char *str);
-int j4sys_set_hostname_immediately(const char *hostname);
+int j4sys_get_netif(const char* if_name, j4sys_netif* nif);
+int get_mode(const char* name, net_mode_t* v4, net_mode_t* v6);
+int is_sysctl_on(char* file);
+int j4sys_get_dns_settings(j4sys_dns* dns);
+int j4sys_get_ipv4_default_gateway(char* str);
+int j4sys_get_ipv6_default_gateway(char* str);
+int j4sys_get_hostname(char* str);
+int j4sys_set_hostname_immediately(const char* hostname);
 int j4sys_network_restart(void);
 
 /* ---- routing netlink ---- */
@@ -123,8 +123,8 @@ extern int rtnl_seq;
 
 int rtnl_open(void);
 int rtnl_req(void);
-ssize_t rtnl_res(unsigned char *buf, size_t size);
-int rtnl_parse(unsigned char *buf, int msglen);
+ssize_t rtnl_res(unsigned char* buf, size_t size);
+int rtnl_parse(unsigned char* buf, int msglen);
 int rtnl_close(void);
 
 #ifdef __cplusplus

@@ -16,7 +16,7 @@ extern "C" {
 /* Copies the value of key (or def when the file or the key is missing) into buf with strlcpy
  * semantics. Returns the full length of the value, -EFAULT without key, def or buf, or the negative
  * errno when the file exists but cannot be read. Values are never logged. */
-ssize_t j4sys_setting_get(const char *key, const char *def, char *buf, size_t len);
+ssize_t j4sys_setting_get(const char* key, const char* def, char* buf, size_t len);
 
 #ifdef __cplusplus
 }

@@ -27,17 +27,17 @@ typedef struct {
 
 /* The value of a string object into res; its length, 0 for another type, -1 no connection or no
  * reply, -2 bad name or other failure, minus the agent's error status. */
-ssize_t j4sys_snmpget(const char *name, char *res, size_t len);
+ssize_t j4sys_snmpget(const char* name, char* res, size_t len);
 /* Sets a string object; the length of the string in the reply, 0, -1, -2, -3 (value not added) or
  * minus the agent's error status. */
-ssize_t j4sys_snmpset(const char *name, const char *value);
+ssize_t j4sys_snmpset(const char* name, const char* value);
 /* Reads the VTX-public and VTX-admin com2sec lines of the agent configuration: 0, 2 when none was
  * found, or the errno when the file cannot be opened. */
-int j4sys_snmp_parse_conf(j4sys_snmp_t *info);
+int j4sys_snmp_parse_conf(j4sys_snmp_t* info);
 
 /* Test hook: the agent to talk to, in net-snmp peer form ("udp:127.0.0.1:16161"); NULL restores the
  * agent of the same machine ("localhost"). */
-void j4sys_snmp_set_peer(const char *peer);
+void j4sys_snmp_set_peer(const char* peer);
 
 #ifdef __cplusplus
 }

@@ -28,22 +28,22 @@ int j4sys_update_prepare(void);
  * key $QV_PREFIX/share/orvanta/keys/update.pem), -ENOKEY no key, -EPERM an entry with an absolute
  * name, a ".." component or a symbolic link, -ENOEXEC not a readable zip archive. Then unzip's exit
  * code (0 on success), a signalled wait status, or a negative errno. */
-int j4sys_update_unzip(const char *package);
+int j4sys_update_unzip(const char* package);
 int j4sys_update_step1(void);
 int j4sys_update_step2(void);
 int j4sys_update_step3(void);
 int j4sys_font_cache_update(void);
-const char *j4sys_zip_strerror(int code);
-const char *j4sys_unzip_strerror(int code);
+const char* j4sys_zip_strerror(int code);
+const char* j4sys_unzip_strerror(int code);
 
 /* Internal steps, exported for tests. */
 ssize_t get_repodir(void);
-int run_scripts(const char *which);
-int update_yum(const char *command);
-ssize_t get_firmware_version(const char *slot, char *text, size_t size);
-ssize_t get_firmware_package_version(char *text, size_t size);
+int run_scripts(const char* which);
+int update_yum(const char* command);
+ssize_t get_firmware_version(const char* slot, char* text, size_t size);
+ssize_t get_firmware_package_version(char* text, size_t size);
 /* The package checks of j4sys_update_unzip alone: 0 or the refusal code. */
-int j4sys_update_package_check(const char *package);
+int j4sys_update_package_check(const char* package);
 
 #ifdef __cplusplus
 }

@@ -3,9 +3,9 @@
  * destination and HDCP capability. Without the file the unit runs without the card driver (the
  * emulated box) and the fallbacks apply. */
 #define _GNU_SOURCE
-#include "j4sys_card.h"
 #include "cmdlines.h"
 #include "j4sys.h"
+#include "j4sys_card.h"
 #include "j4sys_nap.h"
 
 #include <ctype.h>
@@ -21,21 +21,25 @@
 
 j4sys_avio_t j4sys_avio_status;
 
-static const char *const board_name[4] = {"ZQM-52", "KRB-510", "KRB-511", "KRB-512"};
+static const char* const board_name[4] = {"ZQM-52", "KRB-510", "KRB-511", "KRB-512"};
 
-static j4sys_avio_dev_t *board(int i)
-{
-    j4sys_avio_dev_t *b[4] = {&j4sys_avio_status.zqm, &j4sys_avio_status.k510, &j4sys_avio_status.k511,
+static j4sys_avio_dev_t* board(int i) {
+    j4sys_avio_dev_t* b[4] = {&j4sys_avio_status.zqm, &j4sys_avio_status.k510, &j4sys_avio_status.k511,
                               &j4sys_avio_status.k512};
     return b[i];
 }
 
-static int fps_of(const j4sys_avio_dev_t *d) { return (d->alive.c >> 1) & 3; }
-static int dest_of(const j4sys_avio_dev_t *d) { return (d->alive.c >> 4) & 3; }
-static int hdcp_of(const j4sys_avio_dev_t *d) { return (d->alive.c >> 6) & 1; }
+static int fps_of(const j4sys_avio_dev_t* d) {
+    return (d->alive.c >> 1) & 3;
+}
+static int dest_of(const j4sys_avio_dev_t* d) {
+    return (d->alive.c >> 4) & 3;
+}
+static int hdcp_of(const j4sys_avio_dev_t* d) {
+    return (d->alive.c >> 6) & 1;
+}
 
-static FILE *open_status(char *path, size_t len)
-{
+static FILE* open_status(char* path, size_t len) {
     if (j4sys_syspath(path, len, J4SYS_AVIO_STATUS_FILE) < 0) {
         errno = ENAMETOOLONG;
         return NULL;
@@ -46,10 +50,9 @@ static FILE *open_status(char *path, size_t len)
 /* A board header is "VendorID=" with four lower-case hex digits and a blank, then "DeviceID=" and
  * the id. Returns the board index 0..3, -2 for another device id (logged), -1 for no header. The
  * vendor digits are not compared: they are whatever the driver of this card writes. */
-static int board_header(const char *line)
-{
-    static const char *const ids[4] = {"7500", "7501", "7502", "7503"};
-    const char *dev = line + 14;
+static int board_header(const char* line) {
+    static const char* const ids[4] = {"7500", "7501", "7502", "7503"};
+    const char* dev = line + 14;
     if (strncmp(line, "VendorID=", 9) != 0 || strlen(line) < 14 || line[13] != ' ')
         return -1;
     for (int i = 9; i < 13; i++)
@@ -70,11 +73,10 @@ static int board_header(const char *line)
 }
 
 /* The hex value after a register label ("Config :" or "Alive  :"); 0 when the line is no such line. */
-static int register_value(const char *line, const char *label, unsigned long long *value)
-{
+static int register_value(const char* line, const char* label, unsigned long long* value) {
     size_t l = strlen(label);
-    char *end;
-    const char *p;
+    char* end;
+    const char* p;
     if (strncmp(line, label, l) != 0)
         return 0;
     p = line + l;
@@ -89,10 +91,9 @@ static int register_value(const char *line, const char *label, unsigned long lon
     return 1;
 }
 
-int get_avio_status(void)
-{
+int get_avio_status(void) {
     char path[4096], line[1024];
-    FILE *f = open_status(path, sizeof path);
+    FILE* f = open_status(path, sizeof path);
     int bits = 0, cur = -1;
 
     if (!f) {
@@ -128,10 +129,9 @@ int get_avio_status(void)
     return bits;
 }
 
-int get_avio_config(void)
-{
+int get_avio_config(void) {
     char path[4096], line[1024];
-    FILE *f = open_status(path, sizeof path);
+    FILE* f = open_status(path, sizeof path);
     int r = 0, cur = -1;
 
     if (!f) {
@@ -161,8 +161,7 @@ int get_avio_config(void)
     return r;
 }
 
-uint32_t j4sys_get_avio_config(j4sys_avio_devid_t id)
-{
+uint32_t j4sys_get_avio_config(j4sys_avio_devid_t id) {
     if (!j4sys_avio_status.config && get_avio_config() != 0)
         return 0xffffffffu;
     if (id >= J4SYS_DEVID_ZQM && id <= J4SYS_DEVID_K512)
@@ -171,9 +170,8 @@ uint32_t j4sys_get_avio_config(j4sys_avio_devid_t id)
 }
 
 /* "ZQM-52, KRB-510" from the boards whose bit (shifted by shift) is clear in bits. */
-static void list_boards(char *out, size_t len, int bits, int shift)
-{
-    char *comma;
+static void list_boards(char* out, size_t len, int bits, int shift) {
+    char* comma;
     out[0] = '\0';
     for (int i = 0; i < 4; i++) {
         if (!(bits & (1 << (i + shift)))) {
@@ -186,8 +184,7 @@ static void list_boards(char *out, size_t len, int bits, int shift)
         *comma = '\0';
 }
 
-int j4sys_check_avio(void)
-{
+int j4sys_check_avio(void) {
     const struct timespec pause = {0, 29970030};
     int reads = 0, st = 0, ready = 0, backup = 0;
 
@@ -231,7 +228,8 @@ int j4sys_check_avio(void)
                      dest == 1   ? "ZJ"
                      : dest == 2 ? "CN"
                                  : "unknown");
-        j4sys_syslog(LOG_INFO, "HDCP handling capability: %s", hdcp_of(&j4sys_avio_status.k511) ? "yes" : "no");
+        j4sys_syslog(LOG_INFO, "HDCP handling capability: %s",
+                     hdcp_of(&j4sys_avio_status.k511) ? "yes" : "no");
         return backup ? 0 : 1;
     }
 
@@ -249,23 +247,20 @@ int j4sys_check_avio(void)
     return 0;
 }
 
-static void rescan_unless(uint16_t devid, uint16_t want)
-{
+static void rescan_unless(uint16_t devid, uint16_t want) {
     if (devid != want) {
         j4sys_syslog(LOG_WARNING, "avio_status is not initialized. rescan status");
         j4sys_check_avio();
     }
 }
 
-int j4sys_is_hdcp_handling(void)
-{
+int j4sys_is_hdcp_handling(void) {
     rescan_unless(j4sys_avio_status.k511.devid, J4SYS_DEVID_K511);
     return hdcp_of(&j4sys_avio_status.k511);
 }
 
-ssize_t j4sys_get_dest(char *text, size_t size)
-{
-    const char *code;
+ssize_t j4sys_get_dest(char* text, size_t size) {
+    const char* code;
     int dest;
 
     rescan_unless(j4sys_avio_status.zqm.devid, J4SYS_DEVID_ZQM);
@@ -283,8 +278,7 @@ ssize_t j4sys_get_dest(char *text, size_t size)
     return (ssize_t)strlen(code);
 }
 
-int j4sys_get_fps(void)
-{
+int j4sys_get_fps(void) {
     char dest[8];
     int fps, r;
 
@@ -302,38 +296,24 @@ int j4sys_get_fps(void)
     return r;
 }
 
-/* Result of a card console run: the length read, or the codes for a failed command or close. */
-static ssize_t console_result(int status, int closed, ssize_t length)
-{
-    if (J4SYS_WSIG(status))
-        return -200 - status;
-    if (J4SYS_WEXIT(status))
-        return -200 - J4SYS_WEXIT(status);
-    if (closed != 0)
-        return -301 - closed;
-    return length;
-}
-
 struct serial_ctx {
-    char *text;
+    char* text;
     size_t size;
     ssize_t length;
 };
 
-static void serial_line(char *line, void *p)
-{
-    struct serial_ctx *c = p;
-    char *save = NULL;
-    char *first = strtok_r(line, " \t:\n", &save);
-    char *second;
+static void serial_line(char* line, void* p) {
+    struct serial_ctx* c = p;
+    char* save = NULL;
+    char* first = strtok_r(line, " \t:\n", &save);
+    char* second;
     if (!first || strcmp(first, "MainSerialNumber") != 0)
         return;
     second = strtok_r(NULL, " \t:\n", &save);
     c->length = (ssize_t)strlcpy(c->text, second ? second : "00000", c->size);
 }
 
-ssize_t j4sys_get_serial(char *text, size_t size)
-{
+ssize_t j4sys_get_serial(char* text, size_t size) {
     static const char command[] = "/usr/bin/CardCmd version -d zqm";
     struct serial_ctx c = {text, size, 0};
     int status, closed;
@@ -346,15 +326,15 @@ ssize_t j4sys_get_serial(char *text, size_t size)
         j4sys_syslog(LOG_ERR, "popen(\"%s\", \"re\"): %m", command);
         return -e;
     }
-    return console_result(status, closed, c.length);
+    closed = j4sys_console_failure(status, closed);
+    return closed ? -closed : c.length;
 }
 
-ssize_t j4sys_get_version(char *text, size_t size, time_t *release_time)
-{
+ssize_t j4sys_get_version(char* text, size_t size, time_t* release_time) {
     char path[4096], line[1024];
-    const char *version = J4SYS_DEFAULT_VERSION;
+    const char* version = J4SYS_DEFAULT_VERSION;
     time_t t = 0;
-    FILE *f;
+    FILE* f;
 
     if (!text || !release_time)
         return -EFAULT;
@@ -383,11 +363,10 @@ ssize_t j4sys_get_version(char *text, size_t size, time_t *release_time)
     return (ssize_t)strlen(version);
 }
 
-int j4sys_get_gpio(void)
-{
+int j4sys_get_gpio(void) {
     char path[4096], line[16];
     long long v;
-    FILE *f;
+    FILE* f;
 
     if (j4sys_livepath(path, sizeof path, J4SYS_GPIO_FILE) < 0)
         return -ENAMETOOLONG;

@@ -10,9 +10,9 @@
 #include <stdlib.h>
 #include <string.h>
 
-int j4sys_popen_lines(const char *command, size_t size, j4sys_line_cb cb, void *ctx, int *status, int *closed)
-{
-    FILE *f;
+int j4sys_popen_lines(const char* command, size_t size, j4sys_line_cb cb, void* ctx, int* status,
+                      int* closed) {
+    FILE* f;
     char *line, *last;
 
     *status = 0;
@@ -41,7 +41,7 @@ int j4sys_popen_lines(const char *command, size_t size, j4sys_line_cb cb, void *
     }
     *closed = j4sys_pclose(f);
     {
-        const char *p = last;
+        const char* p = last;
         while (*p == ' ' || *p == '\t')
             p++;
         if (isdigit((unsigned char)*p)) {
@@ -52,4 +52,22 @@ int j4sys_popen_lines(const char *command, size_t size, j4sys_line_cb cb, void *
     free(line);
     free(last);
     return 0;
+}
+
+int j4sys_console_failure(int status, int closed) {
+    if (J4SYS_WSIG(status))
+        return 200 + status;
+    if (J4SYS_WEXIT(status))
+        return 200 + J4SYS_WEXIT(status);
+    if (closed != 0)
+        return 301 + closed;
+    return 0;
+}
+
+int j4sys_split_fields(char* line, const char* sep, char** fld, int max) {
+    char* save = NULL;
+    int n = 0;
+    for (char* t = strtok_r(line, sep, &save); t && n < max; t = strtok_r(NULL, sep, &save))
+        fld[n++] = t;
+    return n;
 }

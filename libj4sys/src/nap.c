@@ -6,16 +6,14 @@
 #include <stddef.h>
 
 static j4sys_nap_hook_t nap_hook;
-static void *nap_ctx;
+static void* nap_ctx;
 
-void j4sys_set_nap_hook(j4sys_nap_hook_t hook, void *ctx)
-{
+void j4sys_set_nap_hook(j4sys_nap_hook_t hook, void* ctx) {
     nap_ctx = ctx;
     nap_hook = hook;
 }
 
-int j4sys_nap(const struct timespec *duration)
-{
+int j4sys_nap(const struct timespec* duration) {
     if (!duration) {
         errno = EFAULT;
         return -1;

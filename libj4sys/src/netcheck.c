@@ -28,7 +28,7 @@ enum {
     R_NODEV = 9,
 };
 
-static const char *const label[13] = {
+static const char* const label[13] = {
     "",
     "IPv4 address",
     "IPv4 netmask",
@@ -44,20 +44,19 @@ static const char *const label[13] = {
     "",
 };
 
-static int field_of(int code) { return (code - 0x100) >> 4; }
+static int field_of(int code) {
+    return (code - 0x100) >> 4;
+}
 
-static void same_as(const char *what, const char *other, const char *addr)
-{
+static void same_as(const char* what, const char* other, const char* addr) {
     j4sys_syslog(LOG_ERR, "%s address is the same as %s address: %s", what, other, addr);
 }
 
-static void unreachable(const char *what, const char *addr)
-{
+static void unreachable(const char* what, const char* addr) {
     j4sys_syslog(LOG_ERR, "%s address is unreachable: %s", what, addr);
 }
 
-const char *mode2str(net_mode_t mode)
-{
+const char* mode2str(net_mode_t mode) {
     switch (mode) {
     case J4SYS_NET_OFF:
         return "Off";
@@ -71,8 +70,7 @@ const char *mode2str(net_mode_t mode)
     return "";
 }
 
-int fqdn_check(const char *fqdn)
-{
+int fqdn_check(const char* fqdn) {
     size_t len, max;
     char *copy, *save = NULL, *tok;
     int idx = 0;
@@ -101,7 +99,7 @@ int fqdn_check(const char *fqdn)
 
     if (fqdn[0] == '-' || fqdn[0] == '.')
         return -1;
-    for (const char *p = fqdn; *p; p++) {
+    for (const char* p = fqdn; *p; p++) {
         char ch = *p;
         int alnum = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9');
         if (!alnum && ch != '.' && ch != '-')
@@ -113,8 +111,7 @@ int fqdn_check(const char *fqdn)
     return 0;
 }
 
-int sa2str(struct sockaddr *sa, socklen_t salen, char *str, size_t len, char *lbl)
-{
+int sa2str(struct sockaddr* sa, socklen_t salen, char* str, size_t len, char* lbl) {
     int r = getnameinfo(sa, salen, str, (socklen_t)len, NULL, 0, NI_NUMERICHOST);
     if (r == 0)
         return 0;
@@ -128,8 +125,7 @@ int sa2str(struct sockaddr *sa, socklen_t salen, char *str, size_t len, char *lb
 }
 
 /* Numeric parse of one address of the given family; 0, code + 1 or a positive errno. */
-static int parse_numeric(int family, const char *text, void *sa, size_t salen, const char *lbl, int code)
-{
+static int parse_numeric(int family, const char* text, void* sa, size_t salen, const char* lbl, int code) {
     struct addrinfo hints, *res = NULL;
     int r;
 
@@ -156,26 +152,28 @@ static int parse_numeric(int family, const char *text, void *sa, size_t salen, c
     return 0;
 }
 
-int ipv4_check(struct sockaddr_in *sin, char *addr, size_t len, int code)
-{
+/* The field's label for the messages; EINVAL for a code outside the fields 1 to 10, EFAULT (logged)
+ * without a socket address or a text. */
+static int check_args(const void* sa, const char* addr, int code, const char** lbl) {
     int f = field_of(code);
-    const char *lbl;
-    uint32_t a;
-    int r;
-
     if (f < 1 || f > 10)
         return EINVAL;
-    lbl = label[f];
-    if (!sin) {
+    *lbl = label[f];
+    if (!sa || !addr) {
         errno = EFAULT;
-        j4sys_syslog(LOG_ERR, "%s: sa: %m", lbl);
+        j4sys_syslog(LOG_ERR, !sa ? "%s: sa: %m" : "%s: str: %m", *lbl);
         return EFAULT;
     }
-    if (!addr) {
-        errno = EFAULT;
-        j4sys_syslog(LOG_ERR, "%s: str: %m", lbl);
-        return EFAULT;
-    }
+    return 0;
+}
+
+int ipv4_check(struct sockaddr_in* sin, char* addr, size_t len, int code) {
+    const char* lbl;
+    uint32_t a;
+    int r = check_args(sin, addr, code, &lbl);
+
+    if (r != 0)
+        return r;
     r = parse_numeric(AF_INET, addr, sin, sizeof *sin, lbl, code);
     if (r != 0)
         return r;
@@ -186,31 +184,20 @@ int ipv4_check(struct sockaddr_in *sin, char *addr, size_t len, int code)
             return code + R_RESERVED;
         }
     }
-    return sa2str((struct sockaddr *)sin, sizeof *sin, addr, len, (char *)lbl);
+    return sa2str((struct sockaddr*)sin, sizeof *sin, addr, len, (char*)lbl);
 }
 
-static int is_link_local6(const struct in6_addr *a) { return a->s6_addr[0] == 0xfe && (a->s6_addr[1] & 0xc0) == 0x80; }
+static int is_link_local6(const struct in6_addr* a) {
+    return a->s6_addr[0] == 0xfe && (a->s6_addr[1] & 0xc0) == 0x80;
+}
 
-int ipv6_check(struct sockaddr_in6 *sin6, char *addr, int code)
-{
-    int f = field_of(code);
-    const char *lbl;
-    const unsigned char *b;
-    int r;
+int ipv6_check(struct sockaddr_in6* sin6, char* addr, int code) {
+    const char* lbl;
+    const unsigned char* b;
+    int r = check_args(sin6, addr, code, &lbl);
 
-    if (f < 1 || f > 10)
-        return EINVAL;
-    lbl = label[f];
-    if (!sin6) {
-        errno = EFAULT;
-        j4sys_syslog(LOG_ERR, "%s: sa: %m", lbl);
-        return EFAULT;
-    }
-    if (!addr) {
-        errno = EFAULT;
-        j4sys_syslog(LOG_ERR, "%s: str: %m", lbl);
-        return EFAULT;
-    }
+    if (r != 0)
+        return r;
     r = parse_numeric(AF_INET6, addr, sin6, sizeof *sin6, lbl, code);
     if (r != 0)
         return r;
@@ -230,27 +217,26 @@ int ipv6_check(struct sockaddr_in6 *sin6, char *addr, int code)
         j4sys_syslog(LOG_ERR, "%s: %s: reserved address", lbl, addr);
         return code + R_RESERVED;
     }
-    return sa2str((struct sockaddr *)sin6, sizeof *sin6, addr, 46, (char *)lbl);
+    return sa2str((struct sockaddr*)sin6, sizeof *sin6, addr, 46, (char*)lbl);
 }
 
-static void mask6(struct in6_addr *m, int prefixlen)
-{
+static void mask6(struct in6_addr* m, int prefixlen) {
     memset(m, 0, sizeof *m);
     for (int i = 0; i < 16 && prefixlen > 0; i++, prefixlen -= 8)
         m->s6_addr[i] = prefixlen >= 8 ? 0xff : (unsigned char)(0xff << (8 - prefixlen));
 }
 
-static void and6(struct in6_addr *out, const struct in6_addr *a, const struct in6_addr *m)
-{
+static void and6(struct in6_addr* out, const struct in6_addr* a, const struct in6_addr* m) {
     for (int i = 0; i < 16; i++)
         out->s6_addr[i] = a->s6_addr[i] & m->s6_addr[i];
 }
 
-static int eq6(const struct in6_addr *a, const struct in6_addr *b) { return memcmp(a, b, sizeof *a) == 0; }
+static int eq6(const struct in6_addr* a, const struct in6_addr* b) {
+    return memcmp(a, b, sizeof *a) == 0;
+}
 
-int dns4_addr_check(j4sys_netif *nif, j4sys_dns *dns, char *gw4, struct sockaddr_in *sin, in_addr_t addr,
-                    in_addr_t mask, int code)
-{
+int dns4_addr_check(j4sys_netif* nif, j4sys_dns* dns, char* gw4, struct sockaddr_in* sin, in_addr_t addr,
+                    in_addr_t mask, int code) {
     int n = code == J4SYS_CHK_DNS_SECONDARY ? 1 : 0;
     char lbl[32];
     uint32_t s, a = ntohl(addr), m = ntohl(mask);
@@ -282,9 +268,8 @@ int dns4_addr_check(j4sys_netif *nif, j4sys_dns *dns, char *gw4, struct sockaddr
     return 0;
 }
 
-int dns6_addr_check(j4sys_netif *nif, j4sys_dns *dns, char *gw6, struct sockaddr_in6 *sin6, struct in6_addr *a6,
-                    struct in6_addr *m6, int code)
-{
+int dns6_addr_check(j4sys_netif* nif, j4sys_dns* dns, char* gw6, struct sockaddr_in6* sin6,
+                    struct in6_addr* a6, struct in6_addr* m6, int code) {
     int n = code == J4SYS_CHK_DNS_SECONDARY ? 1 : 0;
     char lbl[32];
     struct in6_addr net, snet;
@@ -313,9 +298,8 @@ int dns6_addr_check(j4sys_netif *nif, j4sys_dns *dns, char *gw6, struct sockaddr
 
 /* A netmask given as a prefix length ("24") is rewritten into the mask it stands for; only a text of
  * digits alone counts, so that "8.0.0.0" is checked as the mask it is. */
-static void prefix_to_mask(char *netmask, size_t len)
-{
-    char *end;
+static void prefix_to_mask(char* netmask, size_t len) {
+    char* end;
     unsigned long bits;
 
     if (netmask[0] < '0' || netmask[0] > '9')
@@ -327,8 +311,7 @@ static void prefix_to_mask(char *netmask, size_t len)
     snprintf(netmask, len, "0x%08x", bits == 0 ? 0u : (uint32_t)(0xffffffffu << (32 - bits)));
 }
 
-static int check_ipv4(j4sys_netif *nif, char *gw4, in_addr_t *if_addr, in_addr_t *if_mask)
-{
+static int check_ipv4(j4sys_netif* nif, char* gw4, in_addr_t* if_addr, in_addr_t* if_mask) {
     struct sockaddr_in sa, sm, sg;
     uint32_t a, m, bcast, g;
     int r, host;
@@ -373,7 +356,8 @@ static int check_ipv4(j4sys_netif *nif, char *gw4, in_addr_t *if_addr, in_addr_t
     {
         struct sockaddr_in sb = sa;
         sb.sin_addr.s_addr = htonl(bcast);
-        r = sa2str((struct sockaddr *)&sb, sizeof sb, nif->v4.broadaddr, sizeof nif->v4.broadaddr, "broadaddr");
+        r = sa2str((struct sockaddr*)&sb, sizeof sb, nif->v4.broadaddr, sizeof nif->v4.broadaddr,
+                   "broadaddr");
         if (r != 0)
             return r;
     }
@@ -402,8 +386,7 @@ static int check_ipv4(j4sys_netif *nif, char *gw4, in_addr_t *if_addr, in_addr_t
     return 0;
 }
 
-static int check_ipv6(j4sys_netif *nif, char *gw6, struct in6_addr *if_addr, struct in6_addr *if_mask)
-{
+static int check_ipv6(j4sys_netif* nif, char* gw6, struct in6_addr* if_addr, struct in6_addr* if_mask) {
     struct sockaddr_in6 sa, sg;
     struct in6_addr net, gnet;
     int r;
@@ -452,9 +435,8 @@ static int check_ipv6(j4sys_netif *nif, char *gw6, struct in6_addr *if_addr, str
     return 0;
 }
 
-static int check_dns_server(j4sys_netif *nif, j4sys_dns *dns, char *gw4, char *gw6, in_addr_t a4, in_addr_t m4,
-                            struct in6_addr *a6, struct in6_addr *m6, int code)
-{
+static int check_dns_server(j4sys_netif* nif, j4sys_dns* dns, char* gw4, char* gw6, in_addr_t a4,
+                            in_addr_t m4, struct in6_addr* a6, struct in6_addr* m6, int code) {
     int n = code == J4SYS_CHK_DNS_SECONDARY ? 1 : 0;
     if (strchr(dns->server[n], ':')) {
         struct sockaddr_in6 s6;
@@ -465,8 +447,7 @@ static int check_dns_server(j4sys_netif *nif, j4sys_dns *dns, char *gw4, char *g
     }
 }
 
-int j4sys_address_check(j4sys_netif *nif, char *gw4, char *gw6, j4sys_dns *dns, char *hostname)
-{
+int j4sys_address_check(j4sys_netif* nif, char* gw4, char* gw6, j4sys_dns* dns, char* hostname) {
     in_addr_t a4, m4;
     struct in6_addr a6, m6;
     int r;
@@ -490,8 +471,9 @@ int j4sys_address_check(j4sys_netif *nif, char *gw4, char *gw6, j4sys_dns *dns, 
         dns->mode = J4SYS_NET_OFF;
     }
     if (dns->mode == J4SYS_NET_DHCP && nif->v4.mode != J4SYS_NET_DHCP && nif->v6.mode != J4SYS_NET_DHCP) {
-        j4sys_syslog(LOG_WARNING, "A setup of DNS was set to DHCP although neither of IPv4 and IPv6 of the setup "
-                                  "was DHCP. DNS setting is fallback to OFF.");
+        j4sys_syslog(LOG_WARNING,
+                     "A setup of DNS was set to DHCP although neither of IPv4 and IPv6 of the setup "
+                     "was DHCP. DNS setting is fallback to OFF.");
         dns->mode = J4SYS_NET_OFF;
     }
 

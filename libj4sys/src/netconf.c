@@ -19,34 +19,35 @@ static const char sc_ns[] = "/etc/sysconfig/network-scripts/ifcfg-";
 static const char sc_nw[] = "/etc/sysconfig/network";
 static const char sysctl[] = "/etc/sysctl.d/orvanta";
 static const char dhclient_conf[] = "/etc/dhcp/dhclient.d/orvanta.conf";
-static const char dhclient_line[] = "request subnet-mask, broadcast-address, time-offset, routers, host-name;\n";
+static const char dhclient_line[] =
+    "request subnet-mask, broadcast-address, time-offset, routers, host-name;\n";
 
 #define LINE_MAX_BYTES 8192
 
 typedef struct {
     size_t klen;
-    char *kv;
+    char* kv;
     int done;
     int delete;
 } work_t;
 
-static void free_work(work_t *w)
-{
+static void free_work(work_t* w) {
     if (!w)
         return;
-    for (work_t *p = w; p->kv; p++)
+    for (work_t* p = w; p->kv; p++)
         free(p->kv);
     free(w);
 }
 
 /* A key or value with a line feed would add lines of its own to the file. */
-static int has_line_feed(const char *s) { return s && strchr(s, '\n') != NULL; }
+static int has_line_feed(const char* s) {
+    return s && strchr(s, '\n') != NULL;
+}
 
-int edit(const char *path, edit_t *param, unsigned n)
-{
+int edit(const char* path, edit_t* param, unsigned n) {
     char *dir, *slash, *out = NULL;
     size_t outlen = 0;
-    work_t *work;
+    work_t* work;
     FILE *in, *mem;
     char line[LINE_MAX_BYTES];
     int r = 0;
@@ -75,8 +76,8 @@ int edit(const char *path, edit_t *param, unsigned n)
         return r;
     }
     for (unsigned i = 0; i < n; i++) {
-        const char *key = param[i].key ? param[i].key : "";
-        const char *value = param[i].op == DELETE || !param[i].value ? "" : param[i].value;
+        const char* key = param[i].key ? param[i].key : "";
+        const char* value = param[i].op == DELETE || !param[i].value ? "" : param[i].value;
         if (!*key || has_line_feed(key) || has_line_feed(value)) {
             j4sys_syslog(LOG_ERR, "edit(%s): key \"%s\": line feed or empty key refused", path, key);
             free_work(work);
@@ -118,11 +119,11 @@ int edit(const char *path, edit_t *param, unsigned n)
     }
 
     while (fgets(line, sizeof line, in)) {
-        const char *put = line;
+        const char* put = line;
         size_t l;
         if (line[0] == '\n' || line[0] == '#')
             continue;
-        for (work_t *w = work; w->kv; w++) {
+        for (work_t* w = work; w->kv; w++) {
             if (w->done || strncmp(line, w->kv, w->klen) != 0)
                 continue;
             w->done = 1;
@@ -142,7 +143,7 @@ int edit(const char *path, edit_t *param, unsigned n)
         j4sys_syslog(LOG_ERR, "fgets(%s): %m", path);
     }
     fclose(in);
-    for (work_t *w = work; w->kv; w++)
+    for (work_t* w = work; w->kv; w++)
         if (!w->done && !w->delete)
             fputs(w->kv, mem);
     if (fclose(mem) != 0 && r == 0) {
@@ -159,11 +160,10 @@ int edit(const char *path, edit_t *param, unsigned n)
     return r;
 }
 
-int if_name_check(const char *if_name)
-{
+int if_name_check(const char* if_name) {
     char path[4096];
     char line[512];
-    FILE *f;
+    FILE* f;
     int found = 0;
 
     if (!if_name)
@@ -179,8 +179,8 @@ int if_name_check(const char *if_name)
         return -e;
     }
     while (!found && fgets(line, sizeof line, f)) {
-        char *save = NULL;
-        char *first = strtok_r(line, " :\t\n", &save);
+        char* save = NULL;
+        char* first = strtok_r(line, " :\t\n", &save);
         if (first && strcmp(first, if_name) == 0)
             found = 1;
     }
@@ -194,9 +194,8 @@ int if_name_check(const char *if_name)
 
 /* The interface and network files are sourced by the network scripts' shell: a value is only
  * written when it is a plain word of address, mask, name and zone characters. */
-static int shell_safe(const char *key, const char *value)
-{
-    for (const unsigned char *p = (const unsigned char *)value; p && *p; p++) {
+static int shell_safe(const char* key, const char* value) {
+    for (const unsigned char* p = (const unsigned char*)value; p && *p; p++) {
         if ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z') || (*p >= '0' && *p <= '9'))
             continue;
         if (strchr("._:%/-", *p))
@@ -207,25 +206,23 @@ static int shell_safe(const char *key, const char *value)
     return 1;
 }
 
-static int changes_safe(const edit_t *c, unsigned n)
-{
+static int changes_safe(const edit_t* c, unsigned n) {
     for (unsigned i = 0; i < n; i++)
         if (c[i].op == REPLACE && !shell_safe(c[i].key, c[i].value))
             return 0;
     return 1;
 }
 
-static int sys_file(char *buf, size_t len, const char *abs1, const char *abs2)
-{
+static int sys_file(char* buf, size_t len, const char* abs1, const char* abs2) {
     char tmp[4096];
-    if (strlcpy(tmp, abs1, sizeof tmp) >= sizeof tmp || strlcat(tmp, abs2 ? abs2 : "", sizeof tmp) >= sizeof tmp)
+    if (strlcpy(tmp, abs1, sizeof tmp) >= sizeof tmp ||
+        strlcat(tmp, abs2 ? abs2 : "", sizeof tmp) >= sizeof tmp)
         return -ENAMETOOLONG;
     return j4sys_syspath(buf, len, tmp) < 0 ? -ENAMETOOLONG : 0;
 }
 
 /* Applies the changes to the file and turns a failure into the writers' positive errno. */
-static int write_changes(const char *path, edit_t *c, unsigned n)
-{
+static int write_changes(const char* path, edit_t* c, unsigned n) {
     int r = edit(path, c, n);
     if (r < 0) {
         j4sys_syslog(LOG_ERR, "edit(%s): failed", path);
@@ -236,8 +233,7 @@ static int write_changes(const char *path, edit_t *c, unsigned n)
 
 #define ADD(c, n, o, k, v) ((c)[(n)].op = (o), (c)[(n)].key = (k), (c)[(n)].value = (v), (n)++)
 
-int j4sys_set_netif(const char *if_name, j4sys_netif *nif)
-{
+int j4sys_set_netif(const char* if_name, j4sys_netif* nif) {
     char path[4096];
     char v6addr[50];
     char k_dis[80], k_auto[80], k_ra[80];
@@ -354,8 +350,7 @@ int j4sys_set_netif(const char *if_name, j4sys_netif *nif)
     return 0;
 }
 
-int j4sys_set_dns_settings(j4sys_dns *dns)
-{
+int j4sys_set_dns_settings(j4sys_dns* dns) {
     char path[4096];
     edit_t c[4];
     unsigned n = 0;
@@ -413,8 +408,7 @@ int j4sys_set_dns_settings(j4sys_dns *dns)
     return 0;
 }
 
-static int set_network_key(const char *key, const char *value, const char *log_fmt, const char *log_none)
-{
+static int set_network_key(const char* key, const char* value, const char* log_fmt, const char* log_none) {
     char path[4096];
     edit_t c[1];
     unsigned n = 0;
@@ -433,18 +427,15 @@ static int set_network_key(const char *key, const char *value, const char *log_f
     return write_changes(path, c, n);
 }
 
-int j4sys_set_ipv4_default_gateway(char *gateway)
-{
+int j4sys_set_ipv4_default_gateway(char* gateway) {
     return set_network_key("GATEWAY", gateway, "IPv4 GW %s", "IPv4 GW none");
 }
 
-int j4sys_set_ipv6_default_gateway(char *gateway)
-{
+int j4sys_set_ipv6_default_gateway(char* gateway) {
     return set_network_key("IPV6_DEFAULTGW", gateway, "IPv6 GW %s", "IPv6 GW none");
 }
 
-int j4sys_set_hostname(const char *str)
-{
+int j4sys_set_hostname(const char* str) {
     char name[1026];
     char path[4096];
     edit_t c[1];

@@ -3,6 +3,7 @@
  * with the wait for its result. Live kernel state is read through j4sys_livepath, the files this
  * system writes through j4sys_syspath. */
 #define _GNU_SOURCE
+#include "cmdlines.h"
 #include "j4sys.h"
 #include "j4sys_cmd.h"
 #include "j4sys_nap.h"
@@ -28,15 +29,13 @@ static const char sc_nw[] = "/etc/sysconfig/network";
 static const char net_ipv6_conf[] = "/proc/sys/net/ipv6/conf";
 static const char resolv_conf[] = "/etc/resolv.conf";
 
-static void nap_seconds(int s)
-{
+static void nap_seconds(int s) {
     struct timespec ts = {s, 0};
     j4sys_nap(&ts);
 }
 
 /* Splits "KEY=value\n" in place; a value in double quotes is unquoted. NULL when there is no key. */
-static char *split_kv(char *line, char **value)
-{
+static char* split_kv(char* line, char** value) {
     char *eq, *v, *end;
     size_t l = strcspn(line, "\n");
     line[l] = '\0';
@@ -55,8 +54,7 @@ static char *split_kv(char *line, char **value)
     return line;
 }
 
-static FILE *open_ifcfg(const char *name, char *path, size_t len)
-{
+static FILE* open_ifcfg(const char* name, char* path, size_t len) {
     char abs[4096];
     snprintf(abs, sizeof abs, "%s%s", sc_ns, name);
     if (j4sys_syspath(path, len, abs) < 0) {
@@ -66,9 +64,8 @@ static FILE *open_ifcfg(const char *name, char *path, size_t len)
     return fopen(path, "re");
 }
 
-int is_sysctl_on(char *file)
-{
-    FILE *f = NULL;
+int is_sysctl_on(char* file) {
+    FILE* f = NULL;
     int c;
 
     if (!file)
@@ -90,11 +87,10 @@ int is_sysctl_on(char *file)
     return c == '1' ? 1 : 0;
 }
 
-int get_mode(const char *name, net_mode_t *v4, net_mode_t *v6)
-{
+int get_mode(const char* name, net_mode_t* v4, net_mode_t* v6) {
     char rel[4096], path[4096];
     char line[256];
-    FILE *f;
+    FILE* f;
     int onboot = 0, bootproto_none = 0, ipaddr = 0, ipv6addr = 0, dhcpv6c = 0;
 
     if (!name || !v4 || !v6)
@@ -102,7 +98,8 @@ int get_mode(const char *name, net_mode_t *v4, net_mode_t *v6)
 
     snprintf(rel, sizeof rel, "%s/%s/disable_ipv6", net_ipv6_conf, name);
     if (j4sys_livepath(path, sizeof path, rel) < 0) {
-        j4sys_syslog(LOG_ERR, "asprintf(\"%s/%s/disable_ipv6\"): %s", net_ipv6_conf, name, strerror(ENAMETOOLONG));
+        j4sys_syslog(LOG_ERR, "asprintf(\"%s/%s/disable_ipv6\"): %s", net_ipv6_conf, name,
+                     strerror(ENAMETOOLONG));
         return ENAMETOOLONG;
     }
     if (is_sysctl_on(path) != 0) {
@@ -110,7 +107,8 @@ int get_mode(const char *name, net_mode_t *v4, net_mode_t *v6)
     } else {
         snprintf(rel, sizeof rel, "%s/%s/autoconf", net_ipv6_conf, name);
         if (j4sys_livepath(path, sizeof path, rel) < 0) {
-            j4sys_syslog(LOG_ERR, "asprintf(\"%s/%s/autoconf\"): %s", net_ipv6_conf, name, strerror(ENAMETOOLONG));
+            j4sys_syslog(LOG_ERR, "asprintf(\"%s/%s/autoconf\"): %s", net_ipv6_conf, name,
+                         strerror(ENAMETOOLONG));
             return ENAMETOOLONG;
         }
         if (is_sysctl_on(path) == 1)
@@ -153,8 +151,7 @@ int get_mode(const char *name, net_mode_t *v4, net_mode_t *v6)
     return 0;
 }
 
-static int prefix_bits(const struct in6_addr *m)
-{
+static int prefix_bits(const struct in6_addr* m) {
     int bits = 0;
     for (int i = 0; i < 16; i++) {
         unsigned char b = m->s6_addr[i];
@@ -171,8 +168,7 @@ static int prefix_bits(const struct in6_addr *m)
     return bits;
 }
 
-int j4sys_get_netif(const char *if_name, j4sys_netif *nif)
-{
+int j4sys_get_netif(const char* if_name, j4sys_netif* nif) {
     struct ifaddrs *list, *ifa;
     size_t nlen;
     int matched = 0, r;
@@ -197,10 +193,10 @@ int j4sys_get_netif(const char *if_name, j4sys_netif *nif)
         matched = 1;
         switch (ifa->ifa_addr->sa_family) {
         case AF_INET6: {
-            struct sockaddr_in6 *s6 = (struct sockaddr_in6 *)ifa->ifa_addr;
-            const unsigned char *b = s6->sin6_addr.s6_addr;
-            j4sys_v6addr *slot;
-            const char *scope;
+            struct sockaddr_in6* s6 = (struct sockaddr_in6*)ifa->ifa_addr;
+            const unsigned char* b = s6->sin6_addr.s6_addr;
+            j4sys_v6addr* slot;
+            const char* scope;
             if (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) {
                 slot = &nif->v6.a[1];
                 scope = "link";
@@ -218,15 +214,15 @@ int j4sys_get_netif(const char *if_name, j4sys_netif *nif)
             }
             strlcpy(slot->scope, scope, sizeof slot->scope);
             slot->prefixlen =
-                ifa->ifa_netmask ? prefix_bits(&((struct sockaddr_in6 *)ifa->ifa_netmask)->sin6_addr) : 0;
+                ifa->ifa_netmask ? prefix_bits(&((struct sockaddr_in6*)ifa->ifa_netmask)->sin6_addr) : 0;
             nif->v6.enable = 1;
             break;
         }
         case AF_PACKET: {
-            struct sockaddr_ll *ll = (struct sockaddr_ll *)ifa->ifa_addr;
-            const unsigned char *h = ll->sll_addr;
-            snprintf(nif->hwaddr, sizeof nif->hwaddr, "%02X-%02X-%02X-%02X-%02X-%02X", h[0], h[1], h[2], h[3], h[4],
-                     h[5]);
+            struct sockaddr_ll* ll = (struct sockaddr_ll*)ifa->ifa_addr;
+            const unsigned char* h = ll->sll_addr;
+            snprintf(nif->hwaddr, sizeof nif->hwaddr, "%02X-%02X-%02X-%02X-%02X-%02X", h[0], h[1], h[2], h[3],
+                     h[4], h[5]);
             nif->linkup = (ifa->ifa_flags & IFF_LOWER_UP) ? 1 : 0;
             break;
         }
@@ -237,8 +233,8 @@ int j4sys_get_netif(const char *if_name, j4sys_netif *nif)
                 r = sa2str(ifa->ifa_broadaddr, sizeof(struct sockaddr_in), nif->v4.broadaddr,
                            sizeof nif->v4.broadaddr, "broadaddr");
             if (r == 0 && ifa->ifa_netmask)
-                r = sa2str(ifa->ifa_netmask, sizeof(struct sockaddr_in), nif->v4.netmask, sizeof nif->v4.netmask,
-                           "netmask");
+                r = sa2str(ifa->ifa_netmask, sizeof(struct sockaddr_in), nif->v4.netmask,
+                           sizeof nif->v4.netmask, "netmask");
             if (r != 0) {
                 freeifaddrs(list);
                 return r;
@@ -256,11 +252,10 @@ int j4sys_get_netif(const char *if_name, j4sys_netif *nif)
     return get_mode(if_name, &nif->v4.mode, &nif->v6.mode);
 }
 
-int j4sys_get_dns_settings(j4sys_dns *dns)
-{
+int j4sys_get_dns_settings(j4sys_dns* dns) {
     char path[4096];
     char line[256];
-    FILE *f;
+    FILE* f;
     int servers = 0;
 
     if (!dns)
@@ -319,8 +314,7 @@ int j4sys_get_dns_settings(j4sys_dns *dns)
     return 0;
 }
 
-static FILE *open_live(const char *abs, char *path, size_t len)
-{
+static FILE* open_live(const char* abs, char* path, size_t len) {
     if (j4sys_livepath(path, len, abs) < 0) {
         errno = ENAMETOOLONG;
         return NULL;
@@ -328,10 +322,9 @@ static FILE *open_live(const char *abs, char *path, size_t len)
     return fopen(path, "re");
 }
 
-int j4sys_get_ipv4_default_gateway(char *str)
-{
+int j4sys_get_ipv4_default_gateway(char* str) {
     char path[4096], line[160];
-    FILE *f;
+    FILE* f;
     int r = 0;
 
     if (!str)
@@ -343,18 +336,16 @@ int j4sys_get_ipv4_default_gateway(char *str)
         return e;
     }
     while (fgets(line, sizeof line, f)) {
-        char *fld[8] = {0}, *save = NULL;
-        int n = 0;
-        for (char *t = strtok_r(line, " \t\n", &save); t && n < 8; t = strtok_r(NULL, " \t\n", &save))
-            fld[n++] = t;
-        if (n < 8 || strtoul(fld[1], NULL, 16) != 0 || strtoul(fld[7], NULL, 16) != 0)
+        char* fld[8];
+        if (j4sys_split_fields(line, " \t\n", fld, 8) < 8 || strtoul(fld[1], NULL, 16) != 0 ||
+            strtoul(fld[7], NULL, 16) != 0)
             continue;
         {
             struct sockaddr_in sin;
             memset(&sin, 0, sizeof sin);
             sin.sin_family = AF_INET;
             sin.sin_addr.s_addr = (in_addr_t)strtoul(fld[2], NULL, 16);
-            r = sa2str((struct sockaddr *)&sin, sizeof sin, str, 16, "gateway");
+            r = sa2str((struct sockaddr*)&sin, sizeof sin, str, 16, "gateway");
             if (r != 0)
                 str[0] = '\0';
         }
@@ -364,11 +355,10 @@ int j4sys_get_ipv4_default_gateway(char *str)
     return r;
 }
 
-int j4sys_get_ipv6_default_gateway(char *str)
-{
+int j4sys_get_ipv6_default_gateway(char* str) {
     static const char zeros[] = "00000000000000000000000000000000";
     char path[4096], line[160];
-    FILE *f;
+    FILE* f;
     int r = 0;
 
     if (!str)
@@ -380,11 +370,10 @@ int j4sys_get_ipv6_default_gateway(char *str)
         return e;
     }
     while (fgets(line, sizeof line, f)) {
-        char *fld[10] = {0}, *save = NULL;
-        int n = 0;
-        for (char *t = strtok_r(line, " \t\n", &save); t && n < 10; t = strtok_r(NULL, " \t\n", &save))
-            fld[n++] = t;
-        if (n < 9 || (strtoul(fld[8], NULL, 16) & 3) != 3 || strcmp(fld[0], zeros) != 0 || strlen(fld[4]) != 32)
+        char* fld[10];
+        int n = j4sys_split_fields(line, " \t\n", fld, 10);
+        if (n < 9 || (strtoul(fld[8], NULL, 16) & 3) != 3 || strcmp(fld[0], zeros) != 0 ||
+            strlen(fld[4]) != 32)
             continue;
         {
             struct sockaddr_in6 s6;
@@ -396,7 +385,7 @@ int j4sys_get_ipv6_default_gateway(char *str)
                 group[8] = '\0';
                 s6.sin6_addr.s6_addr32[i] = htonl((uint32_t)strtoul(group, NULL, 16));
             }
-            r = sa2str((struct sockaddr *)&s6, sizeof s6, str, 46, "v6gateway");
+            r = sa2str((struct sockaddr*)&s6, sizeof s6, str, 46, "v6gateway");
             if (r != 0) {
                 str[0] = '\0';
             } else if (strncmp(str, "fe80:", 5) == 0 && n >= 10) {
@@ -413,17 +402,15 @@ int j4sys_get_ipv6_default_gateway(char *str)
 /* The running host name. Tests that redirect live state read and write it as the kernel's
  * hostname file under J4SYS_LIVE_ROOT; a process under a test root without that redirection never
  * changes the host's name. */
-static int live_redirected(void)
-{
-    const char *live = getenv("J4SYS_LIVE_ROOT");
+static int live_redirected(void) {
+    const char* live = getenv("J4SYS_LIVE_ROOT");
     return live && *live;
 }
 
-static int running_hostname_get(char *str, size_t len)
-{
+static int running_hostname_get(char* str, size_t len) {
     if (live_redirected()) {
         char path[4096];
-        FILE *f = open_live("/proc/sys/kernel/hostname", path, sizeof path);
+        FILE* f = open_live("/proc/sys/kernel/hostname", path, sizeof path);
         if (!f)
             return -1;
         if (!fgets(str, (int)len, f))
@@ -435,8 +422,7 @@ static int running_hostname_get(char *str, size_t len)
     return gethostname(str, len);
 }
 
-static int running_hostname_set(const char *name)
-{
+static int running_hostname_set(const char* name) {
     size_t len = strlen(name);
     if (live_redirected()) {
         char path[4096], buf[80];
@@ -461,8 +447,7 @@ static int running_hostname_set(const char *name)
     return sethostname(name, len);
 }
 
-int j4sys_get_hostname(char *str)
-{
+int j4sys_get_hostname(char* str) {
     if (!str)
         return EFAULT;
     if (running_hostname_get(str, 1025) != 0)
@@ -471,8 +456,7 @@ int j4sys_get_hostname(char *str)
     return 0;
 }
 
-int j4sys_set_hostname_immediately(const char *hostname)
-{
+int j4sys_set_hostname_immediately(const char* hostname) {
     static const char fn[] = "j4sys_set_hostname_immediately";
     char current[1025];
     int r;
@@ -511,8 +495,7 @@ int j4sys_set_hostname_immediately(const char *hostname)
     return 0;
 }
 
-static void print_network_info(const j4sys_netif *nif, const char *gw4, const char *gw6)
-{
+static void print_network_info(const j4sys_netif* nif, const char* gw4, const char* gw6) {
     char line[160];
     j4sys_dns dns;
     int n;
@@ -542,7 +525,8 @@ static void print_network_info(const j4sys_netif *nif, const char *gw4, const ch
     if (nif->v6.enable) {
         for (int i = 0; i < 2; i++)
             if (nif->v6.a[i].addr[0] && n < (int)sizeof line)
-                n += snprintf(line + n, sizeof line - n, ", %s/%d", nif->v6.a[i].addr, nif->v6.a[i].prefixlen);
+                n +=
+                    snprintf(line + n, sizeof line - n, ", %s/%d", nif->v6.a[i].addr, nif->v6.a[i].prefixlen);
         if (gw6[0] && n < (int)sizeof line)
             snprintf(line + n, sizeof line - n, ", gw: %s", gw6);
     }
@@ -563,10 +547,9 @@ static void print_network_info(const j4sys_netif *nif, const char *gw4, const ch
 }
 
 /* First HOSTNAME of the persistent network file: 0, -4 when there is none, or the errno. */
-static int read_persistent_hostname(char *name, size_t len)
-{
+static int read_persistent_hostname(char* name, size_t len) {
     char path[4096], line[1035];
-    FILE *f;
+    FILE* f;
 
     if (j4sys_syspath(path, sizeof path, sc_nw) < 0)
         return ENAMETOOLONG;
@@ -593,8 +576,7 @@ static int read_persistent_hostname(char *name, size_t len)
     return -4;
 }
 
-int j4sys_network_restart(void)
-{
+int j4sys_network_restart(void) {
     static const char fn[] = "j4sys_network_restart";
     static const char command[] = "service network restart";
     char hostname[1025], text[256], resolv[4096];

@@ -18,8 +18,7 @@ int rtnl_seq;
 
 static struct sockaddr_nl rtnl_local;
 
-int rtnl_open(void)
-{
+int rtnl_open(void) {
     static const char fn[] = "rtnl_open";
     int sndbuf = 32768, rcvbuf = 1048576;
     socklen_t alen;
@@ -40,12 +39,12 @@ int rtnl_open(void)
     }
     memset(&rtnl_local, 0, sizeof rtnl_local);
     rtnl_local.nl_family = AF_NETLINK;
-    if ((r = bind(rtnl_fd, (struct sockaddr *)&rtnl_local, sizeof rtnl_local)) < 0) {
+    if ((r = bind(rtnl_fd, (struct sockaddr*)&rtnl_local, sizeof rtnl_local)) < 0) {
         j4sys_syslog(LOG_ERR, "%s: bind: %m", fn);
         goto fail;
     }
     alen = sizeof rtnl_local;
-    if ((r = getsockname(rtnl_fd, (struct sockaddr *)&rtnl_local, &alen)) < 0) {
+    if ((r = getsockname(rtnl_fd, (struct sockaddr*)&rtnl_local, &alen)) < 0) {
         j4sys_syslog(LOG_ERR, "%s: getsockname: %m", fn);
         goto fail;
     }
@@ -63,8 +62,7 @@ fail:
     return r;
 }
 
-int rtnl_req(void)
-{
+int rtnl_req(void) {
     struct {
         struct nlmsghdr nlh;
         struct rtgenmsg g;
@@ -82,7 +80,7 @@ int rtnl_req(void)
     req.g.rtgen_family = AF_INET6;
     memset(&kernel, 0, sizeof kernel);
     kernel.nl_family = AF_NETLINK;
-    n = sendto(rtnl_fd, &req, sizeof req, 0, (struct sockaddr *)&kernel, sizeof kernel);
+    n = sendto(rtnl_fd, &req, sizeof req, 0, (struct sockaddr*)&kernel, sizeof kernel);
     if (n < 0) {
         j4sys_syslog(LOG_ERR, "%s: send: %m", "rtnl_req");
         return -1;
@@ -91,19 +89,17 @@ int rtnl_req(void)
 }
 
 /* Walks the attributes of one address message; they are only checked, nothing is taken. */
-static void walk_attributes(const struct nlmsghdr *h)
-{
+static void walk_attributes(const struct nlmsghdr* h) {
     size_t off = NLMSG_HDRLEN + NLMSG_ALIGN(sizeof(struct ifaddrmsg));
     while (off + sizeof(struct rtattr) <= h->nlmsg_len) {
-        const struct rtattr *a = (const struct rtattr *)((const unsigned char *)h + off);
+        const struct rtattr* a = (const struct rtattr*)((const unsigned char*)h + off);
         if (a->rta_len < sizeof(struct rtattr) || off + a->rta_len > h->nlmsg_len)
             break;
         off += RTA_ALIGN(a->rta_len);
     }
 }
 
-ssize_t rtnl_res(unsigned char *buf, size_t size)
-{
+ssize_t rtnl_res(unsigned char* buf, size_t size) {
     static const char fn[] = "rtnl_res";
     struct sockaddr_nl from;
     struct iovec iov;
@@ -133,7 +129,7 @@ ssize_t rtnl_res(unsigned char *buf, size_t size)
             return 0;
         }
         while (off + sizeof(struct nlmsghdr) <= (size_t)got) {
-            const struct nlmsghdr *h = (const struct nlmsghdr *)(buf + off);
+            const struct nlmsghdr* h = (const struct nlmsghdr*)(buf + off);
             size_t remain = (size_t)got - off;
             if (h->nlmsg_len < sizeof(struct nlmsghdr) || h->nlmsg_len > remain)
                 break;
@@ -143,7 +139,7 @@ ssize_t rtnl_res(unsigned char *buf, size_t size)
             }
             if (h->nlmsg_type == NLMSG_ERROR) {
                 if (h->nlmsg_len >= NLMSG_LENGTH(sizeof(struct nlmsgerr))) {
-                    const struct nlmsgerr *e = NLMSG_DATA(h);
+                    const struct nlmsgerr* e = NLMSG_DATA(h);
                     errno = -e->error;
                     j4sys_syslog(LOG_ERR, "%s: nlmsg: %m", fn);
                 } else {
@@ -157,13 +153,12 @@ ssize_t rtnl_res(unsigned char *buf, size_t size)
     }
 }
 
-int rtnl_parse(unsigned char *buf, int msglen)
-{
+int rtnl_parse(unsigned char* buf, int msglen) {
     size_t off = 0;
     if (!buf || msglen <= 0)
         return 0;
     while (off + sizeof(struct nlmsghdr) <= (size_t)msglen) {
-        const struct nlmsghdr *h = (const struct nlmsghdr *)(buf + off);
+        const struct nlmsghdr* h = (const struct nlmsghdr*)(buf + off);
         if (h->nlmsg_len < sizeof(struct nlmsghdr) || h->nlmsg_len > (size_t)msglen - off ||
             h->nlmsg_type == NLMSG_DONE)
             break;
@@ -172,8 +167,7 @@ int rtnl_parse(unsigned char *buf, int msglen)
     return 0;
 }
 
-int rtnl_close(void)
-{
+int rtnl_close(void) {
     if (rtnl_fd > 0)
         return close(rtnl_fd);
     return -1;

@@ -10,9 +10,8 @@
 
 #include <bsd/string.h>
 
-static char *trim(char *s)
-{
-    char *end;
+static char* trim(char* s) {
+    char* end;
     while (*s == ' ' || *s == '\t')
         s++;
     end = s + strlen(s);
@@ -21,11 +20,10 @@ static char *trim(char *s)
     return s;
 }
 
-ssize_t j4sys_setting_get(const char *key, const char *def, char *buf, size_t len)
-{
+ssize_t j4sys_setting_get(const char* key, const char* def, char* buf, size_t len) {
     char path[4096];
     char line[1024];
-    FILE *f;
+    FILE* f;
     ssize_t r = -1;
 
     if (!key || !def || !buf)

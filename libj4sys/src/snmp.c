@@ -2,6 +2,7 @@
  * the local community, and the communities of the agent configuration read back. The communities
  * are settings of the system configuration file and are never logged. */
 #define _GNU_SOURCE
+#include "cmdlines.h"
 #include "j4sys.h"
 #include "j4sys_settings.h"
 #include "j4sys_snmp.h"
@@ -18,26 +19,26 @@
 #include <net-snmp/net-snmp-includes.h>
 
 static const char default_peer[] = "localhost";
-static char *peer_override;
+static char* peer_override;
 
-void j4sys_snmp_set_peer(const char *peer)
-{
+void j4sys_snmp_set_peer(const char* peer) {
     free(peer_override);
     peer_override = peer ? strdup(peer) : NULL;
 }
 
-static const char *peer_name(void) { return peer_override ? peer_override : default_peer; }
+static const char* peer_name(void) {
+    return peer_override ? peer_override : default_peer;
+}
 
 /* The system group objects by name, so that "sysLocation.0" parses even where the MIB files of the
  * agent are not installed (Debian ships without SNMPv2-MIB). */
-static const char *system_group_oid(const char *name, char *buf, size_t len)
-{
+static const char* system_group_oid(const char* name, char* buf, size_t len) {
     static const struct {
-        const char *name;
+        const char* name;
         int sub;
-    } objects[] = {{"sysDescr", 1}, {"sysObjectID", 2}, {"sysUpTime", 3},
-                   {"sysContact", 4}, {"sysName", 5}, {"sysLocation", 6}};
-    const char *p = name;
+    } objects[] = {{"sysDescr", 1},   {"sysObjectID", 2}, {"sysUpTime", 3},
+                   {"sysContact", 4}, {"sysName", 5},     {"sysLocation", 6}};
+    const char* p = name;
 
     if (strncmp(p, "SNMPv2-MIB::", 12) == 0)
         p += 12;
@@ -52,12 +53,11 @@ static const char *system_group_oid(const char *name, char *buf, size_t len)
 }
 
 /* Opens the session and parses the object; 0, -1 (no session) or -2 (bad name). */
-static int open_session(const char *name, netsnmp_session **ss, oid *objid, size_t *objlen)
-{
+static int open_session(const char* name, netsnmp_session** ss, oid* objid, size_t* objlen) {
     netsnmp_session session;
     char community[256];
     char numeric[256];
-    char *errstr = NULL;
+    char* errstr = NULL;
     int liberr, syserr;
 
     init_snmp("j4sys");
@@ -65,9 +65,9 @@ static int open_session(const char *name, netsnmp_session **ss, oid *objid, size
     session.version = SNMP_VERSION_1;
     j4sys_setting_get(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT, community,
                       sizeof community);
-    session.community = (u_char *)community;
+    session.community = (u_char*)community;
     session.community_len = strlen(community);
-    session.peername = (char *)peer_name();
+    session.peername = (char*)peer_name();
     *ss = snmp_open(&session);
     explicit_bzero(community, sizeof community);
     if (!*ss) {
@@ -87,16 +87,15 @@ static int open_session(const char *name, netsnmp_session **ss, oid *objid, size
 }
 
 /* Common evaluation of a reply; returns the result and, for an OCTET STRING, its variable. */
-static ssize_t evaluate(const char *fn, netsnmp_session *ss, int status, netsnmp_pdu *response,
-                        netsnmp_variable_list **string)
-{
+static ssize_t evaluate(const char* fn, netsnmp_session* ss, int status, netsnmp_pdu* response,
+                        netsnmp_variable_list** string) {
     *string = NULL;
     if (status == STAT_TIMEOUT) {
         j4sys_syslog(LOG_ERR, "%s: timeout: no response from %s", fn, peer_name());
         return -1;
     }
     if (status != STAT_SUCCESS || !response) {
-        char *errstr = NULL;
+        char* errstr = NULL;
         int liberr, syserr;
         snmp_error(ss, &liberr, &syserr, &errstr);
         if (strcmp(fn, "j4sys_snmpget") == 0)
@@ -115,12 +114,11 @@ static ssize_t evaluate(const char *fn, netsnmp_session *ss, int status, netsnmp
     return 0;
 }
 
-ssize_t j4sys_snmpget(const char *name, char *res, size_t len)
-{
+ssize_t j4sys_snmpget(const char* name, char* res, size_t len) {
     static const char fn[] = "j4sys_snmpget";
-    netsnmp_session *ss;
+    netsnmp_session* ss;
     netsnmp_pdu *pdu, *response = NULL;
-    netsnmp_variable_list *var;
+    netsnmp_variable_list* var;
     oid objid[MAX_OID_LEN];
     size_t objlen;
     ssize_t r, copied = 0;
@@ -149,12 +147,11 @@ ssize_t j4sys_snmpget(const char *name, char *res, size_t len)
     return copied ? copied : r;
 }
 
-ssize_t j4sys_snmpset(const char *name, const char *value)
-{
+ssize_t j4sys_snmpset(const char* name, const char* value) {
     static const char fn[] = "j4sys_snmpset";
-    netsnmp_session *ss;
+    netsnmp_session* ss;
     netsnmp_pdu *pdu, *response = NULL;
-    netsnmp_variable_list *var;
+    netsnmp_variable_list* var;
     oid objid[MAX_OID_LEN];
     size_t objlen;
     ssize_t r, got = 0;
@@ -175,7 +172,7 @@ ssize_t j4sys_snmpset(const char *name, const char *value)
     status = snmp_synch_response(ss, pdu, &response);
     r = evaluate(fn, ss, status, response, &var);
     if (r == 0 && var) {
-        char *copy = strndup((const char *)var->val.string, var->val_len);
+        char* copy = strndup((const char*)var->val.string, var->val_len);
         got = (ssize_t)var->val_len;
         if (copy) {
             j4sys_syslog(LOG_INFO, "%s: %s set to %s", fn, name, copy);
@@ -188,8 +185,7 @@ ssize_t j4sys_snmpset(const char *name, const char *value)
     return got ? got : r;
 }
 
-static void add_addr(j4sys_snmp_t *info, const char *addr)
-{
+static void add_addr(j4sys_snmp_t* info, const char* addr) {
     if (!info->addr1[0]) {
         strlcpy(info->addr1, addr, sizeof info->addr1);
     } else if (strncmp(info->addr1, addr, sizeof info->addr1) != 0) {
@@ -200,11 +196,10 @@ static void add_addr(j4sys_snmp_t *info, const char *addr)
     }
 }
 
-int j4sys_snmp_parse_conf(j4sys_snmp_t *info)
-{
+int j4sys_snmp_parse_conf(j4sys_snmp_t* info) {
     char path[4096];
     char line[1024];
-    FILE *f;
+    FILE* f;
     int used = 0;
 
     if (!info)
@@ -218,13 +213,10 @@ int j4sys_snmp_parse_conf(j4sys_snmp_t *info)
         return e;
     }
     while (fgets(line, sizeof line, f)) {
-        char *fld[6] = {0}, *save = NULL;
-        int n = 0;
+        char* fld[6];
         if (line[0] == '\n' || line[0] == '#')
             continue;
-        for (char *t = strtok_r(line, " \t\n", &save); t && n < 6; t = strtok_r(NULL, " \t\n", &save))
-            fld[n++] = t;
-        if (n < 4 || strcmp(fld[0], "com2sec") != 0)
+        if (j4sys_split_fields(line, " \t\n", fld, 6) < 4 || strcmp(fld[0], "com2sec") != 0)
             continue;
         if (strcmp(fld[1], "VTX-public") == 0)
             strlcpy(info->ro_comm, fld[3], sizeof info->ro_comm);

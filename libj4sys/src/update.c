@@ -2,10 +2,10 @@
  * and post scripts, the package and group updates, and the firmware of the card's boards; all tools
  * run through the command service. Also the zip and unzip exit-code texts and the font-cache refresh. */
 #define _GNU_SOURCE
-#include "j4sys_update.h"
 #include "cmdlines.h"
 #include "j4sys.h"
 #include "j4sys_cmd.h"
+#include "j4sys_update.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -21,7 +21,7 @@
 /* The repository directory as the repository file names it (a system path, below QV_ROOT on disk). */
 static char repodir[4096];
 
-static const char *const zip_error[19] = {
+static const char* const zip_error[19] = {
     "normal; no errors or warnings detected.",
     "unknown error",
     "unexpected end of zip file.",
@@ -45,10 +45,12 @@ static const char *const zip_error[19] = {
     "zip could not open a specified file to read",
 };
 
-static const char *const unzip_error[17] = {
+static const char* const unzip_error[17] = {
     "normal; no errors or warnings detected.",
-    "one or more warning errors were encountered, but processing completed successfully anyway. This includes "
-    "zipfiles where one or more files was skipped due to unsupported compression method or encryption with an "
+    "one or more warning errors were encountered, but processing completed successfully anyway. This "
+    "includes "
+    "zipfiles where one or more files was skipped due to unsupported compression method or encryption with "
+    "an "
     "unknown password.",
     "a generic error in the zipfile format was detected. Processing may have completed successfully anyway; "
     "some broken zipfiles created by other archivers have simple work-arounds.",
@@ -72,13 +74,11 @@ static const char *const unzip_error[17] = {
 
 static const char unknown_error[] = "unkonwn error";
 
-const char *j4sys_zip_strerror(int code)
-{
+const char* j4sys_zip_strerror(int code) {
     return code >= 0 && code <= 18 ? zip_error[code] : unknown_error;
 }
 
-const char *j4sys_unzip_strerror(int code)
-{
+const char* j4sys_unzip_strerror(int code) {
     if (code >= 0 && code <= 11)
         return unzip_error[code];
     if (code == 50 || code == 51)
@@ -88,15 +88,18 @@ const char *j4sys_unzip_strerror(int code)
     return unknown_error;
 }
 
-int j4sys_update_cleanup(void) { return 0; }
+int j4sys_update_cleanup(void) {
+    return 0;
+}
 
 /* A failed command request as a negative errno value. */
-static int request_failed(int r) { return r < -1 ? r : (errno ? -errno : -EIO); }
+static int request_failed(int r) {
+    return r < -1 ? r : (errno ? -errno : -EIO);
+}
 
-ssize_t get_repodir(void)
-{
+ssize_t get_repodir(void) {
     char path[4096], line[1024];
-    FILE *f;
+    FILE* f;
     ssize_t r = -200;
     int in_section = 0;
 
@@ -150,8 +153,7 @@ ssize_t get_repodir(void)
 }
 
 /* The repository directory on disk; -EINVAL when it is not known or not strictly inside the root. */
-static int repo_path(char *buf, size_t len)
-{
+static int repo_path(char* buf, size_t len) {
     char root[4096];
     if (!repodir[0] || j4sys_syspath(buf, len, repodir) < 0)
         return -EINVAL;
@@ -164,8 +166,7 @@ static int repo_path(char *buf, size_t len)
     return 0;
 }
 
-int j4sys_update_prepare(void)
-{
+int j4sys_update_prepare(void) {
     static const char clean[] = "/usr/bin/yum --disablerepo=* --enablerepo=j4-package clean all";
     char dir[4096];
     ssize_t l;
@@ -194,8 +195,7 @@ int j4sys_update_prepare(void)
     return 0;
 }
 
-int j4sys_update_unzip(const char *package)
-{
+int j4sys_update_unzip(const char* package) {
     char dir[4096];
     int r, status;
 
@@ -210,7 +210,7 @@ int j4sys_update_unzip(const char *package)
     if (r != 0)
         return r;
     {
-        const char *argv[] = {"/usr/bin/unzip", "-q", "-o", package, "-d", dir, NULL};
+        const char* argv[] = {"/usr/bin/unzip", "-q", "-o", package, "-d", dir, NULL};
         status = j4sys_system_argv(argv);
     }
     if (status < 0)
@@ -224,8 +224,7 @@ int j4sys_update_unzip(const char *package)
     return 0;
 }
 
-int run_scripts(const char *which)
-{
+int run_scripts(const char* which) {
     char dir[4096], text[256];
     char *scripts = NULL, *quoted, *command = NULL;
     int status, code;
@@ -262,10 +261,9 @@ struct yum_ctx {
     int yum_errno;
 };
 
-static void yum_line(char *line, void *p)
-{
-    struct yum_ctx *c = p;
-    const char *e = strstr(line, "[Errno ");
+static void yum_line(char* line, void* p) {
+    struct yum_ctx* c = p;
+    const char* e = strstr(line, "[Errno ");
     if (e) {
         long v = strtol(e + 7, NULL, 10);
         c->yum_errno = v > INT_MAX ? INT_MAX : (v < 0 ? 0 : (int)v);
@@ -274,8 +272,7 @@ static void yum_line(char *line, void *p)
         j4sys_syslog(LOG_ERR, "%s", line);
 }
 
-int update_yum(const char *command)
-{
+int update_yum(const char* command) {
     struct yum_ctx c = {0};
     int status, closed;
 
@@ -291,19 +288,16 @@ int update_yum(const char *command)
     return 0;
 }
 
-int j4sys_update_step1(void)
-{
+int j4sys_update_step1(void) {
     run_scripts("pre");
     return update_yum("/usr/bin/yum --disablerepo=* --enablerepo=j4-package -y update");
 }
 
-int j4sys_update_step2(void)
-{
+int j4sys_update_step2(void) {
     return update_yum("/usr/bin/yum --disablerepo=* --enablerepo=j4-package -y groupupdate j4");
 }
 
-static int firmware_dir(char *buf, size_t len)
-{
+static int firmware_dir(char* buf, size_t len) {
     char prefix[4096];
     if (j4sys_getenv_qv_prefix(prefix, sizeof prefix) < 0 ||
         snprintf(buf, len, "%s%s", prefix, J4SYS_FIRMWARE_DIR) >= (int)len)
@@ -311,8 +305,7 @@ static int firmware_dir(char *buf, size_t len)
     return 0;
 }
 
-static long hex_field(const char *s)
-{
+static long hex_field(const char* s) {
     long long v;
     if (*s == '(')
         s++;
@@ -320,11 +313,10 @@ static long hex_field(const char *s)
     return v > INT_MAX ? INT_MAX : (v < INT_MIN ? INT_MIN : (long)v);
 }
 
-ssize_t get_firmware_package_version(char *text, size_t size)
-{
+ssize_t get_firmware_package_version(char* text, size_t size) {
     char dir[4096], path[4200], line[80];
     long major = 0, minor = 0, build = 0;
-    FILE *f;
+    FILE* f;
 
     if (firmware_dir(dir, sizeof dir) != 0)
         return -1;
@@ -335,11 +327,8 @@ ssize_t get_firmware_package_version(char *text, size_t size)
         return -1;
     }
     while (fgets(line, sizeof line, f)) {
-        char *save = NULL, *fld[3] = {0};
-        int n = 0;
-        for (char *t = strtok_r(line, " \t\n", &save); t && n < 3; t = strtok_r(NULL, " \t\n", &save))
-            fld[n++] = t;
-        if (n < 3)
+        char* fld[3];
+        if (j4sys_split_fields(line, " \t\n", fld, 3) < 3)
             continue;
         if (strcmp(fld[1], "NORMAL_MAJOR_VERSION") == 0)
             major = hex_field(fld[2]);
@@ -349,21 +338,21 @@ ssize_t get_firmware_package_version(char *text, size_t size)
             build = hex_field(fld[2]);
     }
     fclose(f);
-    return snprintf(text, size, "%02lx.%02lx.%02lx", major & 0xffffffffL, minor & 0xffffffffL, build & 0xffffffffL);
+    return snprintf(text, size, "%02lx.%02lx.%02lx", major & 0xffffffffL, minor & 0xffffffffL,
+                    build & 0xffffffffL);
 }
 
 struct version_ctx {
-    char *text;
+    char* text;
     size_t size;
     ssize_t length;
 };
 
-static void version_line(char *line, void *p)
-{
-    struct version_ctx *c = p;
-    char *save = NULL;
-    char *first = strtok_r(line, " \t:\n", &save);
-    char *second;
+static void version_line(char* line, void* p) {
+    struct version_ctx* c = p;
+    char* save = NULL;
+    char* first = strtok_r(line, " \t:\n", &save);
+    char* second;
     if (!first || strncmp(first, "NORMAL", 6) != 0)
         return;
     second = strtok_r(NULL, " \t:\n", &save);
@@ -371,10 +360,9 @@ static void version_line(char *line, void *p)
         c->length = (ssize_t)strlcpy(c->text, second, c->size);
 }
 
-ssize_t get_firmware_version(const char *slot, char *text, size_t size)
-{
+ssize_t get_firmware_version(const char* slot, char* text, size_t size) {
     struct version_ctx c = {text, size, 0};
-    char *command = NULL;
+    char* command = NULL;
     int status, closed;
 
     if (!slot || !text || size == 0)
@@ -391,20 +379,14 @@ ssize_t get_firmware_version(const char *slot, char *text, size_t size)
         return -e;
     }
     free(command);
-    if (J4SYS_WSIG(status))
-        return -200 - status;
-    if (J4SYS_WEXIT(status))
-        return -200 - J4SYS_WEXIT(status);
-    if (closed != 0)
-        return -301 - closed;
-    return c.length;
+    closed = j4sys_console_failure(status, closed);
+    return closed ? -closed : c.length;
 }
 
 /* Flashes one board; 0, 200 + status or code, 301 + close result, or a positive errno when the card
  * console cannot be started (the board is then not flashed, which is a failure too). */
-static int flash_board(const char *slot)
-{
-    char *command = NULL;
+static int flash_board(const char* slot) {
+    char* command = NULL;
     int status, closed;
 
     if (asprintf(&command, "/usr/bin/CardCmd flash_normal_update -d %s", slot) < 0) {
@@ -418,18 +400,11 @@ static int flash_board(const char *slot)
         return e;
     }
     free(command);
-    if (J4SYS_WSIG(status))
-        return 200 + status;
-    if (J4SYS_WEXIT(status))
-        return 200 + J4SYS_WEXIT(status);
-    if (closed != 0)
-        return 301 + closed;
-    return 0;
+    return j4sys_console_failure(status, closed);
 }
 
-int j4sys_update_step3(void)
-{
-    static const char *const slots[4] = {"zqm", "k510", "k511", "k512"};
+int j4sys_update_step3(void) {
+    static const char* const slots[4] = {"zqm", "k510", "k511", "k512"};
     char dir[4096], package[16], installed[16];
     int result = 0;
 
@@ -455,8 +430,7 @@ int j4sys_update_step3(void)
     return result;
 }
 
-int j4sys_font_cache_update(void)
-{
+int j4sys_font_cache_update(void) {
     int status = j4sys_system("fc-cache");
     if (status < 0)
         return request_failed(status);

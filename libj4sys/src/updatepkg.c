@@ -21,8 +21,7 @@
 static const char name_prefix[] = "VTX-310_";
 static const char name_suffix[] = "_update_package.zip";
 
-static int name_ok(const char *base)
-{
+static int name_ok(const char* base) {
     size_t l = strlen(base), pl = strlen(name_prefix), sl = strlen(name_suffix);
     if (l <= pl + sl || strncmp(base, name_prefix, pl) != 0 || strcmp(base + l - sl, name_suffix) != 0)
         return 0;
@@ -35,21 +34,19 @@ static int name_ok(const char *base)
     return 1;
 }
 
-static int regular_file(const char *path)
-{
+static int regular_file(const char* path) {
     struct stat st;
     return lstat(path, &st) == 0 && S_ISREG(st.st_mode);
 }
 
-static int verify_signature(const char *package)
-{
+static int verify_signature(const char* package) {
     char key_path[4096], prefix[4096];
-    char *sig_path = NULL;
+    char* sig_path = NULL;
     unsigned char sig[8192], buf[65536];
     size_t sig_len;
-    EVP_PKEY *key = NULL;
-    EVP_MD_CTX *ctx = NULL;
-    FILE *f;
+    EVP_PKEY* key = NULL;
+    EVP_MD_CTX* ctx = NULL;
+    FILE* f;
     int r = -EBADMSG;
     ssize_t n;
     int fd = -1;
@@ -107,14 +104,14 @@ out:
     return r;
 }
 
-static uint16_t le16(const unsigned char *p) { return (uint16_t)(p[0] | p[1] << 8); }
-static uint32_t le32(const unsigned char *p)
-{
+static uint16_t le16(const unsigned char* p) {
+    return (uint16_t)(p[0] | p[1] << 8);
+}
+static uint32_t le32(const unsigned char* p) {
     return (uint32_t)p[0] | (uint32_t)p[1] << 8 | (uint32_t)p[2] << 16 | (uint32_t)p[3] << 24;
 }
 
-static int entry_name_ok(const unsigned char *name, size_t len)
-{
+static int entry_name_ok(const unsigned char* name, size_t len) {
     size_t start = 0;
     if (len == 0 || memchr(name, '\0', len) || name[0] == '/' || name[0] == '\\')
         return 0;
@@ -129,11 +126,10 @@ static int entry_name_ok(const unsigned char *name, size_t len)
 }
 
 /* Reads len bytes at off; 0 or -1. */
-static int read_at(int fd, void *buf, size_t len, off_t off)
-{
+static int read_at(int fd, void* buf, size_t len, off_t off) {
     size_t done = 0;
     while (done < len) {
-        ssize_t n = pread(fd, (char *)buf + done, len - done, off + (off_t)done);
+        ssize_t n = pread(fd, (char*)buf + done, len - done, off + (off_t)done);
         if (n <= 0)
             return -1;
         done += (size_t)n;
@@ -143,10 +139,9 @@ static int read_at(int fd, void *buf, size_t len, off_t off)
 
 /* Walks the central directory of the archive; 0, -ENOEXEC (not a zip archive this code reads) or
  * -EPERM (an unsafe entry). Archives in the 64-bit format are not read. */
-static int check_entries(const char *package)
-{
+static int check_entries(const char* package) {
     unsigned char tail[65557];
-    unsigned char *cd = NULL;
+    unsigned char* cd = NULL;
     struct stat st;
     size_t tail_len, pos;
     uint32_t cd_size, cd_off;
@@ -196,7 +191,8 @@ static int check_entries(const char *package)
             goto out;
         }
         if (host == 3 && ((ext >> 16) & S_IFMT) == S_IFLNK) {
-            j4sys_syslog(LOG_ERR, "update package %s: symbolic link %.*s refused", package, (int)nlen, cd + pos + 46);
+            j4sys_syslog(LOG_ERR, "update package %s: symbolic link %.*s refused", package, (int)nlen,
+                         cd + pos + 46);
             r = -EPERM;
             goto out;
         }
@@ -213,9 +209,8 @@ out:
     return r;
 }
 
-int j4sys_update_package_check(const char *package)
-{
-    const char *base;
+int j4sys_update_package_check(const char* package) {
+    const char* base;
     int r;
 
     if (!package)
@@ -223,8 +218,8 @@ int j4sys_update_package_check(const char *package)
     base = strrchr(package, '/');
     base = base ? base + 1 : package;
     if (!name_ok(base) || !regular_file(package)) {
-        j4sys_syslog(LOG_ERR, "update package %s: not a regular file named %s<version>%s", package, name_prefix,
-                     name_suffix);
+        j4sys_syslog(LOG_ERR, "update package %s: not a regular file named %s<version>%s", package,
+                     name_prefix, name_suffix);
         return -EINVAL;
     }
     r = verify_signature(package);

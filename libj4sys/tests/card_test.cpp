@@ -39,7 +39,10 @@ std::string statusText(const std::vector<Board>& boards) {
 }
 
 std::vector<Board> allAlive(const char* zqm = "00000013", const char* k511 = "00000041") {
-    return {{"7500", "00000000", zqm}, {"7501", "0", "01"}, {"7502", "00000000", k511}, {"7503", "00000000", "1"}};
+    return {{"7500", "00000000", zqm},
+            {"7501", "0", "01"},
+            {"7502", "00000000", k511},
+            {"7503", "00000000", "1"}};
 }
 
 struct Naps {
@@ -88,7 +91,8 @@ TEST_F(Card, StatusBitsFromTheStatusFile) {
     } cases[] = {
         {"all present and alive", statusText(allAlive()), 0xff},
         {"too wide and bit 0 clear are not taken",
-         statusText({{"7500", "0", "100"}, {"7501", "0", "02"}, {"7502", "0", "41"}, {"7503", "0", "1"}}), 0xcf},
+         statusText({{"7500", "0", "100"}, {"7501", "0", "02"}, {"7502", "0", "41"}, {"7503", "0", "1"}}),
+         0xcf},
         {"missing board", statusText({{"7500", "0", "13"}, {"7501", "0", "1"}, {"7502", "0", "41"}}), 0x77},
         {"unknown device id", statusText({{"7504", "0", "1"}, {"7500", "0", "13"}}), 0x311},
         {"alive line before any board", "Alive  : 01\n" + statusText({{"7500", "0", "13"}}), 0x211},

@@ -83,7 +83,8 @@ TEST_F(AddressCheck, EveryResultCode) {
         // netmask
         {"unparseable netmask", [](Setting& s) { s.v4("192.168.1.10", "mask"); }, 0x121},
         {"holes in netmask", [](Setting& s) { s.v4("192.168.1.10", "255.0.255.0"); }, 0x122},
-        {"netmask that begins with a small number", [](Setting& s) { s.v4("192.168.1.10", "8.0.0.0"); }, 0x122},
+        {"netmask that begins with a small number", [](Setting& s) { s.v4("192.168.1.10", "8.0.0.0"); },
+         0x122},
         {"prefix 0 passes", [](Setting& s) { s.v4("192.168.1.10", "0"); }, 0},
         // IPv4 gateway
         {"unparseable gateway", [](Setting& s) { strcpy(s.gw4, "gw"); }, 0x131},
@@ -146,7 +147,8 @@ TEST_F(AddressCheck, EveryResultCode) {
         {"unparseable secondary", [](Setting& s) { s.dnsManual("192.168.1.53", "x"); }, 0x161},
         {"reserved secondary", [](Setting& s) { s.dnsManual("192.168.1.53", "0.0.0.0"); }, 0x168},
         {"secondary outside subnet", [](Setting& s) { s.dnsManual("192.168.1.53", "172.16.0.1"); }, 0x163},
-        {"secondary on network address", [](Setting& s) { s.dnsManual("192.168.1.53", "192.168.1.0"); }, 0x165},
+        {"secondary on network address", [](Setting& s) { s.dnsManual("192.168.1.53", "192.168.1.0"); },
+         0x165},
         {"secondary on broadcast", [](Setting& s) { s.dnsManual("192.168.1.53", "192.168.1.255"); }, 0x166},
         // IPv6
         {"unparseable IPv6", [](Setting& s) { s.v6("2001:db8::1::2", 64); }, 0x171},
@@ -187,8 +189,8 @@ TEST_F(AddressCheck, EveryResultCode) {
         {"IPv6 DNS in prefix", [](Setting& s) { s.v6("2001:db8::10", 64), s.dnsManual("2001:db8::53"); }, 0},
         {"IPv6 DNS outside prefix", [](Setting& s) { s.v6("2001:db8::10", 64), s.dnsManual("2001:db9::53"); },
          0x153},
-        {"IPv6 DNS on network address", [](Setting& s) { s.v6("2001:db8::10", 64), s.dnsManual("2001:db8::"); },
-         0x155},
+        {"IPv6 DNS on network address",
+         [](Setting& s) { s.v6("2001:db8::10", 64), s.dnsManual("2001:db8::"); }, 0x155},
         {"IPv6 DNS while IPv6 is off", [](Setting& s) { s.dnsManual("2001:db8::53"); }, 0x153},
         {"IPv6 secondary outside prefix",
          [](Setting& s) { s.v6("2001:db8::10", 64), s.dnsManual("192.168.1.53", "2001:db9::53"); }, 0x163},
@@ -204,7 +206,8 @@ TEST_F(AddressCheck, EveryResultCode) {
         {"dot then hyphen", [](Setting& s) { strcpy(s.hostname, "vtx.-example"); }, 0x1a4},
         {"underscore", [](Setting& s) { strcpy(s.hostname, "vtx_1"); }, 0x1a4},
         {"65 characters", [&](Setting& s) { strcpy(s.hostname, longName.c_str()); }, 0x1a4},
-        {"64 characters pass", [&](Setting& s) { strcpy(s.hostname, (longName.substr(3) + ".b").c_str()); }, 0},
+        {"64 characters pass", [&](Setting& s) { strcpy(s.hostname, (longName.substr(3) + ".b").c_str()); },
+         0},
         {"label of 64 characters", [&](Setting& s) { strcpy(s.hostname, longLabel.c_str()); }, 0x1a4},
         {"trailing hyphen passes", [](Setting& s) { strcpy(s.hostname, "vtx-"); }, 0},
         {"trailing dot passes", [](Setting& s) { strcpy(s.hostname, "vtx.example."); }, 0},
@@ -314,9 +317,9 @@ TEST(FqdnCheck, SyntaxAndLengthRules) {
     struct {
         std::string name;
         int want;
-    } cases[] = {{"", 0},      {"a", 0},      {"a-b.c", 0},   {"a.", 0},     {"a-", 0},         {"-a", -1},
-                 {".a", -1},   {"a..b", -1},  {"a.-b", -1},   {"a-.b", -1},  {"a--b", -1},      {"a b", -1},
-                 {"a_b", -1},  {l63, 0},      {l63 + "x", -1}, {n254, 0},    {n254 + ".", 0},   {n255, -1}};
+    } cases[] = {{"", 0},     {"a", 0},     {"a-b.c", 0},    {"a.", 0},    {"a-", 0},       {"-a", -1},
+                 {".a", -1},  {"a..b", -1}, {"a.-b", -1},    {"a-.b", -1}, {"a--b", -1},    {"a b", -1},
+                 {"a_b", -1}, {l63, 0},     {l63 + "x", -1}, {n254, 0},    {n254 + ".", 0}, {n255, -1}};
     for (const auto& c : cases)
         EXPECT_EQ(c.want, fqdn_check(c.name.c_str())) << c.name;
     EXPECT_EQ(-1, fqdn_check(nullptr));

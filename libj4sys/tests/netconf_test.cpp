@@ -39,7 +39,7 @@ protected:
     static std::string read(const fs::path& p) { return TempRootGuard::readFile(p); }
     static void write(const fs::path& p, const std::string& s) { TempRootGuard::writeFile(p, s); }
     static unsigned mode(const fs::path& p) {
-        struct stat st{};
+        struct stat st {};
         stat(p.c_str(), &st);
         return st.st_mode & 07777;
     }
@@ -73,12 +73,19 @@ TEST_F(NetConf, EditChangesFirstOccurrenceAndDropsCommentsAndBlankLines) {
         std::vector<edit_t> changes;
         std::string after;
     } cases[] = {
-        {"replace and delete", "A=1\n# comment\n\nB=2\nA=3\n", {{REPLACE, "A", "9"}, {DELETE, "B", ""}}, "A=9\nA=3\n"},
+        {"replace and delete",
+         "A=1\n# comment\n\nB=2\nA=3\n",
+         {{REPLACE, "A", "9"}, {DELETE, "B", ""}},
+         "A=9\nA=3\n"},
         {"replace of a missing key appends", "X=1\n", {{REPLACE, "Y", "2"}}, "X=1\nY=2\n"},
         {"delete of a missing key only drops comments", "#c\nX=1\n", {{DELETE, "Y", ""}}, "X=1\n"},
-        {"key written with a blank is another key", "GATEWAY =1.2.3.4\n", {{DELETE, "GATEWAY", ""}},
+        {"key written with a blank is another key",
+         "GATEWAY =1.2.3.4\n",
+         {{DELETE, "GATEWAY", ""}},
          "GATEWAY =1.2.3.4\n"},
-        {"prefix of a longer key is not the key", "GATEWAYDEV=eth0\n", {{REPLACE, "GATEWAY", "1.1.1.1"}},
+        {"prefix of a longer key is not the key",
+         "GATEWAYDEV=eth0\n",
+         {{REPLACE, "GATEWAY", "1.1.1.1"}},
          "GATEWAYDEV=eth0\nGATEWAY=1.1.1.1\n"},
         {"last line without line feed", "A=1", {{REPLACE, "B", "2"}}, "A=1\nB=2\n"},
         {"empty value", "", {{REPLACE, "DOMAIN", ""}}, "DOMAIN=\n"},
@@ -122,9 +129,10 @@ TEST_F(NetConf, EditInterruptedWriteLeavesOldOrNewFileOnly) {
 }
 
 TEST_F(NetConf, SetNetifWritesInterfaceFileAndKernelFlagsPerMode) {
-    const std::string old = "DEVICE=eth0\n# written by hand\nGATEWAY=10.0.0.1\nUUID=abcd\nHWADDR=00:11:22:33:44:55\n"
-                            "PREFIX=8\nBOOTPROTO=dhcp\nIPADDR=10.0.0.5\nNETMASK=255.0.0.0\nIPV6FORWARDING=yes\n"
-                            "IPV6_ROUTER=yes\nDHCPV6C=yes\n";
+    const std::string old =
+        "DEVICE=eth0\n# written by hand\nGATEWAY=10.0.0.1\nUUID=abcd\nHWADDR=00:11:22:33:44:55\n"
+        "PREFIX=8\nBOOTPROTO=dhcp\nIPADDR=10.0.0.5\nNETMASK=255.0.0.0\nIPV6FORWARDING=yes\n"
+        "IPV6_ROUTER=yes\nDHCPV6C=yes\n";
     struct Case {
         const char* name;
         net_mode_t v4, v6;
@@ -134,29 +142,53 @@ TEST_F(NetConf, SetNetifWritesInterfaceFileAndKernelFlagsPerMode) {
         {"manual both",
          J4SYS_NET_MANUAL,
          J4SYS_NET_MANUAL,
-         {{"ONBOOT", "yes"}, {"BOOTPROTO", "none"}, {"IPADDR", "192.168.1.10"}, {"NETMASK", "255.255.255.0"},
-          {"IPV6INIT", "yes"}, {"IPV6_AUTOCONF", "no"}, {"IPV6ADDR", "2001:db8::10/64"}, {"DHCPV6C", kUnset}},
+         {{"ONBOOT", "yes"},
+          {"BOOTPROTO", "none"},
+          {"IPADDR", "192.168.1.10"},
+          {"NETMASK", "255.255.255.0"},
+          {"IPV6INIT", "yes"},
+          {"IPV6_AUTOCONF", "no"},
+          {"IPV6ADDR", "2001:db8::10/64"},
+          {"DHCPV6C", kUnset}},
          "net.ipv6.conf.eth0.disable_ipv6 = 0\nnet.ipv6.conf.eth0.autoconf = 0\n"
          "net.ipv6.conf.eth0.accept_ra_pinfo = 0\n"},
         {"dhcp both",
          J4SYS_NET_DHCP,
          J4SYS_NET_DHCP,
-         {{"ONBOOT", "yes"}, {"BOOTPROTO", "dhcp"}, {"IPADDR", kUnset}, {"NETMASK", kUnset}, {"IPV6INIT", "yes"},
-          {"IPV6_AUTOCONF", "yes"}, {"IPV6ADDR", kUnset}, {"DHCPV6C", "yes"}},
+         {{"ONBOOT", "yes"},
+          {"BOOTPROTO", "dhcp"},
+          {"IPADDR", kUnset},
+          {"NETMASK", kUnset},
+          {"IPV6INIT", "yes"},
+          {"IPV6_AUTOCONF", "yes"},
+          {"IPV6ADDR", kUnset},
+          {"DHCPV6C", "yes"}},
          "net.ipv6.conf.eth0.disable_ipv6 = 0\nnet.ipv6.conf.eth0.autoconf = 1\n"
          "net.ipv6.conf.eth0.accept_ra_pinfo = 1\n"},
         {"ipv4 off, ipv6 auto",
          J4SYS_NET_OFF,
          J4SYS_NET_AUTO,
-         {{"ONBOOT", "yes"}, {"BOOTPROTO", "none"}, {"IPADDR", kUnset}, {"NETMASK", kUnset}, {"IPV6INIT", "yes"},
-          {"IPV6_AUTOCONF", "yes"}, {"IPV6ADDR", kUnset}, {"DHCPV6C", kUnset}},
+         {{"ONBOOT", "yes"},
+          {"BOOTPROTO", "none"},
+          {"IPADDR", kUnset},
+          {"NETMASK", kUnset},
+          {"IPV6INIT", "yes"},
+          {"IPV6_AUTOCONF", "yes"},
+          {"IPV6ADDR", kUnset},
+          {"DHCPV6C", kUnset}},
          "net.ipv6.conf.eth0.disable_ipv6 = 0\nnet.ipv6.conf.eth0.autoconf = 1\n"
          "net.ipv6.conf.eth0.accept_ra_pinfo = 1\n"},
         {"both off keeps the IPv4 keys",
          J4SYS_NET_OFF,
          J4SYS_NET_OFF,
-         {{"ONBOOT", "no"}, {"BOOTPROTO", "dhcp"}, {"IPADDR", "10.0.0.5"}, {"NETMASK", "255.0.0.0"},
-          {"IPV6INIT", "no"}, {"IPV6_AUTOCONF", "no"}, {"IPV6ADDR", kUnset}, {"DHCPV6C", kUnset}},
+         {{"ONBOOT", "no"},
+          {"BOOTPROTO", "dhcp"},
+          {"IPADDR", "10.0.0.5"},
+          {"NETMASK", "255.0.0.0"},
+          {"IPV6INIT", "no"},
+          {"IPV6_AUTOCONF", "no"},
+          {"IPV6ADDR", kUnset},
+          {"DHCPV6C", kUnset}},
          "net.ipv6.conf.eth0.disable_ipv6 = 1\n"},
     };
     for (const auto& c : cases) {
@@ -231,9 +263,20 @@ TEST_F(NetConf, SetDnsSettingsWritesKeysAndRequestFilePerMode) {
         std::map<std::string, std::string> want;
         bool requestFile;
     } cases[] = {
-        {"off", J4SYS_NET_OFF, "x.org", "1.1.1.1", "", {{"PEERDNS", "no"}, {"DOMAIN", kUnset}, {"DNS1", kUnset}},
+        {"off",
+         J4SYS_NET_OFF,
+         "x.org",
+         "1.1.1.1",
+         "",
+         {{"PEERDNS", "no"}, {"DOMAIN", kUnset}, {"DNS1", kUnset}},
          true},
-        {"dhcp", J4SYS_NET_DHCP, "", "", "", {{"PEERDNS", "yes"}, {"DOMAIN", kUnset}, {"DNS2", kUnset}}, false},
+        {"dhcp",
+         J4SYS_NET_DHCP,
+         "",
+         "",
+         "",
+         {{"PEERDNS", "yes"}, {"DOMAIN", kUnset}, {"DNS2", kUnset}},
+         false},
         {"manual, two servers",
          J4SYS_NET_MANUAL,
          "example.com",

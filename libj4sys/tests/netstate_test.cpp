@@ -138,7 +138,8 @@ TEST_F(NetState, HostNameAgreesWithHostnameCommand) {
 
 TEST_F(NetState, RouteFilesFromFixtures) {
     fs::path live = redirectLive();
-    const std::string header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+    const std::string header =
+        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
     struct {
         const char* name;
         std::string route, ipv6route;
@@ -155,8 +156,7 @@ TEST_F(NetState, RouteFilesFromFixtures) {
          "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
          "20010db8000000000000000000000001 00000400 00000002 00000000 00000003 eth0\n",
          "192.168.1.1", "2001:db8::1"},
-        {"link-local next hop gets its device",
-         header,
+        {"link-local next hop gets its device", header,
          "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
          "00000000000000000000000000000000 ffffffff 00000001 00000000 00200200 lo\n"
          "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
@@ -194,8 +194,8 @@ TEST_F(NetState, ResolvConfFromFixtures) {
         {"domain after search wins", "search a.example\ndomain b.example\nnameserver 1.1.1.1\n",
          "PEERDNS=\"no\"\n", "b.example", "1.1.1.1", "", J4SYS_NET_OFF},
         {"no PEERDNS and no DOMAIN", "", "ONBOOT=yes\n", "", "", "", J4SYS_NET_DHCP},
-        {"line without key ends the reading", "nameserver 1.1.1.1\n   \nnameserver 2.2.2.2\n", "", "", "1.1.1.1",
-         "", J4SYS_NET_DHCP},
+        {"line without key ends the reading", "nameserver 1.1.1.1\n   \nnameserver 2.2.2.2\n", "", "",
+         "1.1.1.1", "", J4SYS_NET_DHCP},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,8 +229,8 @@ TEST_F(NetState, ModesFromInterfaceFileAndKernelFlags) {
         {"dhcp", "ONBOOT=yes\nBOOTPROTO=dhcp\n", "0", "1", J4SYS_NET_DHCP, J4SYS_NET_AUTO},
         {"no BOOTPROTO counts as dhcp", "ONBOOT=\"yes\"\n", "1", "1", J4SYS_NET_DHCP, J4SYS_NET_OFF},
         {"none without address", "ONBOOT=yes\nBOOTPROTO=none\n", "1", "0", J4SYS_NET_OFF, J4SYS_NET_OFF},
-        {"manual", "# c\n\nONBOOT=yes\nBOOTPROTO=none\nIPADDR=192.168.1.10\nIPV6ADDR=2001:db8::10/64\n", "0", "1",
-         J4SYS_NET_MANUAL, J4SYS_NET_MANUAL},
+        {"manual", "# c\n\nONBOOT=yes\nBOOTPROTO=none\nIPADDR=192.168.1.10\nIPV6ADDR=2001:db8::10/64\n", "0",
+         "1", J4SYS_NET_MANUAL, J4SYS_NET_MANUAL},
         {"DHCPV6C beats IPV6ADDR", "IPV6ADDR=2001:db8::10/64\nDHCPV6C=yes\n", "1", "0", J4SYS_NET_OFF,
          J4SYS_NET_DHCP},
         {"values are case-sensitive", "ONBOOT=YES\nDHCPV6C=Yes\n", "0", "1", J4SYS_NET_OFF, J4SYS_NET_AUTO},
@@ -313,7 +313,8 @@ TEST_F(NetState, RestartAppliesTheConfigurationThroughTheNetworkService) {
     TempRootGuard::writeFile(live / "proc/net/ipv6_route",
                              "00000000000000000000000000000000 00 00000000000000000000000000000000 00 "
                              "20010db8000000000000000000000001 00000400 00000002 00000000 00000003 eth0\n");
-    TempRootGuard::writeFile(tempRoot.sys("/etc/sysconfig/network"), "NETWORKING=yes\nHOSTNAME=\"studio-c\"\n");
+    TempRootGuard::writeFile(tempRoot.sys("/etc/sysconfig/network"),
+                             "NETWORKING=yes\nHOSTNAME=\"studio-c\"\n");
     ifcfg("eth0", "DEVICE=eth0\nONBOOT=yes\nBOOTPROTO=none\nIPADDR=192.168.1.10\nIPV6ADDR=2001:db8::10/64\n"
                   "PEERDNS=yes\nDOMAIN=example.com\n");
 
@@ -324,7 +325,8 @@ TEST_F(NetState, RestartAppliesTheConfigurationThroughTheNetworkService) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         log.clear();
-        SysDaemons d(R"({"commands": {"service network restart": {"status": )" + std::to_string(c.status) + "}}}");
+        SysDaemons d(R"({"commands": {"service network restart": {"status": )" + std::to_string(c.status) +
+                     "}}}");
         EXPECT_EQ(c.result, j4sys_network_restart());
         EXPECT_EQ(std::vector<std::string>{"service network restart"}, d.commands());
         EXPECT_EQ("studio-c\n", TempRootGuard::readFile(live / "proc/sys/kernel/hostname"));

@@ -3,6 +3,7 @@
 #include "LogCapture.h"
 #include "ShellRead.h"
 #include "TempRoot.h"
+#include "UdpPort.h"
 #include "j4sys.h"
 #include "j4sys_snmp.h"
 
@@ -27,18 +28,6 @@ namespace {
 const char* kSnmpd = "/usr/sbin/snmpd";
 const char* kCommunity = "COMMSECRET";
 
-int freeUdpPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    close(fd);
-    return ntohs(a.sin_port);
-}
-
 class SnmpAgent : public TempRoot {
 protected:
     void SetUp() override {
@@ -59,9 +48,9 @@ protected:
         agentDir = tempRoot.root() / "snmpd";
         fs::create_directories(agentDir / "persist");
         port = freeUdpPort();
-        TempRootGuard::writeFile(agentDir / "snmpd.conf", "agentAddress udp:127.0.0.1:" + std::to_string(port) +
-                                                              "\nrwcommunity " + kCommunity +
-                                                              " 127.0.0.1\nsysServices 72\n");
+        TempRootGuard::writeFile(agentDir / "snmpd.conf",
+                                 "agentAddress udp:127.0.0.1:" + std::to_string(port) + "\nrwcommunity " +
+                                     kCommunity + " 127.0.0.1\nsysServices 72\n");
         startAgent();
         peer = "udp:127.0.0.1:" + std::to_string(port);
         j4sys_snmp_set_peer(peer.c_str());
@@ -122,7 +111,8 @@ TEST_F(SnmpAgent, GetAndSetStringObjects) {
     const std::string location = "Studio 4 rack 2";
     EXPECT_EQ(static_cast<ssize_t>(location.size()), j4sys_snmpset("sysLocation.0", location.c_str()));
     EXPECT_EQ(location, cliGet(".1.3.6.1.2.1.1.6.0"));
-    EXPECT_EQ(static_cast<ssize_t>(location.size()), j4sys_snmpget("SNMPv2-MIB::sysLocation.0", res, sizeof res));
+    EXPECT_EQ(static_cast<ssize_t>(location.size()),
+              j4sys_snmpget("SNMPv2-MIB::sysLocation.0", res, sizeof res));
     EXPECT_EQ(location, res);
     EXPECT_TRUE(log.contains("j4sys_snmpset: sysLocation.0 set to " + location));
 

@@ -2,6 +2,7 @@
 // failures of get and set when nothing answers.
 #include "LogCapture.h"
 #include "TempRoot.h"
+#include "UdpPort.h"
 #include "j4sys.h"
 #include "j4sys_settings.h"
 #include "j4sys_snmp.h"
@@ -30,22 +31,11 @@ protected:
         j4sys_snmp_set_peer(nullptr);
         j4sys_exit();
     }
-    void conf(const std::string& text) { TempRootGuard::writeFile(tempRoot.sys("/etc/snmp/snmpd.conf"), text); }
+    void conf(const std::string& text) {
+        TempRootGuard::writeFile(tempRoot.sys("/etc/snmp/snmpd.conf"), text);
+    }
     LogCapture log;
 };
-
-// A UDP port on 127.0.0.1 where nothing listens.
-int closedPort() {
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    close(fd);
-    return ntohs(a.sin_port);
-}
 
 } // namespace
 
@@ -62,17 +52,18 @@ TEST_F(Snmp, ParseConfTakesPublicAndAdminLines) {
          "com2sec\tVTX-admin\t192.168.1.0/24\twandolt\n",
          0, "kestra", "wandolt", "192.168.1.0/24", "", false},
         {"two sources",
-         "com2sec VTX-public 10.0.0.1 ro1\ncom2sec VTX-admin 10.0.0.2 rw1\ncom2sec VTX-public 10.0.0.1 ro2\n", 0,
-         "ro2", "rw1", "10.0.0.1", "10.0.0.2", false},
+         "com2sec VTX-public 10.0.0.1 ro1\ncom2sec VTX-admin 10.0.0.2 rw1\ncom2sec VTX-public 10.0.0.1 ro2\n",
+         0, "ro2", "rw1", "10.0.0.1", "10.0.0.2", false},
         {"third source only warns",
-         "com2sec VTX-public 10.0.0.1 a\ncom2sec VTX-public 10.0.0.2 b\ncom2sec VTX-admin 10.0.0.3 c\n", 0, "b", "c",
-         "10.0.0.1", "10.0.0.2", true},
+         "com2sec VTX-public 10.0.0.1 a\ncom2sec VTX-public 10.0.0.2 b\ncom2sec VTX-admin 10.0.0.3 c\n", 0,
+         "b", "c", "10.0.0.1", "10.0.0.2", true},
         {"reading stops after four used lines",
          "com2sec VTX-public 1.1.1.1 a\ncom2sec VTX-public 1.1.1.1 b\ncom2sec VTX-public 1.1.1.1 c\n"
          "com2sec VTX-public 1.1.1.1 d\ncom2sec VTX-public 1.1.1.1 e\n",
          0, "d", "", "1.1.1.1", "", false},
-        {"none of the two names", "com2sec VTX-local 127.0.0.1 ferny\n#com2sec VTX-public x y\ncom2sec VTX-admin\n",
-         2, "", "", "", "", false},
+        {"none of the two names",
+         "com2sec VTX-local 127.0.0.1 ferny\n#com2sec VTX-public x y\ncom2sec VTX-admin\n", 2, "", "", "", "",
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -96,13 +87,15 @@ TEST_F(Snmp, ParseConfWithoutFile) {
 
 TEST_F(Snmp, CommunitiesAreSettingsWithDefaults) {
     char buf[64];
-    EXPECT_EQ(5, j4sys_setting_get(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT, buf, sizeof buf));
+    EXPECT_EQ(5, j4sys_setting_get(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT, buf,
+                                   sizeof buf));
     EXPECT_STREQ("ferny", buf);
     TempRootGuard::writeFile(tempRoot.sys("/etc/orvanta/system.conf"),
                              "# system settings\nsnmpLocalCommunity = COMMSECRET\nrtmpUser=user\n");
     EXPECT_EQ(10, j4sys_setting_get(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, "ferny", buf, sizeof buf));
     EXPECT_STREQ("COMMSECRET", buf);
-    EXPECT_EQ(6, j4sys_setting_get(J4SYS_SNMP_RO_COMMUNITY_KEY, J4SYS_SNMP_RO_COMMUNITY_DEFAULT, buf, sizeof buf));
+    EXPECT_EQ(
+        6, j4sys_setting_get(J4SYS_SNMP_RO_COMMUNITY_KEY, J4SYS_SNMP_RO_COMMUNITY_DEFAULT, buf, sizeof buf));
     EXPECT_STREQ("kestra", buf);
     char small[4];
     EXPECT_EQ(10, j4sys_setting_get(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, "ferny", small, sizeof small));
@@ -112,7 +105,7 @@ TEST_F(Snmp, CommunitiesAreSettingsWithDefaults) {
 
 TEST_F(Snmp, NoAgentGivesMinusOneAndBadNameMinusTwo) {
     TempRootGuard::writeFile(tempRoot.sys("/etc/orvanta/system.conf"), "snmpLocalCommunity=COMMSECRET\n");
-    std::string peer = "udp:127.0.0.1:" + std::to_string(closedPort());
+    std::string peer = "udp:127.0.0.1:" + std::to_string(freeUdpPort());
     j4sys_snmp_set_peer(peer.c_str());
     char res[64] = "untouched";
     EXPECT_EQ(-1, j4sys_snmpget("sysLocation.0", res, sizeof res));

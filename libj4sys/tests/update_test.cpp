@@ -21,8 +21,9 @@ using testing_support::TempRootGuard;
 
 namespace {
 
-const char* kRepoFile = "[main]\ncachedir=/var/cache/yum\n\n[j4-package]\nname=j4\nbaseurl=file:///var/j4repo\n"
-                        "enabled=0\n";
+const char* kRepoFile =
+    "[main]\ncachedir=/var/cache/yum\n\n[j4-package]\nname=j4\nbaseurl=file:///var/j4repo\n"
+    "enabled=0\n";
 const char* kClean = "/usr/bin/yum --disablerepo=* --enablerepo=j4-package clean all";
 const char* kYumUpdate = "/usr/bin/yum --disablerepo=* --enablerepo=j4-package -y update";
 const char* kGroupUpdate = "/usr/bin/yum --disablerepo=* --enablerepo=j4-package -y groupupdate j4";
@@ -94,21 +95,21 @@ protected:
     }
     void sign(const fs::path& p, const std::string& key = "product") {
         int st;
-        run({"openssl", "dgst", "-sha256", "-sign", (keys / (key + ".key")).string(), "-out", p.string() + ".sig",
-             p.string()},
+        run({"openssl", "dgst", "-sha256", "-sign", (keys / (key + ".key")).string(), "-out",
+             p.string() + ".sig", p.string()},
             &st);
         ASSERT_EQ(0, st);
     }
     fs::path goodPackage() {
-        fs::path p = zip(kPackage, {"file:j4-base-2.1.0-7.x86_64.rpm", "file:pre.d/10-stop", "file:post.d/90-start",
-                                    "file:firmware/j4_version.h"});
+        fs::path p = zip(kPackage, {"file:j4-base-2.1.0-7.x86_64.rpm", "file:pre.d/10-stop",
+                                    "file:post.d/90-start", "file:firmware/j4_version.h"});
         sign(p);
         return p;
     }
     fs::path repo() const { return tempRoot.sys("/var/j4repo"); }
     std::string unzipCommand(const fs::path& p) const {
-        return quoted("/usr/bin/unzip") + " " + quoted("-q") + " " + quoted("-o") + " " + quoted(p.string()) + " " +
-               quoted("-d") + " " + quoted(repo().string());
+        return quoted("/usr/bin/unzip") + " " + quoted("-q") + " " + quoted("-o") + " " + quoted(p.string()) +
+               " " + quoted("-d") + " " + quoted(repo().string());
     }
     std::string rcUpdate(const char* which) const {
         return "/usr/sbin/rc-update " + quoted(repo().string() + "/" + which + ".d");
@@ -136,8 +137,8 @@ TEST_F(Update, RepositoryDirectoryFromTheRepositoryFile) {
     } cases[] = {
         {"local directory", kRepoFile, 11, "repo directory: /var/j4repo"},
         {"no section", "[other]\nbaseurl=file:///x\n", -200, "repo directory: "},
-        {"key after a blank line is outside the section", "[j4-package]\nname=j4\n\nbaseurl=file:///x\n", -200,
-         "repo directory: "},
+        {"key after a blank line is outside the section", "[j4-package]\nname=j4\n\nbaseurl=file:///x\n",
+         -200, "repo directory: "},
         {"too short", "[j4-package]\nbaseurl=file:\n", -201, "baseurl is shorter than 7: 5"},
         {"not a local directory", "[j4-package]\nbaseurl=http://mirror.example/j4\n", -201,
          "baseurl is not a local directory"},
@@ -276,8 +277,8 @@ TEST_F(Update, YumFailuresGiveItsErrorNumber) {
         bool errorLine;
     } cases[] = {
         {"errno in the output",
-         R"({"status": 256, "output": ["Error: Cannot retrieve repository metadata", "[Errno 14] curl#37"]})", 14,
-         true},
+         R"({"status": 256, "output": ["Error: Cannot retrieve repository metadata", "[Errno 14] curl#37"]})",
+         14, true},
         {"no errno", R"({"status": 256, "output": ["Error: nothing"]})", 200, true},
         {"killed", R"({"status": 9, "output": []})", 200, false},
         {"errno but success", R"({"status": 0, "output": ["[Errno 14] retried"]})", 0, false},
@@ -326,7 +327,8 @@ TEST_F(Update, FirmwareVersions) {
     EXPECT_EQ(8, get_firmware_package_version(text, sizeof text));
     EXPECT_STREQ("00.00.ff", text);
 
-    SysDaemons d(R"({"commands": {"/usr/bin/CardCmd version -d zqm": {"status": 512, "output": ["NORMAL : 01"]}}})");
+    SysDaemons d(
+        R"({"commands": {"/usr/bin/CardCmd version -d zqm": {"status": 512, "output": ["NORMAL : 01"]}}})");
     EXPECT_EQ(-202, get_firmware_version("zqm", text, sizeof text));
 }
 
