@@ -1,0 +1,94 @@
+// Camera snapshot list: B file, older-file migration, lookup by camera and preset number.
+#include "ProjectCameraSsListManager.h"
+
+#include "CommonFunction.h"
+#include "IXMLLoader.h"
+#include "OldFormValues.h"
+
+#include <filesystem>
+
+ProjectCameraSsListManager::~ProjectCameraSsListManager() { cleanCamera(); }
+
+void ProjectCameraSsListManager::cleanCamera() {
+    for (ProjectCameraSs* s : mProjectCameraSerializer)
+        delete s;
+    mProjectCameraSerializer.clear();
+}
+
+bool ProjectCameraSsListManager::initialize(std::string path) {
+    cleanCamera();
+    if (!mXmlLoader)
+        mXmlLoader = IXMLLoader::getInstance();
+    const int code = BSXMLLoadByOldName(path, *this);
+    mFilePath = path;
+    return code == 0;
+}
+
+bool ProjectCameraSsListManager::save() { return BSXMLWriteByOldName(mFilePath, *this) == 0; }
+
+ProjectCameraSs* ProjectCameraSsListManager::getProjectCamera(int uuid, int id) {
+    for (ProjectCameraSs* s : mProjectCameraSerializer)
+        if (s->getUUID() == uuid && s->getID() == id)
+            return s;
+    return nullptr;
+}
+
+bool ProjectCameraSsListManager::deleteSnapShot(int, int) { return true; }
+bool ProjectCameraSsListManager::addSnapShot(ProjectCameraSs*) { return true; }
+
+int ProjectCameraSsListManager::getProjectCameraCount() { return static_cast<int>(mProjectCameraSerializer.size()); }
+int ProjectCameraSsListManager::getSnapShotCount() { return static_cast<int>(mProjectCameraSerializer.size()); }
+
+std::vector<ProjectCameraSs*>* ProjectCameraSsListManager::getCameraSsList() { return &mProjectCameraSerializer; }
+
+bool ProjectCameraSsListManager::setProjectCameraAttribute(ProjectCameraInfo_t* info, ProjectCameraSs* s) {
+    if (!info || !s)
+        return false;
+    s->setUUID(oldform::toInt(info->uuid));
+    s->setID(oldform::toInt(info->id));
+    s->setName(oldform::toText(info->name));
+    s->setThumbnailPath(oldform::toText(info->thumbnailPath));
+    s->setDetail(oldform::toText(info->detail));
+    s->setIsEmpty(oldform::toBool(info->isEmpty));
+    s->setIsPanTiltEnable(oldform::toBool(info->isPanTiltEnable));
+    s->setIsZoomEnable(oldform::toBool(info->isZoomEnable));
+    s->setWhiteBalance(static_cast<CameraCtrl::emWhiteBalance>(CommonFunction::stringToWhiteBalance(info->whiteBalance)));
+    return true;
+}
+
+bool ProjectCameraSsListManager::loadCameraSnapshot(std::string path) {
+    if (!mXmlLoader)
+        mXmlLoader = IXMLLoader::getInstance();
+    if (!mXmlLoader->load(path)) {
+        CommonFunction::createDir(path);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec))
+            mXmlLoader->createEmptyXML(path);
+        return true;
+    }
+    mXmlLoader->selectRootNode();
+    if (!mXmlLoader->selectNode("cameraSs"))
+        return true;
+    mXmlLoader->selectRootNode();
+    bool first = true;
+    do {
+        auto attr = [&](const char* name) {
+            return first ? mXmlLoader->getAttribute("cameraSs", name) : mXmlLoader->getNextNodeAttribute(name);
+        };
+        ProjectCameraInfo_t info;
+        info.uuid = attr("uuid");
+        info.id = attr("id");
+        info.name = attr("name");
+        info.thumbnailPath = attr("thumbnailPath");
+        info.detail = attr("detail");
+        info.isEmpty = attr("isEmpty");
+        info.isPanTiltEnable = attr("isPanTiltEnable");
+        info.isZoomEnable = attr("isZoomEnable");
+        info.whiteBalance = attr("whiteBalance");
+        auto* s = new ProjectCameraSs;
+        setProjectCameraAttribute(&info, s);
+        mProjectCameraSerializer.push_back(s);
+        first = false;
+    } while (mXmlLoader->getNextNode("cameraSs"));
+    return true;
+}
