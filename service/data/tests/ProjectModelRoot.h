@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -42,5 +43,10 @@ protected:
         while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
             out.pop_back();
         return out;
+    }
+    // A number the archive wrote (it uses the exponent form XPath 1.0 cannot read).
+    static double xpNum(const std::string& file, const std::string& expr) {
+        const std::string text = xp(file, "string(" + expr + ")");
+        return text.empty() ? -12345.0 : std::strtod(text.c_str(), nullptr);
     }
 };
