@@ -17,8 +17,7 @@ public:
     void setAux(int aux) { miAux = aux; }
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
+        BSXMLCheckVersion<MiscProjData>(version);
         ar& BOOST_SERIALIZATION_NVP(miAux);
     }
 

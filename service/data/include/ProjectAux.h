@@ -1,6 +1,8 @@
 // One source the project offers for the AUX output.
 #pragma once
 
+#include "BSXML.h"
+
 #include "SceneCommonDefine.h"
 
 #include <boost/serialization/nvp.hpp>
@@ -27,7 +29,8 @@ public:
     bool getIsAnimate() const { return mIsAnimate; }
     void setIsAnimate(bool animate) { mIsAnimate = animate; }
 
-    template <class Ar> void serialize(Ar& ar, unsigned) {
+    template <class Ar> void serialize(Ar& ar, unsigned version) {
+        BSXMLCheckVersion<ProjectAux>(version);
         ar& BOOST_SERIALIZATION_NVP(mAuxID);
         ar& BOOST_SERIALIZATION_NVP(mName);
         ar& BOOST_SERIALIZATION_NVP(mType);

@@ -55,9 +55,8 @@ public:
     int setAddAuxID(ProjectAux* item);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
-        ar& BOOST_SERIALIZATION_NVP(mAux);
+        BSXMLCheckVersion<ProjectAuxListManager>(version);
+        BSXMLOwnedContainer(ar, "mAux", mAux);
         ar& BOOST_SERIALIZATION_NVP(mAuxOrder);
     }
 
@@ -71,5 +70,9 @@ private:
     std::string mFilePath;
 };
 
-inline bool BSXMLReadOldForm(ProjectAuxListManager& list, const std::string& oldPath) { return list.loadAuxXml(oldPath); }
-inline void BSXMLReleaseOwned(ProjectAuxListManager& list) { list.cleanAux(); }
+inline bool BSXMLReadOldForm(ProjectAuxListManager& list, const std::string& oldPath) {
+    return list.loadAuxXml(oldPath);
+}
+inline void BSXMLReleaseOwned(ProjectAuxListManager& list) {
+    list.cleanAux();
+}

@@ -2,6 +2,8 @@
 // thumbnail, detail text, what the preset holds, and the camera's white balance.
 #pragma once
 
+#include "BSXML.h"
+
 #include "CameraCtrlWhiteBalance.h"
 
 #include <boost/serialization/nvp.hpp>
@@ -30,7 +32,8 @@ public:
     CameraCtrl::emWhiteBalance getWhiteBalance() const { return mWhiteBalance; }
     void setWhiteBalance(CameraCtrl::emWhiteBalance v) { mWhiteBalance = v; }
 
-    template <class Ar> void serialize(Ar& ar, unsigned) {
+    template <class Ar> void serialize(Ar& ar, unsigned version) {
+        BSXMLCheckVersion<ProjectCameraSs>(version);
         ar& BOOST_SERIALIZATION_NVP(mUUID);
         ar& BOOST_SERIALIZATION_NVP(mID);
         ar& BOOST_SERIALIZATION_NVP(mName);

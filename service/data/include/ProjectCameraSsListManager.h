@@ -49,9 +49,8 @@ public:
     static bool setProjectCameraAttribute(ProjectCameraInfo_t* info, ProjectCameraSs* snapshot);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
-        ar& BOOST_SERIALIZATION_NVP(mProjectCameraSerializer);
+        BSXMLCheckVersion<ProjectCameraSsListManager>(version);
+        BSXMLOwnedContainer(ar, "mProjectCameraSerializer", mProjectCameraSerializer);
     }
 
 private:
@@ -63,4 +62,6 @@ private:
 inline bool BSXMLReadOldForm(ProjectCameraSsListManager& list, const std::string& oldPath) {
     return list.loadCameraSnapshot(oldPath);
 }
-inline void BSXMLReleaseOwned(ProjectCameraSsListManager& list) { list.cleanCamera(); }
+inline void BSXMLReleaseOwned(ProjectCameraSsListManager& list) {
+    list.cleanCamera();
+}

@@ -76,8 +76,7 @@ public:
     void getSizeAndPositionAttribute(int fg);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
+        BSXMLCheckVersion<ProjectChromakeyListManager>(version);
         ar& BOOST_SERIALIZATION_NVP(mColorCancel);
         ar& BOOST_SERIALIZATION_NVP(mOnlyView);
         ar& BOOST_SERIALIZATION_NVP(mClip);
@@ -129,8 +128,9 @@ private:
     float mHundleRight[kForegrounds] = {100.0f, 100.0f, 100.0f};
     float mHundleTop[kForegrounds] = {100.0f, 100.0f, 100.0f};
     float mHundleButtom[kForegrounds] = {-100.0f, -100.0f, -100.0f};
-    SceneCommonDefine::enChromaKeyCropResetType mReset[kForegrounds] = {
-        SceneCommonDefine::RESET_TYPE_FULL, SceneCommonDefine::RESET_TYPE_FULL, SceneCommonDefine::RESET_TYPE_FULL};
+    SceneCommonDefine::enChromaKeyCropResetType mReset[kForegrounds] = {SceneCommonDefine::RESET_TYPE_FULL,
+                                                                        SceneCommonDefine::RESET_TYPE_FULL,
+                                                                        SceneCommonDefine::RESET_TYPE_FULL};
     bool mResizer[kForegrounds] = {false, false, false};
     float mSize[kForegrounds] = {50.0f, 50.0f, 50.0f};
     float mHundleX[kForegrounds] = {0.0f, 0.0f, 0.0f};
@@ -139,4 +139,6 @@ private:
     std::string mFilePath;
 };
 
-inline bool BSXMLReadOldForm(ProjectChromakeyListManager& list, const std::string& oldPath) { return list.loadOld(oldPath); }
+inline bool BSXMLReadOldForm(ProjectChromakeyListManager& list, const std::string& oldPath) {
+    return list.loadOld(oldPath);
+}

@@ -2,7 +2,8 @@
 // and the main panel's list tab when it was saved.
 #pragma once
 
-#include <boost/archive/archive_exception.hpp>
+#include "BSXML.h"
+
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 #include <boost/serialization/version.hpp>
@@ -26,8 +27,7 @@ public:
 
     // Version 0 records have no id; they read with id 0.
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 1)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
+        BSXMLCheckVersion<ProjectData>(version);
         if (version >= 1)
             ar& BOOST_SERIALIZATION_NVP(mID);
         ar& BOOST_SERIALIZATION_NVP(mProjectName);

@@ -63,12 +63,11 @@ public:
     bool checkProjectFolderName(const std::wstring& name);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
+        BSXMLCheckVersion<ProjectDataListManager>(version);
         ar& BOOST_SERIALIZATION_NVP(mDefaultProjectPath);
         ar& BOOST_SERIALIZATION_NVP(mCurrentProjectID);
         ar& BOOST_SERIALIZATION_NVP(mCurrentProjectPath);
-        ar& BOOST_SERIALIZATION_NVP(mProjectMap);
+        BSXMLOwnedContainer(ar, "mProjectMap", mProjectMap);
         ar& BOOST_SERIALIZATION_NVP(mInputSceneTab);
     }
 
@@ -91,5 +90,9 @@ private:
     MiscProjData* mMiscProjData = nullptr;
 };
 
-inline bool BSXMLReadOldForm(ProjectDataListManager& list, const std::string& oldPath) { return list.loadOld(oldPath); }
-inline void BSXMLReleaseOwned(ProjectDataListManager& list) { list.cleanMap(); }
+inline bool BSXMLReadOldForm(ProjectDataListManager& list, const std::string& oldPath) {
+    return list.loadOld(oldPath);
+}
+inline void BSXMLReleaseOwned(ProjectDataListManager& list) {
+    list.cleanMap();
+}

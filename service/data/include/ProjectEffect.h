@@ -1,6 +1,8 @@
 // One picture-in-picture layout of the effect list.
 #pragma once
 
+#include "BSXML.h"
+
 #include "SceneCommonDefineLists.h"
 
 #include <boost/serialization/nvp.hpp>
@@ -41,7 +43,8 @@ public:
     SceneCommonDefine::EFFECT_SIZE getSize() const { return mSize; }
     void setSize(SceneCommonDefine::EFFECT_SIZE v) { mSize = v; }
 
-    template <class Ar> void serialize(Ar& ar, unsigned) {
+    template <class Ar> void serialize(Ar& ar, unsigned version) {
+        BSXMLCheckVersion<ProjectEffect>(version);
         ar& BOOST_SERIALIZATION_NVP(mID);
         ar& BOOST_SERIALIZATION_NVP(mName);
         ar& BOOST_SERIALIZATION_NVP(mBGPath);

@@ -50,9 +50,8 @@ public:
     std::wstring readPIP2Path();
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
-        ar& BOOST_SERIALIZATION_NVP(mEffectVector);
+        BSXMLCheckVersion<ProjectEffectListManager>(version);
+        BSXMLOwnedContainer(ar, "mEffectVector", mEffectVector);
     }
 
 private:
@@ -64,4 +63,6 @@ private:
 inline bool BSXMLReadOldForm(ProjectEffectListManager& list, const std::string& oldPath) {
     return list.loadEffectXml(oldPath);
 }
-inline void BSXMLReleaseOwned(ProjectEffectListManager& list) { list.cleanEffect(); }
+inline void BSXMLReleaseOwned(ProjectEffectListManager& list) {
+    list.cleanEffect();
+}

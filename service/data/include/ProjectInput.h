@@ -2,6 +2,8 @@
 // media-player source, named by its id in scenes and in the live composition state.
 #pragma once
 
+#include "BSXML.h"
+
 #include "SceneCommonDefineLists.h"
 
 #include <boost/serialization/nvp.hpp>
@@ -25,7 +27,8 @@ public:
     std::wstring getName() const { return mName; }
     void setName(std::wstring name) { mName = name; }
 
-    template <class Ar> void serialize(Ar& ar, unsigned) {
+    template <class Ar> void serialize(Ar& ar, unsigned version) {
+        BSXMLCheckVersion<ProjectInput>(version);
         ar& BOOST_SERIALIZATION_NVP(mInputID);
         ar& BOOST_SERIALIZATION_NVP(mType);
         ar& BOOST_SERIALIZATION_NVP(mPath);

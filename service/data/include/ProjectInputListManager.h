@@ -47,10 +47,9 @@ public:
     static std::string inputTypeIntoString(SceneCommonDefine::emCommonInputType type);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
+        BSXMLCheckVersion<ProjectInputListManager>(version);
         ar& BOOST_SERIALIZATION_NVP(mInputOrder);
-        ar& BOOST_SERIALIZATION_NVP(mInput);
+        BSXMLOwnedContainer(ar, "mInput", mInput);
     }
 
 private:
@@ -63,5 +62,9 @@ private:
     std::vector<ProjectInput*> mInput;
 };
 
-inline bool BSXMLReadOldForm(ProjectInputListManager& list, const std::string& oldPath) { return list.loadOld(oldPath); }
-inline void BSXMLReleaseOwned(ProjectInputListManager& list) { list.cleanVector(); }
+inline bool BSXMLReadOldForm(ProjectInputListManager& list, const std::string& oldPath) {
+    return list.loadOld(oldPath);
+}
+inline void BSXMLReleaseOwned(ProjectInputListManager& list) {
+    list.cleanVector();
+}

@@ -1,6 +1,8 @@
 // One logo of logo list 1 or 2: a picture of the logo library and its position in the picture.
 #pragma once
 
+#include "BSXML.h"
+
 #include <boost/serialization/nvp.hpp>
 #include <boost/serialization/string.hpp>
 
@@ -24,7 +26,8 @@ public:
     static constexpr float kDefaultPosX = 13.325f;
     static constexpr float kDefaultPosY = 6.32494f;
 
-    template <class Ar> void serialize(Ar& ar, unsigned) {
+    template <class Ar> void serialize(Ar& ar, unsigned version) {
+        BSXMLCheckVersion<ProjectLogo>(version);
         ar& BOOST_SERIALIZATION_NVP(mID);
         ar& BOOST_SERIALIZATION_NVP(mName);
         ar& BOOST_SERIALIZATION_NVP(mPath);

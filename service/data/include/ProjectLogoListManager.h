@@ -41,9 +41,8 @@ public:
     bool loadOld(std::string path);
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
-        ar& BOOST_SERIALIZATION_NVP(mLogo);
+        BSXMLCheckVersion<ProjectLogoListManager>(version);
+        BSXMLOwnedContainer(ar, "mLogo", mLogo);
         ar& BOOST_SERIALIZATION_NVP(mOrder);
     }
 
@@ -56,5 +55,9 @@ private:
     std::string mOrder;
 };
 
-inline bool BSXMLReadOldForm(ProjectLogoListManager& list, const std::string& oldPath) { return list.loadOld(oldPath); }
-inline void BSXMLReleaseOwned(ProjectLogoListManager& list) { list.cleanMap(); }
+inline bool BSXMLReadOldForm(ProjectLogoListManager& list, const std::string& oldPath) {
+    return list.loadOld(oldPath);
+}
+inline void BSXMLReleaseOwned(ProjectLogoListManager& list) {
+    list.cleanMap();
+}

@@ -2,6 +2,8 @@
 // with its key values.
 #pragma once
 
+#include "BSXML.h"
+
 #include "KeyDefine.h"
 #include "SceneCommonDefineLists.h"
 
@@ -33,7 +35,8 @@ public:
     float getProp(KeyDefine::TITLE_PROP_ID_t id) const;
     void getTitleInfo(KeyDefine::TitleInfo_t& info) const;
 
-    template <class Ar> void serialize(Ar& ar, unsigned) {
+    template <class Ar> void serialize(Ar& ar, unsigned version) {
+        BSXMLCheckVersion<ProjectTitle>(version);
         ar& BOOST_SERIALIZATION_NVP(miID);
         ar& BOOST_SERIALIZATION_NVP(mwstrName);
         ar& BOOST_SERIALIZATION_NVP(mwstrPath);

@@ -51,10 +51,9 @@ public:
     void filterFileNotFound();
 
     template <class Ar> void serialize(Ar& ar, unsigned version) {
-        if (version > 0)
-            throw boost::archive::archive_exception(boost::archive::archive_exception::unsupported_class_version);
+        BSXMLCheckVersion<ProjectTitleListManager>(version);
         ar& BOOST_SERIALIZATION_NVP(mstrOrder);
-        ar& BOOST_SERIALIZATION_NVP(mMapTitle);
+        BSXMLOwnedContainer(ar, "mMapTitle", mMapTitle);
     }
 
 private:
@@ -66,5 +65,9 @@ private:
     std::map<int, ProjectTitle*> mMapTitle;
 };
 
-inline bool BSXMLReadOldForm(ProjectTitleListManager& list, const std::string&) { return list.loadXml(); }
-inline void BSXMLReleaseOwned(ProjectTitleListManager& list) { list.cleanMapTitle(); }
+inline bool BSXMLReadOldForm(ProjectTitleListManager& list, const std::string&) {
+    return list.loadXml();
+}
+inline void BSXMLReleaseOwned(ProjectTitleListManager& list) {
+    list.cleanMapTitle();
+}

@@ -1,0 +1,121 @@
+// The lists of every saved project, by project id, loaded from each project's own folder, so that
+// library changes (renamed or deleted files) can be carried into the saved projects too.
+//
+// A project whose lists do not all load is reported and left out: none of its lists is kept, so
+// nothing can write a half-read list back over that project's files.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class AudioSettingListManager;
+class IProjectAuxListManager;
+class IProjectCameraSsListManager;
+class IProjectDataListManager;
+class IProjectEffectListManager;
+class IProjectInputListManager;
+class IProjectLogoListManager;
+class IProjectSceneListManager;
+class IProjectTitleListManager;
+class IProjectTransListManager;
+class MediaPlayerManager;
+class SystemSetup;
+
+// The file paths of one project's lists.
+struct _tagOptionPath {
+    std::wstring scenePath;
+    std::wstring inputPath;
+    std::wstring cameraSsPath;
+    std::wstring auxPath;
+    std::wstring effectPath;
+    std::wstring logo1Path;
+    std::wstring logo2Path;
+    std::wstring title1Path;
+    std::wstring title2Path;
+    std::wstring transPath;
+    std::wstring audioPath;
+    std::wstring systemSetupPath;
+    std::wstring streamingSettingPath;
+};
+
+// How the settings objects that other subsystems own are made, loaded from a path and freed. A kind
+// without all three is not loaded for other projects.
+template <class T> struct OtherProjectSetting {
+    std::function<T*()> create;
+    std::function<bool(T&, const std::wstring& path)> load;
+    std::function<void(T*)> destroy;
+    bool usable() const { return create && load && destroy; }
+};
+
+struct OtherProjectSettingHooks {
+    OtherProjectSetting<AudioSettingListManager> audio;
+    OtherProjectSetting<SystemSetup> systemSetup;
+    OtherProjectSetting<MediaPlayerManager> mediaPlayer;
+};
+
+class OtherProjectResourceManager {
+public:
+    // Hooks installed here are taken by managers constructed afterwards.
+    static void setSettingHooks(const OtherProjectSettingHooks& hooks);
+
+    OtherProjectResourceManager();
+    ~OtherProjectResourceManager();
+    OtherProjectResourceManager(const OtherProjectResourceManager&) = delete;
+    OtherProjectResourceManager& operator=(const OtherProjectResourceManager&) = delete;
+
+    // Loads the lists of project id from folder; false (and nothing kept) when any list fails. An
+    // id that is already held keeps its first instances.
+    bool initialize(int id, std::wstring folder);
+    // Loads every project of the list, in id order, going on past broken ones; returns the ids of
+    // those that could not be loaded (each is logged).
+    std::vector<int> initializeAll(IProjectDataListManager& projects, const std::wstring& projectsFolder);
+
+    static void setAllOptionPath(std::wstring folder, _tagOptionPath& paths);
+    bool initializePartsResources(IProjectAuxListManager* aux, IProjectCameraSsListManager* camera,
+                                  IProjectEffectListManager* effect, IProjectInputListManager* input,
+                                  IProjectSceneListManager* scene, IProjectTransListManager* trans,
+                                  _tagOptionPath paths);
+
+    void cleanUpAux();
+    void cleanUpCamera();
+    void cleanUpEffect();
+    void cleanUpInput();
+    void cleanUpScene();
+    void cleanUpTrans();
+    void cleanUpLogo1();
+    void cleanUpLogo2();
+    void cleanUpTitle1();
+    void cleanUpTitle2();
+    void cleanUpAudio();
+    void cleanUpSystemSetup();
+    void cleanUpMediaPlayerManager();
+    void cleanUpAll();
+
+    std::map<int, IProjectTitleListManager*>* getOtherProjectTitle1List() { return &mTitle1Map; }
+    std::map<int, IProjectTitleListManager*>* getOtherProjectTitle2List() { return &mTitle2Map; }
+    std::map<int, IProjectAuxListManager*>* getOtherProjectAuxList() { return &mAuxMap; }
+    std::map<int, IProjectInputListManager*>* getOtherProjectInputList() { return &mInputMap; }
+    std::map<int, IProjectLogoListManager*>* getOtherProjectLogo1List() { return &mLogo1Map; }
+    std::map<int, IProjectLogoListManager*>* getOtherProjectLogo2List() { return &mLogo2Map; }
+    std::map<int, IProjectSceneListManager*>* getOtherProjectSceneList() { return &mSceneMap; }
+    std::map<int, MediaPlayerManager*>* getOtherProjectMediaPlayerList() { return &mMediaPlayerMap; }
+    std::map<int, SystemSetup*>* getOtherProjectSystemSetupInfo() { return &mSystemSetupMap; }
+
+private:
+    std::map<int, IProjectTitleListManager*> mTitle1Map;
+    std::map<int, IProjectTitleListManager*> mTitle2Map;
+    std::map<int, IProjectAuxListManager*> mAuxMap;
+    std::map<int, IProjectInputListManager*> mInputMap;
+    std::map<int, IProjectLogoListManager*> mLogo1Map;
+    std::map<int, IProjectLogoListManager*> mLogo2Map;
+    std::map<int, IProjectSceneListManager*> mSceneMap;
+    std::map<int, MediaPlayerManager*> mMediaPlayerMap;
+    std::map<int, SystemSetup*> mSystemSetupMap;
+    std::map<int, IProjectCameraSsListManager*> mCameraSsMap;
+    std::map<int, IProjectEffectListManager*> mEffectMap;
+    std::map<int, IProjectTransListManager*> mTransMap;
+    std::map<int, AudioSettingListManager*> mAudioMap;
+    OtherProjectSettingHooks mHooks;
+};
