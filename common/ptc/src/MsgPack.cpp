@@ -14,8 +14,12 @@
 
 // ---- buffer ----
 
-void* myMalloc(size_t size) { return malloc(size); }
-void myFree(void* p) { free(p); }
+void* myMalloc(size_t size) {
+    return malloc(size);
+}
+void myFree(void* p) {
+    free(p);
+}
 
 namespace {
 unsigned long gUnit = 4;
@@ -109,7 +113,9 @@ template <typename F> size_t packWith(unsigned char* out, F f) {
 
 } // namespace
 
-size_t CPack::pack_nil(unsigned char* o) { return packWith(o, [](msgpack_packer* pk) { msgpack_pack_nil(pk); }); }
+size_t CPack::pack_nil(unsigned char* o) {
+    return packWith(o, [](msgpack_packer* pk) { msgpack_pack_nil(pk); });
+}
 size_t CPack::pack_bool(unsigned char* o, bool v) {
     return packWith(o, [v](msgpack_packer* pk) { v ? msgpack_pack_true(pk) : msgpack_pack_false(pk); });
 }
@@ -177,12 +183,14 @@ template <typename F> bool appendScalar(simplebuffer* b, F f) {
 }
 } // namespace
 
-#define PTC_APPEND(name, type, writer)                                                                     \
-    bool CPack_Simplebuffer::name(simplebuffer* b, type v) {                                               \
-        return appendScalar(b, [v](unsigned char* o) { return CPack::writer(o, v); });                      \
+#define PTC_APPEND(name, type, writer)                                                                       \
+    bool CPack_Simplebuffer::name(simplebuffer* b, type v) {                                                 \
+        return appendScalar(b, [v](unsigned char* o) { return CPack::writer(o, v); });                       \
     }
 
-bool CPack_Simplebuffer::pack_simplebuffer_nil(simplebuffer* b) { return appendScalar(b, CPack::pack_nil); }
+bool CPack_Simplebuffer::pack_simplebuffer_nil(simplebuffer* b) {
+    return appendScalar(b, CPack::pack_nil);
+}
 PTC_APPEND(pack_simplebuffer_bool, bool, pack_bool)
 PTC_APPEND(pack_simplebuffer_fixuint, uint8_t, pack_fixuint)
 PTC_APPEND(pack_simplebuffer_uint8, uint8_t, pack_uint8)
@@ -216,7 +224,8 @@ bool CPack_Simplebuffer::pack_simplebuffer_raw(simplebuffer* b, const void* byte
 bool CPack_Simplebuffer::pack_simplebuffer_wstring(simplebuffer* b, std::wstring text) {
     std::string utf8;
     if (!utf8::ws2s(text, utf8)) {
-        LOG_EVENT(LOG_ERR, "PTC", 101, "wide string of %zu characters is not valid text; sent empty", text.size());
+        LOG_EVENT(LOG_ERR, "PTC", 101, "wide string of %zu characters is not valid text; sent empty",
+                  text.size());
         utf8.clear();
     }
     // The text ends at its first NUL, and the NUL travels with it.
@@ -245,8 +254,21 @@ bool knownForm(unsigned char b) {
     if (b >= 0xa0 && b <= 0xbf)
         return true;
     switch (b) {
-    case 0xc0: case 0xc2: case 0xc3: case 0xca: case 0xcb: case 0xcc: case 0xcd: case 0xce: case 0xcf:
-    case 0xd0: case 0xd1: case 0xd2: case 0xd3: case 0xda: case 0xdb:
+    case 0xc0:
+    case 0xc2:
+    case 0xc3:
+    case 0xca:
+    case 0xcb:
+    case 0xcc:
+    case 0xcd:
+    case 0xce:
+    case 0xcf:
+    case 0xd0:
+    case 0xd1:
+    case 0xd2:
+    case 0xd3:
+    case 0xda:
+    case 0xdb:
         return true;
     default:
         return false;
@@ -261,7 +283,8 @@ unsigned long CUnpack::unpack(unpack_info_t* info, unsigned char* data, unsigned
     msgpack_unpacked result;
     msgpack_unpacked_init(&result);
     size_t off = 0;
-    msgpack_unpack_return r = msgpack_unpack_next(&result, reinterpret_cast<const char*>(data), remaining, &off);
+    msgpack_unpack_return r =
+        msgpack_unpack_next(&result, reinterpret_cast<const char*>(data), remaining, &off);
     if (r != MSGPACK_UNPACK_SUCCESS && r != MSGPACK_UNPACK_EXTRA_BYTES) {
         msgpack_unpacked_destroy(&result);
         return 0;
@@ -273,7 +296,8 @@ unsigned long CUnpack::unpack(unpack_info_t* info, unsigned char* data, unsigned
         info->value = o.via.u64;
     } else if (b >= 0xe0 || (b >= 0xd0 && b <= 0xd3)) {
         info->type = UNPACK_INT;
-        info->value = o.type == MSGPACK_OBJECT_NEGATIVE_INTEGER ? static_cast<uint64_t>(o.via.i64) : o.via.u64;
+        info->value =
+            o.type == MSGPACK_OBJECT_NEGATIVE_INTEGER ? static_cast<uint64_t>(o.via.i64) : o.via.u64;
     } else if (b == 0xc0) {
         info->type = UNPACK_NIL;
     } else if (b == 0xc2 || b == 0xc3) {
@@ -315,7 +339,8 @@ std::wstring s2ws(char* text, unsigned long length) {
 
 namespace PTC {
 
-PayloadReader::PayloadReader(const unsigned char* data, long length) : mData(data), mLength(length < 0 ? 0 : length) {}
+PayloadReader::PayloadReader(const unsigned char* data, long length)
+    : mData(data), mLength(length < 0 ? 0 : length) {}
 
 bool PayloadReader::fail(const char* why) {
     if (!mError)

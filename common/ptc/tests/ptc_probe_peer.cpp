@@ -73,7 +73,8 @@ public:
     void sendScalars(int clientID, ProbeDefine::_tagScalars v) override {
         char buf[512];
         snprintf(buf, sizeof buf,
-                 "CALL sendScalars {\"clientID\": %d, \"i32\": %d, \"iShort\": %d, \"u32\": %u, \"u8\": %u, \"u64\": %llu, "
+                 "CALL sendScalars {\"clientID\": %d, \"i32\": %d, \"iShort\": %d, \"u32\": %u, \"u8\": %u, "
+                 "\"u64\": %llu, "
                  "\"flag\": %d, \"flagAsInt\": %d, \"i64\": %lld, \"f\": %.9g, \"d\": %.17g}",
                  clientID, v.i32, v.iShort, v.u32, v.u8, v.u64, v.flag, v.flagAsInt, v.i64, v.f, v.d);
         print(buf);
@@ -88,7 +89,8 @@ public:
     }
     void ping() override { print("CALL ping {}"); }
     void broadcast(int clientID, std::wstring text) override {
-        print("CALL broadcast {\"clientID\": " + std::to_string(clientID) + ", \"text\": " + json(text) + "}");
+        print("CALL broadcast {\"clientID\": " + std::to_string(clientID) + ", \"text\": " + json(text) +
+              "}");
         if (!isEnableID(clientID))
             return;
         for (auto& n : getNotifyClients())

@@ -7,7 +7,9 @@ namespace {
 const char kFileName[] = "/MiscProjDataB.xml";
 }
 
-bool MiscProjData::saveBsxml(std::string folder) { return BSXMLWrite(folder + kFileName, *this) == 0; }
+bool MiscProjData::saveBsxml(std::string folder) {
+    return BSXMLWrite(folder + kFileName, *this) == 0;
+}
 
 bool MiscProjData::loadBsxml(std::string folder) {
     if (BSXMLRead(folder + kFileName, *this) != 0)

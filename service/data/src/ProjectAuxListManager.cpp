@@ -15,13 +15,17 @@ using namespace SceneCommonDefine;
 
 namespace {
 
-bool isMediaPlayer(int type) { return type >= AUX_MEDIAPLAYER_STILL_IMAGE && type <= AUX_MEDIAPLAYER_MOVIE; }
+bool isMediaPlayer(int type) {
+    return type >= AUX_MEDIAPLAYER_STILL_IMAGE && type <= AUX_MEDIAPLAYER_MOVIE;
+}
 
 } // namespace
 
 ProjectAuxListManager::ProjectAuxListManager() : mXmlLoader(new XMLLoader) {}
 
-ProjectAuxListManager::~ProjectAuxListManager() { cleanAux(); }
+ProjectAuxListManager::~ProjectAuxListManager() {
+    cleanAux();
+}
 
 void ProjectAuxListManager::cleanAux() {
     for (ProjectAux* p : mAux)
@@ -39,7 +43,9 @@ bool ProjectAuxListManager::load(std::string path) {
     return true;
 }
 
-bool ProjectAuxListManager::save() { return BSXMLWriteByOldName(mFilePath, *this) == 0; }
+bool ProjectAuxListManager::save() {
+    return BSXMLWriteByOldName(mFilePath, *this) == 0;
+}
 
 ProjectAux* ProjectAuxListManager::getAux(int id) {
     for (ProjectAux* p : mAux)
@@ -48,9 +54,13 @@ ProjectAux* ProjectAuxListManager::getAux(int id) {
     return nullptr;
 }
 
-std::vector<ProjectAux*>* ProjectAuxListManager::getAuxList() { return &mAux; }
+std::vector<ProjectAux*>* ProjectAuxListManager::getAuxList() {
+    return &mAux;
+}
 
-int ProjectAuxListManager::getAuxCount() { return static_cast<int>(mAux.size()); }
+int ProjectAuxListManager::getAuxCount() {
+    return static_cast<int>(mAux.size());
+}
 
 int ProjectAuxListManager::setAddAuxID(ProjectAux* item) {
     const int type = item->getType();
@@ -97,9 +107,13 @@ int ProjectAuxListManager::addAux(ProjectAux* item, int anchorId) {
     return id;
 }
 
-std::string ProjectAuxListManager::getAuxOrder() { return mAuxOrder; }
+std::string ProjectAuxListManager::getAuxOrder() {
+    return mAuxOrder;
+}
 
-void ProjectAuxListManager::setAuxOrder(std::string order) { mAuxOrder = order; }
+void ProjectAuxListManager::setAuxOrder(std::string order) {
+    mAuxOrder = order;
+}
 
 int ProjectAuxListManager::idByPath(const std::wstring& base, const std::wstring& path) {
     for (ProjectAux* p : mAux)

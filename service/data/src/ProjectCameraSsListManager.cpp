@@ -7,7 +7,9 @@
 
 #include <filesystem>
 
-ProjectCameraSsListManager::~ProjectCameraSsListManager() { cleanCamera(); }
+ProjectCameraSsListManager::~ProjectCameraSsListManager() {
+    cleanCamera();
+}
 
 void ProjectCameraSsListManager::cleanCamera() {
     for (ProjectCameraSs* s : mProjectCameraSerializer)
@@ -24,7 +26,9 @@ bool ProjectCameraSsListManager::initialize(std::string path) {
     return code == 0;
 }
 
-bool ProjectCameraSsListManager::save() { return BSXMLWriteByOldName(mFilePath, *this) == 0; }
+bool ProjectCameraSsListManager::save() {
+    return BSXMLWriteByOldName(mFilePath, *this) == 0;
+}
 
 ProjectCameraSs* ProjectCameraSsListManager::getProjectCamera(int uuid, int id) {
     for (ProjectCameraSs* s : mProjectCameraSerializer)
@@ -33,13 +37,23 @@ ProjectCameraSs* ProjectCameraSsListManager::getProjectCamera(int uuid, int id) 
     return nullptr;
 }
 
-bool ProjectCameraSsListManager::deleteSnapShot(int, int) { return true; }
-bool ProjectCameraSsListManager::addSnapShot(ProjectCameraSs*) { return true; }
+bool ProjectCameraSsListManager::deleteSnapShot(int, int) {
+    return true;
+}
+bool ProjectCameraSsListManager::addSnapShot(ProjectCameraSs*) {
+    return true;
+}
 
-int ProjectCameraSsListManager::getProjectCameraCount() { return static_cast<int>(mProjectCameraSerializer.size()); }
-int ProjectCameraSsListManager::getSnapShotCount() { return static_cast<int>(mProjectCameraSerializer.size()); }
+int ProjectCameraSsListManager::getProjectCameraCount() {
+    return static_cast<int>(mProjectCameraSerializer.size());
+}
+int ProjectCameraSsListManager::getSnapShotCount() {
+    return static_cast<int>(mProjectCameraSerializer.size());
+}
 
-std::vector<ProjectCameraSs*>* ProjectCameraSsListManager::getCameraSsList() { return &mProjectCameraSerializer; }
+std::vector<ProjectCameraSs*>* ProjectCameraSsListManager::getCameraSsList() {
+    return &mProjectCameraSerializer;
+}
 
 bool ProjectCameraSsListManager::setProjectCameraAttribute(ProjectCameraInfo_t* info, ProjectCameraSs* s) {
     if (!info || !s)
@@ -52,7 +66,8 @@ bool ProjectCameraSsListManager::setProjectCameraAttribute(ProjectCameraInfo_t* 
     s->setIsEmpty(oldform::toBool(info->isEmpty));
     s->setIsPanTiltEnable(oldform::toBool(info->isPanTiltEnable));
     s->setIsZoomEnable(oldform::toBool(info->isZoomEnable));
-    s->setWhiteBalance(static_cast<CameraCtrl::emWhiteBalance>(CommonFunction::stringToWhiteBalance(info->whiteBalance)));
+    s->setWhiteBalance(
+        static_cast<CameraCtrl::emWhiteBalance>(CommonFunction::stringToWhiteBalance(info->whiteBalance)));
     return true;
 }
 
@@ -73,7 +88,8 @@ bool ProjectCameraSsListManager::loadCameraSnapshot(std::string path) {
     bool first = true;
     do {
         auto attr = [&](const char* name) {
-            return first ? mXmlLoader->getAttribute("cameraSs", name) : mXmlLoader->getNextNodeAttribute(name);
+            return first ? mXmlLoader->getAttribute("cameraSs", name)
+                         : mXmlLoader->getNextNodeAttribute(name);
         };
         ProjectCameraInfo_t info;
         info.uuid = attr("uuid");

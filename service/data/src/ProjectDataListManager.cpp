@@ -40,13 +40,17 @@ std::string makeSibling(const std::string& folder, const std::string& base, cons
     return tmpl;
 }
 
-std::string mb(const std::wstring& text) { return CommonFunction::wstringToStringType(text); }
+std::string mb(const std::wstring& text) {
+    return CommonFunction::wstringToStringType(text);
+}
 
 } // namespace
 
 ProjectDataListManager::ProjectDataListManager() : mPathManager(IPathManagerEx::getInstance()) {}
 
-ProjectDataListManager::~ProjectDataListManager() { cleanMap(); }
+ProjectDataListManager::~ProjectDataListManager() {
+    cleanMap();
+}
 
 void ProjectDataListManager::cleanMap() {
     for (auto& kv : mProjectMap)
@@ -54,7 +58,9 @@ void ProjectDataListManager::cleanMap() {
     mProjectMap.clear();
 }
 
-void ProjectDataListManager::setPMiscProjData(MiscProjData* misc) { mMiscProjData = misc; }
+void ProjectDataListManager::setPMiscProjData(MiscProjData* misc) {
+    mMiscProjData = misc;
+}
 
 bool ProjectDataListManager::initialize(std::wstring path) {
     mXmlLoader = IXMLLoader::getInstance();
@@ -75,7 +81,9 @@ bool ProjectDataListManager::initialize(std::wstring path) {
     return code == 0;
 }
 
-bool ProjectDataListManager::save() { return BSXMLWriteByOldName(mFilePath, *this) == 0; }
+bool ProjectDataListManager::save() {
+    return BSXMLWriteByOldName(mFilePath, *this) == 0;
+}
 
 bool ProjectDataListManager::loadOld(std::string path) {
     if (!mXmlLoader)
@@ -185,8 +193,8 @@ bool ProjectDataListManager::copyFolder(std::wstring source, std::wstring destin
         ok = false;
     }
     if (!ok)
-        LOG_EVENT(std::string("virtual void ProjectDataListManager::copyFolder(std::wstring, std::wstring)"), 441,
-                  std::string("Error in copy proj folder"), 6);
+        LOG_EVENT(std::string("virtual void ProjectDataListManager::copyFolder(std::wstring, std::wstring)"),
+                  441, std::string("Error in copy proj folder"), 6);
     return ok;
 }
 
@@ -275,15 +283,33 @@ ProjectData* ProjectDataListManager::getProjectData(int id) {
     return it == mProjectMap.end() ? nullptr : it->second;
 }
 
-std::map<int, ProjectData*>* ProjectDataListManager::getProjectList() { return &mProjectMap; }
-std::wstring ProjectDataListManager::getDefaultProjectPath() { return mDefaultProjectPath; }
-void ProjectDataListManager::setDefaultProjectPath(std::wstring path) { mDefaultProjectPath = path; }
-std::string ProjectDataListManager::getCurrentProjectID() { return mCurrentProjectID; }
-void ProjectDataListManager::setCurrentProjectID(std::string id) { mCurrentProjectID = id; }
-std::wstring ProjectDataListManager::getCurrentProjectPath() { return mCurrentProjectPath; }
-void ProjectDataListManager::setCurrentProjectPath(std::wstring path) { mCurrentProjectPath = path; }
-std::string ProjectDataListManager::getInputSceneTab() { return mInputSceneTab; }
-int ProjectDataListManager::getCount() { return static_cast<int>(mProjectMap.size()); }
+std::map<int, ProjectData*>* ProjectDataListManager::getProjectList() {
+    return &mProjectMap;
+}
+std::wstring ProjectDataListManager::getDefaultProjectPath() {
+    return mDefaultProjectPath;
+}
+void ProjectDataListManager::setDefaultProjectPath(std::wstring path) {
+    mDefaultProjectPath = path;
+}
+std::string ProjectDataListManager::getCurrentProjectID() {
+    return mCurrentProjectID;
+}
+void ProjectDataListManager::setCurrentProjectID(std::string id) {
+    mCurrentProjectID = id;
+}
+std::wstring ProjectDataListManager::getCurrentProjectPath() {
+    return mCurrentProjectPath;
+}
+void ProjectDataListManager::setCurrentProjectPath(std::wstring path) {
+    mCurrentProjectPath = path;
+}
+std::string ProjectDataListManager::getInputSceneTab() {
+    return mInputSceneTab;
+}
+int ProjectDataListManager::getCount() {
+    return static_cast<int>(mProjectMap.size());
+}
 
 bool ProjectDataListManager::folderTime(int id, struct tm& out) {
     ProjectData* data = getProjectData(id);
@@ -312,12 +338,24 @@ void ProjectDataListManager::getTime(int id) {
     mTime.second = t.tm_sec;
 }
 
-int ProjectDataListManager::getYear(int id) { return getDate(id), mDate.year; }
-int ProjectDataListManager::getMonth(int id) { return getDate(id), mDate.month; }
-int ProjectDataListManager::getDay(int id) { return getDate(id), mDate.day; }
-int ProjectDataListManager::getHour(int id) { return getTime(id), mTime.hour; }
-int ProjectDataListManager::getMinute(int id) { return getTime(id), mTime.minute; }
-int ProjectDataListManager::getSecond(int id) { return getTime(id), mTime.second; }
+int ProjectDataListManager::getYear(int id) {
+    return getDate(id), mDate.year;
+}
+int ProjectDataListManager::getMonth(int id) {
+    return getDate(id), mDate.month;
+}
+int ProjectDataListManager::getDay(int id) {
+    return getDate(id), mDate.day;
+}
+int ProjectDataListManager::getHour(int id) {
+    return getTime(id), mTime.hour;
+}
+int ProjectDataListManager::getMinute(int id) {
+    return getTime(id), mTime.minute;
+}
+int ProjectDataListManager::getSecond(int id) {
+    return getTime(id), mTime.second;
+}
 
 void ProjectDataListManager::reName(int id, std::wstring name) {
     if (ProjectData* data = getProjectData(id))

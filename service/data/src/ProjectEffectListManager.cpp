@@ -7,7 +7,9 @@
 
 using namespace SceneCommonDefine;
 
-ProjectEffectListManager::~ProjectEffectListManager() { cleanEffect(); }
+ProjectEffectListManager::~ProjectEffectListManager() {
+    cleanEffect();
+}
 
 void ProjectEffectListManager::cleanEffect() {
     for (ProjectEffect* e : mEffectVector)
@@ -23,7 +25,9 @@ bool ProjectEffectListManager::load(std::string path) {
     return BSXMLLoadByOldName(mFilePath, *this) == 0;
 }
 
-bool ProjectEffectListManager::save() { return BSXMLWriteByOldName(mFilePath, *this) == 0; }
+bool ProjectEffectListManager::save() {
+    return BSXMLWriteByOldName(mFilePath, *this) == 0;
+}
 
 ProjectEffect* ProjectEffectListManager::getEffect(int id) {
     for (ProjectEffect* e : mEffectVector)
@@ -32,11 +36,19 @@ ProjectEffect* ProjectEffectListManager::getEffect(int id) {
     return nullptr;
 }
 
-bool ProjectEffectListManager::sortEffect() { return true; }
-bool ProjectEffectListManager::addEffect(ProjectEffect*) { return true; }
-bool ProjectEffectListManager::deleteEffect(int) { return true; }
+bool ProjectEffectListManager::sortEffect() {
+    return true;
+}
+bool ProjectEffectListManager::addEffect(ProjectEffect*) {
+    return true;
+}
+bool ProjectEffectListManager::deleteEffect(int) {
+    return true;
+}
 
-int ProjectEffectListManager::getEffectCount() { return static_cast<int>(mEffectVector.size()); }
+int ProjectEffectListManager::getEffectCount() {
+    return static_cast<int>(mEffectVector.size());
+}
 
 EFFECT_EFFECTTYPE ProjectEffectListManager::stringIntoEFFECTTYPE(const std::string& text) {
     if (text == "single")
@@ -47,7 +59,9 @@ EFFECT_EFFECTTYPE ProjectEffectListManager::stringIntoEFFECTTYPE(const std::stri
 }
 
 // Each reader takes one attribute of a child element of the current "effect" element.
-int ProjectEffectListManager::readEffectID() { return oldform::toInt(mXmlLoader->getAttribute("effectAttribute", "ID")); }
+int ProjectEffectListManager::readEffectID() {
+    return oldform::toInt(mXmlLoader->getAttribute("effectAttribute", "ID"));
+}
 std::wstring ProjectEffectListManager::readEffectName() {
     return oldform::toText(mXmlLoader->getAttribute("effectAttribute", "name"));
 }
@@ -61,19 +75,36 @@ std::wstring ProjectEffectListManager::readThumbnailPath() {
     return oldform::toText(mXmlLoader->getAttribute("effectAttribute", "thumbnailPath"));
 }
 EFFECT_SIZE ProjectEffectListManager::readSize() {
-    return static_cast<EFFECT_SIZE>(CommonFunction::stringToSIZE(mXmlLoader->getAttribute("effectAttribute", "size")));
+    return static_cast<EFFECT_SIZE>(
+        CommonFunction::stringToSIZE(mXmlLoader->getAttribute("effectAttribute", "size")));
 }
 EFFECT_EFFECTTYPE ProjectEffectListManager::readType() {
     return stringIntoEFFECTTYPE(mXmlLoader->getAttribute("style", "effectType"));
 }
-bool ProjectEffectListManager::readResize() { return oldform::toBool(mXmlLoader->getAttribute("style", "enableResize")); }
-bool ProjectEffectListManager::readHadEdge() { return oldform::toBool(mXmlLoader->getAttribute("style", "hasEdge")); }
-float ProjectEffectListManager::readPosX1() { return oldform::toFloat(mXmlLoader->getAttribute("PIP1", "defaultPosX")); }
-float ProjectEffectListManager::readPosY1() { return oldform::toFloat(mXmlLoader->getAttribute("PIP1", "defaultPosY")); }
-std::wstring ProjectEffectListManager::readPIP1Path() { return oldform::toText(mXmlLoader->getAttribute("PIP1", "Path")); }
-float ProjectEffectListManager::readPosX2() { return oldform::toFloat(mXmlLoader->getAttribute("PIP2", "defaultPosX")); }
-float ProjectEffectListManager::readPosY2() { return oldform::toFloat(mXmlLoader->getAttribute("PIP2", "defaultPosY")); }
-std::wstring ProjectEffectListManager::readPIP2Path() { return oldform::toText(mXmlLoader->getAttribute("PIP2", "Path")); }
+bool ProjectEffectListManager::readResize() {
+    return oldform::toBool(mXmlLoader->getAttribute("style", "enableResize"));
+}
+bool ProjectEffectListManager::readHadEdge() {
+    return oldform::toBool(mXmlLoader->getAttribute("style", "hasEdge"));
+}
+float ProjectEffectListManager::readPosX1() {
+    return oldform::toFloat(mXmlLoader->getAttribute("PIP1", "defaultPosX"));
+}
+float ProjectEffectListManager::readPosY1() {
+    return oldform::toFloat(mXmlLoader->getAttribute("PIP1", "defaultPosY"));
+}
+std::wstring ProjectEffectListManager::readPIP1Path() {
+    return oldform::toText(mXmlLoader->getAttribute("PIP1", "Path"));
+}
+float ProjectEffectListManager::readPosX2() {
+    return oldform::toFloat(mXmlLoader->getAttribute("PIP2", "defaultPosX"));
+}
+float ProjectEffectListManager::readPosY2() {
+    return oldform::toFloat(mXmlLoader->getAttribute("PIP2", "defaultPosY"));
+}
+std::wstring ProjectEffectListManager::readPIP2Path() {
+    return oldform::toText(mXmlLoader->getAttribute("PIP2", "Path"));
+}
 
 bool ProjectEffectListManager::loadEffectXml(std::string path) {
     if (!mXmlLoader)

@@ -36,7 +36,9 @@ bool isMediaPlayer(int type) {
 
 ProjectInputListManager::ProjectInputListManager() : mXmlLoader(new XMLLoader) {}
 
-ProjectInputListManager::~ProjectInputListManager() { cleanVector(); }
+ProjectInputListManager::~ProjectInputListManager() {
+    cleanVector();
+}
 
 SceneCommonDefine::emCommonInputType ProjectInputListManager::stringIntoInputType(const std::string& text) {
     for (int i = 0; i < kInputTypeCount; ++i)
@@ -66,7 +68,9 @@ bool ProjectInputListManager::load(std::string path) {
     return true;
 }
 
-bool ProjectInputListManager::save() { return BSXMLWriteByOldName(mFilePath, *this) == 0; }
+bool ProjectInputListManager::save() {
+    return BSXMLWriteByOldName(mFilePath, *this) == 0;
+}
 
 ProjectInput* ProjectInputListManager::getInput(int id) {
     for (ProjectInput* p : mInput)
@@ -75,7 +79,9 @@ ProjectInput* ProjectInputListManager::getInput(int id) {
     return nullptr;
 }
 
-std::vector<ProjectInput*>* ProjectInputListManager::getInputList() { return &mInput; }
+std::vector<ProjectInput*>* ProjectInputListManager::getInputList() {
+    return &mInput;
+}
 
 int ProjectInputListManager::setAddInputID(ProjectInput* item) {
     const int type = item->getType();
@@ -129,11 +135,17 @@ bool ProjectInputListManager::deleteInput(int id) {
     return false;
 }
 
-int ProjectInputListManager::getInputCount() { return static_cast<int>(mInput.size()); }
+int ProjectInputListManager::getInputCount() {
+    return static_cast<int>(mInput.size());
+}
 
-std::string ProjectInputListManager::getInputOrder() { return mInputOrder; }
+std::string ProjectInputListManager::getInputOrder() {
+    return mInputOrder;
+}
 
-void ProjectInputListManager::setInputOrder(std::string order) { mInputOrder = order; }
+void ProjectInputListManager::setInputOrder(std::string order) {
+    mInputOrder = order;
+}
 
 int ProjectInputListManager::getRemoveTitleID(const std::wstring& base, const std::wstring& path) {
     for (ProjectInput* p : mInput)

@@ -25,7 +25,9 @@ std::wstring bareName(const std::wstring& path) {
 
 ProjectLogoListManager::ProjectLogoListManager() : mXmlLoader(new XMLLoader) {}
 
-ProjectLogoListManager::~ProjectLogoListManager() { cleanMap(); }
+ProjectLogoListManager::~ProjectLogoListManager() {
+    cleanMap();
+}
 
 void ProjectLogoListManager::cleanMap() {
     for (auto& kv : mLogo)
@@ -80,11 +82,17 @@ bool ProjectLogoListManager::deleteLogo(int id) {
     return ProjectListOrder::remove(mOrder, id);
 }
 
-int ProjectLogoListManager::getCount() { return static_cast<int>(mLogo.size()); }
+int ProjectLogoListManager::getCount() {
+    return static_cast<int>(mLogo.size());
+}
 
-std::string ProjectLogoListManager::getOrder() { return mOrder; }
+std::string ProjectLogoListManager::getOrder() {
+    return mOrder;
+}
 
-void ProjectLogoListManager::setOrder(std::string order) { mOrder = order; }
+void ProjectLogoListManager::setOrder(std::string order) {
+    mOrder = order;
+}
 
 int ProjectLogoListManager::getIDByPath(std::wstring path) {
     const std::wstring wanted = bareName(path);
@@ -94,7 +102,9 @@ int ProjectLogoListManager::getIDByPath(std::wstring path) {
     return -1;
 }
 
-std::map<int, ProjectLogo*>* ProjectLogoListManager::getProjectLogoList() { return &mLogo; }
+std::map<int, ProjectLogo*>* ProjectLogoListManager::getProjectLogoList() {
+    return &mLogo;
+}
 
 int ProjectLogoListManager::findPos(std::string order, std::string idText) {
     return ProjectListOrder::findPos(order, idText);

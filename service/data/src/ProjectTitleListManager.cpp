@@ -15,13 +15,17 @@ using namespace SceneCommonDefine;
 
 namespace {
 
-bool hasKeyValues(int type) { return type == TitleType_input || type == TitleType_colorbar || type == TitleType_black; }
+bool hasKeyValues(int type) {
+    return type == TitleType_input || type == TitleType_colorbar || type == TitleType_black;
+}
 
 } // namespace
 
 ProjectTitleListManager::ProjectTitleListManager() : mXmlLoader(new XMLLoader) {}
 
-ProjectTitleListManager::~ProjectTitleListManager() { cleanMapTitle(); }
+ProjectTitleListManager::~ProjectTitleListManager() {
+    cleanMapTitle();
+}
 
 void ProjectTitleListManager::cleanMapTitle() {
     for (auto& kv : mMapTitle)
@@ -72,7 +76,9 @@ int ProjectTitleListManager::setAddTitleID(ProjectTitle* title) {
     return id;
 }
 
-void ProjectTitleListManager::setTitleOrder(int id, int anchorId) { ProjectListOrder::insert(mstrOrder, id, anchorId); }
+void ProjectTitleListManager::setTitleOrder(int id, int anchorId) {
+    ProjectListOrder::insert(mstrOrder, id, anchorId);
+}
 
 int ProjectTitleListManager::findPos(std::string order, std::string idText) {
     return ProjectListOrder::findPos(order, idText);
@@ -103,11 +109,17 @@ ProjectTitle* ProjectTitleListManager::getTitle(int id) {
     return it == mMapTitle.end() ? nullptr : it->second;
 }
 
-int ProjectTitleListManager::getCount() { return static_cast<int>(mMapTitle.size()); }
+int ProjectTitleListManager::getCount() {
+    return static_cast<int>(mMapTitle.size());
+}
 
-std::string ProjectTitleListManager::getOrder() { return mstrOrder; }
+std::string ProjectTitleListManager::getOrder() {
+    return mstrOrder;
+}
 
-void ProjectTitleListManager::setOrder(std::string order) { mstrOrder = order; }
+void ProjectTitleListManager::setOrder(std::string order) {
+    mstrOrder = order;
+}
 
 bool ProjectTitleListManager::rename(std::wstring name) {
     if (mMapTitle.empty())
@@ -141,7 +153,9 @@ int ProjectTitleListManager::getTitleImageID(std::wstring path) {
     return getRemoveTitleID(true, PathManagerEx::getInstance()->getTitleImagesPath(), path);
 }
 
-std::map<int, ProjectTitle*>* ProjectTitleListManager::getProjectTitleList() { return &mMapTitle; }
+std::map<int, ProjectTitle*>* ProjectTitleListManager::getProjectTitleList() {
+    return &mMapTitle;
+}
 
 void ProjectTitleListManager::filterFileNotFound() {
     std::vector<int> gone;
@@ -186,7 +200,9 @@ void ProjectTitleListManager::readTitleNode(bool first) {
         delete title;
 }
 
-void ProjectTitleListManager::getFirstNode() { readTitleNode(true); }
+void ProjectTitleListManager::getFirstNode() {
+    readTitleNode(true);
+}
 
 void ProjectTitleListManager::getOtherNode() {
     while (mXmlLoader->getNextNode("Title"))

@@ -131,7 +131,9 @@ TEST_F(AuxListTest, OlderFileMigratesAndFiltersMissingFiles) {
 }
 
 TEST_F(AuxListTest, OlderFileWithoutOrderKeepsRecords) {
-    writeFile(oldPath(), "<root><aux ID=\"101\" name=\"a\" type=\"CLEAN\"/><aux ID=\"104\" name=\"b\" type=\"PGM\"/></root>");
+    writeFile(
+        oldPath(),
+        "<root><aux ID=\"101\" name=\"a\" type=\"CLEAN\"/><aux ID=\"104\" name=\"b\" type=\"PGM\"/></root>");
     ProjectAuxListManager list;
     ASSERT_TRUE(list.load(oldPath()));
     EXPECT_EQ(list.getAuxCount(), 2);

@@ -18,13 +18,15 @@ protected:
         return R"(<?xml version="1.0" encoding="utf-8"?><settings>
 <Chromakey1><FRGD1>
   <Chromakey isColorCancel="true" isOnlyView="false" clip="10" gain="20.5" hue="-30" density="90" ccClip="1" ccGain="2" ccLum="3" ccSat="4" ccHue="5" ybLum="6" ybClip="7" ybGain="8"/>
-)" + fg(R"(isCropOn="true" isBorderOn="false" hundleLeft="-50" hundleRight="50" hundleTop="40" hundleButtom="-40" reset="4:3")",
-        R"(isResizer="true" size="75" hundleX="12.5" hundleY="-12.5")") +
+)" +
+               fg(R"(isCropOn="true" isBorderOn="false" hundleLeft="-50" hundleRight="50" hundleTop="40" hundleButtom="-40" reset="4:3")",
+                  R"(isResizer="true" size="75" hundleX="12.5" hundleY="-12.5")") +
                R"(</FRGD1></Chromakey1>
 <Chromakey2><FRGD1>
   <Chromakey isColorCancel="false" isOnlyView="true" clip="1.5"/>
 )" + fg(R"(isCropOn="TRUE" reset="no_choice")", R"(size="20")") +
-               R"(</FRGD1><FRGD2>)" + fg(R"(isCropOn="true" isBorderOn="true" reset="Full")", R"(isResizer="true")") +
+               R"(</FRGD1><FRGD2>)" +
+               fg(R"(isCropOn="true" isBorderOn="true" reset="Full")", R"(isResizer="true")") +
                R"(</FRGD2></Chromakey2></settings>)";
     }
 };
@@ -49,7 +51,7 @@ TEST_F(ChromakeyTest, NewObjectDefaultsAndIndexBounds) {
         int index;
         bool key;
         bool valid;
-    } cases[] = {{-1, true, false}, {0, true, true}, {1, true, true}, {2, true, false},
+    } cases[] = {{-1, true, false},  {0, true, true},  {1, true, true},  {2, true, false},
                  {-1, false, false}, {0, false, true}, {2, false, true}, {3, false, false}};
     for (const auto& c : cases) {
         if (c.key) {
@@ -134,7 +136,8 @@ TEST_F(ChromakeyTest, SavesBesideTheLoadedFileOnly) {
     ck.setClip(1, 42.0f);
     ASSERT_TRUE(ck.save());
     EXPECT_FALSE(exists(bPath()));
-    EXPECT_FALSE(exists("/orvanta/defaultuser/resources/Projects/CurrentProject/ProjectResource/ChromakeySettingB.xml"));
+    EXPECT_FALSE(exists(
+        "/orvanta/defaultuser/resources/Projects/CurrentProject/ProjectResource/ChromakeySettingB.xml"));
     const std::string b = tempRoot.data().string() + "/elsewhere/ChromakeySettingB.xml";
     EXPECT_DOUBLE_EQ(xpNum(b, "//mClip/item[2]"), 42.0);
     // A B file whose array count exceeds the array fails and the older file is read instead.

@@ -35,7 +35,9 @@ protected:
     std::string snapshot() {
         return run("cd '" + tempRoot.data().string() + "' && find . -printf '%p %y %s %T@\\n' | sort");
     }
-    static std::string dateOf(const std::string& path) { return run("date -r '" + path + "' +%Y%m%d | tr -d '\\n'"); }
+    static std::string dateOf(const std::string& path) {
+        return run("date -r '" + path + "' +%Y%m%d | tr -d '\\n'");
+    }
 };
 
 TEST_F(ProjectListTest, FreshSystemStartsEmptyWithAListFile) {
@@ -84,9 +86,14 @@ TEST_F(ProjectListTest, OlderFileMigratesAndRoundTrips) {
 }
 
 TEST_F(ProjectListTest, VersionZeroRecordsGetIdsWhenTwoOrMore) {
-    writeFile(oldPath(), "<r><project ID=\"4\" name=\"a.j4pj\" path=\"a\"/><project ID=\"9\" name=\"b.j4pj\" path=\"b\"/>"
-                         "<project ID=\"12\" name=\"c.j4pj\" path=\"c\"/></r>");
-    { ProjectDataListManager seed; ASSERT_TRUE(seed.initialize(wide(oldPath()))); }
+    writeFile(
+        oldPath(),
+        "<r><project ID=\"4\" name=\"a.j4pj\" path=\"a\"/><project ID=\"9\" name=\"b.j4pj\" path=\"b\"/>"
+        "<project ID=\"12\" name=\"c.j4pj\" path=\"c\"/></r>");
+    {
+        ProjectDataListManager seed;
+        ASSERT_TRUE(seed.initialize(wide(oldPath())));
+    }
     // Rewrite the records as version 0 (no id), the form of older B files.
     std::string b = readFile(bPath());
     const std::string::size_type v = b.find("version=\"1\"");
@@ -110,7 +117,10 @@ TEST_F(ProjectListTest, VersionZeroRecordsGetIdsWhenTwoOrMore) {
     // One version-0 record keeps id 0.
     writeFile(oldPath(), "<r><project ID=\"4\" name=\"a.j4pj\" path=\"a\"/></r>");
     std::filesystem::remove(bPath());
-    { ProjectDataListManager seed; ASSERT_TRUE(seed.initialize(wide(oldPath()))); }
+    {
+        ProjectDataListManager seed;
+        ASSERT_TRUE(seed.initialize(wide(oldPath())));
+    }
     b = readFile(bPath());
     b.replace(b.find("version=\"1\""), 11, "version=\"0\"");
     b.erase(b.find("<mID>"), b.find("</mID>") + 6 - b.find("<mID>"));
@@ -121,7 +131,9 @@ TEST_F(ProjectListTest, VersionZeroRecordsGetIdsWhenTwoOrMore) {
 }
 
 TEST_F(ProjectListTest, NewIdIsTheLowestFree) {
-    writeFile(oldPath(), "<r><project ID=\"1\" path=\"a\"/><project ID=\"2\" path=\"b\"/><project ID=\"4\" path=\"d\"/></r>");
+    writeFile(
+        oldPath(),
+        "<r><project ID=\"1\" path=\"a\"/><project ID=\"2\" path=\"b\"/><project ID=\"4\" path=\"d\"/></r>");
     ProjectDataListManager list;
     ASSERT_TRUE(list.initialize(wide(oldPath())));
     EXPECT_EQ(list.getNewID(), 3);
@@ -216,8 +228,8 @@ TEST_F(ProjectListTest, UnsafeNamesAreRefusedWithoutTouchingTheDisk) {
     writeFile(projects() + "/Factory/keep.txt", "factory");
     writeFile(projects() + "/Editing/keep.txt", "editing");
     const std::string before = snapshot();
-    for (const wchar_t* name : {L"..", L"a/../b", L"", L".", L"CurrentProject", L"Editing", L"Factory", L"x/y",
-                                L"../Projects", L"a\nb"}) {
+    for (const wchar_t* name : {L"..", L"a/../b", L"", L".", L"CurrentProject", L"Editing", L"Factory",
+                                L"x/y", L"../Projects", L"a\nb"}) {
         EXPECT_FALSE(list.saveProject(name, "input")) << "name: " << utf8::ws2sOrReplace(name);
         EXPECT_EQ(snapshot(), before) << "name: " << utf8::ws2sOrReplace(name);
     }
@@ -245,10 +257,15 @@ TEST_F(ProjectListTest, DeleteNeverRemovesFoldersOutsideTheProject) {
                          "<project ID=\"3\" path=\"\"/><project ID=\"4\" path=\"a/../..\"/></r>");
     ProjectDataListManager list;
     ASSERT_TRUE(list.initialize(wide(oldPath())));
-    const std::string before = run("cd '" + tempRoot.data().string() + "' && find . -path ./defaultuser/resources/Projects/ProjectListB.xml -prune -o -print | sort");
+    const std::string before =
+        run("cd '" + tempRoot.data().string() +
+            "' && find . -path ./defaultuser/resources/Projects/ProjectListB.xml -prune -o -print | sort");
     for (int id : {1, 2, 3, 4})
         EXPECT_FALSE(list.deleteProject(id)) << id;
-    EXPECT_EQ(run("cd '" + tempRoot.data().string() + "' && find . -path ./defaultuser/resources/Projects/ProjectListB.xml -prune -o -print | sort"), before);
+    EXPECT_EQ(
+        run("cd '" + tempRoot.data().string() +
+            "' && find . -path ./defaultuser/resources/Projects/ProjectListB.xml -prune -o -print | sort"),
+        before);
     // The bogus entries are gone from the list all the same.
     EXPECT_EQ(list.getCount(), 0);
     EXPECT_EQ(xp(bPath(), "string(//mProjectMap/count)"), "0");

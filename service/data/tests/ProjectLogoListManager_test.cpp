@@ -64,7 +64,7 @@ TEST_F(LogoListTest, PicturesMatchByBareFileName) {
     struct Case {
         const wchar_t* path;
         int id;
-    } cases[] = {{L"/lib/flower.png", 1}, {L"flower", 1}, {L"/x/tree.gif", 3},
+    } cases[] = {{L"/lib/flower.png", 1}, {L"flower", 1},      {L"/x/tree.gif", 3},
                  {L"a.b.png", 4},         {L"Flower.png", -1}, {L"", -1}};
     for (const auto& c : cases)
         EXPECT_EQ(list.getIDByPath(c.path), c.id);

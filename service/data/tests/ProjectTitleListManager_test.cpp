@@ -142,8 +142,10 @@ TEST_F(TitleListTest, OlderFileMigratesWithKeyValuesOnlyForInputs) {
 }
 
 TEST_F(TitleListTest, FileNotFoundAfterSaveIsDroppedOnNextLoad) {
-    writeFile(oldPath(), "<root><Title ID=\"101\" Type=\"image\" Path=\"a\"/><Title ID=\"102\" Type=\"image\" Path=\"b\"/>"
-                         "<TitleOrder Order=\"101,102,#\"/></root>");
+    writeFile(
+        oldPath(),
+        "<root><Title ID=\"101\" Type=\"image\" Path=\"a\"/><Title ID=\"102\" Type=\"image\" Path=\"b\"/>"
+        "<TitleOrder Order=\"101,102,#\"/></root>");
     {
         ProjectTitleListManager list;
         ASSERT_TRUE(list.initialize(wide(oldPath())));
