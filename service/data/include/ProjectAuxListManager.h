@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class OldFormElementCursor;
 class XMLLoader;
 
 // The text form of one "aux" element of the older file.
@@ -62,7 +63,7 @@ public:
 
 private:
     int idByPath(const std::wstring& base, const std::wstring& path);
-    void readAuxNode(bool first);
+    void readAuxNode(const OldFormElementCursor& node);
 
     std::vector<ProjectAux*> mAux;
     std::unique_ptr<XMLLoader> mXmlLoader;

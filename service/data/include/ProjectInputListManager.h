@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class OldFormElementCursor;
 class XMLLoader;
 
 class ProjectInputListManager : public IProjectInputListManager {
@@ -54,7 +55,7 @@ public:
 
 private:
     int getRemoveTitleID(const std::wstring& base, const std::wstring& path);
-    void readInputNode(bool first);
+    void readInputNode(const OldFormElementCursor& node);
 
     std::unique_ptr<XMLLoader> mXmlLoader;
     std::string mInputOrder;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class OldFormElementCursor;
 class XMLLoader;
 
 class ProjectLogoListManager : public IProjectLogoListManager {
@@ -47,7 +48,7 @@ public:
     }
 
 private:
-    void readLogoNode(bool first);
+    void readLogoNode(const OldFormElementCursor& node);
 
     std::wstring mFilePath;
     std::map<int, ProjectLogo*> mLogo;

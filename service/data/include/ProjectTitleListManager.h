@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+class OldFormElementCursor;
 class XMLLoader;
 
 class ProjectTitleListManager : public IProjectTitleListManager {
@@ -57,12 +58,13 @@ public:
     }
 
 private:
-    void readTitleNode(bool first);
+    void readTitleNode(const OldFormElementCursor& node);
 
     std::wstring mFilePath;
     std::unique_ptr<XMLLoader> mXmlLoader;
     std::string mstrOrder;
     std::map<int, ProjectTitle*> mMapTitle;
+    OldFormElementCursor* mCursor = nullptr; // the older file's "Title" run while loadXml reads it
 };
 
 inline bool BSXMLReadOldForm(ProjectTitleListManager& list, const std::string&) {

@@ -3,8 +3,10 @@
 #include "ProjectAuxListManager.h"
 
 #include "CommonFunction.h"
+#include "OldFormElementCursor.h"
 #include "OldFormValues.h"
 #include "PathManagerEx.h"
+#include "ProjectListItems.h"
 #include "ProjectListOrder.h"
 #include "XMLLoader.h"
 
@@ -28,19 +30,13 @@ ProjectAuxListManager::~ProjectAuxListManager() {
 }
 
 void ProjectAuxListManager::cleanAux() {
-    for (ProjectAux* p : mAux)
-        delete p;
-    mAux.clear();
+    projectlist::freeAll(mAux);
 }
 
 bool ProjectAuxListManager::load(std::string path) {
     cleanAux();
     mFilePath = path;
-    if (BSXMLLoadByOldName(mFilePath, *this) != 0)
-        return false;
-    filterFileNotFound();
-    save();
-    return true;
+    return projectlist::loadFiltered(*this, mFilePath);
 }
 
 bool ProjectAuxListManager::save() {
@@ -48,10 +44,7 @@ bool ProjectAuxListManager::save() {
 }
 
 ProjectAux* ProjectAuxListManager::getAux(int id) {
-    for (ProjectAux* p : mAux)
-        if (p->getID() == id)
-            return p;
-    return nullptr;
+    return projectlist::find(mAux, id);
 }
 
 std::vector<ProjectAux*>* ProjectAuxListManager::getAuxList() {
@@ -116,10 +109,7 @@ void ProjectAuxListManager::setAuxOrder(std::string order) {
 }
 
 int ProjectAuxListManager::idByPath(const std::wstring& base, const std::wstring& path) {
-    for (ProjectAux* p : mAux)
-        if (base + L"/" + p->getPath() == path)
-            return p->getID();
-    return -1;
+    return projectlist::idByLibraryPath(mAux, base, path);
 }
 
 int ProjectAuxListManager::getResourceIDByPath(std::wstring path) {
@@ -131,30 +121,18 @@ int ProjectAuxListManager::getImageIDByPath(std::wstring path) {
 }
 
 bool ProjectAuxListManager::deleteAux(int id) {
-    for (auto it = mAux.begin(); it != mAux.end(); ++it) {
-        if ((*it)->getID() != id)
-            continue;
-        delete *it;
-        mAux.erase(it);
-        return ProjectListOrder::remove(mAuxOrder, id);
-    }
-    return false;
+    return projectlist::erase(mAux, mAuxOrder, id);
 }
 
 void ProjectAuxListManager::filterFileNotFound() {
-    std::vector<int> gone;
-    for (ProjectAux* p : mAux) {
-        if (p->getPath() != L".FileNotFound")
-            continue;
-        if (isMediaPlayer(p->getType())) {
-            p->setPath(L"");
-            p->setType(AUX_MEDIAPLAYER_MOVIE);
-        } else {
-            gone.push_back(p->getID());
-        }
-    }
-    for (int id : gone)
-        deleteAux(id);
+    // Media-player sources stay, as empty movie sources.
+    projectlist::dropFileNotFound(mAux, mAuxOrder, [](ProjectAux& p) {
+        if (!isMediaPlayer(p.getType()))
+            return false;
+        p.setPath(L"");
+        p.setType(AUX_MEDIAPLAYER_MOVIE);
+        return true;
+    });
 }
 
 bool ProjectAuxListManager::setAuxAttribute(ProjectAuxInfo_t* info, ProjectAux* aux) {
@@ -171,10 +149,8 @@ bool ProjectAuxListManager::setAuxAttribute(ProjectAuxInfo_t* info, ProjectAux* 
     return true;
 }
 
-void ProjectAuxListManager::readAuxNode(bool first) {
-    auto attr = [&](const char* name) {
-        return first ? mXmlLoader->getAttribute("aux", name) : mXmlLoader->getNextNodeAttribute(name);
-    };
+void ProjectAuxListManager::readAuxNode(const OldFormElementCursor& node) {
+    auto attr = [&](const char* name) { return node.attr(name); };
     ProjectAuxInfo_t info;
     info.ID = attr("ID");
     info.name = attr("name");
@@ -197,12 +173,11 @@ bool ProjectAuxListManager::loadAuxXml(std::string path) {
             mXmlLoader->createEmptyXML(path);
         return false;
     }
-    mXmlLoader->selectRootNode();
-    if (mXmlLoader->selectNode("aux")) {
-        mXmlLoader->selectRootNode();
-        readAuxNode(true);
-        while (mXmlLoader->getNextNode("aux"))
-            readAuxNode(false);
+    OldFormElementCursor node(*mXmlLoader, "aux");
+    if (node.found()) {
+        do
+            readAuxNode(node);
+        while (node.next());
     }
     mXmlLoader->selectRootNode();
     mAuxOrder = mXmlLoader->getAttribute("auxOrder", "order");

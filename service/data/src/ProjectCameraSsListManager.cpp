@@ -3,7 +3,9 @@
 
 #include "CommonFunction.h"
 #include "IXMLLoader.h"
+#include "OldFormElementCursor.h"
 #include "OldFormValues.h"
+#include "ProjectListItems.h"
 
 #include <filesystem>
 
@@ -12,9 +14,7 @@ ProjectCameraSsListManager::~ProjectCameraSsListManager() {
 }
 
 void ProjectCameraSsListManager::cleanCamera() {
-    for (ProjectCameraSs* s : mProjectCameraSerializer)
-        delete s;
-    mProjectCameraSerializer.clear();
+    projectlist::freeAll(mProjectCameraSerializer);
 }
 
 bool ProjectCameraSsListManager::initialize(std::string path) {
@@ -81,16 +81,11 @@ bool ProjectCameraSsListManager::loadCameraSnapshot(std::string path) {
             mXmlLoader->createEmptyXML(path);
         return true;
     }
-    mXmlLoader->selectRootNode();
-    if (!mXmlLoader->selectNode("cameraSs"))
+    OldFormElementCursor node(*mXmlLoader, "cameraSs");
+    if (!node.found())
         return true;
-    mXmlLoader->selectRootNode();
-    bool first = true;
     do {
-        auto attr = [&](const char* name) {
-            return first ? mXmlLoader->getAttribute("cameraSs", name)
-                         : mXmlLoader->getNextNodeAttribute(name);
-        };
+        auto attr = [&](const char* name) { return node.attr(name); };
         ProjectCameraInfo_t info;
         info.uuid = attr("uuid");
         info.id = attr("id");
@@ -104,7 +99,6 @@ bool ProjectCameraSsListManager::loadCameraSnapshot(std::string path) {
         auto* s = new ProjectCameraSs;
         setProjectCameraAttribute(&info, s);
         mProjectCameraSerializer.push_back(s);
-        first = false;
-    } while (mXmlLoader->getNextNode("cameraSs"));
+    } while (node.next());
     return true;
 }

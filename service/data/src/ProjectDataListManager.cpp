@@ -8,8 +8,10 @@
 #include "IPathManagerEx.h"
 #include "IXMLLoader.h"
 #include "MiscProjData.h"
+#include "OldFormElementCursor.h"
 #include "OldFormValues.h"
 #include "PathGuard.h"
+#include "ProjectListItems.h"
 #include "Utf8.h"
 
 #include <cerrno>
@@ -53,9 +55,7 @@ ProjectDataListManager::~ProjectDataListManager() {
 }
 
 void ProjectDataListManager::cleanMap() {
-    for (auto& kv : mProjectMap)
-        delete kv.second;
-    mProjectMap.clear();
+    projectlist::freeAll(mProjectMap);
 }
 
 void ProjectDataListManager::setPMiscProjData(MiscProjData* misc) {
@@ -95,14 +95,11 @@ bool ProjectDataListManager::loadOld(std::string path) {
     mInputSceneTab = mXmlLoader->getAttribute("DefaultProject", "inputSceneTab");
     mCurrentProjectID = mXmlLoader->getAttribute("CurrentProject", "ID");
     mCurrentProjectPath = oldform::toText(mXmlLoader->getAttribute("CurrentProject", "path"));
-    if (!mXmlLoader->selectNode("project"))
+    OldFormElementCursor node(*mXmlLoader, "project");
+    if (!node.found())
         return true;
-    mXmlLoader->selectRootNode();
-    bool first = true;
     do {
-        auto attr = [&](const char* name) {
-            return first ? mXmlLoader->getAttribute("project", name) : mXmlLoader->getNextNodeAttribute(name);
-        };
+        auto attr = [&](const char* name) { return node.attr(name); };
         auto* data = new ProjectData;
         data->setID(oldform::toInt(attr("ID")));
         data->setProjectName(oldform::toText(attr("name")));
@@ -112,8 +109,7 @@ bool ProjectDataListManager::loadOld(std::string path) {
         data->setInputSceneTab(attr("inputSceneTab"));
         if (!mProjectMap.emplace(data->getID(), data).second)
             delete data;
-        first = false;
-    } while (mXmlLoader->getNextNode("project"));
+    } while (node.next());
     return true;
 }
 
@@ -279,8 +275,7 @@ bool ProjectDataListManager::saveProject(std::wstring name, std::string inputSce
 }
 
 ProjectData* ProjectDataListManager::getProjectData(int id) {
-    auto it = mProjectMap.find(id);
-    return it == mProjectMap.end() ? nullptr : it->second;
+    return projectlist::find(mProjectMap, id);
 }
 
 std::map<int, ProjectData*>* ProjectDataListManager::getProjectList() {

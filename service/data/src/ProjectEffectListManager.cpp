@@ -4,6 +4,7 @@
 #include "CommonFunction.h"
 #include "IXMLLoader.h"
 #include "OldFormValues.h"
+#include "ProjectListItems.h"
 
 using namespace SceneCommonDefine;
 
@@ -12,9 +13,7 @@ ProjectEffectListManager::~ProjectEffectListManager() {
 }
 
 void ProjectEffectListManager::cleanEffect() {
-    for (ProjectEffect* e : mEffectVector)
-        delete e;
-    mEffectVector.clear();
+    projectlist::freeAll(mEffectVector);
 }
 
 bool ProjectEffectListManager::load(std::string path) {
@@ -30,10 +29,7 @@ bool ProjectEffectListManager::save() {
 }
 
 ProjectEffect* ProjectEffectListManager::getEffect(int id) {
-    for (ProjectEffect* e : mEffectVector)
-        if (e->getID() == id)
-            return e;
-    return nullptr;
+    return projectlist::find(mEffectVector, id);
 }
 
 bool ProjectEffectListManager::sortEffect() {

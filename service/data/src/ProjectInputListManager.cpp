@@ -3,8 +3,10 @@
 #include "ProjectInputListManager.h"
 
 #include "CommonFunction.h"
+#include "OldFormElementCursor.h"
 #include "OldFormValues.h"
 #include "PathManagerEx.h"
+#include "ProjectListItems.h"
 #include "ProjectListOrder.h"
 #include "XMLLoader.h"
 
@@ -53,19 +55,13 @@ std::string ProjectInputListManager::inputTypeIntoString(SceneCommonDefine::emCo
 }
 
 void ProjectInputListManager::cleanVector() {
-    for (ProjectInput* p : mInput)
-        delete p;
-    mInput.clear();
+    projectlist::freeAll(mInput);
 }
 
 bool ProjectInputListManager::load(std::string path) {
     cleanVector();
     mFilePath = path;
-    if (BSXMLLoadByOldName(mFilePath, *this) != 0)
-        return false;
-    filterFileNotFound();
-    save();
-    return true;
+    return projectlist::loadFiltered(*this, mFilePath);
 }
 
 bool ProjectInputListManager::save() {
@@ -73,10 +69,7 @@ bool ProjectInputListManager::save() {
 }
 
 ProjectInput* ProjectInputListManager::getInput(int id) {
-    for (ProjectInput* p : mInput)
-        if (p->getID() == id)
-            return p;
-    return nullptr;
+    return projectlist::find(mInput, id);
 }
 
 std::vector<ProjectInput*>* ProjectInputListManager::getInputList() {
@@ -125,14 +118,7 @@ int ProjectInputListManager::addInput(ProjectInput* item, int anchorId) {
 }
 
 bool ProjectInputListManager::deleteInput(int id) {
-    for (auto it = mInput.begin(); it != mInput.end(); ++it) {
-        if ((*it)->getID() != id)
-            continue;
-        delete *it;
-        mInput.erase(it);
-        return ProjectListOrder::remove(mInputOrder, id);
-    }
-    return false;
+    return projectlist::erase(mInput, mInputOrder, id);
 }
 
 int ProjectInputListManager::getInputCount() {
@@ -148,10 +134,7 @@ void ProjectInputListManager::setInputOrder(std::string order) {
 }
 
 int ProjectInputListManager::getRemoveTitleID(const std::wstring& base, const std::wstring& path) {
-    for (ProjectInput* p : mInput)
-        if (base + L"/" + p->getPath() == path)
-            return p->getID();
-    return -1;
+    return projectlist::idByLibraryPath(mInput, base, path);
 }
 
 int ProjectInputListManager::getTitleResoucreID(std::wstring path) {
@@ -167,26 +150,18 @@ int ProjectInputListManager::getTitleImageID(std::wstring path) {
 }
 
 void ProjectInputListManager::filterFileNotFound() {
-    std::vector<int> gone;
-    for (ProjectInput* p : mInput) {
-        if (p->getPath() != L".FileNotFound")
-            continue;
-        if (isMediaPlayer(p->getType())) {
-            p->setPath(L"");
-            p->setType(SceneCommonDefine::COMMON_INPUT_MEDIAPLAYER_MOVIE);
-        } else {
-            gone.push_back(p->getID());
-        }
-    }
-    for (int id : gone)
-        deleteInput(id);
+    // Media-player sources stay, as empty movie sources.
+    projectlist::dropFileNotFound(mInput, mInputOrder, [](ProjectInput& p) {
+        if (!isMediaPlayer(p.getType()))
+            return false;
+        p.setPath(L"");
+        p.setType(SceneCommonDefine::COMMON_INPUT_MEDIAPLAYER_MOVIE);
+        return true;
+    });
 }
 
-// Reads one "input" element: the first one (by element name) or the one under the cursor.
-void ProjectInputListManager::readInputNode(bool first) {
-    auto attr = [&](const char* name) {
-        return first ? mXmlLoader->getAttribute("input", name) : mXmlLoader->getNextNodeAttribute(name);
-    };
+void ProjectInputListManager::readInputNode(const OldFormElementCursor& node) {
+    auto attr = [&](const char* name) { return node.attr(name); };
     auto* item = new ProjectInput;
     item->setID(oldform::toInt(attr("ID")));
     item->setName(oldform::toText(attr("name")));
@@ -220,12 +195,12 @@ bool ProjectInputListManager::loadOld(std::string path) {
         return true;
     mXmlLoader->selectRootNode();
     mInputOrder = mXmlLoader->getAttribute("inputOrder", "order");
-    if (!mXmlLoader->selectNode("input"))
+    OldFormElementCursor node(*mXmlLoader, "input");
+    if (!node.found())
         return true;
-    mXmlLoader->selectRootNode();
-    readInputNode(true);
-    while (mXmlLoader->getNextNode("input"))
-        readInputNode(false);
+    do
+        readInputNode(node);
+    while (node.next());
     filterFileNotFound();
     return true;
 }

@@ -3,7 +3,9 @@
 #include "ProjectLogoListManager.h"
 
 #include "CommonFunction.h"
+#include "OldFormElementCursor.h"
 #include "OldFormValues.h"
+#include "ProjectListItems.h"
 #include "ProjectListOrder.h"
 #include "XMLLoader.h"
 
@@ -30,24 +32,17 @@ ProjectLogoListManager::~ProjectLogoListManager() {
 }
 
 void ProjectLogoListManager::cleanMap() {
-    for (auto& kv : mLogo)
-        delete kv.second;
-    mLogo.clear();
+    projectlist::freeAll(mLogo);
 }
 
 bool ProjectLogoListManager::initialize(std::wstring path) {
     cleanMap();
     mFilePath = path;
-    if (BSXMLLoadByOldName(CommonFunction::wstringToStringType(path), *this) != 0)
-        return false;
-    filterFileNotFound();
-    save();
-    return true;
+    return projectlist::loadFiltered(*this, CommonFunction::wstringToStringType(path));
 }
 
 ProjectLogo* ProjectLogoListManager::getLogo(int id) {
-    auto it = mLogo.find(id);
-    return it == mLogo.end() ? nullptr : it->second;
+    return projectlist::find(mLogo, id);
 }
 
 bool ProjectLogoListManager::save() {
@@ -74,12 +69,7 @@ int ProjectLogoListManager::add(ProjectLogo* logo, int anchorId) {
 }
 
 bool ProjectLogoListManager::deleteLogo(int id) {
-    auto it = mLogo.find(id);
-    if (it == mLogo.end())
-        return false;
-    delete it->second;
-    mLogo.erase(it);
-    return ProjectListOrder::remove(mOrder, id);
+    return projectlist::erase(mLogo, mOrder, id);
 }
 
 int ProjectLogoListManager::getCount() {
@@ -111,18 +101,11 @@ int ProjectLogoListManager::findPos(std::string order, std::string idText) {
 }
 
 void ProjectLogoListManager::filterFileNotFound() {
-    std::vector<int> gone;
-    for (auto& kv : mLogo)
-        if (kv.second->getPath() == L".FileNotFound")
-            gone.push_back(kv.first);
-    for (int id : gone)
-        deleteLogo(id);
+    projectlist::dropFileNotFound(mLogo, mOrder, [](ProjectLogo&) { return false; });
 }
 
-void ProjectLogoListManager::readLogoNode(bool first) {
-    auto attr = [&](const char* name) {
-        return first ? mXmlLoader->getAttribute("Logo", name) : mXmlLoader->getNextNodeAttribute(name);
-    };
+void ProjectLogoListManager::readLogoNode(const OldFormElementCursor& node) {
+    auto attr = [&](const char* name) { return node.attr(name); };
     auto* logo = new ProjectLogo;
     logo->setID(oldform::toInt(attr("ID")));
     logo->setName(oldform::toText(attr("name")));
@@ -136,12 +119,11 @@ void ProjectLogoListManager::readLogoNode(bool first) {
 bool ProjectLogoListManager::loadOld(std::string path) {
     if (!mXmlLoader->load(path))
         return false;
-    mXmlLoader->selectRootNode();
-    if (mXmlLoader->selectNode("Logo")) {
-        mXmlLoader->selectRootNode();
-        readLogoNode(true);
-        while (mXmlLoader->getNextNode("Logo"))
-            readLogoNode(false);
+    OldFormElementCursor node(*mXmlLoader, "Logo");
+    if (node.found()) {
+        do
+            readLogoNode(node);
+        while (node.next());
     }
     mXmlLoader->selectRootNode();
     mOrder = mXmlLoader->getAttribute("sort", "sort");

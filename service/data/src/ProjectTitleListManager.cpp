@@ -3,8 +3,10 @@
 #include "ProjectTitleListManager.h"
 
 #include "CommonFunction.h"
+#include "OldFormElementCursor.h"
 #include "OldFormValues.h"
 #include "PathManagerEx.h"
+#include "ProjectListItems.h"
 #include "ProjectListOrder.h"
 #include "XMLLoader.h"
 
@@ -28,9 +30,7 @@ ProjectTitleListManager::~ProjectTitleListManager() {
 }
 
 void ProjectTitleListManager::cleanMapTitle() {
-    for (auto& kv : mMapTitle)
-        delete kv.second;
-    mMapTitle.clear();
+    projectlist::freeAll(mMapTitle);
 }
 
 bool ProjectTitleListManager::initialize(std::wstring path) {
@@ -38,11 +38,7 @@ bool ProjectTitleListManager::initialize(std::wstring path) {
     if (!mXmlLoader)
         return false;
     mFilePath = path;
-    if (BSXMLLoadByOldName(CommonFunction::wstringToStringType(path), *this) != 0)
-        return false;
-    filterFileNotFound();
-    save();
-    return true;
+    return projectlist::loadFiltered(*this, CommonFunction::wstringToStringType(path));
 }
 
 bool ProjectTitleListManager::save() {
@@ -96,17 +92,11 @@ int ProjectTitleListManager::add(ProjectTitle* title, int anchorId) {
 }
 
 bool ProjectTitleListManager::deleteTitle(int id) {
-    auto it = mMapTitle.find(id);
-    if (it == mMapTitle.end())
-        return false;
-    delete it->second;
-    mMapTitle.erase(it);
-    return ProjectListOrder::remove(mstrOrder, id);
+    return projectlist::erase(mMapTitle, mstrOrder, id);
 }
 
 ProjectTitle* ProjectTitleListManager::getTitle(int id) {
-    auto it = mMapTitle.find(id);
-    return it == mMapTitle.end() ? nullptr : it->second;
+    return projectlist::find(mMapTitle, id);
 }
 
 int ProjectTitleListManager::getCount() {
@@ -135,10 +125,7 @@ bool ProjectTitleListManager::rename(std::wstring name) {
 }
 
 int ProjectTitleListManager::getRemoveTitleID(bool, std::wstring base, std::wstring path) {
-    for (auto& kv : mMapTitle)
-        if (base + L"/" + kv.second->getPath() == path)
-            return kv.first;
-    return -1;
+    return projectlist::idByLibraryPath(mMapTitle, base, path);
 }
 
 int ProjectTitleListManager::getTitleResoucreID(std::wstring path) {
@@ -158,12 +145,7 @@ std::map<int, ProjectTitle*>* ProjectTitleListManager::getProjectTitleList() {
 }
 
 void ProjectTitleListManager::filterFileNotFound() {
-    std::vector<int> gone;
-    for (auto& kv : mMapTitle)
-        if (kv.second->getPath() == L".FileNotFound")
-            gone.push_back(kv.first);
-    for (int id : gone)
-        deleteTitle(id);
+    projectlist::dropFileNotFound(mMapTitle, mstrOrder, [](ProjectTitle&) { return false; });
 }
 
 emTitleType ProjectTitleListManager::stringIntoEnTitleType(const std::string& text) {
@@ -181,10 +163,8 @@ emTitleType ProjectTitleListManager::stringIntoEnTitleType(const std::string& te
     return TitleType_unknow;
 }
 
-void ProjectTitleListManager::readTitleNode(bool first) {
-    auto attr = [&](const char* name) {
-        return first ? mXmlLoader->getAttribute("Title", name) : mXmlLoader->getNextNodeAttribute(name);
-    };
+void ProjectTitleListManager::readTitleNode(const OldFormElementCursor& node) {
+    auto attr = [&](const char* name) { return node.attr(name); };
     auto* title = new ProjectTitle;
     title->setID(oldform::toInt(attr("ID")));
     title->setName(oldform::toText(attr("Name")));
@@ -201,12 +181,13 @@ void ProjectTitleListManager::readTitleNode(bool first) {
 }
 
 void ProjectTitleListManager::getFirstNode() {
-    readTitleNode(true);
+    if (mCursor && mCursor->found())
+        readTitleNode(*mCursor);
 }
 
 void ProjectTitleListManager::getOtherNode() {
-    while (mXmlLoader->getNextNode("Title"))
-        readTitleNode(false);
+    while (mCursor && mCursor->next())
+        readTitleNode(*mCursor);
 }
 
 bool ProjectTitleListManager::loadXml() {
@@ -216,10 +197,10 @@ bool ProjectTitleListManager::loadXml() {
     }
     mXmlLoader->selectRootNode();
     mstrOrder = mXmlLoader->getAttribute("TitleOrder", "Order");
-    if (!mXmlLoader->selectNode("Title"))
-        return true;
-    mXmlLoader->selectRootNode();
+    OldFormElementCursor node(*mXmlLoader, "Title");
+    mCursor = &node;
     getFirstNode();
     getOtherNode();
+    mCursor = nullptr;
     return true;
 }
