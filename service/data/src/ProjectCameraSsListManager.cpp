@@ -72,8 +72,7 @@ bool ProjectCameraSsListManager::setProjectCameraAttribute(ProjectCameraInfo_t* 
 }
 
 bool ProjectCameraSsListManager::loadCameraSnapshot(std::string path) {
-    if (!mXmlLoader)
-        mXmlLoader = IXMLLoader::getInstance();
+    mXmlLoader = IXMLLoader::getInstance(); // the shared loader may have been rebuilt since
     if (!mXmlLoader->load(path)) {
         CommonFunction::createDir(path);
         std::error_code ec;

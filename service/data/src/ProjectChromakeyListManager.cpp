@@ -245,6 +245,7 @@ bool ProjectChromakeyListManager::getChromakey2Attribute() {
 }
 
 bool ProjectChromakeyListManager::loadOld(std::string path) {
+    mXmlLoader = IXMLLoader::getInstance(); // the shared loader may have been rebuilt since
     if (!mXmlLoader->load(path))
         return false;
     const bool first = getChromakey1Attribute();

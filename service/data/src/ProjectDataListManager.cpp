@@ -86,8 +86,7 @@ bool ProjectDataListManager::save() {
 }
 
 bool ProjectDataListManager::loadOld(std::string path) {
-    if (!mXmlLoader)
-        mXmlLoader = IXMLLoader::getInstance();
+    mXmlLoader = IXMLLoader::getInstance(); // the shared loader may have been rebuilt since
     if (!mXmlLoader->load(path))
         return true;
     mXmlLoader->selectRootNode();
@@ -114,6 +113,7 @@ bool ProjectDataListManager::loadOld(std::string path) {
 }
 
 std::string ProjectDataListManager::projectsFolder() {
+    mPathManager = IPathManagerEx::getInstance();
     return mPathManager ? mb(mPathManager->getProjectsPath()) : std::string();
 }
 
@@ -209,6 +209,12 @@ bool ProjectDataListManager::saveProject(std::wstring name, std::string inputSce
     const std::string working = projects + "/" + kWorkingFolder;
     const std::string dest = projects + "/" + nameMb;
     ProjectData* found = getProjectByName(name);
+    // A project renamed for display still owns its folder: saving into that folder updates that
+    // project instead of adding a second entry on the same folder (deleting one would take the
+    // other's files).
+    for (auto it = mProjectMap.begin(); !found && it != mProjectMap.end(); ++it)
+        if (it->second->getProjectPath() == name)
+            found = it->second;
 
     if (!saveMisc())
         return false;
@@ -308,10 +314,11 @@ int ProjectDataListManager::getCount() {
 
 bool ProjectDataListManager::folderTime(int id, struct tm& out) {
     ProjectData* data = getProjectData(id);
-    if (!data || !mPathManager)
+    const std::string projects = projectsFolder();
+    if (!data || projects.empty())
         return false;
     struct stat st;
-    const std::string folder = projectsFolder() + "/" + mb(data->getProjectPath());
+    const std::string folder = projects + "/" + mb(data->getProjectPath());
     return stat(folder.c_str(), &st) == 0 && localtime_r(&st.st_mtime, &out);
 }
 
@@ -359,7 +366,7 @@ void ProjectDataListManager::reName(int id, std::wstring name) {
 
 bool ProjectDataListManager::deleteProject(int id) {
     auto it = mProjectMap.find(id);
-    if (it == mProjectMap.end() || !mPathManager)
+    if (it == mProjectMap.end() || projectsFolder().empty())
         return false;
     const std::wstring folderName = it->second->getProjectPath();
     delete it->second;

@@ -103,8 +103,7 @@ std::wstring ProjectEffectListManager::readPIP2Path() {
 }
 
 bool ProjectEffectListManager::loadEffectXml(std::string path) {
-    if (!mXmlLoader)
-        mXmlLoader = IXMLLoader::getInstance();
+    mXmlLoader = IXMLLoader::getInstance(); // the shared loader may have been rebuilt since
     if (!mXmlLoader->load(path))
         return false;
     mXmlLoader->selectRootNode();

@@ -300,3 +300,17 @@ TEST_F(ProjectListTest, DatesRenameAndLookups) {
     EXPECT_EQ(list.getProjectByName(L"Dated"), nullptr);
     EXPECT_EQ(list.getProjectByName(L"Renamed"), nullptr); // names are matched with ".j4pj" added
 }
+
+TEST_F(ProjectListTest, SavingIntoARenamedProjectsFolderUpdatesThatProject) {
+    ProjectDataListManager list;
+    ASSERT_TRUE(list.initialize(wide(oldPath())));
+    ASSERT_TRUE(list.saveProject(L"Show", "input"));
+    const int id = list.getProjectByName(L"Show")->getID();
+    list.reName(id, L"Concert");
+    writeFile(working() + "/Scenes/new.txt", "new");
+    ASSERT_TRUE(list.saveProject(L"Show", "scene"));
+    ASSERT_EQ(list.getCount(), 1);
+    EXPECT_EQ(list.getProjectData(id)->getProjectPath(), L"Show");
+    EXPECT_EQ(list.getProjectData(id)->getInputSceneTab(), "scene");
+    EXPECT_TRUE(sameTree(working(), projects() + "/Show"));
+}
