@@ -114,7 +114,8 @@ static int find_holding_mount(const char *path, mtab_t **tab, const mtab_t **hit
     return n;
 }
 
-ssize_t j4sys_fs_devname(const char *path, char *devname, size_t size)
+/* Device (want_dev) or type of the mount that holds path. */
+static ssize_t holding_field(const char *path, char *buf, size_t size, int want_dev)
 {
     mtab_t *tab = NULL;
     const mtab_t *hit;
@@ -127,12 +128,19 @@ ssize_t j4sys_fs_devname(const char *path, char *devname, size_t size)
         return r;
     if (!hit)
         r = 0;
+    else if (!want_dev)
+        r = copy_out(buf, size, hit->type);
     else if (hit->devname[0] == '/')
-        r = j4sys_expand_path(devname, hit->devname, size);
+        r = j4sys_expand_path(buf, hit->devname, size);
     else
-        r = copy_out(devname, size, hit->devname);
+        r = copy_out(buf, size, hit->devname);
     free(tab);
     return r;
+}
+
+ssize_t j4sys_fs_devname(const char *path, char *devname, size_t size)
+{
+    return holding_field(path, devname, size, 1);
 }
 
 ssize_t j4sys_fs_devname_byid(const char *path, char *devname, size_t size)
@@ -196,18 +204,7 @@ ssize_t j4sys_fs_devname_byid(const char *path, char *devname, size_t size)
 
 ssize_t j4sys_fs_type_path(const char *path, char *type, size_t size)
 {
-    mtab_t *tab = NULL;
-    const mtab_t *hit;
-    ssize_t r;
-
-    if (!path)
-        return -EFAULT;
-    r = find_holding_mount(path, &tab, &hit);
-    if (r < 0)
-        return r;
-    r = hit ? copy_out(type, size, hit->type) : 0;
-    free(tab);
-    return r;
+    return holding_field(path, type, size, 0);
 }
 
 ssize_t j4sys_fs_type(const char *mount_point, char *type, size_t size)

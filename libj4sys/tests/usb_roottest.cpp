@@ -4,6 +4,7 @@
 // shell fallback). Results are checked with blkid, fsck.fat, sfdisk and findmnt.
 #include "LogCapture.h"
 #include "ShellRead.h"
+#include "UsbRecord.h"
 #include "j4sys.h"
 #include "j4sys_fs.h"
 #include "j4sys_usb.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <linux/loop.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -115,7 +117,15 @@ protected:
         work_ = tmpl;
 
         // The by-id folder belongs to the device manager; where there is none, an empty folder is
-        // made for the private tmpfs to sit on and removed again afterwards.
+        // made for the private tmpfs to sit on and removed again afterwards. Removing it would drop
+        // the tmpfs of another run of these tests (in its own namespace) with it, so runs from
+        // several build trees on one machine take turns.
+        lock_ = open("/run/lock/orvanta-usb-roottest.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (lock_ < 0)
+            lock_ = open("/tmp/orvanta-usb-roottest.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        ASSERT_GE(lock_, 0) << strerror(errno);
+        while (flock(lock_, LOCK_EX) != 0 && errno == EINTR) {
+        }
         for (fs::path p : {fs::path("/dev/disk"), fs::path("/dev/disk/by-id")})
             if (!fs::exists(p) && fs::create_directory(p))
                 created_.insert(created_.begin(), p);
@@ -158,6 +168,8 @@ protected:
             close(netNs_);
         for (auto& p : created_)
             rmdir(p.c_str());
+        if (lock_ >= 0)
+            close(lock_);
         if (!work_.empty()) {
             fs::current_path(oldCwd_);
             std::error_code ec;
@@ -235,7 +247,7 @@ private:
     std::vector<fs::path> created_;
     std::vector<std::string> mounted_;
     fs::path oldCwd_;
-    int mntNs_ = -1, netNs_ = -1;
+    int mntNs_ = -1, netNs_ = -1, lock_ = -1;
     bool inNs_ = false;
 };
 
@@ -250,10 +262,7 @@ TEST_F(UsbDevices, SmallStickGetsFatOnTheWholeDeviceWhichThisKernelCannotMount) 
 
     j4sys_usb list[8];
     ASSERT_EQ(1, j4sys_usb_list(list, 8));
-    EXPECT_STREQ("Orvanta_TestStick_0001-0:0", list[0].name);
-    EXPECT_STREQ("vfat", list[0].type);
-    EXPECT_EQ(1, list[0].mountable);
-    EXPECT_EQ(0, list[0].part);
+    EXPECT_EQ("Orvanta_TestStick_0001-0:0|vfat|1|0", describe(list[0]));
     EXPECT_EQ(256LL << 20, j4sys_get_devsize(path.c_str()));
 
     // no vfat in this kernel: the mount call's own error comes back, and nothing is mounted
@@ -281,11 +290,8 @@ TEST_F(UsbDevices, LargeStickGetsAnMbrLabelThenItsPartitionIsReformattedAndMount
 
     j4sys_usb list[8];
     ASSERT_EQ(2, j4sys_usb_list(list, 8));
-    EXPECT_STREQ("dospart", list[0].type);
-    EXPECT_EQ(0, list[0].mountable);
-    EXPECT_STREQ("Orvanta_TestStick_0001-0:0-part1", list[1].name);
-    EXPECT_STREQ("vfat", list[1].type);
-    EXPECT_EQ(1, list[1].part);
+    EXPECT_EQ("Orvanta_TestStick_0001-0:0|dospart|0|0", describe(list[0]));
+    EXPECT_EQ("Orvanta_TestStick_0001-0:0-part1|vfat|1|1", describe(list[1]));
 
     // the partition record on its own: no new label, ext4 and the Linux partition id
     j4sys_usb part = list[1];

@@ -5,6 +5,7 @@
 #include "LogCapture.h"
 #include "ShellRead.h"
 #include "SysDaemons.h"
+#include "UsbRecord.h"
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
 #include "j4sys_usb.h"
@@ -108,15 +109,9 @@ TEST_F(Usb, ListsAStickWithOneFat32Partition) {
     addById("ata-Internal_Disk-part1", "sdb1");
     j4sys_usb usb[8];
     ASSERT_EQ(2, j4sys_usb_list(usb, 8));
-    EXPECT_STREQ("Vendor_Stick_123-0:0", usb[0].name);
-    EXPECT_STREQ("dospart", usb[0].type);
-    EXPECT_EQ(0, usb[0].mountable);
-    EXPECT_EQ(0, usb[0].part);
+    EXPECT_EQ("Vendor_Stick_123-0:0|dospart|0|0", describe(usb[0]));
     EXPECT_EQ(live("/dev/disk/by-id/usb-Vendor_Stick_123-0:0"), usb[0].path);
-    EXPECT_STREQ("Vendor_Stick_123-0:0-part1", usb[1].name);
-    EXPECT_STREQ("vfat", usb[1].type);
-    EXPECT_EQ(1, usb[1].mountable);
-    EXPECT_EQ(1, usb[1].part);
+    EXPECT_EQ("Vendor_Stick_123-0:0-part1|vfat|1|1", describe(usb[1]));
     EXPECT_EQ(live("/dev/disk/by-id/usb-Vendor_Stick_123-0:0-part1"), usb[1].path);
 }
 
@@ -129,14 +124,8 @@ TEST_F(Usb, ListsASuperfloppyKeepsUnknownAndDropsExtendedPartitions) {
     addById("usb-Blank_Disk-0:0-part3", "sde3");
     j4sys_usb usb[8];
     ASSERT_EQ(2, j4sys_usb_list(usb, 8));
-    EXPECT_STREQ("Blank_Disk-0:0-part3", usb[0].name);
-    EXPECT_STREQ("", usb[0].type);
-    EXPECT_EQ(0, usb[0].mountable);
-    EXPECT_EQ(3, usb[0].part);
-    EXPECT_STREQ("Flat_Stick-0:0", usb[1].name);
-    EXPECT_STREQ("vfat", usb[1].type);
-    EXPECT_EQ(1, usb[1].mountable);
-    EXPECT_EQ(0, usb[1].part);
+    EXPECT_EQ("Blank_Disk-0:0-part3||0|3", describe(usb[0]));
+    EXPECT_EQ("Flat_Stick-0:0|vfat|1|0", describe(usb[1]));
 }
 
 TEST_F(Usb, ListStopsAtCapacityAndReportsAMissingFolder) {
