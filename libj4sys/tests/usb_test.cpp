@@ -500,6 +500,28 @@ TEST_F(UsbFormat, LargeDiskGetsAnMbrLabelAndFat32Id) {
     EXPECT_EQ(0, u.part);
 }
 
+TEST_F(UsbFormat, HugeDisksGetGptAndSmallHfsplusDisksGetAnMbrLabel) {
+    struct {
+        std::string type;
+        long long bytes;
+        const char* label;
+        const char* ptype;
+        bool idStep;
+    } cases[] = {{"ext4", 3LL << 40, "gpt", "ext4", false}, {"hfsplus", 512LL << 20, "msdos", "hfs+", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        j4sys_usb u = disk(c.bytes, c.type);
+        SysDaemons daemons(R"({"commands": {"'/sbin/sfdisk' '-f' '-c' '*": {"output": ["af"]}}})");
+        EXPECT_EQ(0, j4sys_usb_format(&u));
+        auto got = words(daemons);
+        ASSERT_EQ(c.idStep ? 5u : 3u, got.size());
+        EXPECT_EQ((Words{"/sbin/parted", "-s", disk_, "mklabel", c.label, "mkpart", "primary", c.ptype, "0%",
+                         "100%"}),
+                  got[0]);
+        EXPECT_EQ((Words{"/sbin/mkfs." + c.type, part_}), got[2]);
+    }
+}
+
 TEST_F(UsbFormat, SmallDiskGetsTheFileSystemOnTheWholeDevice) {
     j4sys_usb u = disk(512LL << 20, "vfat");
     SysDaemons daemons;
