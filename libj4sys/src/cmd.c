@@ -5,6 +5,7 @@
 #include "cmd_internal.h"
 #include "j4sys.h"
 #include "j4sys_cmd.h"
+#include "j4sys_nap.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -353,7 +354,10 @@ int j4sys_pclose(FILE* stream) {
         j4sys_syslog(LOG_ERR, "send(%d, \"kill\"): %m", fd);
     }
     /* give the surrogate parent time to end the command before the connection goes */
-    sleep(1);
+    {
+        const struct timespec pause = {1, 0};
+        j4sys_nap(&pause);
+    }
     fclose(stream);
     return 0;
 }

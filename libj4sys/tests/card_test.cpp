@@ -52,6 +52,8 @@ struct Naps {
 
 int napHook(const struct timespec* ts, void* ctx) {
     auto* n = static_cast<Naps*>(ctx);
+    if (ts->tv_sec == 1 && ts->tv_nsec == 0)
+        return 0; // the command stream's closing pause, not the card wait
     EXPECT_EQ(0, ts->tv_sec);
     EXPECT_EQ(29970030, ts->tv_nsec);
     if (n->count++ == n->failAt) {

@@ -6,6 +6,7 @@
 #include "SysDaemons.h"
 #include "TempRoot.h"
 #include "j4sys.h"
+#include "j4sys_nap.h"
 #include "j4sys_update.h"
 
 #include <climits>
@@ -52,6 +53,8 @@ with zipfile.ZipFile(sys.argv[1], 'w') as z:
 class Update : public TempRoot {
 protected:
     void SetUp() override {
+        // the command stream's closing pause is not needed against the double
+        j4sys_set_nap_hook([](const struct timespec*, void*) { return 0; }, nullptr);
         j4sys_exit();
         ASSERT_EQ(0, j4sys_init());
         char cwd[4096];
@@ -68,6 +71,7 @@ protected:
         fs::create_directories(usb);
     }
     void TearDown() override {
+        j4sys_set_nap_hook(nullptr, nullptr);
         if (!savedCwd.empty()) {
             EXPECT_EQ(0, chdir(savedCwd.c_str()));
         }
