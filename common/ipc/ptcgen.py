@@ -193,6 +193,8 @@ def check_table(path, records):
                 raise TableError(f"{path}: {role} method {mm['name']} has id {mm['id']}, the rule gives "
                                  f"{exp[mm['name']]}; mark an 'id_exception' naming the reason")
             mm["args"] = [tuple(a) for a in mm.get("args", [])]
+            if mm.get("remote_ignored") and (plain or kind):
+                raise TableError(f"{path}: {mm['name']}: only service requests can be remote_ignored")
             if kind and mm["args"]:
                 raise TableError(f"{path}: {mm['name']}: registration operations take no table arguments")
             total = 0
@@ -469,7 +471,11 @@ def gen_receiver(t, role, cls, base, owns, records):
                   f"        record.{nr['members'][1]} = clientID;",
                   f"        mTarget->{m['name']}(record);"]
         else:
-            c.append(f"        mTarget->{m['name']}({', '.join(a[0] for a in m['args'])});")
+            if m.get("remote_ignored"):
+                # Would block or destroy the serving process: accepted from outside and not run.
+                c.append(f'        LOG_EVENT(LOG_WARNING, "PTC", 132, "{cls}: remote {m["name"]} accepted and ignored");')
+            else:
+                c.append(f"        mTarget->{m['name']}({', '.join(a[0] for a in m['args'])});")
         c += ["        break;", "    }"]
     c += ["    default:", "        break;", "    }", "}", ""]
     for m in t[f"{role}_methods"]:

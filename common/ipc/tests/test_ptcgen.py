@@ -134,6 +134,16 @@ class Checks(unittest.TestCase):
         self.assertEqual([w for _, w in m["a"]["items"]], ["wstring", "wstring", "bool"])
         self.assertEqual([n for n, _ in m["b"]["items"]], ["f.path", "f.thumb", "f.isFolder"])
 
+    def test_remote_ignored_request_is_not_forwarded(self):
+        t = table(service_methods=[{"id": 1, "name": "inProcessing", "remote_ignored": True},
+                                   {"id": 3, "name": "registerCallBack", "kind": "register_callback"},
+                                   {"id": 2, "name": "unregisterCallBack", "args": [["clientID", "int32"]]}])
+        tables = self.check(t)
+        _, (_, cpp) = ptcgen.gen_class(tables[0], "service", "Adapter", {})
+        case = cpp[cpp.index("case 1:"):cpp.index("case 3:")]
+        self.assertIn("accepted and ignored", case)
+        self.assertNotIn("mTarget->inProcessing", case)
+
     def test_command_line_reports_errors(self):
         with tempfile.TemporaryDirectory() as d:
             write(d, "010_Thing.json", table(service_methods=[{"id": 5, "name": "a"}]))

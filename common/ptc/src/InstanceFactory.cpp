@@ -9,10 +9,20 @@
 namespace PTC {
 
 InstanceFactory::~InstanceFactory() {
-    // The endpoint first: its connection threads may still hand calls to proxies using the senders.
-    delete mRemoteReceiver;
+    // The endpoint first: its threads may still hand calls to proxies using the senders.
+    closeEndpoint();
     for (auto& e : mSenders)
         delete e.second;
+}
+
+void InstanceFactory::closeEndpoint() {
+    IRemoteReceiver* endpoint;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        endpoint = mRemoteReceiver;
+        mRemoteReceiver = nullptr;
+    }
+    delete endpoint;
 }
 
 long InstanceFactory::getRRIdentity() {
@@ -50,7 +60,8 @@ bool InstanceFactory::addSender(ISender* sender) {
 ISender* InstanceFactory::senderForClient(long identity) {
     long own = getRRIdentity();
     if (!isPeerIdentity(identity, own)) {
-        LOG_EVENT(LOG_ERR, "PTC", 201, "registration from identity %ld refused: not a peer process", identity);
+        LOG_EVENT(LOG_ERR, "PTC", 201, "registration from identity %ld refused: not a peer process",
+                  identity);
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(mLock);
@@ -59,7 +70,8 @@ ISender* InstanceFactory::senderForClient(long identity) {
         return it->second;
     auto* sender = new SocketRemoteSender(toModuleId(identity));
     if (!sender->initialize(identity)) {
-        LOG_EVENT(LOG_WARNING, "PTC", 202, "client at identity %ld cannot be reached; registration ignored", identity);
+        LOG_EVENT(LOG_WARNING, "PTC", 202, "client at identity %ld cannot be reached; registration ignored",
+                  identity);
         delete sender;
         return nullptr;
     }

@@ -5,7 +5,9 @@
 #include <exception>
 #include <syslog.h>
 
-LTReceiver::LTReceiver(long id) : PTC::Receiver(id) { mWorker = std::thread(&LTReceiver::processEvent, this); }
+LTReceiver::LTReceiver(long id) : PTC::Receiver(id) {
+    mWorker = std::thread(&LTReceiver::processEvent, this);
+}
 
 LTReceiver::~LTReceiver() {
     {
@@ -70,7 +72,9 @@ void LTReceiver::loopProcessEvent() {
     }
 }
 
-void LTReceiver::processEvent() { loopProcessEvent(); }
+void LTReceiver::processEvent() {
+    loopProcessEvent();
+}
 
 namespace PTC {
 void LocalSender::send(Event* event) {

@@ -10,10 +10,18 @@ constexpr long kModules[9] = {1, 2, 3, 4, 5, 6, 0, 7, 8};
 } // namespace
 
 namespace PTC {
-void setIdentityBase(long base) { gBase = base; }
-long identityBase() { return gBase; }
-void setOwnModuleId(long moduleId) { gOwnModule = moduleId; }
-long ownModuleId() { return gOwnModule; }
+void setIdentityBase(long base) {
+    gBase = base;
+}
+long identityBase() {
+    return gBase;
+}
+void setOwnModuleId(long moduleId) {
+    gOwnModule = moduleId;
+}
+long ownModuleId() {
+    return gOwnModule;
+}
 
 bool isPeerIdentity(long identity, long ownIdentity) {
     long offset = identity - gBase;

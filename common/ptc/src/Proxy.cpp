@@ -31,7 +31,9 @@ void Proxy::destoryAdapter(long id) {
         mReceiver->removeCBAdapter(id);
 }
 
-long Proxy::getRRIdentity() { return mAdapterFactory ? mAdapterFactory->getRRIdentity() : -1; }
+long Proxy::getRRIdentity() {
+    return mAdapterFactory ? mAdapterFactory->getRRIdentity() : -1;
+}
 
 void CallbackProxy::invokeMethod(long method, void* payload, long length) {
     sendOrDrop(mSender, new Event(mId, method, payload, length, mRemote, true));

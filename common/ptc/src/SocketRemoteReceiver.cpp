@@ -38,11 +38,11 @@ bool peerUid(int socket, uid_t& uid) {
     bool found = false;
     while (!found && fgets(line, sizeof line, f)) {
         unsigned localAddr, localPort, remAddr, remPort, state, owner;
-        if (sscanf(line, " %*d: %8X:%4X %8X:%4X %2X %*X:%*X %*X:%*X %*X %u", &localAddr, &localPort, &remAddr, &remPort,
-                   &state, &owner) != 6)
+        if (sscanf(line, " %*d: %8X:%4X %8X:%4X %2X %*X:%*X %*X:%*X %*X %u", &localAddr, &localPort, &remAddr,
+                   &remPort, &state, &owner) != 6)
             continue;
-        if (localAddr == peer.sin_addr.s_addr && localPort == ntohs(peer.sin_port) && remAddr == self.sin_addr.s_addr &&
-            remPort == ntohs(self.sin_port)) {
+        if (localAddr == peer.sin_addr.s_addr && localPort == ntohs(peer.sin_port) &&
+            remAddr == self.sin_addr.s_addr && remPort == ntohs(self.sin_port)) {
             uid = owner;
             found = true;
         }
@@ -56,7 +56,9 @@ bool peerUid(int socket, uid_t& uid) {
 
 namespace PTC {
 
-RemoteReceiver::~RemoteReceiver() { deleteReceivers(); }
+RemoteReceiver::~RemoteReceiver() {
+    deleteReceivers();
+}
 
 void RemoteReceiver::deleteReceivers() {
     std::lock_guard<std::mutex> lock(mReceiversLock);
@@ -169,7 +171,9 @@ bool SocketRemoteReceiver::initialize(long identity) {
     return true;
 }
 
-void SocketRemoteReceiver::connectListeners() { mListener = std::thread(&SocketRemoteReceiver::waitClientLink, this); }
+void SocketRemoteReceiver::connectListeners() {
+    mListener = std::thread(&SocketRemoteReceiver::waitClientLink, this);
+}
 
 void SocketRemoteReceiver::waitClientLink() {
     pollfd fds[2] = {{mListenSocket, POLLIN, 0}, {mWakeFd, POLLIN, 0}};
@@ -193,7 +197,8 @@ void SocketRemoteReceiver::waitClientLink() {
         // Only processes of our own user (or root) may call us.
         uid_t uid = static_cast<uid_t>(-1);
         if (!peerUid(c, uid) || (uid != getuid() && uid != 0)) {
-            LOG_EVENT(LOG_WARNING, "PTC", 120, "connection from uid %d on identity %ld refused", static_cast<int>(uid), mIdentity);
+            LOG_EVENT(LOG_WARNING, "PTC", 120, "connection from uid %d on identity %ld refused",
+                      static_cast<int>(uid), mIdentity);
             close(c);
             continue;
         }
@@ -280,8 +285,8 @@ void SocketRemoteReceiver::executePacket(unsigned char* frame) {
     if (packet.payloadLength <= 0)
         return;
     if (packet.payloadLength > PTC::kMaxPayload) {
-        LOG_EVENT(LOG_ERR, "PTC", 122, "frame for %ld/%ld dropped: payload length %ld exceeds the frame", packet.objectId,
-                    packet.methodIndex, packet.payloadLength);
+        LOG_EVENT(LOG_ERR, "PTC", 122, "frame for %ld/%ld dropped: payload length %ld exceeds the frame",
+                  packet.objectId, packet.methodIndex, packet.payloadLength);
         return;
     }
     packet.payload = new unsigned char[static_cast<size_t>(packet.payloadLength)];

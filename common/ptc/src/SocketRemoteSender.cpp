@@ -136,8 +136,8 @@ void SocketRemoteSender::send(PTC::Event* event) {
         return;
     long length = event->payloadLength;
     if (length < 0 || length > PTC::kMaxPayload || (length > 0 && !event->payload)) {
-        LOG_EVENT(LOG_ERR, "PTC", 111, "call %ld/%ld refused: payload of %ld bytes does not fit a frame", event->objectId,
-                    event->methodIndex, length);
+        LOG_EVENT(LOG_ERR, "PTC", 111, "call %ld/%ld refused: payload of %ld bytes does not fit a frame",
+                  event->objectId, event->methodIndex, length);
         delete event;
         return;
     }
@@ -161,14 +161,16 @@ void SocketRemoteSender::send(PTC::Event* event) {
     }
     if (mAsync && !mEverConnected && !mStop) {
         if (mQueue.size() >= kMaxQueuedFrames) {
-            LOG_EVENT(LOG_WARNING, "PTC", 112, "call %ld/%ld to identity %ld dropped: %zu calls wait for the connection",
-                        objectId, method, mIdentity, mQueue.size());
+            LOG_EVENT(LOG_WARNING, "PTC", 112,
+                      "call %ld/%ld to identity %ld dropped: %zu calls wait for the connection", objectId,
+                      method, mIdentity, mQueue.size());
             return;
         }
         mQueue.push_back(std::move(frame));
         return;
     }
-    LOG_EVENT(LOG_WARNING, "PTC", 113, "call %ld/%ld to identity %ld dropped: not connected", objectId, method, mIdentity);
+    LOG_EVENT(LOG_WARNING, "PTC", 113, "call %ld/%ld to identity %ld dropped: not connected", objectId,
+              method, mIdentity);
 }
 
 void SocketRemoteSender::connectorMain() {

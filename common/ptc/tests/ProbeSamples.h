@@ -23,8 +23,8 @@ inline ProbeDefine::_tagScalars sampleScalars() {
 }
 
 inline bool sameScalars(const ProbeDefine::_tagScalars& a, const ProbeDefine::_tagScalars& b) {
-    return a.i32 == b.i32 && a.iShort == b.iShort && a.u32 == b.u32 && a.u8 == b.u8 && a.u64 == b.u64 && a.flag == b.flag &&
-           a.flagAsInt == b.flagAsInt && a.i64 == b.i64 && a.f == b.f && a.d == b.d;
+    return a.i32 == b.i32 && a.iShort == b.iShort && a.u32 == b.u32 && a.u8 == b.u8 && a.u64 == b.u64 &&
+           a.flag == b.flag && a.flagAsInt == b.flagAsInt && a.i64 == b.i64 && a.f == b.f && a.d == b.d;
 }
 
 // Texts: the golden ones, a non-ASCII one, and one whose raw needs the 16-bit length form.

@@ -63,7 +63,8 @@ inline long freeIdentityBase() {
 }
 
 // Waits for a condition with a generous guard; false when the guard ran out.
-inline bool waitFor(const std::function<bool()>& condition, std::chrono::seconds guard = std::chrono::seconds(30)) {
+inline bool waitFor(const std::function<bool()>& condition,
+                    std::chrono::seconds guard = std::chrono::seconds(30)) {
     auto end = std::chrono::steady_clock::now() + guard;
     while (!condition()) {
         if (std::chrono::steady_clock::now() > end)
@@ -98,16 +99,19 @@ inline bool writeAll(int s, const void* data, size_t n) {
     return true;
 }
 
-inline std::vector<unsigned char> makeFrame(long destination, long objectId, long method, const std::vector<unsigned char>& payload,
-                                            bool callback = false, bool remote = true, long lengthWord = -2) {
+inline std::vector<unsigned char> makeFrame(long destination, long objectId, long method,
+                                            const std::vector<unsigned char>& payload, bool callback = false,
+                                            bool remote = true, long lengthWord = -2) {
     std::vector<unsigned char> f(PTC::kFrameSize, 0);
     PTC::putFrameWord(f.data(), PTC::kWordDestination, destination);
     PTC::putFrameWord(f.data(), PTC::kWordObject, objectId);
     PTC::putFrameWord(f.data(), PTC::kWordMethod, method);
     PTC::putFrameWord(f.data(), PTC::kWordCallback, callback);
-    PTC::putFrameWord(f.data(), PTC::kWordLength, lengthWord == -2 ? static_cast<long>(payload.size()) : lengthWord);
+    PTC::putFrameWord(f.data(), PTC::kWordLength,
+                      lengthWord == -2 ? static_cast<long>(payload.size()) : lengthWord);
     PTC::putFrameWord(f.data(), PTC::kWordRemote, remote);
-    std::memcpy(f.data() + PTC::kFrameHeaderSize, payload.data(), std::min(payload.size(), size_t(PTC::kMaxPayload)));
+    std::memcpy(f.data() + PTC::kFrameHeaderSize, payload.data(),
+                std::min(payload.size(), size_t(PTC::kMaxPayload)));
     return f;
 }
 
@@ -147,7 +151,8 @@ public:
     RecordingAdapter(long id, CallLog& log, std::function<void(PTC::Event*)> hook = {})
         : PTC::CallbackAdapter(id), mLog(log), mHook(std::move(hook)) {}
     void receive(PTC::Event* e) override {
-        mLog.add({e->objectId, e->methodIndex, std::vector<unsigned char>(e->payload, e->payload + e->payloadLength), e->callback,
+        mLog.add({e->objectId, e->methodIndex,
+                  std::vector<unsigned char>(e->payload, e->payload + e->payloadLength), e->callback,
                   e->remote, std::this_thread::get_id()});
         if (mHook)
             mHook(e);

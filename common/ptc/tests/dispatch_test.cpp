@@ -111,17 +111,24 @@ TEST(LTReceiverTest, HandlerSendingToItsOwnReceiverFinishesFirst) {
     PTC::LocalSender local;
     local.setReceiver(&receiver);
     EXPECT_EQ(local.getId(), 1);
+    std::mutex orderLock;
     std::vector<std::string> order;
     receiver.addAdapter(new RecordingAdapter(5, log, [&](PTC::Event* e) {
         if (e->methodIndex == 1) {
             local.send(event(5, 2, false));
+            std::lock_guard<std::mutex> l(orderLock);
             order.push_back("first done");
         } else {
+            std::lock_guard<std::mutex> l(orderLock);
             order.push_back("second");
         }
     }));
     receiver.recv(event(5, 1, false));
-    ASSERT_TRUE(waitFor([&] { return log.size() == 2; }));
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> l(orderLock);
+        return order.size() == 2;
+    }));
+    std::lock_guard<std::mutex> l(orderLock);
     EXPECT_EQ(order, (std::vector<std::string>{"first done", "second"}));
 }
 

@@ -1,8 +1,8 @@
 // Random and mutated payloads through a generated adapter's decoder: every call is either delivered
 // with values read inside the payload or dropped; nothing reads past the payload (run under ASan).
 #include "IPtcProbe.h"
-#include "PtcProbeAdapter.h"
 #include "ProbeSamples.h"
+#include "PtcProbeAdapter.h"
 #include "PtcProbeRemoteProxy.h"
 
 #include "ptc/MsgPack.h"
@@ -51,7 +51,8 @@ TEST(Fuzz, GeneratedAdapterSurvivesMutatedPayloads) {
     adapter.setTarget(static_cast<IPtcProbe*>(new CountingProbe(calls)));
     auto base = seeds();
     std::mt19937 rng(20240611);
-    const unsigned char typeBytes[] = {0x90, 0x80, 0xc1, 0xc4, 0xd9, 0xdc, 0xda, 0xdb, 0xd2, 0xcb, 0xa5, 0xff, 0x00};
+    const unsigned char typeBytes[] = {0x90, 0x80, 0xc1, 0xc4, 0xd9, 0xdc, 0xda,
+                                       0xdb, 0xd2, 0xcb, 0xa5, 0xff, 0x00};
     int delivered = 0;
     for (int i = 0; i < 30000; ++i) {
         auto [method, payload] = base[rng() % base.size()];

@@ -29,7 +29,9 @@ struct PackCase {
 
 class PackGolden : public ::testing::TestWithParam<PackCase> {};
 
-TEST_P(PackGolden, WritesExactBytes) { EXPECT_EQ(packed(GetParam().pack), GetParam().bytes) << GetParam().name; }
+TEST_P(PackGolden, WritesExactBytes) {
+    EXPECT_EQ(packed(GetParam().pack), GetParam().bytes) << GetParam().name;
+}
 
 using P = CPack_Simplebuffer;
 std::vector<PackCase> packCases() {
@@ -56,19 +58,28 @@ std::vector<PackCase> packCases() {
         {"int32 3", [](simplebuffer* b) { return P::pack_simplebuffer_int32(b, 3); }, {0xd2, 0, 0, 0, 3}},
         {"uint8 5", [](simplebuffer* b) { return P::pack_simplebuffer_uint8(b, 5); }, {0xcc, 5}},
         {"uint32 1", [](simplebuffer* b) { return P::pack_simplebuffer_uint32(b, 1); }, {0xce, 0, 0, 0, 1}},
-        {"uint64 1", [](simplebuffer* b) { return P::pack_simplebuffer_uint64(b, 1); }, {0xcf, 0, 0, 0, 0, 0, 0, 0, 1}},
-        {"int64 -2", [](simplebuffer* b) { return P::pack_simplebuffer_int64(b, -2); },
+        {"uint64 1",
+         [](simplebuffer* b) { return P::pack_simplebuffer_uint64(b, 1); },
+         {0xcf, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {"int64 -2",
+         [](simplebuffer* b) { return P::pack_simplebuffer_int64(b, -2); },
          {0xd3, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xfe}},
         {"uint 200", [](simplebuffer* b) { return P::pack_simplebuffer_uint(b, 200); }, {0xcc, 0xc8}},
         {"true", [](simplebuffer* b) { return P::pack_simplebuffer_bool(b, true); }, {0xc3}},
         {"false", [](simplebuffer* b) { return P::pack_simplebuffer_bool(b, false); }, {0xc2}},
         {"nil", [](simplebuffer* b) { return P::pack_simplebuffer_nil(b); }, {0xc0}},
-        {"float 1.0", [](simplebuffer* b) { return P::pack_simplebuffer_float(b, 1.0f); }, {0xca, 0x3f, 0x80, 0, 0}},
-        {"double 1.0", [](simplebuffer* b) { return P::pack_simplebuffer_double(b, 1.0); },
+        {"float 1.0",
+         [](simplebuffer* b) { return P::pack_simplebuffer_float(b, 1.0f); },
+         {0xca, 0x3f, 0x80, 0, 0}},
+        {"double 1.0",
+         [](simplebuffer* b) { return P::pack_simplebuffer_double(b, 1.0); },
          {0xcb, 0x3f, 0xf0, 0, 0, 0, 0, 0, 0}},
-        {"wstring abc", [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, L"abc"); }, {0xa4, 'a', 'b', 'c', 0}},
+        {"wstring abc",
+         [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, L"abc"); },
+         {0xa4, 'a', 'b', 'c', 0}},
         {"wstring empty", [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, L""); }, {0xa1, 0}},
-        {"wstring non-ASCII", [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, L"\u00e9\u65e5"); },
+        {"wstring non-ASCII",
+         [](simplebuffer* b) { return P::pack_simplebuffer_wstring(b, L"\u00e9\u65e5"); },
          {0xa6, 0xc3, 0xa9, 0xe6, 0x97, 0xa5, 0}},
         {"array header", [](simplebuffer* b) { return !P::pack_simplebuffer_array_header(b, 3); }, {}},
     };
@@ -85,11 +96,15 @@ TEST(PackRaw, HeaderFormFollowsLength) {
     struct {
         uint32_t length;
         Bytes header;
-    } cases[] = {{31, {0xbf}}, {32, {0xda, 0x00, 0x20}}, {255, {0xda, 0x00, 0xff}}, {65535, {0xda, 0xff, 0xff}},
+    } cases[] = {{31, {0xbf}},
+                 {32, {0xda, 0x00, 0x20}},
+                 {255, {0xda, 0x00, 0xff}},
+                 {65535, {0xda, 0xff, 0xff}},
                  {65536, {0xdb, 0x00, 0x01, 0x00, 0x00}}};
     for (auto& c : cases) {
         std::string body(c.length, 'x');
-        Bytes out = packed([&](simplebuffer* b) { return P::pack_simplebuffer_raw(b, body.data(), c.length); });
+        Bytes out =
+            packed([&](simplebuffer* b) { return P::pack_simplebuffer_raw(b, body.data(), c.length); });
         ASSERT_EQ(out.size(), c.header.size() + c.length);
         EXPECT_EQ(Bytes(out.begin(), out.begin() + c.header.size()), c.header) << c.length;
     }
@@ -136,7 +151,9 @@ TEST(SimpleBuffer, ReleaseHandsOverTheBytes) {
     myFree(data);
 }
 
-void* failingAlloc(size_t) { return nullptr; }
+void* failingAlloc(size_t) {
+    return nullptr;
+}
 
 TEST(SimpleBuffer, FailedGrowthLeavesBufferUnchanged) {
     CSimpleBuffer::simplebuffer_system_init(4, failingAlloc, myFree);
@@ -192,13 +209,28 @@ TEST(Unpack, DecodesEveryFormAndReportsBytesTaken) {
 }
 
 TEST(Unpack, RefusesUnknownFormsAndValuesCutShort) {
-    Bytes refused[] = {{0x90}, {0x80}, {0x9f}, {0xc1}, {0xc4, 1, 'x'}, {0xc7, 1, 1, 'x'}, {0xd4, 1, 1}, {0xd9, 1, 'x'},
-                       {0xdc, 0, 0}, {0xdf, 0, 0, 0, 0}, {0xd2, 0, 0}, {0xcb, 1}, {0xa4, 'a'}, {0xda, 0x00}, {0xda, 0x00, 0x20, 'x'},
-                       {0xdb, 0xff, 0xff, 0xff, 0xff}, {}};
+    Bytes refused[] = {{0x90},
+                       {0x80},
+                       {0x9f},
+                       {0xc1},
+                       {0xc4, 1, 'x'},
+                       {0xc7, 1, 1, 'x'},
+                       {0xd4, 1, 1},
+                       {0xd9, 1, 'x'},
+                       {0xdc, 0, 0},
+                       {0xdf, 0, 0, 0, 0},
+                       {0xd2, 0, 0},
+                       {0xcb, 1},
+                       {0xa4, 'a'},
+                       {0xda, 0x00},
+                       {0xda, 0x00, 0x20, 'x'},
+                       {0xdb, 0xff, 0xff, 0xff, 0xff},
+                       {}};
     for (auto& bytes : refused) {
         unpack_info_t info{UNPACK_UINT, 77, nullptr};
         Bytes data = bytes;
-        EXPECT_EQ(CUnpack::unpack(&info, data.data(), data.size()), 0u) << (bytes.empty() ? -1 : int(bytes[0]));
+        EXPECT_EQ(CUnpack::unpack(&info, data.data(), data.size()), 0u)
+            << (bytes.empty() ? -1 : int(bytes[0]));
         EXPECT_EQ(info.value, 77u);
     }
 }
@@ -220,8 +252,8 @@ TEST(Unpack, WideStringRoundTripIncludingNonAscii) {
 
 TEST(PayloadReader, ClassesAreCheckedAndErrorsStick) {
     Bytes payload = packed([](simplebuffer* b) {
-        return P::pack_simplebuffer_int32(b, 7) && P::pack_simplebuffer_bool(b, true) && P::pack_simplebuffer_float(b, 2.5f) &&
-               P::pack_simplebuffer_wstring(b, L"x");
+        return P::pack_simplebuffer_int32(b, 7) && P::pack_simplebuffer_bool(b, true) &&
+               P::pack_simplebuffer_float(b, 2.5f) && P::pack_simplebuffer_wstring(b, L"x");
     });
     {
         PTC::PayloadReader r(payload.data(), static_cast<long>(payload.size()));

@@ -113,6 +113,7 @@ public:
 
 class ServerFactory : public PTC::InstanceFactory {
 public:
+    ~ServerFactory() override { closeEndpoint(); }
     bool open(long identity) {
         CSimpleBuffer::simplebuffer_system_init(4, myMalloc, myFree);
         auto* receiver = new LTReceiver(toModuleId(identity));

@@ -125,8 +125,9 @@ TEST_F(Endpoint, BadLengthWordsAndUnknownDestinationsAreDroppedAndLaterFramesSer
     int s = connectTo(port);
     struct {
         long destination, object, lengthWord;
-    } dropped[] = {{kModule, kObject, 0}, {kModule, kObject, -1}, {kModule, kObject, 20425},
-                   {kModule, kObject, std::numeric_limits<long>::min()}, {9, kObject, 4}, {kModule, 4242, 4}};
+    } dropped[] = {{kModule, kObject, 0},     {kModule, kObject, -1},
+                   {kModule, kObject, 20425}, {kModule, kObject, std::numeric_limits<long>::min()},
+                   {9, kObject, 4},           {kModule, 4242, 4}};
     for (auto& d : dropped) {
         auto f = makeFrame(d.destination, d.object, 1, {0, 0, 0, 0}, false, true, d.lengthWord);
         ASSERT_TRUE(writeAll(s, f.data(), f.size()));
@@ -309,7 +310,8 @@ TEST(Endpoints, GarbageFromManyConnectionsLeavesAGoodClientServed) {
                 junk.resize(rng() % junk.size());
                 break;
             default: // an oversized length word
-                junk = makeFrame(kModule, kObject, 1, {}, false, true, PTC::kMaxPayload + 1 + static_cast<long>(rng() % 1000));
+                junk = makeFrame(kModule, kObject, 1, {}, false, true,
+                                 PTC::kMaxPayload + 1 + static_cast<long>(rng() % 1000));
             }
             if (!writeAll(s, junk.data(), junk.size()))
                 break;
@@ -330,7 +332,8 @@ TEST(ModuleIds, IdentityTableWithOwnModuleAsFallback) {
     PTC::setOwnModuleId(1);
     struct {
         long identity, module;
-    } cases[] = {{1000, 1}, {1001, 2}, {1002, 3}, {1003, 4}, {1004, 5}, {1005, 6}, {1006, 1}, {1007, 7}, {1008, 8}, {999, 1}, {1009, 1}};
+    } cases[] = {{1000, 1}, {1001, 2}, {1002, 3}, {1003, 4}, {1004, 5}, {1005, 6},
+                 {1006, 1}, {1007, 7}, {1008, 8}, {999, 1},  {1009, 1}};
     for (auto& c : cases)
         EXPECT_EQ(toModuleId(c.identity), c.module) << c.identity;
     PTC::setOwnModuleId(3);

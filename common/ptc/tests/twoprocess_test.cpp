@@ -117,6 +117,7 @@ public:
         endpoint->addReceiver(mReceiver);
         setRemoteReceiver(endpoint);
     }
+    ~ClientFactory() override { closeEndpoint(); }
     void createInstance(long interfaceId, void** out) override {
         auto created = ptc_tests_client_stubs::createRemoteProxy(interfaceId);
         *out = created.instance;
@@ -144,7 +145,7 @@ private:
 };
 
 struct Client {
-    Client(long identity, long service) : factory(identity, service), callback(state), notify(state) {
+    Client(long identity, long service) : callback(state), notify(state), factory(identity, service) {
         void* p = nullptr;
         factory.createInstance(120, &p);
         probe = static_cast<IPtcProbe*>(p);
@@ -167,10 +168,11 @@ struct Client {
         probe->registerNotify(rec);
         return id;
     }
-    ClientFactory factory;
     ClientState state;
     Callback callback;
     Notify notify;
+    // Last, so that it goes first: its receiver thread calls the objects above.
+    ClientFactory factory;
     IPtcProbe* probe = nullptr;
 };
 

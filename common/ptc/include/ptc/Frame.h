@@ -12,7 +12,15 @@ constexpr size_t kFrameHeaderSize = 56;
 constexpr long kMaxPayload = static_cast<long>(kFrameSize - kFrameHeaderSize); // 20424
 constexpr unsigned char kAck[3] = {'O', 'K', 0};
 
-enum FrameWord { kWordDestination = 0, kWordObject, kWordMethod, kWordReserved, kWordCallback, kWordLength, kWordRemote };
+enum FrameWord {
+    kWordDestination = 0,
+    kWordObject,
+    kWordMethod,
+    kWordReserved,
+    kWordCallback,
+    kWordLength,
+    kWordRemote
+};
 
 inline void putFrameWord(unsigned char* frame, int word, int64_t value) {
     uint64_t v = static_cast<uint64_t>(value);

@@ -32,6 +32,11 @@ public:
     // Ids of callback and notify adapters, from 0.
     long nextAdapterId();
 
+    // Closes the endpoint: its threads end and its receivers (with their adapters) are deleted. A
+    // process factory calls it first thing in its destructor, while its own operations, which the
+    // adapters call back, still exist.
+    void closeEndpoint();
+
 protected:
     // Takes ownership; the factory deletes the endpoint when it is destroyed.
     void setRemoteReceiver(IRemoteReceiver* endpoint);

@@ -8,7 +8,7 @@
 #include <string>
 
 struct simplebuffer {
-    unsigned long size;  // bytes in use
+    unsigned long size; // bytes in use
     unsigned char* data;
     unsigned long alloc; // 0 when the buffer does not own its bytes
 };

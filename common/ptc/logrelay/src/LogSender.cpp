@@ -8,6 +8,8 @@ void LogSender::registerNotify(_tagLogSenderNotify record) {
         log->setNotify(record.notify);
 }
 
-void LogSender::unregisterNotify(int) { mNotify = nullptr; }
+void LogSender::unregisterNotify(int) {
+    mNotify = nullptr;
+}
 
 void LogSender::sendLogMessage(MessageDefine::_tagLogMessage) {}

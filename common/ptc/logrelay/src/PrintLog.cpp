@@ -30,8 +30,12 @@ void PrintLog::cleanUp() {
     mInstance = nullptr;
 }
 
-IPrintLog* IPrintLog::getInstance() { return PrintLog::getInstance(); }
-void IPrintLog::cleanUp() { PrintLog::cleanUp(); }
+IPrintLog* IPrintLog::getInstance() {
+    return PrintLog::getInstance();
+}
+void IPrintLog::cleanUp() {
+    PrintLog::cleanUp();
+}
 
 void PrintLog::writeLog(std::wstring module, int code, std::wstring text) {
     MessageDefine::_tagLogMessage message;
@@ -42,4 +46,6 @@ void PrintLog::writeLog(std::wstring module, int code, std::wstring text) {
         notify->sendLogMessage(message);
 }
 
-void PrintLog::setNotify(void* notify) { mNotify.store(static_cast<ILogSenderNotify*>(notify), std::memory_order_release); }
+void PrintLog::setNotify(void* notify) {
+    mNotify.store(static_cast<ILogSenderNotify*>(notify), std::memory_order_release);
+}
