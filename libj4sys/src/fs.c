@@ -274,7 +274,8 @@ int j4sys_fs_is_mounted(const char *device, const char *mount_point)
     return r;
 }
 
-int64_t j4sys_fs_remain(const char *path)
+/* Block size times the free blocks (the superuser's reserve included) or the total blocks. */
+static int64_t statfs_bytes(const char *path, int total)
 {
     struct statfs s;
     if (!path)
@@ -284,25 +285,22 @@ int64_t j4sys_fs_remain(const char *path)
         j4sys_syslog(LOG_ERR, "statfs(%s): %m", path);
         return -e;
     }
-    return (int64_t)s.f_bsize * (int64_t)s.f_bfree;
+    return (int64_t)s.f_bsize * (int64_t)(total ? s.f_blocks : s.f_bfree);
+}
+
+int64_t j4sys_fs_remain(const char *path)
+{
+    return statfs_bytes(path, 0);
 }
 
 int64_t j4sys_disk_remain(const char *path)
 {
-    return j4sys_fs_remain(path);
+    return statfs_bytes(path, 0);
 }
 
 int64_t j4sys_fs_size(const char *path)
 {
-    struct statfs s;
-    if (!path)
-        return -EFAULT;
-    if (statfs(path, &s) != 0) {
-        int e = errno;
-        j4sys_syslog(LOG_ERR, "statfs(%s): %m", path);
-        return -e;
-    }
-    return (int64_t)s.f_bsize * (int64_t)s.f_blocks;
+    return statfs_bytes(path, 1);
 }
 
 ssize_t j4sys_expand_path(char *dest, const char *src, size_t size)
