@@ -183,3 +183,25 @@ TEST_F(EffectPatternTest, EmptyPathAndFailedSaves) {
     EXPECT_FALSE(list.load(bad, true));
     EXPECT_EQ(list.getEffectCount(), 0);
 }
+
+TEST_F(EffectPatternTest, EveryMemberRoundTrips) {
+    fs::create_directories(folder());
+    ProjectEffectPattern p;
+    p.setFilePath(file(9));
+    p.setDefaultValue(9);
+    tagSceneItemEffect e = p.getSceneItemEffect();
+    e.bIsFGRevPriority = true;
+    e.fg2.chromakey.eMode = static_cast<enChromaKeyMode>(5);
+    e.fg1.border.colorParam.fSat = -0.000123f;
+    e.fg2.tform.rotParam.fAngle = 359.99f;
+    p.setSceneItemEffect(e);
+    ASSERT_TRUE(p.save());
+    EXPECT_TRUE(xmllintAccepts(file(9)));
+    ProjectEffectPattern back;
+    back.setFilePath(file(9));
+    ASSERT_TRUE(back.load());
+    EXPECT_EQ(image(back.getSceneItemEffect()), image(e));
+    EXPECT_EQ(back.getPattern().info.name, L"Pattern_09");
+    EXPECT_EQ(back.getPattern().info.thumbnailPath, L"ProjectResource/pinp_g.png");
+    EXPECT_EQ(back.getPattern().info.detail, L"");
+}
