@@ -7,7 +7,9 @@
 //   - `template <class Ar> void serialize(Ar&, unsigned version)` naming its members with
 //     BOOST_SERIALIZATION_NVP (works with the wide XML and wide text archives), starting with
 //     `BSXMLCheckVersion<T>(version)`, and BOOST_CLASS_VERSION(T, n) where its version is not 0;
-//     containers of owned pointers go through BSXMLOwnedContainer;
+//     containers of owned pointers go through BSXMLOwnedContainer, and a class loaded through such
+//     a pointer declares BSXML_POINTEE(T) after its definition and calls BSXMLPointeeLoaded(this)
+//     at the end of its load;
 //   - for the by-old-name pair: a free function `bool BSXMLReadOldForm(T&, const std::string& oldPath)`
 //     beside the class that calls its older-form reader (found by argument-dependent lookup);
 //   - optionally `void BSXMLReleaseOwned(T&)` when it owns pointers in a serialized container (the
@@ -63,12 +65,21 @@ template <class T> void BSXMLCheckVersion(unsigned int version) {
 
 namespace bsxml_detail {
 
+// Objects the library has constructed for a pointer and whose own load has not finished. Boost 1.74
+// does not free such an object when its load throws, so a failed read frees them here.
+void pointeeConstructed(void* p, void (*destroy)(void*));
+void pointeeLoaded(void* p);
+bool isUnfinishedPointee(const void* p);
+void freeUnfinishedPointees();
+
+// Removes null entries and entries whose object did not finish loading (the library may already
+// have stored such a pointer; the object itself is freed by freeUnfinishedPointees).
 template <class P> void dropNulls(std::vector<P*>& v) {
-    v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [](P* p) { return !p || isUnfinishedPointee(p); }), v.end());
 }
 template <class K, class P> void dropNulls(std::map<K, P*>& m) {
     for (auto it = m.begin(); it != m.end();)
-        it = it->second ? std::next(it) : m.erase(it);
+        it = (it->second && !isUnfinishedPointee(it->second)) ? std::next(it) : m.erase(it);
 }
 
 void log(const std::string& module, const std::string& text);
@@ -88,6 +99,22 @@ template <class T> const char* className() {
 }
 
 } // namespace bsxml_detail
+
+template <class T> void BSXMLPointeeLoaded(T* self) {
+    bsxml_detail::pointeeLoaded(self);
+}
+
+// Construction of an object loaded through a pointer: as the library does it, and remembered until
+// the object's load has finished.
+#define BSXML_POINTEE(T)                                                                                     \
+    namespace boost {                                                                                        \
+    namespace serialization {                                                                                \
+    template <class Ar> void load_construct_data(Ar&, T* t, const unsigned int) {                            \
+        ::new (t) T();                                                                                       \
+        bsxml_detail::pointeeConstructed(t, [](void* p) { delete static_cast<T*>(p); });                     \
+    }                                                                                                        \
+    }                                                                                                        \
+    }
 
 // Saves or loads a container of owned pointers. The library sizes a vector before it reads the items
 // and stores null for a null-pointer item, so after any load, failed or not, null entries are
@@ -132,6 +159,7 @@ template <class T> void BSXMLInitializeObjByBSXML(T& obj) {
     } catch (...) {
         bsxml_detail::log(module, "error in reading mem init archive");
     }
+    bsxml_detail::freeUnfinishedPointees();
 }
 
 namespace bsxml_detail {
@@ -217,6 +245,7 @@ template <class T> int BSXMLRead(std::string path, T& obj) {
         bsxml_detail::log(module, "file:" + path + " exception in archive read");
         code = -3;
     }
+    bsxml_detail::freeUnfinishedPointees();
     return code;
 }
 

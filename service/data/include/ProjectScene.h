@@ -218,6 +218,7 @@ private:
 };
 
 BOOST_CLASS_VERSION(ProjectScene, 1)
+BSXML_POINTEE(ProjectScene)
 
 template <class Ar> void ProjectScene::save(Ar& ar, unsigned) const {
     const_cast<ProjectScene*>(this)->storedVersion1(ar);
@@ -228,9 +229,10 @@ template <class Ar> void ProjectScene::load(Ar& ar, unsigned version) {
     if (version == 0) {
         loadVersion0(ar);
         mSceneItemEffect.ConvertDataFromScene_V1_0(*this);
-        return;
+    } else {
+        storedVersion1(ar);
     }
-    storedVersion1(ar);
+    BSXMLPointeeLoaded(this);
 }
 
 // The version-1 member sequence, written by every save.

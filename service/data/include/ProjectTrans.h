@@ -26,6 +26,8 @@ public:
         ar& BOOST_SERIALIZATION_NVP(mThumbnail);
         ar& BOOST_SERIALIZATION_NVP(mName);
         ar& BOOST_SERIALIZATION_NVP(mDetail);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 
 private:
@@ -34,6 +36,8 @@ private:
     std::wstring mName;
     std::wstring mDetail;
 };
+
+BSXML_POINTEE(ProjectTrans)
 
 // The attributes of one "trans" element of the older "Trans.xml", as text.
 struct ProjectTransInfo_t {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 std::string BSXMLOldToBName(const std::string& oldPath) {
     if (oldPath.size() <= 4)
@@ -17,6 +18,41 @@ std::string BSXMLOldToBName(const std::string& oldPath) {
 }
 
 namespace bsxml_detail {
+
+namespace {
+struct Pointee {
+    void* p;
+    void (*destroy)(void*);
+};
+thread_local std::vector<Pointee> tUnfinished;
+} // namespace
+
+void pointeeConstructed(void* p, void (*destroy)(void*)) {
+    tUnfinished.push_back({p, destroy});
+}
+
+void pointeeLoaded(void* p) {
+    for (auto it = tUnfinished.begin(); it != tUnfinished.end(); ++it) {
+        if (it->p == p) {
+            tUnfinished.erase(it);
+            return;
+        }
+    }
+}
+
+bool isUnfinishedPointee(const void* p) {
+    for (const Pointee& x : tUnfinished)
+        if (x.p == p)
+            return true;
+    return false;
+}
+
+void freeUnfinishedPointees() {
+    std::vector<Pointee> left;
+    left.swap(tUnfinished);
+    for (const Pointee& x : left)
+        x.destroy(x.p);
+}
 
 void log(const std::string& module, const std::string& text) {
     LOG_EVENT(module, 446, text, 3);

@@ -22,10 +22,14 @@ struct Item {
     template <class Ar> void serialize(Ar& ar, unsigned version) {
         BSXMLCheckVersion<Item>(version);
         ar& BOOST_SERIALIZATION_NVP(text);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 };
 
 } // namespace
+
+BSXML_POINTEE(Item)
 
 class SecretList {
 public:

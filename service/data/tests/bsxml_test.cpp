@@ -250,3 +250,31 @@ TEST_F(BSXMLTest, FailuresAreLoggedWithCode446) {
             found = true;
     EXPECT_TRUE(found);
 }
+
+// A file cut inside an item: the item that did not finish loading is neither kept nor leaked (the
+// sanitizer build checks the latter), for a vector and for a map of owned pointers.
+TEST_F(BSXMLTest, ItemCutInTheMiddleIsDroppedWhole) {
+    writeTransB(3);
+    std::string text = readFile(bTrans());
+    writeFile(bTrans(), text.substr(0, text.find("<mName>T2")));
+    ProjectTransListManager l;
+    EXPECT_EQ(BSXMLRead(bTrans(), l), -2);
+    EXPECT_EQ(l.getTransCount(), 1);
+    EXPECT_NE(l.getTrans(1), nullptr);
+    EXPECT_EQ(l.getTrans(2), nullptr);
+
+    ProjectSceneListManager scenes;
+    for (int id : {1, 2}) {
+        auto* s = new ProjectScene();
+        s->setID(id);
+        scenes.addScene(s);
+    }
+    const std::string path = dir() + "/SceneListB.xml";
+    ASSERT_EQ(BSXMLWrite(path, scenes), 0);
+    text = readFile(path);
+    writeFile(path, text.substr(0, text.find("<mTrans>", text.find("<first>2</first>"))));
+    ProjectSceneListManager back;
+    EXPECT_EQ(BSXMLRead(path, back), -2);
+    EXPECT_EQ(back.getSceneCount(), 1);
+    EXPECT_NE(back.getScene(1), nullptr);
+}
