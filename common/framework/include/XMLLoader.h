@@ -5,6 +5,7 @@
 #include "IXMLLoader.h"
 
 #include <string>
+#include <sys/types.h>
 
 class TiXmlDocument;
 class TiXmlElement;
@@ -39,11 +40,14 @@ public:
     std::string getAttributeFromNode(const std::string& attribute);
     void createChildrenNode(TiXmlElement* firstParent, TiXmlElement* secondParent);
 
+    // Mode of the files this loader writes (0644 unless set; 0600 for files that hold secrets).
+    void setFileMode(mode_t mode) { m_fileMode = mode; }
+
     static std::string strDefaultPath;
 
 private:
     void clearPosition();
-    static bool writeDocument(const TiXmlDocument& doc, const std::string& path);
+    bool writeDocument(const TiXmlDocument& doc, const std::string& path) const;
 
     TiXmlDocument* m_pDocument;
     TiXmlDocument* m_pEmptyDocument = nullptr;
@@ -51,4 +55,5 @@ private:
     TiXmlElement* m_pRootElement = nullptr;
     TiXmlElement* m_pCurrentElement = nullptr;
     TiXmlElement* m_pNextElement = nullptr;
+    mode_t m_fileMode = 0644;
 };

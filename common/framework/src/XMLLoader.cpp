@@ -58,7 +58,7 @@ void XMLLoader::clearPosition() {
     m_pNextElement = nullptr;
 }
 
-bool XMLLoader::writeDocument(const TiXmlDocument& doc, const std::string& path) {
+bool XMLLoader::writeDocument(const TiXmlDocument& doc, const std::string& path) const {
     if (path.empty())
         return false;
     // The library prints into memory with its own file layout; the bytes then replace the target
@@ -70,7 +70,7 @@ bool XMLLoader::writeDocument(const TiXmlDocument& doc, const std::string& path)
         return false;
     bool printed = doc.SaveFile(mem);
     bool closed = fclose(mem) == 0;
-    bool ok = printed && closed && writeFileAtomic(path, buf, len, 0644) == 0;
+    bool ok = printed && closed && writeFileAtomic(path, buf, len, m_fileMode) == 0;
     free(buf);
     return ok;
 }
