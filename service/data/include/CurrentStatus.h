@@ -17,22 +17,22 @@
 
 // Raw attribute texts of the older CurrentStatus.xml between the file and the record.
 struct CurrentStatusInfo_t {
-    std::string defaultProjectID;   // "defaultProject" / "id"
-    std::string checkDialog;        // "ShowFileOption" / "CheckDialog"
-    std::string mainType;           // "inputSceneTab" / "type"
-    std::string inputSelected;      // "input" / "selected"
-    std::string pip1InputSelected;  // "PIP1input" / "selected"
-    std::string pip2InputSelected;  // "PIP2input" / "selected"
-    std::string bgInputSelected;    // "BGinput" / "selected"
-    std::string sceneSelected;      // "scene" / "selected"
-    std::string top;                // "scene" / "top"
-    std::string transition;         // "transition" / "kind"
-    std::string faderAssigned[6];   // "fader1".."fader6" / "assigned"
-    std::string faderLevel[6];      // "fader1".."fader6" / "level"
-    std::string embeddedAssigned[6];  // "EmbeddedAudio1".."EmbeddedAudio6" / "assigned"
-    std::string embeddedLevel[6];     // "EmbeddedAudio1".."EmbeddedAudio6" / "level"
-    std::string monitorType;        // "MonitorData" / "type"
-    std::string monitorLevel;       // "MonitorData" / "level"
+    std::string defaultProjectID;    // "defaultProject" / "id"
+    std::string checkDialog;         // "ShowFileOption" / "CheckDialog"
+    std::string mainType;            // "inputSceneTab" / "type"
+    std::string inputSelected;       // "input" / "selected"
+    std::string pip1InputSelected;   // "PIP1input" / "selected"
+    std::string pip2InputSelected;   // "PIP2input" / "selected"
+    std::string bgInputSelected;     // "BGinput" / "selected"
+    std::string sceneSelected;       // "scene" / "selected"
+    std::string top;                 // "scene" / "top"
+    std::string transition;          // "transition" / "kind"
+    std::string faderAssigned[6];    // "fader1".."fader6" / "assigned"
+    std::string faderLevel[6];       // "fader1".."fader6" / "level"
+    std::string embeddedAssigned[6]; // "EmbeddedAudio1".."EmbeddedAudio6" / "assigned"
+    std::string embeddedLevel[6];    // "EmbeddedAudio1".."EmbeddedAudio6" / "level"
+    std::string monitorType;         // "MonitorData" / "type"
+    std::string monitorLevel;        // "MonitorData" / "level"
 };
 
 class CurrentStatus {

@@ -91,5 +91,9 @@ private:
 
 // Hooks of the B-file layer: the older reader, the owned record, the file mode.
 bool BSXMLReadOldForm(CurrentStatusListManager& manager, const std::string& oldPath);
-inline void BSXMLReleaseOwned(CurrentStatusListManager& manager) { manager.releaseCurrentStatus(); }
-inline mode_t BSXMLFileMode(const CurrentStatusListManager&) { return CurrentStatusListManager::kFileMode; }
+inline void BSXMLReleaseOwned(CurrentStatusListManager& manager) {
+    manager.releaseCurrentStatus();
+}
+inline mode_t BSXMLFileMode(const CurrentStatusListManager&) {
+    return CurrentStatusListManager::kFileMode;
+}

@@ -44,7 +44,9 @@ public:
     NextSceneManager(const NextSceneManager&) = delete;
     NextSceneManager& operator=(const NextSceneManager&) = delete;
 
-    std::unique_lock<std::recursive_mutex> lockState() const { return std::unique_lock<std::recursive_mutex>(mMutex); }
+    std::unique_lock<std::recursive_mutex> lockState() const {
+        return std::unique_lock<std::recursive_mutex>(mMutex);
+    }
 
     bool initialize(std::string path, bool isNext) override;
     bool save(bool isNext) override;
@@ -146,8 +148,10 @@ public:
     // ---- key, title and logo edits written through to the project ----
     // Colour-cancel values of the given key (FG1 or FG2, anything else refused); the one-argument
     // form edits FG1.
-    bool changeChromakeyCcParam(KeyDefine::FG_NO_t no, const SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc);
-    void setTitleProp(KeyDefine::TITLE_NO_t no, KeyDefine::TITLE_PROP_ID_t id, float value, bool useProtected);
+    bool changeChromakeyCcParam(KeyDefine::FG_NO_t no,
+                                const SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc);
+    void setTitleProp(KeyDefine::TITLE_NO_t no, KeyDefine::TITLE_PROP_ID_t id, float value,
+                      bool useProtected);
     void setLogoPos(KeyDefine::LOGO_NO_t no, float x, float y, bool useProtected);
 
     // ---- existence checks against the project's lists and the library files ----
@@ -230,10 +234,16 @@ private:
 
     // Layer members by selector: 0 the first layer, any other value the second.
     int& logoID(KeyDefine::LOGO_NO_t no) { return no == KeyDefine::LOGO1 ? miLogo1 : miLogo2; }
-    bool& logoExist(KeyDefine::LOGO_NO_t no) { return no == KeyDefine::LOGO1 ? mbIsLogo1Exist : mbIsLogo2Exist; }
-    bool& logoDisplay(KeyDefine::LOGO_NO_t no) { return no == KeyDefine::LOGO1 ? mbisLogo1Display : mbisLogo2Display; }
+    bool& logoExist(KeyDefine::LOGO_NO_t no) {
+        return no == KeyDefine::LOGO1 ? mbIsLogo1Exist : mbIsLogo2Exist;
+    }
+    bool& logoDisplay(KeyDefine::LOGO_NO_t no) {
+        return no == KeyDefine::LOGO1 ? mbisLogo1Display : mbisLogo2Display;
+    }
     int& titleID(KeyDefine::TITLE_NO_t no) { return no == KeyDefine::TITLE1 ? miTitle1 : miTitle2; }
-    bool& titleExist(KeyDefine::TITLE_NO_t no) { return no == KeyDefine::TITLE1 ? mbIsTitle1Exist : mbIsTitle2Exist; }
+    bool& titleExist(KeyDefine::TITLE_NO_t no) {
+        return no == KeyDefine::TITLE1 ? mbIsTitle1Exist : mbIsTitle2Exist;
+    }
     bool& titleDisplay(KeyDefine::TITLE_NO_t no) {
         return no == KeyDefine::TITLE1 ? mbisTitle1Display : mbisTitle2Display;
     }
@@ -323,10 +333,11 @@ BOOST_CLASS_VERSION(NextSceneManager, 1)
 
 template <class Ar> void NextSceneManager::save(Ar& ar, unsigned) const {
     ar << BOOST_SERIALIZATION_NVP(miISelectedSceneID) << BOOST_SERIALIZATION_NVP(miISelectedInputID)
-       << BOOST_SERIALIZATION_NVP(miLogo1) << BOOST_SERIALIZATION_NVP(miLogo2) << BOOST_SERIALIZATION_NVP(miTitle1)
-       << BOOST_SERIALIZATION_NVP(miTitle2) << BOOST_SERIALIZATION_NVP(miTheAux)
-       << BOOST_SERIALIZATION_NVP(miTheCameraSs) << BOOST_SERIALIZATION_NVP(miTheEffect)
-       << BOOST_SERIALIZATION_NVP(miTheTrans) << BOOST_SERIALIZATION_NVP(msCamUUID);
+       << BOOST_SERIALIZATION_NVP(miLogo1) << BOOST_SERIALIZATION_NVP(miLogo2)
+       << BOOST_SERIALIZATION_NVP(miTitle1) << BOOST_SERIALIZATION_NVP(miTitle2)
+       << BOOST_SERIALIZATION_NVP(miTheAux) << BOOST_SERIALIZATION_NVP(miTheCameraSs)
+       << BOOST_SERIALIZATION_NVP(miTheEffect) << BOOST_SERIALIZATION_NVP(miTheTrans)
+       << BOOST_SERIALIZATION_NVP(msCamUUID);
     ar << BOOST_SERIALIZATION_NVP(mflogo1PosX) << BOOST_SERIALIZATION_NVP(mflogo1PosY)
        << BOOST_SERIALIZATION_NVP(mbisLogo1Display) << BOOST_SERIALIZATION_NVP(mflogo2PosX)
        << BOOST_SERIALIZATION_NVP(mflogo2PoxY) << BOOST_SERIALIZATION_NVP(mbisLogo2Display)
@@ -354,9 +365,11 @@ template <class Ar> void NextSceneManager::load(Ar& ar, unsigned version) {
     using boost::serialization::make_nvp;
     BSXMLCheckVersion<NextSceneManager>(version);
     ar >> BOOST_SERIALIZATION_NVP(miISelectedSceneID) >> BOOST_SERIALIZATION_NVP(miISelectedInputID) >>
-        BOOST_SERIALIZATION_NVP(miLogo1) >> BOOST_SERIALIZATION_NVP(miLogo2) >> BOOST_SERIALIZATION_NVP(miTitle1) >>
-        BOOST_SERIALIZATION_NVP(miTitle2) >> BOOST_SERIALIZATION_NVP(miTheAux) >> BOOST_SERIALIZATION_NVP(miTheCameraSs) >>
-        BOOST_SERIALIZATION_NVP(miTheEffect) >> BOOST_SERIALIZATION_NVP(miTheTrans) >> BOOST_SERIALIZATION_NVP(msCamUUID);
+        BOOST_SERIALIZATION_NVP(miLogo1) >> BOOST_SERIALIZATION_NVP(miLogo2) >>
+        BOOST_SERIALIZATION_NVP(miTitle1) >> BOOST_SERIALIZATION_NVP(miTitle2) >>
+        BOOST_SERIALIZATION_NVP(miTheAux) >> BOOST_SERIALIZATION_NVP(miTheCameraSs) >>
+        BOOST_SERIALIZATION_NVP(miTheEffect) >> BOOST_SERIALIZATION_NVP(miTheTrans) >>
+        BOOST_SERIALIZATION_NVP(msCamUUID);
     ar >> BOOST_SERIALIZATION_NVP(mflogo1PosX) >> BOOST_SERIALIZATION_NVP(mflogo1PosY) >>
         BOOST_SERIALIZATION_NVP(mbisLogo1Display) >> BOOST_SERIALIZATION_NVP(mflogo2PosX) >>
         BOOST_SERIALIZATION_NVP(mflogo2PoxY) >> BOOST_SERIALIZATION_NVP(mbisLogo2Display) >>
@@ -373,8 +386,8 @@ template <class Ar> void NextSceneManager::load(Ar& ar, unsigned version) {
         ar >> BOOST_SERIALIZATION_NVP(mbIsAuxDisplay) >> BOOST_SERIALIZATION_NVP(mbIsEffectDisplay) >>
             BOOST_SERIALIZATION_NVP(mbIsCamSsDisplay) >> BOOST_SERIALIZATION_NVP(mbIsTransOn);
         ar >> BOOST_SERIALIZATION_NVP(mFGSnapShotInfoArray) >> BOOST_SERIALIZATION_NVP(mBGSnapShotInfo);
-        ar >> BOOST_SERIALIZATION_NVP(mbIsPIP1SnapShotExist) >> BOOST_SERIALIZATION_NVP(mbIsPIP2SnapShotExist) >>
-            BOOST_SERIALIZATION_NVP(mbIsBGSnapShotExist);
+        ar >> BOOST_SERIALIZATION_NVP(mbIsPIP1SnapShotExist) >>
+            BOOST_SERIALIZATION_NVP(mbIsPIP2SnapShotExist) >> BOOST_SERIALIZATION_NVP(mbIsBGSnapShotExist);
         ar >> BOOST_SERIALIZATION_NVP(mfTItle1Clip) >> BOOST_SERIALIZATION_NVP(mfTitle1Gain) >>
             BOOST_SERIALIZATION_NVP(mfTitle1Density) >> BOOST_SERIALIZATION_NVP(mfTItle2Clip) >>
             BOOST_SERIALIZATION_NVP(mfTitle2Gain) >> BOOST_SERIALIZATION_NVP(mfTitle2Density);
@@ -391,28 +404,33 @@ template <class Ar> void NextSceneManager::load(Ar& ar, unsigned version) {
         BOOST_SERIALIZATION_NVP(mbIsTitle1Exist) >> BOOST_SERIALIZATION_NVP(mbIsTitle2Exist) >>
         BOOST_SERIALIZATION_NVP(mbIsCamSsExist) >> BOOST_SERIALIZATION_NVP(mbIsEffectExist) >>
         BOOST_SERIALIZATION_NVP(mbIsTransExist) >> BOOST_SERIALIZATION_NVP(mbIsAuxExist);
-    ar >> make_nvp("miEffectLeftInput", mFGInputArray[0]) >> make_nvp("miEffectRightInput", mFGInputArray[1]) >>
-        make_nvp("miEffectBGInput", mBGInput);
+    ar >> make_nvp("miEffectLeftInput", mFGInputArray[0]) >>
+        make_nvp("miEffectRightInput", mFGInputArray[1]) >> make_nvp("miEffectBGInput", mBGInput);
     ar >> BOOST_SERIALIZATION_NVP(mfEffectLeftWidth) >> BOOST_SERIALIZATION_NVP(mfEffectLeftHeight) >>
         BOOST_SERIALIZATION_NVP(mfEffectRightWidth) >> BOOST_SERIALIZATION_NVP(mfEffectRightHeight);
     ar >> BOOST_SERIALIZATION_NVP(miEffectBGSs) >> BOOST_SERIALIZATION_NVP(miEffectLeftSs) >>
         BOOST_SERIALIZATION_NVP(miEffectRightSs);
     ar >> BOOST_SERIALIZATION_NVP(mChromakeyAutoArea);
-    ar >> make_nvp("mColorCancel", f1.chromakey.bColorCancel) >> make_nvp("mOnlyView", f1.chromakey.bDisableOthers);
+    ar >> make_nvp("mColorCancel", f1.chromakey.bColorCancel) >>
+        make_nvp("mOnlyView", f1.chromakey.bDisableOthers);
     ar >> make_nvp("mClip", f1.chromakey.fClip) >> make_nvp("mGain", f1.chromakey.fGain) >>
         make_nvp("mHue", f1.chromakey.fHue) >> make_nvp("mDensity", f1.chromakey.fDensity);
     SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc = f1.chromakey.ccParam;
-    ar >> make_nvp("mCcClip", cc.fccClip) >> make_nvp("mCcGain", cc.fccGain) >> make_nvp("mCcLum", cc.fccLum) >>
-        make_nvp("mCcSat", cc.fccSat) >> make_nvp("mCcHue", cc.fccHue) >> make_nvp("mYbLum", cc.fybLum) >>
-        make_nvp("mYbClip", cc.fybClip) >> make_nvp("mYbGain", cc.fybGain);
-    ar >> make_nvp("mPip1HundleLeft", f1.crop.cropParam.fLeft) >> make_nvp("mPip1HundleRight", f1.crop.cropParam.fRight) >>
-        make_nvp("mPip1HundleTop", f1.crop.cropParam.fTop) >> make_nvp("mPip1HundleButtom", f1.crop.cropParam.fBottom);
+    ar >> make_nvp("mCcClip", cc.fccClip) >> make_nvp("mCcGain", cc.fccGain) >>
+        make_nvp("mCcLum", cc.fccLum) >> make_nvp("mCcSat", cc.fccSat) >> make_nvp("mCcHue", cc.fccHue) >>
+        make_nvp("mYbLum", cc.fybLum) >> make_nvp("mYbClip", cc.fybClip) >> make_nvp("mYbGain", cc.fybGain);
+    ar >> make_nvp("mPip1HundleLeft", f1.crop.cropParam.fLeft) >>
+        make_nvp("mPip1HundleRight", f1.crop.cropParam.fRight) >>
+        make_nvp("mPip1HundleTop", f1.crop.cropParam.fTop) >>
+        make_nvp("mPip1HundleButtom", f1.crop.cropParam.fBottom);
     ar >> make_nvp("mPip1Size", f1.tform.fSize) >> make_nvp("mPip1HundleX", f1.tform.posParam.fPosX) >>
         make_nvp("mPip1HundleY", f1.tform.posParam.fPosY);
     ar >> make_nvp("mPip1IsCropOn", f1.crop.bIsOn) >> make_nvp("mPip1IsSizeOn", f1.tform.bIsOn) >>
         make_nvp("mPip1ResetType", f1.crop.eResetType);
-    ar >> make_nvp("mPip2HundleLeft", f2.crop.cropParam.fLeft) >> make_nvp("mPip2HundleRight", f2.crop.cropParam.fRight) >>
-        make_nvp("mPip2HundleTop", f2.crop.cropParam.fTop) >> make_nvp("mPip2HundleButtom", f2.crop.cropParam.fBottom);
+    ar >> make_nvp("mPip2HundleLeft", f2.crop.cropParam.fLeft) >>
+        make_nvp("mPip2HundleRight", f2.crop.cropParam.fRight) >>
+        make_nvp("mPip2HundleTop", f2.crop.cropParam.fTop) >>
+        make_nvp("mPip2HundleButtom", f2.crop.cropParam.fBottom);
     ar >> make_nvp("mPip2Size", f2.tform.fSize) >> make_nvp("mPip2HundleX", f2.tform.posParam.fPosX) >>
         make_nvp("mPip2HundleY", f2.tform.posParam.fPosY);
     ar >> make_nvp("mPip2IsCropOn", f2.crop.bIsOn) >> make_nvp("mPip2IsBorderOn", f2.border.bIsOn) >>
@@ -420,7 +438,8 @@ template <class Ar> void NextSceneManager::load(Ar& ar, unsigned version) {
     ar >> BOOST_SERIALIZATION_NVP(mbIsAuxDisplay) >> BOOST_SERIALIZATION_NVP(mbIsEffectDisplay) >>
         BOOST_SERIALIZATION_NVP(mbIsCamSsDisplay) >> BOOST_SERIALIZATION_NVP(mbIsTransOn);
     ar >> BOOST_SERIALIZATION_NVP(mEffectSize);
-    ar >> make_nvp("mPIP1SnapShot", mFGSnapShotInfoArray[0].iID) >> make_nvp("mPIP2SnapShot", mFGSnapShotInfoArray[1].iID) >>
+    ar >> make_nvp("mPIP1SnapShot", mFGSnapShotInfoArray[0].iID) >>
+        make_nvp("mPIP2SnapShot", mFGSnapShotInfoArray[1].iID) >>
         make_nvp("mBGSnapShot", mBGSnapShotInfo.iID);
     ar >> make_nvp("mbIsPIP1SnapShotExist", mFGSnapShotInfoArray[0].bIsExist) >>
         make_nvp("mbIsPIP2SnapShotExist", mFGSnapShotInfoArray[1].bIsExist) >>

@@ -19,7 +19,9 @@ namespace {
 const char* const kModule = "CurrentStatusListManager";
 
 // Level attributes: the decimal digits up to the first other character ("194.5" gives 194).
-int levelOf(const std::string& text) { return oldform::toInt(text); }
+int levelOf(const std::string& text) {
+    return oldform::toInt(text);
+}
 
 std::string lower(std::string text) {
     for (char& c : text)
@@ -41,7 +43,8 @@ bool defaultNodeValue(const std::string& element, const std::string& attribute, 
             value = "0";
             return true;
         }
-        if (attribute == "snapshot" || attribute == "width" || attribute == "height" || attribute == "input") {
+        if (attribute == "snapshot" || attribute == "width" || attribute == "height" ||
+            attribute == "input") {
             value = "-1";
             return true;
         }
@@ -82,7 +85,9 @@ bool CurrentStatusListManager::initialize(std::wstring path) {
     return BSXMLLoadByOldName(mOldFilePath, *this) == 0;
 }
 
-bool CurrentStatusListManager::save() { return BSXMLWriteByOldName(mOldFilePath, *this) == 0; }
+bool CurrentStatusListManager::save() {
+    return BSXMLWriteByOldName(mOldFilePath, *this) == 0;
+}
 
 void CurrentStatusListManager::resetCurrentStatus(std::string tab, bool flag) {
     if (mCurrentStatus)
@@ -214,7 +219,8 @@ void CurrentStatusListManager::setSubPanelAttribute(CurrentStatusInfo_t* info) {
         r.setEmbeddedAudioAssigned(n, oldform::toBool(info->embeddedAssigned[n]));
         r.setEmbeddedAudioLevel(n, levelOf(info->embeddedLevel[n]));
     }
-    r.setMonType(static_cast<LAAudioDefine::_emMONITOR_OBJECT>(CommonFunction::stringToMonitorType(info->monitorType)));
+    r.setMonType(static_cast<LAAudioDefine::_emMONITOR_OBJECT>(
+        CommonFunction::stringToMonitorType(info->monitorType)));
     r.setMonLevel(levelOf(info->monitorLevel));
 }
 
@@ -228,8 +234,10 @@ void CurrentStatusListManager::loadStreamingXml() {
     r.setIsFull(oldform::toBool(mXmlLoader->getAttribute("streamingData", "isFull")));
     r.setVODFileName(oldform::toText(mXmlLoader->getAttribute("streamingData", "VODFileName")));
     r.setEncodePreset(oldform::toInt(mXmlLoader->getAttribute("streamingData", "encodePreset")));
-    r.setVideoSourceType(stringIntoemVideoSourceType(mXmlLoader->getAttribute("streamingData", "videoSource")));
-    r.setAudioSourceType(stringIntoemAudioSourceType(mXmlLoader->getAttribute("streamingData", "audioSource")));
+    r.setVideoSourceType(
+        stringIntoemVideoSourceType(mXmlLoader->getAttribute("streamingData", "videoSource")));
+    r.setAudioSourceType(
+        stringIntoemAudioSourceType(mXmlLoader->getAttribute("streamingData", "audioSource")));
 }
 
 void CurrentStatusListManager::loadCameraInfoXml() {
@@ -237,8 +245,10 @@ void CurrentStatusListManager::loadCameraInfoXml() {
     if (!mXmlLoader->selectNode("camera") || !mCurrentStatus)
         return;
     mCurrentStatus->setCurrentCameraID(oldform::toInt(mXmlLoader->getAttribute("cameraInfo", "ID")));
-    mCurrentStatus->setIsCameraSelected(oldform::toBool(mXmlLoader->getAttribute("cameraInfo", "isSelected")));
-    mCurrentStatus->setCameraSettingIsDisplay(oldform::toBool(mXmlLoader->getAttribute("cameraSetting", "isDisplay")));
+    mCurrentStatus->setIsCameraSelected(
+        oldform::toBool(mXmlLoader->getAttribute("cameraInfo", "isSelected")));
+    mCurrentStatus->setCameraSettingIsDisplay(
+        oldform::toBool(mXmlLoader->getAttribute("cameraSetting", "isDisplay")));
 }
 
 void CurrentStatusListManager::loadChromakeyInfo() {
@@ -247,11 +257,14 @@ void CurrentStatusListManager::loadChromakeyInfo() {
         return;
     mCurrentStatus->setLeftUpPosX(oldform::toFloat(mXmlLoader->getAttribute("autoModeBox", "leftupPosX")));
     mCurrentStatus->setLeftUpPosY(oldform::toFloat(mXmlLoader->getAttribute("autoModeBox", "letfupPosY")));
-    mCurrentStatus->setRightDownPosX(oldform::toFloat(mXmlLoader->getAttribute("autoModeBox", "rightdownPosX")));
-    mCurrentStatus->setRightDownPosY(oldform::toFloat(mXmlLoader->getAttribute("autoModeBox", "rightdownPosY")));
+    mCurrentStatus->setRightDownPosX(
+        oldform::toFloat(mXmlLoader->getAttribute("autoModeBox", "rightdownPosX")));
+    mCurrentStatus->setRightDownPosY(
+        oldform::toFloat(mXmlLoader->getAttribute("autoModeBox", "rightdownPosY")));
 }
 
-SceneCommonDefine::transitionEnum CurrentStatusListManager::stringIntoTransitionEnum(const std::string& text) {
+SceneCommonDefine::transitionEnum
+CurrentStatusListManager::stringIntoTransitionEnum(const std::string& text) {
     if (text == "left")
         return SceneCommonDefine::TRANSITION_LEFT;
     if (text == "middle")
@@ -261,7 +274,8 @@ SceneCommonDefine::transitionEnum CurrentStatusListManager::stringIntoTransition
     return SceneCommonDefine::TRANSITION_UNKNOW;
 }
 
-LAStreamingDefine::_emVideoSourceType CurrentStatusListManager::stringIntoemVideoSourceType(const std::string& text) {
+LAStreamingDefine::_emVideoSourceType
+CurrentStatusListManager::stringIntoemVideoSourceType(const std::string& text) {
     const std::string t = lower(text);
     if (t == "pgm")
         return LAStreamingDefine::VIDEO_SOURCE_PGM;
@@ -270,7 +284,8 @@ LAStreamingDefine::_emVideoSourceType CurrentStatusListManager::stringIntoemVide
     return LAStreamingDefine::VIDEO_SOURCE_UNKNOW;
 }
 
-LAStreamingDefine::_emAudioSourceType CurrentStatusListManager::stringIntoemAudioSourceType(const std::string& text) {
+LAStreamingDefine::_emAudioSourceType
+CurrentStatusListManager::stringIntoemAudioSourceType(const std::string& text) {
     const std::string t = lower(text);
     if (t == "pgm")
         return LAStreamingDefine::AUDIO_SOURCE_PGM;
@@ -310,7 +325,8 @@ void CurrentStatusListManager::createMainPanelXmlNode() {
     mXmlLoader->insertNode(true, "", "mainPanel");
     if (!mXmlLoader->selectNode("mainPanel"))
         return;
-    for (const char* child : {"inputSceneTab", "input", "PIP1input", "PIP2input", "BGinput", "transition", "scene"})
+    for (const char* child :
+         {"inputSceneTab", "input", "PIP1input", "PIP2input", "BGinput", "transition", "scene"})
         mXmlLoader->insertNode(true, "", child);
 }
 
@@ -351,8 +367,12 @@ void CurrentStatusListManager::createPanelStateNode(const char* name) {
         panelnode::createNode(*mXmlLoader, name);
 }
 
-void CurrentStatusListManager::createNEXTXmlNode() { createPanelStateNode("NEXT"); }
-void CurrentStatusListManager::createPGMXmlNode() { createPanelStateNode("PGM"); }
+void CurrentStatusListManager::createNEXTXmlNode() {
+    createPanelStateNode("NEXT");
+}
+void CurrentStatusListManager::createPGMXmlNode() {
+    createPanelStateNode("PGM");
+}
 
 void CurrentStatusListManager::saveNextAndPGMXmlDefaults(const char* name) {
     if (!mXmlLoader->load(mOldFilePath) || !panelnode::selectNode(*mXmlLoader, name))
@@ -366,5 +386,9 @@ void CurrentStatusListManager::saveNextAndPGMXmlNode() {
     saveOldFile("default node");
 }
 
-void CurrentStatusListManager::saveNEXTXmlNode() { saveNextAndPGMXmlDefaults("NEXT"); }
-void CurrentStatusListManager::savePGMXmlNode() { saveNextAndPGMXmlDefaults("PGM"); }
+void CurrentStatusListManager::saveNEXTXmlNode() {
+    saveNextAndPGMXmlDefaults("NEXT");
+}
+void CurrentStatusListManager::savePGMXmlNode() {
+    saveNextAndPGMXmlDefaults("PGM");
+}

@@ -3,15 +3,15 @@
 #include "CommonFunction.h"
 #include "CurrentStatus.h"
 #include "CurrentStatusListManager.h"
+#include "ICurrentStatusListManager.h"
+#include "ILogManager.h"
+#include "IPathManagerEx.h"
 #include "IProjectAuxListManager.h"
 #include "IProjectEffectPatternListManager.h"
 #include "IProjectInputListManager.h"
 #include "IProjectLogoListManager.h"
 #include "IProjectSceneListManager.h"
 #include "IProjectTitleListManager.h"
-#include "ICurrentStatusListManager.h"
-#include "ILogManager.h"
-#include "IPathManagerEx.h"
 #include "OldFormValues.h"
 #include "PanelStateNode.h"
 #include "ProjectEffectPattern.h"
@@ -35,13 +35,21 @@ std::atomic<INextSceneLinks*> gLinks{nullptr};
 
 using Guard = std::lock_guard<std::recursive_mutex>;
 
-bool isFirst(TITLE_NO_t no) { return no == KeyDefine::TITLE1; }
-bool isFirst(LOGO_NO_t no) { return no == KeyDefine::LOGO1; }
+bool isFirst(TITLE_NO_t no) {
+    return no == KeyDefine::TITLE1;
+}
+bool isFirst(LOGO_NO_t no) {
+    return no == KeyDefine::LOGO1;
+}
 
 } // namespace
 
-void setNextSceneLinks(INextSceneLinks* links) { gLinks.store(links); }
-INextSceneLinks* getNextSceneLinks() { return gLinks.load(); }
+void setNextSceneLinks(INextSceneLinks* links) {
+    gLinks.store(links);
+}
+INextSceneLinks* getNextSceneLinks() {
+    return gLinks.load();
+}
 
 NextSceneManager::NextSceneManager() : NextSceneManager(getNextSceneLinks()) {}
 
@@ -50,9 +58,13 @@ NextSceneManager::NextSceneManager(INextSceneLinks* links) : mLinks(links), mXml
     mXmlLoader->setFileMode(CurrentStatusListManager::kFileMode);
 }
 
-NextSceneManager::~NextSceneManager() { delete mXmlLoader; }
+NextSceneManager::~NextSceneManager() {
+    delete mXmlLoader;
+}
 
-ISystemSetupLayers* NextSceneManager::systemSetup() const { return mLinks ? mLinks->getSystemSetup() : nullptr; }
+ISystemSetupLayers* NextSceneManager::systemSetup() const {
+    return mLinks ? mLinks->getSystemSetup() : nullptr;
+}
 
 float& NextSceneManager::titleValue(TITLE_NO_t no, KeyDefine::TITLE_PROP_ID_t id) {
     if (id == KeyDefine::TITLE_PROP_CLIP)
@@ -705,8 +717,12 @@ int NextSceneManager::getLastSs() const {
     return miLastSs;
 }
 
-int NextSceneManager::gettheLogoID(LOGO_NO_t no) const { return getLogoID(no); }
-int NextSceneManager::gettheTitleID(TITLE_NO_t no) const { return getTitleID(no); }
+int NextSceneManager::gettheLogoID(LOGO_NO_t no) const {
+    return getLogoID(no);
+}
+int NextSceneManager::gettheTitleID(TITLE_NO_t no) const {
+    return getTitleID(no);
+}
 
 int NextSceneManager::getAuxID() const {
     Guard g(mMutex);
@@ -1011,7 +1027,8 @@ void NextSceneManager::subLoad() {
     mbIsEffectDisplay = B("effect", "isDisplay");
     mbIsCamSsDisplay = B("cam", "isDisplay");
     mbIsTransOn = B("trans", "enable");
-    mEffectSize = static_cast<SceneCommonDefine::EFFECT_SIZE>(CommonFunction::stringToSIZE(x.getAttribute("effect", "size")));
+    mEffectSize = static_cast<SceneCommonDefine::EFFECT_SIZE>(
+        CommonFunction::stringToSIZE(x.getAttribute("effect", "size")));
     mBGSnapShotInfo.bIsExist = B("scene", "isSsExist");
     mfTItle1Clip = F("title1", "clip");
     mfTitle1Gain = F("title1", "gain");
@@ -1061,8 +1078,8 @@ void NextSceneManager::subLoad() {
     f1.crop.cropParam.fRight = F("PIP1", "hundleRight");
     f1.crop.cropParam.fTop = F("PIP1", "hundleTop");
     f1.crop.cropParam.fBottom = F("PIP1", "hundleButtom");
-    f1.crop.eResetType =
-        static_cast<SceneCommonDefine::enChromaKeyCropResetType>(CommonFunction::stringToResetType(x.getAttribute("PIP1", "reset")));
+    f1.crop.eResetType = static_cast<SceneCommonDefine::enChromaKeyCropResetType>(
+        CommonFunction::stringToResetType(x.getAttribute("PIP1", "reset")));
     f1.tform.bIsOn = B("PIP1", "isResizer");
     f1.tform.fSize = F("PIP1", "size");
     f1.tform.posParam.fPosX = F("PIP1", "hundleX");
@@ -1073,8 +1090,8 @@ void NextSceneManager::subLoad() {
     f2.crop.cropParam.fRight = F("PIP2", "hundleRight");
     f2.crop.cropParam.fTop = F("PIP2", "hundleTop");
     f2.crop.cropParam.fBottom = F("PIP2", "hundleButtom");
-    f2.crop.eResetType =
-        static_cast<SceneCommonDefine::enChromaKeyCropResetType>(CommonFunction::stringToResetType(x.getAttribute("PIP2", "reset")));
+    f2.crop.eResetType = static_cast<SceneCommonDefine::enChromaKeyCropResetType>(
+        CommonFunction::stringToResetType(x.getAttribute("PIP2", "reset")));
     f2.tform.bIsOn = B("PIP2", "isResizer");
     f2.tform.fSize = F("PIP2", "size");
     f2.tform.posParam.fPosX = F("PIP2", "hundleX");
@@ -1103,7 +1120,9 @@ ProjectEffectPattern* NextSceneManager::getProjectEffectPattern(int id) const {
     return list ? list->getEffect(id) : nullptr;
 }
 
-bool NextSceneManager::getEffectIsExist(int id) const { return getProjectEffectPattern(id) != nullptr; }
+bool NextSceneManager::getEffectIsExist(int id) const {
+    return getProjectEffectPattern(id) != nullptr;
+}
 
 bool NextSceneManager::getAuxPointIsExist(int id) const {
     IProjectAuxListManager* list = mLinks ? mLinks->getAuxList() : nullptr;
@@ -1369,7 +1388,9 @@ bool NextSceneManager::selectInput(int id) {
     return true;
 }
 
-bool NextSceneManager::selectEffectBGInput(int id) { return selectInput(id); }
+bool NextSceneManager::selectEffectBGInput(int id) {
+    return selectInput(id);
+}
 
 bool NextSceneManager::selectEffectFGInput(FG_NO_t no, int id) {
     if (no != KeyDefine::FG1 && no != KeyDefine::FG2)
@@ -1465,7 +1486,8 @@ bool NextSceneManager::changeChromakeyCcParam(const SceneCommonDefine::tagSceneI
 }
 
 // An edit of FG2's colour cancel must land in FG2: the panel edits either key.
-bool NextSceneManager::changeChromakeyCcParam(FG_NO_t no, const SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc) {
+bool NextSceneManager::changeChromakeyCcParam(FG_NO_t no,
+                                              const SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc) {
     if (no != KeyDefine::FG1 && no != KeyDefine::FG2)
         return false;
     Guard g(mMutex);
@@ -1483,12 +1505,14 @@ void NextSceneManager::setTitleProp(TITLE_NO_t no, KeyDefine::TITLE_PROP_ID_t id
     ISystemSetupLayers* setup = systemSetup();
     if (!setup)
         return;
-    if (id == KeyDefine::TITLE_PROP_CLIP || id == KeyDefine::TITLE_PROP_GAIN || id == KeyDefine::TITLE_PROP_DENSITY)
+    if (id == KeyDefine::TITLE_PROP_CLIP || id == KeyDefine::TITLE_PROP_GAIN ||
+        id == KeyDefine::TITLE_PROP_DENSITY)
         titleValue(no, id) = value;
     setTitleProp(no, id, value, setup->getTitleIsProtected(no));
 }
 
-void NextSceneManager::setTitleProp(TITLE_NO_t no, KeyDefine::TITLE_PROP_ID_t id, float value, bool useProtected) {
+void NextSceneManager::setTitleProp(TITLE_NO_t no, KeyDefine::TITLE_PROP_ID_t id, float value,
+                                    bool useProtected) {
     Guard g(mMutex);
     ISystemSetupLayers* setup = systemSetup();
     IProjectTitleListManager* list = mLinks ? mLinks->getTitleList(no) : nullptr;
@@ -1526,7 +1550,8 @@ void NextSceneManager::setTitleCaseAnimationProp(TITLE_NO_t no, KeyDefine::TITLE
 }
 
 // A title that keys a camera input carries the key values of that input in both title lists.
-void NextSceneManager::checkTitleListProp(TITLE_NO_t no, KeyDefine::TITLE_PROP_ID_t id, float value, int port) {
+void NextSceneManager::checkTitleListProp(TITLE_NO_t no, KeyDefine::TITLE_PROP_ID_t id, float value,
+                                          int port) {
     const TITLE_NO_t other = isFirst(no) ? KeyDefine::TITLE2 : KeyDefine::TITLE1;
     IProjectTitleListManager* list = mLinks ? mLinks->getTitleList(other) : nullptr;
     if (!list)
@@ -1551,14 +1576,16 @@ void NextSceneManager::setTitleCaseImageProp(KeyDefine::TITLE_PROP_ID_t id, floa
     entry->save();
 }
 
-void NextSceneManager::setTitleCaseResourceProp(KeyDefine::TITLE_PROP_ID_t id, float value, std::wstring path) {
+void NextSceneManager::setTitleCaseResourceProp(KeyDefine::TITLE_PROP_ID_t id, float value,
+                                                std::wstring path) {
     if (!mLinks || !mLinks->getTitleResourceLibrary())
         return;
     ITitleArchiveProps* archives = mLinks->getArchiveManager();
     IPathManagerEx* paths = mLinks->getPathManager();
     if (!archives || !paths)
         return;
-    const std::string archive = CommonFunction::wstringToStringType(paths->getTitleResourcesPath() + L"/" + path);
+    const std::string archive =
+        CommonFunction::wstringToStringType(paths->getTitleResourcesPath() + L"/" + path);
     archives->modifyProp(id, archive, CommonFunction::floatToStringType(value));
 }
 

@@ -16,20 +16,18 @@ struct Attr {
 
 // Per element, the attributes in the order a file made by the writers carries them.
 const Attr kNodeAttrs[] = {
-    {"scene", "id"},       {"scene", "input"},     {"scene", "snapshot"},  {"scene", "isSsExist"},
-    {"input", "id"},
-    {"logo1", "id"},       {"logo1", "posX"},      {"logo1", "posY"},      {"logo1", "isDisplay"},
-    {"logo1", "isExist"},
-    {"logo2", "id"},       {"logo2", "posX"},      {"logo2", "posY"},      {"logo2", "isDisplay"},
-    {"logo2", "isExist"},
-    {"title1", "id"},      {"title1", "posX"},     {"title1", "posY"},     {"title1", "isDisplay"},
-    {"title1", "isExist"}, {"title1", "clip"},     {"title1", "gain"},     {"title1", "density"},
-    {"title2", "id"},      {"title2", "posX"},     {"title2", "posY"},     {"title2", "isDisplay"},
-    {"title2", "isExist"}, {"title2", "clip"},     {"title2", "gain"},     {"title2", "density"},
-    {"aux", "id"},         {"aux", "isExist"},     {"aux", "isDisplay"},
-    {"trans", "id"},       {"trans", "speed"},     {"trans", "isExist"},   {"trans", "enable"},
-    {"cam", "snapshot"},   {"cam", "id"},          {"cam", "isExist"},     {"cam", "isDisplay"},
-    {"effect", "id"},      {"effect", "isExist"},  {"effect", "isDisplay"}, {"effect", "size"},
+    {"scene", "id"},         {"scene", "input"},     {"scene", "snapshot"},   {"scene", "isSsExist"},
+    {"input", "id"},         {"logo1", "id"},        {"logo1", "posX"},       {"logo1", "posY"},
+    {"logo1", "isDisplay"},  {"logo1", "isExist"},   {"logo2", "id"},         {"logo2", "posX"},
+    {"logo2", "posY"},       {"logo2", "isDisplay"}, {"logo2", "isExist"},    {"title1", "id"},
+    {"title1", "posX"},      {"title1", "posY"},     {"title1", "isDisplay"}, {"title1", "isExist"},
+    {"title1", "clip"},      {"title1", "gain"},     {"title1", "density"},   {"title2", "id"},
+    {"title2", "posX"},      {"title2", "posY"},     {"title2", "isDisplay"}, {"title2", "isExist"},
+    {"title2", "clip"},      {"title2", "gain"},     {"title2", "density"},   {"aux", "id"},
+    {"aux", "isExist"},      {"aux", "isDisplay"},   {"trans", "id"},         {"trans", "speed"},
+    {"trans", "isExist"},    {"trans", "enable"},    {"cam", "snapshot"},     {"cam", "id"},
+    {"cam", "isExist"},      {"cam", "isDisplay"},   {"effect", "id"},        {"effect", "isExist"},
+    {"effect", "isDisplay"}, {"effect", "size"},
 };
 
 const Attr kPipAttrs[] = {
@@ -99,8 +97,9 @@ void writeList(XMLLoader& loader, const Attr* begin, const Attr* end,
 
 } // namespace
 
-void writeAttributes(XMLLoader& loader,
-                     const std::function<bool(const std::string&, const std::string&, std::string&)>& valueOf) {
+void writeAttributes(
+    XMLLoader& loader,
+    const std::function<bool(const std::string&, const std::string&, std::string&)>& valueOf) {
     writeList(loader, std::begin(kNodeAttrs), std::end(kNodeAttrs), valueOf);
     if (!loader.selectNode("effect"))
         return;

@@ -29,10 +29,12 @@ protected:
     fs::path bFile() const { return dir() / "CurrentStatusB.xml"; }
     std::wstring oldPath() const { return oldFile().wstring(); }
     std::string b(const std::string& member) const {
-        return xpath(bFile().string(), "string(/boost_serialization/CurrentStatusListManager/" + member + ")");
+        return xpath(bFile().string(),
+                     "string(/boost_serialization/CurrentStatusListManager/" + member + ")");
     }
     void writeOld(const std::string& body) {
-        datatest::writeFile(oldFile().string(), "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<root>" + body + "</root>\n");
+        datatest::writeFile(oldFile().string(),
+                            "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<root>" + body + "</root>\n");
     }
 };
 
@@ -46,7 +48,8 @@ TEST_F(CurrentStatusFiles, FirstStartCreatesTheSkeletonAndTheBFileReadableByTheO
 
     const std::string o = oldFile().string();
     EXPECT_EQ("6", xpath(o, "count(/root/*)"));
-    const char* rootChildren[] = {"defaultProject", "ShowFileOption", "mainPanel", "camera", "subPanel", "streaming"};
+    const char* rootChildren[] = {"defaultProject", "ShowFileOption", "mainPanel",
+                                  "camera",         "subPanel",       "streaming"};
     for (int i = 0; i < 6; ++i)
         EXPECT_EQ(rootChildren[i], xpath(o, "name(/root/*[" + std::to_string(i + 1) + "])"));
     EXPECT_EQ("9", xpath(o, "count(/root/mainPanel/*)"));
@@ -65,8 +68,7 @@ TEST_F(CurrentStatusFiles, FirstStartCreatesTheSkeletonAndTheBFileReadableByTheO
     EXPECT_EQ("1007", b("mCurrentStatus/mInputSelected"));
     EXPECT_EQ("VODCLIP", b("mCurrentStatus/mWstrVODFileName"));
     EXPECT_EQ("6", b("mCurrentStatus/mEmbeddedAudioLevel/count"));
-    EXPECT_EQ("6", xpath(bFile().string(),
-                         "count(//mCurrentStatus/mEmbeddedAudioLevel/item[text()='194'])"));
+    EXPECT_EQ("6", xpath(bFile().string(), "count(//mCurrentStatus/mEmbeddedAudioLevel/item[text()='194'])"));
     EXPECT_EQ("38", xpath(bFile().string(), "count(//mCurrentStatus/*)"));
     EXPECT_EQ("mRightdownPosY", xpath(bFile().string(), "name(//mCurrentStatus/*[last()])"));
 }
@@ -169,14 +171,16 @@ TEST_F(CurrentStatusFiles, OlderFileWordsAndNumbers) {
 }
 
 TEST_F(CurrentStatusFiles, OlderFileFullRecordAndDefaultProject) {
-    writeOld("<defaultProject id=\"5\"/><ShowFileOption CheckDialog=\"true\"/>"
-             "<mainPanel><inputSceneTab type=\"scene\"/><input selected=\"1003\"/><PIP1input selected=\"4\"/>"
-             "<PIP2input selected=\"-2\"/><BGinput selected=\"7\"/><scene selected=\"101\" top=\"3\"/></mainPanel>"
-             "<camera><cameraInfo ID=\"2\" isSelected=\"true\"/><cameraSetting isDisplay=\"True\"/></camera>"
-             "<subPanel><audio><fader1 assigned=\"true\" level=\"120\"/><EmbeddedAudio3 assigned=\"true\" level=\"88\"/>"
-             "</audio></subPanel>"
-             "<streaming><streamingData URL=\"rtmp://h/live\" streamingKey=\"KEY\xE3\x81\x82\" isFull=\"true\" "
-             "VODFileName=\"clip\" encodePreset=\"2\"/></streaming>");
+    writeOld(
+        "<defaultProject id=\"5\"/><ShowFileOption CheckDialog=\"true\"/>"
+        "<mainPanel><inputSceneTab type=\"scene\"/><input selected=\"1003\"/><PIP1input selected=\"4\"/>"
+        "<PIP2input selected=\"-2\"/><BGinput selected=\"7\"/><scene selected=\"101\" top=\"3\"/></mainPanel>"
+        "<camera><cameraInfo ID=\"2\" isSelected=\"true\"/><cameraSetting isDisplay=\"True\"/></camera>"
+        "<subPanel><audio><fader1 assigned=\"true\" level=\"120\"/><EmbeddedAudio3 assigned=\"true\" "
+        "level=\"88\"/>"
+        "</audio></subPanel>"
+        "<streaming><streamingData URL=\"rtmp://h/live\" streamingKey=\"KEY\xE3\x81\x82\" isFull=\"true\" "
+        "VODFileName=\"clip\" encodePreset=\"2\"/></streaming>");
     CurrentStatusListManager m;
     ASSERT_TRUE(m.initialize(oldPath()));
     const CurrentStatus* r = m.getCurrentStatus();

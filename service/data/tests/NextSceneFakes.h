@@ -338,7 +338,9 @@ struct FakeLinks : INextSceneLinks {
     IProjectSceneListManager* getSceneList() override { return &scenes; }
     IProjectInputListManager* getInputList() override { return &inputs; }
     IProjectAuxListManager* getAuxList() override { return &auxes; }
-    IProjectTitleListManager* getTitleList(KeyDefine::TITLE_NO_t no) override { return &titles[no == 0 ? 0 : 1]; }
+    IProjectTitleListManager* getTitleList(KeyDefine::TITLE_NO_t no) override {
+        return &titles[no == 0 ? 0 : 1];
+    }
     IProjectLogoListManager* getLogoList(KeyDefine::LOGO_NO_t no) override { return &logos[no == 0 ? 0 : 1]; }
     IProjectEffectPatternListManager* getEffectPatternList() override { return &patterns; }
     ITitleLibrary* getTitleImageLibrary() override { return &images; }

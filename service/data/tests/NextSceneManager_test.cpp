@@ -9,13 +9,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <regex>
-#include <thread>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 using datatest::xpath;
@@ -29,7 +29,8 @@ protected:
     std::string path(const char* name) const { return (dir() / name).string(); }
     std::string oldPath() const { return path("CurrentStatus.xml"); }
     static std::string header(int version) {
-        return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<!DOCTYPE boost_serialization>\n"
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<!DOCTYPE "
+               "boost_serialization>\n"
                "<boost_serialization signature=\"serialization::archive\" version=\"18\">\n"
                "<NextSceneManager class_id=\"0\" tracking_level=\"0\" version=\"" +
                std::to_string(version) + "\">\n";
@@ -62,8 +63,9 @@ std::string distinctValues(const std::string& saved) {
         const std::smatch& m = *it;
         const std::string name = m[1];
         std::string value = m[2];
-        const bool isBool = (name.size() > 2 && name[0] == 'm' && name[1] == 'b') ||
-                            (name.size() > 1 && name[0] == 'b' && std::isupper(static_cast<unsigned char>(name[1])));
+        const bool isBool =
+            (name.size() > 2 && name[0] == 'm' && name[1] == 'b') ||
+            (name.size() > 1 && name[0] == 'b' && std::isupper(static_cast<unsigned char>(name[1])));
         ++n;
         if (name == "count" || name == "item_version")
             ;
@@ -123,21 +125,23 @@ TEST_F(NextSceneFile, BFileRoundTripKeepsEveryStoredMemberInOrder) {
 
 TEST_F(NextSceneFile, VersionZeroFileMapsTheOlderEffectLayout) {
     std::string body = header(0);
-    const char* ids[] = {"miISelectedSceneID", "miISelectedInputID", "miLogo1", "miLogo2", "miTitle1",
-                         "miTitle2", "miTheAux", "miTheCameraSs", "miTheEffect", "miTheTrans"};
+    const char* ids[] = {"miISelectedSceneID", "miISelectedInputID", "miLogo1",  "miLogo2",
+                         "miTitle1",           "miTitle2",           "miTheAux", "miTheCameraSs",
+                         "miTheEffect",        "miTheTrans"};
     for (int i = 0; i < 10; ++i)
         body += el(ids[i], std::to_string(i + 1));
     body += el("msCamUUID", "1003");
     for (const char* n : {"mflogo1PosX", "mflogo1PosY", "mbisLogo1Display", "mflogo2PosX", "mflogo2PoxY",
-                          "mbisLogo2Display", "mftitle1PosX", "mftitle1PosY", "mbisTitle1Display", "mftitle2PosX",
-                          "mftitle2PosY", "mbisTitle2Display"})
+                          "mbisLogo2Display", "mftitle1PosX", "mftitle1PosY", "mbisTitle1Display",
+                          "mftitle2PosX", "mftitle2PosY", "mbisTitle2Display"})
         body += el(n, "1");
     body += el("mfeffectLeftPosX", "11") + el("mfeffectLeftPosY", "12") + el("mfeffectRightPosX", "13") +
             el("mfeffectRightPosY", "14") + el("mfTransSpeed", "2");
-    for (const char* n : {"mbIsLogo1Exist", "mbIsLogo2Exist", "mbIsTitle1Exist", "mbIsTitle2Exist", "mbIsCamSsExist",
-                          "mbIsEffectExist", "mbIsTransExist", "mbIsAuxExist"})
+    for (const char* n : {"mbIsLogo1Exist", "mbIsLogo2Exist", "mbIsTitle1Exist", "mbIsTitle2Exist",
+                          "mbIsCamSsExist", "mbIsEffectExist", "mbIsTransExist", "mbIsAuxExist"})
         body += el(n, "1");
-    body += el("miEffectLeftInput", "1001") + el("miEffectRightInput", "1002") + el("miEffectBGInput", "1003");
+    body +=
+        el("miEffectLeftInput", "1001") + el("miEffectRightInput", "1002") + el("miEffectBGInput", "1003");
     body += el("mfEffectLeftWidth", "21") + el("mfEffectLeftHeight", "22") + el("mfEffectRightWidth", "23") +
             el("mfEffectRightHeight", "24");
     body += el("miEffectBGSs", "31") + el("miEffectLeftSs", "32") + el("miEffectRightSs", "33");
@@ -159,7 +163,8 @@ TEST_F(NextSceneFile, VersionZeroFileMapsTheOlderEffectLayout) {
     body += el("mbIsAuxDisplay", "1") + el("mbIsEffectDisplay", "0") + el("mbIsCamSsDisplay", "1") +
             el("mbIsTransOn", "1") + el("mEffectSize", "3");
     body += el("mPIP1SnapShot", "5") + el("mPIP2SnapShot", "6") + el("mBGSnapShot", "4");
-    body += el("mbIsPIP1SnapShotExist", "0") + el("mbIsPIP2SnapShotExist", "1") + el("mbIsBGSnapShotExist", "1");
+    body +=
+        el("mbIsPIP1SnapShotExist", "0") + el("mbIsPIP2SnapShotExist", "1") + el("mbIsBGSnapShotExist", "1");
     body += el("mfTItle1Clip", "81") + el("mfTitle1Gain", "82") + el("mfTitle1Density", "83") +
             el("mfTItle2Clip", "84") + el("mfTitle2Gain", "85") + el("mfTitle2Density", "86");
     body += "</NextSceneManager>\n</boost_serialization>\n";
@@ -222,9 +227,16 @@ TEST_F(NextSceneFile, VersionZeroFileMapsTheOlderEffectLayout) {
 TEST_F(NextSceneFile, FailedReadKeepsWhatWasReadAndConstructorValuesAfter) {
     std::string body = header(1);
     for (int i = 0; i < 10; ++i)
-        body += el(i == 0 ? "miISelectedSceneID" : i == 1 ? "miISelectedInputID" : i == 2 ? "miLogo1" : i == 3 ? "miLogo2" :
-                   i == 4 ? "miTitle1" : i == 5 ? "miTitle2" : i == 6 ? "miTheAux" : i == 7 ? "miTheCameraSs" :
-                   i == 8 ? "miTheEffect" : "miTheTrans",
+        body += el(i == 0   ? "miISelectedSceneID"
+                   : i == 1 ? "miISelectedInputID"
+                   : i == 2 ? "miLogo1"
+                   : i == 3 ? "miLogo2"
+                   : i == 4 ? "miTitle1"
+                   : i == 5 ? "miTitle2"
+                   : i == 6 ? "miTheAux"
+                   : i == 7 ? "miTheCameraSs"
+                   : i == 8 ? "miTheEffect"
+                            : "miTheTrans",
                    std::to_string(70 + i));
     body += "</NextSceneManager>\n</boost_serialization>\n";
     datatest::writeFile(path("Cut.xml"), body);
@@ -390,6 +402,38 @@ TEST_F(NextSceneFile, NodeWithoutCamOrEffectChildren) {
     EXPECT_EQ(1004, s.getSelectedInputID());
 }
 
+// Start-up as the data registry runs it: NEXT from NextB.xml, else from the "NEXT" node of the
+// older file whose skeleton the panel status store made; every save keeps both current.
+TEST_F(NextSceneFile, NextSurvivesARestartThroughEitherFile) {
+    makeOldFile();
+    auto start = [&](NextSceneManager& next) {
+        next.setBsxmlPath(path("NextB.xml"));
+        return next.loadBsxml() || next.initialize(oldPath(), true);
+    };
+    {
+        NextSceneManager next(&links);
+        ASSERT_TRUE(start(next));
+        EXPECT_EQ(-1, next.getSelectedInputID());
+        next.setSelectedInputID(1006);
+        next.selectAux(4);
+        ASSERT_TRUE(next.save(true));
+    }
+    {
+        NextSceneManager next(&links);
+        ASSERT_TRUE(start(next));
+        EXPECT_EQ(1006, next.getSelectedInputID());
+        EXPECT_EQ(4, next.getAuxID());
+        // Read from the B file, the state has no older file to keep current.
+        EXPECT_EQ("", next.getOldFilePath());
+    }
+    fs::remove(path("NextB.xml"));
+    NextSceneManager next(&links);
+    ASSERT_TRUE(start(next));
+    EXPECT_EQ(1006, next.getSelectedInputID());
+    EXPECT_EQ(4, next.getAuxID());
+    EXPECT_TRUE(next.getAuxIsExist());
+}
+
 TEST_F(NextSceneFile, SaveReportsEachFailedWrite) {
     makeOldFile();
     // PGM read from nowhere: only its B file can be written.
@@ -435,8 +479,8 @@ protected:
         fs::create_directories(base / "logos");
     }
     // A title picture of the title-image library whose middle picture exists (or not).
-    void titleImage(livetest::FakeLinks& l, const std::wstring& path, bool fileThere, float clip = 0, float gain = 0,
-                    float density = 100) {
+    void titleImage(livetest::FakeLinks& l, const std::wstring& path, bool fileThere, float clip = 0,
+                    float gain = 0, float density = 100) {
         livetest::FakeTitleEntry& e = l.images.entries[path];
         e.middle = L"mid_" + path;
         e.clip = clip;
@@ -805,7 +849,9 @@ TEST_F(SceneSelect, MissingItemsAndLayerRules) {
     };
     const Case cases[] = {
         {"deleted title picture file",
-         [](livetest::FakeLinks&, ProjectScene&, fs::path& base) { fs::remove(base / "images" / "mid_t1.png"); },
+         [](livetest::FakeLinks&, ProjectScene&, fs::path& base) {
+             fs::remove(base / "images" / "mid_t1.png");
+         },
          [](const NextSceneManager& s, livetest::FakeLinks& l) {
              EXPECT_EQ(31, s.getTitleID(TITLE1));
              EXPECT_TRUE(s.getIsTitleExist(TITLE1));
@@ -814,8 +860,7 @@ TEST_F(SceneSelect, MissingItemsAndLayerRules) {
              EXPECT_FALSE(l.setup.titleDisp[0]);
          },
          true},
-        {"no title",
-         [](livetest::FakeLinks&, ProjectScene& sc, fs::path&) { sc.setTitle(TITLE1, -1); },
+        {"no title", [](livetest::FakeLinks&, ProjectScene& sc, fs::path&) { sc.setTitle(TITLE1, -1); },
          [](const NextSceneManager& s, livetest::FakeLinks& l) {
              EXPECT_EQ(-1, s.getTitleID(TITLE1));
              EXPECT_FALSE(s.getIsTitleExist(TITLE1));
@@ -845,16 +890,14 @@ TEST_F(SceneSelect, MissingItemsAndLayerRules) {
              EXPECT_EQ(5, l.setup.aux);
          },
          true},
-        {"AUX not in the list",
-         [](livetest::FakeLinks&, ProjectScene& sc, fs::path&) { sc.setAux(29); },
+        {"AUX not in the list", [](livetest::FakeLinks&, ProjectScene& sc, fs::path&) { sc.setAux(29); },
          [](const NextSceneManager& s, livetest::FakeLinks&) {
              EXPECT_EQ(29, s.getAuxID());
              EXPECT_TRUE(s.getAuxIsExist());
              EXPECT_FALSE(s.getAuxIsDisplay());
          },
          true},
-        {"effect without pattern",
-         [](livetest::FakeLinks&, ProjectScene& sc, fs::path&) { sc.setEffect(9); },
+        {"effect without pattern", [](livetest::FakeLinks&, ProjectScene& sc, fs::path&) { sc.setEffect(9); },
          [](const NextSceneManager& s, livetest::FakeLinks&) {
              EXPECT_EQ(-1, s.getEffectID());
              EXPECT_FALSE(s.getIsEffectExist());
