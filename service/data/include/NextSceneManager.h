@@ -21,6 +21,7 @@
 #include <boost/serialization/version.hpp>
 
 #include <array>
+#include <functional>
 #include <mutex>
 #include <string>
 
@@ -190,6 +191,10 @@ public:
     float getTitlePosX(KeyDefine::TITLE_NO_t no) const;
     float getTitlePosY(KeyDefine::TITLE_NO_t no) const;
 
+    template <class Ar> void serializeVersion1(Ar& ar);
+    template <class Ar> void serializeIds(Ar& ar);
+    template <class Ar> void serializeLayerPositions(Ar& ar);
+    template <class Ar> void serializeTitleKeys(Ar& ar);
     template <class Ar> void save(Ar& ar, unsigned version) const;
     template <class Ar> void load(Ar& ar, unsigned version);
     BOOST_SERIALIZATION_SPLIT_MEMBER()
@@ -199,12 +204,25 @@ private:
     CurrentStatus* initCurrent();
     void resetKeyData();
 
-    void selectTitleLayer(KeyDefine::TITLE_NO_t no, int id);
-    void selectLogoLayer(KeyDefine::LOGO_NO_t no, int id);
-    void setTitleProtected(KeyDefine::TITLE_NO_t no);
-    void setTitleNotProtected(KeyDefine::TITLE_NO_t no);
-    void setLogoProtected(KeyDefine::LOGO_NO_t no);
-    void setLogoNotProtected(KeyDefine::LOGO_NO_t no);
+    // One title or logo layer of the record together with its selection in the system setup; the
+    // rules for selecting, protecting and taking a layer from a scene are the same for all four.
+    struct Layer {
+        int& id;
+        bool& exist;
+        bool& display;
+        bool isProtected;
+        std::function<int()> heldId;
+        std::function<void(int)> setHeldId;
+        std::function<bool()> heldDisplay;
+        std::function<void(bool)> setHeldDisplay;
+    };
+    Layer titleLayer(KeyDefine::TITLE_NO_t no, ISystemSetupLayers& setup);
+    Layer logoLayer(KeyDefine::LOGO_NO_t no, ISystemSetupLayers& setup);
+    void selectLayer(const Layer& layer, ISystemSetupLayers& setup, int id);
+    void protectLayer(const Layer& layer, ISystemSetupLayers& setup);
+    void unprotectLayer(const Layer& layer);
+    void layerFromScene(const Layer& layer, ISystemSetupLayers& setup, int id, bool itemExists,
+                        bool sceneDisplay, bool sceneExist);
     void copyLogoData(KeyDefine::LOGO_NO_t no, const INextSceneManager* source);
     void copyTitleData(KeyDefine::TITLE_NO_t no);
 
@@ -331,69 +349,66 @@ private:
 
 BOOST_CLASS_VERSION(NextSceneManager, 1)
 
+// The version 1 layout, written by every save and read by the loader.
+template <class Ar> void NextSceneManager::serializeVersion1(Ar& ar) {
+    serializeIds(ar);
+    serializeLayerPositions(ar);
+    ar& BOOST_SERIALIZATION_NVP(mfTransSpeed);
+    ar& BOOST_SERIALIZATION_NVP(mbIsLogo1Exist) & BOOST_SERIALIZATION_NVP(mbIsLogo2Exist) &
+        BOOST_SERIALIZATION_NVP(mbIsTitle1Exist) & BOOST_SERIALIZATION_NVP(mbIsTitle2Exist) &
+        BOOST_SERIALIZATION_NVP(mbIsCamSsExist) & BOOST_SERIALIZATION_NVP(mbIsEffectExist) &
+        BOOST_SERIALIZATION_NVP(mbIsTransExist) & BOOST_SERIALIZATION_NVP(mbIsAuxExist);
+    ar& BOOST_SERIALIZATION_NVP(mFGInputArray) & BOOST_SERIALIZATION_NVP(mBGInput);
+    ar& BOOST_SERIALIZATION_NVP(mbIsAuxDisplay) & BOOST_SERIALIZATION_NVP(mbIsEffectDisplay) &
+        BOOST_SERIALIZATION_NVP(mbIsCamSsDisplay) & BOOST_SERIALIZATION_NVP(mbIsTransOn);
+    ar& BOOST_SERIALIZATION_NVP(mFGSnapShotInfoArray) & BOOST_SERIALIZATION_NVP(mBGSnapShotInfo);
+    ar& BOOST_SERIALIZATION_NVP(mbIsPIP1SnapShotExist) & BOOST_SERIALIZATION_NVP(mbIsPIP2SnapShotExist) &
+        BOOST_SERIALIZATION_NVP(mbIsBGSnapShotExist);
+    serializeTitleKeys(ar);
+    ar& BOOST_SERIALIZATION_NVP(mChromakeyAutoArea) & BOOST_SERIALIZATION_NVP(mSceneItemEffect);
+}
+
+// Elements 1 to 11 of both versions.
+template <class Ar> void NextSceneManager::serializeIds(Ar& ar) {
+    ar& BOOST_SERIALIZATION_NVP(miISelectedSceneID) & BOOST_SERIALIZATION_NVP(miISelectedInputID) &
+        BOOST_SERIALIZATION_NVP(miLogo1) & BOOST_SERIALIZATION_NVP(miLogo2) &
+        BOOST_SERIALIZATION_NVP(miTitle1) & BOOST_SERIALIZATION_NVP(miTitle2) &
+        BOOST_SERIALIZATION_NVP(miTheAux) & BOOST_SERIALIZATION_NVP(miTheCameraSs) &
+        BOOST_SERIALIZATION_NVP(miTheEffect) & BOOST_SERIALIZATION_NVP(miTheTrans) &
+        BOOST_SERIALIZATION_NVP(msCamUUID);
+}
+
+// Elements 12 to 23 of both versions.
+template <class Ar> void NextSceneManager::serializeLayerPositions(Ar& ar) {
+    ar& BOOST_SERIALIZATION_NVP(mflogo1PosX) & BOOST_SERIALIZATION_NVP(mflogo1PosY) &
+        BOOST_SERIALIZATION_NVP(mbisLogo1Display) & BOOST_SERIALIZATION_NVP(mflogo2PosX) &
+        BOOST_SERIALIZATION_NVP(mflogo2PoxY) & BOOST_SERIALIZATION_NVP(mbisLogo2Display) &
+        BOOST_SERIALIZATION_NVP(mftitle1PosX) & BOOST_SERIALIZATION_NVP(mftitle1PosY) &
+        BOOST_SERIALIZATION_NVP(mbisTitle1Display) & BOOST_SERIALIZATION_NVP(mftitle2PosX) &
+        BOOST_SERIALIZATION_NVP(mftitle2PosY) & BOOST_SERIALIZATION_NVP(mbisTitle2Display);
+}
+
+// The six title key values, last in version 0, before the key records in version 1.
+template <class Ar> void NextSceneManager::serializeTitleKeys(Ar& ar) {
+    ar& BOOST_SERIALIZATION_NVP(mfTItle1Clip) & BOOST_SERIALIZATION_NVP(mfTitle1Gain) &
+        BOOST_SERIALIZATION_NVP(mfTitle1Density) & BOOST_SERIALIZATION_NVP(mfTItle2Clip) &
+        BOOST_SERIALIZATION_NVP(mfTitle2Gain) & BOOST_SERIALIZATION_NVP(mfTitle2Density);
+}
+
 template <class Ar> void NextSceneManager::save(Ar& ar, unsigned) const {
-    ar << BOOST_SERIALIZATION_NVP(miISelectedSceneID) << BOOST_SERIALIZATION_NVP(miISelectedInputID)
-       << BOOST_SERIALIZATION_NVP(miLogo1) << BOOST_SERIALIZATION_NVP(miLogo2)
-       << BOOST_SERIALIZATION_NVP(miTitle1) << BOOST_SERIALIZATION_NVP(miTitle2)
-       << BOOST_SERIALIZATION_NVP(miTheAux) << BOOST_SERIALIZATION_NVP(miTheCameraSs)
-       << BOOST_SERIALIZATION_NVP(miTheEffect) << BOOST_SERIALIZATION_NVP(miTheTrans)
-       << BOOST_SERIALIZATION_NVP(msCamUUID);
-    ar << BOOST_SERIALIZATION_NVP(mflogo1PosX) << BOOST_SERIALIZATION_NVP(mflogo1PosY)
-       << BOOST_SERIALIZATION_NVP(mbisLogo1Display) << BOOST_SERIALIZATION_NVP(mflogo2PosX)
-       << BOOST_SERIALIZATION_NVP(mflogo2PoxY) << BOOST_SERIALIZATION_NVP(mbisLogo2Display)
-       << BOOST_SERIALIZATION_NVP(mftitle1PosX) << BOOST_SERIALIZATION_NVP(mftitle1PosY)
-       << BOOST_SERIALIZATION_NVP(mbisTitle1Display) << BOOST_SERIALIZATION_NVP(mftitle2PosX)
-       << BOOST_SERIALIZATION_NVP(mftitle2PosY) << BOOST_SERIALIZATION_NVP(mbisTitle2Display);
-    ar << BOOST_SERIALIZATION_NVP(mfTransSpeed);
-    ar << BOOST_SERIALIZATION_NVP(mbIsLogo1Exist) << BOOST_SERIALIZATION_NVP(mbIsLogo2Exist)
-       << BOOST_SERIALIZATION_NVP(mbIsTitle1Exist) << BOOST_SERIALIZATION_NVP(mbIsTitle2Exist)
-       << BOOST_SERIALIZATION_NVP(mbIsCamSsExist) << BOOST_SERIALIZATION_NVP(mbIsEffectExist)
-       << BOOST_SERIALIZATION_NVP(mbIsTransExist) << BOOST_SERIALIZATION_NVP(mbIsAuxExist);
-    ar << BOOST_SERIALIZATION_NVP(mFGInputArray) << BOOST_SERIALIZATION_NVP(mBGInput);
-    ar << BOOST_SERIALIZATION_NVP(mbIsAuxDisplay) << BOOST_SERIALIZATION_NVP(mbIsEffectDisplay)
-       << BOOST_SERIALIZATION_NVP(mbIsCamSsDisplay) << BOOST_SERIALIZATION_NVP(mbIsTransOn);
-    ar << BOOST_SERIALIZATION_NVP(mFGSnapShotInfoArray) << BOOST_SERIALIZATION_NVP(mBGSnapShotInfo);
-    ar << BOOST_SERIALIZATION_NVP(mbIsPIP1SnapShotExist) << BOOST_SERIALIZATION_NVP(mbIsPIP2SnapShotExist)
-       << BOOST_SERIALIZATION_NVP(mbIsBGSnapShotExist);
-    ar << BOOST_SERIALIZATION_NVP(mfTItle1Clip) << BOOST_SERIALIZATION_NVP(mfTitle1Gain)
-       << BOOST_SERIALIZATION_NVP(mfTitle1Density) << BOOST_SERIALIZATION_NVP(mfTItle2Clip)
-       << BOOST_SERIALIZATION_NVP(mfTitle2Gain) << BOOST_SERIALIZATION_NVP(mfTitle2Density);
-    ar << BOOST_SERIALIZATION_NVP(mChromakeyAutoArea) << BOOST_SERIALIZATION_NVP(mSceneItemEffect);
+    // The archive only reads the members while saving.
+    const_cast<NextSceneManager*>(this)->serializeVersion1(ar);
 }
 
 template <class Ar> void NextSceneManager::load(Ar& ar, unsigned version) {
     using boost::serialization::make_nvp;
     BSXMLCheckVersion<NextSceneManager>(version);
-    ar >> BOOST_SERIALIZATION_NVP(miISelectedSceneID) >> BOOST_SERIALIZATION_NVP(miISelectedInputID) >>
-        BOOST_SERIALIZATION_NVP(miLogo1) >> BOOST_SERIALIZATION_NVP(miLogo2) >>
-        BOOST_SERIALIZATION_NVP(miTitle1) >> BOOST_SERIALIZATION_NVP(miTitle2) >>
-        BOOST_SERIALIZATION_NVP(miTheAux) >> BOOST_SERIALIZATION_NVP(miTheCameraSs) >>
-        BOOST_SERIALIZATION_NVP(miTheEffect) >> BOOST_SERIALIZATION_NVP(miTheTrans) >>
-        BOOST_SERIALIZATION_NVP(msCamUUID);
-    ar >> BOOST_SERIALIZATION_NVP(mflogo1PosX) >> BOOST_SERIALIZATION_NVP(mflogo1PosY) >>
-        BOOST_SERIALIZATION_NVP(mbisLogo1Display) >> BOOST_SERIALIZATION_NVP(mflogo2PosX) >>
-        BOOST_SERIALIZATION_NVP(mflogo2PoxY) >> BOOST_SERIALIZATION_NVP(mbisLogo2Display) >>
-        BOOST_SERIALIZATION_NVP(mftitle1PosX) >> BOOST_SERIALIZATION_NVP(mftitle1PosY) >>
-        BOOST_SERIALIZATION_NVP(mbisTitle1Display) >> BOOST_SERIALIZATION_NVP(mftitle2PosX) >>
-        BOOST_SERIALIZATION_NVP(mftitle2PosY) >> BOOST_SERIALIZATION_NVP(mbisTitle2Display);
     if (version >= 1) {
-        ar >> BOOST_SERIALIZATION_NVP(mfTransSpeed);
-        ar >> BOOST_SERIALIZATION_NVP(mbIsLogo1Exist) >> BOOST_SERIALIZATION_NVP(mbIsLogo2Exist) >>
-            BOOST_SERIALIZATION_NVP(mbIsTitle1Exist) >> BOOST_SERIALIZATION_NVP(mbIsTitle2Exist) >>
-            BOOST_SERIALIZATION_NVP(mbIsCamSsExist) >> BOOST_SERIALIZATION_NVP(mbIsEffectExist) >>
-            BOOST_SERIALIZATION_NVP(mbIsTransExist) >> BOOST_SERIALIZATION_NVP(mbIsAuxExist);
-        ar >> BOOST_SERIALIZATION_NVP(mFGInputArray) >> BOOST_SERIALIZATION_NVP(mBGInput);
-        ar >> BOOST_SERIALIZATION_NVP(mbIsAuxDisplay) >> BOOST_SERIALIZATION_NVP(mbIsEffectDisplay) >>
-            BOOST_SERIALIZATION_NVP(mbIsCamSsDisplay) >> BOOST_SERIALIZATION_NVP(mbIsTransOn);
-        ar >> BOOST_SERIALIZATION_NVP(mFGSnapShotInfoArray) >> BOOST_SERIALIZATION_NVP(mBGSnapShotInfo);
-        ar >> BOOST_SERIALIZATION_NVP(mbIsPIP1SnapShotExist) >>
-            BOOST_SERIALIZATION_NVP(mbIsPIP2SnapShotExist) >> BOOST_SERIALIZATION_NVP(mbIsBGSnapShotExist);
-        ar >> BOOST_SERIALIZATION_NVP(mfTItle1Clip) >> BOOST_SERIALIZATION_NVP(mfTitle1Gain) >>
-            BOOST_SERIALIZATION_NVP(mfTitle1Density) >> BOOST_SERIALIZATION_NVP(mfTItle2Clip) >>
-            BOOST_SERIALIZATION_NVP(mfTitle2Gain) >> BOOST_SERIALIZATION_NVP(mfTitle2Density);
-        ar >> BOOST_SERIALIZATION_NVP(mChromakeyAutoArea) >> BOOST_SERIALIZATION_NVP(mSceneItemEffect);
+        serializeVersion1(ar);
         return;
     }
+    serializeIds(ar);
+    serializeLayerPositions(ar);
     // Version 0: the older effect layout, with the key values as flat members.
     SceneCommonDefine::tagSceneItemFG_t& f1 = mSceneItemEffect.fg1;
     SceneCommonDefine::tagSceneItemFG_t& f2 = mSceneItemEffect.fg2;
@@ -444,7 +459,5 @@ template <class Ar> void NextSceneManager::load(Ar& ar, unsigned version) {
     ar >> make_nvp("mbIsPIP1SnapShotExist", mFGSnapShotInfoArray[0].bIsExist) >>
         make_nvp("mbIsPIP2SnapShotExist", mFGSnapShotInfoArray[1].bIsExist) >>
         make_nvp("mbIsBGSnapShotExist", mBGSnapShotInfo.bIsExist);
-    ar >> BOOST_SERIALIZATION_NVP(mfTItle1Clip) >> BOOST_SERIALIZATION_NVP(mfTitle1Gain) >>
-        BOOST_SERIALIZATION_NVP(mfTitle1Density) >> BOOST_SERIALIZATION_NVP(mfTItle2Clip) >>
-        BOOST_SERIALIZATION_NVP(mfTitle2Gain) >> BOOST_SERIALIZATION_NVP(mfTitle2Density);
+    serializeTitleKeys(ar);
 }

@@ -287,122 +287,123 @@ void NextSceneManager::setAutoTrackDisableOthers(const SceneCommonDefine::tagAut
 // ---------------------------------------------------------------------------------------------
 // Title and logo selection, protected layers, AUX from the option list
 
-void NextSceneManager::selectTitleLayer(TITLE_NO_t no, int id) {
-    ISystemSetupLayers* setup = systemSetup();
-    if (!setup)
-        return;
-    if (setup->getTitleIsProtected(no)) {
-        setup->setTitleSelected(no, id);
-    } else {
-        titleID(no) = id >= 0 ? id : -1;
-        titleExist(no) = id >= 0;
-        titleDisplay(no) = true;
-        setup->setTitleSelected(no, titleID(no));
-    }
-    setup->setIsTitleDisplay(no, true);
-    setup->save();
+NextSceneManager::Layer NextSceneManager::titleLayer(TITLE_NO_t no, ISystemSetupLayers& setup) {
+    return Layer{titleID(no),
+                 titleExist(no),
+                 titleDisplay(no),
+                 setup.getTitleIsProtected(no),
+                 [&setup, no] { return setup.getTitleSelected(no); },
+                 [&setup, no](int id) { setup.setTitleSelected(no, id); },
+                 [&setup, no] { return setup.getIsTitleDisplay(no); },
+                 [&setup, no](bool d) { setup.setIsTitleDisplay(no, d); }};
 }
 
-void NextSceneManager::selectLogoLayer(LOGO_NO_t no, int id) {
-    ISystemSetupLayers* setup = systemSetup();
-    if (!setup)
-        return;
-    if (setup->getLogoIsProtected(no)) {
-        setup->setLogoSelected(no, id);
+NextSceneManager::Layer NextSceneManager::logoLayer(LOGO_NO_t no, ISystemSetupLayers& setup) {
+    return Layer{logoID(no),
+                 logoExist(no),
+                 logoDisplay(no),
+                 setup.getLogoIsProtected(no),
+                 [&setup, no] { return setup.getLogoSelected(no); },
+                 [&setup, no](int id) { setup.setLogoSelected(no, id); },
+                 [&setup, no] { return setup.getIsLogoDisplay(no); },
+                 [&setup, no](bool d) { setup.setIsLogoDisplay(no, d); }};
+}
+
+void NextSceneManager::selectLayer(const Layer& layer, ISystemSetupLayers& setup, int id) {
+    if (layer.isProtected) {
+        layer.setHeldId(id);
     } else {
-        logoID(no) = id >= 0 ? id : -1;
-        logoExist(no) = id >= 0;
-        logoDisplay(no) = true;
-        setup->setLogoSelected(no, logoID(no));
+        layer.id = id >= 0 ? id : -1;
+        layer.exist = id >= 0;
+        layer.display = true;
+        layer.setHeldId(layer.id);
     }
-    setup->setIsLogoDisplay(no, true);
-    setup->save();
+    layer.setHeldDisplay(true);
+    setup.save();
+}
+
+void NextSceneManager::protectLayer(const Layer& layer, ISystemSetupLayers& setup) {
+    layer.setHeldId(layer.id);
+    layer.setHeldDisplay(layer.display);
+    setup.save();
+    layer.id = -1;
+    layer.display = false;
+    layer.exist = false;
+}
+
+void NextSceneManager::unprotectLayer(const Layer& layer) {
+    if (layer.isProtected)
+        return;
+    const int held = layer.heldId();
+    if (held > 0) {
+        layer.id = held;
+        layer.exist = true;
+        layer.display = layer.heldDisplay();
+    } else {
+        layer.id = -1;
+        layer.display = false;
+        layer.exist = false;
+    }
+}
+
+// Items that disappeared keep their id, exist and not shown; no item shows as an empty layer.
+void NextSceneManager::layerFromScene(const Layer& layer, ISystemSetupLayers& setup, int id, bool itemExists,
+                                      bool sceneDisplay, bool sceneExist) {
+    if (id < 0) {
+        layer.id = -1;
+        layer.display = true;
+        layer.exist = false;
+    } else if (itemExists) {
+        layer.id = id;
+        layer.display = sceneDisplay;
+        layer.exist = sceneExist;
+    } else {
+        layer.id = id;
+        layer.display = false;
+        layer.exist = true;
+    }
+    layer.setHeldId(layer.id);
+    layer.setHeldDisplay(layer.display);
+    setup.save();
 }
 
 bool NextSceneManager::selectTitle(TITLE_NO_t no, int id) {
     Guard g(mMutex);
-    selectTitleLayer(isFirst(no) ? KeyDefine::TITLE1 : KeyDefine::TITLE2, id);
+    if (ISystemSetupLayers* setup = systemSetup())
+        selectLayer(titleLayer(isFirst(no) ? KeyDefine::TITLE1 : KeyDefine::TITLE2, *setup), *setup, id);
     return true;
 }
 
 bool NextSceneManager::selectLogo(LOGO_NO_t no, int id) {
     Guard g(mMutex);
-    selectLogoLayer(isFirst(no) ? KeyDefine::LOGO1 : KeyDefine::LOGO2, id);
+    if (ISystemSetupLayers* setup = systemSetup())
+        selectLayer(logoLayer(isFirst(no) ? KeyDefine::LOGO1 : KeyDefine::LOGO2, *setup), *setup, id);
     return true;
 }
 
-void NextSceneManager::setTitleProtected(TITLE_NO_t no) {
-    ISystemSetupLayers* setup = systemSetup();
-    if (!setup)
-        return;
-    setup->setTitleSelected(no, titleID(no));
-    setup->setIsTitleDisplay(no, titleDisplay(no));
-    setup->save();
-    titleID(no) = -1;
-    titleDisplay(no) = false;
-    titleExist(no) = false;
-}
-
-void NextSceneManager::setTitleNotProtected(TITLE_NO_t no) {
-    ISystemSetupLayers* setup = systemSetup();
-    if (!setup || setup->getTitleIsProtected(no))
-        return;
-    const int held = setup->getTitleSelected(no);
-    if (held > 0) {
-        titleID(no) = held;
-        titleExist(no) = true;
-        titleDisplay(no) = setup->getIsTitleDisplay(no);
-    } else {
-        titleID(no) = -1;
-        titleDisplay(no) = false;
-        titleExist(no) = false;
-    }
-}
-
-void NextSceneManager::setLogoProtected(LOGO_NO_t no) {
-    ISystemSetupLayers* setup = systemSetup();
-    if (!setup)
-        return;
-    setup->setLogoSelected(no, logoID(no));
-    setup->setIsLogoDisplay(no, logoDisplay(no));
-    setup->save();
-    logoID(no) = -1;
-    logoDisplay(no) = false;
-    logoExist(no) = false;
-}
-
-void NextSceneManager::setLogoNotProtected(LOGO_NO_t no) {
-    ISystemSetupLayers* setup = systemSetup();
-    if (!setup || setup->getLogoIsProtected(no))
-        return;
-    const int held = setup->getLogoSelected(no);
-    if (held > 0) {
-        logoID(no) = held;
-        logoExist(no) = true;
-        logoDisplay(no) = setup->getIsLogoDisplay(no);
-    } else {
-        logoID(no) = -1;
-        logoDisplay(no) = false;
-        logoExist(no) = false;
-    }
-}
-
+// The caller sets the system setup's protect flag (and saves it) before calling.
 void NextSceneManager::settheTitleIsProtect(TITLE_NO_t no, bool protect) {
     Guard g(mMutex);
-    const TITLE_NO_t layer = isFirst(no) ? KeyDefine::TITLE1 : KeyDefine::TITLE2;
+    ISystemSetupLayers* setup = systemSetup();
+    if (!setup)
+        return;
+    const Layer layer = titleLayer(isFirst(no) ? KeyDefine::TITLE1 : KeyDefine::TITLE2, *setup);
     if (protect)
-        setTitleProtected(layer);
+        protectLayer(layer, *setup);
     else
-        setTitleNotProtected(layer);
+        unprotectLayer(layer);
 }
 
 void NextSceneManager::settheLogoIsProtect(LOGO_NO_t no, bool protect) {
     Guard g(mMutex);
-    const LOGO_NO_t layer = isFirst(no) ? KeyDefine::LOGO1 : KeyDefine::LOGO2;
+    ISystemSetupLayers* setup = systemSetup();
+    if (!setup)
+        return;
+    const Layer layer = logoLayer(isFirst(no) ? KeyDefine::LOGO1 : KeyDefine::LOGO2, *setup);
     if (protect)
-        setLogoProtected(layer);
+        protectLayer(layer, *setup);
     else
-        setLogoNotProtected(layer);
+        unprotectLayer(layer);
 }
 
 void NextSceneManager::setAuxByMisc(int id, bool display) {
@@ -1255,48 +1256,20 @@ void NextSceneManager::getSceneData(const ProjectScene* scene) {
 
 void NextSceneManager::setTitleData(TITLE_NO_t no, const ProjectScene* scene) {
     ISystemSetupLayers* setup = systemSetup();
-    const int id = scene->getTitle(no);
-    if (id < 0) {
-        titleID(no) = -1;
-        titleDisplay(no) = true;
-        titleExist(no) = false;
-    } else if (getTitleIsExist(no, id)) {
-        titleID(no) = id;
-        titleDisplay(no) = scene->getIsTitleDisplay(no);
-        titleExist(no) = scene->getIsTitleExist(no);
-    } else {
-        titleID(no) = id;
-        titleDisplay(no) = false;
-        titleExist(no) = true;
-    }
     if (!setup)
         return;
-    setup->setTitleSelected(no, titleID(no));
-    setup->setIsTitleDisplay(no, titleDisplay(no));
-    setup->save();
+    const int id = scene->getTitle(no);
+    layerFromScene(titleLayer(no, *setup), *setup, id, id >= 0 && getTitleIsExist(no, id),
+                   scene->getIsTitleDisplay(no), scene->getIsTitleExist(no));
 }
 
 void NextSceneManager::setLogoData(LOGO_NO_t no, const ProjectScene* scene) {
     ISystemSetupLayers* setup = systemSetup();
-    const int id = scene->getLogo(no);
-    if (id < 0) {
-        logoID(no) = -1;
-        logoDisplay(no) = true;
-        logoExist(no) = false;
-    } else if (getLogoIsExist(no, id)) {
-        logoID(no) = id;
-        logoDisplay(no) = scene->getIsLogoDisplay(no);
-        logoExist(no) = scene->getIsLogoExist(no);
-    } else {
-        logoID(no) = id;
-        logoDisplay(no) = false;
-        logoExist(no) = true;
-    }
     if (!setup)
         return;
-    setup->setLogoSelected(no, logoID(no));
-    setup->setIsLogoDisplay(no, logoDisplay(no));
-    setup->save();
+    const int id = scene->getLogo(no);
+    layerFromScene(logoLayer(no, *setup), *setup, id, id >= 0 && getLogoIsExist(no, id),
+                   scene->getIsLogoDisplay(no), scene->getIsLogoExist(no));
 }
 
 void NextSceneManager::setInput(const ProjectScene* scene) {
