@@ -27,6 +27,9 @@ function(ptc_stubs target)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "ptc_stubs(${target}): ${err}")
   endif()
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PTC_IPC_DIR}/ptcgen.py --tables ${S_TABLES} --records ${S_RECORDS}
+                          --list-links
+                  OUTPUT_VARIABLE links RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(files "")
   foreach(n ${names})
     list(APPEND files ${out}/${n})
@@ -40,7 +43,8 @@ function(ptc_stubs target)
     VERBATIM)
   target_sources(${target} PRIVATE ${files})
   target_include_directories(${target} PUBLIC ${out})
-  target_link_libraries(${target} PUBLIC ptc cmnfw)
+  # Record structures defined elsewhere (the payload library) come with the target that holds them.
+  target_link_libraries(${target} PUBLIC ptc cmnfw ${links})
 endfunction()
 
 # The catalogue of all tables for the Python peers.

@@ -66,7 +66,10 @@ def load_records(records_dir):
         ns = t.get("namespace")
         if not ns or not isinstance(t.get("records"), dict):
             raise TableError(f"{path}: needs 'namespace' and 'records'")
-        headers[ns] = {"header": t.get("header"), "define": bool(t.get("define", False)), "file": path}
+        headers[ns] = {"header": t.get("header"), "define": bool(t.get("define", False)), "file": path,
+                       "target": t.get("target")}
+        if not headers[ns]["define"] and not headers[ns]["header"]:
+            raise TableError(f"{path}: a table that does not define its records names their 'header'")
         for name, rec in t["records"].items():
             qname = f"{ns}::{name}"
             members = [tuple(m) for m in rec.get("members", [])]
@@ -680,6 +683,7 @@ def main(argv=None):
     ap.add_argument("--namespace", default="ptc_stubs", help="namespace of the factory table")
     ap.add_argument("--interfaces", type=int, nargs="*", default=[], help="service interface ids (default: all)")
     ap.add_argument("--list-outputs", action="store_true", help="print the files that would be written")
+    ap.add_argument("--list-links", action="store_true", help="print the targets that hold the record structures")
     ap.add_argument("--catalogue-py", help="write the Python catalogue of all tables to this file")
     ap.add_argument("--check", action="store_true", help="only check the tables")
     a = ap.parse_args(argv)
@@ -687,6 +691,9 @@ def main(argv=None):
         records, headers = load_records(a.records)
         tables = load_tables(a.tables, records)
         if a.check:
+            return 0
+        if a.list_links:
+            print(";".join(sorted({h["target"] for h in headers.values() if h["target"]})))
             return 0
         if a.catalogue_py:
             os.makedirs(os.path.dirname(os.path.abspath(a.catalogue_py)), exist_ok=True)

@@ -144,6 +144,23 @@ class Checks(unittest.TestCase):
         self.assertIn("accepted and ignored", case)
         self.assertNotIn("mTarget->inProcessing", case)
 
+    def test_records_defined_elsewhere_name_header_and_target(self):
+        rec = {"namespace": "MessageDefine", "define": False, "records": {"_tagLogMessage": {
+            "members": [["iCode", "int"]], "forms": {"wire": [["iCode", "int32"]]}}}}
+        with tempfile.TemporaryDirectory() as d:
+            write(d, "MessageDefine.json", rec)
+            with self.assertRaises(ptcgen.TableError):
+                ptcgen.load_records(d)
+            rec.update(header="MessageDefine.h", target="payload")
+            write(d, "MessageDefine.json", rec)
+            records, headers = ptcgen.load_records(d)
+            text = ptcgen.gen_records_header("MessageDefine", records, headers)
+            self.assertIn('#include "MessageDefine.h"', text)
+            self.assertNotIn("struct _tagLogMessage", text)
+            r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen.py"), "--tables", TABLES, "--records", d,
+                                "--list-links"], capture_output=True, text=True)
+            self.assertEqual(r.stdout.strip(), "payload")
+
     def test_command_line_reports_errors(self):
         with tempfile.TemporaryDirectory() as d:
             write(d, "010_Thing.json", table(service_methods=[{"id": 5, "name": "a"}]))
