@@ -20,6 +20,7 @@
 namespace {
 constexpr int kSocketBuffer = 122880;
 constexpr int kAcceptPauseMs = 500;
+constexpr size_t kFramesPerRead = 6;
 
 // The uid owning the other end of a loopback TCP connection. SO_PEERCRED answers only for local
 // sockets, so the kernel's TCP table is asked for the socket whose local end is our peer's address.
@@ -251,10 +252,12 @@ bool SocketRemoteReceiver::sendACK(int socket) {
 
 void SocketRemoteReceiver::ThreadMain(Connection* connection) {
     try {
-        std::vector<unsigned char> frame(PTC::kFrameSize, 0);
+        // Room for several frames: a peer that sends faster than we dispatch is read in fewer,
+        // larger reads (one acknowledgement each). Bytes after the last whole frame stay for the next.
+        std::vector<unsigned char> buffer(PTC::kFrameSize * kFramesPerRead, 0);
         size_t count = 0;
         while (!mStop) {
-            ssize_t n = read(connection->socket, frame.data() + count, PTC::kFrameSize - count);
+            ssize_t n = read(connection->socket, buffer.data() + count, buffer.size() - count);
             if (n < 0 && errno == EINTR)
                 continue;
             if (isRecvDataFailed(n < 0 ? -1 : n))
@@ -262,10 +265,13 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
             if (!sendACK(connection->socket))
                 break;
             count += static_cast<size_t>(n);
-            if (count < PTC::kFrameSize)
-                continue;
-            executePacket(frame.data());
-            count = 0;
+            size_t done = 0;
+            for (; count - done >= PTC::kFrameSize; done += PTC::kFrameSize)
+                executePacket(buffer.data() + done);
+            if (done) {
+                memmove(buffer.data(), buffer.data() + done, count - done);
+                count -= done;
+            }
         }
     } catch (const std::exception& e) {
         LOG_EVENT(LOG_ERR, "PTC", 121, "connection thread caught exception: %s", e.what());

@@ -141,22 +141,32 @@ void SocketRemoteSender::send(PTC::Event* event) {
         delete event;
         return;
     }
-    std::vector<unsigned char> frame(PTC::kFrameSize, 0);
-    PTC::putFrameWord(frame.data(), PTC::kWordDestination, getId());
-    PTC::putFrameWord(frame.data(), PTC::kWordObject, event->objectId);
-    PTC::putFrameWord(frame.data(), PTC::kWordMethod, event->methodIndex);
-    PTC::putFrameWord(frame.data(), PTC::kWordReserved, 0);
-    PTC::putFrameWord(frame.data(), PTC::kWordCallback, event->callback ? 1 : 0);
-    PTC::putFrameWord(frame.data(), PTC::kWordLength, length);
-    PTC::putFrameWord(frame.data(), PTC::kWordRemote, event->remote ? 1 : 0);
-    if (length > 0)
-        memcpy(frame.data() + PTC::kFrameHeaderSize, event->payload, static_cast<size_t>(length));
     long objectId = event->objectId, method = event->methodIndex;
-    delete event;
-
     std::lock_guard<std::mutex> lock(mLock);
+    // The frame is built in the sender's own buffer, which is all zeros between calls: only the
+    // payload bytes written here are cleared again afterwards.
+    unsigned char* frame = mFrame.data();
+    PTC::putFrameWord(frame, PTC::kWordDestination, getId());
+    PTC::putFrameWord(frame, PTC::kWordObject, event->objectId);
+    PTC::putFrameWord(frame, PTC::kWordMethod, event->methodIndex);
+    PTC::putFrameWord(frame, PTC::kWordReserved, 0);
+    PTC::putFrameWord(frame, PTC::kWordCallback, event->callback ? 1 : 0);
+    PTC::putFrameWord(frame, PTC::kWordLength, length);
+    PTC::putFrameWord(frame, PTC::kWordRemote, event->remote ? 1 : 0);
+    if (length > 0)
+        memcpy(frame + PTC::kFrameHeaderSize, event->payload, static_cast<size_t>(length));
+    delete event;
+    struct ClearPayload {
+        unsigned char* p;
+        long n;
+        ~ClearPayload() {
+            if (n > 0)
+                memset(p, 0, static_cast<size_t>(n));
+        }
+    } clear{frame + PTC::kFrameHeaderSize, length};
+
     if (mSocket >= 0) {
-        writeFrameLocked(frame.data());
+        writeFrameLocked(frame);
         return;
     }
     if (mAsync && !mEverConnected && !mStop) {
@@ -166,7 +176,7 @@ void SocketRemoteSender::send(PTC::Event* event) {
                       method, mIdentity, mQueue.size());
             return;
         }
-        mQueue.push_back(std::move(frame));
+        mQueue.emplace_back(frame, frame + PTC::kFrameSize);
         return;
     }
     LOG_EVENT(LOG_WARNING, "PTC", 113, "call %ld/%ld to identity %ld dropped: not connected", objectId,

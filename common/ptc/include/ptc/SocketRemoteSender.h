@@ -1,6 +1,7 @@
 // Sends events to one peer process as whole event frames over loopback TCP.
 #pragma once
 
+#include "ptc/Frame.h"
 #include "ptc/PTC.h"
 
 #include <atomic>
@@ -46,5 +47,6 @@ private:
     bool mEverConnected = false;
     bool mStop = false;
     std::deque<std::vector<unsigned char>> mQueue;
+    std::vector<unsigned char> mFrame = std::vector<unsigned char>(PTC::kFrameSize, 0);
     std::thread mConnector;
 };
