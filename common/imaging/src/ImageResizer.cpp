@@ -55,6 +55,14 @@ std::wstring::size_type extensionStart(const std::wstring& path)
 
 QImage opaque(const QImage& picture) { return picture.convertToFormat(QImage::Format_RGB32); }
 
+// To the height first, then that result to the width: exact for square pictures, otherwise the
+// height follows the aspect ratio.
+QImage heightThenWidth(const QImage& picture, uint32_t width, uint32_t height)
+{
+    return picture.scaledToHeight(int(height), Qt::SmoothTransformation)
+        .scaledToWidth(int(width), Qt::SmoothTransformation);
+}
+
 } // namespace
 
 std::string trim(const std::string& path)
@@ -177,8 +185,7 @@ bool ImageResizer::resizeLogo(const std::wstring& source, const std::wstring& de
         const QImage picture = decodePicture(source);
         if (picture.isNull())
             return false;
-        const QImage scaled = picture.scaledToHeight(int(height), Qt::SmoothTransformation)
-                                  .scaledToWidth(int(width), Qt::SmoothTransformation);
+        const QImage scaled = heightThenWidth(picture, width, height);
         return savePicture(*this, destination, scaled, false);
     } catch (...) {
         return false;
@@ -264,8 +271,7 @@ bool ImageResizer::resizeImage(const std::wstring& source, const std::wstring& d
         const QImage picture = decodePicture(source);
         if (picture.isNull())
             return false;
-        const QImage scaled = picture.scaledToHeight(int(height), Qt::SmoothTransformation)
-                                  .scaledToWidth(int(width), Qt::SmoothTransformation);
+        const QImage scaled = heightThenWidth(picture, width, height);
         return picture.hasAlphaChannel() ? resizeImageWithAlpha(destination, scaled)
                                          : resizeImageWithNotAlpha(destination, scaled);
     } catch (...) {

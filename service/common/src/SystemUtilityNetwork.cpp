@@ -51,6 +51,23 @@ int errorTable(int code)
     }
 }
 
+// The DNS part of both setting records.
+template <class Record> void fillDns(SystemUtility& su, j4sys_dns& dns, const Record& r)
+{
+    dns.mode = net_mode_t(su.getDNSNetWorkMode(r.emDNSMode));
+    put(dns.domain, r.wstrDomainName);
+    put(dns.server[0], r.wstrPrimaryDNS);
+    put(dns.server[1], r.wstrSecondaryDNS);
+}
+
+template <class Record> void readDns(SystemUtility& su, Record& r, const j4sys_dns& dns)
+{
+    r.emDNSMode = su.analysisDNSNetWorkMode(dns.mode);
+    r.wstrDomainName = get(dns.domain);
+    r.wstrPrimaryDNS = get(dns.server[0]);
+    r.wstrSecondaryDNS = get(dns.server[1]);
+}
+
 constexpr int kApplied = 1;
 constexpr int kApplyFailed = 2;
 
@@ -140,10 +157,7 @@ int SystemUtility::setSystemIPV4Info(tagSystemNetworkIPV4& ipv)
     put(nif.v4.addr, ipv.wstrIPAddress);
     put(nif.v4.netmask, ipv.wstrSubNetWork);
     put(gw4, ipv.wstrDefaultGateWay);
-    dns.mode = net_mode_t(getDNSNetWorkMode(ipv.emDNSMode));
-    put(dns.domain, ipv.wstrDomainName);
-    put(dns.server[0], ipv.wstrPrimaryDNS);
-    put(dns.server[1], ipv.wstrSecondaryDNS);
+    fillDns(*this, dns, ipv);
 
     const int code = j4sys_address_check(&nif, gw4, gw6, &dns, hostname);
     if (code != 0)
@@ -180,10 +194,7 @@ int SystemUtility::setSystemIPV6Info(tagSystemNetworkIPV6& ipv)
     put(nif.v6.a[0].addr, ipv.wstrIPAddress);
     nif.v6.a[0].prefixlen = ipv.iPrefixLength;
     put(gw6, ipv.wstrRouter);
-    dns.mode = net_mode_t(getDNSNetWorkMode(ipv.emDNSMode));
-    put(dns.domain, ipv.wstrDomainName);
-    put(dns.server[0], ipv.wstrPrimaryDNS);
-    put(dns.server[1], ipv.wstrSecondaryDNS);
+    fillDns(*this, dns, ipv);
 
     const int code = j4sys_address_check(&nif, gw4, gw6, &dns, hostname);
     if (code != 0)
@@ -218,10 +229,7 @@ bool SystemUtility::getSystemIPV4Info(tagSystemNetworkIPV4& ipv)
     ipv.wstrIPAddress = get(nif.v4.addr);
     ipv.wstrSubNetWork = get(nif.v4.netmask);
     ipv.wstrDefaultGateWay = get(gw4);
-    ipv.emDNSMode = analysisDNSNetWorkMode(dns.mode);
-    ipv.wstrDomainName = get(dns.domain);
-    ipv.wstrPrimaryDNS = get(dns.server[0]);
-    ipv.wstrSecondaryDNS = get(dns.server[1]);
+    readDns(*this, ipv, dns);
     return true;
 }
 
@@ -245,9 +253,6 @@ bool SystemUtility::getSystemIPV6Info(tagSystemNetworkIPV6& ipv)
     ipv.wstrIPAddress = get(nif.v6.a[slot].addr);
     ipv.iPrefixLength = nif.v6.a[slot].prefixlen;
     ipv.wstrRouter = get(gw6);
-    ipv.emDNSMode = analysisDNSNetWorkMode(dns.mode);
-    ipv.wstrDomainName = get(dns.domain);
-    ipv.wstrPrimaryDNS = get(dns.server[0]);
-    ipv.wstrSecondaryDNS = get(dns.server[1]);
+    readDns(*this, ipv, dns);
     return true;
 }

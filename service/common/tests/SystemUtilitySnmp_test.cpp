@@ -2,6 +2,7 @@
 
 #include "ILogManager.h"
 #include "LogCapture.h"
+#include "UdpPort.h"
 #include "j4sys_settings.h"
 #include "j4sys_snmp.h"
 
@@ -21,19 +22,6 @@ namespace {
 std::string golden(const std::string& name)
 {
     return testing_support::TempRootGuard::readFile(fs::path(SVCCOMMON_GOLDEN) / name);
-}
-
-int closedUdpPort()
-{
-    int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t l = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &l);
-    close(fd);
-    return ntohs(a.sin_port);
 }
 
 // The words a shell makes of a command line, read back by bash itself.
@@ -65,7 +53,7 @@ protected:
         SvcRoot::SetUp();
         setenv("SNMP_PERSISTENT_DIR", (tempRoot.root() / "var/lib/snmp").c_str(), 1);
         setenv("SNMPCONFPATH", (tempRoot.root() / "etc/snmp").c_str(), 1);
-        j4sys_snmp_set_peer(("udp:127.0.0.1:" + std::to_string(closedUdpPort())).c_str());
+        j4sys_snmp_set_peer(("udp:127.0.0.1:" + std::to_string(freeUdpPort())).c_str());
         // Nothing answers there: give up after one short try.
         write(tempRoot.root() / "etc/snmp/snmp.conf", "retries 0\ntimeout 1\n");
         write(sys("/etc/snmp/snmpd.conf"), golden("snmpd_input.conf"));
