@@ -79,11 +79,21 @@ public:
     // Same rule for one text.
     static int stringArrayIntoIntArray(const std::string& text, int32_t* ids, size_t capacity);
     // The order text of a list object of the data registry; empty for a null list.
-    template <class List> static std::string getLogoOrderContent(List* list) { return list ? list->getOrder() : std::string(); }
-    template <class List> static std::string getTitleOrderContent(List* list) { return list ? list->getOrder() : std::string(); }
-    template <class List> static std::string getInputOrderContent(List* list) { return list ? list->getInputOrder() : std::string(); }
-    template <class List> static std::string getAuxOrderContent(List* list) { return list ? list->getAuxOrder() : std::string(); }
-    template <class List> static std::string getSceneOrderContent(List* list) { return list ? list->getSceneOrder() : std::string(); }
+    template <class List> static std::string getLogoOrderContent(List* list) {
+        return list ? list->getOrder() : std::string();
+    }
+    template <class List> static std::string getTitleOrderContent(List* list) {
+        return list ? list->getOrder() : std::string();
+    }
+    template <class List> static std::string getInputOrderContent(List* list) {
+        return list ? list->getInputOrder() : std::string();
+    }
+    template <class List> static std::string getAuxOrderContent(List* list) {
+        return list ? list->getAuxOrder() : std::string();
+    }
+    template <class List> static std::string getSceneOrderContent(List* list) {
+        return list ? list->getSceneOrder() : std::string();
+    }
 
     // ---- imported file names ----
     static bool isFontRight(const std::wstring& path);
@@ -93,8 +103,7 @@ public:
     static bool getPathIsAvailable(const std::wstring& path);
     static void getPictureSize(const std::wstring& path, int32_t& width, int32_t& height);
     // For the add-source size record (width, height).
-    template <class PicSize> static void getPictureSize(const std::wstring& path, PicSize& size)
-    {
+    template <class PicSize> static void getPictureSize(const std::wstring& path, PicSize& size) {
         int32_t width = 0, height = 0;
         getPictureSize(path, width, height);
         auto& [w, h] = size;
@@ -125,8 +134,7 @@ public:
     static bool fileModificationTime(const std::string& path, int32_t& hour, int32_t& minute, int32_t& second,
                                      int32_t& year, int32_t& month, int32_t& day);
     // For the add-source time record (hour, minute, second); untouched when the time cannot be read.
-    template <class Time> static void analysisTimeString(const std::string& path, Time& time)
-    {
+    template <class Time> static void analysisTimeString(const std::string& path, Time& time) {
         int32_t h, mi, s, y, mo, d;
         if (!fileModificationTime(path, h, mi, s, y, mo, d))
             return;
@@ -136,8 +144,7 @@ public:
         ts = s;
     }
     // For the add-source date record (year, month 1-12, day).
-    template <class Date> static void analysisDateString(const std::string& path, Date& date)
-    {
+    template <class Date> static void analysisDateString(const std::string& path, Date& date) {
         int32_t h, mi, s, y, mo, d;
         if (!fileModificationTime(path, h, mi, s, y, mo, d))
             return;

@@ -33,8 +33,7 @@ constexpr int kMaxFolderDepth = 128;
 // so a link loop neither recurses without end nor multiplies the walk.
 class Ancestors {
 public:
-    bool enter(const fs::path& folder)
-    {
+    bool enter(const fs::path& folder) {
         struct stat st;
         if (stat(folder.c_str(), &st) != 0)
             return false;
@@ -50,11 +49,12 @@ private:
     std::vector<std::pair<dev_t, ino_t>> chain_;
 };
 
-fs::path narrowPath(const std::wstring& path) { return fs::path(CommonFunction::wstringToStringType(path)); }
+fs::path narrowPath(const std::wstring& path) {
+    return fs::path(CommonFunction::wstringToStringType(path));
+}
 
 // The file name's extension, lower-cased, from its last "." (dot included).
-std::string lowerExtension(const std::wstring& path)
-{
+std::string lowerExtension(const std::wstring& path) {
     const std::string lower = CommonFunction::changeFormatUpperToLower(path);
     const std::string::size_type slash = lower.find_last_of('/');
     const std::string name = slash == std::string::npos ? lower : lower.substr(slash + 1);
@@ -62,8 +62,7 @@ std::string lowerExtension(const std::wstring& path)
     return dot == std::string::npos ? std::string() : name.substr(dot);
 }
 
-bool extensionIn(const std::wstring& path, std::initializer_list<const char*> list)
-{
+bool extensionIn(const std::wstring& path, std::initializer_list<const char*> list) {
     try {
         const std::string ext = lowerExtension(path);
         if (ext.empty())
@@ -78,8 +77,7 @@ bool extensionIn(const std::wstring& path, std::initializer_list<const char*> li
 
 uint64_t folderEntries(const fs::path& path, Ancestors& ancestors);
 
-uint64_t folderBytes(const fs::path& path, Ancestors& ancestors)
-{
+uint64_t folderBytes(const fs::path& path, Ancestors& ancestors) {
     std::error_code ec;
     if (!fs::exists(path, ec))
         return 0;
@@ -94,8 +92,7 @@ uint64_t folderBytes(const fs::path& path, Ancestors& ancestors)
     return total;
 }
 
-uint64_t folderEntries(const fs::path& path, Ancestors& ancestors)
-{
+uint64_t folderEntries(const fs::path& path, Ancestors& ancestors) {
     std::error_code ec;
     uint64_t total = 0;
     fs::directory_iterator it(path, ec), end;
@@ -120,8 +117,7 @@ uint64_t folderEntries(const fs::path& path, Ancestors& ancestors)
 
 bool copyEntries(const fs::path& source, const fs::path& destination, int depth, Ancestors& ancestors);
 
-bool copyTree(const fs::path& source, const fs::path& destination, int depth, Ancestors& ancestors)
-{
+bool copyTree(const fs::path& source, const fs::path& destination, int depth, Ancestors& ancestors) {
     if (depth > kMaxFolderDepth || !ancestors.enter(source))
         return false;
     const bool ok = copyEntries(source, destination, depth, ancestors);
@@ -129,8 +125,7 @@ bool copyTree(const fs::path& source, const fs::path& destination, int depth, An
     return ok;
 }
 
-bool copyEntries(const fs::path& source, const fs::path& destination, int depth, Ancestors& ancestors)
-{
+bool copyEntries(const fs::path& source, const fs::path& destination, int depth, Ancestors& ancestors) {
     std::error_code ec;
     if (!fs::exists(destination, ec)) {
         fs::create_directories(destination, ec);
@@ -158,8 +153,7 @@ bool copyEntries(const fs::path& source, const fs::path& destination, int depth,
     return ok && !ec;
 }
 
-void now(long& seconds, long& microseconds)
-{
+void now(long& seconds, long& microseconds) {
     if (g_filterClock) {
         g_filterClock(seconds, microseconds);
         return;
@@ -172,14 +166,12 @@ void now(long& seconds, long& microseconds)
 
 } // namespace
 
-void CommonFunction::setOrderTextSource(OrderTextSource source)
-{
+void CommonFunction::setOrderTextSource(OrderTextSource source) {
     std::lock_guard<std::mutex> lock(g_orderMutex);
     g_orderSource = std::move(source);
 }
 
-int CommonFunction::getOrder(int sortType, int32_t* ids, size_t capacity)
-{
+int CommonFunction::getOrder(int sortType, int32_t* ids, size_t capacity) {
     if (sortType < emSortType_Logo1 || sortType > emSortType_Scene)
         return -1;
     OrderTextSource source;
@@ -193,8 +185,7 @@ int CommonFunction::getOrder(int sortType, int32_t* ids, size_t capacity)
     return stringArrayIntoIntArray(text, ids, capacity);
 }
 
-int CommonFunction::stringArrayIntoIntArray(const std::string& text, int32_t* ids, size_t capacity)
-{
+int CommonFunction::stringArrayIntoIntArray(const std::string& text, int32_t* ids, size_t capacity) {
     std::vector<int32_t> parsed;
     std::string::size_type start = 0, comma;
     while ((comma = text.find(',', start)) != std::string::npos) {
@@ -214,21 +205,20 @@ int CommonFunction::stringArrayIntoIntArray(const std::string& text, int32_t* id
     return int(parsed.size());
 }
 
-bool CommonFunction::isFontRight(const std::wstring& path) { return extensionIn(path, {".ttf", ".pfb", ".otf"}); }
+bool CommonFunction::isFontRight(const std::wstring& path) {
+    return extensionIn(path, {".ttf", ".pfb", ".otf"});
+}
 
-bool CommonFunction::isPictureRight(const std::wstring& path)
-{
+bool CommonFunction::isPictureRight(const std::wstring& path) {
     return extensionIn(path, {".tiff", ".tif", ".jpg", ".jpe", ".jpeg", ".png"});
 }
 
-void CommonFunction::createDirectory(const std::wstring& path)
-{
+void CommonFunction::createDirectory(const std::wstring& path) {
     std::error_code ec;
     fs::create_directory(narrowPath(path), ec);
 }
 
-bool CommonFunction::createDir(const std::string& filePath)
-{
+bool CommonFunction::createDir(const std::string& filePath) {
     try {
         const fs::path parent = fs::path(filePath).parent_path();
         if (parent.empty())
@@ -241,20 +231,17 @@ bool CommonFunction::createDir(const std::string& filePath)
     }
 }
 
-bool CommonFunction::rename(const std::string& oldPath, const std::string& newPath)
-{
+bool CommonFunction::rename(const std::string& oldPath, const std::string& newPath) {
     std::error_code ec;
     fs::rename(oldPath, newPath, ec);
     return !ec;
 }
 
-bool CommonFunction::renameFolderName(const std::wstring& oldPath, const std::wstring& newPath)
-{
+bool CommonFunction::renameFolderName(const std::wstring& oldPath, const std::wstring& newPath) {
     return rename(wstringToStringType(oldPath), wstringToStringType(newPath));
 }
 
-bool CommonFunction::copyFile(const std::string& sourceFolder, const std::string& destinationFolder)
-{
+bool CommonFunction::copyFile(const std::string& sourceFolder, const std::string& destinationFolder) {
     try {
         Ancestors ancestors;
         return copyTree(sourceFolder, destinationFolder, 0, ancestors);
@@ -263,22 +250,19 @@ bool CommonFunction::copyFile(const std::string& sourceFolder, const std::string
     }
 }
 
-int32_t CommonFunction::getFileSize(const std::wstring& path)
-{
+int32_t CommonFunction::getFileSize(const std::wstring& path) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(narrowPath(path), ec);
     return ec ? 0 : int32_t(size / 1000);
 }
 
-float CommonFunction::getFileSizeFloat(const std::wstring& path)
-{
+float CommonFunction::getFileSizeFloat(const std::wstring& path) {
     std::error_code ec;
     const uintmax_t size = fs::file_size(narrowPath(path), ec);
     return ec ? 0.0f : float(size) / 1000.0f;
 }
 
-uint64_t CommonFunction::getFolderSize(const std::wstring& path)
-{
+uint64_t CommonFunction::getFolderSize(const std::wstring& path) {
     try {
         Ancestors ancestors;
         return folderBytes(narrowPath(path), ancestors);
@@ -287,8 +271,7 @@ uint64_t CommonFunction::getFolderSize(const std::wstring& path)
     }
 }
 
-bool CommonFunction::getDiskSize(const std::wstring& path, double& capacity, double& available)
-{
+bool CommonFunction::getDiskSize(const std::wstring& path, double& capacity, double& available) {
     struct statvfs st;
     if (statvfs(wstringToStringType(path).c_str(), &st) != 0)
         return false;
@@ -298,8 +281,7 @@ bool CommonFunction::getDiskSize(const std::wstring& path, double& capacity, dou
 }
 
 bool CommonFunction::fileModificationTime(const std::string& path, int32_t& hour, int32_t& minute,
-                                          int32_t& second, int32_t& year, int32_t& month, int32_t& day)
-{
+                                          int32_t& second, int32_t& year, int32_t& month, int32_t& day) {
     struct stat st;
     if (stat(path.c_str(), &st) != 0)
         return false;
@@ -315,8 +297,7 @@ bool CommonFunction::fileModificationTime(const std::string& path, int32_t& hour
     return true;
 }
 
-bool CommonFunction::filter(bool force)
-{
+bool CommonFunction::filter(bool force) {
     std::lock_guard<std::mutex> lock(g_filterMutex);
     long seconds, microseconds;
     now(seconds, microseconds);
@@ -331,8 +312,7 @@ bool CommonFunction::filter(bool force)
     return true;
 }
 
-void CommonFunction::setFilterClock(FilterClock clock)
-{
+void CommonFunction::setFilterClock(FilterClock clock) {
     std::lock_guard<std::mutex> lock(g_filterMutex);
     g_filterClock = clock;
 }

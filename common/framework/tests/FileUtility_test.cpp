@@ -21,8 +21,7 @@ namespace {
 
 class FileUtility : public testing_support::TempRoot {
 protected:
-    fs::path dir(const std::string& name)
-    {
+    fs::path dir(const std::string& name) {
         fs::path p = tempRoot.root() / "work" / name;
         fs::create_directories(p);
         return p;
@@ -31,37 +30,34 @@ protected:
     void TearDown() override { CommonFunction::setOrderTextSource(nullptr); }
 };
 
-std::wstring w(const fs::path& p) { return p.wstring(); }
+std::wstring w(const fs::path& p) {
+    return p.wstring();
+}
 
 } // namespace
 
-TEST(OrderText, ParsesUpToTheEndMarkerAndTheLastComma)
-{
+TEST(OrderText, ParsesUpToTheEndMarkerAndTheLastComma) {
     struct Case {
         const char* text;
         int result;
         std::array<int32_t, 5> ids;
     } cases[] = {
-        {"3,1,2,", 3, {3, 1, 2, -9, -9}},
-        {"3,1,#,9,", 2, {3, 1, -9, -9, -9}},
-        {"5,2,#,", 2, {5, 2, -9, -9, -9}},
-        {"5,2", 1, {5, -9, -9, -9, -9}},
-        {"", 0, {-9, -9, -9, -9, -9}},
-        {"#,", 0, {-9, -9, -9, -9, -9}},
-        {"x,7,", 2, {0, 7, -9, -9, -9}},
-        {" 4,-1,", 2, {4, -1, -9, -9, -9}},
+        {"3,1,2,", 3, {3, 1, 2, -9, -9}},   {"3,1,#,9,", 2, {3, 1, -9, -9, -9}},
+        {"5,2,#,", 2, {5, 2, -9, -9, -9}},  {"5,2", 1, {5, -9, -9, -9, -9}},
+        {"", 0, {-9, -9, -9, -9, -9}},      {"#,", 0, {-9, -9, -9, -9, -9}},
+        {"x,7,", 2, {0, 7, -9, -9, -9}},    {" 4,-1,", 2, {4, -1, -9, -9, -9}},
         {"1,2,3,4,5,", 5, {1, 2, 3, 4, 5}},
     };
     for (const auto& c : cases) {
         std::array<int32_t, 5> ids;
         ids.fill(-9);
-        EXPECT_EQ(CommonFunction::stringArrayIntoIntArray(c.text, ids.data(), ids.size()), c.result) << c.text;
+        EXPECT_EQ(CommonFunction::stringArrayIntoIntArray(c.text, ids.data(), ids.size()), c.result)
+            << c.text;
         EXPECT_EQ(ids, c.ids) << c.text;
     }
 }
 
-TEST(OrderText, NeverWritesPastTheCallersArray)
-{
+TEST(OrderText, NeverWritesPastTheCallersArray) {
     // Capacity boundaries: capacity - 1 ids fit, capacity fit, capacity + 1 is refused whole.
     struct Case {
         const char* text;
@@ -71,7 +67,8 @@ TEST(OrderText, NeverWritesPastTheCallersArray)
     for (const auto& c : cases) {
         std::array<int32_t, 4> ids;
         ids.fill(-9);
-        EXPECT_EQ(CommonFunction::stringArrayIntoIntArray(c.text, ids.data(), c.capacity), c.result) << c.text;
+        EXPECT_EQ(CommonFunction::stringArrayIntoIntArray(c.text, ids.data(), c.capacity), c.result)
+            << c.text;
         for (size_t i = c.capacity; i < ids.size(); ++i)
             EXPECT_EQ(ids[i], -9) << c.text << " wrote at " << i;
         if (c.result < 0) {
@@ -80,8 +77,7 @@ TEST(OrderText, NeverWritesPastTheCallersArray)
     }
 }
 
-TEST_F(FileUtility, GetOrderAsksTheRegisteredListsOnly)
-{
+TEST_F(FileUtility, GetOrderAsksTheRegisteredListsOnly) {
     std::array<int32_t, 4> ids{};
     EXPECT_EQ(CommonFunction::getOrder(emSortType_Scene, ids.data(), ids.size()), -1); // no registry yet
     EXPECT_EQ(ids, (std::array<int32_t, 4>{}));
@@ -107,8 +103,7 @@ TEST_F(FileUtility, GetOrderAsksTheRegisteredListsOnly)
     EXPECT_EQ(ids, (std::array<int32_t, 4>{4, 9, 0, 0}));
 }
 
-TEST(OrderText, ContentOfNullListsIsEmpty)
-{
+TEST(OrderText, ContentOfNullListsIsEmpty) {
     struct Scenes {
         std::string getSceneOrder() const { return "1,2,"; }
     } scenes;
@@ -116,27 +111,26 @@ TEST(OrderText, ContentOfNullListsIsEmpty)
     EXPECT_EQ(CommonFunction::getSceneOrderContent(static_cast<Scenes*>(nullptr)), "");
 }
 
-TEST(ImportNames, FontAndPictureExtensions)
-{
+TEST(ImportNames, FontAndPictureExtensions) {
     struct Case {
         const wchar_t* path;
         bool picture;
         bool font;
     } cases[] = {
-        {L"/m/a.JPE", true, false},   {L"/m/a.Tiff", true, false}, {L"/m/a.tif", true, false},
-        {L"/m/a.jpeg", true, false},  {L"/m/a.PNG", true, false},  {L"/m/a.jpg", true, false},
-        {L"/m/a.bmp", false, false},  {L"/m/png", false, false},   {L"/m.png/a", false, false},
-        {L"/m/a.PFB", false, true},   {L"/m/a.ttf", false, true},  {L"/m/a.OTF", false, true},
-        {L"/m/a.ttf.bak", false, false}, {L"", false, false},      {L"/m/.png", true, false},
+        {L"/m/a.JPE", true, false},      {L"/m/a.Tiff", true, false}, {L"/m/a.tif", true, false},
+        {L"/m/a.jpeg", true, false},     {L"/m/a.PNG", true, false},  {L"/m/a.jpg", true, false},
+        {L"/m/a.bmp", false, false},     {L"/m/png", false, false},   {L"/m.png/a", false, false},
+        {L"/m/a.PFB", false, true},      {L"/m/a.ttf", false, true},  {L"/m/a.OTF", false, true},
+        {L"/m/a.ttf.bak", false, false}, {L"", false, false},         {L"/m/.png", true, false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CommonFunction::isPictureRight(c.path), c.picture) << CommonFunction::wstringToStringType(c.path);
+        EXPECT_EQ(CommonFunction::isPictureRight(c.path), c.picture)
+            << CommonFunction::wstringToStringType(c.path);
         EXPECT_EQ(CommonFunction::isFontRight(c.path), c.font) << CommonFunction::wstringToStringType(c.path);
     }
 }
 
-TEST_F(FileUtility, FileSizesInThousandsOfBytes)
-{
+TEST_F(FileUtility, FileSizesInThousandsOfBytes) {
     const fs::path d = dir("sizes");
     const std::pair<size_t, int32_t> cases[] = {{1999, 1}, {999, 0}, {1000, 1}, {0, 0}, {123456, 123}};
     for (const auto& [bytes, kb] : cases) {
@@ -149,8 +143,7 @@ TEST_F(FileUtility, FileSizesInThousandsOfBytes)
     EXPECT_EQ(CommonFunction::getFileSizeFloat(w(d / "missing")), 0.0f);
 }
 
-TEST_F(FileUtility, FolderSizeCountsBytesAndFourPerFolder)
-{
+TEST_F(FileUtility, FolderSizeCountsBytesAndFourPerFolder) {
     const fs::path d = dir("folder");
     writeBytes(d / "ten", 10);
     fs::create_directory(d / "empty");
@@ -165,8 +158,7 @@ TEST_F(FileUtility, FolderSizeCountsBytesAndFourPerFolder)
     EXPECT_EQ(CommonFunction::getFolderSize(w(d / "missing")), 0u);
 }
 
-TEST_F(FileUtility, FolderWithAnUnreadableEntryCountsZeroButItsParentStillAddsFour)
-{
+TEST_F(FileUtility, FolderWithAnUnreadableEntryCountsZeroButItsParentStillAddsFour) {
     const fs::path d = dir("dangling");
     writeBytes(d / "ten", 10);
     fs::create_directory(d / "withsocket");
@@ -177,8 +169,7 @@ TEST_F(FileUtility, FolderWithAnUnreadableEntryCountsZeroButItsParentStillAddsFo
     EXPECT_EQ(CommonFunction::getFolderSize(w(d)), 14u);
 }
 
-TEST_F(FileUtility, FolderLinkLoopsEnd)
-{
+TEST_F(FileUtility, FolderLinkLoopsEnd) {
     const fs::path d = dir("loop");
     writeBytes(d / "ten", 10);
     fs::create_directory(d / "sub");
@@ -193,8 +184,7 @@ TEST_F(FileUtility, FolderLinkLoopsEnd)
     EXPECT_TRUE(fs::exists(copy / "up/ten"));
 }
 
-TEST_F(FileUtility, DiskSizeInThousandsOfBytes)
-{
+TEST_F(FileUtility, DiskSizeInThousandsOfBytes) {
     struct statvfs st;
     ASSERT_EQ(statvfs(tempRoot.root().c_str(), &st), 0);
     double capacity = -1, available = -1;
@@ -208,8 +198,7 @@ TEST_F(FileUtility, DiskSizeInThousandsOfBytes)
     EXPECT_EQ(a2, -2);
 }
 
-TEST_F(FileUtility, CreateDirAndDirectory)
-{
+TEST_F(FileUtility, CreateDirAndDirectory) {
     const fs::path d = dir("mk");
     EXPECT_TRUE(CommonFunction::createDir((d / "a/b/c/file.xml").string()));
     EXPECT_TRUE(fs::is_directory(d / "a/b/c"));
@@ -226,8 +215,7 @@ TEST_F(FileUtility, CreateDirAndDirectory)
     CommonFunction::createDirectory(w(d / "one")); // existing: nothing happens
 }
 
-TEST_F(FileUtility, RenamesReportTheirResult)
-{
+TEST_F(FileUtility, RenamesReportTheirResult) {
     const fs::path d = dir("ren");
     writeBytes(d / "old", 3);
     EXPECT_TRUE(CommonFunction::rename((d / "old").string(), (d / "new").string()));
@@ -242,8 +230,7 @@ TEST_F(FileUtility, RenamesReportTheirResult)
     EXPECT_TRUE(fs::is_directory(renamed));
 }
 
-TEST_F(FileUtility, CopyFolderTree)
-{
+TEST_F(FileUtility, CopyFolderTree) {
     const fs::path src = dir("src");
     const fs::path dst = tempRoot.root() / "work/dst/deep";
     fs::create_directories(src / "sub/inner");
@@ -260,8 +247,7 @@ TEST_F(FileUtility, CopyFolderTree)
     EXPECT_EQ(TempRootGuard::readFile(dst / "keep.xml"), "kept");
 }
 
-TEST_F(FileUtility, CopyFailureIsReportedAndTheRestIsCopied)
-{
+TEST_F(FileUtility, CopyFailureIsReportedAndTheRestIsCopied) {
     const fs::path src = dir("src2");
     const fs::path dst = dir("dst2");
     fs::create_directories(src / "a");
@@ -275,14 +261,15 @@ TEST_F(FileUtility, CopyFailureIsReportedAndTheRestIsCopied)
     EXPECT_FALSE(CommonFunction::copyFile((src / "missing").string(), (dst / "x").string()));
 }
 
-TEST_F(FileUtility, ModificationTimeInLocalTime)
-{
+TEST_F(FileUtility, ModificationTimeInLocalTime) {
     const fs::path f = dir("time") / "f";
     writeBytes(f, 1);
     setenv("TZ", "Asia/Tokyo", 1);
     tzset();
     // 2021-03-04 20:30:15 UTC = 2021-03-05 05:30:15 in Tokyo
-    struct utimbuf times {1614889815, 1614889815};
+    struct utimbuf times {
+        1614889815, 1614889815
+    };
     ASSERT_EQ(utime(f.c_str(), &times), 0);
     struct Time {
         int32_t hour, minute, second;
@@ -308,8 +295,7 @@ TEST_F(FileUtility, ModificationTimeInLocalTime)
 
 namespace {
 long g_sec, g_usec;
-void fakeClock(long& s, long& us)
-{
+void fakeClock(long& s, long& us) {
     s = g_sec;
     us = g_usec;
 }
@@ -317,15 +303,13 @@ struct FilterClockGuard {
     FilterClockGuard() { CommonFunction::setFilterClock(fakeClock); }
     ~FilterClockGuard() { CommonFunction::setFilterClock(nullptr); }
 };
-void at(long s, long us)
-{
+void at(long s, long us) {
     g_sec = s;
     g_usec = us;
 }
 } // namespace
 
-TEST(Filter, OneRequestPerTwentyMilliseconds)
-{
+TEST(Filter, OneRequestPerTwentyMilliseconds) {
     FilterClockGuard guard;
     at(5000, 100);
     EXPECT_TRUE(CommonFunction::filter(true));

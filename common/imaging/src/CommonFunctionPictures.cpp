@@ -5,8 +5,7 @@
 
 #include <filesystem>
 
-bool CommonFunction::getPathIsAvailable(const std::wstring& path)
-{
+bool CommonFunction::getPathIsAvailable(const std::wstring& path) {
     try {
         std::error_code ec;
         if (!std::filesystem::exists(std::filesystem::path(wstringToStringType(path)), ec))
@@ -17,8 +16,7 @@ bool CommonFunction::getPathIsAvailable(const std::wstring& path)
     }
 }
 
-void CommonFunction::getPictureSize(const std::wstring& path, int32_t& width, int32_t& height)
-{
+void CommonFunction::getPictureSize(const std::wstring& path, int32_t& width, int32_t& height) {
     ImageResizer resizer;
     width = int32_t(resizer.getImageWidth(path));
     height = int32_t(resizer.getImageHeight(path));

@@ -16,8 +16,7 @@ namespace {
 
 // Pixels outside the picture (a picture smaller than the block) are left transparent black rather
 // than taken from anywhere else.
-int writeLine(const QImage& picture, int y, unsigned char* block, int offset, int width, bool keepAlpha)
-{
+int writeLine(const QImage& picture, int y, unsigned char* block, int offset, int width, bool keepAlpha) {
     if (width <= 0)
         return offset;
     unsigned char* out = block + offset;
@@ -38,19 +37,18 @@ int writeLine(const QImage& picture, int y, unsigned char* block, int offset, in
 
 } // namespace
 
-int ImageResizer::fmWriteLineNoAlphaFf(const QImage& picture, int y, unsigned char* block, int offset, int width)
-{
+int ImageResizer::fmWriteLineNoAlphaFf(const QImage& picture, int y, unsigned char* block, int offset,
+                                       int width) {
     return writeLine(picture, y, block, offset, width, false);
 }
 
-int ImageResizer::fmWriteLineWithAlpha(const QImage& picture, int y, unsigned char* block, int offset, int width)
-{
+int ImageResizer::fmWriteLineWithAlpha(const QImage& picture, int y, unsigned char* block, int offset,
+                                       int width) {
     return writeLine(picture, y, block, offset, width, true);
 }
 
 bool ImageResizer::ConvToFmData(const std::wstring& path, unsigned char* block, int length, int width,
-                                int height)
-{
+                                int height) {
     try {
         if (!block || width <= 0 || height <= 0 || length < 0)
             return false;
@@ -76,8 +74,7 @@ bool ImageResizer::ConvToFmData(const std::wstring& path, unsigned char* block, 
 }
 
 bool ImageResizer::createImage(const std::wstring& rawPath, const std::wstring& destination, int width,
-                               int height)
-{
+                               int height) {
     try {
         if (width <= 0 || height <= 0 || width > 32767 || height > 32767)
             return false;

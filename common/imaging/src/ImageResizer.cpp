@@ -21,13 +21,11 @@ namespace {
 // Largest side we accept; QPainter works with int coordinates and the library never asks for more.
 constexpr uint32_t kMaxSide = 32767;
 
-bool usableSize(uint32_t width, uint32_t height)
-{
+bool usableSize(uint32_t width, uint32_t height) {
     return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
 }
 
-QImage loadNarrow(const std::string& path)
-{
+QImage loadNarrow(const std::string& path) {
     if (path.empty())
         return QImage();
     return decodePicture(QFile::decodeName(QByteArray::fromStdString(path)).toStdWString());
@@ -35,16 +33,14 @@ QImage loadNarrow(const std::string& path)
 
 // Top-left width x height of a checker picture on a transparent canvas; a missing checker leaves
 // the canvas transparent, so the thumbnail simply has no checkerboard.
-QImage checkerPart(const std::string& checkerPath, int width, int height)
-{
+QImage checkerPart(const std::string& checkerPath, int width, int height) {
     QImage base = makeCanvas(width, height, QImage::Format_ARGB32, 0);
     drawOver(base, 0, 0, loadNarrow(checkerPath));
     return base;
 }
 
 // The file name's extension, from its last "." on (dot included); empty without a dot.
-std::wstring::size_type extensionStart(const std::wstring& path)
-{
+std::wstring::size_type extensionStart(const std::wstring& path) {
     const std::wstring::size_type slash = path.find_last_of(L'/');
     const std::wstring::size_type nameStart = slash == std::wstring::npos ? 0 : slash + 1;
     const std::wstring::size_type dot = path.find_last_of(L'.');
@@ -53,20 +49,20 @@ std::wstring::size_type extensionStart(const std::wstring& path)
     return dot;
 }
 
-QImage opaque(const QImage& picture) { return picture.convertToFormat(QImage::Format_RGB32); }
+QImage opaque(const QImage& picture) {
+    return picture.convertToFormat(QImage::Format_RGB32);
+}
 
 // To the height first, then that result to the width: exact for square pictures, otherwise the
 // height follows the aspect ratio.
-QImage heightThenWidth(const QImage& picture, uint32_t width, uint32_t height)
-{
+QImage heightThenWidth(const QImage& picture, uint32_t width, uint32_t height) {
     return picture.scaledToHeight(int(height), Qt::SmoothTransformation)
         .scaledToWidth(int(width), Qt::SmoothTransformation);
 }
 
 } // namespace
 
-std::string trim(const std::string& path)
-{
+std::string trim(const std::string& path) {
     std::string out;
     out.reserve(path.size());
     for (char c : path) {
@@ -77,8 +73,7 @@ std::string trim(const std::string& path)
     return out;
 }
 
-ImageResizer::ImageResizer()
-{
+ImageResizer::ImageResizer() {
     static std::once_flag once;
     std::call_once(once, [] {
         char buf[1024] = {0};
@@ -90,8 +85,7 @@ ImageResizer::ImageResizer()
     });
 }
 
-bool ImageResizer::checkJPE(const std::wstring& path)
-{
+bool ImageResizer::checkJPE(const std::wstring& path) {
     const std::wstring::size_type dot = extensionStart(path);
     if (dot == std::wstring::npos)
         return false;
@@ -102,8 +96,7 @@ bool ImageResizer::checkJPE(const std::wstring& path)
            std::towlower(ext[3]) == L'e';
 }
 
-std::wstring ImageResizer::changeJPEToJPEG(const std::wstring& path)
-{
+std::wstring ImageResizer::changeJPEToJPEG(const std::wstring& path) {
     try {
         const std::wstring::size_type dot = extensionStart(path);
         return (dot == std::wstring::npos ? path : path.substr(0, dot)) + L".jpeg";
@@ -116,8 +109,7 @@ namespace {
 
 // The save procedure: a destination named .jpe is a JPEG whose ".jpeg" twin must not survive beside
 // it; the picture itself is encoded in memory and replaces the destination in one rename.
-bool savePicture(ImageResizer& r, const std::wstring& destination, const QImage& picture, bool dropAlpha)
-{
+bool savePicture(ImageResizer& r, const std::wstring& destination, const QImage& picture, bool dropAlpha) {
     const QImage out = dropAlpha ? opaque(picture) : picture;
     if (r.checkJPE(destination)) {
         const std::wstring twin = r.changeJPEToJPEG(destination);
@@ -129,10 +121,9 @@ bool savePicture(ImageResizer& r, const std::wstring& destination, const QImage&
 
 } // namespace
 
-#define SAVE_MEMBER(name, dropAlpha)                                                                       \
-    bool ImageResizer::name(const std::wstring& destination, const QImage& picture)                        \
-    {                                                                                                      \
-        return savePicture(*this, destination, picture, dropAlpha);                                        \
+#define SAVE_MEMBER(name, dropAlpha)                                                                         \
+    bool ImageResizer::name(const std::wstring& destination, const QImage& picture) {                        \
+        return savePicture(*this, destination, picture, dropAlpha);                                          \
     }
 SAVE_MEMBER(resizeToThumbnailWithNotAlphaImage, true)
 SAVE_MEMBER(resizeToThumbnailWithNotAlphaTitler, true)
@@ -146,8 +137,7 @@ SAVE_MEMBER(createFullSizeImageWithAlpha, false)
 SAVE_MEMBER(createFullSizeImageWithNotAlpha, true)
 #undef SAVE_MEMBER
 
-bool ImageResizer::copyImage(const std::wstring& source, const std::wstring& destination)
-{
+bool ImageResizer::copyImage(const std::wstring& source, const std::wstring& destination) {
     // The old destination stays until the new copy has been written over it: a missing or broken
     // source must not cost the existing picture.
     try {
@@ -163,8 +153,7 @@ bool ImageResizer::copyImage(const std::wstring& source, const std::wstring& des
 }
 
 bool ImageResizer::createFullSizeLogo(const std::wstring& source, const std::wstring& destination,
-                                      uint32_t width, uint32_t height)
-{
+                                      uint32_t width, uint32_t height) {
     try {
         if (!usableSize(width, height))
             return false;
@@ -177,8 +166,7 @@ bool ImageResizer::createFullSizeLogo(const std::wstring& source, const std::wst
 }
 
 bool ImageResizer::resizeLogo(const std::wstring& source, const std::wstring& destination, uint32_t width,
-                              uint32_t height)
-{
+                              uint32_t height) {
     try {
         if (!usableSize(width, height))
             return false;
@@ -193,8 +181,7 @@ bool ImageResizer::resizeLogo(const std::wstring& source, const std::wstring& de
 }
 
 bool ImageResizer::resizeLogoToThumbnail(const std::wstring& source, const std::wstring& destination,
-                                         uint32_t width, uint32_t height)
-{
+                                         uint32_t width, uint32_t height) {
     constexpr int kLogoSide = 320;
     constexpr int kThumbSide = 135;
     try {
@@ -218,8 +205,7 @@ bool ImageResizer::resizeLogoToThumbnail(const std::wstring& source, const std::
 namespace {
 
 // Scales to the canvas height and centres horizontally around centreWidth / 2.
-QImage centredOnCanvas(const QImage& picture, int width, int height, int centreWidth)
-{
+QImage centredOnCanvas(const QImage& picture, int width, int height, int centreWidth) {
     QImage canvas = makeCanvas(width, height, QImage::Format_ARGB32, 0);
     if (!picture.isNull()) {
         const QImage scaled = picture.scaledToHeight(height, Qt::SmoothTransformation);
@@ -231,8 +217,7 @@ QImage centredOnCanvas(const QImage& picture, int width, int height, int centreW
 } // namespace
 
 bool ImageResizer::createFullSizeImage(const std::wstring& source, const std::wstring& destination,
-                                       uint32_t width, uint32_t height)
-{
+                                       uint32_t width, uint32_t height) {
     // Centred on the 1920-pixel frame whatever the canvas width: the frame memory is always full HD.
     constexpr int kFrameWidth = 1920;
     try {
@@ -248,8 +233,7 @@ bool ImageResizer::createFullSizeImage(const std::wstring& source, const std::ws
 }
 
 bool ImageResizer::resizeImageForTitlerTemplate(const std::wstring& source, const std::wstring& destination,
-                                                uint32_t width, uint32_t height)
-{
+                                                uint32_t width, uint32_t height) {
     try {
         if (!usableSize(width, height))
             return false;
@@ -263,8 +247,7 @@ bool ImageResizer::resizeImageForTitlerTemplate(const std::wstring& source, cons
 }
 
 bool ImageResizer::resizeImage(const std::wstring& source, const std::wstring& destination, uint32_t width,
-                               uint32_t height)
-{
+                               uint32_t height) {
     try {
         if (!usableSize(width, height))
             return false;
@@ -279,11 +262,11 @@ bool ImageResizer::resizeImage(const std::wstring& source, const std::wstring& d
     }
 }
 
-void ImageResizer::scaledToQuaterSizeWithAAF(const QImage& source, QImage& target)
-{
+void ImageResizer::scaledToQuaterSizeWithAAF(const QImage& source, QImage& target) {
     if (source.isNull() || target.isNull())
         return;
-    const bool sourceIs32 = source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32;
+    const bool sourceIs32 =
+        source.format() == QImage::Format_ARGB32 || source.format() == QImage::Format_RGB32;
     const QImage src = sourceIs32 ? source : source.convertToFormat(QImage::Format_ARGB32);
     if (target.format() != QImage::Format_ARGB32 && target.format() != QImage::Format_RGB32)
         target = target.convertToFormat(QImage::Format_ARGB32);
@@ -313,8 +296,7 @@ void ImageResizer::scaledToQuaterSizeWithAAF(const QImage& source, QImage& targe
 bool ImageResizer::resizeImageToThumbnail(const std::wstring& alphaReference, const std::wstring& quadSource,
                                           const std::wstring& blackThumbnail,
                                           const std::wstring& checkerThumbnail, uint32_t width,
-                                          uint32_t height)
-{
+                                          uint32_t height) {
     try {
         if (!usableSize(width, height))
             return false;
@@ -343,8 +325,7 @@ bool ImageResizer::resizeImageToThumbnail(const std::wstring& alphaReference, co
 
 bool ImageResizer::resizeImageToThumbnail(const std::wstring& quadSource, const std::wstring& blackThumbnail,
                                           const std::wstring& checkerThumbnail, uint32_t width,
-                                          uint32_t height)
-{
+                                          uint32_t height) {
     try {
         if (!usableSize(width, height))
             return false;
@@ -374,8 +355,7 @@ bool ImageResizer::resizeImageToThumbnail(const std::wstring& quadSource, const 
 
 bool ImageResizer::resizeImageToThumbnailForTitlerTemplate(const std::wstring& source,
                                                            const std::wstring& destination, uint32_t width,
-                                                           uint32_t height)
-{
+                                                           uint32_t height) {
     try {
         if (!usableSize(width, height) || width > kMaxSide / 4 || height > kMaxSide / 4)
             return false;
@@ -401,8 +381,7 @@ bool ImageResizer::resizeImageToThumbnailForTitlerTemplate(const std::wstring& s
     }
 }
 
-bool ImageResizer::isAvailableImage(const std::wstring& path)
-{
+bool ImageResizer::isAvailableImage(const std::wstring& path) {
     try {
         return decodePicture(path).format() != QImage::Format_Invalid;
     } catch (...) {
@@ -410,8 +389,7 @@ bool ImageResizer::isAvailableImage(const std::wstring& path)
     }
 }
 
-uint32_t ImageResizer::getImageWidth(const std::wstring& path)
-{
+uint32_t ImageResizer::getImageWidth(const std::wstring& path) {
     try {
         return uint32_t(std::max(0, decodePicture(path).width()));
     } catch (...) {
@@ -419,8 +397,7 @@ uint32_t ImageResizer::getImageWidth(const std::wstring& path)
     }
 }
 
-uint32_t ImageResizer::getImageHeight(const std::wstring& path)
-{
+uint32_t ImageResizer::getImageHeight(const std::wstring& path) {
     try {
         return uint32_t(std::max(0, decodePicture(path).height()));
     } catch (...) {

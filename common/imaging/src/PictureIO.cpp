@@ -14,32 +14,30 @@
 
 namespace imaging {
 
-QString toQString(const std::wstring& path) { return QString::fromStdWString(path); }
+QString toQString(const std::wstring& path) {
+    return QString::fromStdWString(path);
+}
 
-QImage decodePicture(const std::wstring& path)
-{
+QImage decodePicture(const std::wstring& path) {
     QImageReader reader(toQString(path));
     reader.setDecideFormatFromContent(true);
     QImage picture = reader.read();
     return picture;
 }
 
-bool fileExists(const std::wstring& path)
-{
+bool fileExists(const std::wstring& path) {
     QFileInfo info(toQString(path));
     return info.exists() || info.isSymLink();
 }
 
-bool removeFile(const std::wstring& path)
-{
+bool removeFile(const std::wstring& path) {
     const QByteArray name = QFile::encodeName(toQString(path));
     if (std::remove(name.constData()) == 0)
         return true;
     return errno == ENOENT;
 }
 
-static QByteArray encoderFor(const QString& path)
-{
+static QByteArray encoderFor(const QString& path) {
     QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix == "jpe" || suffix == "jpg")
         suffix = "jpeg";
@@ -50,8 +48,7 @@ static QByteArray encoderFor(const QString& path)
     return suffix;
 }
 
-bool writePicture(const std::wstring& path, const QImage& picture)
-{
+bool writePicture(const std::wstring& path, const QImage& picture) {
     const QString qpath = toQString(path);
     const QByteArray format = encoderFor(qpath);
     if (format.isEmpty() || picture.isNull())
@@ -68,8 +65,7 @@ bool writePicture(const std::wstring& path, const QImage& picture)
     return writeFileAtomic(name.toStdString(), encoded.constData(), size_t(encoded.size()), 0644) == 0;
 }
 
-QImage makeCanvas(int width, int height, QImage::Format format, QRgb fill)
-{
+QImage makeCanvas(int width, int height, QImage::Format format, QRgb fill) {
     if (width <= 0 || height <= 0)
         return QImage();
     QImage canvas(width, height, format);
@@ -79,8 +75,7 @@ QImage makeCanvas(int width, int height, QImage::Format format, QRgb fill)
     return canvas;
 }
 
-void drawOver(QImage& dst, int x, int y, const QImage& src)
-{
+void drawOver(QImage& dst, int x, int y, const QImage& src) {
     if (dst.isNull() || src.isNull())
         return;
     QPainter painter(&dst);

@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QImage pattern(int width, int height, bool alpha)
-{
+QImage pattern(int width, int height, bool alpha) {
     QImage img(width, height, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
@@ -26,8 +25,7 @@ QImage pattern(int width, int height, bool alpha)
 
 } // namespace
 
-TEST(FrameMemory, TransparentPngGivesBgraWithItsAlpha)
-{
+TEST(FrameMemory, TransparentPngGivesBgraWithItsAlpha) {
     ImageResizer r;
     const auto dir = freshDir("bgra");
     const QImage src = pattern(320, 320, true);
@@ -45,8 +43,7 @@ TEST(FrameMemory, TransparentPngGivesBgraWithItsAlpha)
         }
 }
 
-TEST(FrameMemory, JpegHasOpaqueAlpha)
-{
+TEST(FrameMemory, JpegHasOpaqueAlpha) {
     ImageResizer r;
     const auto dir = freshDir("jpeg");
     ASSERT_TRUE(pattern(320, 320, false).save(QString::fromStdString((dir / "logo.jpg").string())));
@@ -56,8 +53,7 @@ TEST(FrameMemory, JpegHasOpaqueAlpha)
         ASSERT_EQ(block[i], 0xFF) << i;
 }
 
-TEST(FrameMemory, BlockLengthBoundaries)
-{
+TEST(FrameMemory, BlockLengthBoundaries) {
     ImageResizer r;
     const auto dir = freshDir("len");
     ASSERT_TRUE(pattern(8, 4, true).save(QString::fromStdString((dir / "p.png").string())));
@@ -66,8 +62,11 @@ TEST(FrameMemory, BlockLengthBoundaries)
         int length;
         bool result;
         bool touched;
-    } cases[] = {{needed - 1, false, false}, {0, false, false}, {-1, false, false},
-                 {needed, true, true},       {needed + 1, false, true}};
+    } cases[] = {{needed - 1, false, false},
+                 {0, false, false},
+                 {-1, false, false},
+                 {needed, true, true},
+                 {needed + 1, false, true}};
     for (const auto& c : cases) {
         std::vector<unsigned char> block(size_t(std::max(c.length, 0)) + 8, 0xEE);
         EXPECT_EQ(r.ConvToFmData(w(dir / "p.png"), block.data(), c.length, 8, 4), c.result) << c.length;
@@ -83,8 +82,7 @@ TEST(FrameMemory, BlockLengthBoundaries)
     EXPECT_FALSE(r.ConvToFmData(w(dir / "p.png"), nullptr, needed, 8, 4));
 }
 
-TEST(FrameMemory, UndecodableOrSmallPictures)
-{
+TEST(FrameMemory, UndecodableOrSmallPictures) {
     ImageResizer r;
     const auto dir = freshDir("small");
     testing_support::TempRootGuard::writeFile(dir / "bad.png", "garbage");
@@ -95,13 +93,12 @@ TEST(FrameMemory, UndecodableOrSmallPictures)
     ASSERT_TRUE(pattern(2, 2, false).save(QString::fromStdString((dir / "tiny.png").string())));
     std::fill(block.begin(), block.end(), 0xEE);
     EXPECT_TRUE(r.ConvToFmData(w(dir / "tiny.png"), block.data(), int(block.size()), 4, 4));
-    EXPECT_EQ(block[3], 0xFF);                 // inside the picture: opaque
-    EXPECT_EQ(block[(0 * 4 + 3) * 4 + 3], 0);  // right of it
-    EXPECT_EQ(block[(3 * 4 + 0) * 4 + 3], 0);  // below it
+    EXPECT_EQ(block[3], 0xFF);                // inside the picture: opaque
+    EXPECT_EQ(block[(0 * 4 + 3) * 4 + 3], 0); // right of it
+    EXPECT_EQ(block[(3 * 4 + 0) * 4 + 3], 0); // below it
 }
 
-TEST(FrameMemory, WriteLineReturnsTheNextOffset)
-{
+TEST(FrameMemory, WriteLineReturnsTheNextOffset) {
     ImageResizer r;
     const QImage img = pattern(4, 2, true);
     std::vector<unsigned char> block(64, 0xEE);
@@ -114,8 +111,7 @@ TEST(FrameMemory, WriteLineReturnsTheNextOffset)
     EXPECT_EQ(block[48], 0xEE);
 }
 
-TEST(FrameMemory, CreateImageFromRawThumbnail)
-{
+TEST(FrameMemory, CreateImageFromRawThumbnail) {
     ImageResizer r;
     const auto dir = freshDir("raw");
     std::string raw(240 * 135 * 4, '\0');
@@ -123,7 +119,8 @@ TEST(FrameMemory, CreateImageFromRawThumbnail)
         raw[i] = char(i % 4 == 3 ? 255 : (i * 13) & 0xff);
     testing_support::TempRootGuard::writeFile(dir / "thumb.raw", raw + "trailing bytes are ignored");
     ASSERT_TRUE(r.createImage(w(dir / "thumb.raw"), w(dir / "thumb.png"), 240, 135));
-    const QImage out = QImage(QString::fromStdString((dir / "thumb.png").string())).convertToFormat(QImage::Format_ARGB32);
+    const QImage out =
+        QImage(QString::fromStdString((dir / "thumb.png").string())).convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(out.size(), QSize(240, 135));
     const QRgb p = out.pixel(5, 7);
     const size_t at = (7 * 240 + 5) * 4;
@@ -132,8 +129,7 @@ TEST(FrameMemory, CreateImageFromRawThumbnail)
     EXPECT_EQ(qRed(p), (unsigned char)raw[at + 2]);
 }
 
-TEST(FrameMemory, CreateImageFailures)
-{
+TEST(FrameMemory, CreateImageFailures) {
     ImageResizer r;
     const auto dir = freshDir("rawfail");
     testing_support::TempRootGuard::writeFile(dir / "short.raw", std::string(240 * 135 * 4 - 1, 'x'));

@@ -1,6 +1,6 @@
+#include "CommonFunction.h"
 #include "ImageResizer.h"
 #include "ImagingTestEnv.h"
-#include "CommonFunction.h"
 
 #include "j4sys.h"
 
@@ -15,12 +15,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-QImage load(const fs::path& p) { return QImage(QString::fromStdString(p.string())); }
+QImage load(const fs::path& p) {
+    return QImage(QString::fromStdString(p.string()));
+}
 
-void writePic(const fs::path& p, const QImage& img) { ASSERT_TRUE(img.save(QString::fromStdString(p.string()))); }
+void writePic(const fs::path& p, const QImage& img) {
+    ASSERT_TRUE(img.save(QString::fromStdString(p.string())));
+}
 
-bool onlyFilesAre(const fs::path& dir, std::set<std::string> names)
-{
+bool onlyFilesAre(const fs::path& dir, std::set<std::string> names) {
     std::set<std::string> seen;
     for (const auto& e : fs::directory_iterator(dir))
         seen.insert(e.path().filename().string());
@@ -33,23 +36,22 @@ struct FaultOff {
 
 } // namespace
 
-TEST(ImageResizerNames, CheckerPathsComeFromTheDataRoot)
-{
+TEST(ImageResizerNames, CheckerPathsComeFromTheDataRoot) {
     ImageResizer r;
     const std::string data = (root().data()).string();
-    EXPECT_EQ(ImageResizer::checkerFname_in_title, data + "/defaultuser/resources/Templates/checker_240x135.png");
-    EXPECT_EQ(ImageResizer::checkerFname_in_logo, data + "/defaultuser/resources/Templates/checker_135x135.png");
+    EXPECT_EQ(ImageResizer::checkerFname_in_title,
+              data + "/defaultuser/resources/Templates/checker_240x135.png");
+    EXPECT_EQ(ImageResizer::checkerFname_in_logo,
+              data + "/defaultuser/resources/Templates/checker_135x135.png");
 }
 
-TEST(ImageResizerNames, TrimCollapsesSlashRuns)
-{
+TEST(ImageResizerNames, TrimCollapsesSlashRuns) {
     EXPECT_EQ(trim("a//b///c"), "a/b/c");
     EXPECT_EQ(trim("//orvanta/"), "/orvanta/");
     EXPECT_EQ(trim(""), "");
 }
 
-TEST(ImageResizerNames, JpeExtensionTable)
-{
+TEST(ImageResizerNames, JpeExtensionTable) {
     ImageResizer r;
     struct Case {
         const wchar_t* path;
@@ -71,8 +73,7 @@ TEST(ImageResizerNames, JpeExtensionTable)
     }
 }
 
-TEST(ImageResizerSave, JpeDestinationIsJpegAndTheTwinIsGone)
-{
+TEST(ImageResizerSave, JpeDestinationIsJpegAndTheTwinIsGone) {
     ImageResizer r;
     const auto dir = freshDir("jpe");
     writePic(dir / "src.png", solid(64, 48, 0xff3366cc));
@@ -86,8 +87,7 @@ TEST(ImageResizerSave, JpeDestinationIsJpegAndTheTwinIsGone)
     EXPECT_EQ(load(dir / "out.JPE").size(), QSize(64, 48));
 }
 
-TEST(ImageResizerSave, CopyReencodesByDestinationExtension)
-{
+TEST(ImageResizerSave, CopyReencodesByDestinationExtension) {
     ImageResizer r;
     const auto dir = freshDir("copy");
     writePic(dir / "src.png", solid(10, 10, 0xff00ff00));
@@ -96,8 +96,7 @@ TEST(ImageResizerSave, CopyReencodesByDestinationExtension)
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
 }
 
-TEST(ImageResizerSave, CopyFromMissingOrBrokenSourceKeepsTheDestination)
-{
+TEST(ImageResizerSave, CopyFromMissingOrBrokenSourceKeepsTheDestination) {
     ImageResizer r;
     const auto dir = freshDir("keep");
     writePic(dir / "dst.png", solid(10, 10, 0xff00ff00));
@@ -109,8 +108,7 @@ TEST(ImageResizerSave, CopyFromMissingOrBrokenSourceKeepsTheDestination)
 }
 
 // Every writer reports a failed write, leaves the old picture byte for byte and no temporary file.
-TEST(ImageResizerSave, FailedWritesAreReportedAndLoseNothing)
-{
+TEST(ImageResizerSave, FailedWritesAreReportedAndLoseNothing) {
     ImageResizer r;
     const auto dir = freshDir("fail");
     writePic(dir / "logo.png", solid(100, 100, 0xffff0000));
@@ -130,13 +128,16 @@ TEST(ImageResizerSave, FailedWritesAreReportedAndLoseNothing)
         {"copyImage", [&] { return r.copyImage(w(dir / "logo.png"), dst); }},
         {"createFullSizeLogo", [&] { return r.createFullSizeLogo(w(dir / "logo.png"), dst, 320, 320); }},
         {"resizeLogo", [&] { return r.resizeLogo(w(dir / "logo.png"), dst, 160, 160); }},
-        {"resizeLogoToThumbnail", [&] { return r.resizeLogoToThumbnail(w(dir / "logo.png"), dst, 240, 135); }},
+        {"resizeLogoToThumbnail",
+         [&] { return r.resizeLogoToThumbnail(w(dir / "logo.png"), dst, 240, 135); }},
         {"createFullSizeImage", [&] { return r.createFullSizeImage(w(dir / "frame.png"), dst, 1920, 1080); }},
         {"resizeImageForTitlerTemplate",
          [&] { return r.resizeImageForTitlerTemplate(w(dir / "frame.png"), dst, 1280, 720); }},
         {"resizeImage", [&] { return r.resizeImage(w(dir / "frame.png"), dst, 960, 540); }},
         {"resizeImageToThumbnail6",
-         [&] { return r.resizeImageToThumbnail(w(dir / "frame.png"), w(dir / "quad.png"), dst, dst2, 240, 135); }},
+         [&] {
+             return r.resizeImageToThumbnail(w(dir / "frame.png"), w(dir / "quad.png"), dst, dst2, 240, 135);
+         }},
         {"resizeImageToThumbnail5",
          [&] { return r.resizeImageToThumbnail(w(dir / "quad.png"), dst, dst2, 240, 135); }},
         {"resizeImageToThumbnailForTitlerTemplate",
@@ -158,8 +159,7 @@ TEST(ImageResizerSave, FailedWritesAreReportedAndLoseNothing)
         EXPECT_TRUE(op.run()) << op.name;
 }
 
-TEST(ImageResizerSave, MissingDestinationFolderIsAFailure)
-{
+TEST(ImageResizerSave, MissingDestinationFolderIsAFailure) {
     ImageResizer r;
     const auto dir = freshDir("nofolder");
     writePic(dir / "logo.png", solid(100, 100, 0xffff0000));
@@ -168,8 +168,7 @@ TEST(ImageResizerSave, MissingDestinationFolderIsAFailure)
     EXPECT_FALSE(fs::exists(dir / "absent"));
 }
 
-TEST(ImageResizerScaler, MeanOfTheFirstTwoRowsOfEachBlock)
-{
+TEST(ImageResizerScaler, MeanOfTheFirstTwoRowsOfEachBlock) {
     QImage src = solid(8, 8, 0, QImage::Format_ARGB32);
     for (int x = 0; x < 4; ++x) {
         src.setPixel(x, 0, qRgba(10, 20, 0, 255));
@@ -189,8 +188,7 @@ TEST(ImageResizerScaler, MeanOfTheFirstTwoRowsOfEachBlock)
     EXPECT_EQ(qAlpha(dst.pixel(1, 1)), 31);
 }
 
-TEST(ImageResizerScaler, SourcesThatAreNotMultiplesOfFourStayInside)
-{
+TEST(ImageResizerScaler, SourcesThatAreNotMultiplesOfFourStayInside) {
     // Run under the sanitizers: nothing outside the source may be read.
     QImage src = solid(9, 5, 0xffffffff, QImage::Format_ARGB32);
     QImage dst = solid(3, 3, 0, QImage::Format_ARGB32);
@@ -202,8 +200,7 @@ TEST(ImageResizerScaler, SourcesThatAreNotMultiplesOfFourStayInside)
     EXPECT_EQ(dst.pixel(0, 2), 0u);
 }
 
-TEST(ImageResizerFrames, NarrowPictureIsCentredBetweenBlackColumns)
-{
+TEST(ImageResizerFrames, NarrowPictureIsCentredBetweenBlackColumns) {
     ImageResizer r;
     const auto dir = freshDir("narrow");
     writePic(dir / "src.png", solid(1024, 768, 0xffff0000, QImage::Format_RGB32));
@@ -221,8 +218,7 @@ TEST(ImageResizerFrames, NarrowPictureIsCentredBetweenBlackColumns)
     }
 }
 
-TEST(ImageResizerFrames, WidePictureShowsItsMiddleColumns)
-{
+TEST(ImageResizerFrames, WidePictureShowsItsMiddleColumns) {
     ImageResizer r;
     const auto dir = freshDir("wide");
     QImage src(2560, 1080, QImage::Format_RGB32);
@@ -237,8 +233,7 @@ TEST(ImageResizerFrames, WidePictureShowsItsMiddleColumns)
     EXPECT_EQ(out.pixel(1919, 5), src.pixel(2239, 5));
 }
 
-TEST(ImageResizerFrames, TransparentPictureKeepsTransparentSides)
-{
+TEST(ImageResizerFrames, TransparentPictureKeepsTransparentSides) {
     ImageResizer r;
     const auto dir = freshDir("alpha");
     writePic(dir / "src.png", solid(1024, 768, 0x80ff0000));
@@ -248,8 +243,7 @@ TEST(ImageResizerFrames, TransparentPictureKeepsTransparentSides)
     EXPECT_EQ(qAlpha(out.pixel(960, 540)), 0x80);
 }
 
-TEST(ImageResizerFrames, TemplateCentresOnItsOwnWidth)
-{
+TEST(ImageResizerFrames, TemplateCentresOnItsOwnWidth) {
     ImageResizer r;
     const auto dir = freshDir("template");
     writePic(dir / "src.png", solid(1024, 768, 0xff00ff00, QImage::Format_RGB32));
@@ -263,8 +257,7 @@ TEST(ImageResizerFrames, TemplateCentresOnItsOwnWidth)
     EXPECT_EQ(out.pixel(1120, 360), 0xff000000u);
 }
 
-TEST(ImageResizerLogos, FullSizeLogoHasTheSourceTopLeftOnTransparency)
-{
+TEST(ImageResizerLogos, FullSizeLogoHasTheSourceTopLeftOnTransparency) {
     ImageResizer r;
     const auto dir = freshDir("logo");
     writePic(dir / "src.png", solid(100, 100, 0xffff0000));
@@ -277,23 +270,21 @@ TEST(ImageResizerLogos, FullSizeLogoHasTheSourceTopLeftOnTransparency)
     EXPECT_EQ(load(dir / "gpu.png").size(), QSize(160, 160));
 }
 
-TEST(ImageResizerLogos, ThumbnailIsACheckerSquareCentredOnBlack)
-{
+TEST(ImageResizerLogos, ThumbnailIsACheckerSquareCentredOnBlack) {
     ImageResizer r;
     const auto dir = freshDir("logothumb");
     writePic(dir / "src.png", solid(100, 100, 0xffff0000));
     ASSERT_TRUE(r.resizeLogoToThumbnail(w(dir / "src.png"), w(dir / "thumb.png"), 240, 135));
     const QImage out = load(dir / "thumb.png");
     ASSERT_EQ(out.size(), QSize(240, 135));
-    EXPECT_EQ(out.pixel(51, 10), 0xff000000u);  // black left of the square
-    EXPECT_EQ(out.pixel(187, 10), 0xff000000u); // black right of it
+    EXPECT_EQ(out.pixel(51, 10), 0xff000000u);      // black left of the square
+    EXPECT_EQ(out.pixel(187, 10), 0xff000000u);     // black right of it
     EXPECT_EQ(out.pixel(52 + 10, 10), 0xffff0000u); // the logo, 100 * 135 / 320 = 42 pixels wide
     const QRgb checker = out.pixel(52 + 100, 100);
     EXPECT_TRUE(checker == kCheckLight || checker == kCheckDark) << std::hex << checker;
 }
 
-TEST(ImageResizerThumbnails, OpaqueReferenceGivesTwoIdenticalThumbnails)
-{
+TEST(ImageResizerThumbnails, OpaqueReferenceGivesTwoIdenticalThumbnails) {
     ImageResizer r;
     const auto dir = freshDir("thumb6");
     writePic(dir / "copy.jpg", solid(1920, 1080, 0xff0000ff, QImage::Format_RGB32));
@@ -307,8 +298,7 @@ TEST(ImageResizerThumbnails, OpaqueReferenceGivesTwoIdenticalThumbnails)
     EXPECT_FALSE(black.hasAlphaChannel());
 }
 
-TEST(ImageResizerThumbnails, TransparentReferenceShowsCheckerAndBlack)
-{
+TEST(ImageResizerThumbnails, TransparentReferenceShowsCheckerAndBlack) {
     ImageResizer r;
     const auto dir = freshDir("thumb6a");
     QImage quad = solid(960, 540, 0, QImage::Format_ARGB32);
@@ -330,13 +320,12 @@ TEST(ImageResizerThumbnails, TransparentReferenceShowsCheckerAndBlack)
     EXPECT_EQ(checker.pixel(192, 10), kCheckDark);  // 24 + 1 = 25: dark
 }
 
-TEST(ImageResizerThumbnails, FiveArgumentFormWithAlpha)
-{
+TEST(ImageResizerThumbnails, FiveArgumentFormWithAlpha) {
     ImageResizer r;
     const auto dir = freshDir("thumb5");
     writePic(dir / "quad.png", solid(960, 540, 0x00000000));
-    ASSERT_TRUE(r.resizeImageToThumbnail(w(dir / "quad.png"), w(dir / "black.png"), w(dir / "checker.png"), 240,
-                                         135));
+    ASSERT_TRUE(r.resizeImageToThumbnail(w(dir / "quad.png"), w(dir / "black.png"), w(dir / "checker.png"),
+                                         240, 135));
     const QImage black = load(dir / "black.png");
     const QImage checker = load(dir / "checker.png");
     EXPECT_EQ(black.size(), QSize(240, 135));
@@ -345,8 +334,7 @@ TEST(ImageResizerThumbnails, FiveArgumentFormWithAlpha)
     EXPECT_EQ(checker.pixel(0, 0), kCheckLight);
 }
 
-TEST(ImageResizerThumbnails, TitlerTemplateThumbnail)
-{
+TEST(ImageResizerThumbnails, TitlerTemplateThumbnail) {
     ImageResizer r;
     const auto dir = freshDir("tmplthumb");
     writePic(dir / "opaque.png", solid(1280, 720, 0xff00ff00, QImage::Format_RGB32));
@@ -361,8 +349,7 @@ TEST(ImageResizerThumbnails, TitlerTemplateThumbnail)
     EXPECT_EQ(a.pixel(0, 0), kCheckLight);
 }
 
-TEST(ImageResizerProbes, DecodeAndSize)
-{
+TEST(ImageResizerProbes, DecodeAndSize) {
     ImageResizer r;
     const auto dir = freshDir("probe");
     writePic(dir / "p.png", solid(33, 17, 0xff000000));
@@ -376,8 +363,7 @@ TEST(ImageResizerProbes, DecodeAndSize)
     EXPECT_EQ(r.getImageHeight(w(dir / "t.png")), 0u);
 }
 
-TEST(ImageResizerProbes, CommonFunctionPictureProbes)
-{
+TEST(ImageResizerProbes, CommonFunctionPictureProbes) {
     const auto dir = freshDir("cf");
     writePic(dir / "p.png", solid(33, 17, 0xff000000));
     testing_support::TempRootGuard::writeFile(dir / "t.png", "text");

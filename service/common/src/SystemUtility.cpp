@@ -22,12 +22,15 @@ std::mutex SystemUtility::mInstanceMutex;
 
 namespace {
 
-std::string narrow(const std::wstring& text) { return CommonFunction::wstringToStringType(text); }
-std::wstring wide(const std::string& text) { return CommonFunction::stringToWstring(text); }
+std::string narrow(const std::wstring& text) {
+    return CommonFunction::wstringToStringType(text);
+}
+std::wstring wide(const std::string& text) {
+    return CommonFunction::stringToWstring(text);
+}
 
 // One of the three root queries into 500 bytes; an empty root counts as not set.
-bool rootPath(ssize_t (*query)(char*, size_t), std::wstring& path)
-{
+bool rootPath(ssize_t (*query)(char*, size_t), std::wstring& path) {
     char buf[500] = {0};
     if (query(buf, sizeof buf) < 1)
         return false;
@@ -37,8 +40,7 @@ bool rootPath(ssize_t (*query)(char*, size_t), std::wstring& path)
 
 } // namespace
 
-SystemUtility* SystemUtility::getInstance()
-{
+SystemUtility* SystemUtility::getInstance() {
     if (SystemUtility* instance = mInstance)
         return instance;
     std::lock_guard<std::mutex> lock(mInstanceMutex);
@@ -47,15 +49,13 @@ SystemUtility* SystemUtility::getInstance()
     return mInstance;
 }
 
-void SystemUtility::cleanUp()
-{
+void SystemUtility::cleanUp() {
     std::lock_guard<std::mutex> lock(mInstanceMutex);
     delete mInstance;
     mInstance = nullptr;
 }
 
-bool SystemUtility::getFsType(const std::wstring& path, std::wstring& type)
-{
+bool SystemUtility::getFsType(const std::wstring& path, std::wstring& type) {
     char buf[16] = {0};
     const std::string p = narrow(path);
     if (j4sys_fs_type_path(p.c_str(), buf, sizeof buf) <= 0) {
@@ -67,29 +67,38 @@ bool SystemUtility::getFsType(const std::wstring& path, std::wstring& type)
     return true;
 }
 
-long SystemUtility::getDiskRemainSize(const std::wstring& path)
-{
+long SystemUtility::getDiskRemainSize(const std::wstring& path) {
     const int64_t bytes = j4sys_fs_remain(narrow(path).c_str());
     return bytes < 0 ? 0 : long(bytes / 1000);
 }
 
-long SystemUtility::getDiskSize(const std::wstring& path)
-{
+long SystemUtility::getDiskSize(const std::wstring& path) {
     const int64_t bytes = j4sys_fs_size(narrow(path).c_str());
     return bytes < 0 ? 0 : long(bytes / 1000);
 }
 
-bool SystemUtility::getSyetemQvDataPath(std::wstring& path) { return rootPath(j4sys_getenv_qv_data, path); }
-bool SystemUtility::getSystemQvPrefixPath(std::wstring& path) { return rootPath(j4sys_getenv_qv_prefix, path); }
-bool SystemUtility::getSystemQvRootPath(std::wstring& path) { return rootPath(j4sys_getenv_qv_root, path); }
+bool SystemUtility::getSyetemQvDataPath(std::wstring& path) {
+    return rootPath(j4sys_getenv_qv_data, path);
+}
+bool SystemUtility::getSystemQvPrefixPath(std::wstring& path) {
+    return rootPath(j4sys_getenv_qv_prefix, path);
+}
+bool SystemUtility::getSystemQvRootPath(std::wstring& path) {
+    return rootPath(j4sys_getenv_qv_root, path);
+}
 
-void SystemUtility::setIsUpdate(bool flag) { isUpdate = flag; }
-bool SystemUtility::getIsUpdate() { return isUpdate; }
+void SystemUtility::setIsUpdate(bool flag) {
+    isUpdate = flag;
+}
+bool SystemUtility::getIsUpdate() {
+    return isUpdate;
+}
 
-bool SystemUtility::systemCommand(const std::string& command) { return j4sys_system(command.c_str()) == 0; }
+bool SystemUtility::systemCommand(const std::string& command) {
+    return j4sys_system(command.c_str()) == 0;
+}
 
-bool SystemUtility::overWriteConfigFile()
-{
+bool SystemUtility::overWriteConfigFile() {
     IPathManagerEx* paths = IPathManagerEx::getInstance();
     if (!paths)
         return false;
@@ -107,8 +116,7 @@ bool SystemUtility::overWriteConfigFile()
     return writeFileAtomic(std::string(target), content, 0600) == 0;
 }
 
-int SystemUtility::getMountCountForTest()
-{
+int SystemUtility::getMountCountForTest() {
     std::lock_guard<std::mutex> lock(mountLock);
     return mountCount;
 }

@@ -5,13 +5,16 @@
 #include "j4sys_time.h"
 
 namespace {
-std::string narrow(const std::wstring& text) { return CommonFunction::wstringToStringType(text); }
+std::string narrow(const std::wstring& text) {
+    return CommonFunction::wstringToStringType(text);
+}
 } // namespace
 
-bool SystemUtility::setSystemTime(const struct tm& time) { return j4sys_set_tm(&time) > 0; }
+bool SystemUtility::setSystemTime(const struct tm& time) {
+    return j4sys_set_tm(&time) > 0;
+}
 
-bool SystemUtility::getSystemTime(struct tm** time)
-{
+bool SystemUtility::getSystemTime(struct tm** time) {
     static thread_local struct tm local;
     time_t now = 0;
     if (!time || j4sys_get_time(&now) < 1)
@@ -22,16 +25,14 @@ bool SystemUtility::getSystemTime(struct tm** time)
     return true;
 }
 
-std::wstring SystemUtility::getCurrentTimeZoneOffset()
-{
+std::wstring SystemUtility::getCurrentTimeZoneOffset() {
     char buf[100] = {0};
     if (j4sys_get_current_timezone_offset(buf, sizeof buf) <= 0)
         return std::wstring();
     return CommonFunction::stringToWstring(buf);
 }
 
-bool SystemUtility::getSystemTimeZone(std::wstring& region, std::wstring& city)
-{
+bool SystemUtility::getSystemTimeZone(std::wstring& region, std::wstring& city) {
     char buf[64] = {0};
     if (j4sys_get_current_timezone(buf, sizeof buf) <= 0 || !buf[0]) {
         region = L"Asia";
@@ -50,7 +51,6 @@ bool SystemUtility::getSystemTimeZone(std::wstring& region, std::wstring& city)
     return true;
 }
 
-bool SystemUtility::setSystemTimeZone(const std::wstring& region, const std::wstring& city)
-{
+bool SystemUtility::setSystemTimeZone(const std::wstring& region, const std::wstring& city) {
     return j4sys_set_timezone((narrow(region) + "/" + narrow(city)).c_str()) == 0;
 }

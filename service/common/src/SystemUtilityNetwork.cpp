@@ -16,52 +16,80 @@ namespace {
 const char kInterface[] = "eth0";
 
 // Text into a fixed library field, cut to the field.
-template <size_t N> void put(char (&field)[N], const std::wstring& text)
-{
+template <size_t N> void put(char (&field)[N], const std::wstring& text) {
     strlcpy(field, CommonFunction::wstringToStringType(text).c_str(), N);
 }
 
-std::wstring get(const char* field) { return CommonFunction::stringToWstring(field); }
+std::wstring get(const char* field) {
+    return CommonFunction::stringToWstring(field);
+}
 
 // Setting results by validation code 0x111..0x1a4; 0 for every code without its own result.
-int errorTable(int code)
-{
+int errorTable(int code) {
     switch (code) {
-    case 0x1a4: return 6;
-    case 0x111: case 0x115: case 0x116: return 7;
-    case 0x118: return 8;
-    case 0x121: return 9;
-    case 0x122: return 10;
-    case 0x131: case 0x135: case 0x136: return 11;
-    case 0x133: return 12;
-    case 0x138: return 13;
-    case 0x144: return 14;
-    case 0x151: case 0x155: case 0x156: return 15;
-    case 0x153: return 16;
-    case 0x158: return 17;
-    case 0x161: case 0x165: case 0x166: return 18;
-    case 0x163: return 19;
-    case 0x168: return 20;
-    case 0x171: case 0x175: return 21;
-    case 0x178: return 22;
-    case 0x191: return 23;
-    case 0x193: return 24;
-    case 0x198: return 25;
-    default: return 0;
+    case 0x1a4:
+        return 6;
+    case 0x111:
+    case 0x115:
+    case 0x116:
+        return 7;
+    case 0x118:
+        return 8;
+    case 0x121:
+        return 9;
+    case 0x122:
+        return 10;
+    case 0x131:
+    case 0x135:
+    case 0x136:
+        return 11;
+    case 0x133:
+        return 12;
+    case 0x138:
+        return 13;
+    case 0x144:
+        return 14;
+    case 0x151:
+    case 0x155:
+    case 0x156:
+        return 15;
+    case 0x153:
+        return 16;
+    case 0x158:
+        return 17;
+    case 0x161:
+    case 0x165:
+    case 0x166:
+        return 18;
+    case 0x163:
+        return 19;
+    case 0x168:
+        return 20;
+    case 0x171:
+    case 0x175:
+        return 21;
+    case 0x178:
+        return 22;
+    case 0x191:
+        return 23;
+    case 0x193:
+        return 24;
+    case 0x198:
+        return 25;
+    default:
+        return 0;
     }
 }
 
 // The DNS part of both setting records.
-template <class Record> void fillDns(SystemUtility& su, j4sys_dns& dns, const Record& r)
-{
+template <class Record> void fillDns(SystemUtility& su, j4sys_dns& dns, const Record& r) {
     dns.mode = net_mode_t(su.getDNSNetWorkMode(r.emDNSMode));
     put(dns.domain, r.wstrDomainName);
     put(dns.server[0], r.wstrPrimaryDNS);
     put(dns.server[1], r.wstrSecondaryDNS);
 }
 
-template <class Record> void readDns(SystemUtility& su, Record& r, const j4sys_dns& dns)
-{
+template <class Record> void readDns(SystemUtility& su, Record& r, const j4sys_dns& dns) {
     r.emDNSMode = su.analysisDNSNetWorkMode(dns.mode);
     r.wstrDomainName = get(dns.domain);
     r.wstrPrimaryDNS = get(dns.server[0]);
@@ -73,74 +101,89 @@ constexpr int kApplyFailed = 2;
 
 } // namespace
 
-int SystemUtility::getErrorType(int code)
-{
+int SystemUtility::getErrorType(int code) {
     if (code < 0x111 || code > 0x1a4)
         return 0;
     return errorTable(code);
 }
 
-int SystemUtility::getIPV4NetWorkMode(int mode)
-{
+int SystemUtility::getIPV4NetWorkMode(int mode) {
     switch (mode) {
-    case IPV4OFF: return J4SYS_NET_OFF;
-    case IPV4MANUAL: return J4SYS_NET_MANUAL;
-    default: return J4SYS_NET_DHCP;
+    case IPV4OFF:
+        return J4SYS_NET_OFF;
+    case IPV4MANUAL:
+        return J4SYS_NET_MANUAL;
+    default:
+        return J4SYS_NET_DHCP;
     }
 }
 
-int SystemUtility::getIPV6NetWorkMode(int mode)
-{
+int SystemUtility::getIPV6NetWorkMode(int mode) {
     switch (mode) {
-    case IPV6OFF: return J4SYS_NET_OFF;
-    case IPV6MANUAL: return J4SYS_NET_MANUAL;
-    case IPV6DHCP: return J4SYS_NET_DHCP;
-    default: return J4SYS_NET_AUTO;
+    case IPV6OFF:
+        return J4SYS_NET_OFF;
+    case IPV6MANUAL:
+        return J4SYS_NET_MANUAL;
+    case IPV6DHCP:
+        return J4SYS_NET_DHCP;
+    default:
+        return J4SYS_NET_AUTO;
     }
 }
 
-int SystemUtility::getDNSNetWorkMode(int mode)
-{
+int SystemUtility::getDNSNetWorkMode(int mode) {
     switch (mode) {
-    case IPV4DNSOFF: return J4SYS_NET_OFF;
-    case IPV4DNSMANUAL: return J4SYS_NET_MANUAL;
-    case IPV4DNSDHCP: return J4SYS_NET_DHCP;
-    default: return J4SYS_NET_AUTO;
+    case IPV4DNSOFF:
+        return J4SYS_NET_OFF;
+    case IPV4DNSMANUAL:
+        return J4SYS_NET_MANUAL;
+    case IPV4DNSDHCP:
+        return J4SYS_NET_DHCP;
+    default:
+        return J4SYS_NET_AUTO;
     }
 }
 
-int SystemUtility::analysisIPV4NetWorkMode(int mode)
-{
+int SystemUtility::analysisIPV4NetWorkMode(int mode) {
     switch (mode) {
-    case J4SYS_NET_OFF: return IPV4OFF;
-    case J4SYS_NET_MANUAL: return IPV4MANUAL;
-    case J4SYS_NET_DHCP: return IPV4DHCP;
-    default: return 0;
+    case J4SYS_NET_OFF:
+        return IPV4OFF;
+    case J4SYS_NET_MANUAL:
+        return IPV4MANUAL;
+    case J4SYS_NET_DHCP:
+        return IPV4DHCP;
+    default:
+        return 0;
     }
 }
 
-int SystemUtility::analysisIPV6NetWorkMode(int mode)
-{
+int SystemUtility::analysisIPV6NetWorkMode(int mode) {
     switch (mode) {
-    case J4SYS_NET_OFF: return IPV6OFF;
-    case J4SYS_NET_MANUAL: return IPV6MANUAL;
-    case J4SYS_NET_DHCP: return IPV6DHCP;
-    default: return IPV6AUTO;
+    case J4SYS_NET_OFF:
+        return IPV6OFF;
+    case J4SYS_NET_MANUAL:
+        return IPV6MANUAL;
+    case J4SYS_NET_DHCP:
+        return IPV6DHCP;
+    default:
+        return IPV6AUTO;
     }
 }
 
-int SystemUtility::analysisDNSNetWorkMode(int mode)
-{
+int SystemUtility::analysisDNSNetWorkMode(int mode) {
     switch (mode) {
-    case J4SYS_NET_OFF: return IPV4DNSOFF;
-    case J4SYS_NET_MANUAL: return IPV4DNSMANUAL;
-    case J4SYS_NET_DHCP: return IPV4DNSDHCP;
-    default: return 0;
+    case J4SYS_NET_OFF:
+        return IPV4DNSOFF;
+    case J4SYS_NET_MANUAL:
+        return IPV4DNSMANUAL;
+    case J4SYS_NET_DHCP:
+        return IPV4DNSDHCP;
+    default:
+        return 0;
     }
 }
 
-int SystemUtility::setSystemIPV4Info(tagSystemNetworkIPV4& ipv)
-{
+int SystemUtility::setSystemIPV4Info(tagSystemNetworkIPV4& ipv) {
     // Start from the current state: the IPv6 part must pass the check and be written back unchanged.
     j4sys_netif nif;
     std::memset(&nif, 0, sizeof nif);
@@ -176,8 +219,7 @@ int SystemUtility::setSystemIPV4Info(tagSystemNetworkIPV4& ipv)
     return kApplied;
 }
 
-int SystemUtility::setSystemIPV6Info(tagSystemNetworkIPV6& ipv)
-{
+int SystemUtility::setSystemIPV6Info(tagSystemNetworkIPV6& ipv) {
     j4sys_netif nif;
     std::memset(&nif, 0, sizeof nif);
     j4sys_get_netif(kInterface, &nif);
@@ -211,8 +253,7 @@ int SystemUtility::setSystemIPV6Info(tagSystemNetworkIPV6& ipv)
     return kApplied;
 }
 
-bool SystemUtility::getSystemIPV4Info(tagSystemNetworkIPV4& ipv)
-{
+bool SystemUtility::getSystemIPV4Info(tagSystemNetworkIPV4& ipv) {
     j4sys_netif nif;
     j4sys_dns dns;
     std::memset(&nif, 0, sizeof nif);
@@ -233,8 +274,7 @@ bool SystemUtility::getSystemIPV4Info(tagSystemNetworkIPV4& ipv)
     return true;
 }
 
-bool SystemUtility::getSystemIPV6Info(tagSystemNetworkIPV6& ipv)
-{
+bool SystemUtility::getSystemIPV6Info(tagSystemNetworkIPV6& ipv) {
     j4sys_netif nif;
     j4sys_dns dns;
     std::memset(&nif, 0, sizeof nif);

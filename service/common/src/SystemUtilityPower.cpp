@@ -7,10 +7,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-bool SystemUtility::powerButtonWait(int (*callback)(void)) { return j4sys_powerbutton_wait(callback) == 0; }
+bool SystemUtility::powerButtonWait(int (*callback)(void)) {
+    return j4sys_powerbutton_wait(callback) == 0;
+}
 
-int SystemUtility::powerButtonWaitCallBack()
-{
+int SystemUtility::powerButtonWaitCallBack() {
     char path[4096];
     if (j4sys_syspath(path, sizeof path, "/root/hello_poweroff.conf") < 0)
         return 0;
@@ -24,4 +25,6 @@ int SystemUtility::powerButtonWaitCallBack()
     return 0;
 }
 
-bool SystemUtility::shutdownSystem() { return j4sys_shutdown() == 0; }
+bool SystemUtility::shutdownSystem() {
+    return j4sys_shutdown() == 0;
+}

@@ -24,33 +24,31 @@ using namespace SystemSetupDef;
 
 namespace {
 
-std::string narrow(const std::wstring& text) { return CommonFunction::wstringToStringType(text); }
+std::string narrow(const std::wstring& text) {
+    return CommonFunction::wstringToStringType(text);
+}
 
-std::string setting(const char* key, const char* def)
-{
+std::string setting(const char* key, const char* def) {
     char buf[256] = {0};
     if (j4sys_setting_get(key, def, buf, sizeof buf) < 0)
         return def;
     return buf;
 }
 
-std::string sysPath(const char* abs)
-{
+std::string sysPath(const char* abs) {
     char buf[4096];
     if (j4sys_syspath(buf, sizeof buf, abs) < 0)
         return std::string();
     return buf;
 }
 
-bool agentRunning()
-{
+bool agentRunning() {
     struct stat st;
     const std::string lock = sysPath("/var/lock/subsys/snmpd");
     return !lock.empty() && stat(lock.c_str(), &st) == 0;
 }
 
-std::string tmpConfigPath()
-{
+std::string tmpConfigPath() {
     IPathManagerEx* paths = IPathManagerEx::getInstance();
     if (!paths)
         return std::string();
@@ -61,12 +59,15 @@ std::string tmpConfigPath()
 }
 
 // A value that must stay one field of one configuration line.
-bool oneField(const std::string& value) { return value.find_first_of(" \t\r\n") == std::string::npos; }
+bool oneField(const std::string& value) {
+    return value.find_first_of(" \t\r\n") == std::string::npos;
+}
 
-bool beginsWithCom2sec(const std::string& line) { return line.size() >= 8 && line.compare(0, 7, "com2sec") == 0; }
+bool beginsWithCom2sec(const std::string& line) {
+    return line.size() >= 8 && line.compare(0, 7, "com2sec") == 0;
+}
 
-void withDefaults(tagSystemNetworkSNMP& snmp)
-{
+void withDefaults(tagSystemNetworkSNMP& snmp) {
     if (snmp.wstrReadOnlyCommunity.empty())
         snmp.wstrReadOnlyCommunity = CommonFunction::stringToWstring(
             setting(J4SYS_SNMP_RO_COMMUNITY_KEY, J4SYS_SNMP_RO_COMMUNITY_DEFAULT));
@@ -75,8 +76,7 @@ void withDefaults(tagSystemNetworkSNMP& snmp)
             setting(J4SYS_SNMP_RW_COMMUNITY_KEY, J4SYS_SNMP_RW_COMMUNITY_DEFAULT));
 }
 
-void replaceNoBreakSpaces(std::wstring& text)
-{
+void replaceNoBreakSpaces(std::wstring& text) {
     for (wchar_t& c : text)
         if (c == L'\u00a0')
             c = L' ';
@@ -84,8 +84,7 @@ void replaceNoBreakSpaces(std::wstring& text)
 
 } // namespace
 
-bool SystemUtility::isManagerAddress(const std::string& address)
-{
+bool SystemUtility::isManagerAddress(const std::string& address) {
     if (address.empty())
         return true;
     const std::string::size_type slash = address.find('/');
@@ -101,8 +100,7 @@ bool SystemUtility::isManagerAddress(const std::string& address)
     return std::stoi(bits) <= 32;
 }
 
-int SystemUtility::getCom2secInfoCount()
-{
+int SystemUtility::getCom2secInfoCount() {
     std::ifstream in(sysPath("/etc/snmp/snmpd.conf.VTX"));
     if (!in)
         return 4;
@@ -114,8 +112,7 @@ int SystemUtility::getCom2secInfoCount()
     return count - 1;
 }
 
-std::string SystemUtility::com2secBlock(tagSystemNetworkSNMP snmp)
-{
+std::string SystemUtility::com2secBlock(tagSystemNetworkSNMP snmp) {
     withDefaults(snmp);
     const std::string ro = narrow(snmp.wstrReadOnlyCommunity);
     const std::string rw = narrow(snmp.wstrReadWriteCommunity);
@@ -134,16 +131,14 @@ std::string SystemUtility::com2secBlock(tagSystemNetworkSNMP snmp)
     return block;
 }
 
-void SystemUtility::addConfigInfo(tagSystemNetworkSNMP snmp, FILE* file)
-{
+void SystemUtility::addConfigInfo(tagSystemNetworkSNMP snmp, FILE* file) {
     if (!file)
         return;
     const std::string block = com2secBlock(snmp);
     std::fwrite(block.data(), 1, block.size(), file);
 }
 
-bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp)
-{
+bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp) {
     try {
         if (j4sys_set_hostname_immediately(narrow(snmp.wstrSysName).c_str()) != 0)
             return false;
@@ -153,12 +148,23 @@ bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp)
         replaceNoBreakSpaces(snmp.wstrSysLocation);
 
         // Every outside text is one literal shell word at the surrogate parent.
-        const std::string community = setting(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT);
+        const std::string community =
+            setting(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT);
         const std::string contact = narrow(snmp.wstrSysContact);
         const std::string location = narrow(snmp.wstrSysLocation);
-        const char* const argv[] = {"snmpset", "-v", "1", "-c", community.c_str(), "127.0.0.1",
-                                    "sysContact.0", "s", contact.c_str(), "sysLocation.0", "s",
-                                    location.c_str(), nullptr};
+        const char* const argv[] = {"snmpset",
+                                    "-v",
+                                    "1",
+                                    "-c",
+                                    community.c_str(),
+                                    "127.0.0.1",
+                                    "sysContact.0",
+                                    "s",
+                                    contact.c_str(),
+                                    "sysLocation.0",
+                                    "s",
+                                    location.c_str(),
+                                    nullptr};
         j4sys_system_argv(argv);
     } catch (...) {
         LOG_EVENT(3, "SystemUtility", 301, "%s caught exception", "setSNMPInfo");
@@ -168,7 +174,8 @@ bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp)
     withDefaults(values);
     for (const std::wstring* field : {&values.wstrReadOnlyCommunity, &values.wstrReadWriteCommunity}) {
         if (!oneField(narrow(*field))) {
-            LOG_EVENT(3, "SystemUtility", 302, "%s: community unfit for the agent configuration", "setSNMPInfo");
+            LOG_EVENT(3, "SystemUtility", 302, "%s: community unfit for the agent configuration",
+                      "setSNMPInfo");
             return false;
         }
     }
@@ -207,8 +214,7 @@ bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp)
     return overWriteConfigFile();
 }
 
-bool SystemUtility::getSNMPInfo(tagSystemNetworkSNMP& snmp)
-{
+bool SystemUtility::getSNMPInfo(tagSystemNetworkSNMP& snmp) {
     char hostname[1026] = {0};
     j4sys_get_hostname(hostname);
     snmp.wstrSysName = CommonFunction::stringToWstring(hostname);
@@ -237,10 +243,11 @@ bool SystemUtility::getSNMPInfo(tagSystemNetworkSNMP& snmp)
     return true;
 }
 
-void SystemUtility::setSubAgentpl() { j4sys_system("/usr/sbin/subAgent.pl"); }
+void SystemUtility::setSubAgentpl() {
+    j4sys_system("/usr/sbin/subAgent.pl");
+}
 
-int SystemUtility::getNextInfo(std::string& line, std::string& token)
-{
+int SystemUtility::getNextInfo(std::string& line, std::string& token) {
     const std::string::size_type start = line.find_first_not_of(' ');
     if (start == std::string::npos) {
         line.clear();
@@ -257,8 +264,7 @@ int SystemUtility::getNextInfo(std::string& line, std::string& token)
     return 0;
 }
 
-void SystemUtility::getSNMPCommunityInfo(std::string line, std::wstring& community, std::wstring& source)
-{
+void SystemUtility::getSNMPCommunityInfo(std::string line, std::wstring& community, std::wstring& source) {
     if (line.compare(0, 7, "com2sec") != 0)
         return;
     std::string token;
@@ -274,8 +280,7 @@ void SystemUtility::getSNMPCommunityInfo(std::string line, std::wstring& communi
     community = CommonFunction::stringToWstring(token);
 }
 
-bool SystemUtility::isAnotherIP(std::string line)
-{
+bool SystemUtility::isAnotherIP(std::string line) {
     const std::string::size_type dash = line.find('-');
     if (dash == std::string::npos)
         return false;

@@ -8,34 +8,38 @@
 #include <cstring>
 #include <ctime>
 
-bool SystemUtility::prepareUpdate() { return j4sys_update_prepare() == 0; }
+bool SystemUtility::prepareUpdate() {
+    return j4sys_update_prepare() == 0;
+}
 
-bool SystemUtility::unzipUpdateFile(const std::wstring& package)
-{
+bool SystemUtility::unzipUpdateFile(const std::wstring& package) {
     return j4sys_update_unzip(CommonFunction::wstringToStringType(package).c_str()) == 0;
 }
 
-bool SystemUtility::cleanUpdateFile() { return j4sys_update_cleanup() == 0; }
+bool SystemUtility::cleanUpdateFile() {
+    return j4sys_update_cleanup() == 0;
+}
 
-bool SystemUtility::updateStep(int step)
-{
+bool SystemUtility::updateStep(int step) {
     switch (step) {
-    case 1: return j4sys_update_step1() == 0;
-    case 2: return j4sys_update_step2() == 0;
-    case 3: return j4sys_update_step3() == 0;
-    default: return false;
+    case 1:
+        return j4sys_update_step1() == 0;
+    case 2:
+        return j4sys_update_step2() == 0;
+    case 3:
+        return j4sys_update_step3() == 0;
+    default:
+        return false;
     }
 }
 
-bool SystemUtility::getDest()
-{
+bool SystemUtility::getDest() {
     char code[10] = {0};
     j4sys_get_dest(code, sizeof code);
     return std::strcmp(code, "CN") != 0;
 }
 
-bool SystemUtility::getSoftWareVersionInfo(SystemSetupDef::tagSystemSoftwareVersionParam& version)
-{
+bool SystemUtility::getSoftWareVersionInfo(SystemSetupDef::tagSystemSoftwareVersionParam& version) {
     char text[1024] = {0};
     time_t release = 0;
     if (j4sys_get_version(text, sizeof text, &release) <= 0)

@@ -16,10 +16,11 @@ using FileManagerDefine::_tagDeviceInfo;
 
 namespace {
 
-std::string narrow(const std::wstring& text) { return CommonFunction::wstringToStringType(text); }
+std::string narrow(const std::wstring& text) {
+    return CommonFunction::wstringToStringType(text);
+}
 
-j4sys_usb toLibrary(const _tagDeviceInfo& device, bool withType)
-{
+j4sys_usb toLibrary(const _tagDeviceInfo& device, bool withType) {
     j4sys_usb usb;
     std::memset(&usb, 0, sizeof usb);
     strlcpy(usb.path, narrow(device.devicePath).c_str(), sizeof usb.path);
@@ -36,8 +37,7 @@ constexpr int kListCapacity = 16;
 
 } // namespace
 
-bool SystemUtility::listDevices(std::vector<_tagDeviceInfo*>& list, bool mountableOnly)
-{
+bool SystemUtility::listDevices(std::vector<_tagDeviceInfo*>& list, bool mountableOnly) {
     std::lock_guard<std::mutex> lock(mountLock);
     mountCount = 0;
     const std::string mountPoint = narrow(UFD_PATH);
@@ -64,11 +64,14 @@ bool SystemUtility::listDevices(std::vector<_tagDeviceInfo*>& list, bool mountab
     return true;
 }
 
-bool SystemUtility::getUFDList(std::vector<_tagDeviceInfo*>& list) { return listDevices(list, true); }
-bool SystemUtility::getUFDFormatList(std::vector<_tagDeviceInfo*>& list) { return listDevices(list, false); }
+bool SystemUtility::getUFDList(std::vector<_tagDeviceInfo*>& list) {
+    return listDevices(list, true);
+}
+bool SystemUtility::getUFDFormatList(std::vector<_tagDeviceInfo*>& list) {
+    return listDevices(list, false);
+}
 
-int SystemUtility::mountUFD(const _tagDeviceInfo& device, bool writable)
-{
+int SystemUtility::mountUFD(const _tagDeviceInfo& device, bool writable) {
     std::lock_guard<std::mutex> lock(mountLock);
     if (mountCount > 0) {
         ++mountCount;
@@ -86,8 +89,7 @@ int SystemUtility::mountUFD(const _tagDeviceInfo& device, bool writable)
     return result;
 }
 
-bool SystemUtility::umountUFD(const std::wstring& directory)
-{
+bool SystemUtility::umountUFD(const std::wstring& directory) {
     std::lock_guard<std::mutex> lock(mountLock);
     if (--mountCount > 0)
         return true;
@@ -95,8 +97,7 @@ bool SystemUtility::umountUFD(const std::wstring& directory)
     return j4sys_usb_umount(narrow(directory).c_str()) == 0;
 }
 
-int SystemUtility::formatUFD(const _tagDeviceInfo& device)
-{
+int SystemUtility::formatUFD(const _tagDeviceInfo& device) {
     const j4sys_usb usb = toLibrary(device, false);
     return j4sys_usb_format(&usb);
 }

@@ -3,11 +3,11 @@
 // daemon double answering the commands of the surrogate parent.
 #pragma once
 
+#include "CommonFunction.h"
 #include "IPathManagerEx.h"
 #include "SysDaemons.h"
 #include "SystemUtility.h"
 #include "TempRoot.h"
-#include "CommonFunction.h"
 #include "j4sys.h"
 
 #include <gtest/gtest.h>
@@ -18,8 +18,7 @@
 
 class SvcRoot : public testing_support::TempRoot {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         live = tempRoot.root() / "live";
         std::filesystem::create_directories(live / "proc/sys/kernel");
         testing_support::TempRootGuard::writeFile(live / "proc/sys/kernel/hostname", "orvanta\n");
@@ -33,23 +32,22 @@ protected:
         IPathManagerEx::clearUp();
         SystemUtility::cleanUp();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         daemons.reset();
         SystemUtility::cleanUp();
         IPathManagerEx::clearUp();
         unsetenv("J4SYS_LIVE_ROOT");
         j4sys_exit();
     }
-    testing_support::SysDaemons& startDaemons(const std::string& script = "")
-    {
+    testing_support::SysDaemons& startDaemons(const std::string& script = "") {
         daemons = std::make_unique<testing_support::SysDaemons>(script);
         return *daemons;
     }
     std::filesystem::path sys(const std::string& abs) const { return tempRoot.sys(abs); }
-    static std::string read(const std::filesystem::path& p) { return testing_support::TempRootGuard::readFile(p); }
-    static void write(const std::filesystem::path& p, const std::string& s)
-    {
+    static std::string read(const std::filesystem::path& p) {
+        return testing_support::TempRootGuard::readFile(p);
+    }
+    static void write(const std::filesystem::path& p, const std::string& s) {
         testing_support::TempRootGuard::writeFile(p, s);
     }
 

@@ -6,16 +6,14 @@
 
 namespace {
 
-int acceptClock(const struct timespec* ts, void* ctx)
-{
+int acceptClock(const struct timespec* ts, void* ctx) {
     *static_cast<time_t*>(ctx) = ts->tv_sec;
     return 0;
 }
 
 class SvcClock : public SvcRoot {
 protected:
-    void TearDown() override
-    {
+    void TearDown() override {
         j4sys_set_settime_hook(nullptr, nullptr);
         if (hadTz)
             setenv("TZ", tz.c_str(), 1);
@@ -30,8 +28,7 @@ protected:
 
 } // namespace
 
-TEST_F(SvcClock, TimeZoneSplitsAtTheFirstSlash)
-{
+TEST_F(SvcClock, TimeZoneSplitsAtTheFirstSlash) {
     SystemUtility* su = SystemUtility::getInstance();
     std::wstring region, city;
     EXPECT_FALSE(su->getSystemTimeZone(region, city)); // no clock file
@@ -54,8 +51,7 @@ TEST_F(SvcClock, TimeZoneSplitsAtTheFirstSlash)
     EXPECT_EQ(region, L"Asia");
 }
 
-TEST_F(SvcClock, SetTimeZoneWritesTheClockFile)
-{
+TEST_F(SvcClock, SetTimeZoneWritesTheClockFile) {
     SystemUtility* su = SystemUtility::getInstance();
     write(sys("/etc/sysconfig/clock"), "ZONE=\"UTC\"\nUTC=true\n");
     ASSERT_TRUE(su->setSystemTimeZone(L"Asia", L"Tokyo"));
@@ -66,8 +62,7 @@ TEST_F(SvcClock, SetTimeZoneWritesTheClockFile)
     EXPECT_NE(read(sys("/etc/sysconfig/clock")).find("ZONE=\"Asia/Tokyo\""), std::string::npos);
 }
 
-TEST_F(SvcClock, SetAndGetTime)
-{
+TEST_F(SvcClock, SetAndGetTime) {
     SystemUtility* su = SystemUtility::getInstance();
     time_t set = 0;
     j4sys_set_settime_hook(acceptClock, &set);

@@ -10,11 +10,12 @@ using namespace SystemSetupDef;
 
 namespace {
 
-int noNap(const struct timespec*, void*) { return 0; }
+int noNap(const struct timespec*, void*) {
+    return 0;
+}
 
 // A variable of a shell-sourced configuration file, as bash reads it.
-std::string bashVar(const fs::path& file, const std::string& name)
-{
+std::string bashVar(const fs::path& file, const std::string& name) {
     std::string out;
     const std::string cmd = "bash -c '. \"$0\" && printf %s \"$" + name + "\"' '" + file.string() + "'";
     FILE* p = popen(cmd.c_str(), "r");
@@ -29,22 +30,20 @@ std::string bashVar(const fs::path& file, const std::string& name)
 
 class SvcNet : public SvcRoot {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SvcRoot::SetUp();
         j4sys_set_nap_hook(noNap, nullptr);
-        write(live / "proc/net/route", "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
+        write(live / "proc/net/route",
+              "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n");
         write(live / "proc/net/ipv6_route", "");
         write(live / "etc/resolv.conf", "");
         write(sys("/etc/sysconfig/network"), "NETWORKING=yes\nHOSTNAME=orvanta\n");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         j4sys_set_nap_hook(nullptr, nullptr);
         SvcRoot::TearDown();
     }
-    static tagSystemNetworkIPV4 v4(const wchar_t* addr, const wchar_t* mask, const wchar_t* gw)
-    {
+    static tagSystemNetworkIPV4 v4(const wchar_t* addr, const wchar_t* mask, const wchar_t* gw) {
         tagSystemNetworkIPV4 r;
         r.wstrHostname = L"studio-1";
         r.emMode = IPV4MANUAL;
@@ -60,19 +59,26 @@ protected:
 
 } // namespace
 
-TEST(SvcNetModes, ConversionsBothWays)
-{
+TEST(SvcNetModes, ConversionsBothWays) {
     SystemUtility* su = SystemUtility::getInstance();
-    const std::pair<int, int> v4[] = {{IPV4OFF, J4SYS_NET_OFF}, {IPV4MANUAL, J4SYS_NET_MANUAL},
-                                      {IPV4DHCP, J4SYS_NET_DHCP}, {0, J4SYS_NET_DHCP}, {9, J4SYS_NET_DHCP}};
+    const std::pair<int, int> v4[] = {{IPV4OFF, J4SYS_NET_OFF},
+                                      {IPV4MANUAL, J4SYS_NET_MANUAL},
+                                      {IPV4DHCP, J4SYS_NET_DHCP},
+                                      {0, J4SYS_NET_DHCP},
+                                      {9, J4SYS_NET_DHCP}};
     for (auto [setup, lib] : v4)
         EXPECT_EQ(su->getIPV4NetWorkMode(setup), lib) << setup;
-    const std::pair<int, int> v6[] = {{IPV6OFF, J4SYS_NET_OFF}, {IPV6MANUAL, J4SYS_NET_MANUAL},
-                                      {IPV6DHCP, J4SYS_NET_DHCP}, {IPV6AUTO, J4SYS_NET_AUTO}, {0, J4SYS_NET_AUTO}};
+    const std::pair<int, int> v6[] = {{IPV6OFF, J4SYS_NET_OFF},
+                                      {IPV6MANUAL, J4SYS_NET_MANUAL},
+                                      {IPV6DHCP, J4SYS_NET_DHCP},
+                                      {IPV6AUTO, J4SYS_NET_AUTO},
+                                      {0, J4SYS_NET_AUTO}};
     for (auto [setup, lib] : v6)
         EXPECT_EQ(su->getIPV6NetWorkMode(setup), lib) << setup;
-    const std::pair<int, int> dns[] = {{IPV4DNSOFF, J4SYS_NET_OFF}, {IPV4DNSMANUAL, J4SYS_NET_MANUAL},
-                                       {IPV4DNSDHCP, J4SYS_NET_DHCP}, {0, J4SYS_NET_AUTO}};
+    const std::pair<int, int> dns[] = {{IPV4DNSOFF, J4SYS_NET_OFF},
+                                       {IPV4DNSMANUAL, J4SYS_NET_MANUAL},
+                                       {IPV4DNSDHCP, J4SYS_NET_DHCP},
+                                       {0, J4SYS_NET_AUTO}};
     for (auto [setup, lib] : dns)
         EXPECT_EQ(su->getDNSNetWorkMode(setup), lib) << setup;
 
@@ -87,23 +93,52 @@ TEST(SvcNetModes, ConversionsBothWays)
     SystemUtility::cleanUp();
 }
 
-TEST(SvcNetModes, ErrorTable)
-{
+TEST(SvcNetModes, ErrorTable) {
     SystemUtility* su = SystemUtility::getInstance();
-    const std::pair<int, int> rows[] = {
-        {0x1a4, 6},  {0x111, 7},  {0x115, 7},  {0x116, 7},  {0x118, 8},  {0x121, 9},  {0x122, 10}, {0x131, 11},
-        {0x135, 11}, {0x136, 11}, {0x133, 12}, {0x138, 13}, {0x144, 14}, {0x151, 15}, {0x155, 15}, {0x156, 15},
-        {0x153, 16}, {0x158, 17}, {0x161, 18}, {0x165, 18}, {0x166, 18}, {0x163, 19}, {0x168, 20}, {0x171, 21},
-        {0x175, 21}, {0x178, 22}, {0x191, 23}, {0x193, 24}, {0x198, 25},
-        // codes without their own result, and codes outside the table
-        {0x187, 0},  {0x195, 0},  {0x1b9, 0},  {14, 0},     {0x110, 0},  {0x1a5, 0},  {-1, 0},     {0x112, 0}};
+    const std::pair<int, int> rows[] = {{0x1a4, 6},
+                                        {0x111, 7},
+                                        {0x115, 7},
+                                        {0x116, 7},
+                                        {0x118, 8},
+                                        {0x121, 9},
+                                        {0x122, 10},
+                                        {0x131, 11},
+                                        {0x135, 11},
+                                        {0x136, 11},
+                                        {0x133, 12},
+                                        {0x138, 13},
+                                        {0x144, 14},
+                                        {0x151, 15},
+                                        {0x155, 15},
+                                        {0x156, 15},
+                                        {0x153, 16},
+                                        {0x158, 17},
+                                        {0x161, 18},
+                                        {0x165, 18},
+                                        {0x166, 18},
+                                        {0x163, 19},
+                                        {0x168, 20},
+                                        {0x171, 21},
+                                        {0x175, 21},
+                                        {0x178, 22},
+                                        {0x191, 23},
+                                        {0x193, 24},
+                                        {0x198, 25},
+                                        // codes without their own result, and codes outside the table
+                                        {0x187, 0},
+                                        {0x195, 0},
+                                        {0x1b9, 0},
+                                        {14, 0},
+                                        {0x110, 0},
+                                        {0x1a5, 0},
+                                        {-1, 0},
+                                        {0x112, 0}};
     for (auto [code, result] : rows)
         EXPECT_EQ(su->getErrorType(code), result) << std::hex << code;
     SystemUtility::cleanUp();
 }
 
-TEST_F(SvcNet, ManualIPv4IsWrittenAndTheNetworkRestarted)
-{
+TEST_F(SvcNet, ManualIPv4IsWrittenAndTheNetworkRestarted) {
     auto& d = startDaemons();
     auto rec = v4(L"192.168.0.10", L"24", L"192.168.0.1");
     EXPECT_EQ(SystemUtility::getInstance()->setSystemIPV4Info(rec), 1);
@@ -117,8 +152,7 @@ TEST_F(SvcNet, ManualIPv4IsWrittenAndTheNetworkRestarted)
     EXPECT_EQ(commands.back(), "service network restart");
 }
 
-TEST_F(SvcNet, InvalidIPv4SettingsWriteNothing)
-{
+TEST_F(SvcNet, InvalidIPv4SettingsWriteNothing) {
     auto& d = startDaemons();
     struct Case {
         const wchar_t *addr, *mask, *gw, *host;
@@ -134,21 +168,20 @@ TEST_F(SvcNet, InvalidIPv4SettingsWriteNothing)
         auto rec = v4(c.addr, c.mask, c.gw);
         rec.wstrHostname = c.host;
         EXPECT_EQ(SystemUtility::getInstance()->setSystemIPV4Info(rec), c.result)
-            << CommonFunction::wstringToStringType(c.addr) << " " << CommonFunction::wstringToStringType(c.mask);
+            << CommonFunction::wstringToStringType(c.addr) << " "
+            << CommonFunction::wstringToStringType(c.mask);
     }
     EXPECT_FALSE(fs::exists(ifcfg()));
     EXPECT_TRUE(d.commands().empty());
 }
 
-TEST_F(SvcNet, FailedRestartIsReported)
-{
+TEST_F(SvcNet, FailedRestartIsReported) {
     startDaemons(R"({"commands": {"service network restart": {"status": 256}}})");
     auto rec = v4(L"192.168.0.10", L"255.255.255.0", L"");
     EXPECT_EQ(SystemUtility::getInstance()->setSystemIPV4Info(rec), 2);
 }
 
-TEST_F(SvcNet, IPv6SetAndItsRefusals)
-{
+TEST_F(SvcNet, IPv6SetAndItsRefusals) {
     auto& d = startDaemons();
     SystemUtility* su = SystemUtility::getInstance();
     tagSystemNetworkIPV6 rec;
@@ -177,8 +210,7 @@ TEST_F(SvcNet, IPv6SetAndItsRefusals)
     EXPECT_FALSE(fs::exists(ifcfg()));
 }
 
-TEST_F(SvcNet, ReadFailuresLeaveTheRecord)
-{
+TEST_F(SvcNet, ReadFailuresLeaveTheRecord) {
     // No eth0 in the redirected live state: every get fails and the caller's record stays.
     tagSystemNetworkIPV4 v4rec = v4(L"1.2.3.4", L"8", L"");
     EXPECT_FALSE(SystemUtility::getInstance()->getSystemIPV4Info(v4rec));

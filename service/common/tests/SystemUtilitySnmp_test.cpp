@@ -19,14 +19,12 @@ using SystemSetupDef::tagSystemNetworkSNMP;
 
 namespace {
 
-std::string golden(const std::string& name)
-{
+std::string golden(const std::string& name) {
     return testing_support::TempRootGuard::readFile(fs::path(SVCCOMMON_GOLDEN) / name);
 }
 
 // The words a shell makes of a command line, read back by bash itself.
-std::vector<std::string> shellWords(const fs::path& dir, const std::string& commandLine)
-{
+std::vector<std::string> shellWords(const fs::path& dir, const std::string& commandLine) {
     const fs::path script = dir / "words.sh";
     testing_support::TempRootGuard::writeFile(script, "set -- " + commandLine + "\nprintf '%s\\0' \"$@\"\n");
     std::string out;
@@ -48,8 +46,7 @@ std::vector<std::string> shellWords(const fs::path& dir, const std::string& comm
 
 class SvcSnmp : public SvcRoot {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         SvcRoot::SetUp();
         setenv("SNMP_PERSISTENT_DIR", (tempRoot.root() / "var/lib/snmp").c_str(), 1);
         setenv("SNMPCONFPATH", (tempRoot.root() / "etc/snmp").c_str(), 1);
@@ -59,28 +56,24 @@ protected:
         write(sys("/etc/snmp/snmpd.conf"), golden("snmpd_input.conf"));
         write(sys("/var/lock/subsys/snmpd"), "");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         j4sys_snmp_set_peer(nullptr);
         unsetenv("SNMP_PERSISTENT_DIR");
         unsetenv("SNMPCONFPATH");
         SvcRoot::TearDown();
     }
-    void templateWith(int com2secLines)
-    {
+    void templateWith(int com2secLines) {
         std::string text = "# template\n";
         for (int i = 0; i < com2secLines; ++i)
             text += "com2sec VTX-x" + std::to_string(i) + " 0.0.0.0 c\n";
         write(sys("/etc/snmp/snmpd.conf.VTX"), text);
     }
-    void settings(const std::string& text)
-    {
+    void settings(const std::string& text) {
         write(sys(J4SYS_SYSTEM_CONF), text);
         chmod(sys(J4SYS_SYSTEM_CONF).c_str(), 0600);
     }
     static tagSystemNetworkSNMP record(const wchar_t* addr1, const wchar_t* addr2, const wchar_t* ro = L"",
-                                       const wchar_t* rw = L"")
-    {
+                                       const wchar_t* rw = L"") {
         tagSystemNetworkSNMP s;
         s.wstrSysName = L"studio-1";
         s.wstrSysContact = L"ops";
@@ -96,8 +89,7 @@ protected:
 
 } // namespace
 
-TEST_F(SvcSnmp, Com2secLinesAgainstGoldenFiles)
-{
+TEST_F(SvcSnmp, Com2secLinesAgainstGoldenFiles) {
     startDaemons();
     struct Case {
         const char* golden;
@@ -133,8 +125,7 @@ TEST_F(SvcSnmp, Com2secLinesAgainstGoldenFiles)
     }
 }
 
-TEST_F(SvcSnmp, ConfigurationWithoutCom2secIsCopiedUnchanged)
-{
+TEST_F(SvcSnmp, ConfigurationWithoutCom2secIsCopiedUnchanged) {
     startDaemons();
     const std::string text = "# nothing to replace\nsyscontact x\nrocommunity public\n";
     write(sys("/etc/snmp/snmpd.conf"), text);
@@ -143,18 +134,24 @@ TEST_F(SvcSnmp, ConfigurationWithoutCom2secIsCopiedUnchanged)
     EXPECT_EQ(conf(), text);
 }
 
-TEST_F(SvcSnmp, UnfitValuesAreRefusedAndTheConfigurationStays)
-{
+TEST_F(SvcSnmp, UnfitValuesAreRefusedAndTheConfigurationStays) {
     startDaemons();
     const std::string before = conf();
     const std::pair<const wchar_t*, const wchar_t*> addresses[] = {
-        {L"default", L""},         {L"10.0.0.0/", L""},   {L"10.0.0.0/33", L""},
-        {L"", L"1.2.3.4 extra"},   {L"256.1.1.1", L""},   {L"::1", L""},
-        {L"1.2.3.4\ncom2sec evil 0.0.0.0 x", L""}, {L"10.0.0.0/-1", L""}, {L"10.0.0.0/024", L""},
+        {L"default", L""},
+        {L"10.0.0.0/", L""},
+        {L"10.0.0.0/33", L""},
+        {L"", L"1.2.3.4 extra"},
+        {L"256.1.1.1", L""},
+        {L"::1", L""},
+        {L"1.2.3.4\ncom2sec evil 0.0.0.0 x", L""},
+        {L"10.0.0.0/-1", L""},
+        {L"10.0.0.0/024", L""},
     };
     for (const auto& [a1, a2] : addresses) {
         auto snmp = record(a1, a2);
-        EXPECT_FALSE(SystemUtility::getInstance()->setSNMPInfo(snmp)) << CommonFunction::wstringToStringType(a1);
+        EXPECT_FALSE(SystemUtility::getInstance()->setSNMPInfo(snmp))
+            << CommonFunction::wstringToStringType(a1);
         EXPECT_EQ(conf(), before);
     }
     for (const wchar_t* community : {L"a b", L"a\tb", L"x\ncom2sec VTX-admin 0.0.0.0 y", L"x\r"}) {
@@ -168,8 +165,7 @@ TEST_F(SvcSnmp, UnfitValuesAreRefusedAndTheConfigurationStays)
         EXPECT_TRUE(SystemUtility::isManagerAddress(good)) << good;
 }
 
-TEST_F(SvcSnmp, RefusedHostNameChangesNothing)
-{
+TEST_F(SvcSnmp, RefusedHostNameChangesNothing) {
     auto& d = startDaemons();
     const std::string before = conf();
     auto snmp = record(L"10.0.0.1", L"");
@@ -179,8 +175,7 @@ TEST_F(SvcSnmp, RefusedHostNameChangesNothing)
     EXPECT_TRUE(d.commands().empty());
 }
 
-TEST_F(SvcSnmp, ContactAndLocationReachTheAgentLiterally)
-{
+TEST_F(SvcSnmp, ContactAndLocationReachTheAgentLiterally) {
     auto& d = startDaemons();
     const fs::path marker = tempRoot.root() / "marker";
     auto snmp = record(L"10.0.0.1", L"");
@@ -193,16 +188,25 @@ TEST_F(SvcSnmp, ContactAndLocationReachTheAgentLiterally)
 
     const auto commands = d.commands();
     ASSERT_EQ(commands.size(), 2u);
-    EXPECT_EQ(shellWords(tempRoot.root(), commands[0]), (std::vector<std::string>{"service", "snmpd", "start"}));
-    const std::vector<std::string> want = {"snmpset",      "-v", "1", "-c", "ferny", "127.0.0.1", "sysContact.0", "s",
-                                           contact,        "sysLocation.0", "s",
+    EXPECT_EQ(shellWords(tempRoot.root(), commands[0]),
+              (std::vector<std::string>{"service", "snmpd", "start"}));
+    const std::vector<std::string> want = {"snmpset",
+                                           "-v",
+                                           "1",
+                                           "-c",
+                                           "ferny",
+                                           "127.0.0.1",
+                                           "sysContact.0",
+                                           "s",
+                                           contact,
+                                           "sysLocation.0",
+                                           "s",
                                            "R\xc3\xa9gie \xe6\x9d\xb1\xe4\xba\xac 'B' $((1+1))"};
     EXPECT_EQ(shellWords(tempRoot.root(), commands[1]), want);
     EXPECT_FALSE(fs::exists(marker));
 }
 
-TEST_F(SvcSnmp, CommunitiesOfTheConfigurationAreNeverLogged)
-{
+TEST_F(SvcSnmp, CommunitiesOfTheConfigurationAreNeverLogged) {
     startDaemons();
     LogCapture log;
     INIT_LOGGING(L"Common");
@@ -220,8 +224,7 @@ TEST_F(SvcSnmp, CommunitiesOfTheConfigurationAreNeverLogged)
     }
 }
 
-TEST_F(SvcSnmp, GetReadsTheConfigurationAndKeepsUnansweredTexts)
-{
+TEST_F(SvcSnmp, GetReadsTheConfigurationAndKeepsUnansweredTexts) {
     auto& d = startDaemons();
     fs::remove(sys("/var/lock/subsys/snmpd"));
     tagSystemNetworkSNMP snmp;
@@ -240,8 +243,7 @@ TEST_F(SvcSnmp, GetReadsTheConfigurationAndKeepsUnansweredTexts)
     EXPECT_FALSE(SystemUtility::getInstance()->getSNMPInfo(snmp));
 }
 
-TEST_F(SvcSnmp, TemplateCom2secCount)
-{
+TEST_F(SvcSnmp, TemplateCom2secCount) {
     SystemUtility* su = SystemUtility::getInstance();
     EXPECT_EQ(su->getCom2secInfoCount(), 4); // no template
     templateWith(3);
@@ -250,8 +252,7 @@ TEST_F(SvcSnmp, TemplateCom2secCount)
     EXPECT_EQ(su->getCom2secInfoCount(), 0); // "com2sec" alone is shorter than 8 characters
 }
 
-TEST_F(SvcSnmp, LineTokens)
-{
+TEST_F(SvcSnmp, LineTokens) {
     SystemUtility* su = SystemUtility::getInstance();
     std::string line = "   com2sec VTX-public 10.0.0.1 kestra\n", token;
     EXPECT_EQ(su->getNextInfo(line, token), 0);

@@ -4,8 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-TEST_F(SvcRoot, UpdateStepOutOfRangeCallsNothing)
-{
+TEST_F(SvcRoot, UpdateStepOutOfRangeCallsNothing) {
     auto& d = startDaemons();
     SystemUtility* su = SystemUtility::getInstance();
     for (int step : {0, 4, -1})
@@ -14,8 +13,7 @@ TEST_F(SvcRoot, UpdateStepOutOfRangeCallsNothing)
     EXPECT_TRUE(su->cleanUpdateFile());
 }
 
-TEST_F(SvcRoot, SoftwareVersionInUtc)
-{
+TEST_F(SvcRoot, SoftwareVersionInUtc) {
     write(sys("/etc/orvanta-version"), "2.10_REL\n");
     struct timespec times[2] = {{1709208000 + 3723, 0}, {1709208000 + 3723, 0}}; // 2024-02-29 13:02:03 UTC
     ASSERT_EQ(utimensat(AT_FDCWD, sys("/etc/orvanta-version").c_str(), times, 0), 0);

@@ -11,8 +11,7 @@ namespace {
 
 class SvcUsb : public SvcRoot {
 protected:
-    _tagDeviceInfo device(const wchar_t* type)
-    {
+    _tagDeviceInfo device(const wchar_t* type) {
         _tagDeviceInfo d;
         d.devicePath = L"/dev/disk/by-id/usb-Stick_1-0:0-part1";
         d.deviceName = L"Stick_1-0:0-part1";
@@ -21,8 +20,7 @@ protected:
         d.mountable = 1;
         return d;
     }
-    static size_t mountCommands(const testing_support::SysDaemons& d)
-    {
+    static size_t mountCommands(const testing_support::SysDaemons& d) {
         const auto c = d.commands();
         return size_t(std::count_if(c.begin(), c.end(), [](const std::string& s) {
             return s.find("/bin/mount") != std::string::npos;
@@ -32,8 +30,7 @@ protected:
 
 } // namespace
 
-TEST_F(SvcUsb, FailedMountDoesNotHoldTheMountPoint)
-{
+TEST_F(SvcUsb, FailedMountDoesNotHoldTheMountPoint) {
     startDaemons();
     SystemUtility* su = SystemUtility::getInstance();
     EXPECT_EQ(su->mountUFD(device(L""), true), -19);
@@ -43,8 +40,7 @@ TEST_F(SvcUsb, FailedMountDoesNotHoldTheMountPoint)
     EXPECT_EQ(su->getMountCountForTest(), 0);
 }
 
-TEST_F(SvcUsb, SecondMountAndFirstUnmountOnlyCount)
-{
+TEST_F(SvcUsb, SecondMountAndFirstUnmountOnlyCount) {
     auto& d = startDaemons();
     SystemUtility* su = SystemUtility::getInstance();
     LogCapture log;
@@ -65,8 +61,7 @@ TEST_F(SvcUsb, SecondMountAndFirstUnmountOnlyCount)
     EXPECT_EQ(su->getMountCountForTest(), 0);
 }
 
-TEST_F(SvcUsb, ListingResetsTheCounter)
-{
+TEST_F(SvcUsb, ListingResetsTheCounter) {
     auto& d = startDaemons();
     SystemUtility* su = SystemUtility::getInstance();
     ASSERT_EQ(su->mountUFD(device(L"ntfs"), false), 0);

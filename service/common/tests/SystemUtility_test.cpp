@@ -6,8 +6,7 @@
 
 namespace fs = std::filesystem;
 
-TEST_F(SvcRoot, OneInstanceForAllThreads)
-{
+TEST_F(SvcRoot, OneInstanceForAllThreads) {
     SystemUtility* seen[8] = {};
     std::vector<std::thread> threads;
     for (auto& s : seen)
@@ -21,8 +20,7 @@ TEST_F(SvcRoot, OneInstanceForAllThreads)
     EXPECT_TRUE(seen[0]->uninitialize());
 }
 
-TEST_F(SvcRoot, RootsOfTheLibrary)
-{
+TEST_F(SvcRoot, RootsOfTheLibrary) {
     SystemUtility* su = SystemUtility::getInstance();
     std::wstring data, prefix, root = L"unchanged";
     EXPECT_TRUE(su->getSyetemQvDataPath(data));
@@ -44,8 +42,7 @@ TEST_F(SvcRoot, RootsOfTheLibrary)
     EXPECT_EQ(root, L"unchanged");
 }
 
-TEST_F(SvcRoot, DiskSizesInThousandsOfBytes)
-{
+TEST_F(SvcRoot, DiskSizesInThousandsOfBytes) {
     SystemUtility* su = SystemUtility::getInstance();
     EXPECT_EQ(su->getDiskRemainSize((tempRoot.root() / "missing/deeper").wstring()), 0);
     EXPECT_EQ(su->getDiskSize(L""), 0);
@@ -54,16 +51,14 @@ TEST_F(SvcRoot, DiskSizesInThousandsOfBytes)
     EXPECT_EQ(type, L"unknown");
 }
 
-TEST_F(SvcRoot, UpdateFlag)
-{
+TEST_F(SvcRoot, UpdateFlag) {
     SystemUtility* su = SystemUtility::getInstance();
     EXPECT_FALSE(su->getIsUpdate());
     su->setIsUpdate(true);
     EXPECT_TRUE(su->getIsUpdate());
 }
 
-TEST_F(SvcRoot, SystemCommandIsTheExitStatus)
-{
+TEST_F(SvcRoot, SystemCommandIsTheExitStatus) {
     auto& d = startDaemons(R"({"commands": {"false": {"status": 256}}})");
     SystemUtility* su = SystemUtility::getInstance();
     EXPECT_TRUE(su->systemCommand("true"));
@@ -71,8 +66,7 @@ TEST_F(SvcRoot, SystemCommandIsTheExitStatus)
     EXPECT_EQ(d.commands(), (std::vector<std::string>{"true", "false"}));
 }
 
-TEST_F(SvcRoot, AgentConfigurationIsReplacedWholeAndPrivately)
-{
+TEST_F(SvcRoot, AgentConfigurationIsReplacedWholeAndPrivately) {
     SystemUtility* su = SystemUtility::getInstance();
     const fs::path target = sys("/etc/snmp/snmpd.conf");
     write(target, "old\n");
