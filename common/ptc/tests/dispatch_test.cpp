@@ -115,7 +115,8 @@ TEST(LTReceiverTest, HandlerSendingToItsOwnReceiverFinishesFirst) {
     std::vector<std::string> order;
     receiver.addAdapter(new RecordingAdapter(5, log, [&](PTC::Event* e) {
         if (e->methodIndex == 1) {
-            local.send(event(5, 2, false));
+            local.send(
+                new PTC::Event(5, 2, payloadOf({0, 0, 0, 0}), 4, false, false)); // an in-process record
             std::lock_guard<std::mutex> l(orderLock);
             order.push_back("first done");
         } else {
@@ -166,7 +167,7 @@ TEST(Proxies, EventsCarryIdFlagsAndTheCallersPayload) {
     PTC::Receiver r(1);
     r.addAdapter(new RecordingAdapter(7, log));
     r.addCBAdapter(new RecordingAdapter(7, log));
-    // Through a local sender the payload goes with the event to the receiver.
+    // Through a local sender an in-process record goes with the event to the receiver.
     PTC::LocalSender sender;
     sender.setReceiver(&r);
     PTC::Proxy local(7, false);
@@ -174,7 +175,9 @@ TEST(Proxies, EventsCarryIdFlagsAndTheCallersPayload) {
     local.invokeMethod(3, payloadOf({1, 2}), 2);
     PTC::CallbackProxy cb(7, true);
     cb.setSender(&sender);
-    cb.invokeMethod(4, payloadOf({0, 0, 0, 0}), 4);
+    unsigned char packedPayload[4] = {9, 0, 0, 0}; // a packed payload stays the caller's
+    cb.invokeMethod(4, packedPayload, 4);
+    packedPayload[0] = 1;
     auto calls = log.calls();
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_FALSE(calls[0].remote);
@@ -182,6 +185,7 @@ TEST(Proxies, EventsCarryIdFlagsAndTheCallersPayload) {
     EXPECT_EQ(calls[0].payload, (std::vector<unsigned char>{1, 2}));
     EXPECT_TRUE(calls[1].remote);
     EXPECT_TRUE(calls[1].callback);
+    EXPECT_EQ(calls[1].payload, (std::vector<unsigned char>{9, 0, 0, 0}));
     EXPECT_EQ(local.getId(), 7);
     EXPECT_EQ(local.getRRIdentity(), -1);
     EXPECT_EQ(local.createAdapter(1, nullptr), -1);

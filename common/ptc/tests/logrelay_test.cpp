@@ -1,10 +1,19 @@
 // The print log and the log-sender service.
 #include "ILogSender.h"
 #include "LogSender.h"
+#include "LogSenderAdapter.h"
+#include "LogSenderNotifyRemoteProxy.h"
 #include "PrintLog.h"
+#include "TestSupport.h"
+#include "ptc/LTReceiver.h"
+#include "ptc/MsgPack.h"
+#include "ptc/Receiver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -49,6 +58,80 @@ TEST_F(PrintLogTest, UnregisterForgetsTheServiceRecordButTheRelayGoesOn) {
     sender.sendLogMessage({L"X", 1, L"ignored"});
     PrintLog::getInstance()->writeLog(L"setIPv4", 101, L"addr");
     EXPECT_EQ(listener.messages.size(), 1u);
+}
+
+// The generated serving side of interfaces 46 and 47, in one process: a registration frame makes the
+// factory build a notify proxy, and print-log messages then leave through it as method 2 of 47.
+class OneProcessFactory : public PTC::IProxyFactory {
+public:
+    explicit OneProcessFactory(PTC::ISender* sender) : sender(sender) {}
+    PTC::IProxyBase* createProxy(long classId, long objectId, long identity) override {
+        asked.push_back({classId, objectId, identity});
+        if (classId != 47)
+            return nullptr;
+        auto* p = new LogSenderNotifyRemoteProxy(objectId);
+        p->setSender(sender);
+        made.emplace_back(p);
+        return p;
+    }
+    PTC::ISender* sender;
+    std::vector<std::vector<long>> asked;
+    std::vector<std::unique_ptr<LogSenderNotifyRemoteProxy>> made;
+};
+
+PTC::Event* packed(long method, const std::function<void(simplebuffer*)>& pack) {
+    simplebuffer b;
+    CSimpleBuffer::simplebuffer_init(&b, nullptr, 0);
+    pack(&b);
+    auto* payload = new unsigned char[b.size];
+    memcpy(payload, b.data, b.size);
+    auto* e = new PTC::Event(46, method, payload, static_cast<long>(b.size), true, false);
+    CSimpleBuffer::simplebuffer_destroy(&b);
+    return e;
+}
+
+TEST_F(PrintLogTest, RegistrationFrameMakesTheClientTheListener) {
+    ptctest::CallLog client;
+    PTC::Receiver clientReceiver(2);
+    clientReceiver.addCBAdapter(new ptctest::RecordingAdapter(5, client));
+    PTC::LocalSender toClient;
+    toClient.setReceiver(&clientReceiver);
+    OneProcessFactory factory(&toClient);
+
+    LTReceiver backend(1);
+    auto* adapter = new LogSenderAdapter(46);
+    adapter->setProxyFactory(&factory);
+    auto* service = new LogSender;
+    adapter->setTarget(static_cast<ILogSender*>(service));
+    backend.addAdapter(adapter);
+
+    using P = CPack_Simplebuffer;
+    backend.recv(packed(2, [](simplebuffer* b) { // a client's sendLogMessage: no effect
+        P::pack_simplebuffer_wstring(b, L"X");
+        P::pack_simplebuffer_int32(b, 1);
+        P::pack_simplebuffer_wstring(b, L"Y");
+    }));
+    backend.recv(packed(3, [](simplebuffer* b) { // registerNotify: adapter 5, port 1002, client value 9
+        P::pack_simplebuffer_int32(b, 5);
+        P::pack_simplebuffer_int32(b, 1002);
+        P::pack_simplebuffer_int32(b, 9);
+    }));
+    ASSERT_TRUE(ptctest::waitFor([&] { return service->currentNotify() != nullptr; }));
+    EXPECT_EQ(factory.asked, (std::vector<std::vector<long>>{{47, 5, 1002}}));
+
+    PrintLog::getInstance()->writeLog(L"PATH", 11, L"/media/a.f4v");
+    ASSERT_EQ(client.size(), 1u);
+    auto call = client.calls()[0];
+    EXPECT_TRUE(call.callback);
+    EXPECT_EQ(call.method, 2);
+    PTC::PayloadReader r(call.payload.data(), static_cast<long>(call.payload.size()));
+    std::wstring module, text;
+    int32_t code = 0;
+    ASSERT_TRUE(r.readWString(module) && r.readIntAs(code) && r.readWString(text));
+    EXPECT_EQ(module, L"PATH");
+    EXPECT_EQ(code, 11);
+    EXPECT_EQ(text, L"/media/a.f4v");
+    PrintLog::getInstance()->setNotify(nullptr);
 }
 
 } // namespace

@@ -38,7 +38,8 @@ public:
     virtual void setReceiver(IReceiver* receiver) = 0;
 };
 
-// Hands events to a receiver of the same process, without a socket; the payload goes with the event.
+// Hands events to a receiver of the same process, without a socket. An in-process record (remote flag
+// clear) goes with the event to the receiver; a packed payload stays the caller's and is copied.
 class LocalSender : public ILocalSender {
 public:
     long getId() override { return mReceiver ? mReceiver->getId() : -1; }
