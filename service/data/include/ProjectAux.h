@@ -39,6 +39,8 @@ public:
         ar& BOOST_SERIALIZATION_NVP(mThumbnailPath);
         ar& BOOST_SERIALIZATION_NVP(mIsLock);
         ar& BOOST_SERIALIZATION_NVP(mIsAnimate);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 
 private:
@@ -51,3 +53,5 @@ private:
     bool mIsLock = false;
     bool mIsAnimate = false;
 };
+
+BSXML_POINTEE(ProjectAux)

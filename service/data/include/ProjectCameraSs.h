@@ -43,6 +43,8 @@ public:
         ar& BOOST_SERIALIZATION_NVP(mIsPanTiltEnable);
         ar& BOOST_SERIALIZATION_NVP(mIsZoomEnable);
         ar& BOOST_SERIALIZATION_NVP(mWhiteBalance);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 
 private:
@@ -56,3 +58,5 @@ private:
     bool mIsZoomEnable = false;
     CameraCtrl::emWhiteBalance mWhiteBalance = CameraCtrl::WB_DISABLE;
 };
+
+BSXML_POINTEE(ProjectCameraSs)

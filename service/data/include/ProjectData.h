@@ -35,6 +35,8 @@ public:
         ar& BOOST_SERIALIZATION_NVP(mCreateDate);
         ar& BOOST_SERIALIZATION_NVP(mLastDate);
         ar& BOOST_SERIALIZATION_NVP(mInputSceneTab);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 
 private:
@@ -45,5 +47,7 @@ private:
     std::wstring mLastDate;
     std::string mInputSceneTab;
 };
+
+BSXML_POINTEE(ProjectData)
 
 BOOST_CLASS_VERSION(ProjectData, 1)

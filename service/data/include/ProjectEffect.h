@@ -60,6 +60,8 @@ public:
         ar& BOOST_SERIALIZATION_NVP(mFGPosY2);
         ar& BOOST_SERIALIZATION_NVP(mPIP2Path);
         ar& BOOST_SERIALIZATION_NVP(mSize);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 
 private:
@@ -79,3 +81,5 @@ private:
     std::wstring mPIP2Path;
     SceneCommonDefine::EFFECT_SIZE mSize = SceneCommonDefine::EFFECT_SIZE_NONE;
 };
+
+BSXML_POINTEE(ProjectEffect)

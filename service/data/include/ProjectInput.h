@@ -35,6 +35,8 @@ public:
         ar& BOOST_SERIALIZATION_NVP(mPortNum);
         ar& BOOST_SERIALIZATION_NVP(mThumbnailPath);
         ar& BOOST_SERIALIZATION_NVP(mName);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 
 private:
@@ -45,3 +47,5 @@ private:
     std::wstring mThumbnailPath;
     std::wstring mName;
 };
+
+BSXML_POINTEE(ProjectInput)

@@ -33,6 +33,8 @@ public:
         ar& BOOST_SERIALIZATION_NVP(mPath);
         ar& BOOST_SERIALIZATION_NVP(mPosX);
         ar& BOOST_SERIALIZATION_NVP(mPosY);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 
 private:
@@ -42,3 +44,5 @@ private:
     float mPosX = kDefaultPosX;
     float mPosY = kDefaultPosY;
 };
+
+BSXML_POINTEE(ProjectLogo)

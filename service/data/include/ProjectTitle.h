@@ -45,6 +45,8 @@ public:
         ar& BOOST_SERIALIZATION_NVP(mClip);
         ar& BOOST_SERIALIZATION_NVP(mGain);
         ar& BOOST_SERIALIZATION_NVP(mDensity);
+        if (Ar::is_loading::value)
+            BSXMLPointeeLoaded(this);
     }
 
 private:
@@ -57,3 +59,5 @@ private:
     float mGain = 0.0f;
     float mDensity = 100.0f;
 };
+
+BSXML_POINTEE(ProjectTitle)

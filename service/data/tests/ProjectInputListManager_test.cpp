@@ -205,6 +205,13 @@ TEST_F(InputListTest, ReadableBFileWinsAndBrokenOneFallsBackWithoutLeftovers) {
     ASSERT_TRUE(torn.load(oldPath()));
     ASSERT_EQ(torn.getInputCount(), 1);
     EXPECT_EQ(torn.getInput(105)->getName(), L"old");
+
+    // Torn inside a record: the half-read record is neither kept nor leaked (checked under ASan).
+    writeFile(bPath(), b.substr(0, b.find("TORN1") + 3));
+    ProjectInputListManager insideItem;
+    ASSERT_TRUE(insideItem.load(oldPath()));
+    ASSERT_EQ(insideItem.getInputCount(), 1);
+    EXPECT_EQ(insideItem.getInput(105)->getName(), L"old");
 }
 
 TEST_F(InputListTest, TitleLookupsCompareFullLibraryPaths) {
