@@ -6,7 +6,12 @@ cd "$(dirname "$0")"
 top=$PWD
 
 ./scripts/install-deps.sh
-export CCACHE_DIR="${CCACHE_DIR:-$top/.cache/ccache}"
+# One compiler cache for every checkout of the project on this machine: paths are taken relative to
+# the checkout, so a fresh clone (as CI makes) reuses what earlier builds compiled.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 

@@ -16,7 +16,12 @@ for a in "$@"; do
   esac
 done
 
-export CCACHE_DIR="${CCACHE_DIR:-$PWD/.cache/ccache}"
+# One compiler cache for every checkout of the project on this machine: paths are taken relative to
+# the checkout, so a fresh clone (as CI makes) reuses what earlier builds compiled.
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
+export CCACHE_BASEDIR="$PWD"
+export CCACHE_NOHASHDIR=1
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 build_and_test() {
   local dir=$1; shift

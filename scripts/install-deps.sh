@@ -14,6 +14,7 @@ PACKAGES=(
   libmsgpack-dev libfuse-dev libsnmp-dev libhangul-dev libanthy-dev
   libsdl1.2-dev libbsd-dev libepoxy-dev
   qtbase5-dev libqt5opengl5-dev libqt5x11extras5-dev qttools5-dev-tools libqt5svg5-dev
+  qt5-image-formats-plugins
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-tools
   libavcodec-dev libavformat-dev libswscale-dev libswresample-dev libavutil-dev libx264-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libxtst-dev

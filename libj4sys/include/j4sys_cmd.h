@@ -53,6 +53,9 @@ int j4sys_pclose(FILE* stream);
 int j4sys_system_argv(const char* const argv[]);
 int j4sys_system_bg_argv(const char* const argv[]);
 FILE* j4sys_popen_argv(const char* const argv[]);
+/* j4sys_system_argv for a command that carries secrets (SNMP communities, passwords): word i is
+ * logged as "***" when bit i of secret_words is set; what is run is unchanged. At most 64 words. */
+int j4sys_system_argv_secret(const char* const argv[], unsigned long secret_words);
 
 /* Background fallback: /bin/sh -c command, not waited for; the process id or -1. */
 int system_bg(const char* command);

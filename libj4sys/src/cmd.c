@@ -142,7 +142,8 @@ static int request_text_ok(const char* text) {
     return strchr(text, '\n') == NULL;
 }
 
-static int request_number(const char* command, const char* marker, int* connect_errno) {
+/* shown: the command as it may appear in the log (secret words masked). */
+static int request_number(const char* command, const char* shown, const char* marker, int* connect_errno) {
     char cwd[REPLY_MAX];
     char reply[REPLY_MAX];
     char* req = NULL;
@@ -161,20 +162,20 @@ static int request_number(const char* command, const char* marker, int* connect_
         return -1;
     }
     if (!request_text_ok(cwd)) {
-        j4sys_syslog(LOG_ERR, "working directory holds a line feed: %s", command);
+        j4sys_syslog(LOG_ERR, "working directory holds a line feed: %s", shown);
         close(fd);
         return -EINVAL;
     }
-    j4sys_syslog(LOG_INFO, "CMD: %s", command);
+    j4sys_syslog(LOG_INFO, "CMD: %s", shown);
     len = asprintf(&req, "%s\n%s%s\n", cwd, command, marker);
     if (len < 0) {
-        j4sys_syslog(LOG_ERR, "asprintf(%s): %m", command);
+        j4sys_syslog(LOG_ERR, "asprintf(%s): %m", shown);
         close(fd);
         return -1;
     }
     if (j4sys_send_all(fd, req, (size_t)len) != 0) {
         int e = errno;
-        j4sys_syslog(LOG_ERR, "send(%d, \"%s\", %d): %m", fd, command, len);
+        j4sys_syslog(LOG_ERR, "send(%d, \"%s\", %d): %m", fd, shown, len);
         free(req);
         close(fd);
         return -e;
@@ -192,7 +193,7 @@ static int request_number(const char* command, const char* marker, int* connect_
     return result;
 }
 
-int j4sys_system(const char* command) {
+static int system_shown(const char* command, const char* shown) {
     int e, r;
 
     if (!command)
@@ -201,16 +202,18 @@ int j4sys_system(const char* command) {
         j4sys_syslog(LOG_ERR, "command holds a line feed, refused");
         return -EINVAL;
     }
-    r = request_number(command, "", &e);
+    r = request_number(command, shown, "", &e);
     if (e == 0)
         return r;
     if (j4sys_no_fallback()) {
-        j4sys_syslog(LOG_ERR, no_fallback_error, command);
+        j4sys_syslog(LOG_ERR, no_fallback_error, shown);
         return -e;
     }
     j4sys_syslog(LOG_WARNING, fallback_warning);
     return system(command);
 }
+
+int j4sys_system(const char* command) { return system_shown(command, command); }
 
 int j4sys_system_bg(const char* command) {
     int e, r;
@@ -221,7 +224,7 @@ int j4sys_system_bg(const char* command) {
         j4sys_syslog(LOG_ERR, "command holds a line feed, refused");
         return -1;
     }
-    r = request_number(command, " &", &e);
+    r = request_number(command, command, " &", &e);
     if (e == 0)
         return r < 0 ? -1 : r;
     if (j4sys_no_fallback()) {
@@ -368,6 +371,36 @@ int j4sys_system_argv(const char* const argv[]) {
     if (!line)
         return -errno;
     r = j4sys_system(line);
+    free(line);
+    return r;
+}
+
+int j4sys_system_argv_secret(const char* const argv[], unsigned long secret_words) {
+    const char* masked[65];
+    char *line, *shown;
+    size_t n = 0;
+    int r;
+
+    if (!argv)
+        return -EFAULT;
+    while (argv[n]) {
+        if (n >= 64)
+            return -E2BIG;
+        masked[n] = (secret_words & (1UL << n)) ? "***" : argv[n];
+        n++;
+    }
+    masked[n] = NULL;
+    line = j4sys_shell_join(argv);
+    if (!line)
+        return -errno;
+    shown = j4sys_shell_join(masked);
+    if (!shown) {
+        r = -errno;
+        free(line);
+        return r;
+    }
+    r = system_shown(line, shown);
+    free(shown);
     free(line);
     return r;
 }

@@ -267,6 +267,19 @@ TEST_F(Commands, OutsideTextArrivesVerbatimAndRunsNothing) {
     EXPECT_FALSE(fs::exists("/tmp/p"));
 }
 
+TEST_F(Commands, SecretWordsRunButAreNeverLogged) {
+    SysDaemons d;
+    LogCapture log;
+    const char* argv[] = {"snmpset", "-v", "1", "-c", "COMMSECRET", "127.0.0.1", "sysContact.0", "s", "x", nullptr};
+    EXPECT_EQ(0, j4sys_system_argv_secret(argv, 1UL << 4));
+    auto cmds = d.commands();
+    ASSERT_EQ(1u, cmds.size());
+    EXPECT_EQ(std::vector<std::string>(argv, argv + 9), bashWords(cmds[0]));
+    EXPECT_TRUE(log.contains("CMD: "));
+    EXPECT_TRUE(log.contains("'***'"));
+    EXPECT_FALSE(log.contains("COMMSECRET"));
+}
+
 TEST_F(Commands, ParallelCallsEachGetTheirOwnReply) {
     SysDaemons d(R"({"commands": {"a": {"status": 256}, "b": {"status": 512}}})");
     std::vector<std::thread> threads;

@@ -165,7 +165,7 @@ bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp) {
                                     "s",
                                     location.c_str(),
                                     nullptr};
-        j4sys_system_argv(argv);
+        j4sys_system_argv_secret(argv, 1UL << 4); // the community is never logged
     } catch (...) {
         LOG_EVENT(3, "SystemUtility", 301, "%s caught exception", "setSNMPInfo");
     }

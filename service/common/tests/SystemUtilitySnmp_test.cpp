@@ -210,7 +210,8 @@ TEST_F(SvcSnmp, CommunitiesOfTheConfigurationAreNeverLogged) {
     startDaemons();
     LogCapture log;
     INIT_LOGGING(L"Common");
-    settings("snmpDefaultReadOnlyCommunity=COMMSECRET\nsnmpDefaultReadWriteCommunity=RWSECRET\n");
+    settings("snmpDefaultReadOnlyCommunity=COMMSECRET\nsnmpDefaultReadWriteCommunity=RWSECRET\n"
+             "snmpLocalCommunity=LOCALSECRET\n");
     auto snmp = record(L"10.0.0.1", L"");
     ASSERT_TRUE(SystemUtility::getInstance()->setSNMPInfo(snmp));
     snmp = record(L"default", L"", L"OWNSECRET x", L"");
@@ -221,7 +222,9 @@ TEST_F(SvcSnmp, CommunitiesOfTheConfigurationAreNeverLogged) {
         EXPECT_EQ(line.text.find("COMMSECRET"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find("RWSECRET"), std::string::npos) << line.text;
         EXPECT_EQ(line.text.find("OWNSECRET"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("LOCALSECRET"), std::string::npos) << line.text; // the snmpset command
     }
+    EXPECT_TRUE(log.contains("CMD: ")); // the command itself was logged, masked
 }
 
 TEST_F(SvcSnmp, GetReadsTheConfigurationAndKeepsUnansweredTexts) {
