@@ -136,6 +136,7 @@ public:
     template <class Ar> void serialize(Ar& ar, unsigned version);
 
 private:
+    template <class Ar> void serializeVersion0(Ar& ar);
     static int toCorner(float v);
 
     int mCurrentID = 1;
@@ -179,10 +180,18 @@ private:
     int mRightdownPosY = 260;
 };
 
+// The record is read through the store's pointer.
+BSXML_POINTEE(CurrentStatus)
+
 // Stored layout, class version 0; any other version skips the body. mCurrentID is not stored.
 template <class Ar> void CurrentStatus::serialize(Ar& ar, unsigned version) {
-    if (version != 0)
-        return;
+    if (version == 0)
+        serializeVersion0(ar);
+    if constexpr (Ar::is_loading::value)
+        BSXMLPointeeLoaded(this);
+}
+
+template <class Ar> void CurrentStatus::serializeVersion0(Ar& ar) {
     ar& BOOST_SERIALIZATION_NVP(mMainType);
     ar& BOOST_SERIALIZATION_NVP(mInputSelected);
     ar& BOOST_SERIALIZATION_NVP(mPIP1InputSelected);

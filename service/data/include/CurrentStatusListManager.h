@@ -73,7 +73,19 @@ public:
             return;
         ar& BOOST_SERIALIZATION_NVP(mDefaultProjectID);
         ar& BOOST_SERIALIZATION_NVP(mCheckBoxIsDisplay);
-        ar& BOOST_SERIALIZATION_NVP(mCurrentStatus);
+        if constexpr (Ar::is_loading::value) {
+            try {
+                ar& BOOST_SERIALIZATION_NVP(mCurrentStatus);
+            } catch (...) {
+                // The library may already have handed over a record whose read failed; the B-file
+                // layer frees it, so it must not stay here.
+                if (mCurrentStatus && bsxml_detail::isUnfinishedPointee(mCurrentStatus))
+                    mCurrentStatus = nullptr;
+                throw;
+            }
+        } else {
+            ar& BOOST_SERIALIZATION_NVP(mCurrentStatus);
+        }
     }
 
 private:
