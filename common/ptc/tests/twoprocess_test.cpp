@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -44,29 +45,42 @@ public:
         close(in[0]);
         close(out[1]);
         mIn = in[1];
-        mOut = fdopen(out[0], "r");
+        mOut = out[0];
     }
     ~PeerProcess() {
         close(mIn);
         int status;
         waitpid(mPid, &status, 0);
-        fclose(mOut);
+        close(mOut);
     }
-    // The next line the peer prints.
+    // The next line the peer prints; empty when none comes within the guard.
     std::string line() {
-        char buf[4096];
-        if (!fgets(buf, sizeof buf, mOut))
-            return {};
-        std::string s(buf);
-        if (!s.empty() && s.back() == '\n')
-            s.pop_back();
-        return s;
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            auto nl = mPending.find('\n');
+            if (nl != std::string::npos) {
+                std::string s = mPending.substr(0, nl);
+                mPending.erase(0, nl + 1);
+                return s;
+            }
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd p{mOut, POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                return {};
+            char buf[4096];
+            ssize_t n = read(mOut, buf, sizeof buf);
+            if (n <= 0)
+                return {};
+            mPending.append(buf, static_cast<size_t>(n));
+        }
     }
 
 private:
     pid_t mPid = -1;
     int mIn = -1;
-    FILE* mOut = nullptr;
+    int mOut = -1;
+    std::string mPending;
 };
 
 // What one client's callback and notify objects received.
