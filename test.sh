@@ -31,7 +31,9 @@ build_and_test() {
 
 if [ $sanitize -eq 1 ]; then
   build_and_test build-asan -DORVANTA_SANITIZE=ON
-  ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j "$jobs" -L 'unit|proc' --output-on-failure
+  # Leak checking stays off: Boost.Serialization leaks the raw block of an object whose stored class
+  # version is refused, before any of our code runs.
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j "$jobs" -L 'unit|proc' --output-on-failure
 else
   build_and_test build
   ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600

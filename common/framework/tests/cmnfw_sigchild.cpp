@@ -96,6 +96,13 @@ int ignored() {
 
 } // namespace
 
+// A real invalid access, not raise(): the handler must cope with a fault in the middle of code. The
+// undefined-behaviour checker is kept out of it, so the fault reaches the handler in sanitizer builds.
+__attribute__((no_sanitize("undefined"), noinline)) static void writeThroughNull() {
+    volatile int* p = nullptr;
+    *p = 1;
+}
+
 int main(int argc, char** argv) {
     if (argc < 2)
         return 2;
@@ -108,10 +115,8 @@ int main(int argc, char** argv) {
     if (mode == "ignored")
         return ignored();
     registerSystemSignalHandler(callback, "sigchild");
-    if (mode == "segv") {
-        volatile int* p = nullptr;
-        *p = 1;
-    }
+    if (mode == "segv")
+        writeThroughNull();
     if (mode == "fatal" && argc > 2)
         raise(atoi(argv[2]));
     say("NOT ENDED");

@@ -110,8 +110,9 @@ inline std::vector<unsigned char> makeFrame(long destination, long objectId, lon
     PTC::putFrameWord(f.data(), PTC::kWordLength,
                       lengthWord == -2 ? static_cast<long>(payload.size()) : lengthWord);
     PTC::putFrameWord(f.data(), PTC::kWordRemote, remote);
-    std::memcpy(f.data() + PTC::kFrameHeaderSize, payload.data(),
-                std::min(payload.size(), size_t(PTC::kMaxPayload)));
+    if (!payload.empty())
+        std::memcpy(f.data() + PTC::kFrameHeaderSize, payload.data(),
+                    std::min(payload.size(), size_t(PTC::kMaxPayload)));
     return f;
 }
 
