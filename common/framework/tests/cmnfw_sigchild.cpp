@@ -99,7 +99,7 @@ int ignored() {
 // A real invalid access, not raise(): the handler must cope with a fault in the middle of code. The
 // undefined-behaviour checker is kept out of it, so the fault reaches the handler in sanitizer builds.
 __attribute__((no_sanitize("undefined"), noinline)) static void writeThroughNull() {
-    volatile int* p = nullptr;
+    volatile int* volatile p = nullptr; // read back at run time: the compiler cannot drop the store
     *p = 1;
 }
 
