@@ -289,28 +289,12 @@ template <class Ar> void ProjectScene::loadVersion0(Ar& ar) {
         make_nvp("mIsPIP2SnapShotExist", mFGSnapShotInfoArray[1].bIsExist) >>
         make_nvp("mIsBGSnapShotExist", mBGSnapShotInfo.bIsExist);
     ar >> BOOST_SERIALIZATION_NVP(mLastSsID) >> BOOST_SERIALIZATION_NVP(mTranslationType);
-    ar >> make_nvp("mCrkMode", f1.chromakey.eMode) >> make_nvp("mColorCancel", f1.chromakey.bColorCancel) >>
-        make_nvp("mOnlyView", f1.chromakey.bDisableOthers);
-    ar >> make_nvp("mClip", f1.chromakey.fClip) >> make_nvp("mGain", f1.chromakey.fGain) >>
-        make_nvp("mHue", f1.chromakey.fHue) >> make_nvp("mDensity", f1.chromakey.fDensity);
-    SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc = f1.chromakey.ccParam;
-    ar >> make_nvp("mCcClip", cc.fccClip) >> make_nvp("mCcGain", cc.fccGain) >>
-        make_nvp("mCcLum", cc.fccLum) >> make_nvp("mCcSat", cc.fccSat) >> make_nvp("mCcHue", cc.fccHue) >>
-        make_nvp("mYbLum", cc.fybLum) >> make_nvp("mYbClip", cc.fybClip) >> make_nvp("mYbGain", cc.fybGain);
-    ar >> make_nvp("mPip1HundleLeft", f1.crop.cropParam.fLeft) >>
-        make_nvp("mPip1HundleRight", f1.crop.cropParam.fRight) >>
-        make_nvp("mPip1HundleTop", f1.crop.cropParam.fTop) >>
-        make_nvp("mPip1HundleButtom", f1.crop.cropParam.fBottom);
-    ar >> make_nvp("mPip1Size", f1.tform.fSize) >> make_nvp("mPip1HundleX", f1.tform.posParam.fPosX) >>
-        make_nvp("mPip1HundleY", f1.tform.posParam.fPosY);
+    ar >> make_nvp("mCrkMode", f1.chromakey.eMode);
+    oldlayout::loadChromakey(ar, f1);
+    oldlayout::loadPipHandles(ar, "mPip1", f1);
     ar >> make_nvp("mPip1CropOn", f1.crop.bIsOn) >> make_nvp("mPip1SizeOn", f1.tform.bIsOn) >>
         make_nvp("mPip1ResetType", f1.crop.eResetType);
-    ar >> make_nvp("mPip2HundleLeft", f2.crop.cropParam.fLeft) >>
-        make_nvp("mPip2HundleRight", f2.crop.cropParam.fRight) >>
-        make_nvp("mPip2HundleTop", f2.crop.cropParam.fTop) >>
-        make_nvp("mPip2HundleButtom", f2.crop.cropParam.fBottom);
-    ar >> make_nvp("mPip2Size", f2.tform.fSize) >> make_nvp("mPip2HundleX", f2.tform.posParam.fPosX) >>
-        make_nvp("mPip2HundleY", f2.tform.posParam.fPosY);
+    oldlayout::loadPipHandles(ar, "mPip2", f2);
     ar >> make_nvp("mPip2CropOn", f2.crop.bIsOn) >> make_nvp("mPip2BorderOn", f2.border.bIsOn) >>
         make_nvp("mPip2SizeOn", f2.tform.bIsOn) >> make_nvp("mPip2ResetType", f2.crop.eResetType);
 }

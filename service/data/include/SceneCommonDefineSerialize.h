@@ -156,3 +156,33 @@ template <class Ar> void serialize(Ar& ar, SceneCommonDefine::tagChromakeyAutoAr
 
 } // namespace serialization
 } // namespace boost
+
+// The flat key members of the older (version 0) scene layouts, shared by the project scene and the
+// live scene files: the chroma-key values and the crop and position handles of one picture-in-picture.
+namespace oldlayout {
+
+template <class Ar> void loadChromakey(Ar& ar, SceneCommonDefine::tagSceneItemFG_t& fg) {
+    using boost::serialization::make_nvp;
+    ar >> make_nvp("mColorCancel", fg.chromakey.bColorCancel) >>
+        make_nvp("mOnlyView", fg.chromakey.bDisableOthers);
+    ar >> make_nvp("mClip", fg.chromakey.fClip) >> make_nvp("mGain", fg.chromakey.fGain) >>
+        make_nvp("mHue", fg.chromakey.fHue) >> make_nvp("mDensity", fg.chromakey.fDensity);
+    SceneCommonDefine::tagSceneItemFGChromakeyCcParam_t& cc = fg.chromakey.ccParam;
+    ar >> make_nvp("mCcClip", cc.fccClip) >> make_nvp("mCcGain", cc.fccGain) >>
+        make_nvp("mCcLum", cc.fccLum) >> make_nvp("mCcSat", cc.fccSat) >> make_nvp("mCcHue", cc.fccHue) >>
+        make_nvp("mYbLum", cc.fybLum) >> make_nvp("mYbClip", cc.fybClip) >> make_nvp("mYbGain", cc.fybGain);
+}
+
+// pip: "mPip1" or "mPip2"
+template <class Ar> void loadPipHandles(Ar& ar, const std::string& pip, SceneCommonDefine::tagSceneItemFG_t& fg) {
+    using boost::serialization::make_nvp;
+    const std::string left = pip + "HundleLeft", right = pip + "HundleRight", top = pip + "HundleTop",
+                      bottom = pip + "HundleButtom", size = pip + "Size", x = pip + "HundleX",
+                      y = pip + "HundleY";
+    ar >> make_nvp(left.c_str(), fg.crop.cropParam.fLeft) >> make_nvp(right.c_str(), fg.crop.cropParam.fRight) >>
+        make_nvp(top.c_str(), fg.crop.cropParam.fTop) >> make_nvp(bottom.c_str(), fg.crop.cropParam.fBottom);
+    ar >> make_nvp(size.c_str(), fg.tform.fSize) >> make_nvp(x.c_str(), fg.tform.posParam.fPosX) >>
+        make_nvp(y.c_str(), fg.tform.posParam.fPosY);
+}
+
+} // namespace oldlayout
