@@ -13,6 +13,7 @@ Python 3 standard library only.
 import argparse
 import json
 import os
+import pprint
 import re
 import sys
 
@@ -34,12 +35,150 @@ WIRE = {
 }
 PACK_CAST = {"int32": "int32_t", "int": "int32_t", "uint32": "uint32_t", "uint8": "uint8_t",
              "uint64": "uint64_t", "bool": "bool", "int64": "int64_t", "float": "float", "double": "double"}
+INTEGER_WORDS = ("int32", "int", "uint32", "uint8", "uint64", "int64", "bool")
+# Elements of a block of fixed-size elements other than memory images: name -> bytes.
+BLOCK_ELEMENTS = {"int32": 4}
 KINDS = ("register_callback", "register_notify")
 ROLES = ("service", "callback", "notify")
+BATCH_KEYS = ("pos", "num", "remain", "total")
 
 
 class TableError(Exception):
     pass
+
+
+# ---------------------------------------------------------------- wire words
+
+def parse_word(word):
+    """A wire word as a tuple: ('scalar', w), ('record', qname, form), ('image', qname),
+    ('array', element word), ('list', qname, form), ('local',), ('fixed', inner word, count)."""
+    if not isinstance(word, str):
+        return None
+    m = re.match(r"^(.+)\[(\d+)\]$", word)
+    if m:
+        return ("fixed", m.group(1), int(m.group(2)))
+    if word in WIRE:
+        return ("scalar", word)
+    if word == "local":
+        return ("local",)
+    if word.startswith("record:"):
+        qname, _, form = word[len("record:"):].partition("/")
+        return ("record", qname, form) if qname and form else None
+    if word.startswith("image:"):
+        return ("image", word[len("image:"):])
+    if word.startswith("array:"):
+        return ("array", word[len("array:"):])
+    if word.startswith("list:record:"):
+        qname, _, form = word[len("list:record:"):].partition("/")
+        return ("list", qname, form) if qname and form else None
+    return None
+
+
+class Item:
+    """One argument or one record-form item: name, wire word, C++ type (None: the word's default) and
+    options (count / size of a block)."""
+
+    def __init__(self, name, word, ctype=None, opts=None):
+        self.name, self.word, self.ctype, self.opts = name, word, ctype, dict(opts or {})
+        self.kind = parse_word(word)
+
+
+def item_of(entry, where, ctypes=None):
+    if not isinstance(entry, (list, tuple)) or len(entry) < 2:
+        raise TableError(f"{where}: an item is [name, wire word, optional C++ type, optional options]")
+    name, word, rest = entry[0], entry[1], list(entry[2:])
+    opts = rest.pop() if rest and isinstance(rest[-1], dict) else {}
+    if len(rest) > 1 or (rest and not isinstance(rest[0], str)):
+        raise TableError(f"{where}: an item is [name, wire word, optional C++ type, optional options]")
+    ctype = rest[0] if rest else (ctypes or {}).get(name)
+    return Item(name, word, ctype, opts)
+
+
+def check_items(items, where, records, in_record, local_table=False):
+    """Words known and referring to known records; block options naming earlier integer items."""
+    seen = {}
+    for it in items:
+        check_word(it.word, f"{where}: {it.name}", records, in_record, local_table)
+        for key in it.opts:
+            if key not in ("count", "size"):
+                raise TableError(f"{where}: {it.name}: unknown option '{key}'")
+            if it.kind[0] not in ("array", "list"):
+                raise TableError(f"{where}: {it.name}: '{key}' belongs to a block (array: or list:)")
+            ref = it.opts[key]
+            if ref not in seen or seen[ref].kind != ("scalar", seen[ref].word) or seen[ref].word not in INTEGER_WORDS:
+                raise TableError(f"{where}: {it.name}: {key} '{ref}' must be an earlier integer item")
+        seen[it.name] = it
+    if len(seen) != len(items):
+        raise TableError(f"{where}: an item name appears twice")
+
+
+def check_word(word, where, records, in_record=True, local_table=False):
+    k = parse_word(word)
+    if k is None:
+        raise TableError(f"{where}: unknown wire word '{word}'")
+    if k[0] == "local":
+        if not local_table:
+            raise TableError(f"{where}: 'local' is only for in-process interfaces")
+        return
+    if local_table:
+        raise TableError(f"{where}: an in-process interface carries 'local' records only")
+    if k[0] == "fixed":
+        if not in_record:
+            raise TableError(f"{where}: a fixed array is a record member, not an argument")
+        inner = parse_word(k[1])
+        if inner is None or inner[0] not in ("scalar", "record", "image") or k[2] < 1:
+            raise TableError(f"{where}: '{word}' is no fixed array of plain items")
+        check_word(k[1], where, records, in_record)
+        return
+    if records is None:
+        return
+    if k[0] in ("record", "list"):
+        if k[1] not in records or k[2] not in records[k[1]]["forms"]:
+            raise TableError(f"{where}: unknown record form '{word}'")
+    elif k[0] == "image":
+        if k[1] not in records or not records[k[1]].get("image"):
+            raise TableError(f"{where}: '{k[1]}' is not a memory-image record")
+    elif k[0] == "array":
+        if k[1] in BLOCK_ELEMENTS:
+            return
+        elem = parse_word(k[1])
+        if elem is None or elem[0] != "image":
+            raise TableError(f"{where}: a block holds {', '.join(BLOCK_ELEMENTS)} or image:<record> elements")
+        check_word(k[1], where, records, in_record)
+
+
+def raw_header_size(n):
+    return 1 if n < 32 else 3 if n < 65536 else 5
+
+
+def element_size(word, records):
+    """Bytes of one element of a block word 'array:<element>'."""
+    elem = word[len("array:"):]
+    if elem in BLOCK_ELEMENTS:
+        return BLOCK_ELEMENTS[elem]
+    return records[elem[len("image:"):]]["image"]
+
+
+def packed_size(word, records):
+    """Largest packed size of an item, or None when it depends on text or blocks."""
+    k = parse_word(word)
+    if k[0] == "scalar":
+        return WIRE[word][2]
+    if k[0] == "image":
+        n = records[k[1]]["image"]
+        return raw_header_size(n) + n
+    if k[0] == "fixed":
+        s = packed_size(k[1], records)
+        return None if s is None else s * k[2]
+    if k[0] == "record":
+        total = 0
+        for it in records[k[1]]["forms"][k[2]]:
+            s = packed_size(it.word, records)
+            if s is None:
+                return None
+            total += s
+        return total
+    return None
 
 
 # ---------------------------------------------------------------- loading and checks
@@ -53,7 +192,8 @@ def load_json(path):
 
 
 def load_records(records_dir):
-    """Records by qualified name 'NS::Name': {'members': [(name, ctype)], 'forms': {form: [(member, word)]}}."""
+    """Records by qualified name 'NS::Name': members [(name, ctype)], forms {form: [Item]}, image size,
+    batch window."""
     records = {}
     headers = {}
     if not records_dir or not os.path.isdir(records_dir):
@@ -76,45 +216,40 @@ def load_records(records_dir):
             names = [m[0] for m in members]
             if len(set(names)) != len(names):
                 raise TableError(f"{path}: {qname} has a member twice")
+            image = rec.get("image")
+            if image is not None:
+                if not isinstance(image, int) or image < 1:
+                    raise TableError(f"{path}: {qname}: 'image' is the record's size in bytes")
+                if headers[ns]["define"]:
+                    raise TableError(f"{path}: {qname}: a memory image lives in a header with its fixed layout "
+                                     "('define': false)")
             forms = {}
-            for form, items in rec.get("forms", {}).items():
-                items = [tuple(i) for i in items]
-                for member, word in items:
-                    if member not in names:
-                        raise TableError(f"{path}: form {qname}/{form} names unknown member '{member}'")
-                    check_word(word, f"{path}: {qname}/{form}", records=None)
+            for form, entries in rec.get("forms", {}).items():
+                where = f"{path}: {qname}/{form}"
+                items = [item_of(e, where, dict(members)) for e in entries]
+                if not items:
+                    raise TableError(f"{where}: a form has at least one item")
+                for it in items:
+                    if it.name not in names:
+                        raise TableError(f"{where}: form names unknown member '{it.name}'")
+                check_items(items, where, None, True)
                 forms[form] = items
-            if not forms:
+            if not forms and image is None:
                 raise TableError(f"{path}: {qname} has no wire form")
-            records[qname] = {"members": members, "forms": forms, "ns": ns, "name": name}
+            batch = rec.get("batch")
+            if batch is not None:
+                if (not isinstance(batch, dict) or set(batch) - set(BATCH_KEYS) or "pos" not in batch
+                        or "num" not in batch or ("remain" in batch) == ("total" in batch)):
+                    raise TableError(f"{path}: {qname}: 'batch' names 'pos', 'num' and one of 'remain' or 'total'")
+                for key, member in batch.items():
+                    if member not in names:
+                        raise TableError(f"{path}: {qname}: batch {key} names unknown member '{member}'")
+            records[qname] = {"members": members, "forms": forms, "ns": ns, "name": name, "image": image,
+                              "batch": batch}
+    for qname, r in records.items():
+        for form, items in r["forms"].items():
+            check_items(items, f"{headers[r['ns']]['file']}: {qname}/{form}", records, True)
     return records, headers
-
-
-def check_word(word, where, records):
-    if word in WIRE:
-        return
-    if word.startswith("record:"):
-        if records is None:
-            return
-        qname, _, form = word[len("record:"):].partition("/")
-        if qname not in records or form not in records[qname]["forms"]:
-            raise TableError(f"{where}: unknown record form '{word}'")
-        return
-    raise TableError(f"{where}: unknown wire word '{word}'")
-
-
-def packed_size(word, records):
-    """Largest packed size of an item, or None when it depends on text or blocks."""
-    if word in WIRE:
-        return WIRE[word][2]
-    qname, _, form = word[len("record:"):].partition("/")
-    total = 0
-    for _, w in records[qname]["forms"][form]:
-        s = packed_size(w, records)
-        if s is None:
-            return None
-        total += s
-    return total
 
 
 def expected_ids(methods, plain):
@@ -147,15 +282,22 @@ def load_tables(tables_dir, records):
     return tables
 
 
+IDENT = r"^[A-Za-z_]\w*$"
+
+
 def check_table(path, records):
     t = load_json(path)
     t["file"] = path
     stub = t.get("stub")
-    if not stub or not re.match(r"^[A-Za-z_]\w*$", stub):
+    if not stub or not re.match(IDENT, stub):
         raise TableError(f"{path}: needs a 'stub' name")
+    local = bool(t.get("local", False))
+    t["local"] = local
     ifs = t.get("interfaces", {})
     if "service" not in ifs:
         raise TableError(f"{path}: needs a service interface")
+    if local and set(ifs) != {"service"}:
+        raise TableError(f"{path}: an in-process interface has no callback or notify interface")
     for role, iface in ifs.items():
         if role not in ROLES:
             raise TableError(f"{path}: unknown interface role '{role}'")
@@ -174,6 +316,8 @@ def check_table(path, records):
             if ifs[role]["id"] != follow:
                 raise TableError(f"{path}: {role} interface id {ifs[role]['id']} must follow the service id ({follow})")
             follow += 1
+    if not isinstance(t.get("includes", []), list):
+        raise TableError(f"{path}: 'includes' is a list of headers")
     for role in ROLES:
         key = f"{role}_methods"
         methods = t.setdefault(key, [])
@@ -185,75 +329,112 @@ def check_table(path, records):
         plain = role != "service"
         exp = expected_ids(methods, plain)
         for mm in methods:
+            where = f"{path}: {mm['name']}"
             kind = mm.get("kind")
-            if kind and (plain or kind not in KINDS):
-                raise TableError(f"{path}: {mm['name']}: kind '{kind}' not allowed here")
+            if kind and (plain or kind not in KINDS or local):
+                raise TableError(f"{where}: kind '{kind}' not allowed here")
             if kind == "register_callback" and "callback" not in ifs:
-                raise TableError(f"{path}: {mm['name']} registers a callback the table does not have")
+                raise TableError(f"{where} registers a callback the table does not have")
             if kind == "register_notify" and "notify" not in ifs:
-                raise TableError(f"{path}: {mm['name']} registers a notify interface the table does not have")
+                raise TableError(f"{where} registers a notify interface the table does not have")
             if exp[mm["name"]] != mm["id"] and not mm.get("id_exception"):
                 raise TableError(f"{path}: {role} method {mm['name']} has id {mm['id']}, the rule gives "
                                  f"{exp[mm['name']]}; mark an 'id_exception' naming the reason")
-            mm["args"] = [tuple(a) for a in mm.get("args", [])]
-            if mm.get("remote_ignored") and (plain or kind):
-                raise TableError(f"{path}: {mm['name']}: only service requests can be remote_ignored")
+            mm["args"] = [item_of(a, where) for a in mm.get("args", [])]
+            if mm.get("remote_ignored") and (plain or kind or local):
+                raise TableError(f"{where}: only service requests can be remote_ignored")
             if kind and mm["args"]:
-                raise TableError(f"{path}: {mm['name']}: registration operations take no table arguments")
+                raise TableError(f"{where}: registration operations take no table arguments")
+            check_hook(mm, where, kind)
+            check_items(mm["args"], where, records, False, local)
+            if local:
+                if len(mm["args"]) > 1:
+                    raise TableError(f"{where}: an in-process call carries one record at most")
+                if mm["args"] and not (mm["args"][0].ctype or "").endswith("*"):
+                    raise TableError(f"{where}: a 'local' argument names its C++ pointer type")
             total = 0
             for a in mm["args"]:
-                if len(a) not in (2, 3):
-                    raise TableError(f"{path}: {mm['name']}: an argument is [name, wire word] or [name, wire word, C++ type]")
-                check_word(a[1], f"{path}: {mm['name']}", records)
-                s = packed_size(a[1], records)
+                s = None if local else packed_size(a.word, records)
                 total = None if total is None or s is None else total + s
             if total is not None and total > MAX_PAYLOAD:
-                raise TableError(f"{path}: {mm['name']} packs {total} bytes, more than a frame holds")
+                raise TableError(f"{where} packs {total} bytes, more than a frame holds")
     if any(mm.get("kind") == "register_notify" for mm in t["service_methods"]):
         nr = t.get("notify_record")
         if not nr or not nr.get("name") or len(nr.get("members", [])) != 2:
             raise TableError(f"{path}: registerNotify needs 'notify_record' with a name and two member names")
+    check_client_id_method(t, path)
     return t
+
+
+def check_hook(m, where, kind):
+    hook = m.get("hook")
+    if hook is None:
+        return
+    if (not isinstance(hook, dict) or not hook or set(hook) - {"adapter", "proxy"}
+            or not all(isinstance(v, str) and re.match(IDENT, v) for v in hook.values())):
+        raise TableError(f"{where}: 'hook' is {{\"adapter\": <function>, \"proxy\": <function>}} (either or both)")
+    if kind or m.get("remote_ignored"):
+        raise TableError(f"{where}: registration and ignored requests take no hook")
+
+
+def check_client_id_method(t, path):
+    """The callback method that carries the client id: named by 'client_id_method' (a name or a method
+    id), getClientID by default; needed wherever clients register a callback."""
+    marker = t.get("client_id_method")
+    registers = any(m.get("kind") == "register_callback" for m in t["service_methods"])
+    if marker is None and not registers:
+        t["client_id"] = None
+        return
+    if "callback" not in t["interfaces"]:
+        raise TableError(f"{path}: 'client_id_method' without a callback interface")
+    marker = "getClientID" if marker is None else marker
+    found = [m for m in t["callback_methods"] if m["name"] == marker or m["id"] == marker]
+    if len(found) != 1:
+        raise TableError(f"{path}: the client id method '{marker}' is not a callback method")
+    m = found[0]
+    if len(m["args"]) != 1 or m["args"][0].word not in INTEGER_WORDS:
+        raise TableError(f"{path}: the client id method {m['name']} takes one integer")
+    t["client_id"] = m
 
 
 # ---------------------------------------------------------------- C++ helpers
 
 def record_fn(word, what):
-    qname, _, form = word[len("record:"):].partition("/")
-    return f"ptc_{what}_{qname.replace('::', '_')}_{form}"
+    k = parse_word(word)
+    return f"ptc_{what}_{k[1].replace('::', '_')}_{k[2]}"
 
 
-def ctype_of(arg, records):
-    if len(arg) == 3:
-        return arg[2]
-    word = arg[1]
-    if word.startswith("record:"):
-        return word[len("record:"):].partition("/")[0]
-    return WIRE[word][0]
+def ctype_of(item, records=None):
+    if item.ctype:
+        return item.ctype
+    k = item.kind
+    if k[0] == "scalar":
+        return WIRE[item.word][0]
+    if k[0] in ("record", "image"):
+        return k[1]
+    if k[0] == "list":
+        return f"std::vector<{k[1]}>"
+    if k[0] == "array":
+        elem = k[1]
+        return "std::vector<int>" if elem in BLOCK_ELEMENTS else f"std::vector<{elem[len('image:'):]}>"
+    raise TableError(f"{item.name}: '{item.word}' needs a C++ type")
 
 
-def param_decl(arg, records):
-    ct = ctype_of(arg, records)
-    if arg[1] in ("raw", "wstring") or arg[1].startswith("record:"):
-        return f"{ct} {arg[0]}"
-    return f"{ct} {arg[0]}"
+def param_decl(item, records=None):
+    return f"{ctype_of(item, records)} {item.name}"
 
 
-def pack_stmt(word, expr, ctype):
-    if word.startswith("record:"):
-        return f"{record_fn(word, 'pack')}(&buffer, {expr});"
+def pack_stmt(word, expr, ctype, buf="buffer"):
     if word == "raw":
-        return (f"CPack_Simplebuffer::pack_simplebuffer_raw(&buffer, {expr}.data(), "
+        return (f"CPack_Simplebuffer::pack_simplebuffer_raw(&{buf}, {expr}.data(), "
                 f"static_cast<uint32_t>({expr}.size()));")
     if word == "wstring":
-        return f"CPack_Simplebuffer::pack_simplebuffer_wstring(&buffer, {expr});"
-    return f"CPack_Simplebuffer::{WIRE[word][1]}(&buffer, static_cast<{PACK_CAST[word]}>({expr}));"
+        return f"CPack_Simplebuffer::pack_simplebuffer_wstring(&{buf}, {expr});"
+    return f"CPack_Simplebuffer::{WIRE[word][1]}(&{buf}, static_cast<{PACK_CAST[word]}>({expr}));"
 
 
 def unpack_expr(word, target, ctype):
-    """An expression that reads one item into target and yields false on error."""
-    if word.startswith("record:"):
-        return f"{record_fn(word, 'unpack')}(reader, {target})"
+    """An expression that reads one scalar item into target and yields false on error."""
     if word == "raw":
         return f"reader.readRaw({target})"
     if word == "wstring":
@@ -263,6 +444,155 @@ def unpack_expr(word, target, ctype):
     if ctype == "bool":
         return f"reader.readBool({target})"
     return f"reader.readIntAs({target})"
+
+
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def var_of(name):
+    return re.sub(r"\W", "_", name)
+
+
+def fixed_element_type(ctype):
+    m = re.match(r"^(.+?)\s*\[\d+\]$", ctype or "")
+    return m.group(1) if m else ctype
+
+
+def pack_value(word, expr, ctype, records, depth=0):
+    """Lines packing one item that is not a block (blocks are packed as prepared raws)."""
+    k = parse_word(word)
+    if k[0] == "scalar":
+        return [pack_stmt(word, expr, ctype)]
+    if k[0] == "record":
+        return [f"{record_fn(word, 'pack')}(&buffer, {expr});"]
+    if k[0] == "image":
+        n = records[k[1]]["image"]
+        return ["{", f"    unsigned char ptcImage[{n}] = {{}};", f"    writeImage({expr}, ptcImage);",
+                f"    CPack_Simplebuffer::pack_simplebuffer_raw(&buffer, ptcImage, {n});", "}"]
+    if k[0] == "fixed":
+        i = f"ptcI{depth}"
+        inner = pack_value(k[1], f"{expr}[{i}]", fixed_element_type(ctype), records, depth + 1)
+        return [f"for (int {i} = 0; {i} < {k[2]}; ++{i}) {{"] + ["    " + l for l in inner] + ["}"]
+    raise TableError(f"cannot pack '{word}' in place")
+
+
+def gen_pack(items, prefix, records):
+    """Lines packing items into 'buffer'. Blocks are built first, so the items that announce their
+    count and byte length (which come before them) carry the block's true figures."""
+    lines, blocks, counts, sizes = [], {}, {}, {}
+    for it in items:
+        k = it.kind
+        if k[0] not in ("array", "list"):
+            continue
+        var = "block_" + var_of(it.name)
+        blocks[it.name] = var
+        expr = prefix + it.name
+        lines += [f"simplebuffer {var};", f"CSimpleBuffer::simplebuffer_init(&{var}, nullptr, 0);",
+                  f"for (const auto& ptcElement : {expr}) {{"]
+        if k[0] == "list":
+            lines.append(f"    {record_fn('record:' + k[1] + '/' + k[2], 'pack')}(&{var}, ptcElement);")
+        elif k[1] in BLOCK_ELEMENTS:
+            lines += ["    unsigned char ptcLe[4];", "    PTC::putLE32(ptcLe, static_cast<int32_t>(ptcElement));",
+                      f"    CSimpleBuffer::simplebuffer_write(&{var}, ptcLe, 4);"]
+        else:
+            n = element_size(it.word, records)
+            lines += [f"    unsigned char ptcImage[{n}] = {{}};", "    writeImage(ptcElement, ptcImage);",
+                      f"    CSimpleBuffer::simplebuffer_write(&{var}, ptcImage, {n});"]
+        lines.append("}")
+        if "count" in it.opts:
+            counts[it.opts["count"]] = f"{expr}.size()"
+        if "size" in it.opts:
+            sizes[it.opts["size"]] = f"{var}.size"
+    for it in items:
+        expr = prefix + it.name
+        ct = ctype_of(it, records)
+        if it.name in counts or it.name in sizes:
+            lines.append(pack_stmt(it.word, counts.get(it.name) or sizes[it.name], ct))
+        elif it.name in blocks:
+            var = blocks[it.name]
+            lines.append(f"CPack_Simplebuffer::pack_simplebuffer_raw(&buffer, {var}.data, "
+                         f"static_cast<uint32_t>({var}.size));")
+        else:
+            lines += pack_value(it.word, expr, ct, records)
+    for var in blocks.values():
+        lines.append(f"CSimpleBuffer::simplebuffer_destroy(&{var});")
+    return lines
+
+
+def unpack_value(word, target, ctype, records, where, depth=0):
+    """Lines reading one item that is not a block; a failed read returns false."""
+    k = parse_word(word)
+    if k[0] == "scalar":
+        return [f"if (!{unpack_expr(word, target, ctype)})", "    return false;"]
+    if k[0] == "record":
+        return [f"if (!{record_fn(word, 'unpack')}(reader, {target}))", "    return false;"]
+    if k[0] == "image":
+        n = records[k[1]]["image"]
+        return ["{", "    const unsigned char* ptcBytes = nullptr;", "    unsigned long ptcLength = 0;",
+                "    if (!reader.readRaw(ptcBytes, ptcLength))", "        return false;",
+                f"    if (ptcLength != {n} || !readImage(ptcBytes, ptcLength, {target}))",
+                f"        return reader.reject(\"%s: image of %lu bytes, {n} expected\", {c_string(where)}, ptcLength);",
+                "}"]
+    if k[0] == "fixed":
+        i = f"ptcI{depth}"
+        inner = unpack_value(k[1], f"{target}[{i}]", fixed_element_type(ctype), records, where, depth + 1)
+        return [f"for (int {i} = 0; {i} < {k[2]}; ++{i}) {{"] + ["    " + l for l in inner] + ["}"]
+    raise TableError(f"cannot read '{word}' in place")
+
+
+def gen_unpack(items, prefix, records, where):
+    """Lines reading items from 'reader' in order; a failed read returns false. A block is read up to
+    its announced count, bounded by what it holds; the count and byte-length items then hold what was
+    read."""
+    lines = []
+    for it in items:
+        target = prefix + it.name
+        ct = ctype_of(it, records)
+        k = it.kind
+        if k[0] not in ("array", "list"):
+            lines += unpack_value(it.word, target, ct, records, f"{where}: {it.name}")
+            continue
+        here = c_string(f"{where}: {it.name}")
+        announced = f"static_cast<long>({prefix}{it.opts['count']})" if "count" in it.opts else "-1L"
+        lines += ["{", "    const unsigned char* ptcBytes = nullptr;", "    unsigned long ptcLength = 0;",
+                  "    if (!reader.readRaw(ptcBytes, ptcLength))", "        return false;",
+                  f"    {target}.clear();"]
+        if k[0] == "array":
+            n = element_size(it.word, records)
+            lines += [f"    long ptcCount = PTC::boundedCount({here}, {announced}, ptcLength, {n});",
+                      f"    {target}.reserve(static_cast<size_t>(ptcCount));",
+                      "    for (long ptcIndex = 0; ptcIndex < ptcCount; ++ptcIndex) {"]
+            if k[1] in BLOCK_ELEMENTS:
+                lines.append(f"        {target}.push_back(PTC::getLE32(ptcBytes + {n} * ptcIndex));")
+            else:
+                lines += [f"        typename std::decay<decltype({target})>::type::value_type ptcElement{{}};",
+                          f"        if (!readImage(ptcBytes + {n} * ptcIndex, {n}, ptcElement))",
+                          f"            return reader.reject(\"%s: unreadable image\", {here});",
+                          f"        {target}.push_back(ptcElement);"]
+            lines.append("    }")
+            used = f"ptcCount * {n}"
+        else:
+            fn = record_fn("record:" + k[1] + "/" + k[2], "unpack")
+            lines += ["    PTC::PayloadReader ptcInner(ptcBytes, static_cast<long>(ptcLength));",
+                      f"    long ptcAnnounced = {announced};",
+                      f"    while ((ptcAnnounced < 0 || static_cast<long>({target}.size()) < ptcAnnounced) && ptcInner.remaining() > 0) {{",
+                      f"        typename std::decay<decltype({target})>::type::value_type ptcElement{{}};",
+                      f"        if (!{fn}(ptcInner, ptcElement))", "            break;",
+                      f"        {target}.push_back(ptcElement);", "    }",
+                      f"    long ptcCount = static_cast<long>({target}.size());",
+                      "    if (!ptcInner.ok() || (ptcAnnounced >= 0 && ptcCount != ptcAnnounced) || ptcInner.remaining() > 0)",
+                      f"        PTC::logListShort({here}, ptcAnnounced, ptcCount, !ptcInner.ok() ? ptcInner.error() : "
+                      "ptcInner.remaining() > 0 ? \"bytes left over\" : \"the block ends\");"]
+            used = "static_cast<long>(ptcLength)"
+        if "count" in it.opts:
+            ref = prefix + it.opts["count"]
+            lines.append(f"    {ref} = static_cast<std::decay<decltype({ref})>::type>(ptcCount);")
+        if "size" in it.opts:
+            ref = prefix + it.opts["size"]
+            lines.append(f"    {ref} = static_cast<std::decay<decltype({ref})>::type>({used});")
+        lines.append("}")
+    return lines
 
 
 def guard(name):
@@ -276,40 +606,72 @@ def records_file(ns):
     return f"ptc_records_{ns}.h"
 
 
+def referenced_namespaces(items):
+    out = set()
+    for it in items:
+        k = it.kind
+        if k is None:
+            continue
+        if k[0] == "fixed":
+            k = parse_word(k[1])
+        if k[0] == "array" and k[1].startswith("image:"):
+            k = parse_word(k[1])
+        if k[0] in ("record", "image", "list"):
+            out.add(k[1].split("::")[0])
+    return out
+
+
+def member_decl(mname, ct):
+    m = re.match(r"^(.+?)\s*(\[\d+\])$", ct)
+    if m:
+        return f"    {m.group(1)} {mname}{m.group(2)}{{}};"
+    init = "" if ct.startswith("std::") else "{}"
+    return f"    {ct} {mname}{init};"
+
+
 def gen_records_header(ns, records, headers):
     """Structures (where the table defines them) and the pack/unpack functions of one namespace."""
     h = headers[ns]
     g = guard(records_file(ns))
-    out = [HEADER_NOTE, f"#ifndef {g}", f"#define {g}", "", '#include "ptc/MsgPack.h"', "",
-           "#include <cstdint>", "#include <string>", ""]
-    for other in sorted(headers):
-        if other != ns:
+    out = [HEADER_NOTE, f"#ifndef {g}", f"#define {g}", "", '#include "ptc/MsgPack.h"',
+           '#include "ptc/StubSupport.h"', "", "#include <cstdint>", "#include <string>",
+           "#include <type_traits>", "#include <vector>", ""]
+    mine = [(q, r) for q, r in records.items() if r["ns"] == ns]
+    deps = set()
+    for _, r in mine:
+        for items in r["forms"].values():
+            deps |= referenced_namespaces(items)
+    for other in sorted(deps - {ns}):
+        if other in headers:
             out.append(f'#include "{records_file(other)}"')
     if not h["define"] and h["header"]:
         out.append(f'#include "{h["header"]}"')
     out.append("")
-    mine = [(q, r) for q, r in records.items() if r["ns"] == ns]
     if h["define"]:
         out.append(f"namespace {ns} {{")
         for q, r in mine:
             out.append(f"struct {r['name']} {{")
             for mname, ct in r["members"]:
-                init = "" if ct.startswith("std::") else "{}"
-                out.append(f"    {ct} {mname}{init};")
+                out.append(member_decl(mname, ct))
             out.append("};")
         out += [f"}} // namespace {ns}", ""]
     for q, r in mine:
-        mtypes = dict(r["members"])
+        if r["image"]:
+            out.append(f'static_assert(sizeof({q}) == {r["image"]}, "{q} is a memory image of {r["image"]} bytes");')
+    for q, r in mine:
         for form, items in r["forms"].items():
             word = f"record:{q}/{form}"
             out.append(f"inline void {record_fn(word, 'pack')}(simplebuffer* b, const {q}& v) {{")
             out.append("    simplebuffer& buffer = *b;")
-            for member, w in items:
-                out.append("    " + pack_stmt(w, f"v.{member}", mtypes[member]))
+            out += ["    " + l for l in gen_pack(items, "v.", records)]
             out.append("}")
             out.append(f"inline bool {record_fn(word, 'unpack')}(PTC::PayloadReader& reader, {q}& v) {{")
-            for member, w in items:
-                out.append(f"    if (!{unpack_expr(w, 'v.' + member, mtypes[member])})")
+            out += ["    " + l for l in gen_unpack(items, "v.", records, f"{q}/{form}")]
+            b = r["batch"]
+            if b and all(any(it.name == b[key] for it in items) for key in b):
+                total = f"v.{b['total']}" if "total" in b else \
+                    f"static_cast<int64_t>(v.{b['pos']}) + v.{b['num']} + v.{b['remain']}"
+                out.append(f"    if (!PTC::checkBatch(reader, \"{q}/{form}\", v.{b['pos']}, v.{b['num']}, {total}))")
                 out.append("        return false;")
             out.append("    return true;")
             out.append("}")
@@ -326,8 +688,8 @@ def iface_methods_decl(t, role, records):
     return [dtor] + lines if iface["dtor"] == "first" else lines + [dtor]
 
 
-def method_sig(t, m, records, qualify=None):
-    name = f"{qualify}::{m['name']}" if qualify else m["name"]
+def method_sig(t, m, records, qualify=None, name=None):
+    name = f"{qualify}::{name or m['name']}" if qualify else (name or m["name"])
     ret = m.get("returns", "void")
     if m.get("kind") == "register_callback":
         return f"{ret} {name}({t['interfaces']['callback']['name']}* callback)"
@@ -341,7 +703,8 @@ def gen_interface_header(t, records, headers):
     svc = ifs["service"]["name"]
     out = [HEADER_NOTE, f"#ifndef {guard(svc)}", f"#define {guard(svc)}", ""]
     out += [f'#include "{records_file(ns)}"' for ns in sorted(headers)]
-    out += ["", "#include <string>", ""]
+    out += [f'#include "{inc}"' for inc in t.get("includes", [])]
+    out += ["", "#include <string>", "#include <vector>", ""]
     for role in ("callback", "notify", "service"):
         if role not in ifs:
             continue
@@ -368,26 +731,58 @@ def serialize_fn(m, records):
     return f"serialize_{m['name']}_param"
 
 
+def hook_decls(t, role, cls, side, records):
+    """Declarations of the hand-written functions that stand in for a plain forward."""
+    out = []
+    for m in t[f"{role}_methods"]:
+        fn = (m.get("hook") or {}).get(side)
+        if fn:
+            params = "".join(f", {param_decl(a, records)}" for a in m["args"])
+            out.append(f"// Hand-written: does what {m['name']} needs beyond forwarding (forward_{m['name']}).")
+            out.append(f"void {fn}({cls}& stub{params});")
+    return out
+
+
 def gen_sender(t, role, cls, base, records):
     """A proxy class sending every operation of one interface (remote proxy or callback/notify proxy)."""
     ifs = t["interfaces"]
     iname = ifs[role]["name"]
-    is_service = role == "service"
+    remote = "false" if t["local"] else "true"
     h = [HEADER_NOTE, f"#ifndef {guard(cls)}", f"#define {guard(cls)}", "",
          f'#include "{ifs["service"]["name"]}.h"', '#include "ptc/Proxy.h"', "",
          f"class {cls} : public {iname}, public PTC::{base} {{", "public:",
-         f"    explicit {cls}(long id) : PTC::{base}(id, true) {{}}"]
-    c = [HEADER_NOTE, f'#include "{cls}.h"', ""]
+         f"    explicit {cls}(long id) : PTC::{base}(id, {remote}) {{}}"]
+    c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include "ptc/StubSupport.h"', ""]
     for m in t[f"{role}_methods"]:
         h.append(f"    {method_sig(t, m, records)} override;")
+        if (m.get("hook") or {}).get("proxy"):
+            h.append(f"    {method_sig(t, m, records, name='forward_' + m['name'])};")
+    if not t["local"]:
+        for m in t[f"{role}_methods"]:
+            if m["args"]:
+                h.append(f"    simplebuffer {serialize_fn(m, records)}("
+                         f"{', '.join('const ' + ctype_of(a, records) + '& ' + a.name for a in m['args'])});")
+    h += ["};", ""] + hook_decls(t, role, cls, "proxy", records) + ["", "#endif", ""]
     for m in t[f"{role}_methods"]:
-        if m["args"]:
-            h.append(f"    simplebuffer {serialize_fn(m, records)}("
-                     f"{', '.join('const ' + ctype_of(a, records) + '& ' + a[0] for a in m['args'])});")
-    h += ["};", "", "#endif", ""]
-    for m in t[f"{role}_methods"]:
-        c.append(f"{method_sig(t, m, records, qualify=cls)} {{")
+        hook = (m.get("hook") or {}).get("proxy")
+        if hook:
+            c += [f"{method_sig(t, m, records, qualify=cls)} {{",
+                  f"    {hook}(*this{''.join(', ' + a.name for a in m['args'])});" + default_return(m), "}", ""]
+            c.append(f"{method_sig(t, m, records, qualify=cls, name='forward_' + m['name'])} {{")
+        else:
+            c.append(f"{method_sig(t, m, records, qualify=cls)} {{")
         kind = m.get("kind")
+        if t["local"]:
+            if m["args"]:
+                a = m["args"][0]
+                rec = ctype_of(a)[:-1].strip()
+                c += ["    long length = 0;", f"    unsigned char* record = PTC::LocalRecord<{rec}>::make({a.name}, length);",
+                      "    if (!mSender) {", "        delete[] record;", "        return" +
+                      (";" if m.get("returns", "void") == "void" else f" {m['returns']}();"), "    }",
+                      f"    invokeMethod({m['id']}, record, length);" + default_return(m), "}", ""]
+            else:
+                c += [f"    invokeMethod({m['id']}, nullptr, 0);" + default_return(m), "}", ""]
+            continue
         if kind in KINDS:
             target_role = "callback" if kind == "register_callback" else "notify"
             obj = "callback" if kind == "register_callback" else f"record.{t['notify_record']['members'][0]}"
@@ -405,29 +800,30 @@ def gen_sender(t, role, cls, base, records):
                   "    CSimpleBuffer::simplebuffer_destroy(&buffer);" + default_return(m), "}", ""]
             continue
         if m["args"]:
-            c += [f"    simplebuffer buffer = {serialize_fn(m, records)}({', '.join(a[0] for a in m['args'])});",
+            c += [f"    simplebuffer buffer = {serialize_fn(m, records)}({', '.join(a.name for a in m['args'])});",
                   f"    invokeMethod({m['id']}, buffer.data, static_cast<long>(buffer.size));",
                   "    CSimpleBuffer::simplebuffer_destroy(&buffer);" + default_return(m), "}", ""]
         else:
             c += ["    // No arguments: a four-byte zero word, since empty frames are never dispatched.",
                   "    unsigned char zero[4] = {0, 0, 0, 0};",
                   f"    invokeMethod({m['id']}, zero, 4);" + default_return(m), "}", ""]
-    for m in t[f"{role}_methods"]:
-        if not m["args"]:
-            continue
-        c.append(f"simplebuffer {cls}::{serialize_fn(m, records)}("
-                 f"{', '.join('const ' + ctype_of(a, records) + '& ' + a[0] for a in m['args'])}) {{")
-        c += ["    simplebuffer buffer;", "    CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);"]
-        for a in m["args"]:
-            c.append("    " + pack_stmt(a[1], a[0], ctype_of(a, records)))
-        c += ["    return buffer;", "}", ""]
+    if not t["local"]:
+        for m in t[f"{role}_methods"]:
+            if not m["args"]:
+                continue
+            c.append(f"simplebuffer {cls}::{serialize_fn(m, records)}("
+                     f"{', '.join('const ' + ctype_of(a, records) + '& ' + a.name for a in m['args'])}) {{")
+            c += ["    simplebuffer buffer;", "    CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);"]
+            c += ["    " + l for l in gen_pack(m["args"], "", records)]
+            c += ["    return buffer;", "}", ""]
     return "\n".join(h), "\n".join(c)
 
 
 def gen_receiver(t, role, cls, base, owns, records):
-    """An adapter class turning frames into calls of one interface's target."""
+    """An adapter class turning frames (or in-process records) into calls of one interface's target."""
     ifs = t["interfaces"]
     iname = ifs[role]["name"]
+    local = t["local"]
     h = [HEADER_NOTE, f"#ifndef {guard(cls)}", f"#define {guard(cls)}", "",
          f'#include "{ifs["service"]["name"]}.h"', '#include "ptc/Proxy.h"', "",
          f"class {cls} : public PTC::{base} {{", "public:",
@@ -438,28 +834,53 @@ def gen_receiver(t, role, cls, base, owns, records):
     h += ["    void receive(PTC::Event* event) override;",
           f"    void setTarget(void* target) override {{ mTarget = static_cast<{iname}*>(target); }}"]
     for m in t[f"{role}_methods"]:
-        args = reg_args(m, t) if m.get("kind") in KINDS else m["args"]
-        if args:
-            params = ", ".join(f"{ctype_of(a, records)}& {a[0]}" for a in args)
-            h.append(f"    bool deserialize_{m['name']}_param({params}, const unsigned char* payload, long length);")
+        if (m.get("hook") or {}).get("adapter"):
+            h.append(f"    {method_sig(t, m, records, name='forward_' + m['name'])} {{ "
+                     f"mTarget->{m['name']}({', '.join(a.name for a in m['args'])}); }}")
+    if not local:
+        for m in t[f"{role}_methods"]:
+            args = reg_args(m, t) if m.get("kind") in KINDS else m["args"]
+            if args:
+                params = ", ".join(f"{ctype_of(a, records)}& {a.name}" for a in args)
+                h.append(f"    bool deserialize_{m['name']}_param({params}, const unsigned char* payload, long length);")
     h += ["", "private:", "    void dropped(PTC::Event* event, const char* why);",
-          f"    {iname}* mTarget = nullptr;", "};", "", "#endif", ""]
-    c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include "ILogManager.h"', "", "#include <syslog.h>", ""]
+          f"    {iname}* mTarget = nullptr;", "};", ""] + hook_decls(t, role, cls, "adapter", records) + \
+         ["", "#endif", ""]
+    c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include "ILogManager.h"', '#include "ptc/StubSupport.h"', "",
+         "#include <syslog.h>", ""]
     c += [f"void {cls}::dropped(PTC::Event* event, const char* why) {{",
           f'    LOG_EVENT(LOG_ERR, "PTC", 130, "{cls}: call %ld dropped: %s", event->methodIndex, why);', "}", ""]
-    c += [f"void {cls}::receive(PTC::Event* event) {{", "    if (!event || !mTarget)", "        return;",
-          "    if (!event->remote) {", '        dropped(event, "payload is not packed");', "        return;", "    }",
-          "    switch (event->methodIndex) {"]
+    c += [f"void {cls}::receive(PTC::Event* event) {{", "    if (!event || !mTarget)", "        return;"]
+    if local:
+        # Only a local sender hands over records; a frame from a socket never reaches here as one.
+        c += ["    if (event->remote) {", '        dropped(event, "not an in-process record");', "        return;", "    }"]
+    else:
+        c += ["    if (!event->remote) {", '        dropped(event, "payload is not packed");', "        return;", "    }"]
+    c.append("    switch (event->methodIndex) {")
     for m in t[f"{role}_methods"]:
         kind = m.get("kind")
         c.append(f"    case {m['id']}: {{")
+        hook = (m.get("hook") or {}).get("adapter")
+        call = (lambda names: f"{hook}(*this{''.join(', ' + n for n in names)});") if hook else \
+            (lambda names: f"mTarget->{m['name']}({', '.join(names)});")
+        if local:
+            if m["args"]:
+                a = m["args"][0]
+                rec = ctype_of(a)[:-1].strip()
+                c += [f"        PTC::LocalArg<{rec}> {a.name};", f"        if (!{a.name}.read(event)) {{",
+                      '            dropped(event, "record of another size");', "            return;", "        }",
+                      "        " + call([f"{a.name}.get()"])]
+            else:
+                c.append("        " + call([]))
+            c += ["        break;", "    }"]
+            continue
         args = reg_args(m, t) if kind in KINDS else m["args"]
         for a in args:
             ct = ctype_of(a, records)
             init = "" if ct.startswith("std::") or "::" in ct else "{}"
-            c.append(f"        {ct} {a[0]}{init};")
+            c.append(f"        {ct} {a.name}{init};")
         if args:
-            c += [f"        if (!deserialize_{m['name']}_param({', '.join(a[0] for a in args)}, event->payload, event->payloadLength))",
+            c += [f"        if (!deserialize_{m['name']}_param({', '.join(a.name for a in args)}, event->payload, event->payloadLength))",
                   "            return;"]
         if kind == "register_callback":
             cb = ifs["callback"]
@@ -478,35 +899,44 @@ def gen_receiver(t, role, cls, base, owns, records):
                 # Would block or destroy the serving process: accepted from outside and not run.
                 c.append(f'        LOG_EVENT(LOG_WARNING, "PTC", 132, "{cls}: remote {m["name"]} accepted and ignored");')
             else:
-                c.append(f"        mTarget->{m['name']}({', '.join(a[0] for a in m['args'])});")
+                c.append("        " + call([a.name for a in m["args"]]))
         c += ["        break;", "    }"]
     c += ["    default:", "        break;", "    }", "}", ""]
+    if local:
+        return "\n".join(h), "\n".join(c)
     for m in t[f"{role}_methods"]:
         args = reg_args(m, t) if m.get("kind") in KINDS else m["args"]
         if not args:
             continue
-        params = ", ".join(f"{ctype_of(a, records)}& {a[0]}" for a in args)
-        c += [f"bool {cls}::deserialize_{m['name']}_param({params}, const unsigned char* payload, long length) {{",
-              "    PTC::PayloadReader reader(payload, length);"]
+        params = ", ".join(f"{ctype_of(a, records)}& {a.name}" for a in args)
+        c += [f"bool {cls}::deserialize_{m['name']}_param({params}, const unsigned char* ptcPayload, long ptcPayloadLength) {{",
+              "    PTC::PayloadReader reader(ptcPayload, ptcPayloadLength);", "    const char* ptcItem = \"\";",
+              "    auto ptcRead = [&]() -> bool {"]
         for a in args:
-            c += [f"    if (!{unpack_expr(a[1], a[0], ctype_of(a, records))}) {{",
-                  f'        LOG_EVENT(LOG_ERR, "PTC", 131, "{cls}::{m["name"]}: {a[0]}: %s; call dropped", reader.error());',
-                  "        return false;", "    }"]
-        c += ["    return true;", "}", ""]
+            c.append(f"        ptcItem = {c_string(a.name)};")
+            c += ["        " + l for l in gen_unpack([a], "", records, f"{cls}::{m['name']}")]
+        c += ["        return true;", "    };", "    if (!ptcRead()) {",
+              f'        LOG_EVENT(LOG_ERR, "PTC", 131, "{cls}::{m["name"]}: %s: %s; call dropped", ptcItem, reader.error());',
+              "        return false;", "    }", "    return true;", "}", ""]
     return "\n".join(h), "\n".join(c)
 
 
 def reg_args(m, t):
     if m.get("kind") == "register_callback":
-        return [("adapterID", "int32"), ("port", "int32")]
-    return [("adapterID", "int32"), ("port", "int32"), ("clientID", "int32")]
+        return [Item("adapterID", "int32"), Item("port", "int32")]
+    return [Item("adapterID", "int32"), Item("port", "int32"), Item("clientID", "int32")]
 
 
 SIDE_CLASSES = {
-    # side -> [(role, class suffix, generator)]
+    # side -> [(role, class suffix)]
     "server": [("service", "Adapter"), ("callback", "CallBackRemoteProxy"), ("notify", "NotifyRemoteProxy")],
     "client": [("service", "RemoteProxy"), ("callback", "CallBackAdapter"), ("notify", "NotifyAdapter")],
 }
+LOCAL_CLASSES = {"server": [("service", "Adapter")], "client": [("service", "LocalProxy")]}
+
+
+def side_classes(t, side):
+    return LOCAL_CLASSES[side] if t["local"] else SIDE_CLASSES[side]
 
 
 def gen_class(t, role, suffix, records):
@@ -515,7 +945,7 @@ def gen_class(t, role, suffix, records):
         return cls, gen_receiver(t, role, cls, "Adapter", True, records)
     if suffix in ("CallBackAdapter", "NotifyAdapter"):
         return cls, gen_receiver(t, role, cls, "CallbackAdapter", False, records)
-    if suffix == "RemoteProxy":
+    if suffix in ("RemoteProxy", "LocalProxy"):
         return cls, gen_sender(t, role, cls, "Proxy", records)
     return cls, gen_sender(t, role, cls, "CallbackProxy", records)
 
@@ -537,19 +967,37 @@ def gen_catalogue_h(tables):
                 for m in t[f"{role}_methods"]:
                     out.append(f"    {m['name']} = {m['id']},")
                 out += ["};", "}", ""]
+    for t in tables:
+        if t.get("client_id"):
+            # The callback method that hands a registered client its id.
+            out += [f"constexpr long {t['interfaces']['callback']['name']}_ClientIdMethod = {t['client_id']['id']};", ""]
     out += ["} // namespace PtcCatalogue", "", "#endif", ""]
     return "\n".join(out)
 
 
 def expand_items(word, records):
-    if word.startswith("record:"):
-        qname, _, form = word[len("record:"):].partition("/")
+    """The wire items of one item: records inline member by member, fixed arrays element by element;
+    blocks, images and in-process records stay one item."""
+    k = parse_word(word)
+    if k[0] == "record":
         items = []
-        for member, w in records[qname]["forms"][form]:
-            for sub in expand_items(w, records):
-                items.append([member if sub[0] is None else f"{member}.{sub[0]}", sub[1]])
+        for it in records[k[1]]["forms"][k[2]]:
+            for sub in expand_items(it.word, records):
+                items.append([join_name(it.name, sub[0]), sub[1]])
+        return items
+    if k[0] == "fixed":
+        items = []
+        for n in range(k[2]):
+            for sub in expand_items(k[1], records):
+                items.append([f"[{n}]" if sub[0] is None else f"[{n}].{sub[0]}", sub[1]])
         return items
     return [[None, word]]
+
+
+def join_name(base, sub):
+    if sub is None:
+        return base
+    return base + sub if sub.startswith("[") else f"{base}.{sub}"
 
 
 def gen_catalogue_py(tables, records):
@@ -564,12 +1012,24 @@ def gen_catalogue_py(tables, records):
                 args = reg_args(m, t) if m.get("kind") in KINDS else m["args"]
                 items = []
                 for a in args:
-                    for sub in expand_items(a[1], records):
-                        items.append([a[0] if sub[0] is None else f"{a[0]}.{sub[0]}", sub[1]])
+                    for sub in expand_items(a.word, records):
+                        items.append([join_name(a.name, sub[0]), sub[1]])
                 methods[m["name"]] = {"id": m["id"], "items": items, "kind": m.get("kind", "")}
-            cat[i["name"]] = {"id": i["id"], "stub": t["stub"], "role": role, "methods": methods}
+            entry = {"id": i["id"], "stub": t["stub"], "role": role, "methods": methods, "local": t["local"]}
+            if role == "callback" and t.get("client_id"):
+                entry["client_id_method"] = t["client_id"]["name"]
+            cat[i["name"]] = entry
+    images = {q: r["image"] for q, r in records.items() if r["image"]}
+    forms = {}
+    for q, r in records.items():
+        for form in r["forms"]:
+            forms[f"{q}/{form}"] = [[join_name("", sub[0]).lstrip("."), sub[1]]
+                                    for sub in expand_items(f"record:{q}/{form}", records)]
     return ('"""Generated by ptcgen.py from the interface tables; do not edit."""\n\n'
-            f"MAX_PAYLOAD = {MAX_PAYLOAD}\n\nINTERFACES = " + json.dumps(cat, indent=1, sort_keys=True) + "\n")
+            f"MAX_PAYLOAD = {MAX_PAYLOAD}\n\nINTERFACES = " + pprint.pformat(cat, width=110) + "\n"
+            "\n# Memory-image records: their size in bytes.\nIMAGES = " + pprint.pformat(images, width=110) +
+            "\n\n# Record forms by 'NS::Name/form': the items of one record of a list: block.\nFORMS = " +
+            pprint.pformat(forms, width=110) + "\n")
 
 
 def gen_factory(tables, side, namespace):
@@ -577,8 +1037,7 @@ def gen_factory(tables, side, namespace):
          '#include "ptc/Proxy.h"', "", f"namespace {namespace} {{"]
     c = [HEADER_NOTE, f'#include "{namespace}.h"', ""]
     for t in tables:
-        for _, suffix in SIDE_CLASSES[side]:
-            role = dict((s, r) for r, s in SIDE_CLASSES[side])[suffix]
+        for role, suffix in side_classes(t, side):
             if role in t["interfaces"]:
                 c.append(f'#include "{t["stub"]}{suffix}.h"')
     c += ["", f"namespace {namespace} {{", ""]
@@ -601,14 +1060,21 @@ def gen_factory(tables, side, namespace):
         h += ["// The remote proxy of an interface id (its framework part and its interface), or none.",
               "struct CreatedProxy {", "    PTC::Proxy* proxy = nullptr;", "    void* instance = nullptr;", "};",
               "CreatedProxy createRemoteProxy(long interfaceId);",
+              "// The local proxy of an in-process interface id (its events carry records), or none.",
+              "CreatedProxy createLocalProxy(long interfaceId);",
               "// The callback or notify adapter of a class id under an adapter id, or none.",
               "PTC::CallbackAdapter* createCallbackAdapter(long classId, long adapterId);"]
-        c += ["CreatedProxy createRemoteProxy(long interfaceId) {", "    CreatedProxy created;", "    switch (interfaceId) {"]
-        for t in tables:
-            i = t["interfaces"]["service"]
-            c += [f"    case {i['id']}: {{", f"        auto* p = new {t['stub']}RemoteProxy({i['id']});",
-                  "        created.proxy = p;", f"        created.instance = static_cast<{i['name']}*>(p);", "        break;", "    }"]
-        c += ["    default:", "        break;", "    }", "    return created;", "}", "",
+        for fn, suffix, local in (("createRemoteProxy", "RemoteProxy", False), ("createLocalProxy", "LocalProxy", True)):
+            c += [f"CreatedProxy {fn}(long interfaceId) {{", "    CreatedProxy created;", "    switch (interfaceId) {"]
+            for t in tables:
+                if t["local"] != local:
+                    continue
+                i = t["interfaces"]["service"]
+                c += [f"    case {i['id']}: {{", f"        auto* p = new {t['stub']}{suffix}({i['id']});",
+                      "        created.proxy = p;", f"        created.instance = static_cast<{i['name']}*>(p);",
+                      "        break;", "    }"]
+            c += ["    default:", "        break;", "    }", "    return created;", "}", ""]
+        c += [
               "PTC::CallbackAdapter* createCallbackAdapter(long classId, long adapterId) {", "    switch (classId) {"]
         for t in tables:
             for role, suffix in (("callback", "CallBackAdapter"), ("notify", "NotifyAdapter")):
@@ -637,7 +1103,7 @@ def outputs(tables, headers, side, namespace):
     files = ["ptc_catalogue.h", f"{namespace}.h", f"{namespace}.cpp"] + [records_file(ns) for ns in sorted(headers)]
     for t in tables:
         files.append(f"{t['interfaces']['service']['name']}.h")
-        for role, suffix in SIDE_CLASSES[side]:
+        for role, suffix in side_classes(t, side):
             if role in t["interfaces"]:
                 files += [f"{t['stub']}{suffix}.h", f"{t['stub']}{suffix}.cpp"]
     return files
@@ -665,7 +1131,7 @@ def generate(all_tables, tables, records, headers, side, out_dir, namespace):
     files[f"{namespace}.h"], files[f"{namespace}.cpp"] = fh, fc
     for t in tables:
         files[f"{t['interfaces']['service']['name']}.h"] = gen_interface_header(t, records, headers)
-        for role, suffix in SIDE_CLASSES[side]:
+        for role, suffix in side_classes(t, side):
             if role in t["interfaces"]:
                 cls, (h, c) = gen_class(t, role, suffix, records)
                 files[f"{cls}.h"], files[f"{cls}.cpp"] = h, c

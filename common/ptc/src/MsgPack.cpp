@@ -8,6 +8,8 @@
 
 #include <msgpack.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <syslog.h>
@@ -343,13 +345,22 @@ PayloadReader::PayloadReader(const unsigned char* data, long length)
     : mData(data), mLength(length < 0 ? 0 : length) {}
 
 bool PayloadReader::fail(const char* why) {
-    if (!mError)
-        mError = why;
+    return reject("%s", why);
+}
+
+bool PayloadReader::reject(const char* format, ...) {
+    if (mFailed)
+        return false;
+    mFailed = true;
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(mError, sizeof mError, format, ap);
+    va_end(ap);
     return false;
 }
 
 bool PayloadReader::next(unpack_info_t& info) {
-    if (mError)
+    if (mFailed)
         return false;
     if (mOffset >= mLength)
         return fail("payload ends before the value");

@@ -290,6 +290,12 @@ void SocketRemoteReceiver::executePacket(unsigned char* frame) {
     packet.remote = (frame[PTC::kWordRemote * 8] & 0xff) != 0;
     if (packet.payloadLength <= 0)
         return;
+    if (!packet.remote) {
+        // Records handed over unpacked (addresses included) only ever come from a local sender.
+        LOG_EVENT(LOG_ERR, "PTC", 123, "frame for %ld/%ld dropped: not a packed call", packet.objectId,
+                  packet.methodIndex);
+        return;
+    }
     if (packet.payloadLength > PTC::kMaxPayload) {
         LOG_EVENT(LOG_ERR, "PTC", 122, "frame for %ld/%ld dropped: payload length %ld exceeds the frame",
                   packet.objectId, packet.methodIndex, packet.payloadLength);

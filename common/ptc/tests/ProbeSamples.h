@@ -2,8 +2,10 @@
 #pragma once
 
 #include "IPtcProbe.h"
+#include "IPtcProbeBlocks.h"
 
 #include <string>
+#include <vector>
 
 namespace probe {
 
@@ -47,6 +49,46 @@ inline std::string sampleBlock() {
     for (int i = 0; i < 300; ++i)
         b.push_back(static_cast<char>(i & 0xff));
     return b;
+}
+
+// Blocks, images and batches.
+inline SceneCommonDefine::tagSceneItemEffect sampleEffect(int id) {
+    SceneCommonDefine::tagSceneItemEffect e;
+    e.iID = id;
+    e.bIsFGRevPriority = true;
+    e.fg1.chromakey.fClip = 0.5f;
+    return e;
+}
+
+inline std::vector<int> sampleIds() { return {7, 9, -1}; }
+
+inline std::vector<ProbeDefine::_tagEntry> sampleEntries() {
+    std::vector<ProbeDefine::_tagEntry> v(3);
+    for (int i = 0; i < 3; ++i) {
+        v[i].ID = 10 + i;
+        v[i].name = sampleText(i == 1 ? 2 : 0);
+        v[i].isFolder = i == 2;
+    }
+    return v;
+}
+
+inline ProbeDefine::_tagBatch sampleBatch() {
+    ProbeDefine::_tagBatch b;
+    b.clientID = 4;
+    b.transPos = 8;
+    b.remainNum = 1;
+    b.entries = sampleEntries();
+    return b;
+}
+
+inline ProbeDefine::_tagLevels sampleLevels() {
+    ProbeDefine::_tagLevels l;
+    l.clientID = 6;
+    for (int i = 0; i < 11; ++i)
+        l.values[i] = 0.25f * static_cast<float>(i);
+    l.entries[0] = sampleEntries()[0];
+    l.entries[1] = sampleEntries()[1];
+    return l;
 }
 
 } // namespace probe

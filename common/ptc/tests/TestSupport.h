@@ -5,6 +5,8 @@
 #include "ptc/PTC.h"
 #include "ptc/Proxy.h"
 
+#include "j4sys.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -18,6 +20,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 #include <vector>
 
 namespace ptctest {
@@ -163,6 +166,29 @@ public:
 private:
     CallLog& mLog;
     std::function<void(PTC::Event*)> mHook;
+};
+
+// Log lines of the process, for checks that something was logged.
+class LogLines {
+public:
+    LogLines() { j4sys_set_log_hook(&LogLines::hook, this); }
+    ~LogLines() { j4sys_set_log_hook(nullptr, nullptr); }
+    bool contains(const std::string& text) {
+        std::lock_guard<std::mutex> lock(mLock);
+        for (auto& l : mLines)
+            if (l.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+private:
+    static void hook(int, const char* line, void* ctx) {
+        auto* self = static_cast<LogLines*>(ctx);
+        std::lock_guard<std::mutex> lock(self->mLock);
+        self->mLines.push_back(line);
+    }
+    std::mutex mLock;
+    std::vector<std::string> mLines;
 };
 
 } // namespace ptctest

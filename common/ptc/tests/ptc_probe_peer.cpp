@@ -3,9 +3,14 @@
 //                                     callbacks of the registered clients and prints every call it
 //                                     receives as a line "CALL <name> <json>".
 //   send <identity base> <port>       calls every probe operation with the sample values, then exits.
+//                                     Serves the block probe (123) beside it; log lines go to the output
+//                                     as "LOG <line>".
 //   log <identity base> <port>        registers a log listener at the port (notify adapter 5) with the
 //                                     log-sender service and writes one print-log message.
 #include "IPtcProbe.h"
+#include "IPtcProbeBlocks.h"
+#include "PtcProbeBlocksAdapter.h"
+#include "PtcProbeBlocksRemoteProxy.h"
 #include "ProbeSamples.h"
 #include "ptc_probe_peer_client_stubs.h"
 #include "ptc_probe_peer_server_stubs.h"
@@ -22,6 +27,7 @@
 #include "ptc/MsgPack.h"
 #include "ptc/SocketRemoteReceiver.h"
 #include "ptc/SocketRemoteSender.h"
+#include "j4sys.h"
 
 #include <chrono>
 #include <cstdio>
@@ -111,6 +117,66 @@ public:
     void unregisterNotify(int clientID) override { unregisterNotifyClient(clientID); }
 };
 
+std::string json(const ProbeDefine::_tagEntry& e) {
+    return "{\"ID\": " + std::to_string(e.ID) + ", \"name\": " + json(e.name) +
+           ", \"isFolder\": " + (e.isFolder ? "true" : "false") + "}";
+}
+
+std::string json(int v) { return std::to_string(v); }
+
+std::string json(const SceneCommonDefine::tagSceneItemEffect& e) {
+    char buf[160];
+    snprintf(buf, sizeof buf, "{\"iID\": %d, \"rev\": %s, \"clip\": %.9g}", e.iID,
+             e.bIsFGRevPriority ? "true" : "false", e.fg1.chromakey.fClip);
+    return buf;
+}
+
+template <typename T> std::string jsonList(const std::vector<T>& v) {
+    std::string out = "[";
+    for (size_t i = 0; i < v.size(); ++i)
+        out += (i ? ", " : "") + json(v[i]);
+    return out + "]";
+}
+
+
+class BlocksService : public IPtcProbeBlocks {
+public:
+    void sendImage(int clientID, SceneCommonDefine::tagSceneItemEffect effect) override {
+        print("CALL sendImage {\"clientID\": " + json(clientID) + ", \"effect\": " + json(effect) + "}");
+    }
+    void sendIds(ProbeDefine::_tagIdList ids) override {
+        print("CALL sendIds {\"clientID\": " + json(ids.clientID) + ", \"size\": " + json(ids.size) +
+              ", \"num\": " + json(ids.num) + ", \"ids\": " + jsonList(ids.ids) + "}");
+    }
+    void sendBatch(ProbeDefine::_tagBatch b) override {
+        print("CALL sendBatch {\"clientID\": " + json(b.clientID) + ", \"transPos\": " + json(b.transPos) +
+              ", \"num\": " + json(b.num) + ", \"remainNum\": " + json(b.remainNum) + ", \"size\": " +
+              json(b.size) + ", \"entries\": " + jsonList(b.entries) + "}");
+    }
+    void sendEffects(int clientID, int count, std::vector<SceneCommonDefine::tagSceneItemEffect> effects) override {
+        print("CALL sendEffects {\"clientID\": " + json(clientID) + ", \"count\": " + json(count) +
+              ", \"effects\": " + jsonList(effects) + "}");
+    }
+    void sendLevels(ProbeDefine::_tagLevels l) override {
+        std::string values = "[";
+        for (int i = 0; i < 11; ++i) {
+            char buf[32];
+            snprintf(buf, sizeof buf, "%s%.9g", i ? ", " : "", l.values[i]);
+            values += buf;
+        }
+        print("CALL sendLevels {\"clientID\": " + json(l.clientID) + ", \"values\": " + values +
+              "], \"entries\": [" + json(l.entries[0]) + ", " + json(l.entries[1]) + "]}");
+    }
+    void sendEntries(std::vector<ProbeDefine::_tagEntry> entries) override {
+        print("CALL sendEntries {\"entries\": " + jsonList(entries) + "}");
+    }
+    void hooked(int clientID, int value) override {
+        print("CALL hooked {\"clientID\": " + json(clientID) + ", \"value\": " + json(value) + "}");
+    }
+    void registerCallBack(IPtcProbeBlocksCallBack*) override {}
+    void unregisterCallBack(int) override {}
+};
+
 class ServerFactory : public PTC::InstanceFactory {
 public:
     ~ServerFactory() override { closeEndpoint(); }
@@ -121,6 +187,10 @@ public:
         adapter->setProxyFactory(this);
         adapter->setTarget(static_cast<IPtcProbe*>(new ProbeService));
         receiver->addAdapter(adapter);
+        PTC::Adapter* blocks = ptc_probe_peer_server_stubs::createServiceAdapter(123);
+        blocks->setProxyFactory(this);
+        blocks->setTarget(static_cast<IPtcProbeBlocks*>(new BlocksService));
+        receiver->addAdapter(blocks);
         auto* endpoint = new SocketRemoteReceiver(0);
         if (!endpoint->initialize(identity)) {
             delete endpoint;
@@ -144,7 +214,13 @@ public:
     }
 };
 
+void logLine(int, const char* line, void*) {
+    print(std::string("LOG ") + line);
+}
+
 int serve(long identity) {
+    j4sys_set_log_hook(&logLine, nullptr);
+    INIT_LOGGING(L"ptc_probe_peer");
     ServerFactory factory;
     if (!factory.open(identity)) {
         std::cerr << "cannot open identity " << identity << std::endl;
@@ -174,6 +250,22 @@ int send(long port) {
     probe->ping();
     probe->broadcast(7, probe::sampleText(2));
     delete created.proxy;
+
+    auto made = ptc_probe_peer_client_stubs::createRemoteProxy(123);
+    made.proxy->setSender(sender);
+    auto* blocks = static_cast<IPtcProbeBlocks*>(made.instance);
+    blocks->sendImage(7, probe::sampleEffect(3));
+    ProbeDefine::_tagIdList ids;
+    ids.clientID = 7;
+    ids.num = 99; // the packer announces what the list holds
+    ids.ids = probe::sampleIds();
+    blocks->sendIds(ids);
+    blocks->sendBatch(probe::sampleBatch());
+    blocks->sendEffects(7, 0, {probe::sampleEffect(1), probe::sampleEffect(2)});
+    blocks->sendLevels(probe::sampleLevels());
+    blocks->sendEntries(probe::sampleEntries());
+    blocks->hooked(7, 5);
+    delete made.proxy;
     delete sender;
     return 0;
 }
@@ -193,6 +285,15 @@ int log(long port) {
 }
 
 } // namespace
+
+// The probe's hooks: the proxy adds 1000 before sending, the adapter announces the call first.
+void probeHookedProxy(PtcProbeBlocksRemoteProxy& stub, int clientID, int value) {
+    stub.forward_hooked(clientID, value + 1000);
+}
+void probeHookedAdapter(PtcProbeBlocksAdapter& stub, int clientID, int value) {
+    print("HOOK hooked " + std::to_string(value));
+    stub.forward_hooked(clientID, value);
+}
 
 int main(int argc, char** argv) {
     if (argc != 4)

@@ -44,28 +44,6 @@ public:
 };
 const auto* const gLogging = ::testing::AddGlobalTestEnvironment(new LoggingEnvironment);
 
-// Log lines of the process, for checks that something was logged.
-class LogLines {
-public:
-    LogLines() { j4sys_set_log_hook(&LogLines::hook, this); }
-    ~LogLines() { j4sys_set_log_hook(nullptr, nullptr); }
-    bool contains(const std::string& text) {
-        std::lock_guard<std::mutex> lock(mLock);
-        for (auto& l : mLines)
-            if (l.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-private:
-    static void hook(int, const char* line, void* ctx) {
-        auto* self = static_cast<LogLines*>(ctx);
-        std::lock_guard<std::mutex> lock(self->mLock);
-        self->mLines.push_back(line);
-    }
-    std::mutex mLock;
-    std::vector<std::string> mLines;
-};
 
 class Endpoint : public ::testing::Test {
 protected:
@@ -167,13 +145,16 @@ TEST_F(Endpoint, SocketSenderDeliversWholeCallsAndRefusesOversizedPayloads) {
     sender.send(new PTC::Event(kObject, 1, big.data(), static_cast<long>(big.size()), true, false));
     sender.send(new PTC::Event(kObject, 2, max.data(), static_cast<long>(max.size()), true, true));
     sender.send(new PTC::Event(kObject, 3, four.data(), 4, false, false));
+    sender.send(new PTC::Event(kObject, 4, four.data(), 4, true, false));
     sender.send(nullptr);
     EXPECT_TRUE(lines.contains("20425 bytes does not fit"));
-    // A callback-flagged call goes to the callback table, where nothing is registered under 42.
+    // A callback-flagged call goes to the callback table, where nothing is registered under 42; a frame
+    // without the remote flag would pass for an in-process record and is refused by the endpoint.
     ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
     auto calls = log.calls();
-    EXPECT_EQ(calls[0].method, 3);
-    EXPECT_FALSE(calls[0].remote);
+    EXPECT_EQ(calls[0].method, 4);
+    EXPECT_TRUE(calls[0].remote);
+    EXPECT_TRUE(lines.contains("frame for 42/3 dropped: not a packed call"));
 }
 
 TEST_F(Endpoint, SendAfterPeerEndedReturnsAndDeliversNothing) {

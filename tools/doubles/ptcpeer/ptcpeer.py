@@ -25,8 +25,20 @@ def pack_raw(data):
     return msgpack.packb(bytes(data), use_bin_type=False)
 
 
-def pack(word, value):
-    """One item in the form its wire word fixes."""
+def pack(word, value, forms=None):
+    """One item in the form its wire word fixes. Blocks: 'array:int32' packs a list of integers as
+    four little-endian bytes each, 'array:image:<record>' a list of image byte strings, and
+    'list:record:<record>/<form>' a list of dicts, each packed with the form's items from forms (the
+    catalogue's FORMS); all three, and 'image:<record>' (its bytes), travel as one raw."""
+    if word.startswith("image:"):
+        return pack_raw(value)
+    if word == "array:int32":
+        return pack_raw(struct.pack("<%di" % len(value), *value))
+    if word.startswith("array:image:"):
+        return pack_raw(b"".join(value))
+    if word.startswith("list:record:"):
+        items = forms[word[len("list:record:"):]]
+        return pack_raw(b"".join(pack_items(items, v, forms) for v in value))
     if word == "int32":
         return b"\xd2" + struct.pack(">i", value)
     if word == "int":
@@ -52,9 +64,20 @@ def pack(word, value):
     raise ValueError("unknown wire word %r" % word)
 
 
-def pack_items(items, values):
+def pack_items(items, values, forms=None):
     """Packs values (a dict by item name) in the order of the catalogue's items."""
-    return b"".join(pack(word, values[name]) for name, word in items)
+    return b"".join(pack(word, values[name], forms) for name, word in items)
+
+
+def unpack_list(block, items):
+    """The records of a packed list block, each a dict by item name (values as msgpack gives them)."""
+    unpacker = msgpack.Unpacker(raw=True)
+    unpacker.feed(block)
+    values = list(unpacker)
+    n = len(items)
+    if n == 0 or len(values) % n:
+        raise ValueError("block of %d items is no whole number of %d-item records" % (len(values), n))
+    return [dict(zip((name for name, _ in items), values[i:i + n])) for i in range(0, len(values), n)]
 
 
 # The first bytes each wire word may be sent as.
@@ -77,7 +100,7 @@ def form_matches(word, first):
         return first == 0xCA
     if word == "double":
         return first == 0xCB
-    if word in ("raw", "wstring"):
+    if word in ("raw", "wstring") or word.startswith(("image:", "array:", "list:")):
         return 0xA0 <= first <= 0xBF or first in (0xDA, 0xDB)
     return False
 

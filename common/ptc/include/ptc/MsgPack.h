@@ -136,8 +136,11 @@ public:
         return true;
     }
 
-    bool ok() const { return mError == nullptr; }
-    const char* error() const { return mError ? mError : ""; }
+    // Fails the read with a reason of the caller's (printf form); the first failure sticks.
+    bool reject(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+    bool ok() const { return !mFailed; }
+    const char* error() const { return mError; }
     long offset() const { return mOffset; }
     long remaining() const { return mLength - mOffset; }
 
@@ -148,7 +151,8 @@ private:
     const unsigned char* mData;
     long mLength;
     long mOffset = 0;
-    const char* mError = nullptr;
+    bool mFailed = false;
+    char mError[160] = "";
 };
 
 } // namespace PTC

@@ -5,7 +5,9 @@ import importlib.util
 import json
 import os
 import socket
+import struct
 import subprocess
+import tempfile
 import unittest
 
 import ptcpeer
@@ -20,8 +22,18 @@ def load_catalogue(path):
     return mod.INTERFACES
 
 
+def load_module(path):
+    spec = importlib.util.spec_from_file_location("catalogue_module", path)
+    mod = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(mod)
+    return mod
+
+
 PROBE = load_catalogue(os.environ["PTC_PROBE_CATALOGUE"])
+PROBE_MODULE = load_module(os.environ["PTC_PROBE_CATALOGUE"])
+FORMS = PROBE_MODULE.FORMS
 MAIN = load_catalogue(os.environ["PTC_CATALOGUE"])
+ENTRY = "ProbeDefine::_tagEntry/wire"
 
 SCALARS = {"i32": -40000, "iShort": 200, "u32": 4000000000, "u8": 255, "u64": 9223372036854775813,
            "flag": True, "flagAsInt": True, "i64": -1099511627776, "f": 1.5, "d": -2.25}
@@ -40,7 +52,10 @@ class FromCppSender(unittest.TestCase):
         proc = subprocess.Popen([PEER, "send", "1000", str(port)])
         conn, _ = lsock.accept()
         conn.settimeout(30)
-        cls.frames = ptcpeer.read_frames(conn)
+        frames = ptcpeer.read_frames(conn)
+        cls.frames = [f for f in frames if f.object_id == 120]
+        cls.blocks = [f for f in frames if f.object_id == 123]
+        cls.others = [f for f in frames if f.object_id not in (120, 123)]
         conn.close()
         lsock.close()
         cls.sender_status = proc.wait(30)
@@ -58,6 +73,7 @@ class FromCppSender(unittest.TestCase):
 
     def test_every_frame_is_whole_and_addressed(self):
         self.assertEqual(self.sender_status, 0)
+        self.assertEqual(self.others, [])
         self.assertEqual(len(self.frames), 1 + len(TEXTS) + 2)
         for f in self.frames:
             # Port outside the identity block: the sender falls back to its own module id.
@@ -108,14 +124,97 @@ class FromCppSender(unittest.TestCase):
         self.assertEqual(ping.payload, ptcpeer.NO_ARGUMENTS)
 
 
+def image(iid, rev=True, clip=0.5):
+    """A 288-byte key-settings image: id at 0, priority flag at 4, FG1 chroma-key clip at 28."""
+    data = bytearray(288)
+    struct.pack_into("<i", data, 0, iid)
+    data[4] = int(rev)
+    struct.pack_into("<f", data, 28, clip)
+    struct.pack_into("<i", data, 148, 1)  # FG2's number
+    return bytes(data)
+
+
+ENTRIES = [{"ID": 10, "name": TEXTS[0], "isFolder": False}, {"ID": 11, "name": TEXTS[2], "isFolder": False},
+           {"ID": 12, "name": TEXTS[0], "isFolder": True}]
+
+
+def entry_values(e):
+    return {"ID": e["ID"], "name": e["name"], "isFolder": e["isFolder"]}
+
+
+def decoded_entry(d):
+    return {"ID": d["ID"], "name": d["name"][:-1].decode("utf-8"), "isFolder": bool(d["isFolder"])}
+
+
+class BlocksFromCppSender(unittest.TestCase):
+    """The block probe's frames of a sender run: images, blocks, lists, fixed arrays and a hook."""
+
+    setUpClass = classmethod(FromCppSender.setUpClass.__func__)
+    check_kinds = FromCppSender.check_kinds
+
+    def method(self, name):
+        return PROBE["IPtcProbeBlocks"]["methods"][name]
+
+    def frame(self, name):
+        found = [f for f in self.blocks if f.method == self.method(name)["id"]]
+        self.assertEqual(len(found), 1, name)
+        return found[0]
+
+    def test_image_travels_as_one_raw_of_its_size(self):
+        items = self.check_kinds(self.frame("sendImage"), "sendImage")
+        self.assertEqual(items[1][1][:3], bytes.fromhex("da0120"))  # 288 bytes
+        img = items[1][2]
+        self.assertEqual(PROBE_MODULE.IMAGES["SceneCommonDefine::tagSceneItemEffect"], 288)
+        self.assertEqual((struct.unpack_from("<i", img, 0)[0], img[4], struct.unpack_from("<f", img, 28)[0]),
+                         (3, 1, 0.5))
+
+    def test_int32_block_carries_its_true_count_and_size(self):
+        values = [v for _, _, v in self.check_kinds(self.frame("sendIds"), "sendIds")]
+        self.assertEqual(values, [7, 12, 3, bytes.fromhex("07000000" "09000000" "ffffffff")])
+
+    def test_batch_reply_holds_packed_records(self):
+        values = [v for _, _, v in self.check_kinds(self.frame("sendBatch"), "sendBatch")]
+        self.assertEqual(values[:5], [4, 8, 3, 1, len(values[5])])
+        records = ptcpeer.unpack_list(values[5], FORMS[ENTRY])
+        self.assertEqual([decoded_entry(r) for r in records], ENTRIES)
+
+    def test_image_block_and_list_without_count(self):
+        values = [v for _, _, v in self.check_kinds(self.frame("sendEffects"), "sendEffects")]
+        self.assertEqual(values[:2], [7, 2])
+        self.assertEqual(len(values[2]), 2 * 288)
+        self.assertEqual([struct.unpack_from("<i", values[2], o)[0] for o in (0, 288)], [1, 2])
+        values = [v for _, _, v in self.check_kinds(self.frame("sendEntries"), "sendEntries")]
+        self.assertEqual([decoded_entry(r) for r in ptcpeer.unpack_list(values[0], FORMS[ENTRY])], ENTRIES)
+
+    def test_fixed_arrays_are_inline_items(self):
+        items = self.check_kinds(self.frame("sendLevels"), "sendLevels")
+        names = [n for n, _ in self.method("sendLevels")["items"]]
+        self.assertEqual(names[1:3], ["levels.values[0]", "levels.values[1]"])
+        self.assertEqual(names[12:15], ["levels.entries[0].ID", "levels.entries[0].name", "levels.entries[0].isFolder"])
+        self.assertTrue(all(raw[0] == 0xCA for _, raw, _ in items[1:12]))
+        self.assertEqual([v for _, _, v in items[1:12]], [0.25 * i for i in range(11)])
+
+    def test_proxy_hook_ran_before_sending(self):
+        values = [v for _, _, v in self.check_kinds(self.frame("hooked"), "hooked")]
+        self.assertEqual(values, [7, 1005])
+
+    def test_client_id_method_is_in_the_catalogue(self):
+        self.assertEqual(PROBE["IPtcProbeBlocksCallBack"]["client_id_method"], "setClientID")
+        self.assertEqual(PROBE["IPtcProbeCallBack"]["client_id_method"], "getClientID")
+        self.assertTrue(PROBE["IPtcProbeCommand"]["local"])
+
+
 class ToCppReceiver(unittest.TestCase):
     """ptc_probe_peer serve: frames packed here must arrive as the right calls."""
 
     def setUp(self):
         self.port = ptcpeer.free_port()
+        self.root = tempfile.TemporaryDirectory()
+        env = dict(os.environ, QV_ROOT=self.root.name, J4SYS_NO_FALLBACK="1")
         self.proc = subprocess.Popen([PEER, "serve", str(self.port), str(self.port)], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE, text=True, encoding="utf-8")
-        self.assertEqual(self.proc.stdout.readline().strip(), "ready")
+                                     stdout=subprocess.PIPE, text=True, encoding="utf-8", env=env)
+        self.lines = []
+        self.assertEqual(self.next_line(), "ready")
         self.sender = ptcpeer.Sender(self.port)
 
     def tearDown(self):
@@ -123,17 +222,109 @@ class ToCppReceiver(unittest.TestCase):
         self.proc.stdin.close()
         self.proc.wait(30)
         self.proc.stdout.close()
+        self.root.cleanup()
 
-    def call(self, name, values, **frame_args):
-        m = PROBE["IPtcProbe"]["methods"][name]
-        payload = ptcpeer.pack_items(m["items"], values) if m["items"] else ptcpeer.NO_ARGUMENTS
-        self.sender.send(ptcpeer.make_frame(1, 120, m["id"], payload, **frame_args))
+    def call(self, name, values, interface="IPtcProbe", **frame_args):
+        m = PROBE[interface]["methods"][name]
+        payload = ptcpeer.pack_items(m["items"], values, FORMS) if m["items"] else ptcpeer.NO_ARGUMENTS
+        self.sender.send(ptcpeer.make_frame(1, PROBE[interface]["id"], m["id"], payload, **frame_args))
+
+    def next_line(self):
+        """The next line that is not a log line; log lines are kept in self.lines."""
+        while True:
+            line = self.proc.stdout.readline()
+            self.assertTrue(line, "the peer ended")
+            line = line.strip()
+            if not line.startswith("LOG "):
+                return line
+            self.lines.append(line)
+
+    def logged(self, text):
+        return any(text in line for line in self.lines)
 
     def next_call(self):
-        line = self.proc.stdout.readline().strip()
+        line = self.next_line()
         self.assertTrue(line.startswith("CALL "), line)
         _, name, args = line.split(" ", 2)
         return name, json.loads(args)
+
+    def blocks(self, name, values):
+        self.call(name, values, interface="IPtcProbeBlocks")
+
+    def raw_blocks(self, name, payload):
+        m = PROBE["IPtcProbeBlocks"]["methods"][name]
+        self.sender.send(ptcpeer.make_frame(1, 123, m["id"], payload))
+
+    def sync(self):
+        """Every frame sent before has been handled once the ping that follows arrives."""
+        self.call("ping", {})
+        self.assertEqual(self.next_call(), ("ping", {}))
+
+    def test_blocks_images_and_lists_are_decoded(self):
+        self.blocks("sendImage", {"clientID": 2, "effect": image(5)})
+        self.assertEqual(self.next_call(), ("sendImage", {"clientID": 2, "effect": {"iID": 5, "rev": True, "clip": 0.5}}))
+        self.blocks("sendIds", {"ids.clientID": 2, "ids.size": 8, "ids.num": 2, "ids.ids": [7, 9]})
+        self.assertEqual(self.next_call(), ("sendIds", {"clientID": 2, "size": 8, "num": 2, "ids": [7, 9]}))
+        block = ptcpeer.pack("list:record:" + ENTRY, [entry_values(e) for e in ENTRIES], FORMS)
+        self.blocks("sendBatch", {"batch.clientID": 3, "batch.transPos": 4, "batch.num": 3, "batch.remainNum": 0,
+                                  "batch.size": len(block) - 1, "batch.entries": [entry_values(e) for e in ENTRIES]})
+        name, got = self.next_call()
+        self.assertEqual((name, got["num"], got["remainNum"], got["entries"]), ("sendBatch", 3, 0, ENTRIES))
+        self.blocks("sendEffects", {"clientID": 1, "count": 2, "effects": [image(1), image(2, False)]})
+        name, got = self.next_call()
+        self.assertEqual((got["count"], [e["iID"] for e in got["effects"]], got["effects"][1]["rev"]), (2, [1, 2], False))
+        values = {"levels.clientID": 6}
+        values.update({"levels.values[%d]" % i: 0.5 * i for i in range(11)})
+        for i in range(2):
+            values.update({"levels.entries[%d].%s" % (i, k): v for k, v in ENTRIES[i].items()})
+        self.blocks("sendLevels", values)
+        self.assertEqual(self.next_call(), ("sendLevels", {"clientID": 6, "values": [0.5 * i for i in range(11)],
+                                                           "entries": ENTRIES[:2]}))
+        self.blocks("sendEntries", {"entries": [entry_values(e) for e in ENTRIES]})
+        self.assertEqual(self.next_call(), ("sendEntries", {"entries": ENTRIES}))
+        self.blocks("hooked", {"clientID": 1, "value": 5})
+        self.assertEqual(self.next_line(), "HOOK hooked 5")
+        self.assertEqual(self.next_call(), ("hooked", {"clientID": 1, "value": 5}))
+
+    def test_counts_beyond_the_block_are_bounded_and_logged(self):
+        self.blocks("sendIds", {"ids.clientID": 2, "ids.size": 8, "ids.num": 1000, "ids.ids": [7, 9]})
+        self.assertEqual(self.next_call(), ("sendIds", {"clientID": 2, "size": 8, "num": 2, "ids": [7, 9]}))
+        self.assertTrue(self.logged("ids: 1000 elements announced, the block of 8 bytes holds 2"), self.lines)
+        self.blocks("sendIds", {"ids.clientID": 2, "ids.size": 6, "ids.num": 2, "ids.ids": [7]})  # 4 bytes
+        self.assertEqual(self.next_call()[1]["ids"], [7])
+        self.blocks("sendEffects", {"clientID": 1, "count": 3, "effects": [image(1), image(2)[:100]]})
+        self.assertEqual([e["iID"] for e in self.next_call()[1]["effects"]], [1])
+        self.assertTrue(self.logged("effects: 3 elements announced, the block of 388 bytes holds 1"), self.lines)
+        self.blocks("sendBatch", {"batch.clientID": 3, "batch.transPos": 0, "batch.num": 9, "batch.remainNum": 0,
+                                  "batch.size": 0, "batch.entries": [entry_values(e) for e in ENTRIES]})
+        name, got = self.next_call()
+        self.assertEqual((got["num"], len(got["entries"])), (3, 3))
+        self.assertTrue(self.logged("entries: 9 records announced, 3 read"), self.lines)
+
+    def test_wrong_images_windows_and_cut_payloads_are_dropped(self):
+        m = PROBE["IPtcProbeBlocks"]["methods"]
+        good_image = ptcpeer.pack_items(m["sendImage"]["items"], {"clientID": 1, "effect": image(1)})
+        for size in (0, 287, 289):
+            self.blocks("sendImage", {"clientID": 1, "effect": image(1)[:size] + bytes(max(0, size - 288))})
+        batch = ptcpeer.pack_items(m["sendBatch"]["items"],
+                                   {"batch.clientID": 3, "batch.transPos": 2, "batch.num": 1, "batch.remainNum": -4,
+                                    "batch.size": 0, "batch.entries": [entry_values(ENTRIES[0])]}, FORMS)
+        self.raw_blocks("sendBatch", batch)  # the window ends beyond the announced total
+        for cut in range(1, len(good_image), 37):
+            self.raw_blocks("sendImage", good_image[:cut])
+        ids = ptcpeer.pack_items(m["sendIds"]["items"], {"ids.clientID": 2, "ids.size": 8, "ids.num": 2, "ids.ids": [7, 9]})
+        for cut in range(1, len(ids)):
+            self.raw_blocks("sendIds", ids[:cut])
+        self.raw_blocks("sendEntries", b"\xa3\xd2\x00\x00")  # a record cut short inside its block
+        name, got = self.next_call()
+        self.assertEqual((name, got), ("sendEntries", {"entries": []}))
+        self.sync()
+        self.assertTrue(self.logged("image of 287 bytes, 288 expected"), self.lines)
+        self.assertTrue(self.logged("image of 289 bytes, 288 expected"), self.lines)
+        self.assertTrue(self.logged("outside the total"), self.lines)
+        self.assertTrue(self.logged("sendIds: ids: payload ends before the value; call dropped")
+                        or self.logged("call dropped"), self.lines)
+        self.assertTrue(self.logged("entries: -1 records announced, 0 read"), self.lines)
 
     def test_every_wire_word_is_decoded(self):
         values = {"clientID": 3}

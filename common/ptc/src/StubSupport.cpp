@@ -1,0 +1,34 @@
+#include "ptc/StubSupport.h"
+
+#include "ILogManager.h"
+
+#include <syslog.h>
+
+namespace PTC {
+
+long boundedCount(const char* where, long announced, unsigned long length, unsigned long elemSize) {
+    unsigned long whole = elemSize ? length / elemSize : 0;
+    long present = static_cast<long>(whole);
+    long count = announced < 0 ? present : (announced < present ? announced : present);
+    if ((announced >= 0 && announced != present) || (elemSize && length % elemSize)) {
+        LOG_EVENT(LOG_WARNING, "PTC", 133,
+                  "%s: %ld elements announced, the block of %lu bytes holds %ld of %lu bytes; %ld read", where,
+                  announced, length, present, elemSize, count);
+    }
+    return count;
+}
+
+void logListShort(const char* where, long announced, long present, const char* why) {
+    LOG_EVENT(LOG_WARNING, "PTC", 133, "%s: %ld records announced, %ld read (%s)", where, announced, present,
+              why);
+}
+
+bool checkBatch(PayloadReader& reader, const char* where, int64_t pos, int64_t num, int64_t total) {
+    if (pos < 0 || num < 0 || total < 0 || pos + num > total)
+        return reader.reject("%s: batch window %lld + %lld outside the total %lld", where,
+                             static_cast<long long>(pos), static_cast<long long>(num),
+                             static_cast<long long>(total));
+    return true;
+}
+
+} // namespace PTC
