@@ -96,6 +96,19 @@ class Checks(unittest.TestCase):
             ("unknown record", table(service_methods=[{"id": 1, "name": "a", "args": [["x", "record:NS::_tagX/wire"]]}])),
             ("register notify without notify interface", table(service_methods=[
                 {"id": 1, "name": "registerNotify", "kind": "register_notify"}])),
+            ("in-process record on a socket interface", table(service_methods=[
+                {"id": 1, "name": "a", "args": [["x", "local", "T*"]]}])),
+            ("fixed array as an argument", table(service_methods=[{"id": 1, "name": "a", "args": [["x", "int32[3]"]]}])),
+            ("count named after the block", table(service_methods=[{"id": 1, "name": "a", "args": [
+                ["ids", "array:int32", {"count": "num"}], ["num", "int32"]]}])),
+            ("count that is text", table(service_methods=[{"id": 1, "name": "a", "args": [
+                ["num", "wstring"], ["ids", "array:int32", {"count": "num"}]]}])),
+            ("block of unknown elements", table(service_methods=[{"id": 1, "name": "a", "args": [["x", "array:int16"]]}])),
+            ("hook on a registration", table(service_methods=[
+                {"id": 1, "name": "registerCallBack", "kind": "register_callback", "hook": {"adapter": "f"}}])),
+            ("client id method missing", table(callback_methods=[{"id": 1, "name": "other", "args": [["x", "int32"]]}])),
+            ("client id method with text", table(client_id_method="setClientID", callback_methods=[
+                {"id": 1, "name": "setClientID", "args": [["x", "wstring"]]}])),
             ("payload above a frame", table(service_methods=[
                 {"id": 1, "name": "a", "args": [["x%d" % i, "int64"] for i in range(2300)]}])),
         ]
@@ -105,6 +118,49 @@ class Checks(unittest.TestCase):
                     self.check(t)
         with self.assertRaises(ptcgen.TableError):
             self.check(table(), name="011_Thing.json")
+
+    def test_local_tables_carry_one_record_pointer(self):
+        local = {"stub": "Cmd", "local": True, "interfaces": {"service": {"name": "ICmd", "id": 9999}},
+                 "service_methods": [{"id": 1, "name": "a", "args": [["c", "local", "Rec*"]]}]}
+        tables = self.check(local)
+        _, (_, cpp) = ptcgen.gen_class(tables[0], "service", "LocalProxy", {})
+        self.assertIn("PTC::LocalRecord<Rec>::make(c, length)", cpp)
+        for bad in ([["c", "local"]], [["c", "local", "Rec*"], ["d", "local", "Rec*"]], [["c", "int32"]]):
+            with self.subTest(bad), self.assertRaises(ptcgen.TableError):
+                self.check(dict(local, service_methods=[{"id": 1, "name": "a", "args": bad}]))
+        with self.assertRaises(ptcgen.TableError):
+            self.check(dict(local, interfaces={"service": {"name": "ICmd", "id": 9999},
+                                               "callback": {"name": "ICmdCallBack", "id": 10000}}))
+
+    def test_images_blocks_and_batches(self):
+        recs = {"NS": {"namespace": "NS", "define": True, "records": {
+                    "_tagE": {"members": [["ID", "int"]], "forms": {"wire": [["ID", "int32"]]}},
+                    "_tagB": {"members": [["pos", "int"], ["num", "int"], ["all", "int"], ["list", "std::vector<NS::_tagE>"]],
+                              "batch": {"pos": "pos", "num": "num", "total": "all"},
+                              "forms": {"wire": [["pos", "int32"], ["num", "int32"], ["all", "int32"],
+                                                 ["list", "list:record:NS::_tagE/wire", {"count": "num"}]]}}}},
+                "IMG": {"namespace": "IMG", "define": False, "header": "images/X.h", "target": "payload",
+                        "records": {"tagX": {"image": 48}}}}
+        t = table(service_methods=[{"id": 1, "name": "a", "args": [["x", "image:IMG::tagX"], ["b", "record:NS::_tagB/wire"]]}])
+        tables = self.check(t, records=recs)
+        with tempfile.TemporaryDirectory() as d:
+            for ns, r in recs.items():
+                write(d, ns + ".json", r)
+            records, headers = ptcgen.load_records(d)
+        text = ptcgen.gen_records_header("NS", records, headers)
+        self.assertIn("PTC::checkBatch(reader, \"NS::_tagB/wire\", v.pos, v.num, v.all)", text)
+        self.assertIn('static_assert(sizeof(IMG::tagX) == 48', ptcgen.gen_records_header("IMG", records, headers))
+        self.assertEqual(ptcgen.packed_size("image:IMG::tagX", records), 51)  # DA, two length bytes, 48 bytes
+        env = {}
+        exec(ptcgen.gen_catalogue_py(tables, records), env)
+        self.assertEqual(env["IMAGES"], {"IMG::tagX": 48})
+        self.assertEqual(env["INTERFACES"]["IThing"]["methods"]["a"]["items"][0], ["x", "image:IMG::tagX"])
+        self.assertEqual(env["FORMS"]["NS::_tagE/wire"], [["ID", "int32"]])
+        bad = dict(recs["IMG"], define=True)
+        with self.assertRaises(ptcgen.TableError):
+            self.check(t, records=dict(recs, IMG=bad))
+        with self.assertRaises(ptcgen.TableError):
+            self.check(table(service_methods=[{"id": 1, "name": "a", "args": [["x", "image:NS::_tagE"]]}]), records=recs)
 
     def test_marked_exception_is_accepted(self):
         self.check(table(service_methods=[
