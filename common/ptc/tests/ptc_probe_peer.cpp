@@ -3,8 +3,8 @@
 //                                     callbacks of the registered clients and prints every call it
 //                                     receives as a line "CALL <name> <json>".
 //   send <identity base> <port>       calls every probe operation with the sample values, then exits.
-//                                     Serves the block probe (123) beside it; log lines go to the output
-//                                     as "LOG <line>".
+//                                     Serves the block probe (123) beside it; with PTC_PROBE_LOG set, log
+//                                     lines go to the output as "LOG <line>".
 //   log <identity base> <port>        registers a log listener at the port (notify adapter 5) with the
 //                                     log-sender service and writes one print-log message.
 #include "IPtcProbe.h"
@@ -219,8 +219,10 @@ void logLine(int, const char* line, void*) {
 }
 
 int serve(long identity) {
-    j4sys_set_log_hook(&logLine, nullptr);
-    INIT_LOGGING(L"ptc_probe_peer");
+    if (getenv("PTC_PROBE_LOG")) {
+        j4sys_set_log_hook(&logLine, nullptr);
+        INIT_LOGGING(L"ptc_probe_peer");
+    }
     ServerFactory factory;
     if (!factory.open(identity)) {
         std::cerr << "cannot open identity " << identity << std::endl;

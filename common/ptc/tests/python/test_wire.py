@@ -210,7 +210,7 @@ class ToCppReceiver(unittest.TestCase):
     def setUp(self):
         self.port = ptcpeer.free_port()
         self.root = tempfile.TemporaryDirectory()
-        env = dict(os.environ, QV_ROOT=self.root.name, J4SYS_NO_FALLBACK="1")
+        env = dict(os.environ, QV_ROOT=self.root.name, J4SYS_NO_FALLBACK="1", PTC_PROBE_LOG="1")
         self.proc = subprocess.Popen([PEER, "serve", str(self.port), str(self.port)], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True, encoding="utf-8", env=env)
         self.lines = []
