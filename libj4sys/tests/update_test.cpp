@@ -42,8 +42,8 @@ std::string quoted(const std::string& s) {
 const char* kZipMaker = R"(
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w') as z:
-    for spec in sys.argv[2:]:
-        kind, name = spec.split(':', 1)
+    for entry in sys.argv[2:]:
+        kind, name = entry.split(':', 1)
         zi = zipfile.ZipInfo(name)
         zi.create_system = 3
         zi.external_attr = (0o120777 if kind == 'link' else 0o100644) << 16

@@ -16,16 +16,16 @@ PEER = os.environ["PTC_PROBE_PEER"]
 
 
 def load_catalogue(path):
-    spec = importlib.util.spec_from_file_location("catalogue", path)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    module_spec = importlib.util.spec_from_file_location("catalogue", path)
+    mod = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(mod)
     return mod.INTERFACES
 
 
 def load_module(path):
-    spec = importlib.util.spec_from_file_location("catalogue_module", path)
-    mod = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(mod)
+    module_spec = importlib.util.spec_from_file_location("catalogue_module", path)
+    mod = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(mod)
     return mod
 
 
