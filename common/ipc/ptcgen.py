@@ -633,8 +633,8 @@ def gen_records_header(ns, records, headers):
     """Structures (where the table defines them) and the pack/unpack functions of one namespace."""
     h = headers[ns]
     g = guard(records_file(ns))
-    out = [HEADER_NOTE, f"#ifndef {g}", f"#define {g}", "", '#include "ptc/MsgPack.h"',
-           '#include "ptc/StubSupport.h"', "", "#include <cstdint>", "#include <string>",
+    out = [HEADER_NOTE, f"#ifndef {g}", f"#define {g}", "", '#include <ptc/MsgPack.h>',
+           '#include <ptc/StubSupport.h>', "", "#include <cstdint>", "#include <string>",
            "#include <type_traits>", "#include <vector>", ""]
     mine = [(q, r) for q, r in records.items() if r["ns"] == ns]
     deps = set()
@@ -645,7 +645,7 @@ def gen_records_header(ns, records, headers):
         if other in headers:
             out.append(f'#include "{records_file(other)}"')
     if not h["define"] and h["header"]:
-        out.append(f'#include "{h["header"]}"')
+        out.append(f'#include <{h["header"]}>')
     out.append("")
     if h["define"]:
         out.append(f"namespace {ns} {{")
@@ -749,10 +749,10 @@ def gen_sender(t, role, cls, base, records):
     iname = ifs[role]["name"]
     remote = "false" if t["local"] else "true"
     h = [HEADER_NOTE, f"#ifndef {guard(cls)}", f"#define {guard(cls)}", "",
-         f'#include "{ifs["service"]["name"]}.h"', '#include "ptc/Proxy.h"', "",
+         f'#include "{ifs["service"]["name"]}.h"', '#include <ptc/Proxy.h>', "",
          f"class {cls} : public {iname}, public PTC::{base} {{", "public:",
          f"    explicit {cls}(long id) : PTC::{base}(id, {remote}) {{}}"]
-    c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include "ptc/StubSupport.h"', ""]
+    c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include <ptc/StubSupport.h>', ""]
     for m in t[f"{role}_methods"]:
         h.append(f"    {method_sig(t, m, records)} override;")
         if (m.get("hook") or {}).get("proxy"):
@@ -825,7 +825,7 @@ def gen_receiver(t, role, cls, base, owns, records):
     iname = ifs[role]["name"]
     local = t["local"]
     h = [HEADER_NOTE, f"#ifndef {guard(cls)}", f"#define {guard(cls)}", "",
-         f'#include "{ifs["service"]["name"]}.h"', '#include "ptc/Proxy.h"', "",
+         f'#include "{ifs["service"]["name"]}.h"', '#include <ptc/Proxy.h>', "",
          f"class {cls} : public PTC::{base} {{", "public:",
          f"    explicit {cls}(long id) : PTC::{base}(id) {{}}"]
     if owns:
@@ -846,7 +846,7 @@ def gen_receiver(t, role, cls, base, owns, records):
     h += ["", "private:", "    void dropped(PTC::Event* event, const char* why);",
           f"    {iname}* mTarget = nullptr;", "};", ""] + hook_decls(t, role, cls, "adapter", records) + \
          ["", "#endif", ""]
-    c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include "ILogManager.h"', '#include "ptc/StubSupport.h"', "",
+    c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include <cmnfw/ILogManager.h>', '#include <ptc/StubSupport.h>', "",
          "#include <syslog.h>", ""]
     c += [f"void {cls}::dropped(PTC::Event* event, const char* why) {{",
           f'    LOG_EVENT(LOG_ERR, "PTC", 130, "{cls}: call %ld dropped: %s", event->methodIndex, why);', "}", ""]
@@ -1034,7 +1034,7 @@ def gen_catalogue_py(tables, records):
 
 def gen_factory(tables, side, namespace):
     h = [HEADER_NOTE, f"#ifndef {guard(namespace + '_factory')}", f"#define {guard(namespace + '_factory')}", "",
-         '#include "ptc/Proxy.h"', "", f"namespace {namespace} {{"]
+         '#include <ptc/Proxy.h>', "", f"namespace {namespace} {{"]
     c = [HEADER_NOTE, f'#include "{namespace}.h"', ""]
     for t in tables:
         for role, suffix in side_classes(t, side):

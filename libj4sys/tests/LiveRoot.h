@@ -2,8 +2,8 @@
 // /dev/disk/by-id) under a test's own root, reached by the library through J4SYS_LIVE_ROOT.
 #pragma once
 
-#include "TempRoot.h"
 #include "j4sys.h"
+#include <fixtures/TempRoot.h>
 
 #include <cstdlib>
 #include <filesystem>

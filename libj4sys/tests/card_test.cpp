@@ -1,11 +1,11 @@
 // Card status and identity from fixture status files (no card on this machine), the card console's
 // serial number through the system-daemon double, the version file and the GPIO word.
-#include "LogCapture.h"
-#include "SysDaemons.h"
-#include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_card.h"
 #include "j4sys_nap.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
+#include <sysdaemons/SysDaemons.h>
 
 #include <cstring>
 #include <filesystem>

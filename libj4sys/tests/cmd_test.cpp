@@ -1,10 +1,10 @@
 // Shell commands through the surrogate parent (against the sysdaemons double), the quoting
 // function, the spawn function and the direct fallbacks.
-#include "LogCapture.h"
-#include "SysDaemons.h"
-#include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_cmd.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
+#include <sysdaemons/SysDaemons.h>
 
 #include <arpa/inet.h>
 #include <atomic>
@@ -270,7 +270,8 @@ TEST_F(Commands, OutsideTextArrivesVerbatimAndRunsNothing) {
 TEST_F(Commands, SecretWordsRunButAreNeverLogged) {
     SysDaemons d;
     LogCapture log;
-    const char* argv[] = {"snmpset", "-v", "1", "-c", "COMMSECRET", "127.0.0.1", "sysContact.0", "s", "x", nullptr};
+    const char* argv[] = {"snmpset",   "-v",           "1", "-c", "COMMSECRET",
+                          "127.0.0.1", "sysContact.0", "s", "x",  nullptr};
     EXPECT_EQ(0, j4sys_system_argv_secret(argv, 1UL << 4));
     auto cmds = d.commands();
     ASSERT_EQ(1u, cmds.size());

@@ -1,7 +1,7 @@
 // Roots from the environment, their queries, and the directory helpers.
-#include "LogCapture.h"
-#include "TempRoot.h"
 #include "j4sys.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -67,13 +67,14 @@ TEST_P(EnvRoots, BuildsPathsByPlainConcatenation) {
     EXPECT_EQ(c.wantData, query(j4sys_getenv_qv_data));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, EnvRoots,
-    ::testing::Values(EnvCase{nullptr, nullptr, nullptr, "", "/usr", "/orvanta"},
-                      EnvCase{"/tmp/r", nullptr, nullptr, "/tmp/r", "/tmp/r/usr", "/tmp/r/orvanta"},
-                      EnvCase{nullptr, nullptr, "/data", "", "/usr", "/data"},
-                      EnvCase{"/mnt/img/", nullptr, nullptr, "/mnt/img/", "/mnt/img//usr", "/mnt/img//orvanta"},
-                      EnvCase{"/r", "/opt", "/d", "/r", "/r/opt", "/r/d"}));
+INSTANTIATE_TEST_SUITE_P(Table, EnvRoots,
+                         ::testing::Values(EnvCase{nullptr, nullptr, nullptr, "", "/usr", "/orvanta"},
+                                           EnvCase{"/tmp/r", nullptr, nullptr, "/tmp/r", "/tmp/r/usr",
+                                                   "/tmp/r/orvanta"},
+                                           EnvCase{nullptr, nullptr, "/data", "", "/usr", "/data"},
+                                           EnvCase{"/mnt/img/", nullptr, nullptr, "/mnt/img/",
+                                                   "/mnt/img//usr", "/mnt/img//orvanta"},
+                                           EnvCase{"/r", "/opt", "/d", "/r", "/r/opt", "/r/d"}));
 
 TEST_F(EnvRoots, QueriesFollowTheCopyRules) {
     unsetenv("QV_ROOT");

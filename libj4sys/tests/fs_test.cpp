@@ -1,9 +1,9 @@
 // Mount list, the mount holding a path, by-id names, free space and block-device sizes, against
 // fixture trees of /proc/mounts, /dev and /sys/block.
 #include "LiveRoot.h"
-#include "LogCapture.h"
 #include "ShellRead.h"
 #include "j4sys_fs.h"
+#include <j4sys_capture/LogCapture.h>
 
 #include <climits>
 #include <cstdio>

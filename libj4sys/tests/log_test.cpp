@@ -1,6 +1,6 @@
 // System log lines: thread-id prefix, debug mode on standard output, hexdump and backtrace.
-#include "LogCapture.h"
 #include "j4sys.h"
+#include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
 #include <sys/syscall.h>
@@ -10,7 +10,8 @@
 TEST(SysLog, PrefixesTheKernelThreadId) {
     LogCapture log;
     std::string raw;
-    j4sys_set_log_hook([](int, const char* line, void* ctx) { *static_cast<std::string*>(ctx) = line; }, &raw);
+    j4sys_set_log_hook([](int, const char* line, void* ctx) { *static_cast<std::string*>(ctx) = line; },
+                       &raw);
     j4sys_syslog(LOG_ERR, "value %d", 42);
     j4sys_set_log_hook(nullptr, nullptr);
     EXPECT_EQ("[" + std::to_string(syscall(SYS_gettid)) + "]: value 42", raw);

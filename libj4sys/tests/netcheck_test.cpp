@@ -1,9 +1,9 @@
 // Validation of a proposed network setting: one table case per result code, and the canonical
 // forms the check writes back.
-#include "LogCapture.h"
-#include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_net.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <cstdlib>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Network configuration files: the key=value editor and the writers, each written file read back by
 // bash the way the network scripts source it.
-#include "LogCapture.h"
 #include "ShellRead.h"
-#include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_net.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <cstring>
 #include <filesystem>

@@ -1,12 +1,12 @@
 // Readers of the network state: the live readers against iproute2 on this machine (read only), the
 // parsers against fixture files under J4SYS_LIVE_ROOT, and the host-name change in a redirected root.
-#include "LogCapture.h"
 #include "ShellRead.h"
-#include "SysDaemons.h"
-#include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_nap.h"
 #include "j4sys_net.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
+#include <sysdaemons/SysDaemons.h>
 
 #include <cstdlib>
 #include <cstring>

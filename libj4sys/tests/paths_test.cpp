@@ -1,7 +1,7 @@
 // System paths, outside names and paths, and the atomic whole-file writer.
-#include "LogCapture.h"
-#include "TempRoot.h"
 #include "j4sys.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -28,16 +28,27 @@ TEST_F(SysPaths, SyspathPutsTheRootInFront) {
     EXPECT_EQ(-EFAULT, j4sys_syspath(nullptr, 0, "/x"));
 }
 
-TEST_F(SysPaths, NoFallbackUnderATestRoot) { EXPECT_EQ(1, j4sys_no_fallback()); }
+TEST_F(SysPaths, NoFallbackUnderATestRoot) {
+    EXPECT_EQ(1, j4sys_no_fallback());
+}
 
 TEST(NameCheck, RefusesHostileNames) {
     struct {
         std::string name;
         int want;
-    } cases[] = {{"", -EINVAL},         {".", -EINVAL},          {"..", -EINVAL},  {"a/b", -EINVAL},
-                 {"../x", -EINVAL},     {"x\n", -EINVAL},        {"x\x01", -EINVAL}, {"x\x7f", -EINVAL},
-                 {std::string(256, 'a'), -EINVAL}, {std::string(255, 'a'), 0}, {"Scene 1", 0},
-                 {"\xe3\x82\xb7\xe3\x83\xbc\xe3\x83\xb3", 0}, {"..a", 0}};
+    } cases[] = {{"", -EINVAL},
+                 {".", -EINVAL},
+                 {"..", -EINVAL},
+                 {"a/b", -EINVAL},
+                 {"../x", -EINVAL},
+                 {"x\n", -EINVAL},
+                 {"x\x01", -EINVAL},
+                 {"x\x7f", -EINVAL},
+                 {std::string(256, 'a'), -EINVAL},
+                 {std::string(255, 'a'), 0},
+                 {"Scene 1", 0},
+                 {"\xe3\x82\xb7\xe3\x83\xbc\xe3\x83\xb3", 0},
+                 {"..a", 0}};
     for (const auto& c : cases)
         EXPECT_EQ(c.want, j4sys_name_check(c.name.c_str(), 0)) << c.name;
     EXPECT_EQ(-EINVAL, j4sys_name_check("abcdef", 5));
@@ -83,7 +94,8 @@ TEST_F(AtomicWrite, TargetIsOldOrNewNeverPartial) {
     for (long k : {0L, 1L, (long)newContent.size() / 2, (long)newContent.size() - 1}) {
         TempRootGuard::writeFile(target, oldContent);
         j4sys_fault_write_after(k);
-        EXPECT_LT(j4sys_write_file_atomic(target.c_str(), newContent.data(), newContent.size(), 0644), 0) << k;
+        EXPECT_LT(j4sys_write_file_atomic(target.c_str(), newContent.data(), newContent.size(), 0644), 0)
+            << k;
         EXPECT_EQ(oldContent, TempRootGuard::readFile(target)) << k;
         EXPECT_EQ(0u, leftovers()) << k;
     }

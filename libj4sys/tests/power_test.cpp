@@ -1,12 +1,12 @@
 // Power button and shutdown against the sysdaemons double. The SIGUSR2 cases run in a probe child
 // started by the double itself (this test program re-executed), so the double is its parent exactly
 // as the surrogate parent is the parent of the services.
-#include "LogCapture.h"
-#include "SysDaemons.h"
-#include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_cmd.h"
 #include "j4sys_power.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
+#include <sysdaemons/SysDaemons.h>
 
 #include <arpa/inet.h>
 #include <atomic>

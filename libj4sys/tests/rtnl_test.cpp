@@ -1,8 +1,8 @@
 // Routing netlink client: a real dump from the kernel, and crafted replies over a datagram pair for
 // the multi-datagram and error paths.
-#include "LogCapture.h"
 #include "j4sys.h"
 #include "j4sys_net.h"
+#include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // SNMP round trip against a real snmpd: a private agent on 127.0.0.1 and a free port, with its own
 // configuration and persistent folder under the test root (never the machine's agent or files).
-#include "LogCapture.h"
 #include "ShellRead.h"
-#include "TempRoot.h"
-#include "UdpPort.h"
 #include "j4sys.h"
 #include "j4sys_snmp.h"
+#include <fixtures/FreePort.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <arpa/inet.h>
 #include <chrono>
@@ -47,7 +47,7 @@ protected:
 
         agentDir = tempRoot.root() / "snmpd";
         fs::create_directories(agentDir / "persist");
-        port = freeUdpPort();
+        port = fixtures::freeUdpPort();
         TempRootGuard::writeFile(agentDir / "snmpd.conf",
                                  "agentAddress udp:127.0.0.1:" + std::to_string(port) + "\nrwcommunity " +
                                      kCommunity + " 127.0.0.1\nsysServices 72\n");

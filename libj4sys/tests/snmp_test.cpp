@@ -1,11 +1,11 @@
 // SNMP access without an agent: the agent configuration reader, the community settings, and the
 // failures of get and set when nothing answers.
-#include "LogCapture.h"
-#include "TempRoot.h"
-#include "UdpPort.h"
 #include "j4sys.h"
 #include "j4sys_settings.h"
 #include "j4sys_snmp.h"
+#include <fixtures/FreePort.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <arpa/inet.h>
 #include <cstring>
@@ -105,7 +105,7 @@ TEST_F(Snmp, CommunitiesAreSettingsWithDefaults) {
 
 TEST_F(Snmp, NoAgentGivesMinusOneAndBadNameMinusTwo) {
     TempRootGuard::writeFile(tempRoot.sys("/etc/orvanta/system.conf"), "snmpLocalCommunity=COMMSECRET\n");
-    std::string peer = "udp:127.0.0.1:" + std::to_string(freeUdpPort());
+    std::string peer = "udp:127.0.0.1:" + std::to_string(fixtures::freeUdpPort());
     j4sys_snmp_set_peer(peer.c_str());
     char res[64] = "untouched";
     EXPECT_EQ(-1, j4sys_snmpget("sysLocation.0", res, sizeof res));

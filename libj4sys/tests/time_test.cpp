@@ -1,10 +1,10 @@
 // System clock and time zone: the local-time link and clock file under the test root, zone names
 // checked against the zone database, offsets compared with tzdata's own `date`.
-#include "LogCapture.h"
-#include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_cmd.h"
 #include "j4sys_time.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <cerrno>
 #include <climits>

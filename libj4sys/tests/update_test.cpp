@@ -1,13 +1,13 @@
 // Software update through the system-daemon double: packages, keys and signatures are made at test
 // time (OpenSSL's command-line tool signs, Python's zipfile builds the archives), the double answers
 // for yum, unzip, rc-update and the card console and journals every request.
-#include "LogCapture.h"
 #include "ShellRead.h"
-#include "SysDaemons.h"
-#include "TempRoot.h"
 #include "j4sys.h"
 #include "j4sys_nap.h"
 #include "j4sys_update.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
+#include <sysdaemons/SysDaemons.h>
 
 #include <climits>
 #include <filesystem>

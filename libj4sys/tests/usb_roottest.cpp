@@ -2,12 +2,12 @@
 // inside a private mount and network namespace (the links live on a private tmpfs, and with no
 // loopback the command service is unreachable, so the tools run through the library's direct
 // shell fallback). Results are checked with blkid, fsck.fat, sfdisk and findmnt.
-#include "LogCapture.h"
 #include "ShellRead.h"
 #include "UsbRecord.h"
 #include "j4sys.h"
 #include "j4sys_fs.h"
 #include "j4sys_usb.h"
+#include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
 

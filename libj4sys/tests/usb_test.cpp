@@ -2,13 +2,13 @@
 // and unmount decisions, the /etc/mtab rewrite, and the command lines of mount, exfatmount,
 // fusermount, parted, mkfs and sfdisk as the command-service double receives them.
 #include "LiveRoot.h"
-#include "LogCapture.h"
 #include "ShellRead.h"
-#include "SysDaemons.h"
 #include "UsbRecord.h"
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
 #include "j4sys_usb.h"
+#include <j4sys_capture/LogCapture.h>
+#include <sysdaemons/SysDaemons.h>
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // C++ face of the library's atomic writer.
-#include "AtomicFile.h"
+#include <cmnfw/AtomicFile.h>
 
-#include "Utf8.h"
-#include "j4sys.h"
+#include <cmnfw/Utf8.h>
+#include <j4sys.h>
 
 #include <cerrno>
 

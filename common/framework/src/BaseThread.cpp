@@ -1,7 +1,7 @@
 // Thread base of the long-running jobs.
-#include "BaseThread.h"
+#include <cmnfw/BaseThread.h>
 
-#include "ILogManager.h"
+#include <cmnfw/ILogManager.h>
 
 #include <exception>
 

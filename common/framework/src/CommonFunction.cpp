@@ -1,8 +1,8 @@
 // Text forms of enumerations, booleans and numbers written into the stored data files, the
 // wide/narrow text conversion and the hex dumps of command bytes.
-#include "CommonFunction.h"
+#include <cmnfw/CommonFunction.h>
 
-#include "Utf8.h"
+#include <cmnfw/Utf8.h>
 
 #include <charconv>
 #include <clocale>

@@ -1,8 +1,8 @@
 // File, folder and list helpers of the back-end's data managers and file jobs. No error escapes:
 // every function turns a file-system failure into its failure result.
-#include "CommonFunction.h"
+#include <cmnfw/CommonFunction.h>
 
-#include "ILogManager.h"
+#include <cmnfw/ILogManager.h>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>

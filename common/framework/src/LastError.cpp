@@ -1,5 +1,5 @@
 // Holder of the process's last system-level error.
-#include "LastError.h"
+#include <cmnfw/LastError.h>
 
 std::atomic<LastError*> LastError::mInstance{nullptr};
 std::mutex LastError::mInstanceMutex;

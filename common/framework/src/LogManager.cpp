@@ -1,11 +1,11 @@
 // Logging: caller text is never used as a format. Printf-style messages are formatted first into a
 // string of their own length; the composed line is then written with a fixed format, cut at
 // LogManager::kMaxLine bytes on a UTF-8 boundary.
-#include "LogManager.h"
+#include <cmnfw/LogManager.h>
 
-#include "SystemPath.h"
-#include "Utf8.h"
-#include "j4sys.h"
+#include <cmnfw/SystemPath.h>
+#include <cmnfw/Utf8.h>
+#include <j4sys.h>
 
 #include <atomic>
 #include <climits>

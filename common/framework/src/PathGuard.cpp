@@ -1,9 +1,9 @@
 // One place for the checks of outside names and paths, over the library's name and path checks.
-#include "PathGuard.h"
+#include <cmnfw/PathGuard.h>
 
-#include "ILogManager.h"
-#include "Utf8.h"
-#include "j4sys.h"
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/Utf8.h>
+#include <j4sys.h>
 
 #include <cerrno>
 #include <cstring>

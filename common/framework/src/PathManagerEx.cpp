@@ -1,9 +1,9 @@
 // Data-folder resolver: keys of "PathInfo.xml" to folders under <data root>/defaultuser/.
-#include "PathManagerEx.h"
+#include <cmnfw/PathManagerEx.h>
 
-#include "Utf8.h"
-#include "XMLLoader.h"
-#include "j4sys.h"
+#include <cmnfw/Utf8.h>
+#include <cmnfw/XMLLoader.h>
+#include <j4sys.h>
 
 #include <cerrno>
 #include <filesystem>

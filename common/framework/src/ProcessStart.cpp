@@ -1,5 +1,5 @@
 // Process start: the locale is set once, here, and never per conversion.
-#include "ProcessStart.h"
+#include <cmnfw/ProcessStart.h>
 
 #include <clocale>
 #include <cstring>

@@ -1,7 +1,7 @@
 // Grows the buffer until the library's joined path fits.
-#include "SystemPath.h"
+#include <cmnfw/SystemPath.h>
 
-#include "j4sys.h"
+#include <j4sys.h>
 
 #include <cerrno>
 

@@ -3,10 +3,10 @@
 // backtrace_symbols_fd and plain system calls straight to the system log socket and abort. Nothing
 // in the handler takes a lock or allocates, so a signal that arrives while its thread holds the
 // logging or the allocator lock cannot deadlock the process.
-#include "SystemSignalHandler.h"
+#include <cmnfw/SystemSignalHandler.h>
 
-#include "ILogManager.h"
-#include "SystemPath.h"
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/SystemPath.h>
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // XML loader over TinyXML: one document and a position in it.
-#include "XMLLoader.h"
+#include <cmnfw/XMLLoader.h>
 
-#include "AtomicFile.h"
+#include <cmnfw/AtomicFile.h>
 
 #include <cstdio>
 #include <cstdlib>

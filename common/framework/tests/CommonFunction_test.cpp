@@ -1,4 +1,4 @@
-#include "CommonFunction.h"
+#include <cmnfw/CommonFunction.h>
 
 #include <gtest/gtest.h>
 

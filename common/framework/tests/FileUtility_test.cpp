@@ -1,6 +1,6 @@
-#include "CommonFunction.h"
+#include <cmnfw/CommonFunction.h>
 
-#include "TempRoot.h"
+#include <fixtures/TempRoot.h>
 
 #include <gtest/gtest.h>
 

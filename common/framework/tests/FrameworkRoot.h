@@ -2,11 +2,11 @@
 // library initialised on it, and every singleton of the framework torn down afterwards.
 #pragma once
 
-#include "ILogManager.h"
-#include "IPathManagerEx.h"
-#include "IXMLLoader.h"
-#include "TempRoot.h"
-#include "j4sys.h"
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/IXMLLoader.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
 
 #include <cstdio>
 #include <string>

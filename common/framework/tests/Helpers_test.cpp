@@ -1,10 +1,10 @@
 // Shared helpers: the UTF-8 converter, the atomic writer, the path guard and the process locale.
-#include "AtomicFile.h"
 #include "FrameworkRoot.h"
-#include "LogCapture.h"
-#include "PathGuard.h"
-#include "ProcessStart.h"
-#include "Utf8.h"
+#include <cmnfw/AtomicFile.h>
+#include <cmnfw/PathGuard.h>
+#include <cmnfw/ProcessStart.h>
+#include <cmnfw/Utf8.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
 

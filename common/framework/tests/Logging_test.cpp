@@ -1,7 +1,7 @@
 // Logging: system-log messages, operation-log lines, time stamps, literal caller text and cuts.
 #include "FrameworkRoot.h"
-#include "LogCapture.h"
-#include "LogManager.h"
+#include <cmnfw/LogManager.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Data-folder resolver: base folder, keys of "PathInfo.xml", folder creation and new unique folders.
 #include "FrameworkRoot.h"
-#include "PathManagerEx.h"
-#include "Utf8.h"
+#include <cmnfw/PathManagerEx.h>
+#include <cmnfw/Utf8.h>
 
 #include <gtest/gtest.h>
 

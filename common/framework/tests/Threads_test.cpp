@@ -1,8 +1,8 @@
 // Thread base and last error.
-#include "BaseThread.h"
 #include "FrameworkRoot.h"
-#include "LastError.h"
-#include "LogCapture.h"
+#include <cmnfw/BaseThread.h>
+#include <cmnfw/LastError.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // XML loader: load failures, navigation, edits, atomic saves and the two fixed documents.
 #include "FrameworkRoot.h"
-#include "XMLLoader.h"
+#include <cmnfw/XMLLoader.h>
 
 #include <gtest/gtest.h>
 

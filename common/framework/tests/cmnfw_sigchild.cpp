@@ -4,10 +4,10 @@
 //   ignored  - no callback: ignored signals and SIGPIPE leave it running; prints "READY", and after a
 //              SIGTERM prints "ALIVE" and ends with 0.
 //   segv     - dereferences a null pointer; fatal <n> raises signal n.
-#include "ILogManager.h"
-#include "LogManager.h"
-#include "SystemSignalHandler.h"
-#include "j4sys.h"
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/LogManager.h>
+#include <cmnfw/SystemSignalHandler.h>
+#include <j4sys.h>
 
 #include <atomic>
 #include <cerrno>

@@ -1,7 +1,7 @@
 // The picture probes of CommonFunction; they live with the image code so that processes without
 // pictures do not link the image library.
-#include "CommonFunction.h"
-#include "ImageResizer.h"
+#include <cmnfw/CommonFunction.h>
+#include <imaging/ImageResizer.h>
 
 #include <filesystem>
 

@@ -1,6 +1,6 @@
 // Pictures to and from the card's frame-memory pixel layout: 4 bytes per pixel in the order blue,
 // green, red, alpha (straight), rows top to bottom, no header.
-#include "ImageResizer.h"
+#include <imaging/ImageResizer.h>
 
 #include "PictureIO.h"
 

@@ -1,9 +1,9 @@
 // Resizing, thumbnails and the save procedure of the picture libraries.
-#include "ImageResizer.h"
+#include <imaging/ImageResizer.h>
 
 #include "PictureIO.h"
 
-#include "j4sys.h"
+#include <j4sys.h>
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "PictureIO.h"
 
-#include "AtomicFile.h"
+#include <cmnfw/AtomicFile.h>
 
 #include <QBuffer>
 #include <QFile>

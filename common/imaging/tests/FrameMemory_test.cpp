@@ -1,7 +1,7 @@
-#include "ImageResizer.h"
 #include "ImagingTestEnv.h"
+#include <imaging/ImageResizer.h>
 
-#include "j4sys.h"
+#include <j4sys.h>
 
 #include <gtest/gtest.h>
 

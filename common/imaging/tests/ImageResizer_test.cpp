@@ -1,8 +1,8 @@
-#include "CommonFunction.h"
-#include "ImageResizer.h"
 #include "ImagingTestEnv.h"
+#include <cmnfw/CommonFunction.h>
+#include <imaging/ImageResizer.h>
 
-#include "j4sys.h"
+#include <j4sys.h>
 
 #include <gtest/gtest.h>
 

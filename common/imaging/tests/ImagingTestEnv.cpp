@@ -1,7 +1,7 @@
 #include "ImagingTestEnv.h"
 
-#include "ImageResizer.h"
-#include "j4sys.h"
+#include <imaging/ImageResizer.h>
+#include <j4sys.h>
 
 #include <gtest/gtest.h>
 

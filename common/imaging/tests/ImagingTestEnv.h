@@ -2,7 +2,7 @@
 // ImageResizer of the process, so they must point into a root that lives as long as the process.
 #pragma once
 
-#include "TempRoot.h"
+#include <fixtures/TempRoot.h>
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 // Pictures checked by an outside reader: ffprobe for sizes, ffmpeg for the pixel bytes.
-#include "ImageResizer.h"
 #include "ImagingTestEnv.h"
+#include <imaging/ImageResizer.h>
 
 #include <gtest/gtest.h>
 

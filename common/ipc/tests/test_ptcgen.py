@@ -207,11 +207,11 @@ class Checks(unittest.TestCase):
             write(d, "MessageDefine.json", rec)
             with self.assertRaises(ptcgen.TableError):
                 ptcgen.load_records(d)
-            rec.update(header="MessageDefine.h", target="payload")
+            rec.update(header="payload/MessageDefine.h", target="payload")
             write(d, "MessageDefine.json", rec)
             records, headers = ptcgen.load_records(d)
             text = ptcgen.gen_records_header("MessageDefine", records, headers)
-            self.assertIn('#include "MessageDefine.h"', text)
+            self.assertIn('#include <payload/MessageDefine.h>', text)
             self.assertNotIn("struct _tagLogMessage", text)
             r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen.py"), "--tables", TABLES, "--records", d,
                                 "--list-links"], capture_output=True, text=True)

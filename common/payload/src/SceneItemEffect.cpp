@@ -1,6 +1,6 @@
 // Effect-type defaults, FG property changes and the shared step of the older-layout conversions of
 // the scene item effect record.
-#include "SceneCommonDefine.h"
+#include <payload/SceneCommonDefine.h>
 
 namespace SceneCommonDefine {
 

@@ -1,6 +1,6 @@
 // Field-by-field byte image of the scene item effect record. Writing goes into a zeroed buffer so
 // padding bytes are always 0; reading accepts only a buffer of exactly the image size.
-#include "images/SceneItemEffect.h"
+#include <payload/images/SceneItemEffect.h>
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "SceneCommonDefine.h"
+#include <payload/SceneCommonDefine.h>
 
 #include <gtest/gtest.h>
 

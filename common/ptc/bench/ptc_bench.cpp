@@ -1,11 +1,11 @@
 // Calls per second of one proxy to one receiver (full frames, packing, dispatch) against a raw loopback
 // TCP loop moving the same 20480-byte frames; prints the ratio of the two.
-#include "ptc/Frame.h"
-#include "ptc/MsgPack.h"
-#include "ptc/Proxy.h"
-#include "ptc/Receiver.h"
-#include "ptc/SocketRemoteReceiver.h"
-#include "ptc/SocketRemoteSender.h"
+#include <ptc/Frame.h>
+#include <ptc/MsgPack.h>
+#include <ptc/Proxy.h>
+#include <ptc/Receiver.h>
+#include <ptc/SocketRemoteReceiver.h>
+#include <ptc/SocketRemoteSender.h>
 
 #include <benchmark/benchmark.h>
 
@@ -16,7 +16,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fixtures/FreePort.h>
 #include <map>
+
 #include <string>
 #include <thread>
 #include <vector>
@@ -24,15 +26,7 @@
 namespace {
 
 long freePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
+    return fixtures::freeTcpPort();
 }
 
 class CountingAdapter : public PTC::CallbackAdapter {

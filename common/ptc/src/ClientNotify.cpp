@@ -1,4 +1,4 @@
-#include "ptc/ClientNotify.h"
+#include <ptc/ClientNotify.h>
 
 int ClientNotify::registerClient(void* proxy) {
     std::lock_guard<std::mutex> lock(mLock);

@@ -1,8 +1,8 @@
-#include "ptc/InstanceFactory.h"
+#include <ptc/InstanceFactory.h>
 
-#include "ILogManager.h"
-#include "ptc/ModuleId.h"
-#include "ptc/SocketRemoteSender.h"
+#include <cmnfw/ILogManager.h>
+#include <ptc/ModuleId.h>
+#include <ptc/SocketRemoteSender.h>
 
 #include <syslog.h>
 

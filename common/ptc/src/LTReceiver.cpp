@@ -1,6 +1,6 @@
-#include "ptc/LTReceiver.h"
+#include <ptc/LTReceiver.h>
 
-#include "ILogManager.h"
+#include <cmnfw/ILogManager.h>
 
 #include <cstring>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "ptc/ModuleId.h"
+#include <ptc/ModuleId.h>
 
 #include <atomic>
 

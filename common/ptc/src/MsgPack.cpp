@@ -1,10 +1,10 @@
 // The packing layer over msgpack-c's C API. msgpack-c writes every form we send; what it cannot give
 // is our decoder's contract: the type taken from the first byte (a D2 of 5 is a signed value), the
 // bit patterns of floats, and the refusal of the later forms (str8, bin, ext) and of containers.
-#include "ptc/MsgPack.h"
+#include <ptc/MsgPack.h>
 
-#include "ILogManager.h"
-#include "Utf8.h"
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/Utf8.h>
 
 #include <msgpack.h>
 

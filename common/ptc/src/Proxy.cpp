@@ -1,6 +1,6 @@
-#include "ptc/Proxy.h"
+#include <ptc/Proxy.h>
 
-#include "ptc/Receiver.h"
+#include <ptc/Receiver.h>
 
 namespace PTC {
 

@@ -1,4 +1,4 @@
-#include "ptc/Receiver.h"
+#include <ptc/Receiver.h>
 
 #include <algorithm>
 

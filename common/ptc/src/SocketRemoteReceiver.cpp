@@ -1,8 +1,8 @@
-#include "ptc/SocketRemoteReceiver.h"
+#include <ptc/SocketRemoteReceiver.h>
 
-#include "ILogManager.h"
-#include "ptc/Frame.h"
-#include "ptc/Receiver.h"
+#include <cmnfw/ILogManager.h>
+#include <ptc/Frame.h>
+#include <ptc/Receiver.h>
 
 #include <arpa/inet.h>
 #include <cerrno>

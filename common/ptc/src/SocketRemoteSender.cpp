@@ -1,7 +1,7 @@
-#include "ptc/SocketRemoteSender.h"
+#include <ptc/SocketRemoteSender.h>
 
-#include "ILogManager.h"
-#include "ptc/Frame.h"
+#include <cmnfw/ILogManager.h>
+#include <ptc/Frame.h>
 
 #include <arpa/inet.h>
 #include <cerrno>

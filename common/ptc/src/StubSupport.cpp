@@ -1,6 +1,6 @@
-#include "ptc/StubSupport.h"
+#include <ptc/StubSupport.h>
 
-#include "ILogManager.h"
+#include <cmnfw/ILogManager.h>
 
 #include <syslog.h>
 
@@ -12,8 +12,8 @@ long boundedCount(const char* where, long announced, unsigned long length, unsig
     long count = announced < 0 ? present : (announced < present ? announced : present);
     if ((announced >= 0 && announced != present) || (elemSize && length % elemSize)) {
         LOG_EVENT(LOG_WARNING, "PTC", 133,
-                  "%s: %ld elements announced, the block of %lu bytes holds %ld of %lu bytes; %ld read", where,
-                  announced, length, present, elemSize, count);
+                  "%s: %ld elements announced, the block of %lu bytes holds %ld of %lu bytes; %ld read",
+                  where, announced, length, present, elemSize, count);
     }
     return count;
 }

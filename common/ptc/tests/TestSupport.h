@@ -1,11 +1,11 @@
 // Helpers of the framework's tests: free ports, condition waits, raw loopback sockets, recording adapters.
 #pragma once
 
-#include "ptc/Frame.h"
-#include "ptc/PTC.h"
-#include "ptc/Proxy.h"
+#include <ptc/Frame.h>
+#include <ptc/PTC.h>
+#include <ptc/Proxy.h>
 
-#include "j4sys.h"
+#include <j4sys.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,48 +21,16 @@
 #include <string>
 #include <thread>
 #include <vector>
-#include <vector>
+
+#include <fixtures/FreePort.h>
 
 namespace ptctest {
 
-// A port nobody listens on right now, from the high range.
-inline long freePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(s, reinterpret_cast<sockaddr*>(&addr), &len);
-    close(s);
-    return ntohs(addr.sin_port);
-}
+using fixtures::freeIdentityBase;
 
-// A block of nine consecutive free ports for the process identities (base + 0 .. base + 8).
-inline long freeIdentityBase() {
-    std::mt19937 rng(std::random_device{}());
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        long base = 20000 + static_cast<long>(rng() % 30000);
-        bool ok = true;
-        std::vector<int> held;
-        for (long p = base; p <= base + 8 && ok; ++p) {
-            int s = socket(AF_INET, SOCK_STREAM, 0);
-            int on = 1;
-            setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            addr.sin_port = htons(static_cast<uint16_t>(p));
-            ok = bind(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-            held.push_back(s);
-        }
-        for (int s : held)
-            close(s);
-        if (ok)
-            return base;
-    }
-    return -1;
+// A port nobody listens on right now.
+inline long freePort() {
+    return fixtures::freeTcpPort();
 }
 
 // Waits for a condition with a generous guard; false when the guard ran out.

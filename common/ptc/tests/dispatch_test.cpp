@@ -1,12 +1,12 @@
 // Dispatch by object id, the queued receiver, the in-process sender, proxies and the client registry.
 #include "TestSupport.h"
 
-#include "ptc/ClientNotify.h"
-#include "ptc/InstanceFactory.h"
-#include "ptc/LTReceiver.h"
-#include "ptc/ModuleId.h"
-#include "ptc/Proxy.h"
-#include "ptc/Receiver.h"
+#include <ptc/ClientNotify.h>
+#include <ptc/InstanceFactory.h>
+#include <ptc/LTReceiver.h>
+#include <ptc/ModuleId.h>
+#include <ptc/Proxy.h>
+#include <ptc/Receiver.h>
 
 #include <gtest/gtest.h>
 

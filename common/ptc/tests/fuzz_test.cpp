@@ -5,7 +5,7 @@
 #include "PtcProbeAdapter.h"
 #include "PtcProbeRemoteProxy.h"
 
-#include "ptc/MsgPack.h"
+#include <ptc/MsgPack.h>
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The print log and the log-sender service.
 #include "ILogSender.h"
-#include "LogSender.h"
 #include "LogSenderAdapter.h"
 #include "LogSenderNotifyRemoteProxy.h"
-#include "PrintLog.h"
 #include "TestSupport.h"
-#include "ptc/LTReceiver.h"
-#include "ptc/MsgPack.h"
-#include "ptc/Receiver.h"
+#include <ptc/LTReceiver.h>
+#include <ptc/MsgPack.h>
+#include <ptc/Receiver.h>
+#include <ptclogrelay/LogSender.h>
+#include <ptclogrelay/PrintLog.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ptc/MsgPack.h"
+#include <ptc/MsgPack.h>
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // disconnected and nothing it sends is dispatched.
 #include "TestSupport.h"
 
-#include "ptc/Receiver.h"
-#include "ptc/SocketRemoteReceiver.h"
+#include <ptc/Receiver.h>
+#include <ptc/SocketRemoteReceiver.h>
 
 #include <gtest/gtest.h>
 

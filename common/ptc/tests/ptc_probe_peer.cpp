@@ -9,25 +9,25 @@
 //                                     log-sender service and writes one print-log message.
 #include "IPtcProbe.h"
 #include "IPtcProbeBlocks.h"
+#include "ProbeSamples.h"
 #include "PtcProbeBlocksAdapter.h"
 #include "PtcProbeBlocksRemoteProxy.h"
-#include "ProbeSamples.h"
 #include "ptc_probe_peer_client_stubs.h"
 #include "ptc_probe_peer_server_stubs.h"
 
-#include "ILogManager.h"
-#include "LogSender.h"
 #include "LogSenderNotifyRemoteProxy.h"
-#include "PrintLog.h"
-#include "Utf8.h"
-#include "ptc/ClientNotify.h"
-#include "ptc/InstanceFactory.h"
-#include "ptc/LTReceiver.h"
-#include "ptc/ModuleId.h"
-#include "ptc/MsgPack.h"
-#include "ptc/SocketRemoteReceiver.h"
-#include "ptc/SocketRemoteSender.h"
-#include "j4sys.h"
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/Utf8.h>
+#include <j4sys.h>
+#include <ptc/ClientNotify.h>
+#include <ptc/InstanceFactory.h>
+#include <ptc/LTReceiver.h>
+#include <ptc/ModuleId.h>
+#include <ptc/MsgPack.h>
+#include <ptc/SocketRemoteReceiver.h>
+#include <ptc/SocketRemoteSender.h>
+#include <ptclogrelay/LogSender.h>
+#include <ptclogrelay/PrintLog.h>
 
 #include <chrono>
 #include <cstdio>
@@ -122,7 +122,9 @@ std::string json(const ProbeDefine::_tagEntry& e) {
            ", \"isFolder\": " + (e.isFolder ? "true" : "false") + "}";
 }
 
-std::string json(int v) { return std::to_string(v); }
+std::string json(int v) {
+    return std::to_string(v);
+}
 
 std::string json(const SceneCommonDefine::tagSceneItemEffect& e) {
     char buf[160];
@@ -138,7 +140,6 @@ template <typename T> std::string jsonList(const std::vector<T>& v) {
     return out + "]";
 }
 
-
 class BlocksService : public IPtcProbeBlocks {
 public:
     void sendImage(int clientID, SceneCommonDefine::tagSceneItemEffect effect) override {
@@ -150,10 +151,11 @@ public:
     }
     void sendBatch(ProbeDefine::_tagBatch b) override {
         print("CALL sendBatch {\"clientID\": " + json(b.clientID) + ", \"transPos\": " + json(b.transPos) +
-              ", \"num\": " + json(b.num) + ", \"remainNum\": " + json(b.remainNum) + ", \"size\": " +
-              json(b.size) + ", \"entries\": " + jsonList(b.entries) + "}");
+              ", \"num\": " + json(b.num) + ", \"remainNum\": " + json(b.remainNum) +
+              ", \"size\": " + json(b.size) + ", \"entries\": " + jsonList(b.entries) + "}");
     }
-    void sendEffects(int clientID, int count, std::vector<SceneCommonDefine::tagSceneItemEffect> effects) override {
+    void sendEffects(int clientID, int count,
+                     std::vector<SceneCommonDefine::tagSceneItemEffect> effects) override {
         print("CALL sendEffects {\"clientID\": " + json(clientID) + ", \"count\": " + json(count) +
               ", \"effects\": " + jsonList(effects) + "}");
     }

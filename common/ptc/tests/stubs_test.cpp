@@ -9,14 +9,14 @@
 #include "PtcProbeBlocksRemoteProxy.h"
 #include "PtcProbeCommandAdapter.h"
 #include "PtcProbeCommandLocalProxy.h"
-#include "ptc/LTReceiver.h"
-#include "ptc/MsgPack.h"
-#include "ptc/Receiver.h"
 #include "ptc_catalogue.h"
 #include "ptc_tests_client_stubs.h"
 #include "ptc_tests_server_stubs.h"
+#include <ptc/LTReceiver.h>
+#include <ptc/MsgPack.h>
+#include <ptc/Receiver.h>
 
-#include "ILogManager.h"
+#include <cmnfw/ILogManager.h>
 
 #include <syslog.h>
 
@@ -126,7 +126,7 @@ TEST_F(BlocksLoop, EveryNewWordArrivesAsSent) {
     proxy.sendLevels(probe::sampleLevels());
     proxy.sendEntries(probe::sampleEntries());
     ASSERT_EQ(target->calls, (std::vector<std::string>{"sendImage", "sendIds", "sendBatch", "sendEffects",
-                                                        "sendLevels", "sendEntries"}));
+                                                       "sendLevels", "sendEntries"}));
     EXPECT_EQ(target->effect.iID, 3);
     EXPECT_TRUE(target->effect.bIsFGRevPriority);
     EXPECT_EQ(target->effect.fg1.chromakey.fClip, 0.5f);
@@ -210,7 +210,8 @@ TEST(Catalogue, ClientIdMethodIsTheMarkedOne) {
     EXPECT_EQ(PtcCatalogue::IPtcProbeBlocksCallBack_ClientIdMethod,
               PtcCatalogue::IPtcProbeBlocksCallBack_Method::setClientID);
     EXPECT_EQ(PtcCatalogue::IPtcProbeBlocksCallBack_ClientIdMethod, 2);
-    EXPECT_EQ(PtcCatalogue::IPtcProbeCallBack_ClientIdMethod, PtcCatalogue::IPtcProbeCallBack_Method::getClientID);
+    EXPECT_EQ(PtcCatalogue::IPtcProbeCallBack_ClientIdMethod,
+              PtcCatalogue::IPtcProbeCallBack_Method::getClientID);
 }
 
 // ---- in-process records ----
@@ -244,7 +245,8 @@ TEST(LocalRecords, TravelThroughTheQueuedReceiverAsCopies) {
     Controller controller;
     {
         LTReceiver receiver(1);
-        PTC::Adapter* adapter = ptc_tests_server_stubs::createServiceAdapter(PtcCatalogue::IPtcProbeCommand_ID);
+        PTC::Adapter* adapter =
+            ptc_tests_server_stubs::createServiceAdapter(PtcCatalogue::IPtcProbeCommand_ID);
         ASSERT_NE(adapter, nullptr);
         adapter->setTarget(static_cast<IPtcProbeCommand*>(target));
         receiver.addAdapter(adapter);
@@ -252,7 +254,8 @@ TEST(LocalRecords, TravelThroughTheQueuedReceiverAsCopies) {
         local.setReceiver(&receiver);
         auto created = ptc_tests_client_stubs::createLocalProxy(PtcCatalogue::IPtcProbeCommand_ID);
         ASSERT_NE(created.proxy, nullptr);
-        EXPECT_EQ(ptc_tests_client_stubs::createRemoteProxy(PtcCatalogue::IPtcProbeCommand_ID).proxy, nullptr);
+        EXPECT_EQ(ptc_tests_client_stubs::createRemoteProxy(PtcCatalogue::IPtcProbeCommand_ID).proxy,
+                  nullptr);
         std::unique_ptr<PTC::Proxy> owner(created.proxy);
         created.proxy->setSender(&local);
         auto* command = static_cast<IPtcProbeCommand*>(created.instance);
@@ -269,8 +272,9 @@ TEST(LocalRecords, TravelThroughTheQueuedReceiverAsCopies) {
         command->unregisterReceiver();
         ASSERT_TRUE(waitFor([&] { return target->calls.size() == 5 && receiver.isQueueEmpty(); }));
         // The adapter, which owns the target, goes with the receiver at the end of this scope.
-        EXPECT_EQ(target->calls, (std::vector<std::string>{"registerReceiver", "receiveCommand", "receiveHooked",
-                                                            "receiveFinish", "unregisterReceiver"}));
+        EXPECT_EQ(target->calls,
+                  (std::vector<std::string>{"registerReceiver", "receiveCommand", "receiveHooked",
+                                            "receiveFinish", "unregisterReceiver"}));
         EXPECT_EQ(target->controller, &controller);
         EXPECT_EQ(target->controller->marker(), 42);
         EXPECT_EQ(target->last.iType, 10); // the hook changed the copy it was given
@@ -290,7 +294,7 @@ TEST(LocalRecords, PackedOrMisSizedEventsAreDropped) {
     receiver.recv(new PTC::Event(id, 1, new unsigned char[4](), 4, false, false));   // not an address
     receiver.recv(new PTC::Event(id, 3, new unsigned char[sizeof(ProbeLocal::_tagCommand)](),
                                  sizeof(ProbeLocal::_tagCommand), true, false)); // a packed payload
-    receiver.recv(new PTC::Event(id, 99, nullptr, 0, false, false));               // unknown method
+    receiver.recv(new PTC::Event(id, 99, nullptr, 0, false, false));             // unknown method
     EXPECT_TRUE(target->calls.empty());
     EXPECT_TRUE(lines.contains("record of another size"));
     EXPECT_TRUE(lines.contains("not an in-process record"));

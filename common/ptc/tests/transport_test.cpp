@@ -1,16 +1,16 @@
 // The frame transport between a socket sender or a raw socket and a real endpoint over loopback.
 #include "TestSupport.h"
 
-#include "ptc/Frame.h"
-#include "ptc/LTReceiver.h"
-#include "ptc/ModuleId.h"
-#include "ptc/Receiver.h"
-#include "ptc/SocketRemoteReceiver.h"
-#include "ptc/SocketRemoteSender.h"
+#include <ptc/Frame.h>
+#include <ptc/LTReceiver.h>
+#include <ptc/ModuleId.h>
+#include <ptc/Receiver.h>
+#include <ptc/SocketRemoteReceiver.h>
+#include <ptc/SocketRemoteSender.h>
 
-#include "ILogManager.h"
-#include "TempRoot.h"
-#include "j4sys.h"
+#include <cmnfw/ILogManager.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,6 @@ public:
     std::unique_ptr<testing_support::TempRootGuard> root;
 };
 const auto* const gLogging = ::testing::AddGlobalTestEnvironment(new LoggingEnvironment);
-
 
 class Endpoint : public ::testing::Test {
 protected:

@@ -5,11 +5,11 @@
 #include "TestSupport.h"
 #include "ptc_tests_client_stubs.h"
 
-#include "ptc/InstanceFactory.h"
-#include "ptc/LTReceiver.h"
-#include "ptc/ModuleId.h"
-#include "ptc/MsgPack.h"
-#include "ptc/SocketRemoteReceiver.h"
+#include <ptc/InstanceFactory.h>
+#include <ptc/LTReceiver.h>
+#include <ptc/ModuleId.h>
+#include <ptc/MsgPack.h>
+#include <ptc/SocketRemoteReceiver.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cmn/bcd_tc.h"
+#include <cmn/bcd_tc.h>
 
 #include <cstdint>
 

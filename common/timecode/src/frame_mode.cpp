@@ -1,4 +1,4 @@
-#include "cmn/frame_mode.h"
+#include <cmn/frame_mode.h>
 
 namespace cmn {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "cmn/bcd_tc.h"
-#include "cmn/timecode_mode.h"
+#include <cmn/bcd_tc.h>
+#include <cmn/timecode_mode.h>
 
 namespace cmn {
 namespace detail {

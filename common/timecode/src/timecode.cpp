@@ -1,4 +1,4 @@
-#include "cmn/timecode.h"
+#include <cmn/timecode.h>
 
 namespace cmn {
 

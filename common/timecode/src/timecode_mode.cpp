@@ -1,6 +1,6 @@
 // Base timecode mode: non-drop arithmetic and the compositions of the text and 9-pin forms, which every
 // mode routes through its own overrides.
-#include "cmn/timecode_mode.h"
+#include <cmn/timecode_mode.h>
 
 #include "tc_internal.h"
 

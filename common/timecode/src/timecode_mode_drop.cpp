@@ -1,6 +1,6 @@
 // Drop-frame modes (29.97 and 59.94 counted as 30 and 60): frame numbers 0 and 1 (0 to 3 at 60) are
 // skipped at the start of every minute not divisible by 10, so the labels keep pace with the clock.
-#include "cmn/timecode_mode.h"
+#include <cmn/timecode_mode.h>
 
 #include "tc_internal.h"
 

@@ -1,6 +1,6 @@
 // 50 and 60 frame modes. Their 9-pin form carries frames / 2 with a flag bit for the odd frame, since the
 // 9-pin frames field only counts to 29.
-#include "cmn/timecode_mode.h"
+#include <cmn/timecode_mode.h>
 
 #include "tc_internal.h"
 

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cmn/timecode.h"
+#include <cmn/timecode.h>
 
 namespace {
 

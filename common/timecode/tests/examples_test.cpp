@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "cmn/timecode.h"
+#include <cmn/timecode.h>
 
 namespace {
 

@@ -1,12 +1,12 @@
 // SystemUtility: life cycle, file systems, roots, shell commands and the agent configuration copy.
-#include "SystemUtility.h"
+#include <svccommon/SystemUtility.h>
 
-#include "AtomicFile.h"
-#include "CommonFunction.h"
-#include "IPathManagerEx.h"
-#include "j4sys.h"
-#include "j4sys_cmd.h"
-#include "j4sys_fs.h"
+#include <cmnfw/AtomicFile.h>
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/IPathManagerEx.h>
+#include <j4sys.h>
+#include <j4sys_cmd.h>
+#include <j4sys_fs.h>
 
 #include <sys/wait.h>
 #include <syslog.h>

@@ -1,8 +1,8 @@
 // Clock and time zone.
-#include "SystemUtility.h"
+#include <svccommon/SystemUtility.h>
 
-#include "CommonFunction.h"
-#include "j4sys_time.h"
+#include <cmnfw/CommonFunction.h>
+#include <j4sys_time.h>
 
 namespace {
 std::string narrow(const std::wstring& text) {

@@ -1,9 +1,9 @@
 // Network settings of eth0: validation by the library, then the configuration writers and the
 // network restart; and the read-back of the live state for the setup pages.
-#include "SystemUtility.h"
+#include <svccommon/SystemUtility.h>
 
-#include "CommonFunction.h"
-#include "j4sys_net.h"
+#include <cmnfw/CommonFunction.h>
+#include <j4sys_net.h>
 
 #include <bsd/string.h>
 

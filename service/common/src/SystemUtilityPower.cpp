@@ -1,8 +1,8 @@
 // Power button and shutdown.
-#include "SystemUtility.h"
+#include <svccommon/SystemUtility.h>
 
-#include "j4sys.h"
-#include "j4sys_power.h"
+#include <j4sys.h>
+#include <j4sys_power.h>
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,17 +1,17 @@
 // SNMP agent settings: host name, sysContact/sysLocation set in the running agent, and the com2sec
 // lines of the agent configuration rewritten from the record. The communities are settings of the
 // system configuration file; they are written only into the 0600 agent configuration and never logged.
-#include "SystemUtility.h"
+#include <svccommon/SystemUtility.h>
 
-#include "AtomicFile.h"
-#include "CommonFunction.h"
-#include "ILogManager.h"
-#include "IPathManagerEx.h"
-#include "j4sys.h"
-#include "j4sys_cmd.h"
-#include "j4sys_net.h"
-#include "j4sys_settings.h"
-#include "j4sys_snmp.h"
+#include <cmnfw/AtomicFile.h>
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/IPathManagerEx.h>
+#include <j4sys.h>
+#include <j4sys_cmd.h>
+#include <j4sys_net.h>
+#include <j4sys_settings.h>
+#include <j4sys_snmp.h>
 
 #include <arpa/inet.h>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 // Software update steps, the unit's destination code and the software version.
-#include "SystemUtility.h"
+#include <svccommon/SystemUtility.h>
 
-#include "CommonFunction.h"
-#include "j4sys_card.h"
-#include "j4sys_update.h"
+#include <cmnfw/CommonFunction.h>
+#include <j4sys_card.h>
+#include <j4sys_update.h>
 
 #include <cstring>
 #include <ctime>

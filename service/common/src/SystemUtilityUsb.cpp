@@ -1,9 +1,9 @@
 // USB storage: every mount of the back-end uses the one mount point, so a counter under mountLock
 // turns a second mount request into a no-op until the matching unmount.
-#include "SystemUtility.h"
+#include <svccommon/SystemUtility.h>
 
-#include "CommonFunction.h"
-#include "j4sys_usb.h"
+#include <cmnfw/CommonFunction.h>
+#include <j4sys_usb.h>
 
 #include <bsd/string.h>
 

@@ -3,12 +3,12 @@
 // daemon double answering the commands of the surrogate parent.
 #pragma once
 
-#include "CommonFunction.h"
-#include "IPathManagerEx.h"
-#include "SysDaemons.h"
-#include "SystemUtility.h"
-#include "TempRoot.h"
-#include "j4sys.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/IPathManagerEx.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
+#include <svccommon/SystemUtility.h>
+#include <sysdaemons/SysDaemons.h>
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "SvcRoot.h"
 
-#include "j4sys_time.h"
+#include <j4sys_time.h>
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "SvcRoot.h"
 
-#include "j4sys_nap.h"
-#include "j4sys_net.h"
+#include <j4sys_nap.h>
+#include <j4sys_net.h>
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #include "SvcRoot.h"
 
-#include "ILogManager.h"
-#include "LogCapture.h"
-#include "UdpPort.h"
-#include "j4sys_settings.h"
-#include "j4sys_snmp.h"
+#include <cmnfw/ILogManager.h>
+#include <fixtures/FreePort.h>
+#include <j4sys_capture/LogCapture.h>
+#include <j4sys_settings.h>
+#include <j4sys_snmp.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -50,7 +50,7 @@ protected:
         SvcRoot::SetUp();
         setenv("SNMP_PERSISTENT_DIR", (tempRoot.root() / "var/lib/snmp").c_str(), 1);
         setenv("SNMPCONFPATH", (tempRoot.root() / "etc/snmp").c_str(), 1);
-        j4sys_snmp_set_peer(("udp:127.0.0.1:" + std::to_string(freeUdpPort())).c_str());
+        j4sys_snmp_set_peer(("udp:127.0.0.1:" + std::to_string(fixtures::freeUdpPort())).c_str());
         // Nothing answers there: give up after one short try.
         write(tempRoot.root() / "etc/snmp/snmp.conf", "retries 0\ntimeout 1\n");
         write(sys("/etc/snmp/snmpd.conf"), golden("snmpd_input.conf"));

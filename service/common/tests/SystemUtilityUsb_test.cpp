@@ -1,6 +1,6 @@
 #include "SvcRoot.h"
 
-#include "LogCapture.h"
+#include <j4sys_capture/LogCapture.h>
 
 #include <algorithm>
 

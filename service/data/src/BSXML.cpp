@@ -1,9 +1,9 @@
 // The non-template half of the B-file layer: file names, logging, UTF-8 text in and out of files.
 #include "BSXML.h"
 
-#include "AtomicFile.h"
-#include "ILogManager.h"
-#include "Utf8.h"
+#include <cmnfw/AtomicFile.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/Utf8.h>
 
 #include <cerrno>
 #include <cstring>

@@ -1,11 +1,11 @@
 #include "CurrentStatusListManager.h"
 
-#include "CommonFunction.h"
-#include "ILogManager.h"
 #include "OldFormValues.h"
 #include "PanelStateNode.h"
-#include "SceneCommonDefine.h"
-#include "XMLLoader.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/XMLLoader.h>
+#include <payload/SceneCommonDefine.h>
 
 #include <boost/serialization/nvp.hpp>
 

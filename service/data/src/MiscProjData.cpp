@@ -1,7 +1,7 @@
 // The per-project record's file in the project's folder.
 #include "MiscProjData.h"
 
-#include "ILogManager.h"
+#include <cmnfw/ILogManager.h>
 
 namespace {
 const char kFileName[] = "/MiscProjDataB.xml";

@@ -1,17 +1,7 @@
 #include "NextSceneManager.h"
 
-#include "CommonFunction.h"
 #include "CurrentStatus.h"
 #include "CurrentStatusListManager.h"
-#include "ICurrentStatusListManager.h"
-#include "ILogManager.h"
-#include "IPathManagerEx.h"
-#include "IProjectAuxListManager.h"
-#include "IProjectEffectPatternListManager.h"
-#include "IProjectInputListManager.h"
-#include "IProjectLogoListManager.h"
-#include "IProjectSceneListManager.h"
-#include "IProjectTitleListManager.h"
 #include "OldFormValues.h"
 #include "PanelStateNode.h"
 #include "ProjectEffectPattern.h"
@@ -19,7 +9,17 @@
 #include "ProjectLogo.h"
 #include "ProjectScene.h"
 #include "ProjectTitle.h"
-#include "XMLLoader.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/XMLLoader.h>
+#include <svcdata/ICurrentStatusListManager.h>
+#include <svcdata/IProjectAuxListManager.h>
+#include <svcdata/IProjectEffectPatternListManager.h>
+#include <svcdata/IProjectInputListManager.h>
+#include <svcdata/IProjectLogoListManager.h>
+#include <svcdata/IProjectSceneListManager.h>
+#include <svcdata/IProjectTitleListManager.h>
 
 #include <atomic>
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // of that name.
 #pragma once
 
-#include "IXMLLoader.h"
+#include <cmnfw/IXMLLoader.h>
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // text and is converted like any other text.
 #pragma once
 
-#include "CommonFunction.h"
+#include <cmnfw/CommonFunction.h>
 
 #include <climits>
 #include <cstdint>

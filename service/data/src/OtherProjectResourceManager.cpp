@@ -1,9 +1,6 @@
 // The saved projects' lists by project id.
 #include "OtherProjectResourceManager.h"
 
-#include "CommonFunction.h"
-#include "ILogManager.h"
-#include "IProjectDataListManager.h"
 #include "ProjectAuxListManager.h"
 #include "ProjectCameraSsListManager.h"
 #include "ProjectData.h"
@@ -13,7 +10,10 @@
 #include "ProjectSceneListManager.h"
 #include "ProjectTitleListManager.h"
 #include "ProjectTransListManager.h"
-#include "Utf8.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/Utf8.h>
+#include <svcdata/IProjectDataListManager.h>
 
 #include <memory>
 #include <mutex>

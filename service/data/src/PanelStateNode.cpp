@@ -1,6 +1,6 @@
 #include "PanelStateNode.h"
 
-#include "XMLLoader.h"
+#include <cmnfw/XMLLoader.h>
 
 namespace panelnode {
 

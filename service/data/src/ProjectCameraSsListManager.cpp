@@ -1,11 +1,11 @@
 // Camera snapshot list: B file, older-file migration, lookup by camera and preset number.
 #include "ProjectCameraSsListManager.h"
 
-#include "CommonFunction.h"
-#include "IXMLLoader.h"
 #include "OldFormElementCursor.h"
 #include "OldFormValues.h"
 #include "ProjectListItems.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/IXMLLoader.h>
 
 #include <filesystem>
 

@@ -1,9 +1,9 @@
 // Chroma-key settings: bounded accessors, the B file and the older-file migration.
 #include "ProjectChromakeyListManager.h"
 
-#include "CommonFunction.h"
-#include "IXMLLoader.h"
 #include "OldFormValues.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/IXMLLoader.h>
 
 using namespace SceneCommonDefine;
 

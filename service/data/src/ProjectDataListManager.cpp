@@ -3,16 +3,16 @@
 // temporary name and swapping it in by rename, so a failed copy never costs the previous copy.
 #include "ProjectDataListManager.h"
 
-#include "CommonFunction.h"
-#include "ILogManager.h"
-#include "IPathManagerEx.h"
-#include "IXMLLoader.h"
 #include "MiscProjData.h"
 #include "OldFormElementCursor.h"
 #include "OldFormValues.h"
-#include "PathGuard.h"
 #include "ProjectListItems.h"
-#include "Utf8.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/IXMLLoader.h>
+#include <cmnfw/PathGuard.h>
+#include <cmnfw/Utf8.h>
 
 #include <cerrno>
 #include <cstdio>

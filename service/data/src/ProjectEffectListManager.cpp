@@ -1,10 +1,10 @@
 // Effect list: read from its B file or, once, from the older EffectList.xml.
 #include "ProjectEffectListManager.h"
 
-#include "CommonFunction.h"
-#include "IXMLLoader.h"
 #include "OldFormValues.h"
 #include "ProjectListItems.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/IXMLLoader.h>
 
 using namespace SceneCommonDefine;
 

@@ -1,7 +1,7 @@
 #include "ProjectEffectPattern.h"
 
 #include "EffectListLookup.h"
-#include "ILogManager.h"
+#include <cmnfw/ILogManager.h>
 
 #include <cstdio>
 #include <mutex>

@@ -1,7 +1,7 @@
 #include "ProjectEffectPatternListManager.h"
 
-#include "ILogManager.h"
-#include "Utf8.h"
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/Utf8.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -2,13 +2,13 @@
 // load, and the migration from the older attribute file.
 #include "ProjectInputListManager.h"
 
-#include "CommonFunction.h"
 #include "OldFormElementCursor.h"
 #include "OldFormValues.h"
-#include "PathManagerEx.h"
 #include "ProjectListItems.h"
 #include "ProjectListOrder.h"
-#include "XMLLoader.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/PathManagerEx.h>
+#include <cmnfw/XMLLoader.h>
 
 #include <set>
 

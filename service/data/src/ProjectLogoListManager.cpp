@@ -2,12 +2,12 @@
 // pictures by file name, the ".FileNotFound" filter and the older-file migration.
 #include "ProjectLogoListManager.h"
 
-#include "CommonFunction.h"
 #include "OldFormElementCursor.h"
 #include "OldFormValues.h"
 #include "ProjectListItems.h"
 #include "ProjectListOrder.h"
-#include "XMLLoader.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/XMLLoader.h>
 
 #include <vector>
 

@@ -1,7 +1,6 @@
 // The current project's twelve lists and their load from the working folder.
 #include "ProjectResourceManager.h"
 
-#include "CommonFunction.h"
 #include "EffectListLookup.h"
 #include "ProjectAuxListManager.h"
 #include "ProjectCameraSsListManager.h"
@@ -13,6 +12,7 @@
 #include "ProjectSceneListManager.h"
 #include "ProjectTitleListManager.h"
 #include "ProjectTransListManager.h"
+#include <cmnfw/CommonFunction.h>
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "ProjectSceneListManager.h"
 
-#include "ILogManager.h"
-#include "Utf8.h"
-#include "XMLLoader.h"
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/Utf8.h>
+#include <cmnfw/XMLLoader.h>
 
 #include <algorithm>
 #include <cerrno>

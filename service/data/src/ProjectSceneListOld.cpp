@@ -2,7 +2,7 @@
 // whose B file is missing or unreadable.
 #include "OldFormValues.h"
 #include "ProjectSceneListManager.h"
-#include "XMLLoader.h"
+#include <cmnfw/XMLLoader.h>
 
 using namespace oldform;
 

@@ -2,13 +2,13 @@
 // titles), the display-order text, the ".FileNotFound" filter and the older-file migration.
 #include "ProjectTitleListManager.h"
 
-#include "CommonFunction.h"
 #include "OldFormElementCursor.h"
 #include "OldFormValues.h"
-#include "PathManagerEx.h"
 #include "ProjectListItems.h"
 #include "ProjectListOrder.h"
-#include "XMLLoader.h"
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/PathManagerEx.h>
+#include <cmnfw/XMLLoader.h>
 
 #include <set>
 #include <vector>

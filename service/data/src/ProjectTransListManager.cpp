@@ -1,7 +1,7 @@
 #include "ProjectTransListManager.h"
 
-#include "IXMLLoader.h"
 #include "OldFormValues.h"
+#include <cmnfw/IXMLLoader.h>
 
 #include <algorithm>
 

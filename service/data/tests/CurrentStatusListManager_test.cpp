@@ -1,9 +1,9 @@
 // The panels' status store: first start, the older file's skeleton and value forms, the B file,
 // the file modes of the files that hold the streaming key, and failed writes.
-#include "CommonFunction.h"
 #include "CurrentStatus.h"
 #include "CurrentStatusListManager.h"
 #include "DataTestSupport.h"
+#include <cmnfw/CommonFunction.h>
 
 #include <gtest/gtest.h>
 

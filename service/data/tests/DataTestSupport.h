@@ -1,8 +1,8 @@
 // Shared helpers of the data tests: files, the xmllint reader, log capture.
 #pragma once
 
-#include "LogCapture.h"
-#include "TempRoot.h"
+#include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <string>
 

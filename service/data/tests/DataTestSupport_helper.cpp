@@ -1,6 +1,6 @@
 #include "DataTestSupport.h"
 
-#include "ILogManager.h"
+#include <cmnfw/ILogManager.h>
 
 #include <cstdio>
 #include <fstream>

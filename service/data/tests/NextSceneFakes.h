@@ -2,21 +2,21 @@
 // titler archives, the path resolver and the panel status store.
 #pragma once
 
-#include "ICurrentStatusListManager.h"
-#include "INextSceneLinks.h"
-#include "IPathManagerEx.h"
-#include "IProjectAuxListManager.h"
-#include "IProjectEffectPatternListManager.h"
-#include "IProjectInputListManager.h"
-#include "IProjectLogoListManager.h"
-#include "IProjectSceneListManager.h"
-#include "IProjectTitleListManager.h"
 #include "ProjectAux.h"
 #include "ProjectEffectPattern.h"
 #include "ProjectInput.h"
 #include "ProjectLogo.h"
 #include "ProjectScene.h"
 #include "ProjectTitle.h"
+#include <cmnfw/IPathManagerEx.h>
+#include <svcdata/ICurrentStatusListManager.h>
+#include <svcdata/INextSceneLinks.h>
+#include <svcdata/IProjectAuxListManager.h>
+#include <svcdata/IProjectEffectPatternListManager.h>
+#include <svcdata/IProjectInputListManager.h>
+#include <svcdata/IProjectLogoListManager.h>
+#include <svcdata/IProjectSceneListManager.h>
+#include <svcdata/IProjectTitleListManager.h>
 
 #include <map>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "DataTestSupport.h"
 #include "NextSceneFakes.h"
 #include "NextSceneManager.h"
-#include "XMLLoader.h"
+#include <cmnfw/XMLLoader.h>
 
 #include <gtest/gtest.h>
 

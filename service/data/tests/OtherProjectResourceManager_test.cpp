@@ -1,13 +1,13 @@
 // Other projects' lists: one set per saved project, broken projects reported and left out.
-#include "IProjectAuxListManager.h"
-#include "IProjectInputListManager.h"
-#include "IProjectSceneListManager.h"
-#include "IProjectTitleListManager.h"
 #include "OtherProjectResourceManager.h"
 #include "ProjectAux.h"
 #include "ProjectDataListManager.h"
 #include "ProjectFixtureFiles.h"
 #include "ProjectModelRoot.h"
+#include <svcdata/IProjectAuxListManager.h>
+#include <svcdata/IProjectInputListManager.h>
+#include <svcdata/IProjectSceneListManager.h>
+#include <svcdata/IProjectTitleListManager.h>
 
 #include <gtest/gtest.h>
 

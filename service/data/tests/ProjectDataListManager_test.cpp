@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "Utf8.h"
+#include <cmnfw/Utf8.h>
 
 using namespace datatest;
 namespace fs = std::filesystem;

@@ -3,9 +3,9 @@
 #pragma once
 
 #include "DataTestSupport.h"
-#include "IPathManagerEx.h"
-#include "IXMLLoader.h"
-#include "j4sys.h"
+#include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/IXMLLoader.h>
+#include <j4sys.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,4 @@
 // Current project resources: all twelve lists load from the working folder, in place.
-#include "IProjectAuxListManager.h"
-#include "IProjectInputListManager.h"
-#include "IProjectTitleListManager.h"
 #include "ProjectAux.h"
 #include "ProjectChromakeyListManager.h"
 #include "ProjectEffectPattern.h"
@@ -13,6 +10,9 @@
 #include "ProjectResourceManager.h"
 #include "ProjectSceneListManager.h"
 #include "ProjectTransListManager.h"
+#include <svcdata/IProjectAuxListManager.h>
+#include <svcdata/IProjectInputListManager.h>
+#include <svcdata/IProjectTitleListManager.h>
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // older-form reader, owned pointers and a private file mode.
 #include "BSXML.h"
 #include "DataTestSupport.h"
-#include "Utf8.h"
+#include <cmnfw/Utf8.h>
 
 #include <boost/serialization/map.hpp>
 #include <boost/serialization/string.hpp>

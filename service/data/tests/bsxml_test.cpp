@@ -5,7 +5,7 @@
 #include "ProjectSceneListManager.h"
 #include "ProjectTransListManager.h"
 
-#include "j4sys.h"
+#include <j4sys.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Base of every process factory: owns the endpoint and the senders towards the peers.
 #pragma once
 
-#include "ptc/PTC.h"
+#include <ptc/PTC.h>
 
 #include <map>
 #include <mutex>

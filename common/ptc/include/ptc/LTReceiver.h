@@ -2,8 +2,8 @@
 // arrival order, on its single worker thread.
 #pragma once
 
-#include "ptc/PTC.h"
-#include "ptc/Receiver.h"
+#include <ptc/PTC.h>
+#include <ptc/Receiver.h>
 
 #include <condition_variable>
 #include <deque>

@@ -1,7 +1,7 @@
 // Bases of the generated proxies and adapters.
 #pragma once
 
-#include "ptc/PTC.h"
+#include <ptc/PTC.h>
 
 #include <cstdint>
 

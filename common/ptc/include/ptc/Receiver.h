@@ -1,7 +1,7 @@
 // Dispatch of events to adapters by object id, on the thread that delivers them.
 #pragma once
 
-#include "ptc/PTC.h"
+#include <ptc/PTC.h>
 
 #include <map>
 #include <mutex>

@@ -2,7 +2,7 @@
 // frames per connection and hands them to the receiver registered under the frame's destination.
 #pragma once
 
-#include "ptc/PTC.h"
+#include <ptc/PTC.h>
 
 #include <atomic>
 #include <list>

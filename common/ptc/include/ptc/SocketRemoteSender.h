@@ -1,8 +1,8 @@
 // Sends events to one peer process as whole event frames over loopback TCP.
 #pragma once
 
-#include "ptc/Frame.h"
-#include "ptc/PTC.h"
+#include <ptc/Frame.h>
+#include <ptc/PTC.h>
 
 #include <atomic>
 #include <condition_variable>

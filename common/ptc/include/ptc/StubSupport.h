@@ -2,8 +2,8 @@
 // records inside one raw, batch windows, and the records of in-process calls.
 #pragma once
 
-#include "ptc/MsgPack.h"
-#include "ptc/PTC.h"
+#include <ptc/MsgPack.h>
+#include <ptc/PTC.h>
 
 #include <cstdint>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "LogSender.h"
+#include <ptclogrelay/LogSender.h>
 
-#include "PrintLog.h"
+#include <ptclogrelay/PrintLog.h>
 
 void LogSender::registerNotify(_tagLogSenderNotify record) {
     mNotify = record.notify;

@@ -1,4 +1,4 @@
-#include "PrintLog.h"
+#include <ptclogrelay/PrintLog.h>
 
 #include "ILogSender.h"
 

@@ -1,8 +1,8 @@
 // Frame mode: a rate code resolved to the shared mode object, plus the 1000/1001 scale for the users.
 #pragma once
 
-#include "cmn/bcd_tc.h"
-#include "cmn/timecode_mode.h"
+#include <cmn/bcd_tc.h>
+#include <cmn/timecode_mode.h>
 
 namespace cmn {
 

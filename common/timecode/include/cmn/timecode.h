@@ -2,9 +2,9 @@
 // gives the whole timecode library.
 #pragma once
 
-#include "cmn/bcd_tc.h"
-#include "cmn/frame_mode.h"
-#include "cmn/timecode_mode.h"
+#include <cmn/bcd_tc.h>
+#include <cmn/frame_mode.h>
+#include <cmn/timecode_mode.h>
 
 namespace cmn {
 

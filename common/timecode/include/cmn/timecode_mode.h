@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cmn/bcd_tc.h"
+#include <cmn/bcd_tc.h>
 
 namespace cmn {
 

@@ -1,7 +1,7 @@
 // sysdaemons: loopback stand-in for the surrogate parent (command service, power-button channel,
 // SIGUSR2 shutdown) and the delayed power-off service. It never runs request text: every request
 // is appended to a JSON-lines journal and answered from a script table.
-#include "MiniJson.h"
+#include <sysdaemons/MiniJson.h>
 
 #include <arpa/inet.h>
 #include <cerrno>
