@@ -6,9 +6,14 @@
 #include <cmnfw/Utf8.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 std::string BSXMLOldToBName(const std::string& oldPath) {
@@ -93,6 +98,73 @@ bool readText(const std::string& path, std::wstring& text, std::string& reason) 
         return false;
     }
     return true;
+}
+
+namespace {
+const wchar_t kClosingTag[] = L"</boost_serialization>";
+
+bool isSpace(wchar_t c) {
+    return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
+}
+
+// rename that never replaces an existing target; file systems without the flag get link + unlink,
+// which refuses an existing target as well.
+int renameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS)
+        return -errno;
+    if (link(from.c_str(), to.c_str()) != 0)
+        return -errno;
+    if (unlink(from.c_str()) != 0) {
+        const int err = errno;
+        unlink(to.c_str());
+        return -err;
+    }
+    return 0;
+}
+} // namespace
+
+bool settleInput(std::wistringstream& in) {
+    bool ok = !in.fail();
+    if (ok) {
+        const std::wstring rest((std::istreambuf_iterator<wchar_t>(in)), std::istreambuf_iterator<wchar_t>());
+        std::wstring::size_type b = 0, e = rest.size();
+        while (b < e && isSpace(rest[b]))
+            ++b;
+        while (e > b && isSpace(rest[e - 1]))
+            --e;
+        ok = rest.compare(b, e - b, kClosingTag) == 0;
+    }
+    in.clear();
+    in.str(kClosingTag);
+    return ok;
+}
+
+bool present(const std::string& path) {
+    struct stat st;
+    return !path.empty() && (lstat(path.c_str(), &st) == 0 || errno != ENOENT);
+}
+
+std::string moveAside(const std::string& module, const std::string& path) {
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    struct tm utc;
+    if (!gmtime_r(&now, &utc) || std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc) == 0)
+        stamp[0] = '\0';
+    const std::string base = path + ".failed-" + stamp;
+    int rc = -EEXIST;
+    std::string to;
+    for (int n = 0; n < 100 && rc == -EEXIST; ++n) {
+        to = n == 0 ? base : base + "." + std::to_string(n);
+        rc = renameNoReplace(path, to);
+    }
+    if (rc != 0) {
+        log(module, "file:" + path + " cannot be moved aside: " + std::strerror(-rc));
+        return std::string();
+    }
+    log(module, "file:" + path + " unreadable, moved aside to " + to);
+    return to;
 }
 
 } // namespace bsxml_detail

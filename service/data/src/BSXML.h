@@ -87,6 +87,15 @@ void log(const std::string& module, const std::string& text);
 int writeText(const std::string& module, const std::string& path, const std::wstring& text, mode_t mode);
 // Reads and decodes the whole file; false with a reason when it is missing, unreadable or not UTF-8.
 bool readText(const std::string& path, std::wstring& text, std::string& reason);
+// After the object was read: true when what is left of the document is its closing tag (and white
+// space). Either way the stream is reset to hold just that tag, so the archive's destructor, which
+// reads it and cannot report a failure, always finds it.
+bool settleInput(std::wistringstream& in);
+// True when path names an existing file (or anything else: a name that is taken).
+bool present(const std::string& path);
+// Moves a B file that could not be read aside under "<path>.failed-<UTC yyyymmddThhmmss>" without
+// replacing anything; the name it got, or empty on failure (logged).
+std::string moveAside(const std::string& module, const std::string& path);
 
 // The object element's name: the class name without namespace qualifiers.
 template <class T> const char* className() {
@@ -238,6 +247,12 @@ template <class T> int BSXMLRead(std::string path, T& obj) {
         std::wistringstream in(text);
         boost::archive::xml_wiarchive ia(in, kBSXMLInputFlags);
         code = BSXMLReadArchive(path, obj, ia);
+        // The archive reads its closing tag in its destructor, where a throw ends the process; the
+        // end of the document is checked here and the stream left holding a well-formed closing tag.
+        if (!bsxml_detail::settleInput(in) && code == 0) {
+            bsxml_detail::log(module, "file:" + path + ": document does not end after the object");
+            code = -2;
+        }
     } catch (const std::exception& e) {
         bsxml_detail::log(module, "file:" + path + ":" + e.what());
         code = -3;
@@ -257,16 +272,33 @@ template <class T> int BSXMLWriteByOldName(std::string oldPath, T& obj) {
 // Reads the B file derived from oldPath; when that fails, reads the older file once through the
 // class's older-form reader and, only when that succeeds, writes the B file. Returns 0 or the
 // negative code of the failed B-file read.
+// A B file that is present but cannot be read is never written over: without a readable older file
+// the load fails and the file stays as it is (the restore from backup takes it from there); with
+// one, the broken B file is first moved aside whole, and the B file is written again from the older
+// file only when that worked.
 template <class T> int BSXMLLoadByOldName(std::string oldPath, T& obj) {
+    const std::string module = __PRETTY_FUNCTION__;
     const std::string bName = BSXMLOldToBName(oldPath);
     const int code = BSXMLRead(bName, obj);
     if (code == 0)
         return 0;
+    const bool torn = bsxml_detail::present(bName);
+    // A missing older file may stand for "first start" in a class's reader; after a broken B file
+    // that would put defaults in place of the stored data.
+    if (torn && !bsxml_detail::present(oldPath)) {
+        bsxml_detail::log(module, "file:" + bName + " unreadable and no older file: load failed");
+        return code;
+    }
     // The older reader starts from a clean object: a B file torn in the middle must not leave its
     // first half under what the older file holds.
     BSXMLInitializeObjByBSXML(obj);
-    if (!BSXMLReadOldForm(obj, oldPath))
+    if (!BSXMLReadOldForm(obj, oldPath)) {
+        if (torn)
+            bsxml_detail::log(module, "file:" + bName + " unreadable and older file unreadable: load failed");
         return code;
+    }
+    if (torn && bsxml_detail::moveAside(module, bName).empty())
+        return 0; // the data came from the older file; the broken B file stays until it can go aside
     BSXMLWrite(bName, obj);
     return 0;
 }

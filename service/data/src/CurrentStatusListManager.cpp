@@ -120,16 +120,20 @@ bool CurrentStatusListManager::loadCurrentStatusXml(std::string path) {
         loadChromakeyInfo();
         return true;
     }
-    CommonFunction::createDir(path);
     struct stat st;
-    if (stat(path.c_str(), &st) != 0 && errno == ENOENT) {
-        // A file that exists but does not parse is left alone: it may be repairable by hand.
-        if (!mXmlLoader->createEmptyXML(path))
-            LOG_EVENT(kModule, 446, "file:" + path + " cannot be created", 3);
-        else
-            createNewXmlNode();
+    if (stat(path.c_str(), &st) == 0 || errno != ENOENT) {
+        // A file that exists but does not parse is left alone (it may be repairable by hand, and it
+        // may hold the streaming key): a failed read, not a start from defaults.
+        LOG_EVENT(kModule, 446, "file:" + path + " unreadable", 3);
+        return false;
     }
-    save();
+    // First start: the older file's skeleton with its default nodes; the B file is written by the
+    // caller once this succeeded.
+    CommonFunction::createDir(path);
+    if (!mXmlLoader->createEmptyXML(path))
+        LOG_EVENT(kModule, 446, "file:" + path + " cannot be created", 3);
+    else
+        createNewXmlNode();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "OldFormValues.h"
 #include "ProjectListItems.h"
 #include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/IXMLLoader.h>
 
 #include <filesystem>
@@ -74,10 +75,16 @@ bool ProjectCameraSsListManager::setProjectCameraAttribute(ProjectCameraInfo_t* 
 bool ProjectCameraSsListManager::loadCameraSnapshot(std::string path) {
     mXmlLoader = IXMLLoader::getInstance(); // the shared loader may have been rebuilt since
     if (!mXmlLoader->load(path)) {
-        CommonFunction::createDir(path);
+        // A first start creates the empty list; a list that is there but does not parse is a
+        // failed read and is left as it is.
         std::error_code ec;
-        if (!std::filesystem::exists(path, ec))
-            mXmlLoader->createEmptyXML(path);
+        if (std::filesystem::exists(path, ec) || ec) {
+            LOG_EVENT(std::string("ProjectCameraSsListManager::loadCameraSnapshot"), 446,
+                      "file:" + path + " unreadable", 3);
+            return false;
+        }
+        CommonFunction::createDir(path);
+        mXmlLoader->createEmptyXML(path);
         return true;
     }
     OldFormElementCursor node(*mXmlLoader, "cameraSs");

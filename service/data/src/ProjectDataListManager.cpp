@@ -87,8 +87,15 @@ bool ProjectDataListManager::save() {
 
 bool ProjectDataListManager::loadOld(std::string path) {
     mXmlLoader = IXMLLoader::getInstance(); // the shared loader may have been rebuilt since
-    if (!mXmlLoader->load(path))
-        return true;
+    if (!mXmlLoader->load(path)) {
+        // No list yet is a box's first start: an empty list. A list that is there but does not
+        // parse is a failed read, never an empty list written over it.
+        struct stat st;
+        const bool missing = stat(path.c_str(), &st) != 0 && errno == ENOENT;
+        if (!missing)
+            LOG_EVENT(std::string("ProjectDataListManager::loadOld"), 446, "file:" + path + " unreadable", 3);
+        return missing;
+    }
     mXmlLoader->selectRootNode();
     mDefaultProjectPath = oldform::toText(mXmlLoader->getAttribute("DefaultProject", "path"));
     mInputSceneTab = mXmlLoader->getAttribute("DefaultProject", "inputSceneTab");

@@ -42,10 +42,23 @@ bool ProjectEffectPatternListManager::load(std::wstring folder, bool isDefaultPr
         if (std::filesystem::is_directory(mFolderPath)) {
             for (int n = 1; n <= kPatternCount; ++n) {
                 auto* p = new ProjectEffectPattern();
-                p->setFilePath(getFilePath(n));
+                const std::string file = getFilePath(n);
+                p->setFilePath(file);
                 if (!p->load()) {
-                    p->setDefaultValue(n);
-                    p->save();
+                    std::error_code ec;
+                    if (std::filesystem::exists(file, ec) || ec) {
+                        // A pattern file that is there but does not read is kept as it is for the
+                        // restore path: the load fails instead of writing defaults over it, and the
+                        // pattern stays out of the list so that no later save writes it either.
+                        LOG_EVENT(std::string("ProjectEffectPatternListManager::load"), 446,
+                                  "file:" + file + " unreadable", 3);
+                        result = false;
+                        delete p;
+                        continue;
+                    } else {
+                        p->setDefaultValue(n);
+                        p->save();
+                    }
                 }
                 enter(n, p);
             }

@@ -217,15 +217,15 @@ TEST_F(CurrentStatusFiles, OlderFileFullRecordAndDefaultProject) {
     EXPECT_EQ(1003, again.getCurrentStatus()->getInputSelected());
 }
 
-TEST_F(CurrentStatusFiles, MalformedOlderFileIsLeftAlone) {
+// A status file that is there but does not parse may hold the streaming key: the load fails, the
+// file stays as it is and no B file of defaults appears.
+TEST_F(CurrentStatusFiles, MalformedOlderFileIsAFailedLoadAndLeftAlone) {
     writeOld("<mainPanel>");
     const std::string before = datatest::readFile(oldFile().string());
     CurrentStatusListManager m;
-    ASSERT_TRUE(m.initialize(oldPath()));
+    EXPECT_FALSE(m.initialize(oldPath()));
     EXPECT_EQ(before, datatest::readFile(oldFile().string()));
-    ASSERT_NE(nullptr, m.getCurrentStatus());
-    EXPECT_EQ(1007, m.getCurrentStatus()->getInputSelected());
-    EXPECT_EQ("1007", b("mCurrentStatus/mInputSelected"));
+    EXPECT_FALSE(datatest::exists(bFile().string()));
 }
 
 TEST_F(CurrentStatusFiles, EmbeddedCountAboveSixFallsBackToTheOlderFile) {

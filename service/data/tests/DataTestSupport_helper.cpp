@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -55,11 +56,22 @@ std::string xpath(const std::string& path, const std::string& expr) {
     return out;
 }
 
-// Logging is on for the whole test program, so failures show in the captured system log.
+// Logging is on for the whole test program, so failures show in the captured system log. The log
+// files are opened when logging starts, under the QV_ROOT of that moment: the program's own
+// temporary root, set before and removed after, so no test writes the host's /var/log.
 class LoggingEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { INIT_LOGGING(L"svcdata_tests"); }
-    void TearDown() override { UNINIT_LOGGING(); }
+    void SetUp() override {
+        mRoot = std::make_unique<testing_support::TempRootGuard>();
+        INIT_LOGGING(L"svcdata_tests");
+    }
+    void TearDown() override {
+        UNINIT_LOGGING();
+        mRoot.reset();
+    }
+
+private:
+    std::unique_ptr<testing_support::TempRootGuard> mRoot;
 };
 
 static ::testing::Environment* const kLogging = ::testing::AddGlobalTestEnvironment(new LoggingEnvironment);

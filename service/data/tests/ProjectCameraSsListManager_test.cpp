@@ -70,13 +70,12 @@ TEST_F(CameraSsListTest, OlderFileMigratesWithStrictTexts) {
     EXPECT_EQ(back.getSnapShotCount(), 4);
 }
 
-TEST_F(CameraSsListTest, UnparsableOlderFileIsLeftAsItIs) {
+TEST_F(CameraSsListTest, UnparsableOlderFileIsAFailedLoadAndLeftAsItIs) {
     writeFile(oldPath(), "<root><cameraSs");
     ProjectCameraSsListManager list;
-    EXPECT_TRUE(list.initialize(oldPath()));
-    EXPECT_EQ(list.getSnapShotCount(), 0);
+    EXPECT_FALSE(list.initialize(oldPath()));
     EXPECT_EQ(readFile(oldPath()), "<root><cameraSs");
-    EXPECT_TRUE(xmllintAccepts(bPath()));
+    EXPECT_FALSE(exists(bPath()));
 }
 
 TEST(CameraSsAttributes, NullArgumentsAreRefused) {

@@ -109,21 +109,25 @@ TEST_F(EffectPatternTest, ExistingFolderReadsPresentFilesAndCreatesTheRest) {
     cc.fccHue = 9.5f;
     custom.setFGChromakeyCcParam(static_cast<FG_NO_t>(2), cc);
     ASSERT_TRUE(custom.save());
-    // A pattern file cut in the middle counts as unreadable and is replaced by the default.
+    // A pattern file cut in the middle is unreadable: the load fails, the file stays as it is for
+    // the restore path and no default is written over it (nor kept in the list for a later save).
     ProjectEffectPattern five;
     five.setFilePath(file(5));
     five.setDefaultValue(5);
     ASSERT_TRUE(five.save());
     const std::string text = readFile(file(5));
-    writeFile(file(5), text.substr(0, text.size() / 2));
+    const std::string cut = text.substr(0, text.size() / 2);
+    writeFile(file(5), cut);
 
     ProjectEffectPatternListManager list;
-    ASSERT_TRUE(list.load(folderW(), true));
-    ASSERT_EQ(list.getEffectCount(), 13);
+    EXPECT_FALSE(list.load(folderW(), true));
+    ASSERT_EQ(list.getEffectCount(), 12);
     EXPECT_EQ(image(list.getEffect(3)->getSceneItemEffect()), image(custom.getSceneItemEffect()));
     EXPECT_FLOAT_EQ(list.getEffect(3)->getSceneItemEffect().fg2.chromakey.ccParam.fccHue, 9.5f);
-    EXPECT_EQ(list.getEffect(5)->getPattern().info.name, L"Pattern_05");
-    EXPECT_TRUE(xmllintAccepts(file(5)));
+    EXPECT_EQ(list.getEffect(5), nullptr);
+    EXPECT_EQ(readFile(file(5)), cut);
+    ASSERT_TRUE(list.save());
+    EXPECT_EQ(readFile(file(5)), cut);
     for (int n = 1; n <= 13; ++n)
         EXPECT_TRUE(exists(file(n))) << n;
 }
