@@ -34,11 +34,19 @@ bool isDirectory(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A fresh, empty folder beside path ("<folder>/.<base>.<tag>.XXXXXX"); empty on failure.
-std::string makeSibling(const std::string& folder, const std::string& base, const char* tag) {
-    std::string tmpl = folder + "/." + base + "." + tag + ".XXXXXX";
+// Every project folder gets the working folder's mode (mkdtemp alone would leave 0700).
+constexpr mode_t kProjectFolderMode = 0755;
+
+// A fresh, empty folder in folder ("<folder>/.<tag>.XXXXXX"); empty on failure. The project's name
+// stays out of the temporary name: any name the name check accepts (up to 255 bytes) must fit.
+std::string makeSibling(const std::string& folder, const char* tag) {
+    std::string tmpl = folder + "/." + tag + ".XXXXXX";
     if (!mkdtemp(tmpl.data()))
         return std::string();
+    if (chmod(tmpl.c_str(), kProjectFolderMode) != 0) {
+        rmdir(tmpl.c_str());
+        return std::string();
+    }
     return tmpl;
 }
 
@@ -227,7 +235,7 @@ bool ProjectDataListManager::saveProject(std::wstring name, std::string inputSce
         return false;
 
     // The new copy is built completely beside its target before anything old is touched.
-    const std::string fresh = makeSibling(projects, nameMb, "saving");
+    const std::string fresh = makeSibling(projects, "saving");
     if (fresh.empty()) {
         LOG_EVENT(module, 102, "cannot create a folder in " + projects + ": " + std::strerror(errno), 3);
         return false;
@@ -240,8 +248,8 @@ bool ProjectDataListManager::saveProject(std::wstring name, std::string inputSce
     // Move the previous copy (and anything else under the target name) aside, swap the new one in,
     // and only then remove what was moved aside.
     std::vector<std::pair<std::string, std::string>> aside; // original, moved-to
-    auto moveAside = [&](const std::string& folder, const std::string& base) {
-        const std::string slot = makeSibling(projects, base, "old");
+    auto moveAside = [&](const std::string& folder) {
+        const std::string slot = makeSibling(projects, "old");
         if (slot.empty() || std::rename(folder.c_str(), slot.c_str()) != 0) {
             if (!slot.empty())
                 rmdir(slot.c_str());
@@ -259,10 +267,10 @@ bool ProjectDataListManager::saveProject(std::wstring name, std::string inputSce
     };
     if (found && checkProjectFolderName(found->getProjectPath())) {
         const std::string oldFolder = projects + "/" + mb(found->getProjectPath());
-        if (oldFolder != dest && isDirectory(oldFolder) && !moveAside(oldFolder, mb(found->getProjectPath())))
+        if (oldFolder != dest && isDirectory(oldFolder) && !moveAside(oldFolder))
             return undo();
     }
-    if (isDirectory(dest) && !moveAside(dest, nameMb))
+    if (isDirectory(dest) && !moveAside(dest))
         return undo();
     if (std::rename(fresh.c_str(), dest.c_str()) != 0)
         return undo();

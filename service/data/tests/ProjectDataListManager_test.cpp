@@ -236,6 +236,34 @@ TEST_F(ProjectListTest, UnsafeNamesAreRefusedWithoutTouchingTheDisk) {
     EXPECT_EQ(list.getCount(), 1);
 }
 
+// Names up to the file system's 255 bytes are saved like any other (the temporary folder's name
+// does not carry the project's); 256 bytes are refused. Every project folder has the working
+// folder's mode.
+TEST_F(ProjectListTest, NamesUpToTheLongestFolderNameSaveWithTheWorkingFolderMode) {
+    ProjectDataListManager list;
+    ASSERT_TRUE(list.initialize(wide(oldPath())));
+    ASSERT_EQ(chmod(working().c_str(), 0755), 0);
+    struct Case {
+        size_t bytes;
+        bool saved;
+    };
+    for (const Case& c :
+         {Case{240, true}, Case{241, true}, Case{254, true}, Case{255, true}, Case{256, false}}) {
+        const std::string name(c.bytes, 'n');
+        EXPECT_EQ(c.saved, list.saveProject(wide(name), "input")) << c.bytes;
+        const std::string folder = projects() + "/" + name;
+        EXPECT_EQ(c.saved, c.saved && fs::is_directory(folder)) << c.bytes;
+        if (c.saved) {
+            struct stat st;
+            ASSERT_EQ(stat(folder.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0755u) << c.bytes;
+            ASSERT_NE(list.getProjectByName(wide(name)), nullptr) << c.bytes;
+        }
+    }
+    EXPECT_EQ(list.getCount(), 4);
+    EXPECT_EQ(run("ls -A '" + projects() + "' | grep '^\\.' | wc -l | tr -d ' \\n'"), "0");
+}
+
 TEST_F(ProjectListTest, DeleteRemovesEntryThenFolder) {
     ProjectDataListManager list;
     ASSERT_TRUE(list.initialize(wide(oldPath())));
