@@ -3,6 +3,8 @@
 #include <cmnfw/CommonFunction.h>
 #include <imaging/ImageResizer.h>
 
+#include "PictureIO.h"
+
 #include <filesystem>
 
 bool CommonFunction::getPathIsAvailable(const std::wstring& path) {
@@ -12,6 +14,7 @@ bool CommonFunction::getPathIsAvailable(const std::wstring& path) {
             return false;
         return ImageResizer().isAvailableImage(path);
     } catch (...) {
+        imaging::logCaught("getPathIsAvailable", path);
         return false;
     }
 }

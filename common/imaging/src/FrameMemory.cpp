@@ -69,6 +69,7 @@ bool ImageResizer::ConvToFmData(const std::wstring& path, unsigned char* block, 
         // never shows a black frame as if the picture had been converted.
         return !picture.isNull() && offset == length;
     } catch (...) {
+        logCaught("ConvToFmData", path);
         return false;
     }
 }
@@ -91,6 +92,7 @@ bool ImageResizer::createImage(const std::wstring& rawPath, const std::wstring& 
         const QImage picture(bytes.data(), width, height, width * 4, QImage::Format_ARGB32);
         return writePicture(destination, picture);
     } catch (...) {
+        logCaught("createImage", rawPath, destination);
         return false;
     }
 }

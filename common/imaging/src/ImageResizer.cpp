@@ -101,6 +101,7 @@ std::wstring ImageResizer::changeJPEToJPEG(const std::wstring& path) {
         const std::wstring::size_type dot = extensionStart(path);
         return (dot == std::wstring::npos ? path : path.substr(0, dot)) + L".jpeg";
     } catch (...) {
+        logCaught("changeJPEToJPEG", path);
         return std::wstring();
     }
 }
@@ -148,6 +149,7 @@ bool ImageResizer::copyImage(const std::wstring& source, const std::wstring& des
             return false;
         return savePicture(*this, destination, picture, false);
     } catch (...) {
+        logCaught("copyImage", source, destination);
         return false;
     }
 }
@@ -161,6 +163,7 @@ bool ImageResizer::createFullSizeLogo(const std::wstring& source, const std::wst
         drawOver(canvas, 0, 0, decodePicture(source));
         return savePicture(*this, destination, canvas, false);
     } catch (...) {
+        logCaught("createFullSizeLogo", source, destination);
         return false;
     }
 }
@@ -176,6 +179,7 @@ bool ImageResizer::resizeLogo(const std::wstring& source, const std::wstring& de
         const QImage scaled = heightThenWidth(picture, width, height);
         return savePicture(*this, destination, scaled, false);
     } catch (...) {
+        logCaught("resizeLogo", source, destination);
         return false;
     }
 }
@@ -198,6 +202,7 @@ bool ImageResizer::resizeLogoToThumbnail(const std::wstring& source, const std::
         drawOver(thumb, (int(width) - kThumbSide) / 2, 0, square);
         return savePicture(*this, destination, thumb, false);
     } catch (...) {
+        logCaught("resizeLogoToThumbnail", source, destination);
         return false;
     }
 }
@@ -228,6 +233,7 @@ bool ImageResizer::createFullSizeImage(const std::wstring& source, const std::ws
         return picture.hasAlphaChannel() ? createFullSizeImageWithAlpha(destination, canvas)
                                          : createFullSizeImageWithNotAlpha(destination, canvas);
     } catch (...) {
+        logCaught("createFullSizeImage", source, destination);
         return false;
     }
 }
@@ -242,6 +248,7 @@ bool ImageResizer::resizeImageForTitlerTemplate(const std::wstring& source, cons
         return picture.hasAlphaChannel() ? createFullSizeImageWithAlpha(destination, canvas)
                                          : createFullSizeImageWithNotAlpha(destination, canvas);
     } catch (...) {
+        logCaught("resizeImageForTitlerTemplate", source, destination);
         return false;
     }
 }
@@ -258,6 +265,7 @@ bool ImageResizer::resizeImage(const std::wstring& source, const std::wstring& d
         return picture.hasAlphaChannel() ? resizeImageWithAlpha(destination, scaled)
                                          : resizeImageWithNotAlpha(destination, scaled);
     } catch (...) {
+        logCaught("resizeImage", source, destination);
         return false;
     }
 }
@@ -319,6 +327,7 @@ bool ImageResizer::resizeImageToThumbnail(const std::wstring& alphaReference, co
         const bool checkerOk = resizeToThumbnailWithNotAlphaTitler(checkerThumbnail, thumb);
         return blackOk && checkerOk;
     } catch (...) {
+        logCaught("resizeImageToThumbnail", quadSource, blackThumbnail);
         return false;
     }
 }
@@ -349,6 +358,7 @@ bool ImageResizer::resizeImageToThumbnail(const std::wstring& quadSource, const 
         const bool checkerOk = resizeImageToThumbnailTitlerWithNotAlpha(checkerThumbnail, thumb);
         return blackOk && checkerOk;
     } catch (...) {
+        logCaught("resizeImageToThumbnail", quadSource, blackThumbnail);
         return false;
     }
 }
@@ -377,6 +387,7 @@ bool ImageResizer::resizeImageToThumbnailForTitlerTemplate(const std::wstring& s
         }
         return resizeToThumbnailWithNotAlphaImage(destination, thumb);
     } catch (...) {
+        logCaught("resizeImageToThumbnailForTitlerTemplate", source, destination);
         return false;
     }
 }
@@ -385,6 +396,7 @@ bool ImageResizer::isAvailableImage(const std::wstring& path) {
     try {
         return decodePicture(path).format() != QImage::Format_Invalid;
     } catch (...) {
+        logCaught("isAvailableImage", path);
         return false;
     }
 }
@@ -393,6 +405,7 @@ uint32_t ImageResizer::getImageWidth(const std::wstring& path) {
     try {
         return uint32_t(std::max(0, decodePicture(path).width()));
     } catch (...) {
+        logCaught("getImageWidth", path);
         return 0;
     }
 }
@@ -401,6 +414,7 @@ uint32_t ImageResizer::getImageHeight(const std::wstring& path) {
     try {
         return uint32_t(std::max(0, decodePicture(path).height()));
     } catch (...) {
+        logCaught("getImageHeight", path);
         return 0;
     }
 }

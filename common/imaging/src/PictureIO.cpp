@@ -1,6 +1,8 @@
 #include "PictureIO.h"
 
 #include <cmnfw/AtomicFile.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/Utf8.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -11,8 +13,25 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
+#include <new>
 
 namespace imaging {
+
+void logCaught(const char* operation, const std::wstring& file, const std::wstring& second) {
+    std::string why = "unknown exception";
+    try {
+        if (std::exception_ptr e = std::current_exception())
+            std::rethrow_exception(e);
+    } catch (const std::exception& e) {
+        why = e.what();
+    } catch (...) {
+    }
+    std::string text = std::string(operation) + " failed: file:" + utf8::ws2sOrReplace(file);
+    if (!second.empty())
+        text += " -> " + utf8::ws2sOrReplace(second);
+    LOG_EVENT(std::string("ImageResizer"), 446, text + " caught exception: " + why, 3);
+}
 
 QString toQString(const std::wstring& path) {
     return QString::fromStdWString(path);

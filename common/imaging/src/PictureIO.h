@@ -20,5 +20,8 @@ bool writePicture(const std::wstring& path, const QImage& picture);
 QImage makeCanvas(int width, int height, QImage::Format format, QRgb fill);
 // Draws src over dst at a whole-pixel position with source-over blending, unscaled.
 void drawOver(QImage& dst, int x, int y, const QImage& src);
+// Called inside a catch block: logs once which operation failed on which file(s) and why (the
+// exception's text). The operation still reports its failure to the caller.
+void logCaught(const char* operation, const std::wstring& file, const std::wstring& second = std::wstring());
 
 } // namespace imaging
