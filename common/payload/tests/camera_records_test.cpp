@@ -21,7 +21,8 @@ protected:
         const auto bin = tempRoot.root() / "bytes.bin";
         tempRoot.writeFile(bin, std::string(reinterpret_cast<const char*>(data), len));
         const auto script = tempRoot.root() / "read.py";
-        tempRoot.writeFile(script, prelude + "\nd = open('" + bin.string() + "', 'rb').read()\nprint(" + expr + ")\n");
+        tempRoot.writeFile(script, prelude + "\nd = open('" + bin.string() + "', 'rb').read()\nprint(" +
+                                       expr + ")\n");
         std::string out;
         FILE* p = popen(("/usr/bin/python3 '" + script.string() + "' 2>&1").c_str(), "r");
         char buf[512];
@@ -52,7 +53,8 @@ TEST_F(CameraRecordsPython, SettingImageUnpacksWithTheFixedLayout) {
     EXPECT_EQ(python(img, sizeof img, "import struct", "struct.unpack('<i6?2x3i5i?3x', d)"),
               "(7, True, False, True, False, True, True, 4, -12, 300, 3, 1, 74, 150, 1, True)");
     // The gaps travel as zero bytes.
-    EXPECT_EQ(python(img, sizeof img, "", "(len(d), d[10:12], d[45:48])"), "(48, b'\\x00\\x00', b'\\x00\\x00\\x00')");
+    EXPECT_EQ(python(img, sizeof img, "", "(len(d), d[10:12], d[45:48])"),
+              "(48, b'\\x00\\x00', b'\\x00\\x00\\x00')");
 }
 
 TEST(CameraSettingImage, RoundTripAndOtherLengthsRefused) {

@@ -7,8 +7,12 @@ CameraSetting::CameraSetting() {
     mSetting.iID = 0;
     mSetting.camera = {false, false, false, false, false, false, CameraCtrl::WB_DISABLE, 0, 0};
     // The tracking defaults are preset 2's values.
-    mSetting.autoTrack = {CameraCtrl::PRESET_ID_2, CameraCtrl::ASPECT_RATIO_ID_0, 64, 140,
-                          CameraCtrl::POSITION_OFFSET_ID_1, false};
+    mSetting.autoTrack = {CameraCtrl::PRESET_ID_2,
+                          CameraCtrl::ASPECT_RATIO_ID_0,
+                          64,
+                          140,
+                          CameraCtrl::POSITION_OFFSET_ID_1,
+                          false};
 }
 
 int CameraSetting::toGain(float value) {

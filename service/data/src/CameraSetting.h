@@ -49,7 +49,8 @@ private:
     CameraCtrl::tagCameraSetting mSetting;
 };
 
-static_assert(sizeof(CameraSetting) == sizeof(CameraCtrl::tagCameraSetting), "CameraSetting is the record only");
+static_assert(sizeof(CameraSetting) == sizeof(CameraCtrl::tagCameraSetting),
+              "CameraSetting is the record only");
 static_assert(std::is_standard_layout<CameraSetting>::value, "CameraSetting must keep the record's layout");
 
 BOOST_CLASS_VERSION(CameraSetting, 1)

@@ -81,11 +81,13 @@ bool EncodePresetDataManager::deleteEncodeParam(int id) {
     return true;
 }
 
-LAStreamingDefine::_emVideoCodecType EncodePresetDataManager::stringIntoemVideoCodecType(const std::string& text) {
+LAStreamingDefine::_emVideoCodecType
+EncodePresetDataManager::stringIntoemVideoCodecType(const std::string& text) {
     return text == "H.264" ? LAStreamingDefine::VIDEO_CODEC_H264 : LAStreamingDefine::VIDEO_CODEC_UNKNOWN;
 }
 
-LAStreamingDefine::_emAudioCodecType EncodePresetDataManager::stringIntoemAudioCodecType(const std::string& text) {
+LAStreamingDefine::_emAudioCodecType
+EncodePresetDataManager::stringIntoemAudioCodecType(const std::string& text) {
     return CommonFunction::changeFormatUpperToLower(CommonFunction::stringToWstring(text)) == "aac"
                ? LAStreamingDefine::AUDIO_CODEC_AAC
                : LAStreamingDefine::AUDIO_CODEC_UNKNOWN;

@@ -123,7 +123,8 @@ bool ServiceDataListManager::initialize(std::wstring folder) {
         if (!it->is_regular_file(typeError) || typeError)
             continue;
         const std::wstring path = CommonFunction::stringToWstring(it->path().string());
-        const std::wstring lower = CommonFunction::stringToWstring(CommonFunction::changeFormatUpperToLower(path));
+        const std::wstring lower =
+            CommonFunction::stringToWstring(CommonFunction::changeFormatUpperToLower(path));
         if (!isAvailableLogFile(lower))
             continue;
         auto record = std::make_unique<SystemSetupDef::tagServiceDataInfo>();

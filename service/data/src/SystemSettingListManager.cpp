@@ -3,7 +3,6 @@
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/IXMLLoader.h>
 
-
 bool SystemSettingListManager::initialize(std::wstring path) {
     mXMLLoader = IXMLLoader::getInstance();
     mFilePath = CommonFunction::wstringToStringType(path);
@@ -59,7 +58,8 @@ bool SystemSettingListManager::load(std::wstring path) {
     for (int n = 1; n <= kInputCount; ++n) {
         const std::string element = "VideoInput" + std::to_string(n);
         mArrayTagInput[n - 1].strInputPort = mXMLLoader->getAttribute(element, "port");
-        mArrayTagInput[n - 1].wstrInputName = CommonFunction::stringToWstring(mXMLLoader->getAttribute(element, "name"));
+        mArrayTagInput[n - 1].wstrInputName =
+            CommonFunction::stringToWstring(mXMLLoader->getAttribute(element, "name"));
     }
     return true;
 }

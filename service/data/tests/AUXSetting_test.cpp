@@ -16,17 +16,18 @@ TEST_F(AUXSettingTest, OlderFiles) {
         bool title1, title2, logo1, logo2, locked;
     } cases[] = {
         {"mixed flags",
-         "<AUXClean Title1=\"true\" Title2=\"false\" Logo1=\"false\" Logo2=\"true\"/><AUXLock isLocked=\"true\"/>",
+         "<AUXClean Title1=\"true\" Title2=\"false\" Logo1=\"false\" Logo2=\"true\"/><AUXLock "
+         "isLocked=\"true\"/>",
          true, false, false, true, true},
-        {"no AUXLock", "<AUXClean Title1=\"true\" Title2=\"true\" Logo1=\"true\" Logo2=\"true\"/>", true, true, true,
-         true, false},
+        {"no AUXLock", "<AUXClean Title1=\"true\" Title2=\"true\" Logo1=\"true\" Logo2=\"true\"/>", true,
+         true, true, true, false},
         {"\"TRUE\" and \"1\" read as false",
-         "<AUXClean Title1=\"TRUE\" Title2=\"1\" Logo1=\"True\" Logo2=\" true\"/><AUXLock isLocked=\"1\"/>", false,
-         false, false, false, false},
+         "<AUXClean Title1=\"TRUE\" Title2=\"1\" Logo1=\"True\" Logo2=\" true\"/><AUXLock isLocked=\"1\"/>",
+         false, false, false, false, false},
         {"empty root", "", false, false, false, false, false},
         {"only the first element of a name counts",
-         "<AUXLock isLocked=\"false\"/><AUXLock isLocked=\"true\"/><AUXClean Logo1=\"true\"/>", false, false, true,
-         false, false},
+         "<AUXLock isLocked=\"false\"/><AUXLock isLocked=\"true\"/><AUXClean Logo1=\"true\"/>", false, false,
+         true, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,7 +66,8 @@ TEST_F(AUXSettingTest, BFileRoundTrip) {
     ASSERT_TRUE(datatest::xmllintAccepts(path(b)));
     const char* members[] = {"mIsTitle1On", "mIsTitle2On", "mIsLogo1On", "mIsLogo2On", "mIsLocked"};
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(members[i], xpath(b, "name(/boost_serialization/AUXSetting/*[" + std::to_string(i + 1) + "])"));
+        EXPECT_EQ(members[i],
+                  xpath(b, "name(/boost_serialization/AUXSetting/*[" + std::to_string(i + 1) + "])"));
     EXPECT_EQ("5", xpath(b, "count(/boost_serialization/AUXSetting/*)"));
 
     writeOld("AUXSetting.xml", "<AUXClean Title1=\"true\"/>");

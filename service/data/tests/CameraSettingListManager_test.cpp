@@ -52,7 +52,12 @@ TEST(CameraSetting, DefaultsAndGainTruncation) {
     const struct {
         float value;
         int gain;
-    } cases[] = {{12.9f, 12}, {-3.7f, -3}, {0.99f, 0}, {-0.99f, 0}, {1e20f, 2147483647}, {-1e20f, -2147483647 - 1},
+    } cases[] = {{12.9f, 12},
+                 {-3.7f, -3},
+                 {0.99f, 0},
+                 {-0.99f, 0},
+                 {1e20f, 2147483647},
+                 {-1e20f, -2147483647 - 1},
                  {__builtin_nanf(""), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -71,18 +76,19 @@ TEST(CameraSetting, AutoTrackPresets) {
         int aspect, size, speed, offset;
         bool stabilize;
     } cases[] = {
-        {1, 0, 50, 160, 1, false},
-        {2, 0, 64, 140, 1, false},
-        {3, 1, 74, 150, 1, true},
-        {0, 9, 9, 9, 9, true}, // other presets change nothing
-        {4, 9, 9, 9, 9, true},
-        {-1, 9, 9, 9, 9, true},
+        {1, 0, 50, 160, 1, false}, {2, 0, 64, 140, 1, false},
+        {3, 1, 74, 150, 1, true},  {0, 9, 9, 9, 9, true}, // other presets change nothing
+        {4, 9, 9, 9, 9, true},     {-1, 9, 9, 9, 9, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.preset);
         CameraSetting s;
         tagCameraSettingAutoTrack& a = s.getSetting().autoTrack;
-        a = {static_cast<PresetId>(c.preset), static_cast<AspectRatioId>(9), 9, 9, static_cast<PositionOffsetId>(9),
+        a = {static_cast<PresetId>(c.preset),
+             static_cast<AspectRatioId>(9),
+             9,
+             9,
+             static_cast<PositionOffsetId>(9),
              true};
         s.applyAutoTrackPreset();
         EXPECT_EQ(c.preset, a.ePresetId);
@@ -118,10 +124,12 @@ TEST_F(CameraSettingListTest, OlderFiles) {
              EXPECT_EQ(nullptr, m.getCameraSetting(108));
          }},
         {"white-balance texts",
-         camera(1, "uuid=\"1\"", "whiteBalance=\"AUTO\"") + camera(2, "uuid=\"2\"", "whiteBalance=\"INDOOR\"") +
-             camera(3, "uuid=\"3\"", "whiteBalance=\"OUTDOOR\"") + camera(4, "uuid=\"4\"", "whiteBalance=\"ONEPUSH\"") +
-             camera(5, "uuid=\"5\"", "whiteBalance=\"MANUAL\"") + camera(6, "uuid=\"6\"", "whiteBalance=\"auto\"") +
-             camera(7, "uuid=\"7\"", "whiteBalance=\"\""),
+         camera(1, "uuid=\"1\"", "whiteBalance=\"AUTO\"") +
+             camera(2, "uuid=\"2\"", "whiteBalance=\"INDOOR\"") +
+             camera(3, "uuid=\"3\"", "whiteBalance=\"OUTDOOR\"") +
+             camera(4, "uuid=\"4\"", "whiteBalance=\"ONEPUSH\"") +
+             camera(5, "uuid=\"5\"", "whiteBalance=\"MANUAL\"") +
+             camera(6, "uuid=\"6\"", "whiteBalance=\"auto\"") + camera(7, "uuid=\"7\"", "whiteBalance=\"\""),
          [](CameraSettingListManager& m) {
              const int expected[] = {1, 2, 3, 4, 5, 0, 0};
              for (int n = 1; n <= 7; ++n)
@@ -229,19 +237,22 @@ TEST_F(CameraSettingListTest, BFileRoundTripAtClassVersionOne) {
 
 // A B file of the earlier layout, where each camera was stored flat at class version 0.
 TEST_F(CameraSettingListTest, VersionZeroArchiveLoadsAndIsWrittenBackAtVersionOne) {
-    const std::string flat = "<mID>11</mID><mIsBackLight>1</mIsBackLight><mIsIrisAuto>0</mIsIrisAuto>"
-                             "<mIsAWB>1</mIsAWB><mIsPanReverse>0</mIsPanReverse><mIsTiltReverse>1</mIsTiltReverse>"
-                             "<mRGValue>12.9</mRGValue><mBGValue>-3.7</mBGValue><mIsFocusAuto>1</mIsFocusAuto>"
-                             "<mWhiteBalance>3</mWhiteBalance>";
+    const std::string flat =
+        "<mID>11</mID><mIsBackLight>1</mIsBackLight><mIsIrisAuto>0</mIsIrisAuto>"
+        "<mIsAWB>1</mIsAWB><mIsPanReverse>0</mIsPanReverse><mIsTiltReverse>1</mIsTiltReverse>"
+        "<mRGValue>12.9</mRGValue><mBGValue>-3.7</mBGValue><mIsFocusAuto>1</mIsFocusAuto>"
+        "<mWhiteBalance>3</mWhiteBalance>";
     datatest::writeFile(
         path(bName),
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\n<!DOCTYPE boost_serialization>\n"
         "<boost_serialization signature=\"serialization::archive\" version=\"9\">\n"
         "<CameraSettingListManager class_id=\"0\" tracking_level=\"0\" version=\"0\">\n"
-        "<mSettingList class_id=\"1\" tracking_level=\"0\" version=\"0\"><count>2</count><item_version>0</item_version>\n"
+        "<mSettingList class_id=\"1\" tracking_level=\"0\" "
+        "version=\"0\"><count>2</count><item_version>0</item_version>\n"
         "<item class_id=\"2\" tracking_level=\"1\" version=\"0\" object_id=\"_0\">" +
             flat +
-            "</item>\n<item class_id_reference=\"2\" object_id=\"_1\"><mID>12</mID><mIsBackLight>0</mIsBackLight>"
+            "</item>\n<item class_id_reference=\"2\" "
+            "object_id=\"_1\"><mID>12</mID><mIsBackLight>0</mIsBackLight>"
             "<mIsIrisAuto>1</mIsIrisAuto><mIsAWB>0</mIsAWB><mIsPanReverse>1</mIsPanReverse>"
             "<mIsTiltReverse>0</mIsTiltReverse><mRGValue>0</mRGValue><mBGValue>5</mBGValue>"
             "<mIsFocusAuto>0</mIsFocusAuto><mWhiteBalance>9</mWhiteBalance></item>\n"
@@ -310,7 +321,9 @@ TEST_F(CameraSettingListTest, RecordBytesOfACameraAtPresetThree) {
     ASSERT_TRUE(writeImage(s->getSetting(), image, sizeof image));
     const auto bin = tempRoot.root() / "setting.bin";
     tempRoot.writeFile(bin, std::string(reinterpret_cast<const char*>(image), sizeof image));
-    const std::string out = datatest::run("/usr/bin/python3 -c \"import struct; print(struct.unpack('<i6?2x3i5i?3x', "
-                                          "open('" + bin.string() + "', 'rb').read()))\"");
+    const std::string out =
+        datatest::run("/usr/bin/python3 -c \"import struct; print(struct.unpack('<i6?2x3i5i?3x', "
+                      "open('" +
+                      bin.string() + "', 'rb').read()))\"");
     EXPECT_EQ("(21, True, False, False, True, False, True, 4, -3, 12, 3, 1, 74, 150, 1, True)\n", out);
 }

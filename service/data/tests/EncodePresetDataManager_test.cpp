@@ -83,7 +83,8 @@ TEST_F(EncodePresetTest, OlderFiles) {
     } cases[] = {
         {"empty root", "", [](EncodePresetDataManager& m) { EXPECT_EQ(0, m.getEncodeParamCount()); }},
         {"encode elements among others, in document order",
-         "<other/>" + encode("5") + "<note encodeData=\"x\"/>" + encode("2") + "<encodeX/>" + encode("9") + "<tail/>",
+         "<other/>" + encode("5") + "<note encodeData=\"x\"/>" + encode("2") + "<encodeX/>" + encode("9") +
+             "<tail/>",
          [](EncodePresetDataManager& m) {
              ASSERT_EQ(3, m.getEncodeParamCount());
              // Document order shows in which one a delete of a duplicate would hit; here the ids differ.

@@ -9,11 +9,10 @@
 
 namespace {
 
-const char* const kPaths =
-    "<CameraSetting path=\"/a/camera.xml\"/><EffectsList path=\"/a/effects.xml\"/>"
-    "<InputSetting path=\"/a/input.xml\"/><LogosList path=\"/a/logos.xml\"/>"
-    "<TitlesList path=\"/a/titles.xml\"/><TransList path=\"/a/trans.xml\"/>"
-    "<streamingList path=\"/a/streaming.xml\"/>";
+const char* const kPaths = "<CameraSetting path=\"/a/camera.xml\"/><EffectsList path=\"/a/effects.xml\"/>"
+                           "<InputSetting path=\"/a/input.xml\"/><LogosList path=\"/a/logos.xml\"/>"
+                           "<TitlesList path=\"/a/titles.xml\"/><TransList path=\"/a/trans.xml\"/>"
+                           "<streamingList path=\"/a/streaming.xml\"/>";
 
 std::string inputs(bool withFourth) {
     std::string s = "<SystemSetup>";
@@ -96,7 +95,8 @@ TEST_F(SystemSettingListTest, OlderFiles) {
              EXPECT_EQ(L"", m.getInputName(3));
              EXPECT_EQ(" SDI 5", m.getInputPort(4));
          }},
-        {"path elements and attributes missing", "<SystemSetup><VideoInput1 name=\"only\"/></SystemSetup>", true,
+        {"path elements and attributes missing", "<SystemSetup><VideoInput1 name=\"only\"/></SystemSetup>",
+         true,
          [](SystemSettingListManager& m) {
              EXPECT_EQ(L"", m.getCameraSettingPath());
              EXPECT_EQ("", m.getInputPort(0));

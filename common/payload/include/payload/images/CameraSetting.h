@@ -77,15 +77,22 @@ static_assert(offsetof(tagCameraSetting, iID) == 0, "offset");
 static_assert(offsetof(tagCameraSetting, camera) == 4, "offset");
 static_assert(offsetof(tagCameraSetting, autoTrack) == 24, "offset");
 // The same offsets within the whole record, as the peers see them.
-static_assert(offsetof(tagCameraSetting, camera) + offsetof(tagCameraSettingCamera, bIsTiltReverse) == 9, "offset");
-static_assert(offsetof(tagCameraSetting, camera) + offsetof(tagCameraSettingCamera, eWBMode) == 12, "offset");
-static_assert(offsetof(tagCameraSetting, camera) + offsetof(tagCameraSettingCamera, iBGainLevel) == 16, "offset");
-static_assert(offsetof(tagCameraSetting, camera) + offsetof(tagCameraSettingCamera, iRGainLevel) == 20, "offset");
-static_assert(offsetof(tagCameraSetting, autoTrack) + offsetof(tagCameraSettingAutoTrack, eAspectRatioId) == 28,
+static_assert(offsetof(tagCameraSetting, camera) + offsetof(tagCameraSettingCamera, bIsTiltReverse) == 9,
               "offset");
-static_assert(offsetof(tagCameraSetting, autoTrack) + offsetof(tagCameraSettingAutoTrack, iSize) == 32, "offset");
-static_assert(offsetof(tagCameraSetting, autoTrack) + offsetof(tagCameraSettingAutoTrack, iSpeed) == 36, "offset");
-static_assert(offsetof(tagCameraSetting, autoTrack) + offsetof(tagCameraSettingAutoTrack, ePositionOffsetId) ==
+static_assert(offsetof(tagCameraSetting, camera) + offsetof(tagCameraSettingCamera, eWBMode) == 12, "offset");
+static_assert(offsetof(tagCameraSetting, camera) + offsetof(tagCameraSettingCamera, iBGainLevel) == 16,
+              "offset");
+static_assert(offsetof(tagCameraSetting, camera) + offsetof(tagCameraSettingCamera, iRGainLevel) == 20,
+              "offset");
+static_assert(offsetof(tagCameraSetting, autoTrack) + offsetof(tagCameraSettingAutoTrack, eAspectRatioId) ==
+                  28,
+              "offset");
+static_assert(offsetof(tagCameraSetting, autoTrack) + offsetof(tagCameraSettingAutoTrack, iSize) == 32,
+              "offset");
+static_assert(offsetof(tagCameraSetting, autoTrack) + offsetof(tagCameraSettingAutoTrack, iSpeed) == 36,
+              "offset");
+static_assert(offsetof(tagCameraSetting, autoTrack) +
+                      offsetof(tagCameraSettingAutoTrack, ePositionOffsetId) ==
                   40,
               "offset");
 static_assert(offsetof(tagCameraSetting, autoTrack) + offsetof(tagCameraSettingAutoTrack, bIsStabilize) == 44,
