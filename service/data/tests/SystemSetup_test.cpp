@@ -1,6 +1,8 @@
 // The per-project system setup: accessors and the option-list reset, the B file (member rows read
 // by xmllint, older class versions, refused files, mode 0600, failed writes) and the older layout.
 #include "DataTestSupport.h"
+#include "NextSceneFakes.h"
+#include "NextSceneManager.h"
 #include "SystemSetup.h"
 
 #include <j4sys.h>
@@ -1032,6 +1034,40 @@ TEST_F(SystemSetupFiles, WithoutHardwareControlTheTimeCodeRequestIsLogged) {
     EXPECT_TRUE(s.getIsVideoSetupIsSelect());
     EXPECT_TRUE(log.contains("not preset to the local time"));
     EXPECT_EQ(0, gLocalTimeCalls);
+}
+
+// The live scene state keeps protected layers' selections in the real record and saves it.
+struct RealSetupLinks : livetest::FakeLinks {
+    SystemSetup* real = nullptr;
+    ISystemSetupLayers* getSystemSetup() override { return real; }
+};
+
+TEST_F(SystemSetupFiles, LiveSceneStateKeepsProtectedLayersInTheRecord) {
+    writeOld("<options><aux selected=\"2\"/></options>");
+    SystemSetup setup;
+    ASSERT_TRUE(setup.initialize(oldPath()));
+    RealSetupLinks links;
+    links.real = &setup;
+    NextSceneManager next(&links);
+    next.selectLogo(KeyDefine::LOGO2, 3);
+    next.selectTitle(KeyDefine::TITLE1, 6);
+    next.setTitleStatus(KeyDefine::TITLE1, false);
+    next.settheLogoIsProtect(KeyDefine::LOGO2, true);
+    next.settheTitleIsProtect(KeyDefine::TITLE1, true);
+    EXPECT_EQ(3, setup.getLogoSelected(LOGO_NO_t(1)));
+    EXPECT_TRUE(setup.getIsLogoDisplay(LOGO_NO_t(1)));
+    EXPECT_EQ(6, setup.getTitleSelected(TITLE_NO_t(0)));
+    EXPECT_FALSE(setup.getIsTitleDisplay(TITLE_NO_t(0)));
+    EXPECT_EQ("3", b("miLogo2Selected"));
+    EXPECT_EQ("1", b("misLogo2Display"));
+    EXPECT_EQ("6", b("miTitle1Selected"));
+
+    setup.setLogoIsProtected(LOGO_NO_t(1), true);
+    next.settheLogoIsProtect(KeyDefine::LOGO2, false);
+    EXPECT_EQ(-1, next.getLogoID(KeyDefine::LOGO2));
+    setup.setLogoIsProtected(LOGO_NO_t(1), false);
+    next.settheLogoIsProtect(KeyDefine::LOGO2, false);
+    EXPECT_EQ(3, next.getLogoID(KeyDefine::LOGO2));
 }
 
 } // namespace
