@@ -175,8 +175,8 @@ TEST_F(ThreadsTest, LastErrorHoldsTheLastValueUntilCleanUp) {
     LastError* e = LastError::getInstance();
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->getLastError(), 0);
-    e->setLastError(1);
-    e->setLastError(2);
+    e->setLastError(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP);
+    e->setLastError(SystemSetupDef::LAST_ERROR_SYSTEM_FORMAT_MISMATCH);
     EXPECT_EQ(LastError::getInstance()->getLastError(), 2);
     LastError::cleanUp();
     EXPECT_EQ(LastError::getInstance()->getLastError(), 0);

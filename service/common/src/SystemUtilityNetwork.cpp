@@ -90,7 +90,7 @@ template <class Record> void fillDns(SystemUtility& su, j4sys_dns& dns, const Re
 }
 
 template <class Record> void readDns(SystemUtility& su, Record& r, const j4sys_dns& dns) {
-    r.emDNSMode = su.analysisDNSNetWorkMode(dns.mode);
+    r.emDNSMode = static_cast<SystemSetupIPV4DNSModeEnum>(su.analysisDNSNetWorkMode(dns.mode));
     r.wstrDomainName = get(dns.domain);
     r.wstrPrimaryDNS = get(dns.server[0]);
     r.wstrSecondaryDNS = get(dns.server[1]);
@@ -266,7 +266,7 @@ bool SystemUtility::getSystemIPV4Info(tagSystemNetworkIPV4& ipv) {
 
     ipv.wstrHostname = get(hostname);
     ipv.wstrMACAddress = get(nif.hwaddr);
-    ipv.emMode = analysisIPV4NetWorkMode(nif.v4.mode);
+    ipv.emMode = static_cast<SystemSetupIPV4ModeEnum>(analysisIPV4NetWorkMode(nif.v4.mode));
     ipv.wstrIPAddress = get(nif.v4.addr);
     ipv.wstrSubNetWork = get(nif.v4.netmask);
     ipv.wstrDefaultGateWay = get(gw4);
@@ -289,7 +289,7 @@ bool SystemUtility::getSystemIPV6Info(tagSystemNetworkIPV6& ipv) {
     for (int i = 0; i < 3; ++i)
         if (std::strcmp(nif.v6.a[i].scope, "global") == 0)
             slot = i;
-    ipv.emMode = analysisIPV6NetWorkMode(nif.v6.mode);
+    ipv.emMode = static_cast<SystemSetupIPV6ModeEnum>(analysisIPV6NetWorkMode(nif.v6.mode));
     ipv.wstrIPAddress = get(nif.v6.a[slot].addr);
     ipv.iPrefixLength = nif.v6.a[slot].prefixlen;
     ipv.wstrRouter = get(gw6);

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "BSXML.h"
-#include <payload/CameraInfo.h>
+#include "CameraInfoSerialize.h"
 #include <payload/LAAudioDefine.h>
 #include <payload/LAStreamingDefine.h>
 #include <payload/SceneCommonDefineStatus.h>
@@ -231,17 +231,3 @@ template <class Ar> void CurrentStatus::serializeVersion0(Ar& ar) {
     ar& BOOST_SERIALIZATION_NVP(mRightdownPosX);
     ar& BOOST_SERIALIZATION_NVP(mRightdownPosY);
 }
-
-namespace boost {
-namespace serialization {
-
-// Stored form of the camera record, class version 0; other versions skip the body.
-template <class Ar> void serialize(Ar& ar, _tagCameraInfo& r, unsigned version) {
-    if (version != 0)
-        return;
-    ar& make_nvp("iCameraID", r.iCameraID);
-    ar& make_nvp("iSnapshotID", r.iSnapshotID);
-}
-
-} // namespace serialization
-} // namespace boost

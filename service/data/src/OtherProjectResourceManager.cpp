@@ -10,6 +10,7 @@
 #include "ProjectSceneListManager.h"
 #include "ProjectTitleListManager.h"
 #include "ProjectTransListManager.h"
+#include "SystemSetup.h"
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/Utf8.h>
@@ -120,8 +121,8 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     std::unique_ptr<IProjectLogoListManager> logo2(new ProjectLogoListManager);
     std::unique_ptr<IProjectTitleListManager> title1(new ProjectTitleListManager);
     std::unique_ptr<IProjectTitleListManager> title2(new ProjectTitleListManager);
+    std::unique_ptr<ISystemSetup> systemSetup(new SystemSetup);
     Owned<AudioSettingListManager> audio{mHooks.audio};
-    Owned<SystemSetup> systemSetup{mHooks.systemSetup};
     Owned<MediaPlayerManager> mediaPlayer{mHooks.mediaPlayer};
 
     _tagOptionPath paths;
@@ -130,7 +131,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
                                        trans.get(), paths) &&
               logo1->initialize(paths.logo1Path) && logo2->initialize(paths.logo2Path) &&
               title1->initialize(paths.title1Path) && title2->initialize(paths.title2Path) &&
-              audio.load(paths.audioPath) && systemSetup.load(paths.systemSetupPath);
+              audio.load(paths.audioPath) && systemSetup->initialize(paths.systemSetupPath);
     ok = mediaPlayer.load(folder + L"/ProjectResource/MediaPlayer.xml") && ok;
     if (!ok)
         return false; // every instance is freed here: a half-read project is never kept
@@ -146,7 +147,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     keep(mTitle1Map, id, title1);
     keep(mTitle2Map, id, title2);
     audio.keepIn(mAudioMap, id);
-    systemSetup.keepIn(mSystemSetupMap, id);
+    keep(mSystemSetupMap, id, systemSetup);
     mediaPlayer.keepIn(mMediaPlayerMap, id);
     return true;
 }
@@ -202,7 +203,7 @@ void OtherProjectResourceManager::cleanUpAudio() {
     cleanUp(mAudioMap, mHooks.audio);
 }
 void OtherProjectResourceManager::cleanUpSystemSetup() {
-    cleanUp(mSystemSetupMap, mHooks.systemSetup);
+    cleanUp(mSystemSetupMap);
 }
 void OtherProjectResourceManager::cleanUpMediaPlayerManager() {
     cleanUp(mMediaPlayerMap, mHooks.mediaPlayer);

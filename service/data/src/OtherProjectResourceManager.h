@@ -20,8 +20,8 @@ class IProjectLogoListManager;
 class IProjectSceneListManager;
 class IProjectTitleListManager;
 class IProjectTransListManager;
+class ISystemSetup;
 class MediaPlayerManager;
-class SystemSetup;
 
 // The file paths of one project's lists.
 struct _tagOptionPath {
@@ -51,7 +51,6 @@ template <class T> struct OtherProjectSetting {
 
 struct OtherProjectSettingHooks {
     OtherProjectSetting<AudioSettingListManager> audio;
-    OtherProjectSetting<SystemSetup> systemSetup;
     OtherProjectSetting<MediaPlayerManager> mediaPlayer;
 };
 
@@ -101,7 +100,7 @@ public:
     std::map<int, IProjectLogoListManager*>* getOtherProjectLogo2List() { return &mLogo2Map; }
     std::map<int, IProjectSceneListManager*>* getOtherProjectSceneList() { return &mSceneMap; }
     std::map<int, MediaPlayerManager*>* getOtherProjectMediaPlayerList() { return &mMediaPlayerMap; }
-    std::map<int, SystemSetup*>* getOtherProjectSystemSetupInfo() { return &mSystemSetupMap; }
+    std::map<int, ISystemSetup*>* getOtherProjectSystemSetupInfo() { return &mSystemSetupMap; }
 
 private:
     std::map<int, IProjectTitleListManager*> mTitle1Map;
@@ -112,7 +111,7 @@ private:
     std::map<int, IProjectLogoListManager*> mLogo2Map;
     std::map<int, IProjectSceneListManager*> mSceneMap;
     std::map<int, MediaPlayerManager*> mMediaPlayerMap;
-    std::map<int, SystemSetup*> mSystemSetupMap;
+    std::map<int, ISystemSetup*> mSystemSetupMap;
     std::map<int, IProjectCameraSsListManager*> mCameraSsMap;
     std::map<int, IProjectEffectListManager*> mEffectMap;
     std::map<int, IProjectTransListManager*> mTransMap;

@@ -8,6 +8,7 @@
 #include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectSceneListManager.h>
 #include <svcdata/IProjectTitleListManager.h>
+#include <svcdata/ISystemSetup.h>
 
 #include <gtest/gtest.h>
 
@@ -75,11 +76,14 @@ TEST_F(OtherProjectsTest, BrokenProjectIsReportedAndTheRestLoad) {
     EXPECT_EQ(aux->at(3)->getAux(101)->getName(), L"third");
     EXPECT_EQ(other.getOtherProjectInputList()->at(3)->getInputCount(), 1);
     EXPECT_EQ(other.getOtherProjectTitle1List()->at(3)->getCount(), 1);
+    EXPECT_EQ(other.getOtherProjectSystemSetupInfo()->at(3)->getHostName(), L"third");
+    EXPECT_TRUE(exists(projects() + "/Third/ProjectResource/SystemSetupB.xml"));
     // Nothing of the broken project is held, so nothing can be saved back over its files.
-    for (size_t n : {other.getOtherProjectAuxList()->count(2), other.getOtherProjectInputList()->count(2),
-                     other.getOtherProjectTitle1List()->count(2), other.getOtherProjectTitle2List()->count(2),
-                     other.getOtherProjectLogo1List()->count(2), other.getOtherProjectLogo2List()->count(2),
-                     other.getOtherProjectSceneList()->count(2)})
+    for (size_t n :
+         {other.getOtherProjectAuxList()->count(2), other.getOtherProjectInputList()->count(2),
+          other.getOtherProjectTitle1List()->count(2), other.getOtherProjectTitle2List()->count(2),
+          other.getOtherProjectLogo1List()->count(2), other.getOtherProjectLogo2List()->count(2),
+          other.getOtherProjectSceneList()->count(2), other.getOtherProjectSystemSetupInfo()->count(2)})
         EXPECT_EQ(n, 0u);
     EXPECT_EQ(readFile(projects() + "/Broken/ProjectResource/AuxList.xml"), damaged);
     EXPECT_FALSE(exists(projects() + "/Broken/ProjectResource/AuxListB.xml"));
@@ -123,7 +127,7 @@ TEST_F(OtherProjectsTest, SettingsOfOtherSubsystemsGoThroughTheirHooks) {
         EXPECT_EQ(other.initializeAll(list, wide(projects())), std::vector<int>{3});
         EXPECT_EQ(other.getOtherProjectMediaPlayerList()->size(), 2u);
         EXPECT_EQ(other.getOtherProjectAuxList()->count(3), 0u);
-        EXPECT_EQ(other.getOtherProjectSystemSetupInfo()->size(), 0u); // no hook: not loaded
+        EXPECT_EQ(other.getOtherProjectSystemSetupInfo()->size(), 2u);
     }
     EXPECT_EQ(gCreated, 3);
     EXPECT_EQ(gDestroyed, 3);

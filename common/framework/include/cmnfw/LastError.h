@@ -1,6 +1,8 @@
 // The last system-level error of the process: 0 none, 1 data restored from the backup at start-up,
-// 2 system-format mismatch reported by the hardware control (SystemSetupDef::emLastError values).
+// 2 system-format mismatch reported by the hardware control.
 #pragma once
+
+#include <payload/SystemSetupDef.h>
 
 #include <atomic>
 #include <mutex>
@@ -11,12 +13,14 @@ public:
     static void cleanUp();
     virtual ~LastError() = default;
 
-    void setLastError(int error) { mLastError.store(error, std::memory_order_release); }
-    int getLastError() const { return mLastError.load(std::memory_order_acquire); }
+    void setLastError(SystemSetupDef::emLastError error) {
+        mLastError.store(error, std::memory_order_release);
+    }
+    SystemSetupDef::emLastError getLastError() const { return mLastError.load(std::memory_order_acquire); }
 
 private:
     LastError() = default;
-    std::atomic<int> mLastError{0};
+    std::atomic<SystemSetupDef::emLastError> mLastError{SystemSetupDef::LAST_ERROR_NONE};
 
     static std::atomic<LastError*> mInstance;
     static std::mutex mInstanceMutex;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <payload/KeyDefine.h>
+#include <svcdata/ISystemSetupLayers.h>
 
 #include <string>
 
@@ -17,26 +18,6 @@ class IProjectInputListManager;
 class IProjectLogoListManager;
 class IProjectSceneListManager;
 class IProjectTitleListManager;
-
-// The per-project system setup as far as the live states use it: where a protected title or logo
-// layer keeps its selection, the AUX selection and the AUX lock.
-class ISystemSetupLayers {
-public:
-    virtual ~ISystemSetupLayers() = default;
-    virtual int getTitleSelected(KeyDefine::TITLE_NO_t no) = 0;
-    virtual void setTitleSelected(KeyDefine::TITLE_NO_t no, int id) = 0;
-    virtual bool getIsTitleDisplay(KeyDefine::TITLE_NO_t no) = 0;
-    virtual void setIsTitleDisplay(KeyDefine::TITLE_NO_t no, bool display) = 0;
-    virtual bool getTitleIsProtected(KeyDefine::TITLE_NO_t no) = 0;
-    virtual int getLogoSelected(KeyDefine::LOGO_NO_t no) = 0;
-    virtual void setLogoSelected(KeyDefine::LOGO_NO_t no, int id) = 0;
-    virtual bool getIsLogoDisplay(KeyDefine::LOGO_NO_t no) = 0;
-    virtual void setIsLogoDisplay(KeyDefine::LOGO_NO_t no, bool display) = 0;
-    virtual bool getLogoIsProtected(KeyDefine::LOGO_NO_t no) = 0;
-    virtual void setAuxSelected(int id) = 0;
-    virtual bool getIsLocked() = 0;
-    virtual bool save() = 0;
-};
 
 // One entry of the title-image or titler-title library.
 class ITitleLibraryEntry {
