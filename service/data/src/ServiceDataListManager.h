@@ -4,7 +4,7 @@
 // line is not listed. System paths are resolved under QV_ROOT.
 #pragma once
 
-#include "ServiceDataRecord.h"
+#include <payload/SystemSetupDef.h>
 #include <svcdata/IServiceDataListManager.h>
 
 #include <map>
