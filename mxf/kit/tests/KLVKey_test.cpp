@@ -51,6 +51,7 @@ struct BERSizeCase {
     char const* name;
     unsigned form;
     int size; // -1: refused
+    friend void PrintTo(BERSizeCase const& c, std::ostream* os) { *os << c.name; }
 };
 
 class BERLengthSize : public ::testing::TestWithParam<BERSizeCase> {};
@@ -93,6 +94,7 @@ struct LocalSetCase {
     unsigned byte5;
     int tagType; // -1: refused
     int lengthType;
+    friend void PrintTo(LocalSetCase const& c, std::ostream* os) { *os << "byte 5 = " << c.byte5; }
 };
 
 class LocalSetCoding : public ::testing::TestWithParam<LocalSetCase> {};
@@ -150,6 +152,7 @@ struct ClassifyCase {
     char const* name;
     char const* key;
     char const* error; // null: accepted
+    friend void PrintTo(ClassifyCase const& c, std::ostream* os) { *os << c.name; }
 };
 
 class ClassifyKey : public ::testing::TestWithParam<ClassifyCase> {};
