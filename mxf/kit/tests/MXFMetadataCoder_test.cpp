@@ -23,13 +23,6 @@ KLVKey const Dynamic = key("06.0E.2B.34.01.01.01.0E.0E.0E.0E.0E.00.00.00.01");
 
 std::vector<unsigned char> bytes(std::size_t n, unsigned char v = 0x11) { return std::vector<unsigned char>(n, v); }
 
-// Writes header metadata through the coder into bytes.
-struct Coded {
-    std::ostringstream out;
-    GenericKLVWriter writer{out};
-    kittest::RecordingHandler events; // what reaches the writer's side, with offsets
-};
-
 std::string code(MXFPrimer const& primer, std::vector<MXFPrimedSet> const& sets, bool format = false) {
     std::ostringstream out;
     GenericKLVWriter writer(out);
