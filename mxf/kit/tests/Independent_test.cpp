@@ -25,7 +25,8 @@ public:
         out.push_back("R " + s.key.toString());
         for (auto const& p : s.properties) {
             char line[96];
-            std::snprintf(line, sizeof line, " %zu %08X", p.second.size(), crc32(p.second.data(), p.second.size()));
+            std::snprintf(line, sizeof line, " %zu %08X", p.second.size(),
+                          crc32(p.second.data(), p.second.size()));
             out.push_back("Q " + p.first.toString() + line);
         }
     }
@@ -68,7 +69,9 @@ TEST_P(FfmpegFixture, MetadataParserResolvesTheSameProperties) {
     }
     std::vector<std::string> const theirPrimers = only(st377({"dump", path}), "P");
     ASSERT_LE(firstPrimer.size(), theirPrimers.size());
-    EXPECT_EQ(firstPrimer, std::vector<std::string>(theirPrimers.begin(), theirPrimers.begin() + static_cast<long>(firstPrimer.size())));
+    EXPECT_EQ(firstPrimer,
+              std::vector<std::string>(theirPrimers.begin(),
+                                       theirPrimers.begin() + static_cast<long>(firstPrimer.size())));
     for (auto const& r : errors.reports)
         EXPECT_NE(r.kind, 'F') << r.text;
 }
@@ -85,8 +88,8 @@ TEST_F(KitWrittenFile, IndependentReaderReadsEveryElementKind) {
     KLVKey const uset = key("06.0E.2B.34.02.01.01.01.0D.01.01.01.01.01.31.00");
     KLVKey const vpack = key("06.0E.2B.34.02.44.01.01.0D.01.02.01.01.00.00.00");
     KLVKey const wrapper = key("06.0E.2B.34.03.01.01.01.0D.01.02.01.01.00.00.00");
-    KLVKey const propA = key("06.0E.2B.34.01.01.01.02.05.20.07.01.08.00.00.00");  // 0102
-    KLVKey const propB = key("06.0E.2B.34.01.01.01.01.01.01.15.02.00.00.00.00");  // 3C0A
+    KLVKey const propA = key("06.0E.2B.34.01.01.01.02.05.20.07.01.08.00.00.00");   // 0102
+    KLVKey const propB = key("06.0E.2B.34.01.01.01.01.01.01.15.02.00.00.00.00");   // 3C0A
     KLVKey const dynamic = key("06.0E.2B.34.01.01.01.0E.0E.0E.0E.0E.00.00.00.01"); // 8000
 
     std::string const path = (tempRoot.root() / "written.mxf").string();
@@ -109,8 +112,10 @@ TEST_F(KitWrittenFile, IndependentReaderReadsEveryElementKind) {
         coder.startMetadata();
         coder.primer({{0x8000, dynamic}});
         MXFPrimedSet s53{set53, {{propA, std::vector<unsigned char>(16, 0xA1)}, {propB, {1, 2, 3}}}};
-        MXFPrimedSet s13{set13, {{propA, std::vector<unsigned char>(3, 1)}, {propB, std::vector<unsigned char>(200, 2)},
-                                 {dynamic, std::vector<unsigned char>(70000, 3)}}};
+        MXFPrimedSet s13{set13,
+                         {{propA, std::vector<unsigned char>(3, 1)},
+                          {propB, std::vector<unsigned char>(200, 2)},
+                          {dynamic, std::vector<unsigned char>(70000, 3)}}};
         coder.primedSet(s53);
         coder.primedSet(s13);
         coder.endMetadata();
@@ -152,13 +157,15 @@ TEST_F(KitWrittenFile, IndependentReaderReadsEveryElementKind) {
     for (auto const& e : elements)
         if (e.find(".03.01.02.10.01.00.00.00") != std::string::npos)
             fills.push_back(e.substr(e.find(' ', 2) + 1, 23));
-    EXPECT_EQ(fills, (std::vector<std::string>{"06.0E.2B.34.01.01.01.01", "06.0E.2B.34.01.01.01.01", "06.0E.2B.34.01.01.01.02"}));
+    EXPECT_EQ(fills, (std::vector<std::string>{"06.0E.2B.34.01.01.01.01", "06.0E.2B.34.01.01.01.01",
+                                               "06.0E.2B.34.01.01.01.02"}));
 
     EXPECT_EQ(only(theirs, "P").size(), 124u);
     std::vector<std::string> const sets = only(theirs, "SI");
     ASSERT_EQ(sets.size(), 7u);
     EXPECT_EQ(sets[0].substr(sets[0].find(' ', 2) + 1), set53.toString() + " 27");
-    EXPECT_EQ(sets[3].substr(sets[3].find(' ', 2) + 1), set13.toString() + " " + std::to_string(3 + 1 + 2 + 200 + 4 + 2 + 70000 + 4 + 2));
+    EXPECT_EQ(sets[3].substr(sets[3].find(' ', 2) + 1),
+              set13.toString() + " " + std::to_string(3 + 1 + 2 + 200 + 4 + 2 + 70000 + 4 + 2));
     EXPECT_EQ(sets[4].substr(0, 11), "I 3C0A 200 ");
     EXPECT_EQ(sets[5].substr(0, 9), "I 0102 3 ");
     EXPECT_EQ(sets[6].substr(0, 13), "I 8000 70000 ");

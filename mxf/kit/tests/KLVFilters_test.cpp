@@ -22,7 +22,8 @@ TEST(KLVMonitor, OffsetsOfAnAcceptedAndADeclinedItem) {
         monitor.startStream(true);
         monitor.changeBERLengthForm(1);
         writeIndividualItem(monitor, ItemKey, "abcde", 5);
-        std::vector<std::string> expected{"startStream 1@0", "form 01", "item " + ItemKey.toString() + " 5@17"};
+        std::vector<std::string> expected{"startStream 1@0", "form 01",
+                                          "item " + ItemKey.toString() + " 5@17"};
         if (accept)
             expected.push_back("value 5@22");
         expected.push_back("/item@22");
@@ -101,7 +102,8 @@ TEST_P(FillerPadding, FillValueLength) {
     }
     unsigned const header = c.form == 1 ? 17 : 16 + (c.form & 0x7F) + 1;
     ASSERT_EQ(bytes.size(), c.written + header + static_cast<uint64_t>(c.fillValue));
-    EXPECT_EQ(KLVKey::compare(kittest::key(kittest::hex(bytes.substr(c.written, 16))), labels::FillItemKey), 0);
+    EXPECT_EQ(KLVKey::compare(kittest::key(kittest::hex(bytes.substr(c.written, 16))), labels::FillItemKey),
+              0);
     EXPECT_EQ(bytes.find_first_not_of('\0', c.written + header), std::string::npos);
     if (c.mode == PadToAlignment)
         EXPECT_EQ(bytes.size() % c.alignment, 0u);

@@ -15,7 +15,9 @@ KLVKey const ItemKey = key("06.0E.2B.34.01.02.01.01.0D.01.03.01.15.01.05.00");
 KLVKey const SetKey53 = key("06.0E.2B.34.02.53.01.01.0D.01.01.01.01.01.30.00");
 KLVKey const USetKey = key("06.0E.2B.34.02.01.01.01.0D.01.01.01.01.01.30.00");
 
-std::string keyBytes(KLVKey const& k) { return std::string(reinterpret_cast<char const*>(k.data()), 16); }
+std::string keyBytes(KLVKey const& k) {
+    return std::string(reinterpret_cast<char const*>(k.data()), 16);
+}
 
 std::string item(KLVKey const& k, std::string const& lengthHex, std::string const& value) {
     return keyBytes(k) + bytesOf(lengthHex) + value;
@@ -28,7 +30,9 @@ public:
     std::size_t bytesRead = 0;
 
 protected:
-    int_type underflow() override { return pos_ < data_.size() ? traits_type::to_int_type(data_[pos_]) : traits_type::eof(); }
+    int_type underflow() override {
+        return pos_ < data_.size() ? traits_type::to_int_type(data_[pos_]) : traits_type::eof();
+    }
     int_type uflow() override {
         if (pos_ >= data_.size())
             return traits_type::eof();
@@ -36,21 +40,26 @@ protected:
         return traits_type::to_int_type(data_[pos_++]);
     }
     std::streamsize xsgetn(char* s, std::streamsize n) override {
-        std::streamsize const k = std::min<std::streamsize>(n, static_cast<std::streamsize>(data_.size() - pos_));
+        std::streamsize const k =
+            std::min<std::streamsize>(n, static_cast<std::streamsize>(data_.size() - pos_));
         std::memcpy(s, data_.data() + pos_, static_cast<std::size_t>(k));
         pos_ += static_cast<std::size_t>(k);
         bytesRead += static_cast<std::size_t>(k);
         return k;
     }
     pos_type seekoff(off_type off, std::ios_base::seekdir dir, std::ios_base::openmode) override {
-        off_type const base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? off_type(pos_) : off_type(data_.size());
+        off_type const base = dir == std::ios_base::beg   ? 0
+                              : dir == std::ios_base::cur ? off_type(pos_)
+                                                          : off_type(data_.size());
         off_type const to = base + off;
         if (to < 0)
             return pos_type(-1);
         pos_ = static_cast<std::size_t>(to);
         return pos_type(to);
     }
-    pos_type seekpos(pos_type p, std::ios_base::openmode m) override { return seekoff(off_type(p), std::ios_base::beg, m); }
+    pos_type seekpos(pos_type p, std::ios_base::openmode m) override {
+        return seekoff(off_type(p), std::ios_base::beg, m);
+    }
 
 private:
     std::string data_;
@@ -104,9 +113,9 @@ TEST(KLVReader, FormChangesComeBeforeTheStartEvent) {
     std::istringstream in(item(ItemKey, "03", "abc") + item(ItemKey, "83000001", "d"));
     ReadResult const r = readAll(in);
     std::string const k = ItemKey.toString();
-    EXPECT_EQ(r.events, (std::vector<std::string>{"startStream 1@0", "form 01", "item " + k + " 3@17", "value 3@20",
-                                                  "/item@20", "form 83", "item " + k + " 1@40", "value 1@41",
-                                                  "/item@41", "endStream 0@41"}));
+    EXPECT_EQ(r.events, (std::vector<std::string>{"startStream 1@0", "form 01", "item " + k + " 3@17",
+                                                  "value 3@20", "/item@20", "form 83", "item " + k + " 1@40",
+                                                  "value 1@41", "/item@41", "endStream 0@41"}));
     EXPECT_TRUE(r.reports.empty());
 }
 
@@ -115,12 +124,14 @@ TEST(KLVReader, MonitorOffsetsOnAStreamThatCannotSeek) {
         kittest::PipeBuf buf(item(ItemKey, "05", "abcde") + item(ItemKey, "01", "f"));
         std::istream in(&buf);
         ReadResult const r = readAll(in, accept);
-        std::vector<std::string> expected{"startStream 1@0", "form 01", "item " + ItemKey.toString() + " 5@17"};
+        std::vector<std::string> expected{"startStream 1@0", "form 01",
+                                          "item " + ItemKey.toString() + " 5@17"};
         if (accept)
             expected.push_back("value 5@22");
         expected.push_back("/item@22");
-        EXPECT_EQ(std::vector<std::string>(r.events.begin(), r.events.begin() + static_cast<long>(expected.size())),
-                  expected);
+        EXPECT_EQ(
+            std::vector<std::string>(r.events.begin(), r.events.begin() + static_cast<long>(expected.size())),
+            expected);
         EXPECT_EQ(r.events.back(), "endStream 0@40");
         EXPECT_EQ(r.error, "");
     }
@@ -193,12 +204,13 @@ TEST(KLVReader, WrappersLabelsAndVariableLengthPacks) {
     KLVKey const wrapper = key("06.0E.2B.34.03.01.01.01.00.00.00.00.00.00.00.00");
     KLVKey const label = key("06.0E.2B.34.04.01.01.01.0D.01.02.01.01.01.09.00");
     KLVKey const vpack = key("06.0E.2B.34.02.24.01.01.0D.01.02.01.01.00.00.00");
-    std::istringstream in(item(wrapper, "01", "w") + keyBytes(label) + item(vpack, "04", bytesOf("02 AA BB 00")));
+    std::istringstream in(item(wrapper, "01", "w") + keyBytes(label) +
+                          item(vpack, "04", bytesOf("02 AA BB 00")));
     ReadResult const r = readAll(in);
     EXPECT_EQ(r.error, "");
     EXPECT_EQ(r.events, (std::vector<std::string>{
-                            "startStream 1@0", "form 01", "wrapper " + wrapper.toString() + " 1 1@17", "value 1@18",
-                            "/wrapper@18", "label " + label.toString() + "@34", "/label@34",
+                            "startStream 1@0", "form 01", "wrapper " + wrapper.toString() + " 1 1@17",
+                            "value 1@18", "/wrapper@18", "label " + label.toString() + "@34", "/label@34",
                             "vpack " + vpack.toString() + " 4 1@51", "vitem 2@52", "value 2@54", "/vitem@54",
                             "vitem 0@55", "/vitem@55", "/vpack@55", "endStream 0@55"}));
 }
@@ -305,12 +317,14 @@ TEST_P(ReaderBERLength, DecodesOrRefuses) {
     probe.parse();
     EXPECT_EQ(probe.length, c.length);
     EXPECT_EQ(form, c.form);
-    EXPECT_EQ(handler.events, std::vector<std::string>{"form " + kittest::hexByte(static_cast<unsigned char>(c.form))});
+    EXPECT_EQ(handler.events,
+              std::vector<std::string>{"form " + kittest::hexByte(static_cast<unsigned char>(c.form))});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReaderBERLength,
-    ::testing::Values(BERReadCase{"Short7F", "7F", 127, 1, nullptr}, BERReadCase{"Long8180", "8180", 128, 0x81, nullptr},
+    ::testing::Values(BERReadCase{"Short7F", "7F", 127, 1, nullptr},
+                      BERReadCase{"Long8180", "8180", 128, 0x81, nullptr},
                       BERReadCase{"Long88Full", "88FFFFFFFFFFFFFFFE", 0xFFFFFFFFFFFFFFFEull, 0x88, nullptr},
                       BERReadCase{"Indefinite80", "80", 0, 0, "invalid BER long form - 0x80"},
                       BERReadCase{"Long89", "89000000000000000001", 0, 0, "invalid BER long form - 0x89"},

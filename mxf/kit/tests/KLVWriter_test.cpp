@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BERWriteCase{"ShortForm127", 1, 127, "7F", nullptr},
                       BERWriteCase{"ShortForm200Refused", 1, 200, nullptr, "valid short form length"},
                       BERWriteCase{"Form81With200", 0x81, 200, "81C8", nullptr},
-                      BERWriteCase{"Form83With2To24Refused", 0x83, 16777216, nullptr, "enough subsequent octets"},
+                      BERWriteCase{"Form83With2To24Refused", 0x83, 16777216, nullptr,
+                                   "enough subsequent octets"},
                       BERWriteCase{"Form84With2To24", 0x84, 16777216, "8401000000", nullptr},
                       BERWriteCase{"Form88Max", 0x88, UINT64_MAX, "88FFFFFFFFFFFFFFFF", nullptr},
                       BERWriteCase{"Form89Refused", 0x89, 1, nullptr, "valid long form"},
@@ -71,8 +72,10 @@ TEST(KLVWriter, RefusesBadFormAndEventsOutsideAStream) {
     EXPECT_EQ(failureOf([&] { writer.changeBERLengthForm(2); }), "assertion failure: valid form");
     writer.changeBERLengthForm(0x83); // no stream needed
     char* buffer = nullptr;
-    EXPECT_EQ(failureOf([&] { writer.startIndividualItem(ItemKey, 1, buffer); }), "assertion failure: has started");
-    EXPECT_EQ(failureOf([&] { writer.startStream(false); }), "assertion failure: unbuffered output is possible");
+    EXPECT_EQ(failureOf([&] { writer.startIndividualItem(ItemKey, 1, buffer); }),
+              "assertion failure: has started");
+    EXPECT_EQ(failureOf([&] { writer.startStream(false); }),
+              "assertion failure: unbuffered output is possible");
     writer.startStream(true);
     EXPECT_EQ(failureOf([&] { writer.startStream(true); }), "assertion failure: has not started");
     writer.endStream(false);
@@ -146,14 +149,17 @@ TEST(KLVWriter, LocalSetWidthsComeFromTheKey) {
               "assertion failure: correct local item type and length");
     EXPECT_EQ(out.str(), "");
     writer.startLocalSet(SetKey53, 8, 1, 2);
-    EXPECT_EQ(hex(out.str()), hex(std::string(reinterpret_cast<char const*>(SetKey53.data()), 16)) + "83000008");
+    EXPECT_EQ(hex(out.str()),
+              hex(std::string(reinterpret_cast<char const*>(SetKey53.data()), 16)) + "83000008");
     char* buffer = nullptr;
     out.str("");
     writer.startLocalItem(0x3C0A, 4, buffer);
     EXPECT_EQ(hex(out.str()), "3C0A0004");
-    EXPECT_EQ(failureOf([&] { writer.startLocalItem(0x3C0A, 70000, buffer); }), "assertion failure: enough octets");
+    EXPECT_EQ(failureOf([&] { writer.startLocalItem(0x3C0A, 70000, buffer); }),
+              "assertion failure: enough octets");
     writer.setLocalTagType(0);
-    EXPECT_EQ(failureOf([&] { writer.startLocalItem(0x1FF, 1, buffer); }), "assertion failure: enough octets");
+    EXPECT_EQ(failureOf([&] { writer.startLocalItem(0x1FF, 1, buffer); }),
+              "assertion failure: enough octets");
     writer.setLocalTagType(2);
     out.str("");
     writer.startLocalItem(0xFFFFFFFF, 1, buffer);
@@ -171,7 +177,8 @@ TEST(KLVWriter, WriteLocalSetComputesTheSetLength) {
     ASSERT_EQ(bytes.size(), 16u + 4 + 28);
     EXPECT_EQ(hex(bytes.substr(16, 4)), "8300001C"); // 16 + 4 + 2 x (2 + 2) = 28
     EXPECT_EQ(hex(bytes.substr(20, 4)), "3C0A0010");
-    EXPECT_EQ(hex(bytes.substr(40)), "3B050004" "00000103");
+    EXPECT_EQ(hex(bytes.substr(40)), "3B050004"
+                                     "00000103");
 }
 
 // Records value events only, to see which helper sends an empty value.
@@ -198,5 +205,7 @@ TEST(KLVWriter, VariableLengthPackItemsUseThePackLengthType) {
     writer.changeBERLengthForm(1);
     KLVKey const pack = key("06.0E.2B.34.02.44.01.01.0D.01.02.01.01.00.00.00");
     writeVariableLengthPack(writer, pack, {{1, 2, 3}, {}}, 1);
-    EXPECT_EQ(hex(out.str().substr(16)), "07" "0003010203" "0000");
+    EXPECT_EQ(hex(out.str().substr(16)), "07"
+                                         "0003010203"
+                                         "0000");
 }

@@ -49,9 +49,13 @@ public:
             out.push_back(std::string("P ") + tag + " " + k.toString());
         }
     }
-    bool startVariableLengthPack(KLVKey const& k, uint64_t l, LocalLengthType) override { return top(k, l, false); }
+    bool startVariableLengthPack(KLVKey const& k, uint64_t l, LocalLengthType) override {
+        return top(k, l, false);
+    }
     void endVariableLengthPack(KLVKey const&) override { --depth_; }
-    bool startWrapper(KLVKey const& k, uint64_t l, unsigned char, char*&) override { return top(k, l, false); }
+    bool startWrapper(KLVKey const& k, uint64_t l, unsigned char, char*&) override {
+        return top(k, l, false);
+    }
     void endWrapper(KLVKey const&) override { --depth_; }
     bool startLocalSet(KLVKey const& k, uint64_t l, LocalTagType, LocalLengthType) override {
         bool const twoByteTags = k[5] == 0x53 || k[5] == 0x13;
@@ -80,8 +84,8 @@ private:
     std::streamoff offset() const { return std::streamoff(locator_->getPosition()); }
     bool top(KLVKey const& k, uint64_t l, bool accept) {
         if (depth_++ == 0)
-            out.push_back("E " + std::to_string(offset() - 16 - getBERLengthSize(form_)) + " " + k.toString() + " " +
-                          hexByte(form_) + " " + std::to_string(l));
+            out.push_back("E " + std::to_string(offset() - 16 - getBERLengthSize(form_)) + " " +
+                          k.toString() + " " + hexByte(form_) + " " + std::to_string(l));
         return accept;
     }
     uint32_t be(std::size_t at, unsigned n) const {

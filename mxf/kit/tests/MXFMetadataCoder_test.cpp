@@ -21,12 +21,15 @@ KLVKey const PropB = key("06.0E.2B.34.01.01.01.01.01.01.15.02.00.00.00.00"); // 
 KLVKey const PropC = key("06.0E.2B.34.01.01.01.02.07.02.01.10.02.04.00.00"); // 3B02
 KLVKey const Dynamic = key("06.0E.2B.34.01.01.01.0E.0E.0E.0E.0E.00.00.00.01");
 
-std::vector<unsigned char> bytes(std::size_t n, unsigned char v = 0x11) { return std::vector<unsigned char>(n, v); }
+std::vector<unsigned char> bytes(std::size_t n, unsigned char v = 0x11) {
+    return std::vector<unsigned char>(n, v);
+}
 
 std::string code(MXFPrimer const& primer, std::vector<MXFPrimedSet> const& sets, bool format = false) {
     std::ostringstream out;
     GenericKLVWriter writer(out);
-    std::unique_ptr<MXFMetadataCoder> coder(format ? new MXFFormatMetadataCoder(writer) : new MXFMetadataCoder(writer));
+    std::unique_ptr<MXFMetadataCoder> coder(format ? new MXFFormatMetadataCoder(writer)
+                                                   : new MXFMetadataCoder(writer));
     coder->startMetadata();
     coder->primer(primer);
     for (MXFPrimedSet const& s : sets)
@@ -121,12 +124,18 @@ TEST(MXFMetadataCoder, InconsistentPrimersAndCallOrder) {
         }
         return std::string();
     };
-    EXPECT_EQ(failure([] { code({{0x0102, PropA}, {0x0102, PropB}}, {}); }),
+    EXPECT_EQ(failure([] {
+                  code({{0x0102, PropA}, {0x0102, PropB}}, {});
+              }),
               "assertion failure: consistent primer tag -> key");
-    EXPECT_EQ(failure([] { code({{0x0102, PropA}, {0x0103, PropA}}, {}); }),
+    EXPECT_EQ(failure([] {
+                  code({{0x0102, PropA}, {0x0103, PropA}}, {});
+              }),
               "assertion failure: consistent primer key -> tag");
     EXPECT_EQ(failure([] { code({{0x0102, PropA}, {0x0102, PropA}}, {}); }), "");
-    EXPECT_EQ(failure([] { code({{0x0102, PropA}}, {set(SetKey53, {{PropB, bytes(1)}})}); }),
+    EXPECT_EQ(failure([] {
+                  code({{0x0102, PropA}}, {set(SetKey53, {{PropB, bytes(1)}})});
+              }),
               "assertion failure: valid property key");
     std::ostringstream out;
     GenericKLVWriter writer(out);
@@ -136,17 +145,20 @@ TEST(MXFMetadataCoder, InconsistentPrimersAndCallOrder) {
     EXPECT_EQ(failure([&] { coder.startMetadata(); }), "assertion failure: before start");
     EXPECT_EQ(failure([&] { coder.primedSet(set(SetKey53, {})); }), "assertion failure: before primed set");
     coder.primer({});
-    EXPECT_EQ(failure([&] { coder.primedSet(set(key("06.0E.2B.34.02.43.01.01.0D.01.01.01.01.01.30.00"), {})); }),
-              "assertion failure: supported tag type");
+    EXPECT_EQ(
+        failure([&] { coder.primedSet(set(key("06.0E.2B.34.02.43.01.01.0D.01.01.01.01.01.30.00"), {})); }),
+        "assertion failure: supported tag type");
 }
 
 TEST(MXFMetadataCoder, BERSetItemsTakeTheirFormBySize) {
     MXFPrimer const primer{{0x0102, PropA}, {0x3C0A, PropB}, {0x3B02, PropC}};
-    std::string const data = code(primer, {set(SetKey13, {{PropA, bytes(3)}, {PropB, bytes(200)}, {PropC, bytes(70000)}})});
+    std::string const data =
+        code(primer, {set(SetKey13, {{PropA, bytes(3)}, {PropB, bytes(200)}, {PropC, bytes(70000)}})});
     std::size_t const setAt = 16 + 4 + 8 + 54;
     ASSERT_GT(data.size(), setAt + 20);
     uint64_t const expected = 3 + 1 + 2 + 200 + 4 + 2 + 70000 + 4 + 2;
-    EXPECT_EQ(hex(data.substr(setAt + 16, 4)), "83" + hex(std::string{char(expected >> 16), char(expected >> 8), char(expected)}));
+    EXPECT_EQ(hex(data.substr(setAt + 16, 4)),
+              "83" + hex(std::string{char(expected >> 16), char(expected >> 8), char(expected)}));
     // Items in key order: 3C0A (PropB) < 0102 (PropA)? Key order: PropB 01.01.15 < PropA 05.20 < PropC 07.02.
     EXPECT_EQ(hex(data.substr(setAt + 20, 6)), "3C0A830000C8");
     EXPECT_EQ(hex(data.substr(setAt + 20 + 6 + 200, 3)), "010203");
@@ -172,11 +184,16 @@ TEST(MXFMetadataCoder, OrderHintAndKitPrivateProperties) {
     std::vector<unsigned char> hint;
     mxfutil::externalize(std::vector<KLVKey>{PropC, Dynamic, PropA}, hint, true);
     KLVKey const privateKey = key("9C.EF.38.E7.D8.04.25.C1.C3.D2.00.07.9C.AD.11.E0");
-    std::string const data = code(primer, {set(SetKey53, {{PropA, bytes(1)}, {PropB, bytes(1)}, {PropC, bytes(1)},
-                                                         {labels::OrderHintKey, hint}, {privateKey, bytes(5)}})});
+    std::string const data = code(primer, {set(SetKey53, {{PropA, bytes(1)},
+                                                          {PropB, bytes(1)},
+                                                          {PropC, bytes(1)},
+                                                          {labels::OrderHintKey, hint},
+                                                          {privateKey, bytes(5)}})});
     std::size_t const setAt = 16 + 4 + 8 + 54;
     EXPECT_EQ(hex(data.substr(setAt + 16, 4)), "8300000F"); // three items of 1 + 2 + 2
-    EXPECT_EQ(hex(data.substr(setAt + 20)), "3B02000111" "0102000111" "3C0A000111");
+    EXPECT_EQ(hex(data.substr(setAt + 20)), "3B02000111"
+                                            "0102000111"
+                                            "3C0A000111");
 
     std::vector<unsigned char> repeated;
     mxfutil::externalize(std::vector<KLVKey>{PropA, PropA}, repeated, true);
@@ -207,7 +224,8 @@ TEST(MXFMetadataCoder, PrefaceFromVersion13StartsOnA512ByteBoundary) {
 
 TEST(MXFMetadataParser, RoundTripThroughTheReader) {
     MXFPrimer const primer{{0x0102, PropA}, {0x3C0A, PropB}, {0x8000, Dynamic}};
-    MXFPrimedSet const s = set(SetKey53, {{PropA, bytes(2, 0xAB)}, {PropB, bytes(16, 0xCD)}, {Dynamic, bytes(0)}});
+    MXFPrimedSet const s =
+        set(SetKey53, {{PropA, bytes(2, 0xAB)}, {PropB, bytes(16, 0xCD)}, {Dynamic, bytes(0)}});
     Parsed p;
     parse(code(primer, {s}), p);
     EXPECT_EQ(p.error, "");
@@ -220,8 +238,10 @@ TEST(MXFMetadataParser, RoundTripThroughTheReader) {
 
 TEST(MXFMetadataParser, Reports) {
     std::string const entryA = "0102" + hex(std::string(reinterpret_cast<char const*>(PropA.data()), 16));
-    std::string const entryBAs0102 = "0102" + hex(std::string(reinterpret_cast<char const*>(PropB.data()), 16));
-    std::string const entryAAs8000 = "8000" + hex(std::string(reinterpret_cast<char const*>(PropA.data()), 16));
+    std::string const entryBAs0102 =
+        "0102" + hex(std::string(reinterpret_cast<char const*>(PropB.data()), 16));
+    std::string const entryAAs8000 =
+        "8000" + hex(std::string(reinterpret_cast<char const*>(PropA.data()), 16));
     struct Case {
         char const* name;
         std::string data;
@@ -230,36 +250,59 @@ TEST(MXFMetadataParser, Reports) {
     };
     std::vector<Case> const cases{
         {"TagMissingInPrimer",
-         primerPack("00000001", "00000012", entryA, "1A") + localSet(SetKey53, "0A", "010200010A" "8001000101"),
-         {"E tag missing in primer - 80.01"}, 1},
+         primerPack("00000001", "00000012", entryA, "1A") + localSet(SetKey53, "0A",
+                                                                     "010200010A"
+                                                                     "8001000101"),
+         {"E tag missing in primer - 80.01"},
+         1},
         {"RepeatedProperty",
-         primerPack("00000001", "00000012", entryA, "1A") + localSet(SetKey53, "0A", "010200010A" "010200010B"),
-         {"E unexpected repeated property - 01.02"}, 1},
-        {"PrimerItemSize20", primerPack("00000001", "00000014", entryA + "FFFF", "1C") + localSet(SetKey53, "05", "010200010A"),
-         {}, 1},
+         primerPack("00000001", "00000012", entryA, "1A") + localSet(SetKey53, "0A",
+                                                                     "010200010A"
+                                                                     "010200010B"),
+         {"E unexpected repeated property - 01.02"},
+         1},
+        {"PrimerItemSize20",
+         primerPack("00000001", "00000014", entryA + "FFFF", "1C") + localSet(SetKey53, "05", "010200010A"),
+         {},
+         1},
         {"PrimerItemSize17",
          primerPack("00000001", "00000011", entryA, "1A") + localSet(SetKey53, "05", "010200010A"),
-         {"E invalid primer value - assertion failure: valid external length"}, 1},
+         {"E invalid primer value - assertion failure: valid external length"},
+         1},
         {"PrimerCountBeyondItsBytes",
          primerPack("7FFFFFFF", "00000012", entryA, "1A") + localSet(SetKey53, "05", "010200010A"),
-         {"E invalid primer value - assertion failure: valid external length"}, 1},
-        {"NonStandardPrimerKey", primerPack("00000001", "00000012", entryBAs0102, "1A"),
+         {"E invalid primer value - assertion failure: valid external length"},
+         1},
+        {"NonStandardPrimerKey",
+         primerPack("00000001", "00000012", entryBAs0102, "1A"),
          {"E non-standard primer key - { 01.02, " + PropB.toString() + " }",
-          "W non-standard primer tag - { 01.02, " + PropB.toString() + " }"}, 0},
-        {"NonStandardPrimerTag", primerPack("00000001", "00000012", entryAAs8000, "1A"),
-         {"W non-standard primer tag - { 80.00, " + PropA.toString() + " }"}, 0},
-        {"InconsistentPrimer", primerPack("00000002", "00000012", entryAAs8000 + "8000" + hex(std::string(reinterpret_cast<char const*>(Dynamic.data()), 16)), "2C"),
+          "W non-standard primer tag - { 01.02, " + PropB.toString() + " }"},
+         0},
+        {"NonStandardPrimerTag",
+         primerPack("00000001", "00000012", entryAAs8000, "1A"),
+         {"W non-standard primer tag - { 80.00, " + PropA.toString() + " }"},
+         0},
+        {"InconsistentPrimer",
+         primerPack("00000002", "00000012",
+                    entryAAs8000 + "8000" +
+                        hex(std::string(reinterpret_cast<char const*>(Dynamic.data()), 16)),
+                    "2C"),
          {"W non-standard primer tag - { 80.00, " + PropA.toString() + " }",
-          "E inconsistent primer key - { 80.00, " + Dynamic.toString() + " }"}, 0},
+          "E inconsistent primer key - { 80.00, " + Dynamic.toString() + " }"},
+         0},
         {"BERSetOfSmallItems",
          primerPack("00000001", "00000012", entryA, "8300001A") + localSet(SetKey13, "83000004", "0102010A"),
-         {"W non-standard local item length type - BER"}, 1},
+         {"W non-standard local item length type - BER"},
+         1},
         {"ShortFormSetLength",
          primerPack("00000001", "00000012", entryA, "1A") + localSet(SetKey53, "05", "010200010A"),
-         {"W non-standard BER length form - 0x01"}, 1},
+         {"W non-standard BER length form - 0x01"},
+         1},
         {"OneByteItemLengths",
-         primerPack("00000001", "00000012", entryA, "8300001A") + localSet(key("06.0E.2B.34.02.33.01.01.0D.01.01.01.01.01.30.00"), "83000004", "0102010A"),
-         {"W non-standard local item length type - Fixed 1 byte"}, 1},
+         primerPack("00000001", "00000012", entryA, "8300001A") +
+             localSet(key("06.0E.2B.34.02.33.01.01.0D.01.01.01.01.01.30.00"), "83000004", "0102010A"),
+         {"W non-standard local item length type - Fixed 1 byte"},
+         1},
     };
     for (Case const& c : cases) {
         Parsed p;
@@ -269,7 +312,9 @@ TEST(MXFMetadataParser, Reports) {
         // The short form of the first length is reported whenever a case uses it; only the cases
         // about forms look at that report.
         if (std::string(c.name) != "ShortFormSetLength")
-            reports.erase(std::remove(reports.begin(), reports.end(), "W non-standard BER length form - 0x01"), reports.end());
+            reports.erase(
+                std::remove(reports.begin(), reports.end(), "W non-standard BER length form - 0x01"),
+                reports.end());
         EXPECT_EQ(reports, c.reports) << c.name;
         std::size_t const properties = p.collector.sets.empty() ? 0 : p.collector.sets[0].properties.size();
         EXPECT_EQ(properties, c.properties) << c.name;
@@ -286,7 +331,8 @@ TEST(MXFMetadataParser, SetsBeforeThePrimerAndRefusedSets) {
     {
         Parsed p;
         p.collector.refuse = SetKey53;
-        parse(primerPack("00000001", "00000012", entryA, "8300001A") + localSet(SetKey53, "83000005", "010200010A") +
+        parse(primerPack("00000001", "00000012", entryA, "8300001A") +
+                  localSet(SetKey53, "83000005", "010200010A") +
                   primerPack("00000000", "00000012", "", "83000008"),
               p);
         EXPECT_EQ(p.error, "");

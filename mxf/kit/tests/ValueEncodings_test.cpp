@@ -118,12 +118,13 @@ TEST_P(UTF16RoundTrip, BothWays) {
     EXPECT_EQ(back, c.text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UTF16RoundTrip,
-                         ::testing::Values(WideCase{"Empty", L"", ""},
-                                           WideCase{"LetterAndEmoji", std::wstring{L'A', wchar_t(0x1F600)}, "0041D83DDE00"},
-                                           WideCase{"HighestCodePoint", std::wstring{wchar_t(0x10FFFF)}, "DBFFDFFF"},
-                                           WideCase{"TrailingNul", std::wstring{L'a', L'\0'}, "00610000"}),
-                         [](auto const& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, UTF16RoundTrip,
+    ::testing::Values(WideCase{"Empty", L"", ""},
+                      WideCase{"LetterAndEmoji", std::wstring{L'A', wchar_t(0x1F600)}, "0041D83DDE00"},
+                      WideCase{"HighestCodePoint", std::wstring{wchar_t(0x10FFFF)}, "DBFFDFFF"},
+                      WideCase{"TrailingNul", std::wstring{L'a', L'\0'}, "00610000"}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 TEST(ValueEncodings, BrokenUTF16) {
     EXPECT_EQ(failureOf<std::wstring>("0041DC00"), A + "expected UTF-16 character or leading surrogate");
@@ -158,18 +159,22 @@ TEST(ValueEncodings, Batches) {
     EXPECT_EQ(failureOf<std::vector<KLVKey>>("00000002 0000000C" + k1 + "AAAAAAAA" + k2 + "BBBBBBBB"),
               A + "valid external length");
     EXPECT_EQ(coded(std::vector<unsigned int>{}), "0000000000000004");
-    EXPECT_EQ(coded(std::vector<unsigned char>{1, 2}), "000000020000000101" "02");
+    EXPECT_EQ(coded(std::vector<unsigned char>{1, 2}), "000000020000000101"
+                                                       "02");
     EXPECT_EQ(coded(std::vector<int>{-1}), "0000000100000004FFFFFFFF");
-    EXPECT_EQ(failureOf<std::vector<unsigned int>>("00000001 00000004 00000001 00"), A + "valid external length");
+    EXPECT_EQ(failureOf<std::vector<unsigned int>>("00000001 00000004 00000001 00"),
+              A + "valid external length");
     EXPECT_EQ(failureOf<std::vector<unsigned int>>("000000"), A + "successful get()");
 }
 
 TEST(ValueEncodings, BatchCountsAreBoundedByTheBytesPresent) {
     // Announced counts beyond the bytes must fail before anything is reserved (the sanitizer build
     // caps allocations, so a reservation of the announced count would end the test).
-    EXPECT_EQ(failureOf<std::vector<MXFUID>>("FFFFFFFF 00000010" + std::string(32, 'A')), A + "valid external length");
+    EXPECT_EQ(failureOf<std::vector<MXFUID>>("FFFFFFFF 00000010" + std::string(32, 'A')),
+              A + "valid external length");
     EXPECT_EQ(failureOf<std::vector<KLVKey>>("7FFFFFFF 00000000"), A + "successful read()");
-    EXPECT_EQ(failureOf<std::vector<unsigned int>>("FFFFFFFF FFFFFFFF 00000000"), A + "valid external length");
+    EXPECT_EQ(failureOf<std::vector<unsigned int>>("FFFFFFFF FFFFFFFF 00000000"),
+              A + "valid external length");
     EXPECT_EQ(failureOf<std::vector<unsigned char>>("FFFFFFFF 00000000 01"), A + "valid external length");
 }
 
@@ -178,9 +183,12 @@ TEST(UMID, DefaultIsABasicUMIDWithAFreshMaterialNumber) {
     UMID const b;
     ASSERT_EQ(a.getBytes().size(), 32u);
     EXPECT_EQ(a.getKind(), UMID::basic);
-    EXPECT_EQ(hex(Bytes(a.getBytes().begin(), a.getBytes().begin() + 16)), "060A2B340101010501010F2313000000");
-    EXPECT_EQ(Bytes(a.getBytes().begin(), a.getBytes().begin() + 16), Bytes(b.getBytes().begin(), b.getBytes().begin() + 16));
-    EXPECT_NE(Bytes(a.getBytes().begin() + 16, a.getBytes().end()), Bytes(b.getBytes().begin() + 16, b.getBytes().end()));
+    EXPECT_EQ(hex(Bytes(a.getBytes().begin(), a.getBytes().begin() + 16)),
+              "060A2B340101010501010F2313000000");
+    EXPECT_EQ(Bytes(a.getBytes().begin(), a.getBytes().begin() + 16),
+              Bytes(b.getBytes().begin(), b.getBytes().begin() + 16));
+    EXPECT_NE(Bytes(a.getBytes().begin() + 16, a.getBytes().end()),
+              Bytes(b.getBytes().begin() + 16, b.getBytes().end()));
     EXPECT_NE(a, b);
     UMID copy = a;
     EXPECT_EQ(copy, a);

@@ -36,7 +36,8 @@ std::string written(unsigned char form, uint64_t itemLength, unsigned char fillV
     return out.str();
 }
 
-std::string verify(std::istream& existing, unsigned char form, uint64_t itemLength, unsigned char fillVersion) {
+std::string verify(std::istream& existing, unsigned char form, uint64_t itemLength,
+                   unsigned char fillVersion) {
     VerifyingKLVHandler verifier(existing, nullptr);
     try {
         produce(verifier, form, itemLength, fillVersion);
