@@ -139,8 +139,9 @@ TEST_P(HeaderMutations, EndInAReportOrAParseError) {
         parseHeader(data, i % 4 != 0, run);
         ++outcomes[static_cast<int>(run.outcome)];
         EXPECT_EQ(run.errors.started, run.errors.ended);
-        if (run.outcome == Outcome::parseError)
+        if (run.outcome == Outcome::parseError) {
             EXPECT_FALSE(run.errors.reports.empty() || run.errors.reports.back().kind != 'F');
+        }
         if (HasFailure())
             FAIL() << "case " << i;
     }

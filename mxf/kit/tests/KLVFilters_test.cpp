@@ -105,8 +105,9 @@ TEST_P(FillerPadding, FillValueLength) {
     EXPECT_EQ(KLVKey::compare(kittest::key(kittest::hex(bytes.substr(c.written, 16))), labels::FillItemKey),
               0);
     EXPECT_EQ(bytes.find_first_not_of('\0', c.written + header), std::string::npos);
-    if (c.mode == PadToAlignment)
+    if (c.mode == PadToAlignment) {
         EXPECT_EQ(bytes.size() % c.alignment, 0u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,8 +179,9 @@ TEST(KLVFillItemKeyFilter, WarnsOncePerStreamAboutAnUnexpectedVersion) {
             writeIndividualItem(filter, fill, "", 0);
         }
         EXPECT_EQ(errors.texts(), c.warnings) << "expected mode " << c.expected;
-        if (!c.warnings.empty())
+        if (!c.warnings.empty()) {
             EXPECT_EQ(errors.reports[0].code, labels::FillItemKeyVersion);
+        }
     }
 }
 

@@ -217,8 +217,9 @@ TEST(MXFMetadataCoder, PrefaceFromVersion13StartsOnA512ByteBoundary) {
         std::string const prefaceKey(reinterpret_cast<char const*>(labels::PrefaceKey.data()), 16);
         std::size_t const at = data.find(prefaceKey);
         EXPECT_EQ(at, version == 0x0103 ? 1024u : 1000u) << std::hex << version;
-        if (version == 0x0103)
+        if (version == 0x0103) {
             EXPECT_EQ(hex(data.substr(1000, 20)).substr(0, 14), "060E2B34010101"); // the fill item
+        }
     }
 }
 
