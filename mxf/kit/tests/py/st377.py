@@ -1,0 +1,177 @@
+#!/usr/bin/python3
+"""A small, independent reader of MXF files, written from SMPTE ST 336 (KLV coding) and
+SMPTE ST 377-1 (MXF file format) alone. The kit's tests use it to check what the kit writes and
+to compare what the kit reads.
+
+It knows:
+  - the KLV walk: 16-byte keys, BER lengths (short form, long forms 0x81..0x88), values;
+    keys of category 4 (labels) stand alone without a length;
+  - the primer pack: a batch of (2-byte local tag, 16-byte UL) entries;
+  - local sets with 2-byte tags and 2-byte lengths (key byte 5 = 0x53) or BER lengths (0x13).
+
+Printed lines (one fact each, so that callers can compare text):
+  E <offset> <key> <form> <length>        every top-level element; form "01" for the short form,
+                                          else the first length byte ("83"), "--" for a label
+  P <tag> <key>                           every entry of every primer pack, in file order
+  S <offset> <key> <length>               every local set with 2-byte tags
+  I <tag> <length> <crc32>                its items in file order
+  R <key>                                 (--resolve) a local set after the first primer pack,
+  Q <key> <length> <crc32>                with its items' keys from that primer, ordered by key
+                                          bytes 0-6 and 8-15 (byte 7, the version, ignored)
+Keys are upper-case hexadecimal bytes joined by "."; tags four hexadecimal digits; offsets and
+lengths decimal; crc32 as eight hexadecimal digits of zlib.crc32.
+
+Usage: st377.py dump [--resolve] FILE
+       st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
+       st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
+"""
+
+import struct
+import sys
+import zlib
+
+PRIMER_PACK = bytes.fromhex("060E2B34020501010D01020101050100")
+
+
+class KLVError(Exception):
+    pass
+
+
+def key_text(key):
+    return ".".join("%02X" % b for b in key)
+
+
+def same_ul(a, b):
+    """ST 336: byte 8 (the version byte, index 7) does not distinguish two labels."""
+    return a[:7] == b[:7] and a[8:] == b[8:]
+
+
+def read_ber(data, pos):
+    """Returns (length, form, position after the length field)."""
+    if pos >= len(data):
+        raise KLVError("length beyond end at %d" % pos)
+    first = data[pos]
+    if first < 0x80:
+        return first, 0x01, pos + 1
+    n = first & 0x7F
+    if n == 0 or n > 8:
+        raise KLVError("BER form 0x%02X at %d" % (first, pos))
+    if pos + 1 + n > len(data):
+        raise KLVError("length beyond end at %d" % pos)
+    return int.from_bytes(data[pos + 1:pos + 1 + n], "big"), first, pos + 1 + n
+
+
+def walk(data):
+    """Yields (offset, key, form, length, value offset) for every top-level element."""
+    pos = 0
+    while pos < len(data):
+        if pos + 16 > len(data):
+            raise KLVError("key beyond end at %d" % pos)
+        key = data[pos:pos + 16]
+        if key[:4] != b"\x06\x0e\x2b\x34":
+            raise KLVError("not an SMPTE key at %d" % pos)
+        if key[4] == 0x04:
+            yield pos, key, None, 0, pos + 16
+            pos += 16
+            continue
+        length, form, value = read_ber(data, pos + 16)
+        if value + length > len(data):
+            raise KLVError("value beyond end at %d" % pos)
+        yield pos, key, form, length, value
+        pos = value + length
+
+
+def parse_primer(value):
+    count, item_size = struct.unpack(">II", value[:8])
+    if item_size < 18 or 8 + count * item_size != len(value):
+        raise KLVError("primer batch %d x %d in %d bytes" % (count, item_size, len(value)))
+    entries = []
+    for i in range(count):
+        at = 8 + i * item_size
+        tag = struct.unpack(">H", value[at:at + 2])[0]
+        entries.append((tag, value[at + 2:at + 18]))
+    return entries
+
+
+def is_two_byte_tag_local_set(key):
+    return key[4] == 0x02 and key[5] in (0x53, 0x13)
+
+
+def local_items(key, value):
+    """Yields (tag, length, bytes) of a local set with 2-byte tags."""
+    pos = 0
+    while pos < len(value):
+        if pos + 2 > len(value):
+            raise KLVError("tag beyond set end")
+        tag = struct.unpack(">H", value[pos:pos + 2])[0]
+        if key[5] == 0x53:
+            if pos + 4 > len(value):
+                raise KLVError("length beyond set end")
+            length = struct.unpack(">H", value[pos + 2:pos + 4])[0]
+            at = pos + 4
+        else:
+            length, _, at = read_ber(value, pos + 2)
+        if at + length > len(value):
+            raise KLVError("item beyond set end")
+        yield tag, length, value[at:at + length]
+        pos = at + length
+
+
+def crc(b):
+    return "%08X" % (zlib.crc32(b) & 0xFFFFFFFF)
+
+
+def dump(data, resolve, out):
+    primer = None
+    for offset, key, form, length, at in walk(data):
+        value = data[at:at + length]
+        out.append("E %d %s %s %d" % (offset, key_text(key), "--" if form is None else "%02X" % form, length))
+        if same_ul(key, PRIMER_PACK):
+            entries = parse_primer(value)
+            for tag, ul in entries:
+                out.append("P %04X %s" % (tag, key_text(ul)))
+            if primer is None:
+                primer = {}
+                for tag, ul in entries:
+                    primer.setdefault(tag, ul)
+        elif is_two_byte_tag_local_set(key):
+            out.append("S %d %s %d" % (offset, key_text(key), length))
+            items = list(local_items(key, value))
+            for tag, n, b in items:
+                out.append("I %04X %d %s" % (tag, n, crc(b)))
+            if resolve and primer is not None:
+                out.append("R %s" % key_text(key))
+                resolved = [(primer[tag], n, b) for tag, n, b in items if tag in primer]
+                resolved.sort(key=lambda r: r[0][:7] + r[0][8:])
+                for ul, n, b in resolved:
+                    out.append("Q %s %d %s" % (key_text(ul), n, crc(b)))
+
+
+def main(argv):
+    if len(argv) >= 2 and argv[0] == "dump":
+        resolve = "--resolve" in argv[1:-1]
+        with open(argv[-1], "rb") as f:
+            data = f.read()
+        out = []
+        try:
+            dump(data, resolve, out)
+        except KLVError as e:
+            print("\n".join(out))
+            print("error: %s" % e, file=sys.stderr)
+            return 1
+        print("\n".join(out))
+        return 0
+    if len(argv) == 2 and argv[0] == "utf16-decode":
+        for ch in bytes.fromhex(argv[1]).decode("utf-16-be"):
+            print("%X" % ord(ch))
+        return 0
+    if len(argv) >= 1 and argv[0] == "utf16-encode":
+        text = "".join(chr(int(cp, 16)) for cp in argv[1:])
+        print(text.encode("utf-16-be").hex().upper())
+        return 0
+    print(__doc__, file=sys.stderr)
+    return 2
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
