@@ -13,7 +13,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <regex>
 
 namespace fs = std::filesystem;
 using namespace LAAudioDefine;
@@ -21,6 +20,26 @@ using datatest::readFile;
 using datatest::writeFile;
 
 namespace {
+
+// The text with the first occurrence of from replaced (the text unchanged when there is none).
+std::string replaceFirst(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The text with the first element of that name, start tag to end tag, replaced.
+std::string replaceElement(std::string text, const std::string& element, const std::string& to) {
+    size_t begin = text.find("<" + element + ">");
+    if (begin == std::string::npos)
+        begin = text.find("<" + element + " ");
+    const std::string end = "</" + element + ">";
+    const size_t stop = begin == std::string::npos ? begin : text.find(end, begin);
+    if (stop != std::string::npos)
+        text.replace(begin, stop + end.size() - begin, to);
+    return text;
+}
 
 class AudioFiles : public ProjectModelRoot {
 protected:
@@ -31,11 +50,10 @@ protected:
     }
     // Replaces the first element of that name in the B file with the given text.
     void replaceInB(const std::string& element, const std::string& replacement) {
-        std::string text = readFile(bFile());
-        const std::regex re("<" + element + "[ >][\\s\\S]*?</" + element + ">");
-        ASSERT_TRUE(std::regex_search(text, re)) << element;
-        writeFile(bFile(),
-                  std::regex_replace(text, re, replacement, std::regex_constants::format_first_only));
+        const std::string text = readFile(bFile());
+        const std::string changed = replaceElement(text, element, replacement);
+        ASSERT_NE(text, changed) << element;
+        writeFile(bFile(), changed);
     }
 };
 
@@ -342,10 +360,10 @@ TEST_F(AudioFiles, ArrayCountAboveTheSizeFallsBackToTheOlderFileAndASmallerOneKe
         ASSERT_TRUE(m.initialize(oldFile())); // writes the default older file and the B file
     }
     // The older file the fallback reads: its fader 1 delay tells where the values came from.
-    std::string old = readFile(oldFile());
-    old =
-        std::regex_replace(old, std::regex("<fader1>\\s*<assign />"), "<fader1><assign inputDelay=\"3\" />");
-    writeFile(oldFile(), old);
+    const std::string old = readFile(oldFile());
+    const std::string delayed = replaceElement(old, "fader1", "<fader1><assign inputDelay=\"3\" /></fader1>");
+    ASSERT_NE(old, delayed);
+    writeFile(oldFile(), delayed);
     const std::string bText = readFile(bFile());
 
     replaceInB("m_afInputDelay", "<m_afInputDelay><count>7</count><item>1</item><item>1</item><item>1</item>"
@@ -378,11 +396,10 @@ TEST_F(AudioFiles, ContainerVersionZeroHoldsNoMembersAndVersionTwoIsRefused) {
     }
     fs::remove(oldFile());
     const std::string filled = readFile(bFile());
-    const std::regex container("<AudioSettingListManager class_id=\"0\" tracking_level=\"0\" version=\"1\">"
-                               "[\\s\\S]*</AudioSettingListManager>");
-    writeFile(bFile(), std::regex_replace(filled, container,
-                                          "<AudioSettingListManager class_id=\"0\" tracking_level=\"0\" "
-                                          "version=\"0\"></AudioSettingListManager>"));
+    writeFile(bFile(), replaceElement(filled, "AudioSettingListManager",
+                                      "<AudioSettingListManager class_id=\"0\" tracking_level=\"0\" "
+                                      "version=\"0\"></AudioSettingListManager>"));
+    ASSERT_EQ(std::string::npos, readFile(bFile()).find("m_MixerData"));
     {
         AudioSettingListManager m;
         fillAll(m);
@@ -390,18 +407,18 @@ TEST_F(AudioFiles, ContainerVersionZeroHoldsNoMembersAndVersionTwoIsRefused) {
         expectDefaults(m);
     }
 
-    const std::string newer = std::regex_replace(filled, std::regex("tracking_level=\"0\" version=\"1\""),
-                                                 "tracking_level=\"0\" version=\"2\"");
+    const std::string newer =
+        replaceFirst(filled, "tracking_level=\"0\" version=\"1\"", "tracking_level=\"0\" version=\"2\"");
+    ASSERT_NE(filled, newer);
     writeFile(bFile(), newer);
     AudioSettingListManager m;
     EXPECT_FALSE(m.initialize(oldFile()));
     EXPECT_EQ(newer, readFile(bFile())) << "an unreadable B file without an older file stays as it is";
     EXPECT_FALSE(fs::exists(oldFile())) << "no default file over settings that exist";
     // The objects' own versions are checked too.
-    writeFile(bFile(), std::regex_replace(filled,
-                                          std::regex("<m_SetupData class_id=\"4\" tracking_level=\"0\" "
-                                                     "version=\"0\">"),
-                                          "<m_SetupData class_id=\"4\" tracking_level=\"0\" version=\"1\">"));
+    writeFile(bFile(), replaceFirst(filled, "<m_SetupData class_id=\"4\" tracking_level=\"0\" version=\"0\">",
+                                    "<m_SetupData class_id=\"4\" tracking_level=\"0\" version=\"1\">"));
+    ASSERT_NE(filled, readFile(bFile()));
     EXPECT_FALSE(m.initialize(oldFile()));
 }
 
@@ -644,7 +661,7 @@ TEST_F(AudioFiles, OlderFileWithoutFader5FailsAfterStoringTheEarlierValues) {
     file.attrs["fader1/eq"] = "highFreq=\"3\"";
     file.attrs["AudioInputListData"] = "FaderLevel=\"77\"";
     file.attrs["AudioInstantStartData"] = "FaderLevel=\"66\"";
-    const std::string text = std::regex_replace(file.text(), std::regex("<fader5>.*?</fader5>"), "");
+    const std::string text = replaceElement(file.text(), "fader5", "");
     ASSERT_EQ(std::string::npos, text.find("fader5"));
     writeFile(oldFile(), text);
 
@@ -667,8 +684,7 @@ TEST_F(AudioFiles, EachRequiredGroupMissingFailsTheOlderFile) {
     for (const std::string group : {"fader_number", "AudioInputList", "AudioInstantStart", "SetupOSC",
                                     "OutPutDelay", "MICORLINE_number"}) {
         fs::remove(bFile());
-        const std::string text =
-            std::regex_replace(OldAudio().text(), std::regex("<" + group + ">.*?</" + group + ">"), "");
+        const std::string text = replaceElement(OldAudio().text(), group, "");
         ASSERT_EQ(std::string::npos, text.find("<" + group + ">")) << group;
         writeFile(oldFile(), text);
         AudioSettingListManager m;

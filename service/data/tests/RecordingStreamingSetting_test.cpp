@@ -8,7 +8,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -202,8 +201,11 @@ TEST_F(SettingFiles, RecordingBFileOfANewerVersionFallsBackToTheOlderFile) {
         r.setFileName(L"fromB");
         ASSERT_TRUE(r.save());
     }
-    const std::string newer =
-        std::regex_replace(readFile(recB()), std::regex("(<RecordingSetting [^>]*version=\")0"), "${1}1");
+    std::string newer = readFile(recB());
+    const std::string stored = "<RecordingSetting class_id=\"0\" tracking_level=\"0\" version=\"0\">";
+    if (newer.find(stored) != std::string::npos)
+        newer.replace(newer.find(stored), stored.size(),
+                      "<RecordingSetting class_id=\"0\" tracking_level=\"0\" version=\"1\">");
     ASSERT_NE(newer, readFile(recB()));
     writeFile(recB(), newer);
     writeFile(recOld(), xml("<FileName fileNameValue=\"fromOld\"/>"));
