@@ -1,6 +1,7 @@
 // The saved projects' lists by project id.
 #include "OtherProjectResourceManager.h"
 
+#include "AudioSettingListManager.h"
 #include "ProjectAuxListManager.h"
 #include "ProjectCameraSsListManager.h"
 #include "ProjectData.h"
@@ -122,7 +123,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     std::unique_ptr<IProjectTitleListManager> title1(new ProjectTitleListManager);
     std::unique_ptr<IProjectTitleListManager> title2(new ProjectTitleListManager);
     std::unique_ptr<ISystemSetup> systemSetup(new SystemSetup);
-    Owned<AudioSettingListManager> audio{mHooks.audio};
+    std::unique_ptr<AudioSettingListManager> audio(new AudioSettingListManager);
     Owned<MediaPlayerManager> mediaPlayer{mHooks.mediaPlayer};
 
     _tagOptionPath paths;
@@ -131,7 +132,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
                                        trans.get(), paths) &&
               logo1->initialize(paths.logo1Path) && logo2->initialize(paths.logo2Path) &&
               title1->initialize(paths.title1Path) && title2->initialize(paths.title2Path) &&
-              audio.load(paths.audioPath) && systemSetup->initialize(paths.systemSetupPath);
+              audio->initialize(mb(paths.audioPath)) && systemSetup->initialize(paths.systemSetupPath);
     ok = mediaPlayer.load(folder + L"/ProjectResource/MediaPlayer.xml") && ok;
     if (!ok)
         return false; // every instance is freed here: a half-read project is never kept
@@ -146,7 +147,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     keep(mLogo2Map, id, logo2);
     keep(mTitle1Map, id, title1);
     keep(mTitle2Map, id, title2);
-    audio.keepIn(mAudioMap, id);
+    keep(mAudioMap, id, audio);
     keep(mSystemSetupMap, id, systemSetup);
     mediaPlayer.keepIn(mMediaPlayerMap, id);
     return true;
@@ -200,7 +201,7 @@ void OtherProjectResourceManager::cleanUpTitle2() {
     cleanUp(mTitle2Map);
 }
 void OtherProjectResourceManager::cleanUpAudio() {
-    cleanUp(mAudioMap, mHooks.audio);
+    cleanUp(mAudioMap);
 }
 void OtherProjectResourceManager::cleanUpSystemSetup() {
     cleanUp(mSystemSetupMap);

@@ -50,7 +50,6 @@ template <class T> struct OtherProjectSetting {
 };
 
 struct OtherProjectSettingHooks {
-    OtherProjectSetting<AudioSettingListManager> audio;
     OtherProjectSetting<MediaPlayerManager> mediaPlayer;
 };
 

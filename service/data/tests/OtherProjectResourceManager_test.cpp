@@ -132,3 +132,27 @@ TEST_F(OtherProjectsTest, SettingsOfOtherSubsystemsGoThroughTheirHooks) {
     EXPECT_EQ(gCreated, 3);
     EXPECT_EQ(gDestroyed, 3);
 }
+
+// The audio settings are the container's own class: each project's are read from its own folder, and
+// a project whose "Audio.xml" is damaged is left out with the file untouched.
+TEST_F(OtherProjectsTest, AudioSettingsLoadFromEachProjectFolder) {
+    writeThreeProjects();
+    writeFile(projects() + "/Broken/ProjectResource/AuxList.xml", "<root/>");
+    const std::string damaged = "<root><fader_number>";
+    writeFile(projects() + "/Third/ProjectResource/Audio.xml", damaged);
+    ProjectDataListManager list;
+    ASSERT_TRUE(list.initialize(wide(projects() + "/ProjectList.xml")));
+    OtherProjectResourceManager other;
+    EXPECT_EQ(other.initializeAll(list, wide(projects())), std::vector<int>{3});
+    EXPECT_EQ(other.getOtherProjectAuxList()->count(3), 0u);
+    EXPECT_EQ(readFile(projects() + "/Third/ProjectResource/Audio.xml"), damaged);
+    EXPECT_FALSE(exists(projects() + "/Third/ProjectResource/AudioB.xml"));
+    // A project without audio settings gets the default ones, as the current project does.
+    for (const char* p : {"/First", "/Broken"}) {
+        EXPECT_TRUE(exists(projects() + p + "/ProjectResource/Audio.xml")) << p;
+        EXPECT_EQ(xpath(projects() + p + "/ProjectResource/AudioB.xml",
+                        "string(//m_SetupData/m_astrFaderName/item[1])"),
+                  "MIC1")
+            << p;
+    }
+}

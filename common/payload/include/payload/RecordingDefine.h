@@ -1,0 +1,43 @@
+// Recording records and enumerations shared by the back-end, the panels and the recording service.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace RecordingDefine {
+
+// Bit-rate mode of a recording: normal, or the 35 Mbit/s high-quality mode.
+enum _emBitRate : int32_t { BITRATE_NORMAL = 0, BITRATE_35M_HQ = 1 };
+// Where the recording's time code starts: not set, the system time code, or the preset start time.
+enum _emTImeCodeMode : int32_t { TIMECODE_NONE = 0, TIMECODE_SYSTEM = 1, TIMECODE_START_PRESET = 2 };
+// What the panels show while recording: not set, the time code, or the duration.
+enum _emDisplayMode : int32_t { DISPLAY_NONE = 0, DISPLAY_TIMECODE = 1, DISPLAY_DURATION = 2 };
+
+// A time of day, with the client id of the request that carries it.
+struct _tagTImeStruct {
+    int32_t iClientID = 0;
+    int32_t hour = 0;
+    int32_t min = 0;
+    int32_t sec = 0;
+};
+
+// The file name of the next recording as the recording controller hands it to a client.
+struct _tagRecordingName {
+    int32_t iClientID = 0;
+    std::wstring fileName;
+    std::wstring fileTail; // "_" and a two-digit serial number, or empty
+};
+
+// The recording settings as the panels receive them. The sources are the system setup's source
+// types of output 3 (0 PGM, 1 AUX or MIX, -1 none).
+struct _tagRecordingParam {
+    int32_t audioSource = -1;
+    int32_t videoSource = -1;
+    int32_t bitRate = 0;
+    std::wstring fileName;
+    std::wstring fileTail;
+    int32_t timeCodeMode = 0;
+    int32_t displayMode = 0;
+};
+
+} // namespace RecordingDefine
