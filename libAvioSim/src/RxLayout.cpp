@@ -12,11 +12,13 @@ inline std::uint8_t clip(int v) {
     return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
+// BT.601 in 16.16 fixed point; the luma and each chroma term are rounded down separately, as
+// FFmpeg's converter does, so pictures match what the rest of the system gets from it.
 inline void putPixel(std::uint8_t* out, int y, int d, int e) {
-    const int c = 298 * (y - 16) + 128;
-    out[0] = clip((c + 516 * d) >> 8);           // B
-    out[1] = clip((c - 100 * d - 208 * e) >> 8); // G
-    out[2] = clip((c + 409 * e) >> 8);           // R
+    const int yy = (76309 * (y - 16)) >> 16;
+    out[0] = clip(yy + ((132201 * d) >> 16));                        // B
+    out[1] = clip(yy + ((-25675 * d) >> 16) + ((-53279 * e) >> 16)); // G
+    out[2] = clip(yy + ((104597 * e) >> 16));                        // R
     out[3] = 0xFF;
 }
 
