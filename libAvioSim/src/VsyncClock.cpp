@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <pthread.h>
+#include <sys/prctl.h>
 
 namespace avsim {
 
@@ -40,7 +41,8 @@ int VsyncClock::periodFromEnvironment() {
     return period;
 }
 
-VsyncClock::VsyncClock(int periodMicros, bool running) : periodMicros_(periodMicros) {
+VsyncClock::VsyncClock(int periodMicros, bool running)
+    : periodMicros_(periodMicros), start_(std::chrono::steady_clock::now()) {
     if (running)
         thread_.reset(new boost::thread([this] { run(); }));
 }
@@ -67,10 +69,12 @@ bool VsyncClock::onTimerThread() const {
 
 void VsyncClock::run() {
     timerThread_.store(static_cast<unsigned long>(pthread_self()), std::memory_order_release);
+    // Wake-ups as close to the deadline as the kernel allows (the default slack is 50 us).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     // Deadlines follow the grid (previous deadline plus one period), so a late tick is followed by
     // earlier ones and the counter tracks real time over hours.
     const auto period = std::chrono::microseconds(periodMicros_);
-    auto deadline = std::chrono::steady_clock::now() + period;
+    auto deadline = start_ + period;
     std::unique_lock<std::mutex> lock(stopMutex_);
     while (!stop_) {
         if (stopCv_.wait_until(lock, deadline, [this] { return stop_; }))

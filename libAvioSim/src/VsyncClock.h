@@ -81,6 +81,7 @@ private:
     bool onTimerThread() const;
 
     const int periodMicros_;
+    const std::chrono::steady_clock::time_point start_; // origin of the grid
     std::atomic<unsigned> counter_{0};
     std::atomic<EmControl*> ctrl_{nullptr};
     std::atomic<EmVideo*> video_{nullptr};
