@@ -21,6 +21,23 @@ export QV_DATA=/orvanta
 export J4SYS_NO_FALLBACK=1
 mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$QV_ROOT/var/log" "$QV_ROOT/tmp"
 
+# --- card emulation -------------------------------------------------------------------------------
+# Every program that uses the card loads libJ4Avio.so.1; in the emulated run that name is a link to the
+# emulation (libAvioSim) in the run's library folder, and the emulation's test data lies where it looks.
+use_card_emulation() {
+  local libdir="$QV_ROOT$QV_PREFIX/lib64" sim data="$QV_ROOT$QV_PREFIX/share/orvanta/TestData"
+  sim=$(find "$top/build/libAvioSim" -maxdepth 1 -name 'libAvioSim.so.1' 2>/dev/null | head -1)
+  [ -n "$sim" ] || { echo "run: card emulation not built yet"; return 0; }
+  mkdir -p "$libdir" "$data"
+  ln -sfn "$(readlink -f "$sim")" "$libdir/libJ4Avio.so.1"
+  for f in VideoData.yuv AudioData.pcm; do
+    ln -sfn "$top/build/libAvioSim/TestData/$f" "$data/$f"
+  done
+  export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
+}
+use_card_emulation
+# ---------------------------------------------------------------------------------------------------
+
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done

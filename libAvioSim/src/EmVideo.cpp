@@ -1,0 +1,319 @@
+#include "EmVideo.h"
+
+#include "EmLog.h"
+#include "EmPaths.h"
+#include "EmVSync.h"
+#include "RxLayout.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <thread>
+
+namespace avsim {
+
+namespace {
+
+const char* const BbdFilename = "rxbbd_data.bin";
+const char* const RszFilename = "rxrsz_data.bin";
+const char* const AudFilename = "rxaud_data.bin";
+const char* const MetFilename = "rxmet_data.bin";
+constexpr long long MAX_DATA_FILE = 10000000;
+
+// Tickets of the process, across every video resource.
+std::atomic<int> gTicketCounter{0};
+
+const char* pwd() {
+    const char* p = std::getenv("PWD");
+    return p ? p : "";
+}
+
+long long getFileSize(const char* name) {
+    struct stat st;
+    if (stat(name, &st) != 0) {
+        printf("stat error");
+        printf("getFileSize() failed to stat file %s in %s\n", name, pwd());
+        return 0;
+    }
+    if (st.st_size > MAX_DATA_FILE) {
+        printf("getFileSize() too big > 10MB");
+        return 0;
+    }
+    return st.st_size;
+}
+
+void copyBounded(unsigned char* to, const EmBuffer& from, std::size_t capacity) {
+    if (!from.empty())
+        std::memcpy(to, from.data.data(), std::min(from.data.size(), capacity));
+}
+
+} // namespace
+
+void makeEmDataBuffer(EmBuffer& buffer, const char* name) {
+    buffer.data.clear();
+    long long size = getFileSize(name);
+    FILE* f = std::fopen(name, "rb");
+    if (!f) {
+        printf("tryReadFile() failed to open file %s in %s\n", name, pwd());
+        return;
+    }
+    buffer.data.resize(static_cast<std::size_t>(size));
+    std::size_t got = size > 0 ? std::fread(buffer.data.data(), 1, buffer.data.size(), f) : 0;
+    buffer.data.resize(got);
+    std::fclose(f);
+}
+
+EmVideo::EmVideo(boost::shared_ptr<EmVSync> vsync) : emVSync(std::move(vsync)) {}
+
+EmVideo::~EmVideo() {
+    Stop();
+    closeFiles();
+    if (emVSync)
+        emVSync->ForgetEmVideo(this);
+}
+
+void EmVideo::closeFiles() {
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mpAudioFile)
+        std::fclose(mpAudioFile);
+    if (mpVideoFile)
+        std::fclose(mpVideoFile);
+    mpAudioFile = nullptr;
+    mpVideoFile = nullptr;
+}
+
+J4_RESULT EmVideo::StartBasebandRx(CALLBACKFUNC func, PCALLBACKPARAM param, int& ticketNo, int, int, int, int,
+                                   int, int) {
+    // A receive already running is stopped first, so one resource never has two receive threads.
+    Stop();
+    ticketNo = ++gTicketCounter;
+    mRxCallback = func;
+    mRxParam = param;
+    {
+        std::lock_guard<std::mutex> lock(mMutex);
+        makeEmDataBuffer(Bbd, BbdFilename);
+        makeEmDataBuffer(Rsz, RszFilename);
+        makeEmDataBuffer(Aud, AudFilename);
+        makeEmDataBuffer(Met, MetFilename);
+        if (mpAudioFile)
+            std::fclose(mpAudioFile);
+        if (mpVideoFile)
+            std::fclose(mpVideoFile);
+        std::string audioPath = testDataPath(AUDIO_FILE_NAME);
+        mpAudioFile = std::fopen(audioPath.c_str(), "rb");
+        if (!mpAudioFile)
+            printf("Audio file open failed. Path : %s\n ", audioPath.c_str());
+        std::string videoPath = testDataPath(VIDEO_FILE_NAME);
+        mpVideoFile = std::fopen(videoPath.c_str(), "rb");
+        if (!mpVideoFile)
+            printf("Video File open Failed. Path : %s\n ", videoPath.c_str());
+    }
+    std::fflush(stdout);
+    Start();
+    return J4_SUCCESS;
+}
+
+J4_RESULT EmVideo::StopBasebandRx(int, int, int) {
+    Stop();
+    closeFiles();
+    return J4_SUCCESS;
+}
+
+unsigned int EmVideo::ThreadMain() {
+    unsigned pace = 100;
+    while (!IsStop()) {
+        if (SleepUntilStop(std::chrono::steady_clock::now() + std::chrono::milliseconds(pace / 3)))
+            break;
+        if (!mRxCallback)
+            return 0xFFFFFFFFu;
+        mRxCallback(mRxParam);
+        pace = 100 + pace % 3;
+    }
+    return 0;
+}
+
+std::size_t EmVideo::readPiece(FILE* file, unsigned char* out, std::size_t size) {
+    if (std::feof(file)) {
+        std::clearerr(file);
+        std::rewind(file);
+        return 0;
+    }
+    return std::fread(out, 1, size, file);
+}
+
+J4_RESULT EmVideo::GetRxData(int, RxDataInfo* info, int* isEnd, int* restNum) {
+    if (isEnd)
+        *isEnd = 0;
+    const unsigned now = emVSync->clock().counter();
+    std::lock_guard<std::mutex> lock(mMutex);
+    if (mRxReturnedEmVsCounter == now) {
+        if (restNum)
+            *restNum = 0;
+        return J4_RX_NO_NEW_DATA;
+    }
+    if (!info) {
+        if (restNum)
+            *restNum = 1;
+        return J4_SUCCESS;
+    }
+    if (info->bbdData)
+        copyBounded(info->bbdData, Bbd, J4AVIO_BBD_AREA_SIZE);
+    if (info->rszData) {
+        if (mpVideoFile) {
+            mPiece.resize(VIDEO_PIECE);
+            std::size_t got = readPiece(mpVideoFile, mPiece.data(), VIDEO_PIECE);
+            uyvyToBgra(mPiece.data(), got, info->rszData);
+        } else {
+            copyBounded(info->rszData, Rsz, J4AVIO_RSZ_AREA_SIZE);
+        }
+    }
+    if (info->audioData && info->metaData) {
+        if (mpAudioFile) {
+            unsigned char pcm[AUDIO_PIECE];
+            std::size_t got = readPiece(mpAudioFile, pcm, AUDIO_PIECE);
+            if (got > 0)
+                fillAudioArea(pcm, got, info->audioData);
+        } else {
+            copyBounded(info->audioData, Aud, J4AVIO_AUDIO_AREA_SIZE);
+        }
+        if (!Met.empty())
+            copyBounded(info->metaData, Met, J4AVIO_META_AREA_SIZE);
+        else
+            fillEmptyMetaArea(info->metaData);
+        for (auto& n : info->info.sampleNum)
+            n = 1602;
+        for (auto& s : info->info.status) {
+            s.bit_depth = 0x11;
+            s.channel_mode = 1;
+            s.base_mode = 0;
+        }
+    }
+    info->state = 0;
+    if (restNum)
+        *restNum = 1;
+    mRxReturnedEmVsCounter = now;
+    return J4_SUCCESS;
+}
+
+J4_RESULT EmVideo::ConfigFrameMemorySetting(int PortNo, int width, int height, int bitDepth, int ddrFmt,
+                                            int pixFmt) {
+    if (static_cast<unsigned>(PortNo) <= 3)
+        emLog("Em 021: %s (%d,%d,%d,%d,%d,%d)", "ConfigFrameMemorySetting", PortNo, width, height, bitDepth,
+              ddrFmt, pixFmt);
+    else
+        emLog("Em 091: %s PortNo Error:%d, mustbe 0123", "ConfigFrameMemorySetting", PortNo);
+    return J4_SUCCESS;
+}
+
+J4_RESULT EmVideo::ConfigLOGOSetting(int PortNo, int width, int height, int bitDepth, int ddrFmt,
+                                     int pixFmt) {
+    if (static_cast<unsigned>(PortNo) <= 1)
+        emLog("Em 032: %s (%d,%d,%d,%d,%d,%d)", "ConfigLOGOSetting", PortNo, width, height, bitDepth, ddrFmt,
+              pixFmt);
+    else
+        emLog("Em 092: %s PortNo Error:%d, mustbe 01", "ConfigLOGOSetting", PortNo);
+    return J4_SUCCESS;
+}
+
+namespace {
+
+// Seconds field (0-59) of the local wall-clock time: the simulated transfer time grows with it.
+int wallSeconds() {
+    std::time_t t = std::time(nullptr);
+    std::tm tm;
+    localtime_r(&t, &tm);
+    return tm.tm_sec > 59 ? 59 : tm.tm_sec;
+}
+
+} // namespace
+
+void EmVideo::simulateUpload(const char* name, int delayMicros, const char* doneFormat) {
+    std::this_thread::sleep_for(std::chrono::microseconds(delayMicros));
+    emLog(doneFormat, name, delayMicros);
+}
+
+J4_RESULT EmVideo::SetFrameMemoryData(unsigned char*, int size, int*, int BufferNo) {
+    const char* name = "SetFrameMemoryData";
+    if (static_cast<unsigned>(BufferNo) <= 7) {
+        emLog("Em 231: %s (ptr,%d,ptr,%d)", name, size, BufferNo);
+    } else {
+        char fmt[192];
+        emLog(EmLogMakeFuncErrorFmt(fmt, sizeof fmt, "31", name, "BufferNo Error:%d, mustbe 0-7"), BufferNo);
+    }
+    simulateUpload(name, 20 * wallSeconds() + 100, "Em 232: %s took %d us");
+    return J4_SUCCESS;
+}
+
+J4_RESULT EmVideo::SetLOGOData(unsigned char*, int size, int*, int BufferNo) {
+    const char* name = "SetLOGOData";
+    if (static_cast<unsigned>(BufferNo) <= 1) {
+        emLog("Em 234: %s (ptr,%d,ptr,%d)", name, size, BufferNo);
+    } else {
+        char fmt[192];
+        emLog(EmLogMakeFuncErrorFmt(fmt, sizeof fmt, "33", name, "BufferNo Error:%d, mustbe 01"), BufferNo);
+    }
+    simulateUpload(name, 20 * wallSeconds() + 50, "Em 235: %s took %d us");
+    return J4_SUCCESS;
+}
+
+J4_RESULT EmVideo::SetMediaFrame(unsigned char*, int, int*, unsigned char*, unsigned char*) {
+    const char* name = "SetMediaFrame";
+    emLog("Em 292: %s not used in V1", name);
+    simulateUpload(name, 10 * wallSeconds() + 300, "Em 236: %s took %d us");
+    return J4_SUCCESS;
+}
+
+void EmVideo::VSync(unsigned int) {}
+
+J4_RESULT EmVideo::GetResourceInfo(_J4AvioResource*) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::ConfigVideoFormat(int, int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::StartBasebandTx(CALLBACKFUNC, PCALLBACKPARAM, CALLBACKFUNC, PCALLBACKPARAM, int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::StopBasebandTx(int, int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::SetScanFrameMemory(int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::SetScanLOGO(int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::GetTimeCode(cmn::timecode*) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::SetFsync(CALLBACKFUNC, PCALLBACKPARAM, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::ConfigBasebandFormat(int, int, int, int, int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::ConfigRxMetaAudioMode(int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::ConfigTxMetaAudioMode(int, int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::ConfigVideoMode(VideoSetting*, int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::ConfigResizeMode(int, int, int, int, int) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::SetFrame(unsigned char*, int, int, int*, int, int, unsigned char*, unsigned char*) {
+    return J4_SUCCESS;
+}
+J4_RESULT EmVideo::SetMetaAudio(unsigned char*, unsigned char*, int, int, int*, int) {
+    return J4_SUCCESS;
+}
+
+} // namespace avsim

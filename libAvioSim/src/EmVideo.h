@@ -1,0 +1,92 @@
+// The emulated video resource: baseband receive from the test files and data files, paced by its own
+// thread and clocked by the vsync counter (a frame is new when the counter moved since the last
+// fetch); frame-memory, logo and media-frame uploads are logged and delayed; the rest is accepted.
+#pragma once
+
+#include "ThreadBase.h"
+
+#include <J4Avio/IJ4AvioLib.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace avsim {
+
+class EmVSync;
+
+// Contents of one data file (empty when missing or too big).
+struct EmBuffer {
+    std::vector<unsigned char> data;
+    bool empty() const { return data.empty(); }
+};
+
+// Loads a data file of at most 10,000,000 bytes; reports failures on standard output.
+void makeEmDataBuffer(EmBuffer& buffer, const char* name);
+
+class EmVideo : public J4Avio::IJ4AvioVideo, public ThreadBase {
+public:
+    static constexpr std::size_t VIDEO_PIECE = 1036800; // one 960 x 540 UYVY frame
+    static constexpr std::size_t AUDIO_PIECE = 6400;    // 1600 samples of 16-bit stereo
+
+    explicit EmVideo(boost::shared_ptr<EmVSync> vsync);
+    virtual ~EmVideo();
+
+    J4_RESULT GetResourceInfo(_J4AvioResource* pItem) override;
+    J4_RESULT ConfigVideoFormat(int video, int select, int port) override;
+    J4_RESULT StartBasebandRx(CALLBACKFUNC func, PCALLBACKPARAM param, int& ticketNo, int rxOpt, int bbPort,
+                              int rsPort, int auPort, int timeCode, int boardTime) override;
+    J4_RESULT StopBasebandRx(int ticketNo, int timeCode, int boardTime) override;
+    J4_RESULT GetRxData(int ticketId, RxDataInfo* info, int* isEnd, int* restNum) override;
+    J4_RESULT StartBasebandTx(CALLBACKFUNC frameFunc, PCALLBACKPARAM frameParam, CALLBACKFUNC audioFunc,
+                              PCALLBACKPARAM audioParam, int timeCode, int boardTime) override;
+    J4_RESULT StopBasebandTx(int type, int timeCode, int boardTime) override;
+    J4_RESULT ConfigFrameMemorySetting(int PortNo, int width, int height, int bitDepth, int ddrFmt,
+                                       int pixFmt) override;
+    J4_RESULT SetFrameMemoryData(unsigned char* data, int size, int* restNum, int BufferNo) override;
+    J4_RESULT SetScanFrameMemory(int PortNo, int BufferNo) override;
+    J4_RESULT ConfigLOGOSetting(int PortNo, int width, int height, int bitDepth, int ddrFmt,
+                                int pixFmt) override;
+    J4_RESULT SetLOGOData(unsigned char* data, int size, int* restNum, int BufferNo) override;
+    J4_RESULT SetScanLOGO(int PortNo, int BufferNo) override;
+    J4_RESULT SetMediaFrame(unsigned char* data, int size, int* restNum, unsigned char* metaData,
+                            unsigned char* audioData) override;
+    J4_RESULT GetTimeCode(cmn::timecode* pTc) override;
+    J4_RESULT SetFsync(CALLBACKFUNC func, PCALLBACKPARAM param, int mode) override;
+    J4_RESULT ConfigBasebandFormat(int portType, int width, int height, int bitDepth, int ddrFmt,
+                                   int pixFmt) override;
+    J4_RESULT ConfigRxMetaAudioMode(int select, int mode) override;
+    J4_RESULT ConfigTxMetaAudioMode(int defaultChannel, int muteDuration, int dataChannel) override;
+    J4_RESULT ConfigVideoMode(VideoSetting* setting, int timeCode, int boardTime) override;
+    J4_RESULT ConfigResizeMode(int portBit, int ratio, int filter, int option, int path) override;
+    J4_RESULT SetFrame(unsigned char* data, int size, int isEnd, int* restNum, int portType, int id,
+                       unsigned char* metaData, unsigned char* audioData) override;
+    J4_RESULT SetMetaAudio(unsigned char* metaData, unsigned char* audioData, int isEnd, int option,
+                           int* restNum, int id) override;
+
+    // Called by every vsync tick; nothing to do.
+    void VSync(unsigned int counter);
+
+protected:
+    unsigned int ThreadMain() override;
+
+private:
+    void closeFiles();
+    // Reads the next piece of a test file: at its end the file is rewound and nothing is read.
+    static std::size_t readPiece(FILE* file, unsigned char* out, std::size_t size);
+    void simulateUpload(const char* name, int delayMicros, const char* doneFormat);
+
+    boost::shared_ptr<EmVSync> emVSync; // the vsync that clocks this video
+    std::mutex mMutex;                  // guards the files, the buffers and the fetch counter
+    FILE* mpAudioFile = nullptr;
+    FILE* mpVideoFile = nullptr;
+    CALLBACKFUNC mRxCallback = nullptr;
+    PCALLBACKPARAM mRxParam = nullptr;
+    unsigned int mRxReturnedEmVsCounter = 0;
+    EmBuffer Bbd, Rsz, Aud, Met;
+    std::vector<unsigned char> mPiece; // one test-file piece being converted
+};
+
+} // namespace avsim

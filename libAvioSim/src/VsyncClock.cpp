@@ -1,0 +1,196 @@
+#include "VsyncClock.h"
+
+#include "EmControl.h"
+#include "EmLog.h"
+#include "EmVideo.h"
+
+#include <boost/weak_ptr.hpp>
+
+#include <cstdlib>
+#include <pthread.h>
+#include <sys/prctl.h>
+
+namespace avsim {
+
+namespace {
+// The first callback of the process is logged once, whichever clock makes it.
+std::atomic<bool> gFirstCallbackLogged{false};
+} // namespace
+
+boost::shared_ptr<VsyncClock> VsyncClock::acquire() {
+    static std::mutex mutex;
+    static boost::weak_ptr<VsyncClock> current;
+    std::lock_guard<std::mutex> lock(mutex);
+    boost::shared_ptr<VsyncClock> clock = current.lock();
+    if (!clock) {
+        clock.reset(new VsyncClock(periodFromEnvironment(), true));
+        current = clock;
+    }
+    return clock;
+}
+
+int VsyncClock::periodFromEnvironment() {
+    const char* text = std::getenv("QIRA_SYSTEM_V_FREQ");
+    if (!text)
+        return DEFAULT_PERIOD_US;
+    long hz = std::strtol(text, nullptr, 10);
+    if (hz < 1 || hz > 120)
+        return DEFAULT_PERIOD_US;
+    int period = static_cast<int>(1000000 / hz);
+    emLog("Em 021: VSync Period set to %d us", period);
+    return period;
+}
+
+VsyncClock::VsyncClock(int periodMicros, bool running)
+    : periodMicros_(periodMicros), start_(std::chrono::steady_clock::now()) {
+    if (running)
+        thread_.reset(new boost::thread([this] { run(); }));
+}
+
+VsyncClock::~VsyncClock() {
+    {
+        std::lock_guard<std::mutex> lock(stopMutex_);
+        stop_ = true;
+    }
+    stopCv_.notify_all();
+    if (thread_) {
+        // The last holder may let go from inside a callback, on the timer thread itself: that thread
+        // ends by itself once the tick returns.
+        if (onTimerThread())
+            thread_->detach();
+        else
+            thread_->join();
+    }
+}
+
+bool VsyncClock::onTimerThread() const {
+    return timerThread_.load(std::memory_order_acquire) == static_cast<unsigned long>(pthread_self());
+}
+
+void VsyncClock::run() {
+    timerThread_.store(static_cast<unsigned long>(pthread_self()), std::memory_order_release);
+    // Wake-ups as close to the deadline as the kernel allows (the default slack is 50 us).
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    // Deadlines follow the grid (previous deadline plus one period), so a late tick is followed by
+    // earlier ones and the counter tracks real time over hours.
+    const auto period = std::chrono::microseconds(periodMicros_);
+    auto deadline = start_ + period;
+    std::unique_lock<std::mutex> lock(stopMutex_);
+    while (!stop_) {
+        if (stopCv_.wait_until(lock, deadline, [this] { return stop_; }))
+            break;
+        lock.unlock();
+        tick();
+        deadline += period;
+        lock.lock();
+    }
+    timerThread_.store(0, std::memory_order_release);
+}
+
+J4_RESULT VsyncClock::setFsync(CALLBACKFUNC func, PCALLBACKPARAM param, int mode) {
+    if (!func || !param)
+        return J4_ERR_INVALID_ARGUMENT;
+    std::unique_lock<std::recursive_mutex> call(callMutex_, std::defer_lock);
+    if (!onTimerThread())
+        call.lock();
+    std::lock_guard<std::mutex> lock(listMutex_);
+    for (auto it = regs_.begin(); it != regs_.end(); ++it) {
+        if ((*it)->func == func && (*it)->key == param) {
+            if (mode == 1) {
+                // A new list entry replaces the old one, so a tick in progress keeps the copy it had.
+                *it = std::make_shared<Registration>(Registration{func, param, *param});
+                emLog("Em 022: SetFsync OK");
+            } else {
+                regs_.erase(it);
+            }
+            return J4_SUCCESS;
+        }
+    }
+    if (mode == 1) {
+        regs_.push_back(std::make_shared<Registration>(Registration{func, param, *param}));
+        emLog("Em 022: SetFsync OK");
+    }
+    return J4_SUCCESS;
+}
+
+size_t VsyncClock::registrations() const {
+    std::lock_guard<std::mutex> lock(listMutex_);
+    return regs_.size();
+}
+
+void VsyncClock::clearVideo(EmVideo* video) {
+    std::unique_lock<std::recursive_mutex> call(callMutex_, std::defer_lock);
+    if (!onTimerThread())
+        call.lock();
+    video_.compare_exchange_strong(video, nullptr, std::memory_order_acq_rel);
+}
+
+void VsyncClock::clearCtrl(EmControl* ctrl) {
+    std::unique_lock<std::recursive_mutex> call(callMutex_, std::defer_lock);
+    if (!onTimerThread())
+        call.lock();
+    ctrl_.compare_exchange_strong(ctrl, nullptr, std::memory_order_acq_rel);
+}
+
+int VsyncClock::addObserver(std::function<void(unsigned)> observer) {
+    std::unique_lock<std::recursive_mutex> call(callMutex_, std::defer_lock);
+    if (!onTimerThread())
+        call.lock();
+    std::lock_guard<std::mutex> lock(listMutex_);
+    int id = nextObserver_++;
+    observers_.push_back(Observer{id, std::move(observer)});
+    return id;
+}
+
+void VsyncClock::removeObserver(int id) {
+    std::unique_lock<std::recursive_mutex> call(callMutex_, std::defer_lock);
+    if (!onTimerThread())
+        call.lock();
+    std::lock_guard<std::mutex> lock(listMutex_);
+    for (auto it = observers_.begin(); it != observers_.end(); ++it) {
+        if (it->id == id) {
+            observers_.erase(it);
+            return;
+        }
+    }
+}
+
+void VsyncClock::tick() {
+    std::lock_guard<std::recursive_mutex> call(callMutex_);
+    const unsigned n = counter();
+
+    if (EmControl* c = ctrl())
+        c->VSync(n);
+    if (EmVideo* v = video()) {
+        try {
+            v->VSync(n);
+        } catch (...) {
+        }
+    }
+
+    std::vector<std::shared_ptr<Registration>> regs;
+    std::vector<Observer> observers;
+    {
+        std::lock_guard<std::mutex> lock(listMutex_);
+        regs = regs_;
+        observers = observers_;
+    }
+    for (auto& reg : regs) {
+        bool first = !gFirstCallbackLogged.exchange(true);
+        if (first)
+            emLog("Em 215: VSync 1st Callback start");
+        reg->copy.frameNum = static_cast<int>(n);
+        reg->copy.field = static_cast<int>(n & 1u);
+        reg->func(&reg->copy);
+        if (first)
+            emLog("Em 216: VSync 1st Callback done");
+    }
+    if (!regs.empty() && n % 300 == 0)
+        emLog("Em 217: VSync%d Callback done", static_cast<int>(n));
+    for (auto& o : observers)
+        o.fn(n);
+
+    counter_.fetch_add(1, std::memory_order_acq_rel);
+}
+
+} // namespace avsim

@@ -1,0 +1,204 @@
+// The emulation as its hosts load it: the shared library, the public interfaces only, the vsync
+// ticking at 120 Hz.
+#include <J4Avio/IJ4AvioLib.h>
+
+#include "AvsimTestSupport.h"
+
+#include <j4sys_capture/LogCapture.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+class FastVsync : public ::testing::Environment {
+public:
+    void SetUp() override { setenv("QIRA_SYSTEM_V_FREQ", "120", 1); }
+};
+::testing::Environment* const fastVsync = ::testing::AddGlobalTestEnvironment(new FastVsync);
+
+using LibPtr = boost::shared_ptr<J4Avio::IJ4AvioLib>;
+
+TEST(EmulatedLibrary, ListsThirtyRowsOfFourBoardsAfterWhatTheListHeld) {
+    LibPtr lib = CreateJ4AvioLib(2);
+    ASSERT_TRUE(lib);
+    std::vector<_J4AvioResource> rows(2);
+    rows[0].index = 99;
+    ASSERT_EQ(lib->GetResourceList(&rows), J4_SUCCESS);
+    ASSERT_EQ(rows.size(), 32u);
+    EXPECT_EQ(rows[0].index, 99);
+    struct Expect {
+        size_t at;
+        const char* name;
+        unsigned slot, index, type, port, dir, data;
+        unsigned capability;
+        unsigned device;
+    };
+    const Expect expect[] = {
+        {2, "ZQM52_SYSTEM", 0, 0, 1, 0, 0, 1, 0x1, 0x7500},
+        {6, "ZQM52_STREAMING", 0, 4, 3, 1, 1, 4, 0x4000, 0x7500},
+        {7, "ZQM52_COMMAND", 0, 5, 7, 0, 3, 1, 0x7, 0x7500},
+        {9, "ZQM52_LOGO", 0, 7, 3, 3, 2, 4, 0x10000, 0x7500},
+        {17, "KRB510_NATH", 1, 7, 6, 1, 48, 32, 0x3, 0x7501},
+        {21, "KRB511_HDMI_RGB_INPUT", 2, 3, 3, 2, 1, 4, 0xA, 0x7502},
+        {29, "KRB512_RGB_OUTPUT", 3, 4, 3, 1, 2, 4, 0x8, 0x7503},
+        {31, "KRB512_AUDIO_META_OUTPUT", 3, 6, 4, 1, 2, 24, 0x1, 0x7503},
+    };
+    for (const Expect& e : expect) {
+        const _J4AvioResource& r = rows[e.at];
+        EXPECT_STREQ(r.name, e.name);
+        EXPECT_EQ(r.slotNumber, e.slot) << e.name;
+        EXPECT_EQ(r.index, e.index) << e.name;
+        EXPECT_EQ(r.resourceType, e.type) << e.name;
+        EXPECT_EQ(r.portNumber, e.port) << e.name;
+        EXPECT_EQ(r.direction, e.dir) << e.name;
+        EXPECT_EQ(r.dataType, e.data) << e.name;
+        EXPECT_EQ(r.capability, e.capability) << e.name;
+        EXPECT_EQ(r.deviceId, (J4AVIO_PCI_VENDOR_ID << 16) | e.device) << e.name;
+        EXPECT_EQ(r.opt1 | r.opt2, 0) << e.name;
+    }
+    EXPECT_EQ(lib->GetResourceList(nullptr), J4_ERR_INVALID_ARGUMENT);
+}
+
+TEST(EmulatedLibrary, BothSystemFormatsGiveTheSameCard) {
+    std::vector<_J4AvioResource> a, b;
+    CreateJ4AvioLib(2)->GetResourceList(&a);
+    CreateJ4AvioLib(3)->GetResourceList(&b);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(_J4AvioResource)), 0);
+}
+
+TEST(EmulatedLibrary, VersionsReplaceTheListsContents) {
+    LibPtr lib = CreateJ4AvioLib(2);
+    std::vector<std::string> v = {"old"};
+    ASSERT_EQ(lib->GetVersion(&v), J4_SUCCESS);
+    EXPECT_EQ(v, (std::vector<std::string>{"Driver: EMULATION", "Library: AVIO version string",
+                                           " other version string... em"}));
+    v = {"a", "b", "c", "d", "e"};
+    ASSERT_EQ(lib->GetVersion2(&v), J4_SUCCESS);
+    EXPECT_EQ(v, (std::vector<std::string>{"Driver: EMULATION", "Library: AVIO version string",
+                                           " other version string... em", " detail version string... em"}));
+    EXPECT_EQ(lib->GetVersion(nullptr), J4_ERR_INVALID_ARGUMENT);
+    EXPECT_EQ(lib->GetVersion2(nullptr), J4_ERR_INVALID_ARGUMENT);
+}
+
+TEST(EmulatedLibrary, SystemVersionAppendsItsLineEachTime) {
+    LibPtr lib = CreateJ4AvioLib(2);
+    auto sys = lib->OpenSystemResource(nullptr);
+    std::vector<std::string> v;
+    sys->GetVersion(&v);
+    sys->GetVersion(&v);
+    EXPECT_EQ(v, (std::vector<std::string>(2, "Version String Const by Em1\n")));
+    EXPECT_EQ(sys->GetDebugIf(), nullptr);
+    EXPECT_EQ(sys->GetVersion(nullptr), J4_ERR_INVALID_ARGUMENT);
+}
+
+TEST(EmulatedLibrary, LogsTheRevisionsAndTheControlResourcesUser) {
+    LogCapture log;
+    LibPtr lib = CreateJ4AvioLib(2);
+    EXPECT_EQ(lib->LogRev(J4AVIO_IF_REV), J4_SUCCESS);
+    EXPECT_TRUE(log.contains("Em 012: AVIO h:$Rev: 8140 $, emu_so:$Rev: 8140 $"));
+    auto ctrl = lib->OpenControlResource(nullptr);
+    ASSERT_TRUE(ctrl);
+    EXPECT_TRUE(log.contains("Em 011: OpenControlResource done by User " + std::to_string(getuid())));
+    for (const auto& l : log.lines())
+        EXPECT_EQ(l.priority, 6) << l.text;
+}
+
+struct Ticks {
+    std::mutex m;
+    std::vector<std::pair<int, int>> seen; // frameNum, field
+};
+
+int onTick(CallBackParam* p) {
+    auto* t = static_cast<Ticks*>(p->parameter);
+    std::lock_guard<std::mutex> lock(t->m);
+    t->seen.emplace_back(p->frameNum, p->field);
+    return 0;
+}
+
+size_t count(Ticks& t) {
+    std::lock_guard<std::mutex> lock(t.m);
+    return t.seen.size();
+}
+
+TEST(EmulatedLibrary, TwoRegistrationsBothSeeEveryTickWithTheFieldAlternating) {
+    LibPtr lib = CreateJ4AvioLib(2);
+    auto vsync = lib->OpenVSyncResource(nullptr);
+    auto codec = lib->OpenCodecResource(nullptr);
+    Ticks a, b;
+    CallBackParam pa{}, pb{};
+    pa.parameter = &a;
+    pb.parameter = &b;
+    ASSERT_EQ(vsync->SetFsync(onTick, &pa, 1), J4_SUCCESS);
+    ASSERT_EQ(codec->SetFsync(onTick, &pb, 1), J4_SUCCESS); // the codec's frame sync joins the list
+    ASSERT_TRUE(avsim_test::waitFor([&] { return count(a) >= 12 && count(b) >= 12; }));
+    vsync->SetFsync(onTick, &pa, 0);
+    codec->SetFsync(onTick, &pb, 0);
+    std::lock_guard<std::mutex> la(a.m), lb(b.m);
+    // Both lists cover the same ticks from the later registration on.
+    for (auto* t : {&a, &b})
+        for (size_t i = 1; i < t->seen.size(); ++i) {
+            EXPECT_EQ(t->seen[i].first, t->seen[i - 1].first + 1);
+            EXPECT_EQ(t->seen[i].second, t->seen[i].first & 1);
+            EXPECT_NE(t->seen[i].second, t->seen[i - 1].second);
+        }
+    int firstCommon = std::max(a.seen.front().first, b.seen.front().first);
+    int lastCommon = std::min(a.seen.back().first, b.seen.back().first);
+    EXPECT_GT(lastCommon, firstCommon);
+}
+
+TEST(EmulatedLibrary, VsyncHandlesShareOneObjectThatOutlivesEachOfThem) {
+    LibPtr lib = CreateJ4AvioLib(2);
+    auto v1 = lib->OpenVSyncResource(nullptr);
+    auto v2 = lib->OpenVSyncResource(nullptr);
+    EXPECT_EQ(v1.get(), v2.get());
+    Ticks t;
+    CallBackParam p{};
+    p.parameter = &t;
+    v2->SetFsync(onTick, &p, 1);
+    v1.reset();
+    lib.reset();
+    ASSERT_TRUE(avsim_test::waitFor([&] { return count(t) >= 3; }));
+    v2->SetFsync(onTick, &p, 0);
+}
+
+TEST(EmulatedLibrary, VideoInformationFollowsTheFactorysFormat) {
+    struct Case {
+        int format, num, den;
+    };
+    for (Case c : {Case{2, 30000, 1001}, Case{3, 25000, 1000}}) {
+        auto codec = CreateJ4AvioLib(c.format)->OpenCodecResource(nullptr);
+        VideoInformation info{};
+        ASSERT_EQ(codec->GetVideoInformation(&info), J4_SUCCESS);
+        EXPECT_EQ(info.width, 1920);
+        EXPECT_EQ(info.height, 1080);
+        EXPECT_EQ(info.numerator, c.num);
+        EXPECT_EQ(info.denominator, c.den);
+        EXPECT_EQ(info.fieldFrame, 0);
+        EXPECT_EQ(info.bitDepth, 8);
+    }
+}
+
+TEST(EmulatedLibrary, ExportsTheThreeFactories) {
+    std::string out = avsim_test::run(std::string(NM) + " -D --defined-only -C " + AVSIM_LIBRARY);
+    for (const char* f : {"T CreateJ4AvioLib(int)", "T CreateJ4AvioLib()", "T CreateJ4AvioLibEm()"})
+        EXPECT_NE(out.find(f), std::string::npos) << f << "\n" << out;
+    EXPECT_EQ(out.find("avsim::"), std::string::npos) << "internals stay hidden";
+}
+
+TEST(EmulatedLibrary, NamesItsRuntimeLibrariesAndTakesOnlyTheSyslogFromTheHost) {
+    std::string dyn = avsim_test::run(std::string(READELF) + " -d " + AVSIM_LIBRARY);
+    EXPECT_NE(dyn.find("[libstdc++.so.6]"), std::string::npos) << dyn;
+    EXPECT_NE(dyn.find("[libboost_thread.so"), std::string::npos) << dyn;
+    std::string undefined = avsim_test::run(std::string(NM) + " -D --undefined-only " + AVSIM_LIBRARY);
+    EXPECT_NE(undefined.find("j4sys_syslog"), std::string::npos);
+    EXPECT_EQ(undefined.find("j4sys_", undefined.find("j4sys_syslog") + 1), std::string::npos) << undefined;
+}
+
+} // namespace
