@@ -53,51 +53,6 @@ bool peerUid(int socket, uid_t& uid) {
 }
 } // namespace
 
-// ---- PTC::RemoteReceiver ----
-
-namespace PTC {
-
-RemoteReceiver::~RemoteReceiver() {
-    deleteReceivers();
-}
-
-void RemoteReceiver::deleteReceivers() {
-    std::lock_guard<std::mutex> lock(mReceiversLock);
-    for (auto& e : mReceivers)
-        delete e.second;
-    mReceivers.clear();
-}
-
-void RemoteReceiver::addReceiver(IReceiver* receiver) {
-    if (!receiver)
-        return;
-    std::lock_guard<std::mutex> lock(mReceiversLock);
-    mReceivers.emplace(receiver->getId(), receiver);
-}
-
-void RemoteReceiver::handleEventPacket(EventPacket* packet) {
-    IReceiver* receiver = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(mReceiversLock);
-        auto it = mReceivers.find(packet->destination);
-        if (it != mReceivers.end())
-            receiver = it->second;
-    }
-    if (!receiver) {
-        delete[] packet->payload;
-        packet->payload = nullptr;
-        return;
-    }
-    auto* event = new Event(packet->objectId, packet->methodIndex, packet->payload, packet->payloadLength,
-                            packet->remote, packet->callback);
-    packet->payload = nullptr;
-    receiver->recv(event);
-}
-
-} // namespace PTC
-
-// ---- SocketRemoteReceiver ----
-
 SocketRemoteReceiver::SocketRemoteReceiver(long id) : PTC::RemoteReceiver(id) {}
 
 SocketRemoteReceiver::~SocketRemoteReceiver() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ptc/PTC.h>
+#include <ptc/RemoteReceiver.h>
 
 #include <atomic>
 #include <list>
@@ -10,35 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-namespace PTC {
-
-class RemoteReceiver : public IRemoteReceiver {
-public:
-    explicit RemoteReceiver(long id) : mId(id) {}
-    ~RemoteReceiver() override;
-    long getId() override { return mId; }
-    bool initialize(long identity) override {
-        mIdentity = identity;
-        return true;
-    }
-    long getIdentity() override { return mIdentity; }
-    // Registers under the receiver's getId(); the endpoint owns it. An id present already keeps its receiver.
-    void addReceiver(IReceiver* receiver) override;
-    virtual void run() = 0;
-    // Hands the packet's call to the receiver of its destination; the payload goes with it.
-    void handleEventPacket(EventPacket* packet);
-
-protected:
-    void deleteReceivers();
-
-    std::mutex mReceiversLock;
-    std::map<long, IReceiver*> mReceivers;
-    long mId;
-    long mIdentity = -1;
-};
-
-} // namespace PTC
 
 class SocketRemoteReceiver : public PTC::RemoteReceiver {
 public:
