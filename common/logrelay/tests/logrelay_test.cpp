@@ -3,8 +3,8 @@
 #include "LogSenderAdapter.h"
 #include "LogSenderNotifyRemoteProxy.h"
 #include <ptc/LTReceiver.h>
-#include <ptc/Proxy.h>
 #include <ptc/MsgPack.h>
+#include <ptc/Proxy.h>
 #include <ptc/Receiver.h>
 #include <ptclogrelay/LogSender.h>
 #include <ptclogrelay/PrintLog.h>

@@ -1,6 +1,14 @@
 #include <ptc/RemoteReceiver.h>
 
+#include <cmnfw/ILogManager.h>
+
+#include <syslog.h>
+
 namespace PTC {
+
+namespace {
+const char kUnknownDestination[] = "unknown destination";
+} // namespace
 
 RemoteReceiver::~RemoteReceiver() {
     deleteReceivers();
@@ -29,6 +37,10 @@ void RemoteReceiver::handleEventPacket(EventPacket* packet) {
             receiver = it->second;
     }
     if (!receiver) {
+        mDrops.log(
+            kUnknownDestination, packet->source, LOG_WARNING, 124,
+            "frame for %ld/%ld dropped: no receiver for destination %ld on identity %ld (from port %ld)",
+            packet->objectId, packet->methodIndex, packet->destination, mIdentity, packet->source);
         delete[] packet->payload;
         packet->payload = nullptr;
         return;

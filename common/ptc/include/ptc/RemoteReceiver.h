@@ -2,6 +2,7 @@
 // frame to the receiver its destination names.
 #pragma once
 
+#include <ptc/DropLog.h>
 #include <ptc/PTC.h>
 
 #include <map>
@@ -32,6 +33,8 @@ protected:
     std::map<long, IReceiver*> mReceivers;
     long mId;
     long mIdentity = -1;
+    // Dropped frames, one log line per kind and connection each second.
+    DropLog mDrops;
 };
 
 } // namespace PTC

@@ -25,7 +25,8 @@ public:
     void connectListeners();
     void waitClientLink();
     int addClientThread(int socket);
-    void executePacket(unsigned char* frame);
+    // One whole frame; source is the port of the connection it came on (-1: not known), for log lines.
+    void executePacket(unsigned char* frame, long source = -1);
     // Non-blocking acknowledgement: false only when the connection is broken.
     bool sendACK(int socket);
     int getLastClientSocket() const { return mLastClient; }
@@ -34,6 +35,7 @@ public:
 private:
     struct Connection {
         int socket = -1;
+        long peerPort = -1;
         std::thread thread;
         std::atomic<bool> done{false};
     };
