@@ -6,6 +6,10 @@
 # <target>_<side>_stubs.h (namespace <target>_<side>_stubs) into ${CMAKE_BINARY_DIR}/gen/ipc/<target>/<side>/, adds them to the target and
 # puts the folder on its include path.
 set(PTC_IPC_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
+# The generator is a package run as a folder; its modules are what generated files depend on.
+set(PTC_GEN ${PTC_IPC_DIR}/ptcgen CACHE INTERNAL "")
+file(GLOB PTC_GEN_SOURCES CONFIGURE_DEPENDS ${PTC_GEN}/*.py)
+set(PTC_GEN_SOURCES ${PTC_GEN_SOURCES} CACHE INTERNAL "")
 
 function(ptc_stubs target)
   cmake_parse_arguments(S "" "SIDE;TABLES;RECORDS" "INTERFACES" ${ARGN})
@@ -22,12 +26,12 @@ function(ptc_stubs target)
   string(MAKE_C_IDENTIFIER "${target}_${S_SIDE}_stubs" ns)
   set(args --tables ${S_TABLES} --records ${S_RECORDS} --side ${S_SIDE} --namespace ${ns}
       --interfaces ${S_INTERFACES})
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${PTC_IPC_DIR}/ptcgen.py ${args} --list-outputs
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PTC_GEN} ${args} --list-outputs
                   OUTPUT_VARIABLE names ERROR_VARIABLE err RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "ptc_stubs(${target}): ${err}")
   endif()
-  execute_process(COMMAND ${Python3_EXECUTABLE} ${PTC_IPC_DIR}/ptcgen.py --tables ${S_TABLES} --records ${S_RECORDS}
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${PTC_GEN} --tables ${S_TABLES} --records ${S_RECORDS}
                           --list-links
                   OUTPUT_VARIABLE links RESULT_VARIABLE rc OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(files "")
@@ -37,8 +41,8 @@ function(ptc_stubs target)
   file(GLOB tables CONFIGURE_DEPENDS ${S_TABLES}/*.json ${S_RECORDS}/*.json)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tables})
   add_custom_command(OUTPUT ${files}
-    COMMAND ${Python3_EXECUTABLE} ${PTC_IPC_DIR}/ptcgen.py ${args} --out ${out}
-    DEPENDS ${PTC_IPC_DIR}/ptcgen.py ${tables}
+    COMMAND ${Python3_EXECUTABLE} ${PTC_GEN} ${args} --out ${out}
+    DEPENDS ${PTC_GEN_SOURCES} ${tables}
     COMMENT "Generating ${S_SIDE} stubs of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE ${files})
@@ -51,8 +55,8 @@ endfunction()
 function(ptc_catalogue_py output)
   file(GLOB tables CONFIGURE_DEPENDS ${PTC_IPC_DIR}/interfaces/*.json ${PTC_IPC_DIR}/records/*.json)
   add_custom_command(OUTPUT ${output}
-    COMMAND ${Python3_EXECUTABLE} ${PTC_IPC_DIR}/ptcgen.py --tables ${PTC_IPC_DIR}/interfaces
+    COMMAND ${Python3_EXECUTABLE} ${PTC_GEN} --tables ${PTC_IPC_DIR}/interfaces
             --records ${PTC_IPC_DIR}/records --catalogue-py ${output}
-    DEPENDS ${PTC_IPC_DIR}/ptcgen.py ${tables}
+    DEPENDS ${PTC_GEN_SOURCES} ${tables}
     VERBATIM)
 endfunction()

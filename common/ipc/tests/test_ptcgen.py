@@ -196,9 +196,37 @@ class Checks(unittest.TestCase):
                                    {"id": 2, "name": "unregisterCallBack", "args": [["clientID", "int32"]]}])
         tables = self.check(t)
         _, (_, cpp) = ptcgen.gen_class(tables[0], "service", "Adapter", {})
-        case = cpp[cpp.index("case 1:"):cpp.index("case 3:")]
+        case = cpp[cpp.index("case PtcCatalogue::IThing_inProcessing:"):cpp.index("case PtcCatalogue::IThing_registerCallBack:")]
         self.assertIn("accepted and ignored", case)
         self.assertNotIn("mTarget->inProcessing", case)
+
+    def test_stubs_use_the_catalogue_names_and_log_unknown_methods(self):
+        tables = self.check(table())
+        _, (_, adapter) = ptcgen.gen_class(tables[0], "service", "Adapter", {})
+        _, (_, proxy) = ptcgen.gen_class(tables[0], "service", "RemoteProxy", {})
+        _, (_, callback) = ptcgen.gen_class(tables[0], "callback", "CallBackRemoteProxy", {})
+        catalogue = ptcgen.gen_catalogue_h(tables)
+        for name, value in (("IThing_setCamID", 1), ("IThing_unregisterCallBack", 2), ("IThing_registerCallBack", 3),
+                            ("IThingCallBack_getClientID", 1)):
+            self.assertIn(f"    {name} = {value},", catalogue)
+        self.assertIn("case PtcCatalogue::IThing_setCamID:", adapter)
+        self.assertIn("createProxy(PtcCatalogue::IThingCallBack_ID, adapterID, port)", adapter)
+        self.assertIn('dropped(event, "unknown method")', adapter[adapter.index("default:"):])
+        self.assertIn("invokeMethod(PtcCatalogue::IThing_setCamID,", proxy)
+        self.assertIn("createAdapter(PtcCatalogue::IThingCallBack_ID,", proxy)
+        self.assertIn("invokeMethod(PtcCatalogue::IThingCallBack_getClientID,", callback)
+        self.assertNotRegex(adapter + proxy + callback, r"case \d|invokeMethod\(\d")
+        _, factory = ptcgen.gen_factory(tables, "server", "ns")
+        self.assertIn("case PtcCatalogue::IThing_ID:", factory)
+
+    def test_catalogue_names_must_be_unique(self):
+        # A method named ID would give IThing_ID, the name of the interface id.
+        t = table(service_methods=[{"id": 1, "name": "ID"},
+                                   {"id": 3, "name": "registerCallBack", "kind": "register_callback"},
+                                   {"id": 2, "name": "unregisterCallBack", "args": [["clientID", "int32"]]}])
+        tables = self.check(t)
+        with self.assertRaises(ptcgen.TableError):
+            ptcgen.gen_catalogue_h(tables)
 
     def test_records_defined_elsewhere_name_header_and_target(self):
         rec = {"namespace": "MessageDefine", "define": False, "records": {"_tagLogMessage": {
@@ -213,14 +241,14 @@ class Checks(unittest.TestCase):
             text = ptcgen.gen_records_header("MessageDefine", records, headers)
             self.assertIn('#include <payload/MessageDefine.h>', text)
             self.assertNotIn("struct _tagLogMessage", text)
-            r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen.py"), "--tables", TABLES, "--records", d,
+            r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen"), "--tables", TABLES, "--records", d,
                                 "--list-links"], capture_output=True, text=True)
             self.assertEqual(r.stdout.strip(), "payload")
 
     def test_command_line_reports_errors(self):
         with tempfile.TemporaryDirectory() as d:
             write(d, "010_Thing.json", table(service_methods=[{"id": 5, "name": "a"}]))
-            r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen.py"), "--tables", d, "--records", d + "/none",
+            r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen"), "--tables", d, "--records", d + "/none",
                                 "--check"], capture_output=True, text=True)
             self.assertEqual(r.returncode, 1)
             self.assertIn("mark an 'id_exception'", r.stderr)

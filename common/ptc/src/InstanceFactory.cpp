@@ -13,6 +13,8 @@ InstanceFactory::~InstanceFactory() {
     closeEndpoint();
     for (auto& e : mSenders)
         delete e.second;
+    for (ISender* s : mRetired)
+        delete s;
 }
 
 void InstanceFactory::closeEndpoint() {
@@ -37,6 +39,9 @@ void InstanceFactory::setRemoteReceiver(IRemoteReceiver* endpoint) {
 }
 
 namespace {
+const char kNotPeer[] = "not a peer";
+const char kUnreachable[] = "unreachable";
+
 long senderKey(ISender* sender) {
     if (auto* remote = dynamic_cast<RemoteSender*>(sender))
         return remote->getIdentity();
@@ -60,18 +65,26 @@ bool InstanceFactory::addSender(ISender* sender) {
 ISender* InstanceFactory::senderForClient(long identity) {
     long own = getRRIdentity();
     if (!isPeerIdentity(identity, own)) {
-        LOG_EVENT(LOG_ERR, "PTC", 201, "registration from identity %ld refused: not a peer process",
-                  identity);
+        mDrops.log(kNotPeer, identity, LOG_ERR, 201,
+                   "registration from identity %ld refused: not a peer process", identity);
         return nullptr;
     }
     std::lock_guard<std::mutex> lock(mLock);
     auto it = mSenders.find(identity);
-    if (it != mSenders.end())
-        return it->second;
+    if (it != mSenders.end()) {
+        auto* socket = dynamic_cast<SocketRemoteSender*>(it->second);
+        // A sender that reconnects by itself (towards a service) is kept whatever its state.
+        if (!socket || socket->reconnects() || socket->checkConnection())
+            return it->second;
+        LOG_EVENT(LOG_INFO, "PTC", 203,
+                  "client at identity %ld registers again; its earlier connection is gone", identity);
+        mRetired.push_back(it->second);
+        mSenders.erase(it);
+    }
     auto* sender = new SocketRemoteSender(toModuleId(identity));
     if (!sender->initialize(identity)) {
-        LOG_EVENT(LOG_WARNING, "PTC", 202, "client at identity %ld cannot be reached; registration ignored",
-                  identity);
+        mDrops.log(kUnreachable, identity, LOG_WARNING, 202,
+                   "client at identity %ld cannot be reached; registration ignored", identity);
         delete sender;
         return nullptr;
     }

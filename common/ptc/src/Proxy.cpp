@@ -1,6 +1,9 @@
 #include <ptc/Proxy.h>
 
 #include <ptc/Receiver.h>
+#include <ptc/SocketRemoteSender.h>
+
+#include <syslog.h>
 
 namespace PTC {
 
@@ -37,6 +40,19 @@ long Proxy::getRRIdentity() {
 
 void CallbackProxy::invokeMethod(long method, void* payload, long length) {
     sendOrDrop(mSender, new Event(mId, method, payload, length, mRemote, true));
+}
+
+bool CallbackProxy::peerGone() const {
+    auto* socket = dynamic_cast<SocketRemoteSender*>(mSender);
+    return socket && socket->isGone();
+}
+
+void Adapter::dropCall(const char* adapter, Event* event, const char* why) {
+    mDrops.log(why, -1, LOG_ERR, 130, "%s: call %ld dropped: %s", adapter, event->methodIndex, why);
+}
+
+void CallbackAdapter::dropCall(const char* adapter, Event* event, const char* why) {
+    mDrops.log(why, -1, LOG_ERR, 130, "%s: call %ld dropped: %s", adapter, event->methodIndex, why);
 }
 
 } // namespace PTC

@@ -1,8 +1,16 @@
 #include <ptc/Receiver.h>
 
+#include <cmnfw/ILogManager.h>
+
 #include <algorithm>
+#include <syslog.h>
 
 namespace PTC {
+
+namespace {
+const char kNoAdapter[] = "no adapter";
+const char kNoCallbackAdapter[] = "no callback adapter";
+} // namespace
 
 void deleteEvent(Event* event) {
     if (!event)
@@ -63,8 +71,12 @@ void Receiver::handleEvent(Event* event) {
         std::lock_guard<std::mutex> lock(mTablesLock);
         auto& table = event->callback ? mCBAdapters : mAdapters;
         auto it = table.find(event->objectId);
-        if (it == table.end() || !it->second)
+        if (it == table.end() || !it->second) {
+            const char* why = event->callback ? kNoCallbackAdapter : kNoAdapter;
+            mDrops.log(why, -1, LOG_WARNING, 302, "receiver %ld: call %ld/%ld dropped: %s with that id", mId,
+                       event->objectId, event->methodIndex, why);
             return;
+        }
         adapter = it->second;
         ++mRunning[adapter];
     }

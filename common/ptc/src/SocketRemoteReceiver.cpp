@@ -21,6 +21,11 @@ namespace {
 constexpr int kSocketBuffer = 122880;
 constexpr int kAcceptPauseMs = 500;
 constexpr size_t kFramesPerRead = 6;
+// Kinds of dropped frames, for the bounded log.
+const char kEmpty[] = "empty";
+const char kNotPacked[] = "not packed";
+const char kTooLong[] = "too long";
+const char kForeignUid[] = "foreign uid";
 
 // The uid owning the other end of a loopback TCP connection. SO_PEERCRED answers only for local
 // sockets, so the kernel's TCP table is asked for the socket whose local end is our peer's address.
@@ -52,51 +57,6 @@ bool peerUid(int socket, uid_t& uid) {
     return found;
 }
 } // namespace
-
-// ---- PTC::RemoteReceiver ----
-
-namespace PTC {
-
-RemoteReceiver::~RemoteReceiver() {
-    deleteReceivers();
-}
-
-void RemoteReceiver::deleteReceivers() {
-    std::lock_guard<std::mutex> lock(mReceiversLock);
-    for (auto& e : mReceivers)
-        delete e.second;
-    mReceivers.clear();
-}
-
-void RemoteReceiver::addReceiver(IReceiver* receiver) {
-    if (!receiver)
-        return;
-    std::lock_guard<std::mutex> lock(mReceiversLock);
-    mReceivers.emplace(receiver->getId(), receiver);
-}
-
-void RemoteReceiver::handleEventPacket(EventPacket* packet) {
-    IReceiver* receiver = nullptr;
-    {
-        std::lock_guard<std::mutex> lock(mReceiversLock);
-        auto it = mReceivers.find(packet->destination);
-        if (it != mReceivers.end())
-            receiver = it->second;
-    }
-    if (!receiver) {
-        delete[] packet->payload;
-        packet->payload = nullptr;
-        return;
-    }
-    auto* event = new Event(packet->objectId, packet->methodIndex, packet->payload, packet->payloadLength,
-                            packet->remote, packet->callback);
-    packet->payload = nullptr;
-    receiver->recv(event);
-}
-
-} // namespace PTC
-
-// ---- SocketRemoteReceiver ----
 
 SocketRemoteReceiver::SocketRemoteReceiver(long id) : PTC::RemoteReceiver(id) {}
 
@@ -198,8 +158,8 @@ void SocketRemoteReceiver::waitClientLink() {
         // Only processes of our own user (or root) may call us.
         uid_t uid = static_cast<uid_t>(-1);
         if (!peerUid(c, uid) || (uid != getuid() && uid != 0)) {
-            LOG_EVENT(LOG_WARNING, "PTC", 120, "connection from uid %d on identity %ld refused",
-                      static_cast<int>(uid), mIdentity);
+            mDrops.log(kForeignUid, static_cast<long>(uid), LOG_WARNING, 120,
+                       "connection from uid %d on identity %ld refused", static_cast<int>(uid), mIdentity);
             close(c);
             continue;
         }
@@ -228,6 +188,10 @@ int SocketRemoteReceiver::addClientThread(int socket) {
     reapConnections();
     auto connection = std::make_unique<Connection>();
     connection->socket = socket;
+    sockaddr_in peer{};
+    socklen_t len = sizeof peer;
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &len) == 0 && peer.sin_family == AF_INET)
+        connection->peerPort = ntohs(peer.sin_port);
     try {
         connection->thread = std::thread(&SocketRemoteReceiver::ThreadMain, this, connection.get());
     } catch (const std::exception&) {
@@ -267,7 +231,7 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
             count += static_cast<size_t>(n);
             size_t done = 0;
             for (; count - done >= PTC::kFrameSize; done += PTC::kFrameSize)
-                executePacket(buffer.data() + done);
+                executePacket(buffer.data() + done, connection->peerPort);
             if (done) {
                 memmove(buffer.data(), buffer.data() + done, count - done);
                 count -= done;
@@ -280,25 +244,33 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
     connection->done = true;
 }
 
-void SocketRemoteReceiver::executePacket(unsigned char* frame) {
+void SocketRemoteReceiver::executePacket(unsigned char* frame, long source) {
     PTC::EventPacket packet;
+    packet.source = source;
     packet.destination = PTC::getFrameWord(frame, PTC::kWordDestination);
     packet.objectId = PTC::getFrameWord(frame, PTC::kWordObject);
     packet.methodIndex = PTC::getFrameWord(frame, PTC::kWordMethod);
     packet.callback = (frame[PTC::kWordCallback * 8] & 0xff) != 0;
     packet.payloadLength = PTC::getFrameWord(frame, PTC::kWordLength);
     packet.remote = (frame[PTC::kWordRemote * 8] & 0xff) != 0;
-    if (packet.payloadLength <= 0)
+    if (packet.payloadLength <= 0) {
+        // Every call carries a payload (four zero bytes when it has no arguments).
+        mDrops.log(kEmpty, source, LOG_WARNING, 125,
+                   "frame for %ld/%ld dropped: payload length %ld (from port %ld)", packet.objectId,
+                   packet.methodIndex, packet.payloadLength, source);
         return;
+    }
     if (!packet.remote) {
         // Records handed over unpacked (addresses included) only ever come from a local sender.
-        LOG_EVENT(LOG_ERR, "PTC", 123, "frame for %ld/%ld dropped: not a packed call", packet.objectId,
-                  packet.methodIndex);
+        mDrops.log(kNotPacked, source, LOG_ERR, 123,
+                   "frame for %ld/%ld dropped: not a packed call (from port %ld)", packet.objectId,
+                   packet.methodIndex, source);
         return;
     }
     if (packet.payloadLength > PTC::kMaxPayload) {
-        LOG_EVENT(LOG_ERR, "PTC", 122, "frame for %ld/%ld dropped: payload length %ld exceeds the frame",
-                  packet.objectId, packet.methodIndex, packet.payloadLength);
+        mDrops.log(kTooLong, source, LOG_ERR, 122,
+                   "frame for %ld/%ld dropped: payload length %ld exceeds the frame (from port %ld)",
+                   packet.objectId, packet.methodIndex, packet.payloadLength, source);
         return;
     }
     packet.payload = new unsigned char[static_cast<size_t>(packet.payloadLength)];

@@ -3,12 +3,14 @@
 #include <cmnfw/ILogManager.h>
 #include <ptc/Frame.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <syslog.h>
 #include <unistd.h>
@@ -17,6 +19,11 @@ namespace {
 constexpr int kSocketBuffer = 122880;
 constexpr auto kRetryPeriod = std::chrono::milliseconds(20);
 constexpr auto kReportPeriod = std::chrono::seconds(5);
+constexpr auto kPollSlice = std::chrono::milliseconds(100);
+// Kinds of dropped calls, for the bounded log.
+const char kRefused[] = "refused";
+const char kQueueFull[] = "queue full";
+const char kNotConnected[] = "not connected";
 } // namespace
 
 SocketRemoteSender::SocketRemoteSender(long id) : PTC::RemoteSender(id) {}
@@ -70,7 +77,7 @@ bool SocketRemoteSender::initialize(long identity) {
     int s = connectServer();
     if (s < 0)
         return false;
-    mSocket = s;
+    setSocketLocked(s);
     mEverConnected = true;
     return true;
 }
@@ -85,21 +92,38 @@ void SocketRemoteSender::initializeAsync(long identity, bool reconnect) {
     mConnector = std::thread(&SocketRemoteSender::connectorMain, this);
 }
 
-bool SocketRemoteSender::isConnected() {
+bool SocketRemoteSender::reconnects() {
     std::lock_guard<std::mutex> lock(mLock);
-    return mSocket >= 0;
+    return mReconnect;
 }
 
-void SocketRemoteSender::dropConnectionLocked() {
+void SocketRemoteSender::setDrainBound(std::chrono::milliseconds bound) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mDrainBound = bound;
+}
+
+void SocketRemoteSender::setSocketLocked(int socket) {
+    mSocket = socket;
+    mConnected.store(socket >= 0, std::memory_order_release);
+}
+
+void SocketRemoteSender::dropConnectionLocked(const char* why) {
     if (mSocket >= 0) {
         close(mSocket);
-        mSocket = -1;
-        LOG_EVENT(LOG_WARNING, "PTC", 110, "connection to identity %ld lost", mIdentity);
+        setSocketLocked(-1);
+        if (!mReconnect) {
+            // Nobody makes this connection again: the peer is gone for this sender.
+            mGone.store(true, std::memory_order_release);
+            LOG_EVENT(LOG_WARNING, "PTC", 110, "connection to identity %ld %s; the peer is treated as gone",
+                      mIdentity, why);
+        } else {
+            LOG_EVENT(LOG_WARNING, "PTC", 110, "connection to identity %ld %s", mIdentity, why);
+        }
     }
     mWake.notify_all();
 }
 
-bool SocketRemoteSender::writeFrameLocked(const unsigned char* frame) {
+bool SocketRemoteSender::takeAcksLocked() {
     // Acknowledgements carry nothing; take all that have arrived so they never fill our buffer.
     unsigned char acks[256];
     for (;;) {
@@ -107,26 +131,55 @@ bool SocketRemoteSender::writeFrameLocked(const unsigned char* frame) {
         if (n > 0)
             continue;
         if (n == 0) {
-            dropConnectionLocked();
+            dropConnectionLocked("closed by the peer");
             return false;
         }
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK)
-            break;
-        dropConnectionLocked();
+            return true;
+        dropConnectionLocked("lost");
         return false;
     }
+}
+
+bool SocketRemoteSender::checkConnection() {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mSocket >= 0 && takeAcksLocked();
+}
+
+bool SocketRemoteSender::writeFrameLocked(const unsigned char* frame) {
+    if (!takeAcksLocked())
+        return false;
+    // The socket is written without blocking: a peer that stops reading must not hold this thread
+    // (often the one that serves every other client) beyond the bound.
     size_t done = 0;
+    auto deadline = std::chrono::steady_clock::now() + mDrainBound;
     while (done < PTC::kFrameSize) {
-        ssize_t n = ::send(mSocket, frame + done, PTC::kFrameSize - done, MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            dropConnectionLocked();
-            return false;
+        ssize_t n = ::send(mSocket, frame + done, PTC::kFrameSize - done, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            deadline = std::chrono::steady_clock::now() + mDrainBound;
+            continue;
         }
-        done += static_cast<size_t>(n);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                char why[96];
+                snprintf(why, sizeof why, "closed: the peer took no bytes for %lld ms",
+                         static_cast<long long>(mDrainBound.count()));
+                dropConnectionLocked(why);
+                return false;
+            }
+            pollfd p{mSocket, POLLOUT, 0};
+            poll(&p, 1, static_cast<int>(std::min(left, std::chrono::milliseconds(kPollSlice)).count()));
+            continue;
+        }
+        dropConnectionLocked("lost");
+        return false;
     }
     return true;
 }
@@ -136,8 +189,9 @@ void SocketRemoteSender::send(PTC::Event* event) {
         return;
     long length = event->payloadLength;
     if (length < 0 || length > PTC::kMaxPayload || (length > 0 && !event->payload)) {
-        LOG_EVENT(LOG_ERR, "PTC", 111, "call %ld/%ld refused: payload of %ld bytes does not fit a frame",
-                  event->objectId, event->methodIndex, length);
+        mDrops.log(kRefused, -1, LOG_ERR, 111,
+                   "call %ld/%ld refused: payload of %ld bytes does not fit a frame", event->objectId,
+                   event->methodIndex, length);
         delete event;
         return;
     }
@@ -171,16 +225,16 @@ void SocketRemoteSender::send(PTC::Event* event) {
     }
     if (mAsync && !mEverConnected && !mStop) {
         if (mQueue.size() >= kMaxQueuedFrames) {
-            LOG_EVENT(LOG_WARNING, "PTC", 112,
-                      "call %ld/%ld to identity %ld dropped: %zu calls wait for the connection", objectId,
-                      method, mIdentity, mQueue.size());
+            mDrops.log(kQueueFull, -1, LOG_WARNING, 112,
+                       "call %ld/%ld to identity %ld dropped: %zu calls wait for the connection", objectId,
+                       method, mIdentity, mQueue.size());
             return;
         }
         mQueue.emplace_back(frame, frame + PTC::kFrameSize);
         return;
     }
-    LOG_EVENT(LOG_WARNING, "PTC", 113, "call %ld/%ld to identity %ld dropped: not connected", objectId,
-              method, mIdentity);
+    mDrops.log(kNotConnected, -1, LOG_WARNING, 113, "call %ld/%ld to identity %ld dropped: not connected",
+               objectId, method, mIdentity);
 }
 
 void SocketRemoteSender::connectorMain() {
@@ -199,7 +253,7 @@ void SocketRemoteSender::connectorMain() {
                 close(s);
                 break;
             }
-            mSocket = s;
+            setSocketLocked(s);
             if (mEverConnected)
                 LOG_EVENT(LOG_INFO, "PTC", 114, "connection to identity %ld made again", mIdentity);
             mEverConnected = true;

@@ -60,7 +60,9 @@ inline SceneCommonDefine::tagSceneItemEffect sampleEffect(int id) {
     return e;
 }
 
-inline std::vector<int> sampleIds() { return {7, 9, -1}; }
+inline std::vector<int> sampleIds() {
+    return {7, 9, -1};
+}
 
 inline std::vector<ProbeDefine::_tagEntry> sampleEntries() {
     std::vector<ProbeDefine::_tagEntry> v(3);

@@ -141,6 +141,19 @@ class LogLines {
 public:
     LogLines() { j4sys_set_log_hook(&LogLines::hook, this); }
     ~LogLines() { j4sys_set_log_hook(nullptr, nullptr); }
+    // Lines holding every one of the texts.
+    std::vector<std::string> matching(std::initializer_list<std::string> texts) {
+        std::lock_guard<std::mutex> lock(mLock);
+        std::vector<std::string> out;
+        for (auto& l : mLines) {
+            bool all = true;
+            for (auto& t : texts)
+                all = all && l.find(t) != std::string::npos;
+            if (all)
+                out.push_back(l);
+        }
+        return out;
+    }
     bool contains(const std::string& text) {
         std::lock_guard<std::mutex> lock(mLock);
         for (auto& l : mLines)

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,11 @@ struct PackCase {
     std::function<bool(simplebuffer*)> pack;
     Bytes bytes;
 };
+
+// Cases are named by their text; the default printer would dump the case's bytes, pointers included.
+void PrintTo(const PackCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PackGolden : public ::testing::TestWithParam<PackCase> {};
 

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <mutex>
 #include <vector>
 
 using namespace ptctest;
@@ -220,24 +221,42 @@ struct Controller : IPtcProbeController {
     int marker() override { return 42; }
 };
 
+// Runs on the receiver's thread while the test reads what it recorded: every record under one lock.
 struct CommandTarget : IPtcProbeCommand {
-    IPtcProbeController* controller = nullptr;
-    std::vector<std::string> calls;
-    ProbeLocal::_tagCommand last{};
     void registerReceiver(IPtcProbeController* c) override {
-        calls.push_back("registerReceiver");
-        controller = c;
+        std::lock_guard<std::mutex> lock(mLock);
+        mCalls.push_back("registerReceiver");
+        mController = c;
     }
-    void unregisterReceiver() override { calls.push_back("unregisterReceiver"); }
-    void receiveCommand(ProbeLocal::_tagCommand* c) override {
-        calls.push_back("receiveCommand");
-        last = *c;
+    void unregisterReceiver() override { record("unregisterReceiver"); }
+    void receiveCommand(ProbeLocal::_tagCommand* c) override { record("receiveCommand", c); }
+    void receiveFinish() override { record("receiveFinish"); }
+    void receiveHooked(ProbeLocal::_tagCommand* c) override { record("receiveHooked", c); }
+
+    std::vector<std::string> calls() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mCalls;
     }
-    void receiveFinish() override { calls.push_back("receiveFinish"); }
-    void receiveHooked(ProbeLocal::_tagCommand* c) override {
-        calls.push_back("receiveHooked");
-        last = *c;
+    IPtcProbeController* controller() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mController;
     }
+    ProbeLocal::_tagCommand last() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mLast;
+    }
+
+private:
+    void record(const char* call, const ProbeLocal::_tagCommand* command = nullptr) {
+        std::lock_guard<std::mutex> lock(mLock);
+        mCalls.push_back(call);
+        if (command)
+            mLast = *command;
+    }
+    std::mutex mLock;
+    std::vector<std::string> mCalls;
+    IPtcProbeController* mController = nullptr;
+    ProbeLocal::_tagCommand mLast{};
 };
 
 TEST(LocalRecords, TravelThroughTheQueuedReceiverAsCopies) {
@@ -270,14 +289,14 @@ TEST(LocalRecords, TravelThroughTheQueuedReceiverAsCopies) {
         command->receiveHooked(&c);
         command->receiveFinish();
         command->unregisterReceiver();
-        ASSERT_TRUE(waitFor([&] { return target->calls.size() == 5 && receiver.isQueueEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return target->calls().size() == 5 && receiver.isQueueEmpty(); }));
         // The adapter, which owns the target, goes with the receiver at the end of this scope.
-        EXPECT_EQ(target->calls,
+        EXPECT_EQ(target->calls(),
                   (std::vector<std::string>{"registerReceiver", "receiveCommand", "receiveHooked",
                                             "receiveFinish", "unregisterReceiver"}));
-        EXPECT_EQ(target->controller, &controller);
-        EXPECT_EQ(target->controller->marker(), 42);
-        EXPECT_EQ(target->last.iType, 10); // the hook changed the copy it was given
+        EXPECT_EQ(target->controller(), &controller);
+        EXPECT_EQ(target->controller()->marker(), 42);
+        EXPECT_EQ(target->last().iType, 10); // the hook changed the copy it was given
         EXPECT_EQ(c.iType, 9);
     }
 }
@@ -295,7 +314,7 @@ TEST(LocalRecords, PackedOrMisSizedEventsAreDropped) {
     receiver.recv(new PTC::Event(id, 3, new unsigned char[sizeof(ProbeLocal::_tagCommand)](),
                                  sizeof(ProbeLocal::_tagCommand), true, false)); // a packed payload
     receiver.recv(new PTC::Event(id, 99, nullptr, 0, false, false));             // unknown method
-    EXPECT_TRUE(target->calls.empty());
+    EXPECT_TRUE(target->calls().empty());
     EXPECT_TRUE(lines.contains("record of another size"));
     EXPECT_TRUE(lines.contains("not an in-process record"));
 }

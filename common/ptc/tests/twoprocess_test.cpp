@@ -1,198 +1,24 @@
 // Calls between this process and a real second process over loopback: registration, client ids,
 // calls with arguments, callbacks and a notify broadcast to several clients, refused registrations.
-#include "IPtcProbe.h"
+#include "ProbeClient.h"
 #include "ProbeSamples.h"
-#include "TestSupport.h"
-#include "ptc_tests_client_stubs.h"
+#include "PtcProbeBlocksRemoteProxy.h"
 
-#include <ptc/InstanceFactory.h>
-#include <ptc/LTReceiver.h>
-#include <ptc/ModuleId.h>
+#include <fixtures/TempRoot.h>
 #include <ptc/MsgPack.h>
-#include <ptc/SocketRemoteReceiver.h>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <fcntl.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <atomic>
 #include <memory>
 
-extern char** environ;
 using namespace ptctest;
 
 namespace {
 
-// The probe peer as a child process; it ends when its standard input closes.
-class PeerProcess {
-public:
-    PeerProcess(long base, long identity) {
-        int in[2], out[2];
-        EXPECT_EQ(pipe2(in, O_CLOEXEC), 0);
-        EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_adddup2(&fa, in[0], 0);
-        posix_spawn_file_actions_adddup2(&fa, out[1], 1);
-        std::string b = std::to_string(base), i = std::to_string(identity);
-        const char* argv[] = {PTC_PROBE_PEER, "serve", b.c_str(), i.c_str(), nullptr};
-        EXPECT_EQ(posix_spawn(&mPid, PTC_PROBE_PEER, &fa, nullptr, const_cast<char**>(argv), environ), 0);
-        posix_spawn_file_actions_destroy(&fa);
-        close(in[0]);
-        close(out[1]);
-        mIn = in[1];
-        mOut = out[0];
-    }
-    ~PeerProcess() {
-        close(mIn);
-        int status;
-        waitpid(mPid, &status, 0);
-        close(mOut);
-    }
-    // The next line the peer prints; empty when none comes within the guard.
-    std::string line() {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        for (;;) {
-            auto nl = mPending.find('\n');
-            if (nl != std::string::npos) {
-                std::string s = mPending.substr(0, nl);
-                mPending.erase(0, nl + 1);
-                return s;
-            }
-            auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
-            pollfd p{mOut, POLLIN, 0};
-            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0)
-                return {};
-            char buf[4096];
-            ssize_t n = read(mOut, buf, sizeof buf);
-            if (n <= 0)
-                return {};
-            mPending.append(buf, static_cast<size_t>(n));
-        }
-    }
-
-private:
-    pid_t mPid = -1;
-    int mIn = -1;
-    int mOut = -1;
-    std::string mPending;
-};
-
-// What one client's callback and notify objects received.
-struct ClientState {
-    std::mutex lock;
-    std::vector<int> clientIds;
-    std::vector<ProbeDefine::_tagScalars> scalars;
-    std::vector<std::pair<std::wstring, std::string>> texts;
-    std::vector<std::wstring> broadcasts;
-};
-
-class Callback : public IPtcProbeCallBack {
-public:
-    explicit Callback(ClientState& s) : s(s) {}
-    void getClientID(int id) override {
-        std::lock_guard<std::mutex> l(s.lock);
-        s.clientIds.push_back(id);
-    }
-    void scalarsCallBack(ProbeDefine::_tagScalars v) override {
-        std::lock_guard<std::mutex> l(s.lock);
-        s.scalars.push_back(v);
-    }
-    void textCallBack(std::wstring text, std::string block) override {
-        std::lock_guard<std::mutex> l(s.lock);
-        s.texts.emplace_back(text, block);
-    }
-    void pingCallBack() override {}
-    ClientState& s;
-};
-
-class Notify : public IPtcProbeNotify {
-public:
-    explicit Notify(ClientState& s) : s(s) {}
-    void broadcastNotify(std::wstring text) override {
-        std::lock_guard<std::mutex> l(s.lock);
-        s.broadcasts.push_back(text);
-    }
-    ClientState& s;
-};
-
-// A client process's factory: its own endpoint and queued receiver, proxies towards the service.
-class ClientFactory : public PTC::InstanceFactory {
-public:
-    ClientFactory(long identity, long service) : mService(service) {
-        mReceiver = new LTReceiver(toModuleId(identity));
-        auto* endpoint = new SocketRemoteReceiver(0);
-        EXPECT_TRUE(endpoint->initialize(identity));
-        endpoint->addReceiver(mReceiver);
-        setRemoteReceiver(endpoint);
-    }
-    ~ClientFactory() override { closeEndpoint(); }
-    void createInstance(long interfaceId, void** out) override {
-        auto created = ptc_tests_client_stubs::createRemoteProxy(interfaceId);
-        *out = created.instance;
-        if (!created.proxy)
-            return;
-        created.proxy->setAdapterFactory(this);
-        created.proxy->setReceiver(mReceiver);
-        created.proxy->setSender(senderForService(mService));
-        mProxies.emplace_back(created.proxy);
-    }
-    PTC::IAdapterBase* createAdapter(long classId, PTC::IReceiver* receiver, void* target) override {
-        PTC::CallbackAdapter* a = ptc_tests_client_stubs::createCallbackAdapter(classId, nextAdapterId());
-        if (!a)
-            return nullptr;
-        a->setTarget(target);
-        receiver->addCBAdapter(a);
-        return a;
-    }
-    PTC::IProxyBase* createProxy(long, long, long) override { return nullptr; }
-
-private:
-    long mService;
-    LTReceiver* mReceiver;
-    std::vector<std::unique_ptr<PTC::Proxy>> mProxies;
-};
-
-struct Client {
-    Client(long identity, long service) : callback(state), notify(state), factory(identity, service) {
-        void* p = nullptr;
-        factory.createInstance(120, &p);
-        probe = static_cast<IPtcProbe*>(p);
-    }
-    int registerBoth() {
-        probe->registerCallBack(&callback);
-        if (!waitFor([&] {
-                std::lock_guard<std::mutex> l(state.lock);
-                return !state.clientIds.empty();
-            }))
-            return -1;
-        int id;
-        {
-            std::lock_guard<std::mutex> l(state.lock);
-            id = state.clientIds[0];
-        }
-        tagPtcProbeNotify rec;
-        rec.pNotify = &notify;
-        rec.iClientID = id;
-        probe->registerNotify(rec);
-        return id;
-    }
-    ClientState state;
-    Callback callback;
-    Notify notify;
-    // Last, so that it goes first: its receiver thread calls the objects above.
-    ClientFactory factory;
-    IPtcProbe* probe = nullptr;
-};
-
 class TwoProcesses : public ::testing::Test {
 protected:
     void SetUp() override {
+        root = std::make_unique<testing_support::TempRootGuard>();
         CSimpleBuffer::simplebuffer_system_init(4, myMalloc, myFree);
         base = freeIdentityBase();
         ASSERT_GT(base, 0);
@@ -205,7 +31,9 @@ protected:
         peer.reset();
         PTC::setIdentityBase(1000);
         PTC::setOwnModuleId(1);
+        root.reset();
     }
+    std::unique_ptr<testing_support::TempRootGuard> root;
     long base = 0;
     std::unique_ptr<PeerProcess> peer;
 };
@@ -289,3 +117,8 @@ TEST_F(TwoProcesses, UnknownObjectAndMethodIdsAreIgnored) {
 }
 
 } // namespace
+
+// The block probe's proxy hook: its client stubs come with the sample records, no test here calls it.
+void probeHookedProxy(PtcProbeBlocksRemoteProxy& stub, int clientID, int value) {
+    stub.forward_hooked(clientID, value + 1000);
+}

@@ -1,10 +1,12 @@
 // Base of every process factory: owns the endpoint and the senders towards the peers.
 #pragma once
 
+#include <ptc/DropLog.h>
 #include <ptc/PTC.h>
 
 #include <map>
 #include <mutex>
+#include <vector>
 
 namespace PTC {
 
@@ -25,6 +27,8 @@ public:
 
     // The sender towards a registering client: refused (none, with a log line) unless the identity
     // is one of the other processes' identities; otherwise found, or made with one connection attempt.
+    // A client whose earlier connection is gone (closed, lost, or given up because it did not read) gets
+    // a new sender; the old one stays, closed, for the proxies that still hold it.
     ISender* senderForClient(long identity);
     // The sender towards a service process: found, or made connecting in the background (requests
     // sent before the peer accepts are queued), reconnecting after a loss.
@@ -46,7 +50,9 @@ private:
     std::mutex mLock;
     IRemoteReceiver* mRemoteReceiver = nullptr;
     std::map<long, ISender*> mSenders;
+    std::vector<ISender*> mRetired;
     long mAdapterCounter = 0;
+    DropLog mDrops;
 };
 
 } // namespace PTC

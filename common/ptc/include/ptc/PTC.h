@@ -35,6 +35,8 @@ struct EventPacket {
     bool callback = false;
     long payloadLength = -1;
     bool remote = false;
+    // The connection the frame came on (its peer's port), -1 when not known; for log lines.
+    long source = -1;
 };
 
 class IObject {

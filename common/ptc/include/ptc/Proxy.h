@@ -1,6 +1,7 @@
 // Bases of the generated proxies and adapters.
 #pragma once
 
+#include <ptc/DropLog.h>
 #include <ptc/PTC.h>
 
 #include <cstdint>
@@ -36,6 +37,8 @@ public:
     long getId() override { return mId; }
     void setSender(ISender* sender) override { mSender = sender; }
     virtual void invokeMethod(long method, void* payload, long length);
+    // The client this proxy calls was given up (its connection was lost and is not made again).
+    bool peerGone() const;
 
 protected:
     int32_t mId;
@@ -54,8 +57,12 @@ public:
     }
 
 protected:
+    // Logs a call that is not run, boundedly (one line per kind of drop each second, with a count).
+    void dropCall(const char* adapter, Event* event, const char* why);
+
     IProxyFactory* mProxyFactory = nullptr;
     long mId;
+    DropLog mDrops;
 };
 
 // Base of callback and notify adapters.
@@ -65,7 +72,11 @@ public:
     long getId() override { return mId; }
 
 protected:
+    // Logs a call that is not run, boundedly (one line per kind of drop each second, with a count).
+    void dropCall(const char* adapter, Event* event, const char* why);
+
     long mId;
+    DropLog mDrops;
 };
 
 } // namespace PTC

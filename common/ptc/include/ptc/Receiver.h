@@ -1,6 +1,7 @@
 // Dispatch of events to adapters by object id, on the thread that delivers them.
 #pragma once
 
+#include <ptc/DropLog.h>
 #include <ptc/PTC.h>
 
 #include <map>
@@ -32,6 +33,7 @@ private:
     std::map<IAdapterBase*, int> mRunning;
     std::vector<IAdapterBase*> mRemoved;
     long mId;
+    DropLog mDrops;
 };
 
 // Frees an event together with its payload (array allocation).

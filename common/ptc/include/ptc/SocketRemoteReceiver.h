@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ptc/PTC.h>
+#include <ptc/RemoteReceiver.h>
 
 #include <atomic>
 #include <list>
@@ -10,35 +11,6 @@
 #include <memory>
 #include <mutex>
 #include <thread>
-
-namespace PTC {
-
-class RemoteReceiver : public IRemoteReceiver {
-public:
-    explicit RemoteReceiver(long id) : mId(id) {}
-    ~RemoteReceiver() override;
-    long getId() override { return mId; }
-    bool initialize(long identity) override {
-        mIdentity = identity;
-        return true;
-    }
-    long getIdentity() override { return mIdentity; }
-    // Registers under the receiver's getId(); the endpoint owns it. An id present already keeps its receiver.
-    void addReceiver(IReceiver* receiver) override;
-    virtual void run() = 0;
-    // Hands the packet's call to the receiver of its destination; the payload goes with it.
-    void handleEventPacket(EventPacket* packet);
-
-protected:
-    void deleteReceivers();
-
-    std::mutex mReceiversLock;
-    std::map<long, IReceiver*> mReceivers;
-    long mId;
-    long mIdentity = -1;
-};
-
-} // namespace PTC
 
 class SocketRemoteReceiver : public PTC::RemoteReceiver {
 public:
@@ -53,7 +25,8 @@ public:
     void connectListeners();
     void waitClientLink();
     int addClientThread(int socket);
-    void executePacket(unsigned char* frame);
+    // One whole frame; source is the port of the connection it came on (-1: not known), for log lines.
+    void executePacket(unsigned char* frame, long source = -1);
     // Non-blocking acknowledgement: false only when the connection is broken.
     bool sendACK(int socket);
     int getLastClientSocket() const { return mLastClient; }
@@ -62,6 +35,7 @@ public:
 private:
     struct Connection {
         int socket = -1;
+        long peerPort = -1;
         std::thread thread;
         std::atomic<bool> done{false};
     };

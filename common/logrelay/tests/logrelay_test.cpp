@@ -2,21 +2,59 @@
 #include "ILogSender.h"
 #include "LogSenderAdapter.h"
 #include "LogSenderNotifyRemoteProxy.h"
-#include "TestSupport.h"
 #include <ptc/LTReceiver.h>
 #include <ptc/MsgPack.h>
+#include <ptc/Proxy.h>
 #include <ptc/Receiver.h>
 #include <ptclogrelay/LogSender.h>
 #include <ptclogrelay/PrintLog.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
+
+// Waits for a condition with a generous guard; false when the guard ran out.
+bool waitFor(const std::function<bool()>& condition) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// A client's notify adapter that keeps every call it is handed.
+struct Seen {
+    long method;
+    bool callback;
+    std::vector<unsigned char> payload;
+};
+class RecordingAdapter : public PTC::CallbackAdapter {
+public:
+    explicit RecordingAdapter(long id) : PTC::CallbackAdapter(id) {}
+    void receive(PTC::Event* e) override {
+        std::lock_guard<std::mutex> lock(mLock);
+        mCalls.push_back({e->methodIndex, e->callback, {e->payload, e->payload + e->payloadLength}});
+    }
+    void setTarget(void*) override {}
+    std::vector<Seen> calls() {
+        std::lock_guard<std::mutex> lock(mLock);
+        return mCalls;
+    }
+
+private:
+    std::mutex mLock;
+    std::vector<Seen> mCalls;
+};
 
 class RecordingNotify : public ILogSenderNotify {
 public:
@@ -91,9 +129,9 @@ PTC::Event* packed(long method, const std::function<void(simplebuffer*)>& pack) 
 }
 
 TEST_F(PrintLogTest, RegistrationFrameMakesTheClientTheListener) {
-    ptctest::CallLog client;
     PTC::Receiver clientReceiver(2);
-    clientReceiver.addCBAdapter(new ptctest::RecordingAdapter(5, client));
+    auto* client = new RecordingAdapter(5);
+    clientReceiver.addCBAdapter(client);
     PTC::LocalSender toClient;
     toClient.setReceiver(&clientReceiver);
     OneProcessFactory factory(&toClient);
@@ -116,12 +154,12 @@ TEST_F(PrintLogTest, RegistrationFrameMakesTheClientTheListener) {
         P::pack_simplebuffer_int32(b, 1002);
         P::pack_simplebuffer_int32(b, 9);
     }));
-    ASSERT_TRUE(ptctest::waitFor([&] { return service->currentNotify() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return service->currentNotify() != nullptr; }));
     EXPECT_EQ(factory.asked, (std::vector<std::vector<long>>{{47, 5, 1002}}));
 
     PrintLog::getInstance()->writeLog(L"PATH", 11, L"/media/a.f4v");
-    ASSERT_EQ(client.size(), 1u);
-    auto call = client.calls()[0];
+    ASSERT_EQ(client->calls().size(), 1u);
+    auto call = client->calls()[0];
     EXPECT_TRUE(call.callback);
     EXPECT_EQ(call.method, 2);
     PTC::PayloadReader r(call.payload.data(), static_cast<long>(call.payload.size()));

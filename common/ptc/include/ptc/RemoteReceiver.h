@@ -1,0 +1,40 @@
+// Base of the process's receiving endpoints: the receivers by id, and the hand-over of one received
+// frame to the receiver its destination names.
+#pragma once
+
+#include <ptc/DropLog.h>
+#include <ptc/PTC.h>
+
+#include <map>
+#include <mutex>
+
+namespace PTC {
+
+class RemoteReceiver : public IRemoteReceiver {
+public:
+    explicit RemoteReceiver(long id) : mId(id) {}
+    ~RemoteReceiver() override;
+    long getId() override { return mId; }
+    bool initialize(long identity) override {
+        mIdentity = identity;
+        return true;
+    }
+    long getIdentity() override { return mIdentity; }
+    // Registers under the receiver's getId(); the endpoint owns it. An id present already keeps its receiver.
+    void addReceiver(IReceiver* receiver) override;
+    virtual void run() = 0;
+    // Hands the packet's call to the receiver of its destination; the payload goes with it.
+    void handleEventPacket(EventPacket* packet);
+
+protected:
+    void deleteReceivers();
+
+    std::mutex mReceiversLock;
+    std::map<long, IReceiver*> mReceivers;
+    long mId;
+    long mIdentity = -1;
+    // Dropped frames, one log line per kind and connection each second.
+    DropLog mDrops;
+};
+
+} // namespace PTC

@@ -1,0 +1,54 @@
+#include <ptc/RemoteReceiver.h>
+
+#include <cmnfw/ILogManager.h>
+
+#include <syslog.h>
+
+namespace PTC {
+
+namespace {
+const char kUnknownDestination[] = "unknown destination";
+} // namespace
+
+RemoteReceiver::~RemoteReceiver() {
+    deleteReceivers();
+}
+
+void RemoteReceiver::deleteReceivers() {
+    std::lock_guard<std::mutex> lock(mReceiversLock);
+    for (auto& e : mReceivers)
+        delete e.second;
+    mReceivers.clear();
+}
+
+void RemoteReceiver::addReceiver(IReceiver* receiver) {
+    if (!receiver)
+        return;
+    std::lock_guard<std::mutex> lock(mReceiversLock);
+    mReceivers.emplace(receiver->getId(), receiver);
+}
+
+void RemoteReceiver::handleEventPacket(EventPacket* packet) {
+    IReceiver* receiver = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mReceiversLock);
+        auto it = mReceivers.find(packet->destination);
+        if (it != mReceivers.end())
+            receiver = it->second;
+    }
+    if (!receiver) {
+        mDrops.log(
+            kUnknownDestination, packet->source, LOG_WARNING, 124,
+            "frame for %ld/%ld dropped: no receiver for destination %ld on identity %ld (from port %ld)",
+            packet->objectId, packet->methodIndex, packet->destination, mIdentity, packet->source);
+        delete[] packet->payload;
+        packet->payload = nullptr;
+        return;
+    }
+    auto* event = new Event(packet->objectId, packet->methodIndex, packet->payload, packet->payloadLength,
+                            packet->remote, packet->callback);
+    packet->payload = nullptr;
+    receiver->recv(event);
+}
+
+} // namespace PTC
