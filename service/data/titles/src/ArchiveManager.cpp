@@ -127,7 +127,7 @@ int ArchiveManager::deleteArchive(std::string path) {
     // The picture names come from the file: only a plain file name in the title's own folder is
     // removed. Preset backgrounds (absolute paths), names that climb out ("../x") and empty names are
     // not the title's files; neither is the folder's order file.
-    const std::string pictures[] = {archive.getThumbnailBig(),   archive.getThumbnailSmall(),
+    const std::string pictures[] = {archive.getThumbnailBig(),    archive.getThumbnailSmall(),
                                     archive.getThumbnailMiddle(), archive.getThumbnailBlack(),
                                     archive.getBgResource(),      archive.getBgResourceBig()};
     for (const std::string& name : pictures) {

@@ -19,12 +19,14 @@ LastSettingParser::LastSettingParser(std::string folder) {
     }
     // Converted by the one UTF-8 converter, sized by the text: a folder of any length and script.
     IPathManagerEx* paths = IPathManagerEx::getInstance();
-    const std::string settings = paths ? TitleParserUtility::wstring2String(paths->getSystemSettingPath()) : "";
+    const std::string settings =
+        paths ? TitleParserUtility::wstring2String(paths->getSystemSettingPath()) : "";
     if (!settings.empty())
         mFilePath = settings + TEMP_FILENAME;
 }
 
-int LastSettingParser::editTempFile(const std::string& key, const std::string& attribute, const std::string& value) {
+int LastSettingParser::editTempFile(const std::string& key, const std::string& attribute,
+                                    const std::string& value) {
     TiXmlDocument doc;
     if (mFilePath.empty() || !doc.LoadFile(mFilePath))
         return createTempFile(key, attribute, value);

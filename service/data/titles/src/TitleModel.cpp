@@ -27,8 +27,9 @@ TextStyle::TextStyle() : mTextEdge(new TEdge) {}
 
 TextStyle::TextStyle(const TextStyle& other)
     : mText(other.mText), mFontFamily(other.mFontFamily), mFontColor(other.mFontColor),
-      mDefaultFont(other.mDefaultFont), mFontSize(other.mFontSize), mBold(other.mBold), mItalic(other.mItalic),
-      mKerning(other.mKerning), mEdge(other.mEdge), mTextEdge(new TEdge(*other.mTextEdge)) {}
+      mDefaultFont(other.mDefaultFont), mFontSize(other.mFontSize), mBold(other.mBold),
+      mItalic(other.mItalic), mKerning(other.mKerning), mEdge(other.mEdge),
+      mTextEdge(new TEdge(*other.mTextEdge)) {}
 
 TextStyle& TextStyle::operator=(const TextStyle& other) {
     if (this == &other)
@@ -55,8 +56,8 @@ TextStyle::~TextStyle() {
 bool TextStyle::fontIsTheSame(const TextStyle& other) const {
     if (this == &other)
         return true;
-    return mFontFamily == other.mFontFamily && mFontSize == other.mFontSize && mFontColor == other.mFontColor &&
-           mBold == other.mBold && mItalic == other.mItalic;
+    return mFontFamily == other.mFontFamily && mFontSize == other.mFontSize &&
+           mFontColor == other.mFontColor && mBold == other.mBold && mItalic == other.mItalic;
 }
 
 bool TextStyle::edgeIsTheSame(const TextStyle& other) const {

@@ -247,7 +247,8 @@ int TitleParser::writeOneTitle(Archive* archive) {
 
 // ---- key attributes ----
 
-int TitleParser::modifyAttributeValue(const std::string& path, const std::string& name, const std::string& value) {
+int TitleParser::modifyAttributeValue(const std::string& path, const std::string& name,
+                                      const std::string& value) {
     TiXmlDocument doc;
     if (!doc.LoadFile(path))
         return 0;

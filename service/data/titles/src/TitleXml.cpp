@@ -4,8 +4,8 @@
 
 #include <tinyxml.h>
 
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <clocale>
 #include <cstdio>
