@@ -4,6 +4,7 @@
 // place of a torn file; and the torn file is left byte-identical or moved aside whole.
 #include "CurrentStatusListManager.h"
 #include "DataTestSupport.h"
+#include "DataTitle.h"
 #include "MiscProjData.h"
 #include "NextSceneFakes.h"
 #include "NextSceneManager.h"
@@ -194,6 +195,13 @@ std::vector<Subject> subjects() {
             return m.loadBsxml();
         },
         [] { return std::make_unique<NextSceneManager>(&nextLinks()); }));
+    out.push_back(stored<DataTitle>(
+        "TitleRecord", "DataTitleB.xml", "DataTitle.xml",
+        older("DataTitle.xml",
+              "<root>\n  <property name=\"Caption\" detail=\"two lines\" clip=\"5\" gain=\"6\" "
+              "density=\"70\"/>\n  <images imagePath=\"Caption/Hardware.png\" "
+              "thumbnailPath=\"Caption/Thumbnail.png\"/>\n</root>\n"),
+        [](DataTitle& t, const std::string& dir) { return t.loadTitleXml(wide(dir)); }));
     out.push_back(stored<MiscProjData>(
         "MiscProjData", "MiscProjDataB.xml", "",
         [](const std::string& dir) {

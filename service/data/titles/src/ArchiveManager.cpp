@@ -1,0 +1,193 @@
+#include <titlemodel/ArchiveManager.h>
+#include <titlemodel/LastSettingParser.h>
+#include <titlemodel/TitleParser.h>
+#include <titlemodel/TitleParserUtility.h>
+
+#include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/PathGuard.h>
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <memory>
+
+const std::string ArchiveManager::TEMP_LASTFOLDER = "lastfolder";
+const std::string ArchiveManager::TEMP_LASTARCHIVE = "lastarchive";
+const std::string ArchiveManager::TEMP_PATH = "path";
+
+namespace {
+ArchiveManager* gInstance = nullptr;
+}
+
+IArchiveManager* ArchiveManager::getInstance() {
+    if (!gInstance)
+        gInstance = new ArchiveManager;
+    return gInstance;
+}
+
+void ArchiveManager::cleanUp() {
+    delete gInstance;
+    gInstance = nullptr;
+}
+
+IArchiveManager* IArchiveManager::getInstance() {
+    return ArchiveManager::getInstance();
+}
+
+void IArchiveManager::cleanUp() {
+    ArchiveManager::cleanUp();
+}
+
+std::string ArchiveManager::getTitleRootFolderPath() {
+    IPathManagerEx* paths = IPathManagerEx::getInstance();
+    mTitleRootFolderPath = paths ? TitleParserUtility::wstring2String(paths->getTitleResourcesPath()) : "";
+    return mTitleRootFolderPath;
+}
+
+std::vector<std::string> ArchiveManager::getArchiveFolderList() {
+    if (mTitleRootFolderPath.empty()) {
+        IArchiveManager* self = this;
+        self->getTitleRootFolderPath();
+        if (!mTitleRootFolderPath.empty())
+            std::cout << "mTitleRootFolderPath = " << mTitleRootFolderPath << std::endl;
+    }
+    return TitleParserUtility::queryChildFolders(mTitleRootFolderPath);
+}
+
+std::vector<Archive*> ArchiveManager::getAllArchives() {
+    std::vector<Archive*> out;
+    IArchiveManager* self = this;
+    for (const std::string& folder : self->getArchiveFolderList()) {
+        std::vector<Archive*> titles = self->getArchivesUnderFolder(folder);
+        out.insert(out.end(), titles.begin(), titles.end());
+    }
+    return out;
+}
+
+std::vector<Archive*> ArchiveManager::getArchivesUnderFolder(std::string folder) {
+    return TitleParser().getFilsByOrderInFolder(folder);
+}
+
+std::vector<std::string> ArchiveManager::getFileListUnderFolder(std::string folder) {
+    return TitleParserUtility::queryFilesInFolder(folder);
+}
+
+std::vector<ArchiveOrder*> ArchiveManager::getArchivesSortUnderFolder(std::string folder) {
+    return TitleParser().readFileOrderInFolder(folder);
+}
+
+int ArchiveManager::setArchivesSortUnderFolder(std::string folder, std::vector<ArchiveOrder> orders) {
+    if (folder.empty())
+        return 0;
+    return TitleParser().writeFileOrderInFolder(folder, orders);
+}
+
+int ArchiveManager::saveArchive(std::string path, Archive* archive) {
+    if (path.empty() || !archive)
+        return 0;
+    return TitleParser().writeOneTitle(archive);
+}
+
+int ArchiveManager::saveArchive(Archive* archive) {
+    if (!archive || archive->getPath().empty())
+        return 0;
+    return TitleParser().writeOneTitle(archive);
+}
+
+int ArchiveManager::loadArchive(std::string path, Archive* archive) {
+    if (!archive)
+        return 0;
+    TitleParser parser;
+    const int read = parser.readOneTitle(path, archive);
+    const std::string::size_type slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return read;
+    const std::string file = path.substr(slash + 1);
+    std::vector<ArchiveOrder*> orders = parser.readFileOrderInFolder(path.substr(0, slash));
+    for (size_t k = 0; k < orders.size(); ++k) {
+        if (orders[k]->getArchivePath() == file) {
+            archive->setOrder(std::to_string(k + 1));
+            break;
+        }
+    }
+    for (ArchiveOrder* order : orders)
+        delete order;
+    return read;
+}
+
+int ArchiveManager::deleteArchive(std::string path) {
+    Archive archive;
+    IArchiveManager* self = this;
+    if (self->loadArchive(path, &archive) == 0)
+        return 0;
+    const bool removed = ::unlink(path.c_str()) == 0;
+    const std::string::size_type slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    // The picture names come from the file: only a plain file name in the title's own folder is
+    // removed. Preset backgrounds (absolute paths), names that climb out ("../x") and empty names are
+    // not the title's files; neither is the folder's order file.
+    const std::string pictures[] = {archive.getThumbnailBig(),    archive.getThumbnailSmall(),
+                                    archive.getThumbnailMiddle(), archive.getThumbnailBlack(),
+                                    archive.getBgResource(),      archive.getBgResourceBig()};
+    for (const std::string& name : pictures) {
+        if (name.empty() || name[0] == '/') // no picture, or a preset one
+            continue;
+        if (!PathGuard::checkName(name) || strcasecmp(name.c_str(), TitleParser::ORDER_FILEPATH.c_str()) == 0)
+            continue;
+        ::unlink((folder + name).c_str());
+    }
+    return removed ? 1 : 0;
+}
+
+int ArchiveManager::createNewOrderXML(std::string folder) {
+    std::vector<ArchiveOrder> orders;
+    int index = 0;
+    for (const std::string& path : TitleParserUtility::queryFilesInFolder(folder)) {
+        const std::string::size_type slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string::size_type dot = name.rfind('.');
+        if (dot == std::string::npos || strcasecmp(name.c_str() + dot + 1, "xml") != 0)
+            continue;
+        if (strcasecmp(name.c_str(), TitleParser::ORDER_FILEPATH.c_str()) == 0)
+            continue;
+        ArchiveOrder order;
+        order.setArchiveIndex(index++);
+        order.setArchivePath(name);
+        orders.push_back(order);
+    }
+    IArchiveManager* self = this;
+    return self->setArchivesSortUnderFolder(folder, orders);
+}
+
+std::string ArchiveManager::loadLastArchive() {
+    return LastSettingParser("").getTempAttribute(TEMP_LASTARCHIVE, TEMP_PATH);
+}
+
+int ArchiveManager::saveLastArchive(std::string path) {
+    return LastSettingParser("").editTempFile(TEMP_LASTARCHIVE, TEMP_PATH, path);
+}
+
+std::string ArchiveManager::loadLastFolder() {
+    return LastSettingParser("").getTempAttribute(TEMP_LASTFOLDER, TEMP_PATH);
+}
+
+int ArchiveManager::saveLastFolder(std::string path) {
+    return LastSettingParser("").editTempFile(TEMP_LASTFOLDER, TEMP_PATH, path);
+}
+
+int ArchiveManager::modifyClip(std::string path, std::string value) {
+    return TitleParser().modifyClip(path, value);
+}
+
+int ArchiveManager::modifyGain(std::string path, std::string value) {
+    return TitleParser().modifyGain(path, value);
+}
+
+int ArchiveManager::modifyDensity(std::string path, std::string value) {
+    return TitleParser().modifyDensity(path, value);
+}
+
+int ArchiveManager::modifyProp(KeyDefine::TITLE_PROP_ID_t id, std::string path, std::string value) {
+    return TitleParser().modifyProp(id, path, value);
+}

@@ -1,0 +1,66 @@
+#include <titlemodel/LastSettingParser.h>
+#include <titlemodel/TitleParserUtility.h>
+
+#include "TitleXml.h"
+
+#include <cmnfw/IPathManagerEx.h>
+
+#include <tinyxml.h>
+
+const std::string LastSettingParser::TEMP_FILENAME = "/TitlerLastPathSetting.xml";
+const std::string LastSettingParser::TEMP_ROOT = "manifest";
+const std::string LastSettingParser::TEMP_TYPE = "type";
+const std::string LastSettingParser::TEMP_TYPE_VAL = "last-setting";
+
+LastSettingParser::LastSettingParser(std::string folder) {
+    if (!folder.empty()) {
+        mFilePath = folder + TEMP_FILENAME;
+        return;
+    }
+    // Converted by the one UTF-8 converter, sized by the text: a folder of any length and script.
+    IPathManagerEx* paths = IPathManagerEx::getInstance();
+    const std::string settings =
+        paths ? TitleParserUtility::wstring2String(paths->getSystemSettingPath()) : "";
+    if (!settings.empty())
+        mFilePath = settings + TEMP_FILENAME;
+}
+
+int LastSettingParser::editTempFile(const std::string& key, const std::string& attribute,
+                                    const std::string& value) {
+    TiXmlDocument doc;
+    if (mFilePath.empty() || !doc.LoadFile(mFilePath))
+        return createTempFile(key, attribute, value);
+    TiXmlElement* root = doc.FirstChildElement();
+    if (!root)
+        return 0;
+    TiXmlElement* element = root->FirstChildElement(key);
+    if (!element) {
+        element = new TiXmlElement(key);
+        root->LinkEndChild(element);
+    }
+    element->SetAttribute(attribute, value);
+    return titlexml::save(doc, mFilePath) ? 1 : 0;
+}
+
+int LastSettingParser::createTempFile(const std::string& key, const std::string& attribute,
+                                      const std::string& value) {
+    TiXmlDocument doc;
+    titlexml::declare(doc);
+    TiXmlElement* root = new TiXmlElement(TEMP_ROOT);
+    doc.LinkEndChild(root);
+    root->SetAttribute(TEMP_TYPE, TEMP_TYPE_VAL);
+    TiXmlElement* element = new TiXmlElement(key);
+    root->LinkEndChild(element);
+    element->SetAttribute(attribute, value);
+    return titlexml::save(doc, mFilePath) ? 1 : 0;
+}
+
+std::string LastSettingParser::getTempAttribute(const std::string& key, const std::string& attribute) {
+    TiXmlDocument doc;
+    if (mFilePath.empty() || !doc.LoadFile(mFilePath))
+        return std::string();
+    TiXmlElement* root = doc.FirstChildElement();
+    TiXmlElement* element = root ? root->FirstChildElement(key) : nullptr;
+    const char* text = element ? element->Attribute(attribute.c_str()) : nullptr;
+    return text ? std::string(text) : std::string();
+}
