@@ -1,6 +1,7 @@
 // The saved projects' lists by project id.
 #include "OtherProjectResourceManager.h"
 
+#include "MediaPlayerManager.h"
 #include "ProjectAuxListManager.h"
 #include "ProjectCameraSsListManager.h"
 #include "ProjectData.h"
@@ -122,7 +123,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     std::unique_ptr<IProjectTitleListManager> title2(new ProjectTitleListManager);
     Owned<AudioSettingListManager> audio{mHooks.audio};
     Owned<SystemSetup> systemSetup{mHooks.systemSetup};
-    Owned<MediaPlayerManager> mediaPlayer{mHooks.mediaPlayer};
+    std::unique_ptr<MediaPlayerManager> mediaPlayer(new MediaPlayerManager);
 
     _tagOptionPath paths;
     setAllOptionPath(folder, paths);
@@ -131,7 +132,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
               logo1->initialize(paths.logo1Path) && logo2->initialize(paths.logo2Path) &&
               title1->initialize(paths.title1Path) && title2->initialize(paths.title2Path) &&
               audio.load(paths.audioPath) && systemSetup.load(paths.systemSetupPath);
-    ok = mediaPlayer.load(folder + L"/ProjectResource/MediaPlayer.xml") && ok;
+    ok = mediaPlayer->initialize(folder + L"/ProjectResource/MediaPlayer.xml") && ok;
     if (!ok)
         return false; // every instance is freed here: a half-read project is never kept
 
@@ -147,7 +148,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     keep(mTitle2Map, id, title2);
     audio.keepIn(mAudioMap, id);
     systemSetup.keepIn(mSystemSetupMap, id);
-    mediaPlayer.keepIn(mMediaPlayerMap, id);
+    keep(mMediaPlayerMap, id, mediaPlayer);
     return true;
 }
 
@@ -205,7 +206,7 @@ void OtherProjectResourceManager::cleanUpSystemSetup() {
     cleanUp(mSystemSetupMap, mHooks.systemSetup);
 }
 void OtherProjectResourceManager::cleanUpMediaPlayerManager() {
-    cleanUp(mMediaPlayerMap, mHooks.mediaPlayer);
+    cleanUp(mMediaPlayerMap);
 }
 
 void OtherProjectResourceManager::cleanUpAll() {

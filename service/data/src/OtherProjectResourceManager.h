@@ -52,7 +52,6 @@ template <class T> struct OtherProjectSetting {
 struct OtherProjectSettingHooks {
     OtherProjectSetting<AudioSettingListManager> audio;
     OtherProjectSetting<SystemSetup> systemSetup;
-    OtherProjectSetting<MediaPlayerManager> mediaPlayer;
 };
 
 class OtherProjectResourceManager {

@@ -26,6 +26,8 @@ inline void writeProjectFiles(const std::string& folder, const std::string& tag)
                                                   "\" Type=\"image\" Path=\"p\"/>"
                                                   "<TitleOrder Order=\"101,#\"/></root>");
     datatest::writeFile(r + "Title2List.xml", "<root/>");
+    datatest::writeFile(r + "MediaPlayer.xml", "<root><Movie id=\"1\" name=\"" + tag + "\" path=\"/m/" + tag +
+                                                   ".mxf\" type=\"3\" volume=\"194\"/></root>");
     datatest::writeFile(
         r + "ChromakeySetting.xml",
         "<root><Chromakey1><FRGD1><Chromakey clip=\"5\"/><Crop/><SizeAndPosition/></FRGD1></Chromakey1>"
