@@ -3,6 +3,7 @@
 #include <cmnfw/CommonFunction.h>
 
 #include <cmnfw/ILogManager.h>
+#include <cmnfw/RenameNoReplace.h>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -238,7 +239,8 @@ bool CommonFunction::rename(const std::string& oldPath, const std::string& newPa
 }
 
 bool CommonFunction::renameFolderName(const std::wstring& oldPath, const std::wstring& newPath) {
-    return rename(wstringToStringType(oldPath), wstringToStringType(newPath));
+    // Library items: whatever exists under the new name stays.
+    return renameNoReplace(oldPath, newPath) == 0;
 }
 
 bool CommonFunction::copyFile(const std::string& sourceFolder, const std::string& destinationFolder) {

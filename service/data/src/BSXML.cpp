@@ -3,6 +3,7 @@
 
 #include <cmnfw/AtomicFile.h>
 #include <cmnfw/ILogManager.h>
+#include <cmnfw/RenameNoReplace.h>
 #include <cmnfw/Utf8.h>
 
 #include <cerrno>
@@ -107,22 +108,6 @@ bool isSpace(wchar_t c) {
     return c == L' ' || c == L'\t' || c == L'\n' || c == L'\r';
 }
 
-// rename that never replaces an existing target; file systems without the flag get link + unlink,
-// which refuses an existing target as well.
-int renameNoReplace(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return -errno;
-    if (link(from.c_str(), to.c_str()) != 0)
-        return -errno;
-    if (unlink(from.c_str()) != 0) {
-        const int err = errno;
-        unlink(to.c_str());
-        return -err;
-    }
-    return 0;
-}
 } // namespace
 
 bool settleInput(std::wistringstream& in) {

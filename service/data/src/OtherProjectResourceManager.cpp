@@ -2,6 +2,7 @@
 #include "OtherProjectResourceManager.h"
 
 #include "AudioSettingListManager.h"
+#include "MediaPlayerManager.h"
 #include "ProjectAuxListManager.h"
 #include "ProjectCameraSsListManager.h"
 #include "ProjectData.h"
@@ -18,12 +19,8 @@
 #include <svcdata/IProjectDataListManager.h>
 
 #include <memory>
-#include <mutex>
 
 namespace {
-
-std::mutex gHooksMutex;
-OtherProjectSettingHooks gHooks;
 
 std::string mb(const std::wstring& text) {
     return CommonFunction::wstringToStringType(text);
@@ -35,50 +32,15 @@ template <class I> void cleanUp(std::map<int, I*>& map) {
     map.clear();
 }
 
-template <class T> void cleanUp(std::map<int, T*>& map, const OtherProjectSetting<T>& hook) {
-    for (auto& kv : map)
-        hook.destroy(kv.second);
-    map.clear();
-}
-
 // Takes the instance into the map unless the id is held already (the first instances stay).
 template <class I, class P> void keep(std::map<int, I*>& map, int id, std::unique_ptr<P>& p) {
     if (p && map.emplace(id, p.get()).second)
         p.release();
 }
 
-// A settings object of another subsystem, freed through its hook unless kept.
-template <class T> struct Owned {
-    const OtherProjectSetting<T>& hook;
-    T* p = nullptr;
-    ~Owned() {
-        if (p)
-            hook.destroy(p);
-    }
-    bool load(const std::wstring& path) {
-        if (!hook.usable())
-            return true;
-        p = hook.create();
-        return p && hook.load(*p, path);
-    }
-    void keepIn(std::map<int, T*>& map, int id) {
-        if (p && map.emplace(id, p).second)
-            p = nullptr;
-    }
-};
-
 } // namespace
 
-void OtherProjectResourceManager::setSettingHooks(const OtherProjectSettingHooks& hooks) {
-    std::lock_guard<std::mutex> lock(gHooksMutex);
-    gHooks = hooks;
-}
-
 OtherProjectResourceManager::OtherProjectResourceManager() {
-    {
-        std::lock_guard<std::mutex> lock(gHooksMutex);
-        mHooks = gHooks;
-    }
     cleanUpAll();
 }
 
@@ -124,7 +86,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     std::unique_ptr<IProjectTitleListManager> title2(new ProjectTitleListManager);
     std::unique_ptr<ISystemSetup> systemSetup(new SystemSetup);
     std::unique_ptr<AudioSettingListManager> audio(new AudioSettingListManager);
-    Owned<MediaPlayerManager> mediaPlayer{mHooks.mediaPlayer};
+    std::unique_ptr<MediaPlayerManager> mediaPlayer(new MediaPlayerManager);
 
     _tagOptionPath paths;
     setAllOptionPath(folder, paths);
@@ -133,7 +95,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
               logo1->initialize(paths.logo1Path) && logo2->initialize(paths.logo2Path) &&
               title1->initialize(paths.title1Path) && title2->initialize(paths.title2Path) &&
               audio->initialize(mb(paths.audioPath)) && systemSetup->initialize(paths.systemSetupPath);
-    ok = mediaPlayer.load(folder + L"/ProjectResource/MediaPlayer.xml") && ok;
+    ok = mediaPlayer->initialize(folder + L"/ProjectResource/MediaPlayer.xml") && ok;
     if (!ok)
         return false; // every instance is freed here: a half-read project is never kept
 
@@ -149,7 +111,7 @@ bool OtherProjectResourceManager::initialize(int id, std::wstring folder) {
     keep(mTitle2Map, id, title2);
     keep(mAudioMap, id, audio);
     keep(mSystemSetupMap, id, systemSetup);
-    mediaPlayer.keepIn(mMediaPlayerMap, id);
+    keep(mMediaPlayerMap, id, mediaPlayer);
     return true;
 }
 
@@ -207,7 +169,7 @@ void OtherProjectResourceManager::cleanUpSystemSetup() {
     cleanUp(mSystemSetupMap);
 }
 void OtherProjectResourceManager::cleanUpMediaPlayerManager() {
-    cleanUp(mMediaPlayerMap, mHooks.mediaPlayer);
+    cleanUp(mMediaPlayerMap);
 }
 
 void OtherProjectResourceManager::cleanUpAll() {

@@ -5,7 +5,6 @@
 // nothing can write a half-read list back over that project's files.
 #pragma once
 
-#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,24 +39,8 @@ struct _tagOptionPath {
     std::wstring streamingSettingPath;
 };
 
-// How the settings objects that other subsystems own are made, loaded from a path and freed. A kind
-// without all three is not loaded for other projects.
-template <class T> struct OtherProjectSetting {
-    std::function<T*()> create;
-    std::function<bool(T&, const std::wstring& path)> load;
-    std::function<void(T*)> destroy;
-    bool usable() const { return create && load && destroy; }
-};
-
-struct OtherProjectSettingHooks {
-    OtherProjectSetting<MediaPlayerManager> mediaPlayer;
-};
-
 class OtherProjectResourceManager {
 public:
-    // Hooks installed here are taken by managers constructed afterwards.
-    static void setSettingHooks(const OtherProjectSettingHooks& hooks);
-
     OtherProjectResourceManager();
     ~OtherProjectResourceManager();
     OtherProjectResourceManager(const OtherProjectResourceManager&) = delete;
@@ -115,5 +98,4 @@ private:
     std::map<int, IProjectEffectListManager*> mEffectMap;
     std::map<int, IProjectTransListManager*> mTransMap;
     std::map<int, AudioSettingListManager*> mAudioMap;
-    OtherProjectSettingHooks mHooks;
 };

@@ -1,6 +1,6 @@
 #include "TitleImageManager.h"
 
-#include "NoReplaceRename.h"
+#include <cmnfw/RenameNoReplace.h>
 
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
@@ -316,7 +316,7 @@ bool TitleImageManager::replaceTitle(const PendingImport& pending, const std::ws
     std::wstring newFolder = pending.newFolder;
     std::wstring name = pending.name;
     if (pending.oldFolder != pending.newFolder &&
-        !titlelib::renameNoReplace(narrow(pending.oldFolder), narrow(pending.newFolder))) {
+        renameNoReplace(narrow(pending.oldFolder), narrow(pending.newFolder)) != 0) {
         newFolder = pending.oldFolder;
         name = title->getName();
     }

@@ -1,6 +1,6 @@
 #include "TitleResourceManager.h"
 
-#include "NoReplaceRename.h"
+#include <cmnfw/RenameNoReplace.h>
 
 #include <titlemodel/Archive.h>
 #include <titlemodel/IArchiveManager.h>
@@ -255,7 +255,7 @@ bool TitleResourceManager::rename(int folderId, std::wstring newName) {
     if (slash == std::wstring::npos)
         return false;
     const std::wstring newPath = folder->path.substr(0, slash) + L"/" + newName;
-    if (!titlelib::renameNoReplace(narrow(folder->path), narrow(newPath)))
+    if (renameNoReplace(narrow(folder->path), narrow(newPath)) != 0)
         return false;
     folder->path = newPath;
     folder->name = newName;

@@ -1,4 +1,5 @@
 // Other projects' lists: one set per saved project, broken projects reported and left out.
+#include "MediaPlayerManager.h"
 #include "OtherProjectResourceManager.h"
 #include "ProjectAux.h"
 #include "ProjectDataListManager.h"
@@ -16,10 +17,6 @@ using namespace datatest;
 
 class OtherProjectsTest : public ProjectModelRoot {
 protected:
-    void TearDown() override {
-        OtherProjectResourceManager::setSettingHooks({});
-        ProjectModelRoot::TearDown();
-    }
     // Three saved projects; the middle one's AUX list is damaged and has no B file.
     void writeThreeProjects() {
         writeFile(projects() + "/ProjectList.xml",
@@ -98,39 +95,24 @@ TEST_F(OtherProjectsTest, BrokenProjectIsReportedAndTheRestLoad) {
     EXPECT_EQ(other.getOtherProjectTitle2List()->size(), 0u);
 }
 
-namespace {
-// Stand-in for the media-player list of another subsystem: only created, loaded and freed here.
-int gCreated = 0, gDestroyed = 0;
-} // namespace
-
-TEST_F(OtherProjectsTest, SettingsOfOtherSubsystemsGoThroughTheirHooks) {
+TEST_F(OtherProjectsTest, MediaPlayerListsAreLoadedPerProject) {
     writeThreeProjects();
     writeFile(projects() + "/Broken/ProjectResource/AuxList.xml", "<root/>");
-    gCreated = gDestroyed = 0;
-    OtherProjectSettingHooks hooks;
-    hooks.mediaPlayer.create = [] {
-        ++gCreated;
-        return reinterpret_cast<MediaPlayerManager*>(new int(0));
-    };
-    hooks.mediaPlayer.load = [](MediaPlayerManager&, const std::wstring& path) {
-        return path.find(L"/Third/ProjectResource/MediaPlayer.xml") == std::wstring::npos;
-    };
-    hooks.mediaPlayer.destroy = [](MediaPlayerManager* p) {
-        ++gDestroyed;
-        delete reinterpret_cast<int*>(p);
-    };
-    OtherProjectResourceManager::setSettingHooks(hooks);
+    // The third project's list is unreadable and has no B file: that project is left out.
+    writeFile(projects() + "/Third/ProjectResource/MediaPlayer.xml", "<root><Movie id=");
     ProjectDataListManager list;
     ASSERT_TRUE(list.initialize(wide(projects() + "/ProjectList.xml")));
-    {
-        OtherProjectResourceManager other;
-        EXPECT_EQ(other.initializeAll(list, wide(projects())), std::vector<int>{3});
-        EXPECT_EQ(other.getOtherProjectMediaPlayerList()->size(), 2u);
-        EXPECT_EQ(other.getOtherProjectAuxList()->count(3), 0u);
-        EXPECT_EQ(other.getOtherProjectSystemSetupInfo()->size(), 2u);
-    }
-    EXPECT_EQ(gCreated, 3);
-    EXPECT_EQ(gDestroyed, 3);
+    OtherProjectResourceManager other;
+    EXPECT_EQ(other.initializeAll(list, wide(projects())), std::vector<int>{3});
+    auto* players = other.getOtherProjectMediaPlayerList();
+    ASSERT_EQ(players->size(), 2u);
+    EXPECT_EQ(players->at(2)->getMediaPlayerID(L"/m/broken.mxf"), 1);
+    EXPECT_EQ(players->at(1)->getMovieList()->at(1)->volume, 194);
+    EXPECT_EQ(other.getOtherProjectAuxList()->count(3), 0u);
+    EXPECT_EQ(other.getOtherProjectSystemSetupInfo()->size(), 2u);
+    EXPECT_TRUE(exists(projects() + "/First/ProjectResource/MediaPlayerB.xml"));
+    other.cleanUpMediaPlayerManager();
+    EXPECT_TRUE(players->empty());
 }
 
 // The audio settings are the container's own class: each project's are read from its own folder, and

@@ -28,6 +28,8 @@ inline void writeProjectFiles(const std::string& folder, const std::string& tag)
     datatest::writeFile(r + "Title2List.xml", "<root/>");
     datatest::writeFile(r + "SystemSetup.xml",
                         "<root><NetWork><IPV4><HostName Name=\"" + tag + "\"/></IPV4></NetWork></root>");
+    datatest::writeFile(r + "MediaPlayer.xml", "<root><Movie id=\"1\" name=\"" + tag + "\" path=\"/m/" + tag +
+                                                   ".mxf\" type=\"3\" volume=\"194\"/></root>");
     datatest::writeFile(
         r + "ChromakeySetting.xml",
         "<root><Chromakey1><FRGD1><Chromakey clip=\"5\"/><Crop/><SizeAndPosition/></FRGD1></Chromakey1>"

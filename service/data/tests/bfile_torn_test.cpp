@@ -5,6 +5,7 @@
 #include "CurrentStatusListManager.h"
 #include "DataTestSupport.h"
 #include "DataTitle.h"
+#include "MediaPlayerManager.h"
 #include "MiscProjData.h"
 #include "NextSceneFakes.h"
 #include "NextSceneManager.h"
@@ -22,6 +23,8 @@
 #include "ProjectSceneListManager.h"
 #include "ProjectTitleListManager.h"
 #include "ProjectTransListManager.h"
+#include "RecordingData.h"
+#include "VODData.h"
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,26 @@ std::vector<Subject> subjects() {
             ASSERT_TRUE(d.saveBsxml(dir));
         },
         [](MiscProjData& d, const std::string& dir) { return d.loadBsxml(dir); }));
+
+    out.push_back(stored<MediaPlayerManager>(
+        "MediaPlayerList", "MediaPlayerB.xml", "MediaPlayer.xml",
+        older("MediaPlayer.xml", "<root>\n  <Movie id=\"2\" name=\"Show\" path=\"/m/Show.mxf\" type=\"3\" "
+                                 "volume=\"194\" isPlay=\"true\" position=\"40\" duration=\"900\"/>\n"
+                                 "  <Movie id=\"5\" name=\"Still\" path=\"/m/s.png\"/>\n</root>\n"),
+        [](MediaPlayerManager& m, const std::string& dir) {
+            return m.initialize(wide(dir + "/MediaPlayer.xml"));
+        }));
+    const std::string clipDescription =
+        "<root>\n  <streaming isEdit=\"true\"/>\n  <property Container=\"f4v\" TotalBitRate=\"2128\"/>\n"
+        "  <video Codec=\"H.264\" BitRate=\"2000\" FrameRate=\"30\" FrameSizeWidth=\"1920\" "
+        "FrameSizeHeight=\"1080\"/>\n  <audio Codec=\"aac\" BitRate=\"128\" "
+        "SampleRate=\"48000\"/>\n</root>\n";
+    out.push_back(stored<RecordingData>(
+        "RecordedClip", "VODinfoB.xml", "VODinfo.xml", older("VODinfo.xml", clipDescription),
+        [](RecordingData& r, const std::string& dir) { return r.initialize(wide(dir + "/VODinfo.xml")); }));
+    out.push_back(stored<VODData>(
+        "VODClip", "VODinfoB.xml", "VODinfo.xml", older("VODinfo.xml", clipDescription),
+        [](VODData& r, const std::string& dir) { return r.initialize(wide(dir + "/VODinfo.xml")); }));
 
     // Effect patterns: one file per pattern; the list's load is the one that reads them.
     Subject patterns;

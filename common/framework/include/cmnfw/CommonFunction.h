@@ -117,6 +117,7 @@ public:
     static bool createDir(const std::string& filePath);
     // True when the move succeeded.
     static bool rename(const std::string& oldPath, const std::string& newPath);
+    // Never replaces anything that exists at newPath (see RenameNoReplace.h).
     static bool renameFolderName(const std::wstring& oldPath, const std::wstring& newPath);
     // Recursive copy of a folder over another (existing files replaced). The copy goes on past a
     // failed entry, but any failure makes the result false.

@@ -1,0 +1,22 @@
+// One VOD clip: a VOD folder with "<name>.f4v", "VODinfo.xml", VODinfoB.xml and "thumbnail.bmp".
+#pragma once
+
+#include "ClipRecord.h"
+
+class VODData : public ClipRecord {
+public:
+    static const ClipKind kKind;
+
+    VODData() : ClipRecord(kKind) {}
+
+    bool initialize(std::wstring descriptionPath);
+
+    template <class Ar> void serialize(Ar& ar, unsigned version) {
+        BSXMLCheckVersion<VODData>(version);
+        serializeFields(ar);
+    }
+};
+
+inline bool BSXMLReadOldForm(VODData& record, const std::string& oldPath) {
+    return record.loadOld(oldPath);
+}
