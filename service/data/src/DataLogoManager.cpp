@@ -205,6 +205,11 @@ bool DataLogoManager::resizeImages(std::wstring source, std::wstring folder) {
             return false; // the logo was deleted in between
     }
     const std::wstring work = pending ? pending->oldFolder : folder;
+    // Only a logo folder receives pictures (a refused import hands out an empty folder).
+    const std::wstring::size_type last = work.rfind(L'/');
+    if (last == std::wstring::npos || work.substr(0, last) != mLogosFolder ||
+        !PathGuard::checkName(work.substr(last + 1)))
+        return false;
     std::wstring name, extension;
     splitFileName(source, name, extension);
     const std::wstring ext = pictureExtension(extension);
