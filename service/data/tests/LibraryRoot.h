@@ -31,7 +31,7 @@ namespace libtest {
 // A PNG (8-bit RGBA, stored deflate blocks) or a 24-bit BMP of one colour.
 void writePng(const std::string& path, int width, int height, uint32_t argb = 0xff2080c0);
 void writeBmp(const std::string& path, int width, int height, uint32_t rgb = 0x40a060);
-// Every path below root (relative) with its type and, for files, its content.
+// Every path below root (relative): "<dir>", or a file's size and content hash.
 std::map<std::string, std::string> snapshot(const std::string& root);
 // Names of a folder's entries in the order the file system lists them (readdir).
 std::vector<std::string> listing(const std::string& folder);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 
@@ -152,8 +153,11 @@ std::map<std::string, std::string> snapshot(const std::string& root) {
         const std::string rel = fs::relative(it->path(), root).string();
         if (it->is_directory())
             out[rel] = "<dir>";
-        else
-            out[rel] = datatest::readFile(it->path().string());
+        else {
+            const std::string bytes = datatest::readFile(it->path().string());
+            out[rel] =
+                std::to_string(bytes.size()) + " bytes #" + std::to_string(std::hash<std::string>()(bytes));
+        }
     }
     return out;
 }
