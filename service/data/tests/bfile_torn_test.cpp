@@ -3,6 +3,7 @@
 // it either falls back to the older file or fails; it never succeeds with empty or default data in
 // place of a torn file; and the torn file is left byte-identical or moved aside whole.
 #include "CurrentStatusListManager.h"
+#include "DataLogo.h"
 #include "DataTestSupport.h"
 #include "DataTitle.h"
 #include "MediaPlayerManager.h"
@@ -234,6 +235,20 @@ std::vector<Subject> subjects() {
         "VODClip", "VODinfoB.xml", "VODinfo.xml", older("VODinfo.xml", clipDescription),
         [](VODData& r, const std::string& dir) { return r.initialize(wide(dir + "/VODinfo.xml")); }));
 
+    // A logo record: its older file is never migrated at load (the older reader reports false), so
+    // the table meets it without one; the fallback to the older file has tests of its own.
+    out.push_back(stored<DataLogo>(
+        "LogoRecord", "DataLogoB.xml", "",
+        [](const std::string& dir) {
+            DataLogo logo;
+            logo.setPath(wide(dir));
+            logo.setName(L"Crest");
+            logo.setPosX(13.325f);
+            logo.setWidth(320);
+            logo.setImagePath(L"Crest/Hardware.png");
+            ASSERT_TRUE(logo.save());
+        },
+        [](DataLogo& logo, const std::string& dir) { return logo.load(wide(dir)); }));
     // Effect patterns: one file per pattern; the list's load is the one that reads them.
     Subject patterns;
     patterns.name = "EffectPatterns";

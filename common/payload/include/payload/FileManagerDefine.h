@@ -15,4 +15,24 @@ struct _tagDeviceInfo {
     int32_t mountable = 0;   // the entry holds a file system that can be mounted
 };
 
+// One item of a file library (title, logo, recording, project, font, clip, titler template, or a
+// folder of titles) as the panels list it.
+struct _tagFileInfo {
+    int32_t iID = -1;
+    int32_t iParentID = -1; // the folder item that holds the item; -1 for none
+    std::wstring wstrName;
+    std::wstring wstrFilePath; // the item's main file (a titler template's 1920 x 1080 picture)
+    std::wstring wstrThumbnailPath;
+    int32_t iSize = 0; // units of 1000 bytes
+    bool bIsFolder = false;
+    int32_t iYear = 0;
+    int32_t iMonth = 0; // 1 to 12
+    int32_t iDay = 0;
+    int32_t iHeight = 0; // picture size of a streaming file
+    int32_t iWidth = 0;
+    int32_t iHour = -1; // local time
+    int32_t iMinute = -1;
+    int32_t iSecond = -1;
+};
+
 } // namespace FileManagerDefine
