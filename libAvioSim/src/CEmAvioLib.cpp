@@ -121,7 +121,7 @@ boost::shared_ptr<J4Avio::IJ4AvioCodec> CEmAvioLib::OpenCodecResource(_J4AvioRes
 boost::shared_ptr<J4Avio::IJ4AvioControl> CEmAvioLib::OpenControlResource(_J4AvioResource*) {
     // The vsync drives the control resource on every tick; it is unlinked before it goes.
     boost::shared_ptr<EmVSync> vsync = pMainVSync;
-    boost::shared_ptr<EmControl> ctrl(new EmControl(), [vsync](EmControl* c) {
+    boost::shared_ptr<EmControl> ctrl(new EmControl(pMainVSync->clockHandle()), [vsync](EmControl* c) {
         vsync->ForgetEmCtrl(c);
         delete c;
     });

@@ -21,6 +21,13 @@ void emLog(const char* format, ...) {
         syslog(LOG_INFO, "%s", line);
 }
 
+void emLogText(const char* line) {
+    if (j4sys_syslog)
+        j4sys_syslog(LOG_INFO, "%s", line);
+    else
+        syslog(LOG_INFO, "%s", line);
+}
+
 const char* EmLogMakeFuncErrorFmt(char* buffer, std::size_t size, const char* code, const char* function,
                                   const char* format) {
     snprintf(buffer, size, "Em 3%.8s: %.32s %.128s", code, function, format);

@@ -7,6 +7,8 @@
 namespace avsim {
 
 void emLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// One line as it stands, whatever its length (the packet log's lines reach 2 KiB).
+void emLogText(const char* line);
 
 // Builds the format of an error line: "Em 3" + code (at most 8 characters) + ": " + function (at most
 // 32) + " " + format (at most 128). The result is the format of the line, whose argument follows.

@@ -1,5 +1,9 @@
-// Where the emulation finds its test data: the installation root ($QV_ROOT, empty when unset) joined
-// with the prefix ($QV_PREFIX, "/usr" when unset), then "/share/orvanta/TestData/".
+// Where the emulation finds its files. Test data: the installation root ($QV_ROOT, empty when unset)
+// joined with the prefix ($QV_PREFIX, "/usr" when unset), then "/share/orvanta/TestData/".
+// Configuration files: $QV_ROOT + "/usr/share/orvanta/ConfigFiles/" + name, as every configuration
+// file of the system. Devices: read live, at the real path unless the test-only J4SYS_LIVE_ROOT moves
+// it (the same rule as libj4sys's live-path resolver; the library takes nothing from libj4sys but the
+// system log, so the rule is applied here).
 #pragma once
 
 #include <string>
@@ -10,5 +14,9 @@ extern const char* const AUDIO_FILE_NAME; // "AudioData.pcm": 48 kHz, 16-bit ste
 extern const char* const VIDEO_FILE_NAME; // "VideoData.yuv": 960 x 540 UYVY frames
 
 std::string testDataPath(const char* name);
+std::string configFilePath(const char* name);
+std::string livePath(const std::string& absPath);
+// The first whitespace-separated word of a file; empty when the file is missing or holds none.
+std::string firstWordOfFile(const std::string& path);
 
 } // namespace avsim

@@ -4,6 +4,14 @@
 
 #include <fixtures/TempRoot.h>
 
+#include <j4sys_cmd.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -72,5 +80,73 @@ public:
 private:
     std::filesystem::path old_;
 };
+
+// A helper program of a test (a Python peer, socat), started with the one spawn function; its standard
+// output is read line by line with a guard. The destructor ends it.
+class Child {
+public:
+    explicit Child(const std::vector<std::string>& argv) {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        std::vector<char*> args;
+        for (const auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        j4sys_spawn_opts opts = J4SYS_SPAWN_OPTS_INIT;
+        opts.stdout_fd = fds[1];
+        pid_ = j4sys_spawn(args[0], args.data(), &opts);
+        close(fds[1]);
+        out_ = fds[0];
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            j4sys_spawn_wait(pid_);
+        }
+        if (out_ >= 0)
+            close(out_);
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+    // The next output line (without its newline); empty when the child ended or the guard ran out.
+    std::string readLine(std::chrono::seconds guard = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + guard;
+        for (;;) {
+            auto nl = buffer_.find('\n');
+            if (nl != std::string::npos) {
+                std::string line = buffer_.substr(0, nl);
+                buffer_.erase(0, nl + 1);
+                return line;
+            }
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            if (left.count() <= 0 || out_ < 0)
+                return std::string();
+            pollfd p{out_, POLLIN, 0};
+            if (poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                continue;
+            char chunk[512];
+            ssize_t n = read(out_, chunk, sizeof chunk);
+            if (n <= 0)
+                return std::string();
+            buffer_.append(chunk, static_cast<size_t>(n));
+        }
+    }
+
+private:
+    pid_t pid_ = -1;
+    int out_ = -1;
+    std::string buffer_;
+};
+
+// Runs the packet checker over a file of "<count> <hex>" lines; its output ("CHECK OK n" when good).
+inline std::string checkPackets(const std::filesystem::path& file, const std::string& options = "") {
+    return run(std::string(PYTHON3) + " " + AVSIM_PY_DIR + "/check_mcs_packets.py " + options + " " +
+               file.string() + " 2>&1");
+}
 
 } // namespace avsim_test
