@@ -3,6 +3,7 @@
 // LogManager::kMaxLine bytes on a UTF-8 boundary.
 #include <cmnfw/LogManager.h>
 
+#include <cmnfw/Singleton.h>
 #include <cmnfw/SystemPath.h>
 #include <cmnfw/Utf8.h>
 #include <j4sys.h>
@@ -60,8 +61,9 @@ FILE* openLog(const char* absPath) {
 
 } // namespace
 
-std::atomic<LogManager*> LogManager::mpLogManager{nullptr};
-std::mutex LogManager::mInstanceMutex;
+namespace {
+LazySingleton<LogManager> gLogManagerInstance;
+}
 
 LogManager::LogManager() {
     j4sys_init();
@@ -87,25 +89,11 @@ LogManager::~LogManager() {
 }
 
 LogManager* LogManager::getInstance() {
-    LogManager* instance = mpLogManager.load(std::memory_order_acquire);
-    if (!instance) {
-        std::lock_guard<std::mutex> lock(mInstanceMutex);
-        instance = mpLogManager.load(std::memory_order_relaxed);
-        if (!instance) {
-            try {
-                instance = new LogManager();
-            } catch (...) {
-                instance = nullptr;
-            }
-            mpLogManager.store(instance, std::memory_order_release);
-        }
-    }
-    return instance;
+    return gLogManagerInstance.get([] { return new LogManager(); });
 }
 
 void LogManager::clearUp() {
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    delete mpLogManager.exchange(nullptr);
+    gLogManagerInstance.reset();
 }
 
 ILogManager* ILogManager::getInstance() {

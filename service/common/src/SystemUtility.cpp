@@ -4,6 +4,7 @@
 #include <cmnfw/AtomicFile.h>
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/Singleton.h>
 #include <j4sys.h>
 #include <j4sys_cmd.h>
 #include <j4sys_fs.h>
@@ -17,10 +18,9 @@
 
 const wchar_t* const UFD_PATH = L"/media";
 
-SystemUtility* SystemUtility::mInstance = nullptr;
-std::mutex SystemUtility::mInstanceMutex;
-
 namespace {
+
+LazySingleton<SystemUtility> gSystemUtility;
 
 std::string narrow(const std::wstring& text) {
     return CommonFunction::wstringToStringType(text);
@@ -41,18 +41,11 @@ bool rootPath(ssize_t (*query)(char*, size_t), std::wstring& path) {
 } // namespace
 
 SystemUtility* SystemUtility::getInstance() {
-    if (SystemUtility* instance = mInstance)
-        return instance;
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    if (!mInstance)
-        mInstance = new (std::nothrow) SystemUtility();
-    return mInstance;
+    return gSystemUtility.get([] { return new SystemUtility(); });
 }
 
 void SystemUtility::cleanUp() {
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    delete mInstance;
-    mInstance = nullptr;
+    gSystemUtility.reset();
 }
 
 bool SystemUtility::getFsType(const std::wstring& path, std::wstring& type) {

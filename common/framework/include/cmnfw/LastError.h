@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 
 class LastError {
 public:
@@ -17,7 +16,4 @@ public:
 private:
     LastError() = default;
     std::atomic<int> mLastError{0};
-
-    static std::atomic<LastError*> mInstance;
-    static std::mutex mInstanceMutex;
 };
