@@ -346,9 +346,9 @@ int j4sys_usb_mount(const j4sys_usb *usb, const char *directory, int writable)
 
 int mtab_umount(const char *directory)
 {
-    char mtab[PATH_MAX], tmp[PATH_MAX];
-    char *line = NULL;
-    size_t cap = 0;
+    char mtab[PATH_MAX];
+    char *line = NULL, *text = NULL;
+    size_t cap = 0, size = 0;
     struct stat st;
     FILE *in, *out;
     int r = 0;
@@ -374,14 +374,9 @@ int mtab_umount(const char *directory)
         fclose(in);
         return r;
     }
-    if (snprintf(tmp, sizeof tmp, "%s.%d", mtab, (int)getpid()) >= (int)sizeof tmp) {
-        fclose(in);
-        return -ENAMETOOLONG;
-    }
-    out = fopen(tmp, "we");
+    out = open_memstream(&text, &size);
     if (!out) {
         r = -errno;
-        j4sys_syslog(LOG_ERR, "fopen(%s): %m", tmp);
         fclose(in);
         return r;
     }
@@ -390,27 +385,19 @@ int mtab_umount(const char *directory)
         /* only the mount point (the second field) decides */
         if (sscanf(line, "%*s %4095s", second) == 1 && strcmp(second, directory) == 0)
             continue;
-        if (fputs(line, out) == EOF) {
-            r = -errno;
-            j4sys_syslog(LOG_ERR, "fputs(%s) to %s: %m", line, tmp);
-            break;
-        }
+        fputs(line, out);
     }
     free(line);
-    if (r == 0 && (fflush(out) != 0 || fsync(fileno(out)) != 0)) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "fsync(%s): %m", tmp);
+    if (ferror(in))
+        r = -EIO;
+    if (fclose(out) != 0 && r == 0)
+        r = -ENOMEM;
+    if (r == 0) {
+        r = j4sys_write_file_atomic(mtab, text, size, 0644);
+        if (r != 0)
+            j4sys_syslog(LOG_ERR, "%s: rewrite of /etc/mtab failed: %s", "mtab_umount", strerror(-r));
     }
-    if (fclose(out) != 0 && r == 0) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "fclose(%s): %m", tmp);
-    }
-    if (r == 0 && rename(tmp, mtab) != 0) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "rename(%s, /etc/mtab): %m", tmp);
-    }
-    if (r != 0)
-        unlink(tmp);
+    free(text);
     fclose(in); /* releases the lock */
     return r;
 }

@@ -389,14 +389,16 @@ TEST_F(Mtab, FailuresLeaveTheFileAsItWas) {
     EXPECT_EQ(-ENOENT, mtab_umount("/media/usb"));
     EXPECT_TRUE(log.contains("fopen(/etc/mtab): "));
 
+    // a rewrite that breaks off half-way leaves the old table and no temporary file
     TempRootGuard::writeFile(mtab(), before_);
-    std::string tmp = mtab() + "." + std::to_string(getpid());
-    fs::create_directories(tmp); // the temporary file cannot be created
     log.clear();
-    EXPECT_EQ(-EISDIR, mtab_umount("/media/usb"));
-    EXPECT_TRUE(log.contains("fopen(" + tmp + "): "));
+    j4sys_fault_write_after(static_cast<long>(before_.size() / 2));
+    EXPECT_LT(mtab_umount("/media/usb"), 0);
+    j4sys_fault_write_after(-1);
+    EXPECT_TRUE(log.contains("rewrite of /etc/mtab failed"));
     EXPECT_EQ(before_, TempRootGuard::readFile(mtab()));
-    fs::remove(tmp);
+    for (const auto& e : fs::directory_iterator(fs::path(mtab()).parent_path()))
+        EXPECT_EQ(e.path().filename(), "mtab");
 
     // the kernel's own list behind a link is never replaced by a file
     fs::remove(mtab());
