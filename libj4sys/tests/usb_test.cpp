@@ -7,6 +7,7 @@
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
 #include "j4sys_usb.h"
+#include "steps.h"
 #include <j4sys_capture/LogCapture.h>
 #include <sysdaemons/SysDaemons.h>
 
