@@ -6,6 +6,7 @@
 #include "j4sys.h"
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
+#include "j4sys_nap.h"
 #include "j4sys_usb.h"
 #include "steps.h"
 
@@ -114,7 +115,10 @@ int parted(j4sys_usb* usb, int gpt) {
         r = run_tool(argv, "udevadm");
     }
     /* the device manager needs a moment to create the links of the new partition */
-    sleep(5);
+    {
+        const struct timespec settle = {5, 0};
+        j4sys_nap(&settle);
+    }
     return r;
 }
 

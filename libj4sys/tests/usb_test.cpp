@@ -6,6 +6,7 @@
 #include "UsbRecord.h"
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
+#include "j4sys_nap.h"
 #include "j4sys_usb.h"
 #include "steps.h"
 #include <j4sys_capture/LogCapture.h>
@@ -410,6 +411,22 @@ TEST_F(Mtab, FailuresLeaveTheFileAsItWas) {
 
 class UsbFormat : public Usb {
 protected:
+    // The pauses the library asks for are recorded, not slept.
+    void SetUp() override {
+        Usb::SetUp();
+        j4sys_set_nap_hook(
+            [](const struct timespec* d, void* ctx) {
+                static_cast<std::vector<long>*>(ctx)->push_back(static_cast<long>(d->tv_sec));
+                return 0;
+            },
+            &naps_);
+    }
+    void TearDown() override {
+        j4sys_set_nap_hook(nullptr, nullptr);
+        Usb::TearDown();
+    }
+    std::vector<long> naps_;
+
     // A whole disk of the given size (bytes) as sdb with its by-id link; its partition sdb1 holds
     // an image of the given FAT kind (0: none).
     j4sys_usb disk(long long bytes, const std::string& type, int partFat = 32) {
@@ -494,6 +511,8 @@ TEST_F(UsbFormat, LargeDiskGetsAnMbrLabelAndFat32Id) {
         sfdiskPrint(1),
         {"/sbin/sfdisk", "-f", "-c", disk_, "1", "0c"}};
     EXPECT_EQ(want, words(daemons));
+    // the device manager gets five seconds for the new partition's links
+    EXPECT_EQ(std::vector<long>{5}, naps_);
     EXPECT_EQ(std::string(32768, '\0'), readBytes(live("/dev/sdb"), 32768));
     EXPECT_EQ(std::string(32768, '\xff'), readBytes(live("/dev/sdb"), 65536).substr(32768));
     EXPECT_TRUE(log.contains("Partition ID on '" + disk_ + "-part1' is changed into 83 to 0c."));
