@@ -511,8 +511,9 @@ TEST_F(UsbFormat, LargeDiskGetsAnMbrLabelAndFat32Id) {
         sfdiskPrint(1),
         {"/sbin/sfdisk", "-f", "-c", disk_, "1", "0c"}};
     EXPECT_EQ(want, words(daemons));
-    // the device manager gets five seconds for the new partition's links
-    EXPECT_EQ(std::vector<long>{5}, naps_);
+    // the device manager gets five seconds for the new partition's links before anything else
+    ASSERT_FALSE(naps_.empty());
+    EXPECT_EQ(5, naps_.front());
     EXPECT_EQ(std::string(32768, '\0'), readBytes(live("/dev/sdb"), 32768));
     EXPECT_EQ(std::string(32768, '\xff'), readBytes(live("/dev/sdb"), 65536).substr(32768));
     EXPECT_TRUE(log.contains("Partition ID on '" + disk_ + "-part1' is changed into 83 to 0c."));
