@@ -51,7 +51,8 @@ case $mode in
     ;;
   tsan)
     build build-tsan -DORVANTA_TSAN=ON
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+    # The suppressions name only libraries built without the checker (tools/doubles/tsan.supp).
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp" \
       ctest --test-dir build-tsan -j "$jobs" -L 'unit|proc' --output-on-failure
     ;;
   normal)

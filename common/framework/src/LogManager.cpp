@@ -126,10 +126,17 @@ std::string LogManager::getCurrentTime() {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
     // localtime_r does not look at TZ again by itself; a time-zone change must show in the next line.
-    tzset();
+    // tzset replaces the library's zone state, which the C library guards with a lock of its own that
+    // the thread checker cannot see: one lock of ours around the re-read and the conversion makes the
+    // order plain to every reader.
+    static std::mutex zoneMutex;
     struct tm tm;
-    if (!localtime_r(&tv.tv_sec, &tm))
-        return std::string();
+    {
+        std::lock_guard<std::mutex> lock(zoneMutex);
+        tzset();
+        if (!localtime_r(&tv.tv_sec, &tm))
+            return std::string();
+    }
     char date[64];
     if (strftime(date, sizeof date, "%FT%T", &tm) == 0)
         return std::string();
