@@ -1,9 +1,32 @@
 #!/usr/bin/env bash
-# Installs, builds and starts the system on the emulated card, with its data root under ./var/.
-# It starts what is built so far and says plainly what is not built yet.
+# Installs, builds and starts the system on the emulated card, with its system root (QV_ROOT) under
+# ./var/. It starts what is built so far and says plainly what is not built yet. When any started
+# program ends, it shows the end of that program's output, stops the others and exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")"
 top=$PWD
+
+usage() {
+  echo "usage: $0 [--help]"
+  echo "  installs the dependencies, builds into build/ and starts the system built so far under ./var/;"
+  echo "  Ctrl-C stops it. Program output and the system's logs are in var/var/log/."
+}
+for a in "$@"; do
+  case "$a" in
+    -h|--help) usage; exit 0 ;;
+    *) echo "run: unknown argument: $a" >&2; usage >&2; exit 2 ;;
+  esac
+done
+
+# One run per checkout: the lock is held for as long as this script runs.
+mkdir -p "$top/var"
+exec 9>"$top/var/run.lock"
+if ! flock -n 9; then
+  echo "run: the system of this checkout is already running (pid $(cat "$top/var/run.pid" 2>/dev/null || echo '?'));" \
+       "stop it with Ctrl-C first" >&2
+  exit 1
+fi
+echo $$ >"$top/var/run.pid"
 
 ./scripts/install-deps.sh
 # One compiler cache for every checkout of the project on this machine: paths are taken relative to
@@ -15,11 +38,14 @@ export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)"
 
+# ./var is the system root: every system path lies under it, so the system's logs (/var/log) and the
+# programs' output are in var/var/log/.
 export QV_ROOT="$top/var"
 export QV_PREFIX=/usr
 export QV_DATA=/orvanta
 export J4SYS_NO_FALLBACK=1
-mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$QV_ROOT/var/log" "$QV_ROOT/tmp"
+logs="$QV_ROOT/var/log"
+mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$logs" "$QV_ROOT/tmp"
 
 # --- card emulation -------------------------------------------------------------------------------
 # Every program that uses the card loads libJ4Avio.so.1; in the emulated run that name is a link to the
@@ -38,40 +64,72 @@ use_card_emulation() {
 use_card_emulation
 # ---------------------------------------------------------------------------------------------------
 
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+declare -A names=() # pid -> name
+stopping=0
+stop_all() {
+  for p in "${!names[@]}"; do kill "$p" 2>/dev/null || true; done
   wait 2>/dev/null || true
 }
-trap cleanup EXIT INT TERM
+trap 'stopping=1' INT TERM
+trap 'stop_all; rm -f "$top/var/run.pid"' EXIT
 
 start() { # name, binary, args...
   local name=$1 bin=$2; shift 2
-  "$bin" "$@" >>"$QV_ROOT/var/log/$name.out" 2>&1 &
-  pids+=($!)
+  # In a session of its own, so that Ctrl-C reaches this script alone, which then stops it.
+  setsid "$bin" "$@" >"$logs/$name.out" 2>&1 </dev/null &
+  names[$!]=$name
   echo "run: started $name (pid $!), output in var/var/log/$name.out"
 }
 
-# The platform daemons' loopback double: surrogate parent (12865) and shutdown service (12866).
-if [ -x build/tools/doubles/sysdaemons/sysdaemons ]; then
-  start sysdaemons build/tools/doubles/sysdaemons/sysdaemons --journal "$QV_ROOT/var/log/sysdaemons.jsonl"
-fi
-
-# Long-running processes in start order; each is started once it is built.
-programs=(VX2MediaService VX2RecordingService VX2StreamingService UnitControlService imeserver
-          VX2MainPanel VX2SubPanel VX2Titler)
+# What runs: one line per program, in start order: name, binary under build/, arguments. A program
+# whose binary is not built yet is listed as such.
+programs=(
+  # The platform daemons' loopback double: surrogate parent (12865) and shutdown service (12866).
+  "sysdaemons tools/doubles/sysdaemons/sysdaemons --journal $logs/sysdaemons.jsonl"
+  "VX2MediaService"
+  "VX2RecordingService"
+  "VX2StreamingService"
+  "UnitControlService"
+  "imeserver"
+  "VX2MainPanel"
+  "VX2SubPanel"
+  "VX2Titler"
+)
 missing=()
-for p in "${programs[@]}"; do
-  bin=$(find build -type f -name "$p" -perm -u+x 2>/dev/null | head -1)
-  if [ -n "$bin" ]; then start "$p" "$bin"; else missing+=("$p"); fi
+for line in "${programs[@]}"; do
+  read -r -a words <<<"$line"
+  name=${words[0]} rel=${words[1]:-} args=("${words[@]:2}")
+  if [ -n "$rel" ] && [ -x "build/$rel" ]; then
+    bin="build/$rel"
+  else
+    bin=$(find build -type f -name "$name" -perm -u+x 2>/dev/null | head -1)
+  fi
+  if [ -n "$bin" ]; then start "$name" "$bin" "${args[@]}"; else missing+=("$name"); fi
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "run: not built yet: ${missing[*]}"
 fi
-if [ ${#pids[@]} -eq 0 ]; then
+if [ ${#names[@]} -eq 0 ]; then
   echo "run: nothing to start yet; the libraries built so far are under build/ and their tests run with ./test.sh"
   exit 0
 fi
 echo "run: data root $QV_ROOT$QV_DATA; press Ctrl-C to stop"
-wait
+
+# Any program that ends ends the run: its output's last lines are shown and the others are stopped.
+while true; do
+  ended=
+  status=0
+  wait -n -p ended "${!names[@]}" || status=$?
+  if [ $stopping -eq 1 ]; then
+    echo "run: stopping"
+    exit 0
+  fi
+  [ -n "$ended" ] || continue
+  name=${names[$ended]}
+  unset "names[$ended]"
+  echo "run: $name (pid $ended) exited with status $status; the end of its output (var/var/log/$name.out):" >&2
+  tail -n 20 "$logs/$name.out" | sed 's/^/  | /' >&2
+  echo "run: stopping the others" >&2
+  exit $((status == 0 ? 1 : status))
+done

@@ -1,21 +1,33 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds everything and runs every test through CTest.
-#   ./test.sh              normal build in build/
+#   ./test.sh              normal build in build/, every test
 #   ./test.sh --sanitize   unit and proc tests again with ASan + UBSan in build-asan/
+#   ./test.sh --tsan       unit and proc tests again with ThreadSanitizer in build-tsan/
 set -euo pipefail
 cd "$(dirname "$0")"
+
+usage() {
+  echo "usage: $0 [--sanitize | --tsan | --help]"
+  echo "  builds and runs the tests: every test in build/; --sanitize the unit and proc tests under"
+  echo "  ASan and UBSan in build-asan/; --tsan the same under ThreadSanitizer in build-tsan/."
+  echo "  One test: ctest --test-dir build -R <name>"
+}
+mode=normal
+for a in "$@"; do
+  case "$a" in
+    --sanitize) mode=asan ;;
+    --tsan) mode=tsan ;;
+    -h|--help) usage; exit 0 ;;
+    *) echo "test: unknown argument: $a" >&2; usage >&2; exit 2 ;;
+  esac
+done
+if [ $# -gt 1 ]; then
+  echo "test: one mode at a time" >&2; usage >&2; exit 2
+fi
 
 ./scripts/install-deps.sh
 
 jobs=$(nproc)
-sanitize=0
-for a in "$@"; do
-  case "$a" in
-    --sanitize) sanitize=1 ;;
-    *) echo "usage: $0 [--sanitize]" >&2; exit 2 ;;
-  esac
-done
-
 # One compiler cache for every checkout of the project on this machine: paths are taken relative to
 # the checkout, so a fresh clone (as CI makes) reuses what earlier builds compiled.
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
@@ -23,18 +35,28 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
-build_and_test() {
+build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
 }
 
-if [ $sanitize -eq 1 ]; then
-  build_and_test build-asan -DORVANTA_SANITIZE=ON
-  # Leak checking stays off: Boost.Serialization leaks the raw block of an object whose stored class
-  # version is refused, before any of our code runs.
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan -j "$jobs" -L 'unit|proc' --output-on-failure
-else
-  build_and_test build
-  ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
-fi
+case $mode in
+  asan)
+    build build-asan -DORVANTA_SANITIZE=ON
+    # Leak checking stays off: Boost.Serialization leaks the raw block of an object whose stored class
+    # version is refused, before any of our code runs.
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0 \
+      ctest --test-dir build-asan -j "$jobs" -L 'unit|proc' --output-on-failure
+    ;;
+  tsan)
+    build build-tsan -DORVANTA_TSAN=ON
+    # The suppressions name only libraries built without the checker (tools/doubles/tsan.supp).
+    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp" \
+      ctest --test-dir build-tsan -j "$jobs" -L 'unit|proc' --output-on-failure
+    ;;
+  normal)
+    build build
+    ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+    ;;
+esac

@@ -75,9 +75,6 @@ ssize_t j4sys_get_serial(char* text, size_t size);
 ssize_t j4sys_get_version(char* text, size_t size, time_t* release_time);
 int j4sys_get_gpio(void);
 
-/* Internal steps, exported for tests. */
-int get_avio_status(void);
-int get_avio_config(void);
 
 #ifdef __cplusplus
 }

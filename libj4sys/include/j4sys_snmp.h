@@ -1,5 +1,6 @@
 /* libj4sys: access to the SNMP agent on the same machine (one string object read or set with the
- * local community) and the communities and manager addresses of its configuration file. */
+ * local community), whether it runs, and the communities and manager addresses of its configuration
+ * file: the one place that knows that file's format. */
 #ifndef J4SYS_SNMP_H
 #define J4SYS_SNMP_H
 
@@ -34,6 +35,22 @@ ssize_t j4sys_snmpset(const char* name, const char* value);
 /* Reads the VTX-public and VTX-admin com2sec lines of the agent configuration: 0, 2 when none was
  * found, or the errno when the file cannot be opened. */
 int j4sys_snmp_parse_conf(j4sys_snmp_t* info);
+
+/* 1 when the agent is running (its init script's lock file exists under the system root), else 0. */
+int j4sys_snmp_agent_running(void);
+/* The number of com2sec lines (lines of at least 8 characters beginning with "com2sec") of the file at
+ * abs_path under the system root, or -1 when it cannot be read. */
+int j4sys_snmp_count_com2sec(const char* abs_path);
+/* The com2sec block of the configuration, ending in a line feed: the VTX-local line from 127.0.0.1
+ * with the local community, then for addr1 and addr2, when set, a VTX-public line with ro_comm and a
+ * VTX-admin line with rw_comm, each marked "#COM2SEC<n>RO#"/"#COM2SEC<n>RW#". NULL (errno EINVAL)
+ * when a community is empty or a value is not one field (blank, tab or line break), or on no memory.
+ * The caller frees the text. */
+char* j4sys_snmp_com2sec_block(const j4sys_snmp_t* info);
+/* The configuration text conf (len bytes) with its first com2sec line replaced by block and every
+ * later one dropped; other lines stay as they are, in order. The caller frees the text; NULL on no
+ * memory. */
+char* j4sys_snmp_conf_replace_com2sec(const char* conf, size_t len, const char* block);
 
 /* Test hook: the agent to talk to, in net-snmp peer form ("udp:127.0.0.1:16161"); NULL restores the
  * agent of the same machine ("localhost"). */

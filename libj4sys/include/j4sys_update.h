@@ -36,12 +36,6 @@ int j4sys_font_cache_update(void);
 const char* j4sys_zip_strerror(int code);
 const char* j4sys_unzip_strerror(int code);
 
-/* Internal steps, exported for tests. */
-ssize_t get_repodir(void);
-int run_scripts(const char* which);
-int update_yum(const char* command);
-ssize_t get_firmware_version(const char* slot, char* text, size_t size);
-ssize_t get_firmware_package_version(char* text, size_t size);
 /* The package checks of j4sys_update_unzip alone: 0 or the refusal code. */
 int j4sys_update_package_check(const char* package);
 

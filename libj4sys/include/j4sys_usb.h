@@ -47,17 +47,6 @@ int j4sys_usb_umount_all(void);
  * -27 (vfat above 2 TiB), a negative errno value, or the builder's or sfdisk's exit code. */
 int j4sys_usb_format(const j4sys_usb *usb);
 
-/* Internal steps, exported for the tools and tests. */
-int blkid_lowprobe(const char *device, blkid_lpr_t *result);
-/* Removes the line of directory from the root's /etc/mtab under an exclusive file lock. */
-int mtab_umount(const char *directory);
-/* Zeroes the first 32 KiB (64 blocks of 512 bytes) of device. */
-int zerofill(const char *device);
-/* New label (GPT when gpt != 0, else MBR) with one primary partition over the whole disk. */
-int parted(j4sys_usb *usb, int gpt);
-/* Partition id (MBR type byte) of partition number of disk; 0xee when the disk has a GPT label;
- * -1 when sfdisk fails. */
-int sfdisk_print_id(const char *disk, int number);
 
 #ifdef __cplusplus
 }

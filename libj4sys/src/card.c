@@ -7,6 +7,7 @@
 #include "j4sys.h"
 #include "j4sys_card.h"
 #include "j4sys_nap.h"
+#include "steps.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -392,3 +393,6 @@ int j4sys_get_gpio(void) {
         v = INT_MIN;
     return (int)v;
 }
+
+J4SYS_STEP_FOR_TESTS(get_avio_status);
+J4SYS_STEP_FOR_TESTS(get_avio_config);

@@ -1,6 +1,7 @@
 /* Library frame: initialisation, the three roots from the environment and the directory helpers. */
 #define _GNU_SOURCE
 #include "j4sys.h"
+#include "j4sys_build_date.h"
 
 #include <errno.h>
 #include <fts.h>

@@ -1,6 +1,6 @@
 /* SNMP access to the agent on the same machine through net-snmp: one string object read or set with
- * the local community, and the communities of the agent configuration read back. The communities
- * are settings of the system configuration file and are never logged. */
+ * the local community. The community is a setting of the system configuration file and is never
+ * logged. The agent configuration file itself is read and written in snmpconf.c. */
 #define _GNU_SOURCE
 #include "cmdlines.h"
 #include "j4sys.h"
@@ -183,51 +183,4 @@ ssize_t j4sys_snmpset(const char* name, const char* value) {
         snmp_free_pdu(response);
     snmp_close(ss);
     return got ? got : r;
-}
-
-static void add_addr(j4sys_snmp_t* info, const char* addr) {
-    if (!info->addr1[0]) {
-        strlcpy(info->addr1, addr, sizeof info->addr1);
-    } else if (strncmp(info->addr1, addr, sizeof info->addr1) != 0) {
-        if (!info->addr2[0])
-            strlcpy(info->addr2, addr, sizeof info->addr2);
-        else if (strncmp(info->addr2, addr, sizeof info->addr2) != 0)
-            j4sys_syslog(LOG_WARNING, "%s: info->addr is full", "add_addr");
-    }
-}
-
-int j4sys_snmp_parse_conf(j4sys_snmp_t* info) {
-    char path[4096];
-    char line[1024];
-    FILE* f;
-    int used = 0;
-
-    if (!info)
-        return EFAULT;
-    if (j4sys_syspath(path, sizeof path, "/etc/snmp/snmpd.conf") < 0)
-        return ENAMETOOLONG;
-    f = fopen(path, "re");
-    if (!f) {
-        int e = errno;
-        j4sys_syslog(LOG_ERR, "%s: fopen(%s): %m", "j4sys_snmp_parse_conf", path);
-        return e;
-    }
-    while (fgets(line, sizeof line, f)) {
-        char* fld[6];
-        if (line[0] == '\n' || line[0] == '#')
-            continue;
-        if (j4sys_split_fields(line, " \t\n", fld, 6) < 4 || strcmp(fld[0], "com2sec") != 0)
-            continue;
-        if (strcmp(fld[1], "VTX-public") == 0)
-            strlcpy(info->ro_comm, fld[3], sizeof info->ro_comm);
-        else if (strcmp(fld[1], "VTX-admin") == 0)
-            strlcpy(info->rw_comm, fld[3], sizeof info->rw_comm);
-        else
-            continue;
-        add_addr(info, fld[2]);
-        if (++used >= 4)
-            break;
-    }
-    fclose(f);
-    return used > 0 ? 0 : 2;
 }

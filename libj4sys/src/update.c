@@ -6,6 +6,7 @@
 #include "j4sys.h"
 #include "j4sys_cmd.h"
 #include "j4sys_update.h"
+#include "steps.h"
 
 #include <errno.h>
 #include <limits.h>
@@ -438,3 +439,9 @@ int j4sys_font_cache_update(void) {
         return status;
     return J4SYS_WEXIT(status);
 }
+
+J4SYS_STEP_FOR_TESTS(get_repodir);
+J4SYS_STEP_FOR_TESTS(run_scripts);
+J4SYS_STEP_FOR_TESTS(update_yum);
+J4SYS_STEP_FOR_TESTS(get_firmware_version);
+J4SYS_STEP_FOR_TESTS(get_firmware_package_version);

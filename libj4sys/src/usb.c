@@ -7,6 +7,7 @@
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
 #include "j4sys_usb.h"
+#include "steps.h"
 
 #include <blkid/blkid.h>
 #include <dirent.h>
@@ -28,11 +29,10 @@
 /* How many quiet seconds the exFAT daemon gets to show up in the mount list. */
 #define EXFAT_QUIET_SECONDS 11
 
-const char *j4sys_part_suffix(const char *name)
-{
-    const char *hit = NULL;
-    for (const char *p = strstr(name, "-part"); p; p = strstr(p + 1, "-part")) {
-        const char *d = p + 5;
+const char* j4sys_part_suffix(const char* name) {
+    const char* hit = NULL;
+    for (const char* p = strstr(name, "-part"); p; p = strstr(p + 1, "-part")) {
+        const char* d = p + 5;
         if (*d == '\0')
             continue;
         while (*d >= '0' && *d <= '9')
@@ -43,10 +43,9 @@ const char *j4sys_part_suffix(const char *name)
     return hit;
 }
 
-int blkid_lowprobe(const char *device, blkid_lpr_t *result)
-{
+int blkid_lowprobe(const char* device, blkid_lpr_t* result) {
     blkid_probe pr;
-    const char *value;
+    const char* value;
     int fd, r;
 
     if (!device || !result)
@@ -88,16 +87,14 @@ out:
     return r;
 }
 
-static int by_name(const void *a, const void *b)
-{
-    return strcmp(((const j4sys_usb *)a)->name, ((const j4sys_usb *)b)->name);
+static int by_name(const void* a, const void* b) {
+    return strcmp(((const j4sys_usb*)a)->name, ((const j4sys_usb*)b)->name);
 }
 
 /* Fills rec from a by-id entry; 0 when the entry is dropped. */
-static int usb_record(blkid_cache cache, const char *byid, const char *entry, j4sys_usb *rec)
-{
-    const char *suffix;
-    char *type;
+static int usb_record(blkid_cache cache, const char* byid, const char* entry, j4sys_usb* rec) {
+    const char* suffix;
+    char* type;
 
     memset(rec, 0, sizeof *rec);
     if (snprintf(rec->path, sizeof rec->path, "%s/%s", byid, entry) >= (int)sizeof rec->path)
@@ -129,12 +126,11 @@ static int usb_record(blkid_cache cache, const char *byid, const char *entry, j4
     return 1;
 }
 
-int j4sys_usb_list(j4sys_usb *array, int capacity)
-{
+int j4sys_usb_list(j4sys_usb* array, int capacity) {
     char byid[PATH_MAX];
     blkid_cache cache;
-    DIR *d;
-    struct dirent *e;
+    DIR* d;
+    struct dirent* e;
     int n = 0, err = 0;
 
     if (capacity < 0)
@@ -176,7 +172,7 @@ int j4sys_usb_list(j4sys_usb *array, int capacity)
         qsort(array, (size_t)n, sizeof *array, by_name);
     /* A whole disk whose partitions are listed is not itself mountable. */
     for (int i = 0; i < n; i++) {
-        const char *suffix = j4sys_part_suffix(array[i].name);
+        const char* suffix = j4sys_part_suffix(array[i].name);
         size_t len;
         if (!suffix)
             continue;
@@ -192,8 +188,7 @@ int j4sys_usb_list(j4sys_usb *array, int capacity)
     return err ? err : n;
 }
 
-int j4sys_status_result(int status)
-{
+int j4sys_status_result(int status) {
     if (status < 0)
         return status;
     if (status & 0x7f)
@@ -201,8 +196,7 @@ int j4sys_status_result(int status)
     return (status >> 8) & 0xff;
 }
 
-int j4sys_run_words(const char *const argv[], int bg)
-{
+int j4sys_run_words(const char* const argv[], int bg) {
     char *line, *full;
     int r;
 
@@ -228,8 +222,7 @@ int j4sys_run_words(const char *const argv[], int bg)
 }
 
 /* Waits until directory shows in the mount list: the kernel flags the list on every change. */
-static int watch_mounts(const char *directory)
-{
+static int watch_mounts(const char* directory) {
     char file[PATH_MAX];
     struct pollfd p;
     int quiet = 0, result = 0;
@@ -278,11 +271,10 @@ static int watch_mounts(const char *directory)
     return result;
 }
 
-int j4sys_usb_mount(const j4sys_usb *usb, const char *directory, int writable)
-{
+int j4sys_usb_mount(const j4sys_usb* usb, const char* directory, int writable) {
     unsigned long flags = MS_RELATIME;
-    const char *data = NULL;
-    const char *argv[16];
+    const char* data = NULL;
+    const char* argv[16];
     int k = 0, r;
 
     if (!usb || !directory)
@@ -344,11 +336,10 @@ int j4sys_usb_mount(const j4sys_usb *usb, const char *directory, int writable)
     return 0;
 }
 
-int mtab_umount(const char *directory)
-{
-    char mtab[PATH_MAX], tmp[PATH_MAX];
-    char *line = NULL;
-    size_t cap = 0;
+int mtab_umount(const char* directory) {
+    char mtab[PATH_MAX];
+    char *line = NULL, *text = NULL;
+    size_t cap = 0, size = 0;
     struct stat st;
     FILE *in, *out;
     int r = 0;
@@ -374,14 +365,9 @@ int mtab_umount(const char *directory)
         fclose(in);
         return r;
     }
-    if (snprintf(tmp, sizeof tmp, "%s.%d", mtab, (int)getpid()) >= (int)sizeof tmp) {
-        fclose(in);
-        return -ENAMETOOLONG;
-    }
-    out = fopen(tmp, "we");
+    out = open_memstream(&text, &size);
     if (!out) {
         r = -errno;
-        j4sys_syslog(LOG_ERR, "fopen(%s): %m", tmp);
         fclose(in);
         return r;
     }
@@ -390,33 +376,24 @@ int mtab_umount(const char *directory)
         /* only the mount point (the second field) decides */
         if (sscanf(line, "%*s %4095s", second) == 1 && strcmp(second, directory) == 0)
             continue;
-        if (fputs(line, out) == EOF) {
-            r = -errno;
-            j4sys_syslog(LOG_ERR, "fputs(%s) to %s: %m", line, tmp);
-            break;
-        }
+        fputs(line, out);
     }
     free(line);
-    if (r == 0 && (fflush(out) != 0 || fsync(fileno(out)) != 0)) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "fsync(%s): %m", tmp);
+    if (ferror(in))
+        r = -EIO;
+    if (fclose(out) != 0 && r == 0)
+        r = -ENOMEM;
+    if (r == 0) {
+        r = j4sys_write_file_atomic(mtab, text, size, 0644);
+        if (r != 0)
+            j4sys_syslog(LOG_ERR, "%s: rewrite of /etc/mtab failed: %s", "mtab_umount", strerror(-r));
     }
-    if (fclose(out) != 0 && r == 0) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "fclose(%s): %m", tmp);
-    }
-    if (r == 0 && rename(tmp, mtab) != 0) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "rename(%s, /etc/mtab): %m", tmp);
-    }
-    if (r != 0)
-        unlink(tmp);
+    free(text);
     fclose(in); /* releases the lock */
     return r;
 }
 
-int j4sys_usb_umount(const char *directory)
-{
+int j4sys_usb_umount(const char* directory) {
     char type[16];
     ssize_t t;
 
@@ -430,7 +407,7 @@ int j4sys_usb_umount(const char *directory)
         return -EINVAL;
     }
     if (strcmp(type, "fuse.exfatmount") == 0) {
-        const char *argv[] = {"/bin/fusermount", "-u", directory, NULL};
+        const char* argv[] = {"/bin/fusermount", "-u", directory, NULL};
         return j4sys_status_result(j4sys_run_words(argv, 0));
     }
     if (umount(directory) != 0) {
@@ -443,10 +420,9 @@ int j4sys_usb_umount(const char *directory)
     return 0;
 }
 
-int j4sys_usb_umount_all(void)
-{
+int j4sys_usb_umount_all(void) {
     j4sys_usb usb[16];
-    mtab_t *tab = NULL;
+    mtab_t* tab = NULL;
     int n, m, r = 0;
 
     n = j4sys_usb_list(usb, 16);
@@ -456,7 +432,7 @@ int j4sys_usb_umount_all(void)
     if (m < 0)
         return m;
     for (int i = 0; i < n; i++) {
-        char *dev;
+        char* dev;
         if (!usb[i].mountable)
             continue;
         dev = realpath(usb[i].path, NULL);
@@ -478,3 +454,6 @@ int j4sys_usb_umount_all(void)
     free(tab);
     return r;
 }
+
+J4SYS_STEP_FOR_TESTS(blkid_lowprobe);
+J4SYS_STEP_FOR_TESTS(mtab_umount);

@@ -6,7 +6,9 @@
 #include "j4sys.h"
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
+#include "j4sys_nap.h"
 #include "j4sys_usb.h"
+#include "steps.h"
 
 #include <ctype.h>
 #include <errno.h>
@@ -24,8 +26,7 @@
 #define SIZE_1GIB (1LL << 30)
 #define ZERO_BLOCKS 64
 
-int zerofill(const char *device)
-{
+int zerofill(const char* device) {
     static const char zero[512];
     int fd, r = 0;
 
@@ -60,10 +61,9 @@ int zerofill(const char *device)
 
 /* Runs a tool through the command service and logs how it ended: its exit code (256 when it did not
  * exit normally) or a negative errno value when it could not be run. */
-static int run_tool(const char *const argv[], const char *name)
-{
+static int run_tool(const char* const argv[], const char* name) {
     char text[256];
-    char *line = j4sys_shell_join(argv);
+    char* line = j4sys_shell_join(argv);
     int status;
 
     if (!line) {
@@ -84,9 +84,8 @@ static int run_tool(const char *const argv[], const char *name)
     return status;
 }
 
-int parted(j4sys_usb *usb, int gpt)
-{
-    const char *ptype;
+int parted(j4sys_usb* usb, int gpt) {
+    const char* ptype;
     int r;
 
     if (!usb)
@@ -106,24 +105,26 @@ int parted(j4sys_usb *usb, int gpt)
         return r;
     }
     {
-        const char *argv[] = {
+        const char* argv[] = {
             "/sbin/parted", "-s", usb->path, "mklabel", gpt ? "gpt" : "msdos", "mkpart", "primary",
             ptype,          "0%", "100%",    NULL};
         run_tool(argv, "parted");
     }
     {
-        const char *argv[] = {"udevadm", "settle", NULL};
+        const char* argv[] = {"udevadm", "settle", NULL};
         r = run_tool(argv, "udevadm");
     }
     /* the device manager needs a moment to create the links of the new partition */
-    sleep(5);
+    {
+        const struct timespec settle = {5, 0};
+        j4sys_nap(&settle);
+    }
     return r;
 }
 
 /* The id text of sfdisk: one or two hex digits, or a type GUID on a GPT disk. */
-static int parse_id(const char *line)
-{
-    char *end;
+static int parse_id(const char* line) {
+    char* end;
     long id;
 
     while (isspace((unsigned char)*line))
@@ -138,21 +139,20 @@ static int parse_id(const char *line)
     return (int)id;
 }
 
-int sfdisk_print_id(const char *disk, int number)
-{
+int sfdisk_print_id(const char* disk, int number) {
     char num[16], text[256];
     char *cmd, *line = NULL, *last = NULL, *before = NULL;
     const char *idline, *statusline;
     size_t cap = 0;
     struct stat st;
-    FILE *f;
+    FILE* f;
     int relayed, closed, status, code, r;
 
     if (!disk)
         return -EFAULT;
     snprintf(num, sizeof num, "%d", number);
     {
-        const char *argv[] = {"/sbin/sfdisk", "-f", "-c", disk, num, NULL};
+        const char* argv[] = {"/sbin/sfdisk", "-f", "-c", disk, num, NULL};
         cmd = j4sys_shell_join(argv);
     }
     if (!cmd) {
@@ -199,12 +199,11 @@ int sfdisk_print_id(const char *disk, int number)
 
 /* Builder options by exact type (ext2/3/4 by prefix); the type names the builder program, so it may
  * hold only letters and digits. 0, or -ENODEV for a type this table does not know. */
-static int mkfs_options(const char *type, int whole, const char *opt[3])
-{
+static int mkfs_options(const char* type, int whole, const char* opt[3]) {
     opt[0] = opt[1] = opt[2] = NULL;
     if (!type[0])
         return -ENODEV;
-    for (const char *p = type; *p; p++)
+    for (const char* p = type; *p; p++)
         if (!isalnum((unsigned char)*p))
             return -ENODEV;
     if (strcmp(type, "vfat") == 0) {
@@ -225,10 +224,9 @@ static int mkfs_options(const char *type, int whole, const char *opt[3])
 }
 
 /* The MBR partition id that belongs to the new file system, set when it differs. */
-static int set_partition_id(const j4sys_usb *usb)
-{
+static int set_partition_id(const j4sys_usb* usb) {
     char disk[4096], hex[8], num[8];
-    const char *suffix = j4sys_part_suffix(usb->path);
+    const char* suffix = j4sys_part_suffix(usb->path);
     int want, cur;
 
     if (!suffix)
@@ -270,15 +268,14 @@ static int set_partition_id(const j4sys_usb *usb)
     snprintf(num, sizeof num, "%d", usb->part);
     snprintf(hex, sizeof hex, "%02x", want);
     {
-        const char *argv[] = {"/sbin/sfdisk", "-f", "-c", disk, num, hex, NULL};
+        const char* argv[] = {"/sbin/sfdisk", "-f", "-c", disk, num, hex, NULL};
         return run_tool(argv, "sfdisk");
     }
 }
 
-int j4sys_usb_format(const j4sys_usb *in)
-{
+int j4sys_usb_format(const j4sys_usb* in) {
     j4sys_usb usb;
-    const char *opt[3];
+    const char* opt[3];
     char builder[32];
     int64_t size;
     int is_part, label = 0, gpt = 0, whole, r, idr;
@@ -337,7 +334,7 @@ int j4sys_usb_format(const j4sys_usb *in)
 
     snprintf(builder, sizeof builder, "/sbin/mkfs.%s", usb.type);
     {
-        const char *argv[6];
+        const char* argv[6];
         int k = 0;
         argv[k++] = builder;
         for (int i = 0; opt[i]; i++)
@@ -352,3 +349,7 @@ int j4sys_usb_format(const j4sys_usb *in)
     idr = set_partition_id(&usb);
     return r != 0 ? r : idr;
 }
+
+J4SYS_STEP_FOR_TESTS(zerofill);
+J4SYS_STEP_FOR_TESTS(parted);
+J4SYS_STEP_FOR_TESTS(sfdisk_print_id);

@@ -3,6 +3,7 @@
 #include "j4sys.h"
 #include "j4sys_card.h"
 #include "j4sys_nap.h"
+#include "steps.h"
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 #include <sysdaemons/SysDaemons.h>

@@ -405,7 +405,27 @@ TEST(SockInit, PortsComeFromTheEnvironment) {
     }
 }
 
-TEST(Spawn, RunsWithAnArgumentVectorAndNoShell) {
+// Programs are looked up in a PATH of the test's own: a folder of the caller's PATH that the user
+// cannot enter would turn "not found" into "permission denied".
+class Spawn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* old = getenv("PATH");
+        hadPath_ = old != nullptr;
+        oldPath_ = old ? old : "";
+        setenv("PATH", "/usr/bin:/bin", 1);
+    }
+    void TearDown() override {
+        if (hadPath_)
+            setenv("PATH", oldPath_.c_str(), 1);
+        else
+            unsetenv("PATH");
+    }
+    bool hadPath_ = false;
+    std::string oldPath_;
+};
+
+TEST_F(Spawn, RunsWithAnArgumentVectorAndNoShell) {
     TempRootGuard root;
     auto out = root.root() / "argv";
     std::string hostile = "`$(touch " + (root.root() / "p").string() + ")` ; x";
@@ -418,7 +438,7 @@ TEST(Spawn, RunsWithAnArgumentVectorAndNoShell) {
     EXPECT_FALSE(fs::exists(root.root() / "p"));
 }
 
-TEST(Spawn, ResultsAndErrors) {
+TEST_F(Spawn, ResultsAndErrors) {
     char* f[] = {(char*)"false", nullptr};
     EXPECT_EQ(1 << 8, j4sys_run("false", f));
     char* t[] = {(char*)"true", nullptr};
@@ -432,7 +452,7 @@ TEST(Spawn, ResultsAndErrors) {
     EXPECT_EQ(0, j4sys_run("true", t));
 }
 
-TEST(Spawn, OptionsSetDirectoryDescriptorsAndEnvironment) {
+TEST_F(Spawn, OptionsSetDirectoryDescriptorsAndEnvironment) {
     TempRootGuard root;
     int p[2];
     ASSERT_EQ(0, pipe(p));

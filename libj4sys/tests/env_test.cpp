@@ -15,11 +15,16 @@ using testing_support::TempRoot;
 namespace {
 
 struct EnvCase {
+    const char* name;
     const char* root;
     const char* prefix;
     const char* data;
     std::string wantRoot, wantPrefix, wantData;
 };
+// The case's name stands for it in test names and messages.
+void PrintTo(const EnvCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EnvRoots : public ::testing::TestWithParam<EnvCase> {
 protected:
@@ -67,14 +72,16 @@ TEST_P(EnvRoots, BuildsPathsByPlainConcatenation) {
     EXPECT_EQ(c.wantData, query(j4sys_getenv_qv_data));
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EnvRoots,
-                         ::testing::Values(EnvCase{nullptr, nullptr, nullptr, "", "/usr", "/orvanta"},
-                                           EnvCase{"/tmp/r", nullptr, nullptr, "/tmp/r", "/tmp/r/usr",
-                                                   "/tmp/r/orvanta"},
-                                           EnvCase{nullptr, nullptr, "/data", "", "/usr", "/data"},
-                                           EnvCase{"/mnt/img/", nullptr, nullptr, "/mnt/img/",
-                                                   "/mnt/img//usr", "/mnt/img//orvanta"},
-                                           EnvCase{"/r", "/opt", "/d", "/r", "/r/opt", "/r/d"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnvRoots,
+    ::testing::Values(EnvCase{"NoneSet", nullptr, nullptr, nullptr, "", "/usr", "/orvanta"},
+                      EnvCase{"RootOnly", "/tmp/r", nullptr, nullptr, "/tmp/r", "/tmp/r/usr",
+                              "/tmp/r/orvanta"},
+                      EnvCase{"DataOnly", nullptr, nullptr, "/data", "", "/usr", "/data"},
+                      EnvCase{"RootWithTrailingSlash", "/mnt/img/", nullptr, nullptr, "/mnt/img/",
+                              "/mnt/img//usr", "/mnt/img//orvanta"},
+                      EnvCase{"AllThree", "/r", "/opt", "/d", "/r", "/r/opt", "/r/d"}),
+    [](const ::testing::TestParamInfo<EnvCase>& i) { return std::string(i.param.name); });
 
 TEST_F(EnvRoots, QueriesFollowTheCopyRules) {
     unsetenv("QV_ROOT");

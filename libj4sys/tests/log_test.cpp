@@ -24,11 +24,16 @@ TEST(SysLog, MissingFormatIsIgnored) {
 }
 
 struct DebugCase {
+    const char* name;
     int priority;
     const char* format;
     const char* level; // nullptr: no prefix
     std::string message;
 };
+// The case's name stands for it in test names and messages.
+void PrintTo(const DebugCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DebugMode : public ::testing::TestWithParam<DebugCase> {
 protected:
@@ -48,11 +53,13 @@ TEST_P(DebugMode, WritesStandardOutput) {
     EXPECT_EQ(want, out);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DebugMode,
-                         ::testing::Values(DebugCase{7, "plain %s", nullptr, "plain x\n"},
-                                           DebugCase{11, "err %s", "ERR", "err x\n"},
-                                           DebugCase{6, "ends %s\n", "INFO", "ends x\n"},
-                                           DebugCase{4, "", "WARN", "\n"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, DebugMode,
+    ::testing::Values(DebugCase{"DebugWithoutLevel", 7, "plain %s", nullptr, "plain x\n"},
+                      DebugCase{"ErrorOfAnotherFacility", 11, "err %s", "ERR", "err x\n"},
+                      DebugCase{"InfoEndingInALineFeed", 6, "ends %s\n", "INFO", "ends x\n"},
+                      DebugCase{"WarningWithEmptyFormat", 4, "", "WARN", "\n"}),
+    [](const ::testing::TestParamInfo<DebugCase>& i) { return std::string(i.param.name); });
 
 TEST(Hexdump, FormatsOneLineOfSixtyEightCharacters) {
     const unsigned char abc[] = {0x41, 0x42, 0x0a};

@@ -6,6 +6,7 @@
 #include "UsbRecord.h"
 #include "j4sys.h"
 #include "j4sys_fs.h"
+#include "j4sys_nap.h"
 #include "j4sys_usb.h"
 #include <j4sys_capture/LogCapture.h>
 
@@ -149,9 +150,12 @@ protected:
         j4sys_exit();
         ASSERT_EQ(0, j4sys_init());
         ASSERT_EQ(0, j4sys_no_fallback());
+        // The test makes the partition links itself: the pause for the device manager is skipped.
+        j4sys_set_nap_hook([](const struct timespec*, void*) { return 0; }, nullptr);
     }
 
     void TearDown() override {
+        j4sys_set_nap_hook(nullptr, nullptr);
         if (inNs_) {
             for (auto& m : mounted_)
                 umount2(m.c_str(), MNT_DETACH);

@@ -6,7 +6,9 @@
 #include "UsbRecord.h"
 #include "j4sys_cmd.h"
 #include "j4sys_fs.h"
+#include "j4sys_nap.h"
 #include "j4sys_usb.h"
+#include "steps.h"
 #include <j4sys_capture/LogCapture.h>
 #include <sysdaemons/SysDaemons.h>
 
@@ -389,14 +391,16 @@ TEST_F(Mtab, FailuresLeaveTheFileAsItWas) {
     EXPECT_EQ(-ENOENT, mtab_umount("/media/usb"));
     EXPECT_TRUE(log.contains("fopen(/etc/mtab): "));
 
+    // a rewrite that breaks off half-way leaves the old table and no temporary file
     TempRootGuard::writeFile(mtab(), before_);
-    std::string tmp = mtab() + "." + std::to_string(getpid());
-    fs::create_directories(tmp); // the temporary file cannot be created
     log.clear();
-    EXPECT_EQ(-EISDIR, mtab_umount("/media/usb"));
-    EXPECT_TRUE(log.contains("fopen(" + tmp + "): "));
+    j4sys_fault_write_after(static_cast<long>(before_.size() / 2));
+    EXPECT_LT(mtab_umount("/media/usb"), 0);
+    j4sys_fault_write_after(-1);
+    EXPECT_TRUE(log.contains("rewrite of /etc/mtab failed"));
     EXPECT_EQ(before_, TempRootGuard::readFile(mtab()));
-    fs::remove(tmp);
+    for (const auto& e : fs::directory_iterator(fs::path(mtab()).parent_path()))
+        EXPECT_EQ(e.path().filename(), "mtab");
 
     // the kernel's own list behind a link is never replaced by a file
     fs::remove(mtab());
@@ -407,6 +411,22 @@ TEST_F(Mtab, FailuresLeaveTheFileAsItWas) {
 
 class UsbFormat : public Usb {
 protected:
+    // The pauses the library asks for are recorded, not slept.
+    void SetUp() override {
+        Usb::SetUp();
+        j4sys_set_nap_hook(
+            [](const struct timespec* d, void* ctx) {
+                static_cast<std::vector<long>*>(ctx)->push_back(static_cast<long>(d->tv_sec));
+                return 0;
+            },
+            &naps_);
+    }
+    void TearDown() override {
+        j4sys_set_nap_hook(nullptr, nullptr);
+        Usb::TearDown();
+    }
+    std::vector<long> naps_;
+
     // A whole disk of the given size (bytes) as sdb with its by-id link; its partition sdb1 holds
     // an image of the given FAT kind (0: none).
     j4sys_usb disk(long long bytes, const std::string& type, int partFat = 32) {
@@ -491,6 +511,9 @@ TEST_F(UsbFormat, LargeDiskGetsAnMbrLabelAndFat32Id) {
         sfdiskPrint(1),
         {"/sbin/sfdisk", "-f", "-c", disk_, "1", "0c"}};
     EXPECT_EQ(want, words(daemons));
+    // the device manager gets five seconds for the new partition's links before anything else
+    ASSERT_FALSE(naps_.empty());
+    EXPECT_EQ(5, naps_.front());
     EXPECT_EQ(std::string(32768, '\0'), readBytes(live("/dev/sdb"), 32768));
     EXPECT_EQ(std::string(32768, '\xff'), readBytes(live("/dev/sdb"), 65536).substr(32768));
     EXPECT_TRUE(log.contains("Partition ID on '" + disk_ + "-part1' is changed into 83 to 0c."));

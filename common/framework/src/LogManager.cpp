@@ -3,6 +3,7 @@
 // LogManager::kMaxLine bytes on a UTF-8 boundary.
 #include <cmnfw/LogManager.h>
 
+#include <cmnfw/Singleton.h>
 #include <cmnfw/SystemPath.h>
 #include <cmnfw/Utf8.h>
 #include <j4sys.h>
@@ -60,8 +61,9 @@ FILE* openLog(const char* absPath) {
 
 } // namespace
 
-std::atomic<LogManager*> LogManager::mpLogManager{nullptr};
-std::mutex LogManager::mInstanceMutex;
+namespace {
+LazySingleton<LogManager> gLogManagerInstance;
+}
 
 LogManager::LogManager() {
     j4sys_init();
@@ -87,25 +89,11 @@ LogManager::~LogManager() {
 }
 
 LogManager* LogManager::getInstance() {
-    LogManager* instance = mpLogManager.load(std::memory_order_acquire);
-    if (!instance) {
-        std::lock_guard<std::mutex> lock(mInstanceMutex);
-        instance = mpLogManager.load(std::memory_order_relaxed);
-        if (!instance) {
-            try {
-                instance = new LogManager();
-            } catch (...) {
-                instance = nullptr;
-            }
-            mpLogManager.store(instance, std::memory_order_release);
-        }
-    }
-    return instance;
+    return gLogManagerInstance.get([] { return new LogManager(); });
 }
 
 void LogManager::clearUp() {
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    delete mpLogManager.exchange(nullptr);
+    gLogManagerInstance.reset();
 }
 
 ILogManager* ILogManager::getInstance() {
@@ -138,10 +126,17 @@ std::string LogManager::getCurrentTime() {
     struct timeval tv;
     gettimeofday(&tv, nullptr);
     // localtime_r does not look at TZ again by itself; a time-zone change must show in the next line.
-    tzset();
+    // tzset replaces the library's zone state, which the C library guards with a lock of its own that
+    // the thread checker cannot see: one lock of ours around the re-read and the conversion makes the
+    // order plain to every reader.
+    static std::mutex zoneMutex;
     struct tm tm;
-    if (!localtime_r(&tv.tv_sec, &tm))
-        return std::string();
+    {
+        std::lock_guard<std::mutex> lock(zoneMutex);
+        tzset();
+        if (!localtime_r(&tv.tv_sec, &tm))
+            return std::string();
+    }
     char date[64];
     if (strftime(date, sizeof date, "%FT%T", &tm) == 0)
         return std::string();

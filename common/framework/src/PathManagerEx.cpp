@@ -1,6 +1,7 @@
 // Data-folder resolver: keys of "PathInfo.xml" to folders under <data root>/defaultuser/.
 #include <cmnfw/PathManagerEx.h>
 
+#include <cmnfw/Singleton.h>
 #include <cmnfw/Utf8.h>
 #include <cmnfw/XMLLoader.h>
 #include <j4sys.h>
@@ -10,10 +11,9 @@
 #include <sys/stat.h>
 #include <uuid/uuid.h>
 
-std::atomic<PathManagerEx*> PathManagerEx::mpPathManagerEx{nullptr};
-std::mutex PathManagerEx::mInstanceMutex;
-
 namespace {
+LazySingleton<PathManagerEx> gPathManager;
+
 // A root of any length, as the library reports it; empty when the library has none.
 std::string libraryRoot(ssize_t (*get)(char*, size_t)) {
     ssize_t n = get(nullptr, 0);
@@ -33,25 +33,11 @@ PathManagerEx::PathManagerEx() {
 PathManagerEx::~PathManagerEx() = default;
 
 PathManagerEx* PathManagerEx::getInstance() {
-    PathManagerEx* instance = mpPathManagerEx.load(std::memory_order_acquire);
-    if (!instance) {
-        std::lock_guard<std::mutex> lock(mInstanceMutex);
-        instance = mpPathManagerEx.load(std::memory_order_relaxed);
-        if (!instance) {
-            try {
-                instance = new PathManagerEx();
-            } catch (...) {
-                instance = nullptr;
-            }
-            mpPathManagerEx.store(instance, std::memory_order_release);
-        }
-    }
-    return instance;
+    return gPathManager.get([] { return new PathManagerEx(); });
 }
 
 void PathManagerEx::clearUp() {
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    delete mpPathManagerEx.exchange(nullptr);
+    gPathManager.reset();
 }
 
 IPathManagerEx* IPathManagerEx::getInstance() {

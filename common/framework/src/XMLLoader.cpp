@@ -2,20 +2,17 @@
 #include <cmnfw/XMLLoader.h>
 
 #include <cmnfw/AtomicFile.h>
+#include <cmnfw/Singleton.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <tinyxml.h>
 
-IXMLLoader* IXMLLoader::m_pXmlLoader = nullptr;
 std::string XMLLoader::strDefaultPath;
 
 namespace {
-std::mutex& sharedLoaderMutex() {
-    static std::mutex m;
-    return m;
-}
+LazySingleton<IXMLLoader> gSharedLoader;
 
 // True when element lies in the subtree of ancestor (ancestor itself included).
 bool inSubtree(const TiXmlNode* element, const TiXmlNode* ancestor) {
@@ -27,21 +24,11 @@ bool inSubtree(const TiXmlNode* element, const TiXmlNode* ancestor) {
 } // namespace
 
 IXMLLoader* IXMLLoader::getInstance() {
-    std::lock_guard<std::mutex> lock(sharedLoaderMutex());
-    if (!m_pXmlLoader) {
-        try {
-            m_pXmlLoader = new XMLLoader();
-        } catch (...) {
-            m_pXmlLoader = nullptr;
-        }
-    }
-    return m_pXmlLoader;
+    return gSharedLoader.get([] { return new XMLLoader(); });
 }
 
 void IXMLLoader::cleanUp() {
-    std::lock_guard<std::mutex> lock(sharedLoaderMutex());
-    delete m_pXmlLoader;
-    m_pXmlLoader = nullptr;
+    gSharedLoader.reset();
 }
 
 XMLLoader::XMLLoader() : m_pDocument(new TiXmlDocument()) {}

@@ -14,6 +14,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// ThreadSanitizer installs its own handlers of the fatal signals in the child, so the framework's
+// handler under test never runs there.
+#ifdef __SANITIZE_THREAD__
+#define SKIP_FATAL_SIGNALS_UNDER_TSAN()                                                                      \
+    GTEST_SKIP() << "fatal-signal handling cannot be tested under ThreadSanitizer (it owns those signals)"
+#else
+#define SKIP_FATAL_SIGNALS_UNDER_TSAN() (void)0
+#endif
+
 class SignalsTest : public FrameworkRoot {
 protected:
     // A stand-in for the system log socket, reached by the child through J4SYS_LIVE_ROOT.
@@ -75,6 +84,7 @@ TEST_F(SignalsTest, IgnoredSignalsAndTerminationWithoutCallbackLeaveTheProcessRu
 }
 
 TEST_F(SignalsTest, FatalSignalsLogTheCallStackAndAbort) {
+    SKIP_FATAL_SIGNALS_UNDER_TSAN();
     struct Case {
         std::vector<std::string> args;
     } cases[] = {
@@ -113,6 +123,7 @@ TEST_F(SignalsTest, FatalSignalsLogTheCallStackAndAbort) {
 }
 
 TEST_F(SignalsTest, FatalSignalWithoutSystemLogWritesTheCallStackToStandardError) {
+    SKIP_FATAL_SIGNALS_UNDER_TSAN();
     ChildProcess child({CMNFW_SIGCHILD, "segv"}, env()); // no socket under the live root
     int status = -1;
     ASSERT_TRUE(child.waitExit(&status));

@@ -56,10 +56,10 @@ void callback() {
     cv.notify_all();
     LOG_EVENT(6, "Signal", 101, "callback on %ld", tid()); // waits for the logging lock
     say("CALLBACK tid=" + std::to_string(tid()));
-    {
-        std::lock_guard<std::mutex> lock(m);
-        done = true;
-    }
+    // Notified under the lock: the main thread, which then returns and destroys cv at exit, cannot
+    // see done before the notification is over.
+    std::lock_guard<std::mutex> lock(m);
+    done = true;
     cv.notify_all();
 }
 

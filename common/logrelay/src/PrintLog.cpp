@@ -2,32 +2,18 @@
 
 #include "ILogSender.h"
 
-#include <new>
-
-PrintLog* PrintLog::mInstance = nullptr;
-std::mutex PrintLog::mInstanceMutex;
+#include <cmnfw/Singleton.h>
 
 namespace {
-std::atomic<PrintLog*> gInstance{nullptr};
+LazySingleton<PrintLog> gPrintLog;
 }
 
 PrintLog* PrintLog::getInstance() {
-    PrintLog* p = gInstance.load(std::memory_order_acquire);
-    if (p)
-        return p;
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    if (!mInstance) {
-        mInstance = new (std::nothrow) PrintLog;
-        gInstance.store(mInstance, std::memory_order_release);
-    }
-    return mInstance;
+    return gPrintLog.get([] { return new PrintLog(); });
 }
 
 void PrintLog::cleanUp() {
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    gInstance.store(nullptr, std::memory_order_release);
-    delete mInstance;
-    mInstance = nullptr;
+    gPrintLog.reset();
 }
 
 IPrintLog* IPrintLog::getInstance() {

@@ -4,6 +4,8 @@
 #include <cmnfw/AtomicFile.h>
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/Singleton.h>
+#include <cmnfw/SystemPath.h>
 #include <j4sys.h>
 #include <j4sys_cmd.h>
 #include <j4sys_fs.h>
@@ -17,63 +19,48 @@
 
 const wchar_t* const UFD_PATH = L"/media";
 
-SystemUtility* SystemUtility::mInstance = nullptr;
-std::mutex SystemUtility::mInstanceMutex;
-
 namespace {
 
-std::string narrow(const std::wstring& text) {
-    return CommonFunction::wstringToStringType(text);
-}
-std::wstring wide(const std::string& text) {
-    return CommonFunction::stringToWstring(text);
-}
+LazySingleton<SystemUtility> gSystemUtility;
 
 // One of the three root queries into 500 bytes; an empty root counts as not set.
 bool rootPath(ssize_t (*query)(char*, size_t), std::wstring& path) {
     char buf[500] = {0};
     if (query(buf, sizeof buf) < 1)
         return false;
-    path = wide(buf);
+    path = CommonFunction::stringToWstring(buf);
     return true;
 }
 
 } // namespace
 
 SystemUtility* SystemUtility::getInstance() {
-    if (SystemUtility* instance = mInstance)
-        return instance;
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    if (!mInstance)
-        mInstance = new (std::nothrow) SystemUtility();
-    return mInstance;
+    return gSystemUtility.get([] { return new SystemUtility(); });
 }
 
 void SystemUtility::cleanUp() {
-    std::lock_guard<std::mutex> lock(mInstanceMutex);
-    delete mInstance;
-    mInstance = nullptr;
+    gSystemUtility.reset();
 }
 
 bool SystemUtility::getFsType(const std::wstring& path, std::wstring& type) {
     char buf[16] = {0};
-    const std::string p = narrow(path);
+    const std::string p = CommonFunction::wstringToStringType(path);
     if (j4sys_fs_type_path(p.c_str(), buf, sizeof buf) <= 0) {
         type = L"unknown";
         j4sys_syslog(LOG_ERR, "SystemUtility::%s: j4sys_fs_type_path(%s) failed", "getFsType", p.c_str());
         return false;
     }
-    type = wide(buf);
+    type = CommonFunction::stringToWstring(buf);
     return true;
 }
 
 long SystemUtility::getDiskRemainSize(const std::wstring& path) {
-    const int64_t bytes = j4sys_fs_remain(narrow(path).c_str());
+    const int64_t bytes = j4sys_fs_remain(CommonFunction::wstringToStringType(path).c_str());
     return bytes < 0 ? 0 : long(bytes / 1000);
 }
 
 long SystemUtility::getDiskSize(const std::wstring& path) {
-    const int64_t bytes = j4sys_fs_size(narrow(path).c_str());
+    const int64_t bytes = j4sys_fs_size(CommonFunction::wstringToStringType(path).c_str());
     return bytes < 0 ? 0 : long(bytes / 1000);
 }
 
@@ -102,9 +89,9 @@ bool SystemUtility::overWriteConfigFile() {
     IPathManagerEx* paths = IPathManagerEx::getInstance();
     if (!paths)
         return false;
-    const std::string source = narrow(paths->getTmpPath()) + "/" + "snmpd.conf";
-    char target[4096];
-    if (j4sys_syspath(target, sizeof target, "/etc/snmp/snmpd.conf") < 0)
+    const std::string source = CommonFunction::wstringToStringType(paths->getTmpPath()) + "/" + "snmpd.conf";
+    const std::string target = sysPath("/etc/snmp/snmpd.conf");
+    if (target.empty())
         return false;
     std::ifstream in(source, std::ios::binary);
     if (!in)
@@ -113,7 +100,7 @@ bool SystemUtility::overWriteConfigFile() {
     if (in.bad())
         return false;
     // The agent configuration holds the communities: owner-only, replaced in one rename.
-    return writeFileAtomic(std::string(target), content, 0600) == 0;
+    return writeFileAtomic(target, content, 0600) == 0;
 }
 
 int SystemUtility::getMountCountForTest() {

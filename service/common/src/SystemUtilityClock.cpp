@@ -4,12 +4,6 @@
 #include <cmnfw/CommonFunction.h>
 #include <j4sys_time.h>
 
-namespace {
-std::string narrow(const std::wstring& text) {
-    return CommonFunction::wstringToStringType(text);
-}
-} // namespace
-
 bool SystemUtility::setSystemTime(const struct tm& time) {
     return j4sys_set_tm(&time) > 0;
 }
@@ -52,5 +46,7 @@ bool SystemUtility::getSystemTimeZone(std::wstring& region, std::wstring& city) 
 }
 
 bool SystemUtility::setSystemTimeZone(const std::wstring& region, const std::wstring& city) {
-    return j4sys_set_timezone((narrow(region) + "/" + narrow(city)).c_str()) == 0;
+    return j4sys_set_timezone(
+               (CommonFunction::wstringToStringType(region) + "/" + CommonFunction::wstringToStringType(city))
+                   .c_str()) == 0;
 }

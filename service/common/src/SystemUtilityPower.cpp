@@ -1,6 +1,7 @@
 // Power button and shutdown.
 #include <svccommon/SystemUtility.h>
 
+#include <cmnfw/SystemPath.h>
 #include <j4sys.h>
 #include <j4sys_power.h>
 
@@ -12,10 +13,10 @@ bool SystemUtility::powerButtonWait(int (*callback)(void)) {
 }
 
 int SystemUtility::powerButtonWaitCallBack() {
-    char path[4096];
-    if (j4sys_syspath(path, sizeof path, "/root/hello_poweroff.conf") < 0)
+    const std::string path = sysPath("/root/hello_poweroff.conf");
+    if (path.empty())
         return 0;
-    const int fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
         return 0;
     static const char line[] = "hello, power off ! \n";

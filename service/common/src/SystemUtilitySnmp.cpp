@@ -7,6 +7,7 @@
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/SystemPath.h>
 #include <j4sys.h>
 #include <j4sys_cmd.h>
 #include <j4sys_net.h>
@@ -16,17 +17,16 @@
 #include <arpa/inet.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 using namespace SystemSetupDef;
 
 namespace {
-
-std::string narrow(const std::wstring& text) {
-    return CommonFunction::wstringToStringType(text);
-}
 
 std::string setting(const char* key, const char* def) {
     char buf[256] = {0};
@@ -35,18 +35,8 @@ std::string setting(const char* key, const char* def) {
     return buf;
 }
 
-std::string sysPath(const char* abs) {
-    char buf[4096];
-    if (j4sys_syspath(buf, sizeof buf, abs) < 0)
-        return std::string();
-    return buf;
-}
-
-bool agentRunning() {
-    struct stat st;
-    const std::string lock = sysPath("/var/lock/subsys/snmpd");
-    return !lock.empty() && stat(lock.c_str(), &st) == 0;
-}
+// Text the library allocated.
+using LibraryText = std::unique_ptr<char, decltype(&std::free)>;
 
 std::string tmpConfigPath() {
     IPathManagerEx* paths = IPathManagerEx::getInstance();
@@ -55,16 +45,16 @@ std::string tmpConfigPath() {
     const std::wstring tmp = paths->getTmpPath();
     if (tmp.empty())
         return std::string();
-    return narrow(tmp) + "/" + "snmpd.conf";
+    return CommonFunction::wstringToStringType(tmp) + "/" + "snmpd.conf";
 }
 
-// A value that must stay one field of one configuration line.
-bool oneField(const std::string& value) {
-    return value.find_first_of(" \t\r\n") == std::string::npos;
-}
-
-bool beginsWithCom2sec(const std::string& line) {
-    return line.size() >= 8 && line.compare(0, 7, "com2sec") == 0;
+// Copies value into a field of the library's record; false when it does not fit.
+template <size_t N> bool intoField(char (&field)[N], const std::wstring& value) {
+    const std::string text = CommonFunction::wstringToStringType(value);
+    if (text.size() >= N)
+        return false;
+    std::memcpy(field, text.c_str(), text.size() + 1);
+    return true;
 }
 
 void withDefaults(tagSystemNetworkSNMP& snmp) {
@@ -101,34 +91,24 @@ bool SystemUtility::isManagerAddress(const std::string& address) {
 }
 
 int SystemUtility::getCom2secInfoCount() {
-    std::ifstream in(sysPath("/etc/snmp/snmpd.conf.VTX"));
-    if (!in)
-        return 4;
-    int count = 0;
-    std::string line;
-    while (std::getline(in, line))
-        if (beginsWithCom2sec(line))
-            ++count;
-    return count - 1;
+    const int count = j4sys_snmp_count_com2sec("/etc/snmp/snmpd.conf.VTX");
+    return count < 0 ? 4 : count - 1;
 }
 
 std::string SystemUtility::com2secBlock(tagSystemNetworkSNMP snmp) {
     withDefaults(snmp);
-    const std::string ro = narrow(snmp.wstrReadOnlyCommunity);
-    const std::string rw = narrow(snmp.wstrReadWriteCommunity);
-    const std::string addr1 = narrow(snmp.wstrIPAddress1);
-    const std::string addr2 = narrow(snmp.wstrIPAddress2);
-    std::string block = "com2sec VTX-local 127.0.0.1 " +
-                        setting(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT) + "\n";
-    auto pair = [&](const std::string& addr, const char* n) {
-        block += "com2sec VTX-public " + addr + " " + ro + "        #COM2SEC" + n + "RO#\n";
-        block += "com2sec VTX-admin " + addr + " " + rw + "        #COM2SEC" + n + "RW#\n";
-    };
-    if (!addr1.empty())
-        pair(addr1, "1");
-    if (!addr2.empty() && (addr1.empty() || getCom2secInfoCount() > 2))
-        pair(addr2, "2");
-    return block;
+    j4sys_snmp_t info;
+    std::memset(&info, 0, sizeof info);
+    if (!intoField(info.ro_comm, snmp.wstrReadOnlyCommunity) ||
+        !intoField(info.rw_comm, snmp.wstrReadWriteCommunity) || !intoField(info.addr1, snmp.wstrIPAddress1))
+        return std::string();
+    // The second pair only where the template has room for it, or in place of an unset first one.
+    if (info.addr1[0] == '\0' || getCom2secInfoCount() > 2)
+        if (!intoField(info.addr2, snmp.wstrIPAddress2))
+            return std::string();
+    LibraryText block(j4sys_snmp_com2sec_block(&info), &std::free);
+    explicit_bzero(&info, sizeof info);
+    return block ? std::string(block.get()) : std::string();
 }
 
 void SystemUtility::addConfigInfo(tagSystemNetworkSNMP snmp, FILE* file) {
@@ -140,9 +120,10 @@ void SystemUtility::addConfigInfo(tagSystemNetworkSNMP snmp, FILE* file) {
 
 bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp) {
     try {
-        if (j4sys_set_hostname_immediately(narrow(snmp.wstrSysName).c_str()) != 0)
+        if (j4sys_set_hostname_immediately(CommonFunction::wstringToStringType(snmp.wstrSysName).c_str()) !=
+            0)
             return false;
-        if (!agentRunning())
+        if (!j4sys_snmp_agent_running())
             systemCommand("service snmpd start");
         replaceNoBreakSpaces(snmp.wstrSysContact);
         replaceNoBreakSpaces(snmp.wstrSysLocation);
@@ -150,8 +131,8 @@ bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp) {
         // Every outside text is one literal shell word at the surrogate parent.
         const std::string community =
             setting(J4SYS_SNMP_LOCAL_COMMUNITY_KEY, J4SYS_SNMP_LOCAL_COMMUNITY_DEFAULT);
-        const std::string contact = narrow(snmp.wstrSysContact);
-        const std::string location = narrow(snmp.wstrSysLocation);
+        const std::string contact = CommonFunction::wstringToStringType(snmp.wstrSysContact);
+        const std::string location = CommonFunction::wstringToStringType(snmp.wstrSysLocation);
         const char* const argv[] = {"snmpset",
                                     "-v",
                                     "1",
@@ -170,17 +151,16 @@ bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp) {
         LOG_EVENT(3, "SystemUtility", 301, "%s caught exception", "setSNMPInfo");
     }
 
-    tagSystemNetworkSNMP values = snmp;
-    withDefaults(values);
-    for (const std::wstring* field : {&values.wstrReadOnlyCommunity, &values.wstrReadWriteCommunity}) {
-        if (!oneField(narrow(*field))) {
-            LOG_EVENT(3, "SystemUtility", 302, "%s: community unfit for the agent configuration",
-                      "setSNMPInfo");
-            return false;
-        }
+    // The library knows which communities fit one field of a line; asked without the addresses.
+    tagSystemNetworkSNMP communities = snmp;
+    communities.wstrIPAddress1.clear();
+    communities.wstrIPAddress2.clear();
+    if (com2secBlock(communities).empty()) {
+        LOG_EVENT(3, "SystemUtility", 302, "%s: community unfit for the agent configuration", "setSNMPInfo");
+        return false;
     }
-    for (const std::wstring* field : {&values.wstrIPAddress1, &values.wstrIPAddress2}) {
-        const std::string address = narrow(*field);
+    for (const std::wstring* field : {&snmp.wstrIPAddress1, &snmp.wstrIPAddress2}) {
+        const std::string address = CommonFunction::wstringToStringType(*field);
         if (!isManagerAddress(address)) {
             LOG_EVENT(3, "SystemUtility", 303, "%s: manager address refused: %s", "setSNMPInfo",
                       address.find_first_of("\r\n") == std::string::npos ? address.c_str() : "(line break)");
@@ -188,28 +168,18 @@ bool SystemUtility::setSNMPInfo(tagSystemNetworkSNMP& snmp) {
         }
     }
 
+    const std::string block = com2secBlock(snmp);
+    if (block.empty())
+        return false;
     const std::string tmp = tmpConfigPath();
     std::ifstream in(sysPath("/etc/snmp/snmpd.conf"), std::ios::binary);
     if (tmp.empty() || !in)
         return false;
-    std::string out;
-    std::string line;
-    bool replaced = false;
-    while (std::getline(in, line)) {
-        const bool newline = !in.eof();
-        if (beginsWithCom2sec(line)) {
-            if (!replaced)
-                out += com2secBlock(snmp);
-            replaced = true;
-            continue;
-        }
-        out += line;
-        if (newline)
-            out += "\n";
-    }
+    const std::string conf((std::istreambuf_iterator<char>(in)), {});
     if (in.bad())
         return false;
-    if (writeFileAtomic(tmp, out, 0600) != 0)
+    LibraryText out(j4sys_snmp_conf_replace_com2sec(conf.data(), conf.size(), block.c_str()), &std::free);
+    if (!out || writeFileAtomic(tmp, std::string(out.get()), 0600) != 0)
         return false;
     return overWriteConfigFile();
 }
@@ -218,7 +188,7 @@ bool SystemUtility::getSNMPInfo(tagSystemNetworkSNMP& snmp) {
     char hostname[1026] = {0};
     j4sys_get_hostname(hostname);
     snmp.wstrSysName = CommonFunction::stringToWstring(hostname);
-    if (!agentRunning())
+    if (!j4sys_snmp_agent_running())
         systemCommand("service snmpd start");
 
     char value[1024] = {0};

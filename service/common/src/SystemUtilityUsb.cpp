@@ -16,18 +16,14 @@ using FileManagerDefine::_tagDeviceInfo;
 
 namespace {
 
-std::string narrow(const std::wstring& text) {
-    return CommonFunction::wstringToStringType(text);
-}
-
 j4sys_usb toLibrary(const _tagDeviceInfo& device, bool withType) {
     j4sys_usb usb;
     std::memset(&usb, 0, sizeof usb);
-    strlcpy(usb.path, narrow(device.devicePath).c_str(), sizeof usb.path);
+    strlcpy(usb.path, CommonFunction::wstringToStringType(device.devicePath).c_str(), sizeof usb.path);
     usb.mountable = device.mountable ? 1 : 0;
-    strlcpy(usb.name, narrow(device.deviceName).c_str(), sizeof usb.name);
+    strlcpy(usb.name, CommonFunction::wstringToStringType(device.deviceName).c_str(), sizeof usb.name);
     if (withType)
-        strlcpy(usb.type, narrow(device.fsType).c_str(), sizeof usb.type);
+        strlcpy(usb.type, CommonFunction::wstringToStringType(device.fsType).c_str(), sizeof usb.type);
     else
         strlcpy(usb.type, "vfat", sizeof usb.type);
     return usb;
@@ -40,7 +36,7 @@ constexpr int kListCapacity = 16;
 bool SystemUtility::listDevices(std::vector<_tagDeviceInfo*>& list, bool mountableOnly) {
     std::lock_guard<std::mutex> lock(mountLock);
     mountCount = 0;
-    const std::string mountPoint = narrow(UFD_PATH);
+    const std::string mountPoint = CommonFunction::wstringToStringType(UFD_PATH);
     // Stacked mounts come off one by one.
     while (j4sys_usb_umount(mountPoint.c_str()) == 0) {
     }
@@ -78,7 +74,7 @@ int SystemUtility::mountUFD(const _tagDeviceInfo& device, bool writable) {
         return 0;
     }
     const j4sys_usb usb = toLibrary(device, true);
-    const std::string directory = narrow(device.mountPath);
+    const std::string directory = CommonFunction::wstringToStringType(device.mountPath);
     std::error_code ec;
     if (!std::filesystem::exists(directory, ec))
         std::filesystem::create_directories(directory, ec);
@@ -94,7 +90,7 @@ bool SystemUtility::umountUFD(const std::wstring& directory) {
     if (--mountCount > 0)
         return true;
     mountCount = 0;
-    return j4sys_usb_umount(narrow(directory).c_str()) == 0;
+    return j4sys_usb_umount(CommonFunction::wstringToStringType(directory).c_str()) == 0;
 }
 
 int SystemUtility::formatUFD(const _tagDeviceInfo& device) {

@@ -372,9 +372,11 @@ TEST_F(SettingFiles, StreamKeyNeverReachesTheLogs) {
     ASSERT_GT(log.size(), 0u) << "the failures above are logged";
     for (const LoggedLine& l : log.lines())
         EXPECT_EQ(std::string::npos, l.text.find(secret)) << l.text;
-    for (const auto& e : fs::recursive_directory_iterator(tempRoot.sys("/var/log")))
-        if (e.is_regular_file())
+    for (const auto& e : fs::recursive_directory_iterator(tempRoot.sys("/var/log"))) {
+        if (e.is_regular_file()) {
             EXPECT_EQ(std::string::npos, readFile(e.path().string()).find(secret)) << e.path();
+        }
+    }
 }
 
 } // namespace

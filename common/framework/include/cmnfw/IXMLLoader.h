@@ -30,7 +30,4 @@ public:
     // operations on it must not interleave with another's.
     static IXMLLoader* getInstance();
     static void cleanUp();
-
-protected:
-    static IXMLLoader* m_pXmlLoader;
 };

@@ -5,7 +5,6 @@
 #include <payload/SystemSetupDef.h>
 
 #include <atomic>
-#include <mutex>
 
 class LastError {
 public:
@@ -21,7 +20,4 @@ public:
 private:
     LastError() = default;
     std::atomic<SystemSetupDef::emLastError> mLastError{SystemSetupDef::LAST_ERROR_NONE};
-
-    static std::atomic<LastError*> mInstance;
-    static std::mutex mInstanceMutex;
 };

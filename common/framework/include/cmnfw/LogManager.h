@@ -48,7 +48,4 @@ private:
     FILE* mDebugLog = nullptr;
     FILE* mCameraLog = nullptr; // nothing opens it: camera debug lines are dropped
     std::string mProcName;
-
-    static std::atomic<LogManager*> mpLogManager;
-    static std::mutex mInstanceMutex;
 };

@@ -68,7 +68,4 @@ private:
         mStreamKey, mTmp, mProject, mTitler;
     // Resolutions and the caches are shared by all threads of the process.
     std::mutex mMutex;
-
-    static std::atomic<PathManagerEx*> mpPathManagerEx;
-    static std::mutex mInstanceMutex;
 };

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <atomic>
-#include <mutex>
 #include <string>
 
 class ILogSenderNotify;
@@ -25,9 +24,6 @@ public:
 
     static PrintLog* getInstance();
     static void cleanUp();
-
-    static PrintLog* mInstance;
-    static std::mutex mInstanceMutex;
 
 private:
     std::atomic<ILogSenderNotify*> mNotify{nullptr};

@@ -15,6 +15,8 @@
 // Mount point of USB storage.
 extern const wchar_t* const UFD_PATH;
 
+template <class T> class LazySingleton;
+
 class SystemUtility {
 public:
     static SystemUtility* getInstance();
@@ -106,13 +108,11 @@ public:
 private:
     SystemUtility() = default;
     ~SystemUtility() = default;
+    friend class LazySingleton<SystemUtility>;
 
     bool listDevices(std::vector<FileManagerDefine::_tagDeviceInfo*>& list, bool mountableOnly);
 
     int mountCount = 0;
     std::mutex mountLock;
     std::atomic<bool> isUpdate{false};
-
-    static SystemUtility* mInstance;
-    static std::mutex mInstanceMutex;
 };

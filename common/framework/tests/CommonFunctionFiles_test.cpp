@@ -19,7 +19,7 @@ using testing_support::TempRootGuard;
 
 namespace {
 
-class FileUtility : public testing_support::TempRoot {
+class CommonFunctionFiles : public testing_support::TempRoot {
 protected:
     fs::path dir(const std::string& name) {
         fs::path p = tempRoot.root() / "work" / name;
@@ -77,7 +77,7 @@ TEST(OrderText, NeverWritesPastTheCallersArray) {
     }
 }
 
-TEST_F(FileUtility, GetOrderAsksTheRegisteredListsOnly) {
+TEST_F(CommonFunctionFiles, GetOrderAsksTheRegisteredListsOnly) {
     std::array<int32_t, 4> ids{};
     EXPECT_EQ(CommonFunction::getOrder(emSortType_Scene, ids.data(), ids.size()), -1); // no registry yet
     EXPECT_EQ(ids, (std::array<int32_t, 4>{}));
@@ -130,7 +130,7 @@ TEST(ImportNames, FontAndPictureExtensions) {
     }
 }
 
-TEST_F(FileUtility, FileSizesInThousandsOfBytes) {
+TEST_F(CommonFunctionFiles, FileSizesInThousandsOfBytes) {
     const fs::path d = dir("sizes");
     const std::pair<size_t, int32_t> cases[] = {{1999, 1}, {999, 0}, {1000, 1}, {0, 0}, {123456, 123}};
     for (const auto& [bytes, kb] : cases) {
@@ -143,7 +143,7 @@ TEST_F(FileUtility, FileSizesInThousandsOfBytes) {
     EXPECT_EQ(CommonFunction::getFileSizeFloat(w(d / "missing")), 0.0f);
 }
 
-TEST_F(FileUtility, FolderSizeCountsBytesAndFourPerFolder) {
+TEST_F(CommonFunctionFiles, FolderSizeCountsBytesAndFourPerFolder) {
     const fs::path d = dir("folder");
     writeBytes(d / "ten", 10);
     fs::create_directory(d / "empty");
@@ -158,7 +158,7 @@ TEST_F(FileUtility, FolderSizeCountsBytesAndFourPerFolder) {
     EXPECT_EQ(CommonFunction::getFolderSize(w(d / "missing")), 0u);
 }
 
-TEST_F(FileUtility, FolderWithAnUnreadableEntryCountsZeroButItsParentStillAddsFour) {
+TEST_F(CommonFunctionFiles, FolderWithAnUnreadableEntryCountsZeroButItsParentStillAddsFour) {
     const fs::path d = dir("dangling");
     writeBytes(d / "ten", 10);
     fs::create_directory(d / "withsocket");
@@ -169,7 +169,7 @@ TEST_F(FileUtility, FolderWithAnUnreadableEntryCountsZeroButItsParentStillAddsFo
     EXPECT_EQ(CommonFunction::getFolderSize(w(d)), 14u);
 }
 
-TEST_F(FileUtility, FolderLinkLoopsEnd) {
+TEST_F(CommonFunctionFiles, FolderLinkLoopsEnd) {
     const fs::path d = dir("loop");
     writeBytes(d / "ten", 10);
     fs::create_directory(d / "sub");
@@ -184,7 +184,7 @@ TEST_F(FileUtility, FolderLinkLoopsEnd) {
     EXPECT_TRUE(fs::exists(copy / "up/ten"));
 }
 
-TEST_F(FileUtility, DiskSizeInThousandsOfBytes) {
+TEST_F(CommonFunctionFiles, DiskSizeInThousandsOfBytes) {
     struct statvfs st;
     ASSERT_EQ(statvfs(tempRoot.root().c_str(), &st), 0);
     double capacity = -1, available = -1;
@@ -198,7 +198,7 @@ TEST_F(FileUtility, DiskSizeInThousandsOfBytes) {
     EXPECT_EQ(a2, -2);
 }
 
-TEST_F(FileUtility, CreateDirAndDirectory) {
+TEST_F(CommonFunctionFiles, CreateDirAndDirectory) {
     const fs::path d = dir("mk");
     EXPECT_TRUE(CommonFunction::createDir((d / "a/b/c/file.xml").string()));
     EXPECT_TRUE(fs::is_directory(d / "a/b/c"));
@@ -215,7 +215,7 @@ TEST_F(FileUtility, CreateDirAndDirectory) {
     CommonFunction::createDirectory(w(d / "one")); // existing: nothing happens
 }
 
-TEST_F(FileUtility, RenamesReportTheirResult) {
+TEST_F(CommonFunctionFiles, RenamesReportTheirResult) {
     const fs::path d = dir("ren");
     writeBytes(d / "old", 3);
     EXPECT_TRUE(CommonFunction::rename((d / "old").string(), (d / "new").string()));
@@ -230,7 +230,7 @@ TEST_F(FileUtility, RenamesReportTheirResult) {
     EXPECT_TRUE(fs::is_directory(renamed));
 }
 
-TEST_F(FileUtility, CopyFolderTree) {
+TEST_F(CommonFunctionFiles, CopyFolderTree) {
     const fs::path src = dir("src");
     const fs::path dst = tempRoot.root() / "work/dst/deep";
     fs::create_directories(src / "sub/inner");
@@ -247,7 +247,7 @@ TEST_F(FileUtility, CopyFolderTree) {
     EXPECT_EQ(TempRootGuard::readFile(dst / "keep.xml"), "kept");
 }
 
-TEST_F(FileUtility, CopyFailureIsReportedAndTheRestIsCopied) {
+TEST_F(CommonFunctionFiles, CopyFailureIsReportedAndTheRestIsCopied) {
     const fs::path src = dir("src2");
     const fs::path dst = dir("dst2");
     fs::create_directories(src / "a");
@@ -261,7 +261,7 @@ TEST_F(FileUtility, CopyFailureIsReportedAndTheRestIsCopied) {
     EXPECT_FALSE(CommonFunction::copyFile((src / "missing").string(), (dst / "x").string()));
 }
 
-TEST_F(FileUtility, ModificationTimeInLocalTime) {
+TEST_F(CommonFunctionFiles, ModificationTimeInLocalTime) {
     const fs::path f = dir("time") / "f";
     writeBytes(f, 1);
     setenv("TZ", "Asia/Tokyo", 1);

@@ -1,5 +1,5 @@
-// File, folder and list helpers of the back-end's data managers and file jobs. No error escapes:
-// every function turns a file-system failure into its failure result.
+// CommonFunction: file, folder and list helpers of the back-end's data managers and file jobs. No error
+// escapes: every function turns a file-system failure into its failure result.
 #include <cmnfw/CommonFunction.h>
 
 #include <cmnfw/ILogManager.h>
