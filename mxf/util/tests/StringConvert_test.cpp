@@ -449,8 +449,9 @@ TEST(FixedWidthField, ExactlyTheWidthOrFailure) {
         unsigned int value = 0;
         util::impl::extract_fixed_width_field(in, value);
         EXPECT_EQ(!in.fail(), c.ok) << c.text;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(value, c.value) << c.text;
+        }
     }
 }
 

@@ -153,10 +153,11 @@ TEST(RepeatableUIDs, SignedSeedVariantIsTheSameCodeWithItsOwnSeeds) {
         auto plain = first(createRepeatableInstanceUIDGenerator(umid), 3);
         auto signedSeeds =
             first(createRepeatableInstanceUIDGenerator(umid, util::minstd_engine::signed_seed), 3);
-        if (c < 0x80000000u && b < 0x80000000u)
+        if (c < 0x80000000u && b < 0x80000000u) {
             EXPECT_EQ(plain, signedSeeds) << int(fill);
-        else if (c >= 0x80000000u && b >= 0x80000000u && c != 0x80000001u && b != 0x80000001u)
+        } else if (c >= 0x80000000u && b >= 0x80000000u && c != 0x80000001u && b != 0x80000001u) {
             EXPECT_NE(plain, signedSeeds) << int(fill);
+        }
     }
 }
 

@@ -224,8 +224,9 @@ protected:
         std::istringstream back(out.str());
         auto read = util::wave::readWaveHeader(back);
         EXPECT_TRUE(read);
-        if (read)
+        if (read) {
             EXPECT_EQ(read->formatChunkSize, h.formatChunkSize);
+        }
         return path;
     }
     std::string ffprobe(std::string const& path) {
