@@ -12,7 +12,7 @@ PACKAGES=(
   libboost-serialization-dev libboost-date-time-dev libboost-chrono-dev
   libtinyxml-dev uuid-dev libblkid-dev librtmp-dev libcurl4-openssl-dev libssl-dev
   libmsgpack-dev libfuse-dev libsnmp-dev libhangul-dev libanthy-dev
-  libsdl1.2-dev libbsd-dev libepoxy-dev
+  libsdl1.2-dev libbsd-dev libepoxy-dev libutfcpp-dev
   qtbase5-dev libqt5opengl5-dev libqt5x11extras5-dev qttools5-dev-tools libqt5svg5-dev
   qt5-image-formats-plugins
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-tools

@@ -15,4 +15,9 @@ void assertion_check(bool const& condition, char const* text) {
         throw assertion_failure(text);
 }
 
+void assertion_check(bool const& condition, std::string const& text) {
+    if (!condition)
+        throw assertion_failure(text);
+}
+
 } // namespace util

@@ -15,13 +15,15 @@ Printed lines (one fact each, so that callers can compare text):
   P <tag> <key>                           every entry of every primer pack, in file order
   S <offset> <key> <length>               every local set with 2-byte tags
   I <tag> <length> <crc32>                its items in file order
+  V <offset> <tag> <hex>                  (--values) after each I line: the item value's file
+                                          offset and its bytes
   R <key>                                 (--resolve) a local set after the first primer pack,
   Q <key> <length> <crc32>                with its items' keys from that primer, ordered by key
                                           bytes 0-6 and 8-15 (byte 7, the version, ignored)
 Keys are upper-case hexadecimal bytes joined by "."; tags four hexadecimal digits; offsets and
 lengths decimal; crc32 as eight hexadecimal digits of zlib.crc32.
 
-Usage: st377.py dump [--resolve] FILE
+Usage: st377.py dump [--resolve] [--values] FILE
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
 """
@@ -98,7 +100,7 @@ def is_two_byte_tag_local_set(key):
 
 
 def local_items(key, value):
-    """Yields (tag, length, bytes) of a local set with 2-byte tags."""
+    """Yields (tag, length, bytes, offset in the set) of a local set with 2-byte tags."""
     pos = 0
     while pos < len(value):
         if pos + 2 > len(value):
@@ -113,7 +115,7 @@ def local_items(key, value):
             length, _, at = read_ber(value, pos + 2)
         if at + length > len(value):
             raise KLVError("item beyond set end")
-        yield tag, length, value[at:at + length]
+        yield tag, length, value[at:at + length], at
         pos = at + length
 
 
@@ -121,7 +123,7 @@ def crc(b):
     return "%08X" % (zlib.crc32(b) & 0xFFFFFFFF)
 
 
-def dump(data, resolve, out):
+def dump(data, resolve, out, values=False):
     primer = None
     for offset, key, form, length, at in walk(data):
         value = data[at:at + length]
@@ -137,11 +139,13 @@ def dump(data, resolve, out):
         elif is_two_byte_tag_local_set(key):
             out.append("S %d %s %d" % (offset, key_text(key), length))
             items = list(local_items(key, value))
-            for tag, n, b in items:
+            for tag, n, b, item_at in items:
                 out.append("I %04X %d %s" % (tag, n, crc(b)))
+                if values:
+                    out.append("V %d %04X %s" % (at + item_at, tag, b.hex().upper()))
             if resolve and primer is not None:
                 out.append("R %s" % key_text(key))
-                resolved = [(primer[tag], n, b) for tag, n, b in items if tag in primer]
+                resolved = [(primer[tag], n, b) for tag, n, b, _ in items if tag in primer]
                 resolved.sort(key=lambda r: r[0][:7] + r[0][8:])
                 for ul, n, b in resolved:
                     out.append("Q %s %d %s" % (key_text(ul), n, crc(b)))
@@ -150,11 +154,12 @@ def dump(data, resolve, out):
 def main(argv):
     if len(argv) >= 2 and argv[0] == "dump":
         resolve = "--resolve" in argv[1:-1]
+        values = "--values" in argv[1:-1]
         with open(argv[-1], "rb") as f:
             data = f.read()
         out = []
         try:
-            dump(data, resolve, out)
+            dump(data, resolve, out, values)
         except KLVError as e:
             print("\n".join(out))
             print("error: %s" % e, file=sys.stderr)

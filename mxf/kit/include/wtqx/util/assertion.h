@@ -21,5 +21,6 @@ private:
 
 // Throws assertion_failure ("assertion failure: " + text) when condition is false.
 WTQX_API void assertion_check(bool const& condition, char const* text);
+WTQX_API void assertion_check(bool const& condition, std::string const& text);
 
 } // namespace util

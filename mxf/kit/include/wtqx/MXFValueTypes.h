@@ -1,0 +1,71 @@
+// Value types of header-metadata properties; their byte forms are private to the kit.
+#pragma once
+
+#include <wtqx/Export.h>
+
+#include <ctime>
+
+struct MXFRational {
+    int numerator = 0;
+    int denominator = 0;
+    bool operator==(MXFRational const& o) const {
+        return numerator == o.numerator && denominator == o.denominator;
+    }
+    bool operator!=(MXFRational const& o) const { return !(*this == o); }
+};
+
+struct WTQX_API MXFTimestamp {
+    // The kit's current UTC time (see setKitTimeSource), quarter-milliseconds 0.
+    MXFTimestamp();
+    MXFTimestamp(unsigned short y, unsigned char mo, unsigned char d, unsigned char h, unsigned char mi,
+                 unsigned char s, unsigned char q)
+        : year(y), month(mo), day(d), hour(h), minute(mi), second(s), quarterMilliseconds(q) {}
+
+    unsigned short year;
+    unsigned char month;
+    unsigned char day;
+    unsigned char hour;
+    unsigned char minute;
+    unsigned char second;
+    unsigned char quarterMilliseconds;
+
+    bool operator==(MXFTimestamp const& o) const {
+        return year == o.year && month == o.month && day == o.day && hour == o.hour && minute == o.minute &&
+               second == o.second && quarterMilliseconds == o.quarterMilliseconds;
+    }
+    bool operator!=(MXFTimestamp const& o) const { return !(*this == o); }
+};
+
+// The one time source behind the kit's default dates; tests fix it. Null restores the system clock.
+typedef std::time_t (*KitTimeSource)();
+WTQX_API void setKitTimeSource(KitTimeSource source);
+WTQX_API std::time_t kitNow();
+
+struct MXFProductVersion {
+    unsigned short majorVersion = 0;
+    unsigned short minorVersion = 0;
+    unsigned short patchVersion = 0;
+    unsigned short buildVersion = 0;
+    unsigned short releaseVersion = 0;
+    bool operator==(MXFProductVersion const& o) const {
+        return majorVersion == o.majorVersion && minorVersion == o.minorVersion &&
+               patchVersion == o.patchVersion && buildVersion == o.buildVersion &&
+               releaseVersion == o.releaseVersion;
+    }
+};
+
+struct RGBAComponent {
+    unsigned char code = 0;
+    unsigned char depth = 0;
+    bool operator==(RGBAComponent const& o) const { return code == o.code && depth == o.depth; }
+};
+
+struct RGBALayout {
+    RGBAComponent components[8];
+    bool operator==(RGBALayout const& o) const {
+        for (int i = 0; i < 8; ++i)
+            if (!(components[i] == o.components[i]))
+                return false;
+        return true;
+    }
+};
