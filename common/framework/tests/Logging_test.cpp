@@ -71,6 +71,12 @@ TEST_F(LoggingTest, OperationLogLineHasTheExactLayoutAndAnAccurateTimeStamp) {
     EXPECT_LE(t, after);
 }
 
+time_t preciseNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+}
+
 TEST_F(LoggingTest, TimeStampOffsetFollowsTheTimeZone) {
     struct Case {
         const char* tz;
@@ -94,9 +100,11 @@ TEST_F(LoggingTest, TimeStampOffsetFollowsTheTimeZone) {
         std::filesystem::remove(tempRoot.sys("/var/log/j4_ope.log"));
         UNINIT_LOGGING();
         INIT_LOGGING(L"Common");
-        time_t before = time(nullptr);
+        // The log stamps with the precise clock; time() may read the kernel's coarse clock, a tick
+        // behind, so the bounds come from the precise clock too.
+        time_t before = preciseNow();
         LOG_USER_OPERATE(L"Zone", 1, L"x");
-        time_t after = time(nullptr);
+        time_t after = preciseNow();
         std::string log = opeLog();
         std::smatch m;
         ASSERT_TRUE(std::regex_match(log, m, kLine)) << log;
