@@ -60,6 +60,7 @@ class FlashFailures : public Flash, public ::testing::WithParamInterface<FlashFa
 
 TEST_P(FlashFailures, UpdateReportsTheStepThatFailed) {
     const FlashFailure& c = GetParam();
+    expectTimeOuts();
     faultOnce(c.op, c.kind);
     EXPECT_EQ(c.expected, base->UpdateFlashData(image.data(), 0, 0, 4096));
     EXPECT_EQ(0u, driver.reg(0, 0x460)); // the controller is always left idle
@@ -81,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Steps, FlashFailures,
                          });
 
 TEST_F(Flash, ReadThatNeverCompletesTimesOut) {
+    expectTimeOuts();
     faultOnce(avio_double::OP_FLASH_VERIFY, FaultKind::Silence);
     std::vector<std::uint8_t> back(4096);
     EXPECT_EQ(static_cast<int>(0x82000008), base->ReadFlashData(back.data(), 2, 0, 4096));
@@ -122,8 +124,9 @@ TEST_F(Flash, UnalignedSizeIsRefusedByTheFirstTransfer) {
 }
 
 TEST_F(Flash, TimeOutsFollowTheImageSize) {
-    // 1 MiB waits 26 + 25 s for the update: two time-outs of 51 s / 200 each. Silence the controller
+    // 1 MiB waits 26 + 25 s for the update: two time-outs of 51 s / 1000 each. Silence the controller
     // and check the update reports its time-out, not a verify time-out.
+    expectTimeOuts();
     faultOnce(avio_double::OP_FLASH_UPDATE, FaultKind::Silence);
     std::vector<std::uint8_t> big(0x100000, 7);
     EXPECT_EQ(static_cast<int>(0x82000007), base->UpdateFlashData(big.data(), 0, 0, 0x100000));

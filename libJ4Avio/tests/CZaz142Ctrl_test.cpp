@@ -160,6 +160,7 @@ TEST_F(Channel, UtilityRequestGetsItsReplyInTheBoardsByteOrder) {
 }
 
 TEST_F(Channel, SecondRequestWhileOneWaitsIsBusyAndTheFirstTimesOutTwice) {
+    expectTimeOuts(20); // the first request waits 2 x 1 s: time for the second to find it busy
     driver.respond(0xA601, [](const avio_double::Command&) { return std::vector<Result>{}; });
     _MCSCommonProtocol a{}, b{};
     CMDHEAD h1 = utilityRequest(), h2 = utilityRequest();
@@ -181,6 +182,7 @@ TEST_F(Channel, SecondRequestWhileOneWaitsIsBusyAndTheFirstTimesOutTwice) {
 
 TEST_F(Channel, EmptyUtilityReplyTimesOutButReachesTheReport) {
     listen();
+    expectTimeOuts();
     driver.respond(0xA601, [](const avio_double::Command&) {
         return std::vector<Result>{Result::make(0xA6, 1, 0, {})};
     });
@@ -216,6 +218,8 @@ class Reads : public Channel, public ::testing::WithParamInterface<ReadCase> {};
 
 TEST_P(Reads, CopyOnlyWhatFits) {
     const ReadCase& c = GetParam();
+    if (c.expected != 0)
+        expectTimeOuts();
     driver.respond(0x2030, [c](const avio_double::Command&) {
         return std::vector<Result>{Result::make(0x20, static_cast<std::uint8_t>(c.code), 1, c.body)};
     });
@@ -373,6 +377,7 @@ TEST_F(Channel, BoardInitialisationConfirmsTheReferenceLock) {
     ASSERT_EQ(0, ctrl->changeVideoFormat(2, 1, 0, 0, 2));
     EXPECT_EQ(0x08000004, ctrl->initialiseBoard(0, -1, 0));
     driver.respond(0x2002, [](const avio_double::Command&) { return std::vector<Result>{}; });
+    expectTimeOuts();
     EXPECT_EQ(static_cast<int>(0x88000002), ctrl->initialiseBoard(0, -1, 0));
     int code = 0;
     EXPECT_EQ(0, ctrl->getInitParam(&code));
@@ -401,6 +406,7 @@ TEST_F(Channel, DebugModeResults) {
     EXPECT_EQ(static_cast<int>(0x88000010), ctrl->setDebugMode(0));
     driver.respond(0x200B, [](const avio_double::Command&) { return std::vector<Result>{}; });
     EXPECT_EQ(0, ctrl->setDebugMode(3)); // other modes do not wait
+    expectTimeOuts();
     EXPECT_EQ(static_cast<int>(0x88000009), ctrl->setDebugMode(0));
 }
 

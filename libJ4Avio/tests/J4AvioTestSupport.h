@@ -36,14 +36,16 @@ inline int countLines(const LogCapture& log, const std::string& fragment) {
     return n;
 }
 
-// The driver double with one ZQM-52 in slot 0, installed for the test; waits are divided by 200 (the
-// 1 s interrupt wait becomes 5 ms, the 20 s reply wait 100 ms).
+// The driver double with one ZQM-52 in slot 0, installed for the test. Waits are divided by 10, which
+// leaves answered waits a wide margin on a loaded machine (the 3 s configuration wait becomes 300 ms);
+// a test that expects a time-out shortens them further with expectTimeOuts().
 class DriverTest : public testing_support::TempRoot {
 protected:
     DriverTest() : port(driver) {
         driver.setBoard(0, 0x7500);
-        driver.setWaitDivisor(200);
+        driver.setWaitDivisor(10);
     }
+    void expectTimeOuts(int divisor = 1000) { driver.setWaitDivisor(divisor); }
     avio_double::AvioDriverDouble driver;
     j4avio::ScopedDriverPort port;
     LogCapture log;
