@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KitTestSupport.h"
+#include "ModelLabels.h"
 #include "SetFactories.h"
 
 #include <algorithm>
@@ -94,6 +95,51 @@ public:
             out.push_back(std::string(1, r.kind) + " " + hexByte(r.code[3]) + " " + r.text);
         return out;
     }
+};
+
+// What the model parser does with each parsed set: register it, try the references waiting for it,
+// then add the set's own references and try each against an object already registered.
+class Resolution {
+public:
+    explicit Resolution(ErrorHandler* errors) : errors_(errors) {}
+
+    void arrive(MXFParsedObject const& parsed) {
+        references[parsed.object.get()] = parsed.danglingReferences;
+        MXFUID const self = parsed.object->getInstanceUID();
+        if (objects.emplace(self, parsed.object).second) {
+            auto range = waiting.equal_range(self);
+            for (auto it = range.first; it != range.second;)
+                it = resolveReference(errors_, false, it->second, parsed.object) ? waiting.erase(it)
+                                                                                 : std::next(it);
+        }
+        for (auto const& r : parsed.danglingReferences) {
+            auto const it = waiting.emplace(r.first, r.second);
+            auto const target = objects.find(r.first);
+            if (target != objects.end() && resolveReference(errors_, true, r.second, target->second))
+                waiting.erase(it);
+        }
+    }
+
+    // Whether every reference the set's factory returned has been resolved.
+    bool complete(boost::shared_ptr<MetadataRoot> const& object) const {
+        for (auto const& r : references.at(object.get()))
+            for (auto const& w : waiting)
+                if (w.second == r.second)
+                    return false;
+        return true;
+    }
+
+    template <class T> boost::shared_ptr<T> get(MXFUID const& id) const {
+        auto const it = objects.find(id);
+        return it == objects.end() ? boost::shared_ptr<T>() : boost::dynamic_pointer_cast<T>(it->second);
+    }
+
+    std::map<MXFUID, boost::shared_ptr<MetadataRoot>> objects;
+    MXFDanglingReferences waiting;
+    std::map<MetadataRoot const*, MXFDanglingReferences> references;
+
+private:
+    ErrorHandler* errors_;
 };
 
 } // namespace kittest

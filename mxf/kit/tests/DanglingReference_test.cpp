@@ -40,45 +40,6 @@ struct Arrival {
     std::vector<Item> items;
 };
 
-// What the model parser does with each parsed set: register it, try the references waiting for it,
-// then add the set's own references and try each against an object already registered.
-class Resolution {
-public:
-    explicit Resolution(ErrorHandler* errors) : errors_(errors) {}
-
-    void arrive(Arrival const& a) {
-        MXFPropertyMap m;
-        m[labels::InstanceUIDKey] = unhex(uidHex(a.id));
-        for (Item const& i : a.items)
-            m[ul(i.key)] = unhex(i.value);
-        MXFParsedObject const parsed = a.factory->parse(MXFPrimedSet{a.factory->getSetKey(), m});
-        MXFUID const self = parsed.object->getInstanceUID();
-        if (objects.emplace(self, parsed.object).second) {
-            auto range = waiting.equal_range(self);
-            for (auto it = range.first; it != range.second;)
-                it = resolveReference(errors_, false, it->second, parsed.object) ? waiting.erase(it)
-                                                                                 : std::next(it);
-        }
-        for (auto const& r : parsed.danglingReferences) {
-            auto const it = waiting.emplace(r.first, r.second);
-            auto const target = objects.find(r.first);
-            if (target != objects.end() && resolveReference(errors_, true, r.second, target->second))
-                waiting.erase(it);
-        }
-    }
-
-    template <class T> boost::shared_ptr<T> get(unsigned char n) const {
-        auto const it = objects.find(uid(n));
-        return it == objects.end() ? boost::shared_ptr<T>() : boost::dynamic_pointer_cast<T>(it->second);
-    }
-
-    std::map<MXFUID, boost::shared_ptr<MetadataRoot>> objects;
-    MXFDanglingReferences waiting;
-
-private:
-    ErrorHandler* errors_;
-};
-
 char const* const Components = "06.0E.2B.34.01.01.01.02.06.01.01.04.06.09.00.00";
 char const* const SegmentKey = "06.0E.2B.34.01.01.01.02.06.01.01.04.02.04.00.00";
 char const* const PrimaryPackage = "06.0E.2B.34.01.01.01.04.06.01.01.04.01.08.00.00";
@@ -100,9 +61,17 @@ Arrival track(unsigned char id, unsigned char segment) {
     return {tracks, id, {{SegmentKey, uidHex(segment)}}};
 }
 
+void arrive(Resolution& r, Arrival const& a) {
+    MXFPropertyMap m;
+    m[labels::InstanceUIDKey] = unhex(uidHex(a.id));
+    for (Item const& i : a.items)
+        m[ul(i.key)] = unhex(i.value);
+    r.arrive(a.factory->parse(MXFPrimedSet{a.factory->getSetKey(), m}));
+}
+
 std::vector<MXFUID> componentsOf(Resolution const& r, unsigned char sequenceId) {
     std::vector<MXFUID> out;
-    auto const s = r.get<Sequence>(sequenceId);
+    auto const s = r.get<Sequence>(uid(sequenceId));
     for (unsigned long i = 0; s && i < s->getComponentCount(); ++i)
         out.push_back(s->getComponentAt(i)->getInstanceUID());
     return out;
@@ -129,14 +98,14 @@ TEST_P(References, ResolveInBatchOrderWithTheirReports) {
     CodedErrorHandler errors;
     Resolution r(&errors);
     for (Arrival const& a : GetParam().arrivals)
-        r.arrive(a);
+        arrive(r, a);
     EXPECT_EQ(errors.lines(), GetParam().reports());
     EXPECT_TRUE(GetParam().model(r));
 
     // Without an error handler the model comes out the same, without reports.
     Resolution quiet(nullptr);
     for (Arrival const& a : GetParam().arrivals)
-        quiet.arrive(a);
+        arrive(quiet, a);
     EXPECT_TRUE(GetParam().model(quiet));
 }
 
@@ -174,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                 return std::vector<std::string>{"E 06 invalid reference - " + uid(7).toString() +
                                                 " - assertion failure: object is value type"};
             },
-            [](Resolution const& r) { return !r.get<Track>(1)->getSegment() && r.waiting.size() == 1; }},
+            [](Resolution const& r) { return !r.get<Track>(uid(1))->getSegment() && r.waiting.size() == 1; }},
         ResolutionCase{"TwoTracksNamingOneSequence",
                        {track(1, 9), track(2, 9), sequence(9, {})},
                        [] {
@@ -182,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                            uid(9).toString()};
                        },
                        [](Resolution const& r) {
-                           return r.get<Track>(1)->getSegment() == r.get<Segment>(9) &&
-                                  !r.get<Track>(2)->getSegment();
+                           return r.get<Track>(uid(1))->getSegment() == r.get<Segment>(uid(9)) &&
+                                  !r.get<Track>(uid(2))->getSegment();
                        }},
         ResolutionCase{
             "SameComponentTwiceInOneList",
@@ -197,8 +166,9 @@ INSTANTIATE_TEST_SUITE_P(
                        {{packages, 5, {}}, {prefaces, 1, {{PrimaryPackage, uidHex(5)}}}},
                        [] { return std::vector<std::string>{}; },
                        [](Resolution const& r) {
-                           return r.get<Preface>(1)->getPrimaryPackage() == r.get<GenericPackage>(5) &&
-                                  !r.get<GenericPackage>(5)->getOwner();
+                           return r.get<Preface>(uid(1))->getPrimaryPackage() ==
+                                      r.get<GenericPackage>(uid(5)) &&
+                                  !r.get<GenericPackage>(uid(5))->getOwner();
                        }},
         ResolutionCase{
             "SequenceListingItself",
