@@ -23,7 +23,17 @@ Printed lines (one fact each, so that callers can compare text):
 Keys are upper-case hexadecimal bytes joined by "."; tags four hexadecimal digits; offsets and
 lengths decimal; crc32 as eight hexadecimal digits of zlib.crc32.
 
+Structural metadata (ST 377-1 Annex B, the local sets of the header metadata), with "sets":
+  N <set> <instance uid>                  every structural set after the first primer pack, by name
+  V <class>.<property> <value>            its items that the standard's local tags name, in file
+                                          order, under the class that declares the property
+Values: integers decimal, rationals n/d, booleans 0/1, timestamps Y-M-D h:m:s.q, versions a.b.c.d.e,
+labels, UUIDs, UMIDs and references as upper-case hexadecimal, strings as their text (UTF-16BE;
+anything outside printable ASCII as \\uXXXX),
+arrays and batches as [a,b,...].
+
 Usage: st377.py dump [--resolve] [--values] FILE
+       st377.py sets FILE
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
 """
@@ -151,7 +161,135 @@ def dump(data, resolve, out, values=False):
                     out.append("Q %s %d %s" % (key_text(ul), n, crc(b)))
 
 
+# Structural set keys: byte 13 and 14 of 06.0E.2B.34.02.53.01.01.0D.01.01.01.01.01.xx.00.
+STRUCTURAL_SETS = {
+    0x08: "CommentMarker", 0x0F: "Sequence", 0x11: "SourceClip", 0x14: "TimecodeComponent",
+    0x18: "ContentStorage", 0x23: "EssenceContainerData", 0x27: "PictureDescriptor",
+    0x28: "CDCIPictureDescriptor", 0x29: "RGBAPictureDescriptor", 0x2F: "Preface", 0x30: "Identification",
+    0x32: "NetworkLocator", 0x33: "TextLocator", 0x36: "MaterialPackage", 0x37: "SourcePackage",
+    0x39: "EventTrack", 0x3A: "StaticTrack", 0x3B: "TimelineTrack", 0x41: "DMSegment", 0x42: "SoundDescriptor",
+    0x43: "DataDescriptor", 0x44: "MultipleDescriptor", 0x45: "DMSourceClip", 0x67: "ContainerConstraintsSubDescriptor",
+}
+STRUCTURAL_PREFIX = bytes.fromhex("060E2B34025301010D01010101")
+
+# Local tags of the structural sets: (declaring class, property, type).
+TAGS = {
+    0x3C0A: ("MetadataRoot", "instanceUID", "uuid"), 0x0102: ("MetadataObject", "generationUID", "uuid"),
+    0x3B02: ("Preface", "lastModifiedDate", "ts"), 0x3B05: ("Preface", "version", "u16"),
+    0x3B07: ("Preface", "objectModelVersion", "u32"), 0x3B08: ("Preface", "primaryPackage", "hex"),
+    0x3B06: ("Preface", "identifications", "ulbatch"), 0x3B03: ("Preface", "contentStorage", "hex"),
+    0x3B09: ("Preface", "operationalPattern", "hex"), 0x3B0A: ("Preface", "essenceContainers", "ulbatch"),
+    0x3B0B: ("Preface", "dmSchemes", "ulbatch"),
+    0x3C09: ("Identification", "thisGenerationUID", "hex"), 0x3C01: ("Identification", "companyName", "utf16"),
+    0x3C02: ("Identification", "productName", "utf16"), 0x3C03: ("Identification", "productVersion", "ver"),
+    0x3C04: ("Identification", "versionString", "utf16"), 0x3C05: ("Identification", "productUID", "hex"),
+    0x3C06: ("Identification", "modificationDate", "ts"), 0x3C07: ("Identification", "toolkitVersion", "ver"),
+    0x3C08: ("Identification", "platform", "utf16"),
+    0x1901: ("ContentStorage", "packages", "ulbatch"), 0x1902: ("ContentStorage", "essenceContainerData", "ulbatch"),
+    0x2701: ("EssenceContainerData", "linkedPackageUID", "hex"), 0x3F06: ("EssenceContainerData", "indexSID", "u32"),
+    0x3F07: ("EssenceContainerData", "bodySID", "u32"),
+    0x4401: ("GenericPackage", "packageUID", "hex"), 0x4402: ("GenericPackage", "name", "utf16"),
+    0x4405: ("GenericPackage", "packageCreationDate", "ts"), 0x4404: ("GenericPackage", "packageModifiedDate", "ts"),
+    0x4403: ("GenericPackage", "tracks", "ulbatch"), 0x4701: ("SourcePackage", "descriptor", "hex"),
+    0x4801: ("Track", "trackID", "u32"), 0x4804: ("Track", "trackNumber", "u32"), 0x4802: ("Track", "trackName", "utf16"),
+    0x4803: ("Track", "segment", "hex"), 0x4B01: ("TimelineTrack", "editRate", "rat"),
+    0x4B02: ("TimelineTrack", "origin", "i64"), 0x4901: ("EventTrack", "editRate", "rat"),
+    0x4902: ("EventTrack", "origin", "i64"),
+    0x0201: ("Component", "dataDefinition", "hex"), 0x0202: ("Component", "duration", "i64"),
+    0x1001: ("Sequence", "components", "ulbatch"), 0x1501: ("TimecodeComponent", "startTimecode", "i64"),
+    0x1502: ("TimecodeComponent", "roundedTimecodeBase", "u16"), 0x1503: ("TimecodeComponent", "dropFrame", "bool"),
+    0x1101: ("SourceReference", "sourcePackageID", "hex"), 0x1102: ("SourceReference", "sourceTrackID", "u32"),
+    0x1201: ("SourceClip", "startPosition", "i64"),
+    0x2F01: ("GenericDescriptor", "locators", "ulbatch"), 0x3006: ("FileDescriptor", "linkedTrackID", "u32"),
+    0x3001: ("FileDescriptor", "sampleRate", "rat"), 0x3002: ("FileDescriptor", "containerDuration", "i64"),
+    0x3004: ("FileDescriptor", "essenceContainer", "hex"), 0x3005: ("FileDescriptor", "codec", "hex"),
+    0x3F01: ("MultipleDescriptor", "subDescriptors", "ulbatch"),
+    0x3215: ("PictureDescriptor", "signalStandard", "u8"), 0x320C: ("PictureDescriptor", "frameLayout", "u8"),
+    0x3203: ("PictureDescriptor", "storedWidth", "u32"), 0x3202: ("PictureDescriptor", "storedHeight", "u32"),
+    0x3216: ("PictureDescriptor", "storedF2Offset", "i32"), 0x3205: ("PictureDescriptor", "sampledWidth", "u32"),
+    0x3204: ("PictureDescriptor", "sampledHeight", "u32"), 0x3206: ("PictureDescriptor", "sampledXOffset", "i32"),
+    0x3207: ("PictureDescriptor", "sampledYOffset", "i32"), 0x3208: ("PictureDescriptor", "displayHeight", "u32"),
+    0x3209: ("PictureDescriptor", "displayWidth", "u32"), 0x320A: ("PictureDescriptor", "displayXOffset", "i32"),
+    0x320B: ("PictureDescriptor", "displayYOffset", "i32"), 0x3217: ("PictureDescriptor", "displayF2Offset", "i32"),
+    0x320E: ("PictureDescriptor", "aspectRatio", "rat"), 0x3218: ("PictureDescriptor", "activeFormatDescriptor", "u8"),
+    0x320D: ("PictureDescriptor", "videoLineMap", "i32batch"), 0x320F: ("PictureDescriptor", "alphaTransparency", "u8"),
+    0x3210: ("PictureDescriptor", "captureGamma", "hex"), 0x3211: ("PictureDescriptor", "imageAlignmentOffset", "u32"),
+    0x3213: ("PictureDescriptor", "imageStartOffset", "u32"), 0x3214: ("PictureDescriptor", "imageEndOffset", "u32"),
+    0x3212: ("PictureDescriptor", "fieldDominance", "u8"), 0x3201: ("PictureDescriptor", "pictureEssenceCoding", "hex"),
+    0x321A: ("PictureDescriptor", "codingEquations", "hex"), 0x3219: ("PictureDescriptor", "colourPrimaries", "hex"),
+    0x3301: ("CDCIPictureDescriptor", "componentDepth", "u32"),
+    0x3302: ("CDCIPictureDescriptor", "horizontalSubsampling", "u32"),
+    0x3308: ("CDCIPictureDescriptor", "verticalSubsampling", "u32"), 0x3303: ("CDCIPictureDescriptor", "colourSiting", "u8"),
+    0x330B: ("CDCIPictureDescriptor", "reversedByteOrder", "bool"), 0x3307: ("CDCIPictureDescriptor", "paddingBits", "i16"),
+    0x3309: ("CDCIPictureDescriptor", "alphaSamplingDepth", "u32"),
+    0x3304: ("CDCIPictureDescriptor", "blackReferenceLevel", "u32"),
+    0x3305: ("CDCIPictureDescriptor", "whiteReferenceLevel", "u32"), 0x3306: ("CDCIPictureDescriptor", "colourRange", "u32"),
+    0x3D03: ("SoundDescriptor", "audioSamplingRate", "rat"), 0x3D02: ("SoundDescriptor", "locked", "bool"),
+    0x3D04: ("SoundDescriptor", "audioReferenceLevel", "i8"), 0x3D05: ("SoundDescriptor", "electroSpatialFormulation", "u8"),
+    0x3D07: ("SoundDescriptor", "channelCount", "u32"), 0x3D01: ("SoundDescriptor", "quantizationBits", "u32"),
+    0x3D0C: ("SoundDescriptor", "dialNorm", "i8"), 0x3D06: ("SoundDescriptor", "soundEssenceCompression", "hex"),
+    0x3E01: ("DataDescriptor", "dataEssenceCoding", "hex"), 0x4001: ("NetworkLocator", "urlString", "utf16"),
+    0x4101: ("TextLocator", "locatorName", "utf16"),
+}
+
+INTS = {"u8": (">B", 1), "i8": (">b", 1), "u16": (">H", 2), "i16": (">h", 2), "u32": (">I", 4),
+        "i32": (">i", 4), "i64": (">q", 8)}
+
+
+def value_text(kind, b):
+    if kind in INTS:
+        fmt, n = INTS[kind]
+        if len(b) != n:
+            raise KLVError("%s of %d bytes" % (kind, len(b)))
+        return str(struct.unpack(fmt, b)[0])
+    if kind == "bool":
+        return "1" if b != b"\x00" else "0"
+    if kind == "rat":
+        return "%d/%d" % struct.unpack(">ii", b)
+    if kind == "ts":
+        y, mo, d, h, mi, s, q = struct.unpack(">HBBBBBB", b)
+        return "%d-%d-%d %d:%d:%d.%d" % (y, mo, d, h, mi, s, q)
+    if kind == "ver":
+        return ".".join(str(v) for v in struct.unpack(">HHHHH", b))
+    if kind == "hex":
+        return b.hex().upper()
+    if kind == "utf16":
+        return "".join(c if 0x20 <= ord(c) < 0x7F else "\\u%04X" % ord(c) for c in b.decode("utf-16-be"))
+    count, size = struct.unpack(">II", b[:8])
+    if 8 + count * size != len(b):
+        raise KLVError("batch %d x %d in %d bytes" % (count, size, len(b)))
+    items = [b[8 + i * size:8 + (i + 1) * size] for i in range(count)]
+    if kind == "i32batch":
+        return "[" + ",".join(str(struct.unpack(">i", x)[0]) for x in items) + "]"
+    return "[" + ",".join(x.hex().upper() for x in items) + "]"
+
+
+def structural_sets(data, out):
+    primer = None
+    for offset, key, form, length, at in walk(data):
+        value = data[at:at + length]
+        if same_ul(key, PRIMER_PACK) and primer is None:
+            primer = dict((tag, ul) for tag, ul in parse_primer(value))
+            continue
+        if primer is None or key[:13] != STRUCTURAL_PREFIX or key[15] != 0 or key[14] not in STRUCTURAL_SETS:
+            continue
+        items = list(local_items(key, value))
+        uid = next((b.hex().upper() for tag, n, b, _ in items if tag == 0x3C0A), "-")
+        out.append("N %s %s" % (STRUCTURAL_SETS[key[14]], uid))
+        for tag, n, b, _ in items:
+            if tag in TAGS and tag != 0x3C0A:
+                cls, prop, kind = TAGS[tag]
+                out.append("V %s.%s %s" % (cls, prop, value_text(kind, b)))
+
+
 def main(argv):
+    if len(argv) == 2 and argv[0] == "sets":
+        with open(argv[1], "rb") as f:
+            data = f.read()
+        out = []
+        structural_sets(data, out)
+        print("\n".join(out))
+        return 0
     if len(argv) >= 2 and argv[0] == "dump":
         resolve = "--resolve" in argv[1:-1]
         values = "--values" in argv[1:-1]

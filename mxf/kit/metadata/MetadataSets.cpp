@@ -1,0 +1,40 @@
+#include "MetadataSets.h"
+
+// One out-of-line destructor per class keeps its virtual table and type information in this file.
+MetadataObject::~MetadataObject() = default;
+Component::~Component() = default;
+Segment::~Segment() = default;
+SourceReference::~SourceReference() = default;
+SourceClip::~SourceClip() = default;
+DMSourceClip::~DMSourceClip() = default;
+Event::~Event() = default;
+CommentMarker::~CommentMarker() = default;
+DescriptiveMetadataFramework::~DescriptiveMetadataFramework() = default;
+DescriptiveMetadataObject::~DescriptiveMetadataObject() = default;
+DMSegment::~DMSegment() = default;
+Sequence::~Sequence() = default;
+TimecodeComponent::~TimecodeComponent() = default;
+Track::~Track() = default;
+EventTrack::~EventTrack() = default;
+StaticTrack::~StaticTrack() = default;
+TimelineTrack::~TimelineTrack() = default;
+GenericLocator::~GenericLocator() = default;
+NetworkLocator::~NetworkLocator() = default;
+TextLocator::~TextLocator() = default;
+SubDescriptor::~SubDescriptor() = default;
+ContainerConstraintsSubDescriptor::~ContainerConstraintsSubDescriptor() = default;
+GenericDescriptor::~GenericDescriptor() = default;
+FileDescriptor::~FileDescriptor() = default;
+DataDescriptor::~DataDescriptor() = default;
+MultipleDescriptor::~MultipleDescriptor() = default;
+PictureDescriptor::~PictureDescriptor() = default;
+CDCIPictureDescriptor::~CDCIPictureDescriptor() = default;
+RGBAPictureDescriptor::~RGBAPictureDescriptor() = default;
+SoundDescriptor::~SoundDescriptor() = default;
+GenericPackage::~GenericPackage() = default;
+MaterialPackage::~MaterialPackage() = default;
+SourcePackage::~SourcePackage() = default;
+EssenceContainerData::~EssenceContainerData() = default;
+ContentStorage::~ContentStorage() = default;
+Identification::~Identification() = default;
+Preface::~Preface() = default;
