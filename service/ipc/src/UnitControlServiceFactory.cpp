@@ -70,6 +70,7 @@ bool UnitControlServiceFactory::initialize() {
 }
 
 void UnitControlServiceFactory::makeServices() {
+    std::string served;
     for (const svcipc::ServedInterface& row : mTables.served) {
         void* object = nullptr;
         {
@@ -98,7 +99,9 @@ void UnitControlServiceFactory::makeServices() {
         adapter->setProxyFactory(static_cast<PTC::IProxyFactory*>(this));
         adapter->setTarget(object);
         mReceiver->addAdapter(adapter);
+        served += (served.empty() ? "" : " ") + std::to_string(row.id);
     }
+    LOG_EVENT(LOG_INFO, kModule, 300, "serving interfaces %s", served.c_str());
 }
 
 void UnitControlServiceFactory::makeLocalReceivers() {
