@@ -105,6 +105,8 @@ def gen_pack(items, prefix, records):
     lines, blocks, counts, sizes = [], {}, {}, {}
     for it in items:
         k = it.kind
+        if k == ("scalar", "raw") and "size" in it.opts:
+            sizes[it.opts["size"]] = f"{prefix + it.name}.size()"
         if k[0] not in ("array", "list"):
             continue
         var = "block_" + var_of(it.name)
@@ -163,57 +165,100 @@ def unpack_value(word, target, ctype, records, where, depth=0):
     raise TableError(f"cannot read '{word}' in place")
 
 
-def gen_unpack(items, prefix, records, where):
+def gen_unpack(items, prefix, records, where, label=False):
     """Lines reading items from 'reader' in order; a failed read returns false. A block is read up to
     its announced count, bounded by what it holds; the count and byte-length items then hold what was
-    read."""
-    lines = []
-    for it in items:
+    read. A block whose count or length item comes after it is taken as it stands and sized once every
+    item is read; so is the byte length of a raw, which must not exceed the bytes present (a raw
+    longer than announced is cut to it). With label, 'ptcItem' names the item being read."""
+    lines, deferred = [], []
+    position = {it.name: n for n, it in enumerate(items)}
+    for n, it in enumerate(items):
         target = prefix + it.name
         ct = ctype_of(it, records)
         k = it.kind
+        if label:
+            lines.append(f"ptcItem = {c_string(it.name)};")
         if k[0] not in ("array", "list"):
             lines += unpack_value(it.word, target, ct, records, f"{where}: {it.name}")
+            if k == ("scalar", "raw") and "size" in it.opts:
+                deferred.append(it)
             continue
-        here = c_string(f"{where}: {it.name}")
-        announced = f"static_cast<long>({prefix}{it.opts['count']})" if "count" in it.opts else "-1L"
+        if any(position[ref] > n for ref in it.opts.values()):
+            var = "ptcBlock_" + var_of(it.name)
+            lines += [f"const unsigned char* {var} = nullptr;", f"unsigned long {var}Length = 0;",
+                      f"if (!reader.readRaw({var}, {var}Length))", "    return false;"]
+            deferred.append(it)
+            continue
         lines += ["{", "    const unsigned char* ptcBytes = nullptr;", "    unsigned long ptcLength = 0;",
-                  "    if (!reader.readRaw(ptcBytes, ptcLength))", "        return false;",
-                  f"    {target}.clear();"]
-        if k[0] == "array":
-            n = element_size(it.word, records)
-            lines += [f"    long ptcCount = PTC::boundedCount({here}, {announced}, ptcLength, {n});",
-                      f"    {target}.reserve(static_cast<size_t>(ptcCount));",
-                      "    for (long ptcIndex = 0; ptcIndex < ptcCount; ++ptcIndex) {"]
-            if k[1] in BLOCK_ELEMENTS:
-                lines.append(f"        {target}.push_back(PTC::getLE32(ptcBytes + {n} * ptcIndex));")
-            else:
-                lines += [f"        typename std::decay<decltype({target})>::type::value_type ptcElement{{}};",
-                          f"        if (!readImage(ptcBytes + {n} * ptcIndex, {n}, ptcElement))",
-                          f"            return reader.reject(\"%s: unreadable image\", {here});",
-                          f"        {target}.push_back(ptcElement);"]
-            lines.append("    }")
-            used = f"ptcCount * {n}"
+                  "    if (!reader.readRaw(ptcBytes, ptcLength))", "        return false;"]
+        lines += block_lines(it, prefix, records, where)
+    for it in deferred:
+        if it.kind[0] == "scalar":
+            lines += raw_size_lines(it, prefix, where)
+            continue
+        var = "ptcBlock_" + var_of(it.name)
+        lines += ["{", f"    const unsigned char* ptcBytes = {var};", f"    unsigned long ptcLength = {var}Length;"]
+        lines += block_lines(it, prefix, records, where)
+    return lines
+
+
+def raw_size_lines(it, prefix, where):
+    """The byte length announced for a raw, checked once both are read: more than the bytes present
+    drops the call, fewer cut the raw to it."""
+    target, ref = prefix + it.name, prefix + it.opts["size"]
+    here = c_string(f"{where}: {it.name}")
+    return ["{", f"    long long ptcAnnounced = static_cast<long long>({ref});",
+            f"    if (ptcAnnounced < 0 || static_cast<unsigned long long>(ptcAnnounced) > {target}.size())",
+            f"        return reader.reject(\"%s: length %lld, %lu bytes present\", {here}, ptcAnnounced, "
+            f"static_cast<unsigned long>({target}.size()));",
+            f"    if (static_cast<unsigned long long>(ptcAnnounced) < {target}.size()) {{",
+            f"        PTC::boundedCount({here}, static_cast<long>(ptcAnnounced), {target}.size(), 1);",
+            f"        {target}.resize(static_cast<size_t>(ptcAnnounced));", "    }", "}"]
+
+
+def block_lines(it, prefix, records, where):
+    """The body of one block's reading, after its raw is in ptcBytes/ptcLength; closes the brace the
+    caller opened."""
+    target = prefix + it.name
+    k = it.kind
+    here = c_string(f"{where}: {it.name}")
+    announced = f"static_cast<long>({prefix}{it.opts['count']})" if "count" in it.opts else "-1L"
+    lines = [f"    {target}.clear();"]
+    if k[0] == "array":
+        n = element_size(it.word, records)
+        lines += [f"    long ptcCount = PTC::boundedCount({here}, {announced}, ptcLength, {n});",
+                  f"    {target}.reserve(static_cast<size_t>(ptcCount));",
+                  "    for (long ptcIndex = 0; ptcIndex < ptcCount; ++ptcIndex) {"]
+        if k[1] in BLOCK_ELEMENTS:
+            lines.append(f"        {target}.push_back(PTC::getLE32(ptcBytes + {n} * ptcIndex));")
         else:
-            fn = record_fn("record:" + k[1] + "/" + k[2], "unpack")
-            lines += ["    PTC::PayloadReader ptcInner(ptcBytes, static_cast<long>(ptcLength));",
-                      f"    long ptcAnnounced = {announced};",
-                      f"    while ((ptcAnnounced < 0 || static_cast<long>({target}.size()) < ptcAnnounced) && ptcInner.remaining() > 0) {{",
-                      f"        typename std::decay<decltype({target})>::type::value_type ptcElement{{}};",
-                      f"        if (!{fn}(ptcInner, ptcElement))", "            break;",
-                      f"        {target}.push_back(ptcElement);", "    }",
-                      f"    long ptcCount = static_cast<long>({target}.size());",
-                      "    if (!ptcInner.ok() || (ptcAnnounced >= 0 && ptcCount != ptcAnnounced) || ptcInner.remaining() > 0)",
-                      f"        PTC::logListShort({here}, ptcAnnounced, ptcCount, !ptcInner.ok() ? ptcInner.error() : "
-                      "ptcInner.remaining() > 0 ? \"bytes left over\" : \"the block ends\");"]
-            used = "static_cast<long>(ptcLength)"
-        if "count" in it.opts:
-            ref = prefix + it.opts["count"]
-            lines.append(f"    {ref} = static_cast<std::decay<decltype({ref})>::type>(ptcCount);")
-        if "size" in it.opts:
-            ref = prefix + it.opts["size"]
-            lines.append(f"    {ref} = static_cast<std::decay<decltype({ref})>::type>({used});")
-        lines.append("}")
+            lines += [f"        typename std::decay<decltype({target})>::type::value_type ptcElement{{}};",
+                      f"        if (!readImage(ptcBytes + {n} * ptcIndex, {n}, ptcElement))",
+                      f"            return reader.reject(\"%s: unreadable image\", {here});",
+                      f"        {target}.push_back(ptcElement);"]
+        lines.append("    }")
+        used = f"ptcCount * {n}"
+    else:
+        fn = record_fn("record:" + k[1] + "/" + k[2], "unpack")
+        lines += ["    PTC::PayloadReader ptcInner(ptcBytes, static_cast<long>(ptcLength));",
+                  f"    long ptcAnnounced = {announced};",
+                  f"    while ((ptcAnnounced < 0 || static_cast<long>({target}.size()) < ptcAnnounced) && ptcInner.remaining() > 0) {{",
+                  f"        typename std::decay<decltype({target})>::type::value_type ptcElement{{}};",
+                  f"        if (!{fn}(ptcInner, ptcElement))", "            break;",
+                  f"        {target}.push_back(ptcElement);", "    }",
+                  f"    long ptcCount = static_cast<long>({target}.size());",
+                  "    if (!ptcInner.ok() || (ptcAnnounced >= 0 && ptcCount != ptcAnnounced) || ptcInner.remaining() > 0)",
+                  f"        PTC::logListShort({here}, ptcAnnounced, ptcCount, !ptcInner.ok() ? ptcInner.error() : "
+                  "ptcInner.remaining() > 0 ? \"bytes left over\" : \"the block ends\");"]
+        used = "static_cast<long>(ptcLength)"
+    if "count" in it.opts:
+        ref = prefix + it.opts["count"]
+        lines.append(f"    {ref} = static_cast<std::decay<decltype({ref})>::type>(ptcCount);")
+    if "size" in it.opts:
+        ref = prefix + it.opts["size"]
+        lines.append(f"    {ref} = static_cast<std::decay<decltype({ref})>::type>({used});")
+    lines.append("}")
     return lines
 
 
@@ -532,9 +577,7 @@ def gen_receiver(t, role, cls, base, owns, records):
         c += [f"bool {cls}::deserialize_{m['name']}_param({params}, const unsigned char* ptcPayload, long ptcPayloadLength) {{",
               "    PTC::PayloadReader reader(ptcPayload, ptcPayloadLength);", "    const char* ptcItem = \"\";",
               "    auto ptcRead = [&]() -> bool {"]
-        for a in args:
-            c.append(f"        ptcItem = {c_string(a.name)};")
-            c += ["        " + l for l in gen_unpack([a], "", records, f"{cls}::{m['name']}")]
+        c += ["        " + l for l in gen_unpack(args, "", records, f"{cls}::{m['name']}", label=True)]
         c += ["        return true;", "    };", "    if (!ptcRead()) {",
               f'        LOG_EVENT(LOG_ERR, "PTC", 131, "{cls}::{m["name"]}: %s: %s; call dropped", ptcItem, reader.error());',
               "        return false;", "    }", "    return true;", "}", ""]

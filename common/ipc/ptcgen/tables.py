@@ -24,6 +24,8 @@ BLOCK_ELEMENTS = {"int32": 4}
 KINDS = ("register_callback", "register_notify")
 ROLES = ("service", "callback", "notify")
 BATCH_KEYS = ("pos", "num", "remain", "total")
+# Names the generated stubs use beside the arguments.
+RESERVED_ARGS = ("event", "proxy", "record", "buffer", "reader", "callback", "adapterID", "port")
 
 
 class TableError(Exception):
@@ -76,21 +78,28 @@ def item_of(entry, where, ctypes=None):
 
 
 def check_items(items, where, records, in_record, local_table=False):
-    """Words known and referring to known records; block options naming earlier integer items."""
+    """Words known and referring to known records; block options naming integer items of the same list
+    (before or after the block: a record may announce a block's length after it)."""
     seen = {}
     for it in items:
         check_word(it.word, f"{where}: {it.name}", records, in_record, local_table)
-        for key in it.opts:
-            if key not in ("count", "size"):
-                raise TableError(f"{where}: {it.name}: unknown option '{key}'")
-            if it.kind[0] not in ("array", "list"):
-                raise TableError(f"{where}: {it.name}: '{key}' belongs to a block (array: or list:)")
-            ref = it.opts[key]
-            if ref not in seen or seen[ref].kind != ("scalar", seen[ref].word) or seen[ref].word not in INTEGER_WORDS:
-                raise TableError(f"{where}: {it.name}: {key} '{ref}' must be an earlier integer item")
         seen[it.name] = it
     if len(seen) != len(items):
         raise TableError(f"{where}: an item name appears twice")
+    named = set()
+    for it in items:
+        for key in it.opts:
+            if key not in ("count", "size"):
+                raise TableError(f"{where}: {it.name}: unknown option '{key}'")
+            if it.kind[0] not in ("array", "list") and not (it.kind == ("scalar", "raw") and key == "size"):
+                raise TableError(f"{where}: {it.name}: '{key}' belongs to a block (array:, list:, or the size of a raw)")
+            ref = it.opts[key]
+            if (ref not in seen or ref == it.name or seen[ref].kind != ("scalar", seen[ref].word)
+                    or seen[ref].word not in INTEGER_WORDS):
+                raise TableError(f"{where}: {it.name}: {key} '{ref}' must be an integer item of the same list")
+            if ref in named:
+                raise TableError(f"{where}: {it.name}: '{ref}' already announces another figure")
+            named.add(ref)
 
 
 def check_word(word, where, records, in_record=True, local_table=False):
@@ -318,6 +327,9 @@ def check_table(path, records):
                 raise TableError(f"{path}: {role} method {mm['name']} has id {mm['id']}, the rule gives "
                                  f"{exp[mm['name']]}; mark an 'id_exception' naming the reason")
             mm["args"] = [item_of(a, where) for a in mm.get("args", [])]
+            for a in mm["args"]:
+                if a.name in RESERVED_ARGS:
+                    raise TableError(f"{where}: argument name '{a.name}' is taken by the generated stubs")
             if mm.get("remote_ignored") and (plain or kind or local):
                 raise TableError(f"{where}: only service requests can be remote_ignored")
             if kind and mm["args"]:

@@ -99,8 +99,14 @@ class Checks(unittest.TestCase):
             ("in-process record on a socket interface", table(service_methods=[
                 {"id": 1, "name": "a", "args": [["x", "local", "T*"]]}])),
             ("fixed array as an argument", table(service_methods=[{"id": 1, "name": "a", "args": [["x", "int32[3]"]]}])),
-            ("count named after the block", table(service_methods=[{"id": 1, "name": "a", "args": [
-                ["ids", "array:int32", {"count": "num"}], ["num", "int32"]]}])),
+            ("size of a plain integer", table(service_methods=[{"id": 1, "name": "a", "args": [
+                ["n", "int32", {"size": "m"}], ["m", "int32"]]}])),
+            ("count of a raw", table(service_methods=[{"id": 1, "name": "a", "args": [
+                ["data", "raw", {"count": "n"}], ["n", "int32"]]}])),
+            ("one item announcing two figures", table(service_methods=[{"id": 1, "name": "a", "args": [
+                ["ids", "array:int32", {"count": "n", "size": "n"}], ["n", "int32"]]}])),
+            ("count naming a missing item", table(service_methods=[{"id": 1, "name": "a", "args": [
+                ["ids", "array:int32", {"count": "num"}]]}])),
             ("count that is text", table(service_methods=[{"id": 1, "name": "a", "args": [
                 ["num", "wstring"], ["ids", "array:int32", {"count": "num"}]]}])),
             ("block of unknown elements", table(service_methods=[{"id": 1, "name": "a", "args": [["x", "array:int16"]]}])),
@@ -109,6 +115,8 @@ class Checks(unittest.TestCase):
             ("client id method missing", table(callback_methods=[{"id": 1, "name": "other", "args": [["x", "int32"]]}])),
             ("client id method with text", table(client_id_method="setClientID", callback_methods=[
                 {"id": 1, "name": "setClientID", "args": [["x", "wstring"]]}])),
+            ("argument named like the stub's own event", table(service_methods=[
+                {"id": 1, "name": "a", "args": [["event", "int32"]]}])),
             ("payload above a frame", table(service_methods=[
                 {"id": 1, "name": "a", "args": [["x%d" % i, "int64"] for i in range(2300)]}])),
         ]
@@ -161,6 +169,33 @@ class Checks(unittest.TestCase):
             self.check(t, records=dict(recs, IMG=bad))
         with self.assertRaises(ptcgen.TableError):
             self.check(table(service_methods=[{"id": 1, "name": "a", "args": [["x", "image:NS::_tagE"]]}]), records=recs)
+
+    def test_figures_announced_after_their_block(self):
+        # A record may carry its block first and the block's length after it (the camera property:
+        # data, then length); the adapter sizes the block once every item is read.
+        recs = {"NS": {"namespace": "NS", "define": True, "records": {
+            "_tagP": {"members": [["id", "int"], ["data", "std::string"], ["length", "int"]],
+                      "forms": {"wire": [["id", "int32"], ["data", "raw", {"size": "length"}], ["length", "int32"]]}}}}}
+        t = table(service_methods=[
+            {"id": 1, "name": "a", "args": [["ids", "array:int32", {"count": "num", "size": "bytes"}],
+                                            ["num", "int32"], ["bytes", "int32"]]},
+            {"id": 2, "name": "b", "args": [["p", "record:NS::_tagP/wire"]]},
+            {"id": 4, "name": "registerCallBack", "kind": "register_callback"},
+            {"id": 3, "name": "unregisterCallBack", "args": [["clientID", "int32"]]}])
+        tables = self.check(t, records=recs)
+        with tempfile.TemporaryDirectory() as d:
+            write(d, "NS.json", recs["NS"])
+            records, headers = ptcgen.load_records(d)
+        text = ptcgen.gen_records_header("NS", records, headers)
+        # Packed with the raw's true length in the item after it; read, then checked against it.
+        self.assertIn("pack_simplebuffer_int32(&buffer, static_cast<int32_t>(v.data.size()))", text)
+        self.assertLess(text.index("reader.readIntAs(v.length)"), text.index("ptcAnnounced = static_cast<long long>(v.length)"))
+        self.assertIn("bytes present", text)
+        _, (_, cpp) = ptcgen.gen_class(tables[0], "service", "Adapter", records)
+        # The block is kept as it stands, its count read after it, then the block sized by the count.
+        self.assertLess(cpp.index("reader.readRaw(ptcBlock_ids"), cpp.index("reader.readIntAs(num)"))
+        self.assertLess(cpp.index("reader.readIntAs(bytes)"), cpp.index("PTC::boundedCount("))
+        self.assertIn("ptcItem = \"bytes\";", cpp)
 
     def test_marked_exception_is_accepted(self):
         self.check(table(service_methods=[
@@ -241,7 +276,10 @@ class Checks(unittest.TestCase):
             text = ptcgen.gen_records_header("MessageDefine", records, headers)
             self.assertIn('#include <payload/MessageDefine.h>', text)
             self.assertNotIn("struct _tagLogMessage", text)
-            r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen"), "--tables", TABLES, "--records", d,
+            # The project's tables need more records than this folder holds: an empty folder of tables.
+            empty = os.path.join(d, "tables")
+            os.mkdir(empty)
+            r = subprocess.run([sys.executable, os.path.join(IPC, "ptcgen"), "--tables", empty, "--records", d,
                                 "--list-links"], capture_output=True, text=True)
             self.assertEqual(r.stdout.strip(), "payload")
 

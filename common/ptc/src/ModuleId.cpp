@@ -1,6 +1,8 @@
 #include <ptc/ModuleId.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 
 namespace {
 std::atomic<long> gBase{1000};
@@ -14,6 +16,18 @@ void setIdentityBase(long base) {
     gBase = base;
 }
 long identityBase() {
+    return gBase;
+}
+long applyTestIdentityBase() {
+    const char* text = std::getenv(kTestIdentityBaseVariable);
+    if (text && *text) {
+        char* end = nullptr;
+        errno = 0;
+        long base = std::strtol(text, &end, 10);
+        // The block spans base .. base + 8, all of it valid ports.
+        if (errno == 0 && end && *end == '\0' && base >= 1 && base <= 65535 - 8)
+            gBase = base;
+    }
     return gBase;
 }
 void setOwnModuleId(long moduleId) {

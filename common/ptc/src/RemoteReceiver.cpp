@@ -28,6 +28,16 @@ void RemoteReceiver::addReceiver(IReceiver* receiver) {
     mReceivers.emplace(receiver->getId(), receiver);
 }
 
+IReceiver* RemoteReceiver::releaseReceiver(long id) {
+    std::lock_guard<std::mutex> lock(mReceiversLock);
+    auto it = mReceivers.find(id);
+    if (it == mReceivers.end())
+        return nullptr;
+    IReceiver* receiver = it->second;
+    mReceivers.erase(it);
+    return receiver;
+}
+
 void RemoteReceiver::handleEventPacket(EventPacket* packet) {
     IReceiver* receiver = nullptr;
     {

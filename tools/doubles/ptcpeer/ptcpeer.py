@@ -5,6 +5,7 @@ id, method id, reserved, callback flag, payload length, remote flag), then the p
 Payload items are MessagePack values in the old raw form; decoding uses msgpack (raw=True).
 """
 
+import os
 import socket
 import struct
 
@@ -16,6 +17,31 @@ HEADER_SIZE = HEADER.size  # 56
 MAX_PAYLOAD = FRAME_SIZE - HEADER_SIZE
 ACK = b"OK\x00"
 NO_ARGUMENTS = b"\x00\x00\x00\x00"
+
+
+# ---- identities ---------------------------------------------------------------------------
+
+# Tests move the whole identity block (1000 back-end ... 1008 media service) through this variable;
+# every program and double of the system reads the same one.
+IDENTITY_BASE_VARIABLE = "PTC_TEST_IDENTITY_BASE"
+# Module ids of the identities base+0 .. base+8 (base+6 is used by no process).
+MODULES = (1, 2, 3, 4, 5, 6, None, 7, 8)
+
+
+def identity_base():
+    text = os.environ.get(IDENTITY_BASE_VARIABLE, "")
+    return int(text) if text.isdigit() and 1 <= int(text) <= 65535 - 8 else 1000
+
+
+def identity(offset):
+    """The identity (port) of a process: offset 0 back-end, 2 sub panel, 5 streaming, 7 recording, 8 media."""
+    return identity_base() + offset
+
+
+def module_of(port):
+    """The module id frames towards the process at port are addressed to (1 outside the block)."""
+    offset = port - identity_base()
+    return MODULES[offset] if 0 <= offset <= 8 and MODULES[offset] else 1
 
 
 # ---- packing by wire word -------------------------------------------------------------------

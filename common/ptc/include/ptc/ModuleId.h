@@ -7,6 +7,11 @@ namespace PTC {
 // Tests move the whole block to free high ports.
 void setIdentityBase(long base);
 long identityBase();
+// Test-only: the environment variable through which tests move the block for every process they
+// start (programs, doubles and the Python peer read the same one).
+constexpr const char* kTestIdentityBaseVariable = "PTC_TEST_IDENTITY_BASE";
+// Moves the block to that variable's value when it holds a port number (1 to 65526); the base in force.
+long applyTestIdentityBase();
 
 // The module id of the process this code runs in (the fallback of toModuleId).
 void setOwnModuleId(long moduleId);

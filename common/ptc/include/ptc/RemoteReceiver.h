@@ -22,6 +22,9 @@ public:
     long getIdentity() override { return mIdentity; }
     // Registers under the receiver's getId(); the endpoint owns it. An id present already keeps its receiver.
     void addReceiver(IReceiver* receiver) override;
+    // Takes the receiver filed under id back (the caller owns it again); none when absent. Lets a
+    // process file its receiver before the endpoint listens, and keep it when listening fails.
+    IReceiver* releaseReceiver(long id);
     virtual void run() = 0;
     // Hands the packet's call to the receiver of its destination; the payload goes with it.
     void handleEventPacket(EventPacket* packet);

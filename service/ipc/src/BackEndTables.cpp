@@ -1,0 +1,90 @@
+#include <svcipc/FactoryTables.h>
+
+#include "ptclogrelay_server_stubs.h"
+#include "svcsystem_server_stubs.h"
+#include <ptclogrelay/LogSender.h>
+#include <svcsystem/APPEventFilter.h>
+#include <svcsystem/MessageCenter.h>
+#include <svcsystem/UCSIPCResponder.h>
+
+namespace svcipc {
+
+namespace {
+// A service object as its adapter takes it: a pointer to the interface part.
+template <typename Service, typename Interface> void* make() {
+    return static_cast<Interface*>(new Service);
+}
+
+FactoryTables makeTables() {
+    FactoryTables t;
+    // Served on the endpoint, services made in this order: id, callback id, notify id, service.
+    t.served = {
+        {1, 2, 3, "APPEventFilter", &make<APPEventFilter, IAPPEventFilter>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
+        {4, 5, 6, "AudioAccessController", nullptr, nullptr, nullptr},
+        {7, 8, 0, "AudioInputListController", nullptr, nullptr, nullptr},
+        {9, 10, 0, "AudioInstantStartController", nullptr, nullptr, nullptr},
+        {11, 12, 0, "AudioManager", nullptr, nullptr, nullptr},
+        {13, 14, 15, "AudioMixerController", nullptr, nullptr, nullptr},
+        {16, 17, 0, "AudioSetupController", nullptr, nullptr, nullptr},
+        {18, 19, 20, "AuxManager", nullptr, nullptr, nullptr},
+        {21, 22, 23, "UCSIPCResponder", &make<UCSIPCResponder, IUCSIPCResponder>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
+        {24, 25, 26, "CameraController", nullptr, nullptr, nullptr},
+        {27, 28, 0, "CameraSsManager", nullptr, nullptr, nullptr},
+        {29, 30, 0, "CurrentStatusManager", nullptr, nullptr, nullptr},
+        {31, 32, 0, "EffectManager", nullptr, nullptr, nullptr},
+        {33, 34, 35, "EncodeParamManager", nullptr, nullptr, nullptr},
+        {36, 37, 38, "FileManagerController", nullptr, nullptr, nullptr},
+        {41, 42, 0, "InputController", nullptr, nullptr, nullptr},
+        {43, 44, 45, "InputManager", nullptr, nullptr, nullptr},
+        {46, 0, 47, "LogSender", &make<LogSender, ILogSender>,
+         &ptclogrelay_server_stubs::createServiceAdapter, &ptclogrelay_server_stubs::createCallbackProxy},
+        {48, 49, 50, "LogoManager", nullptr, nullptr, nullptr},
+        {53, 54, 55, "MediaFileManager", nullptr, nullptr, nullptr},
+        {59, 60, 61, "MediaPlayController", nullptr, nullptr, nullptr},
+        {65, 66, 67, "MessageCenter", &make<MessageCenter, IMessageCenter>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
+        {68, 69, 70, "NextVideoController", nullptr, nullptr, nullptr},
+        {71, 72, 73, "PowerManager", nullptr, nullptr, nullptr},
+        {74, 75, 0, "ProjectController", nullptr, nullptr, nullptr},
+        {76, 77, 78, "ProjectDataManager", nullptr, nullptr, nullptr},
+        {79, 80, 0, "ProjectManager", nullptr, nullptr, nullptr},
+        {81, 82, 83, "RecordingController", nullptr, nullptr, nullptr},
+        {87, 88, 89, "RemoteDeviceController", nullptr, nullptr, nullptr},
+        {90, 91, 0, "SceneManager", nullptr, nullptr, nullptr},
+        {94, 0, 0, "SnapShotController", nullptr, nullptr, nullptr},
+        {97, 98, 0, "SourceManager", nullptr, nullptr, nullptr},
+        {99, 100, 101, "StreamingController", nullptr, nullptr, nullptr},
+        {105, 106, 0, "StreamingManager", nullptr, nullptr, nullptr},
+        {112, 113, 0, "SystemSettingManager", nullptr, nullptr, nullptr},
+        {114, 115, 116, "SystemSetupManager", nullptr, nullptr, nullptr},
+        {119, 120, 121, "TitlerManager", nullptr, nullptr, nullptr},
+        {122, 123, 0, "TransManager", nullptr, nullptr, nullptr},
+        {124, 125, 126, "UpdateManager", nullptr, nullptr, nullptr},
+    };
+    // Called at the worker services (identity offset 5 streaming, 7 recording, 8 media).
+    t.workers = {
+        {51, 52, 0, 8, "IMediaDiscovererService", nullptr, nullptr},
+        {56, 57, 58, 8, "IMediaImporterService", nullptr, nullptr},
+        {62, 63, 64, 8, "IMediaPlayerService", nullptr, nullptr},
+        {84, 85, 86, 7, "IRecordingService", nullptr, nullptr},
+        {102, 103, 104, 5, "IStreamingIPCResponder", nullptr, nullptr},
+        {107, 108, 109, 5, "IStreamingService", nullptr, nullptr},
+    };
+    // The hardware thread's command receivers, fed through the in-process sender.
+    t.local = {
+        {9999, "AudioCommandReceiver", nullptr, nullptr, nullptr},
+        {10000, "CameraCommandReceiver", nullptr, nullptr, nullptr},
+        {10001, "SwitchCommandReceiver", nullptr, nullptr, nullptr},
+    };
+    return t;
+}
+} // namespace
+
+const FactoryTables& backEndTables() {
+    static const FactoryTables tables = makeTables();
+    return tables;
+}
+
+} // namespace svcipc

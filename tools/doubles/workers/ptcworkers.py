@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""Worker-service double: stands for the streaming (identity offset 5), recording (7) and media (8)
+services wherever their programs are not built, at the real identity block or the one a test moved
+(PTC_TEST_IDENTITY_BASE).
+
+For each identity it serves it listens on 127.0.0.1, acknowledges every read with "OK\\0", and:
+- journals every connection and frame as one JSON line (--journal, default standard error);
+- answers a registerCallBack with the interface's client-id method (a new client id per interface,
+  from 1) on a connection to the registering port, and keeps registerNotify registrations;
+- answers a power-off request (powerOff, powerOffRecording, powerOffMediaPlayer) with its
+  acknowledgement to the caller's callback;
+- plays its script (--script, JSON): rules {"on": {"object": id, "method": id}, "send": [...]}, each
+  sent item {"to": "callback" | "notify", "method": id, "items": [[wire word, value], ...]}, sent to the
+  last callback registration or every notify registration at that interface.
+Interfaces and methods come from the generated catalogue (--catalogue, ptc_catalogue.py); the script's
+"interfaces" section gives or overrides them: {"84": {"register_callback": 9, "register_notify": 10,
+"callback": 85, "client_id_method": 1, "power_off": [8, 6]}} (power_off: request id, acknowledgement id).
+Standard output carries "ready <identity>" once an identity listens. It ends on SIGTERM or SIGINT.
+"""
+
+import argparse
+import importlib.util
+import json
+import os
+import select
+import signal
+import socket
+import struct
+import sys
+import threading
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "ptcpeer"))
+import ptcpeer  # noqa: E402
+
+POWER_OFF = {"powerOff": "powerOffCallBack", "powerOffRecording": "powerOffRecordingCallBack",
+             "powerOffMediaPlayer": "powerOffMediaPlayerCallBack"}
+
+
+def load_catalogue(path):
+    if not path or not os.path.exists(path):
+        return {}
+    spec = importlib.util.spec_from_file_location("ptc_catalogue", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module.INTERFACES
+
+
+def interface_rules(catalogue, script):
+    """Per service interface id: the registration and power-off method ids and the callback to answer."""
+    by_id = {e["id"]: (name, e) for name, e in catalogue.items()}
+    rules = {}
+    for name, e in catalogue.items():
+        if e["role"] != "service":
+            continue
+        r = {}
+        for mname, m in e["methods"].items():
+            if m["kind"] == "register_callback":
+                r["register_callback"] = m["id"]
+            elif m["kind"] == "register_notify":
+                r["register_notify"] = m["id"]
+        cb = by_id.get(e["id"] + 1)
+        if cb and cb[1]["role"] == "callback":
+            r["callback"] = cb[1]["id"]
+            cid = cb[1].get("client_id_method", "getClientID")
+            if cid in cb[1]["methods"]:
+                r["client_id_method"] = cb[1]["methods"][cid]["id"]
+            for request, ack in POWER_OFF.items():
+                if request in e["methods"] and ack in cb[1]["methods"]:
+                    r["power_off"] = [e["methods"][request]["id"], cb[1]["methods"][ack]["id"]]
+        rules[e["id"]] = r
+    for key, over in (script.get("interfaces") or {}).items():
+        rules.setdefault(int(key), {}).update(over)
+    return rules
+
+
+class Double:
+    def __init__(self, rules, script, journal):
+        self.rules = rules
+        self.script = script.get("rules", [])
+        self.journal = journal
+        self.lock = threading.Lock()
+        self.callbacks = {}  # interface id -> {client id: (adapter id, port)}
+        self.notifies = {}   # interface id -> [(adapter id, port, client id)]
+        self.counters = {}
+        self.out = {}        # port -> ptcpeer.Sender
+        self.stop = threading.Event()
+
+    def note(self, **entry):
+        with self.lock:
+            self.journal.write(json.dumps(entry) + "\n")
+            self.journal.flush()
+
+    def send(self, port, object_id, method, payload):
+        frame = ptcpeer.make_frame(ptcpeer.module_of(port), object_id, method, payload, callback=True)
+        with self.lock:
+            sender = self.out.get(port)
+            try:
+                if sender is None:
+                    sender = self.out[port] = ptcpeer.Sender(port)
+                sender.send(frame)
+            except OSError as e:
+                self.out.pop(port, None)
+                self.journal.write(json.dumps({"event": "send failed", "port": port, "error": str(e)}) + "\n")
+                return
+        self.note(event="sent", port=port, object=object_id, method=method, payload=payload.hex())
+
+    def handle(self, identity, frame):
+        try:
+            values = [v for _, _, v in frame.items()]
+        except Exception as e:  # a broken payload is journaled, never answered
+            values = None
+            self.note(event="undecodable", identity=identity, error=str(e))
+        self.note(event="frame", identity=identity, object=frame.object_id, method=frame.method,
+                  callback=frame.callback, length=frame.length,
+                  items=[v.hex() if isinstance(v, bytes) else v for v in values or []])
+        if values is None:
+            return
+        r = self.rules.get(frame.object_id, {})
+        if frame.method == r.get("register_callback") and len(values) >= 2 and "callback" in r:
+            with self.lock:
+                n = self.counters[frame.object_id] = self.counters.get(frame.object_id, 0) + 1
+                self.callbacks.setdefault(frame.object_id, {})[n] = (values[0], values[1])
+            if "client_id_method" in r:
+                self.send(values[1], values[0], r["client_id_method"], ptcpeer.pack("int32", n))
+        elif frame.method == r.get("register_notify") and len(values) >= 3:
+            with self.lock:
+                self.notifies.setdefault(frame.object_id, []).append((values[0], values[1], values[2]))
+        elif "power_off" in r and frame.method == r["power_off"][0] and values:
+            target = self.callbacks.get(frame.object_id, {}).get(values[0])
+            if target:
+                self.send(target[1], target[0], r["power_off"][1], ptcpeer.NO_ARGUMENTS)
+        for rule in self.script:
+            on = rule.get("on", {})
+            if on.get("object") == frame.object_id and on.get("method") == frame.method:
+                for item in rule.get("send", []):
+                    self.play(frame.object_id, item)
+
+    def play(self, interface, item):
+        payload = b"".join(ptcpeer.pack(w, v) for w, v in item.get("items", [])) or ptcpeer.NO_ARGUMENTS
+        if item.get("to", "callback") == "callback":
+            regs = self.callbacks.get(interface, {})
+            if regs:
+                adapter, port = regs[max(regs)]
+                self.send(port, adapter, item["method"], payload)
+        else:
+            for adapter, port, _ in list(self.notifies.get(interface, [])):
+                self.send(port, adapter, item["method"], payload)
+
+    def serve_connection(self, identity, conn, peer):
+        self.note(event="connect", identity=identity, peer=peer[1])
+        data = bytearray()
+        with conn:
+            while not self.stop.is_set():
+                ready, _, _ = select.select([conn], [], [], 0.2)
+                if not ready:
+                    continue
+                try:
+                    chunk = conn.recv(1 << 16)
+                except OSError:
+                    break
+                if not chunk:
+                    break
+                try:
+                    conn.send(ptcpeer.ACK, socket.MSG_DONTWAIT)
+                except (BlockingIOError, InterruptedError):
+                    pass
+                except OSError:
+                    break
+                data += chunk
+                while len(data) >= ptcpeer.FRAME_SIZE:
+                    frame = ptcpeer.Frame(bytes(data[:ptcpeer.FRAME_SIZE]))
+                    del data[:ptcpeer.FRAME_SIZE]
+                    self.handle(identity, frame)
+        self.note(event="disconnect", identity=identity, peer=peer[1])
+
+    def serve(self, identity, listener):
+        listener.settimeout(0.2)
+        while not self.stop.is_set():
+            try:
+                conn, peer = listener.accept()
+            except socket.timeout:
+                continue
+            except OSError:
+                break
+            conn.settimeout(None)
+            threading.Thread(target=self.serve_connection, args=(identity, conn, peer), daemon=True).start()
+        listener.close()
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("offsets", nargs="+", type=int, choices=(5, 7, 8),
+                    help="identity offsets to serve: 5 streaming, 7 recording, 8 media")
+    ap.add_argument("--catalogue", default=os.environ.get("PTC_CATALOGUE"))
+    ap.add_argument("--script")
+    ap.add_argument("--journal")
+    a = ap.parse_args(argv)
+    script = {}
+    if a.script:
+        with open(a.script) as f:
+            script = json.load(f)
+    journal = open(a.journal, "a") if a.journal else sys.stderr
+    double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal)
+    signal.signal(signal.SIGTERM, lambda *_: double.stop.set())
+    signal.signal(signal.SIGINT, lambda *_: double.stop.set())
+    threads = []
+    for offset in a.offsets:
+        identity = ptcpeer.identity(offset)
+        listener = ptcpeer.listen(identity)
+        t = threading.Thread(target=double.serve, args=(identity, listener), daemon=True)
+        t.start()
+        threads.append(t)
+        print("ready %d" % identity, flush=True)
+    while not double.stop.wait(0.2):
+        pass
+    for t in threads:
+        t.join(5)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
