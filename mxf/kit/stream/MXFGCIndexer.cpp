@@ -19,7 +19,7 @@ int8_t saturatedOffset(int64_t offset) {
     return static_cast<int8_t>(std::max<int64_t>(-128, std::min<int64_t>(127, offset)));
 }
 
-MXFGCIndexer::MXFGCIndexer(MXFGCStructureHandler& downstream, Locator& essenceLocator)
+MXFGCIndexer::MXFGCIndexer(MXFGCStructureHandler& downstream, Locator const& essenceLocator)
     : downstream_(downstream), locator_(essenceLocator), editUnitStart_(0), firstSlice_(true) {}
 
 MXFGCIndexer::~MXFGCIndexer() = default;
@@ -141,7 +141,7 @@ int64_t MPEGIndexer::temporalOffset() const {
 }
 
 MXFMPEGIndexer::MXFMPEGIndexer(MXFGCStructureHandler& downstreamStructure, MXFGCEssenceHandler& downstreamEssence,
-                               Locator& essenceLocator, MXFIndexTableSegment& target)
+                               Locator const& essenceLocator, MXFIndexTableSegment& target)
     : MXFGCIndexer(downstreamStructure, essenceLocator), essence_(downstreamEssence), target_(target) {}
 
 MXFMPEGIndexer::~MXFMPEGIndexer() = default;
@@ -314,7 +314,7 @@ unsigned char const* findStartCode(unsigned char const* from, unsigned char cons
 } // namespace
 
 MXFAVCIndexer::MXFAVCIndexer(MXFGCStructureHandler& downstreamStructure, MXFGCEssenceHandler& downstreamEssence,
-                             Locator& essenceLocator, MXFIndexTableSegment& target)
+                             Locator const& essenceLocator, MXFIndexTableSegment& target)
     : MXFGCIndexer(downstreamStructure, essenceLocator), essence_(downstreamEssence), target_(target),
       prevPicOrderCntMsb_(0), prevPicOrderCntLsb_(0), prevFrameNum_(0), prevFrameNumOffset_(0), periods_(0) {}
 

@@ -32,13 +32,13 @@ public:
     virtual void addIndexEntry(uint64_t streamOffset, std::vector<uint32_t> const& sliceOffsets) = 0;
 
 protected:
-    MXFGCIndexer(MXFGCStructureHandler& downstream, Locator& essenceLocator);
+    MXFGCIndexer(MXFGCStructureHandler& downstream, Locator const& essenceLocator);
 
 private:
     uint64_t position() const;
 
     MXFGCStructureHandler& downstream_;
-    Locator& locator_;
+    Locator const& locator_;
     uint64_t editUnitStart_;
     std::vector<uint32_t> sliceOffsets_;
     bool firstSlice_;
@@ -79,7 +79,7 @@ private:
 class MXFMPEGIndexer : public MXFGCIndexer, public MXFGCEssenceHandler {
 public:
     MXFMPEGIndexer(MXFGCStructureHandler& downstreamStructure, MXFGCEssenceHandler& downstreamEssence,
-                   Locator& essenceLocator, MXFIndexTableSegment& target);
+                   Locator const& essenceLocator, MXFIndexTableSegment& target);
     ~MXFMPEGIndexer() override;
     bool wantsEssence(KLVKey const& key, unsigned long length, unsigned char*& buffer) override;
     void pictureElement(KLVKey const& key, unsigned char const* data, unsigned long length) override;
@@ -132,7 +132,7 @@ public:
     static unsigned const ReorderWindow = 16;
 
     MXFAVCIndexer(MXFGCStructureHandler& downstreamStructure, MXFGCEssenceHandler& downstreamEssence,
-                  Locator& essenceLocator, MXFIndexTableSegment& target);
+                  Locator const& essenceLocator, MXFIndexTableSegment& target);
     ~MXFAVCIndexer() override;
     bool wantsEssence(KLVKey const& key, unsigned long length, unsigned char*& buffer) override;
     void pictureElement(KLVKey const& key, unsigned char const* data, unsigned long length) override;
