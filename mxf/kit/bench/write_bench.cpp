@@ -67,10 +67,38 @@ std::string pcm() {
 
 void makeEssence() {
     if (!exists(es()))
-        run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-             "testsrc2=size=1920x1080:rate=25", "-t", "60", "-c:v", "mpeg2video", "-pix_fmt", "yuv422p", "-b:v",
-             "50M", "-minrate", "50M", "-maxrate", "50M", "-bufsize", "17825792", "-g", "12", "-bf", "2", "-flags",
-             "+ilme+ildct", "-top", "1", es()});
+        run({FFMPEG,
+             "-hide_banner",
+             "-loglevel",
+             "error",
+             "-y",
+             "-f",
+             "lavfi",
+             "-i",
+             "testsrc2=size=1920x1080:rate=25",
+             "-t",
+             "60",
+             "-c:v",
+             "mpeg2video",
+             "-pix_fmt",
+             "yuv422p",
+             "-b:v",
+             "50M",
+             "-minrate",
+             "50M",
+             "-maxrate",
+             "50M",
+             "-bufsize",
+             "17825792",
+             "-g",
+             "12",
+             "-bf",
+             "2",
+             "-flags",
+             "+ilme+ildct",
+             "-top",
+             "1",
+             es()});
     if (!exists(pcm()))
         run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
              "sine=frequency=1000:sample_rate=48000", "-t", "60", "-ac", "4", "-c:a", "pcm_s24le", pcm()});
@@ -94,7 +122,8 @@ std::vector<std::string> pictures(std::string const& bytes) {
     }
     std::vector<std::string> out;
     for (std::size_t k = 0; k < starts.size(); ++k)
-        out.push_back(bytes.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : bytes.size()) - starts[k]));
+        out.push_back(
+            bytes.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : bytes.size()) - starts[k]));
     return out;
 }
 
@@ -113,11 +142,16 @@ void BM_KitWrite(benchmark::State& state) {
     std::ifstream wav(pcm(), std::ios::binary);
     std::string const sound((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
     std::size_t const perFrame = 1920 * 4 * 3;
-    KLVKey const header = K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x02, 0x04, 0x00});
-    KLVKey const body = K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x03, 0x04, 0x00});
-    KLVKey const footer = K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x04, 0x04, 0x00});
-    KLVKey const picture = K({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00});
-    KLVKey const audio = K({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x16, 0x01, 0x01, 0x00});
+    KLVKey const header =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x02, 0x04, 0x00});
+    KLVKey const body =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x03, 0x04, 0x00});
+    KLVKey const footer =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x04, 0x04, 0x00});
+    KLVKey const picture =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00});
+    KLVKey const audio =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x16, 0x01, 0x01, 0x00});
     std::string const path = folder + "/bench-kit.mxf";
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
@@ -132,7 +166,8 @@ void BM_KitWrite(benchmark::State& state) {
             segment.indexEditRate = MXFRational{25, 1};
             segment.indexSID = 2;
             segment.bodySID = 1;
-            MXFMPEGIndexer indexer(*gc.getStructureHandler(), *gc.getEssenceHandler(), gc.getLocator(), segment);
+            MXFMPEGIndexer indexer(*gc.getStructureHandler(), *gc.getEssenceHandler(), gc.getLocator(),
+                                   segment);
             structure.startStream();
             MXFPartitionValue v;
             v.kagSize = 512;
@@ -149,7 +184,8 @@ void BM_KitWrite(benchmark::State& state) {
                 indexer.pictureElement(picture, reinterpret_cast<unsigned char const*>(u.data()), u.size());
                 if (at + perFrame > sound.size())
                     at = 44;
-                indexer.soundElement(audio, reinterpret_cast<unsigned char const*>(sound.data() + at), perFrame);
+                indexer.soundElement(audio, reinterpret_cast<unsigned char const*>(sound.data() + at),
+                                     perFrame);
                 at += perFrame;
                 indexer.endVBEDelta();
                 indexer.endEditUnit();
@@ -161,9 +197,10 @@ void BM_KitWrite(benchmark::State& state) {
             for (std::size_t s = 0; s < segment.indexEntryArray.size(); s += 5000) {
                 MXFIndexTableSegment part = segment;
                 part.indexStartPosition = static_cast<int64_t>(s);
-                part.indexEntryArray.assign(segment.indexEntryArray.begin() + static_cast<long>(s),
-                                            segment.indexEntryArray.begin() +
-                                                static_cast<long>(std::min(s + 5000, segment.indexEntryArray.size())));
+                part.indexEntryArray.assign(
+                    segment.indexEntryArray.begin() + static_cast<long>(s),
+                    segment.indexEntryArray.begin() +
+                        static_cast<long>(std::min(s + 5000, segment.indexEntryArray.size())));
                 part.indexDuration = static_cast<int64_t>(part.indexEntryArray.size());
                 segments.push_back(part);
             }
@@ -194,7 +231,8 @@ void BM_KitWrite(benchmark::State& state) {
             state.SkipWithError("write failed");
         out.close();
         syncFile(path);
-        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         struct stat st;
         stat(path.c_str(), &st);
         kitBytes = static_cast<uint64_t>(st.st_size);
@@ -211,7 +249,8 @@ void BM_Dd(benchmark::State& state) {
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         run({DD, "if=/dev/zero", "of=" + path, "bs=1M", "count=" + count, "conv=fsync", "status=none"});
-        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ddRate = (std::stoull(count) << 20) / seconds / 1e6;
         state.SetIterationTime(seconds);
     }
@@ -222,10 +261,11 @@ void BM_FfmpegCopy(benchmark::State& state) {
     std::string const path = folder + "/bench-ffmpeg.mxf";
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
-        run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-i", es(), "-i", pcm(), "-c", "copy", "-f", "mxf",
-             path});
+        run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-i", es(), "-i", pcm(), "-c", "copy", "-f",
+             "mxf", path});
         syncFile(path);
-        double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         struct stat st;
         stat(path.c_str(), &st);
         ffmpegRate = st.st_size / seconds / 1e6;

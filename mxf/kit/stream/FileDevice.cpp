@@ -96,7 +96,8 @@ public:
     std::streamsize read(char* data, std::streamsize n) {
         if (n <= 0)
             return 0;
-        std::streamsize const limit = (flags_ & smallReads) ? static_cast<std::streamsize>(alignment_) : ReadCap;
+        std::streamsize const limit =
+            (flags_ & smallReads) ? static_cast<std::streamsize>(alignment_) : ReadCap;
         std::streamsize const want = n < limit ? n : limit;
         if (!(flags_ & alignedReads)) {
             moveTo(logical_);
@@ -130,7 +131,8 @@ public:
         if (got <= static_cast<ssize_t>(k))
             return -1;
         std::size_t const available = static_cast<std::size_t>(got) - k;
-        std::size_t const copied = static_cast<std::size_t>(n) < available ? static_cast<std::size_t>(n) : available;
+        std::size_t const copied =
+            static_cast<std::size_t>(n) < available ? static_cast<std::size_t>(n) : available;
         std::memcpy(data, bufferStart_ + k, copied);
         logical_ += static_cast<int64_t>(copied);
         return static_cast<std::streamsize>(copied);

@@ -140,8 +140,9 @@ int64_t MPEGIndexer::temporalOffset() const {
     return anchorDisplayPosition_ == pictureNumber_ ? lastAnchorPicture_ - pictureNumber_ : 1;
 }
 
-MXFMPEGIndexer::MXFMPEGIndexer(MXFGCStructureHandler& downstreamStructure, MXFGCEssenceHandler& downstreamEssence,
-                               Locator const& essenceLocator, MXFIndexTableSegment& target)
+MXFMPEGIndexer::MXFMPEGIndexer(MXFGCStructureHandler& downstreamStructure,
+                               MXFGCEssenceHandler& downstreamEssence, Locator const& essenceLocator,
+                               MXFIndexTableSegment& target)
     : MXFGCIndexer(downstreamStructure, essenceLocator), essence_(downstreamEssence), target_(target) {}
 
 MXFMPEGIndexer::~MXFMPEGIndexer() = default;
@@ -182,7 +183,8 @@ void MXFMPEGIndexer::addIndexEntry(uint64_t streamOffset, std::vector<uint32_t> 
 // ---------------------------------------------------------------------------------------------------
 
 RBSPReader::RBSPReader(unsigned char const* begin, unsigned char const* end)
-    : at_(begin), end_(end), emulationPrevention_(false), zeros_(0), current_(0), bitsLeft_(0), overrun_(false) {}
+    : at_(begin), end_(end), emulationPrevention_(false), zeros_(0), current_(0), bitsLeft_(0),
+      overrun_(false) {}
 
 void RBSPReader::setEmulationPrevention(bool on) {
     emulationPrevention_ = on;
@@ -313,8 +315,9 @@ unsigned char const* findStartCode(unsigned char const* from, unsigned char cons
 
 } // namespace
 
-MXFAVCIndexer::MXFAVCIndexer(MXFGCStructureHandler& downstreamStructure, MXFGCEssenceHandler& downstreamEssence,
-                             Locator const& essenceLocator, MXFIndexTableSegment& target)
+MXFAVCIndexer::MXFAVCIndexer(MXFGCStructureHandler& downstreamStructure,
+                             MXFGCEssenceHandler& downstreamEssence, Locator const& essenceLocator,
+                             MXFIndexTableSegment& target)
     : MXFGCIndexer(downstreamStructure, essenceLocator), essence_(downstreamEssence), target_(target),
       prevPicOrderCntMsb_(0), prevPicOrderCntLsb_(0), prevFrameNum_(0), prevFrameNumOffset_(0), periods_(0) {}
 
@@ -354,7 +357,7 @@ void MXFAVCIndexer::parseSequenceParameterSet(RBSPReader& r) {
         for (unsigned i = 0; i < cycle && !r.overrun(); ++i)
             s.offsetForRefFrame.push_back(r.se());
     }
-    r.ue(); // max_num_ref_frames
+    r.ue();   // max_num_ref_frames
     r.flag(); // gaps_in_frame_num_value_allowed_flag
     s.picWidthInMbsMinus1 = r.ue();
     s.picHeightInMapUnitsMinus1 = r.ue();
@@ -537,7 +540,8 @@ MPEGPictureInfo MXFAVCIndexer::parseAccessUnit(unsigned char const* data, unsign
                     r.flag(); // long_term_reference_flag
                 } else if (r.flag()) {
                     for (unsigned count = 0;; ++count) {
-                        assertion_check(count <= 66 && !r.overrun(), "valid memory_management_control_operation");
+                        assertion_check(count <= 66 && !r.overrun(),
+                                        "valid memory_management_control_operation");
                         unsigned const op = r.ue();
                         if (op == 0)
                             break;
@@ -570,7 +574,8 @@ MPEGPictureInfo MXFAVCIndexer::parseAccessUnit(unsigned char const* data, unsign
                 }
             }
             if (pps.numSliceGroupsMinus1 > 0 && pps.sliceGroupMapType >= 3 && pps.sliceGroupMapType <= 5) {
-                uint64_t const units = uint64_t(sps.picWidthInMbsMinus1 + 1) * (sps.picHeightInMapUnitsMinus1 + 1);
+                uint64_t const units =
+                    uint64_t(sps.picWidthInMbsMinus1 + 1) * (sps.picHeightInMapUnitsMinus1 + 1);
                 uint64_t const rate = uint64_t(pps.sliceGroupChangeRateMinus1) + 1;
                 r.bits(ceilLog2(units / rate + 1));
             }
@@ -650,7 +655,8 @@ MPEGPictureInfo MXFAVCIndexer::parseAccessUnit(unsigned char const* data, unsign
                 } else {
                     int64_t temp = 0;
                     if (!idr)
-                        temp = nalRefIdc == 0 ? 2 * (frameNumOffset + frameNum) - 1 : 2 * (frameNumOffset + frameNum);
+                        temp = nalRefIdc == 0 ? 2 * (frameNumOffset + frameNum) - 1
+                                              : 2 * (frameNumOffset + frameNum);
                     top = bot = temp;
                 }
                 prevFrameNum_ = frameNum;

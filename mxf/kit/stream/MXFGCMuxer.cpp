@@ -57,7 +57,8 @@ void MXFGCSystemCoder::fixedPackElement(KLVKey const& key, std::vector<unsigned 
     writeFixedLengthPack(target_, key, value);
 }
 
-void MXFGCSystemCoder::variablePackElement(KLVKey const& key, std::vector<std::vector<unsigned char>> const& items) {
+void MXFGCSystemCoder::variablePackElement(KLVKey const& key,
+                                           std::vector<std::vector<unsigned char>> const& items) {
     target_.changeBERLengthForm(0x83);
     writeVariableLengthPack(target_, key, items, 0x83);
 }

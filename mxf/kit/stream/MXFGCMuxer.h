@@ -34,7 +34,8 @@ public:
     bool wantsSystemElement(KLVKey const& key) override;
     void localSetElement(KLVKey const& key, MXFGCLocalItems const& items) override;
     void fixedPackElement(KLVKey const& key, std::vector<unsigned char> const& value) override;
-    void variablePackElement(KLVKey const& key, std::vector<std::vector<unsigned char>> const& items) override;
+    void variablePackElement(KLVKey const& key,
+                             std::vector<std::vector<unsigned char>> const& items) override;
 
 private:
     KLVHandler& target_;

@@ -102,7 +102,8 @@ KLVLocalItems codeIndexTableSegment(MXFIndexTableSegment const& s) {
     if (s.posTableCount != 0)
         items.emplace_back(PosTableCountTag, coded(static_cast<unsigned char>(s.posTableCount)));
     if (!s.deltaEntryArray.empty()) {
-        util::assertion_check(8 + 6 * s.deltaEntryArray.size() <= MaxItemLength, "delta entry array fits its item");
+        util::assertion_check(8 + 6 * s.deltaEntryArray.size() <= MaxItemLength,
+                              "delta entry array fits its item");
         items.emplace_back(DeltaEntryArrayTag, deltaEntries(s.deltaEntryArray));
     }
     items.emplace_back(IndexEntryArrayTag, indexEntries(s.indexEntryArray));
@@ -187,7 +188,8 @@ void readDeltaEntries(Bytes const& bytes, std::vector<MXFDeltaEntry>& out) {
     in.finish();
 }
 
-void readIndexEntries(Bytes const& bytes, unsigned slices, unsigned posTables, std::vector<MXFIndexEntry>& out) {
+void readIndexEntries(Bytes const& bytes, unsigned slices, unsigned posTables,
+                      std::vector<MXFIndexEntry>& out) {
     out.clear();
     ByteReader in(bytes);
     uint64_t const count = in.getBigEndian(4);
@@ -238,7 +240,8 @@ void MXFIndexParser::handleSet(MXFPrimedSet const& set) {
                                      std::string("invalid ") + name + " value - " + failure.what());
         }
     };
-    decode(InstanceUIDTag, "instanceUID", true, [&](Bytes const& b) { mxfutil::internalize(b, s.instanceUID); });
+    decode(InstanceUIDTag, "instanceUID", true,
+           [&](Bytes const& b) { mxfutil::internalize(b, s.instanceUID); });
     decode(IndexEditRateTag, "indexEditRate", true,
            [&](Bytes const& b) { mxfutil::internalize(b, s.indexEditRate); });
     decode(IndexStartPositionTag, "indexStartPosition", true, [&](Bytes const& b) {
@@ -282,7 +285,8 @@ void MXFIndexParser::handleSet(MXFPrimedSet const& set) {
         if (entries && static_cast<int64_t>(s.indexEntryArray.size()) != s.indexDuration)
             errorHandler_->warning(InconsistentSegment, "inconsistent indexDuration and indexEntryArray");
         if (s.editUnitByteCount != 0 && s.indexStartPosition != 0)
-            errorHandler_->warning(InconsistentSegment, "inconsistent editUnitByteCount and indexStartPosition");
+            errorHandler_->warning(InconsistentSegment,
+                                   "inconsistent editUnitByteCount and indexStartPosition");
         if (entries == (s.editUnitByteCount != 0))
             errorHandler_->warning(InconsistentSegment, "inconsistent editUnitByteCount and indexEntryArray");
     }

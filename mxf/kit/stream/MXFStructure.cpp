@@ -123,13 +123,15 @@ void parseRandomIndex(std::vector<unsigned char> const& bytes, std::vector<MXFRa
     }
     uint64_t const overall = in.getBigEndian(4);
     if (form != 0)
-        util::assertion_check(overall == bytes.size() + 16 + getBERLengthSize(form), "correct overall length");
+        util::assertion_check(overall == bytes.size() + 16 + getBERLengthSize(form),
+                              "correct overall length");
     entries.swap(read);
 }
 
 MXFStructureCoder::MXFStructureCoder(KLVMonitor& target, KLVStreamPadder& headerPadder,
                                      KLVStreamPadder& indexPadder)
-    : filler_(&target), locator_(target.getLocator()), headerPadder_(headerPadder), indexPadder_(indexPadder) {}
+    : filler_(&target), locator_(target.getLocator()), headerPadder_(headerPadder),
+      indexPadder_(indexPadder) {}
 
 MXFStructureCoder::~MXFStructureCoder() = default;
 
@@ -148,8 +150,10 @@ void MXFStructureCoder::startPartition(KLVKey const& key, MXFPartitionValue cons
                                        unsigned long packLength) {
     MXFPartitionValue v = value;
     if (v.kagSize != 0) {
-        util::assertion_check(v.headerByteCount % v.kagSize == 0, "header byte count is a multiple of KAG size");
-        util::assertion_check(v.indexByteCount % v.kagSize == 0, "index byte count is a multiple of KAG size");
+        util::assertion_check(v.headerByteCount % v.kagSize == 0,
+                              "header byte count is a multiple of KAG size");
+        util::assertion_check(v.indexByteCount % v.kagSize == 0,
+                              "index byte count is a multiple of KAG size");
     }
     v.previousPartition = entries_.empty() ? 0 : entries_.back().byteOffset;
     v.thisPartition = static_cast<uint64_t>(std::streamoff(locator_.getPosition()));

@@ -120,9 +120,9 @@ TEST_F(FileDevice, TruncateAndClose) {
     EXPECT_FALSE(copy.is_open());
     d.close(); // nothing happens
     char c;
-    for (auto const& op : std::vector<std::function<void()>>{[&] { d.read(&c, 1); }, [&] { d.write(&c, 1); },
-                                                             [&] { d.seek(0, std::ios::beg); }, [&] { d.truncate(); },
-                                                             [&] { d.hints(); }, [&] { d.optimal_buffer_size(); }})
+    for (auto const& op : std::vector<std::function<void()>>{
+             [&] { d.read(&c, 1); }, [&] { d.write(&c, 1); }, [&] { d.seek(0, std::ios::beg); },
+             [&] { d.truncate(); }, [&] { d.hints(); }, [&] { d.optimal_buffer_size(); }})
         EXPECT_EQ(failureOf(op), "not open");
 }
 

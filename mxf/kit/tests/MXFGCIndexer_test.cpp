@@ -54,7 +54,8 @@ TEST(MXFGCEssenceCoder, LengthForms) {
     EXPECT_EQ(hex(c.out.str().substr(237 + 16, 4)), "83000064");
     auto const big = std::vector<unsigned char>(0x1000000, 0);
     c.essence.pictureElement(Picture, big.data(), big.size());
-    EXPECT_EQ(hex(c.out.str().substr(357 + 16, 8)), "87000000" "01000000");
+    EXPECT_EQ(hex(c.out.str().substr(357 + 16, 8)), "87000000"
+                                                    "01000000");
 }
 
 TEST(MXFGCSystemCoder, LocalSetWithTwoByteTags) {
@@ -64,7 +65,8 @@ TEST(MXFGCSystemCoder, LocalSetWithTwoByteTags) {
     MXFGCSystemCoder coder(writer);
     coder.localSetElement(key("06.0E.2B.34.02.53.01.01.0D.01.03.01.04.01.02.01"),
                           {{0x8301, filled(16)}, {0x8302, filled(4)}});
-    EXPECT_EQ(hex(out.str().substr(16, 8)), "8300001C" "83010010");
+    EXPECT_EQ(hex(out.str().substr(16, 8)), "8300001C"
+                                            "83010010");
 }
 
 struct PadCase {
@@ -98,18 +100,17 @@ TEST_P(PadderTest, FillsToTheSize) {
         EXPECT_EQ(bytes.size(), p.written);
     } else {
         ASSERT_EQ(bytes.size(), p.written + 20 + static_cast<std::size_t>(p.fill));
-        EXPECT_EQ(hex(bytes.substr(p.written + 16, 4)), "83" + hex(std::string{char(p.fill >> 16), char(p.fill >> 8), char(p.fill)}));
+        EXPECT_EQ(hex(bytes.substr(p.written + 16, 4)),
+                  "83" + hex(std::string{char(p.fill >> 16), char(p.fill >> 8), char(p.fill)}));
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fills, PadderTest,
-                         ::testing::Values(PadCase{"CBEExact", true, 512, 512, -1},
-                                           PadCase{"CBEEmptyFill", true, 512, 492, 0},
-                                           PadCase{"CBE300", true, 512, 300, 192},
-                                           PadCase{"VBE1000", false, 0, 1000, 4},
-                                           PadCase{"VBE1024", false, 0, 1024, -1},
-                                           PadCase{"VBE1010", false, 0, 1010, 506}),
-                         [](auto const& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Fills, PadderTest,
+    ::testing::Values(PadCase{"CBEExact", true, 512, 512, -1}, PadCase{"CBEEmptyFill", true, 512, 492, 0},
+                      PadCase{"CBE300", true, 512, 300, 192}, PadCase{"VBE1000", false, 0, 1000, 4},
+                      PadCase{"VBE1024", false, 0, 1024, -1}, PadCase{"VBE1010", false, 0, 1010, 506}),
+    [](auto const& info) { return std::string(info.param.name); });
 
 TEST(MXFGCStructurePadder, Refusals) {
     Container c;
@@ -120,7 +121,8 @@ TEST(MXFGCStructurePadder, Refusals) {
     EXPECT_EQ(failureOf([&] { c.structure.endCBEDelta(); }), "assertion failure: achievable padded length");
     EXPECT_EQ(failureOf([&] { c.structure.startCBEDelta(1000); }),
               "assertion failure: padded length is multiple of alignment");
-    EXPECT_EQ(failureOf([&] { c.structure.startVBEDelta(256); }), "assertion failure: alignment is multiple of KAG size");
+    EXPECT_EQ(failureOf([&] { c.structure.startVBEDelta(256); }),
+              "assertion failure: alignment is multiple of KAG size");
     Container none;
     none.structure.startEssence(0);
     none.structure.startVBEDelta(0);
@@ -173,7 +175,8 @@ std::vector<unsigned char> mpegPicture(unsigned type, unsigned tr, bool sequence
     if (sequence)
         b.insert(b.end(), {0, 0, 1, 0xB3, 0x14, 0x00, 0xF0, 0x13});
     if (gop)
-        b.insert(b.end(), {0, 0, 1, 0xB8, 0x00, 0x08, 0x00, static_cast<unsigned char>(closed ? 0x40 : 0x00)});
+        b.insert(b.end(),
+                 {0, 0, 1, 0xB8, 0x00, 0x08, 0x00, static_cast<unsigned char>(closed ? 0x40 : 0x00)});
     b.insert(b.end(), {0, 0, 1, 0x00, static_cast<unsigned char>(tr >> 2),
                        static_cast<unsigned char>(((tr & 3) << 6) | (type << 3)), 0xFF, 0xF8});
     b.insert(b.end(), 40, 0x11);
@@ -397,8 +400,14 @@ void feed(Indexed<MXFAVCIndexer>& x, std::vector<Pic> const& pics) {
 
 TEST(MXFAVCIndexer, PeriodsEmitAtTheNextIDR) {
     Indexed<MXFAVCIndexer> x;
-    feed(x, {{I, true, true, 0}, {P, false, true, 12}, {B, false, false, 4}, {B, false, false, 8},
-             {P, false, true, 24}, {B, false, false, 16}, {B, false, false, 20}, {I, true, true, 0}});
+    feed(x, {{I, true, true, 0},
+             {P, false, true, 12},
+             {B, false, false, 4},
+             {B, false, false, 8},
+             {P, false, true, 24},
+             {B, false, false, 16},
+             {B, false, false, 20},
+             {I, true, true, 0}});
     EXPECT_EQ(x.temporal(), (std::vector<int>{0, 1, 1, -2, 1, 1, -2}));
     EXPECT_EQ(x.keyFrame(), (std::vector<int>{0, -1, -2, -3, -4, -5, -6}));
     EXPECT_EQ(x.flags(), (std::vector<int>{0xC4, 0x26, 0x33, 0x33, 0x26, 0x33, 0x33}));
@@ -411,7 +420,10 @@ TEST(MXFAVCIndexer, PeriodsEmitAtTheNextIDR) {
 TEST(MXFAVCIndexer, PyramidTakesTheRealDisplayOrder) {
     Indexed<MXFAVCIndexer> x;
     // Stored: IDR(0) P(16) B(8, reference) b(4) b(12); displayed 0 4 8 12 16.
-    feed(x, {{I, true, true, 0}, {P, false, true, 32}, {B, false, true, 16}, {B, false, false, 8},
+    feed(x, {{I, true, true, 0},
+             {P, false, true, 32},
+             {B, false, true, 16},
+             {B, false, false, 8},
              {B, false, false, 24}});
     x.indexer.flush();
     // Displayed at 1 is stored at 3, at 2 stored 2, at 3 stored 4, at 4 stored 1.
@@ -436,7 +448,7 @@ TEST(MXFAVCIndexer, EndlessPeriodEmitsBehindTheReorderWindow) {
 TEST(MXFAVCIndexer, FlagsFromTheAccessUnit) {
     Indexed<MXFAVCIndexer> x;
     x.editUnit(accessUnit({sps(), pps(), slice(I, true, true, 0, 0)}));
-    x.editUnit(accessUnit({slice(I, true, true, 0, 0)}));          // IDR without parameter sets
+    x.editUnit(accessUnit({slice(I, true, true, 0, 0)}));                // IDR without parameter sets
     x.editUnit(accessUnit({sps(), pps(), slice(I, false, true, 1, 2)})); // non-IDR I
     x.indexer.flush();
     EXPECT_EQ(x.flags(), (std::vector<int>{0xC4, 0x04, 0x44}));

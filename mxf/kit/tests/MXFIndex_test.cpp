@@ -84,7 +84,8 @@ TEST(MXFIndexCoder, SegmentsRoundTripAndEachButTheLastIsAligned) {
     EXPECT_EQ(c.segments[0].indexEntryArray[0].sliceOffsets, (std::vector<uint32_t>{77, 77}));
     EXPECT_EQ(c.segments[2].indexEditRate, (MXFRational{25, 1}));
     // The first two segments end on the grid (each with its fill); the last is not padded.
-    EXPECT_EQ(bytes.substr(1024, 16), std::string(reinterpret_cast<char const*>(labels::IndexTableSegmentKey.data()), 16));
+    EXPECT_EQ(bytes.substr(1024, 16),
+              std::string(reinterpret_cast<char const*>(labels::IndexTableSegmentKey.data()), 16));
     EXPECT_NE(bytes.size() % 512, 0u);
 }
 
@@ -101,7 +102,8 @@ TEST(MXFIndexCoder, EmptySegmentLayout) {
     std::vector<uint32_t> tags;
     for (auto const& i : items)
         tags.push_back(i.first);
-    EXPECT_EQ(tags, (std::vector<uint32_t>{0x3C0A, 0x3F0B, 0x3F0C, 0x3F0D, 0x3F05, 0x3F06, 0x3F07, 0x3F08, 0x3F0A}));
+    EXPECT_EQ(tags, (std::vector<uint32_t>{0x3C0A, 0x3F0B, 0x3F0C, 0x3F0D, 0x3F05, 0x3F06, 0x3F07, 0x3F08,
+                                           0x3F0A}));
     EXPECT_EQ(hex(items.back().second), "0000000000000000");
 }
 
@@ -117,7 +119,8 @@ TEST(MXFIndexCoder, EntryArrayLimits) {
     EXPECT_EQ(out.str().size(), 0u);
     auto mixed = vbe(2, 1);
     mixed.indexEntryArray[1].sliceOffsets.push_back(1);
-    EXPECT_EQ(failureOf([&] { codeIndexTableSegment(mixed); }), "assertion failure: valid entry externalize()");
+    EXPECT_EQ(failureOf([&] { codeIndexTableSegment(mixed); }),
+              "assertion failure: valid entry externalize()");
 }
 
 TEST(MXFIndexCoder, CallOrder) {
@@ -170,12 +173,14 @@ TEST(MXFIndexParser, ReportsAndStillDelivers) {
     cbe.bodySID = 1;
     RecordingErrorHandler cbeErrors;
     parse(handSet(codeIndexTableSegment(cbe)), &cbeErrors);
-    EXPECT_EQ(cbeErrors.texts(), (std::vector<std::string>{"W inconsistent editUnitByteCount and indexStartPosition"}));
+    EXPECT_EQ(cbeErrors.texts(),
+              (std::vector<std::string>{"W inconsistent editUnitByteCount and indexStartPosition"}));
 
     RecordingErrorHandler emptyErrors;
     parse(handSet(codeIndexTableSegment(vbe(0))), &emptyErrors);
-    EXPECT_EQ(emptyErrors.texts(), (std::vector<std::string>{"W inconsistent indexDuration and editUnitByteCount",
-                                                             "W inconsistent editUnitByteCount and indexEntryArray"}));
+    EXPECT_EQ(emptyErrors.texts(),
+              (std::vector<std::string>{"W inconsistent indexDuration and editUnitByteCount",
+                                        "W inconsistent editUnitByteCount and indexEntryArray"}));
 }
 
 TEST(MXFIndexParser, EntryItemSizes) {
@@ -209,7 +214,8 @@ TEST(MXFIndexParser, EntryItemSizes) {
     replaceTag(items, 0x3F0A, huge);
     RecordingErrorHandler hugeErrors;
     parse(handSet(items), &hugeErrors);
-    EXPECT_EQ(hugeErrors.reports.at(0).text, "invalid indexEntryArray value - assertion failure: valid external length");
+    EXPECT_EQ(hugeErrors.reports.at(0).text,
+              "invalid indexEntryArray value - assertion failure: valid external length");
 }
 
 TEST(MXFIndexParser, SetKeys) {

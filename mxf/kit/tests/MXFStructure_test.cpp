@@ -117,7 +117,8 @@ TEST_P(PartitionKeyTest, Classifies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, PartitionKeyTest,
-    ::testing::Values(KeyCase{"ClosedCompleteHeader", "06.0E.2B.34.02.05.01.01.0D.01.02.01.01.02.04.00", true},
+    ::testing::Values(KeyCase{"ClosedCompleteHeader", "06.0E.2B.34.02.05.01.01.0D.01.02.01.01.02.04.00",
+                              true},
                       KeyCase{"OpenIncompleteBody", "06.0E.2B.34.02.05.01.01.0D.01.02.01.01.03.01.00", true},
                       KeyCase{"Version2Footer", "06.0E.2B.34.02.05.01.02.0D.01.02.01.01.03.04.00", true},
                       KeyCase{"PrimerPack", "06.0E.2B.34.02.05.01.01.0D.01.02.01.01.05.01.00", false},
@@ -142,14 +143,17 @@ TEST(RandomIndex, OverallLengthAgainstForm) {
     EXPECT_EQ(read[2].byteOffset, uint64_t(1) << 20);
 
     b.back() = 61;
-    EXPECT_EQ(failureOf([&] { parseRandomIndex(b, read, 0x83); }), "assertion failure: correct overall length");
+    EXPECT_EQ(failureOf([&] { parseRandomIndex(b, read, 0x83); }),
+              "assertion failure: correct overall length");
     parseRandomIndex(b, read, 0);
     EXPECT_EQ(read.size(), 3u);
-    EXPECT_EQ(failureOf([&] { parseRandomIndex(b, read, 0x80); }), "assertion failure: valid BER length form");
+    EXPECT_EQ(failureOf([&] { parseRandomIndex(b, read, 0x80); }),
+              "assertion failure: valid BER length form");
     b.pop_back();
     EXPECT_EQ(failureOf([&] { parseRandomIndex(b, read, 0); }), "assertion failure: valid external length");
     std::vector<unsigned char> tiny(3, 0);
-    EXPECT_EQ(failureOf([&] { parseRandomIndex(tiny, read, 0); }), "assertion failure: valid external length");
+    EXPECT_EQ(failureOf([&] { parseRandomIndex(tiny, read, 0); }),
+              "assertion failure: valid external length");
 }
 
 // A writer over a string, with the bytes and the independent reader's view of them.
@@ -211,22 +215,24 @@ TEST_F(WrittenFile, ThreePartitionsGetTheirOffsetsAndTheRandomIndex) {
     EXPECT_EQ(hex(bytes.substr(512 + 3000, 20)), "060E2B34010101010301021001000000"
                                                  "83000434");
     std::string const zeroOp = " op=00.00.00.00.00.00.00.00.00.00.00.00.00.00.00.00 containers=0";
-    std::vector<std::string> const expected{
-        "X 0 02 04 1.2 kag=512 this=0 previous=0 footer=0 header=4096 index=0 indexSID=0 bodyOffset=0 bodySID=0" +
-            zeroOp,
-        "F 0 512",
-        "X 4608 03 04 1.2 kag=512 this=4608 previous=0 footer=0 header=0 index=0 indexSID=0 bodyOffset=0 bodySID=1" +
-            zeroOp,
-        "F 4608 5120",
-        "G 1 0 " + picture.toString() + " 3",
-        "X 5143 04 04 1.2 kag=512 this=5143 previous=4608 footer=5143 header=0 index=0 indexSID=0 bodyOffset=0 "
-        "bodySID=0" +
-            zeroOp,
-        "F 5143 5655",
-        "Y 0 0",
-        "Y 1 4608",
-        "Y 0 5143",
-        "Z 60 60 1"};
+    std::vector<std::string> const expected{"X 0 02 04 1.2 kag=512 this=0 previous=0 footer=0 header=4096 "
+                                            "index=0 indexSID=0 bodyOffset=0 bodySID=0" +
+                                                zeroOp,
+                                            "F 0 512",
+                                            "X 4608 03 04 1.2 kag=512 this=4608 previous=0 footer=0 header=0 "
+                                            "index=0 indexSID=0 bodyOffset=0 bodySID=1" +
+                                                zeroOp,
+                                            "F 4608 5120",
+                                            "G 1 0 " + picture.toString() + " 3",
+                                            "X 5143 04 04 1.2 kag=512 this=5143 previous=4608 footer=5143 "
+                                            "header=0 index=0 indexSID=0 bodyOffset=0 "
+                                            "bodySID=0" +
+                                                zeroOp,
+                                            "F 5143 5655",
+                                            "Y 0 0",
+                                            "Y 1 4608",
+                                            "Y 0 5143",
+                                            "Z 60 60 1"};
     EXPECT_EQ(structureLines(), expected);
 }
 
@@ -261,7 +267,9 @@ TEST_F(WrittenFile, RefusedPartitionsWriteNothing) {
     EXPECT_EQ(failureOf([&] { structure.startPartition(Header, v, 0); }),
               "assertion failure: index byte count is a multiple of KAG size");
     v.indexByteCount = 0;
-    EXPECT_EQ(failureOf([&] { structure.startPartition(key("06.0E.2B.34.02.05.01.01.0D.01.02.01.01.05.01.00"), v, 0); }),
+    EXPECT_EQ(failureOf([&] {
+                  structure.startPartition(key("06.0E.2B.34.02.05.01.01.0D.01.02.01.01.05.01.00"), v, 0);
+              }),
               "assertion failure: valid partition key");
     EXPECT_EQ(out.str().size(), 0u);
 
@@ -290,6 +298,7 @@ TEST(MXFWriter, FailedOutputIsAFailure) {
     out.setstate(std::ios::badbit);
     MXFWriter writer(out);
     writer.getStructureHandler()->startStream();
-    EXPECT_EQ(failureOf([&] { writer.getStructureHandler()->startPartition(Header, MXFPartitionValue(), 0); }),
-              "assertion failure: successful write()");
+    EXPECT_EQ(
+        failureOf([&] { writer.getStructureHandler()->startPartition(Header, MXFPartitionValue(), 0); }),
+        "assertion failure: successful write()");
 }

@@ -40,7 +40,8 @@ template <class Bytes> Bytes mutate(Bytes data, std::mt19937& random) {
             data.resize(at);
             break;
         default:
-            data.insert(data.begin() + static_cast<long>(at), static_cast<typename Bytes::value_type>(random()));
+            data.insert(data.begin() + static_cast<long>(at),
+                        static_cast<typename Bytes::value_type>(random()));
         }
     }
     return data;
@@ -143,7 +144,8 @@ TEST(StructureMutations, AVCAccessUnits) {
                               segment);
         indexer.startEssence(0);
         indexer.startEditUnit();
-        indexer.pictureElement(key("06.0E.2B.34.01.02.01.01.0D.01.03.01.15.01.05.00"), unit.data(), unit.size());
+        indexer.pictureElement(key("06.0E.2B.34.01.02.01.01.0D.01.03.01.15.01.05.00"), unit.data(),
+                               unit.size());
         indexer.endEditUnit();
         indexer.flush();
         ASSERT_EQ(segment.indexEntryArray.size(), 1u);

@@ -63,7 +63,8 @@ std::vector<std::string> accessUnits(std::string const& es, bool avc) {
     }
     std::vector<std::string> units;
     for (std::size_t k = 0; k < starts.size(); ++k)
-        units.push_back(es.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : es.size()) - starts[k]));
+        units.push_back(
+            es.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : es.size()) - starts[k]));
     return units;
 }
 
@@ -92,12 +93,13 @@ Written writeFile(std::string const& es, bool avc, std::string const& path) {
         std::unique_ptr<MXFGCIndexer> indexer;
         MXFAVCIndexer* avcIndexer = nullptr;
         if (avc) {
-            auto* a = new MXFAVCIndexer(*gc.getStructureHandler(), *gc.getEssenceHandler(), gc.getLocator(), segment);
+            auto* a = new MXFAVCIndexer(*gc.getStructureHandler(), *gc.getEssenceHandler(), gc.getLocator(),
+                                        segment);
             avcIndexer = a;
             indexer.reset(a);
         } else {
-            indexer.reset(new MXFMPEGIndexer(*gc.getStructureHandler(), *gc.getEssenceHandler(), gc.getLocator(),
-                                             segment));
+            indexer.reset(new MXFMPEGIndexer(*gc.getStructureHandler(), *gc.getEssenceHandler(),
+                                             gc.getLocator(), segment));
         }
         MXFGCEssenceHandler& essence = *dynamic_cast<MXFGCEssenceHandler*>(indexer.get());
 
@@ -118,7 +120,8 @@ Written writeFile(std::string const& es, bool avc, std::string const& path) {
         for (auto const& u : units) {
             indexer->startEditUnit();
             indexer->startVBEDelta(0);
-            essence.pictureElement(PictureElement, reinterpret_cast<unsigned char const*>(u.data()), u.size());
+            essence.pictureElement(PictureElement, reinterpret_cast<unsigned char const*>(u.data()),
+                                   u.size());
             essence.soundElement(SoundElement, sound.data(), sound.size());
             indexer->endVBEDelta();
             indexer->endEditUnit();
@@ -164,8 +167,8 @@ struct Probe {
 
 Probe probe(std::string const& es) {
     Probe p;
-    auto const text = runProgram({MXFKIT_FFPROBE, "-v", "error", "-show_entries", "frame=coded_picture_number,pict_type",
-                                  "-of", "csv=p=0", es});
+    auto const text = runProgram({MXFKIT_FFPROBE, "-v", "error", "-show_entries",
+                                  "frame=coded_picture_number,pict_type", "-of", "csv=p=0", es});
     for (auto const& line : lines(text)) {
         auto const comma = line.find(',');
         if (comma == std::string::npos)
@@ -206,7 +209,8 @@ TEST_P(WriteElementary, IndependentReaderConfirmsStructureAndIndex) {
     bool riplast = false;
     for (auto const& line : out) {
         std::istringstream f(line);
-        std::vector<std::string> t{std::istream_iterator<std::string>(f), std::istream_iterator<std::string>()};
+        std::vector<std::string> t{std::istream_iterator<std::string>(f),
+                                   std::istream_iterator<std::string>()};
         if (t[0] == "X") {
             uint64_t const at = std::stoull(t[1]);
             EXPECT_NE(line.find(" this=" + t[1] + " "), std::string::npos) << line;

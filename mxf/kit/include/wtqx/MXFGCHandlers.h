@@ -31,7 +31,8 @@ public:
     virtual bool wantsSystemElement(KLVKey const& key) = 0;
     virtual void localSetElement(KLVKey const& key, MXFGCLocalItems const& items) = 0;
     virtual void fixedPackElement(KLVKey const& key, std::vector<unsigned char> const& value) = 0;
-    virtual void variablePackElement(KLVKey const& key, std::vector<std::vector<unsigned char>> const& items) = 0;
+    virtual void variablePackElement(KLVKey const& key,
+                                     std::vector<std::vector<unsigned char>> const& items) = 0;
 };
 
 // Calls nest: essence, edit units, slices, deltas (a delta lies inside an edit unit).

@@ -49,7 +49,8 @@ public:
     virtual void endStream(bool aborted) = 0;
     // Reading: packLength is the bytes from the pack's key to the first byte after its fill.
     // Writing: a non-zero packLength pads pack and fill to exactly that; 0 aligns to the KAG.
-    virtual void startPartition(KLVKey const& key, MXFPartitionValue const& value, unsigned long packLength) = 0;
+    virtual void startPartition(KLVKey const& key, MXFPartitionValue const& value,
+                                unsigned long packLength) = 0;
     virtual void endPartition(KLVKey const& key) = 0;
     virtual void randomIndex(MXFRandomIndex const& index) = 0;
 };
