@@ -32,8 +32,24 @@ labels, UUIDs, UMIDs and references as upper-case hexadecimal, strings as their 
 anything outside printable ASCII as \\uXXXX),
 arrays and batches as [a,b,...].
 
+Partitions, the random index and index table segments (command "structure"):
+  X <offset> <kind> <status> <major>.<minor> kag=<> this=<> previous=<> footer=<> header=<>
+    index=<> indexSID=<> bodyOffset=<> bodySID=<> op=<key> containers=<n>
+                                          every partition pack (kind and status: key bytes 14, 15)
+  F <offset> <after pack>                 where the partition pack's fill ends (header metadata)
+  Y <bodySID> <offset>                    every entry of the random index pack
+  Z <overall length> <pack length> <end>  the random index pack's overall length, its real length,
+                                          and whether it ends the file (1) or not (0)
+  T <offset> rate=<n>/<d> start=<> duration=<> editUnitByteCount=<> indexSID=<> bodySID=<>
+    slices=<> posTables=<> entries=<n>    every index table segment
+  N <position> <temporal offset> <key-frame offset> <flags as two hex digits> <stream offset>
+  G <bodySID> <stream offset> <key> <length>
+                                          every element of a body (essence container stream
+                                          offsets count from bodyOffset of each partition)
+
 Usage: st377.py dump [--resolve] [--values] FILE
        st377.py sets FILE
+       st377.py structure FILE
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
 """
@@ -282,12 +298,114 @@ def structural_sets(data, out):
                 out.append("V %s.%s %s" % (cls, prop, value_text(kind, b)))
 
 
+PARTITION_PREFIX = bytes.fromhex("060E2B34020501010D01020101")
+RIP_KEY = bytes.fromhex("060E2B34020501010D01020101110100")
+INDEX_SEGMENT_KEY = bytes.fromhex("060E2B34025301010D01020101100100")
+FILL_PREFIX = bytes.fromhex("060E2B34010101")
+
+
+def is_partition_pack(key):
+    return key[:7] == PARTITION_PREFIX[:7] and key[8:13] == PARTITION_PREFIX[8:13] and \
+        key[13] in (2, 3, 4) and 1 <= key[14] <= 4 and key[15] == 0
+
+
+def is_fill(key):
+    return key[:7] == FILL_PREFIX and key[8:16] == bytes.fromhex("0301021001000000")
+
+
+def parse_partition(value):
+    fields = struct.unpack(">HHIQQQQQIQI", value[:64])
+    op = value[64:80]
+    count, size = struct.unpack(">II", value[80:88])
+    if size != 16 or 88 + count * size != len(value):
+        raise KLVError("partition pack batch %d x %d in %d bytes" % (count, size, len(value)))
+    return fields, op, count
+
+
+def index_segment(value):
+    items = {tag: b for tag, _, b, _ in local_items(INDEX_SEGMENT_KEY, value)}
+    seg = {}
+    num, den = struct.unpack(">ii", items[0x3F0B])
+    seg["rate"] = "%d/%d" % (num, den)
+    seg["start"] = struct.unpack(">q", items[0x3F0C])[0]
+    seg["duration"] = struct.unpack(">q", items[0x3F0D])[0]
+    seg["eubc"] = struct.unpack(">I", items[0x3F05])[0] if 0x3F05 in items else 0
+    seg["indexSID"] = struct.unpack(">I", items[0x3F06])[0] if 0x3F06 in items else 0
+    seg["bodySID"] = struct.unpack(">I", items[0x3F07])[0]
+    seg["slices"] = items[0x3F08][0] if 0x3F08 in items else 0
+    seg["pos"] = items[0x3F0E][0] if 0x3F0E in items else 0
+    entries = []
+    if 0x3F0A in items:
+        b = items[0x3F0A]
+        count, size = struct.unpack(">II", b[:8])
+        if count and size < 11 + 4 * seg["slices"] + 8 * seg["pos"]:
+            raise KLVError("index entry size %d" % size)
+        for i in range(count):
+            at = 8 + i * size
+            t, k, f, off = struct.unpack(">bbBQ", b[at:at + 11])
+            entries.append((t, k, f, off))
+    seg["entries"] = entries
+    return seg
+
+
+def structure(data, out):
+    body = None  # (bodySID, stream offset of the next element)
+    elements = list(walk(data))
+    for i, (offset, key, form, length, at) in enumerate(elements):
+        value = data[at:at + length]
+        if form is not None and is_partition_pack(key):
+            (major, minor, kag, this, prev, footer, hbc, ibc, isid, boff, bsid), op, count = parse_partition(value)
+            out.append("X %d %02X %02X %d.%d kag=%d this=%d previous=%d footer=%d header=%d index=%d "
+                       "indexSID=%d bodyOffset=%d bodySID=%d op=%s containers=%d" % (
+                           offset, key[13], key[14], major, minor, kag, this, prev, footer, hbc, ibc,
+                           isid, boff, bsid, key_text(op), count))
+            after = at + length
+            j = i + 1
+            while j < len(elements) and elements[j][2] is not None and is_fill(elements[j][1]):
+                after = elements[j][4] + elements[j][3]
+                j += 1
+            out.append("F %d %d" % (offset, after))
+            body = [bsid, boff, after + hbc + ibc] if bsid else None
+            continue
+        if form is not None and same_ul(key, RIP_KEY):
+            n = (length - 4) // 12
+            for k in range(n):
+                sid, off = struct.unpack(">IQ", value[12 * k:12 * k + 12])
+                out.append("Y %d %d" % (sid, off))
+            overall = struct.unpack(">I", value[-4:])[0]
+            out.append("Z %d %d %d" % (overall, at + length - offset, 1 if at + length == len(data) else 0))
+            continue
+        if form is not None and same_ul(key, INDEX_SEGMENT_KEY):
+            seg = index_segment(value)
+            out.append("T %d rate=%s start=%d duration=%d editUnitByteCount=%d indexSID=%d bodySID=%d "
+                       "slices=%d posTables=%d entries=%d" % (
+                           offset, seg["rate"], seg["start"], seg["duration"], seg["eubc"],
+                           seg["indexSID"], seg["bodySID"], seg["slices"], seg["pos"], len(seg["entries"])))
+            for n, (t, k, f, off) in enumerate(seg["entries"]):
+                out.append("N %d %d %d %02X %d" % (seg["start"] + n, t, k, f, off))
+            continue
+        if body is not None and offset >= body[2]:
+            out.append("G %d %d %s %d" % (body[0], body[1] + offset - body[2], key_text(key), length))
+
+
 def main(argv):
     if len(argv) == 2 and argv[0] == "sets":
         with open(argv[1], "rb") as f:
             data = f.read()
         out = []
         structural_sets(data, out)
+        print("\n".join(out))
+        return 0
+    if len(argv) == 2 and argv[0] == "structure":
+        with open(argv[1], "rb") as f:
+            data = f.read()
+        out = []
+        try:
+            structure(data, out)
+        except (KLVError, struct.error, KeyError) as e:
+            print("\n".join(out))
+            print("error: %s" % e, file=sys.stderr)
+            return 1
         print("\n".join(out))
         return 0
     if len(argv) >= 2 and argv[0] == "dump":

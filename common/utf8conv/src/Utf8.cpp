@@ -1,5 +1,5 @@
 // Bounded UTF-8 <-> UTF-32 conversion without the locale.
-#include <cmnfw/Utf8.h>
+#include <utf8conv/Utf8.h>
 
 namespace utf8 {
 namespace {

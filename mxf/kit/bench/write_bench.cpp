@@ -1,0 +1,301 @@
+// 60 s of 1080i25 MPEG-2 4:2:2 at 50 Mb/s with four 24-bit PCM channels, written by the kit through
+// its file device into a given folder, beside dd of as many bytes and ffmpeg's stream copy of the
+// same essence into MXF, each timed with its fsync, in the same run and folder.
+#include "MXFGCIndexer.h"
+#include "MXFGCMuxer.h"
+#include "MXFIndex.h"
+#include "MXFWriter.h"
+
+#include <wtqx/FileDevice.h>
+
+#include <benchmark/benchmark.h>
+#include <boost/iostreams/stream.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+std::string folder = ".";
+double kitRate = 0, ddRate = 0, ffmpegRate = 0;
+uint64_t kitBytes = 0;
+
+bool run(std::vector<std::string> const& argv) {
+    pid_t const pid = fork();
+    if (pid == 0) {
+        std::vector<char*> args;
+        for (auto const& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool exists(std::string const& p) {
+    struct stat st;
+    return stat(p.c_str(), &st) == 0 && st.st_size > 0;
+}
+
+void syncFile(std::string const& path) {
+    int const fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string es() {
+    return folder + "/bench-1080i25-422.m2v";
+}
+std::string pcm() {
+    return folder + "/bench-4ch-24bit.wav";
+}
+
+void makeEssence() {
+    if (!exists(es()))
+        run({FFMPEG,
+             "-hide_banner",
+             "-loglevel",
+             "error",
+             "-y",
+             "-f",
+             "lavfi",
+             "-i",
+             "testsrc2=size=1920x1080:rate=25",
+             "-t",
+             "60",
+             "-c:v",
+             "mpeg2video",
+             "-pix_fmt",
+             "yuv422p",
+             "-b:v",
+             "50M",
+             "-minrate",
+             "50M",
+             "-maxrate",
+             "50M",
+             "-bufsize",
+             "17825792",
+             "-g",
+             "12",
+             "-bf",
+             "2",
+             "-flags",
+             "+ilme+ildct",
+             "-top",
+             "1",
+             es()});
+    if (!exists(pcm()))
+        run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
+             "sine=frequency=1000:sample_rate=48000", "-t", "60", "-ac", "4", "-c:a", "pcm_s24le", pcm()});
+}
+
+std::vector<std::string> pictures(std::string const& bytes) {
+    std::vector<std::size_t> starts;
+    bool seen = false;
+    for (std::size_t i = 0; i + 3 < bytes.size(); ++i) {
+        if (bytes[i] != 0 || bytes[i + 1] != 0 || bytes[i + 2] != 1)
+            continue;
+        unsigned char const c = static_cast<unsigned char>(bytes[i + 3]);
+        if (c == 0xB3 || c == 0xB8 || c == 0x00) {
+            if (starts.empty() || seen) {
+                starts.push_back(i);
+                seen = false;
+            }
+            if (c == 0x00)
+                seen = true;
+        }
+    }
+    std::vector<std::string> out;
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        out.push_back(
+            bytes.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : bytes.size()) - starts[k]));
+    return out;
+}
+
+KLVKey K(std::initializer_list<unsigned> b) {
+    KLVKey k;
+    std::size_t i = 0;
+    for (unsigned v : b)
+        k[i++] = static_cast<unsigned char>(v);
+    return k;
+}
+
+void BM_KitWrite(benchmark::State& state) {
+    std::ifstream in(es(), std::ios::binary);
+    std::string const all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto const units = pictures(all);
+    std::ifstream wav(pcm(), std::ios::binary);
+    std::string const sound((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
+    std::size_t const perFrame = 1920 * 4 * 3;
+    KLVKey const header =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x02, 0x04, 0x00});
+    KLVKey const body =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x03, 0x04, 0x00});
+    KLVKey const footer =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x04, 0x04, 0x00});
+    KLVKey const picture =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x15, 0x01, 0x05, 0x00});
+    KLVKey const audio =
+        K({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x16, 0x01, 0x01, 0x00});
+    std::string const path = folder + "/bench-kit.mxf";
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        wtqx::file_device device;
+        device.open(path, std::ios::out, wtqx::file_device::sequentialAccess);
+        boost::iostreams::stream<wtqx::file_device> out(device);
+        {
+            MXFWriter writer(out);
+            MXFStructureHandler& structure = *writer.getStructureHandler();
+            MXFGCMuxer gc(writer.getEssenceHandler());
+            MXFIndexTableSegment segment;
+            segment.indexEditRate = MXFRational{25, 1};
+            segment.indexSID = 2;
+            segment.bodySID = 1;
+            MXFMPEGIndexer indexer(*gc.getStructureHandler(), *gc.getEssenceHandler(), gc.getLocator(),
+                                   segment);
+            structure.startStream();
+            MXFPartitionValue v;
+            v.kagSize = 512;
+            structure.startPartition(header, v, 0);
+            structure.endPartition(header);
+            MXFPartitionValue b = v;
+            b.bodySID = 1;
+            structure.startPartition(body, b, 0);
+            indexer.startEssence(512);
+            std::size_t at = 44;
+            for (auto const& u : units) {
+                indexer.startEditUnit();
+                indexer.startVBEDelta(0);
+                indexer.pictureElement(picture, reinterpret_cast<unsigned char const*>(u.data()), u.size());
+                if (at + perFrame > sound.size())
+                    at = 44;
+                indexer.soundElement(audio, reinterpret_cast<unsigned char const*>(sound.data() + at),
+                                     perFrame);
+                at += perFrame;
+                indexer.endVBEDelta();
+                indexer.endEditUnit();
+            }
+            indexer.endEssence();
+            structure.endPartition(body);
+            // The footer's index in segments that fit their 2-byte item lengths.
+            std::vector<MXFIndexTableSegment> segments;
+            for (std::size_t s = 0; s < segment.indexEntryArray.size(); s += 5000) {
+                MXFIndexTableSegment part = segment;
+                part.indexStartPosition = static_cast<int64_t>(s);
+                part.indexEntryArray.assign(
+                    segment.indexEntryArray.begin() + static_cast<long>(s),
+                    segment.indexEntryArray.begin() +
+                        static_cast<long>(std::min(s + 5000, segment.indexEntryArray.size())));
+                part.indexDuration = static_cast<int64_t>(part.indexEntryArray.size());
+                segments.push_back(part);
+            }
+            std::ostringstream aside;
+            {
+                GenericKLVWriter w(aside);
+                MXFIndexCoder c(w);
+                c.startIndex();
+                for (auto const& s : segments)
+                    c.handle(s);
+                c.endIndex();
+            }
+            MXFPartitionValue f = v;
+            f.indexSID = 2;
+            f.indexByteCount = (aside.str().size() + 20 + 511) / 512 * 512;
+            structure.startPartition(footer, f, 0);
+            MXFIndexCoder coder(*writer.getIndexHandler());
+            coder.startIndex();
+            for (auto const& s : segments)
+                coder.handle(s);
+            coder.endIndex();
+            structure.endPartition(footer);
+            structure.randomIndex(MXFRandomIndex());
+            structure.endStream(false);
+        }
+        out.flush();
+        if (!out.good())
+            state.SkipWithError("write failed");
+        out.close();
+        syncFile(path);
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        struct stat st;
+        stat(path.c_str(), &st);
+        kitBytes = static_cast<uint64_t>(st.st_size);
+        kitRate = kitBytes / seconds / 1e6;
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(kitBytes) * state.iterations());
+    state.counters["MB/s"] = kitRate;
+}
+
+void BM_Dd(benchmark::State& state) {
+    std::string const path = folder + "/bench-dd.bin";
+    std::string const count = std::to_string((kitBytes + (1 << 20) - 1) >> 20);
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        run({DD, "if=/dev/zero", "of=" + path, "bs=1M", "count=" + count, "conv=fsync", "status=none"});
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ddRate = (std::stoull(count) << 20) / seconds / 1e6;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["MB/s"] = ddRate;
+}
+
+void BM_FfmpegCopy(benchmark::State& state) {
+    std::string const path = folder + "/bench-ffmpeg.mxf";
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-i", es(), "-i", pcm(), "-c", "copy", "-f",
+             "mxf", path});
+        syncFile(path);
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        struct stat st;
+        stat(path.c_str(), &st);
+        ffmpegRate = st.st_size / seconds / 1e6;
+        state.SetIterationTime(seconds);
+    }
+    state.counters["MB/s"] = ffmpegRate;
+}
+
+BENCHMARK(BM_KitWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FfmpegCopy)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--dir=", 6) == 0)
+            folder = argv[i] + 6;
+        else
+            rest.push_back(argv[i]);
+    }
+    int n = static_cast<int>(rest.size());
+    benchmark::Initialize(&n, rest.data());
+    makeEssence();
+    benchmark::RunSpecifiedBenchmarks();
+    std::printf("kit %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f MB/s\n", kitRate, ddRate, ffmpegRate);
+    std::printf("kit / dd = %.2f (goal 0.80 or better), kit / ffmpeg = %.2f (goal 1.00 or better)\n",
+                ddRate > 0 ? kitRate / ddRate : 0.0, ffmpegRate > 0 ? kitRate / ffmpegRate : 0.0);
+    for (char const* name : {"/bench-kit.mxf", "/bench-dd.bin", "/bench-ffmpeg.mxf"})
+        std::remove((folder + name).c_str());
+    return 0;
+}

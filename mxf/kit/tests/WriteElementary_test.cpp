@@ -1,0 +1,277 @@
+// Files written by the kit from an elementary stream and PCM: partitions, frame-wrapped edit units
+// on the KLV grid, the indexer's VBE index in the footer and the random index, checked by the
+// independent reader and against ffprobe's view of the same elementary stream.
+#include "KitTestSupport.h"
+#include "MXFGCIndexer.h"
+#include "MXFGCMuxer.h"
+#include "MXFIndex.h"
+#include "MXFWriter.h"
+
+#include <wtqx/FileDevice.h>
+
+#include <fixtures/TempRoot.h>
+
+#include <boost/iostreams/stream.hpp>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+
+using namespace kittest;
+
+namespace {
+
+std::string const Fixtures = MXFKIT_FIXTURES;
+
+KLVKey const HeaderKey = key("06.0E.2B.34.02.05.01.01.0D.01.02.01.01.02.04.00");
+KLVKey const BodyKey = key("06.0E.2B.34.02.05.01.01.0D.01.02.01.01.03.04.00");
+KLVKey const FooterKey = key("06.0E.2B.34.02.05.01.01.0D.01.02.01.01.04.04.00");
+KLVKey const OP1a = key("06.0E.2B.34.04.01.01.01.0D.01.02.01.01.01.09.00");
+KLVKey const MPEGFrameWrapped = key("06.0E.2B.34.04.01.01.02.0D.01.03.01.02.04.60.01");
+KLVKey const AVCFrameWrapped = key("06.0E.2B.34.04.01.01.0A.0D.01.03.01.02.10.60.01");
+KLVKey const BWFFrameWrapped = key("06.0E.2B.34.04.01.01.01.0D.01.03.01.02.06.01.00");
+KLVKey const PictureElement = key("06.0E.2B.34.01.02.01.01.0D.01.03.01.15.01.05.00");
+KLVKey const SoundElement = key("06.0E.2B.34.01.02.01.01.0D.01.03.01.16.01.01.00");
+unsigned const KAG = 512;
+
+std::string readAll(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Access units: MPEG-2 pictures with the sequence and GOP headers in front of them; H.264 units
+// from one access unit delimiter to the next.
+std::vector<std::string> accessUnits(std::string const& es, bool avc) {
+    std::vector<std::size_t> starts;
+    bool pictureSeen = false;
+    for (std::size_t i = 0; i + 3 < es.size(); ++i) {
+        if (es[i] != 0 || es[i + 1] != 0 || es[i + 2] != 1)
+            continue;
+        unsigned char const code = static_cast<unsigned char>(es[i + 3]);
+        if (avc) {
+            if ((code & 0x1F) == 9)
+                starts.push_back(i > 0 && es[i - 1] == 0 ? i - 1 : i);
+        } else if (code == 0xB3 || code == 0xB8 || code == 0x00) {
+            if (starts.empty() || pictureSeen) {
+                starts.push_back(i);
+                pictureSeen = false;
+            }
+            if (code == 0x00)
+                pictureSeen = true;
+        }
+    }
+    std::vector<std::string> units;
+    for (std::size_t k = 0; k < starts.size(); ++k)
+        units.push_back(
+            es.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : es.size()) - starts[k]));
+    return units;
+}
+
+struct Written {
+    std::size_t frames = 0;
+    std::size_t entriesBeforeFlush = 0;
+};
+
+// The elementary stream as OP1a: header, one body with picture and sound per edit unit, the index in
+// the footer, the random index.
+Written writeFile(std::string const& es, bool avc, std::string const& path) {
+    auto const units = accessUnits(readAll(es), avc);
+    Written w;
+    w.frames = units.size();
+    wtqx::file_device device;
+    device.open(path, std::ios::out, wtqx::file_device::sequentialAccess);
+    boost::iostreams::stream<wtqx::file_device> out(device);
+    {
+        MXFWriter writer(out);
+        MXFStructureHandler& structure = *writer.getStructureHandler();
+        MXFGCMuxer gc(writer.getEssenceHandler());
+        MXFIndexTableSegment segment;
+        segment.indexEditRate = MXFRational{25, 1};
+        segment.indexSID = 2;
+        segment.bodySID = 1;
+        std::unique_ptr<MXFGCIndexer> indexer;
+        MXFAVCIndexer* avcIndexer = nullptr;
+        if (avc) {
+            auto* a = new MXFAVCIndexer(*gc.getStructureHandler(), *gc.getEssenceHandler(), gc.getLocator(),
+                                        segment);
+            avcIndexer = a;
+            indexer.reset(a);
+        } else {
+            indexer.reset(new MXFMPEGIndexer(*gc.getStructureHandler(), *gc.getEssenceHandler(),
+                                             gc.getLocator(), segment));
+        }
+        MXFGCEssenceHandler& essence = *dynamic_cast<MXFGCEssenceHandler*>(indexer.get());
+
+        structure.startStream();
+        MXFPartitionValue header;
+        header.minorVersion = 3;
+        header.kagSize = KAG;
+        header.operationalPattern = OP1a;
+        header.essenceContainers = {avc ? AVCFrameWrapped : MPEGFrameWrapped, BWFFrameWrapped};
+        structure.startPartition(HeaderKey, header, 0);
+        structure.endPartition(HeaderKey);
+
+        MXFPartitionValue body = header;
+        body.bodySID = 1;
+        structure.startPartition(BodyKey, body, 0);
+        std::vector<unsigned char> const sound(1920 * 2 * 3, 0x10); // 40 ms of two 24-bit channels
+        indexer->startEssence(KAG);
+        for (auto const& u : units) {
+            indexer->startEditUnit();
+            indexer->startVBEDelta(0);
+            essence.pictureElement(PictureElement, reinterpret_cast<unsigned char const*>(u.data()),
+                                   u.size());
+            essence.soundElement(SoundElement, sound.data(), sound.size());
+            indexer->endVBEDelta();
+            indexer->endEditUnit();
+        }
+        indexer->endEssence();
+        w.entriesBeforeFlush = segment.indexEntryArray.size();
+        if (avcIndexer)
+            avcIndexer->flush();
+        structure.endPartition(BodyKey);
+
+        // The index's byte count: code it once aside, then leave room for the closing fill.
+        std::ostringstream aside;
+        {
+            GenericKLVWriter asideWriter(aside);
+            MXFIndexCoder asideCoder(asideWriter);
+            asideCoder.startIndex();
+            asideCoder.handle(segment);
+            asideCoder.endIndex();
+        }
+        uint64_t const coded = aside.str().size();
+        MXFPartitionValue footer = header;
+        footer.indexSID = 2;
+        footer.indexByteCount = (coded + 20 + KAG - 1) / KAG * KAG;
+        structure.startPartition(FooterKey, footer, 0);
+        MXFIndexCoder coder(*writer.getIndexHandler());
+        coder.startIndex();
+        coder.handle(segment);
+        coder.endIndex();
+        structure.endPartition(FooterKey);
+        structure.randomIndex(MXFRandomIndex());
+        structure.endStream(false);
+    }
+    out.flush();
+    EXPECT_TRUE(out.good());
+    out.close();
+    return w;
+}
+
+struct Probe {
+    std::vector<int> coded; // by display position
+    std::vector<char> types;
+};
+
+Probe probe(std::string const& es) {
+    Probe p;
+    auto const text = runProgram({MXFKIT_FFPROBE, "-v", "error", "-show_entries",
+                                  "frame=coded_picture_number,pict_type", "-of", "csv=p=0", es});
+    for (auto const& line : lines(text)) {
+        auto const comma = line.find(',');
+        if (comma == std::string::npos)
+            continue;
+        p.types.push_back(line[0]);
+        p.coded.push_back(std::stoi(line.substr(comma + 1)));
+    }
+    return p;
+}
+
+struct Case {
+    char const* name;
+    char const* es;
+    bool avc;
+    bool closedOnly; // every I picture starts a closed GOP with a sequence header
+};
+
+class WriteElementary : public testing_support::TempRoot, public ::testing::WithParamInterface<Case> {};
+
+} // namespace
+
+TEST_P(WriteElementary, IndependentReaderConfirmsStructureAndIndex) {
+    Case const c = GetParam();
+    std::string const es = Fixtures + "/" + c.es;
+    std::string const path = (tempRoot.root() / "out.mxf").string();
+    Written const w = writeFile(es, c.avc, path);
+    Probe const p = probe(es);
+    ASSERT_EQ(p.coded.size(), w.frames);
+    ASSERT_GT(w.frames, 40u);
+
+    int status = -1;
+    auto const out = lines(runProgram({MXFKIT_PYTHON, MXFKIT_ST377, "structure", path}, &status));
+    ASSERT_EQ(status, 0);
+    std::vector<uint64_t> packs, pictures;
+    std::vector<std::pair<unsigned, uint64_t>> rip;
+    std::vector<std::vector<std::string>> entries;
+    uint64_t previous = 0;
+    bool riplast = false;
+    for (auto const& line : out) {
+        std::istringstream f(line);
+        std::vector<std::string> t{std::istream_iterator<std::string>(f),
+                                   std::istream_iterator<std::string>()};
+        if (t[0] == "X") {
+            uint64_t const at = std::stoull(t[1]);
+            EXPECT_NE(line.find(" this=" + t[1] + " "), std::string::npos) << line;
+            EXPECT_NE(line.find(" previous=" + std::to_string(previous) + " "), std::string::npos) << line;
+            if (t[2] == "04") {
+                EXPECT_NE(line.find(" footer=" + t[1] + " "), std::string::npos) << line;
+            }
+            previous = at;
+            packs.push_back(at);
+        } else if (t[0] == "F") {
+            EXPECT_EQ((std::stoull(t[2]) - std::stoull(t[1])) % KAG, 0u) << line;
+        } else if (t[0] == "G" && t[3] == PictureElement.toString()) {
+            pictures.push_back(std::stoull(t[2]));
+            EXPECT_EQ(pictures.back() % KAG, 0u); // every edit unit starts on the grid
+        } else if (t[0] == "Y") {
+            rip.emplace_back(std::stoul(t[1]), std::stoull(t[2]));
+        } else if (t[0] == "Z") {
+            EXPECT_EQ(t[1], t[2]);
+            riplast = t[3] == "1";
+        } else if (t[0] == "T") {
+            EXPECT_NE(line.find(" duration=" + std::to_string(w.frames) + " "), std::string::npos) << line;
+        } else if (t[0] == "N") {
+            entries.push_back(t);
+        }
+    }
+    ASSERT_EQ(packs.size(), 3u);
+    EXPECT_TRUE(riplast);
+    ASSERT_EQ(rip.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(rip[i].first, i == 1 ? 1u : 0u);
+        EXPECT_EQ(rip[i].second, packs[i]);
+    }
+    ASSERT_EQ(entries.size(), w.frames);
+    ASSERT_EQ(pictures.size(), w.frames);
+    std::vector<char> storedType(w.frames, '?');
+    for (std::size_t d = 0; d < w.frames; ++d)
+        storedType.at(static_cast<std::size_t>(p.coded[d])) = p.types[d];
+    for (std::size_t n = 0; n < w.frames; ++n) {
+        auto const& e = entries[n];
+        EXPECT_EQ(std::stoull(e[5]), pictures[n]) << "entry " << n;
+        EXPECT_EQ(std::stoi(e[2]), p.coded[n] - static_cast<int>(n)) << "temporal offset of entry " << n;
+        unsigned const flags = static_cast<unsigned>(std::stoul(e[4], nullptr, 16));
+        if (storedType[n] == 'I') {
+            if (c.closedOnly)
+                EXPECT_EQ(flags & 0xF0, 0xC0u) << "entry " << n;
+            else
+                EXPECT_TRUE((flags & 0xF0) == 0xC0 || (flags & 0xF0) == 0x40) << "entry " << n << " " << e[4];
+            EXPECT_EQ(e[3], n == 0 || (flags & 0x80) ? "0" : e[3]);
+        } else {
+            EXPECT_LT(std::stoi(e[3]), 0) << "key-frame offset of entry " << n;
+        }
+    }
+    if (std::string(c.name) == "EndlessAVC") {
+        EXPECT_GE(w.entriesBeforeFlush, w.frames - MXFAVCIndexer::ReorderWindow);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, WriteElementary,
+                         ::testing::Values(Case{"OpenGOPMPEG2", "open.m2v", false, false},
+                                           Case{"ClosedGOPMPEG2", "closed.m2v", false, true},
+                                           Case{"PyramidAVC", "pyramid.264", true, true},
+                                           Case{"OpenGOPAVC", "opengop.264", true, false},
+                                           Case{"EndlessAVC", "endless.264", true, true}),
+                         [](auto const& info) { return std::string(info.param.name); });
