@@ -38,6 +38,25 @@ use_card_emulation() {
 use_card_emulation
 # ---------------------------------------------------------------------------------------------------
 
+# --- stored data (factory data sets and the data registry) ---------------------------------------
+# The factory data sets go where the installed system keeps them; until the back-end exists, j4data
+# runs the data registry's start-up and shut-down on the run's data root so the user folder is filled.
+install_data_sets() {
+  local sets="$QV_ROOT$QV_PREFIX/share/orvanta/root"
+  [ -d build/factory/DefaultData_ZJ ] || { echo "run: factory data not built yet"; return 0; }
+  mkdir -p "$sets"
+  for d in DefaultData_ZJ DefaultData_CN; do
+    rm -rf "$sets/$d.new" && cp -a "build/factory/$d" "$sets/$d.new" && rm -rf "$sets/$d" && mv "$sets/$d.new" "$sets/$d"
+  done
+  if [ -z "$(find build -type f -name UnitControlService -perm -u+x 2>/dev/null | head -1)" ] && [ -x build/tools/j4data/j4data ]; then
+    build/tools/j4data/j4data >>"$QV_ROOT/var/log/j4data.out" 2>&1 \
+      && echo "run: data root filled by j4data (var/var/log/j4data.out)" \
+      || echo "run: j4data start-up failed, see var/var/log/j4data.out"
+  fi
+}
+install_data_sets
+# ---------------------------------------------------------------------------------------------------
+
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
