@@ -64,6 +64,29 @@ use_card_emulation() {
 use_card_emulation
 # ---------------------------------------------------------------------------------------------------
 
+# --- stored data (factory data sets and the data registry) ---------------------------------------
+# The factory data sets go where the installed system keeps them; until the back-end exists, j4data
+# runs the data registry's start-up and shut-down on the run's data root so the user folder is filled.
+install_data_sets() {
+  local sets="$QV_ROOT$QV_PREFIX/share/orvanta/root"
+  [ -d build/factory/DefaultData_ZJ ] || { echo "run: factory data not built yet"; return 0; }
+  mkdir -p "$sets"
+  for d in DefaultData_ZJ DefaultData_CN; do
+    rm -rf "$sets/$d.new" && cp -a "build/factory/$d" "$sets/$d.new" && rm -rf "$sets/$d" && mv "$sets/$d.new" "$sets/$d"
+  done
+  if [ -z "$(find build -type f -name UnitControlService -perm -u+x 2>/dev/null | head -1)" ] && [ -x build/tools/j4data/j4data ]; then
+    if build/tools/j4data/j4data >>"$logs/j4data.out" 2>&1; then
+      echo "run: data root filled by j4data (var/var/log/j4data.out)"
+    else
+      echo "run: the data start-up failed; the end of var/var/log/j4data.out:" >&2
+      tail -n 20 "$logs/j4data.out" >&2
+      exit 1
+    fi
+  fi
+}
+install_data_sets
+# ---------------------------------------------------------------------------------------------------
+
 declare -A names=() # pid -> name
 stopping=0
 stop_all() {

@@ -9,6 +9,7 @@
 #include <sys/statvfs.h>
 #include <sys/time.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -26,6 +27,9 @@ std::mutex g_filterMutex;
 long g_lastSeconds = 0; // stLastTime: the last call that went ahead
 long g_lastMicroseconds = 0;
 CommonFunction::FilterClock g_filterClock = nullptr;
+
+// Files copyFile may still copy before it fails (test hook); negative: no fault.
+std::atomic<long> g_copyFault{-1};
 
 // Deeper than any real folder tree: a copy into its own source stops here.
 constexpr int kMaxFolderDepth = 128;
@@ -146,6 +150,13 @@ bool copyEntries(const fs::path& source, const fs::path& destination, int depth,
         if (fs::is_directory(from, e2)) {
             ok = copyTree(from, to, depth + 1, ancestors) && ok;
         } else if (fs::is_regular_file(from, e2)) {
+            long left = g_copyFault.load();
+            while (left >= 0 && !g_copyFault.compare_exchange_weak(left, left - 1)) {
+            }
+            if (left == 0) {
+                g_copyFault.store(0);
+                return false;
+            }
             fs::copy_file(from, to, fs::copy_options::overwrite_existing, e2);
             if (e2)
                 ok = false;
@@ -241,6 +252,10 @@ bool CommonFunction::rename(const std::string& oldPath, const std::string& newPa
 bool CommonFunction::renameFolderName(const std::wstring& oldPath, const std::wstring& newPath) {
     // Library items: whatever exists under the new name stays.
     return renameNoReplace(oldPath, newPath) == 0;
+}
+
+void CommonFunction::setCopyFaultAfter(long files) {
+    g_copyFault.store(files < 0 ? -1 : files);
 }
 
 bool CommonFunction::copyFile(const std::string& sourceFolder, const std::string& destinationFolder) {

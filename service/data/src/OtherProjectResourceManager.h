@@ -20,7 +20,7 @@ class IProjectSceneListManager;
 class IProjectTitleListManager;
 class IProjectTransListManager;
 class ISystemSetup;
-class MediaPlayerManager;
+class IMediaPlayerManager;
 
 // The file paths of one project's lists.
 struct _tagOptionPath {
@@ -81,7 +81,7 @@ public:
     std::map<int, IProjectLogoListManager*>* getOtherProjectLogo1List() { return &mLogo1Map; }
     std::map<int, IProjectLogoListManager*>* getOtherProjectLogo2List() { return &mLogo2Map; }
     std::map<int, IProjectSceneListManager*>* getOtherProjectSceneList() { return &mSceneMap; }
-    std::map<int, MediaPlayerManager*>* getOtherProjectMediaPlayerList() { return &mMediaPlayerMap; }
+    std::map<int, IMediaPlayerManager*>* getOtherProjectMediaPlayerList() { return &mMediaPlayerMap; }
     std::map<int, ISystemSetup*>* getOtherProjectSystemSetupInfo() { return &mSystemSetupMap; }
 
 private:
@@ -92,7 +92,7 @@ private:
     std::map<int, IProjectLogoListManager*> mLogo1Map;
     std::map<int, IProjectLogoListManager*> mLogo2Map;
     std::map<int, IProjectSceneListManager*> mSceneMap;
-    std::map<int, MediaPlayerManager*> mMediaPlayerMap;
+    std::map<int, IMediaPlayerManager*> mMediaPlayerMap;
     std::map<int, ISystemSetup*> mSystemSetupMap;
     std::map<int, IProjectCameraSsListManager*> mCameraSsMap;
     std::map<int, IProjectEffectListManager*> mEffectMap;

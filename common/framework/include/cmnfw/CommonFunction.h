@@ -122,6 +122,9 @@ public:
     // Recursive copy of a folder over another (existing files replaced). The copy goes on past a
     // failed entry, but any failure makes the result false.
     static bool copyFile(const std::string& sourceFolder, const std::string& destinationFolder);
+    // Test hook: copyFile stops with a failure once `files` more files have been copied (a copy cut
+    // short); a negative value turns the fault off.
+    static void setCopyFaultAfter(long files);
 
     // ---- sizes (thousands of bytes are units of 1000) ----
     static int32_t getFileSize(const std::wstring& path);

@@ -35,4 +35,24 @@ struct _tagFileInfo {
     int32_t iSecond = -1;
 };
 
+// The project list a library change concerns.
+enum _emOPTIONLIST_TYPE : int32_t {
+    OPTIONLIST_NONE = 0,
+    OPTIONLIST_TITLE1 = 1,
+    OPTIONLIST_TITLE2 = 2,
+    OPTIONLIST_AUX = 3,
+    OPTIONLIST_INPUT = 4,
+    OPTIONLIST_LOGO1 = 5,
+    OPTIONLIST_LOGO2 = 6,
+};
+
+// Items of a project list whose library file was renamed (2), deleted (3) or replaced (4). The id
+// array stays the caller's; it lives only for the call.
+struct _tagOptionListModifyInfo {
+    int32_t* pItemIDs = nullptr;
+    int32_t iCount = 0;
+    _emOPTIONLIST_TYPE emListType = OPTIONLIST_NONE;
+    int32_t iModifyType = 0;
+};
+
 } // namespace FileManagerDefine

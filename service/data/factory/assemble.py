@@ -1,0 +1,97 @@
+#!/usr/bin/python3
+"""Builds one factory data set: the common tree, the destination's overlay on top of it, the empty
+folders of the folder map, and the preset titler templates with their pictures (drawn here, so no
+picture file is kept in the source tree).
+
+usage: assemble.py COMMON OVERLAY OUT
+"""
+import os
+import shutil
+import struct
+import sys
+import zlib
+
+# Folders that hold nothing at the factory but belong to every user folder.
+EMPTY_FOLDERS = [
+    "data/Logos", "data/Titles", "data/TitleImages", "data/TitleResources", "data/TitlerTemplates",
+    "data/Fonts", "data/Movies", "data/Audios", "data/VOD", "data/MXF",
+    "resources/CurrentStatus", "resources/Titler", "resources/StreamKey", "tmp",
+]
+
+# The preset titler templates of each language folder: file stem, band colour (RGB).
+PRESETS = [("LowerThird", (0x1f, 0x4e, 0x9c)), ("Caption", (0x2b, 0x2b, 0x2b))]
+LANGUAGES = ["templates_en", "templates_chs"]
+
+
+def png(width, height, row):
+    """A straight RGBA PNG; row(y) gives the bytes of one row (width x 4)."""
+    lines = b"".join(b"\x00" + row(y) for y in range(height))
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff))
+
+    return (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(lines, 9)) + chunk(b"IEND", b""))
+
+
+def band(width, height, colour, black=False):
+    """A lower-third band over a transparent (or black) picture."""
+    top = height * 3 // 4
+    bottom = height * 7 // 8
+    inside = bytes((*colour, 0xff)) * width
+    outside = bytes((0, 0, 0, 0xff if black else 0)) * width
+    return png(width, height, lambda y: inside if top <= y < bottom else outside)
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def presets(folder):
+    entries = []
+    for index, (stem, colour) in enumerate(PRESETS):
+        pictures = {
+            "thumbnail-small": (stem + "_small.png", band(240, 135, colour)),
+            "thumbnail-black": (stem + "_black.png", band(240, 135, colour, black=True)),
+            "thumbnail-big": (stem + "_big.png", band(1920, 1080, colour)),
+            "thumbnail-mid": (stem + "_mid.png", band(960, 540, colour)),
+        }
+        for name, data in pictures.values():
+            write(os.path.join(folder, name), data)
+        attributes = " ".join('%s="%s"' % (k, v[0]) for k, v in pictures.items())
+        title = ('<?xml version="1.0" encoding="utf-8"?>\n'
+                 '<manifest type="archive" version="2" %s clip="0" gain="0" density="100">\n'
+                 '  <meta-bg resource="" resource-big="" position-X="0" position-Y="0" position-Z="0"/>\n'
+                 '  <meta-text content-count="0"/>\n'
+                 '</manifest>\n') % attributes
+        write(os.path.join(folder, stem + ".xml"), title.encode("utf-8"))
+        entries.append('  <index value="%d" file-path="%s.xml"/>' % (index, stem))
+    order = ('<?xml version="1.0" encoding="utf-8"?>\n'
+             '<manifest type="order" index-count="%d">\n%s\n</manifest>\n') % (len(entries), "\n".join(entries))
+    write(os.path.join(folder, ".order.xml"), order.encode("utf-8"))
+
+
+def main():
+    common, overlay, out = sys.argv[1:4]
+    if os.path.exists(out):
+        shutil.rmtree(out)
+    shutil.copytree(common, out)
+    shutil.copytree(overlay, out, dirs_exist_ok=True)
+    for folder in EMPTY_FOLDERS:
+        os.makedirs(os.path.join(out, folder), exist_ok=True)
+    for language in LANGUAGES:
+        presets(os.path.join(out, "resources", "Templates", language))
+    # Plain read permissions whatever the umask of the build: the sets are copied, never changed.
+    for base, dirs, files in os.walk(out):
+        for d in dirs:
+            os.chmod(os.path.join(base, d), 0o755)
+        for f in files:
+            os.chmod(os.path.join(base, f), 0o644)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,359 @@
+// The registry's start-up on fixture data roots: the default files from the factory data, the loads,
+// the one restore per run (from the backup or the factory data) and the backup at shut-down.
+#include "ProjectAux.h"
+#include "ProjectFixtureFiles.h"
+#include "RegistryRoot.h"
+#include <svcdata/IProjectAuxListManager.h>
+#include <svcdata/ISystemSetup.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const kSetTrees[] = {"data", "resources", "tmp"};
+
+std::string failedFolder(const std::string& tmp) {
+    std::error_code ec;
+    for (fs::directory_iterator it(tmp, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().rfind("failed-", 0) == 0)
+            return it->path().string();
+    return std::string();
+}
+
+// Every B file below dir, each checked by xmllint.
+std::vector<std::string> rejectedBFiles(const std::string& dir, size_t& count) {
+    std::vector<std::string> bad;
+    count = 0;
+    for (auto& e : fs::recursive_directory_iterator(dir)) {
+        const std::string p = e.path().string();
+        if (e.is_regular_file() && p.size() > 5 && p.compare(p.size() - 5, 5, "B.xml") == 0) {
+            ++count;
+            if (!datatest::xmllintAccepts(p))
+                bad.push_back(p);
+        }
+    }
+    return bad;
+}
+
+} // namespace
+
+class Startup : public RegistryRoot {
+protected:
+    void SetUp() override {
+        RegistryRoot::SetUp();
+        stageFactory();
+    }
+    bool defaultFiles() { return registry()->initializeDefaultFile(tempRoot.prefix().string(), dataRoot()); }
+    // A user folder as a first start left it, then shut down.
+    void firstStart() {
+        ASSERT_TRUE(registry()->initialize());
+        shutDown();
+    }
+    void breakVersionFile() {
+        datatest::writeFile(resources() + "/SystemSetting/Version.xml", "<root><Version");
+    }
+};
+
+TEST_F(Startup, EmptyRootGetsTheThreeTreesAndNothingMore) {
+    ASSERT_TRUE(defaultFiles());
+    for (const char* t : kSetTrees)
+        EXPECT_EQ("", diffR(factory() + "/" + t, user() + "/" + t)) << t;
+    EXPECT_EQ(datatest::readFile(factory() + "/PathInfo.xml"), datatest::readFile(user() + "/PathInfo.xml"));
+    EXPECT_EQ(fs::last_write_time(factory() + "/PathInfo.xml"),
+              fs::last_write_time(user() + "/PathInfo.xml"));
+    Snapshot all = snapshot(user());
+    for (auto it = all.begin(); it != all.end();)
+        it = it->first.rfind("PathInfo.xml", 0) == 0 || it->first.rfind("data", 0) == 0 ||
+                     it->first.rfind("resources", 0) == 0 || it->first.rfind("tmp", 0) == 0
+                 ? all.erase(it)
+                 : std::next(it);
+    EXPECT_TRUE(all.empty()) << all.begin()->first;
+}
+
+TEST_F(Startup, FirstStartLoadsEverythingAndARestartReadsWhatItWrote) {
+    ASSERT_TRUE(registry()->initialize());
+    DataListStartReport report = getDataListStartReport();
+    ASSERT_EQ(1u, report.passes.size());
+    EXPECT_EQ(DataListStartPass::Loaded, report.passes[0].currentStatus);
+    EXPECT_EQ(SystemSetupDef::LAST_ERROR_NONE, LastError::getInstance()->getLastError());
+    ASSERT_NE(nullptr, registry()->getProjectInputSerializerInstance());
+    EXPECT_EQ(SystemSetupDef::SYSTEM_ENGLISH, registry()->getSystemSetupInstance()->getSystemLanguage());
+    registry()->getSystemSetupInstance()->setHostName(L"studio-b");
+    ASSERT_TRUE(registry()->getSystemSetupInstance()->save());
+    size_t count = 0;
+    EXPECT_EQ(std::vector<std::string>{}, rejectedBFiles(user(), count));
+    EXPECT_GE(count, 20u);
+    // A second initialize of the same run touches nothing.
+    const Snapshot afterFirst = snapshot(user());
+    EXPECT_TRUE(registry()->initialize());
+    EXPECT_TRUE(afterFirst == snapshot(user()));
+    shutDown();
+
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ(L"studio-b", registry()->getSystemSetupInstance()->getHostName());
+    EXPECT_EQ(1u, getDataListStartReport().passes.size()) << "no restore";
+    EXPECT_EQ(std::vector<std::string>{}, rejectedBFiles(user(), count));
+}
+
+TEST_F(Startup, FolderMapSizeDecidesWhetherTheFactoryMapAndTemplatesComeBack) {
+    const std::string factoryMap = datatest::readFile(factory() + "/PathInfo.xml");
+    struct Case {
+        const char* what;
+        std::string userMap;
+        bool replaced;
+    } cases[] = {
+        {"factory larger", factoryMap.substr(0, factoryMap.size() - 20) + "</PathInfo>\n", true},
+        {"same size", std::string(factoryMap).replace(factoryMap.find("<!--") + 4, 1, "#"), false},
+        {"factory smaller", factoryMap + "<!-- the user's -->\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(user());
+        fs::create_directories(user());
+        fs::copy(factory() + "/resources", resources(), fs::copy_options::recursive);
+        datatest::writeFile(user() + "/PathInfo.xml", c.userMap);
+        const std::string mine = resources() + "/Templates/templates_en/Mine.xml";
+        datatest::writeFile(mine, "<manifest/>");
+        datatest::writeFile(resources() + "/Templates/templates_en/Caption.xml", "<manifest changed=\"1\"/>");
+        ASSERT_TRUE(defaultFiles());
+        if (c.replaced) {
+            EXPECT_EQ(factoryMap, datatest::readFile(user() + "/PathInfo.xml"));
+            EXPECT_FALSE(datatest::exists(mine)) << "the user's templates folder was replaced";
+            EXPECT_EQ("", diffR(factory() + "/resources/Templates", resources() + "/Templates"));
+        } else {
+            EXPECT_EQ(c.userMap, datatest::readFile(user() + "/PathInfo.xml"));
+            EXPECT_TRUE(datatest::exists(mine));
+            EXPECT_EQ("<manifest changed=\"1\"/>",
+                      datatest::readFile(resources() + "/Templates/templates_en/Caption.xml"));
+        }
+    }
+}
+
+TEST_F(Startup, MissingFilesAreFilledOnlyWhereTheirFolderExistsOrUnderTemplates) {
+    fs::create_directories(user());
+    fs::copy(factory() + "/resources", resources(), fs::copy_options::recursive);
+    fs::copy_file(factory() + "/PathInfo.xml", user() + "/PathInfo.xml");
+    fs::remove_all(resources() + "/SystemSetting");
+    fs::remove_all(resources() + "/Templates/templates_chs");
+    fs::remove(project() + "/ProjectResource/Trans.xml");
+    const std::string changed = project() + "/ProjectResource/AuxList.xml";
+    datatest::writeFile(changed, "<root><aux ID=\"101\" name=\"MINE\" type=\"PGM\"/></root>");
+    ASSERT_TRUE(defaultFiles());
+    EXPECT_FALSE(fs::exists(resources() + "/SystemSetting")) << "no folder is made outside the templates";
+    EXPECT_EQ("", diffR(factory() + "/resources/Templates", resources() + "/Templates"));
+    EXPECT_TRUE(datatest::exists(project() + "/ProjectResource/Trans.xml"));
+    EXPECT_EQ("<root><aux ID=\"101\" name=\"MINE\" type=\"PGM\"/></root>", datatest::readFile(changed));
+}
+
+TEST_F(Startup, BrokenProjectListRestoresTheFactoryDataAndKeepsTheOldFolder) {
+    ASSERT_TRUE(defaultFiles());
+    datatest::writeFile(resources() + "/Projects/ProjectList.xml", "<root><project ID=");
+    const std::string before = tempRoot.root().string() + "/before";
+    fs::copy(resources(), before, fs::copy_options::recursive);
+
+    ASSERT_TRUE(registry()->initialize());
+    const DataListStartReport report = getDataListStartReport();
+    ASSERT_EQ(2u, report.passes.size());
+    EXPECT_EQ(DataListStartPass::Failed, report.passes[0].currentProject);
+    EXPECT_EQ(DataListStartPass::NotRun, report.passes[0].otherProjects);
+    EXPECT_EQ(DataListStartPass::Loaded, report.passes[1].currentStatus);
+    EXPECT_EQ(factory() + "/resources", report.restoreSource);
+    EXPECT_EQ(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP, LastError::getInstance()->getLastError());
+    const std::string aside = failedFolder(user() + "/tmp");
+    ASSERT_FALSE(aside.empty());
+    EXPECT_EQ(aside, report.movedAside);
+    // Kept whole: the failed pass only added the B files of the lists it could read.
+    EXPECT_EQ("", diffRMissingOrChanged(before, aside));
+    EXPECT_TRUE(datatest::exists(aside + "/Projects/CurrentProject/ProjectResource/InputListB.xml"));
+    EXPECT_TRUE(registry()->initialize());
+}
+
+TEST_F(Startup, OneBrokenSavedProjectRestoresTheBackup) {
+    firstStart();
+    ASSERT_TRUE(fs::exists(backup() + "/.complete"));
+    writeProjectFiles(resources() + "/Projects/Saved", "saved");
+    datatest::writeFile(resources() + "/Projects/Saved/ProjectResource/AuxList.xml", "<root><aux ID=");
+    fs::remove(resources() + "/Projects/ProjectListB.xml");
+    datatest::writeFile(resources() + "/Projects/ProjectList.xml",
+                        "<r><project ID=\"4\" path=\"Saved\"/></r>");
+    ASSERT_TRUE(registry()->initialize());
+    const DataListStartReport report = getDataListStartReport();
+    ASSERT_EQ(2u, report.passes.size());
+    EXPECT_EQ(DataListStartPass::Failed, report.passes[0].otherProjects);
+    EXPECT_EQ(backup(), report.restoreSource);
+    EXPECT_TRUE(registry()->getOtherProjectAuxList()->empty());
+}
+
+TEST_F(Startup, BrokenFileWithAUsableBackup) {
+    firstStart();
+    const Snapshot saved = snapshot(backup());
+    breakVersionFile();
+    const std::string before = tempRoot.root().string() + "/before";
+    fs::copy(resources(), before, fs::copy_options::recursive);
+
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ(backup(), getDataListStartReport().restoreSource);
+    EXPECT_EQ(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP, LastError::getInstance()->getLastError());
+    EXPECT_EQ("", diffR(before, failedFolder(user() + "/tmp")));
+    EXPECT_TRUE(saved == snapshot(backup())) << "the restore leaves the backup as it was";
+    EXPECT_EQ("1.0.0", xp(resources() + "/SystemSetting/Version.xml", "string(/root/Version/@version)"));
+    EXPECT_FALSE(fs::exists(resources() + "/.complete"));
+}
+
+TEST_F(Startup, BackupWithoutItsMarkerIsNotUsed) {
+    firstStart();
+    fs::remove(backup() + "/.complete");
+    breakVersionFile();
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ(factory() + "/resources", getDataListStartReport().restoreSource);
+}
+
+TEST_F(Startup, SecondFailureAfterTheRestoreStillStarts) {
+    // The factory set itself cannot be read: the restore cannot help, but the start-up goes on.
+    datatest::writeFile(factory() + "/resources/SystemSetting/Version.xml", "<root><Version");
+    ASSERT_TRUE(registry()->initialize());
+    const DataListStartReport report = getDataListStartReport();
+    ASSERT_EQ(2u, report.passes.size());
+    EXPECT_EQ(DataListStartPass::Failed, report.passes[1].systemSettings);
+    EXPECT_TRUE(registry()->initialize());
+}
+
+TEST_F(Startup, OnlyThreeMovedAsideFoldersAreKept) {
+    for (const char* stamp : {"20200101T000000", "20210101T000000", "20220101T000000", "20230101T000000"})
+        fs::create_directories(user() + "/tmp/failed-" + stamp);
+    ASSERT_TRUE(defaultFiles());
+    breakVersionFile();
+    ASSERT_TRUE(registry()->initialize());
+    std::vector<std::string> kept;
+    for (auto& e : fs::directory_iterator(user() + "/tmp"))
+        if (e.path().filename().string().rfind("failed-", 0) == 0)
+            kept.push_back(e.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    ASSERT_EQ(3u, kept.size());
+    EXPECT_EQ("failed-20220101T000000", kept[0]);
+    EXPECT_EQ("failed-20230101T000000", kept[1]);
+}
+
+TEST_F(Startup, CardOfTheCNEditionChoosesTheCNSet) {
+    cardSaysCN();
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ("2", xp(project() + "/ProjectResource/SystemSetupB.xml",
+                      "string(/boost_serialization/SystemSetup/mSystemLanguage)"));
+    EXPECT_EQ(SystemSetupDef::SYSTEM_CHINESE, registry()->getSystemSetupInstance()->getSystemLanguage());
+    EXPECT_EQ("", diffR(factory("CN") + "/resources/Templates", resources() + "/Templates"));
+}
+
+TEST_F(Startup, OtherProjectMapsByProjectId) {
+    ASSERT_TRUE(defaultFiles());
+    for (const char* p : {"Alpha", "Beta", "Gamma"})
+        writeProjectFiles(resources() + "/Projects/" + p, p);
+    datatest::writeFile(resources() + "/Projects/ProjectList.xml",
+                        "<r><project ID=\"3\" path=\"Alpha\"/><project ID=\"5\" path=\"Beta\"/>"
+                        "<project ID=\"9\" path=\"Gamma\"/></r>");
+    ASSERT_TRUE(registry()->initialize());
+    ASSERT_EQ(1u, getDataListStartReport().passes.size());
+    DataListManager* r = registry();
+    const size_t sizes[] = {
+        r->getOtherProjectTitle1List()->size(),     r->getOtherProjectTitle2List()->size(),
+        r->getOtherProjectAuxList()->size(),        r->getOtherProjectInputList()->size(),
+        r->getOtherProjectLogo1List()->size(),      r->getOtherProjectLogo2List()->size(),
+        r->getOtherProjectSceneList()->size(),      r->getOtherProjectMediaPlayerList()->size(),
+        r->getOtherProjectSystemSetupInfo()->size()};
+    for (size_t s : sizes)
+        EXPECT_EQ(3u, s);
+    EXPECT_EQ(L"Beta", r->getOtherProjectAuxList()->at(5)->getAux(101)->getName());
+    EXPECT_EQ(L"Gamma", r->getOtherProjectSystemSetupInfo()->at(9)->getHostName());
+    // The project template fill gave each saved project the factory files it lacked.
+    EXPECT_TRUE(datatest::exists(resources() + "/Projects/Alpha/ProjectResource/StreamingSetting.xml"));
+
+    datatest::writeFile(resources() + "/Projects/ProjectList.xml", "<r/>");
+    fs::remove(resources() + "/Projects/ProjectListB.xml");
+    ASSERT_TRUE(r->initializeProject(false));
+    ASSERT_TRUE(r->initializeOtherProject());
+    EXPECT_TRUE(r->getOtherProjectAuxList()->empty());
+    EXPECT_TRUE(r->getOtherProjectTitleList(KeyDefine::TITLE2)->empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures of the restore itself
+
+TEST_F(RegistryRoot, NoRestoreSourceIsAStartFailureThatStays) {
+    // No factory set is installed and the user folder is empty.
+    EXPECT_FALSE(registry()->initialize());
+    EXPECT_FALSE(registry()->initialize()) << "later calls report the stored failure";
+    EXPECT_EQ(SystemSetupDef::LAST_ERROR_NONE, LastError::getInstance()->getLastError());
+    shutDown();
+    EXPECT_FALSE(fs::exists(backup())) << "a failed start never replaces the backup";
+}
+
+TEST_F(RegistryRoot, NoDataRootLoadsAgainWithoutCopying) {
+    stageFactory();
+    j4sys_exit(); // the roots are no longer known
+    const Snapshot before = snapshot(tempRoot.root().string());
+    EXPECT_TRUE(registry()->initialize());
+    EXPECT_EQ(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP, LastError::getInstance()->getLastError());
+    EXPECT_EQ(2u, getDataListStartReport().passes.size());
+    EXPECT_TRUE(before == snapshot(tempRoot.root().string()));
+    j4sys_init();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backup at shut-down
+
+TEST_F(Startup, ShutDownReplacesTheBackupWithACompleteCopy) {
+    firstStart();
+    ASSERT_TRUE(registry()->initialize());
+    datatest::writeFile(resources() + "/Titler/Titler.xml", "<root/>");
+    shutDown();
+    EXPECT_TRUE(datatest::exists(backup() + "/.complete"));
+    fs::remove(backup() + "/.complete");
+    EXPECT_EQ("", diffR(resources(), backup()));
+    EXPECT_FALSE(fs::exists(backup() + ".new"));
+}
+
+TEST_F(Startup, SecretFilesKeepTheirModeInBackupAndRestore) {
+    firstStart();
+    const char* secrets[] = {"/Projects/CurrentProject/ProjectResource/StreamingSettingB.xml",
+                             "/Projects/CurrentProject/ProjectResource/SystemSetupB.xml",
+                             "/CurrentStatus/CurrentStatusB.xml"};
+    for (const char* f : secrets) {
+        EXPECT_EQ(0600u, modeOf(resources() + f)) << f;
+        EXPECT_EQ(0600u, modeOf(backup() + f)) << f;
+    }
+    breakVersionFile();
+    ASSERT_TRUE(registry()->initialize());
+    ASSERT_EQ(backup(), getDataListStartReport().restoreSource);
+    for (const char* f : secrets)
+        EXPECT_EQ(0600u, modeOf(resources() + f)) << f;
+}
+
+class InterruptedBackup : public Startup, public ::testing::WithParamInterface<long> {};
+
+TEST_P(InterruptedBackup, IsNeverUsedByTheNextStart) {
+    ASSERT_TRUE(registry()->initialize());
+    CommonFunction::setCopyFaultAfter(GetParam());
+    shutDown();
+    CommonFunction::setCopyFaultAfter(-1);
+    EXPECT_FALSE(fs::exists(backup())) << "no backup is made of a cut copy";
+    EXPECT_FALSE(fs::exists(backup() + ".new"));
+    breakVersionFile();
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ(factory() + "/resources", getDataListStartReport().restoreSource);
+}
+
+TEST_P(InterruptedBackup, KeepsTheEarlierCompleteBackup) {
+    firstStart();
+    const Snapshot earlier = snapshot(backup());
+    ASSERT_TRUE(registry()->initialize());
+    datatest::writeFile(resources() + "/Titler/Titler.xml", "<root/>");
+    CommonFunction::setCopyFaultAfter(GetParam());
+    shutDown();
+    EXPECT_TRUE(earlier == snapshot(backup()));
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterFiles, InterruptedBackup, ::testing::Values(0L, 1L, 7L),
+                         [](const ::testing::TestParamInfo<long>& info) {
+                             return "after" + std::to_string(info.param) + "files";
+                         });
