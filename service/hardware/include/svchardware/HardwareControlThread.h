@@ -129,6 +129,12 @@ public:
 
     // Vsyncs the thread has run a cycle for (tests wait on it).
     unsigned long cyclesRun() const { return mCycles.load(std::memory_order_acquire); }
+    // Whether the thread is waiting for the next vsync (a vsync that comes while a cycle runs is not
+    // queued up, so tests hand over the next one only then).
+    bool isWaitingForVsync() {
+        std::lock_guard<std::mutex> lock(mVsyncMutex);
+        return mVsyncWaiting;
+    }
 
     unsigned int ThreadMain() override;
 

@@ -26,7 +26,7 @@ namespace fake_avio {
 
 struct SentPacket {
     enum Kind { Audio, Video, Camera, Utility } kind;
-    unsigned long vsync; // number of the vsync at which it was sent (vsyncs driven before it)
+    unsigned long vsync; // vsyncs driven before it was sent: the cycle of the first vsync sends with 1
     std::vector<unsigned char> bytes;
 };
 
