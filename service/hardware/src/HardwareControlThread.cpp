@@ -822,8 +822,9 @@ int HardwareControlThread::hardwareSignal(emControlSignal signal) {
         // The marker lives under the data root, like every other marker file of the system.
         char data[4096];
         std::string marker;
-        if (j4sys_getenv_qv_data(data, sizeof data) >= 0)
-            marker = sysPath(std::string(data) + "/ignorehwe");
+        ssize_t n = j4sys_getenv_qv_data(data, sizeof data);
+        if (n >= 0 && static_cast<size_t>(n) < sizeof data)
+            marker = std::string(data) + "/ignorehwe";
         struct stat st;
         if (!marker.empty() && stat(marker.c_str(), &st) == 0) {
             logHw(401, L"Ignored a H/W ERROR by env", LOG_ERR);

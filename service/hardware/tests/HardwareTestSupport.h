@@ -21,6 +21,7 @@
 #include <ptc/LocalSender.h>
 
 #include <gtest/gtest.h>
+#include <j4sys.h>
 
 #include <chrono>
 #include <functional>
@@ -98,6 +99,9 @@ struct Peers : IHardwareSignalReceiver,
 class HardwareFixture : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The library reads the roots once: this test's root from here on.
+        j4sys_exit();
+        j4sys_init();
         INIT_LOGGING(L"svchardware_tests");
         Clock::install(&clock);
         UcGlobal::resetForTest();
@@ -135,6 +139,7 @@ protected:
         HardwareReceivers::setInstanceSource(nullptr);
         HardwareControlThread::setCardLibraryFactory(nullptr);
         Clock::install(nullptr);
+        j4sys_exit();
     }
     virtual boost::shared_ptr<J4Avio::IJ4AvioLib> library() { return card.library(); }
 
