@@ -5,6 +5,7 @@ Input: lines "<case> <frame hex>". Every frame must be whole: 01 02, a big-endia
 the frame length - 6, the ids of a known family, 00 00, bytes 2 to the checksum adding up to 0 modulo
 256, 0x03 last. Some cases' bodies are also computed here from their values (BCD dates and times,
 big-endian floats and 16-bit words) and compared.
+--any: the input need not hold the computed cases.
 Prints "CHECK OK <n>" when everything holds, else one line per fault and exit status 1.
 """
 import struct
@@ -44,7 +45,8 @@ def main(argv):
     faults = []
     n = 0
     seen = set()
-    with open(argv[1]) as f:
+    paths = [a for a in argv[1:] if not a.startswith("--")]
+    with open(paths[0]) as f:
         for line in f:
             if not line.strip():
                 continue
@@ -72,7 +74,7 @@ def main(argv):
             if case in EXPECTED and body != EXPECTED[case]:
                 faults.append("%s: body %s, computed %s" % (case, body.hex(), EXPECTED[case].hex()))
     for case in EXPECTED:
-        if case not in seen:
+        if "--any" not in argv and case not in seen:
             faults.append("%s: not in the input" % case)
     for fault in faults:
         print(fault)
