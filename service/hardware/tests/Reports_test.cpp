@@ -72,7 +72,7 @@ TEST_P(HdcpFaults, EndInAHardwareError) {
 
 INSTANTIATE_TEST_SUITE_P(Table, HdcpFaults,
                          ::testing::Values(HdcpFault{"no_report_for_600_vsyncs", 0},
-                                           HdcpFault{"input_detail_0x02000003", 0x02000003}),
+                                           HdcpFault{"input_detail_fatal", 0x02000003}),
                          [](const ::testing::TestParamInfo<HdcpFault>& i) {
                              return std::string(i.param.name);
                          });
