@@ -267,4 +267,15 @@ struct tagLOGOParam {
     bool bIsFinal = false;
 };
 
+// Conditions of the card that the hardware layer hands to the switcher logic (0: no signal).
+enum emControlSignal : int32_t {
+    SIGNAL_NONE = 0,
+    SIGNAL_TAKE = 1,
+    SIGNAL_SYSTEMFORMATMISSMATCH = 2,
+    SIGNAL_FANSTOP = 3,
+    SIGNAL_BADTEMPERATURE = 4,
+    SIGNAL_HARDWAREERROR = 5,
+    SIGNAL_SOFTWAREERROR = 6,
+};
+
 } // namespace SceneCommonDefine

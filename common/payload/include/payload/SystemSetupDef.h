@@ -283,4 +283,33 @@ struct tagSystemSoftwareVersionParam {
     int32_t releaseSecond = 0;
 };
 
+// A free-running time code the system-setup manager asks for: a first word the card does not use,
+// then hour, minute, second.
+struct tagFreeRunTimeCode {
+    int32_t iReserved = 0;
+    int32_t iHour = 0;
+    int32_t iMinute = 0;
+    int32_t iSecond = 0;
+};
+
+// A format the card detected on an input or set on an output: the format value and its kind (251 and
+// -1 until a report fills them).
+struct tagVideoFormatAutoType {
+    int32_t iValue = 251;
+    int32_t iType = -1;
+};
+
+// The board's calendar date and time of day, as the system-setup manager hands them to the switcher
+// board.
+struct tagSystemSystemSetupDate {
+    int32_t iYear = 0;
+    int32_t iMonth = 0;
+    int32_t iDay = 0;
+};
+struct tagSystemSystemSetupTime {
+    int32_t iHours = 0;
+    int32_t iMinutes = 0;
+    int32_t iSeconds = 0;
+};
+
 } // namespace SystemSetupDef

@@ -1,0 +1,82 @@
+// An in-memory IJ4AvioLib: the resource list of a card set (ZQM-52 with its command channel, vsync,
+// system and frame-memory rows; the three input-module boards with system, video and input rows),
+// resources that record what their callers do, and a synthetic vsync the test drives.
+//
+//     FakeAvio card;
+//     auto lib = card.library();            // what CreateJ4AvioLib would return
+//     card.vsync(true);                     // one vsync of the second field: every registration runs
+//     card.packets()                        // every control packet sent, with its vsync number
+//     card.playReport(bytes)                // an AV/camera report to the registered store
+//
+// Every call is safe from any thread; callbacks run on the thread that drives them, with no lock held.
+#pragma once
+
+#include <J4Avio/IJ4AvioLib.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace fake_avio {
+
+struct SentPacket {
+    enum Kind { Audio, Video, Camera, Utility } kind;
+    unsigned long vsync; // vsyncs driven before it was sent: the cycle of the first vsync sends with 1
+    std::vector<unsigned char> bytes;
+};
+
+struct VideoCall {
+    std::string board; // "ZQM", "510", "511", "512"
+    int resource;      // row index of the opened record
+    std::string op;    // "ConfigVideoFormat", "ConfigResizeMode", "SetFrameMemoryData", ...
+    std::vector<int> args;
+    unsigned long vsync;
+};
+
+class FakeAvio {
+public:
+    FakeAvio();
+    ~FakeAvio();
+    FakeAvio(const FakeAvio&) = delete;
+    FakeAvio& operator=(const FakeAvio&) = delete;
+
+    // The library object (resources keep the fake alive for as long as they live).
+    boost::shared_ptr<J4Avio::IJ4AvioLib> library();
+
+    // The resource rows; tests may edit them before the library is used.
+    std::vector<_J4AvioResource>& rows();
+    // Opens of a kind of resource fail (return null) while set: "control", "vsync", "system", "video".
+    void failOpen(const std::string& kind, bool fail);
+    // The result every video operation of a board gives (0 by default).
+    void setVideoResult(const std::string& board, int result);
+
+    // Drives one vsync: every vsync registration is called with field (1 second field, 0 first).
+    void vsync(bool secondField);
+    unsigned long vsyncCount() const;
+
+    // Plays a report packet to the AV/camera registration (as the card's report worker would).
+    bool playReport(const std::vector<unsigned char>& packet);
+    bool playScanReport(const std::vector<unsigned char>& packet);
+    // Plays a 24-byte notification (code at 16, detail at 20) to every notification registration.
+    void playNotification(unsigned code, unsigned detail);
+
+    std::vector<SentPacket> packets() const;
+    std::vector<VideoCall> videoCalls() const;
+    void clearRecords();
+    // The time code GetTimeCode reports (frame -1: invalid), and the last SetTimeCode.
+    void setBoardTimeCode(const cmn::timecode& tc);
+    cmn::timecode lastSetTimeCode() const;
+    int setTimeCodeCount() const;
+
+    struct State;
+
+private:
+    std::shared_ptr<State> mState;
+};
+
+} // namespace fake_avio
