@@ -66,8 +66,9 @@ TEST_P(HdcpFaults, EndInAHardwareError) {
     cycle(true);
     ASSERT_EQ(peers.signalsSeen(), (std::vector<emControlSignal>{SceneCommonDefine::SIGNAL_HARDWAREERROR}));
     EXPECT_TRUE(HDCPStateManager::GetInstance()->mDone.load());
-    if (GetParam().detail)
+    if (GetParam().detail) {
         EXPECT_TRUE(log.contains("Show Message 2061. code=44000005 sub_code=02000003"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, HdcpFaults,

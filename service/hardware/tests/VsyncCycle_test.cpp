@@ -151,8 +151,9 @@ TEST_P(TransitionWait, KeyerOnAndTakeFinishWaitForTheTransitionRate) {
         } else {
             EXPECT_TRUE(now.empty()) << "cycle " << i;
         }
-        if (i < GetParam().takeFinishCycle)
+        if (i < GetParam().takeFinishCycle) {
             EXPECT_EQ(peers.takeStopsSeen(), 0) << "cycle " << i;
+        }
     }
     ASSERT_TRUE(waitFor([this] { return peers.takeStopsSeen() == 1; }));
     EXPECT_EQ(thread->switchQueue()->getCount(), 0);

@@ -145,8 +145,9 @@ TEST_F(EmulatedCard, TakeAndFaderLevelsReachTheBoardInTheirVsyncs) {
     ASSERT_LE(faders.size(), 3u);
     EXPECT_EQ(faders.front().hex.substr(20, 2), "0a");
     EXPECT_EQ(faders.back().hex.substr(20, 2), "1e");
-    if (faders.size() == 2)
+    if (faders.size() == 2) {
         EXPECT_EQ(faders[0].count, faders[1].count) << "both in the first audio turn after queuing";
+    }
     std::string out = check(packets);
     EXPECT_EQ(out.rfind("CHECK OK", 0), 0u) << out;
 }
