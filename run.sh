@@ -133,6 +133,19 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "run: not built yet: ${missing[*]}"
 fi
+
+# The worker services whose programs are not built yet (streaming 1005, recording 1007, media 1008) are
+# served by the worker double, so the back-end finds every peer it waits for; a real program replaces
+# it with no change to the back-end.
+offsets=()
+for w in "5 VX2StreamingService" "7 VX2RecordingService" "8 VX2MediaService"; do
+  read -r off prog <<<"$w"
+  if printf '%s\n' "${missing[@]}" | grep -qx "$prog"; then offsets+=("$off"); fi
+done
+if [ ${#offsets[@]} -gt 0 ] && [ -f build/gen/ipc/ptc_catalogue.py ]; then
+  start workers tools/doubles/workers/ptcworkers.py "${offsets[@]}" --catalogue build/gen/ipc/ptc_catalogue.py \
+    --journal "$logs/workers.jsonl"
+fi
 if [ ${#names[@]} -eq 0 ]; then
   echo "run: nothing to start yet; the libraries built so far are under build/ and their tests run with ./test.sh"
   exit 0
