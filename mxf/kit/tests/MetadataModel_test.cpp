@@ -236,8 +236,9 @@ TEST_P(ModelParserArrival, ReportsAndModel) {
         for (auto const& r : errors.lines())
             reports.push_back(m.name(r));
         EXPECT_EQ(calls, GetParam().calls);
-        if (withHandler)
+        if (withHandler) {
             EXPECT_EQ(reports, GetParam().reports);
+        }
     }
 }
 
@@ -299,8 +300,9 @@ TEST(ModelParser, ASecondHeaderReleasesTheFirstModelAndSeesNoDuplicates) {
     boost::weak_ptr<MetadataRoot> first;
     for (int pass = 0; pass < 2; ++pass) {
         parser.startMetadata();
-        if (pass == 1)
+        if (pass == 1) {
             EXPECT_TRUE(first.expired());
+        }
         for (char c : std::string("PICMTS"))
             if (parser.wantsPrimedSet(sets.at(c).key, 0))
                 parser.primedSet(sets.at(c));
