@@ -23,6 +23,13 @@ bool resolveReference(ErrorHandler* handler, bool backward,
     if (backward && reference->isStrong() && handler)
         handler->warning(labels::ReferenceBackwardStrong, "backward strong reference - " + uid);
     try {
+        if (reference->isStrong())
+            if (boost::shared_ptr<MetadataRoot> owner = reference->getOwningObject()) {
+                unsigned depth = 0;
+                while (depth < labels::MaxStrongNesting && (owner = owner->getOwner()))
+                    ++depth;
+                util::assertion_check(depth < labels::MaxStrongNesting, "valid nesting depth");
+            }
         reference->resolve(target);
     } catch (util::assertion_failure const& failure) {
         if (handler)

@@ -18,6 +18,10 @@ public:
     virtual bool isStrong() const = 0;
     // Sets the referring property to target; util::assertion_failure when it cannot.
     virtual void resolve(boost::shared_ptr<MetadataRoot> target) = 0;
+    // The set that holds the reference; empty where the reference does not say.
+    virtual boost::shared_ptr<MetadataRoot> getOwningObject() const {
+        return boost::shared_ptr<MetadataRoot>();
+    }
 };
 
 // Ordered by the target's UID; references to one UID keep the order in which they were added.
@@ -37,6 +41,7 @@ public:
         util::assertion_check(bool(typed), "object is value type");
         ((*owner).*setter)(typed);
     }
+    boost::shared_ptr<MetadataRoot> getOwningObject() const override { return owner; }
 
 private:
     boost::shared_ptr<Owner> owner;
@@ -76,6 +81,7 @@ public:
         ((*owner).*setter)(index, typed);
         resolved = true;
     }
+    boost::shared_ptr<MetadataRoot> getOwningObject() const override { return owner; }
 
 private:
     boost::shared_ptr<Owner> owner;
@@ -96,6 +102,7 @@ public:
 
     bool isStrong() const override { return true; }
     void resolve(boost::shared_ptr<MetadataRoot> target) override;
+    boost::shared_ptr<MetadataRoot> getOwningObject() const override { return owner; }
 
 private:
     boost::shared_ptr<MetadataRoot> owner;
@@ -105,7 +112,9 @@ private:
 // The rule the model parser applies to one reference and one candidate target: a strong reference to
 // an owned target is refused (4C.4F.00.05), a strong reference to a target registered earlier is
 // reported as backward (4C.4F.00.07) and then resolved, and a failed resolution is reported
-// (4C.4F.00.06). True when resolved, so that the caller drops the reference. Reports go to `handler`
+// (4C.4F.00.06), as is a strong reference whose owner already sits MaxStrongNesting levels deep
+// ("valid nesting depth"), so that a hostile header cannot build chains that every later
+// attachment walks. True when resolved, so that the caller drops the reference. Reports go to `handler`
 // when it is set.
 bool resolveReference(ErrorHandler* handler, bool backward,
                       boost::shared_ptr<dangling_ref_base> const& reference,

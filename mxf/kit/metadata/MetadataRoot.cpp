@@ -1,5 +1,23 @@
 #include "MetadataRoot.h"
 
+#include <vector>
+
+void MetadataRootDeleter::operator()(MetadataRoot* object) const {
+    thread_local std::vector<MetadataRoot*>* pending = nullptr;
+    if (pending) {
+        pending->push_back(object);
+        return;
+    }
+    std::vector<MetadataRoot*> queue(1, object);
+    pending = &queue;
+    while (!queue.empty()) {
+        MetadataRoot* const next = queue.back();
+        queue.pop_back();
+        delete next;
+    }
+    pending = nullptr;
+}
+
 MetadataRoot::MetadataRoot() = default;
 
 MetadataRoot::~MetadataRoot() = default;

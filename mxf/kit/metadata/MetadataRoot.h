@@ -21,6 +21,15 @@
 #include <type_traits>
 #include <vector>
 
+class MetadataRoot;
+
+// The deleter of every set made by create(). Deleting a set drops its strong references, which may
+// delete their targets in turn; those deletions are queued and run one after the other here, so a
+// chain of owned sets of any length is released without one stack frame per level.
+struct MetadataRootDeleter {
+    void operator()(MetadataRoot* object) const;
+};
+
 class MetadataRootFactory;
 class MXFMetadataModelFactory;
 class MXFMetadataModelCoder;

@@ -176,7 +176,7 @@ protected:                                                                      
 public:                                                                                                      \
     ~Class() override;                                                                                       \
     static boost::shared_ptr<Class> create() {                                                               \
-        return boost::shared_ptr<Class>(new Class);                                                          \
+        return boost::shared_ptr<Class>(new Class, MetadataRootDeleter());                                   \
     }                                                                                                        \
                                                                                                              \
 protected:                                                                                                   \

@@ -47,9 +47,19 @@ Partitions, the random index and index table segments (command "structure"):
                                           every element of a body (essence container stream
                                           offsets count from bodyOffset of each partition)
 
+With "sets --extensions", also the descriptor extensions: the sound descriptors of ST 382 (static
+local tags), the MPEG video descriptor of ST 381-1, the MPEG-4 visual and AVC sub-descriptors of
+ST 381-2/381-3 and the VBI/ANC data descriptors of ST 436, whose dynamic tags are resolved through
+the primer by their labels (byte 7 ignored). AVC parameter-set arrays print as [hex,...].
+
+"header FILE OUT" writes the header metadata of the header partition: the HeaderByteCount bytes from
+the primer pack on (ST 377-1 partition pack, HeaderByteCount at value offset 32; a KLV fill item
+between the partition pack and the primer pack is not counted).
+
 Usage: st377.py dump [--resolve] [--values] FILE
-       st377.py sets FILE
+       st377.py sets [--extensions] FILE
        st377.py structure FILE
+       st377.py header FILE OUT
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
 """
@@ -187,6 +197,59 @@ STRUCTURAL_SETS = {
     0x43: "DataDescriptor", 0x44: "MultipleDescriptor", 0x45: "DMSourceClip", 0x67: "ContainerConstraintsSubDescriptor",
 }
 STRUCTURAL_PREFIX = bytes.fromhex("060E2B34025301010D01010101")
+EXTENSION_SETS = {
+    0x47: "AES3AudioDescriptor", 0x48: "WaveAudioDescriptor", 0x51: "MPEGVideoDescriptor",
+    0x5B: "VBIDataDescriptor", 0x5C: "ANCDataDescriptor", 0x68: "MPEG4VideoSubDescriptor",
+    0x6E: "AVCVideoSubDescriptor",
+}
+
+# ST 382 static local tags of the wave and AES3 descriptors.
+SOUND_TAGS = {
+    0x3D0A: ("WaveAudioDescriptor", "blockAlign", "u16"), 0x3D0B: ("WaveAudioDescriptor", "sequenceOffset", "u8"),
+    0x3D09: ("WaveAudioDescriptor", "averageBytesPerSecond", "u32"),
+    0x3D32: ("WaveAudioDescriptor", "channelAssignment", "hex"),
+    0x3D29: ("WaveAudioDescriptor", "peakEnvelopeVersion", "u32"),
+    0x3D2A: ("WaveAudioDescriptor", "peakEnvelopeFormat", "u32"),
+    0x3D2B: ("WaveAudioDescriptor", "pointsPerPeakValue", "u32"),
+    0x3D2C: ("WaveAudioDescriptor", "peakEnvelopeBlockSize", "u32"),
+    0x3D2D: ("WaveAudioDescriptor", "peakChannels", "u32"), 0x3D2E: ("WaveAudioDescriptor", "peakFrames", "u32"),
+    0x3D2F: ("WaveAudioDescriptor", "peakOfPeaksPosition", "i64"),
+    0x3D30: ("WaveAudioDescriptor", "peakEnvelopeTimestamp", "ts"),
+    0x3D31: ("WaveAudioDescriptor", "peakEnvelopeDataStream", "batch"),
+    0x3D0D: ("AES3AudioDescriptor", "emphasis", "u8"), 0x3D0F: ("AES3AudioDescriptor", "blockStartOffset", "u16"),
+    0x3D08: ("AES3AudioDescriptor", "auxiliaryBitsMode", "u8"),
+    0x3D10: ("AES3AudioDescriptor", "channelStatusDataMode", "batch"),
+    0x3D11: ("AES3AudioDescriptor", "fixedChannelStatusData", "batch"),
+}
+
+# Items with dynamic tags, by label with byte 7 cleared.
+def _ul(text):
+    b = bytearray.fromhex(text.replace(".", ""))
+    b[7] = 0
+    return bytes(b)
+
+_MPEG2 = "060E2B34010101000401060201%s0000"
+_AVC = "060E2B34010101000401060601%s0000"
+_MPEG4 = "060E2B34010101000401060202%s0000"
+DYNAMIC = {_ul("060E2B34010101000601010406100000"): ("GenericDescriptor", "genericSubDescriptors", "batch")}
+for xx, name, kind in (("02", "singleSequence", "bool"), ("03", "constantBFrames", "bool"),
+                       ("04", "codedContentType", "u8"), ("05", "lowDelay", "bool"), ("06", "closedGOP", "bool"),
+                       ("07", "identicalGOP", "bool"), ("08", "maxGOP", "u16"), ("09", "bPictureCount", "u16"),
+                       ("0A", "profileAndLevel", "u8"), ("0B", "bitRate", "u32")):
+    DYNAMIC[_ul(_MPEG2 % xx)] = ("MPEGVideoDescriptor", name, kind)
+for xx, name, kind in (("02", "singleSequence", "bool"), ("03", "constantBVOPs", "bool"),
+                       ("04", "codedContentType", "u8"), ("05", "lowDelay", "bool"), ("06", "closedGOV", "bool"),
+                       ("07", "identicalGOV", "bool"), ("08", "maxGOV", "u16"), ("09", "bVOPCount", "u16"),
+                       ("0A", "profileAndLevel", "u8"), ("0B", "bitRate", "u32")):
+    DYNAMIC[_ul(_MPEG4 % xx)] = ("MPEG4VideoSubDescriptor", name, kind)
+for xx, name, kind in (("03", "constantBPicture", "bool"), ("04", "codedContentKind", "u8"),
+                       ("06", "closedGOP", "bool"), ("07", "identicalGOP", "bool"), ("08", "maxGOP", "u16"),
+                       ("09", "bPictureCount", "u16"), ("0A", "profile", "u8"), ("0B", "maximumBitRate", "u32"),
+                       ("0C", "profileConstraint", "u8"), ("0D", "level", "u8"), ("0E", "decodingDelay", "u8"),
+                       ("0F", "maximumRefFrames", "u8"), ("10", "sequenceParameterSetFlag", "u8"),
+                       ("11", "pictureParameterSetFlag", "u8"), ("12", "sequenceParameterSetArray", "psa"),
+                       ("13", "pictureParameterSetArray", "psa"), ("14", "averageBitRate", "u32")):
+    DYNAMIC[_ul(_AVC % xx)] = ("AVCVideoSubDescriptor", name, kind)
 
 # Local tags of the structural sets: (declaring class, property, type).
 TAGS = {
@@ -269,6 +332,15 @@ def value_text(kind, b):
         return ".".join(str(v) for v in struct.unpack(">HHHHH", b))
     if kind == "hex":
         return b.hex().upper()
+    if kind == "psa":
+        count, pos, sets = struct.unpack(">I", b[:4])[0], 4, []
+        for _ in range(count):
+            n = b[pos]
+            sets.append(b[pos + 1:pos + 1 + n].hex().upper())
+            pos += 1 + n
+        if pos != len(b):
+            raise KLVError("parameter sets of %d bytes" % len(b))
+        return "[" + ",".join(sets) + "]"
     if kind == "utf16":
         return "".join(c if 0x20 <= ord(c) < 0x7F else "\\u%04X" % ord(c) for c in b.decode("utf-16-be"))
     count, size = struct.unpack(">II", b[:8])
@@ -280,21 +352,31 @@ def value_text(kind, b):
     return "[" + ",".join(x.hex().upper() for x in items) + "]"
 
 
-def structural_sets(data, out):
+def structural_sets(data, out, extensions=False):
+    names = dict(STRUCTURAL_SETS)
+    tags = dict(TAGS)
+    if extensions:
+        names.update(EXTENSION_SETS)
+        tags.update(SOUND_TAGS)
     primer = None
     for offset, key, form, length, at in walk(data):
         value = data[at:at + length]
         if same_ul(key, PRIMER_PACK) and primer is None:
             primer = dict((tag, ul) for tag, ul in parse_primer(value))
             continue
-        if primer is None or key[:13] != STRUCTURAL_PREFIX or key[15] != 0 or key[14] not in STRUCTURAL_SETS:
+        if primer is None or key[:13] != STRUCTURAL_PREFIX or key[15] != 0 or key[14] not in names:
             continue
         items = list(local_items(key, value))
         uid = next((b.hex().upper() for tag, n, b, _ in items if tag == 0x3C0A), "-")
-        out.append("N %s %s" % (STRUCTURAL_SETS[key[14]], uid))
+        out.append("N %s %s" % (names[key[14]], uid))
         for tag, n, b, _ in items:
-            if tag in TAGS and tag != 0x3C0A:
-                cls, prop, kind = TAGS[tag]
+            known = tags.get(tag)
+            if known is None and extensions and tag in primer:
+                label = bytearray(primer[tag])
+                label[7] = 0
+                known = DYNAMIC.get(bytes(label))
+            if known is not None and tag != 0x3C0A:
+                cls, prop, kind = known
                 out.append("V %s.%s %s" % (cls, prop, value_text(kind, b)))
 
 
@@ -388,12 +470,30 @@ def structure(data, out):
             out.append("G %d %d %s %d" % (body[0], body[1] + offset - body[2], key_text(key), length))
 
 
+HEADER_PARTITION = bytes.fromhex("060E2B34020501010D010201010200")
+FILL = bytes.fromhex("060E2B34010101010301021001000000")
+
+
+def header_metadata(data):
+    elements = walk(data)
+    for offset, key, form, length, at in elements:
+        if key[:7] + key[8:13] == HEADER_PARTITION[:7] + HEADER_PARTITION[8:13] and key[13] == 0x02:
+            count = struct.unpack(">Q", data[at + 32:at + 40])[0]
+            for start, k, _, _, _ in elements:
+                if not same_ul(k, FILL):
+                    break
+            if start + count > len(data):
+                raise KLVError("header byte count %d beyond end" % count)
+            return data[start:start + count]
+    raise KLVError("no header partition pack")
+
+
 def main(argv):
-    if len(argv) == 2 and argv[0] == "sets":
-        with open(argv[1], "rb") as f:
+    if len(argv) in (2, 3) and argv[0] == "sets" and (len(argv) == 2 or argv[1] == "--extensions"):
+        with open(argv[-1], "rb") as f:
             data = f.read()
         out = []
-        structural_sets(data, out)
+        structural_sets(data, out, len(argv) == 3)
         print("\n".join(out))
         return 0
     if len(argv) == 2 and argv[0] == "structure":
@@ -407,6 +507,12 @@ def main(argv):
             print("error: %s" % e, file=sys.stderr)
             return 1
         print("\n".join(out))
+        return 0
+    if len(argv) == 3 and argv[0] == "header":
+        with open(argv[1], "rb") as f:
+            data = f.read()
+        with open(argv[2], "wb") as f:
+            f.write(header_metadata(data))
         return 0
     if len(argv) >= 2 and argv[0] == "dump":
         resolve = "--resolve" in argv[1:-1]
