@@ -194,14 +194,18 @@ inline std::string hexByte(unsigned char b) {
     return t;
 }
 
-// Runs a program with arguments (no shell) and returns its standard output; the exit status in `status`.
-inline std::string runProgram(std::vector<std::string> const& argv, int* status = nullptr) {
+// Runs a program with arguments (no shell) and returns its standard output, with `withErrors` its
+// standard error too; the exit status in `status`.
+inline std::string runProgram(std::vector<std::string> const& argv, int* status = nullptr,
+                              bool withErrors = false) {
     int fds[2];
     if (pipe(fds) != 0)
         return {};
     pid_t const pid = fork();
     if (pid == 0) {
         dup2(fds[1], 1);
+        if (withErrors)
+            dup2(fds[1], 2);
         close(fds[0]);
         close(fds[1]);
         std::vector<char*> args;
