@@ -20,7 +20,9 @@ struct EncoderCase {
     Bytes expected;
 };
 
-std::ostream& operator<<(std::ostream& os, const EncoderCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const EncoderCase& c) {
+    return os << c.name;
+}
 
 class CameraEncoders : public ::testing::TestWithParam<EncoderCase> {};
 
