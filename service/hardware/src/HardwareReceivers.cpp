@@ -52,6 +52,11 @@ HardwareReceivers::InstanceSource gSource;
 
 } // namespace
 
+namespace CameraReceivers {
+PTC::Adapter* makeAdapter();
+void* makeLocalProxy(PTC::ISender* sender);
+} // namespace CameraReceivers
+
 namespace HardwareReceivers {
 
 void registerAdapters(PTC::IReceiver& receiver) {
@@ -61,6 +66,7 @@ void registerAdapters(PTC::IReceiver& receiver) {
     auto* sw = new SwitchCommandReceiverAdapter(kSwitchReceiverId);
     sw->setTarget(static_cast<ISwitchCommandReceiver*>(new SwitchCommandReceiver));
     receiver.addAdapter(sw);
+    receiver.addAdapter(CameraReceivers::makeAdapter());
 }
 
 void* createLocalProxy(long id, PTC::ISender* sender) {
@@ -74,6 +80,8 @@ void* createLocalProxy(long id, PTC::ISender* sender) {
         p->setSender(sender);
         return static_cast<ISwitchCommandReceiver*>(p);
     }
+    if (id == kCameraReceiverId)
+        return CameraReceivers::makeLocalProxy(sender);
     return nullptr;
 }
 

@@ -1,6 +1,6 @@
 // The in-process receivers through which the hardware layer hands reports back to the device
-// controllers on the back-end's receiver-1 worker: 9999 audio status, 10001 take finish (10000, the
-// camera results, comes with the camera family). The back-end's object factory registers the adapters
+// controllers on the back-end's receiver-1 worker: 9999 audio status, 10001 take finish, 10000 the
+// camera results. The back-end's object factory registers the adapters
 // on its receiver 1 and hands out local proxies with the functions below.
 #pragma once
 
@@ -17,11 +17,12 @@ constexpr long kAudioReceiverId = 9999;
 constexpr long kCameraReceiverId = 10000;
 constexpr long kSwitchReceiverId = 10001;
 
-// Creates one receiver object per id (audio, switch) and registers its adapter, owning it, on the
+// Creates one receiver object per id (audio, camera, switch) and registers its adapter, owning it, on the
 // receiver.
 void registerAdapters(PTC::IReceiver& receiver);
-// A new local proxy of id bound to sender, as its interface pointer (IAudioCommandReceiver* or
-// ISwitchCommandReceiver*; the caller deletes it through that pointer); null for other ids.
+// A new local proxy of id bound to sender, as its interface pointer (IAudioCommandReceiver*,
+// ICameraCommandReceiver* or ISwitchCommandReceiver*; the caller deletes it through that pointer); null for
+// other ids.
 void* createLocalProxy(long id, PTC::ISender* sender);
 
 // Where the device controllers get their proxies: the object factory's createInstance(id, out). Until
