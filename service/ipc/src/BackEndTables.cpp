@@ -4,6 +4,7 @@
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
 #include <ptclogrelay/LogSender.h>
+#include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
@@ -34,7 +35,8 @@ FactoryTables makeTables() {
         {21, 22, 23, "UCSIPCResponder", &make<UCSIPCResponder, IUCSIPCResponder>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {24, 25, 26, "CameraController", nullptr, nullptr, nullptr},
-        {27, 28, 0, "CameraSsManager", nullptr, nullptr, nullptr},
+        {27, 28, 0, "CameraSsManager", &make<CameraSsManager, ICameraSsManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {29, 30, 0, "CurrentStatusManager", nullptr, nullptr, nullptr},
         {31, 32, 0, "EffectManager", &make<EffectManager, IEffectManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},

@@ -1,7 +1,7 @@
 """Reads a packed list reply of the back-end's list services as a panel does, with msgpack alone, and
 checks the record's items and every list item's field count and types.
 
-usage: decode_list_reply.py <kind> <batch|whole> <file>
+usage: decode_list_reply.py <kind> <batch|whole|camera|range> <file>
 Prints one JSON object: the reply's numbers and, per item, its id (or the first field)."""
 import json
 import sys
@@ -13,8 +13,9 @@ import msgpack
 ITEM_FORMS = {
     "trans": [int, int, bytes, bool, bytes, bytes],
     "effect": [int, ("raw", 288), bytes, bytes, bytes],
+    "camss": [int, int, int, bytes, bytes, bool],
 }
-ID_FIELD = {"trans": 1, "effect": None}
+ID_FIELD = {"trans": 1, "effect": None, "camss": 1}
 
 
 def fail(why):
@@ -42,6 +43,16 @@ def main():
         client, start, count, remaining, block, item_count, size = top
         out = {"clientID": client, "start": start, "count": count, "remaining": remaining,
                "itemCount": item_count, "dataSize": size}
+    elif shape == "camera":
+        if len(top) != 5:
+            fail(f"per-camera record of {len(top)} items")
+        client, block, size, camera, count = top
+        out = {"clientID": client, "dataSize": size, "cameraNo": camera, "count": count}
+    elif shape == "range":
+        if len(top) != 4:
+            fail(f"range record of {len(top)} items")
+        size, count, start, block = top
+        out = {"dataSize": size, "count": count, "start": start}
     else:
         if len(top) != 4:
             fail(f"whole-list record of {len(top)} items")
@@ -62,6 +73,8 @@ def main():
             check_field(value, want, f"item {n // len(form)} field {k + 1}")
         ids.append(item[ID_FIELD[kind]] if ID_FIELD[kind] is not None else item[2].rstrip(b"\0").decode())
     out["items"] = ids
+    if kind == "camss":
+        out["clients"] = [fields[n] for n in range(0, len(fields), len(form))]
     out["frame"] = len(open(path, "rb").read())
     print(json.dumps(out))
 
