@@ -1,8 +1,12 @@
 #include <svcipc/FactoryTables.h>
 
 #include "ptclogrelay_server_stubs.h"
+#include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
 #include <ptclogrelay/LogSender.h>
+#include <svcmanagers/CameraSsManager.h>
+#include <svcmanagers/EffectManager.h>
+#include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
 #include <svcsystem/UCSIPCResponder.h>
@@ -31,9 +35,11 @@ FactoryTables makeTables() {
         {21, 22, 23, "UCSIPCResponder", &make<UCSIPCResponder, IUCSIPCResponder>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {24, 25, 26, "CameraController", nullptr, nullptr, nullptr},
-        {27, 28, 0, "CameraSsManager", nullptr, nullptr, nullptr},
+        {27, 28, 0, "CameraSsManager", &make<CameraSsManager, ICameraSsManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {29, 30, 0, "CurrentStatusManager", nullptr, nullptr, nullptr},
-        {31, 32, 0, "EffectManager", nullptr, nullptr, nullptr},
+        {31, 32, 0, "EffectManager", &make<EffectManager, IEffectManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {33, 34, 35, "EncodeParamManager", nullptr, nullptr, nullptr},
         {36, 37, 38, "FileManagerController", nullptr, nullptr, nullptr},
         {41, 42, 0, "InputController", nullptr, nullptr, nullptr},
@@ -60,7 +66,8 @@ FactoryTables makeTables() {
         {112, 113, 0, "SystemSettingManager", nullptr, nullptr, nullptr},
         {114, 115, 116, "SystemSetupManager", nullptr, nullptr, nullptr},
         {119, 120, 121, "TitlerManager", nullptr, nullptr, nullptr},
-        {122, 123, 0, "TransManager", nullptr, nullptr, nullptr},
+        {122, 123, 0, "TransManager", &make<TransManager, ITransManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {124, 125, 126, "UpdateManager", nullptr, nullptr, nullptr},
     };
     // Called at the worker services (identity offset 5 streaming, 7 recording, 8 media).

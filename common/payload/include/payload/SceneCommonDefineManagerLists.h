@@ -1,0 +1,65 @@
+// The records of the back-end's list services: items in their list form and the batch and
+// whole-list records that carry them. Reply blocks hold the items themselves; the stubs pack them.
+#pragma once
+
+#include <payload/SceneCommonDefine.h>
+#include <payload/SceneCommonDefineLists.h>
+#include <payload/SceneCommonDefineNotices.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace SceneCommonDefine {
+
+// One scene transition (cut, mix, a wipe pattern).
+struct tagTransItem {
+    int32_t clientID = 0;
+    int32_t transID = -1;
+    std::wstring thumbnailPath;
+    bool flag = false;
+    std::wstring name;
+    std::wstring detail;
+};
+
+// One effect pattern with its full scene effect.
+struct tagEffectItem {
+    int32_t clientID = 0;
+    tagSceneItemEffect effect;
+    std::wstring name;
+    std::wstring detail;
+    std::wstring thumbnailPath;
+};
+
+// Removal of one item of a list; listNo picks list 1 or 2 of titles and logos.
+struct tagRemoveOption {
+    int32_t clientID = 0;
+    int32_t itemID = 0;
+    int32_t listNo = 1;
+};
+
+// A range of a list: the request names start and count, the reply adds the items.
+template <typename Item> struct tagGetList {
+    int32_t clientID = 0;
+    int32_t start = 0;
+    int32_t count = 0;
+    int32_t remaining = 0;
+    std::vector<Item> items;
+    int32_t itemCount = 0;
+    int32_t dataSize = 0;
+};
+
+// A whole list in one reply.
+template <typename Item> struct tagItemParam {
+    int32_t clientID = 0;
+    std::vector<Item> items;
+    int32_t dataSize = 0;
+    int32_t count = 0;
+};
+
+using tagGetTransList = tagGetList<tagTransItem>;
+using tagTransItemParam = tagItemParam<tagTransItem>;
+using tagGetEffectList = tagGetList<tagEffectItem>;
+using tagEffectItemParam = tagItemParam<tagEffectItem>;
+
+} // namespace SceneCommonDefine

@@ -1,0 +1,44 @@
+// Read access to single items of the project lists for the services outside this library, which
+// see the lists only through their interfaces.
+#pragma once
+
+#include <payload/SceneCommonDefine.h>
+
+#include <string>
+
+class IProjectTransListManager;
+class IProjectEffectPatternListManager;
+class IProjectCameraSsListManager;
+
+namespace ListItemReaders {
+
+struct TransInfo {
+    int id = -1;
+    std::wstring thumbnail; // the stored name, relative to the current project's folder
+    std::wstring name;
+    std::wstring detail;
+};
+
+// False when the list is null or holds no transition with that id.
+bool readTrans(IProjectTransListManager* list, int id, TransInfo& out);
+
+// False when the list is null or holds no pattern with that number.
+bool readEffectPattern(IProjectEffectPatternListManager* list, int number,
+                       SceneCommonDefine::tagEffectPattern_t& out);
+
+struct CameraSsInfo {
+    int id = -1;  // the snapshot's number within its camera, 1 to 16
+    int uuid = 0; // the camera number
+    std::wstring name;
+    std::wstring thumbnail; // the file name inside the project's snapshot folder
+    bool isEmpty = true;
+};
+
+// The snapshot of (camera, number); false when the list is null or has none.
+bool readCameraSs(IProjectCameraSsListManager* list, int camera, int number, CameraSsInfo& out);
+// The snapshot at an index of the whole list; false outside the list.
+bool readCameraSsAt(IProjectCameraSsListManager* list, int index, CameraSsInfo& out);
+// The number of entries of the whole list (0 without a list).
+int cameraSsListSize(IProjectCameraSsListManager* list);
+
+} // namespace ListItemReaders
