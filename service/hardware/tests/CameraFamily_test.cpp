@@ -105,7 +105,7 @@ TEST_F(CameraFamily, ReceiverLinkDeliversOnTheWorkerInOrder) {
             std::lock_guard<std::mutex> l(m);
             seen.push_back(1000 + static_cast<int>(msg.type * 10 + msg.camID));
             if (msg.type == 6)
-                std::memcpy(&notice, &msg.isOn, sizeof notice);
+                std::memcpy(static_cast<void*>(&notice), &msg.isOn, sizeof notice);
         }
         std::mutex m;
         std::vector<int> seen;
