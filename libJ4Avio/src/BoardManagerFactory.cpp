@@ -3,6 +3,7 @@
 #include "BoardManagers.h"
 
 #include "CAudioMng.h"
+#include "CModuleMng.h"
 #include "CVideoMng.h"
 
 #include <new>
@@ -28,6 +29,15 @@ BoardManagerFactory defaultBoardManagerFactory() {
         default:
             return new (std::nothrow) CAudioMng(builder, driver);
         }
+    };
+    // The codec option word is the system manager's memory-map-configured flag as it stands then.
+    f.codec = [](BoardKind kind, CCmdPkt* builder, IZaz142Base* driver, int* configured) -> ICodecMngFace* {
+        const int option = configured ? *configured : 0;
+        if (kind == BoardKind::Krb)
+            return new (std::nothrow) CNathMngKrb(builder, driver, option);
+        if (kind == BoardKind::Zqm52)
+            return nullptr;
+        return new (std::nothrow) CNathMng(builder, driver, option);
     };
     return f;
 }
