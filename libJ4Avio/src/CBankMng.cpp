@@ -77,6 +77,35 @@ int CBankMng::isWriteSpace(int start, int end) {
     return 1;
 }
 
+// The fallbacks count room between neighbours in bank order, which is address order while play runs
+// one way; after a change of direction other records may lie in the range found, and they are checked
+// here so that no range the decoder holds is overwritten and no two records overlap.
+bool CBankMng::claim(std::int64_t start, std::int64_t end, int lo, int hi, int taker, std::vector<bool>& gone) const {
+    gone.assign(m_records.size(), false);
+    for (int k = lo; k <= hi; ++k)
+        gone[static_cast<size_t>(k)] = k != taker;
+    for (size_t k = 0; k < m_records.size(); ++k) {
+        if (static_cast<int>(k) >= lo && static_cast<int>(k) <= hi)
+            continue;
+        const _tagBankData& r = m_records[k];
+        const std::int64_t a = r.address(), e = a + r.length();
+        if (a < end && start < e) {
+            if (r.state == BANK_SEND)
+                return false;
+            gone[k] = true;
+        }
+    }
+    return true;
+}
+
+void CBankMng::sweep(const std::vector<bool>& gone) {
+    std::deque<_tagBankData> kept;
+    for (size_t k = 0; k < m_records.size(); ++k)
+        if (!gone[k])
+            kept.push_back(m_records[k]);
+    m_records.swap(kept);
+}
+
 std::int64_t CBankMng::forwardFallback(std::uint32_t gopId, int size) {
     const int n = static_cast<int>(m_records.size());
     int i = 0;
@@ -103,12 +132,13 @@ std::int64_t CBankMng::forwardFallback(std::uint32_t gopId, int size) {
                 room = static_cast<std::int64_t>(rj.address()) + rj.length() - h;
                 last = true;
             }
-            if (room >= size) {
+            std::vector<bool> gone;
+            if (room >= size && claim(h, h + size, i, j, i, gone)) {
                 _tagBankData& ri = m_records[static_cast<size_t>(i)];
                 ri.gopId = gopId;
                 ri.state = BANK_RESERVE;
                 ri.command.body[7 - 4] = static_cast<std::uint32_t>(size);
-                m_records.erase(m_records.begin() + i + 1, m_records.begin() + j + 1);
+                sweep(gone);
                 return h;
             }
             if (last) {
@@ -148,13 +178,14 @@ std::int64_t CBankMng::reverseFallback(std::uint32_t gopId, int size) {
                 room = g - m_records[0].address();
                 last = true;
             }
-            if (room >= size) {
+            std::vector<bool> gone;
+            if (room >= size && claim(g - size, g, w, d, d, gone)) {
                 _tagBankData& taker = m_records[static_cast<size_t>(d)];
                 taker.gopId = gopId;
                 taker.state = BANK_RESERVE;
                 taker.command.body[6 - 4] = static_cast<std::uint32_t>(g - size);
                 taker.command.body[7 - 4] = static_cast<std::uint32_t>(size);
-                m_records.erase(m_records.begin() + w, m_records.begin() + d);
+                sweep(gone);
                 return g - size;
             }
             if (last) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
 enum BankState { BANK_RESERVE = 0, BANK_WRITE = 1, BANK_SEND = 2, BANK_READ = 3 };
 
@@ -55,6 +56,10 @@ private:
     static constexpr std::int64_t NONE = -1;
     std::int64_t forwardFallback(std::uint32_t gopId, int size);
     std::int64_t reverseFallback(std::uint32_t gopId, int size);
+    // Whether [start, end) may be taken when records lo..hi give way: no other record the decoder holds
+    // lies in it. Other records in it are marked in `gone` (with lo..hi except `taker`).
+    bool claim(std::int64_t start, std::int64_t end, int lo, int hi, int taker, std::vector<bool>& gone) const;
+    void sweep(const std::vector<bool>& gone);
 
     std::deque<_tagBankData> m_records;
     std::deque<std::uint32_t> m_sent; // newest first, at most 5
