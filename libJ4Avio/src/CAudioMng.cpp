@@ -112,8 +112,9 @@ void CAudioMng::storeTxRing(const BoardCmdSetMemMap& area) {
     m_usableSlots = std::max(0, static_cast<int>(area.size / SLOT) - 1);
 }
 
-int CAudioMng::checkPair(BoardCmdSetMemMap* map, int entry, const MemMapInfo* info, int pair, std::uint32_t minSize,
-                         std::uint32_t maxSize, std::uint32_t minStart, const AreaRecord& current) {
+int CAudioMng::checkPair(BoardCmdSetMemMap* map, int entry, const MemMapInfo* info, int pair,
+                         std::uint32_t minSize, std::uint32_t maxSize, std::uint32_t minStart,
+                         const AreaRecord& current) {
     const std::uint32_t start = info->pair[pair][0], size = info->pair[pair][1];
     if (j4avio::pairAccepted(start, size, minSize, maxSize, minStart)) {
         map[entry] = {start, size};
@@ -163,7 +164,8 @@ int CAudioMng::WaitClearDone(int mask) {
         return 0;
     try {
         std::unique_lock<std::mutex> lock(m_clearMutex);
-        return j4avio::waitTwice(lock, m_clearCv, std::chrono::milliseconds(100), [this] { return m_clearDone; })
+        return j4avio::waitTwice(lock, m_clearCv, std::chrono::milliseconds(100),
+                                 [this] { return m_clearDone; })
                    ? 0
                    : ERR_CLEAR;
     } catch (...) {
@@ -294,7 +296,8 @@ int CAudioMng::getMetaAudioData(FrameLog* request, unsigned char* meta, unsigned
     int samples[8] = {};
     int foreign = 0;
     bool good = false;
-    if (address != 0 && length >= 1 && length <= static_cast<std::uint32_t>(SLOT) && m_driver && m_staging.get() &&
+    if (address != 0 && length >= 1 && length <= static_cast<std::uint32_t>(SLOT) && m_driver &&
+        m_staging.get() &&
         m_driver->ReadDataFromPciToPc(m_staging.get(), static_cast<int>(address),
                                       static_cast<int>(j4avio::roundUp1024(length)), 0) == 0) {
         foreign = splitAudioMetaData(meta, audio, m_staging.get(), samples, static_cast<int>(length));
@@ -314,8 +317,8 @@ int CAudioMng::getMetaAudioData(FrameLog* request, unsigned char* meta, unsigned
     }
     const int old = m_substitutions++;
     if (old % 100 == 0)
-        avioLog(LOG_INFO, "AVIO %03d:DummyAudio %x/%x (%d,%d) Err=%d count=%d", 213, address, length, samples[0],
-                samples[4], foreign, m_substitutions);
+        avioLog(LOG_INFO, "AVIO %03d:DummyAudio %x/%x (%d,%d) Err=%d count=%d", 213, address, length,
+                samples[0], samples[4], foreign, m_substitutions);
     makeDummyAudio(meta, audio);
     m_cadencePosition = (m_cadencePosition + 1) % 5;
     return WARN_SUBSTITUTED;
@@ -386,8 +389,9 @@ int CAudioMng::setTxMetaAudioMode(int mode, int flags) {
         int first = 0, second = 0;
         make_audio_silent_data(half, &first, &second, n, width == 1 ? 17 : 18);
         const std::uint32_t address = PRIMING_ADDRESS + static_cast<std::uint32_t>(step - 1) * SLOT_ALIGN;
-        r = m_driver->WriteDataToPciFromPc(half, static_cast<int>(address),
-                                           static_cast<int>(j4avio::roundUp1024(static_cast<std::uint32_t>(first + second))), 0);
+        r = m_driver->WriteDataToPciFromPc(
+            half, static_cast<int>(address),
+            static_cast<int>(j4avio::roundUp1024(static_cast<std::uint32_t>(first + second))), 0);
         if (r != 0)
             return r;
         BoardCmdAudioTx prime{};
@@ -415,7 +419,9 @@ void CAudioMng::mergeAudioMetaData(const unsigned char* meta, const unsigned cha
     if (row.scan != 1) {
         boundary = 562;
         if (row.width <= 720)
-            boundary = (row.code == 0 || row.code == 16) ? 262 : (row.code == 1 || row.code == 17) ? 312 : 1125;
+            boundary = (row.code == 0 || row.code == 16)   ? 262
+                       : (row.code == 1 || row.code == 17) ? 312
+                                                           : 1125;
     }
     const unsigned sequence = m_txCounter & 0xFF;
     int errors = 0;
@@ -534,7 +540,8 @@ int CAudioMng::setMetaAudioData(unsigned char* meta, unsigned char* audio, int a
         std::uint32_t position;
         if (c <= 63) {
             position = m_txRing.lastBytes ? m_txRing.writePosition + SLOT : m_txRing.writePosition;
-            if (static_cast<std::uint64_t>(position) + SLOT > static_cast<std::uint64_t>(m_txRing.start) + m_txRing.size)
+            if (static_cast<std::uint64_t>(position) + SLOT >
+                static_cast<std::uint64_t>(m_txRing.start) + m_txRing.size)
                 position = m_txRing.start;
             m_txRing.writePosition = position;
             m_txRing.lastBytes = SLOT;
@@ -545,7 +552,8 @@ int CAudioMng::setMetaAudioData(unsigned char* meta, unsigned char* audio, int a
             return static_cast<int>(0x8200000B);
         unsigned char* out = m_staging.get() + SLOT;
         mergeAudioMetaData(meta, audio, out, info);
-        const std::uint32_t total = static_cast<std::uint32_t>(info.field1Bytes + info.field2Bytes + info.audioBytes);
+        const std::uint32_t total =
+            static_cast<std::uint32_t>(info.field1Bytes + info.field2Bytes + info.audioBytes);
         int r = m_driver->WriteDataToPciFromPc(out, static_cast<int>(position),
                                                static_cast<int>(j4avio::roundUp1024(total)), 0);
         if (r != 0)

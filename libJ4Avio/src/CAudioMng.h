@@ -49,8 +49,8 @@ public:
     virtual int setRxMetaAudioMode(int mode, int option);
     virtual int setTxMetaAudioMode(int mode, int flags);
     virtual int getMetaAudioData(FrameLog* request, unsigned char* meta, unsigned char* audio);
-    virtual int setMetaAudioData(unsigned char* meta, unsigned char* audio, int address, int flags, int target,
-                                 int code, int* remaining);
+    virtual int setMetaAudioData(unsigned char* meta, unsigned char* audio, int address, int flags,
+                                 int target, int code, int* remaining);
     virtual int setMetaDataEntry(unsigned kind, unsigned index, unsigned c, unsigned d, unsigned short e,
                                  unsigned short f, bool enable);
 
@@ -61,8 +61,8 @@ public:
     int getAudioSample() const;
     // Splits `length` bytes of stream into the two host buffers; `samples` (8 entries) gets each group's
     // sample count. Returns the number of foreign packets.
-    int splitAudioMetaData(unsigned char* meta, unsigned char* audio, const unsigned char* stream, int* samples,
-                           int length);
+    int splitAudioMetaData(unsigned char* meta, unsigned char* audio, const unsigned char* stream,
+                           int* samples, int length);
     // Merges the host buffers into `out` (field-1 metadata, field-2 metadata, audio, each padded).
     void mergeAudioMetaData(const unsigned char* meta, const unsigned char* audio, unsigned char* out,
                             AudioMergeInfo& info);
@@ -80,8 +80,9 @@ public:
 
 protected:
     void storeTxRing(const BoardCmdSetMemMap& area);
-    static int checkPair(BoardCmdSetMemMap* map, int entry, const MemMapInfo* info, int pair, std::uint32_t minSize,
-                         std::uint32_t maxSize, std::uint32_t minStart, const j4avio::AreaRecord& current);
+    static int checkPair(BoardCmdSetMemMap* map, int entry, const MemMapInfo* info, int pair,
+                         std::uint32_t minSize, std::uint32_t maxSize, std::uint32_t minStart,
+                         const j4avio::AreaRecord& current);
 
     CCmdPkt* m_builder;
     IZaz142Base* m_driver;

@@ -80,7 +80,8 @@ int CBankMng::isWriteSpace(int start, int end) {
 // The fallbacks count room between neighbours in bank order, which is address order while play runs
 // one way; after a change of direction other records may lie in the range found, and they are checked
 // here so that no range the decoder holds is overwritten and no two records overlap.
-bool CBankMng::claim(std::int64_t start, std::int64_t end, int lo, int hi, int taker, std::vector<bool>& gone) const {
+bool CBankMng::claim(std::int64_t start, std::int64_t end, int lo, int hi, int taker,
+                     std::vector<bool>& gone) const {
     gone.assign(m_records.size(), false);
     for (int k = lo; k <= hi; ++k)
         gone[static_cast<size_t>(k)] = k != taker;

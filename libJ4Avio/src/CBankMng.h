@@ -58,7 +58,8 @@ private:
     std::int64_t reverseFallback(std::uint32_t gopId, int size);
     // Whether [start, end) may be taken when records lo..hi give way: no other record the decoder holds
     // lies in it. Other records in it are marked in `gone` (with lo..hi except `taker`).
-    bool claim(std::int64_t start, std::int64_t end, int lo, int hi, int taker, std::vector<bool>& gone) const;
+    bool claim(std::int64_t start, std::int64_t end, int lo, int hi, int taker,
+               std::vector<bool>& gone) const;
     void sweep(const std::vector<bool>& gone);
 
     std::deque<_tagBankData> m_records;

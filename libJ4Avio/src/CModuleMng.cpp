@@ -16,7 +16,8 @@ constexpr int ERR_NO_DECODER = static_cast<int>(0x8B000003);
 constexpr int ENCODER = 1, DECODER = 2;
 } // namespace
 
-CNathMng::CNathMng(CCmdPkt* builder, IZaz142Base* driver, int option) : CNathMng(builder, driver, option, 2) {}
+CNathMng::CNathMng(CCmdPkt* builder, IZaz142Base* driver, int option)
+    : CNathMng(builder, driver, option, 2) {}
 
 CNathMng::CNathMng(CCmdPkt* builder, IZaz142Base* driver, int option, int chips)
     : m_builder(builder), m_driver(driver), m_option(option), m_chips(chips) {
@@ -250,10 +251,10 @@ int CNathMng::SetMemMap(BoardCmdSetMemMap* map) {
 // ---------------------------------------------------------------------------------------------------
 // Encoder routing
 
-#define ENC_OR_NONE(n, call)                                                                                       \
-    do {                                                                                                           \
-        CNathEncMng* enc = GetEncMng(n);                                                                           \
-        return enc ? enc->call : ERR_NO_ENCODER;                                                                   \
+#define ENC_OR_NONE(n, call)                                                                                 \
+    do {                                                                                                     \
+        CNathEncMng* enc = GetEncMng(n);                                                                     \
+        return enc ? enc->call : ERR_NO_ENCODER;                                                             \
     } while (0)
 
 int CNathMng::setCaptureCallback(CALLBACKFUNC func, CallBackParam* param) {
@@ -265,8 +266,8 @@ int CNathMng::readyToCapture(int ch) {
 int CNathMng::prepareToCapture(int ch, CEncData* consumer, int mode, int request) {
     ENC_OR_NONE(ch, prepareToCapture(consumer, mode, request));
 }
-int CNathMng::startCapture(cmn::timecode& system, int ch, int frames, const char* startText, const char* endText,
-                           int option, int begin, int localDecode) {
+int CNathMng::startCapture(cmn::timecode& system, int ch, int frames, const char* startText,
+                           const char* endText, int option, int begin, int localDecode) {
     ENC_OR_NONE(ch, startCapture(system, frames, startText, endText, option, begin, localDecode));
 }
 int CNathMng::stopCapture(int ch, int a, int b) {
@@ -318,10 +319,10 @@ int CNathMng::getEncParam(int ch, EncParam& param) {
 // ---------------------------------------------------------------------------------------------------
 // Decoder routing
 
-#define DEC_OR_NONE(n, call)                                                                                       \
-    do {                                                                                                           \
-        CNathDecMng* dec = GetDecMng(n);                                                                           \
-        return dec ? dec->call : ERR_NO_DECODER;                                                                   \
+#define DEC_OR_NONE(n, call)                                                                                 \
+    do {                                                                                                     \
+        CNathDecMng* dec = GetDecMng(n);                                                                     \
+        return dec ? dec->call : ERR_NO_DECODER;                                                             \
     } while (0)
 
 int CNathMng::initDecoder(int arg) {
@@ -404,7 +405,8 @@ int CNathMng::getStreamInfo(int ch) {
 // ---------------------------------------------------------------------------------------------------
 // KRB boards: one chip
 
-CNathMngKrb::CNathMngKrb(CCmdPkt* builder, IZaz142Base* driver, int option) : CNathMng(builder, driver, option, 1) {}
+CNathMngKrb::CNathMngKrb(CCmdPkt* builder, IZaz142Base* driver, int option)
+    : CNathMng(builder, driver, option, 1) {}
 
 int CNathMngKrb::Config(int request) {
     CleanMng(3);

@@ -37,7 +37,9 @@ public:
     virtual int setCaptureCallback(CALLBACKFUNC, CallBackParam*) { return NOT_OFFERED; }
     virtual int readyToCapture(int) { return NOT_OFFERED; }
     virtual int prepareToCapture(int, CEncData*, int, int) { return NOT_OFFERED; }
-    virtual int startCapture(cmn::timecode&, int, int, const char*, const char*, int, int, int) { return NOT_OFFERED; }
+    virtual int startCapture(cmn::timecode&, int, int, const char*, const char*, int, int, int) {
+        return NOT_OFFERED;
+    }
     virtual int stopCapture(int, int, int) { return NOT_OFFERED; }
     virtual int endCapture(int) { return NOT_OFFERED; }
     virtual int startEncode(cmn::timecode&, EncStartOption*, int, int, int) { return NOT_OFFERED; }
@@ -82,7 +84,8 @@ public:
     virtual int prepareToEdit(CDecData*, CDecData*, CEncData*, int, int, int, int, int, int, int, int) {
         return NOT_OFFERED;
     }
-    virtual int startEdit(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int) {
+    virtual int startEdit(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
+                          int) {
         return NOT_OFFERED;
     }
     virtual int endEdit() { return NOT_OFFERED; }
@@ -110,8 +113,8 @@ public:
     int setCaptureCallback(CALLBACKFUNC func, CallBackParam* param) override;
     int readyToCapture(int ch) override;
     int prepareToCapture(int ch, CEncData* consumer, int mode, int request) override;
-    int startCapture(cmn::timecode& system, int ch, int frames, const char* startText, const char* endText, int option,
-                     int begin, int localDecode) override;
+    int startCapture(cmn::timecode& system, int ch, int frames, const char* startText, const char* endText,
+                     int option, int begin, int localDecode) override;
     int stopCapture(int ch, int a, int b) override;
     int endCapture(int ch) override;
     int startEncode(cmn::timecode& system, EncStartOption* start, int packedTc, int begin, int ch) override;
@@ -154,8 +157,11 @@ public:
     int getStreamInfo(int ch) override;
     int setEditCallback(CALLBACKFUNC, CallBackParam*) override { return 0; }
     int readyToEdit(int) override { return 0; }
-    int prepareToEdit(CDecData*, CDecData*, CEncData*, int, int, int, int, int, int, int, int) override { return 0; }
-    int startEdit(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int) override {
+    int prepareToEdit(CDecData*, CDecData*, CEncData*, int, int, int, int, int, int, int, int) override {
+        return 0;
+    }
+    int startEdit(int, int, int, int, int, int, int, int, int, int, int, int, int, int, int, int,
+                  int) override {
         return 0;
     }
 

@@ -132,7 +132,8 @@ int CNathDecCtrl::sendStream(const DecEsInfo* info, std::uint8_t* data) {
             return ERR_ARGUMENT;
         int r;
         if (size == length) {
-            r = m_driver->WriteDataToPciFromPc(data, static_cast<int>(info->address), static_cast<int>(length), 0);
+            r = m_driver->WriteDataToPciFromPc(data, static_cast<int>(info->address),
+                                               static_cast<int>(length), 0);
         } else {
             // The DMA moves whole kilobytes: the tail goes through a zero-padded block of the slice.
             r = 0;
@@ -143,8 +144,8 @@ int CNathDecCtrl::sendStream(const DecEsInfo* info, std::uint8_t* data) {
                 const std::uint32_t tail = size - (length - 1024);
                 memcpy(m_slice, data + (length - 1024), tail);
                 memset(m_slice + tail, 0, 1024 - tail);
-                r = m_driver->WriteDataToPciFromPc(m_slice, static_cast<int>(info->address + length - 1024), 1024,
-                                                   0);
+                r = m_driver->WriteDataToPciFromPc(m_slice, static_cast<int>(info->address + length - 1024),
+                                                   1024, 0);
             }
         }
         if (r != 0)

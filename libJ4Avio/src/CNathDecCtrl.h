@@ -27,10 +27,10 @@ struct DecEsInfo {
     std::uint32_t word;    // copied into the decode command's word 5
     std::uint32_t address; // board address of the chunk
     std::int32_t size;
-    std::uint8_t info8;    // -> word 8
-    std::uint8_t info16;   // -> word 16
-    std::uint8_t info[5];  // -> words 10-14
-    std::uint8_t flag;     // -> word 15
+    std::uint8_t info8;   // -> word 8
+    std::uint8_t info16;  // -> word 16
+    std::uint8_t info[5]; // -> words 10-14
+    std::uint8_t flag;    // -> word 15
 };
 static_assert(sizeof(DecEsInfo) == 24, "chunk record");
 
@@ -69,7 +69,10 @@ public:
     std::uint32_t position() const { return m_position; }
     int target() const { return m_target; }
     int channel() const { return static_cast<int>(m_template.body[0]); }
-    bool endFlag() { std::lock_guard<std::mutex> l(m_lockA); return m_template.body[11 - 4] != 0; }
+    bool endFlag() {
+        std::lock_guard<std::mutex> l(m_lockA);
+        return m_template.body[11 - 4] != 0;
+    }
     CBankMng& bank() { return *m_bank; }
     std::mutex& lockA() { return m_lockA; }
 

@@ -18,7 +18,8 @@ constexpr std::size_t SLICE = 0x400000;
 CNathDecMng::CNathDecMng(CCmdPkt* builder, IZaz142Base* driver, int option)
     : m_builder(builder), m_driver(driver), m_staging(STAGING), m_option(option) {
     for (int i = 0; i < 3; ++i)
-        m_ctrl[i] = new CNathDecCtrl(builder, driver, m_staging.get() ? m_staging.get() + SLICE * i : nullptr);
+        m_ctrl[i] =
+            new CNathDecCtrl(builder, driver, m_staging.get() ? m_staging.get() + SLICE * i : nullptr);
 }
 
 CNathDecMng::~CNathDecMng() {

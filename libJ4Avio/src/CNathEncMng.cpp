@@ -19,12 +19,41 @@ constexpr std::size_t META_BUFFER = 512;
 
 // Sequence record words.
 enum {
-    S_WITH_INIT = 1, S_WIDTH = 2, S_HEIGHT = 3, S_RATE = 4, S_VBV = 5, S_VBR = 6, S_FLAGS = 7, S_ASPECT = 8,
-    S_FRAME_RATE = 9, S_PROFILE = 10, S_LEVEL = 11, S_M = 12, S_N = 13, S_I_START = 14, S_GOP_CLOSED = 15,
-    S_CHROMA = 16, S_DEBLOCK = 17, S_V_FILT = 18, S_SLICE = 19, S_STORED_B = 20, S_Q_EXT = 21, S_DISP_EXT = 22
+    S_WITH_INIT = 1,
+    S_WIDTH = 2,
+    S_HEIGHT = 3,
+    S_RATE = 4,
+    S_VBV = 5,
+    S_VBR = 6,
+    S_FLAGS = 7,
+    S_ASPECT = 8,
+    S_FRAME_RATE = 9,
+    S_PROFILE = 10,
+    S_LEVEL = 11,
+    S_M = 12,
+    S_N = 13,
+    S_I_START = 14,
+    S_GOP_CLOSED = 15,
+    S_CHROMA = 16,
+    S_DEBLOCK = 17,
+    S_V_FILT = 18,
+    S_SLICE = 19,
+    S_STORED_B = 20,
+    S_Q_EXT = 21,
+    S_DISP_EXT = 22
 };
 // Initialisation record words.
-enum { I_MODE = 1, I_WIDTH = 3, I_HEIGHT = 4, I_PROGRESSIVE = 5, I_FIELD = 6, I_DEPTH = 7, I_CODEC = 8, I_CODING = 9, I_OUTPUT = 11 };
+enum {
+    I_MODE = 1,
+    I_WIDTH = 3,
+    I_HEIGHT = 4,
+    I_PROGRESSIVE = 5,
+    I_FIELD = 6,
+    I_DEPTH = 7,
+    I_CODEC = 8,
+    I_CODING = 9,
+    I_OUTPUT = 11
+};
 
 struct Preset {
     int number, codec, mode, coding, depthCode, chromaCode;
@@ -35,9 +64,9 @@ struct Preset {
 };
 
 const Preset PRESETS[] = {
-    {1, 1, 2, 0, 0, 2, 50000000, 2, 0, -1},  {16, 1, 6, 0, 0, 2, 50000000, 0, 0, -1},
-    {17, 1, 6, 0, 0, 1, 35000000, 1, 1, -1}, {18, 1, 6, 0, 0, 1, 17500000, 1, 1, -1},
-    {32, 1, 6, 0, 0, 1, 25000000, 1, 0, -1}, {33, 1, 6, 0, 0, 1, 35000000, 0, 1, -1},
+    {1, 1, 2, 0, 0, 2, 50000000, 2, 0, -1},     {16, 1, 6, 0, 0, 2, 50000000, 0, 0, -1},
+    {17, 1, 6, 0, 0, 1, 35000000, 1, 1, -1},    {18, 1, 6, 0, 0, 1, 17500000, 1, 1, -1},
+    {32, 1, 6, 0, 0, 1, 25000000, 1, 0, -1},    {33, 1, 6, 0, 0, 1, 35000000, 0, 1, -1},
     {48, 0, 3, 0, 3, 2, 100000000, 0, 0, 0x20}, {49, 0, 3, 1, 3, 1, 50000000, 1, 0, 0x20},
 };
 
@@ -180,7 +209,8 @@ int CNathEncMng::UpdateSeqParam() {
         profile = mpeg2 ? 0x48 : 1, level = mpeg2 ? 0 : 30, vbv = mpeg2 ? 0x1C0000 : 4000000, rate = 8000000;
     } else if (sd) {
         if (mpeg2)
-            profile = 0x85, vbv = 0x900000, rate = ((r.code == 16 || r.code == 17) && nm1) ? 50000000 : 15000000;
+            profile = 0x85, vbv = 0x900000,
+            rate = ((r.code == 16 || r.code == 17) && nm1) ? 50000000 : 15000000;
         else
             profile = 4, level = 30, vbv = 8000000, rate = 15000000;
     } else if (c422) {
@@ -239,7 +269,8 @@ void CNathEncMng::recomputeVbv() {
         return;
     }
     // 272/375 of a second at the bit rate.
-    const std::uint32_t byRate = static_cast<std::uint32_t>(static_cast<double>(seq(S_RATE)) * 0.7253333333333334);
+    const std::uint32_t byRate =
+        static_cast<std::uint32_t>(static_cast<double>(seq(S_RATE)) * 0.7253333333333334);
     const std::uint32_t candidate = byRate < limit ? byRate : limit;
     if (seq(S_VBV) == 0 || seq(S_VBV) > candidate)
         seq(S_VBV) = candidate;
@@ -362,7 +393,13 @@ int CNathEncMng::setEncParam(EncParam* p) {
         if (interlaced())
             code = v == 1 ? 4 : v == 2 ? 3 : -1;
         else
-            code = v == 3 ? 4 : v == 4 ? 3 : (v == 5 || v == 9) ? 2 : (v == 6 || v == 10) ? 1 : v == 7 ? 7 : v == 8 ? 6 : -1;
+            code = v == 3                ? 4
+                   : v == 4              ? 3
+                   : (v == 5 || v == 9)  ? 2
+                   : (v == 6 || v == 10) ? 1
+                   : v == 7              ? 7
+                   : v == 8              ? 6
+                                         : -1;
         if (code < 0)
             set &= ~0x0010u;
         else
@@ -372,9 +409,12 @@ int CNathEncMng::setEncParam(EncParam* p) {
         std::uint32_t bit;
         std::uint8_t value;
         int low, high, word;
-    } ranged[] = {{0x0400, p->m_para, 1, 4, S_M},        {0x0800, p->n_para, 1, 18, S_N},
-                  {0x1000, p->i_start, 0, 1, S_I_START}, {0x2000, p->gop_closed, 0, 1, S_GOP_CLOSED},
-                  {0x4000, p->profile_id, 0, 200, S_PROFILE}, {0x8000, p->level_id, 0, 52, S_LEVEL},
+    } ranged[] = {{0x0400, p->m_para, 1, 4, S_M},
+                  {0x0800, p->n_para, 1, 18, S_N},
+                  {0x1000, p->i_start, 0, 1, S_I_START},
+                  {0x2000, p->gop_closed, 0, 1, S_GOP_CLOSED},
+                  {0x4000, p->profile_id, 0, 200, S_PROFILE},
+                  {0x8000, p->level_id, 0, 52, S_LEVEL},
                   {0x10000, p->q_ext, 0, 1, S_Q_EXT}};
     for (const Ranged& r : ranged) {
         if (!(set & r.bit))
@@ -556,7 +596,8 @@ int CNathEncMng::startCapture(cmn::timecode& system, int frames, const char* sta
         endTc.a_to_tc(endText);
     int result = localDecodeSend(localDecodeWanted);
     const int frameArg = (option && frames) ? frames : 0;
-    result |= m_builder->SendBeginEnc(system, -1, startText ? &startTc : nullptr, channel, 0, frameArg, begin);
+    result |=
+        m_builder->SendBeginEnc(system, -1, startText ? &startTc : nullptr, channel, 0, frameArg, begin);
     if (frameArg)
         return result;
     if (stop)
@@ -588,7 +629,8 @@ int CNathEncMng::handOver(const std::uint8_t* packet) {
     if (m_mode & 0x10) {
         if (!meta)
             return m_consumer->setVideoData(nullptr, address, size, nullptr, 0, flags, vbv, tc, info, 0);
-        const std::uint32_t head[4] = {wordAt(packet, 32), wordAt(packet, 36), wordAt(packet, 48), wordAt(packet, 52)};
+        const std::uint32_t head[4] = {wordAt(packet, 32), wordAt(packet, 36), wordAt(packet, 48),
+                                       wordAt(packet, 52)};
         memcpy(meta, head, 16);
         if (m_mode & 1) {
             memcpy(meta + 16, packet + 56, 76);
@@ -602,8 +644,9 @@ int CNathEncMng::handOver(const std::uint8_t* packet) {
     if (size > 0) {
         if (!m_driver)
             return ERR_NO_MANAGER;
-        int r = m_driver->ReadDataFromPciToPc(m_stream.get(), address,
-                                              static_cast<int>(j4avio::roundUp1024(static_cast<std::uint32_t>(size))), 0);
+        int r = m_driver->ReadDataFromPciToPc(
+            m_stream.get(), address, static_cast<int>(j4avio::roundUp1024(static_cast<std::uint32_t>(size))),
+            0);
         if (r != 0)
             return r;
     }

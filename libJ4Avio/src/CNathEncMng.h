@@ -62,7 +62,10 @@ public:
     const EncCmdInit& initCommand() const { return m_init; }
     const EncCmdSetSeq& seqCommand() const { return m_seq; }
     int preset() const { return m_preset; }
-    int stopFrames() { std::lock_guard<std::mutex> l(m_streamMutex); return m_stop; }
+    int stopFrames() {
+        std::lock_guard<std::mutex> l(m_streamMutex);
+        return m_stop;
+    }
 
 private:
     std::uint32_t& init(int k) { return m_init.body[k]; }

@@ -34,7 +34,8 @@ bool isInput(int direction) {
 CVideoMng::CVideoMng(CCmdPkt* builder, IZaz142Base* driver)
     : m_builder(builder), m_driver(driver), m_resizeBuffer(RESIZE_BUFFER) {
     for (int ch = 0; ch < 4; ++ch) {
-        m_area[ch].place(0x08000000u + 0x02000000u * static_cast<std::uint32_t>(ch), 0x02000000u, FRAME_ALIGN);
+        m_area[ch].place(0x08000000u + 0x02000000u * static_cast<std::uint32_t>(ch), 0x02000000u,
+                         FRAME_ALIGN);
         m_width[ch] = 1920;
         m_height[ch] = 1080;
         m_packing[ch] = 2;
@@ -94,8 +95,10 @@ long long CVideoMng::FrameBytes(int packing, int structure, int width, int heigh
 // Frames are counted by their 64 KiB slots, as they are placed: a count by the bare frame size could
 // exceed the slots the area has, and the ring would then overwrite a frame the board has not taken.
 void CVideoMng::recountFrames(int ch) {
-    const std::uint32_t slot = (static_cast<std::uint32_t>(m_frameSize[ch]) + FRAME_ALIGN - 1) & ~(FRAME_ALIGN - 1);
-    m_frameCount[ch] = m_frameSize[ch] > 0 ? static_cast<int>(std::min<std::uint32_t>(m_area[ch].size / slot, 16)) : 0;
+    const std::uint32_t slot =
+        (static_cast<std::uint32_t>(m_frameSize[ch]) + FRAME_ALIGN - 1) & ~(FRAME_ALIGN - 1);
+    m_frameCount[ch] =
+        m_frameSize[ch] > 0 ? static_cast<int>(std::min<std::uint32_t>(m_area[ch].size / slot, 16)) : 0;
 }
 
 void CVideoMng::storeChannelArea(int ch, const BoardCmdSetMemMap& area) {
@@ -111,8 +114,9 @@ void CVideoMng::updateResizeSize() {
     m_resizeBytes = m_resizeWidth * m_resizeHeight * ((m_resizeFormat & 0x100) ? 4 : 2);
 }
 
-int CVideoMng::checkPair(BoardCmdSetMemMap* map, int entry, const MemMapInfo* info, int pair, std::uint32_t minSize,
-                         std::uint32_t maxSize, std::uint32_t minStart, const AreaRecord& current) {
+int CVideoMng::checkPair(BoardCmdSetMemMap* map, int entry, const MemMapInfo* info, int pair,
+                         std::uint32_t minSize, std::uint32_t maxSize, std::uint32_t minStart,
+                         const AreaRecord& current) {
     const std::uint32_t start = info->pair[pair][0], size = info->pair[pair][1];
     if (j4avio::pairAccepted(start, size, minSize, maxSize, minStart)) {
         map[entry] = {start, size};
@@ -220,7 +224,8 @@ int CVideoMng::setDataModeSetting(int channels, int width, int height, int packi
         return ERR_NO_MANAGER;
     int r = m_builder->SendBbSetting(e, d, channels, width, height, structure, option, packing);
     // The board needs time to re-arrange an input before the first frame is asked of it.
-    if ((channels & 0x10) || ((channels & 1) && m_direction[0] == 2) || ((channels & 2) && m_direction[1] == 2))
+    if ((channels & 0x10) || ((channels & 1) && m_direction[0] == 2) ||
+        ((channels & 2) && m_direction[1] == 2))
         j4avio::driverPort().pause(std::chrono::milliseconds(100));
     return r;
 }
@@ -354,7 +359,8 @@ int CVideoMng::setBasebandData(unsigned char* data, int address, int size, int f
         if (data) {
             position = area.writePosition + area.lastBytes + area.lastPadding;
             const std::uint32_t frame = static_cast<std::uint32_t>(length);
-            const std::uint32_t padding = ((frame + area.alignment - 1) / area.alignment) * area.alignment - frame;
+            const std::uint32_t padding =
+                ((frame + area.alignment - 1) / area.alignment) * area.alignment - frame;
             if (static_cast<std::uint64_t>(position) + frame + padding >
                 static_cast<std::uint64_t>(area.start) + area.size)
                 position = area.start;
@@ -435,7 +441,8 @@ int CVideoMng::getResizeData(unsigned char* data, int& width, int& height, Frame
         // Two fields of the largest formats would not fit the host buffer.
         if (!m_resizeBuffer.get() || both > m_resizeBuffer.size())
             return ERR_MAP;
-        int r = m_driver->ReadDataFromPciToPc(m_resizeBuffer.get(), static_cast<int>(address), static_cast<int>(both), 0);
+        int r = m_driver->ReadDataFromPciToPc(m_resizeBuffer.get(), static_cast<int>(address),
+                                              static_cast<int>(both), 0);
         if (r == 0)
             covertFieldRsToFrameRs(data, m_resizeBuffer.get(), width, height, m_resizeBytes);
         return r;
@@ -459,8 +466,9 @@ int CVideoMng::changeResizeMode(int format, int scale) {
     if (!m_builder)
         return ERR_NO_MANAGER;
     const bool progressive = VidFmtRow(m_format.index).scan == 1;
-    return m_builder->SendResizeMode(-1, (scale >> 16) & 0xFF, (((format >> 8) & 1) << 4) | ((format >> 4) & 1),
-                                     (scale >> 8) & 1, format & 3, (scale & 0xF) ? 1 : 0, progressive ? 1 : 0);
+    return m_builder->SendResizeMode(-1, (scale >> 16) & 0xFF,
+                                     (((format >> 8) & 1) << 4) | ((format >> 4) & 1), (scale >> 8) & 1,
+                                     format & 3, (scale & 0xF) ? 1 : 0, progressive ? 1 : 0);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -515,7 +523,8 @@ int CVideoMngKrb::SetVideoPath(int pathType) {
 
 CVideoMngZqm::CVideoMngZqm(CCmdPkt* builder, IZaz142Base* driver) : CVideoMng(builder, driver) {
     for (int k = 0; k < 4; ++k)
-        m_zqmArea[k].place(0x0C400000u + static_cast<std::uint32_t>(k) * 0x00800000u, 0x00800000u, FRAME_ALIGN);
+        m_zqmArea[k].place(0x0C400000u + static_cast<std::uint32_t>(k) * 0x00800000u, 0x00800000u,
+                           FRAME_ALIGN);
 }
 
 int CVideoMngZqm::ChkMemMap(BoardCmdSetMemMap* map, const MemMapInfo* info) {

@@ -26,8 +26,8 @@ public:
                                 int transfer);
     virtual int getBasebandData(unsigned char* data, int& width, int& height, FrameLog* request, int select);
     virtual int getResizeData(unsigned char* data, int& width, int& height, FrameLog* request);
-    virtual int setDataModeSetting(int channels, int width, int height, int packing, int option, int structure,
-                                   int d, int e, int send);
+    virtual int setDataModeSetting(int channels, int width, int height, int packing, int option,
+                                   int structure, int d, int e, int send);
 
     int SetVideoFormat(VidFmtInfo info, int packing3) override;
     int SetClearDone(int mask) override;
@@ -55,8 +55,9 @@ protected:
     void recountFrames(int ch);
     void updateResizeSize();
     // Writes the area of a pair into the map entry, or the record's current area on refusal.
-    static int checkPair(BoardCmdSetMemMap* map, int entry, const MemMapInfo* info, int pair, std::uint32_t minSize,
-                         std::uint32_t maxSize, std::uint32_t minStart, const j4avio::AreaRecord& current);
+    static int checkPair(BoardCmdSetMemMap* map, int entry, const MemMapInfo* info, int pair,
+                         std::uint32_t minSize, std::uint32_t maxSize, std::uint32_t minStart,
+                         const j4avio::AreaRecord& current);
 
     CCmdPkt* m_builder;
     IZaz142Base* m_driver;

@@ -337,20 +337,19 @@ int CZaz142Ctrl::setDebugMode(int mode) {
 // Video, audio and codec managers
 
 namespace {
-template <class M, class F>
-int withManager(M* manager, F call) {
+template <class M, class F> int withManager(M* manager, F call) {
     return manager ? call(manager) : ERR_NO_MANAGER;
 }
 } // namespace
 
-#define VIDEO_OR_NONE(call)                                                                                        \
-    return withManager(m_system ? dynamic_cast<CVideoMng*>(m_system->videoManager()) : nullptr,                    \
+#define VIDEO_OR_NONE(call)                                                                                  \
+    return withManager(m_system ? dynamic_cast<CVideoMng*>(m_system->videoManager()) : nullptr,              \
                        [&](CVideoMng* mng_) { return mng_->call; })
-#define AUDIO_OR_NONE(call)                                                                                        \
-    return withManager(m_system ? dynamic_cast<CAudioMng*>(m_system->audioManager()) : nullptr,                    \
+#define AUDIO_OR_NONE(call)                                                                                  \
+    return withManager(m_system ? dynamic_cast<CAudioMng*>(m_system->audioManager()) : nullptr,              \
                        [&](CAudioMng* mng_) { return mng_->call; })
-#define CODEC_OR_NONE(call)                                                                                        \
-    return withManager(m_system ? dynamic_cast<CModuleMng*>(m_system->codecManager()) : nullptr,                   \
+#define CODEC_OR_NONE(call)                                                                                  \
+    return withManager(m_system ? dynamic_cast<CModuleMng*>(m_system->codecManager()) : nullptr,             \
                        [&](CModuleMng* mng_) { return mng_->call; })
 
 int CZaz142Ctrl::changeResizeMode(int format, int scale) {
@@ -366,14 +365,15 @@ int CZaz142Ctrl::setBasebandData(unsigned char* data, int address, int size, int
                                  int transfer) {
     VIDEO_OR_NONE(setBasebandData(data, address, size, flags, remaining, transfer));
 }
-int CZaz142Ctrl::getBasebandData(unsigned char* data, int& width, int& height, FrameLog* request, int select) {
+int CZaz142Ctrl::getBasebandData(unsigned char* data, int& width, int& height, FrameLog* request,
+                                 int select) {
     VIDEO_OR_NONE(getBasebandData(data, width, height, request, select));
 }
 int CZaz142Ctrl::getResizeData(unsigned char* data, int& width, int& height, FrameLog* request) {
     VIDEO_OR_NONE(getResizeData(data, width, height, request));
 }
-int CZaz142Ctrl::setDataModeSetting(int channels, int width, int height, int packing, int option, int structure,
-                                    int d, int e) {
+int CZaz142Ctrl::setDataModeSetting(int channels, int width, int height, int packing, int option,
+                                    int structure, int d, int e) {
     VIDEO_OR_NONE(setDataModeSetting(channels, width, height, packing, option, structure, d, e, 1));
 }
 
@@ -386,8 +386,8 @@ int CZaz142Ctrl::setTxMetaAudioMode(int mode, int flags) {
 int CZaz142Ctrl::getMetaAudioData(FrameLog* request, unsigned char* meta, unsigned char* audio) {
     AUDIO_OR_NONE(getMetaAudioData(request, meta, audio));
 }
-int CZaz142Ctrl::setMetaAudioData(unsigned char* meta, unsigned char* audio, int address, int flags, int target,
-                                  int code, int* remaining) {
+int CZaz142Ctrl::setMetaAudioData(unsigned char* meta, unsigned char* audio, int address, int flags,
+                                  int target, int code, int* remaining) {
     AUDIO_OR_NONE(setMetaAudioData(meta, audio, address, flags, target, code, remaining));
 }
 int CZaz142Ctrl::setMetaDataEntry(unsigned kind, unsigned index, unsigned c, unsigned d, unsigned short e,
@@ -458,7 +458,8 @@ int CZaz142Ctrl::getEncParam(EncParam& param, int channel) {
 int CZaz142Ctrl::GetEncTimeCode(int channel) {
     CODEC_OR_NONE(GetEncTimeCode(channel));
 }
-int CZaz142Ctrl::startEncode(cmn::timecode& system, EncStartOption* start, int packedTc, int begin, int channel) {
+int CZaz142Ctrl::startEncode(cmn::timecode& system, EncStartOption* start, int packedTc, int begin,
+                             int channel) {
     CODEC_OR_NONE(startEncode(system, start, packedTc, begin, channel));
 }
 int CZaz142Ctrl::stopEncode(int frames, int a, int b, int packedTc, int tag, int channel) {
@@ -504,10 +505,11 @@ int CZaz142Ctrl::setDecEs(const DecEsInfo* info, std::uint8_t* data) {
     CODEC_OR_NONE(setDecEs(info, data));
 }
 int CZaz142Ctrl::setPlaySpeed(int channel, int speed, int percent, int option) {
-    return withManager(m_system ? dynamic_cast<CModuleMng*>(m_system->codecManager()) : nullptr, [&](CModuleMng* m) {
-        m->setPlaySpeed(channel, speed, percent, option);
-        return 0;
-    });
+    return withManager(m_system ? dynamic_cast<CModuleMng*>(m_system->codecManager()) : nullptr,
+                       [&](CModuleMng* m) {
+                           m->setPlaySpeed(channel, speed, percent, option);
+                           return 0;
+                       });
 }
 int CZaz142Ctrl::getPlaySpeed(int channel) {
     CODEC_OR_NONE(getPlaySpeed(channel));
@@ -536,8 +538,8 @@ int CZaz142Ctrl::setEditCallback(CALLBACKFUNC func, CallBackParam* param) {
 int CZaz142Ctrl::readyToEdit(int a) {
     CODEC_OR_NONE(readyToEdit(a));
 }
-int CZaz142Ctrl::prepareToEdit(CDecData* a, CDecData* b, CEncData* c, int d, int e, int f, int g, int h, int i,
-                               int j, int k) {
+int CZaz142Ctrl::prepareToEdit(CDecData* a, CDecData* b, CEncData* c, int d, int e, int f, int g, int h,
+                               int i, int j, int k) {
     CODEC_OR_NONE(prepareToEdit(a, b, c, d, e, f, g, h, i, j, k));
 }
 int CZaz142Ctrl::startEdit(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l,

@@ -50,7 +50,7 @@ public:
     int setDataOutMode(int mode, int b, int enc, int c, int clear) override;
     int setDataInMode(int mode, int dec, int b) override;
     int setBasebandData(unsigned char* data, int address, int size, int flags, int* remaining,
-                                int transfer) override;
+                        int transfer) override;
     int getBasebandData(unsigned char* data, int& width, int& height, FrameLog* request, int select) override;
     int getResizeData(unsigned char* data, int& width, int& height, FrameLog* request) override;
     int getFrameLog(FrameLog* records, int* lastIndex, int withSecond) override;
@@ -60,7 +60,7 @@ public:
     int readyToCapture(int channel) override;
     int prepareToCapture(CEncData* consumer, int mode, int request, int channel) override;
     int startCapture(cmn::timecode& system, int frames, const char* startText, const char* endText,
-                             int option, int begin, int localDecode, int channel) override;
+                     int option, int begin, int localDecode, int channel) override;
     int stopCapture(int a, int b, int channel) override;
     int endCapture(int channel) override;
     int changeBitRate(int rate, int vbr, int send, int channel) override;
@@ -98,9 +98,9 @@ public:
     int setEditCallback(CALLBACKFUNC func, CallBackParam* param) override;
     int readyToEdit(int a) override;
     int prepareToEdit(CDecData* a, CDecData* b, CEncData* c, int d, int e, int f, int g, int h, int i, int j,
-                              int k) override;
+                      int k) override;
     int startEdit(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l, int m,
-                          int n, int o, int p, int q) override;
+                  int n, int o, int p, int q) override;
     int endEdit() override;
     int startDub(int a, int b) override;
     int endDub() override;
@@ -111,21 +111,22 @@ public:
     int setTxMetaAudioMode(int mode, int flags) override;
     int getMetaAudioData(FrameLog* request, unsigned char* meta, unsigned char* audio) override;
     int setMetaAudioData(unsigned char* meta, unsigned char* audio, int address, int flags, int target,
-                                 int code, int* remaining) override;
+                         int code, int* remaining) override;
     int setMetaDataEntry(unsigned kind, unsigned index, unsigned c, unsigned d, unsigned short e,
-                                 unsigned short f, bool enable) override;
+                         unsigned short f, bool enable) override;
     int selectTc(unsigned source) override;
     int changeSystemClock(VideoFormat* detected) override;
     int getChipType(int a) override;
     int getChipId(int a, int b) override;
     int getChannelNum(int a) override;
     int changeVideoFormat(int format, int rateFlag, int wide, int option, int reference) override;
-    int setDataModeSetting(int channels, int width, int height, int packing, int option, int structure,
-                                   int d, int e) override;
+    int setDataModeSetting(int channels, int width, int height, int packing, int option, int structure, int d,
+                           int e) override;
     int setVideoPath(int txSource, int* chipSources, int* resizeSources, int chipCount, int resizeCount,
                      int b, int c) override;
     int setHFilterMode(int count, const int* sources, const int* values, int b, int c) override;
-    int startEncode(cmn::timecode& system, EncStartOption* start, int packedTc, int begin, int channel) override;
+    int startEncode(cmn::timecode& system, EncStartOption* start, int packedTc, int begin,
+                    int channel) override;
     int stopEncode(int frames, int a, int b, int packedTc, int tag, int channel) override;
     int sendTransparent(CMDHEAD* header, void* body, unsigned size) override;
     int getMcsPacket(CMDHEAD* header, _MCSCommonProtocol* packet, unsigned size) override;

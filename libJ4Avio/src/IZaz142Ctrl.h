@@ -36,7 +36,8 @@ public:
     virtual int setDataInMode(int mode, int dec, int b) = 0;
     virtual int setBasebandData(unsigned char* data, int address, int size, int flags, int* remaining,
                                 int transfer) = 0;
-    virtual int getBasebandData(unsigned char* data, int& width, int& height, FrameLog* request, int select) = 0;
+    virtual int getBasebandData(unsigned char* data, int& width, int& height, FrameLog* request,
+                                int select) = 0;
     virtual int getResizeData(unsigned char* data, int& width, int& height, FrameLog* request) = 0;
     virtual int getFrameLog(FrameLog* records, int* lastIndex, int withSecond) = 0;
     virtual int startFsync(CALLBACKFUNC func, CallBackParam* param) = 0;
@@ -82,10 +83,10 @@ public:
     virtual int endDecode(int channel) = 0;
     virtual int setEditCallback(CALLBACKFUNC func, CallBackParam* param) = 0;
     virtual int readyToEdit(int a) = 0;
-    virtual int prepareToEdit(CDecData* a, CDecData* b, CEncData* c, int d, int e, int f, int g, int h, int i, int j,
-                              int k) = 0;
-    virtual int startEdit(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l, int m,
-                          int n, int o, int p, int q) = 0;
+    virtual int prepareToEdit(CDecData* a, CDecData* b, CEncData* c, int d, int e, int f, int g, int h, int i,
+                              int j, int k) = 0;
+    virtual int startEdit(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l,
+                          int m, int n, int o, int p, int q) = 0;
     virtual int endEdit() = 0;
     virtual int startDub(int a, int b) = 0;
     virtual int endDub() = 0;
@@ -95,8 +96,8 @@ public:
     virtual int setRxMetaAudioMode(int mode, int option) = 0;
     virtual int setTxMetaAudioMode(int mode, int flags) = 0;
     virtual int getMetaAudioData(FrameLog* request, unsigned char* meta, unsigned char* audio) = 0;
-    virtual int setMetaAudioData(unsigned char* meta, unsigned char* audio, int address, int flags, int target,
-                                 int code, int* remaining) = 0;
+    virtual int setMetaAudioData(unsigned char* meta, unsigned char* audio, int address, int flags,
+                                 int target, int code, int* remaining) = 0;
     virtual int setMetaDataEntry(unsigned kind, unsigned index, unsigned c, unsigned d, unsigned short e,
                                  unsigned short f, bool enable) = 0;
     virtual int selectTc(unsigned source) = 0;
@@ -105,12 +106,13 @@ public:
     virtual int getChipId(int a, int b) = 0;
     virtual int getChannelNum(int a) = 0;
     virtual int changeVideoFormat(int format, int rateFlag, int wide, int option, int reference) = 0;
-    virtual int setDataModeSetting(int channels, int width, int height, int packing, int option, int structure,
-                                   int d, int e) = 0;
+    virtual int setDataModeSetting(int channels, int width, int height, int packing, int option,
+                                   int structure, int d, int e) = 0;
     virtual int setVideoPath(int txSource, int* chipSources, int* resizeSources, int chipCount,
                              int resizeCount, int b, int c) = 0;
     virtual int setHFilterMode(int count, const int* sources, const int* values, int b, int c) = 0;
-    virtual int startEncode(cmn::timecode& system, EncStartOption* start, int packedTc, int begin, int channel) = 0;
+    virtual int startEncode(cmn::timecode& system, EncStartOption* start, int packedTc, int begin,
+                            int channel) = 0;
     virtual int stopEncode(int frames, int a, int b, int packedTc, int tag, int channel) = 0;
     virtual int sendTransparent(CMDHEAD* header, void* body, unsigned size) = 0;
     virtual int getMcsPacket(CMDHEAD* header, _MCSCommonProtocol* packet, unsigned size) = 0;

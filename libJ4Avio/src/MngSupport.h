@@ -34,8 +34,8 @@ struct AreaRecord {
 };
 
 // A memory-map pair is accepted when its size and start lie in range and it ends by 0x1F000000.
-inline bool pairAccepted(std::uint32_t start, std::uint32_t size, std::uint32_t minSize, std::uint32_t maxSize,
-                         std::uint32_t minStart) {
+inline bool pairAccepted(std::uint32_t start, std::uint32_t size, std::uint32_t minSize,
+                         std::uint32_t maxSize, std::uint32_t minStart) {
     return size >= minSize && size <= maxSize && start >= minStart &&
            static_cast<std::uint64_t>(start) + size <= 0x1F000000u;
 }
@@ -43,8 +43,8 @@ inline bool pairAccepted(std::uint32_t start, std::uint32_t size, std::uint32_t 
 // Waits on cv until done() holds, in waits of `nominal` (through the driver seam); the wait is repeated
 // once after a time-out. False after the second time-out.
 template <class Pred>
-bool waitTwice(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::chrono::microseconds nominal,
-               Pred done) {
+bool waitTwice(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+               std::chrono::microseconds nominal, Pred done) {
     int timeouts = 0;
     auto deadline = std::chrono::steady_clock::now() + driverPort().waitLength(nominal);
     while (!done()) {

@@ -39,16 +39,15 @@ TEST_P(Cadence, RowMatchesTheSamplesOfFiveFrames) {
     EXPECT_EQ(row[0], first);
 }
 
-INSTANTIATE_TEST_SUITE_P(Standards, Cadence,
-                         ::testing::Values(CadenceCase{"Hd1080i5994", 2, 1, 8008}, CadenceCase{"Hd1080i60", 2, 0, 8000},
-                                           CadenceCase{"Hd1080i50", 3, 0, 9600}, CadenceCase{"Hd1080p25", 5, 0, 9600},
-                                           CadenceCase{"Hd1080p2398", 6, 1, 10010},
-                                           CadenceCase{"Hd1080p24", 6, 0, 10000},
-                                           CadenceCase{"Hd1080p2997", 4, 1, 8008},
-                                           CadenceCase{"Hd720p5994", 10, 1, 4004}, CadenceCase{"Hd720p60", 10, 0, 4000},
-                                           CadenceCase{"Hd720p50", 11, 0, 4800}, CadenceCase{"Sd525", 0, 1, 8008},
-                                           CadenceCase{"Sd625", 1, 0, 9600}),
-                         [](const ::testing::TestParamInfo<CadenceCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Standards, Cadence,
+    ::testing::Values(CadenceCase{"Hd1080i5994", 2, 1, 8008}, CadenceCase{"Hd1080i60", 2, 0, 8000},
+                      CadenceCase{"Hd1080i50", 3, 0, 9600}, CadenceCase{"Hd1080p25", 5, 0, 9600},
+                      CadenceCase{"Hd1080p2398", 6, 1, 10010}, CadenceCase{"Hd1080p24", 6, 0, 10000},
+                      CadenceCase{"Hd1080p2997", 4, 1, 8008}, CadenceCase{"Hd720p5994", 10, 1, 4004},
+                      CadenceCase{"Hd720p60", 10, 0, 4000}, CadenceCase{"Hd720p50", 11, 0, 4800},
+                      CadenceCase{"Sd525", 0, 1, 8008}, CadenceCase{"Sd625", 1, 0, 9600}),
+    [](const ::testing::TestParamInfo<CadenceCase>& i) { return std::string(i.param.name); });
 
 class Audio : public OpenBoard {
 protected:
@@ -95,10 +94,13 @@ TEST_P(Substitution, FrameOutsideTheCadenceIsReplaced) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Substitution,
-                         ::testing::Values(SampleCase{"BelowTheWindow", 781, SUBSTITUTED}, SampleCase{"LowEdge", 782, 0},
-                                           SampleCase{"Exact", 801, 0}, SampleCase{"HighEdge", 820, 0},
+                         ::testing::Values(SampleCase{"BelowTheWindow", 781, SUBSTITUTED},
+                                           SampleCase{"LowEdge", 782, 0}, SampleCase{"Exact", 801, 0},
+                                           SampleCase{"HighEdge", 820, 0},
                                            SampleCase{"AboveTheWindow", 821, SUBSTITUTED}),
-                         [](const ::testing::TestParamInfo<SampleCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<SampleCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(Audio, SubstituteCarriesSilenceOfTheCadenceAndTheLastGoodMetadata) {
     open(0x9091);
@@ -144,11 +146,13 @@ TEST_F(Audio, MetadataBeyondTwelveEntriesIsDropped) {
     CAudioMng mng(nullptr, nullptr);
     std::vector<unsigned char> stream;
     for (int i = 0; i < 15; ++i) {
-        unsigned char p[128] = {64, 0, 0, 0, static_cast<unsigned char>(i), 0, 2, 0, 'x', static_cast<unsigned char>(i)};
+        unsigned char p[128] = {64, 0, 0, 0,   static_cast<unsigned char>(i),
+                                0,  2, 0, 'x', static_cast<unsigned char>(i)};
         stream.insert(stream.end(), p, p + 128);
     }
     int samples[8];
-    EXPECT_EQ(0, mng.splitAudioMetaData(meta.data(), host.data(), stream.data(), samples, static_cast<int>(stream.size())));
+    EXPECT_EQ(0, mng.splitAudioMetaData(meta.data(), host.data(), stream.data(), samples,
+                                        static_cast<int>(stream.size())));
     EXPECT_EQ(12, meta[0]);
     EXPECT_EQ(11, meta[16 + 8 * 11 + 4]);
 }
@@ -253,8 +257,8 @@ TEST_F(Audio, FilterEntriesOutsideTheirRangeAreRefused) {
     auto c = sent(0x2022);
     ASSERT_EQ(1u, c.size());
     EXPECT_EQ((std::vector<std::uint32_t>{8, 1, 0xFF, 0x22, 0x3333, 0x4444, 3}),
-              (std::vector<std::uint32_t>{c[0].word(0), c[0].word(1), c[0].word(2), c[0].word(3), c[0].word(4),
-                                          c[0].word(5), c[0].word(6)}));
+              (std::vector<std::uint32_t>{c[0].word(0), c[0].word(1), c[0].word(2), c[0].word(3),
+                                          c[0].word(4), c[0].word(5), c[0].word(6)}));
 }
 
 TEST_F(Audio, TransmitClearWithoutReportFails) {

@@ -52,7 +52,8 @@ TEST_F(Bank, ForwardPlayLaysGopsInOrderAndWrapsToTheStart) {
     // Nine units used: the fourth GOP does not fit before the end and takes the start, removing GOP 0.
     EXPECT_EQ(static_cast<std::uint32_t>(START), bank.searchWriteArea(id(3), 3 * UNIT));
     using T = std::tuple<int, int, int>;
-    EXPECT_EQ((std::vector<T>{T{3, 3, BANK_WRITE}, T{6, 3, BANK_WRITE}, T{0, 3, BANK_RESERVE}}), layout(bank));
+    EXPECT_EQ((std::vector<T>{T{3, 3, BANK_WRITE}, T{6, 3, BANK_WRITE}, T{0, 3, BANK_RESERVE}}),
+              layout(bank));
 }
 
 TEST_F(Bank, ReversePlayLaysGopsDownwardAndWrapsToTheEnd) {
@@ -215,7 +216,8 @@ TEST(BankRandom, InvariantHoldsAfterEveryStep) {
             ASSERT_LE(e, END) << step;
             for (size_t b = a + 1; b < records.size(); ++b) {
                 const std::int64_t s2 = records[b].address(), e2 = s2 + records[b].length();
-                ASSERT_FALSE(s < e2 && s2 < e) << "step " << step << ": records " << a << " and " << b << " overlap";
+                ASSERT_FALSE(s < e2 && s2 < e)
+                    << "step " << step << ": records " << a << " and " << b << " overlap";
             }
         }
         for (const auto& [gopId, range] : held) {

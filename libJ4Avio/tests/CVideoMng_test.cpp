@@ -162,7 +162,9 @@ INSTANTIATE_TEST_SUITE_P(Table, InMasks,
                                            MaskCase{"MaskedToChannelZero", 0x22, 0x0101, 0, 0x01, 1},
                                            MaskCase{"MaskLeavesNothing", 0x00, 0x0201, NO_CHANNEL, 0, 0},
                                            MaskCase{"SwitchedOff", 0x02, 0, 0, 0x11, 0}),
-                         [](const ::testing::TestParamInfo<MaskCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<MaskCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 class OutMasks : public Video, public ::testing::WithParamInterface<MaskCase> {};
 
@@ -190,7 +192,9 @@ INSTANTIATE_TEST_SUITE_P(Table, OutMasks,
                                            MaskCase{"MaskLeavesNothing", 0x22, 0x0301, NO_CHANNEL, 0, 0},
                                            MaskCase{"SwitchedOff", 0x00, 0, 0, 0x7, 0},
                                            MaskCase{"OtherModeSendsNothing", 0x00, 2, 0, 0, 0}),
-                         [](const ::testing::TestParamInfo<MaskCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<MaskCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST_F(Video, ClearWaitsForTheBoardAndZeroesTheFrameCounters) {
     open(0x9091);
@@ -282,12 +286,12 @@ TEST_P(FieldJoin, AveragesTheFieldsDownAndLeavesThePartialTail) {
         ASSERT_EQ(i < whole ? c.joined : 0xEE, dst[static_cast<size_t>(i)]) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FieldJoin,
-                         ::testing::Values(JoinCase{"Even", 32, 10, 20, 15}, JoinCase{"OddSumRoundsDown", 32, 0, 1, 0},
-                                           JoinCase{"Bright", 16, 255, 255, 255},
-                                           JoinCase{"TailOfFourLeft", 36, 100, 51, 75},
-                                           JoinCase{"ShorterThanOneBlock", 15, 8, 8, 8}),
-                         [](const ::testing::TestParamInfo<JoinCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, FieldJoin,
+    ::testing::Values(JoinCase{"Even", 32, 10, 20, 15}, JoinCase{"OddSumRoundsDown", 32, 0, 1, 0},
+                      JoinCase{"Bright", 16, 255, 255, 255}, JoinCase{"TailOfFourLeft", 36, 100, 51, 75},
+                      JoinCase{"ShorterThanOneBlock", 15, 8, 8, 8}),
+    [](const ::testing::TestParamInfo<JoinCase>& i) { return std::string(i.param.name); });
 
 TEST_F(Video, ResizePictureOfTwoFieldsIsJoined) {
     open(0x9091);

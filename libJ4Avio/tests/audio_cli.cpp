@@ -1,6 +1,7 @@
 // Runs the audio manager's split and merge on files, for the packet-layout check in Python.
 //   audio_cli split <stream> <meta out> <audio out>     prints "foreign=<n> samples=<g0>,...,<g7>"
-//   audio_cli merge <meta> <audio> <stream out> <row>    prints "f1=<n> f2=<n> audio=<n> present=<n> samples=<n> errors=<n>"
+//   audio_cli merge <meta> <audio> <stream out> <row>    prints "f1=<n> f2=<n> audio=<n> present=<n>
+//   samples=<n> errors=<n>"
 #include "CAudioMng.h"
 
 #include <cstdio>
@@ -62,8 +63,8 @@ int main(int argc, char** argv) {
         const size_t total = static_cast<size_t>(merged.field1Bytes + merged.field2Bytes + merged.audioBytes);
         if (!save(argv[4], out.data(), total))
             return 2;
-        printf("f1=%d f2=%d audio=%d present=%u samples=%d errors=%d\n", merged.field1Bytes, merged.field2Bytes,
-               merged.audioBytes, merged.groupPresent, merged.samples, merged.errors);
+        printf("f1=%d f2=%d audio=%d present=%u samples=%d errors=%d\n", merged.field1Bytes,
+               merged.field2Bytes, merged.audioBytes, merged.groupPresent, merged.samples, merged.errors);
         return 0;
     }
     fprintf(stderr, "usage: audio_cli split <stream> <meta> <audio> | merge <meta> <audio> <stream> <row>\n");

@@ -81,15 +81,15 @@ struct Result {
     // The echo that confirms a termination: a decode command with address -1.
     static Result terminationEcho(std::uint8_t channel);
     // A decoder status (class 2 code 5).
-    static Result decodeStatus(std::uint8_t channel, std::int32_t number, std::int32_t word2, std::int32_t word3,
-                               std::int32_t flagA, std::int32_t flagB);
+    static Result decodeStatus(std::uint8_t channel, std::int32_t number, std::int32_t word2,
+                               std::int32_t word3, std::int32_t flagA, std::int32_t flagB);
 };
 
 struct Command {
     int board;
     j4avio::CMDHEAD header;
     std::vector<std::uint8_t> body;
-    std::uint32_t word(size_t i) const; // body word i (0 when absent)
+    std::uint32_t word(size_t i) const;      // body word i (0 when absent)
     std::vector<std::uint8_t> bytes() const; // head and body as sent
 };
 
