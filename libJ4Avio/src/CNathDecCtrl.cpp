@@ -141,6 +141,8 @@ int CNathDecCtrl::sendStream(const DecEsInfo* info, std::uint8_t* data) {
                 r = m_driver->WriteDataToPciFromPc(data, static_cast<int>(info->address),
                                                    static_cast<int>(length - 1024), 0);
             if (r == 0) {
+                // The slice's block is shared by every writer of this controller.
+                std::lock_guard<std::mutex> tailLock(m_tailMutex);
                 const std::uint32_t tail = size - (length - 1024);
                 memcpy(m_slice, data + (length - 1024), tail);
                 memset(m_slice + tail, 0, 1024 - tail);

@@ -106,6 +106,7 @@ private:
     int m_display = 0, m_display2 = 0, m_display3 = 0, m_flagA = 0, m_flagB = 0;
     std::mutex m_lockA;
     std::mutex m_lockB;
+    std::mutex m_tailMutex; // the 1 KiB tail block of the slice
     bool m_termDone = false;
     std::condition_variable m_termCv;
 };
