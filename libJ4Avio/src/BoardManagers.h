@@ -1,6 +1,6 @@
 // The base of the board managers and what the system manager asks of the video, audio and codec
-// module managers of a board. The managers themselves come with their own classes; until a factory is
-// installed a board has none, and every operation that needs one reports 0x8800000B.
+// module managers of a board. A board without a manager of a kind reports 0x8800000B for the operations
+// that need it.
 #pragma once
 
 #include "BoardCmd.h"
@@ -79,4 +79,6 @@ struct BoardManagerFactory {
     std::function<ICodecMngFace*(BoardKind, CCmdPkt*, IZaz142Base*, int* memMapConfigured)> codec;
 };
 
+// The factory in force; it starts as the library's own managers, and tests may replace its functions.
 BoardManagerFactory& boardManagerFactory();
+BoardManagerFactory defaultBoardManagerFactory();

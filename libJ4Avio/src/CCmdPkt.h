@@ -20,6 +20,8 @@ public:
     CCmdPkt& operator=(const CCmdPkt&) = delete;
 
     IZaz142Base* driver() const { return m_driver; }
+    // The board byte every command word carries.
+    std::uint32_t boardField() const { return static_cast<std::uint32_t>(m_boardIndex) & 0xFF; }
 
     int SendVersion(int a, int b);
     int SetSerial(int a, int b, int c, int d);

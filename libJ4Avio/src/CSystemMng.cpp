@@ -2,6 +2,7 @@
 
 #include "AvioLog.h"
 #include "CCmdPkt.h"
+#include "MngSupport.h"
 
 #include <j4avio_seam/DriverPort.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 
 using j4avio::avioLog;
+using j4avio::waitTwice;
 
 namespace {
 
@@ -29,23 +31,6 @@ std::chrono::microseconds waitOf(std::chrono::seconds nominal) {
     return j4avio::driverPort().waitLength(nominal);
 }
 
-// Waits on cv until done() holds, in waits of `nominal`; the wait is repeated once after a time-out.
-// Returns false after the second time-out.
-template <class Pred>
-bool waitTwice(std::unique_lock<std::mutex>& lock, std::condition_variable& cv, std::chrono::seconds nominal,
-               Pred done) {
-    int timeouts = 0;
-    auto deadline = std::chrono::steady_clock::now() + waitOf(nominal);
-    while (!done()) {
-        if (cv.wait_until(lock, deadline) == std::cv_status::timeout && !done()) {
-            if (++timeouts == 2)
-                return false;
-            deadline = std::chrono::steady_clock::now() + waitOf(nominal);
-        }
-    }
-    return true;
-}
-
 std::uint32_t bodyWord(const ResultPacket* p, int i) {
     return p->word(4 + i);
 }
@@ -61,7 +46,7 @@ BoardKind BoardKindOf(int deviceId) {
 }
 
 BoardManagerFactory& boardManagerFactory() {
-    static BoardManagerFactory factory;
+    static BoardManagerFactory factory = defaultBoardManagerFactory();
     return factory;
 }
 

@@ -1,6 +1,9 @@
 #include "CZaz142Ctrl.h"
 
 #include "AvioLog.h"
+#include "CAudioMng.h"
+#include "CModuleMng.h"
+#include "CVideoMng.h"
 #include "ErrorCount.h"
 
 #include <j4avio_seam/DriverPort.h>
@@ -328,4 +331,236 @@ int CZaz142Ctrl::StartUtilReport(CALLBACKFUNC func, CallBackParam* param) {
 }
 int CZaz142Ctrl::setDebugMode(int mode) {
     SYSTEM_OR_NONE(setDebugMode(mode));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Video, audio and codec managers
+
+namespace {
+template <class M, class F> int withManager(M* manager, F call) {
+    return manager ? call(manager) : ERR_NO_MANAGER;
+}
+} // namespace
+
+#define VIDEO_OR_NONE(call)                                                                                  \
+    return withManager(m_system ? dynamic_cast<CVideoMng*>(m_system->videoManager()) : nullptr,              \
+                       [&](CVideoMng* mng_) { return mng_->call; })
+#define AUDIO_OR_NONE(call)                                                                                  \
+    return withManager(m_system ? dynamic_cast<CAudioMng*>(m_system->audioManager()) : nullptr,              \
+                       [&](CAudioMng* mng_) { return mng_->call; })
+#define CODEC_OR_NONE(call)                                                                                  \
+    return withManager(m_system ? dynamic_cast<CModuleMng*>(m_system->codecManager()) : nullptr,             \
+                       [&](CModuleMng* mng_) { return mng_->call; })
+
+int CZaz142Ctrl::changeResizeMode(int format, int scale) {
+    VIDEO_OR_NONE(changeResizeMode(format, scale));
+}
+int CZaz142Ctrl::setDataOutMode(int mode, int b, int enc, int c, int clear) {
+    VIDEO_OR_NONE(setDataOutMode(mode, b, enc, c, clear));
+}
+int CZaz142Ctrl::setDataInMode(int mode, int dec, int b) {
+    VIDEO_OR_NONE(setDataInMode(mode, dec, b));
+}
+int CZaz142Ctrl::setBasebandData(unsigned char* data, int address, int size, int flags, int* remaining,
+                                 int transfer) {
+    VIDEO_OR_NONE(setBasebandData(data, address, size, flags, remaining, transfer));
+}
+int CZaz142Ctrl::getBasebandData(unsigned char* data, int& width, int& height, FrameLog* request,
+                                 int select) {
+    VIDEO_OR_NONE(getBasebandData(data, width, height, request, select));
+}
+int CZaz142Ctrl::getResizeData(unsigned char* data, int& width, int& height, FrameLog* request) {
+    VIDEO_OR_NONE(getResizeData(data, width, height, request));
+}
+int CZaz142Ctrl::setDataModeSetting(int channels, int width, int height, int packing, int option,
+                                    int structure, int d, int e) {
+    VIDEO_OR_NONE(setDataModeSetting(channels, width, height, packing, option, structure, d, e, 1));
+}
+
+int CZaz142Ctrl::setRxMetaAudioMode(int mode, int option) {
+    AUDIO_OR_NONE(setRxMetaAudioMode(mode, option));
+}
+int CZaz142Ctrl::setTxMetaAudioMode(int mode, int flags) {
+    AUDIO_OR_NONE(setTxMetaAudioMode(mode, flags));
+}
+int CZaz142Ctrl::getMetaAudioData(FrameLog* request, unsigned char* meta, unsigned char* audio) {
+    AUDIO_OR_NONE(getMetaAudioData(request, meta, audio));
+}
+int CZaz142Ctrl::setMetaAudioData(unsigned char* meta, unsigned char* audio, int address, int flags,
+                                  int target, int code, int* remaining) {
+    AUDIO_OR_NONE(setMetaAudioData(meta, audio, address, flags, target, code, remaining));
+}
+int CZaz142Ctrl::setMetaDataEntry(unsigned kind, unsigned index, unsigned c, unsigned d, unsigned short e,
+                                  unsigned short f, bool enable) {
+    AUDIO_OR_NONE(setMetaDataEntry(kind, index, c, d, e, f, enable));
+}
+
+int CZaz142Ctrl::setCaptureCallback(CALLBACKFUNC func, CallBackParam* param) {
+    CODEC_OR_NONE(setCaptureCallback(func, param));
+}
+int CZaz142Ctrl::readyToCapture(int channel) {
+    CODEC_OR_NONE(readyToCapture(channel));
+}
+int CZaz142Ctrl::prepareToCapture(CEncData* consumer, int mode, int request, int channel) {
+    CODEC_OR_NONE(prepareToCapture(channel, consumer, mode, request));
+}
+int CZaz142Ctrl::startCapture(cmn::timecode& system, int frames, const char* startText, const char* endText,
+                              int option, int begin, int localDecode, int channel) {
+    CODEC_OR_NONE(startCapture(system, channel, frames, startText, endText, option, begin, localDecode));
+}
+int CZaz142Ctrl::stopCapture(int a, int b, int channel) {
+    CODEC_OR_NONE(stopCapture(channel, a, b));
+}
+int CZaz142Ctrl::endCapture(int channel) {
+    CODEC_OR_NONE(endCapture(channel));
+}
+int CZaz142Ctrl::changeBitRate(int rate, int vbr, int send, int channel) {
+    CODEC_OR_NONE(changeBitRate(channel, rate, vbr, send));
+}
+int CZaz142Ctrl::getBitRate(int* vbr, int channel) {
+    CODEC_OR_NONE(getBitRate(channel, vbr));
+}
+int CZaz142Ctrl::changeGopStructure(int n, int m, int iStart, int closed, int channel) {
+    CODEC_OR_NONE(changeGopStructure(channel, n, m, iStart, closed));
+}
+int CZaz142Ctrl::changeHeaderParam(char profile, int qExt, int dispExt, int aspect, int channel) {
+    CODEC_OR_NONE(changeHeaderParam(channel, profile, qExt, dispExt, aspect));
+}
+int CZaz142Ctrl::setGopStructure(int count, const int* types, int channel) {
+    CODEC_OR_NONE(setGopStructure(channel, count, types));
+}
+int CZaz142Ctrl::getGopStructure(int* m, int* iStart, int* closed, int channel) {
+    CODEC_OR_NONE(getGopStructure(channel, m, iStart, closed));
+}
+int CZaz142Ctrl::setEncOption(int unused, int streamMode, EncOption* option, int channel) {
+    CModuleMng* codec = m_system ? dynamic_cast<CModuleMng*>(m_system->codecManager()) : nullptr;
+    if (!codec)
+        return ERR_NO_MANAGER;
+    int reinitialise = 1;
+    int r = codec->setEncOption(channel, unused, streamMode, option, reinitialise);
+    if (r != 0 || reinitialise == 0)
+        return r;
+    try {
+        return m_system->reinitialiseBoard(reinitialise);
+    } catch (...) {
+        return ERR_EXCEPTION;
+    }
+}
+int CZaz142Ctrl::setEncParam(EncParam* param, int channel) {
+    CODEC_OR_NONE(setEncParam(channel, param));
+}
+int CZaz142Ctrl::getEncOption(EncOption& option, int channel) {
+    CODEC_OR_NONE(getEncOption(channel, option));
+}
+int CZaz142Ctrl::getEncParam(EncParam& param, int channel) {
+    CODEC_OR_NONE(getEncParam(channel, param));
+}
+int CZaz142Ctrl::GetEncTimeCode(int channel) {
+    CODEC_OR_NONE(GetEncTimeCode(channel));
+}
+int CZaz142Ctrl::startEncode(cmn::timecode& system, EncStartOption* start, int packedTc, int begin,
+                             int channel) {
+    CODEC_OR_NONE(startEncode(system, start, packedTc, begin, channel));
+}
+int CZaz142Ctrl::stopEncode(int frames, int a, int b, int packedTc, int tag, int channel) {
+    CODEC_OR_NONE(stopEncode(frames, a, b, packedTc, tag, channel));
+}
+int CZaz142Ctrl::setPlayCallback(CALLBACKFUNC func, CallBackParam* param) {
+    CODEC_OR_NONE(setPlayCallback(func, param));
+}
+int CZaz142Ctrl::initDecoder(int arg) {
+    CODEC_OR_NONE(initDecoder(arg));
+}
+int CZaz142Ctrl::readyToPlay(int& channel, int wanted) {
+    CODEC_OR_NONE(readyToPlay(channel, wanted));
+}
+int CZaz142Ctrl::prepareToPlay(CDecData* source, int arg, int speed, int start) {
+    CODEC_OR_NONE(prepareToPlay(source, arg, speed, start));
+}
+int CZaz142Ctrl::startPlay(int channel, int count, int arg) {
+    CODEC_OR_NONE(startPlay(channel, count, arg));
+}
+int CZaz142Ctrl::stepPlay(int channel, int direction, int count) {
+    CODEC_OR_NONE(stepPlay(channel, direction, count));
+}
+int CZaz142Ctrl::cueUpPlay(int channel, int b, int c, int d, int e) {
+    CODEC_OR_NONE(cueUpPlay(channel, b, c, d, e));
+}
+int CZaz142Ctrl::scrubPlay(int channel, int position, int speed, int flag, int mode) {
+    CODEC_OR_NONE(scrubPlay(channel, position, speed, flag, mode));
+}
+int CZaz142Ctrl::stopPlay(int channel) {
+    CODEC_OR_NONE(stopPlay(channel));
+}
+int CZaz142Ctrl::endPlay(int channel) {
+    CODEC_OR_NONE(endPlay(channel));
+}
+int CZaz142Ctrl::storePlay(int channel) {
+    CODEC_OR_NONE(storePlay(channel));
+}
+int CZaz142Ctrl::loadPlay(int channel) {
+    CODEC_OR_NONE(loadPlay(channel));
+}
+int CZaz142Ctrl::setDecEs(const DecEsInfo* info, std::uint8_t* data) {
+    CODEC_OR_NONE(setDecEs(info, data));
+}
+int CZaz142Ctrl::setPlaySpeed(int channel, int speed, int percent, int option) {
+    return withManager(m_system ? dynamic_cast<CModuleMng*>(m_system->codecManager()) : nullptr,
+                       [&](CModuleMng* m) {
+                           m->setPlaySpeed(channel, speed, percent, option);
+                           return 0;
+                       });
+}
+int CZaz142Ctrl::getPlaySpeed(int channel) {
+    CODEC_OR_NONE(getPlaySpeed(channel));
+}
+int CZaz142Ctrl::setDecoderMem(int a, int b, int c, int d, int e, int f) {
+    CODEC_OR_NONE(setDecoderMem(a, b, c, d, e, f));
+}
+int CZaz142Ctrl::getDecodeNum(int channel, int& number, int& second, int& third) {
+    CODEC_OR_NONE(getDecodeNum(channel, number, second, third));
+}
+int CZaz142Ctrl::getDecodeInfo(int channel) {
+    CODEC_OR_NONE(getDecodeInfo(channel));
+}
+int CZaz142Ctrl::getStreamInfo(int channel) {
+    CODEC_OR_NONE(getStreamInfo(channel));
+}
+int CZaz142Ctrl::startDecode(int channel, int arg) {
+    CODEC_OR_NONE(startDecode(channel, arg));
+}
+int CZaz142Ctrl::endDecode(int channel) {
+    CODEC_OR_NONE(endDecode(channel));
+}
+int CZaz142Ctrl::setEditCallback(CALLBACKFUNC func, CallBackParam* param) {
+    CODEC_OR_NONE(setEditCallback(func, param));
+}
+int CZaz142Ctrl::readyToEdit(int a) {
+    CODEC_OR_NONE(readyToEdit(a));
+}
+int CZaz142Ctrl::prepareToEdit(CDecData* a, CDecData* b, CEncData* c, int d, int e, int f, int g, int h,
+                               int i, int j, int k) {
+    CODEC_OR_NONE(prepareToEdit(a, b, c, d, e, f, g, h, i, j, k));
+}
+int CZaz142Ctrl::startEdit(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l,
+                           int m, int n, int o, int p, int q) {
+    CODEC_OR_NONE(startEdit(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, q));
+}
+int CZaz142Ctrl::endEdit() {
+    CODEC_OR_NONE(endEdit());
+}
+int CZaz142Ctrl::startDub(int a, int b) {
+    CODEC_OR_NONE(startDub(a, b));
+}
+int CZaz142Ctrl::endDub() {
+    CODEC_OR_NONE(endDub());
+}
+int CZaz142Ctrl::prepareToPciMemCmd(CPciMemCmdData* data, int a) {
+    CODEC_OR_NONE(prepareToPciMemCmd(data, a));
+}
+int CZaz142Ctrl::startPciMemCmd() {
+    CODEC_OR_NONE(startPciMemCmd());
+}
+int CZaz142Ctrl::endPciMemCmd() {
+    CODEC_OR_NONE(endPciMemCmd());
 }

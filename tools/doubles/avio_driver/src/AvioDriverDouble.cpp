@@ -50,6 +50,54 @@ Result Result::report(std::uint8_t id, std::uint32_t tag, std::uint32_t word0, s
     return make(0x20, 0x04, id, body);
 }
 
+Result Result::clearReport(std::uint32_t videoMask, bool audio) {
+    return report(0x20, TAG_RSLT, 0x81000002, ((videoMask & 0xFF) << 8) | (audio ? 1u << 16 : 0u));
+}
+
+Result Result::encoderResult(const EsResult& es) {
+    std::vector<std::uint32_t> body(29, 0);
+    body[0] = es.streamIndex;
+    body[2] = es.address;
+    body[3] = es.size;
+    body[4] = es.metaWord;
+    body[5] = es.audioWord;
+    body[6] = es.vbv;
+    body[7] = es.flags;
+    body[8] = es.systemTimeCode;
+    body[9] = es.encoderTimeCode;
+    memcpy(&body[10], es.inline_, sizeof es.inline_);
+    return make(0x01, 0x05, es.channel, body, es.timeInfo, es.timeCode);
+}
+
+Result Result::decodeEcho(const std::vector<std::uint8_t>& command) {
+    Result r;
+    r.bytes = command;
+    return r;
+}
+
+Result Result::terminationEcho(std::uint8_t channel) {
+    std::vector<std::uint32_t> body(13, 0);
+    body[0] = channel;
+    body[2] = 0xFFFFFFFFu;
+    return make(0x02, 0x02, channel, body);
+}
+
+Result Result::decodeStatus(std::uint8_t channel, std::int32_t number, std::int32_t word2, std::int32_t word3,
+                            std::int32_t flagA, std::int32_t flagB) {
+    return make(0x02, 0x05, channel,
+                {channel, static_cast<std::uint32_t>(number), static_cast<std::uint32_t>(word2),
+                 static_cast<std::uint32_t>(word3), static_cast<std::uint32_t>(flagA),
+                 static_cast<std::uint32_t>(flagB)});
+}
+
+std::vector<std::uint8_t> Command::bytes() const {
+    std::vector<std::uint8_t> all(sizeof header + body.size());
+    memcpy(all.data(), &header, sizeof header);
+    if (!body.empty())
+        memcpy(all.data() + sizeof header, body.data(), body.size());
+    return all;
+}
+
 std::uint32_t Command::word(size_t i) const {
     std::uint32_t v = 0;
     if (body.size() >= 4 * (i + 1))
@@ -519,7 +567,25 @@ int AvioDriverDouble::handleIoctl(int, Node& n, unsigned long request, void* arg
 }
 
 std::vector<Result> AvioDriverDouble::builtInAnswer(const Command& c) {
-    switch (c.header.command & 0xFFFF) {
+    const std::uint32_t code = c.header.command & 0xFFFF;
+    if ((code & 0xFF00) == 0x0200) {
+        // Decoder commands carry the channel in bits 16-23 and keep their own code in the low byte.
+        if ((code & 0xFF) == 0x02 && decodeEchoes_)
+            return {Result::decodeEcho(c.bytes())};
+        if ((code & 0xFF) == 0x04 && terminationEchoes_)
+            return {Result::terminationEcho(static_cast<std::uint8_t>(c.word(0)))};
+        return {};
+    }
+    switch (code) {
+    case 0x2012:
+        if (clearAnswers_ && c.word(5) == 1)
+            return {Result::clearReport(c.word(0), false)};
+        return {};
+    case 0x2024:
+        // The mode block asks with bit 0 of its second word (beside 0x80), a frame with bit 4 of its first.
+        if (clearAnswers_ && (((c.word(1) & 0x81) == 0x81) || (c.word(0) & 0x10)))
+            return {Result::clearReport(0, true)};
+        return {};
     case 0x2004:
         return {Result::make(0x20, 0x02, 0, versionBody_)};
     case 0x2002:
@@ -545,6 +611,22 @@ std::vector<Result> AvioDriverDouble::builtInAnswer(const Command& c) {
 
 void AvioDriverDouble::registerWrite(int boardIndex, std::uint32_t offset, std::uint32_t value) {
     Board& b = board(boardIndex);
+    switch (offset) {
+    case 0x4D0:
+    case 0x4D8:
+    case 0x4A0:
+    case 0x4A8:
+        ++b.regs[offset];
+        return;
+    case 0x4D4:
+    case 0x4DC:
+    case 0x4A4:
+    case 0x4AC:
+        b.regs[offset - 4] = 0;
+        break;
+    default:
+        break;
+    }
     b.regs[offset] = value;
     if (offset != 0x464)
         return;
@@ -618,6 +700,7 @@ ssize_t AvioDriverDouble::write(int fd, const void* data, size_t size) {
         return fail(EINVAL);
     size_t moved = f && f->kind == FaultKind::Short ? size / 2 : size;
     board(n->board).memory.write(n->position, static_cast<const std::uint8_t*>(data), moved);
+    dmaWrites_.push_back({n->board, n->position, moved});
     n->position += moved;
     return static_cast<ssize_t>(moved);
 }
@@ -702,6 +785,48 @@ std::int64_t AvioDriverDouble::nowMicros() {
     if (manualClock_)
         return clock_.load();
     return DriverPort::nowMicros();
+}
+
+namespace {
+std::uint32_t counterRegister(int type) {
+    static const std::uint32_t regs[4] = {0x4D0, 0x4D8, 0x4A0, 0x4A8};
+    return regs[type >= 0 && type < 4 ? type : 3];
+}
+} // namespace
+
+void AvioDriverDouble::setClearAnswers(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    clearAnswers_ = on;
+}
+
+void AvioDriverDouble::setDecodeEchoes(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    decodeEchoes_ = on;
+}
+
+void AvioDriverDouble::setTerminationEchoes(bool on) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    terminationEchoes_ = on;
+}
+
+std::uint32_t AvioDriverDouble::frameCounter(int boardIndex, int type) const {
+    return reg(boardIndex, counterRegister(type));
+}
+
+void AvioDriverDouble::consumeFrames(int boardIndex, int type, std::uint32_t n) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::uint32_t& c = board(boardIndex).regs[counterRegister(type)];
+    c = c > n ? c - n : 0;
+}
+
+std::vector<Transfer> AvioDriverDouble::dmaWrites() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return dmaWrites_;
+}
+
+void AvioDriverDouble::clearDmaWrites() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    dmaWrites_.clear();
 }
 
 } // namespace avio_double

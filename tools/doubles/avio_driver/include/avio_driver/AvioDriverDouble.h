@@ -56,13 +56,48 @@ struct Result {
                        std::uint32_t arg1 = 0);
     // Class 0x20 code 4 report with its tag (RSLT, WARN, ERRO) at byte 124.
     static Result report(std::uint8_t id, std::uint32_t tag, std::uint32_t word0, std::uint32_t word1);
+    // The board's confirmation that outputs were cleared: video channels in videoMask, the meta/audio
+    // path when audio is set.
+    static Result clearReport(std::uint32_t videoMask, bool audio);
+    // A stream piece the encoder wrote to board memory (class 1, the channel in the id byte).
+    struct EsResult {
+        std::uint8_t channel = 0;
+        std::uint32_t timeInfo = 0;
+        std::uint32_t timeCode = 0;
+        std::uint32_t streamIndex = 0;
+        std::uint32_t address = 0;
+        std::uint32_t size = 0;
+        std::uint32_t metaWord = 0;
+        std::uint32_t audioWord = 0;
+        std::uint32_t vbv = 0;
+        std::uint32_t flags = 0; // bits 0-3 picture type, 4-5 structure, 8-15 end of stream
+        std::uint32_t systemTimeCode = 0;
+        std::uint32_t encoderTimeCode = 0;
+        std::uint8_t inline_[76] = {};
+    };
+    static Result encoderResult(const EsResult& es);
+    // The decoder's echo of a decode command (class 2 code 2): the command's own bytes.
+    static Result decodeEcho(const std::vector<std::uint8_t>& command);
+    // The echo that confirms a termination: a decode command with address -1.
+    static Result terminationEcho(std::uint8_t channel);
+    // A decoder status (class 2 code 5).
+    static Result decodeStatus(std::uint8_t channel, std::int32_t number, std::int32_t word2,
+                               std::int32_t word3, std::int32_t flagA, std::int32_t flagB);
 };
 
 struct Command {
     int board;
     j4avio::CMDHEAD header;
     std::vector<std::uint8_t> body;
-    std::uint32_t word(size_t i) const; // body word i (0 when absent)
+    std::uint32_t word(size_t i) const;      // body word i (0 when absent)
+    std::vector<std::uint8_t> bytes() const; // head and body as sent
+};
+
+// One DMA write into board memory.
+struct Transfer {
+    int board;
+    std::uint64_t offset;
+    size_t size;
 };
 
 constexpr std::uint32_t TAG_RSLT = 0x52534C54;
@@ -94,6 +129,18 @@ public:
     void setTiming(const j4avio::timing_info& before, const j4avio::timing_info& after);
     void setFirmLogAnswer(int result, std::uint32_t word);
     void setLog(const std::vector<std::uint8_t>& bytes);
+    // Built-in answers of the board's outputs and decoders: a clear request of the video outputs (output
+    // information with the clear flag) or of the meta/audio path (audio transmit block asking for a
+    // clear) is confirmed by a clear report (on by default); every decode command is echoed back at once
+    // (off by default); a decoder termination is confirmed by a termination echo (off by default).
+    void setClearAnswers(bool on);
+    void setDecodeEchoes(bool on);
+    void setTerminationEchoes(bool on);
+    // The board's frame counters (registers 0x4D0, 0x4D8, 0x4A0, 0x4A8 for types 0-3): the host's count
+    // write adds one, a write to the register after it zeroes the counter. consumeFrames is the board
+    // taking frames off the ring.
+    std::uint32_t frameCounter(int board, int type) const;
+    void consumeFrames(int board, int type, std::uint32_t n);
 
     // ----- the board
     void queueResult(int board, const Result& result, bool interrupt = true);
@@ -113,6 +160,8 @@ public:
     int requests(unsigned long request) const;
     int enabledInterrupts(int board) const;
     std::vector<std::uint32_t> epollEventsRequested() const;
+    std::vector<Transfer> dmaWrites() const;
+    void clearDmaWrites();
     // Waits (at most `limit`) until `count` commands have been written.
     bool waitForCommands(size_t count, std::chrono::milliseconds limit) const;
 
@@ -185,6 +234,10 @@ private:
     std::atomic<int> divisor_{1};
     std::atomic<bool> manualClock_{false};
     std::atomic<std::int64_t> clock_{0};
+    std::vector<Transfer> dmaWrites_;
+    bool clearAnswers_ = true;
+    bool decodeEchoes_ = false;
+    bool terminationEchoes_ = false;
     int zeroFd_ = 0; // descriptor 0 handed out by a fault (never really closed)
 };
 
