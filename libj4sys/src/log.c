@@ -5,6 +5,7 @@
 
 #include <ctype.h>
 #include <execinfo.h>
+#include <pthread.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,7 +17,10 @@ extern char *__progname;
 
 int j4sys_debug = 0;
 
+/* Published with release ordering once the log is open; threads that log before anyone opened it open
+ * it once, together (the first lines of several threads raced on it). */
 static const char *progname;
+static pthread_once_t default_open_once = PTHREAD_ONCE_INIT;
 static j4sys_log_hook_t log_hook;
 static void *log_hook_ctx;
 
@@ -32,12 +36,19 @@ void j4sys_set_log_hook(j4sys_log_hook_t hook, void *ctx)
 
 void j4sys_openlog(const char *ident, int option, int facility)
 {
-    progname = ident;
     if (facility < 0) {
         j4sys_debug = 1;
+        __atomic_store_n(&progname, ident, __ATOMIC_RELEASE);
         return;
     }
     openlog(ident, option, facility);
+    __atomic_store_n(&progname, ident, __ATOMIC_RELEASE);
+}
+
+static void default_open(void)
+{
+    if (!__atomic_load_n(&progname, __ATOMIC_ACQUIRE))
+        j4sys_openlog(__progname, LOG_PID, LOG_LOCAL0);
 }
 
 void j4sys_closelog(void)
@@ -52,15 +63,20 @@ void j4sys_vsyslog(int priority, const char *format, va_list ap)
     char *msg = NULL;
     va_list copy;
 
+    const char *name;
+
     if (!format)
         return;
-    if (!progname)
-        j4sys_openlog(__progname, LOG_PID, LOG_LOCAL0);
+    name = __atomic_load_n(&progname, __ATOMIC_ACQUIRE);
+    if (!name) {
+        pthread_once(&default_open_once, default_open);
+        name = __atomic_load_n(&progname, __ATOMIC_ACQUIRE);
+    }
 
     if (j4sys_debug) {
         size_t n = strlen(format);
         if (priority != LOG_DEBUG)
-            printf("%s[%d]: <%s>: [%d]: ", progname, (int)getpid(), strpriority[(unsigned)priority % 8],
+            printf("%s[%d]: <%s>: [%d]: ", name, (int)getpid(), strpriority[(unsigned)priority % 8],
                    thread_id());
         vprintf(format, ap);
         if (n == 0 || format[n - 1] != '\n')
