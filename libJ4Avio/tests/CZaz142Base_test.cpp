@@ -301,7 +301,9 @@ TEST_F(DriverObject, FrameSyncCallbackGetsTheField) {
     CallBackParam param{};
     param.parameter = &c;
     ASSERT_EQ(0, base->SetFsyncCallback(&collectFields, &param));
-    ASSERT_TRUE(waitFor([&] { return driver.enabledInterrupts(0) & INTR_FSYNC; }));
+    // The sync thread enables the interrupt before it registers for it; a sync fired in between is
+    // drained by the registration, so the test waits for both.
+    ASSERT_TRUE(waitFor([&] { return (driver.enabledInterrupts(0) & INTR_FSYNC) && driver.syncWatched(0); }));
     driver.fireSync(0, 0);
     ASSERT_TRUE(waitFor([&] {
         std::lock_guard<std::mutex> lock(c.m);

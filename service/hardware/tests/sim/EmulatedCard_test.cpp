@@ -107,6 +107,12 @@ protected:
 };
 
 TEST_F(EmulatedCard, TakeAndFaderLevelsReachTheBoardInTheirVsyncs) {
+#ifdef __SANITIZE_THREAD__
+    // The emulated vsync ticks in real time; under the checker's slowdown the control thread's cycles
+    // drift against the tick count the packet log carries, so the vsync numbers cannot be checked here.
+    GTEST_SKIP() << "vsync-exact packet timing on the real-time emulated card is not checkable under "
+                    "ThreadSanitizer";
+#endif
     ASSERT_TRUE(waitFor([this] { return thread->cyclesRun() > 5; }));
     ISwitchDeviceController* sw = ISwitchDeviceController::getInstance();
     IAudioDeviceController* audio = IAudioDeviceController::getInstance();

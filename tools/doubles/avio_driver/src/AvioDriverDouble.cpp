@@ -334,6 +334,15 @@ int AvioDriverDouble::enabledInterrupts(int boardIndex) const {
     return it == boards_.end() ? 0 : it->second.enabled;
 }
 
+bool AvioDriverDouble::syncWatched(int boardIndex) const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [fd, n] : nodes_) {
+        if (n.board == boardIndex && n.role == ROLE_SYNC && n.watched)
+            return true;
+    }
+    return false;
+}
+
 std::vector<std::uint32_t> AvioDriverDouble::epollEventsRequested() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return epollEvents_;
@@ -729,6 +738,8 @@ int AvioDriverDouble::epollCtl(int epfd, int op, int fd, epoll_event* event) {
     }
     if (op == EPOLL_CTL_ADD && event)
         epollEvents_.push_back(event->events);
+    if (n)
+        n->watched = op != EPOLL_CTL_DEL;
     if (op == EPOLL_CTL_DEL)
         return ::epoll_ctl(epfd, op, fd, nullptr);
     // The eventfd signals only readability; the board's event kinds travel in `pending`.

@@ -159,6 +159,9 @@ public:
     int openDescriptors() const;
     int requests(unsigned long request) const;
     int enabledInterrupts(int board) const;
+    // True once the library watches the board's frame-sync descriptor (its epoll registration is in
+    // place), so a sync fired from then on is delivered rather than drained by the registration.
+    bool syncWatched(int board) const;
     std::vector<std::uint32_t> epollEventsRequested() const;
     std::vector<Transfer> dmaWrites() const;
     void clearDmaWrites();
@@ -184,6 +187,7 @@ private:
         int role = 0;
         std::uint64_t position = 0;
         std::uint32_t pending = 0; // epoll events the next wake-up reports
+        bool watched = false;      // registered with an epoll instance
     };
     struct Sparse {
         std::map<std::uint64_t, std::vector<std::uint8_t>> pages;
