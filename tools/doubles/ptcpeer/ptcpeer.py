@@ -5,11 +5,20 @@ id, method id, reserved, callback flag, payload length, remote flag), then the p
 Payload items are MessagePack values in the old raw form; decoding uses msgpack (raw=True).
 """
 
+import importlib.util
 import os
 import socket
 import struct
 
 import msgpack
+
+
+def load_python_file(path, name="ptc_catalogue"):
+    """Loads a generated Python file (the catalogue) as a module."""
+    found = importlib.util.spec_from_file_location(name, path)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
+    return module
 
 FRAME_SIZE = 20480
 HEADER = struct.Struct("<7q")

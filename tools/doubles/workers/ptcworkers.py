@@ -19,7 +19,6 @@ Standard output carries "ready <identity>" once an identity listens. It ends on 
 """
 
 import argparse
-import importlib.util
 import json
 import os
 import select
@@ -40,10 +39,7 @@ POWER_OFF = {"powerOff": "powerOffCallBack", "powerOffRecording": "powerOffRecor
 def load_catalogue(path):
     if not path or not os.path.exists(path):
         return {}
-    spec = importlib.util.spec_from_file_location("ptc_catalogue", path)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.INTERFACES
+    return ptcpeer.load_python_file(path).INTERFACES
 
 
 def interface_rules(catalogue, script):

@@ -1,7 +1,6 @@
 """Independent check of the wire: frames written by the C++ sender are read with struct and msgpack,
 and frames packed here are decoded by the C++ receiver into the right calls."""
 
-import importlib.util
 import json
 import os
 import socket
@@ -16,17 +15,11 @@ PEER = os.environ["PTC_PROBE_PEER"]
 
 
 def load_catalogue(path):
-    module_spec = importlib.util.spec_from_file_location("catalogue", path)
-    mod = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(mod)
-    return mod.INTERFACES
+    return ptcpeer.load_python_file(path).INTERFACES
 
 
 def load_module(path):
-    module_spec = importlib.util.spec_from_file_location("catalogue_module", path)
-    mod = importlib.util.module_from_spec(module_spec)
-    module_spec.loader.exec_module(mod)
-    return mod
+    return ptcpeer.load_python_file(path, "catalogue_module")
 
 
 PROBE = load_catalogue(os.environ["PTC_PROBE_CATALOGUE"])

@@ -2,7 +2,6 @@
 at a moved identity block, the worker services are the worker double, and every frame the panels
 receive is decoded with struct and msgpack."""
 
-import importlib.util
 import os
 import queue
 import random
@@ -24,10 +23,7 @@ GUARD = 30.0
 
 
 def catalogue():
-    spec = importlib.util.spec_from_file_location("ptc_catalogue", os.environ["PTC_CATALOGUE"])
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module.INTERFACES
+    return ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"]).INTERFACES
 
 
 CAT = catalogue()
