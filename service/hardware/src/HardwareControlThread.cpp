@@ -1,6 +1,7 @@
 #include <svchardware/HardwareControlThread.h>
 
 #include <svchardware/AudioDeviceController.h>
+#include <svchardware/CameraDriveController.h>
 #include <svchardware/FrameMemoryDeviceController.h>
 #include <svchardware/HDCPState.h>
 #include <svchardware/HardwareReceivers.h>
@@ -41,8 +42,9 @@ std::mutex gInstanceMutex;
 std::atomic<HardwareControlThread*> gInstance{nullptr};
 std::mutex gHooksMutex;
 HardwareControlThread::CardLibraryFactory gCardFactory;
-HardwareControlThread::CameraQueueFactory gCameraQueueFactory;
-HardwareControlThread::CameraDriveFactory gCameraDriveFactory;
+// The camera family unless a test plugs in another.
+HardwareControlThread::CameraQueueFactory gCameraQueueFactory = CameraDriveController::queueFactory();
+HardwareControlThread::CameraDriveFactory gCameraDriveFactory = CameraDriveController::driveFactory();
 
 constexpr std::uint32_t kZqm = J4AvioBoardWord(J4AVIO_DEVICE_ZQM52);
 constexpr std::uint32_t k510 = J4AvioBoardWord(J4AVIO_DEVICE_KRB510);

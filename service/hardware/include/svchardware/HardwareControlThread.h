@@ -62,8 +62,8 @@ public:
     // The card library the thread opens (default: CreateJ4AvioLib of whichever card library the
     // process loads). Tests put an in-memory card here; set before initializeConfigMemory.
     static void setCardLibraryFactory(CardLibraryFactory factory);
-    // The camera family: its queue and its drive (issue of the camera drive); without it the camera
-    // queue keeps the base behaviour and no drive runs.
+    // The camera family: its queue and its drive (by default the camera drive's); with null factories
+    // the camera queue keeps the base behaviour and no drive runs.
     static void setCameraFamily(CameraQueueFactory queue, CameraDriveFactory drive);
     // Whether opening a card resource failed (cleared when a hardware error is handed on).
     static bool avioOpenError() { return hwctAvioOpenError.load(std::memory_order_acquire); }

@@ -1,5 +1,7 @@
 #include <fake_avio/FakeAvio.h>
 
+#include <J4Avio/mcs_frame.h>
+
 #include <boost/make_shared.hpp>
 
 #include <cstring>
@@ -27,6 +29,7 @@ struct FakeAvio::State {
     cmn::timecode boardTc;
     cmn::timecode lastSet;
     int setCount = 0;
+    FakeAvio::CameraScript cameraScript;
 
     void record(SentPacket::Kind kind, _MCSCommonProtocol* p, int length) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -242,8 +245,11 @@ private:
         if (!p || n <= 0 || n > static_cast<int>(sizeof *p))
             return J4_ERR_INVALID_ARGUMENT;
         s_->record(k, p, n);
+        if (k == SentPacket::Camera)
+            answerCamera(p, n);
         return 0;
     }
+    void answerCamera(_MCSCommonProtocol* p, int n);
     std::shared_ptr<FakeAvio::State> s_;
     _J4AvioResource r_;
 };
@@ -373,6 +379,52 @@ bool play(const Registration& r, const std::vector<unsigned char>& bytes) {
     return true;
 }
 } // namespace
+
+void Control::answerCamera(_MCSCommonProtocol* p, int n) {
+    FakeAvio::CameraScript script;
+    Registration r;
+    {
+        std::lock_guard<std::mutex> lock(s_->mutex);
+        script = s_->cameraScript;
+        r = s_->avcam;
+    }
+    if (!script || n < static_cast<int>(mcs::FRAME_OVERHEAD))
+        return;
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(p) + mcs::FRAME_HEADER_SIZE;
+    const std::vector<unsigned char> body(b, b + (n - static_cast<int>(mcs::FRAME_OVERHEAD)));
+    for (const auto& reply : script(body))
+        play(r, FakeAvio::cameraFrame(reply));
+}
+
+void FakeAvio::setCameraScript(CameraScript script) {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->cameraScript = std::move(script);
+}
+
+std::vector<unsigned char> FakeAvio::cameraFrame(const std::vector<unsigned char>& body) {
+    std::vector<unsigned char> frame(body.size() + mcs::FRAME_OVERHEAD);
+    const int n = mcs::buildFrame(frame.data(), frame.size(), mcs::IDS_CAMERA, body.data(), body.size());
+    frame.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    return frame;
+}
+
+namespace camera_reply {
+std::vector<unsigned char> ack(int address) {
+    return {static_cast<unsigned char>(0x80 + 0x10 * address), 0x41, 0xFF};
+}
+std::vector<unsigned char> completion(int address) {
+    return {static_cast<unsigned char>(0x80 + 0x10 * address), 0x51, 0xFF};
+}
+std::vector<unsigned char> answer(int address, const std::vector<unsigned char>& data) {
+    std::vector<unsigned char> out{static_cast<unsigned char>(0x80 + 0x10 * address), 0x50};
+    out.insert(out.end(), data.begin(), data.end());
+    out.push_back(0xFF);
+    return out;
+}
+std::vector<unsigned char> error(int address, unsigned char code) {
+    return {static_cast<unsigned char>(0x80 + 0x10 * address), 0x61, code, 0xFF};
+}
+} // namespace camera_reply
 
 bool FakeAvio::playReport(const std::vector<unsigned char>& packet) {
     Registration r;

@@ -7,6 +7,7 @@
 //     card.vsync(true);                     // one vsync of the second field: every registration runs
 //     card.packets()                        // every control packet sent, with its vsync number
 //     card.playReport(bytes)                // an AV/camera report to the registered store
+//     card.setCameraScript(script)          // the camera chain: replies to each camera packet sent
 //
 // Every call is safe from any thread; callbacks run on the thread that drives them, with no lock held.
 #pragma once
@@ -65,6 +66,15 @@ public:
     // Plays a 24-byte notification (code at 16, detail at 20) to every notification registration.
     void playNotification(unsigned code, unsigned detail);
 
+    // The camera chain behind the camera port: for every camera packet sent, the script gets its VISCA
+    // body and returns the reply bodies, which are framed as camera reports and played at once to the
+    // AV/camera registration, in order (an empty list is silence). No script: nothing answers.
+    using CameraScript =
+        std::function<std::vector<std::vector<unsigned char>>(const std::vector<unsigned char>&)>;
+    void setCameraScript(CameraScript script);
+    // A camera report frame around a VISCA body.
+    static std::vector<unsigned char> cameraFrame(const std::vector<unsigned char>& body);
+
     std::vector<SentPacket> packets() const;
     std::vector<VideoCall> videoCalls() const;
     void clearRecords();
@@ -78,5 +88,14 @@ public:
 private:
     std::shared_ptr<State> mState;
 };
+
+// Reply bodies of a camera at address 1 to 7 (byte 0 is 0x80 + 0x10 x address).
+namespace camera_reply {
+std::vector<unsigned char> ack(int address);
+std::vector<unsigned char> completion(int address);
+// The completion of an inquiry: 0x50, the data bytes, 0xFF.
+std::vector<unsigned char> answer(int address, const std::vector<unsigned char>& data);
+std::vector<unsigned char> error(int address, unsigned char code);
+} // namespace camera_reply
 
 } // namespace fake_avio
