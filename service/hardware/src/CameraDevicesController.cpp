@@ -20,6 +20,7 @@ LazySingleton<CameraDevicesController> gCamera;
 std::atomic<ICameraDevicesController*> gCameraReplacement{nullptr};
 std::mutex gSetupMutex;
 std::function<bool()> gPowerControlAuto;
+std::function<int(int*)> gAutoTracking;
 
 ISystemSetup* systemSetup() {
     IDataListManager* d = IDataListManager::getInstance();
@@ -41,7 +42,16 @@ void setPowerControlAutoForTest(std::function<bool()> source) {
     std::lock_guard<std::mutex> lock(gSetupMutex);
     gPowerControlAuto = std::move(source);
 }
+void setAutoTrackingForTest(std::function<int(int*)> source) {
+    std::lock_guard<std::mutex> lock(gSetupMutex);
+    gAutoTracking = std::move(source);
+}
 int autoTrackingCamera(int* portOut) {
+    {
+        std::lock_guard<std::mutex> lock(gSetupMutex);
+        if (gAutoTracking)
+            return gAutoTracking(portOut);
+    }
     ISystemSetup* s = systemSetup();
     if (!s)
         return -1;

@@ -1,9 +1,11 @@
 #include <svcipc/FactoryTables.h>
 
 #include "ptclogrelay_server_stubs.h"
+#include "svchardware_server_stubs.h"
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
 #include <ptclogrelay/LogSender.h>
+#include <svchardware/CameraController.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/TransManager.h>
@@ -34,7 +36,8 @@ FactoryTables makeTables() {
         {18, 19, 20, "AuxManager", nullptr, nullptr, nullptr},
         {21, 22, 23, "UCSIPCResponder", &make<UCSIPCResponder, IUCSIPCResponder>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
-        {24, 25, 26, "CameraController", nullptr, nullptr, nullptr},
+        {24, 25, 26, "CameraController", &make<CameraController, ICameraController>,
+         &svchardware_server_stubs::createServiceAdapter, &svchardware_server_stubs::createCallbackProxy},
         {27, 28, 0, "CameraSsManager", &make<CameraSsManager, ICameraSsManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {29, 30, 0, "CurrentStatusManager", nullptr, nullptr, nullptr},

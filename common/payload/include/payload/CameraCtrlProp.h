@@ -3,6 +3,7 @@
 // and the snapshot requests.
 #pragma once
 
+#include <payload/CameraCtrlPropId.h>
 #include <payload/images/CameraSetting.h>
 
 #include <string>
@@ -29,18 +30,21 @@ struct tagCameraSettingInfo {
     int length = static_cast<int>(kCameraSettingImageSize);
 };
 
+// isInitResult is the stage (0 initialisation started, 1 the result for this camera), isNotReady 1
+// when no usable camera is at that number; both travel as integers.
 struct tagCamInitStatus {
     int clientID = 0;
     int camID = 0;
     bool isAllDone = false;
-    bool isInitResult = false;
-    bool isNotReady = false;
+    int isInitResult = 0;
+    int isNotReady = 1;
 };
 
+// isDisconnected: 1 not connected, 0 connected.
 struct tagCamConnectionStatus {
     int clientID = 0;
     int camID = 0;
-    bool isDisconnected = false;
+    int isDisconnected = 1;
 };
 
 struct tagCamActionStatus {

@@ -11,14 +11,6 @@
 #include <functional>
 #include <mutex>
 
-namespace CameraCtrl {
-// Pan/tilt limit request of a GUI: non-zero clear clears the limit; non-zero corner is up-right.
-struct tagCamPanTiltLimitParam {
-    uint8_t clear = 0;
-    uint8_t corner = 0;
-};
-} // namespace CameraCtrl
-
 class ICameraCommandReceiver;
 
 class ICameraDevicesController {
@@ -145,4 +137,6 @@ namespace CameraSetup {
 bool powerControlAuto();
 int autoTrackingCamera(int* port = nullptr); // camera 1 to 7, or -1
 void setPowerControlAutoForTest(std::function<bool()> source);
+// Replaces the system setup's auto-tracking input port and its remote-control camera.
+void setAutoTrackingForTest(std::function<int(int* port)> source);
 } // namespace CameraSetup
