@@ -6,6 +6,12 @@
 #include <svchardware/CameraNotifyCenter.h>
 
 #include <svcdata/ICameraSettingListManager.h>
+#include <svcdata/IDataListManager.h>
+
+#include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/IXMLLoader.h>
+#include <cmnfw/LastError.h>
+#include <svccommon/SystemUtility.h>
 
 #include <j4sys_capture/LogCapture.h>
 
@@ -17,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -524,6 +531,76 @@ TEST(CameraPropNames, NamesAndGroups) {
     EXPECT_STREQ(GetCamPropName(0x12345678), "Unknown");
     EXPECT_EQ(camPropGroup(DUMMY_SET_CAM_ID), 0x4000);
     EXPECT_EQ(camPropGroup(ATE_NOTIFY_CAMERA_CMD), 0x40000);
+}
+
+} // namespace
+
+// ---- the stored settings on disk, through the data registry
+
+namespace {
+
+class CameraSettingsOnDisk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        j4sys_exit();
+        j4sys_init();
+        INIT_LOGGING(L"svchardware_tests");
+        CameraNotifyCenter::GetInstance().resetForTest();
+        ICameraDevicesController::setInstanceForTest(&devices);
+        namespace fs = std::filesystem;
+        const fs::path sets = root.prefix() / "share/orvanta/root";
+        fs::create_directories(sets);
+        for (const char* d : {"DefaultData_ZJ", "DefaultData_CN"})
+            fs::copy(fs::path(ORVANTA_FACTORY_STAGE) / d, sets / d, fs::copy_options::recursive);
+    }
+    void TearDown() override {
+        shutDown();
+        ICameraDevicesController::setInstanceForTest(nullptr);
+        CameraNotifyCenter::GetInstance().resetForTest();
+        LastError::getInstance()->setLastError(SystemSetupDef::LAST_ERROR_NONE);
+        SystemUtility::cleanUp();
+        j4sys_exit();
+    }
+    static void shutDown() {
+        IDataListManager::cleanUp();
+        IPathManagerEx::clearUp();
+        IXMLLoader::cleanUp();
+    }
+
+    testing_support::TempRootGuard root;
+    DevicesDouble devices;
+};
+
+TEST_F(CameraSettingsOnDisk, ChangedSettingsAreSavedAndFoundByAFreshList) {
+    ASSERT_TRUE(IDataListManager::getInstance()->initialize());
+    ICameraSettingListManager* list = IDataListManager::getInstance()->getCameraSettingSerializerInstance();
+    ASSERT_NE(list, nullptr);
+    CameraSetting* entry = list->getCameraSetting(2);
+    ASSERT_NE(entry, nullptr);
+    const tagCameraSetting before = *reinterpret_cast<tagCameraSetting*>(entry);
+    {
+        CameraController service; // takes the registry's list
+        service.CamNotify(message(3, 2, true));
+        tagLACamID id;
+        id.camID = 2;
+        service.setCamID(id);
+        service.setCamProp(prop(B_CAM_IS_BACKLIGHT_ON, b1(!before.camera.bIsBackLightOn)));
+        service.setCamProp(prop(I_CAM_BGAIN_LEVEL, i4(before.camera.iBGainLevel + 33)));
+        service.setCamProp(prop(B_CAM_IS_AWB_ON, b1(!before.camera.bIsAWBOn))); // not saved by itself
+    }
+    EXPECT_EQ(devices.calls.back(), "setAWBStatus 2 " + std::to_string(!before.camera.bIsAWBOn));
+    shutDown();
+
+    ASSERT_TRUE(IDataListManager::getInstance()->initialize());
+    list = IDataListManager::getInstance()->getCameraSettingSerializerInstance();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->getCameraSetting(2), nullptr);
+    const tagCameraSetting after = *reinterpret_cast<tagCameraSetting*>(list->getCameraSetting(2));
+    EXPECT_EQ(after.camera.bIsBackLightOn, !before.camera.bIsBackLightOn);
+    EXPECT_EQ(after.camera.iBGainLevel, before.camera.iBGainLevel + 33);
+    EXPECT_EQ(after.camera.bIsAWBOn, before.camera.bIsAWBOn) << "stored only in memory";
+    const tagCameraSetting other = *reinterpret_cast<tagCameraSetting*>(list->getCameraSetting(3));
+    EXPECT_EQ(other.camera.iBGainLevel, before.camera.iBGainLevel);
 }
 
 } // namespace
