@@ -329,6 +329,41 @@ class Relays(HostCase):
         self.main.barrier()
         self.sub.barrier()
 
+    def test_camera_properties_reach_the_camera_service(self):
+        ids = []
+        for p in (self.main, self.sub):
+            cid = p.register("ICameraController")
+            p.register_notify("ICameraController", cid)
+            ids.append(cid)
+        # The second notice registration started the camera initialisation: seven "started" notices,
+        # stage 0 and absent 1, to both panels.
+        init = method("ICameraControllerNotify", "CamInitStatusNotify")
+        for p in (self.main, self.sub):
+            for camera in range(1, 8):
+                f = p.next()
+                p.assert_frame(f, 9, init)
+                self.assertEqual([v for _, _, v in f.items()], [0, camera, 0, 0, 1])
+
+        def prop(code, value):
+            return (ptcpeer.pack("int32", ids[1]) + ptcpeer.pack("int32", code) + ptcpeer.pack("raw", value) +
+                    ptcpeer.pack("int32", len(value)))
+        set_prop = method("ICameraController", "setCamProp")
+        # Group 0x4000 (the selected camera's tracking settings): without a tracking camera in the
+        # system setup nothing is stored and nothing sent; the barrier's answer comes first.
+        self.sub.call(24, set_prop, prop(0x02004006, b""))
+        self.sub.barrier()
+        # Group 0x2000: the status display switched on sends the engine parameters to every panel.
+        self.sub.call(24, set_prop, prop(0x04002003, b"\x01"))
+        notice = method("ICameraControllerNotify", "CamAutoTrackNotify")
+        for p in (self.main, self.sub):
+            for code, size in ((0x20010005, 16), (0x20020000, 32)):
+                f = p.next()
+                p.assert_frame(f, 9, notice)
+                values = [v for _, _, v in f.items()]
+                self.assertEqual(values[:2], [0, code])
+                self.assertEqual(len(values[2]), size)
+                self.assertEqual(values[3], size)
+
     def test_print_log_goes_to_the_last_listener_only(self):
         mc_id = self.main.register("IMessageCenter")
         self.main.register_notify("IMessageCenter", mc_id)
