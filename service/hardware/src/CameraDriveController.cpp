@@ -303,11 +303,31 @@ private:
 
 // ---- Inquiry and PowerInquiry: one inquiry, its reply reported
 
-class InquiryDrive : public CameraDrive {
+class InquiryDriveBase : public CameraDrive {
 public:
     enum { Idle, Run, Complete, Error, TimeoutError };
-    explicit InquiryDrive(CameraDriveManager& m)
-        : CameraDrive(m, "Inquiry", {"Idle", "Run", "Complete", "Error", "TimeoutError"}) {}
+    InquiryDriveBase(CameraDriveManager& m, const char* name)
+        : CameraDrive(m, name, {"Idle", "Run", "Complete", "Error", "TimeoutError"}) {}
+
+protected:
+    // The end states: the reply reported, the inquiry dropped; a time-out loses the link.
+    void finish(int state, CameraDriveParam_t& p,
+                void (ICameraCommandReceiver::*report)(HardwareCommandDefine::tagHardwareCommand*),
+                bool quiet) {
+        if (state == Complete)
+            deliver(report, m.receiver(), replyReport(headType(), p));
+        else if (state != Error && state != TimeoutError)
+            return;
+        drop();
+        if (state == TimeoutError)
+            linkLost();
+        exit(quiet);
+    }
+};
+
+class InquiryDrive : public InquiryDriveBase {
+public:
+    explicit InquiryDrive(CameraDriveManager& m) : InquiryDriveBase(m, "Inquiry") {}
 
 protected:
     void check(int state, CameraDriveParam_t& p) override {
@@ -344,31 +364,16 @@ protected:
                 send(60);
             }
             return;
-        case Complete:
-            deliver(&ICameraCommandReceiver::receiveCameraSetting, m.receiver(), replyReport(headType(), p));
-            drop();
-            exit();
-            return;
-        case Error:
-            drop();
-            exit();
-            return;
-        case TimeoutError:
-            drop();
-            linkLost();
-            exit();
-            return;
         default:
+            finish(state, p, &ICameraCommandReceiver::receiveCameraSetting, false);
             return;
         }
     }
 };
 
-class PowerInquiryDrive : public CameraDrive {
+class PowerInquiryDrive : public InquiryDriveBase {
 public:
-    enum { Idle, Run, Complete, Error, TimeoutError };
-    explicit PowerInquiryDrive(CameraDriveManager& m)
-        : CameraDrive(m, "PowerInquiry", {"Idle", "Run", "Complete", "Error", "TimeoutError"}) {}
+    explicit PowerInquiryDrive(CameraDriveManager& m) : InquiryDriveBase(m, "PowerInquiry") {}
     // The power poll runs every ten seconds: its transitions are not logged.
     void Start(bool) override { ChangeState(Run, true); }
 
@@ -397,22 +402,8 @@ protected:
             if (first())
                 send(60);
             return;
-        case Complete:
-            deliver(&ICameraCommandReceiver::receiveCameraLinkStatus, m.receiver(),
-                    replyReport(headType(), p));
-            drop();
-            exit(true);
-            return;
-        case Error:
-            drop();
-            exit(true);
-            return;
-        case TimeoutError:
-            drop();
-            linkLost();
-            exit(true);
-            return;
         default:
+            finish(state, p, &ICameraCommandReceiver::receiveCameraLinkStatus, true);
             return;
         }
     }
@@ -663,60 +654,58 @@ void CameraDriveManager::AutoTrack_SetCommand(const CameraAutoTrackCommand& cmd)
     }
 }
 
-bool CameraDriveManager::AutoTrack_TryGetStartRequest(CameraAutoTrackCommand& out) {
-    std::lock_guard<std::mutex> lock(mStartMutex);
-    if (!mStartReqPresent)
+namespace {
+// One request slot of the auto-tracking conversation, each under its own mutex: copy out when
+// present, taking it or leaving it there.
+bool copyOut(std::mutex& m, const CameraAutoTrackCommand& slot, bool& present, CameraAutoTrackCommand& out,
+             bool take) {
+    std::lock_guard<std::mutex> lock(m);
+    if (!present)
         return false;
-    out = mStartReq;
-    mStartReqPresent = false;
+    out = slot;
+    if (take)
+        present = false;
     return true;
+}
+bool readFlag(std::mutex& m, const bool& flag) {
+    std::lock_guard<std::mutex> lock(m);
+    return flag;
+}
+void clearFlag(std::mutex& m, bool& flag) {
+    std::lock_guard<std::mutex> lock(m);
+    flag = false;
+}
+} // namespace
+
+bool CameraDriveManager::AutoTrack_TryGetStartRequest(CameraAutoTrackCommand& out) {
+    return copyOut(mStartMutex, mStartReq, mStartReqPresent, out, true);
 }
 bool CameraDriveManager::AutoTrack_TryPeekStartRequest(CameraAutoTrackCommand& out) {
-    std::lock_guard<std::mutex> lock(mStartMutex);
-    if (!mStartReqPresent)
-        return false;
-    out = mStartReq;
-    return true;
+    return copyOut(mStartMutex, mStartReq, mStartReqPresent, out, false);
 }
 bool CameraDriveManager::AutoTrack_IsStartRequested() {
-    std::lock_guard<std::mutex> lock(mStartMutex);
-    return mStartReqPresent;
+    return readFlag(mStartMutex, mStartReqPresent);
 }
 void CameraDriveManager::AutoTrack_ClearStartRequest() {
-    std::lock_guard<std::mutex> lock(mStartMutex);
-    mStartReqPresent = false;
+    clearFlag(mStartMutex, mStartReqPresent);
 }
 bool CameraDriveManager::AutoTrack_IsStopRequested() {
-    std::lock_guard<std::mutex> lock(mStopMutex);
-    return mIsStopReq;
+    return readFlag(mStopMutex, mIsStopReq);
 }
 void CameraDriveManager::AutoTrack_ClearStopRequest() {
-    std::lock_guard<std::mutex> lock(mStopMutex);
-    mIsStopReq = false;
+    clearFlag(mStopMutex, mIsStopReq);
 }
 bool CameraDriveManager::AutoTrack_IsStoppedNotify() {
-    std::lock_guard<std::mutex> lock(mStoppedMutex);
-    return mIsStoppedNotify;
+    return readFlag(mStoppedMutex, mIsStoppedNotify);
 }
 void CameraDriveManager::AutoTrack_ClearStoppedNotify() {
-    std::lock_guard<std::mutex> lock(mStoppedMutex);
-    mIsStoppedNotify = false;
+    clearFlag(mStoppedMutex, mIsStoppedNotify);
 }
 bool CameraDriveManager::AutoTrack_TryGetEngineRelativeRequest(CameraAutoTrackCommand& out) {
-    std::lock_guard<std::mutex> lock(mEngineMutex);
-    if (!mRelativeReqPresent)
-        return false;
-    out = mRelativeReq;
-    mRelativeReqPresent = false;
-    return true;
+    return copyOut(mEngineMutex, mRelativeReq, mRelativeReqPresent, out, true);
 }
 bool CameraDriveManager::AutoTrack_TryGetEngineDriveRequest(CameraAutoTrackCommand& out) {
-    std::lock_guard<std::mutex> lock(mEngineMutex);
-    if (!mDriveReqPresent)
-        return false;
-    out = mDriveReq;
-    mDriveReqPresent = false;
-    return true;
+    return copyOut(mEngineMutex, mDriveReq, mDriveReqPresent, out, true);
 }
 void CameraDriveManager::AutoTrack_ClearEngineRequest() {
     std::lock_guard<std::mutex> lock(mEngineMutex);

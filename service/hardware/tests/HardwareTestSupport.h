@@ -176,4 +176,34 @@ protected:
     HardwareControlThread* thread = nullptr;
 };
 
+// The card emulation in false-data mode at 120 Hz, loaded as the back-end loads a card library, with
+// the in-process receivers on the test's receiver-1 worker.
+inline void startEmulatedCard(testing_support::TempRootGuard& root, LTReceiver& receiver,
+                              PTC::LocalSender& sender, const wchar_t* logName) {
+    testing_support::TempRootGuard::writeFile(root.sys("/usr/share/orvanta/ConfigFiles/audio_false_data.txt"),
+                                              "true");
+    setenv("QIRA_SYSTEM_V_FREQ", "120", 1);
+    j4sys_exit();
+    j4sys_init();
+    INIT_LOGGING(logName);
+    UcGlobal::resetForTest();
+    HDCPStateManager::GetInstance()->resetForTest();
+    // The card library the process loaded: the named call keeps the link to it (a weak reference
+    // alone does not make a library needed).
+    HardwareControlThread::setCardLibraryFactory([](int format) { return CreateJ4AvioLib(format); });
+    HardwareReceivers::registerAdapters(receiver);
+    sender.setReceiver(&receiver);
+    HardwareReceivers::setInstanceSource([&sender](long id, void** out) {
+        if (void* p = HardwareReceivers::createLocalProxy(id, &sender))
+            *out = p;
+    });
+}
+
+inline void stopEmulatedCard() {
+    HardwareReceivers::setInstanceSource(nullptr);
+    HardwareControlThread::setCardLibraryFactory(nullptr);
+    unsetenv("QIRA_SYSTEM_V_FREQ");
+    j4sys_exit();
+}
+
 } // namespace hwtest

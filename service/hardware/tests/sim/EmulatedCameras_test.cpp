@@ -52,21 +52,8 @@ struct Panel : ICameraControllerNotify {
 class EmulatedCameras : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::TempRootGuard::writeFile(
-            root.sys("/usr/share/orvanta/ConfigFiles/audio_false_data.txt"), "true");
-        setenv("QIRA_SYSTEM_V_FREQ", "120", 1);
-        j4sys_exit();
-        j4sys_init();
-        INIT_LOGGING(L"svchardware_sim_tests");
-        UcGlobal::resetForTest();
+        startEmulatedCard(root, receiver, sender, L"svchardware_sim_tests");
         CameraNotifyCenter::GetInstance().resetForTest();
-        HardwareControlThread::setCardLibraryFactory([](int format) { return CreateJ4AvioLib(format); });
-        HardwareReceivers::registerAdapters(receiver);
-        sender.setReceiver(&receiver);
-        HardwareReceivers::setInstanceSource([this](long id, void** out) {
-            if (void* p = HardwareReceivers::createLocalProxy(id, &sender))
-                *out = p;
-        });
         for (int c = 1; c <= 7; ++c) {
             CameraCtrl::tagCameraSetting s;
             std::memset(&s, 0, sizeof s);
@@ -90,10 +77,7 @@ protected:
         waitFor([this] { return receiver.isQueueEmpty(); });
         CameraController::setSettingListSource(nullptr);
         CameraNotifyCenter::GetInstance().resetForTest();
-        HardwareReceivers::setInstanceSource(nullptr);
-        HardwareControlThread::setCardLibraryFactory(nullptr);
-        unsetenv("QIRA_SYSTEM_V_FREQ");
-        j4sys_exit();
+        stopEmulatedCard();
     }
     testing_support::TempRootGuard root;
     LogCapture log;

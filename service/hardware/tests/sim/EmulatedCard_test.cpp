@@ -39,23 +39,7 @@ std::vector<LoggedPacket> packetLog(const LogCapture& log) {
 class EmulatedCard : public ::testing::Test {
 protected:
     void SetUp() override {
-        testing_support::TempRootGuard::writeFile(
-            root.sys("/usr/share/orvanta/ConfigFiles/audio_false_data.txt"), "true");
-        setenv("QIRA_SYSTEM_V_FREQ", "120", 1);
-        j4sys_exit();
-        j4sys_init();
-        INIT_LOGGING(L"svchardware_sim_tests");
-        UcGlobal::resetForTest();
-        HDCPStateManager::GetInstance()->resetForTest();
-        // The card library the process loaded: the named call keeps the link to it (a weak reference
-        // alone does not make a library needed).
-        HardwareControlThread::setCardLibraryFactory([](int format) { return CreateJ4AvioLib(format); });
-        HardwareReceivers::registerAdapters(receiver);
-        sender.setReceiver(&receiver);
-        HardwareReceivers::setInstanceSource([this](long id, void** out) {
-            if (void* p = HardwareReceivers::createLocalProxy(id, &sender))
-                *out = p;
-        });
+        startEmulatedCard(root, receiver, sender, L"svchardware_sim_tests");
         thread = HardwareControlThread::getInstance();
         thread->registerNextVideoController(&peers);
         thread->registerHardwareSetup(&peers, &peers);
@@ -72,10 +56,7 @@ protected:
         SwitchDeviceController::cleanUp();
         UtilityDeviceController::cleanUp();
         waitFor([this] { return receiver.isQueueEmpty(); });
-        HardwareReceivers::setInstanceSource(nullptr);
-        HardwareControlThread::setCardLibraryFactory(nullptr);
-        unsetenv("QIRA_SYSTEM_V_FREQ");
-        j4sys_exit();
+        stopEmulatedCard();
     }
 
     std::string check(const std::vector<LoggedPacket>& packets) {
