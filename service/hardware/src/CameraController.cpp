@@ -552,7 +552,7 @@ void CameraController::CamNotify(CamMessage::tagCamMessage m) {
     case 6: {
         tagCameraAutoTrackNotify n;
         static_assert(sizeof m - offsetof(CamMessage::tagCamMessage, isOn) >= sizeof n, "notice fits");
-        std::memcpy(&n, &m.isOn, sizeof n);
+        std::memcpy(static_cast<void*>(&n), &m.isOn, sizeof n);
         onAutoTrackNotice(n);
         return;
     }

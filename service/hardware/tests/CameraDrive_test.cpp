@@ -396,7 +396,8 @@ TEST_F(CameraDriveTest, PanTiltStillInitialisingIsAskedAgain) {
     int asked = 0;
     card.setCameraScript([&asked](const Bytes& b) {
         ++asked;
-        return std::vector<Bytes>{reply::answer(addressOf(b), {asked < 3 ? 0x10 : 0x20, 0x00})};
+        return std::vector<Bytes>{
+            reply::answer(addressOf(b), {static_cast<unsigned char>(asked < 3 ? 0x10 : 0x20), 0x00})};
     });
     add(T::Init_Inq_PanTiltStatus, {0x81, 0x09, 0x06, 0x10, 0xFF});
     ASSERT_GT(ticksUntilIdle(50), 0);

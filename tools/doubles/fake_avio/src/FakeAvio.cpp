@@ -416,8 +416,12 @@ std::vector<unsigned char> completion(int address) {
     return {static_cast<unsigned char>(0x80 + 0x10 * address), 0x51, 0xFF};
 }
 std::vector<unsigned char> answer(int address, const std::vector<unsigned char>& data) {
-    std::vector<unsigned char> out{static_cast<unsigned char>(0x80 + 0x10 * address), 0x50};
-    out.insert(out.end(), data.begin(), data.end());
+    std::vector<unsigned char> out;
+    out.reserve(data.size() + 3);
+    out.push_back(static_cast<unsigned char>(0x80 + 0x10 * address));
+    out.push_back(0x50);
+    for (unsigned char c : data)
+        out.push_back(c);
     out.push_back(0xFF);
     return out;
 }
