@@ -118,8 +118,8 @@ KLVKey pictureEssenceContainerLabel(std::int32_t format, std::uint32_t bitRate, 
         util::assertion_check(anyOf(r, {RATE_23_98, RATE_25, RATE_29_97}), "valid edit rate");
         return MPEG_ES_CUSTOM_WRAP_CLOSED_GOP;
     case ESSENCE_FORMAT_Z83RAW:
-        util::assertion_check(anyOf(r, {RATE_23_98, RATE_24, RATE_25, RATE_29_97, RATE_30, RATE_47_95, RATE_48,
-                                        RATE_50, RATE_59_94, RATE_60}),
+        util::assertion_check(anyOf(r, {RATE_23_98, RATE_24, RATE_25, RATE_29_97, RATE_30, RATE_47_95,
+                                        RATE_48, RATE_50, RATE_59_94, RATE_60}),
                               "valid edit rate");
         return Z83RAW_FRAME_WRAP;
     default:
@@ -133,7 +133,8 @@ KLVKey pictureEssenceContainerLabel(std::int32_t format, std::uint32_t bitRate, 
 
 KLVKey systemItemLabel(std::int32_t format, std::uint32_t bitRate, MXFRational const& r, bool hasSound,
                        bool hasANC) {
-    util::assertion_check(format >= 0 && format <= 5 && format != ESSENCE_FORMAT_ZKPROXY, "valid essence format");
+    util::assertion_check(format >= 0 && format <= 5 && format != ESSENCE_FORMAT_ZKPROXY,
+                          "valid essence format");
     if (format != ESSENCE_FORMAT_D10 && (hasSound || hasANC))
         return MULTIPLE_ESSENCE;
     return pictureEssenceContainerLabel(format, bitRate, r);
@@ -159,8 +160,8 @@ std::uint8_t contentPackageRateCode(MXFRational const& r) {
     static constexpr struct {
         MXFRational rate;
         std::uint8_t code;
-    } codes[] = {{RATE_23_98, 3}, {RATE_24, 2},    {RATE_25, 4},     {RATE_29_97, 7},  {RATE_30, 6},
-                 {RATE_47_95, 9}, {RATE_48, 8},    {RATE_50, 10},    {RATE_59_94, 13}, {RATE_60, 12}};
+    } codes[] = {{RATE_23_98, 3}, {RATE_24, 2}, {RATE_25, 4},  {RATE_29_97, 7},  {RATE_30, 6},
+                 {RATE_47_95, 9}, {RATE_48, 8}, {RATE_50, 10}, {RATE_59_94, 13}, {RATE_60, 12}};
     for (auto const& c : codes)
         if (rationalEquals(r, c.rate))
             return c.code;

@@ -71,7 +71,6 @@ WTQXDefaultMetadata::WTQXDefaultMetadata(WTQXMasterMetadata& source) {
 
 WTQXDefaultMetadata::~WTQXDefaultMetadata() = default;
 
-
 std::uint16_t WTQXDefaultMetadata::getVersion() {
     return version;
 }
@@ -205,7 +204,8 @@ MXFRational WTQXDefaultMetadata::getAudioSamplingRate(std::uint32_t channel) {
 }
 
 AES3ChannelStatusData WTQXDefaultMetadata::getFixedChannelStatusData(std::uint32_t channel) {
-    return channel < fixedChannelStatusData.size() ? fixedChannelStatusData[channel] : AES3ChannelStatusData();
+    return channel < fixedChannelStatusData.size() ? fixedChannelStatusData[channel]
+                                                   : AES3ChannelStatusData();
 }
 
 bool WTQXDefaultMetadata::hasANCData() {
@@ -236,11 +236,9 @@ std::uint32_t WTQXDefaultMetadata::getBodySID() {
     return bodySID;
 }
 
-
 DullMetadataFilter::DullMetadataFilter(boost::shared_ptr<WTQXMasterMetadata> t) : target(std::move(t)) {}
 
 DullMetadataFilter::~DullMetadataFilter() = default;
-
 
 std::uint16_t DullMetadataFilter::getVersion() {
     return target->getVersion();

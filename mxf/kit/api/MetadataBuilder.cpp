@@ -95,7 +95,8 @@ void setUIDArrayProperty(MetadataRoot& set, KLVKey const& key, std::vector<MXFUI
 
 class Builder {
 public:
-    Builder(MetadataPtr m, boost::shared_ptr<MXFUIDGenerator> g) : md(std::move(m)), generator(std::move(g)) {}
+    Builder(MetadataPtr m, boost::shared_ptr<MXFUIDGenerator> g)
+        : md(std::move(m)), generator(std::move(g)) {}
 
     boost::shared_ptr<Preface> build();
 
@@ -155,9 +156,11 @@ void Builder::derive() {
     if (format == ESSENCE_FORMAT_AVC) {
         auto const size = md->getDisplaySize();
         WTQXSize const s{size.first, size.second};
-        avcHD = md->isProgressive() ? s == DISPLAY_SIZE_MPEGHD_1920_1080P : s == DISPLAY_SIZE_MPEGHD_1920_1080I;
+        avcHD =
+            md->isProgressive() ? s == DISPLAY_SIZE_MPEGHD_1920_1080P : s == DISPLAY_SIZE_MPEGHD_1920_1080I;
     }
-    ancCapable = format == ESSENCE_FORMAT_MPEG_ES || format == ESSENCE_FORMAT_Z83RAW || format == ESSENCE_FORMAT_AVC;
+    ancCapable =
+        format == ESSENCE_FORMAT_MPEG_ES || format == ESSENCE_FORMAT_Z83RAW || format == ESSENCE_FORMAT_AVC;
     bool const anc = ancCapable && md->hasANCData();
     dataTrack = format == ESSENCE_FORMAT_DV || anc;
     textDM = format == ESSENCE_FORMAT_AVC && !avcHD;
@@ -240,9 +243,9 @@ void Builder::fillTopSets() {
 }
 
 template <class Track, class Component>
-boost::shared_ptr<Track> Builder::timelineTrack(GenericPackage& package, std::uint32_t id, std::uint32_t number,
-                                                long origin, KLVKey const& definition, long duration,
-                                                boost::shared_ptr<Component>& component) {
+boost::shared_ptr<Track> Builder::timelineTrack(GenericPackage& package, std::uint32_t id,
+                                                std::uint32_t number, long origin, KLVKey const& definition,
+                                                long duration, boost::shared_ptr<Component>& component) {
     auto track = Track::create();
     auto sequence = Sequence::create();
     component = Component::create();
@@ -333,18 +336,19 @@ void Builder::fillFilePackage() {
     timecode->setDropFrame(md->isDropFrame());
 
     boost::shared_ptr<SourceClip> clip;
-    timelineTrack<TimelineTrack>(*file, 2, trackNumberOf(keys.picture), origin, PICTURE_DATA_DEFINITION, duration,
-                                 clip);
+    timelineTrack<TimelineTrack>(*file, 2, trackNumberOf(keys.picture), origin, PICTURE_DATA_DEFINITION,
+                                 duration, clip);
     std::uint32_t id = 3;
     for (unsigned i = 0; i < soundTracks; ++i) {
-        std::uint32_t const number = (std::uint32_t(keys.sound[12]) << 24) | (std::uint32_t(soundTracks) << 16) |
+        std::uint32_t const number = (std::uint32_t(keys.sound[12]) << 24) |
+                                     (std::uint32_t(soundTracks) << 16) |
                                      (std::uint32_t(keys.sound[14]) << 8) | i;
         timelineTrack<TimelineTrack>(*file, id, number, origin, SOUND_DATA_DEFINITION, duration, clip);
         soundTrackIDs.push_back(id++);
     }
     if (dataTrack) {
-        timelineTrack<TimelineTrack>(*file, id, trackNumberOf(keys.data), origin, DATA_DATA_DEFINITION, duration,
-                                     clip);
+        timelineTrack<TimelineTrack>(*file, id, trackNumberOf(keys.data), origin, DATA_DATA_DEFINITION,
+                                     duration, clip);
         dataTrackID = id++;
     }
 }
@@ -394,7 +398,8 @@ void Builder::commonPictureFill(PictureDescriptor& d, PictureParameters const& p
                                                           progressive, md->getEditRate(), md->getBitRate()));
     } else {
         bool const half = progressive ? p.displaySize.height == 540 : p.displaySize.height == 270;
-        d.setPictureEssenceCoding(mpegPictureEssenceCoding(md->isMPEG4StudioProfile(), p.profileAndLevel, half));
+        d.setPictureEssenceCoding(
+            mpegPictureEssenceCoding(md->isMPEG4StudioProfile(), p.profileAndLevel, half));
     }
 }
 
@@ -624,8 +629,8 @@ void Builder::makeDescriptors() {
         multipleDescriptor = MultipleDescriptor::create();
         give(multipleDescriptor);
     }
-    bool const studioWithConstraints = format == ESSENCE_FORMAT_MPEG_ES && md->isMPEG4StudioProfile() &&
-                                       version >= 0x0103;
+    bool const studioWithConstraints =
+        format == ESSENCE_FORMAT_MPEG_ES && md->isMPEG4StudioProfile() && version >= 0x0103;
     if (studioWithConstraints || (format == ESSENCE_FORMAT_AVC && !avcHD)) {
         constraints = ContainerConstraintsSubDescriptor::create();
         give(constraints);
@@ -731,5 +736,6 @@ boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WTQXMasterM
 
 boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WTQXMasterMetadata> metadata) {
     util::assertion_check(bool(metadata), "metadata is present");
-    return createWTQXMetadataModel(std::move(metadata), boost::shared_ptr<MXFUIDGenerator>(new WTQXDefaultUIDGenerator));
+    return createWTQXMetadataModel(std::move(metadata),
+                                   boost::shared_ptr<MXFUIDGenerator>(new WTQXDefaultUIDGenerator));
 }

@@ -6,7 +6,8 @@ bool isUnsetTimestamp(MXFTimestamp const& t) {
 }
 
 MetadataFilter::MetadataFilter(boost::shared_ptr<WTQXMasterMetadata> t)
-    : DullMetadataFilter(std::move(t)), defaultVersion(0x0103), defaultLastModifiedDate(defaultCreationDate) {}
+    : DullMetadataFilter(std::move(t)), defaultVersion(0x0103), defaultLastModifiedDate(defaultCreationDate) {
+}
 
 MetadataFilter::~MetadataFilter() = default;
 

@@ -27,7 +27,8 @@ std::uint32_t defaultDisplayWidth(std::uint16_t pl) {
 
 MXFRational defaultAspectRatio(WTQXSize const& s, bool progressive) {
     if (!progressive)
-        return (s == WTQXSize{1440, 540} || s == WTQXSize{1920, 540}) ? ASPECT_RATIO_16_9 : ASPECT_RATIO_UNKNOWN;
+        return (s == WTQXSize{1440, 540} || s == WTQXSize{1920, 540}) ? ASPECT_RATIO_16_9
+                                                                      : ASPECT_RATIO_UNKNOWN;
     if (s == WTQXSize{1440, 1080} || s == WTQXSize{1440, 540} || s == WTQXSize{1280, 720} ||
         s == WTQXSize{1920, 1080} || s == WTQXSize{1920, 540})
         return ASPECT_RATIO_16_9;
@@ -57,7 +58,8 @@ WTQXSize defaultSubsampling(bool studioProfile, std::uint16_t pl, bool rgbOrXYZ,
 }
 
 std::uint8_t computeMPEG4SStPProfileAndLevel(WTQXSize const& s, bool progressive, WTQXSize const& ss,
-                                             std::uint32_t depth, MXFRational const& r, std::uint32_t bitRate) {
+                                             std::uint32_t depth, MXFRational const& r,
+                                             std::uint32_t bitRate) {
     if (s.width == 0 || s.height == 0 || depth == 0 || bitRate == 0)
         return 0;
     std::uint64_t samples = std::uint64_t(s.width) * s.height;
@@ -141,8 +143,8 @@ KLVKey mpegPictureEssenceCoding(bool studioProfile, std::uint16_t pl, bool halfH
         else if (pl == 0x82)
             kind = 0x04;
         util::assertion_check(kind != 0, "recognized profileAndLevel");
-        return kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x03, 0x0E, 0x06, 0x41, 0x02, 0x01, kind, 0x03,
-                        0x01);
+        return kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x03, 0x0E, 0x06, 0x41, 0x02, 0x01, kind,
+                        0x03, 0x01);
     }
     switch (pl) {
     case 0x44:
@@ -188,9 +190,11 @@ KLVKey avcPictureEssenceCoding(std::uint8_t profile, std::uint8_t constraint, st
         unsigned char cls = 0;
         if (inWindow) {
             if (height == 1080 && progressive &&
-                (rationalEquals(r, RATE_23_98) || rationalEquals(r, RATE_29_97) || rationalEquals(r, RATE_59_94)))
+                (rationalEquals(r, RATE_23_98) || rationalEquals(r, RATE_29_97) ||
+                 rationalEquals(r, RATE_59_94)))
                 cls = 0x03;
-            else if (height == 1080 && progressive && (rationalEquals(r, RATE_25) || rationalEquals(r, RATE_50)))
+            else if (height == 1080 && progressive &&
+                     (rationalEquals(r, RATE_25) || rationalEquals(r, RATE_50)))
                 cls = 0x04;
             else if (height == 720 && progressive && rationalEquals(r, RATE_59_94))
                 cls = 0x08;
@@ -242,8 +246,8 @@ KLVKey rawPictureEssenceCoding(std::uint16_t pl) {
                    {0x342, 3, 4, 2}, {0x421, 4, 2, 1}, {0x431, 4, 3, 1}};
     for (auto const& c : codings)
         if (c.pl == pl)
-            return kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x06, 0x0E, 0x06, 0x04, 0x01, 0x02, c.a, c.b,
-                            c.c);
+            return kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x06, 0x0E, 0x06, 0x04, 0x01, 0x02, c.a,
+                            c.b, c.c);
     util::assertion_check(false, "recognized profileAndLevel");
     return KLVKey();
 }
@@ -327,8 +331,9 @@ PictureParameters pictureParameters(WTQXMasterMetadata& m, bool withAspectRatio)
     }
     p.profileAndLevel = m.getProfileAndLevel();
     if (p.profileAndLevel == 0 && studio)
-        p.profileAndLevel = computeMPEG4SStPProfileAndLevel(p.displaySize, m.isProgressive(), p.subsampling,
-                                                            p.componentDepth, m.getEditRate(), m.getBitRate());
+        p.profileAndLevel =
+            computeMPEG4SStPProfileAndLevel(p.displaySize, m.isProgressive(), p.subsampling, p.componentDepth,
+                                            m.getEditRate(), m.getBitRate());
     return p;
 }
 

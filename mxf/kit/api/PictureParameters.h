@@ -22,13 +22,15 @@ std::uint8_t computeMPEG4SStPProfileAndLevel(WTQXSize const& displaySize, bool p
 std::uint32_t storedHeightForDisplay(std::uint32_t displayHeight);
 std::uint8_t colourSitingForSubsampling(WTQXSize const& subsampling, std::uint16_t version);
 KLVKey mpegPictureEssenceCoding(bool studioProfile, std::uint16_t profileAndLevel, bool halfHeight);
-KLVKey avcPictureEssenceCoding(std::uint8_t profile, std::uint8_t profileConstraint, std::uint32_t displayHeight,
-                               bool progressive, MXFRational const& editRate, std::uint32_t bitRate);
+KLVKey avcPictureEssenceCoding(std::uint8_t profile, std::uint8_t profileConstraint,
+                               std::uint32_t displayHeight, bool progressive, MXFRational const& editRate,
+                               std::uint32_t bitRate);
 std::uint32_t rawStoredWidth(std::uint32_t displayWidth, std::uint16_t profileAndLevel);
 std::uint32_t rawStoredHeight(std::uint32_t displayHeight, std::uint16_t profileAndLevel);
 KLVKey rawPictureEssenceCoding(std::uint16_t profileAndLevel);
 std::uint32_t proxyStoredHeight(MXFRational const& editRate);
-std::array<std::uint8_t, 18> proxyPictureParameters(MXFRational const& editRate, MXFRational const& aspectRatio);
+std::array<std::uint8_t, 18> proxyPictureParameters(MXFRational const& editRate,
+                                                    MXFRational const& aspectRatio);
 
 std::uint8_t signalStandard(bool xyz, WTQXSize const& displaySize, std::uint32_t componentDepth);
 std::pair<std::int32_t, std::int32_t> defaultVideoLineMap(std::uint32_t displayHeight, bool progressive);

@@ -92,13 +92,18 @@ TEST_P(DescriptorLayout, SetsPerFormat) {
 INSTANTIATE_TEST_SUITE_P(
     Table, DescriptorLayout,
     ::testing::Values(
-        LayoutCase{"D10", [] { return metadataFor("D10"); },
+        LayoutCase{"D10",
+                   [] { return metadataFor("D10"); },
                    {"MultipleDescriptor", ">CDCIPictureDescriptor", ">SoundDescriptor"}},
-        LayoutCase{"DV", [] { return metadataFor("DV"); },
-                   {"MultipleDescriptor", ">CDCIPictureDescriptor", ">AES3AudioDescriptor", ">AES3AudioDescriptor"}},
-        LayoutCase{"MPEG2", [] { return metadataFor("MPEG2"); },
-                   {"MultipleDescriptor", ">MPEGVideoDescriptor", ">AES3AudioDescriptor", ">AES3AudioDescriptor",
-                    ">AES3AudioDescriptor", ">AES3AudioDescriptor", ">ANCDataDescriptor"}},
+        LayoutCase{
+            "DV",
+            [] { return metadataFor("DV"); },
+            {"MultipleDescriptor", ">CDCIPictureDescriptor", ">AES3AudioDescriptor", ">AES3AudioDescriptor"}},
+        LayoutCase{"MPEG2",
+                   [] { return metadataFor("MPEG2"); },
+                   {"MultipleDescriptor", ">MPEGVideoDescriptor", ">AES3AudioDescriptor",
+                    ">AES3AudioDescriptor", ">AES3AudioDescriptor", ">AES3AudioDescriptor",
+                    ">ANCDataDescriptor"}},
         LayoutCase{"MPEG2Alone",
                    [] {
                        auto m = metadataFor("MPEG2");
@@ -107,9 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                        return m;
                    },
                    {"MPEGVideoDescriptor"}},
-        LayoutCase{"AVCHD", [] { return metadataFor("AVCHD"); },
-                   {"MultipleDescriptor", ">MPEGVideoDescriptor", ">AES3AudioDescriptor", ">AES3AudioDescriptor"}},
-        LayoutCase{"AVCUHD", [] { return metadataFor("AVCUHD"); },
+        LayoutCase{
+            "AVCHD",
+            [] { return metadataFor("AVCHD"); },
+            {"MultipleDescriptor", ">MPEGVideoDescriptor", ">AES3AudioDescriptor", ">AES3AudioDescriptor"}},
+        LayoutCase{"AVCUHD",
+                   [] { return metadataFor("AVCUHD"); },
                    {"MultipleDescriptor", "+ContainerConstraintsSubDescriptor", ">CDCIPictureDescriptor",
                     ">+AVCVideoSubDescriptor", ">AES3AudioDescriptor", ">AES3AudioDescriptor"}},
         LayoutCase{"AVCUHDAlone",
@@ -128,12 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    {"MultipleDescriptor", ">MPEGVideoDescriptor", ">ANCDataDescriptor"}},
         LayoutCase{"StudioV102", [] { return studio(false, false, 0x0102); }, {"MPEGVideoDescriptor"}},
-        LayoutCase{"StudioRGBV102", [] { return studio(true, false, 0x0102); },
+        LayoutCase{"StudioRGBV102",
+                   [] { return studio(true, false, 0x0102); },
                    {"RGBAPictureDescriptor", "+MPEG4VideoSubDescriptor"}},
-        LayoutCase{"StudioV103", [] { return studio(false, false, 0x0103); },
-                   {"CDCIPictureDescriptor", "+ContainerConstraintsSubDescriptor", "+MPEG4VideoSubDescriptor"}},
-        LayoutCase{"StudioXYZV103", [] { return studio(false, true, 0x0103); },
-                   {"RGBAPictureDescriptor", "+ContainerConstraintsSubDescriptor", "+MPEG4VideoSubDescriptor"}},
+        LayoutCase{
+            "StudioV103",
+            [] { return studio(false, false, 0x0103); },
+            {"CDCIPictureDescriptor", "+ContainerConstraintsSubDescriptor", "+MPEG4VideoSubDescriptor"}},
+        LayoutCase{
+            "StudioXYZV103",
+            [] { return studio(false, true, 0x0103); },
+            {"RGBAPictureDescriptor", "+ContainerConstraintsSubDescriptor", "+MPEG4VideoSubDescriptor"}},
         LayoutCase{"Raw",
                    [] {
                        auto m = metadataFor("MPEG2");
@@ -193,8 +206,8 @@ TEST(BuilderDescriptors, MPEG2Interlaced422) {
     EXPECT_EQ(d->getBitRate(), 50000000u);
     EXPECT_EQ(d->getMaxGOP(), 15);
     EXPECT_EQ(d->getBPictureCount(), 2);
-    EXPECT_EQ(d->getPictureEssenceCoding(), kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x03, 0x04, 0x01,
-                                                      0x02, 0x02, 0x01, 0x04, 0x03, 0x00));
+    EXPECT_EQ(d->getPictureEssenceCoding(), kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x03, 0x04,
+                                                     0x01, 0x02, 0x02, 0x01, 0x04, 0x03, 0x00));
     // Four 24-bit channels at an unset sampling rate, and the ANC descriptor on the data track.
     for (unsigned i = 0; i < 4; ++i) {
         auto const a = as<AES3AudioDescriptor>(multiple->getSubDescriptorAt(1 + i));
@@ -235,7 +248,8 @@ TEST(BuilderDescriptors, AVCPictures) {
     // Depth unset gives 10 bits for AVC.
     auto m = metadataFor("AVCHD");
     m->componentDepth = 0;
-    auto const ten = as<MPEGVideoDescriptor>(as<MultipleDescriptor>(fileOf(build(m))->getDescriptor())->getSubDescriptorAt(0));
+    auto const ten = as<MPEGVideoDescriptor>(
+        as<MultipleDescriptor>(fileOf(build(m))->getDescriptor())->getSubDescriptorAt(0));
     EXPECT_EQ(ten->getComponentDepth(), 10u);
     EXPECT_EQ(ten->getBlackReferenceLevel(), 64u);
     EXPECT_EQ(ten->getWhiteReferenceLevel(), 940u);
@@ -261,7 +275,8 @@ TEST(BuilderDescriptors, AVCPictures) {
     EXPECT_EQ(avc->getCodedContentKind(), 1);
     uhd->maxGOP = 25;
     auto const gop = as<AVCVideoSubDescriptor>(
-        as<CDCIPictureDescriptor>(as<MultipleDescriptor>(fileOf(build(uhd))->getDescriptor())->getSubDescriptorAt(0))
+        as<CDCIPictureDescriptor>(
+            as<MultipleDescriptor>(fileOf(build(uhd))->getDescriptor())->getSubDescriptorAt(0))
             ->getGenericSubDescriptorAt(0));
     EXPECT_EQ(gop->getDecodingDelay(), 1);
     EXPECT_EQ(gop->getMaximumRefFrames(), 2);
@@ -370,7 +385,8 @@ TEST(BuilderDescriptors, RawProxyD10AndDV) {
         EXPECT_EQ(s->getEssenceContainer(), ALAW_CUSTOM_WRAP);
     }
     proxy->version = 0x0103;
-    auto const s103 = as<SoundDescriptor>(as<MultipleDescriptor>(fileOf(build(proxy))->getDescriptor())->getSubDescriptorAt(1));
+    auto const s103 = as<SoundDescriptor>(
+        as<MultipleDescriptor>(fileOf(build(proxy))->getDescriptor())->getSubDescriptorAt(1));
     EXPECT_EQ(s103->getSampleRate(), wtqxRational(8000, 1));
 
     auto d10 = metadataFor("D10");
@@ -394,7 +410,8 @@ TEST(BuilderDescriptors, RawProxyD10AndDV) {
     status.bytes[2] = 0x77;
     dv->fixedChannelStatusData = {status};
     auto const vm = as<MultipleDescriptor>(fileOf(build(dv))->getDescriptor());
-    EXPECT_EQ(as<CDCIPictureDescriptor>(vm->getSubDescriptorAt(0))->getEssenceContainer(), DV_625_50_FRAME_WRAP);
+    EXPECT_EQ(as<CDCIPictureDescriptor>(vm->getSubDescriptorAt(0))->getEssenceContainer(),
+              DV_625_50_FRAME_WRAP);
     auto const a0 = as<AES3AudioDescriptor>(vm->getSubDescriptorAt(1));
     EXPECT_EQ(a0->getAverageBytesPerSecond(), 143u);
     EXPECT_EQ(a0->getFixedChannelStatusData()[0], status);

@@ -20,7 +20,7 @@ namespace {
 struct ReaderCase {
     std::string name;
     KLVKey pictureElement;
-    std::string mediainfoVideo; // Format|Width|Height|ScanType|ChromaSubsampling|BitDepth
+    std::string mediainfoVideo;              // Format|Width|Height|ScanType|ChromaSubsampling|BitDepth
     std::vector<std::string> mediainfoAudio; // Format|BitDepth|SamplingRate|Channels, one per track
     std::string timecode;
     std::string ffprobeVideo; // codec_name width height
@@ -47,7 +47,8 @@ std::string umidText(UMID const& u) {
     return "0x" + hex(u.getBytes());
 }
 
-std::vector<std::string> const Pcm24x4 = {"PCM|24|48000|1", "PCM|24|48000|1", "PCM|24|48000|1", "PCM|24|48000|1"};
+std::vector<std::string> const Pcm24x4 = {"PCM|24|48000|1", "PCM|24|48000|1", "PCM|24|48000|1",
+                                          "PCM|24|48000|1"};
 
 } // namespace
 
@@ -68,20 +69,22 @@ TEST_P(BuiltHeaderFile, OutsideReadersSeeTheModel) {
     writeHeaderOnlyFile(preface, path, &c.pictureElement, m->bodySID);
 
     // The file without essence: format and operational pattern.
-    EXPECT_EQ(mediainfo("General;%Format%|%Format_Profile%|%Format_Settings%", bare), "MXF|OP-1a|Closed / Complete\n");
+    EXPECT_EQ(mediainfo("General;%Format%|%Format_Profile%|%Format_Settings%", bare),
+              "MXF|OP-1a|Closed / Complete\n");
 
     EXPECT_EQ(mediainfo("General;%Format%|%Format_Profile%", path), "MXF|OP-1a\n");
     EXPECT_EQ(mediainfo("Video;%Format%|%Width%|%Height%|%ScanType%|%ChromaSubsampling%|%BitDepth%", path),
               c.mediainfoVideo + "\n");
-    EXPECT_EQ(lines(mediainfo("Audio;%Format%|%BitDepth%|%SamplingRate%|%Channel(s)%\\n", path)), c.mediainfoAudio);
+    EXPECT_EQ(lines(mediainfo("Audio;%Format%|%BitDepth%|%SamplingRate%|%Channel(s)%\\n", path)),
+              c.mediainfoAudio);
     auto const timecodes = lines(mediainfo("Other;%TimeCode_Settings%=%TimeCode_FirstFrame%\\n", path));
-    EXPECT_NE(std::find(timecodes.begin(), timecodes.end(), "Material Package=" + c.timecode), timecodes.end())
+    EXPECT_NE(std::find(timecodes.begin(), timecodes.end(), "Material Package=" + c.timecode),
+              timecodes.end())
         << testing::PrintToString(timecodes);
 
     int status = -1;
-    auto const probe = flat(runProgram({MXFKIT_FFPROBE, "-v", "error", "-show_streams", "-show_format", "-of",
-                                        "flat", path},
-                                       &status));
+    auto const probe = flat(runProgram(
+        {MXFKIT_FFPROBE, "-v", "error", "-show_streams", "-show_format", "-of", "flat", path}, &status));
     ASSERT_EQ(status, 0);
     EXPECT_EQ(probe.at("format.format_name"), "mxf");
     EXPECT_EQ(probe.at("format.tags.operational_pattern_ul"), "060e2b34.04010101.0d010201.01010900");
@@ -100,7 +103,8 @@ TEST_P(BuiltHeaderFile, OutsideReadersSeeTheModel) {
     for (int i = 1; i <= c.soundStreams; ++i) {
         std::string const s = "streams.stream." + std::to_string(i) + ".";
         EXPECT_EQ(probe.at(s + "codec_type"), "audio");
-        EXPECT_EQ(probe.at(s + "codec_name") + " " + probe.at(s + "sample_rate") + " " + probe.at(s + "channels"),
+        EXPECT_EQ(probe.at(s + "codec_name") + " " + probe.at(s + "sample_rate") + " " +
+                      probe.at(s + "channels"),
                   c.ffprobeAudio);
         EXPECT_EQ(probe.at(s + "tags.file_package_umid"), umidText(m->sourcePackageUID));
     }
@@ -109,20 +113,45 @@ TEST_P(BuiltHeaderFile, OutsideReadersSeeTheModel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, BuiltHeaderFile,
-    ::testing::Values(
-        ReaderCase{"D10", D10_PICTURE_ELEMENT, "MPEG Video|720|576|Interlaced|4:2:2|8", {"D-10|24|48000|4"},
-                   "01:00:00:00", "mpeg2video 720 608", "pcm_s24le 48000 4", 1, false},
-        ReaderCase{"DV", DV_COMPOUND_ELEMENT, "DV|720|576|Interlaced|4:2:0|8",
-                   {"PCM|16|48000|1", "PCM|16|48000|1"}, "01:00:00:00", "dvvideo 720 576", "pcm_s16le 48000 1", 2,
-                   true},
-        ReaderCase{"MPEG2", MPEG_FRAME_WRAP_ELEMENT, "MPEG Video|1920|1080|Interlaced|4:2:2|8", Pcm24x4,
-                   "01:00:00;00", "mpeg2video 1920 1088", "pcm_s24le 48000 1", 4, true},
-        ReaderCase{"AVCHD", MPEG_FRAME_WRAP_ELEMENT, "AVC|1920|1080|Progressive|4:2:0|8",
-                   {"PCM|24|48000|1", "PCM|24|48000|1"}, "01:00:00:00", "h264 1920 1088", "pcm_s24le 48000 1", 2,
-                   false},
-        ReaderCase{"AVCUHD", MPEG_FRAME_WRAP_ELEMENT, "AVC|3840|2160|Progressive|4:2:0|8",
-                   {"PCM|24|48000|1", "PCM|24|48000|1"}, "01:00:00:00", "h264 3840 2160", "pcm_s24le 48000 1", 2,
-                   false}),
-    [](auto const& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Formats, BuiltHeaderFile,
+                         ::testing::Values(ReaderCase{"D10",
+                                                      D10_PICTURE_ELEMENT,
+                                                      "MPEG Video|720|576|Interlaced|4:2:2|8",
+                                                      {"D-10|24|48000|4"},
+                                                      "01:00:00:00",
+                                                      "mpeg2video 720 608",
+                                                      "pcm_s24le 48000 4",
+                                                      1,
+                                                      false},
+                                           ReaderCase{"DV",
+                                                      DV_COMPOUND_ELEMENT,
+                                                      "DV|720|576|Interlaced|4:2:0|8",
+                                                      {"PCM|16|48000|1", "PCM|16|48000|1"},
+                                                      "01:00:00:00",
+                                                      "dvvideo 720 576",
+                                                      "pcm_s16le 48000 1",
+                                                      2,
+                                                      true},
+                                           ReaderCase{"MPEG2", MPEG_FRAME_WRAP_ELEMENT,
+                                                      "MPEG Video|1920|1080|Interlaced|4:2:2|8", Pcm24x4,
+                                                      "01:00:00;00", "mpeg2video 1920 1088",
+                                                      "pcm_s24le 48000 1", 4, true},
+                                           ReaderCase{"AVCHD",
+                                                      MPEG_FRAME_WRAP_ELEMENT,
+                                                      "AVC|1920|1080|Progressive|4:2:0|8",
+                                                      {"PCM|24|48000|1", "PCM|24|48000|1"},
+                                                      "01:00:00:00",
+                                                      "h264 1920 1088",
+                                                      "pcm_s24le 48000 1",
+                                                      2,
+                                                      false},
+                                           ReaderCase{"AVCUHD",
+                                                      MPEG_FRAME_WRAP_ELEMENT,
+                                                      "AVC|3840|2160|Progressive|4:2:0|8",
+                                                      {"PCM|24|48000|1", "PCM|24|48000|1"},
+                                                      "01:00:00:00",
+                                                      "h264 3840 2160",
+                                                      "pcm_s24le 48000 1",
+                                                      2,
+                                                      false}),
+                         [](auto const& info) { return info.param.name; });

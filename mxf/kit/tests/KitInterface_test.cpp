@@ -188,8 +188,9 @@ TEST(ContainerLabels, SystemItemAndContainerLists) {
               "assertion failure: valid essence format");
 
     EXPECT_EQ(essenceContainerLabels(0, 50000000, RATE_25, true, false), std::vector<KLVKey>{D10_50_625_50});
-    EXPECT_EQ(essenceContainerLabels(2, 0, RATE_25, true, true),
-              (std::vector<KLVKey>{MPEG_ES_FRAME_WRAP, AES3_FRAME_WRAP, ANC_DATA_CONTAINER, MULTIPLE_ESSENCE}));
+    EXPECT_EQ(
+        essenceContainerLabels(2, 0, RATE_25, true, true),
+        (std::vector<KLVKey>{MPEG_ES_FRAME_WRAP, AES3_FRAME_WRAP, ANC_DATA_CONTAINER, MULTIPLE_ESSENCE}));
     EXPECT_EQ(essenceContainerLabels(3, 0, RATE_25, true, false),
               (std::vector<KLVKey>{MPEG_ES_CUSTOM_WRAP_CLOSED_GOP, ALAW_CUSTOM_WRAP, MULTIPLE_ESSENCE}));
     EXPECT_EQ(essenceContainerLabels(5, 0, RATE_25, false, false), std::vector<KLVKey>{AVC_BYTE_FRAME_WRAP});
@@ -412,8 +413,8 @@ TEST(DefaultMetadata, FromProductIdentification) {
 struct CopyCase {
     std::string name;
     std::int32_t format;
-    bool mpegFlags;      // studio, single sequence, low delay
-    bool gopValues;      // constant B, closed, identical, half height, max GOP, B count
+    bool mpegFlags; // studio, single sequence, low delay
+    bool gopValues; // constant B, closed, identical, half height, max GOP, B count
     std::uint16_t profileAndLevel;
     std::uint8_t constraint;
     std::size_t channels; // per-channel entries kept

@@ -56,7 +56,8 @@ template <class Package> std::vector<std::string> trackTable(Package const& p) {
     for (unsigned long i = 0; i < p.getTrackCount(); ++i) {
         auto const t = p.getTrackAt(i);
         char b[64];
-        std::snprintf(b, sizeof b, "%u:%08X:%s", t->getTrackID(), t->hasTrackNumber() ? t->getTrackNumber() : 0xFFFFFFFFu,
+        std::snprintf(b, sizeof b, "%u:%08X:%s", t->getTrackID(),
+                      t->hasTrackNumber() ? t->getTrackNumber() : 0xFFFFFFFFu,
                       boost::dynamic_pointer_cast<StaticTrack>(t) ? "static" : "timeline");
         out.push_back(b);
     }
@@ -73,9 +74,6 @@ boost::shared_ptr<FileDescriptor> pictureOf(Model const& model) {
 std::time_t fixedClock() {
     return 1767225600; // 2026-01-01 00:00:00 UTC
 }
-std::time_t laterClock() {
-    return 1893456000; // 2030-01-01 00:00:00 UTC
-}
 
 class KitClock {
 public:
@@ -87,14 +85,16 @@ public:
 
 TEST(MetadataBuilder, Preconditions) {
     auto g = boost::make_shared<CountingGenerator>();
-    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(nullptr, nullptr); }), "assertion failure: metadata is present");
+    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(nullptr, nullptr); }),
+              "assertion failure: metadata is present");
     EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(nullptr); }), "assertion failure: metadata is present");
     auto m = metadataFor("MPEG2");
     EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(m, nullptr); }),
               "assertion failure: instanceUID generator is present");
     for (int format : {-1, 6}) {
         m->essenceFormat = format;
-        EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(m, g); }), "assertion failure: supported essence format");
+        EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(m, g); }),
+                  "assertion failure: supported essence format");
     }
     // Refusals of the essence container label and of the sound tracks come before any set is made.
     auto d10 = metadataFor("D10");
@@ -109,7 +109,8 @@ TEST(MetadataBuilder, Preconditions) {
     // Failures while the sets are filled come after some UIDs were given out; nothing is returned.
     d10 = metadataFor("D10");
     d10->channelCount = 6;
-    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(d10, g); }), "assertion failure: valid audioChannels count");
+    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(d10, g); }),
+              "assertion failure: valid audioChannels count");
     EXPECT_GT(g->count, 0u);
 }
 
@@ -129,8 +130,9 @@ TEST(MetadataBuilder, UIDRequestOrder) {
     unsigned next = 7;
     for (auto const* package : {static_cast<GenericPackage const*>(model.material.get()),
                                 static_cast<GenericPackage const*>(model.file.get())}) {
-        if (package == model.file.get())
+        if (package == model.file.get()) {
             EXPECT_EQ(n(*package), next++);
+        }
         for (unsigned long i = 0; i < package->getTrackCount(); ++i) {
             auto const t = package->getTrackAt(i);
             auto const s = as<Sequence>(t->getSegment());
@@ -150,7 +152,8 @@ TEST(MetadataBuilder, UIDRequestOrder) {
     EXPECT_EQ(n(*as<AES3AudioDescriptor>(multiple->getSubDescriptorAt(1))), 45u);
     EXPECT_EQ(n(*as<AES3AudioDescriptor>(multiple->getSubDescriptorAt(2))), 46u);
     EXPECT_EQ(n(*as<ANCDataDescriptor>(multiple->getSubDescriptorAt(3))), 47u);
-    auto const segment = as<DMSegment>(as<Sequence>(model.material->getTrackAt(5)->getSegment())->getComponentAt(0));
+    auto const segment =
+        as<DMSegment>(as<Sequence>(model.material->getTrackAt(5)->getSegment())->getComponentAt(0));
     auto const framework = as<TextBasedDMFramework>(segment->getDMFramework());
     EXPECT_EQ(n(*framework), 48u);
     EXPECT_EQ(n(*framework->getTextBasedObject()), 49u);
@@ -176,7 +179,8 @@ TEST_P(PackageTracks, IDsAndNumbers) {
     // Every material clip names the file package track with its own ID.
     for (unsigned long i = 1; i < model.material->getTrackCount(); ++i) {
         auto const t = model.material->getTrackAt(i);
-        auto const clip = boost::dynamic_pointer_cast<SourceClip>(as<Sequence>(t->getSegment())->getComponentAt(0));
+        auto const clip =
+            boost::dynamic_pointer_cast<SourceClip>(as<Sequence>(t->getSegment())->getComponentAt(0));
         if (!clip)
             continue;
         EXPECT_EQ(clip->getSourceTrackID(), t->getTrackID());
@@ -201,64 +205,72 @@ std::vector<std::string> materialOf(unsigned timeline, bool withStatic = false) 
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PackageTracks,
-    ::testing::Values(
-        TrackCase{"D10FourChannels", [](WTQXDefaultMetadata& m) { d10(m); }, materialOf(3),
-                  {"1:00000000:timeline", "2:05010100:timeline", "3:06011000:timeline"}},
-        TrackCase{"D10EightChannels",
-                  [](WTQXDefaultMetadata& m) {
-                      d10(m);
-                      m.channelCount = 8;
-                  },
-                  materialOf(3), {"1:00000000:timeline", "2:05010100:timeline", "3:06011000:timeline"}},
-        TrackCase{"AVCHDFourChannelsANC",
-                  [](WTQXDefaultMetadata& m) {
-                      m = *metadataFor("AVCHD");
-                      m.channelCount = 4;
-                      m.ancData = true;
-                  },
-                  materialOf(7),
-                  {"1:00000000:timeline", "2:15010500:timeline", "3:16040300:timeline", "4:16040301:timeline",
-                   "5:16040302:timeline", "6:16040303:timeline", "7:17010201:timeline"}},
-        TrackCase{"AVCUHD", [](WTQXDefaultMetadata& m) { m = *metadataFor("AVCUHD"); }, materialOf(4, true),
-                  {"1:00000000:timeline", "2:15010500:timeline", "3:16020300:timeline", "4:16020301:timeline"}},
-        TrackCase{"ProxyEightChannels",
-                  [](WTQXDefaultMetadata& m) {
-                      m.essenceFormat = ESSENCE_FORMAT_ZKPROXY;
-                      m.editRate = RATE_25;
-                      m.progressive = true;
-                      m.aspectRatio = ASPECT_RATIO_16_9;
-                      m.channelCount = 8;
-                  },
-                  materialOf(6),
-                  {"1:00000000:timeline", "2:15010700:timeline", "3:16040A00:timeline", "4:16040A01:timeline",
-                   "5:16040A02:timeline", "6:16040A03:timeline"}},
-        TrackCase{"DVWithoutANC",
-                  [](WTQXDefaultMetadata& m) {
-                      m = *metadataFor("DV");
-                      m.channelCount = 0;
-                  },
-                  materialOf(3), {"1:00000000:timeline", "2:18010100:timeline", "3:18010100:timeline"}},
-        TrackCase{"MPEGSixteenChannels",
-                  [](WTQXDefaultMetadata& m) {
-                      m.channelCount = 16;
-                      m.ancData = false;
-                  },
-                  materialOf(18),
-                  [] {
-                      std::vector<std::string> t{"1:00000000:timeline", "2:15010500:timeline"};
-                      for (unsigned i = 0; i < 16; ++i) {
-                          char b[32];
-                          std::snprintf(b, sizeof b, "%u:161003%02X:timeline", i + 3, i);
-                          t.push_back(b);
-                      }
-                      return t;
-                  }()},
-        TrackCase{"MPEGNoSoundNoANC",
-                  [](WTQXDefaultMetadata& m) {
-                      m.channelCount = 0;
-                      m.ancData = false;
-                  },
-                  materialOf(2), {"1:00000000:timeline", "2:15010500:timeline"}}),
+    ::testing::Values(TrackCase{"D10FourChannels",
+                                [](WTQXDefaultMetadata& m) { d10(m); },
+                                materialOf(3),
+                                {"1:00000000:timeline", "2:05010100:timeline", "3:06011000:timeline"}},
+                      TrackCase{"D10EightChannels",
+                                [](WTQXDefaultMetadata& m) {
+                                    d10(m);
+                                    m.channelCount = 8;
+                                },
+                                materialOf(3),
+                                {"1:00000000:timeline", "2:05010100:timeline", "3:06011000:timeline"}},
+                      TrackCase{"AVCHDFourChannelsANC",
+                                [](WTQXDefaultMetadata& m) {
+                                    m = *metadataFor("AVCHD");
+                                    m.channelCount = 4;
+                                    m.ancData = true;
+                                },
+                                materialOf(7),
+                                {"1:00000000:timeline", "2:15010500:timeline", "3:16040300:timeline",
+                                 "4:16040301:timeline", "5:16040302:timeline", "6:16040303:timeline",
+                                 "7:17010201:timeline"}},
+                      TrackCase{"AVCUHD",
+                                [](WTQXDefaultMetadata& m) { m = *metadataFor("AVCUHD"); },
+                                materialOf(4, true),
+                                {"1:00000000:timeline", "2:15010500:timeline", "3:16020300:timeline",
+                                 "4:16020301:timeline"}},
+                      TrackCase{"ProxyEightChannels",
+                                [](WTQXDefaultMetadata& m) {
+                                    m.essenceFormat = ESSENCE_FORMAT_ZKPROXY;
+                                    m.editRate = RATE_25;
+                                    m.progressive = true;
+                                    m.aspectRatio = ASPECT_RATIO_16_9;
+                                    m.channelCount = 8;
+                                },
+                                materialOf(6),
+                                {"1:00000000:timeline", "2:15010700:timeline", "3:16040A00:timeline",
+                                 "4:16040A01:timeline", "5:16040A02:timeline", "6:16040A03:timeline"}},
+                      TrackCase{"DVWithoutANC",
+                                [](WTQXDefaultMetadata& m) {
+                                    m = *metadataFor("DV");
+                                    m.channelCount = 0;
+                                },
+                                materialOf(3),
+                                {"1:00000000:timeline", "2:18010100:timeline", "3:18010100:timeline"}},
+                      TrackCase{"MPEGSixteenChannels",
+                                [](WTQXDefaultMetadata& m) {
+                                    m.channelCount = 16;
+                                    m.ancData = false;
+                                },
+                                materialOf(18),
+                                [] {
+                                    std::vector<std::string> t{"1:00000000:timeline", "2:15010500:timeline"};
+                                    for (unsigned i = 0; i < 16; ++i) {
+                                        char b[32];
+                                        std::snprintf(b, sizeof b, "%u:161003%02X:timeline", i + 3, i);
+                                        t.push_back(b);
+                                    }
+                                    return t;
+                                }()},
+                      TrackCase{"MPEGNoSoundNoANC",
+                                [](WTQXDefaultMetadata& m) {
+                                    m.channelCount = 0;
+                                    m.ancData = false;
+                                },
+                                materialOf(2),
+                                {"1:00000000:timeline", "2:15010500:timeline"}}),
     [](auto const& info) { return info.param.name; });
 
 struct VersionCase {
@@ -289,7 +301,8 @@ TEST_P(VersionRules, DurationsOriginAndStart) {
         EXPECT_EQ(s->getDuration(), c.duration);
         EXPECT_EQ(s->getComponentAt(0)->getDuration(), c.duration);
     }
-    auto const mtc = as<TimecodeComponent>(as<Sequence>(model.material->getTrackAt(0)->getSegment())->getComponentAt(0));
+    auto const mtc =
+        as<TimecodeComponent>(as<Sequence>(model.material->getTrackAt(0)->getSegment())->getComponentAt(0));
     EXPECT_EQ(mtc->getStartTimecode(), 90000);
     for (unsigned long i = 0; i < model.file->getTrackCount(); ++i) {
         auto const t = as<TimelineTrack>(model.file->getTrackAt(i));
@@ -298,7 +311,8 @@ TEST_P(VersionRules, DurationsOriginAndStart) {
         EXPECT_EQ(s->getDuration(), c.fileDuration) << i;
         EXPECT_EQ(s->getComponentAt(0)->getDuration(), c.fileDuration) << i;
     }
-    auto const ftc = as<TimecodeComponent>(as<Sequence>(model.file->getTrackAt(0)->getSegment())->getComponentAt(0));
+    auto const ftc =
+        as<TimecodeComponent>(as<Sequence>(model.file->getTrackAt(0)->getSegment())->getComponentAt(0));
     EXPECT_EQ(ftc->getStartTimecode(), c.fileStart);
     auto const picture = pictureOf(model);
     EXPECT_EQ(picture->getContainerDuration(), c.avcContainerDuration);
@@ -327,7 +341,8 @@ TEST(MetadataBuilder, RoundedTimecodeBase) {
         Model const model = build(m);
         for (auto const& package : {boost::static_pointer_cast<GenericPackage>(model.material),
                                     boost::static_pointer_cast<GenericPackage>(model.file)}) {
-            auto const tc = as<TimecodeComponent>(as<Sequence>(package->getTrackAt(0)->getSegment())->getComponentAt(0));
+            auto const tc =
+                as<TimecodeComponent>(as<Sequence>(package->getTrackAt(0)->getSegment())->getComponentAt(0));
             EXPECT_EQ(tc->getRoundedTimecodeBase(), base);
             EXPECT_EQ(as<TimelineTrack>(package->getTrackAt(0))->getEditRate(), rate);
         }
@@ -349,8 +364,8 @@ TEST(MetadataBuilder, PrefaceIdentificationAndStorage) {
     EXPECT_EQ(p.getLastModifiedDate(), now);
     EXPECT_EQ(p.getVersion(), 0x0103);
     EXPECT_EQ(p.getOperationalPattern(), OP1A_INTERNAL_STREAMABLE_MULTITRACK);
-    EXPECT_EQ(p.getEssenceContainers(),
-              (std::vector<KLVKey>{MPEG_ES_FRAME_WRAP, AES3_FRAME_WRAP, ANC_DATA_CONTAINER, MULTIPLE_ESSENCE}));
+    EXPECT_EQ(p.getEssenceContainers(), (std::vector<KLVKey>{MPEG_ES_FRAME_WRAP, AES3_FRAME_WRAP,
+                                                             ANC_DATA_CONTAINER, MULTIPLE_ESSENCE}));
     EXPECT_TRUE(p.getDMSchemes().empty());
     EXPECT_FALSE(p.hasDarkProperty(SET_ORDER_HINT));
     EXPECT_FALSE(p.hasPrimaryPackage());
@@ -381,7 +396,8 @@ TEST(MetadataBuilder, PrefaceIdentificationAndStorage) {
     Model const dated = build(m);
     EXPECT_EQ(dated.material->getPackageCreationDate(), MXFTimestamp(2026, 12, 18, 1, 2, 3, 0));
     EXPECT_EQ(dated.preface->getLastModifiedDate(), MXFTimestamp(2026, 12, 18, 1, 2, 4, 0));
-    EXPECT_EQ(dated.preface->getIdentificationAt(0)->getProductVersion(), m->productIdentification.productVersion);
+    EXPECT_EQ(dated.preface->getIdentificationAt(0)->getProductVersion(),
+              m->productIdentification.productVersion);
     EXPECT_EQ(dated.file->getName(), L"clip");
 
     m->essenceFormat = ESSENCE_FORMAT_ZKPROXY;
@@ -408,9 +424,9 @@ TEST(MetadataBuilder, TextBasedDMOnlyForAVCThatIsNotHD) {
     EXPECT_EQ(text->getTextLanguageCode(), L"und");
     EXPECT_EQ(text->getUTF8TextData(), metadataFor("AVCUHD")->nrtDescriptiveMetadata);
     auto const hint = uhd.preface->getDarkProperty(SET_ORDER_HINT);
-    EXPECT_EQ(hex(hint), "0000000200000010" + hex(std::vector<unsigned char>(
-                                                     framework->getInstanceUID().bytes().begin(),
-                                                     framework->getInstanceUID().bytes().end())) +
+    EXPECT_EQ(hex(hint), "0000000200000010" +
+                             hex(std::vector<unsigned char>(framework->getInstanceUID().bytes().begin(),
+                                                            framework->getInstanceUID().bytes().end())) +
                              hex(std::vector<unsigned char>(text->getInstanceUID().bytes().begin(),
                                                             text->getInstanceUID().bytes().end())));
     for (unsigned long i = 0; i < uhd.file->getTrackCount(); ++i)

@@ -74,8 +74,9 @@ class StudioLevels : public ::testing::TestWithParam<StudioCase> {};
 
 TEST_P(StudioLevels, ComputedProfileAndLevel) {
     StudioCase const& c = GetParam();
-    EXPECT_EQ(computeMPEG4SStPProfileAndLevel(c.size, c.progressive, c.subsampling, c.depth, c.rate, c.bitRate),
-              c.code);
+    EXPECT_EQ(
+        computeMPEG4SStPProfileAndLevel(c.size, c.progressive, c.subsampling, c.depth, c.rate, c.bitRate),
+        c.code);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,22 +134,28 @@ INSTANTIATE_TEST_SUITE_P(
                    "06.0E.2B.34.04.01.01.03.0E.06.41.02.01.05.03.01"},
         CodingCase{"Half82", [] { return mpegPictureEssenceCoding(false, 0x82, true); },
                    "06.0E.2B.34.04.01.01.03.0E.06.41.02.01.04.03.01"},
-        CodingCase{"AVC66", [] { return avcPictureEssenceCoding(66, 0, 1080, true, RATE_25, 0); }, AVC + "31.10.01"},
-        CodingCase{"AVC77", [] { return avcPictureEssenceCoding(77, 0, 1080, true, RATE_25, 0); }, AVC + "31.20.01"},
-        CodingCase{"AVC88", [] { return avcPictureEssenceCoding(88, 0, 1080, true, RATE_25, 0); }, AVC + "31.30.01"},
+        CodingCase{"AVC66", [] { return avcPictureEssenceCoding(66, 0, 1080, true, RATE_25, 0); },
+                   AVC + "31.10.01"},
+        CodingCase{"AVC77", [] { return avcPictureEssenceCoding(77, 0, 1080, true, RATE_25, 0); },
+                   AVC + "31.20.01"},
+        CodingCase{"AVC88", [] { return avcPictureEssenceCoding(88, 0, 1080, true, RATE_25, 0); },
+                   AVC + "31.30.01"},
         CodingCase{"AVC100", [] { return avcPictureEssenceCoding(100, 0x10, 1080, true, RATE_25, 0); },
                    AVC + "31.40.01"},
         CodingCase{"AVC110", [] { return avcPictureEssenceCoding(110, 0, 1080, true, RATE_25, 50000000); },
                    AVC + "31.50.01"},
         CodingCase{"AVC110Intra1080p25",
-                   [] { return avcPictureEssenceCoding(110, 0x10, 1080, true, RATE_25, 50000000); }, AVCI + "21.04"},
+                   [] { return avcPictureEssenceCoding(110, 0x10, 1080, true, RATE_25, 50000000); },
+                   AVCI + "21.04"},
         CodingCase{"AVC110Intra60M",
-                   [] { return avcPictureEssenceCoding(110, 0x10, 1080, true, RATE_25, 60000000); }, AVCI + "20.01"},
+                   [] { return avcPictureEssenceCoding(110, 0x10, 1080, true, RATE_25, 60000000); },
+                   AVCI + "20.01"},
         CodingCase{"AVC110Intra1080i2997",
                    [] { return avcPictureEssenceCoding(110, 0x10, 540, false, RATE_29_97, 45000000); },
                    AVCI + "21.01"},
         CodingCase{"AVC110Intra720p50",
-                   [] { return avcPictureEssenceCoding(110, 0x10, 720, true, RATE_50, 55000000); }, AVCI + "21.09"},
+                   [] { return avcPictureEssenceCoding(110, 0x10, 720, true, RATE_50, 55000000); },
+                   AVCI + "21.09"},
         CodingCase{"AVC122Intra720p5994",
                    [] { return avcPictureEssenceCoding(122, 0x10, 720, true, RATE_59_94, 90000000); },
                    AVCI + "31.08"},
@@ -161,11 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
         CodingCase{"AVC122IntraNoRow",
                    [] { return avcPictureEssenceCoding(122, 0x10, 2160, true, RATE_25, 100000000); },
                    AVCI + "30.01"},
-        CodingCase{"AVC122", [] { return avcPictureEssenceCoding(122, 0, 1080, true, RATE_25, 0); }, AVC + "31.60.01"},
+        CodingCase{"AVC122", [] { return avcPictureEssenceCoding(122, 0, 1080, true, RATE_25, 0); },
+                   AVC + "31.60.01"},
         CodingCase{"AVC244Intra", [] { return avcPictureEssenceCoding(244, 0x10, 1080, true, RATE_25, 0); },
                    AVC + "32.40.01"},
-        CodingCase{"AVC244", [] { return avcPictureEssenceCoding(244, 0, 1080, true, RATE_25, 0); }, AVC + "31.70.01"},
-        CodingCase{"AVC44", [] { return avcPictureEssenceCoding(44, 0, 1080, true, RATE_25, 0); }, AVC + "32.50.01"},
+        CodingCase{"AVC244", [] { return avcPictureEssenceCoding(244, 0, 1080, true, RATE_25, 0); },
+                   AVC + "31.70.01"},
+        CodingCase{"AVC44", [] { return avcPictureEssenceCoding(44, 0, 1080, true, RATE_25, 0); },
+                   AVC + "32.50.01"},
         CodingCase{"AVC99", [] { return avcPictureEssenceCoding(99, 0, 1080, true, RATE_25, 0); },
                    "assertion failure: recognized profile"},
         CodingCase{"Raw0", [] { return rawPictureEssenceCoding(0); },
@@ -197,7 +207,9 @@ TEST(PictureParameters, GeometryRules) {
     EXPECT_EQ(colourSitingForSubsampling(SUBSAMPLING_420, 0x0102), 0xFF);
     EXPECT_EQ(colourSitingForSubsampling(SUBSAMPLING_420, 0x0103), 6);
     EXPECT_EQ(colourSitingForSubsampling(SUBSAMPLING_UNKNOWN, 0x0103), 0xFF);
-    EXPECT_EQ(failureOf([] { colourSitingForSubsampling({4, 1}, 0x0103); }),
+    EXPECT_EQ(failureOf([] {
+                  colourSitingForSubsampling({4, 1}, 0x0103);
+              }),
               "assertion failure: recognized MPEG subsampling");
     EXPECT_EQ(defaultDisplayWidth(0x46), 1440u);
     EXPECT_EQ(defaultSubsampling(false, 0x85, false, false), SUBSAMPLING_422);
@@ -215,12 +227,14 @@ TEST(PictureParameters, RawAndProxy) {
     EXPECT_EQ(rawStoredHeight(2160, 0x400), 2192u);
     EXPECT_EQ(failureOf([] { rawStoredWidth(2048, 0x321); }), "assertion failure: recognized displayWidth");
     EXPECT_EQ(failureOf([] { rawStoredHeight(1080, 0x321); }), "assertion failure: recognized displayHeight");
-    EXPECT_EQ(failureOf([] { rawStoredWidth(4096, 0x521); }), "assertion failure: recognized profileAndLevel");
+    EXPECT_EQ(failureOf([] { rawStoredWidth(4096, 0x521); }),
+              "assertion failure: recognized profileAndLevel");
     EXPECT_EQ(proxyStoredHeight(RATE_23_98), 240u);
     EXPECT_EQ(proxyStoredHeight(RATE_25), 288u);
     EXPECT_EQ(failureOf([] { proxyStoredHeight(RATE_30); }), "assertion failure: valid editRate");
     auto const p = proxyPictureParameters(RATE_25, ASPECT_RATIO_4_3);
-    EXPECT_EQ(kittest::hex(std::vector<unsigned char>(p.begin(), p.end())), "00000104000001200508400668582120A31F");
+    EXPECT_EQ(kittest::hex(std::vector<unsigned char>(p.begin(), p.end())),
+              "00000104000001200508400668582120A31F");
     auto const wide = proxyPictureParameters(RATE_23_98, wtqxRational(32, 18));
     EXPECT_EQ(wide[9], 0x14);
     EXPECT_EQ(failureOf([] { proxyPictureParameters(RATE_23_98, ASPECT_RATIO_4_3); }),

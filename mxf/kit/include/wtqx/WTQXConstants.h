@@ -100,8 +100,8 @@ inline constexpr KLVKey SET_ORDER_HINT =
 
 // D-10 (SMPTE 386): byte 14 01/03/05 = 50/40/30 Mb/s 625/50, 02/04/06 = the same at 525/60.
 constexpr KLVKey d10EssenceContainer(unsigned char variant) {
-    return kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x01, variant,
-                    0x01);
+    return kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x01,
+                    variant, 0x01);
 }
 inline constexpr KLVKey D10_50_625_50 = d10EssenceContainer(0x01);
 inline constexpr KLVKey D10_50_525_60 = d10EssenceContainer(0x02);
@@ -140,8 +140,8 @@ inline constexpr KLVKey AVC_FILE_SOUND_CODING =
 
 constexpr KLVKey gcElementKey(unsigned char itemType, unsigned char count, unsigned char type,
                               unsigned char number) {
-    return kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, itemType, count, type,
-                    number);
+    return kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, itemType, count,
+                    type, number);
 }
 inline constexpr KLVKey D10_PICTURE_ELEMENT = gcElementKey(0x05, 0x01, 0x01, 0x00);
 inline constexpr KLVKey D10_SOUND_ELEMENT = gcElementKey(0x06, 0x01, 0x10, 0x00);

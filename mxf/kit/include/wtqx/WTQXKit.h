@@ -56,7 +56,7 @@ public:
 // generator is asked for every instance UID in a fixed order, so a generator that repeats its
 // sequence gives the same header for the same master metadata.
 WTQX_API boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WTQXMasterMetadata> metadata,
-                                                             boost::shared_ptr<MXFUIDGenerator> generator);
+                                                            boost::shared_ptr<MXFUIDGenerator> generator);
 WTQX_API boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WTQXMasterMetadata> metadata);
 
 // ---- labels and codes shared with the driver ----
@@ -66,8 +66,8 @@ WTQX_API boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WT
 WTQX_API KLVKey pictureEssenceContainerLabel(std::int32_t essenceFormat, std::uint32_t bitRate,
                                              MXFRational const& editRate);
 // The label of the system metadata pack.
-WTQX_API KLVKey systemItemLabel(std::int32_t essenceFormat, std::uint32_t bitRate, MXFRational const& editRate,
-                                bool hasSound, bool hasANC);
+WTQX_API KLVKey systemItemLabel(std::int32_t essenceFormat, std::uint32_t bitRate,
+                                MXFRational const& editRate, bool hasSound, bool hasANC);
 // The essence containers of a file: picture, sound, ANC, then the multiple-wrappings label when there
 // are two or more.
 WTQX_API std::vector<KLVKey> essenceContainerLabels(std::int32_t essenceFormat, std::uint32_t bitRate,
@@ -83,9 +83,9 @@ WTQX_API std::uint32_t dvFrameSize(MXFRational const& editRate);
 template <class Calculator>
 std::array<std::uint8_t, 17> timecodeUserStamp(Calculator& calculator, WTQXMasterMetadata& metadata,
                                                std::uint32_t position) {
-    std::int32_t const count = static_cast<std::int32_t>(
-        position + static_cast<std::uint32_t>(metadata.getStartTimecode()) -
-        static_cast<std::uint32_t>(metadata.getOrigin()));
+    std::int32_t const count =
+        static_cast<std::int32_t>(position + static_cast<std::uint32_t>(metadata.getStartTimecode()) -
+                                  static_cast<std::uint32_t>(metadata.getOrigin()));
     std::uint32_t const inDay = calculator.normalize(count);
     unsigned char h = 0, m = 0, s = 0, f = 0, field = 0;
     calculator.getTimecode(inDay, h, m, s, f, &field);
@@ -98,7 +98,8 @@ std::array<std::uint8_t, 17> timecodeUserStamp(Calculator& calculator, WTQXMaste
     stamp[3] = bcd(m);
     stamp[4] = bcd(h);
     std::uint8_t const fieldBit = field ? 0x80 : 0x00;
-    if (getTimecodeBaseIndex(static_cast<std::uint8_t>(roundedTimecodeBase(metadata.getEditRate(), true))) == 1)
+    if (getTimecodeBaseIndex(static_cast<std::uint8_t>(roundedTimecodeBase(metadata.getEditRate(), true))) ==
+        1)
         stamp[4] = static_cast<std::uint8_t>((stamp[4] & 0x7F) | fieldBit);
     else
         stamp[2] = static_cast<std::uint8_t>((stamp[2] & 0x7F) | fieldBit);
