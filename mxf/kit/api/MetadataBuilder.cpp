@@ -110,6 +110,9 @@ private:
     void fillFilePackage();
     void makeDescriptors();
     boost::shared_ptr<FileDescriptor> makePictureDescriptor();
+    boost::shared_ptr<FileDescriptor> mpegVideoDescriptor();
+    // A CDCI (or RGBA) descriptor with the constraints and the MPEG-4 (or AVC) sub-descriptor.
+    boost::shared_ptr<FileDescriptor> codedPictureDescriptor(bool rgba, bool avc);
     void commonPictureFill(PictureDescriptor& d, PictureParameters const& p, bool xyzGamma);
     void cdciFill(CDCIPictureDescriptor& d, PictureParameters const& p);
     void mpegFill(MPEGVideoDescriptor& d, PictureParameters const& p);
@@ -572,54 +575,45 @@ boost::shared_ptr<FileDescriptor> Builder::makePictureDescriptor() {
         return d;
     }
     case ESSENCE_FORMAT_AVC:
-        if (avcHD) {
-            auto d = MPEGVideoDescriptor::create();
-            give(d);
-            PictureParameters const p = pictureParameters(*md);
-            commonPictureFill(*d, p, false);
-            mpegFill(*d, p);
-            return d;
-        } else {
-            auto d = CDCIPictureDescriptor::create();
-            give(d);
-            attachConstraints(*d);
-            d->addGenericSubDescriptor(makeAVCSubDescriptor());
-            PictureParameters const p = pictureParameters(*md);
-            commonPictureFill(*d, p, false);
-            cdciFill(*d, p);
-            return d;
-        }
+        return avcHD ? mpegVideoDescriptor() : codedPictureDescriptor(false, true);
     default: {
         bool const studio = md->isMPEG4StudioProfile();
         bool const rgbOrXYZ = md->isRGBPictureEssence() || md->isXYZPictureEssence();
-        if (!studio || (md->getVersion() < 0x0103 && !rgbOrXYZ)) {
-            auto d = MPEGVideoDescriptor::create();
-            give(d);
-            PictureParameters const p = pictureParameters(*md);
-            commonPictureFill(*d, p, false);
-            mpegFill(*d, p);
-            return d;
-        }
-        if (rgbOrXYZ) {
-            auto d = RGBAPictureDescriptor::create();
-            give(d);
-            attachConstraints(*d);
-            d->addGenericSubDescriptor(makeMPEG4SubDescriptor());
-            PictureParameters const p = pictureParameters(*md);
-            commonPictureFill(*d, p, md->isXYZPictureEssence());
-            rgbaFill(*d, p);
-            return d;
-        }
-        auto d = CDCIPictureDescriptor::create();
-        give(d);
-        attachConstraints(*d);
+        if (!studio || (md->getVersion() < 0x0103 && !rgbOrXYZ))
+            return mpegVideoDescriptor();
+        return codedPictureDescriptor(rgbOrXYZ, false);
+    }
+    }
+}
+
+boost::shared_ptr<FileDescriptor> Builder::mpegVideoDescriptor() {
+    auto d = MPEGVideoDescriptor::create();
+    give(d);
+    PictureParameters const p = pictureParameters(*md);
+    commonPictureFill(*d, p, false);
+    mpegFill(*d, p);
+    return d;
+}
+
+boost::shared_ptr<FileDescriptor> Builder::codedPictureDescriptor(bool rgba, bool avc) {
+    boost::shared_ptr<PictureDescriptor> d;
+    if (rgba)
+        d = RGBAPictureDescriptor::create();
+    else
+        d = CDCIPictureDescriptor::create();
+    give(d);
+    attachConstraints(*d);
+    if (avc)
+        d->addGenericSubDescriptor(makeAVCSubDescriptor());
+    else
         d->addGenericSubDescriptor(makeMPEG4SubDescriptor());
-        PictureParameters const p = pictureParameters(*md);
-        commonPictureFill(*d, p, false);
-        cdciFill(*d, p);
-        return d;
-    }
-    }
+    PictureParameters const p = pictureParameters(*md);
+    commonPictureFill(*d, p, rgba && md->isXYZPictureEssence());
+    if (rgba)
+        rgbaFill(static_cast<RGBAPictureDescriptor&>(*d), p);
+    else
+        cdciFill(static_cast<CDCIPictureDescriptor&>(*d), p);
+    return d;
 }
 
 void Builder::makeDescriptors() {

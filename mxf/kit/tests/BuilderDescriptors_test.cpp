@@ -14,15 +14,6 @@ using namespace kittest;
 
 namespace {
 
-std::string failureOf(std::function<void()> const& f) {
-    try {
-        f();
-    } catch (util::assertion_failure const& e) {
-        return e.what();
-    }
-    return "";
-}
-
 template <class T, class S> boost::shared_ptr<T> as(boost::shared_ptr<S> const& s) {
     auto t = boost::dynamic_pointer_cast<T>(s);
     EXPECT_TRUE(t) << "object is a " << typeid(T).name();
@@ -285,7 +276,7 @@ TEST(BuilderDescriptors, AVCPictures) {
     // AVC with the display size unset: the default width knows only MPEG-2 codes.
     auto unset = metadataFor("AVCHD");
     unset->displaySize = {0, 0};
-    EXPECT_EQ(failureOf([&] { build(unset); }), "assertion failure: recognized profileAndLevel");
+    EXPECT_EQ(assertionText([&] { build(unset); }), "assertion failure: recognized profileAndLevel");
 }
 
 TEST(BuilderDescriptors, StudioProfileRGBAndXYZ) {
@@ -316,10 +307,10 @@ TEST(BuilderDescriptors, StudioProfileRGBAndXYZ) {
     // 4:2:0 has no studio level: profile and level 0 is refused by the coding label.
     auto sub420 = studio(false, false, 0x0103);
     sub420->subsampling = {2, 2};
-    EXPECT_EQ(failureOf([&] { build(sub420); }), "assertion failure: recognized profileAndLevel");
+    EXPECT_EQ(assertionText([&] { build(sub420); }), "assertion failure: recognized profileAndLevel");
     auto high = studio(false, false, 0x0103);
     high->profileAndLevel = 0x1E1;
-    EXPECT_EQ(failureOf([&] { build(high); }), "assertion failure: valid profile and level");
+    EXPECT_EQ(assertionText([&] { build(high); }), "assertion failure: valid profile and level");
 }
 
 TEST(BuilderDescriptors, RawProxyD10AndDV) {
@@ -352,10 +343,10 @@ TEST(BuilderDescriptors, RawProxyD10AndDV) {
     EXPECT_EQ(r4->getAspectRatio(), ASPECT_RATIO_UNKNOWN);
     EXPECT_EQ(r4->getVideoLineMap(), (std::vector<int>{0, 0}));
     raw->profileAndLevel = 0x321;
-    EXPECT_EQ(failureOf([&] { build(raw); }), "assertion failure: recognized displayWidth");
+    EXPECT_EQ(assertionText([&] { build(raw); }), "assertion failure: recognized displayWidth");
     raw->progressive = false;
     raw->displaySize = {4096, 2160};
-    EXPECT_EQ(failureOf([&] { build(raw); }), "assertion failure: valid frame layout");
+    EXPECT_EQ(assertionText([&] { build(raw); }), "assertion failure: valid frame layout");
 
     auto proxy = metadataFor("MPEG2");
     proxy->essenceFormat = ESSENCE_FORMAT_ZKPROXY;

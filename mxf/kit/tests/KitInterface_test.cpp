@@ -11,18 +11,10 @@
 
 #include <string>
 
+using kittest::assertionText;
 using kittest::key;
 
 namespace {
-
-std::string failureOf(std::function<void()> const& f) {
-    try {
-        f();
-    } catch (util::assertion_failure const& e) {
-        return e.what();
-    }
-    return "";
-}
 
 MXFRational R(int n, int d) {
     return wtqxRational(n, d);
@@ -74,20 +66,21 @@ TEST_P(EditRates, Helpers) {
     RateCase const& c = GetParam();
     EXPECT_EQ(isHighFrameRate(c.rate), c.high);
     std::string rounded;
-    std::string const failure = failureOf([&] {
+    std::string const failure = assertionText([&] {
         MXFRational const r = roundEditRate(c.rate);
         rounded = std::to_string(r.numerator) + "/" + std::to_string(r.denominator);
     });
     EXPECT_EQ(failure.empty() ? rounded : failure, c.rounded);
     std::uint16_t const base = roundedTimecodeBase(c.rate, true);
     if (c.baseIndex < 0) {
-        EXPECT_EQ(failureOf([&] { getTimecodeBaseIndex(static_cast<std::uint8_t>(base)); }),
+        EXPECT_EQ(assertionText([&] { getTimecodeBaseIndex(static_cast<std::uint8_t>(base)); }),
                   "assertion failure: valid rounded timecode base");
     } else {
         EXPECT_EQ(getTimecodeBaseIndex(static_cast<std::uint8_t>(base)), unsigned(c.baseIndex));
     }
     if (c.rateCode < 0) {
-        EXPECT_EQ(failureOf([&] { contentPackageRateCode(c.rate); }), "assertion failure: valid edit rate");
+        EXPECT_EQ(assertionText([&] { contentPackageRateCode(c.rate); }),
+                  "assertion failure: valid edit rate");
     } else {
         EXPECT_EQ(contentPackageRateCode(c.rate), c.rateCode);
     }
@@ -123,7 +116,8 @@ TEST(EditRates, RationalEqualityUsesWideProducts) {
     EXPECT_FALSE(rationalEquals(R(65536, 65536), R(0, 65536 * 2)));
     EXPECT_FALSE(rationalEquals(R(2147483647, 2), R(-2, 2147483647)));
     EXPECT_EQ(getTimecodeBaseIndex(30), 0u);
-    EXPECT_EQ(failureOf([] { getTimecodeBaseIndex(50); }), "assertion failure: valid rounded timecode base");
+    EXPECT_EQ(assertionText([] { getTimecodeBaseIndex(50); }),
+              "assertion failure: valid rounded timecode base");
     EXPECT_EQ(roundedTimecodeBase(RATE_50, true), 25);
     EXPECT_EQ(roundedTimecodeBase(RATE_48, true), 24);
     EXPECT_EQ(roundedTimecodeBase(RATE_59_94, false), 60);
@@ -145,7 +139,7 @@ TEST_P(ContainerLabels, PictureEssenceContainer) {
     LabelCase const& c = GetParam();
     std::string got;
     std::string const failure =
-        failureOf([&] { got = pictureEssenceContainerLabel(c.format, c.bitRate, c.rate).toString(); });
+        assertionText([&] { got = pictureEssenceContainerLabel(c.format, c.bitRate, c.rate).toString(); });
     EXPECT_EQ(failure.empty() ? got : failure, c.label);
 }
 
@@ -182,9 +176,9 @@ TEST(ContainerLabels, SystemItemAndContainerLists) {
     EXPECT_EQ(systemItemLabel(5, 0, RATE_25, true, false), MULTIPLE_ESSENCE);
     EXPECT_EQ(systemItemLabel(5, 0, RATE_25, false, true), MULTIPLE_ESSENCE);
     EXPECT_EQ(systemItemLabel(5, 0, RATE_25, false, false), AVC_BYTE_FRAME_WRAP);
-    EXPECT_EQ(failureOf([] { systemItemLabel(3, 0, RATE_25, true, false); }),
+    EXPECT_EQ(assertionText([] { systemItemLabel(3, 0, RATE_25, true, false); }),
               "assertion failure: valid essence format");
-    EXPECT_EQ(failureOf([] { systemItemLabel(7, 0, RATE_25, true, false); }),
+    EXPECT_EQ(assertionText([] { systemItemLabel(7, 0, RATE_25, true, false); }),
               "assertion failure: valid essence format");
 
     EXPECT_EQ(essenceContainerLabels(0, 50000000, RATE_25, true, false), std::vector<KLVKey>{D10_50_625_50});
@@ -198,7 +192,7 @@ TEST(ContainerLabels, SystemItemAndContainerLists) {
     EXPECT_EQ(dvFrameSize(R(25, 1)), 144000u);
     EXPECT_EQ(dvFrameSize(R(30000, 1001)), 120000u);
     EXPECT_EQ(dvFrameSize(R(50, 2)), 144000u);
-    EXPECT_EQ(failureOf([] { dvFrameSize(RATE_24); }), "assertion failure: valid edit rate");
+    EXPECT_EQ(assertionText([] { dvFrameSize(RATE_24); }), "assertion failure: valid edit rate");
 }
 
 // ---- user date/time stamp ----

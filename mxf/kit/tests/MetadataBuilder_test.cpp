@@ -14,15 +14,6 @@ using namespace kittest;
 
 namespace {
 
-std::string failureOf(std::function<void()> const& f) {
-    try {
-        f();
-    } catch (util::assertion_failure const& e) {
-        return e.what();
-    }
-    return "";
-}
-
 template <class T, class S> boost::shared_ptr<T> as(boost::shared_ptr<S> const& s) {
     auto t = boost::dynamic_pointer_cast<T>(s);
     EXPECT_TRUE(t) << "object is a " << typeid(T).name();
@@ -85,31 +76,33 @@ public:
 
 TEST(MetadataBuilder, Preconditions) {
     auto g = boost::make_shared<CountingGenerator>();
-    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(nullptr, nullptr); }),
+    EXPECT_EQ(assertionText([&] { createWTQXMetadataModel(nullptr, nullptr); }),
               "assertion failure: metadata is present");
-    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(nullptr); }), "assertion failure: metadata is present");
+    EXPECT_EQ(assertionText([&] { createWTQXMetadataModel(nullptr); }),
+              "assertion failure: metadata is present");
     auto m = metadataFor("MPEG2");
-    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(m, nullptr); }),
+    EXPECT_EQ(assertionText([&] { createWTQXMetadataModel(m, nullptr); }),
               "assertion failure: instanceUID generator is present");
     for (int format : {-1, 6}) {
         m->essenceFormat = format;
-        EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(m, g); }),
+        EXPECT_EQ(assertionText([&] { createWTQXMetadataModel(m, g); }),
                   "assertion failure: supported essence format");
     }
     // Refusals of the essence container label and of the sound tracks come before any set is made.
     auto d10 = metadataFor("D10");
     d10->editRate = RATE_50;
-    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(d10, g); }), "assertion failure: valid edit rate");
+    EXPECT_EQ(assertionText([&] { createWTQXMetadataModel(d10, g); }), "assertion failure: valid edit rate");
     auto proxy = metadataFor("D10");
     proxy->essenceFormat = ESSENCE_FORMAT_ZKPROXY;
     proxy->progressive = true;
     proxy->channelCount = 2;
-    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(proxy, g); }), "assertion failure: valid channelCount");
+    EXPECT_EQ(assertionText([&] { createWTQXMetadataModel(proxy, g); }),
+              "assertion failure: valid channelCount");
     EXPECT_EQ(g->count, 0u);
     // Failures while the sets are filled come after some UIDs were given out; nothing is returned.
     d10 = metadataFor("D10");
     d10->channelCount = 6;
-    EXPECT_EQ(failureOf([&] { createWTQXMetadataModel(d10, g); }),
+    EXPECT_EQ(assertionText([&] { createWTQXMetadataModel(d10, g); }),
               "assertion failure: valid audioChannels count");
     EXPECT_GT(g->count, 0u);
 }

@@ -6,18 +6,10 @@
 
 #include <gtest/gtest.h>
 
+using kittest::assertionText;
 using namespace wtqxbuild;
 
 namespace {
-
-std::string failureOf(std::function<void()> const& f) {
-    try {
-        f();
-    } catch (util::assertion_failure const& e) {
-        return e.what();
-    }
-    return "";
-}
 
 std::string const MPEG = "06.0E.2B.34.04.01.01.03.04.01.02.02.01.";
 std::string const AVC = "06.0E.2B.34.04.01.01.0D.04.01.02.02.01.";
@@ -52,7 +44,7 @@ TEST(PictureParameters, MPEG2HDWithEverythingUnset) {
 
     m.essenceFormat = 5; // the default width knows only MPEG-2 codes
     m.profileAndLevel = 0x6428;
-    EXPECT_EQ(failureOf([&] { pictureParameters(m); }), "assertion failure: recognized profileAndLevel");
+    EXPECT_EQ(assertionText([&] { pictureParameters(m); }), "assertion failure: recognized profileAndLevel");
     m.displaySize = {1920, 1080};
     PictureParameters const avc = pictureParameters(m);
     EXPECT_EQ(avc.componentDepth, 10u);
@@ -108,7 +100,7 @@ class CodingLabels : public ::testing::TestWithParam<CodingCase> {};
 
 TEST_P(CodingLabels, Label) {
     std::string got;
-    std::string const failure = failureOf([&] { got = GetParam().coding().toString(); });
+    std::string const failure = assertionText([&] { got = GetParam().coding().toString(); });
     EXPECT_EQ(failure.empty() ? got : failure, GetParam().label);
 }
 
@@ -196,7 +188,8 @@ TEST(PictureParameters, GeometryRules) {
     EXPECT_EQ(defaultAspectRatio({3840, 2160}, true), ASPECT_RATIO_UNKNOWN);
     EXPECT_EQ(storedHeightForDisplay(2160), 2160u);
     EXPECT_EQ(storedHeightForDisplay(1556), 1568u);
-    EXPECT_EQ(failureOf([] { storedHeightForDisplay(576); }), "assertion failure: recognized displayHeight");
+    EXPECT_EQ(assertionText([] { storedHeightForDisplay(576); }),
+              "assertion failure: recognized displayHeight");
     EXPECT_EQ(defaultVideoLineMap(2160, true), std::make_pair(42, 0));
     EXPECT_EQ(defaultVideoLineMap(1556, true), std::make_pair(32, 0));
     EXPECT_EQ(defaultVideoLineMap(720, true), std::make_pair(26, 0));
@@ -207,7 +200,7 @@ TEST(PictureParameters, GeometryRules) {
     EXPECT_EQ(colourSitingForSubsampling(SUBSAMPLING_420, 0x0102), 0xFF);
     EXPECT_EQ(colourSitingForSubsampling(SUBSAMPLING_420, 0x0103), 6);
     EXPECT_EQ(colourSitingForSubsampling(SUBSAMPLING_UNKNOWN, 0x0103), 0xFF);
-    EXPECT_EQ(failureOf([] {
+    EXPECT_EQ(assertionText([] {
                   colourSitingForSubsampling({4, 1}, 0x0103);
               }),
               "assertion failure: recognized MPEG subsampling");
@@ -215,7 +208,7 @@ TEST(PictureParameters, GeometryRules) {
     EXPECT_EQ(defaultSubsampling(false, 0x85, false, false), SUBSAMPLING_422);
     EXPECT_EQ(defaultSubsampling(true, 0, true, false), SUBSAMPLING_444);
     EXPECT_EQ(defaultSubsampling(false, 0xF400, false, true), SUBSAMPLING_444);
-    EXPECT_EQ(failureOf([] { defaultSubsampling(false, 0x48, false, false); }),
+    EXPECT_EQ(assertionText([] { defaultSubsampling(false, 0x48, false, false); }),
               "assertion failure: recognized profileAndLevel");
 }
 
@@ -225,20 +218,22 @@ TEST(PictureParameters, RawAndProxy) {
     EXPECT_EQ(rawStoredWidth(2048, 0x421), 2064u);
     EXPECT_EQ(rawStoredHeight(1080, 0x431), 1096u);
     EXPECT_EQ(rawStoredHeight(2160, 0x400), 2192u);
-    EXPECT_EQ(failureOf([] { rawStoredWidth(2048, 0x321); }), "assertion failure: recognized displayWidth");
-    EXPECT_EQ(failureOf([] { rawStoredHeight(1080, 0x321); }), "assertion failure: recognized displayHeight");
-    EXPECT_EQ(failureOf([] { rawStoredWidth(4096, 0x521); }),
+    EXPECT_EQ(assertionText([] { rawStoredWidth(2048, 0x321); }),
+              "assertion failure: recognized displayWidth");
+    EXPECT_EQ(assertionText([] { rawStoredHeight(1080, 0x321); }),
+              "assertion failure: recognized displayHeight");
+    EXPECT_EQ(assertionText([] { rawStoredWidth(4096, 0x521); }),
               "assertion failure: recognized profileAndLevel");
     EXPECT_EQ(proxyStoredHeight(RATE_23_98), 240u);
     EXPECT_EQ(proxyStoredHeight(RATE_25), 288u);
-    EXPECT_EQ(failureOf([] { proxyStoredHeight(RATE_30); }), "assertion failure: valid editRate");
+    EXPECT_EQ(assertionText([] { proxyStoredHeight(RATE_30); }), "assertion failure: valid editRate");
     auto const p = proxyPictureParameters(RATE_25, ASPECT_RATIO_4_3);
     EXPECT_EQ(kittest::hex(std::vector<unsigned char>(p.begin(), p.end())),
               "00000104000001200508400668582120A31F");
     auto const wide = proxyPictureParameters(RATE_23_98, wtqxRational(32, 18));
     EXPECT_EQ(wide[9], 0x14);
-    EXPECT_EQ(failureOf([] { proxyPictureParameters(RATE_23_98, ASPECT_RATIO_4_3); }),
+    EXPECT_EQ(assertionText([] { proxyPictureParameters(RATE_23_98, ASPECT_RATIO_4_3); }),
               "assertion failure: valid combination of editRate and aspectRatio");
-    EXPECT_EQ(failureOf([] { proxyPictureParameters(RATE_25, wtqxRational(0, 0)); }),
+    EXPECT_EQ(assertionText([] { proxyPictureParameters(RATE_25, wtqxRational(0, 0)); }),
               "assertion failure: valid combination of editRate and aspectRatio");
 }

@@ -85,6 +85,52 @@ public:
     virtual std::uint32_t getBodySID() = 0;
 };
 
+// Declares all 41 getters as overrides, for the classes that answer every question.
+#define WTQX_MASTER_METADATA_OVERRIDES                                                                       \
+    std::uint16_t getVersion() override;                                                                     \
+    WTQXProductIdentification getProductIdentification() override;                                           \
+    MXFTimestamp getCreationDate() override;                                                                 \
+    MXFTimestamp getLastModifiedDate() override;                                                             \
+    std::int32_t getEssenceFormat() override;                                                                \
+    UMID getMaterialPackageUID() override;                                                                   \
+    UMID getSourcePackageUID() override;                                                                     \
+    std::wstring getSourcePackageName() override;                                                            \
+    MXFRational getEditRate() override;                                                                      \
+    std::string getNRTDescriptiveMetadata() override;                                                        \
+    std::uint32_t getBitRate() override;                                                                     \
+    bool isProgressive() override;                                                                           \
+    std::pair<std::uint32_t, std::uint32_t> getDisplaySize() override;                                       \
+    std::pair<std::int32_t, std::int32_t> getVideoLineMap() override;                                        \
+    MXFRational getAspectRatio() override;                                                                   \
+    bool isRGBPictureEssence() override;                                                                     \
+    bool isXYZPictureEssence() override;                                                                     \
+    std::uint32_t getComponentDepth() override;                                                              \
+    std::pair<std::uint32_t, std::uint32_t> getSubsampling() override;                                       \
+    bool isMPEG4StudioProfile() override;                                                                    \
+    bool isSingleSequence() override;                                                                        \
+    bool isConstantBFrames() override;                                                                       \
+    bool isLowDelay() override;                                                                              \
+    bool isClosedGOP() override;                                                                             \
+    bool isIdenticalGOP() override;                                                                          \
+    std::uint16_t getMaxGOP() override;                                                                      \
+    std::uint16_t getBPictureCount() override;                                                               \
+    std::uint16_t getProfileAndLevel() override;                                                             \
+    std::uint8_t getProfileConstraint() override;                                                            \
+    bool isHalfVerticalResolution() override;                                                                \
+    std::uint32_t getChannelCount() override;                                                                \
+    std::uint32_t getQuantizationBits() override;                                                            \
+    MXFRational getAudioSamplingRate(std::uint32_t channel) override;                                        \
+    AES3ChannelStatusData getFixedChannelStatusData(std::uint32_t channel) override;                         \
+    bool hasANCData() override;                                                                              \
+    bool isDropFrame() override;                                                                             \
+    std::int64_t getStartTimecode() override;                                                                \
+    std::int64_t getOrigin() override;                                                                       \
+    std::int64_t getDuration() override;                                                                     \
+    std::uint32_t getIndexSID() override;                                                                    \
+    std::uint32_t getBodySID() override;
+
+// getAudioSamplingRate gives 0/1 and getFixedChannelStatusData the professional-use block (first byte
+// 1, the rest 0) past the stored channels.
 class WTQX_API WTQXDefaultMetadata : public WTQXMasterMetadata {
 public:
     // Everything zero, essence format -1, duration -1, zero basic UMIDs, stream ids 0.
@@ -99,49 +145,7 @@ public:
     WTQXDefaultMetadata& operator=(WTQXDefaultMetadata const&) = default;
     ~WTQXDefaultMetadata() override;
 
-    std::uint16_t getVersion() override;
-    WTQXProductIdentification getProductIdentification() override;
-    MXFTimestamp getCreationDate() override;
-    MXFTimestamp getLastModifiedDate() override;
-    std::int32_t getEssenceFormat() override;
-    UMID getMaterialPackageUID() override;
-    UMID getSourcePackageUID() override;
-    std::wstring getSourcePackageName() override;
-    MXFRational getEditRate() override;
-    std::string getNRTDescriptiveMetadata() override;
-    std::uint32_t getBitRate() override;
-    bool isProgressive() override;
-    std::pair<std::uint32_t, std::uint32_t> getDisplaySize() override;
-    std::pair<std::int32_t, std::int32_t> getVideoLineMap() override;
-    MXFRational getAspectRatio() override;
-    bool isRGBPictureEssence() override;
-    bool isXYZPictureEssence() override;
-    std::uint32_t getComponentDepth() override;
-    std::pair<std::uint32_t, std::uint32_t> getSubsampling() override;
-    bool isMPEG4StudioProfile() override;
-    bool isSingleSequence() override;
-    bool isConstantBFrames() override;
-    bool isLowDelay() override;
-    bool isClosedGOP() override;
-    bool isIdenticalGOP() override;
-    std::uint16_t getMaxGOP() override;
-    std::uint16_t getBPictureCount() override;
-    std::uint16_t getProfileAndLevel() override;
-    std::uint8_t getProfileConstraint() override;
-    bool isHalfVerticalResolution() override;
-    std::uint32_t getChannelCount() override;
-    std::uint32_t getQuantizationBits() override;
-    // 0/1 past the stored channels.
-    MXFRational getAudioSamplingRate(std::uint32_t channel) override;
-    // The professional-use block (first byte 1, the rest 0) past the stored channels.
-    AES3ChannelStatusData getFixedChannelStatusData(std::uint32_t channel) override;
-    bool hasANCData() override;
-    bool isDropFrame() override;
-    std::int64_t getStartTimecode() override;
-    std::int64_t getOrigin() override;
-    std::int64_t getDuration() override;
-    std::uint32_t getIndexSID() override;
-    std::uint32_t getBodySID() override;
+    WTQX_MASTER_METADATA_OVERRIDES
 
     std::uint16_t version = 0;
     WTQXProductIdentification productIdentification;
@@ -192,47 +196,7 @@ public:
     explicit DullMetadataFilter(boost::shared_ptr<WTQXMasterMetadata> target);
     ~DullMetadataFilter() override;
 
-    std::uint16_t getVersion() override;
-    WTQXProductIdentification getProductIdentification() override;
-    MXFTimestamp getCreationDate() override;
-    MXFTimestamp getLastModifiedDate() override;
-    std::int32_t getEssenceFormat() override;
-    UMID getMaterialPackageUID() override;
-    UMID getSourcePackageUID() override;
-    std::wstring getSourcePackageName() override;
-    MXFRational getEditRate() override;
-    std::string getNRTDescriptiveMetadata() override;
-    std::uint32_t getBitRate() override;
-    bool isProgressive() override;
-    std::pair<std::uint32_t, std::uint32_t> getDisplaySize() override;
-    std::pair<std::int32_t, std::int32_t> getVideoLineMap() override;
-    MXFRational getAspectRatio() override;
-    bool isRGBPictureEssence() override;
-    bool isXYZPictureEssence() override;
-    std::uint32_t getComponentDepth() override;
-    std::pair<std::uint32_t, std::uint32_t> getSubsampling() override;
-    bool isMPEG4StudioProfile() override;
-    bool isSingleSequence() override;
-    bool isConstantBFrames() override;
-    bool isLowDelay() override;
-    bool isClosedGOP() override;
-    bool isIdenticalGOP() override;
-    std::uint16_t getMaxGOP() override;
-    std::uint16_t getBPictureCount() override;
-    std::uint16_t getProfileAndLevel() override;
-    std::uint8_t getProfileConstraint() override;
-    bool isHalfVerticalResolution() override;
-    std::uint32_t getChannelCount() override;
-    std::uint32_t getQuantizationBits() override;
-    MXFRational getAudioSamplingRate(std::uint32_t channel) override;
-    AES3ChannelStatusData getFixedChannelStatusData(std::uint32_t channel) override;
-    bool hasANCData() override;
-    bool isDropFrame() override;
-    std::int64_t getStartTimecode() override;
-    std::int64_t getOrigin() override;
-    std::int64_t getDuration() override;
-    std::uint32_t getIndexSID() override;
-    std::uint32_t getBodySID() override;
+    WTQX_MASTER_METADATA_OVERRIDES
 
 protected:
     boost::shared_ptr<WTQXMasterMetadata> target;
