@@ -13,12 +13,6 @@
 
 // ---- sound ----
 
-// One AES3 channel-status block, copied unchanged. A new one is 24 zero bytes with the first byte 1.
-struct AES3ChannelStatusData {
-    std::array<unsigned char, 24> bytes{{1}};
-    bool operator==(AES3ChannelStatusData const& other) const { return bytes == other.bytes; }
-};
-
 class WaveAudioDescriptor : public SoundDescriptor {
     MXF_CONCRETE_SET(WaveAudioDescriptor)
     MXF_REQUIRED(unsigned short, BlockAlign, blockAlign)

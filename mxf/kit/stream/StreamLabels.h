@@ -9,6 +9,7 @@
 
 #include <wtqx/KLVKey.h>
 #include <wtqx/MXFMetadataHandler.h>
+#include <wtqx/ProductIdentifiers.h>
 #include <wtqx/util/uuid.h>
 
 #include <iosfwd>
@@ -350,8 +351,9 @@ static_assert(HeaderMetadataTagCount == 123, "the format primer has 123 entries"
 
 // Report codes: 4C, a family byte and a two-byte number, then the common tail.
 constexpr util::uuid code(unsigned char family, unsigned char hi, unsigned char lo) {
+    auto const& n = WTQX_NODE_IDENTIFIER;
     return util::uuid(std::array<unsigned char, 16>{0x4C, family, hi, lo, 0x95, 0xD8, 0x11, 0xE1, 0xBB, 0xB2,
-                                                    0x10, 0x9A, 0xDD, 0x4A, 0xC6, 0x8C});
+                                                    n[0], n[1], n[2], n[3], n[4], n[5]});
 }
 inline constexpr util::uuid InputReadFailed = code(0x4A, 0x00, 0x01);
 inline constexpr util::uuid KeyNotAcceptable = code(0x4B, 0x00, 0x01);

@@ -4,6 +4,7 @@
 
 #include <wtqx/KLVHandler.h>
 #include <wtqx/KLVKey.h>
+#include <wtqx/util/assertion.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -19,6 +21,16 @@
 #include <vector>
 
 namespace kittest {
+
+// The text of the precondition failure a call throws; empty when it throws none.
+inline std::string assertionText(std::function<void()> const& f) {
+    try {
+        f();
+    } catch (util::assertion_failure const& e) {
+        return e.what();
+    }
+    return "";
+}
 
 inline std::string hex(std::string const& bytes) {
     std::string out;

@@ -3,6 +3,7 @@
 
 #include <wtqx/Export.h>
 
+#include <array>
 #include <ctime>
 
 struct MXFRational {
@@ -68,4 +69,11 @@ struct RGBALayout {
                 return false;
         return true;
     }
+};
+
+// One AES3 channel-status block, copied unchanged. A new one is 24 zero bytes with the first byte 1
+// (professional use).
+struct AES3ChannelStatusData {
+    std::array<unsigned char, 24> bytes{{1}};
+    bool operator==(AES3ChannelStatusData const& other) const { return bytes == other.bytes; }
 };
