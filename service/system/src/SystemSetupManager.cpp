@@ -216,11 +216,15 @@ void SystemSetupManager::saveDetailedList(const std::vector<std::string>& lines)
             ++i;
             continue;
         }
+        // A board's block ends at the next board's name: a block cut short leaves the entries it
+        // does not reach empty instead of reading the next board's lines.
+        size_t end = i + 1;
+        while (end < lines.size() && lines[end].compare(0, 9, "BoardName") != 0)
+            ++end;
         size_t last = i;
         for (const Use& u : *uses) {
             const size_t at = i + static_cast<size_t>(u.offset);
-            // A list cut short leaves the entries it does not reach empty.
-            if (at >= lines.size()) {
+            if (at >= end) {
                 v[u.entry].clear();
                 continue;
             }
