@@ -119,6 +119,10 @@ struct Panel {
 class SystemSetupFixture : public testing_support::TempRoot {
 protected:
     void SetUp() override {
+        // The data root's tmp folder (where the export packs its archive).
+        tempRoot.writeFile(tempRoot.data() / "defaultuser/PathInfo.xml",
+                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<PathInfo>\n  <tmp path=\"tmp\"/>\n</PathInfo>\n");
+        IPathManagerEx::clearUp();
         j4sys_exit();
         ASSERT_EQ(0, j4sys_init());
         ISwitchDeviceController::setInstanceForTest(&switcher);
