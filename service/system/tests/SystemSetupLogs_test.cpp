@@ -454,3 +454,48 @@ TEST_F(SystemSetupLogs, BatchedRepliesAsAPanelReadsThem) {
     EXPECT_NE(std::string::npos, inJson.find("\"records\": [[")) << inJson;
     EXPECT_EQ(std::string::npos, inJson.find("error")) << inJson;
 }
+
+TEST(SystemSetupWire, InputSettingsReadAlikeWithInt32OrIntEnumerations) {
+    tagSystemVideoInputSetting in;
+    in.iPortNumber = 3;
+    in.iCamUuid = 9;
+    in.wstrName = L"Cam";
+    in.emConnnector = SYSTEM_CONNECTOR_HDMI;
+    in.emVideoFormat = SYSTEM_HD;
+    in.emBeddedAudio = SYSTEM_CH_3_4;
+    in.emRemoteControl = SYSTEM_VISCA2;
+    in.emSDInputAspect = SD_INPUT_ASPECT_16_9_WIDE_ZOOM;
+    in.emAutoTracking = AUTO_TRACKING_ON;
+    for (auto pack : {&ptc_pack_SystemSetupDef_tagSystemVideoInputSetting_wire,
+                      &ptc_pack_SystemSetupDef_tagSystemVideoInputSetting_request}) {
+        simplebuffer b;
+        CSimpleBuffer::simplebuffer_init(&b, nullptr, 0);
+        CPack_Simplebuffer::pack_simplebuffer_int32(&b, 4);
+        pack(&b, in);
+        PTC::PayloadReader reader(reinterpret_cast<const unsigned char*>(b.data), static_cast<long>(b.size));
+        tagSystemInputSettingInfo out;
+        ASSERT_TRUE(ptc_unpack_SystemSetupDef_tagSystemInputSettingInfo_wire(reader, out));
+        CSimpleBuffer::simplebuffer_destroy(&b);
+        EXPECT_EQ(4, out.iClientID);
+        EXPECT_EQ(3, out.setting.iPortNumber);
+        EXPECT_EQ(L"Cam", out.setting.wstrName);
+        EXPECT_EQ(SYSTEM_CONNECTOR_HDMI, out.setting.emConnnector);
+        EXPECT_EQ(SYSTEM_VISCA2, out.setting.emRemoteControl);
+        EXPECT_EQ(AUTO_TRACKING_ON, out.setting.emAutoTracking);
+    }
+}
+
+TEST_F(SystemSetupLogs, VersionAndLastErrorCarryTheirClientIdsAsInt) {
+    tagGetSystemVersionParam v;
+    v.iClientID = 5;
+    v.emVersion = 4;
+    v.wstrVersion = L"TBD";
+    // The shortest form: a positive fixint, not d2 00 00 00 05.
+    EXPECT_NE(std::string::npos,
+              decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagGetSystemVersionParam_wire, v)).find("\"hex\": \"0504a454424400\""));
+    tagGetLastError e;
+    e.iClientID = 2;
+    e.emLastError = LAST_ERROR_SYSTEM_FORMAT_MISMATCH;
+    EXPECT_NE(std::string::npos,
+              decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagGetLastError_wire, e)).find("\"hex\": \"0202\""));
+}
