@@ -49,9 +49,11 @@ public:
         case TITLE2_LIST:
             return SystemSetupObjects::renameFirstTitleOfInput(r->getProjectTitle2ListInstance(), port, name);
         case INPUT_LIST:
-            return SystemSetupObjects::renameFirstInputOfPort(r->getProjectInputSerializerInstance(), port, name);
+            return SystemSetupObjects::renameFirstInputOfPort(r->getProjectInputSerializerInstance(), port,
+                                                              name);
         case AUX_LIST:
-            return SystemSetupObjects::renameFirstAuxOfInput(r->getProjectAuxSerializerInstance(), port, name);
+            return SystemSetupObjects::renameFirstAuxOfInput(r->getProjectAuxSerializerInstance(), port,
+                                                             name);
         }
         return false;
     }

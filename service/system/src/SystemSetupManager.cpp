@@ -121,7 +121,8 @@ std::string SystemSetupManager::detailCut(const std::string& text) {
 namespace {
 // count characters from offset characters after the first ":"; empty when there is no ":" or the
 // line ends before the cut starts.
-std::string cutAfterColon(const std::string& line, std::string::size_type offset, std::string::size_type count) {
+std::string cutAfterColon(const std::string& line, std::string::size_type offset,
+                          std::string::size_type count) {
     const std::string::size_type c = line.find(':');
     if (c == std::string::npos || c + offset >= line.size())
         return std::string();
@@ -181,7 +182,7 @@ void SystemSetupManager::saveDetailedList(const std::vector<std::string>& lines)
         int entry;
         bool cpu;
     };
-    static const std::vector<Use> krb510 = {{4, 13, false}, {6, 14, false}, {8, 7, true},  {9, 8, true},
+    static const std::vector<Use> krb510 = {{4, 13, false}, {6, 14, false}, {8, 7, true},   {9, 8, true},
                                             {10, 9, true},  {11, 10, true}, {12, 11, true}, {13, 12, true}};
     static const std::vector<Use> krb511 = {{4, 16, false}, {6, 17, false}};
     static const std::vector<Use> krb512 = {{4, 19, false}, {6, 20, false}};
@@ -268,13 +269,15 @@ bool SystemSetupManager::saveInformation() {
     if (mUtilityDeviceController)
         mUtilityDeviceController->getVersion2(&lines);
     std::lock_guard<std::mutex> lock(mRecordsMutex);
-    mSystemInformation.wstrVersion = widen(versionCut(CommonFunction::wstringToStringType(sw.softwareVersion)));
+    mSystemInformation.wstrVersion =
+        widen(versionCut(CommonFunction::wstringToStringType(sw.softwareVersion)));
     if (mUtilityDeviceController && lines.empty())
         return false;
     mSystemInformation.iArea = 0;
     for (const auto& line : lines) {
         const std::string::size_type c = line.find(':');
-        const std::string value = c == std::string::npos || c + 2 > line.size() ? std::string() : line.substr(c + 2);
+        const std::string value =
+            c == std::string::npos || c + 2 > line.size() ? std::string() : line.substr(c + 2);
         if (line.compare(0, 16, "MainSerialNumber") == 0)
             mSystemInformation.wstrSerialNo = widen(value);
         else if (line.compare(0, 4, "Area") == 0)

@@ -23,6 +23,42 @@ std::string narrow(const std::wstring& w) {
     return CommonFunction::wstringToStringType(w);
 }
 
+// The stored settings of each page, written from a record.
+void storeIPV4(ISystemSetup& s, const tagSystemNetworkIPV4& r) {
+    s.setHostName(r.wstrHostname);
+    s.setMACAddress(r.wstrMACAddress);
+    s.setIPV4Mode(r.emMode);
+    s.setIPV4IPAddress(r.wstrIPAddress);
+    s.setSubNetWork(r.wstrSubNetWork);
+    s.setDefaultGateWay(r.wstrDefaultGateWay);
+    s.setDNSMode(r.emDNSMode);
+    s.setDomainName(r.wstrDomainName);
+    s.setPrimaryDNS(r.wstrPrimaryDNS);
+    s.setSecondaryDNS(r.wstrSecondaryDNS);
+}
+
+void storeIPV6(ISystemSetup& s, const tagSystemNetworkIPV6& r) {
+    s.setIPV6Mode(r.emMode);
+    s.setIPV6Address(r.wstrIPAddress);
+    s.setRouter(r.wstrRouter);
+    s.setPrefixLength(r.iPrefixLength);
+    s.setDNSMode(r.emDNSMode);
+    s.setDomainName(r.wstrDomainName);
+    s.setPrimaryDNS(r.wstrPrimaryDNS);
+    s.setSecondaryDNS(r.wstrSecondaryDNS);
+}
+
+void storeSNMP(ISystemSetup& s, const tagSystemNetworkSNMP& r) {
+    s.setSNMPEnable(r.iSNMPEnable != 0);
+    s.setSysName(r.wstrSysName);
+    s.setSysContact(r.wstrSysContact);
+    s.setSysLocation(r.wstrSysLocation);
+    s.setReadOnlyCommunity(r.wstrReadOnlyCommunity);
+    s.setReadWriteCommunity(r.wstrReadWriteCommunity);
+    s.setIPAddress1(r.wstrIPAddress1);
+    s.setIPAddress2(r.wstrIPAddress2);
+}
+
 } // namespace
 
 std::wstring SystemSetupManager::serviceCode() const {
@@ -56,16 +92,7 @@ void SystemSetupManager::getNetworkIPV4(tagGetSystemInfoParam param) {
     r.iResult = SYSTEMSETUP_SUCCESS;
     mSystemUtility->getSystemIPV4Info(r);
     if (param.bFromSystem) {
-        s.setHostName(r.wstrHostname);
-        s.setMACAddress(r.wstrMACAddress);
-        s.setIPV4Mode(r.emMode);
-        s.setIPV4IPAddress(r.wstrIPAddress);
-        s.setSubNetWork(r.wstrSubNetWork);
-        s.setDefaultGateWay(r.wstrDefaultGateWay);
-        s.setDNSMode(r.emDNSMode);
-        s.setDomainName(r.wstrDomainName);
-        s.setPrimaryDNS(r.wstrPrimaryDNS);
-        s.setSecondaryDNS(r.wstrSecondaryDNS);
+        storeIPV4(s, r);
         s.save();
     } else {
         r.wstrHostname = s.getHostName();
@@ -87,14 +114,16 @@ void SystemSetupManager::getNetworkIPV4(tagGetSystemInfoParam param) {
 void SystemSetupManager::setNetworkIPV4(tagSystemNetworkIPV4 param) {
     std::wostringstream debug;
     debug << L"SystemSetupManager::setNetworkIPV4 Enter, wstrHostname = " << param.wstrHostname
-          << L", wstrMACAddress = " << param.wstrMACAddress << L", emMode = " << static_cast<int>(param.emMode)
-          << L", wstrIPAddress = " << param.wstrIPAddress << L", wstrSubNetWork = " << param.wstrSubNetWork
-          << L", wstrDefaultGateWay = " << param.wstrDefaultGateWay
-          << L", emDNSMode = " << static_cast<int>(param.emDNSMode) << L", wstrDomainName = " << param.wstrDomainName
-          << L", wstrPrimaryDNS = " << param.wstrPrimaryDNS << L", wstrSecondaryNDS = " << param.wstrSecondaryDNS;
+          << L", wstrMACAddress = " << param.wstrMACAddress << L", emMode = "
+          << static_cast<int>(param.emMode) << L", wstrIPAddress = " << param.wstrIPAddress
+          << L", wstrSubNetWork = " << param.wstrSubNetWork << L", wstrDefaultGateWay = "
+          << param.wstrDefaultGateWay << L", emDNSMode = " << static_cast<int>(param.emDNSMode)
+          << L", wstrDomainName = " << param.wstrDomainName << L", wstrPrimaryDNS = " << param.wstrPrimaryDNS
+          << L", wstrSecondaryNDS = " << param.wstrSecondaryDNS;
     LOG_EVENT(L"SystemSetup", 0, debug.str(), 7);
     if (!registered(param.iClientID)) {
-        LOG_EVENT("SystemSetup", 401, "SystemSetupManager::setNetworkIPV4 Leave, isEnableID(iClientID) == false.", 3);
+        LOG_EVENT("SystemSetup", 401,
+                  "SystemSetupManager::setNetworkIPV4 Leave, isEnableID(iClientID) == false.", 3);
         return;
     }
     if (!mSystemSetup) {
@@ -108,19 +137,9 @@ void SystemSetupManager::setNetworkIPV4(tagSystemNetworkIPV4 param) {
     }
     int result = mSystemUtility ? mSystemUtility->setSystemIPV4Info(param) : SYSTEMSETUP_ERROR;
     if (result == SYSTEMSETUP_SUCCESS) {
-        ISystemSetup& s = *mSystemSetup;
-        s.setHostName(param.wstrHostname);
-        s.setMACAddress(param.wstrMACAddress);
-        s.setIPV4Mode(param.emMode);
-        s.setIPV4IPAddress(param.wstrIPAddress);
-        s.setSubNetWork(param.wstrSubNetWork);
-        s.setDefaultGateWay(param.wstrDefaultGateWay);
-        s.setDNSMode(param.emDNSMode);
-        s.setDomainName(param.wstrDomainName);
-        s.setPrimaryDNS(param.wstrPrimaryDNS);
-        s.setSecondaryDNS(param.wstrSecondaryDNS);
+        storeIPV4(*mSystemSetup, param);
         // Applied but not stored: the page is told, so it does not show the setting as kept.
-        if (!s.save())
+        if (!mSystemSetup->save())
             result = SYSTEMSETUP_ERROR;
     } else {
         const NetifState state = netif();
@@ -142,14 +161,7 @@ void SystemSetupManager::getNetworkIPV6(tagGetSystemInfoParam param) {
     r.iResult = SYSTEMSETUP_SUCCESS;
     mSystemUtility->getSystemIPV6Info(r);
     if (param.bFromSystem) {
-        s.setIPV6Mode(r.emMode);
-        s.setIPV6Address(r.wstrIPAddress);
-        s.setRouter(r.wstrRouter);
-        s.setPrefixLength(r.iPrefixLength);
-        s.setDNSMode(r.emDNSMode);
-        s.setDomainName(r.wstrDomainName);
-        s.setPrimaryDNS(r.wstrPrimaryDNS);
-        s.setSecondaryDNS(r.wstrSecondaryDNS);
+        storeIPV6(s, r);
         s.save();
     } else {
         r.emMode = s.getIPV6Mode();
@@ -171,24 +183,17 @@ void SystemSetupManager::setNetworkIPV6(tagSystemNetworkIPV6 param) {
     std::wostringstream debug;
     debug << L"SystemSetupManager::setNetworkIPV6 Enter, emMode = " << static_cast<int>(param.emMode)
           << L", wstrMACAddress = " << param.wstrIPAddress << L", wstrRouter = " << param.wstrRouter
-          << L". wstrPrefixLength = " << param.iPrefixLength << L", emDNSMode = " << static_cast<int>(param.emDNSMode)
-          << L", wstrDomainName = " << param.wstrDomainName << L", wstrPrimaryDNS = " << param.wstrPrimaryDNS
-          << L", wstrSecondaryNDS = " << param.wstrSecondaryDNS;
+          << L". wstrPrefixLength = " << param.iPrefixLength << L", emDNSMode = "
+          << static_cast<int>(param.emDNSMode) << L", wstrDomainName = " << param.wstrDomainName
+          << L", wstrPrimaryDNS = " << param.wstrPrimaryDNS << L", wstrSecondaryNDS = "
+          << param.wstrSecondaryDNS;
     LOG_EVENT(L"SystemSetup", 0, debug.str(), 7);
     if (!registered(param.iClientID) || !mSystemSetup)
         return;
     int result = mSystemUtility ? mSystemUtility->setSystemIPV6Info(param) : SYSTEMSETUP_ERROR;
     if (result == SYSTEMSETUP_SUCCESS) {
-        ISystemSetup& s = *mSystemSetup;
-        s.setIPV6Mode(param.emMode);
-        s.setIPV6Address(param.wstrIPAddress);
-        s.setRouter(param.wstrRouter);
-        s.setPrefixLength(param.iPrefixLength);
-        s.setDNSMode(param.emDNSMode);
-        s.setDomainName(param.wstrDomainName);
-        s.setPrimaryDNS(param.wstrPrimaryDNS);
-        s.setSecondaryDNS(param.wstrSecondaryDNS);
-        if (!s.save())
+        storeIPV6(*mSystemSetup, param);
+        if (!mSystemSetup->save())
             result = SYSTEMSETUP_ERROR;
     } else {
         const NetifState state = netif();
@@ -215,14 +220,7 @@ void SystemSetupManager::getNetworkSNMP(tagGetSystemInfoParam param) {
     if (param.bFromSystem) {
         mSystemUtility->getSNMPInfo(r);
         r.iSNMPEnable = s.getSNMPEnable() ? 1 : 0;
-        s.setSNMPEnable(r.iSNMPEnable != 0);
-        s.setSysName(r.wstrSysName);
-        s.setSysContact(r.wstrSysContact);
-        s.setSysLocation(r.wstrSysLocation);
-        s.setReadOnlyCommunity(r.wstrReadOnlyCommunity);
-        s.setReadWriteCommunity(r.wstrReadWriteCommunity);
-        s.setIPAddress1(r.wstrIPAddress1);
-        s.setIPAddress2(r.wstrIPAddress2);
+        storeSNMP(s, r);
         s.save();
     } else {
         r.iSNMPEnable = s.getSNMPEnable() ? 1 : 0;
@@ -256,14 +254,7 @@ void SystemSetupManager::setNetworkSNMP(tagSystemNetworkSNMP param) {
         if (mSystemUtility)
             mSystemUtility->systemCommand("service snmpd restart");
         if (ok) {
-            s.setSNMPEnable(true);
-            s.setSysName(param.wstrSysName);
-            s.setSysContact(param.wstrSysContact);
-            s.setSysLocation(param.wstrSysLocation);
-            s.setReadOnlyCommunity(param.wstrReadOnlyCommunity);
-            s.setReadWriteCommunity(param.wstrReadWriteCommunity);
-            s.setIPAddress1(param.wstrIPAddress1);
-            s.setIPAddress2(param.wstrIPAddress2);
+            storeSNMP(s, param);
             result = s.save() ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR;
         }
     } else {
@@ -284,8 +275,8 @@ void SystemSetupManager::setNetworkSNMP(tagSystemNetworkSNMP param) {
 
 void SystemSetupManager::timeZoneConvertToDisplayUse(std::wstring& area) {
     static const std::pair<const wchar_t*, const wchar_t*> table[] = {
-        {L"US", L"US time zones"},       {L"Canada", L"Canada time zones"}, {L"Atlantic", L"Atlantic Ocean"},
-        {L"Indian", L"Indian Ocean"},    {L"Pacific", L"Pacific Ocean"},    {L"Etc", L"None of the above"}};
+        {L"US", L"US time zones"},    {L"Canada", L"Canada time zones"}, {L"Atlantic", L"Atlantic Ocean"},
+        {L"Indian", L"Indian Ocean"}, {L"Pacific", L"Pacific Ocean"},    {L"Etc", L"None of the above"}};
     for (const auto& row : table)
         if (area == row.first) {
             area = row.second;
@@ -295,8 +286,8 @@ void SystemSetupManager::timeZoneConvertToDisplayUse(std::wstring& area) {
 
 void SystemSetupManager::timeZoneConvertToAPIUse(std::wstring& area) {
     static const std::pair<const wchar_t*, const wchar_t*> table[] = {
-        {L"US time zones", L"US"},       {L"Canada time zones", L"Canada"}, {L"Atlantic Ocean", L"Atlantic"},
-        {L"Indian Ocean", L"Indian"},    {L"Pacific Ocean", L"Pacific"},    {L"None of the above", L"Etc"}};
+        {L"US time zones", L"US"},    {L"Canada time zones", L"Canada"}, {L"Atlantic Ocean", L"Atlantic"},
+        {L"Indian Ocean", L"Indian"}, {L"Pacific Ocean", L"Pacific"},    {L"None of the above", L"Etc"}};
     for (const auto& row : table)
         if (area == row.first) {
             area = row.second;
@@ -304,8 +295,8 @@ void SystemSetupManager::timeZoneConvertToAPIUse(std::wstring& area) {
         }
 }
 
-void SystemSetupManager::fillDateTime(tagSystemDateTimeParam& out, bool timeRead, struct tm* now, std::wstring area,
-                                      const std::wstring& region) {
+void SystemSetupManager::fillDateTime(tagSystemDateTimeParam& out, bool timeRead, struct tm* now,
+                                      std::wstring area, const std::wstring& region) {
     if (!timeRead || !now)
         return;
     timeZoneConvertToDisplayUse(area);
@@ -372,9 +363,10 @@ void SystemSetupManager::setTimeZone(tagSetSystemTimeZoneParam param) {
 void SystemSetupManager::setDateTime(tagSetSystemDateTimeParam param) {
     if (!registered(param.iClientID) || !mSystemSetup)
         return;
-    const bool inRange = param.iYear >= 1970 && param.iYear <= 9999 && param.iMonth >= 1 && param.iMonth <= 12 &&
-                         param.iDay >= 1 && param.iDay <= 31 && param.iHour >= 0 && param.iHour <= 23 &&
-                         param.iMinute >= 0 && param.iMinute <= 59 && param.iSecond >= 0 && param.iSecond <= 59;
+    const bool inRange = param.iYear >= 1970 && param.iYear <= 9999 && param.iMonth >= 1 &&
+                         param.iMonth <= 12 && param.iDay >= 1 && param.iDay <= 31 && param.iHour >= 0 &&
+                         param.iHour <= 23 && param.iMinute >= 0 && param.iMinute <= 59 &&
+                         param.iSecond >= 0 && param.iSecond <= 59;
     bool ok = false;
     if (inRange && mSystemUtility) {
         struct tm t = {};

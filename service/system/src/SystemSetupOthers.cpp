@@ -17,7 +17,8 @@ using namespace SystemSetupDef;
 namespace {
 
 // Stores a value, saves, and puts the old value back when the save failed.
-template <typename T> bool storeAndSave(ISystemSetup& s, T oldValue, T newValue, const std::function<void(T)>& set) {
+template <typename T>
+bool storeAndSave(ISystemSetup& s, T oldValue, T newValue, const std::function<void(T)>& set) {
     set(newValue);
     if (s.save())
         return true;
@@ -44,8 +45,9 @@ void SystemSetupManager::setSystemLanguage(tagSetSystemLanguageParam param) {
     if (!registered(param.iClientID) || !mSystemSetup)
         return;
     ISystemSetup& s = *mSystemSetup;
-    const bool ok = storeAndSave<emSystemLanguageType>(s, s.getSystemLanguage(), param.emSystemLanguage,
-                                                       [&](emSystemLanguageType v) { s.setSystemLanguage(v); });
+    const bool ok =
+        storeAndSave<emSystemLanguageType>(s, s.getSystemLanguage(), param.emSystemLanguage,
+                                           [&](emSystemLanguageType v) { s.setSystemLanguage(v); });
     auto* cb = callbackOf(param.iClientID);
     if (!cb)
         return;
@@ -118,7 +120,8 @@ void SystemSetupManager::setAuxLockStatus(tagSystemAuxLockStatus param) {
     if (!registered(param.iClientID))
         return;
     ISystemSetup& s = *mSystemSetup;
-    const bool ok = storeAndSave<bool>(s, s.getIsLocked(), param.bAuxLocked, [&](bool v) { s.setIsLocked(v); });
+    const bool ok =
+        storeAndSave<bool>(s, s.getIsLocked(), param.bAuxLocked, [&](bool v) { s.setIsLocked(v); });
     auto* cb = callbackOf(param.iClientID);
     if (!cb)
         return;
@@ -134,16 +137,19 @@ void SystemSetupManager::setSystemOtherLeftTransRate(tagSystemOtherTransRate par
         return;
     ISystemSetup& s = *mSystemSetup;
     const std::pair<int, int> old{s.getLeftRateFront(), s.getLeftRateBack()};
-    const bool ok = storeAndSave<std::pair<int, int>>(s, old, {param.iRateFront, param.iRateBack}, [&](std::pair<int, int> v) {
-        s.setLeftRateFront(v.first);
-        s.setLeftRateBack(v.second);
-    });
+    const bool ok = storeAndSave<std::pair<int, int>>(s, old, {param.iRateFront, param.iRateBack},
+                                                      [&](std::pair<int, int> v) {
+                                                          s.setLeftRateFront(v.first);
+                                                          s.setLeftRateBack(v.second);
+                                                      });
     auto* cb = callbackOf(param.iClientID);
     if (!cb)
         return;
     cb->setSystemOtherLeftTransRateCallBack(ok ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR);
     if (ok)
-        broadcast([&](ISystemSetupManagerNotify* n) { n->setLeftTransRateNotify({param.iRateFront, param.iRateBack}); });
+        broadcast([&](ISystemSetupManagerNotify* n) {
+            n->setLeftTransRateNotify({param.iRateFront, param.iRateBack});
+        });
 }
 
 void SystemSetupManager::setSystemOtherMiddleTransRate(tagSystemOtherTransRate param) {
@@ -151,16 +157,19 @@ void SystemSetupManager::setSystemOtherMiddleTransRate(tagSystemOtherTransRate p
         return;
     ISystemSetup& s = *mSystemSetup;
     const std::pair<int, int> old{s.getMiddleRateFront(), s.getMiddleRateBack()};
-    const bool ok = storeAndSave<std::pair<int, int>>(s, old, {param.iRateFront, param.iRateBack}, [&](std::pair<int, int> v) {
-        s.setMiddleRateFront(v.first);
-        s.setMiddleRateBack(v.second);
-    });
+    const bool ok = storeAndSave<std::pair<int, int>>(s, old, {param.iRateFront, param.iRateBack},
+                                                      [&](std::pair<int, int> v) {
+                                                          s.setMiddleRateFront(v.first);
+                                                          s.setMiddleRateBack(v.second);
+                                                      });
     auto* cb = callbackOf(param.iClientID);
     if (!cb)
         return;
     cb->setSystemOtherMiddleTransRateCallBack(ok ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR);
     if (ok)
-        broadcast([&](ISystemSetupManagerNotify* n) { n->setMiddleTransRateNotify({param.iRateFront, param.iRateBack}); });
+        broadcast([&](ISystemSetupManagerNotify* n) {
+            n->setMiddleTransRateNotify({param.iRateFront, param.iRateBack});
+        });
 }
 
 void SystemSetupManager::setSystemOtherAuxRightTransRate(tagSystemOtherTransRate param) {
@@ -168,16 +177,19 @@ void SystemSetupManager::setSystemOtherAuxRightTransRate(tagSystemOtherTransRate
         return;
     ISystemSetup& s = *mSystemSetup;
     const std::pair<int, int> old{s.getRightRateFront(), s.getRightRateBack()};
-    const bool ok = storeAndSave<std::pair<int, int>>(s, old, {param.iRateFront, param.iRateBack}, [&](std::pair<int, int> v) {
-        s.setRightRateFront(v.first);
-        s.setRightRateBack(v.second);
-    });
+    const bool ok = storeAndSave<std::pair<int, int>>(s, old, {param.iRateFront, param.iRateBack},
+                                                      [&](std::pair<int, int> v) {
+                                                          s.setRightRateFront(v.first);
+                                                          s.setRightRateBack(v.second);
+                                                      });
     auto* cb = callbackOf(param.iClientID);
     if (!cb)
         return;
     cb->setSystemOtherAuxRightTransRateCallBack(ok ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR);
     if (ok)
-        broadcast([&](ISystemSetupManagerNotify* n) { n->setRightTransRateNotify({param.iRateFront, param.iRateBack}); });
+        broadcast([&](ISystemSetupManagerNotify* n) {
+            n->setRightTransRateNotify({param.iRateFront, param.iRateBack});
+        });
 }
 
 void SystemSetupManager::setSystemOtherGUITallyEnable(tagSystemOtherGUITally param) {
@@ -261,11 +273,13 @@ void SystemSetupManager::setSystemOtherGPIFunction(tagSystemOtherGPI param) {
 void SystemSetupManager::backLight(const tagSetSystemBackLightParam& param, bool main) {
     if (!registered(param.iClientID))
         return;
-    const bool a = mUtilityDeviceController && (main ? mUtilityDeviceController->setMainPanelLCDLevel(param.iLevel)
-                                                     : mUtilityDeviceController->setSubPanelLCDLevel(param.iLevel));
+    const bool a =
+        mUtilityDeviceController && (main ? mUtilityDeviceController->setMainPanelLCDLevel(param.iLevel)
+                                          : mUtilityDeviceController->setSubPanelLCDLevel(param.iLevel));
     ISystemSetup& s = *mSystemSetup;
-    const bool ok = main ? storeAndSave<int>(s, s.getMainBackLight(), param.iLevel, [&](int v) { s.setMainBackLight(v); })
-                         : storeAndSave<int>(s, s.getSubBackLight(), param.iLevel, [&](int v) { s.setSubBackLight(v); });
+    const bool ok =
+        main ? storeAndSave<int>(s, s.getMainBackLight(), param.iLevel, [&](int v) { s.setMainBackLight(v); })
+             : storeAndSave<int>(s, s.getSubBackLight(), param.iLevel, [&](int v) { s.setSubBackLight(v); });
     auto* cb = callbackOf(param.iClientID);
     if (!cb)
         return;

@@ -255,7 +255,8 @@ bool SystemSetupServiceExportThread::addLog(const std::wstring& path, const std:
         if (!run({"bzip2", "-k", log}) || !run({"zip", "-j", "-m", archive, log + ".bz2"}))
             return false;
         const std::string opLog = sysPath("/var/log/j4_ope.log");
-        if (exists(opLog) && (!run({"bzip2", "-k", opLog}) || !run({"zip", "-j", "-m", archive, opLog + ".bz2"})))
+        if (exists(opLog) &&
+            (!run({"bzip2", "-k", opLog}) || !run({"zip", "-j", "-m", archive, opLog + ".bz2"})))
             return false;
         return true;
     }
@@ -470,7 +471,8 @@ void SystemSetupServiceExportThread::copyArchive() {
     bool renameFailed = false;
     if (whole && !stopped()) {
         // Only a whole copy takes the target's name; an existing target is replaced by that rename.
-        const int r = mOverwrite.load() ? ::rename(temp.c_str(), target.c_str()) : renameNoReplace(temp, target);
+        const int r =
+            mOverwrite.load() ? ::rename(temp.c_str(), target.c_str()) : renameNoReplace(temp, target);
         if (r != 0) {
             whole = false;
             renameFailed = true;

@@ -89,8 +89,8 @@ void SystemSetupManager::renameInput(int input, const std::wstring& name) {
     if (!mLinks.data)
         return;
     static const ISystemSetupDataLinks::ListKind order[] = {
-        ISystemSetupDataLinks::TITLE1_LIST, ISystemSetupDataLinks::TITLE2_LIST, ISystemSetupDataLinks::INPUT_LIST,
-        ISystemSetupDataLinks::AUX_LIST};
+        ISystemSetupDataLinks::TITLE1_LIST, ISystemSetupDataLinks::TITLE2_LIST,
+        ISystemSetupDataLinks::INPUT_LIST, ISystemSetupDataLinks::AUX_LIST};
     for (auto kind : order) {
         if (!mLinks.data->renameFirstItemOfInput(kind, input, name))
             continue;
@@ -393,7 +393,8 @@ void SystemSetupManager::setVideoSetupSystemTimeCodeFreeRunTime(tagFreeRunTimeCo
         s.setFreeRunTimeSecond(sec);
     }
     if (auto* cb = callbackOf(param.iReserved))
-        cb->setVideoSetupSystemTimeCodeFreeRunTimeCallBack(ok1 && ok2 ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR);
+        cb->setVideoSetupSystemTimeCodeFreeRunTimeCallBack(ok1 && ok2 ? SYSTEMSETUP_SUCCESS
+                                                                      : SYSTEMSETUP_ERROR);
 }
 
 void SystemSetupManager::getVideoSetupSystemTimeCode(int iClientID) {

@@ -48,8 +48,12 @@ public:
         return SystemSetupObjects::makeServiceDataListManager();
     }
     // The scenes are only passed on to the switching logic; any non-null address will do.
-    INextSceneManager* programScene() override { return hasProgram ? reinterpret_cast<INextSceneManager*>(this) : nullptr; }
-    INextSceneManager* nextScene() override { return hasNext ? reinterpret_cast<INextSceneManager*>(&onAirInput) : nullptr; }
+    INextSceneManager* programScene() override {
+        return hasProgram ? reinterpret_cast<INextSceneManager*>(this) : nullptr;
+    }
+    INextSceneManager* nextScene() override {
+        return hasNext ? reinterpret_cast<INextSceneManager*>(&onAirInput) : nullptr;
+    }
     int programOnAirInput() override { return hasProgram ? onAirInput : -1; }
     void copyProgramEmbeddedAudio(bool on) override { embeddedCopies.push_back(on); }
     bool renameFirstItemOfInput(ListKind kind, int port, const std::wstring&) override {
@@ -95,7 +99,9 @@ public:
         return true;
     }
     void setLocalTime() override { calls.push_back("setLocalTime()"); }
-    void registerSystemSetup(IVideoTypeReceiver*, ISystemSetup*) override { calls.push_back("registerSystemSetup"); }
+    void registerSystemSetup(IVideoTypeReceiver*, ISystemSetup*) override {
+        calls.push_back("registerSystemSetup");
+    }
 };
 
 class RecordingLink : public IRecordingLink {
@@ -120,8 +126,9 @@ class SystemSetupFixture : public testing_support::TempRoot {
 protected:
     void SetUp() override {
         // The data root's tmp folder (where the export packs its archive).
-        tempRoot.writeFile(tempRoot.data() / "defaultuser/PathInfo.xml",
-                           "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<PathInfo>\n  <tmp path=\"tmp\"/>\n</PathInfo>\n");
+        tempRoot.writeFile(
+            tempRoot.data() / "defaultuser/PathInfo.xml",
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<PathInfo>\n  <tmp path=\"tmp\"/>\n</PathInfo>\n");
         IPathManagerEx::clearUp();
         j4sys_exit();
         ASSERT_EQ(0, j4sys_init());
@@ -178,7 +185,8 @@ protected:
     }
     // Every later save fails: the file's folder is taken away.
     void breakSaves() {
-        setup->initialize(CommonFunction::stringToWstring(tempRoot.data().string() + "/missing/SystemSetup.xml"));
+        setup->initialize(
+            CommonFunction::stringToWstring(tempRoot.data().string() + "/missing/SystemSetup.xml"));
     }
 
     ssfakes::RecordingSwitchDeviceController switcher;

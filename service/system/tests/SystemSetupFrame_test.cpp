@@ -111,15 +111,46 @@ TEST_F(SystemSetupFrame, VersionNumbersOutsideTheTableAreUnknown) {
 
 TEST_F(SystemSetupFrame, CardLinesFillTheTwentyFiveEntries) {
     writeVersionFile("3.01.2");
-    utility.shortList = {"Driver:01.02.03", "Library:04.05", "KRB510:A1.00", "KRB511:B2.00", "KRB512:C3.00",
-                         "ZQM52:D4.00", "KRB999:Z9.99", "no colon here", "KRB511:"};
-    utility.detailList = {
-        "BoardName: KRB510", "l1", "l2", "l3", "FPGA: F510AAAAxx", "l5", "CPU: C510BBBBxx", "l7",
-        "SYS: S111111x",     "DEC: D222222x", "ENC: E333333x", "PC2: P444444x", "PC1: Q555555x", "BSP: B666666x",
-        "BoardName: UNKNOWN1", "l1", "l2", "l3", "FPGA: XXXXXXXXXX", "l5", "CPU: YYYYYYYYYY",
-        "BoardName: KRB512", "l1", "l2", "l3", "FPGA: F512", // cut short: the CPU line is missing
-        "BoardName: ZQM52",  "l1", "l2", "l3", "l4", "l5", "MIX: M52MIXxxx", "l7", "FW: W52FWxxxxx",
-        "SW: V52SWyyyyy",    "MainSerialNumber: 12345", "Area: CN"};
+    utility.shortList = {"Driver:01.02.03", "Library:04.05", "KRB510:A1.00",  "KRB511:B2.00", "KRB512:C3.00",
+                         "ZQM52:D4.00",     "KRB999:Z9.99",  "no colon here", "KRB511:"};
+    utility.detailList = {"BoardName: KRB510",
+                          "l1",
+                          "l2",
+                          "l3",
+                          "FPGA: F510AAAAxx",
+                          "l5",
+                          "CPU: C510BBBBxx",
+                          "l7",
+                          "SYS: S111111x",
+                          "DEC: D222222x",
+                          "ENC: E333333x",
+                          "PC2: P444444x",
+                          "PC1: Q555555x",
+                          "BSP: B666666x",
+                          "BoardName: UNKNOWN1",
+                          "l1",
+                          "l2",
+                          "l3",
+                          "FPGA: XXXXXXXXXX",
+                          "l5",
+                          "CPU: YYYYYYYYYY",
+                          "BoardName: KRB512",
+                          "l1",
+                          "l2",
+                          "l3",
+                          "FPGA: F512", // cut short: the CPU line is missing
+                          "BoardName: ZQM52",
+                          "l1",
+                          "l2",
+                          "l3",
+                          "l4",
+                          "l5",
+                          "MIX: M52MIXxxx",
+                          "l7",
+                          "FW: W52FWxxxxx",
+                          "SW: V52SWyyyyy",
+                          "MainSerialNumber: 12345",
+                          "Area: CN"};
     make();
     manager->setClientID(1);
     const auto v = entries();
@@ -167,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, VersionCuts,
     ::testing::Values(CutCase{"VersionWithStamp", &SystemSetupManager::versionCut, "1.2.3_20150301", "1.2.3"},
                       CutCase{"VersionWithoutStamp", &SystemSetupManager::versionCut, "1.2.3", "1.2.3"},
-                      CutCase{"DetailWithStamp", &SystemSetupManager::detailCut, "1.2.3_20150301", "20150301"},
+                      CutCase{"DetailWithStamp", &SystemSetupManager::detailCut, "1.2.3_20150301",
+                              "20150301"},
                       CutCase{"DetailWithoutStamp", &SystemSetupManager::detailCut, "1.2.3", ""},
                       CutCase{"ShortListNoColon", &SystemSetupManager::shortListCut, "KRB511 1.00", ""},
                       CutCase{"ShortListEndsAtColon", &SystemSetupManager::shortListCut, "KRB511:", ""},
@@ -211,7 +243,8 @@ TEST_F(SystemSetupFrame, InformationAreaAndVersionLogLine) {
     bool found = false;
     for (const auto& line : gLogLines)
         found = found ||
-                line.find("Version 101: Version: 2.10.0, S/N: 00042, Model: CN, MainApplication: 1.32") != std::string::npos;
+                line.find("Version 101: Version: 2.10.0, S/N: 00042, Model: CN, MainApplication: 1.32") !=
+                    std::string::npos;
     EXPECT_TRUE(found);
 
     // Any other area is 0; an empty detailed list leaves the record as it was.
@@ -278,7 +311,8 @@ TEST_F(SystemSetupFrame, RatesBacklightsCamerasAndUsb) {
     manager->setSubPanelBackLight({p.id, 2});
     utility.clear();
     manager->getBackLightInfo(p.id);
-    EXPECT_EQ((std::vector<std::string>{"setSubPanelLCDLevel(2)", "setMainPanelLCDLevel(4)"}), utility.calls());
+    EXPECT_EQ((std::vector<std::string>{"setSubPanelLCDLevel(2)", "setMainPanelLCDLevel(4)"}),
+              utility.calls());
     const auto light = p.callback->args<tagSystemBackLightParam>("getBackLightInfoCallBack");
     ASSERT_EQ(1u, light.size());
     EXPECT_EQ(0, light[0].iClientID);
@@ -321,36 +355,68 @@ TEST_P(StoreAndBroadcast, FailedSaveRollsBackAndTellsNobody) {
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, StoreAndBroadcast,
-    ::testing::Values(
-        StoreCase{"SystemLanguage",
-                  [](SystemSetupManager& m, int id) { m.setSystemLanguage({id, SYSTEM_CHINESE}); },
-                  "setSystemLanguageCallBack", [](ISystemSetup& s) { return s.getSystemLanguage() != SYSTEM_CHINESE; }},
-        StoreCase{"InputLanguage", [](SystemSetupManager& m, int id) { m.setInputLanguage({id, INPUT_KOREAN}); },
-                  "setInputLanguageCallBack", [](ISystemSetup& s) { return s.getInputLanguage() != INPUT_KOREAN; }},
-        StoreCase{"AuxLock", [](SystemSetupManager& m, int id) { m.setAuxLockStatus({id, true}); },
-                  "setAuxLockStatusCallBack", [](ISystemSetup& s) { return !s.getIsLocked(); }},
-        StoreCase{"LeftRate", [](SystemSetupManager& m, int id) { m.setSystemOtherLeftTransRate({id, 77, 88}); },
-                  "setSystemOtherLeftTransRateCallBack", [](ISystemSetup& s) { return s.getLeftRateFront() != 77; }},
-        StoreCase{"GuiTally", [](SystemSetupManager& m, int id) { m.setSystemOtherGUITallyEnable({id, true}); },
-                  "setSystemOtherGUITallyEnableCallBack", [](ISystemSetup& s) { return !s.getIsGUITallyEnable(); }},
-        StoreCase{"PgmMonitor", [](SystemSetupManager& m, int id) { m.setSystemOtherPGMMonitorPosition({id, true}); },
-                  "setSystemOtherPGMMonitorPositionCallBack", [](ISystemSetup& s) { return !s.getIsUpper(); }},
-        StoreCase{"GpiOut", [](SystemSetupManager& m, int id) { m.setSystemOtherGPIFunction({id, false, 1, 44}); },
-                  "setSystemOtherGPIFunctionCallBack", [](ISystemSetup& s) { return s.getGPIFunctionOut(1) != 44; }},
-        StoreCase{"AuxClean", [](SystemSetupManager& m, int id) { m.setAuxCleanTitle2Status({id, true}); },
-                  "setAuxCleanTitle2StatusCallBack", [](ISystemSetup& s) { return !s.getIsTitle2On(); }},
-        StoreCase{"SystemFormat",
-                  [](SystemSetupManager& m, int id) { m.setVideoSetupSystemFormat({id, SYSTEM_FORMAT_50, SYSTEM_HDCP_ON}); },
-                  "setVideoSetupSystemFormatCallBack", [](ISystemSetup& s) { return s.getSystemHdcp() != SYSTEM_HDCP_ON; }},
-        StoreCase{"FreeRun",
-                  [](SystemSetupManager& m, int id) {
-                      tagFreeRunTimeCode c;
-                      c.iReserved = id;
-                      c.iHour = 13;
-                      m.setVideoSetupSystemTimeCodeFreeRunTime(c);
-                  },
-                  "setVideoSetupSystemTimeCodeFreeRunTimeCallBack",
-                  [](ISystemSetup& s) { return s.getFreeRunTimeHour() != 13; }}),
+    ::testing::Values(StoreCase{"SystemLanguage",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setSystemLanguage({id, SYSTEM_CHINESE});
+                                },
+                                "setSystemLanguageCallBack",
+                                [](ISystemSetup& s) { return s.getSystemLanguage() != SYSTEM_CHINESE; }},
+                      StoreCase{"InputLanguage",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setInputLanguage({id, INPUT_KOREAN});
+                                },
+                                "setInputLanguageCallBack",
+                                [](ISystemSetup& s) { return s.getInputLanguage() != INPUT_KOREAN; }},
+                      StoreCase{"AuxLock",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setAuxLockStatus({id, true});
+                                },
+                                "setAuxLockStatusCallBack", [](ISystemSetup& s) { return !s.getIsLocked(); }},
+                      StoreCase{"LeftRate",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setSystemOtherLeftTransRate({id, 77, 88});
+                                },
+                                "setSystemOtherLeftTransRateCallBack",
+                                [](ISystemSetup& s) { return s.getLeftRateFront() != 77; }},
+                      StoreCase{"GuiTally",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setSystemOtherGUITallyEnable({id, true});
+                                },
+                                "setSystemOtherGUITallyEnableCallBack",
+                                [](ISystemSetup& s) { return !s.getIsGUITallyEnable(); }},
+                      StoreCase{"PgmMonitor",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setSystemOtherPGMMonitorPosition({id, true});
+                                },
+                                "setSystemOtherPGMMonitorPositionCallBack",
+                                [](ISystemSetup& s) { return !s.getIsUpper(); }},
+                      StoreCase{"GpiOut",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setSystemOtherGPIFunction({id, false, 1, 44});
+                                },
+                                "setSystemOtherGPIFunctionCallBack",
+                                [](ISystemSetup& s) { return s.getGPIFunctionOut(1) != 44; }},
+                      StoreCase{"AuxClean",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setAuxCleanTitle2Status({id, true});
+                                },
+                                "setAuxCleanTitle2StatusCallBack",
+                                [](ISystemSetup& s) { return !s.getIsTitle2On(); }},
+                      StoreCase{"SystemFormat",
+                                [](SystemSetupManager& m, int id) {
+                                    m.setVideoSetupSystemFormat({id, SYSTEM_FORMAT_50, SYSTEM_HDCP_ON});
+                                },
+                                "setVideoSetupSystemFormatCallBack",
+                                [](ISystemSetup& s) { return s.getSystemHdcp() != SYSTEM_HDCP_ON; }},
+                      StoreCase{"FreeRun",
+                                [](SystemSetupManager& m, int id) {
+                                    tagFreeRunTimeCode c;
+                                    c.iReserved = id;
+                                    c.iHour = 13;
+                                    m.setVideoSetupSystemTimeCodeFreeRunTime(c);
+                                },
+                                "setVideoSetupSystemTimeCodeFreeRunTimeCallBack",
+                                [](ISystemSetup& s) { return s.getFreeRunTimeHour() != 13; }}),
     [](const ::testing::TestParamInfo<StoreCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SystemSetupFrame, BroadcastsGoToEveryNotifyClientInIdOrderAfterTheReply) {

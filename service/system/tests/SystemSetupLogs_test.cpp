@@ -97,7 +97,8 @@ protected:
         fs::create_directories(device);
         fs::create_directories(target);
         // The data root's tmp folder, where the archive is packed.
-        fs::create_directories(CommonFunction::wstringToStringType(IPathManagerEx::getInstance()->getTmpPath()));
+        fs::create_directories(
+            CommonFunction::wstringToStringType(IPathManagerEx::getInstance()->getTmpPath()));
     }
     fs::path log(const std::string& name) { return tempRoot.sys("/var/log/" + name); }
     void writeLog(const std::string& name, const std::string& bytes) { tempRoot.writeFile(log(name), bytes); }
@@ -346,7 +347,8 @@ TEST_F(ExportThread, NamesAreArchivedLiterally) {
     writeLog(hostile, "text\n");
     Receiver r;
     auto t = thread(r);
-    t->pushExportPath(CommonFunction::stringToWstring(log(hostile).string()), L"2014/12/24 09:30 2014/12/25 10:15");
+    t->pushExportPath(CommonFunction::stringToWstring(log(hostile).string()),
+                      L"2014/12/24 09:30 2014/12/25 10:15");
     t->startThread(1);
     ASSERT_TRUE(waitUntil([&] { return !r.progressSeen().empty() && r.progressSeen().back() == 200; }));
     t->stopThread();
@@ -388,7 +390,8 @@ TEST_P(DateSpans, StartAndEndFromTheDateText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, DateSpans,
-    ::testing::Values(SpanCase{"Whole", L"2014/12/24 09:30 2014/12/25 10:15", true, 201412240930LL, 201412251015LL},
+    ::testing::Values(SpanCase{"Whole", L"2014/12/24 09:30 2014/12/25 10:15", true, 201412240930LL,
+                               201412251015LL},
                       SpanCase{"CutShort", L"2014/12/24 09:30 2014/12/25 10:1", false, -1, -1},
                       SpanCase{"Empty", L"", false, -1, -1},
                       SpanCase{"NotDigits", L"2014/12/24 09:30 yyyy/12/25 10:15", false, -1, -1}),
@@ -408,10 +411,12 @@ template <typename Record> std::string packed(void (*pack)(simplebuffer*, const 
 }
 
 // msgpack's reading of the bytes: {"hex": ..., "items": [...], "records": [...]}.
-std::string decode(const testing_support::TempRootGuard& root, const std::string& bytes, const std::string& block = "") {
+std::string decode(const testing_support::TempRootGuard& root, const std::string& bytes,
+                   const std::string& block = "") {
     const fs::path f = root.root() / "reply.bin";
     testing_support::TempRootGuard::writeFile(f, bytes);
-    return shell(std::string(PYTHON3) + " " + DECODER + " " + quote(f.string()) + (block.empty() ? "" : " " + block));
+    return shell(std::string(PYTHON3) + " " + DECODER + " " + quote(f.string()) +
+                 (block.empty() ? "" : " " + block));
 }
 
 } // namespace
@@ -429,19 +434,22 @@ TEST_F(SystemSetupLogs, BatchedRepliesAsAPanelReadsThem) {
     const auto logs = p.callback->args<tagLogParam>("getLogListCallBack");
     ASSERT_EQ(1u, logs.size());
     const std::string emptyLog = packed(&ptc_pack_SystemSetupDef_tagLogParam_wire, logs[0]);
-    EXPECT_NE(std::string::npos, decode(tempRoot, emptyLog).find("\"hex\": \"d200000001d200000000d200000000d200000000d200000000a0\""));
+    EXPECT_NE(
+        std::string::npos,
+        decode(tempRoot, emptyLog).find("\"hex\": \"d200000001d200000000d200000000d200000000d200000000a0\""));
 
     const auto usb = p.callback->args<tagUsbParam>("getUsbDeviceListCallBack");
     ASSERT_EQ(1u, usb.size());
-    EXPECT_NE(std::string::npos,
-              decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagUsbParam_wire, usb[0]))
-                  .find("\"hex\": \"d200000000d200000000d200000000a0\""));
+    EXPECT_NE(std::string::npos, decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagUsbParam_wire, usb[0]))
+                                     .find("\"hex\": \"d200000000d200000000d200000000a0\""));
 
     const auto cams = p.callback->args<tagSystemCameraNameID>("getCameraNameCallBack");
     ASSERT_EQ(1u, cams.size());
-    const std::string camJson = decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagSystemCameraNameID_wire, cams[0]));
+    const std::string camJson =
+        decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagSystemCameraNameID_wire, cams[0]));
     EXPECT_NE(std::string::npos,
-              camJson.find("\"items\": [1, {\"hex\": \"0300000000000000000000000000000000000000000000000000000008000000\"}, 32, 8]"))
+              camJson.find("\"items\": [1, {\"hex\": "
+                           "\"0300000000000000000000000000000000000000000000000000000008000000\"}, 32, 8]"))
         << camJson;
 
     const auto inputs = p.callback->args<tagSystemInputSettingList>("getVideoSetupInputCallBack");
@@ -492,10 +500,12 @@ TEST_F(SystemSetupLogs, VersionAndLastErrorCarryTheirClientIdsAsInt) {
     v.wstrVersion = L"TBD";
     // The shortest form: a positive fixint, not d2 00 00 00 05.
     EXPECT_NE(std::string::npos,
-              decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagGetSystemVersionParam_wire, v)).find("\"hex\": \"0504a454424400\""));
+              decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagGetSystemVersionParam_wire, v))
+                  .find("\"hex\": \"0504a454424400\""));
     tagGetLastError e;
     e.iClientID = 2;
     e.emLastError = LAST_ERROR_SYSTEM_FORMAT_MISMATCH;
-    EXPECT_NE(std::string::npos,
-              decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagGetLastError_wire, e)).find("\"hex\": \"0202\""));
+    EXPECT_NE(
+        std::string::npos,
+        decode(tempRoot, packed(&ptc_pack_SystemSetupDef_tagGetLastError_wire, e)).find("\"hex\": \"0202\""));
 }

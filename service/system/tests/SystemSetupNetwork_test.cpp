@@ -253,8 +253,10 @@ TEST_F(SystemSetupNetwork, ZonesOutsideTheDatabaseAreRefused) {
     manager->setTimeZone({p.id, L"Asia", L"Tokyo"});
     const auto link = tempRoot.sys("/etc/localtime");
     const std::string before = std::filesystem::read_symlink(link).string();
-    for (auto zone : std::vector<std::pair<std::wstring, std::wstring>>{
-             {L"../../etc", L"passwd"}, {L"..", L"x"}, {L"Asia", L"../../../etc/passwd"}, {L"Asia/x", L"y"}}) {
+    for (auto zone : std::vector<std::pair<std::wstring, std::wstring>>{{L"../../etc", L"passwd"},
+                                                                        {L"..", L"x"},
+                                                                        {L"Asia", L"../../../etc/passwd"},
+                                                                        {L"Asia/x", L"y"}}) {
         manager->setTimeZone({p.id, zone.first, zone.second});
         EXPECT_EQ(L"Asia", setup->getArea());
         EXPECT_EQ(L"Tokyo", setup->getRegion());
@@ -315,10 +317,14 @@ TEST_P(DateOutOfRange, RepliesTwoAndNotifiesFalse) {
     EXPECT_TRUE(timeCode->calls.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, DateOutOfRange,
-    ::testing::Values(BadDate{"MonthThirteen", {0, 2015, 13, 1, 0, 0, 0}}, BadDate{"MonthZero", {0, 2015, 0, 1, 0, 0, 0}},
-                      BadDate{"DayZero", {0, 2015, 3, 0, 0, 0, 0}}, BadDate{"Hour24", {0, 2015, 3, 1, 24, 0, 0}},
-                      BadDate{"MinuteMinus", {0, 2015, 3, 1, 0, -1, 0}}, BadDate{"Second60", {0, 2015, 3, 1, 0, 0, 60}},
-                      BadDate{"YearZero", {0, 0, 3, 1, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<BadDate>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fields, DateOutOfRange,
+                         ::testing::Values(BadDate{"MonthThirteen", {0, 2015, 13, 1, 0, 0, 0}},
+                                           BadDate{"MonthZero", {0, 2015, 0, 1, 0, 0, 0}},
+                                           BadDate{"DayZero", {0, 2015, 3, 0, 0, 0, 0}},
+                                           BadDate{"Hour24", {0, 2015, 3, 1, 24, 0, 0}},
+                                           BadDate{"MinuteMinus", {0, 2015, 3, 1, 0, -1, 0}},
+                                           BadDate{"Second60", {0, 2015, 3, 1, 0, 0, 60}},
+                                           BadDate{"YearZero", {0, 0, 3, 1, 0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<BadDate>& i) {
+                             return std::string(i.param.name);
+                         });

@@ -115,10 +115,11 @@ TEST_P(CameraTally, TallyFollowsTheCameraOfAnOnAirInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Changes, CameraTally,
-    ::testing::Values(TallyCase{"OnAirTwoToThree", 2, 3, {3}, {"setTallyStatus(2, 0)", "setTallyStatus(3, 1)"}},
-                      TallyCase{"NotOnAir", 2, 3, {1, 4}, {}},
-                      TallyCase{"CameraEightGetsNone", 2, 8, {3}, {"setTallyStatus(2, 0)"}},
-                      TallyCase{"FromNone", -1, 1, {3}, {"setTallyStatus(1, 1)"}}),
+    ::testing::Values(
+        TallyCase{"OnAirTwoToThree", 2, 3, {3}, {"setTallyStatus(2, 0)", "setTallyStatus(3, 1)"}},
+        TallyCase{"NotOnAir", 2, 3, {1, 4}, {}},
+        TallyCase{"CameraEightGetsNone", 2, 8, {3}, {"setTallyStatus(2, 0)"}},
+        TallyCase{"FromNone", -1, 1, {3}, {"setTallyStatus(1, 1)"}}),
     [](const ::testing::TestParamInfo<TallyCase>& i) { return std::string(i.param.name); });
 
 TEST_F(SystemSetupVideo, InputsOutsideTheSixAreRefused) {
@@ -219,9 +220,19 @@ INSTANTIATE_TEST_SUITE_P(
     Requests, Outputs,
     ::testing::Values(
         OutputCase{"RgbVideoOnly", 0, 1, 1, 10, 0, {"setVideoSource(0, 1)", "setOutputVideoFormat(0, 10, "}},
-        OutputCase{"PgmSdiAlwaysProgramme", 1, 1, 1, 10, 0,
+        OutputCase{"PgmSdiAlwaysProgramme",
+                   1,
+                   1,
+                   1,
+                   10,
+                   0,
                    {"setVideoSource(1, 0)", "setAudioSource(1, 0, 3)", "setOutputVideoFormat(1, 10, "}},
-        OutputCase{"HdmiWithSound", 2, 1, 1, 11, 0,
+        OutputCase{"HdmiWithSound",
+                   2,
+                   1,
+                   1,
+                   11,
+                   0,
                    {"setVideoSource(2, 1)", "setAudioSource(2, 1, 3)", "setOutputVideoFormat(2, 11, "}},
         OutputCase{"NewAspectOnlyAspect", 1, 1, 1, 10, 2, {"setSDOutputAspect(2)"}},
         OutputCase{"NewAspectOtherOutputNothing", 3, 1, 1, 10, 2, {}},

@@ -49,7 +49,8 @@ public:
     virtual ~ISwitchLogicLink() = default;
     virtual int getInputXptEnum(int inputID) = 0;
     virtual int getEmbeddedInputXptEnum(INextSceneManager* scene) = 0;
-    virtual void getInputPortIDVectorForCameraTally(std::vector<int>& ports, INextSceneManager* scene, int kind) = 0;
+    virtual void getInputPortIDVectorForCameraTally(std::vector<int>& ports, INextSceneManager* scene,
+                                                    int kind) = 0;
     virtual int getGPIOutData(INextSceneManager* program, INextSceneManager* next, int option) = 0;
 };
 
