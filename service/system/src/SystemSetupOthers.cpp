@@ -446,11 +446,8 @@ void SystemSetupManager::getLogList(tagLogsTransNum param) {
 // ---- the export ----
 
 void SystemSetupManager::releaseExportThread() {
-    if (mServiceExportThread) {
-        if (mServiceExportThread->isRunning())
-            mServiceExportThread->stopThread();
-        mServiceExportThread.reset();
-    }
+    // The object stops an export that is still running or waiting for the operator.
+    mServiceExportThread.reset();
 }
 
 void SystemSetupManager::exportLogFiles(tagLogFileIDList param) {

@@ -95,7 +95,9 @@ SystemSetupServiceExportThread::SystemSetupServiceExportThread() {
 }
 
 SystemSetupServiceExportThread::~SystemSetupServiceExportThread() {
-    if (mRunning.load())
+    // A thread still waiting for the operator (device gone, target exists) has running cleared but
+    // would wait for ever: it is stopped like a running one. A finished one keeps its archive.
+    if (m_pThread && !mFinished.load())
         stopThread();
     else
         threadJoin();
@@ -186,6 +188,10 @@ bool SystemSetupServiceExportThread::stopThread() {
 }
 
 unsigned int SystemSetupServiceExportThread::ThreadMain() {
+    struct Finish {
+        std::atomic<bool>& flag;
+        ~Finish() { flag = true; }
+    } finish{mFinished};
     LOG_EVENT(6, "SystemSetup", 2, "Starting %s", kThreadName);
     if (!mReceiver) {
         LOG_EVENT(3, "SystemSetup", 300, "Exit %s (mMethod == NULL)", kThreadName);

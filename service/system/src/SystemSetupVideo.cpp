@@ -155,7 +155,13 @@ void SystemSetupManager::setVideoSetupInput(tagSystemInputSettingInfo param) {
         return;
     }
     ISystemSetup& s = *mSystemSetup;
-    if (s.getName(n) != in.wstrName)
+    // What a failed save puts back (auto tracking of one input switches the others off).
+    const std::wstring oldName = s.getName(n);
+    const int oldPort = s.getPortNumber(n), oldCamUuid = s.getCAMUUID(n);
+    emSystemAutoTracking oldTrackingAll[kInputCount];
+    for (int i = 0; i < kInputCount; ++i)
+        oldTrackingAll[i] = s.getAutoTracking(i);
+    if (oldName != in.wstrName)
         renameInput(n, in.wstrName);
     const int oldConnector = s.getConnector(n);
     const bool connectorChanged = oldConnector != in.emConnnector;
@@ -194,6 +200,24 @@ void SystemSetupManager::setVideoSetupInput(tagSystemInputSettingInfo param) {
     s.setAutoTracking(n, in.emAutoTracking);
     const bool saved = s.save();
     auto* cb = callbackOf(param.iClientID);
+    if (!saved) {
+        s.setPortNumber(n, oldPort);
+        s.setName(n, oldName);
+        s.setConnector(n, static_cast<emSystemConnector>(oldConnector));
+        s.setRemoteControl(n, static_cast<emSystemRemoteControl>(oldCamera));
+        s.setVideoFormat(n, static_cast<emSystemVideoFormat>(oldFormat));
+        s.setEmbeddedAudio(n, static_cast<emSystemBeddedAudio>(oldAudio));
+        s.setCAMUUID(n, oldCamUuid);
+        s.setSDInputAspect(n, static_cast<emSystemSDInputAspect>(oldAspect));
+        for (int i = 0; i < kInputCount; ++i)
+            s.setAutoTracking(i, AUTO_TRACKING_OFF);
+        for (int i = 0; i < kInputCount; ++i)
+            if (oldTrackingAll[i] == AUTO_TRACKING_ON)
+                s.setAutoTracking(i, AUTO_TRACKING_ON);
+        if (cb)
+            cb->setVideoSetupInputCallBack(SYSTEMSETUP_ERROR);
+        return;
+    }
     if (!cb)
         return;
     if (oldFormat != in.emVideoFormat || connectorChanged || oldAudio != in.emBeddedAudio)
@@ -201,8 +225,8 @@ void SystemSetupManager::setVideoSetupInput(tagSystemInputSettingInfo param) {
     if (oldAspect != in.emSDInputAspect)
         configSDInputAspect(n, in.emSDInputAspect);
     // The pages wait for the reply (its callback is shared with setVideoSetupInputInfo).
-    cb->setVideoSetupInputCallBack(saved ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR);
-    if (saved && oldTracking != in.emAutoTracking) {
+    cb->setVideoSetupInputCallBack(SYSTEMSETUP_SUCCESS);
+    if (oldTracking != in.emAutoTracking) {
         tagSystemAutoTrackEnableParam p;
         p.iClientID = 0;
         p.iPortNumber = n;

@@ -315,6 +315,21 @@ TEST_F(ExportThread, DeviceRemovedDuringTheCopyLeavesNoPartialFile) {
         EXPECT_NE(200, v);
 }
 
+TEST_F(ExportThread, AnObjectDroppedWhileWaitingForTheOperatorStops) {
+    writeLog("syslog-20141225.bz2", randomBytes(5000, 5));
+    fs::remove_all(device);
+    Receiver r;
+    auto t = thread(r);
+    t->pushExportPath(CommonFunction::stringToWstring(log("syslog-20141225.bz2").string()),
+                      L"2014/12/24 09:30 2014/12/25 10:15");
+    t->startThread(1);
+    ASSERT_TRUE(waitUntil([&] { return !r.messagesSeen().empty(); }));
+    EXPECT_EQ(std::vector<int>{11}, r.messagesSeen());
+    EXPECT_FALSE(t->isRunning());
+    t.reset(); // returns: the waiting thread is stopped, not waited for
+    EXPECT_TRUE(filesIn(target).empty());
+}
+
 TEST_F(ExportThread, CurrentLogsGoInCompressed) {
     writeLog("syslog", "current system log\n");
     writeLog("j4_ope.log", "operator pressed take\n");

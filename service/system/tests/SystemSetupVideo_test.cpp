@@ -122,6 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
         TallyCase{"FromNone", -1, 1, {3}, {"setTallyStatus(1, 1)"}}),
     [](const ::testing::TestParamInfo<TallyCase>& i) { return std::string(i.param.name); });
 
+TEST_F(SystemSetupVideo, AFailedSaveOfAnInputPutsItsSettingsBack) {
+    make();
+    Panel& p = addPanel();
+    breakSaves();
+    setup->setAutoTracking(1, AUTO_TRACKING_ON);
+    setup->setName(3, L"Old");
+    auto req = storedInput(p.id, 3);
+    const auto format = req.setting.emVideoFormat;
+    req.setting.wstrName = L"New";
+    req.setting.emVideoFormat = format == SYSTEM_SD ? SYSTEM_HD : SYSTEM_SD;
+    req.setting.emAutoTracking = AUTO_TRACKING_ON;
+    manager->setVideoSetupInput(req);
+    EXPECT_EQ(std::vector<int>{2}, p.callback->args<int>("setVideoSetupInputCallBack"));
+    EXPECT_EQ(L"Old", setup->getName(3));
+    EXPECT_EQ(format, setup->getVideoFormat(3));
+    EXPECT_EQ(AUTO_TRACKING_ON, setup->getAutoTracking(1));
+    EXPECT_EQ(AUTO_TRACKING_OFF, setup->getAutoTracking(3));
+    EXPECT_TRUE(p.notify->calls().empty());
+    EXPECT_TRUE(switcher.calls().empty());
+}
+
 TEST_F(SystemSetupVideo, InputsOutsideTheSixAreRefused) {
     make();
     Panel& p = addPanel();

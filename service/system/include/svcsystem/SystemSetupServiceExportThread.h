@@ -115,6 +115,7 @@ private:
     std::atomic<bool> mBreakLoop{false};
     std::atomic<bool> mOverwrite{false};
     std::atomic<bool> mStopped{false};
+    std::atomic<bool> mFinished{false}; // the thread body has returned
     std::atomic<int> mType{INITIAL_TYPE};
     std::mutex mPauseMutex;
     std::condition_variable mPauseCond;
