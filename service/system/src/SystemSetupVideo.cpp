@@ -143,6 +143,21 @@ void SystemSetupManager::setCameraTallyStatus(int input, int oldCamera, int newC
     sendCameraTallyCommand(newCamera, true);
 }
 
+void SystemSetupManager::changeCamera(int input, int oldCamera, int newCamera) {
+    if (oldCamera == newCamera)
+        return;
+    mSystemSetup->setRemoteControl(input, static_cast<emSystemRemoteControl>(newCamera));
+    mSystemSetup->save();
+    if (mLinks.data) {
+        SceneCommonDefine::tagSystemRemoteControl info;
+        info.portNo = input;
+        info.remoteControl = newCamera;
+        info.option = newCamera == -1 ? 0 : cameraTypeOf(newCamera);
+        mLinks.data->updateInputRemoteControlMessage(info);
+    }
+    setCameraTallyStatus(input, oldCamera, newCamera);
+}
+
 void SystemSetupManager::setVideoSetupInput(tagSystemInputSettingInfo param) {
     if (!registered(param.iClientID) || !mSystemSetup)
         return;
@@ -177,18 +192,7 @@ void SystemSetupManager::setVideoSetupInput(tagSystemInputSettingInfo param) {
         setInputMtx(oldConnector, n);
     }
     const int oldCamera = s.getRemoteControl(n);
-    if (oldCamera != in.emRemoteControl) {
-        s.setRemoteControl(n, in.emRemoteControl);
-        s.save();
-        if (mLinks.data) {
-            SceneCommonDefine::tagSystemRemoteControl info;
-            info.portNo = n;
-            info.remoteControl = in.emRemoteControl;
-            info.option = in.emRemoteControl == -1 ? 0 : cameraTypeOf(in.emRemoteControl);
-            mLinks.data->updateInputRemoteControlMessage(info);
-        }
-        setCameraTallyStatus(n, oldCamera, in.emRemoteControl);
-    }
+    changeCamera(n, oldCamera, in.emRemoteControl);
     const int oldFormat = s.getVideoFormat(n), oldAudio = s.getEmbeddedAudio(n);
     const int oldAspect = s.getSDInputAspect(n), oldTracking = s.getAutoTracking(n);
     s.setPortNumber(n, n);
@@ -248,19 +252,7 @@ void SystemSetupManager::setVideoSetupInputInfo(tagSystemInputNameAndVISCA param
     ISystemSetup& s = *mSystemSetup;
     if (s.getName(n) != param.wstrName)
         renameInput(n, param.wstrName);
-    const int oldCamera = s.getRemoteControl(n);
-    if (oldCamera != param.emRemoteControl) {
-        s.setRemoteControl(n, param.emRemoteControl);
-        s.save();
-        if (mLinks.data) {
-            SceneCommonDefine::tagSystemRemoteControl info;
-            info.portNo = n;
-            info.remoteControl = param.emRemoteControl;
-            info.option = param.emRemoteControl == -1 ? 0 : cameraTypeOf(param.emRemoteControl);
-            mLinks.data->updateInputRemoteControlMessage(info);
-        }
-        setCameraTallyStatus(n, oldCamera, param.emRemoteControl);
-    }
+    changeCamera(n, s.getRemoteControl(n), param.emRemoteControl);
     s.setPortNumber(n, n);
     s.setName(n, param.wstrName);
     const bool saved = s.save();

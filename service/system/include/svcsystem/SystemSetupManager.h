@@ -161,6 +161,8 @@ private:
     void setEmbeddedPGMStatus(int newConnector, int input);
     void setInputMtx(int oldConnector, int input);
     void setCameraTallyStatus(int input, int oldCamera, int newCamera);
+    // Stores the camera of an input, tells the registry and moves the tally.
+    void changeCamera(int input, int oldCamera, int newCamera);
     void sendCameraTallyCommand(int camera, bool on);
     int cameraTypeOf(int camera);
     bool setSourceToHardWare(int type, int video, int audio, int format);
