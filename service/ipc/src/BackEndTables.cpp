@@ -11,6 +11,7 @@
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
+#include <svcsystem/SystemSetupManager.h>
 #include <svcsystem/UCSIPCResponder.h>
 
 namespace svcipc {
@@ -67,7 +68,8 @@ FactoryTables makeTables() {
         {99, 100, 101, "StreamingController", nullptr, nullptr, nullptr},
         {105, 106, 0, "StreamingManager", nullptr, nullptr, nullptr},
         {112, 113, 0, "SystemSettingManager", nullptr, nullptr, nullptr},
-        {114, 115, 116, "SystemSetupManager", nullptr, nullptr, nullptr},
+        {114, 115, 116, "SystemSetupManager", &make<SystemSetupManager, ISystemSetupManager>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {119, 120, 121, "TitlerManager", nullptr, nullptr, nullptr},
         {122, 123, 0, "TransManager", &make<TransManager, ITransManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace SystemSetupDef {
 
@@ -310,6 +311,271 @@ struct tagSystemSystemSetupTime {
     int32_t iHours = 0;
     int32_t iMinutes = 0;
     int32_t iSeconds = 0;
+};
+
+// ---- the system setup service's requests, replies and notices ----
+
+// Read the live settings (true) or apply the stored ones (false).
+struct tagGetSystemInfoParam {
+    int32_t iClientID = -1;
+    bool bFromSystem = true;
+};
+
+// A batch request of the service-log list.
+struct tagLogsTransNum {
+    int32_t iClientID = -1;
+    int32_t iTransPos = 0;
+    int32_t iTransNum = 0;
+};
+
+// One service-log entry as the list batch carries it.
+struct tagLogInfoParam {
+    int32_t iID = 0;
+    int32_t iFileSize = 0;
+    std::wstring wstrFileName;
+    int32_t iReserved1 = 0;
+    int32_t iReserved2 = 0;
+    int32_t iReserved3 = 0;
+};
+
+// One batch of the service-log list.
+struct tagLogParam {
+    int32_t iClientID = 0;
+    int32_t iTransPos = 0;
+    int32_t iSendNum = 0;
+    int32_t iRemainNum = 0;
+    int32_t iByteLength = 0;
+    std::vector<tagLogInfoParam> items;
+};
+
+// The log entries to export and where to.
+struct tagLogFileIDList {
+    int32_t iClientID = -1;
+    int32_t iCount = -1;
+    int32_t iByteLength = -1;
+    std::vector<int32_t> ids;
+    std::wstring wstrExportPath;
+    std::wstring wstrDeviceUUID;
+};
+
+struct tagUsbInfoParam {
+    std::wstring wstrName;
+    std::wstring wstrPath;
+    std::wstring wstrUUID;
+};
+
+// The USB device list; the back-end always sends it empty.
+struct tagUsbParam {
+    int32_t iClientID = 0;
+    int32_t iCount = 0;
+    int32_t iByteLength = 0;
+    std::vector<tagUsbInfoParam> items;
+};
+
+struct tagGetSystemVersionParam {
+    int32_t iClientID = -1;
+    int32_t emVersion = -1;
+    std::wstring wstrVersion;
+};
+
+struct tagSetSystemLanguageParam {
+    int32_t iClientID = -1;
+    emSystemLanguageType emSystemLanguage = SYSTEM_LANGUAGE_NONE;
+};
+
+struct tagSetInputLanguageParam {
+    int32_t iClientID = -1;
+    emInputLanguageType emInputLanguage = INPUT_LANGUAGE_NONE;
+};
+
+struct tagSystemLanguageParam {
+    int32_t iClientID = 0;
+    emSystemLanguageType emSystemLanguage = SYSTEM_LANGUAGE_NONE;
+    emInputLanguageType emInputLanguage = INPUT_LANGUAGE_NONE;
+};
+
+// A panel's request to set the clock (local time, the year in four digits, the month 1 to 12).
+struct tagSetSystemDateTimeParam {
+    int32_t iClientID = -1;
+    int32_t iYear = 0;
+    int32_t iMonth = 0;
+    int32_t iDay = 0;
+    int32_t iHour = 0;
+    int32_t iMinute = 0;
+    int32_t iSecond = 0;
+};
+
+// One input's settings as a panel sets them.
+struct tagSystemInputSettingInfo {
+    int32_t iClientID = -1;
+    tagSystemVideoInputSetting setting;
+};
+
+struct tagSystemInputNameAndVISCA {
+    int32_t iClientID = -1;
+    int32_t iPortNumber = -1;
+    std::wstring wstrName;
+    emSystemRemoteControl emRemoteControl = SYSTEM_REMOTE_CONTROL_UNKNOWN;
+};
+
+// The six inputs' settings (byte length before the count).
+struct tagSystemInputSettingList {
+    int32_t iClientID = 0;
+    int32_t iByteLength = 0;
+    int32_t iCount = 0;
+    std::vector<tagSystemVideoInputSetting> items;
+};
+
+struct tagSystemFormat {
+    int32_t iClientID = 0;
+    emSystemFormat emFormat = SYSTEM_FORMAT_UNKNOWN;
+    emSystemHdcp emHdcp = SYSTEM_HDCP_OFF;
+};
+
+struct tagSystemOutputInfo {
+    int32_t iClientID = -1;
+    tagSystemOutput output;
+};
+
+// The four outputs' settings.
+struct tagSystemOutputList {
+    int32_t iClientID = 0;
+    int32_t iByteLength = 0;
+    int32_t iCount = 0;
+    std::vector<tagSystemOutput> items;
+};
+
+struct tagSystemTimeCodeSelected {
+    int32_t iClientID = 0;
+    bool bLocalTime = false;
+    int32_t iHour = 0;
+    int32_t iMinute = 0;
+    int32_t iSecond = 0;
+};
+
+struct tagSystemTimeCode {
+    int32_t iClientID = 0;
+    bool bLocalTime = false;
+    int32_t iLocalHour = 0;
+    int32_t iLocalMinute = 0;
+    int32_t iLocalSecond = 0;
+    int32_t iFreeRunHour = 0;
+    int32_t iFreeRunMinute = 0;
+    int32_t iFreeRunSecond = 0;
+};
+
+// The camera type of camera ports 0 to 7.
+constexpr int kCameraNameCount = 8;
+struct tagSystemCameraNameID {
+    int32_t iClientID = 0;
+    std::vector<int32_t> types;
+    int32_t iByteLength = 0;
+    int32_t iCount = 0;
+};
+
+struct tagSystemAuxCleanStatus {
+    int32_t iClientID = -1;
+    bool bAuxClean = false;
+};
+struct tagSystemAuxLockStatus {
+    int32_t iClientID = -1;
+    bool bAuxLocked = false;
+};
+struct tagSystemSystemOtherAuto {
+    int32_t iClientID = 0;
+    bool bPowerControlAuto = false;
+};
+struct tagSystemOtherPGM {
+    int32_t iClientID = 0;
+    bool bIsUpper = false;
+};
+struct tagSystemOtherGUITally {
+    int32_t iClientID = 0;
+    bool bIsGUITallyEnable = false;
+};
+struct tagSystemOtherGPI {
+    int32_t iClientID = 0;
+    bool bIsIn = false;
+    int32_t iGPINo = 0;
+    int32_t iFunction = -1;
+};
+struct tagSystemOtherTransRate {
+    int32_t iClientID = 0;
+    int32_t iRateFront = 0;
+    int32_t iRateBack = 0;
+};
+struct tagTranslationRateNumber {
+    int32_t iRateFront = 0;
+    int32_t iRateBack = 0;
+};
+struct tagSetSystemBackLightParam {
+    int32_t iClientID = 0;
+    int32_t iLevel = 0;
+};
+struct tagSystemBackLightParam {
+    int32_t iClientID = 0;
+    int32_t iMainLevel = 0;
+    int32_t iSubLevel = 0;
+};
+
+// Everything of the "others" page.
+constexpr int kGPICount = 4;
+struct tagSystemOtherParam {
+    int32_t iClientID = 0;
+    bool bTitle1AuxClean = false;
+    bool bTitle2AuxClean = false;
+    bool bLogo1AuxClean = false;
+    bool bLogo2AuxClean = false;
+    bool bAuxLocked = false;
+    bool bPowerControlAuto = false;
+    int32_t iGPIFunctionIn[kGPICount] = {-1, -1, -1, -1};
+    int32_t iGPIFunctionOut[kGPICount] = {-1, -1, -1, -1};
+    bool bIsUpper = false;
+    bool bIsGUITallyEnable = false;
+    int32_t iLeftRateFront = 0;
+    int32_t iLeftRateBack = 0;
+    int32_t iMiddleRateFront = 0;
+    int32_t iMiddleRateBack = 0;
+    int32_t iRightRateFront = 0;
+    int32_t iRightRateBack = 0;
+};
+
+// The software version, serial number, destination area (0 "ZJ" or other, 1 "CN") and device id.
+struct tagSystemInformation {
+    std::wstring wstrVersion;
+    std::wstring wstrSerialNo;
+    int32_t iArea = -1;
+    std::wstring wstrUniqueDevID;
+};
+
+struct tagServiceLogErrorMsgParam {
+    std::wstring wstrFileName;
+    int32_t iErrorType = 0;
+};
+
+struct tagSystemLogExportProcessParam {
+    int32_t iPercent = 0;
+    std::wstring wstrFileName;
+};
+
+struct tagGetLastError {
+    int32_t iClientID = 0;
+    int32_t emLastError = LAST_ERROR_NONE; // an emLastError value
+};
+
+struct tagSystemInputName {
+    int32_t iPortNumber = 0;
+    std::wstring wstrName;
+};
+struct tagSystemVideoInputName {
+    int32_t iPortNumber = 0;
+    std::wstring wstrName;
+};
+
+struct tagSystemAutoTrackEnableParam {
+    int32_t iClientID = 0;
+    int32_t iPortNumber = 0;
+    bool bAutoTracking = false;
 };
 
 } // namespace SystemSetupDef

@@ -1,0 +1,392 @@
+// The network (IPv4, IPv6, SNMP) and the date, time and time-zone operations.
+#include <svcsystem/SystemSetupManager.h>
+
+#include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/PathGuard.h>
+#include <j4sys_settings.h>
+#include <j4sys_snmp.h>
+#include <svccommon/SystemUtility.h>
+#include <svcdata/ISystemSetup.h>
+
+#include <ctime>
+#include <sstream>
+
+using namespace SystemSetupDef;
+
+namespace {
+
+constexpr int kLinkDown = 3;
+constexpr int kConfiguredLinkUp = 4;
+
+std::string narrow(const std::wstring& w) {
+    return CommonFunction::wstringToStringType(w);
+}
+
+// The stored settings of each page, written from a record.
+void storeIPV4(ISystemSetup& s, const tagSystemNetworkIPV4& r) {
+    s.setHostName(r.wstrHostname);
+    s.setMACAddress(r.wstrMACAddress);
+    s.setIPV4Mode(r.emMode);
+    s.setIPV4IPAddress(r.wstrIPAddress);
+    s.setSubNetWork(r.wstrSubNetWork);
+    s.setDefaultGateWay(r.wstrDefaultGateWay);
+    s.setDNSMode(r.emDNSMode);
+    s.setDomainName(r.wstrDomainName);
+    s.setPrimaryDNS(r.wstrPrimaryDNS);
+    s.setSecondaryDNS(r.wstrSecondaryDNS);
+}
+
+void storeIPV6(ISystemSetup& s, const tagSystemNetworkIPV6& r) {
+    s.setIPV6Mode(r.emMode);
+    s.setIPV6Address(r.wstrIPAddress);
+    s.setRouter(r.wstrRouter);
+    s.setPrefixLength(r.iPrefixLength);
+    s.setDNSMode(r.emDNSMode);
+    s.setDomainName(r.wstrDomainName);
+    s.setPrimaryDNS(r.wstrPrimaryDNS);
+    s.setSecondaryDNS(r.wstrSecondaryDNS);
+}
+
+void storeSNMP(ISystemSetup& s, const tagSystemNetworkSNMP& r) {
+    s.setSNMPEnable(r.iSNMPEnable != 0);
+    s.setSysName(r.wstrSysName);
+    s.setSysContact(r.wstrSysContact);
+    s.setSysLocation(r.wstrSysLocation);
+    s.setReadOnlyCommunity(r.wstrReadOnlyCommunity);
+    s.setReadWriteCommunity(r.wstrReadWriteCommunity);
+    s.setIPAddress1(r.wstrIPAddress1);
+    s.setIPAddress2(r.wstrIPAddress2);
+}
+
+} // namespace
+
+std::wstring SystemSetupManager::serviceCode() const {
+    char buf[64] = {0};
+    if (j4sys_setting_get(kServiceCodeKey, kServiceCodeDefault, buf, sizeof buf) < 0)
+        return CommonFunction::stringToWstring(kServiceCodeDefault);
+    return CommonFunction::stringToWstring(buf);
+}
+
+std::wstring SystemSetupManager::defaultHostName() {
+    saveInformation();
+    return L"vtx310-" + information().wstrSerialNo;
+}
+
+NetifState SystemSetupManager::netif() {
+    return mLinks.readNetif ? mLinks.readNetif() : NetifState{};
+}
+
+// ---- IPv4 ----
+
+void SystemSetupManager::getNetworkIPV4(tagGetSystemInfoParam param) {
+    if (!registered(param.iClientID) || !mSystemSetup || !mSystemUtility)
+        return;
+    ISystemSetup& s = *mSystemSetup;
+    if (s.getHostName() == serviceCode()) {
+        s.setHostName(defaultHostName());
+        s.save();
+    }
+    tagSystemNetworkIPV4 r;
+    r.iClientID = param.iClientID;
+    r.iResult = SYSTEMSETUP_SUCCESS;
+    mSystemUtility->getSystemIPV4Info(r);
+    if (param.bFromSystem) {
+        storeIPV4(s, r);
+        s.save();
+    } else {
+        r.wstrHostname = s.getHostName();
+        r.emMode = s.getIPV4Mode();
+        r.wstrIPAddress = s.getIPV4IPAddress();
+        r.wstrSubNetWork = s.getSubNetWork();
+        r.wstrDefaultGateWay = s.getDefaultGateWay();
+        r.emDNSMode = s.getDNSMode();
+        r.wstrDomainName = s.getDomainName();
+        r.wstrPrimaryDNS = s.getPrimaryDNS();
+        r.wstrSecondaryDNS = s.getSecondaryDNS();
+        r.iResult = mSystemUtility->setSystemIPV4Info(r);
+    }
+    r.iClientID = param.iClientID;
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->getNetworkIPV4CallBack(r);
+}
+
+void SystemSetupManager::setNetworkIPV4(tagSystemNetworkIPV4 param) {
+    std::wostringstream debug;
+    debug << L"SystemSetupManager::setNetworkIPV4 Enter, wstrHostname = " << param.wstrHostname
+          << L", wstrMACAddress = " << param.wstrMACAddress << L", emMode = "
+          << static_cast<int>(param.emMode) << L", wstrIPAddress = " << param.wstrIPAddress
+          << L", wstrSubNetWork = " << param.wstrSubNetWork << L", wstrDefaultGateWay = "
+          << param.wstrDefaultGateWay << L", emDNSMode = " << static_cast<int>(param.emDNSMode)
+          << L", wstrDomainName = " << param.wstrDomainName << L", wstrPrimaryDNS = " << param.wstrPrimaryDNS
+          << L", wstrSecondaryNDS = " << param.wstrSecondaryDNS;
+    LOG_EVENT(L"SystemSetup", 0, debug.str(), 7);
+    if (!registered(param.iClientID)) {
+        LOG_EVENT("SystemSetup", 401,
+                  "SystemSetupManager::setNetworkIPV4 Leave, isEnableID(iClientID) == false.", 3);
+        return;
+    }
+    if (!mSystemSetup) {
+        LOG_EVENT("SystemSetup", 101, "SystemSetupManager::setNetworkIPV4 Leave, NULL == mSystemSetup.", 3);
+        return;
+    }
+    if (param.wstrHostname.empty()) {
+        param.wstrHostname = defaultHostName();
+        LOG_EVENT(4, "setNetworkIPV4", 200, "hostname is empty. fallback to default (%s)",
+                  narrow(param.wstrHostname).c_str());
+    }
+    int result = mSystemUtility ? mSystemUtility->setSystemIPV4Info(param) : SYSTEMSETUP_ERROR;
+    if (result == SYSTEMSETUP_SUCCESS) {
+        storeIPV4(*mSystemSetup, param);
+        // Applied but not stored: the page is told, so it does not show the setting as kept.
+        if (!mSystemSetup->save())
+            result = SYSTEMSETUP_ERROR;
+    } else {
+        const NetifState state = netif();
+        if (state.read && state.ipv4Configured && !state.linkUp)
+            result = kLinkDown;
+    }
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->setNetworkIPV4CallBack(result);
+}
+
+// ---- IPv6 ----
+
+void SystemSetupManager::getNetworkIPV6(tagGetSystemInfoParam param) {
+    if (!registered(param.iClientID) || !mSystemSetup || !mSystemUtility)
+        return;
+    ISystemSetup& s = *mSystemSetup;
+    tagSystemNetworkIPV6 r;
+    r.iClientID = param.iClientID;
+    r.iResult = SYSTEMSETUP_SUCCESS;
+    mSystemUtility->getSystemIPV6Info(r);
+    if (param.bFromSystem) {
+        storeIPV6(s, r);
+        s.save();
+    } else {
+        r.emMode = s.getIPV6Mode();
+        r.wstrIPAddress = s.getIPV6Address();
+        r.wstrRouter = s.getRouter();
+        r.iPrefixLength = s.getPrefixLength();
+        r.emDNSMode = s.getDNSMode();
+        r.wstrDomainName = s.getDomainName();
+        r.wstrPrimaryDNS = s.getPrimaryDNS();
+        r.wstrSecondaryDNS = s.getSecondaryDNS();
+        r.iResult = mSystemUtility->setSystemIPV6Info(r);
+    }
+    r.iClientID = param.iClientID;
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->getNetworkIPV6CallBack(r);
+}
+
+void SystemSetupManager::setNetworkIPV6(tagSystemNetworkIPV6 param) {
+    std::wostringstream debug;
+    debug << L"SystemSetupManager::setNetworkIPV6 Enter, emMode = " << static_cast<int>(param.emMode)
+          << L", wstrMACAddress = " << param.wstrIPAddress << L", wstrRouter = " << param.wstrRouter
+          << L". wstrPrefixLength = " << param.iPrefixLength << L", emDNSMode = "
+          << static_cast<int>(param.emDNSMode) << L", wstrDomainName = " << param.wstrDomainName
+          << L", wstrPrimaryDNS = " << param.wstrPrimaryDNS << L", wstrSecondaryNDS = "
+          << param.wstrSecondaryDNS;
+    LOG_EVENT(L"SystemSetup", 0, debug.str(), 7);
+    if (!registered(param.iClientID) || !mSystemSetup)
+        return;
+    int result = mSystemUtility ? mSystemUtility->setSystemIPV6Info(param) : SYSTEMSETUP_ERROR;
+    if (result == SYSTEMSETUP_SUCCESS) {
+        storeIPV6(*mSystemSetup, param);
+        if (!mSystemSetup->save())
+            result = SYSTEMSETUP_ERROR;
+    } else {
+        const NetifState state = netif();
+        if (state.read && state.ipv6Configured)
+            result = state.linkUp ? kConfiguredLinkUp : kLinkDown;
+    }
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->setNetworkIPV6CallBack(result);
+}
+
+// ---- SNMP ----
+
+void SystemSetupManager::getNetworkSNMP(tagGetSystemInfoParam param) {
+    if (!registered(param.iClientID) || !mSystemSetup || !mSystemUtility)
+        return;
+    ISystemSetup& s = *mSystemSetup;
+    if (s.getSysName() == serviceCode()) {
+        s.setSysName(defaultHostName());
+        s.save();
+    }
+    tagSystemNetworkSNMP r;
+    r.iClientID = param.iClientID;
+    r.iSNMPEnable = 0;
+    if (param.bFromSystem) {
+        mSystemUtility->getSNMPInfo(r);
+        r.iSNMPEnable = s.getSNMPEnable() ? 1 : 0;
+        storeSNMP(s, r);
+        s.save();
+    } else {
+        r.iSNMPEnable = s.getSNMPEnable() ? 1 : 0;
+        r.wstrSysName = s.getSysName();
+        r.wstrSysContact = s.getSysContact();
+        r.wstrSysLocation = s.getSysLocation();
+        r.wstrReadOnlyCommunity = s.getReadOnlyCommunity();
+        r.wstrReadWriteCommunity = s.getReadWriteCommunity();
+        r.wstrIPAddress1 = s.getIPAddress1();
+        r.wstrIPAddress2 = s.getIPAddress2();
+        mSystemUtility->setSNMPInfo(r);
+    }
+    if (r.iSNMPEnable) {
+        if (!j4sys_snmp_agent_running())
+            mSystemUtility->systemCommand("service snmpd start");
+    } else {
+        mSystemUtility->systemCommand("service snmpd stop");
+    }
+    r.iClientID = param.iClientID;
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->getNetworkSNMPCallBack(r);
+}
+
+void SystemSetupManager::setNetworkSNMP(tagSystemNetworkSNMP param) {
+    if (!registered(param.iClientID) || !mSystemSetup)
+        return;
+    ISystemSetup& s = *mSystemSetup;
+    int result = SYSTEMSETUP_ERROR;
+    if (param.iSNMPEnable) {
+        const bool ok = mSystemUtility && mSystemUtility->setSNMPInfo(param);
+        if (mSystemUtility)
+            mSystemUtility->systemCommand("service snmpd restart");
+        if (ok) {
+            storeSNMP(s, param);
+            result = s.save() ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR;
+        }
+    } else {
+        // A disable that was stored and carried out is a success.
+        const bool was = s.getSNMPEnable();
+        s.setSNMPEnable(false);
+        const bool saved = s.save();
+        if (!saved)
+            s.setSNMPEnable(was);
+        const bool stopped = mSystemUtility && mSystemUtility->systemCommand("service snmpd stop");
+        result = saved && stopped ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR;
+    }
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->setNetworkSNMPCallBack(result);
+}
+
+// ---- date, time and time zone ----
+
+void SystemSetupManager::timeZoneConvertToDisplayUse(std::wstring& area) {
+    static const std::pair<const wchar_t*, const wchar_t*> table[] = {
+        {L"US", L"US time zones"},    {L"Canada", L"Canada time zones"}, {L"Atlantic", L"Atlantic Ocean"},
+        {L"Indian", L"Indian Ocean"}, {L"Pacific", L"Pacific Ocean"},    {L"Etc", L"None of the above"}};
+    for (const auto& row : table)
+        if (area == row.first) {
+            area = row.second;
+            return;
+        }
+}
+
+void SystemSetupManager::timeZoneConvertToAPIUse(std::wstring& area) {
+    static const std::pair<const wchar_t*, const wchar_t*> table[] = {
+        {L"US time zones", L"US"},    {L"Canada time zones", L"Canada"}, {L"Atlantic Ocean", L"Atlantic"},
+        {L"Indian Ocean", L"Indian"}, {L"Pacific Ocean", L"Pacific"},    {L"None of the above", L"Etc"}};
+    for (const auto& row : table)
+        if (area == row.first) {
+            area = row.second;
+            return;
+        }
+}
+
+void SystemSetupManager::fillDateTime(tagSystemDateTimeParam& out, bool timeRead, struct tm* now,
+                                      std::wstring area, const std::wstring& region) {
+    if (!timeRead || !now)
+        return;
+    timeZoneConvertToDisplayUse(area);
+    out.wstrGMT = mSystemUtility->getCurrentTimeZoneOffset();
+    out.wstrArea = area;
+    out.wstrRegion = region;
+    out.iYear = now->tm_year + 1900;
+    out.iMonth = now->tm_mon + 1;
+    out.iDay = now->tm_mday;
+    out.iHour = now->tm_hour;
+    out.iMinute = now->tm_min;
+    out.iSecond = now->tm_sec;
+}
+
+void SystemSetupManager::getDateTimeInfo(tagGetSystemInfoParam param) {
+    if (!registered(param.iClientID) || !mSystemSetup || !mSystemUtility)
+        return;
+    std::wstring area, region;
+    mSystemUtility->getSystemTimeZone(area, region);
+    mSystemSetup->setArea(area);
+    mSystemSetup->setRegion(region);
+    mSystemSetup->save();
+    struct tm* now = nullptr;
+    const bool timeRead = mSystemUtility->getSystemTime(&now);
+    tagSystemDateTimeParam r;
+    r.iClientID = param.iClientID;
+    fillDateTime(r, timeRead, now, area, region);
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->getDateTimeInfoCallBack(r);
+}
+
+void SystemSetupManager::setTimeZone(tagSetSystemTimeZoneParam param) {
+    if (!registered(param.iClientID) || !mSystemSetup || !mSystemUtility)
+        return;
+    std::wstring area = param.wstrArea;
+    timeZoneConvertToAPIUse(area);
+    // Area and region are each one name inside the zone database.
+    const bool named = PathGuard::checkName(area) && PathGuard::checkName(param.wstrRegion);
+    if (!named)
+        LOG_EVENT(3, "SystemSetup", 300, "setTimeZone: refused zone %s/%s", narrow(area).c_str(),
+                  narrow(param.wstrRegion).c_str());
+    const bool set = named && mSystemUtility->setSystemTimeZone(area, param.wstrRegion);
+    struct tm* now = nullptr;
+    const bool timeRead = mSystemUtility->getSystemTime(&now);
+    std::wstring readArea, readRegion;
+    mSystemUtility->getSystemTimeZone(readArea, readRegion);
+    tagSystemDateTimeParam r;
+    r.iClientID = param.iClientID;
+    fillDateTime(r, timeRead, now, readArea, readRegion);
+    // Only a zone the system took is stored; the page compares the reply with its request.
+    if (set) {
+        const std::wstring oldArea = mSystemSetup->getArea(), oldRegion = mSystemSetup->getRegion();
+        mSystemSetup->setArea(area);
+        mSystemSetup->setRegion(param.wstrRegion);
+        if (!mSystemSetup->save()) {
+            mSystemSetup->setArea(oldArea);
+            mSystemSetup->setRegion(oldRegion);
+        }
+    }
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->setTimeZoneCallBack(r);
+}
+
+void SystemSetupManager::setDateTime(tagSetSystemDateTimeParam param) {
+    if (!registered(param.iClientID) || !mSystemSetup)
+        return;
+    const bool inRange = param.iYear >= 1970 && param.iYear <= 9999 && param.iMonth >= 1 &&
+                         param.iMonth <= 12 && param.iDay >= 1 && param.iDay <= 31 && param.iHour >= 0 &&
+                         param.iHour <= 23 && param.iMinute >= 0 && param.iMinute <= 59 &&
+                         param.iSecond >= 0 && param.iSecond <= 59;
+    bool ok = false;
+    if (inRange && mSystemUtility) {
+        struct tm t = {};
+        t.tm_year = param.iYear - 1900;
+        t.tm_mon = param.iMonth - 1;
+        t.tm_mday = param.iDay;
+        t.tm_hour = param.iHour;
+        t.tm_min = param.iMinute;
+        t.tm_sec = param.iSecond;
+        ok = mSystemUtility->setSystemTime(t);
+    }
+    broadcast([&](ISystemSetupManagerNotify* n) { n->setSystemDateTimeNotify(ok); });
+    if (ok && mLinks.timeCode) {
+        tagFreeRunTimeCode code;
+        code.iReserved = 0;
+        code.iHour = param.iHour;
+        code.iMinute = param.iMinute;
+        code.iSecond = param.iSecond;
+        mLinks.timeCode->setTimeCode(code);
+    }
+    if (auto* cb = callbackOf(param.iClientID))
+        cb->setDateTimeCallBack(ok ? SYSTEMSETUP_SUCCESS : SYSTEMSETUP_ERROR);
+}

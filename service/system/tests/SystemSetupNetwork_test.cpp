@@ -1,0 +1,330 @@
+// The network and clock operations through the real system utilities under a temporary root, with
+// the system-daemon double standing in for the command service ("service snmpd ...", "service
+// network restart") and a scripted interface state for the link refinement.
+#include "SystemSetupFixture.h"
+
+#include <j4sys_time.h>
+#include <sysdaemons/SysDaemons.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+using namespace SystemSetupDef;
+using ssfakes::Panel;
+
+namespace {
+
+bool anyCommandHas(const std::vector<std::string>& commands, const std::string& a, const std::string& b) {
+    for (const auto& c : commands)
+        if (c.find(a) != std::string::npos && c.find(b) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string run(const std::string& command) {
+    std::string out;
+    if (FILE* f = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (fgets(buf, sizeof buf, f))
+            out += buf;
+        pclose(f);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+class SystemSetupNetwork : public SystemSetupFixture {
+protected:
+    void SetUp() override {
+        SystemSetupFixture::SetUp();
+        const char* tz = getenv("TZ");
+        hadTZ = tz != nullptr;
+        savedTZ = tz ? tz : "";
+        utility.detailList = {"MainSerialNumber: 00042", "Area: ZJ"};
+        // The distribution's clock file, which the time zone is written into.
+        tempRoot.writeFile(tempRoot.sys("/etc/sysconfig/clock"), "ZONE=\"UTC\"\nUTC=true\n");
+    }
+    void TearDown() override {
+        j4sys_set_settime_hook(nullptr, nullptr);
+        if (hadTZ)
+            setenv("TZ", savedTZ.c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+        SystemSetupFixture::TearDown();
+    }
+    tagSystemNetworkIPV4 ipv4(int id, const std::wstring& address) {
+        tagSystemNetworkIPV4 r;
+        r.iClientID = id;
+        r.wstrHostname = L"studio";
+        r.emMode = IPV4MANUAL;
+        r.wstrIPAddress = address;
+        r.wstrSubNetWork = L"255.255.255.0";
+        r.wstrDefaultGateWay = L"192.168.10.1";
+        r.emDNSMode = IPV4DNSMANUAL;
+        r.wstrDomainName = L"example.org";
+        r.wstrPrimaryDNS = L"192.168.10.2";
+        return r;
+    }
+    bool hadTZ = false;
+    std::string savedTZ;
+};
+
+TEST_F(SystemSetupNetwork, SnmpDisableIsStoredStopsTheAgentAndSucceeds) {
+    testing_support::SysDaemons daemons;
+    setup->setSNMPEnable(true);
+    make();
+    Panel& p = addPanel();
+    tagSystemNetworkSNMP r;
+    r.iClientID = p.id;
+    r.iSNMPEnable = 0;
+    manager->setNetworkSNMP(r);
+    EXPECT_EQ(std::vector<int>{1}, p.callback->args<int>("setNetworkSNMPCallBack"));
+    EXPECT_FALSE(setup->getSNMPEnable());
+    EXPECT_TRUE(anyCommandHas(daemons.commands(), "snmpd", "stop"));
+}
+
+TEST_F(SystemSetupNetwork, AStoppedAgentIsStartedWhenEnabled) {
+    testing_support::SysDaemons daemons;
+    setup->setSNMPEnable(true);
+    setup->setSysName(L"studio");
+    setup->setReadOnlyCommunity(L"ro-comm");
+    setup->setReadWriteCommunity(L"rw-comm");
+    make();
+    Panel& p = addPanel();
+    manager->getNetworkSNMP({p.id, false});
+    EXPECT_TRUE(anyCommandHas(daemons.commands(), "snmpd", "start"));
+    const auto replies = p.callback->args<tagSystemNetworkSNMP>("getNetworkSNMPCallBack");
+    ASSERT_EQ(1u, replies.size());
+    EXPECT_EQ(1, replies[0].iSNMPEnable);
+    EXPECT_EQ(L"studio", replies[0].wstrSysName);
+}
+
+TEST_F(SystemSetupNetwork, StoredServiceCodeBecomesTheDefaultHostNameOnRead) {
+    testing_support::SysDaemons daemons;
+    setup->setHostName(L"*#248pomelo");
+    setup->setSysName(L"*#248pomelo");
+    make();
+    Panel& p = addPanel();
+    manager->getNetworkIPV4({p.id, false});
+    EXPECT_EQ(L"vtx310-00042", setup->getHostName());
+    const auto replies = p.callback->args<tagSystemNetworkIPV4>("getNetworkIPV4CallBack");
+    ASSERT_EQ(1u, replies.size());
+    EXPECT_EQ(L"vtx310-00042", replies[0].wstrHostname);
+    manager->getNetworkSNMP({p.id, false});
+    EXPECT_EQ(L"vtx310-00042", setup->getSysName());
+}
+
+TEST_F(SystemSetupNetwork, TheServiceCodeIsASetting) {
+    testing_support::SysDaemons daemons;
+    tempRoot.writeFile(tempRoot.sys("/etc/orvanta/system.conf"), "networkServiceCode=*#123abcdefg\n");
+    chmod(tempRoot.sys("/etc/orvanta/system.conf").c_str(), 0600);
+    setup->setHostName(L"*#248pomelo");
+    make();
+    Panel& p = addPanel();
+    manager->getNetworkIPV4({p.id, false});
+    EXPECT_EQ(L"*#248pomelo", setup->getHostName());
+    setup->setHostName(L"*#123abcdefg");
+    manager->getNetworkIPV4({p.id, false});
+    EXPECT_EQ(L"vtx310-00042", setup->getHostName());
+}
+
+TEST_F(SystemSetupNetwork, EmptyHostNameFallsBackToTheDefault) {
+    testing_support::SysDaemons daemons;
+    make();
+    Panel& p = addPanel();
+    auto r = ipv4(p.id, L"192.168.10.20");
+    r.wstrHostname.clear();
+    manager->setNetworkIPV4(r);
+    const auto result = p.callback->args<int>("setNetworkIPV4CallBack");
+    ASSERT_EQ(1u, result.size());
+    EXPECT_EQ(1, result[0]);
+    EXPECT_EQ(L"vtx310-00042", setup->getHostName());
+    EXPECT_EQ(L"192.168.10.2", setup->getPrimaryDNS());
+}
+
+struct LinkCase {
+    const char* name;
+    bool ipv6;
+    bool failApply; // "service network restart" fails
+    std::wstring address;
+    bool configured, linkUp;
+    int expected;
+};
+
+class NetworkResults : public SystemSetupNetwork, public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(NetworkResults, ResultRefinedByTheInterfaceState) {
+    const LinkCase& c = GetParam();
+    testing_support::SysDaemons daemons(
+        c.failApply ? R"({"commands": {"service network restart": {"status": 256}}})" : "");
+    netif.read = true;
+    netif.ipv4Configured = c.configured;
+    netif.ipv6Configured = c.configured;
+    netif.linkUp = c.linkUp;
+    setup->setPrimaryDNS(L"10.9.9.9");
+    ASSERT_TRUE(setup->save());
+    make();
+    Panel& p = addPanel();
+    if (c.ipv6) {
+        tagSystemNetworkIPV6 r;
+        r.iClientID = p.id;
+        r.emMode = IPV6MANUAL;
+        r.wstrIPAddress = c.address;
+        r.iPrefixLength = 64;
+        r.wstrRouter = L"2001:db8::1";
+        r.emDNSMode = IPV4DNSMANUAL;
+        r.wstrPrimaryDNS = L"2001:db8::53";
+        manager->setNetworkIPV6(r);
+        EXPECT_EQ(std::vector<int>{c.expected}, p.callback->args<int>("setNetworkIPV6CallBack"));
+    } else {
+        manager->setNetworkIPV4(ipv4(p.id, c.address));
+        EXPECT_EQ(std::vector<int>{c.expected}, p.callback->args<int>("setNetworkIPV4CallBack"));
+    }
+    // Only an applied setting is stored.
+    EXPECT_EQ(c.expected == 1, setup->getPrimaryDNS() != L"10.9.9.9");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NetworkResults,
+    ::testing::Values(LinkCase{"V4Applied", false, false, L"192.168.10.20", true, false, 1},
+                      LinkCase{"V4BadAddressLinkUp", false, false, L"300.1.1.1", true, true, 7},
+                      LinkCase{"V4BadAddressLinkDown", false, false, L"300.1.1.1", true, false, 3},
+                      LinkCase{"V4BadAddressNotConfigured", false, false, L"300.1.1.1", false, false, 7},
+                      LinkCase{"V4RestartFailsLinkUp", false, true, L"192.168.10.20", true, true, 2},
+                      LinkCase{"V4RestartFailsLinkDown", false, true, L"192.168.10.20", true, false, 3},
+                      LinkCase{"V6BadAddressLinkUp", true, false, L"2001:db8::zz", true, true, 4},
+                      LinkCase{"V6BadAddressLinkDown", true, false, L"2001:db8::zz", true, false, 3},
+                      LinkCase{"V6BadAddressOff", true, false, L"2001:db8::zz", false, true, 21}),
+    [](const ::testing::TestParamInfo<LinkCase>& i) { return std::string(i.param.name); });
+
+TEST_F(SystemSetupNetwork, Ipv6DnsIsWhatTheIpv4PageShows) {
+    testing_support::SysDaemons daemons;
+    make();
+    Panel& p = addPanel();
+    // The box has its IPv4 settings and host name first.
+    manager->setNetworkIPV4(ipv4(p.id, L"192.168.10.20"));
+    ASSERT_EQ(std::vector<int>{1}, p.callback->args<int>("setNetworkIPV4CallBack"));
+    tagSystemNetworkIPV6 r;
+    r.iClientID = p.id;
+    r.emMode = IPV6MANUAL;
+    r.wstrIPAddress = L"2001:db8::20";
+    r.iPrefixLength = 64;
+    r.wstrRouter = L"2001:db8::1";
+    r.emDNSMode = IPV4DNSMANUAL;
+    r.wstrPrimaryDNS = L"2001:db8::53";
+    manager->setNetworkIPV6(r);
+    ASSERT_EQ(std::vector<int>{1}, p.callback->args<int>("setNetworkIPV6CallBack"));
+    manager->getNetworkIPV4({p.id, false});
+    const auto shown = p.callback->args<tagSystemNetworkIPV4>("getNetworkIPV4CallBack");
+    ASSERT_EQ(1u, shown.size());
+    EXPECT_EQ(L"2001:db8::53", shown[0].wstrPrimaryDNS);
+}
+
+// ---- clock and time zone ----
+
+TEST_F(SystemSetupNetwork, PacificOceanIsStoredAsPacificWithItsOffset) {
+    make();
+    Panel& p = addPanel();
+    manager->setTimeZone({p.id, L"Pacific Ocean", L"Auckland"});
+    EXPECT_EQ(L"Pacific", setup->getArea());
+    EXPECT_EQ(L"Auckland", setup->getRegion());
+    const auto replies = p.callback->args<tagSystemDateTimeParam>("setTimeZoneCallBack");
+    ASSERT_EQ(1u, replies.size());
+    EXPECT_EQ(L"Pacific Ocean", replies[0].wstrArea);
+    EXPECT_EQ(L"Auckland", replies[0].wstrRegion);
+    const std::string expected = run("TZ=Pacific/Auckland date +%z");
+    EXPECT_EQ(CommonFunction::stringToWstring(expected), replies[0].wstrGMT);
+
+    manager->setTimeZone({p.id, L"Asia", L"Tokyo"});
+    EXPECT_EQ(L"Asia", setup->getArea());
+    EXPECT_EQ(L"Asia", p.callback->args<tagSystemDateTimeParam>("setTimeZoneCallBack").back().wstrArea);
+}
+
+TEST_F(SystemSetupNetwork, ZonesOutsideTheDatabaseAreRefused) {
+    make();
+    Panel& p = addPanel();
+    manager->setTimeZone({p.id, L"Asia", L"Tokyo"});
+    const auto link = tempRoot.sys("/etc/localtime");
+    const std::string before = std::filesystem::read_symlink(link).string();
+    for (auto zone : std::vector<std::pair<std::wstring, std::wstring>>{{L"../../etc", L"passwd"},
+                                                                        {L"..", L"x"},
+                                                                        {L"Asia", L"../../../etc/passwd"},
+                                                                        {L"Asia/x", L"y"}}) {
+        manager->setTimeZone({p.id, zone.first, zone.second});
+        EXPECT_EQ(L"Asia", setup->getArea());
+        EXPECT_EQ(L"Tokyo", setup->getRegion());
+    }
+    EXPECT_EQ(before, std::filesystem::read_symlink(link).string());
+}
+
+namespace {
+struct tm gSetTo;
+int gSetCount = 0;
+int captureSetTime(const struct timespec* ts, void*) {
+    time_t t = ts->tv_sec;
+    localtime_r(&t, &gSetTo);
+    ++gSetCount;
+    return 0;
+}
+} // namespace
+
+TEST_F(SystemSetupNetwork, SetDateTimeSetsTheClockAndTheTimeCode) {
+    j4sys_set_settime_hook(&captureSetTime, nullptr);
+    gSetCount = 0;
+    make();
+    Panel& a = addPanel();
+    Panel& b = addPanel();
+    timeCode->calls.clear();
+    manager->setDateTime({a.id, 2015, 3, 1, 10, 20, 30});
+    ASSERT_EQ(1, gSetCount);
+    EXPECT_EQ(115, gSetTo.tm_year);
+    EXPECT_EQ(2, gSetTo.tm_mon);
+    EXPECT_EQ(1, gSetTo.tm_mday);
+    EXPECT_EQ(10, gSetTo.tm_hour);
+    EXPECT_EQ(20, gSetTo.tm_min);
+    EXPECT_EQ(30, gSetTo.tm_sec);
+    EXPECT_EQ(std::vector<bool>{true}, b.notify->args<bool>("setSystemDateTimeNotify"));
+    EXPECT_EQ(std::vector<std::string>{"setTimeCode(0, 10, 20, 30)"}, timeCode->calls);
+    EXPECT_EQ(std::vector<int>{1}, a.callback->args<int>("setDateTimeCallBack"));
+}
+
+struct BadDate {
+    const char* name;
+    tagSetSystemDateTimeParam date;
+};
+
+class DateOutOfRange : public SystemSetupNetwork, public ::testing::WithParamInterface<BadDate> {};
+
+TEST_P(DateOutOfRange, RepliesTwoAndNotifiesFalse) {
+    j4sys_set_settime_hook(&captureSetTime, nullptr);
+    gSetCount = 0;
+    make();
+    Panel& p = addPanel();
+    timeCode->calls.clear();
+    auto d = GetParam().date;
+    d.iClientID = p.id;
+    manager->setDateTime(d);
+    EXPECT_EQ(0, gSetCount);
+    EXPECT_EQ(std::vector<bool>{false}, p.notify->args<bool>("setSystemDateTimeNotify"));
+    EXPECT_EQ(std::vector<int>{2}, p.callback->args<int>("setDateTimeCallBack"));
+    EXPECT_TRUE(timeCode->calls.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, DateOutOfRange,
+                         ::testing::Values(BadDate{"MonthThirteen", {0, 2015, 13, 1, 0, 0, 0}},
+                                           BadDate{"MonthZero", {0, 2015, 0, 1, 0, 0, 0}},
+                                           BadDate{"DayZero", {0, 2015, 3, 0, 0, 0, 0}},
+                                           BadDate{"Hour24", {0, 2015, 3, 1, 24, 0, 0}},
+                                           BadDate{"MinuteMinus", {0, 2015, 3, 1, 0, -1, 0}},
+                                           BadDate{"Second60", {0, 2015, 3, 1, 0, 0, 60}},
+                                           BadDate{"YearZero", {0, 0, 3, 1, 0, 0, 0}}),
+                         [](const ::testing::TestParamInfo<BadDate>& i) {
+                             return std::string(i.param.name);
+                         });
