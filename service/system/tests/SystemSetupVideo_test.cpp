@@ -233,8 +233,9 @@ TEST_P(Outputs, OneRequest) {
         EXPECT_EQ(0u, calls[i].find(c.expectedPrefixes[i])) << calls[i];
     const bool valid = c.type >= 0 && c.type <= 3;
     EXPECT_EQ(std::vector<int>{valid ? 1 : 2}, p.callback->args<int>("setVideoSetupOutputCallBack"));
-    if (valid)
+    if (valid) {
         EXPECT_EQ(c.video, setup->getSystemVideoSourceType(c.type));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
