@@ -207,13 +207,20 @@ void NextVideoController::copyNextToPGM() {
 double NextVideoController::getTransSeconds() {
     if (!mSetup || !mNext)
         return 0.0;
+    double seconds = 0.0;
     switch (mNext->getTransSpeed()) {
-    case SceneCommonDefine::TRANSLATION_LEFT: return mSetup->getLeftRateFront() + mSetup->getLeftRateBack() / 10.0;
+    case SceneCommonDefine::TRANSLATION_LEFT: seconds = mSetup->getLeftRateFront() + mSetup->getLeftRateBack() / 10.0; break;
     case SceneCommonDefine::TRANSLATION_MIDDLE:
-        return mSetup->getMiddleRateFront() + mSetup->getMiddleRateBack() / 10.0;
-    case SceneCommonDefine::TRANSLATION_RIGHT: return mSetup->getRightRateFront() + mSetup->getRightRateBack() / 10.0;
-    default: return 0.0;
+        seconds = mSetup->getMiddleRateFront() + mSetup->getMiddleRateBack() / 10.0;
+        break;
+    case SceneCommonDefine::TRANSLATION_RIGHT:
+        seconds = mSetup->getRightRateFront() + mSetup->getRightRateBack() / 10.0;
+        break;
+    default: break;
     }
+    // A rate never set reads -1 and -1 (-1.1 s): the board refuses a negative auto transition and the
+    // take would never run, so it counts as no duration (a cut on the board, 0 for the panel).
+    return seconds > 0.0 ? seconds : 0.0;
 }
 
 float NextVideoController::getTransSpeed() { return static_cast<float>(getTransSeconds() * 60.0); }

@@ -113,6 +113,13 @@ void setFader5Level(ICurrentStatusListManager* store, int level) {
         s->setFader5Level(level);
 }
 
+void setEmbeddedAudio(ICurrentStatusListManager* store, int source, bool assigned, int level) {
+    if (CurrentStatus* s = statusOf(store)) {
+        s->setEmbeddedAudioAssigned(source, assigned);
+        s->setEmbeddedAudioLevel(source, level);
+    }
+}
+
 bool mediaPlayerVolume(IMediaPlayerManager* list, int id, int& volume) {
     auto* movies = list ? list->getMovieList() : nullptr;
     if (!movies)

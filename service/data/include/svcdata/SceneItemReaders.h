@@ -60,6 +60,7 @@ bool hasStatus(ICurrentStatusListManager* store);
 bool faderAssigned(ICurrentStatusListManager* store, int fader);
 int faderLevel(ICurrentStatusListManager* store, int fader);
 void setFader5Level(ICurrentStatusListManager* store, int level);
+void setEmbeddedAudio(ICurrentStatusListManager* store, int source, bool assigned, int level);
 
 // The audio level of the media-player entry with that id; false without the list or the entry.
 bool mediaPlayerVolume(IMediaPlayerManager* list, int id, int& volume);
