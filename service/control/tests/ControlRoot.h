@@ -8,6 +8,7 @@
 #include <svccontrol/FrameMemoryManager.h>
 #include <svccontrol/NextVideoController.h>
 
+#include <cmnfw/CommonFunction.h>
 #include <cmnfw/IPathManagerEx.h>
 #include <cmnfw/IXMLLoader.h>
 #include <device_fakes/InstalledDeviceFakes.h>
@@ -22,6 +23,7 @@
 #include <svcdata/IProjectLogoListManager.h>
 #include <svcdata/IProjectTitleListManager.h>
 #include <svcdata/ISystemSetup.h>
+#include <svcdata/ITitleImageManager.h>
 #include <svcdata/ProjectItemMakers.h>
 #include <svchardware/CameraNotifyCenter.h>
 #include <svchardware/HardwareControlCommand.h>
@@ -30,6 +32,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,8 +138,27 @@ public:
         return p;
     }
 
-    int addInput(int type, int port, const std::wstring& name = L"x") {
-        return ProjectItemMakers::addInput(registry()->getProjectInputSerializerInstance(), type, port, name);
+    int addInput(int type, int port, const std::wstring& name = L"x", const std::wstring& path = L"") {
+        return ProjectItemMakers::addInput(registry()->getProjectInputSerializerInstance(), type, port, name, path);
+    }
+    // A title picture of the title image library (record and picture files) and a still input that
+    // shows it; the library is scanned again so the live states find it.
+    int addStillInput(const std::string& name) {
+        namespace fs = std::filesystem;
+        const std::string folder =
+            CommonFunction::wstringToStringType(IPathManagerEx::getInstance()->getTitleImagesPath()) + "/" + name;
+        fs::create_directories(folder);
+        writeText(folder + "/DataTitle.xml",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><property name=\"" + name +
+                      "\" clip=\"0\" gain=\"0\" density=\"100\"/><images middleImagePath=\"" + name +
+                      "/GPURender.png\"/></root>\n");
+        writeText(folder + "/GPURender.png", "picture");
+        registry()->getTitleImageInstance()->initialize();
+        return addInput(SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE, -1, std::wstring(name.begin(), name.end()),
+                        std::wstring(name.begin(), name.end()));
+    }
+    static void writeText(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
     }
     int addTitle(KeyDefine::TITLE_NO_t layer, int type, int port, KeyDefine::TitleInfo_t info) {
         return ProjectItemMakers::addTitle(registry()->getProjectTitleListInstance(layer), type, port, L"", info);

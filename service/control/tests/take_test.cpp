@@ -77,6 +77,146 @@ TakeCase wipeCase(int transition, int speed, int format, int frames, const std::
                   {"panel1.takeWipeCallBack " + panel + " " + std::to_string(pattern)}})};
 }
 
+
+// Puts what NEXT shows now on air with a cut (its journal is cleared by the test afterwards).
+void onAir(ControlRoot& r) { r.controller->cut(r.panels[0]->clientID); }
+
+void addStillCases(std::vector<TakeCase>& cases) {
+    // Two different stills are never mixed: the take becomes a cut (and replies as one).
+    cases.push_back({"ForcedCutBetweenTwoStills",
+                     [](ControlRoot& r) {
+                         const int a = r.addStillInput("StillA"), b = r.addStillInput("StillB");
+                         nextState()->selectInput(a);
+                         onAir(r);
+                         nextState()->selectInput(b);
+                     },
+                     false,
+                     join({head(11, 2), start(0), kNoAux, {"switch.setFrameMemoryOutput 2 5"}, kCutWait, kFinish,
+                           {"panel1.takeCutCallBack"}})});
+    cases.push_back({"SameStillKeepsTheMix",
+                     [](ControlRoot& r) {
+                         const int a = r.addStillInput("StillA");
+                         nextState()->selectInput(a);
+                         onAir(r);
+                     },
+                     false,
+                     join({head(11, 0), start(90), kNoAux, {"switch.setFrameMemoryOutput 2 5"}, kFinish,
+                           {"panel1.takeMixCallBack 90"}})});
+    cases.push_back({"StillToVideoKeepsTheMix",
+                     [](ControlRoot& r) {
+                         nextState()->selectInput(r.addStillInput("StillA"));
+                         onAir(r);
+                         nextState()->selectInput(1003);
+                     },
+                     false, join({head(2, 0), start(90), kNoAux, kFinish, {"panel1.takeMixCallBack 90"}})});
+}
+
+// A luminance-key title on input port 3 (no frame memory), clip 0.1, gain 0.2, density 90.
+int showTitle1(ControlRoot& r) {
+    const int t = r.addTitle(KeyDefine::TITLE1, SceneCommonDefine::TitleType_input, 3, {0.1f, 0.2f, 90.0f});
+    sysSetup()->setTitleSelected(KeyDefine::TITLE1, t);
+    sysSetup()->setIsTitleDisplay(KeyDefine::TITLE1, true);
+    return t;
+}
+int showLogo1(ControlRoot& r) {
+    const int l = r.addLogo(KeyDefine::LOGO1, 0.1f, 0.2f);
+    sysSetup()->setLogoSelected(KeyDefine::LOGO1, l);
+    sysSetup()->setIsLogoDisplay(KeyDefine::LOGO1, true);
+    return l;
+}
+
+void addKeyerCases(std::vector<TakeCase>& cases) {
+    // A title toggled on at a mix dissolves with the background (next-transition status).
+    cases.push_back({"TitleToggledFollowsTheBackground", [](ControlRoot& r) { showTitle1(r); }, false,
+                     join({head(1, 0, "100100"), start(90), {"switch.copyKeyer 3"}, kNoAux, kFinish,
+                           {"panel1.takeMixCallBack 90"}})});
+    cases.push_back({"TitleToggledAtACut", [](ControlRoot& r) { showTitle1(r); }, true,
+                     join({head(1, 2, "100100"), start(0), {"switch.copyKeyer 3"}, kNoAux, kCutWait, kFinish,
+                           {"panel1.takeCutCallBack"}})});
+    // The same title with the same clip, gain and density on both sides: nothing for its keyer.
+    cases.push_back({"SameTitleUntouched",
+                     [](ControlRoot& r) {
+                         showTitle1(r);
+                         onAir(r);
+                     },
+                     false, join({head(1, 0), start(90), kNoAux, kFinish, {"panel1.takeMixCallBack 90"}})});
+    // A gain difference above 0.000001 is a change: off before, on after the transition.
+    cases.push_back({"TitleGainChangedSwitchedOffAndOn",
+                     [](ControlRoot& r) {
+                         showTitle1(r);
+                         onAir(r);
+                         pgmState()->copyTitleProperty(KeyDefine::TITLE1, {0.1f, 0.2f + 0.00001f, 90.0f});
+                     },
+                     false,
+                     join({head(1, 0), start(90), {"switch.setKeyerOff 100000 0 1", "switch.copyKeyer 3"}, kNoAux,
+                           {"switch.setKeyerOn 100000 0 1"}, kFinish, {"panel1.takeMixCallBack 90"}})});
+    cases.push_back({"TitleGainWithinTheToleranceUntouched",
+                     [](ControlRoot& r) {
+                         showTitle1(r);
+                         onAir(r);
+                         pgmState()->copyTitleProperty(KeyDefine::TITLE1, {0.1f, 0.2f + 0.0000001f, 90.0f});
+                     },
+                     false, join({head(1, 0), start(90), kNoAux, kFinish, {"panel1.takeMixCallBack 90"}})});
+    // At a cut the keyers follow the background even when changed; the changed title is copied.
+    cases.push_back({"TitleGainChangedAtACutFollows",
+                     [](ControlRoot& r) {
+                         showTitle1(r);
+                         onAir(r);
+                         pgmState()->copyTitleProperty(KeyDefine::TITLE1, {0.1f, 0.5f, 90.0f});
+                     },
+                     true,
+                     join({head(1, 2), start(0), {"switch.copyKeyer 3"}, kNoAux, kCutWait, kFinish,
+                           {"panel1.takeCutCallBack"}})});
+    // A logo is switched by its own keyer in every case, titles following or not.
+    cases.push_back({"LogoToggledSwitchedIn", [](ControlRoot& r) { showLogo1(r); }, false,
+                     join({head(1, 0), start(90), kNoAux, {"switch.copyKeyer 5", "switch.setFrameMemoryOutput 4 9",
+                                                          "switch.setKeyerOn 001000 0 1"},
+                           kFinish, {"panel1.takeMixCallBack 90"}})});
+    cases.push_back({"LogoToggledAtACut", [](ControlRoot& r) { showLogo1(r); }, true,
+                     join({head(1, 2), start(0), kNoAux, {"switch.copyKeyer 5", "switch.setFrameMemoryOutput 4 9"},
+                           kCutWait, {"switch.setKeyerOn 001000 0 1"}, kFinish, {"panel1.takeCutCallBack"}})});
+    cases.push_back({"LogoMovedSwitchedOffAndOnWhileTitlesFollow",
+                     [](ControlRoot& r) {
+                         showTitle1(r);
+                         showLogo1(r);
+                         onAir(r);
+                         pgmState()->copyLogoProperty(KeyDefine::LOGO1, 0.5f, 0.5f);
+                     },
+                     false,
+                     join({head(1, 0), start(90), kNoAux,
+                           {"switch.setKeyerOff 001000 0 1", "switch.copyKeyer 5", "switch.setFrameMemoryOutput 4 9",
+                            "switch.setKeyerOn 001000 0 1"},
+                           kFinish, {"panel1.takeMixCallBack 90"}})});
+    // With an effect on NEXT the sequence waits four fields after the keyer copies.
+    // (Effect 1 of the factory data keys foreground 1 on: it dissolves with the background and is copied.)
+    cases.push_back({"EffectPresentWaitsFourFields", [](ControlRoot&) { nextState()->selectEffect(1); }, false,
+                     join({head(1, 0, "110000"), start(90), {"switch.copyKeyer 1"}, times(4, "switch.needWaitOnceVsync"), kNoAux, kFinish,
+                           {"panel1.takeMixCallBack 90"}})});
+}
+
+TakeCase auxCase(const std::string& name, int type, int input, Lines aux) {
+    return {"Aux_" + name,
+            [type, input](ControlRoot& r) { nextState()->selectAux(r.addAux(type, input)); }, false,
+            join({head(1, 0), start(90), aux, kFinish, {"panel1.takeMixCallBack 90"}})};
+}
+
+void addAuxCases(std::vector<TakeCase>& cases) {
+    cases.push_back(auxCase("Programme", SceneCommonDefine::AUX_PGM, -1, {"switch.setAuxAssign 0"}));
+    cases.push_back(auxCase("Clean", SceneCommonDefine::AUX_CLEAN, -1, {"switch.setAuxAssign 1"}));
+    cases.push_back(auxCase("Input", SceneCommonDefine::AUX_INPUT, 4, {"switch.setAuxAssign 2", "switch.selectAux 4"}));
+    cases.push_back(auxCase("InputWithout", SceneCommonDefine::AUX_INPUT, -1, kNoAux));
+    cases.push_back(auxCase("TitlerTitle", SceneCommonDefine::AUX_TITLERESOURCE, -1, kNoAux));
+    cases.push_back(auxCase("TitleImage", SceneCommonDefine::AUX_TITLEIMAGE, -1, kNoAux));
+    cases.push_back(auxCase("ColourBar", SceneCommonDefine::AUX_COLORBAR, -1, {"switch.setAuxAssign 2", "switch.selectAux 7"}));
+    cases.push_back(auxCase("Black", SceneCommonDefine::AUX_BLACK, -1, kNoAux));
+}
+
+void addFrameMemoryCases(std::vector<TakeCase>& cases) {
+}
+
+void addEmbeddedAudioCases(std::vector<TakeCase>& cases) {
+}
+
 std::vector<TakeCase> takeCases() {
     std::vector<TakeCase> cases;
     cases.push_back({"Cut", [](ControlRoot&) {}, true,
@@ -109,8 +249,15 @@ std::vector<TakeCase> takeCases() {
                      join({head(1, 1), start(90), kNoAux, kFinish, {"panel1.takeWipeCallBack 0 0"}})});
     cases.push_back({"Transition1IsACutRepliedWithTheLastKind", [](ControlRoot&) { nextState()->setTransType(1); },
                      false, join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeCutCallBack"}})});
+    addStillCases(cases);
+    addKeyerCases(cases);
+    addAuxCases(cases);
+    addFrameMemoryCases(cases);
+    addEmbeddedAudioCases(cases);
     return cases;
 }
+
+void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
 
 class TakeTable : public ControlRoot, public testing::WithParamInterface<TakeCase> {};
 
