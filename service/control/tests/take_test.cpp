@@ -211,10 +211,109 @@ void addAuxCases(std::vector<TakeCase>& cases) {
     cases.push_back(auxCase("Black", SceneCommonDefine::AUX_BLACK, -1, kNoAux));
 }
 
-void addFrameMemoryCases(std::vector<TakeCase>& cases) {
+// A still title on a layer (title image type, no port), shown on NEXT.
+void showStillTitle(ControlRoot& r, KeyDefine::TITLE_NO_t layer, int type) {
+    const int t = r.addTitle(layer, type, -1, {0.0f, 0.0f, 100.0f});
+    sysSetup()->setTitleSelected(layer, t);
+    sysSetup()->setIsTitleDisplay(layer, true);
 }
 
+TakeCase frameMemoryCase(const std::string& name, std::function<void(ControlRoot&)> arrange, std::vector<int> flips,
+                         Lines expected) {
+    return {"FrameMemory_" + name,
+            [arrange, flips](ControlRoot& r) {
+                arrange(r);
+                for (int bank : flips)
+                    FrameMemoryManager::GetInstance()->updateBank(bank);
+            },
+            false, expected};
+}
+
+void addFrameMemoryCases(std::vector<TakeCase>& cases) {
+    using FM = FrameMemoryManager;
+    const Lines title1 = {"switch.copyKeyer 3"};
+    auto titleTake = [](const std::string& status, Lines copy, Lines fm) {
+        return join({head(1, 0, status), start(90), copy, kNoAux, fm, kFinish, {"panel1.takeMixCallBack 90"}});
+    };
+    for (bool flipped : {false, true}) {
+        const std::string tail = flipped ? "Flipped" : "Base";
+        const std::vector<int> none;
+        cases.push_back(frameMemoryCase(
+            "Title1" + tail, [](ControlRoot& r) { showStillTitle(r, KeyDefine::TITLE1, SceneCommonDefine::TitleType_image); },
+            flipped ? std::vector<int>{FM::BANK_TITLE1} : none,
+            titleTake("100100", title1, {std::string("switch.setFrameMemoryOutput 0 ") + (flipped ? "2" : "1")})));
+        cases.push_back(frameMemoryCase(
+            "Title2" + tail,
+            [](ControlRoot& r) { showStillTitle(r, KeyDefine::TITLE2, SceneCommonDefine::TitleType_resource); },
+            flipped ? std::vector<int>{FM::BANK_TITLE2} : none,
+            titleTake("100010", {"switch.copyKeyer 4"},
+                      {std::string("switch.setFrameMemoryOutput 1 ") + (flipped ? "4" : "3")})));
+        cases.push_back(frameMemoryCase(
+            "Logo2" + tail,
+            [](ControlRoot& r) {
+                const int l = r.addLogo(KeyDefine::LOGO2, 0.0f, 0.0f);
+                sysSetup()->setLogoSelected(KeyDefine::LOGO2, l);
+                sysSetup()->setIsLogoDisplay(KeyDefine::LOGO2, true);
+            },
+            flipped ? std::vector<int>{FM::BANK_LOGO2} : none,
+            join({head(1, 0), start(90), kNoAux,
+                  {"switch.copyKeyer 6", std::string("switch.setFrameMemoryOutput 5 ") + (flipped ? "12" : "11"),
+                   "switch.setKeyerOn 000100 0 1"},
+                  kFinish, {"panel1.takeMixCallBack 90"}})));
+    }
+    cases.push_back(frameMemoryCase(
+        "BackgroundFlipped", [](ControlRoot& r) { nextState()->selectInput(r.addStillInput("StillA")); },
+        {FM::BANK_BKGD},
+        join({head(11, 0), start(90), kNoAux, {"switch.setFrameMemoryOutput 2 6"}, kFinish,
+              {"panel1.takeMixCallBack 90"}})));
+    // A title of another type (input key) uses no frame memory.
+    cases.push_back(frameMemoryCase("LuminanceTitleNone", [](ControlRoot& r) { showTitle1(r); }, {},
+                                    titleTake("100100", title1, {})));
+}
+
+ICurrentStatusListManager* status() { return IDataListManager::getInstance()->getCurrentStatusInstance(); }
+
+// Fade-in of input port 1's embedded audio (level 150) over a 90-frame mix: fader 5 to 0, seven audio
+// fields, the source routed into fader 5, fader 5 on, then the audio transition over 45 frames.
+const Lines kFadeInPort1 = {"audio.setCustomFaderLevel 0,0,0,0,0,0,0",
+                            "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
+                            "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
+                            "audio.needWaitOnceVsync", "audio.setInComInputMtx 7 0", "audio.setChannelStatus 4 1",
+                            "audio.setTransition 0000100 0,0,0,0,150,0,0 45"};
+
 void addEmbeddedAudioCases(std::vector<TakeCase>& cases) {
+    const Lines mixTail = {"switch.takeFinish", "panel1.takeMixCallBack 90"};
+    cases.push_back({"EmbeddedAudioFadesIn",
+                     [](ControlRoot&) { SceneItemReaders::setEmbeddedAudio(status(), 1, true, 150); }, false,
+                     join({head(1, 0), start(90), kNoAux, kFadeInPort1, mixTail})});
+    cases.push_back({"EmbeddedAudioOfTheSameSourceUntouched",
+                     [](ControlRoot& r) {
+                         SceneItemReaders::setEmbeddedAudio(status(), 1, true, 150);
+                         onAir(r);
+                     },
+                     false, join({head(1, 0), start(90), kNoAux, mixTail})});
+    cases.push_back({"EmbeddedAudioFadesToZeroOverHalfTheFrames",
+                     [](ControlRoot& r) {
+                         SceneItemReaders::setEmbeddedAudio(status(), 1, true, 150);
+                         onAir(r);
+                         nextState()->selectInput(1003);
+                     },
+                     false,
+                     join({head(2, 0), start(90), kNoAux, {"audio.setTransition 0000100 0,0,0,0,0,0,0 45"}, mixTail})});
+    // A connector without embedded audio (composite) never plays it, whatever the panel status says.
+    cases.push_back({"EmbeddedAudioNeedsAnEmbeddingConnector",
+                     [](ControlRoot&) {
+                         SceneItemReaders::setEmbeddedAudio(status(), 1, true, 150);
+                         sysSetup()->setConnector(1, SystemSetupDef::SYSTEM_CONNECTOR_COMPOSITE);
+                     },
+                     false, join({head(1, 0), start(90), kNoAux, mixTail})});
+    // An AUX showing a clip plays the media player's audio (194 without a media-player entry).
+    cases.push_back(auxCase("MediaPlayer", SceneCommonDefine::AUX_MEDIAPLAYER_MOVIE, -1,
+                            {"switch.setAuxAssign 2", "switch.selectAux 8", "audio.setCustomFaderLevel 0,0,0,0,0,0,0",
+                             "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
+                             "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
+                             "audio.needWaitOnceVsync", "audio.setInComInputMtx 13 0", "audio.setChannelStatus 4 1",
+                             "audio.setTransition 0000100 0,0,0,0,194,0,0 45"}));
 }
 
 std::vector<TakeCase> takeCases() {
