@@ -9,6 +9,7 @@
 #include <svccontrol/NextVideoController.h>
 
 #include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
 #include <cmnfw/IXMLLoader.h>
 #include <device_fakes/InstalledDeviceFakes.h>
@@ -85,6 +86,7 @@ public:
     void SetUp() override {
         j4sys_exit();
         j4sys_init();
+        INIT_LOGGING(L"svccontrol_tests");
         std::memset(&j4sys_avio_status, 0, sizeof j4sys_avio_status);
         stageFactory();
         ASSERT_TRUE(registry()->initialize());

@@ -386,3 +386,208 @@ INSTANTIATE_TEST_SUITE_P(Takes, TakeTable, testing::ValuesIn(takeCases()),
                          [](const testing::TestParamInfo<TakeCase>& i) { return i.param.name; });
 
 } // namespace
+
+namespace {
+
+const Lines kBlack = {"switch.selectBGXpt 6 1 0", "switch.selectBGXpt 6 0 0", "switch.setNextTransition 100000",
+                      "switch.needWaitOnceVsync", "switch.autoTransitionStart 0 0", "switch.needWaitOnceVsync",
+                      "switch.needWaitOnceVsync"};
+
+class Registration : public ControlRoot {
+public:
+    RecordingPanel& panel(bool withNotify = true) {
+        panels.emplace_back(new RecordingPanel(fakes->journal));
+        RecordingPanel& p = *panels.back();
+        controller->registerCallBack(&p);
+        if (withNotify) {
+            tagNextVideoCtrlNotify n;
+            n.notify = &p;
+            n.clientID = p.clientID;
+            controller->registerNotify(n);
+        }
+        return p;
+    }
+};
+
+TEST_F(Registration, TheFirstRegistrationBlacksTheProgrammeOnceForTheLifeOfTheBackEnd) {
+    makeController();
+    next()->selectInput(1002);
+    pgm()->copyData(next());
+    RecordingPanel& a = panel();
+    EXPECT_EQ(join({kBlack, {"panel1.getClientID 1", "switch.registerTakeStopNotify set"}}), journal());
+    EXPECT_EQ(-1, pgm()->getSelectedInputID());
+
+    fakes->journal.clear();
+    RecordingPanel& b = panel();
+    EXPECT_EQ((Lines{"panel2.getClientID 2", "switch.registerTakeStopNotify set"}), journal());
+
+    // Every panel leaves (a GUI restart) and one comes back: the air stays as it is.
+    pgm()->copyData(next());
+    controller->unregisterCallBack(a.clientID), controller->unregisterNotify(a.clientID);
+    controller->unregisterCallBack(b.clientID), controller->unregisterNotify(b.clientID);
+    fakes->journal.clear();
+    panel();
+    EXPECT_EQ((Lines{"panel3.getClientID 3", "switch.registerTakeStopNotify set"}), journal());
+    EXPECT_EQ(1002, pgm()->getSelectedInputID());
+}
+
+TEST_F(Registration, ANullCallbackRegistersNothingButBlacksAndTakesTheTakeFinish) {
+    makeController();
+    controller->registerCallBack(nullptr);
+    EXPECT_EQ(join({kBlack, {"switch.registerTakeStopNotify set"}}), journal());
+    fakes->journal.clear();
+    panel();
+    EXPECT_EQ((Lines{"panel1.getClientID 1", "switch.registerTakeStopNotify set"}), journal());
+}
+
+TEST_F(Registration, TakeStopAndSignalsReachEveryNotifyClientInOrderAndNoCallbackOnlyClient) {
+    makeController();
+    controller->takeStop();
+    controller->controlSignal(SceneCommonDefine::SIGNAL_FANSTOP);
+    panel();
+    panel(false);
+    panel();
+    fakes->journal.clear();
+    controller->takeStop();
+    controller->controlSignal(SceneCommonDefine::SIGNAL_FANSTOP);
+    EXPECT_EQ((Lines{"panel1.takeStopNotify", "panel3.takeStopNotify", "panel1.controlSignalNotify 3",
+                     "panel3.controlSignalNotify 3"}),
+              journal());
+}
+
+TEST_F(Registration, AnotherNotifyUnderAKnownIdKeepsTheFirst) {
+    makeController();
+    RecordingPanel& a = panel();
+    RecordingPanel other(fakes->journal);
+    other.clientID = 9;
+    tagNextVideoCtrlNotify n;
+    n.notify = &other;
+    n.clientID = a.clientID;
+    controller->registerNotify(n);
+    n.notify = nullptr;
+    n.clientID = 5;
+    controller->registerNotify(n);
+    fakes->journal.clear();
+    controller->takeStop();
+    EXPECT_EQ((Lines{"panel1.takeStopNotify"}), journal());
+}
+
+TEST_F(Registration, RequestsOfAnUnregisteredClientDoNothing) {
+    makeController();
+    RecordingPanel& a = panel();
+    fakes->journal.clear();
+    LogCapture log;
+    controller->take(a.clientID + 1);
+    controller->cut(a.clientID + 1);
+    controller->initialize(a.clientID + 1);
+    controller->openDirectMode(a.clientID + 1);
+    SceneCommonDefine::tagPreviewMode mode;
+    mode.clientID = a.clientID + 1;
+    mode.isIntercomOn = true;
+    controller->setPreviewMode(mode);
+    EXPECT_TRUE(journal().empty());
+    EXPECT_FALSE(controller->isDirectMode());
+    EXPECT_TRUE(log.contains("virtual void NextVideoController::take(int32_t) Enter."));
+    EXPECT_TRUE(log.contains("virtual void NextVideoController::cut(int32_t) Enter."));
+}
+
+TEST_F(Registration, InitializeRepliesAndDirectModeFollowsTheRegisteredClient) {
+    makeController();
+    RecordingPanel& a = panel();
+    fakes->journal.clear();
+    controller->initialize(a.clientID);
+    EXPECT_EQ((Lines{"panel1.initializeCallBack 1"}), journal());
+    controller->openDirectMode(a.clientID);
+    EXPECT_TRUE(controller->isDirectMode());
+    controller->closeDirectMode(a.clientID);
+    EXPECT_FALSE(controller->isDirectMode());
+}
+
+class TakeEffects : public Registration {
+public:
+    RecordingPanel* p = nullptr;
+    void SetUp() override {
+        Registration::SetUp();
+        if (HasFatalFailure())
+            return;
+        makeController();
+        p = &panel();
+        sysSetup()->setLeftRateFront(1), sysSetup()->setLeftRateBack(5);
+        next()->selectInput(1001);
+        controller->cut(p->clientID);
+        next()->selectInput(1002);
+        next()->setTransType(2);
+        next()->setTransSpeed(SceneCommonDefine::TRANSLATION_LEFT);
+        fakes->journal.clear();
+    }
+};
+
+TEST_F(TakeEffects, ForcedCutLogsBothEntryLinesAndKeepsTheLastKind) {
+    const int a = addStillInput("StillA"), b = addStillInput("StillB");
+    next()->selectInput(a);
+    controller->cut(p->clientID);
+    next()->selectInput(b);
+    LogCapture log;
+    controller->take(p->clientID);
+    EXPECT_TRUE(log.contains("virtual void NextVideoController::take(int32_t) Enter."));
+    EXPECT_TRUE(log.contains("virtual void NextVideoController::cut(int32_t) Enter."));
+    EXPECT_TRUE(log.contains("void NextVideoController::execTrans(SWITCHER_DEVICE::emTransition_TYPE) bkgdType=2"));
+    EXPECT_EQ(2, controller->lastTransitionKind());
+    EXPECT_EQ(b, pgm()->getSelectedInputID());
+}
+
+TEST_F(TakeEffects, TheLastKindAnswersATakeOfTransition1) {
+    controller->take(p->clientID); // a mix
+    next()->setTransType(1);
+    fakes->journal.clear();
+    controller->take(p->clientID);
+    // The duration comes from the scene transition, which names no mix now: 0.
+    EXPECT_EQ("panel1.takeMixCallBack 0", journal().back());
+    EXPECT_EQ(0, controller->lastTransitionKind());
+}
+
+TEST_F(TakeEffects, TheTakeCopiesNextToPGMAndOpensTheNextBankCycle) {
+    FrameMemoryManager* banks = FrameMemoryManager::GetInstance();
+    banks->updateBank(FrameMemoryManager::BANK_TITLE1);
+    banks->updateBank(FrameMemoryManager::BANK_TITLE1);
+    EXPECT_EQ(1, banks->getBank(FrameMemoryManager::BANK_TITLE1));
+    next()->selectEffect(1);
+    controller->take(p->clientID);
+    EXPECT_EQ(1002, pgm()->getSelectedInputID());
+    EXPECT_TRUE(pgm()->getIsEffectExist());
+    EXPECT_TRUE(UcGlobal::IsNextEffectExist());
+    banks->updateBank(FrameMemoryManager::BANK_TITLE1);
+    EXPECT_EQ(0, banks->getBank(FrameMemoryManager::BANK_TITLE1));
+}
+
+TEST_F(TakeEffects, AudioPreviewOfTheMediaPlayerOfTheNextSourceAndOff) {
+    SceneCommonDefine::tagPreviewMode mode;
+    mode.clientID = p->clientID;
+    mode.isIntercomOn = true;
+    mode.isFixedInput = true;
+    controller->setPreviewMode(mode);
+    const Lines mediaPlayer = {"audio.setCameraIncomMute 1", "audio.setIncomRecLevel 0 194",
+                               "audio.setInComInputMtx 13 1", "audio.setMonitorOutMtx 1"};
+    EXPECT_EQ(mediaPlayer, journal());
+
+    const Lines off = {"audio.setCameraIncomMute 0", "audio.setIncomRecLevel 0 0", "audio.setInComInputMtx 0 1",
+                       "audio.setMonitorOutMtx 0"};
+    mode.isFixedInput = false;
+    fakes->journal.clear();
+    controller->setPreviewMode(mode); // NEXT's port 1 plays no embedded audio yet
+    EXPECT_EQ(off, journal());
+
+    SceneItemReaders::setEmbeddedAudio(registry()->getCurrentStatusInstance(), 1, true, 150);
+    fakes->journal.clear();
+    controller->setPreviewMode(mode);
+    EXPECT_EQ((Lines{"audio.setCameraIncomMute 1", "audio.setIncomRecLevel 0 150", "audio.setInComInputMtx 7 1",
+                     "audio.setMonitorOutMtx 1"}),
+              journal());
+
+    mode.isIntercomOn = false;
+    fakes->journal.clear();
+    controller->setPreviewMode(mode);
+    EXPECT_EQ(off, journal());
+}
+
+} // namespace
