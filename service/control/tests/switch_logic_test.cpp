@@ -270,11 +270,14 @@ TEST(InputControllerBinding, ACameraIsBoundToOneSlotAndABadSlotChangesNothing) {
     c.bindCameraInput(bind);
     EXPECT_EQ(L"", c.boundCamera(5));
     EXPECT_EQ(L"X", c.boundCamera(2));
+    INIT_LOGGING(L"svccontrol_tests");
     LogCapture log;
     for (int bad : {-1, 7, 1000000}) {
         bind.inputIndex = bad;
         c.bindCameraInput(bind);
     }
+    EXPECT_TRUE(log.contains("bindCameraInput refused: input slot 7 is outside 0 to 6"));
+    EXPECT_TRUE(log.contains("bindCameraInput refused: input slot -1 is outside 0 to 6"));
     EXPECT_EQ(L"X", c.boundCamera(2));
     for (int slot = 0; slot < InputController::kInputSlots; ++slot)
         EXPECT_EQ(slot == 2 ? L"X" : L"", c.boundCamera(slot)) << slot;

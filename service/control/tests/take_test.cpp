@@ -591,3 +591,53 @@ TEST_F(TakeEffects, AudioPreviewOfTheMediaPlayerOfTheNextSourceAndOff) {
 }
 
 } // namespace
+
+namespace {
+
+// Cameras connected at positions 1, 2 and 5; input port 0 is camera 1, port 1 camera 2.
+class Tally : public TakeEffects {
+public:
+    void SetUp() override {
+        TakeEffects::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (unsigned camera : {1u, 2u, 5u}) {
+            CamMessage::tagCamMessage m{};
+            m.type = 3;
+            m.camID = camera;
+            m.isOn = true;
+            CameraNotifyCenter::GetInstance().OnCamMsgReceived(m);
+        }
+        sysSetup()->setRemoteControl(0, SystemSetupDef::SYSTEM_VISCA1);
+        sysSetup()->setRemoteControl(1, SystemSetupDef::SYSTEM_VISCA2);
+        sysSetup()->setRemoteControl(2, SystemSetupDef::SYSTEM_REMOTE_CONTROL_OFF);
+    }
+    void TearDown() override {
+        CameraNotifyCenter::GetInstance().resetForTest();
+        TakeEffects::TearDown();
+    }
+};
+
+TEST_F(Tally, ThePGMTallyGoesToEveryConnectedCamera) {
+    controller->updateCameraTally(); // PGM: input 1001, port 0, camera 1
+    EXPECT_EQ((Lines{"camera.setTallyStatus 1 1", "camera.setTallyStatus 2 0", "camera.setTallyStatus 5 0"}),
+              journal());
+}
+
+TEST_F(Tally, ATakeLightsTheNextSceneFirst) {
+    controller->take(p->clientID); // NEXT: input 1002, port 1, camera 2
+    const Lines got = journal();
+    ASSERT_GE(got.size(), 4u);
+    EXPECT_EQ((Lines{"camera.setTallyStatus 1 0", "camera.setTallyStatus 2 1", "camera.setTallyStatus 5 0",
+                     "utility.setGPIOData 0"}),
+              Lines(got.begin(), got.begin() + 4));
+    // A port without a camera lights nothing.
+    next()->selectInput(1003);
+    fakes->journal.clear();
+    controller->take(p->clientID);
+    const Lines again = journal();
+    EXPECT_EQ((Lines{"camera.setTallyStatus 1 0", "camera.setTallyStatus 2 0", "camera.setTallyStatus 5 0"}),
+              Lines(again.begin(), again.begin() + 3));
+}
+
+} // namespace
