@@ -20,7 +20,8 @@ struct Layout {
 
 class PictureInPicture : public testing::TestWithParam<Layout> {};
 
-void expectBox(const tagSceneItemFG_t& fg, bool cropOn, float left, float size, float x, float y, const char* which) {
+void expectBox(const tagSceneItemFG_t& fg, bool cropOn, float left, float size, float x, float y,
+               const char* which) {
     SCOPED_TRACE(which);
     EXPECT_TRUE(fg.bIsKeyOn);
     EXPECT_FALSE(fg.chromakey.bIsOn);
@@ -59,16 +60,17 @@ TEST_P(PictureInPicture, BothBoxes) {
     expectBox(e.fg2, l.c2, l.l2, l.s2, l.x2, l.y2, "foreground 2");
 }
 
-INSTANTIATE_TEST_SUITE_P(Types3To11, PictureInPicture,
-                         testing::Values(Layout{3, -75, 50, -6.8f, 1.8f, true, -75, 50, 6.8f, 1.8f},
-                                         Layout{4, -73.1f, 27.78f, -11.4f, -5.85f, false, -100, 80, 1.6f, 0.9f},
-                                         Layout{5, -73.1f, 27.78f, -11.4f, 5.85f, false, -100, 80, 1.6f, -0.9f},
-                                         Layout{6, -75, 25, -11.4f, -2.25f, false, -100, 70, 3.2f, 1.8f},
-                                         Layout{7, -75, 25, -11.4f, 5.85f, false, -100, 70, 3.2f, 1.8f},
-                                         Layout{8, -56.25f, 52.78f, 9.9f, -2.7f, true, -75, 90, -3.6f, 0},
-                                         Layout{9, -56.25f, 52.78f, 9.9f, 2.7f, true, -75, 90, -3.6f, 0},
-                                         Layout{10, -75, 25, 11.4f, -5.85f, true, -75, 90, -3.6f, 0},
-                                         Layout{11, -75, 25, 11.4f, 5.85f, true, -75, 90, -3.6f, 0}),
-                         [](const testing::TestParamInfo<Layout>& i) { return "Type" + std::to_string(i.param.type); });
+INSTANTIATE_TEST_SUITE_P(
+    Types3To11, PictureInPicture,
+    testing::Values(Layout{3, -75, 50, -6.8f, 1.8f, true, -75, 50, 6.8f, 1.8f},
+                    Layout{4, -73.1f, 27.78f, -11.4f, -5.85f, false, -100, 80, 1.6f, 0.9f},
+                    Layout{5, -73.1f, 27.78f, -11.4f, 5.85f, false, -100, 80, 1.6f, -0.9f},
+                    Layout{6, -75, 25, -11.4f, -2.25f, false, -100, 70, 3.2f, 1.8f},
+                    Layout{7, -75, 25, -11.4f, 5.85f, false, -100, 70, 3.2f, 1.8f},
+                    Layout{8, -56.25f, 52.78f, 9.9f, -2.7f, true, -75, 90, -3.6f, 0},
+                    Layout{9, -56.25f, 52.78f, 9.9f, 2.7f, true, -75, 90, -3.6f, 0},
+                    Layout{10, -75, 25, 11.4f, -5.85f, true, -75, 90, -3.6f, 0},
+                    Layout{11, -75, 25, 11.4f, 5.85f, true, -75, 90, -3.6f, 0}),
+    [](const testing::TestParamInfo<Layout>& i) { return "Type" + std::to_string(i.param.type); });
 
 } // namespace

@@ -5,10 +5,15 @@ FrameMemoryManager* FrameMemoryManager::GetInstance() {
     return &instance;
 }
 
-FrameMemoryManager::FrameMemoryManager() { resetForTest(); }
+FrameMemoryManager::FrameMemoryManager() {
+    resetForTest();
+}
 
 void FrameMemoryManager::resetForTest() {
-    mBanks = {{{BANK_BKGD, 4, 0, 0}, {BANK_TITLE1, 0, 0, 0}, {BANK_TITLE2, 2, 0, 0}, {BANK_LOGO1, 0, 0, 0},
+    mBanks = {{{BANK_BKGD, 4, 0, 0},
+               {BANK_TITLE1, 0, 0, 0},
+               {BANK_TITLE2, 2, 0, 0},
+               {BANK_LOGO1, 0, 0, 0},
                {BANK_LOGO2, 2, 0, 0}}};
 }
 

@@ -10,7 +10,8 @@ using namespace GPURenderer;
 using SceneCommonDefine::tagSceneItem;
 using SceneCommonDefine::tagSceneItemFG_t;
 
-GPUSceneData::GPUSceneData() : GPUSceneData(FrameMemoryManager::GetInstance(), IDataListManager::getInstance()) {}
+GPUSceneData::GPUSceneData()
+    : GPUSceneData(FrameMemoryManager::GetInstance(), IDataListManager::getInstance()) {}
 
 GPUSceneData::GPUSceneData(FrameMemoryManager* banks, IDataListManager* registry)
     : mBanks(banks), mRegistry(registry), mNext(nullptr), mLogic(new SwitchLogicController(registry)),
@@ -19,7 +20,9 @@ GPUSceneData::GPUSceneData(FrameMemoryManager* banks, IDataListManager* registry
         mNext = mRegistry->getNextSceneInstance();
 }
 
-GPUSceneData::~GPUSceneData() { delete mLogic; }
+GPUSceneData::~GPUSceneData() {
+    delete mLogic;
+}
 
 _SceneDesc GPUSceneData::initialSceneDesc() {
     _SceneDesc d = defaultSceneDesc();
@@ -52,7 +55,8 @@ void GPUSceneData::setGPUSceneData(const tagSceneItem& item) {
         d.bgSrcId = 0;
     } else {
         switch (getInputType(item.iInput)) {
-        case SceneCommonDefine::COMMON_INPUT_UNKNOW: break;
+        case SceneCommonDefine::COMMON_INPUT_UNKNOW:
+            break;
         case SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE:
         case SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE:
             d.bgSrcType = VIDEO_STILL;
@@ -62,9 +66,15 @@ void GPUSceneData::setGPUSceneData(const tagSceneItem& item) {
             d.bgSrcType = VIDEO_INPUT;
             d.bgSrcId = getInputPortNo(item.iInput);
             break;
-        case SceneCommonDefine::COMMON_INPUT_COLORBAR: d.bgSrcType = VIDEO_SG, d.bgSrcId = 1; break;
-        case SceneCommonDefine::COMMON_INPUT_BLACK: d.bgSrcType = VIDEO_SG, d.bgSrcId = 0; break;
-        default: d.bgSrcType = VIDEO_MOVIE, d.bgSrcId = 0; break;
+        case SceneCommonDefine::COMMON_INPUT_COLORBAR:
+            d.bgSrcType = VIDEO_SG, d.bgSrcId = 1;
+            break;
+        case SceneCommonDefine::COMMON_INPUT_BLACK:
+            d.bgSrcType = VIDEO_SG, d.bgSrcId = 0;
+            break;
+        default:
+            d.bgSrcType = VIDEO_MOVIE, d.bgSrcId = 0;
+            break;
         }
     }
     if (item.bIsEffectExist)
@@ -92,17 +102,27 @@ void GPUSceneData::buildEffect(const tagSceneItem& item, _SceneDesc& d) {
     buildDME(effect.fg2, defaults.fg2, item.iFGInput2, d.dmeKeyDesc[1]);
 }
 
-void GPUSceneData::buildDME(const tagSceneItemFG_t& fg, const tagSceneItemFG_t& defaults, int inputId, DMEKeyDesc& k) {
+void GPUSceneData::buildDME(const tagSceneItemFG_t& fg, const tagSceneItemFG_t& defaults, int inputId,
+                            DMEKeyDesc& k) {
     k.enabled = fg.bIsKeyOn;
     const int type = inputId == -1 ? SceneCommonDefine::COMMON_INPUT_BLACK : getInputType(inputId);
     switch (type) {
     case SceneCommonDefine::COMMON_INPUT_UNKNOW:
     case SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE:
-    case SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE: break;
-    case SceneCommonDefine::COMMON_INPUT_INPUT: k.srcType = VIDEO_INPUT, k.srcId = getInputPortNo(inputId); break;
-    case SceneCommonDefine::COMMON_INPUT_COLORBAR: k.srcType = VIDEO_SG, k.srcId = 1; break;
-    case SceneCommonDefine::COMMON_INPUT_BLACK: k.srcType = VIDEO_SG, k.srcId = 0; break;
-    default: k.srcType = VIDEO_MOVIE, k.srcId = 0; break;
+    case SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE:
+        break;
+    case SceneCommonDefine::COMMON_INPUT_INPUT:
+        k.srcType = VIDEO_INPUT, k.srcId = getInputPortNo(inputId);
+        break;
+    case SceneCommonDefine::COMMON_INPUT_COLORBAR:
+        k.srcType = VIDEO_SG, k.srcId = 1;
+        break;
+    case SceneCommonDefine::COMMON_INPUT_BLACK:
+        k.srcType = VIDEO_SG, k.srcId = 0;
+        break;
+    default:
+        k.srcType = VIDEO_MOVIE, k.srcId = 0;
+        break;
     }
     const auto& ck = fg.chromakey;
     if (ck.bIsOn) {
@@ -149,7 +169,8 @@ void GPUSceneData::buildDME(const tagSceneItemFG_t& fg, const tagSceneItemFG_t& 
         k.edgeParam.color.hue = fg.border.colorParam.fHue;
         k.edgeParam.color.saturation = fg.border.colorParam.fSat / 100.0f;
         k.edgeParam.color.luminance = fg.border.colorParam.fLum / 100.0f;
-        k.edgeParam.width = static_cast<float>(static_cast<double>(fg.border.fWidth) / 100.0 * 16.0 * 64.0 / 960.0);
+        k.edgeParam.width =
+            static_cast<float>(static_cast<double>(fg.border.fWidth) / 100.0 * 16.0 * 64.0 / 960.0);
     } else {
         k.edgeParam.color = EdgeColor{0.0f, 0.0f, 100.0f};
         k.edgeParam.width = 0.0f;
@@ -175,9 +196,10 @@ void GPUSceneData::buildTitles(const tagSceneItem& item, _SceneDesc& d) {
         } else if (!(layer == KeyDefine::TITLE1 ? item.bIsTitle1Exist : item.bIsTitle2Exist)) {
             continue;
         }
-        const int slot = mBanks ? mBanks->getBank(layer == KeyDefine::TITLE1 ? FrameMemoryManager::BANK_TITLE1
-                                                                              : FrameMemoryManager::BANK_TITLE2)
-                                 : -1;
+        const int slot = mBanks
+                             ? mBanks->getBank(layer == KeyDefine::TITLE1 ? FrameMemoryManager::BANK_TITLE1
+                                                                          : FrameMemoryManager::BANK_TITLE2)
+                             : -1;
         if (slot < 0)
             continue;
         SimpleKeyDesc& key = d.simpleKeyDesc[layer];

@@ -38,7 +38,9 @@ void InputController::registerCallBack(IInputControllerCallBack* callback) {
     callback->getClientID(mClients.registerClient(callback));
 }
 
-void InputController::unregisterCallBack(int clientID) { mClients.unregisterClient(clientID); }
+void InputController::unregisterCallBack(int clientID) {
+    mClients.unregisterClient(clientID);
+}
 
 void InputController::bindCameraInput(SceneCommonDefine::tagBindInput bind) {
     // The slot comes from the panel: one outside the table is refused before anything changes, so a

@@ -23,7 +23,8 @@ constexpr int kSwitchCode = 101;
 constexpr int kLevelInfo = 6;
 
 bool isStillType(int type) {
-    return type == SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE || type == SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE;
+    return type == SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE ||
+           type == SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE;
 }
 
 } // namespace
@@ -63,7 +64,9 @@ int NextVideoController::SignalReceiver::controlSignal(SceneCommonDefine::emCont
     return 0;
 }
 
-bool NextVideoController::isRegistered(int clientID) { return mClients.isEnableID(clientID); }
+bool NextVideoController::isRegistered(int clientID) {
+    return mClients.isEnableID(clientID);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registration
@@ -85,7 +88,9 @@ void NextVideoController::registerCallBack(INextVideoControllerCallBack* callbac
     }
 }
 
-void NextVideoController::unregisterCallBack(int clientID) { mClients.unregisterClient(clientID); }
+void NextVideoController::unregisterCallBack(int clientID) {
+    mClients.unregisterClient(clientID);
+}
 
 void NextVideoController::registerNotify(tagNextVideoCtrlNotify record) {
     if (!record.notify)
@@ -94,7 +99,9 @@ void NextVideoController::registerNotify(tagNextVideoCtrlNotify record) {
     mClients.registerNotifyClient(record.clientID, record.notify);
 }
 
-void NextVideoController::unregisterNotify(int clientID) { mClients.unregisterNotifyClient(clientID); }
+void NextVideoController::unregisterNotify(int clientID) {
+    mClients.unregisterNotifyClient(clientID);
+}
 
 void NextVideoController::initialize(int clientID) {
     if (mRegistry) {
@@ -131,13 +138,16 @@ void NextVideoController::controlSignal(SceneCommonDefine::emControlSignal signa
         static_cast<INextVideoControllerNotify*>(client.second)->controlSignalNotify(signal);
 }
 
-void NextVideoController::updateCameraTally() { sendCameraTally(false); }
+void NextVideoController::updateCameraTally() {
+    sendCameraTally(false);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The take
 
 void NextVideoController::take(int clientID) {
-    LOG_EVENT(kLevelInfo, kSwitchModule, kSwitchCode, "%s Enter.", "virtual void NextVideoController::take(int32_t)");
+    LOG_EVENT(kLevelInfo, kSwitchModule, kSwitchCode, "%s Enter.",
+              "virtual void NextVideoController::take(int32_t)");
     if (!isRegistered(clientID))
         return;
     if (isForceCutByBGCondition()) {
@@ -150,7 +160,8 @@ void NextVideoController::take(int clientID) {
 }
 
 void NextVideoController::cut(int clientID) {
-    LOG_EVENT(kLevelInfo, kSwitchModule, kSwitchCode, "%s Enter.", "virtual void NextVideoController::cut(int32_t)");
+    LOG_EVENT(kLevelInfo, kSwitchModule, kSwitchCode, "%s Enter.",
+              "virtual void NextVideoController::cut(int32_t)");
     if (!isRegistered(clientID))
         return;
     execTrans(TRANS_CUT);
@@ -180,7 +191,8 @@ bool NextVideoController::isForceCutByBGCondition() {
     SceneItemReaders::readSceneItem(mNext, next);
     SceneItemReaders::readSceneItem(mPGM, pgm);
     SceneItemReaders::InputInfo a, b;
-    if (!SceneItemReaders::readInput(mInputs, next.iInput, a) || !SceneItemReaders::readInput(mInputs, pgm.iInput, b))
+    if (!SceneItemReaders::readInput(mInputs, next.iInput, a) ||
+        !SceneItemReaders::readInput(mInputs, pgm.iInput, b))
         return false;
     return isStillType(a.type) && isStillType(b.type) && next.iInput != pgm.iInput;
 }
@@ -209,21 +221,26 @@ double NextVideoController::getTransSeconds() {
         return 0.0;
     double seconds = 0.0;
     switch (mNext->getTransSpeed()) {
-    case SceneCommonDefine::TRANSLATION_LEFT: seconds = mSetup->getLeftRateFront() + mSetup->getLeftRateBack() / 10.0; break;
+    case SceneCommonDefine::TRANSLATION_LEFT:
+        seconds = mSetup->getLeftRateFront() + mSetup->getLeftRateBack() / 10.0;
+        break;
     case SceneCommonDefine::TRANSLATION_MIDDLE:
         seconds = mSetup->getMiddleRateFront() + mSetup->getMiddleRateBack() / 10.0;
         break;
     case SceneCommonDefine::TRANSLATION_RIGHT:
         seconds = mSetup->getRightRateFront() + mSetup->getRightRateBack() / 10.0;
         break;
-    default: break;
+    default:
+        break;
     }
     // A rate never set reads -1 and -1 (-1.1 s): the board refuses a negative auto transition and the
     // take would never run, so it counts as no duration (a cut on the board, 0 for the panel).
     return seconds > 0.0 ? seconds : 0.0;
 }
 
-float NextVideoController::getTransSpeed() { return static_cast<float>(getTransSeconds() * 60.0); }
+float NextVideoController::getTransSpeed() {
+    return static_cast<float>(getTransSeconds() * 60.0);
+}
 
 SceneCommonDefine::tagWipeInfo NextVideoController::getWipeInfo() {
     SceneCommonDefine::tagWipeInfo wipe;
@@ -249,9 +266,16 @@ void NextVideoController::takeForGPU(int clientID, bool cut) {
     }
     const SceneCommonDefine::tagWipeInfo wipe = getWipeInfo();
     switch (mLastTrans) {
-    case TRANS_MIX: cb->takeMixCallBack(wipe.speed); break;
-    case TRANS_WIPE: cb->takeWipeCallBack(wipe); break;
-    case TRANS_CUT: cb->takeCutCallBack(); break;
-    default: break;
+    case TRANS_MIX:
+        cb->takeMixCallBack(wipe.speed);
+        break;
+    case TRANS_WIPE:
+        cb->takeWipeCallBack(wipe);
+        break;
+    case TRANS_CUT:
+        cb->takeCutCallBack();
+        break;
+    default:
+        break;
     }
 }

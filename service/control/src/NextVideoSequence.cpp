@@ -36,14 +36,31 @@ constexpr int kMediaPlayerDefaultLevel = 194;
 // Audio fields waited between muting fader 5 and routing the new source into it.
 constexpr int kAudioFadeInWait = 7;
 
-enum Keyer : int { KEYER_BKGD = 0, KEYER_FG1 = 1, KEYER_FG2 = 2, KEYER_TITLE1 = 3, KEYER_TITLE2 = 4,
-                   KEYER_LOGO1 = 5, KEYER_LOGO2 = 6 };
+enum Keyer : int {
+    KEYER_BKGD = 0,
+    KEYER_FG1 = 1,
+    KEYER_FG2 = 2,
+    KEYER_TITLE1 = 3,
+    KEYER_TITLE2 = 4,
+    KEYER_LOGO1 = 5,
+    KEYER_LOGO2 = 6
+};
 enum FMOut : int { FMOUT_TITLE1 = 0, FMOUT_TITLE2 = 1, FMOUT_BKGD = 2, FMOUT_LOGO1 = 4, FMOUT_LOGO2 = 5 };
-enum StatusFlag : int { STATUS_BKGD = 0, STATUS_FG1 = 1, STATUS_FG2 = 2, STATUS_TITLE1 = 3, STATUS_TITLE2 = 4,
-                        STATUS_PRIORITY = 5 };
+enum StatusFlag : int {
+    STATUS_BKGD = 0,
+    STATUS_FG1 = 1,
+    STATUS_FG2 = 2,
+    STATUS_TITLE1 = 3,
+    STATUS_TITLE2 = 4,
+    STATUS_PRIORITY = 5
+};
 
-ISwitchDeviceController* switcher() { return ISwitchDeviceController::getInstance(); }
-IAudioDeviceController* audio() { return IAudioDeviceController::getInstance(); }
+ISwitchDeviceController* switcher() {
+    return ISwitchDeviceController::getInstance();
+}
+IAudioDeviceController* audio() {
+    return IAudioDeviceController::getInstance();
+}
 
 bool titleShown(const tagKeyerStatus& s, KeyDefine::TITLE_NO_t layer) {
     return layer == KeyDefine::TITLE1 ? s.bTitle1 : s.bTitle2;
@@ -159,10 +176,14 @@ void NextVideoController::getKeyShowStatus(tagKeyerStatus& pgm, tagKeyerStatus& 
         pgm.bKey2 = effect && mPGM->getSceneItemEffect().fg2.bIsKeyOn;
     }
     if (mSetup) {
-        next.bTitle1 = mSetup->getTitleSelected(KeyDefine::TITLE1) >= 0 && mSetup->getIsTitleDisplay(KeyDefine::TITLE1);
-        next.bTitle2 = mSetup->getTitleSelected(KeyDefine::TITLE2) >= 0 && mSetup->getIsTitleDisplay(KeyDefine::TITLE2);
-        next.bLogo1 = mSetup->getLogoSelected(KeyDefine::LOGO1) >= 0 && mSetup->getIsLogoDisplay(KeyDefine::LOGO1);
-        next.bLogo2 = mSetup->getLogoSelected(KeyDefine::LOGO2) >= 0 && mSetup->getIsLogoDisplay(KeyDefine::LOGO2);
+        next.bTitle1 =
+            mSetup->getTitleSelected(KeyDefine::TITLE1) >= 0 && mSetup->getIsTitleDisplay(KeyDefine::TITLE1);
+        next.bTitle2 =
+            mSetup->getTitleSelected(KeyDefine::TITLE2) >= 0 && mSetup->getIsTitleDisplay(KeyDefine::TITLE2);
+        next.bLogo1 =
+            mSetup->getLogoSelected(KeyDefine::LOGO1) >= 0 && mSetup->getIsLogoDisplay(KeyDefine::LOGO1);
+        next.bLogo2 =
+            mSetup->getLogoSelected(KeyDefine::LOGO2) >= 0 && mSetup->getIsLogoDisplay(KeyDefine::LOGO2);
     }
     if (mNext) {
         const bool effect = mNext->getIsEffectExist();
@@ -188,7 +209,8 @@ bool NextVideoController::checkLogoIsDiffer(KeyDefine::LOGO_NO_t layer, int id) 
     float x = 0.0f, y = 0.0f;
     if (mLogic)
         mLogic->getLogoPosition(layer, id, x, y);
-    return std::fabs(x - mPGM->getLogoPosX(layer)) > kKeyTolerance || std::fabs(y - mPGM->getLogoPosY(layer)) > kKeyTolerance;
+    return std::fabs(x - mPGM->getLogoPosX(layer)) > kKeyTolerance ||
+           std::fabs(y - mPGM->getLogoPosY(layer)) > kKeyTolerance;
 }
 
 bool NextVideoController::checkFGIsDiffer(KeyDefine::FG_NO_t fg, int effectId) {
@@ -213,25 +235,30 @@ void NextVideoController::getKeyDiff(KeyerDiff& toggled, KeyerDiff& changed) {
     toggled.effect = pgmEffect != nextEffect;
     if (!mSetup || !mNext)
         return;
-    changed.title1 = p.bTitle1 && n.bTitle1 && checkTitleIsDiffer(KeyDefine::TITLE1, mSetup->getTitleSelected(KeyDefine::TITLE1));
-    changed.title2 = p.bTitle2 && n.bTitle2 && checkTitleIsDiffer(KeyDefine::TITLE2, mSetup->getTitleSelected(KeyDefine::TITLE2));
-    changed.logo1 = p.bLogo1 && n.bLogo1 && checkLogoIsDiffer(KeyDefine::LOGO1, mSetup->getLogoSelected(KeyDefine::LOGO1));
-    changed.logo2 = p.bLogo2 && n.bLogo2 && checkLogoIsDiffer(KeyDefine::LOGO2, mSetup->getLogoSelected(KeyDefine::LOGO2));
+    changed.title1 = p.bTitle1 && n.bTitle1 &&
+                     checkTitleIsDiffer(KeyDefine::TITLE1, mSetup->getTitleSelected(KeyDefine::TITLE1));
+    changed.title2 = p.bTitle2 && n.bTitle2 &&
+                     checkTitleIsDiffer(KeyDefine::TITLE2, mSetup->getTitleSelected(KeyDefine::TITLE2));
+    changed.logo1 = p.bLogo1 && n.bLogo1 &&
+                    checkLogoIsDiffer(KeyDefine::LOGO1, mSetup->getLogoSelected(KeyDefine::LOGO1));
+    changed.logo2 = p.bLogo2 && n.bLogo2 &&
+                    checkLogoIsDiffer(KeyDefine::LOGO2, mSetup->getLogoSelected(KeyDefine::LOGO2));
     changed.key1 = p.bKey1 && n.bKey1 && checkFGIsDiffer(KeyDefine::FG1, mNext->getEffectID());
     changed.key2 = p.bKey2 && n.bKey2 && checkFGIsDiffer(KeyDefine::FG2, mNext->getEffectID());
-    changed.effect = pgmEffect && nextEffect &&
-                     (mPGM->getEffectID() != mNext->getEffectID() ||
-                      mPGM->getSceneItemEffect().bIsFGRevPriority != mNext->getSceneItemEffect().bIsFGRevPriority);
+    changed.effect =
+        pgmEffect && nextEffect &&
+        (mPGM->getEffectID() != mNext->getEffectID() ||
+         mPGM->getSceneItemEffect().bIsFGRevPriority != mNext->getSceneItemEffect().bIsFGRevPriority);
 }
 
-void NextVideoController::setTransitionStatusTag(int kind, tagNextTransitionStatus& status, tagKeyerStatus& off,
-                                                 tagKeyerStatus& on) {
+void NextVideoController::setTransitionStatusTag(int kind, tagNextTransitionStatus& status,
+                                                 tagKeyerStatus& off, tagKeyerStatus& on) {
     tagKeyerStatus p, n;
     getKeyShowStatus(p, n);
     KeyerDiff toggled, changed;
     getKeyDiff(toggled, changed);
-    const bool follow =
-        kind == TRANS_CUT || !(changed.title1 || changed.title2 || changed.key1 || changed.key2 || changed.effect);
+    const bool follow = kind == TRANS_CUT ||
+                        !(changed.title1 || changed.title2 || changed.key1 || changed.key2 || changed.effect);
     if (toggled.logo1 || changed.logo1)
         off.bLogo1 = p.bLogo1, on.bLogo1 = n.bLogo1;
     if (toggled.logo2 || changed.logo2)
@@ -298,8 +325,8 @@ void NextVideoController::sendSwitcherFMSwitchData() {
     if (!sw || !mLogic || !mNext || !mBanks)
         return;
     if (mLogic->getInputIsStill(mNext->getSelectedInputID()))
-        sw->setFrameMemoryOutput(FMOUT_BKGD,
-                                 SwitchLogicController::getFMBKGDOutNum(mBanks->getBank(FrameMemoryManager::BANK_BKGD)));
+        sw->setFrameMemoryOutput(FMOUT_BKGD, SwitchLogicController::getFMBKGDOutNum(
+                                                 mBanks->getBank(FrameMemoryManager::BANK_BKGD)));
     tagKeyerStatus pgm, next;
     getKeyShowStatus(pgm, next);
     for (KeyDefine::TITLE_NO_t layer : {KeyDefine::TITLE1, KeyDefine::TITLE2}) {
@@ -308,16 +335,17 @@ void NextVideoController::sendSwitcherFMSwitchData() {
         const int type = mLogic->getTitleType(layer, mSetup->getTitleSelected(layer));
         if (type != SceneCommonDefine::TitleType_image && type != SceneCommonDefine::TitleType_resource)
             continue;
-        const int bank = layer == KeyDefine::TITLE1 ? FrameMemoryManager::BANK_TITLE1 : FrameMemoryManager::BANK_TITLE2;
+        const int bank =
+            layer == KeyDefine::TITLE1 ? FrameMemoryManager::BANK_TITLE1 : FrameMemoryManager::BANK_TITLE2;
         sw->setFrameMemoryOutput(layer == KeyDefine::TITLE1 ? FMOUT_TITLE1 : FMOUT_TITLE2,
                                  SwitchLogicController::getFMTitleOutNum(mBanks->getBank(bank)));
     }
     if (next.bLogo1)
-        sw->setFrameMemoryOutput(FMOUT_LOGO1,
-                                 SwitchLogicController::getFMLogoOutNum(mBanks->getBank(FrameMemoryManager::BANK_LOGO1)));
+        sw->setFrameMemoryOutput(FMOUT_LOGO1, SwitchLogicController::getFMLogoOutNum(
+                                                  mBanks->getBank(FrameMemoryManager::BANK_LOGO1)));
     if (next.bLogo2)
-        sw->setFrameMemoryOutput(FMOUT_LOGO2,
-                                 SwitchLogicController::getFMLogoOutNum(mBanks->getBank(FrameMemoryManager::BANK_LOGO2)));
+        sw->setFrameMemoryOutput(FMOUT_LOGO2, SwitchLogicController::getFMLogoOutNum(
+                                                  mBanks->getBank(FrameMemoryManager::BANK_LOGO2)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -335,8 +363,8 @@ int NextVideoController::getEmbeddedLevel(int source) {
     if (source == XPID_MEDIAPLAYER) {
         int volume = kMediaPlayerDefaultLevel;
         if (!mSetup || !mRegistry ||
-            !SceneItemReaders::mediaPlayerVolume(mRegistry->getMediaPlayerMgrInstance(), mSetup->getMediaPlayerID(),
-                                                 volume))
+            !SceneItemReaders::mediaPlayerVolume(mRegistry->getMediaPlayerMgrInstance(),
+                                                 mSetup->getMediaPlayerID(), volume))
             return kMediaPlayerDefaultLevel;
         return volume;
     }
@@ -346,14 +374,29 @@ int NextVideoController::getEmbeddedLevel(int source) {
 void NextVideoController::setInputMtx(int source, bool flag) {
     int assignment = -1;
     switch (source) {
-    case 0: assignment = 9; break;
-    case 1: assignment = 7; break;
-    case 2: assignment = 10; break;
-    case 3: assignment = 8; break;
-    case 4: assignment = 11; break;
-    case 5: assignment = 12; break;
-    case XPID_MEDIAPLAYER: assignment = 13; break;
-    default: return;
+    case 0:
+        assignment = 9;
+        break;
+    case 1:
+        assignment = 7;
+        break;
+    case 2:
+        assignment = 10;
+        break;
+    case 3:
+        assignment = 8;
+        break;
+    case 4:
+        assignment = 11;
+        break;
+    case 5:
+        assignment = 12;
+        break;
+    case XPID_MEDIAPLAYER:
+        assignment = 13;
+        break;
+    default:
+        return;
     }
     if (IAudioDeviceController* a = audio())
         a->setInComInputMtx(static_cast<LAAudioDefine::_emINPUTASSIGNTYPE>(assignment), flag);

@@ -21,7 +21,8 @@ namespace {
 constexpr float kChromaTolerance = 0.05f;
 
 bool isStillInputType(int type) {
-    return type == SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE || type == SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE;
+    return type == SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE ||
+           type == SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE;
 }
 
 } // namespace
@@ -51,7 +52,8 @@ bool SwitchLogicController::getInputIsStill(int id) {
     return isStillInputType(in.type);
 }
 
-int SwitchLogicController::getTransTypeForBkgd(int kind, const INextSceneManager* pgm, const INextSceneManager* next) {
+int SwitchLogicController::getTransTypeForBkgd(int kind, const INextSceneManager* pgm,
+                                               const INextSceneManager* next) {
     if (!pgm || !next)
         return kind;
     const int a = pgm->getSelectedInputID();
@@ -88,8 +90,9 @@ bool SwitchLogicController::judgeFGIsCut(KeyDefine::FG_NO_t fg, const INextScene
         return true;
     const auto& pb = p.border;
     const auto& nb = n.border;
-    return pb.bIsOn != nb.bIsOn || differ(pb.fWidth, nb.fWidth) || differ(pb.colorParam.fLum, nb.colorParam.fLum) ||
-           differ(pb.colorParam.fSat, nb.colorParam.fSat) || differ(pb.colorParam.fHue, nb.colorParam.fHue);
+    return pb.bIsOn != nb.bIsOn || differ(pb.fWidth, nb.fWidth) ||
+           differ(pb.colorParam.fLum, nb.colorParam.fLum) || differ(pb.colorParam.fSat, nb.colorParam.fSat) ||
+           differ(pb.colorParam.fHue, nb.colorParam.fHue);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -147,7 +150,8 @@ bool SwitchLogicController::getIsEmbeddedAudio(int source) {
     if (!setup)
         return false;
     const int connector = setup->getConnector(source);
-    return connector == SystemSetupDef::SYSTEM_CONNECTOR_SDI || connector == SystemSetupDef::SYSTEM_CONNECTOR_HDMI;
+    return connector == SystemSetupDef::SYSTEM_CONNECTOR_SDI ||
+           connector == SystemSetupDef::SYSTEM_CONNECTOR_HDMI;
 }
 
 bool SwitchLogicController::getEmbeddedAudioStatus(int source) {
@@ -190,17 +194,20 @@ int SwitchLogicController::getEmbeddedAudioConverg(double seconds) {
     if (!setup)
         return 0;
     switch (setup->getSystemFormat()) {
-    case SystemSetupDef::SYSTEM_FORMAT_50: return static_cast<int>(seconds * 50);
-    case SystemSetupDef::SYSTEM_FORMAT_60: return static_cast<int>(seconds * 60);
-    default: return 0;
+    case SystemSetupDef::SYSTEM_FORMAT_50:
+        return static_cast<int>(seconds * 50);
+    case SystemSetupDef::SYSTEM_FORMAT_60:
+        return static_cast<int>(seconds * 60);
+    default:
+        return 0;
     }
 }
 
 // ---------------------------------------------------------------------------------------------
 // Tally and GPI
 
-void SwitchLogicController::getInputPortIDVectorForCameraTally(std::vector<int>& ports, const INextSceneManager* scene,
-                                                               bool isPGM) {
+void SwitchLogicController::getInputPortIDVectorForCameraTally(std::vector<int>& ports,
+                                                               const INextSceneManager* scene, bool isPGM) {
     ISystemSetup* setup = getSystemSetupInstance();
     if (!setup || !scene)
         return;
@@ -261,7 +268,8 @@ int SwitchLogicController::getGPIOutData(const std::vector<int>& ports, bool isP
     return bits;
 }
 
-int SwitchLogicController::getGPIOutData(const INextSceneManager* pgm, const INextSceneManager* next, bool atTake) {
+int SwitchLogicController::getGPIOutData(const INextSceneManager* pgm, const INextSceneManager* next,
+                                         bool atTake) {
     std::vector<int> pgmPorts, nextPorts;
     if (atTake) {
         getInputPortIDVectorForCameraTally(pgmPorts, next, false);
@@ -276,9 +284,15 @@ int SwitchLogicController::getGPIOutData(const INextSceneManager* pgm, const INe
 // ---------------------------------------------------------------------------------------------
 // Frame-memory outputs
 
-int SwitchLogicController::getFMTitleOutNum(int slot) { return slot >= 0 && slot <= 3 ? slot + 1 : 1; }
-int SwitchLogicController::getFMLogoOutNum(int slot) { return slot >= 0 && slot <= 3 ? slot + 9 : 9; }
-int SwitchLogicController::getFMBKGDOutNum(int slot) { return slot == 4 || slot == 5 ? slot + 1 : 5; }
+int SwitchLogicController::getFMTitleOutNum(int slot) {
+    return slot >= 0 && slot <= 3 ? slot + 1 : 1;
+}
+int SwitchLogicController::getFMLogoOutNum(int slot) {
+    return slot >= 0 && slot <= 3 ? slot + 9 : 9;
+}
+int SwitchLogicController::getFMBKGDOutNum(int slot) {
+    return slot == 4 || slot == 5 ? slot + 1 : 5;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Titles, logos and AUX
@@ -295,10 +309,17 @@ void SwitchLogicController::getTitleInfo(KeyDefine::TITLE_NO_t title, int id, Ke
     if (!mRegistry || !SceneItemReaders::readTitle(mRegistry->getProjectTitleListInstance(title), id, t))
         return;
     switch (t.type) {
-    case SceneCommonDefine::TitleType_unknow: return;
-    case SceneCommonDefine::TitleType_image: getImageTitleInfo(t.path, info); return;
-    case SceneCommonDefine::TitleType_resource: getResourceTitleInfo(t.path, info); return;
-    default: info = t.info; return;
+    case SceneCommonDefine::TitleType_unknow:
+        return;
+    case SceneCommonDefine::TitleType_image:
+        getImageTitleInfo(t.path, info);
+        return;
+    case SceneCommonDefine::TitleType_resource:
+        getResourceTitleInfo(t.path, info);
+        return;
+    default:
+        info = t.info;
+        return;
     }
 }
 
@@ -327,7 +348,9 @@ namespace {
 
 ITitleLibraryEntry* libraryTitle(bool image, const std::wstring& path) {
     INextSceneLinks* links = getNextSceneLinks();
-    ITitleLibrary* library = !links ? nullptr : image ? links->getTitleImageLibrary() : links->getTitleResourceLibrary();
+    ITitleLibrary* library = !links  ? nullptr
+                             : image ? links->getTitleImageLibrary()
+                                     : links->getTitleResourceLibrary();
     return library ? library->getTitle(path) : nullptr;
 }
 
@@ -398,7 +421,8 @@ void SwitchLogicController::getAuxInfo(int id, int& type, int& inputId, std::wst
 // ---------------------------------------------------------------------------------------------
 // Scene item
 
-void SwitchLogicController::convertFromNextData(const INextSceneManager* scene, SceneCommonDefine::tagSceneItem& item) {
+void SwitchLogicController::convertFromNextData(const INextSceneManager* scene,
+                                                SceneCommonDefine::tagSceneItem& item) {
     SceneCommonDefine::tagSceneItem read = item;
     if (!SceneItemReaders::readSceneItem(scene, read))
         return;

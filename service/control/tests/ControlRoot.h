@@ -50,7 +50,9 @@ public:
         clientID = id;
         add("getClientID " + std::to_string(id));
     }
-    void initializeCallBack(bool result) override { add(std::string("initializeCallBack ") + (result ? "1" : "0")); }
+    void initializeCallBack(bool result) override {
+        add(std::string("initializeCallBack ") + (result ? "1" : "0"));
+    }
     void setTitlePropCallBack(SceneCommonDefine::tagTitleParam) override { add("setTitlePropCallBack"); }
     void setLOGOPositionCallBack(SceneCommonDefine::tagLOGOParam) override { add("setLOGOPositionCallBack"); }
     void setStillImageCallBack(SceneCommonDefine::tagImageInfo) override { add("setStillImageCallBack"); }
@@ -61,20 +63,26 @@ public:
     void takeCutCallBack() override { add("takeCutCallBack"); }
     void takeMixCallBack(float speed) override { add("takeMixCallBack " + device_fakes::journalArg(speed)); }
     void disableComponentsInCleanCallBack(unsigned int) override { add("disableComponentsInCleanCallBack"); }
-    void setProgramCompositionWithHardwareCallBack(bool) override { add("setProgramCompositionWithHardwareCallBack"); }
+    void setProgramCompositionWithHardwareCallBack(bool) override {
+        add("setProgramCompositionWithHardwareCallBack");
+    }
     void takeWipeCallBack(SceneCommonDefine::tagWipeInfo wipe) override {
         add("takeWipeCallBack " + device_fakes::journalArg(wipe.speed) + " " + std::to_string(wipe.pattern));
     }
     void setNextThumbnailScene(SceneCommonDefine::tagSceneDesc) override { add("setNextThumbnailScene"); }
     void setAutoChromakeySampleAreaCallBack(SceneCommonDefine::tagChromakeyAutoArea) override { add("area"); }
-    void setChromakeyFRGD1AutoInfoCallBack(SceneCommonDefine::tagChromakeyAutoInfo) override { add("autoinfo"); }
+    void setChromakeyFRGD1AutoInfoCallBack(SceneCommonDefine::tagChromakeyAutoInfo) override {
+        add("autoinfo");
+    }
     void setFGPropCallBack(SceneCommonDefine::tagFGProp) override { add("setFGPropCallBack"); }
 
     void takeStopNotify() override { add("takeStopNotify"); }
     void controlSignalNotify(SceneCommonDefine::emControlSignal s) override {
         add("controlSignalNotify " + std::to_string(static_cast<int>(s)));
     }
-    void setAutoChromakeyInfoNotify(SceneCommonDefine::tagChromakeyAutoInfo) override { add("autoinfoNotify"); }
+    void setAutoChromakeyInfoNotify(SceneCommonDefine::tagChromakeyAutoInfo) override {
+        add("autoinfoNotify");
+    }
 
 private:
     void add(const std::string& line) { mJournal.add("panel" + std::to_string(clientID) + "." + line); }
@@ -113,7 +121,8 @@ public:
         const std::string sets = tempRoot.prefix().string() + "/share/orvanta/root";
         fs::create_directories(sets);
         for (const char* d : {"DefaultData_ZJ", "DefaultData_CN"})
-            fs::copy(std::string(ORVANTA_FACTORY_STAGE) + "/" + d, sets + "/" + d, fs::copy_options::recursive);
+            fs::copy(std::string(ORVANTA_FACTORY_STAGE) + "/" + d, sets + "/" + d,
+                     fs::copy_options::recursive);
     }
 
     static IDataListManager* registry() { return IDataListManager::getInstance(); }
@@ -141,14 +150,16 @@ public:
     }
 
     int addInput(int type, int port, const std::wstring& name = L"x", const std::wstring& path = L"") {
-        return ProjectItemMakers::addInput(registry()->getProjectInputSerializerInstance(), type, port, name, path);
+        return ProjectItemMakers::addInput(registry()->getProjectInputSerializerInstance(), type, port, name,
+                                           path);
     }
     // A title picture of the title image library (record and picture files) and a still input that
     // shows it; the library is scanned again so the live states find it.
     int addStillInput(const std::string& name) {
         namespace fs = std::filesystem;
         const std::string folder =
-            CommonFunction::wstringToStringType(IPathManagerEx::getInstance()->getTitleImagesPath()) + "/" + name;
+            CommonFunction::wstringToStringType(IPathManagerEx::getInstance()->getTitleImagesPath()) + "/" +
+            name;
         fs::create_directories(folder);
         writeText(folder + "/DataTitle.xml",
                   "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><property name=\"" + name +
@@ -156,14 +167,15 @@ public:
                       "/GPURender.png\"/></root>\n");
         writeText(folder + "/GPURender.png", "picture");
         registry()->getTitleImageInstance()->initialize();
-        return addInput(SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE, -1, std::wstring(name.begin(), name.end()),
-                        std::wstring(name.begin(), name.end()));
+        return addInput(SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE, -1,
+                        std::wstring(name.begin(), name.end()), std::wstring(name.begin(), name.end()));
     }
     static void writeText(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
     int addTitle(KeyDefine::TITLE_NO_t layer, int type, int port, KeyDefine::TitleInfo_t info) {
-        return ProjectItemMakers::addTitle(registry()->getProjectTitleListInstance(layer), type, port, L"", info);
+        return ProjectItemMakers::addTitle(registry()->getProjectTitleListInstance(layer), type, port, L"",
+                                           info);
     }
     int addLogo(KeyDefine::LOGO_NO_t layer, float x, float y) {
         return ProjectItemMakers::addLogo(registry()->getProjectLogoListInstance(layer), x, y, L"");

@@ -95,8 +95,14 @@ TEST_F(SwitchLogic, CrosspointOfEveryKindOfInput) {
     const struct {
         int id;
         int source;
-    } table[] = {{-1, XPID_BLACK}, {4242, XPID_BLACK}, {1001, 0},           {1006, 5},
-                 {colourBar, XPID_COLORBAR}, {black, XPID_BLACK}, {still, XPID_BKGD_FM}, {clip, XPID_MEDIAPLAYER}};
+    } table[] = {{-1, XPID_BLACK},
+                 {4242, XPID_BLACK},
+                 {1001, 0},
+                 {1006, 5},
+                 {colourBar, XPID_COLORBAR},
+                 {black, XPID_BLACK},
+                 {still, XPID_BKGD_FM},
+                 {clip, XPID_MEDIAPLAYER}};
     for (const auto& row : table)
         EXPECT_EQ(row.source, logic->getInputXptEnum(row.id)) << "input " << row.id;
     EXPECT_TRUE(logic->getInputIsStill(still));
@@ -108,13 +114,15 @@ TEST_F(SwitchLogic, TwoDifferentStillsAreNeverMixed) {
     const int a = addStillInput("StillA"), b = addStillInput("StillB");
     const struct {
         int pgm, next, requested, result;
-    } table[] = {{a, b, TRANS_MIX, TRANS_CUT}, {a, b, TRANS_WIPE, TRANS_CUT}, {a, a, TRANS_MIX, TRANS_MIX},
-                 {a, 1002, TRANS_MIX, TRANS_MIX}, {1001, b, TRANS_WIPE, TRANS_WIPE}, {1001, 1002, TRANS_MIX, TRANS_MIX}};
+    } table[] = {{a, b, TRANS_MIX, TRANS_CUT},      {a, b, TRANS_WIPE, TRANS_CUT},
+                 {a, a, TRANS_MIX, TRANS_MIX},      {a, 1002, TRANS_MIX, TRANS_MIX},
+                 {1001, b, TRANS_WIPE, TRANS_WIPE}, {1001, 1002, TRANS_MIX, TRANS_MIX}};
     for (const auto& row : table) {
         next()->selectInput(row.pgm);
         pgm()->copyData(next());
         next()->selectInput(row.next);
-        EXPECT_EQ(row.result, logic->getTransTypeForBkgd(row.requested, pgm(), next())) << row.pgm << " -> " << row.next;
+        EXPECT_EQ(row.result, logic->getTransTypeForBkgd(row.requested, pgm(), next()))
+            << row.pgm << " -> " << row.next;
     }
 }
 
@@ -194,7 +202,8 @@ TEST_F(SwitchLogic, FramesFromSecondsBySystemFormat) {
     } table[] = {{1, 1.5, 90}, {0, 1.5, 75}, {2, 1.5, 0}, {-1, 1.5, 0}, {1, 0.05, 3}, {0, 0.01, 0}};
     for (const auto& row : table) {
         setup()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(row.format));
-        EXPECT_EQ(row.frames, logic->getEmbeddedAudioConverg(row.seconds)) << row.format << " " << row.seconds;
+        EXPECT_EQ(row.frames, logic->getEmbeddedAudioConverg(row.seconds))
+            << row.format << " " << row.seconds;
     }
     SwitchLogicController none(nullptr);
     EXPECT_EQ(0, none.getEmbeddedAudioConverg(1.5));

@@ -21,7 +21,9 @@ Lines join(std::initializer_list<Lines> parts) {
         out.insert(out.end(), p.begin(), p.end());
     return out;
 }
-Lines times(int n, const std::string& line) { return Lines(n, line); }
+Lines times(int n, const std::string& line) {
+    return Lines(n, line);
+}
 
 // The steps every take shares, split where the cases differ.
 Lines head(int bg, int kind, const std::string& status = "100000") {
@@ -29,7 +31,8 @@ Lines head(int bg, int kind, const std::string& status = "100000") {
             "switch.setTransitionType 0 " + std::to_string(kind), "switch.setNextTransition " + status};
 }
 Lines start(int frames) {
-    return {"switch.needWaitOnceVsync", "switch.needWait1stField", "switch.autoTransitionStart 0 " + std::to_string(frames)};
+    return {"switch.needWaitOnceVsync", "switch.needWait1stField",
+            "switch.autoTransitionStart 0 " + std::to_string(frames)};
 }
 const Lines kNoAux = {"switch.setAuxAssign 2", "switch.selectAux 6"};
 const Lines kCutWait = times(4, "switch.needWaitOnceVsync");
@@ -38,7 +41,7 @@ const Lines kFinish = {"switch.takeFinish"};
 struct TakeCase {
     std::string name;
     std::function<void(ControlRoot&)> arrange; // after PGM = input 1001 and NEXT = input 1002, mix, left
-    bool cut;                                   // cut() instead of take()
+    bool cut;                                  // cut() instead of take()
     Lines expected;
 };
 
@@ -50,9 +53,15 @@ void rates(ControlRoot&) {
     s->setRightRateFront(0), s->setRightRateBack(5);
 }
 
-INextSceneManager* nextState() { return IDataListManager::getInstance()->getNextSceneInstance(); }
-INextSceneManager* pgmState() { return IDataListManager::getInstance()->getPGMSceneInstance(); }
-ISystemSetup* sysSetup() { return IDataListManager::getInstance()->getSystemSetupInstance(); }
+INextSceneManager* nextState() {
+    return IDataListManager::getInstance()->getNextSceneInstance();
+}
+INextSceneManager* pgmState() {
+    return IDataListManager::getInstance()->getPGMSceneInstance();
+}
+ISystemSetup* sysSetup() {
+    return IDataListManager::getInstance()->getSystemSetupInstance();
+}
 
 TakeCase mixCase(int speed, int format, int frames, const std::string& panel) {
     return {"Mix_speed" + std::to_string(speed) + "_format" + std::to_string(format),
@@ -73,13 +82,18 @@ TakeCase wipeCase(int transition, int speed, int format, int frames, const std::
                 nextState()->setTransType(transition);
             },
             false,
-            join({head(1, 1), {"switch.setTransWipePattern " + std::to_string(pattern)}, start(frames), kNoAux, kFinish,
+            join({head(1, 1),
+                  {"switch.setTransWipePattern " + std::to_string(pattern)},
+                  start(frames),
+                  kNoAux,
+                  kFinish,
                   {"panel1.takeWipeCallBack " + panel + " " + std::to_string(pattern)}})};
 }
 
-
 // Puts what NEXT shows now on air with a cut (its journal is cleared by the test afterwards).
-void onAir(ControlRoot& r) { r.controller->cut(r.panels[0]->clientID); }
+void onAir(ControlRoot& r) {
+    r.controller->cut(r.panels[0]->clientID);
+}
 
 void addStillCases(std::vector<TakeCase>& cases) {
     // Two different stills are never mixed: the take becomes a cut (and replies as one).
@@ -91,7 +105,12 @@ void addStillCases(std::vector<TakeCase>& cases) {
                          nextState()->selectInput(b);
                      },
                      false,
-                     join({head(11, 2), start(0), kNoAux, {"switch.setFrameMemoryOutput 2 5"}, kCutWait, kFinish,
+                     join({head(11, 2),
+                           start(0),
+                           kNoAux,
+                           {"switch.setFrameMemoryOutput 2 5"},
+                           kCutWait,
+                           kFinish,
                            {"panel1.takeCutCallBack"}})});
     cases.push_back({"SameStillKeepsTheMix",
                      [](ControlRoot& r) {
@@ -100,7 +119,11 @@ void addStillCases(std::vector<TakeCase>& cases) {
                          onAir(r);
                      },
                      false,
-                     join({head(11, 0), start(90), kNoAux, {"switch.setFrameMemoryOutput 2 5"}, kFinish,
+                     join({head(11, 0),
+                           start(90),
+                           kNoAux,
+                           {"switch.setFrameMemoryOutput 2 5"},
+                           kFinish,
                            {"panel1.takeMixCallBack 90"}})});
     cases.push_back({"StillToVideoKeepsTheMix",
                      [](ControlRoot& r) {
@@ -128,10 +151,19 @@ int showLogo1(ControlRoot& r) {
 void addKeyerCases(std::vector<TakeCase>& cases) {
     // A title toggled on at a mix dissolves with the background (next-transition status).
     cases.push_back({"TitleToggledFollowsTheBackground", [](ControlRoot& r) { showTitle1(r); }, false,
-                     join({head(1, 0, "100100"), start(90), {"switch.copyKeyer 3"}, kNoAux, kFinish,
+                     join({head(1, 0, "100100"),
+                           start(90),
+                           {"switch.copyKeyer 3"},
+                           kNoAux,
+                           kFinish,
                            {"panel1.takeMixCallBack 90"}})});
     cases.push_back({"TitleToggledAtACut", [](ControlRoot& r) { showTitle1(r); }, true,
-                     join({head(1, 2, "100100"), start(0), {"switch.copyKeyer 3"}, kNoAux, kCutWait, kFinish,
+                     join({head(1, 2, "100100"),
+                           start(0),
+                           {"switch.copyKeyer 3"},
+                           kNoAux,
+                           kCutWait,
+                           kFinish,
                            {"panel1.takeCutCallBack"}})});
     // The same title with the same clip, gain and density on both sides: nothing for its keyer.
     cases.push_back({"SameTitleUntouched",
@@ -148,8 +180,13 @@ void addKeyerCases(std::vector<TakeCase>& cases) {
                          pgmState()->copyTitleProperty(KeyDefine::TITLE1, {0.1f, 0.2f + 0.00001f, 90.0f});
                      },
                      false,
-                     join({head(1, 0), start(90), {"switch.setKeyerOff 100000 0 1", "switch.copyKeyer 3"}, kNoAux,
-                           {"switch.setKeyerOn 100000 0 1"}, kFinish, {"panel1.takeMixCallBack 90"}})});
+                     join({head(1, 0),
+                           start(90),
+                           {"switch.setKeyerOff 100000 0 1", "switch.copyKeyer 3"},
+                           kNoAux,
+                           {"switch.setKeyerOn 100000 0 1"},
+                           kFinish,
+                           {"panel1.takeMixCallBack 90"}})});
     cases.push_back({"TitleGainWithinTheToleranceUntouched",
                      [](ControlRoot& r) {
                          showTitle1(r);
@@ -165,16 +202,31 @@ void addKeyerCases(std::vector<TakeCase>& cases) {
                          pgmState()->copyTitleProperty(KeyDefine::TITLE1, {0.1f, 0.5f, 90.0f});
                      },
                      true,
-                     join({head(1, 2), start(0), {"switch.copyKeyer 3"}, kNoAux, kCutWait, kFinish,
+                     join({head(1, 2),
+                           start(0),
+                           {"switch.copyKeyer 3"},
+                           kNoAux,
+                           kCutWait,
+                           kFinish,
                            {"panel1.takeCutCallBack"}})});
     // A logo is switched by its own keyer in every case, titles following or not.
-    cases.push_back({"LogoToggledSwitchedIn", [](ControlRoot& r) { showLogo1(r); }, false,
-                     join({head(1, 0), start(90), kNoAux, {"switch.copyKeyer 5", "switch.setFrameMemoryOutput 4 9",
-                                                          "switch.setKeyerOn 001000 0 1"},
-                           kFinish, {"panel1.takeMixCallBack 90"}})});
+    cases.push_back(
+        {"LogoToggledSwitchedIn", [](ControlRoot& r) { showLogo1(r); }, false,
+         join({head(1, 0),
+               start(90),
+               kNoAux,
+               {"switch.copyKeyer 5", "switch.setFrameMemoryOutput 4 9", "switch.setKeyerOn 001000 0 1"},
+               kFinish,
+               {"panel1.takeMixCallBack 90"}})});
     cases.push_back({"LogoToggledAtACut", [](ControlRoot& r) { showLogo1(r); }, true,
-                     join({head(1, 2), start(0), kNoAux, {"switch.copyKeyer 5", "switch.setFrameMemoryOutput 4 9"},
-                           kCutWait, {"switch.setKeyerOn 001000 0 1"}, kFinish, {"panel1.takeCutCallBack"}})});
+                     join({head(1, 2),
+                           start(0),
+                           kNoAux,
+                           {"switch.copyKeyer 5", "switch.setFrameMemoryOutput 4 9"},
+                           kCutWait,
+                           {"switch.setKeyerOn 001000 0 1"},
+                           kFinish,
+                           {"panel1.takeCutCallBack"}})});
     cases.push_back({"LogoMovedSwitchedOffAndOnWhileTitlesFollow",
                      [](ControlRoot& r) {
                          showTitle1(r);
@@ -183,31 +235,41 @@ void addKeyerCases(std::vector<TakeCase>& cases) {
                          pgmState()->copyLogoProperty(KeyDefine::LOGO1, 0.5f, 0.5f);
                      },
                      false,
-                     join({head(1, 0), start(90), kNoAux,
-                           {"switch.setKeyerOff 001000 0 1", "switch.copyKeyer 5", "switch.setFrameMemoryOutput 4 9",
-                            "switch.setKeyerOn 001000 0 1"},
-                           kFinish, {"panel1.takeMixCallBack 90"}})});
+                     join({head(1, 0),
+                           start(90),
+                           kNoAux,
+                           {"switch.setKeyerOff 001000 0 1", "switch.copyKeyer 5",
+                            "switch.setFrameMemoryOutput 4 9", "switch.setKeyerOn 001000 0 1"},
+                           kFinish,
+                           {"panel1.takeMixCallBack 90"}})});
     // With an effect on NEXT the sequence waits four fields after the keyer copies.
     // (Effect 1 of the factory data keys foreground 1 on: it dissolves with the background and is copied.)
-    cases.push_back({"EffectPresentWaitsFourFields", [](ControlRoot&) { nextState()->selectEffect(1); }, false,
-                     join({head(1, 0, "110000"), start(90), {"switch.copyKeyer 1"}, times(4, "switch.needWaitOnceVsync"), kNoAux, kFinish,
+    cases.push_back({"EffectPresentWaitsFourFields", [](ControlRoot&) { nextState()->selectEffect(1); },
+                     false,
+                     join({head(1, 0, "110000"),
+                           start(90),
+                           {"switch.copyKeyer 1"},
+                           times(4, "switch.needWaitOnceVsync"),
+                           kNoAux,
+                           kFinish,
                            {"panel1.takeMixCallBack 90"}})});
 }
 
 TakeCase auxCase(const std::string& name, int type, int input, Lines aux) {
-    return {"Aux_" + name,
-            [type, input](ControlRoot& r) { nextState()->selectAux(r.addAux(type, input)); }, false,
-            join({head(1, 0), start(90), aux, kFinish, {"panel1.takeMixCallBack 90"}})};
+    return {"Aux_" + name, [type, input](ControlRoot& r) { nextState()->selectAux(r.addAux(type, input)); },
+            false, join({head(1, 0), start(90), aux, kFinish, {"panel1.takeMixCallBack 90"}})};
 }
 
 void addAuxCases(std::vector<TakeCase>& cases) {
     cases.push_back(auxCase("Programme", SceneCommonDefine::AUX_PGM, -1, {"switch.setAuxAssign 0"}));
     cases.push_back(auxCase("Clean", SceneCommonDefine::AUX_CLEAN, -1, {"switch.setAuxAssign 1"}));
-    cases.push_back(auxCase("Input", SceneCommonDefine::AUX_INPUT, 4, {"switch.setAuxAssign 2", "switch.selectAux 4"}));
+    cases.push_back(
+        auxCase("Input", SceneCommonDefine::AUX_INPUT, 4, {"switch.setAuxAssign 2", "switch.selectAux 4"}));
     cases.push_back(auxCase("InputWithout", SceneCommonDefine::AUX_INPUT, -1, kNoAux));
     cases.push_back(auxCase("TitlerTitle", SceneCommonDefine::AUX_TITLERESOURCE, -1, kNoAux));
     cases.push_back(auxCase("TitleImage", SceneCommonDefine::AUX_TITLEIMAGE, -1, kNoAux));
-    cases.push_back(auxCase("ColourBar", SceneCommonDefine::AUX_COLORBAR, -1, {"switch.setAuxAssign 2", "switch.selectAux 7"}));
+    cases.push_back(auxCase("ColourBar", SceneCommonDefine::AUX_COLORBAR, -1,
+                            {"switch.setAuxAssign 2", "switch.selectAux 7"}));
     cases.push_back(auxCase("Black", SceneCommonDefine::AUX_BLACK, -1, kNoAux));
 }
 
@@ -218,8 +280,8 @@ void showStillTitle(ControlRoot& r, KeyDefine::TITLE_NO_t layer, int type) {
     sysSetup()->setIsTitleDisplay(layer, true);
 }
 
-TakeCase frameMemoryCase(const std::string& name, std::function<void(ControlRoot&)> arrange, std::vector<int> flips,
-                         Lines expected) {
+TakeCase frameMemoryCase(const std::string& name, std::function<void(ControlRoot&)> arrange,
+                         std::vector<int> flips, Lines expected) {
     return {"FrameMemory_" + name,
             [arrange, flips](ControlRoot& r) {
                 arrange(r);
@@ -233,18 +295,23 @@ void addFrameMemoryCases(std::vector<TakeCase>& cases) {
     using FM = FrameMemoryManager;
     const Lines title1 = {"switch.copyKeyer 3"};
     auto titleTake = [](const std::string& status, Lines copy, Lines fm) {
-        return join({head(1, 0, status), start(90), copy, kNoAux, fm, kFinish, {"panel1.takeMixCallBack 90"}});
+        return join(
+            {head(1, 0, status), start(90), copy, kNoAux, fm, kFinish, {"panel1.takeMixCallBack 90"}});
     };
     for (bool flipped : {false, true}) {
         const std::string tail = flipped ? "Flipped" : "Base";
         const std::vector<int> none;
         cases.push_back(frameMemoryCase(
-            "Title1" + tail, [](ControlRoot& r) { showStillTitle(r, KeyDefine::TITLE1, SceneCommonDefine::TitleType_image); },
+            "Title1" + tail,
+            [](ControlRoot& r) { showStillTitle(r, KeyDefine::TITLE1, SceneCommonDefine::TitleType_image); },
             flipped ? std::vector<int>{FM::BANK_TITLE1} : none,
-            titleTake("100100", title1, {std::string("switch.setFrameMemoryOutput 0 ") + (flipped ? "2" : "1")})));
+            titleTake("100100", title1,
+                      {std::string("switch.setFrameMemoryOutput 0 ") + (flipped ? "2" : "1")})));
         cases.push_back(frameMemoryCase(
             "Title2" + tail,
-            [](ControlRoot& r) { showStillTitle(r, KeyDefine::TITLE2, SceneCommonDefine::TitleType_resource); },
+            [](ControlRoot& r) {
+                showStillTitle(r, KeyDefine::TITLE2, SceneCommonDefine::TitleType_resource);
+            },
             flipped ? std::vector<int>{FM::BANK_TITLE2} : none,
             titleTake("100010", {"switch.copyKeyer 4"},
                       {std::string("switch.setFrameMemoryOutput 1 ") + (flipped ? "4" : "3")})));
@@ -256,29 +323,45 @@ void addFrameMemoryCases(std::vector<TakeCase>& cases) {
                 sysSetup()->setIsLogoDisplay(KeyDefine::LOGO2, true);
             },
             flipped ? std::vector<int>{FM::BANK_LOGO2} : none,
-            join({head(1, 0), start(90), kNoAux,
-                  {"switch.copyKeyer 6", std::string("switch.setFrameMemoryOutput 5 ") + (flipped ? "12" : "11"),
+            join({head(1, 0),
+                  start(90),
+                  kNoAux,
+                  {"switch.copyKeyer 6",
+                   std::string("switch.setFrameMemoryOutput 5 ") + (flipped ? "12" : "11"),
                    "switch.setKeyerOn 000100 0 1"},
-                  kFinish, {"panel1.takeMixCallBack 90"}})));
+                  kFinish,
+                  {"panel1.takeMixCallBack 90"}})));
     }
     cases.push_back(frameMemoryCase(
         "BackgroundFlipped", [](ControlRoot& r) { nextState()->selectInput(r.addStillInput("StillA")); },
         {FM::BANK_BKGD},
-        join({head(11, 0), start(90), kNoAux, {"switch.setFrameMemoryOutput 2 6"}, kFinish,
+        join({head(11, 0),
+              start(90),
+              kNoAux,
+              {"switch.setFrameMemoryOutput 2 6"},
+              kFinish,
               {"panel1.takeMixCallBack 90"}})));
     // A title of another type (input key) uses no frame memory.
-    cases.push_back(frameMemoryCase("LuminanceTitleNone", [](ControlRoot& r) { showTitle1(r); }, {},
-                                    titleTake("100100", title1, {})));
+    cases.push_back(frameMemoryCase(
+        "LuminanceTitleNone", [](ControlRoot& r) { showTitle1(r); }, {}, titleTake("100100", title1, {})));
 }
 
-ICurrentStatusListManager* status() { return IDataListManager::getInstance()->getCurrentStatusInstance(); }
+ICurrentStatusListManager* status() {
+    return IDataListManager::getInstance()->getCurrentStatusInstance();
+}
 
 // Fade-in of input port 1's embedded audio (level 150) over a 90-frame mix: fader 5 to 0, seven audio
 // fields, the source routed into fader 5, fader 5 on, then the audio transition over 45 frames.
 const Lines kFadeInPort1 = {"audio.setCustomFaderLevel 0,0,0,0,0,0,0",
-                            "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
-                            "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
-                            "audio.needWaitOnceVsync", "audio.setInComInputMtx 7 0", "audio.setChannelStatus 4 1",
+                            "audio.needWaitOnceVsync",
+                            "audio.needWaitOnceVsync",
+                            "audio.needWaitOnceVsync",
+                            "audio.needWaitOnceVsync",
+                            "audio.needWaitOnceVsync",
+                            "audio.needWaitOnceVsync",
+                            "audio.needWaitOnceVsync",
+                            "audio.setInComInputMtx 7 0",
+                            "audio.setChannelStatus 4 1",
                             "audio.setTransition 0000100 0,0,0,0,150,0,0 45"};
 
 void addEmbeddedAudioCases(std::vector<TakeCase>& cases) {
@@ -292,14 +375,15 @@ void addEmbeddedAudioCases(std::vector<TakeCase>& cases) {
                          onAir(r);
                      },
                      false, join({head(1, 0), start(90), kNoAux, mixTail})});
-    cases.push_back({"EmbeddedAudioFadesToZeroOverHalfTheFrames",
-                     [](ControlRoot& r) {
-                         SceneItemReaders::setEmbeddedAudio(status(), 1, true, 150);
-                         onAir(r);
-                         nextState()->selectInput(1003);
-                     },
-                     false,
-                     join({head(2, 0), start(90), kNoAux, {"audio.setTransition 0000100 0,0,0,0,0,0,0 45"}, mixTail})});
+    cases.push_back(
+        {"EmbeddedAudioFadesToZeroOverHalfTheFrames",
+         [](ControlRoot& r) {
+             SceneItemReaders::setEmbeddedAudio(status(), 1, true, 150);
+             onAir(r);
+             nextState()->selectInput(1003);
+         },
+         false,
+         join({head(2, 0), start(90), kNoAux, {"audio.setTransition 0000100 0,0,0,0,0,0,0 45"}, mixTail})});
     // A connector without embedded audio (composite) never plays it, whatever the panel status says.
     cases.push_back({"EmbeddedAudioNeedsAnEmbeddingConnector",
                      [](ControlRoot&) {
@@ -308,12 +392,13 @@ void addEmbeddedAudioCases(std::vector<TakeCase>& cases) {
                      },
                      false, join({head(1, 0), start(90), kNoAux, mixTail})});
     // An AUX showing a clip plays the media player's audio (194 without a media-player entry).
-    cases.push_back(auxCase("MediaPlayer", SceneCommonDefine::AUX_MEDIAPLAYER_MOVIE, -1,
-                            {"switch.setAuxAssign 2", "switch.selectAux 8", "audio.setCustomFaderLevel 0,0,0,0,0,0,0",
-                             "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
-                             "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
-                             "audio.needWaitOnceVsync", "audio.setInComInputMtx 13 0", "audio.setChannelStatus 4 1",
-                             "audio.setTransition 0000100 0,0,0,0,194,0,0 45"}));
+    cases.push_back(
+        auxCase("MediaPlayer", SceneCommonDefine::AUX_MEDIAPLAYER_MOVIE, -1,
+                {"switch.setAuxAssign 2", "switch.selectAux 8", "audio.setCustomFaderLevel 0,0,0,0,0,0,0",
+                 "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
+                 "audio.needWaitOnceVsync", "audio.needWaitOnceVsync", "audio.needWaitOnceVsync",
+                 "audio.needWaitOnceVsync", "audio.setInComInputMtx 13 0", "audio.setChannelStatus 4 1",
+                 "audio.setTransition 0000100 0,0,0,0,194,0,0 45"}));
 }
 
 std::vector<TakeCase> takeCases() {
@@ -332,22 +417,31 @@ std::vector<TakeCase> takeCases() {
     cases.push_back(wipeCase(6, 3, 1, 30, "30"));
     // A duration that converts to 0 frames runs as a cut; the panel is still told mix, with 0.
     cases.push_back({"MixOfZeroFramesRunsAsCut",
-                     [](ControlRoot&) { sysSetup()->setMiddleRateFront(0); nextState()->setTransSpeed(SceneCommonDefine::TRANSLATION_MIDDLE); },
-                     false, join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeMixCallBack 0"}})});
+                     [](ControlRoot&) {
+                         sysSetup()->setMiddleRateFront(0);
+                         nextState()->setTransSpeed(SceneCommonDefine::TRANSLATION_MIDDLE);
+                     },
+                     false,
+                     join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeMixCallBack 0"}})});
     // A speed outside 1 to 3 has no duration either.
     cases.push_back({"SpeedNoneRunsAsCut",
-                     [](ControlRoot&) { nextState()->setTransSpeed(SceneCommonDefine::TRANSLATION_NONE); }, false,
+                     [](ControlRoot&) { nextState()->setTransSpeed(SceneCommonDefine::TRANSLATION_NONE); },
+                     false,
                      join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeMixCallBack 0"}})});
     // A rate never set (-1, -1) is no duration, not a negative one the board would refuse.
     cases.push_back({"UnsetRateRunsAsCut",
-                     [](ControlRoot&) { sysSetup()->setRightRateFront(-1), sysSetup()->setRightRateBack(-1);
-                                        nextState()->setTransSpeed(SceneCommonDefine::TRANSLATION_RIGHT); },
-                     false, join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeMixCallBack 0"}})});
+                     [](ControlRoot&) {
+                         sysSetup()->setRightRateFront(-1), sysSetup()->setRightRateBack(-1);
+                         nextState()->setTransSpeed(SceneCommonDefine::TRANSLATION_RIGHT);
+                     },
+                     false,
+                     join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeMixCallBack 0"}})});
     // Scene transition 0: a wipe without a pattern; 1: a cut on the board, the reply of the last kind.
-    cases.push_back({"WipeOfTransition0HasNoPattern", [](ControlRoot&) { nextState()->setTransType(0); }, false,
-                     join({head(1, 1), start(90), kNoAux, kFinish, {"panel1.takeWipeCallBack 0 0"}})});
-    cases.push_back({"Transition1IsACutRepliedWithTheLastKind", [](ControlRoot&) { nextState()->setTransType(1); },
-                     false, join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeCutCallBack"}})});
+    cases.push_back({"WipeOfTransition0HasNoPattern", [](ControlRoot&) { nextState()->setTransType(0); },
+                     false, join({head(1, 1), start(90), kNoAux, kFinish, {"panel1.takeWipeCallBack 0 0"}})});
+    cases.push_back({"Transition1IsACutRepliedWithTheLastKind",
+                     [](ControlRoot&) { nextState()->setTransType(1); }, false,
+                     join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeCutCallBack"}})});
     addStillCases(cases);
     addKeyerCases(cases);
     addAuxCases(cases);
@@ -356,7 +450,9 @@ std::vector<TakeCase> takeCases() {
     return cases;
 }
 
-void PrintTo(const TakeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TakeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TakeTable : public ControlRoot, public testing::WithParamInterface<TakeCase> {};
 
@@ -389,8 +485,9 @@ INSTANTIATE_TEST_SUITE_P(Takes, TakeTable, testing::ValuesIn(takeCases()),
 
 namespace {
 
-const Lines kBlack = {"switch.selectBGXpt 6 1 0", "switch.selectBGXpt 6 0 0", "switch.setNextTransition 100000",
-                      "switch.needWaitOnceVsync", "switch.autoTransitionStart 0 0", "switch.needWaitOnceVsync",
+const Lines kBlack = {"switch.selectBGXpt 6 1 0",        "switch.selectBGXpt 6 0 0",
+                      "switch.setNextTransition 100000", "switch.needWaitOnceVsync",
+                      "switch.autoTransitionStart 0 0",  "switch.needWaitOnceVsync",
                       "switch.needWaitOnceVsync"};
 
 class Registration : public ControlRoot {
@@ -531,7 +628,8 @@ TEST_F(TakeEffects, ForcedCutLogsBothEntryLinesAndKeepsTheLastKind) {
     controller->take(p->clientID);
     EXPECT_TRUE(log.contains("virtual void NextVideoController::take(int32_t) Enter."));
     EXPECT_TRUE(log.contains("virtual void NextVideoController::cut(int32_t) Enter."));
-    EXPECT_TRUE(log.contains("void NextVideoController::execTrans(SWITCHER_DEVICE::emTransition_TYPE) bkgdType=2"));
+    EXPECT_TRUE(
+        log.contains("void NextVideoController::execTrans(SWITCHER_DEVICE::emTransition_TYPE) bkgdType=2"));
     EXPECT_EQ(2, controller->lastTransitionKind());
     EXPECT_EQ(b, pgm()->getSelectedInputID());
 }
@@ -570,8 +668,8 @@ TEST_F(TakeEffects, AudioPreviewOfTheMediaPlayerOfTheNextSourceAndOff) {
                                "audio.setInComInputMtx 13 1", "audio.setMonitorOutMtx 1"};
     EXPECT_EQ(mediaPlayer, journal());
 
-    const Lines off = {"audio.setCameraIncomMute 0", "audio.setIncomRecLevel 0 0", "audio.setInComInputMtx 0 1",
-                       "audio.setMonitorOutMtx 0"};
+    const Lines off = {"audio.setCameraIncomMute 0", "audio.setIncomRecLevel 0 0",
+                       "audio.setInComInputMtx 0 1", "audio.setMonitorOutMtx 0"};
     mode.isFixedInput = false;
     fakes->journal.clear();
     controller->setPreviewMode(mode); // NEXT's port 1 plays no embedded audio yet
@@ -580,8 +678,8 @@ TEST_F(TakeEffects, AudioPreviewOfTheMediaPlayerOfTheNextSourceAndOff) {
     SceneItemReaders::setEmbeddedAudio(registry()->getCurrentStatusInstance(), 1, true, 150);
     fakes->journal.clear();
     controller->setPreviewMode(mode);
-    EXPECT_EQ((Lines{"audio.setCameraIncomMute 1", "audio.setIncomRecLevel 0 150", "audio.setInComInputMtx 7 1",
-                     "audio.setMonitorOutMtx 1"}),
+    EXPECT_EQ((Lines{"audio.setCameraIncomMute 1", "audio.setIncomRecLevel 0 150",
+                     "audio.setInComInputMtx 7 1", "audio.setMonitorOutMtx 1"}),
               journal());
 
     mode.isIntercomOn = false;

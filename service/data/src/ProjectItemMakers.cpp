@@ -23,7 +23,8 @@ template <typename Item, typename Add> int hand(std::unique_ptr<Item> item, Add 
 }
 } // namespace
 
-int addInput(IProjectInputListManager* list, int type, int port, const std::wstring& name, const std::wstring& path) {
+int addInput(IProjectInputListManager* list, int type, int port, const std::wstring& name,
+             const std::wstring& path) {
     if (!list)
         return -1;
     std::unique_ptr<ProjectInput> item(new ProjectInput);

@@ -67,10 +67,14 @@ bool readSceneItem(const INextSceneManager* state, SceneCommonDefine::tagSceneIt
 }
 
 namespace {
-CurrentStatus* statusOf(ICurrentStatusListManager* store) { return store ? store->getCurrentStatus() : nullptr; }
+CurrentStatus* statusOf(ICurrentStatusListManager* store) {
+    return store ? store->getCurrentStatus() : nullptr;
+}
 } // namespace
 
-bool hasStatus(ICurrentStatusListManager* store) { return statusOf(store) != nullptr; }
+bool hasStatus(ICurrentStatusListManager* store) {
+    return statusOf(store) != nullptr;
+}
 
 bool embeddedAudioAssigned(ICurrentStatusListManager* store, int source) {
     CurrentStatus* s = statusOf(store);
@@ -87,11 +91,16 @@ bool faderAssigned(ICurrentStatusListManager* store, int fader) {
     if (!s)
         return false;
     switch (fader) {
-    case 0: return s->getFader1Assigned();
-    case 1: return s->getFader2Assigned();
-    case 2: return s->getFader3Assigned();
-    case 3: return s->getFader4Assigned();
-    default: return false;
+    case 0:
+        return s->getFader1Assigned();
+    case 1:
+        return s->getFader2Assigned();
+    case 2:
+        return s->getFader3Assigned();
+    case 3:
+        return s->getFader4Assigned();
+    default:
+        return false;
     }
 }
 
@@ -100,11 +109,16 @@ int faderLevel(ICurrentStatusListManager* store, int fader) {
     if (!s)
         return 0;
     switch (fader) {
-    case 0: return s->getFader1Level();
-    case 1: return s->getFader2Level();
-    case 2: return s->getFader3Level();
-    case 3: return s->getFader4Level();
-    default: return 0;
+    case 0:
+        return s->getFader1Level();
+    case 1:
+        return s->getFader2Level();
+    case 2:
+        return s->getFader3Level();
+    case 3:
+        return s->getFader4Level();
+    default:
+        return 0;
     }
 }
 

@@ -130,7 +130,12 @@ struct tagTitleParam {
     float value = 0.0f;
 };
 
-enum IMAGE_TYPE : int32_t { IMAGE_TYPE_TITLE1 = 1, IMAGE_TYPE_TITLE2 = 2, IMAGE_TYPE_LOGO1 = 3, IMAGE_TYPE_LOGO2 = 4 };
+enum IMAGE_TYPE : int32_t {
+    IMAGE_TYPE_TITLE1 = 1,
+    IMAGE_TYPE_TITLE2 = 2,
+    IMAGE_TYPE_LOGO1 = 3,
+    IMAGE_TYPE_LOGO2 = 4
+};
 
 // A picture put into a frame-memory bank.
 struct tagImageInfo {

@@ -31,8 +31,9 @@ public:
 
 private:
     void buildEffect(const SceneCommonDefine::tagSceneItem& item, GPURenderer::_SceneDesc& d);
-    void buildDME(const SceneCommonDefine::tagSceneItemFG_t& fg, const SceneCommonDefine::tagSceneItemFG_t& defaults,
-                  int inputId, GPURenderer::DMEKeyDesc& key);
+    void buildDME(const SceneCommonDefine::tagSceneItemFG_t& fg,
+                  const SceneCommonDefine::tagSceneItemFG_t& defaults, int inputId,
+                  GPURenderer::DMEKeyDesc& key);
     void buildTitles(const SceneCommonDefine::tagSceneItem& item, GPURenderer::_SceneDesc& d);
     void buildLogos(const SceneCommonDefine::tagSceneItem& item, GPURenderer::_SceneDesc& d);
     void buildLogoPositions(GPURenderer::_SceneDesc& d);

@@ -151,7 +151,7 @@ protected:
     GPUSceneData* mGPUScene = nullptr;
     IProjectInputListManager* mInputs = nullptr;
     ISystemSetup* mSetup = nullptr;
-    int mLastTrans = 2; // cut
+    int mLastTrans = 2;             // cut
     bool mRegistrationSeen = false; // a panel has registered (the programme was blacked then)
     bool mTakeStopRegistered = false;
 

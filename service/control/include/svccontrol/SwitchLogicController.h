@@ -64,7 +64,8 @@ public:
     int getEmbeddedAudioConverg(double seconds);
 
     // Tally and GPI.
-    void getInputPortIDVectorForCameraTally(std::vector<int>& ports, const INextSceneManager* scene, bool isPGM);
+    void getInputPortIDVectorForCameraTally(std::vector<int>& ports, const INextSceneManager* scene,
+                                            bool isPGM);
     int getGPIOutData(const std::vector<int>& ports, bool isPGM);
     int getGPIOutData(const INextSceneManager* pgm, const INextSceneManager* next, bool atTake);
 

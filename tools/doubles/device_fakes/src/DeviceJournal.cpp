@@ -31,16 +31,26 @@ void DeviceJournal::clear() {
     mLines.clear();
 }
 
-std::string journalArg(int v) { return std::to_string(v); }
-std::string journalArg(unsigned v) { return std::to_string(v); }
-std::string journalArg(bool v) { return v ? "1" : "0"; }
+std::string journalArg(int v) {
+    return std::to_string(v);
+}
+std::string journalArg(unsigned v) {
+    return std::to_string(v);
+}
+std::string journalArg(bool v) {
+    return v ? "1" : "0";
+}
 std::string journalArg(double v) {
     char b[32];
     std::snprintf(b, sizeof b, "%g", v);
     return b;
 }
-std::string journalArg(float v) { return journalArg(static_cast<double>(v)); }
-std::string journalArg(const std::string& v) { return v; }
+std::string journalArg(float v) {
+    return journalArg(static_cast<double>(v));
+}
+std::string journalArg(const std::string& v) {
+    return v;
+}
 std::string journalArg(const std::wstring& v) {
     std::string s;
     for (wchar_t c : v)
@@ -78,7 +88,8 @@ std::string journalArg(const KeyDefine::TitleInfo_t& v) {
 
 InstalledDeviceFakes::InstalledDeviceFakes()
     : mSwitch(new FakeSwitchDeviceController(journal)), mAudio(new FakeAudioDeviceController(journal)),
-      mUtility(new FakeUtilityDeviceController(journal)), mFrameMemory(new FakeFrameMemoryDeviceController(journal)),
+      mUtility(new FakeUtilityDeviceController(journal)),
+      mFrameMemory(new FakeFrameMemoryDeviceController(journal)),
       mCamera(new FakeCameraDevicesController(journal)) {
     ISwitchDeviceController::setInstanceForTest(mSwitch.get());
     IAudioDeviceController::setInstanceForTest(mAudio.get());

@@ -44,7 +44,9 @@ std::string journalArg(const AUDIO_DEVICE_RETURN::_tagChannelOn& v);
 std::string journalArg(const AUDIO_DEVICE_RETURN::_tagChannelLevel& v);
 std::string journalArg(const KeyDefine::TitleInfo_t& v);
 
-template <typename T> std::string journalArg(T* p) { return p ? "set" : "null"; }
+template <typename T> std::string journalArg(T* p) {
+    return p ? "set" : "null";
+}
 template <typename T, typename = std::enable_if_t<std::is_enum<T>::value>> std::string journalArg(T v) {
     return journalArg(static_cast<int>(v));
 }
