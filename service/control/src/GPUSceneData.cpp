@@ -45,6 +45,27 @@ int GPUSceneData::getInputPortNo(int id) {
     return mLogic->getInputXpid(id, port) ? port : 0;
 }
 
+void GPUSceneData::liveSource(int type, int inputId, VideoSourceType& srcType, int32_t& srcId) {
+    switch (type) {
+    case SceneCommonDefine::COMMON_INPUT_UNKNOW:
+    case SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE:
+    case SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE:
+        break;
+    case SceneCommonDefine::COMMON_INPUT_INPUT:
+        srcType = VIDEO_INPUT, srcId = getInputPortNo(inputId);
+        break;
+    case SceneCommonDefine::COMMON_INPUT_COLORBAR:
+        srcType = VIDEO_SG, srcId = 1;
+        break;
+    case SceneCommonDefine::COMMON_INPUT_BLACK:
+        srcType = VIDEO_SG, srcId = 0;
+        break;
+    default:
+        srcType = VIDEO_MOVIE, srcId = 0;
+        break;
+    }
+}
+
 void GPUSceneData::setGPUSceneData(const tagSceneItem& item) {
     _SceneDesc d = defaultSceneDesc();
     if (!mNext)
@@ -54,27 +75,13 @@ void GPUSceneData::setGPUSceneData(const tagSceneItem& item) {
         d.bgSrcType = VIDEO_SG;
         d.bgSrcId = 0;
     } else {
-        switch (getInputType(item.iInput)) {
-        case SceneCommonDefine::COMMON_INPUT_UNKNOW:
-            break;
-        case SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE:
-        case SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE:
+        const int type = getInputType(item.iInput);
+        if (type == SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE ||
+            type == SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE) {
             d.bgSrcType = VIDEO_STILL;
             d.bgSrcId = mBanks ? mBanks->getBank(FrameMemoryManager::BANK_BKGD) : 0;
-            break;
-        case SceneCommonDefine::COMMON_INPUT_INPUT:
-            d.bgSrcType = VIDEO_INPUT;
-            d.bgSrcId = getInputPortNo(item.iInput);
-            break;
-        case SceneCommonDefine::COMMON_INPUT_COLORBAR:
-            d.bgSrcType = VIDEO_SG, d.bgSrcId = 1;
-            break;
-        case SceneCommonDefine::COMMON_INPUT_BLACK:
-            d.bgSrcType = VIDEO_SG, d.bgSrcId = 0;
-            break;
-        default:
-            d.bgSrcType = VIDEO_MOVIE, d.bgSrcId = 0;
-            break;
+        } else {
+            liveSource(type, item.iInput, d.bgSrcType, d.bgSrcId);
         }
     }
     if (item.bIsEffectExist)
@@ -106,24 +113,7 @@ void GPUSceneData::buildDME(const tagSceneItemFG_t& fg, const tagSceneItemFG_t& 
                             DMEKeyDesc& k) {
     k.enabled = fg.bIsKeyOn;
     const int type = inputId == -1 ? SceneCommonDefine::COMMON_INPUT_BLACK : getInputType(inputId);
-    switch (type) {
-    case SceneCommonDefine::COMMON_INPUT_UNKNOW:
-    case SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE:
-    case SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE:
-        break;
-    case SceneCommonDefine::COMMON_INPUT_INPUT:
-        k.srcType = VIDEO_INPUT, k.srcId = getInputPortNo(inputId);
-        break;
-    case SceneCommonDefine::COMMON_INPUT_COLORBAR:
-        k.srcType = VIDEO_SG, k.srcId = 1;
-        break;
-    case SceneCommonDefine::COMMON_INPUT_BLACK:
-        k.srcType = VIDEO_SG, k.srcId = 0;
-        break;
-    default:
-        k.srcType = VIDEO_MOVIE, k.srcId = 0;
-        break;
-    }
+    liveSource(type, inputId, k.srcType, k.srcId);
     const auto& ck = fg.chromakey;
     if (ck.bIsOn) {
         k.keyType = KEY_INPUT_CHROMA;

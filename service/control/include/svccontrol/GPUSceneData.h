@@ -39,6 +39,9 @@ private:
     void buildLogoPositions(GPURenderer::_SceneDesc& d);
     static void disableOthers(const SceneCommonDefine::tagSceneItem& item, GPURenderer::_SceneDesc& d);
     int getInputType(int id);
+    // The source of a live input (video, colour bar, black, clip) by its type; stills and unknown
+    // types leave the source as it is.
+    void liveSource(int type, int inputId, GPURenderer::VideoSourceType& srcType, int32_t& srcId);
     int getInputPortNo(int id);
 
     FrameMemoryManager* mBanks;
