@@ -4,6 +4,8 @@
 
 #include <svccontrol/GPUSceneData.h>
 
+#include "NextVideoControllerCallBackRemoteProxy.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -157,6 +159,26 @@ TEST(SceneDescImage, OnlyTheExactSizeIsWrittenOrRead) {
     uint8_t again[GPURenderer::kSceneDescImageSize];
     GPURenderer::writeImage(back, again);
     EXPECT_EQ(0, std::memcmp(again, bytes.data(), sizeof again));
+}
+
+// On the wire the record is one raw of its 828 bytes (0xda 0x03 0x3c), then the length as an int32.
+TEST(SceneDescImage, TravelsAsTheImageThenItsLength) {
+    SceneCommonDefine::tagSceneDesc scene;
+    scene.data.bgSrcType = GPURenderer::VIDEO_SG;
+    scene.data.bgSrcId = 1;
+    scene.data.dmeKeyDesc[1].chromaKeyParam.ybGain = 2.5f;
+    ASSERT_EQ(828, scene.length); // a record starts with the image's length
+    NextVideoControllerCallBackRemoteProxy proxy(7);
+    simplebuffer b = proxy.serialize_setNextSceneCallBack_param(scene);
+    const std::vector<uint8_t> got(b.data, b.data + b.size);
+    CSimpleBuffer::simplebuffer_destroy(&b);
+    std::vector<uint8_t> want = {0xda, 0x03, 0x3c};
+    uint8_t image[GPURenderer::kSceneDescImageSize];
+    GPURenderer::writeImage(scene.data, image);
+    want.insert(want.end(), image, image + sizeof image);
+    for (uint8_t v : {0xd2, 0x00, 0x00, 0x03, 0x3c})
+        want.push_back(v);
+    EXPECT_EQ(want, got);
 }
 
 } // namespace
