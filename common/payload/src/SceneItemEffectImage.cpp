@@ -2,51 +2,16 @@
 // padding bytes are always 0; reading accepts only a buffer of exactly the image size.
 #include <payload/images/SceneItemEffect.h>
 
+#include "ImageBytes.h"
+
 #include <cstring>
 
 namespace SceneCommonDefine {
 
 namespace {
 
-class Writer {
-public:
-    explicit Writer(uint8_t* base) : base_(base) {}
-    void i32(size_t off, int32_t v) {
-        const uint32_t u = static_cast<uint32_t>(v);
-        for (int i = 0; i < 4; ++i)
-            base_[off + i] = static_cast<uint8_t>(u >> (8 * i));
-    }
-    void f32(size_t off, float v) {
-        uint32_t u;
-        std::memcpy(&u, &v, 4);
-        i32(off, static_cast<int32_t>(u));
-    }
-    void b(size_t off, bool v) { base_[off] = v ? 1 : 0; }
-
-private:
-    uint8_t* base_;
-};
-
-class Reader {
-public:
-    explicit Reader(const uint8_t* base) : base_(base) {}
-    int32_t i32(size_t off) const {
-        uint32_t u = 0;
-        for (int i = 0; i < 4; ++i)
-            u |= static_cast<uint32_t>(base_[off + i]) << (8 * i);
-        return static_cast<int32_t>(u);
-    }
-    float f32(size_t off) const {
-        const uint32_t u = static_cast<uint32_t>(i32(off));
-        float v;
-        std::memcpy(&v, &u, 4);
-        return v;
-    }
-    bool b(size_t off) const { return base_[off] != 0; }
-
-private:
-    const uint8_t* base_;
-};
+using payload_image::Reader;
+using payload_image::Writer;
 
 // Offsets inside one FG record; checked against the struct by the header's static_asserts.
 void putFG(Writer& w, size_t o, const tagSceneItemFG_t& fg) {

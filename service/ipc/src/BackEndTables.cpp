@@ -1,10 +1,13 @@
 #include <svcipc/FactoryTables.h>
 
 #include "ptclogrelay_server_stubs.h"
+#include "svccontrol_server_stubs.h"
 #include "svchardware_server_stubs.h"
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
 #include <ptclogrelay/LogSender.h>
+#include <svccontrol/InputController.h>
+#include <svccontrol/NextVideoController.h>
 #include <svchardware/CameraController.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
@@ -20,6 +23,11 @@ namespace {
 // A service object as its adapter takes it: a pointer to the interface part.
 template <typename Service, typename Interface> void* make() {
     return static_cast<Interface*>(new Service);
+}
+
+// The input controller is the process's one instance.
+void* processInputController() {
+    return static_cast<IInputController*>(InputController::getInstance());
 }
 
 FactoryTables makeTables() {
@@ -46,7 +54,8 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {33, 34, 35, "EncodeParamManager", nullptr, nullptr, nullptr},
         {36, 37, 38, "FileManagerController", nullptr, nullptr, nullptr},
-        {41, 42, 0, "InputController", nullptr, nullptr, nullptr},
+        {41, 42, 0, "InputController", &processInputController,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {43, 44, 45, "InputManager", nullptr, nullptr, nullptr},
         {46, 0, 47, "LogSender", &make<LogSender, ILogSender>,
          &ptclogrelay_server_stubs::createServiceAdapter, &ptclogrelay_server_stubs::createCallbackProxy},
@@ -55,7 +64,8 @@ FactoryTables makeTables() {
         {59, 60, 61, "MediaPlayController", nullptr, nullptr, nullptr},
         {65, 66, 67, "MessageCenter", &make<MessageCenter, IMessageCenter>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
-        {68, 69, 70, "NextVideoController", nullptr, nullptr, nullptr},
+        {68, 69, 70, "NextVideoController", &make<NextVideoController, INextVideoController>,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {71, 72, 73, "PowerManager", nullptr, nullptr, nullptr},
         {74, 75, 0, "ProjectController", nullptr, nullptr, nullptr},
         {76, 77, 78, "ProjectDataManager", nullptr, nullptr, nullptr},

@@ -4,6 +4,7 @@
 
 #include <payload/SceneCommonDefine.h>
 #include <payload/SceneCommonDefineLists.h>
+#include <payload/SceneCommonDefineNext.h>
 #include <payload/SceneCommonDefineNotices.h>
 
 #include <cstdint>

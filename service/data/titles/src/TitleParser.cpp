@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -133,6 +134,11 @@ TText* readTextObject(TitleParser& p, TiXmlElement* content) {
 
 int TitleParser::readOneTitle(std::string path, Archive* archive) {
     if (!archive)
+        return 0;
+    // A folder (an item whose name is empty) or a special file is no title file: the XML reader would
+    // take its size as a length and fail the allocation.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
         return 0;
     TiXmlDocument doc;
     if (!doc.LoadFile(path))

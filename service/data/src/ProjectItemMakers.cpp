@@ -1,0 +1,72 @@
+#include <svcdata/ProjectItemMakers.h>
+
+#include "ProjectAux.h"
+#include "ProjectInput.h"
+#include "ProjectLogo.h"
+#include "ProjectTitle.h"
+#include <svcdata/IProjectAuxListManager.h>
+#include <svcdata/IProjectInputListManager.h>
+#include <svcdata/IProjectLogoListManager.h>
+#include <svcdata/IProjectTitleListManager.h>
+
+#include <memory>
+
+namespace ProjectItemMakers {
+
+namespace {
+// The list takes the item only when it gives it an id.
+template <typename Item, typename Add> int hand(std::unique_ptr<Item> item, Add add) {
+    const int id = add(item.get());
+    if (id >= 0)
+        item.release();
+    return id;
+}
+} // namespace
+
+int addInput(IProjectInputListManager* list, int type, int port, const std::wstring& name,
+             const std::wstring& path) {
+    if (!list)
+        return -1;
+    std::unique_ptr<ProjectInput> item(new ProjectInput);
+    item->setType(static_cast<SceneCommonDefine::emCommonInputType>(type));
+    item->setPortNum(port);
+    item->setName(name);
+    item->setPath(path);
+    return hand(std::move(item), [list](ProjectInput* p) { return list->addInput(p, -1); });
+}
+
+int addTitle(IProjectTitleListManager* list, int type, int port, const std::wstring& path,
+             const KeyDefine::TitleInfo_t& info) {
+    if (!list)
+        return -1;
+    std::unique_ptr<ProjectTitle> item(new ProjectTitle);
+    item->setType(static_cast<SceneCommonDefine::emTitleType>(type));
+    item->setPortNum(port);
+    item->setPath(path);
+    item->setClip(info.fClip);
+    item->setGain(info.fGain);
+    item->setDensity(info.fDensity);
+    return hand(std::move(item), [list](ProjectTitle* p) { return list->add(p, -1); });
+}
+
+int addLogo(IProjectLogoListManager* list, float x, float y, const std::wstring& path) {
+    if (!list)
+        return -1;
+    std::unique_ptr<ProjectLogo> item(new ProjectLogo);
+    item->setPosX(x);
+    item->setPosY(y);
+    item->setPath(path);
+    return hand(std::move(item), [list](ProjectLogo* p) { return list->add(p, -1); });
+}
+
+int addAux(IProjectAuxListManager* list, int type, int inputId, const std::wstring& path) {
+    if (!list)
+        return -1;
+    std::unique_ptr<ProjectAux> item(new ProjectAux);
+    item->setType(static_cast<SceneCommonDefine::AUXTYPE>(type));
+    item->setInputID(inputId);
+    item->setPath(path);
+    return hand(std::move(item), [list](ProjectAux* p) { return list->addAux(p, -1); });
+}
+
+} // namespace ProjectItemMakers
