@@ -12,7 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -199,6 +202,40 @@ protected:
 private:
     std::string data_;
 };
+
+// One to four seeded changes: a byte replaced, a bit flipped, a run of 00 or FF bytes, a cut, a byte
+// inserted.
+template <class Bytes> Bytes mutate(Bytes data, std::mt19937& random) {
+    int const mutations = 1 + static_cast<int>(random() % 4);
+    for (int m = 0; m < mutations && !data.empty(); ++m) {
+        std::size_t const at = random() % data.size();
+        switch (random() % 5) {
+        case 0:
+            data[at] = static_cast<typename Bytes::value_type>(random());
+            break;
+        case 1:
+            data[at] ^= static_cast<typename Bytes::value_type>(1u << (random() % 8));
+            break;
+        case 2: // an interesting word
+            for (std::size_t b = 0; b < 4 && at + b < data.size(); ++b)
+                data[at + b] = static_cast<typename Bytes::value_type>(random() % 2 ? 0xFF : 0x00);
+            break;
+        case 3:
+            data.resize(at);
+            break;
+        default:
+            data.insert(data.begin() + static_cast<long>(at),
+                        static_cast<typename Bytes::value_type>(random()));
+        }
+    }
+    return data;
+}
+
+// The whole file as bytes.
+inline std::string readFileBytes(std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 inline std::string hexByte(unsigned char b) {
     char t[4];

@@ -41,6 +41,12 @@ struct OP1aEssence {
     // Identification.
     std::wstring companyName;
     std::wstring productName;
+    // Descriptors made elsewhere (D-10's picture, an AES3 sound descriptor); the builder links them
+    // to their tracks. With both set, every container label is the picture's.
+    std::function<boost::shared_ptr<CDCIPictureDescriptor>()> pictureDescriptor;
+    std::function<boost::shared_ptr<SoundDescriptor>()> soundDescriptor;
+    // Factories of sets the core ones do not code.
+    std::vector<FactoryPtr> extraFactories;
 };
 
 struct OP1aHeader {
@@ -112,35 +118,40 @@ inline OP1aHeader buildOP1aHeader(OP1aEssence const& e) {
     OP1aHeader h;
     MXFTimestamp const now;
 
-    auto picture = CDCIPictureDescriptor::create();
+    bool const madeElsewhere = e.pictureDescriptor && e.soundDescriptor;
+    auto picture = e.pictureDescriptor ? e.pictureDescriptor() : CDCIPictureDescriptor::create();
     picture->setLinkedTrackID(2);
     picture->setSampleRate(e.editRate);
     picture->setContainerDuration(e.frames);
-    picture->setEssenceContainer(e.pictureContainer);
-    picture->setPictureEssenceCoding(e.pictureCoding);
-    picture->setFrameLayout(e.interlaced ? 1 : 0);
-    picture->setStoredWidth(e.storedWidth);
-    picture->setStoredHeight(e.storedHeight);
-    picture->setAspectRatio(e.aspectRatio);
-    picture->setVideoLineMap(e.videoLineMap);
-    picture->setComponentDepth(8);
-    picture->setHorizontalSubsampling(2);
-    picture->setVerticalSubsampling(e.verticalSubsampling);
+    if (!e.pictureDescriptor) {
+        picture->setEssenceContainer(e.pictureContainer);
+        picture->setPictureEssenceCoding(e.pictureCoding);
+        picture->setFrameLayout(e.interlaced ? 1 : 0);
+        picture->setStoredWidth(e.storedWidth);
+        picture->setStoredHeight(e.storedHeight);
+        picture->setAspectRatio(e.aspectRatio);
+        picture->setVideoLineMap(e.videoLineMap);
+        picture->setComponentDepth(8);
+        picture->setHorizontalSubsampling(2);
+        picture->setVerticalSubsampling(e.verticalSubsampling);
+    }
 
-    auto sound = SoundDescriptor::create();
+    auto sound = e.soundDescriptor ? e.soundDescriptor() : SoundDescriptor::create();
     sound->setLinkedTrackID(3);
     sound->setSampleRate(e.editRate);
     sound->setContainerDuration(e.frames);
-    sound->setEssenceContainer(e.soundContainer);
-    sound->setAudioSamplingRate(MXFRational{48000, 1});
-    sound->setLocked(true);
-    sound->setChannelCount(e.channels);
-    sound->setQuantizationBits(e.quantizationBits);
+    if (!e.soundDescriptor) {
+        sound->setEssenceContainer(e.soundContainer);
+        sound->setAudioSamplingRate(MXFRational{48000, 1});
+        sound->setLocked(true);
+        sound->setChannelCount(e.channels);
+        sound->setQuantizationBits(e.quantizationBits);
+    }
 
     auto multiple = MultipleDescriptor::create();
     multiple->setSampleRate(e.editRate);
     multiple->setContainerDuration(e.frames);
-    multiple->setEssenceContainer(MULTIPLE_ESSENCE);
+    multiple->setEssenceContainer(madeElsewhere ? e.pictureContainer : MULTIPLE_ESSENCE);
     multiple->addSubDescriptor(picture);
     multiple->addSubDescriptor(sound);
 
@@ -198,7 +209,10 @@ inline OP1aHeader buildOP1aHeader(OP1aEssence const& e) {
     h.preface->setContentStorage(storage);
     h.preface->setPrimaryPackage(material);
     h.preface->setOperationalPattern(OP1A_INTERNAL_STREAMABLE_MULTITRACK);
-    h.preface->setEssenceContainers({e.pictureContainer, e.soundContainer});
+    if (madeElsewhere)
+        h.preface->setEssenceContainers({e.pictureContainer});
+    else
+        h.preface->setEssenceContainers({e.pictureContainer, e.soundContainer});
     h.preface->setDMSchemes({});
     return h;
 }
@@ -206,7 +220,8 @@ inline OP1aHeader buildOP1aHeader(OP1aEssence const& e) {
 // Codes the sets from the Preface down, each through its factory, every set after the set that owns
 // it; one primer holds the tags of every factory used.
 inline void codeOP1aHeader(OP1aHeader const& h, OP1aEssence const& e, MXFMetadataHandler& target) {
-    std::vector<FactoryPtr> const factories = concreteFactories();
+    std::vector<FactoryPtr> factories = concreteFactories();
+    factories.insert(factories.end(), e.extraFactories.begin(), e.extraFactories.end());
     std::map<unsigned short, KLVKey> primer;
     auto prime = [&](unsigned short tag, KLVKey const& key) {
         auto const entry = primer.emplace(tag, key);

@@ -21,32 +21,6 @@ namespace {
 
 int const Cases = 3000;
 
-template <class Bytes> Bytes mutate(Bytes data, std::mt19937& random) {
-    int const mutations = 1 + static_cast<int>(random() % 4);
-    for (int m = 0; m < mutations && !data.empty(); ++m) {
-        std::size_t const at = random() % data.size();
-        switch (random() % 5) {
-        case 0:
-            data[at] = static_cast<typename Bytes::value_type>(random());
-            break;
-        case 1:
-            data[at] ^= static_cast<typename Bytes::value_type>(1u << (random() % 8));
-            break;
-        case 2: // an interesting word
-            for (std::size_t b = 0; b < 4 && at + b < data.size(); ++b)
-                data[at + b] = static_cast<typename Bytes::value_type>(random() % 2 ? 0xFF : 0x00);
-            break;
-        case 3:
-            data.resize(at);
-            break;
-        default:
-            data.insert(data.begin() + static_cast<long>(at),
-                        static_cast<typename Bytes::value_type>(random()));
-        }
-    }
-    return data;
-}
-
 class Sink : public MXFIndexHandler {
 public:
     std::size_t entries = 0;

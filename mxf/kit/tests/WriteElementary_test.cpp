@@ -6,6 +6,7 @@
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
 #include "MXFIndex.h"
+#include "MXFReader.h"
 #include "MXFWriter.h"
 #include "OP1aHeader.h"
 
@@ -71,11 +72,6 @@ std::size_t samplesAt(MXFRational const& rate, std::size_t n) {
         return 1920;
     static std::size_t const sequence[5] = {1602, 1601, 1602, 1601, 1602};
     return sequence[n % 5];
-}
-
-std::string readAll(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // Access units: MPEG-2 pictures with the sequence and GOP headers in front of them; H.264 units
@@ -144,7 +140,7 @@ OP1aEssence essenceOf(Case const& c, long frames) {
 Written writeFile(Case const& c, std::string const& path) {
     std::string const es = Fixtures + "/" + c.es;
     bool const avc = c.avc;
-    auto const units = accessUnits(readAll(es), avc);
+    auto const units = accessUnits(readFileBytes(es), avc);
     Written w;
     w.frames = units.size();
     OP1aEssence const description = essenceOf(c, static_cast<long>(units.size()));
@@ -376,6 +372,16 @@ TEST_P(WriteElementary, OutsideReadersSeeTheHeaderAndTheEssence) {
     std::string const path = (tempRoot.root() / "out.mxf").string();
     Written const w = writeFile(c, path);
 
+    // The kit's own sequential reader finds nothing to report in what the kit wrote.
+    {
+        RecordingErrorHandler errors;
+        MXFReader reader;
+        reader.setErrorHandler(&errors);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_NO_THROW(reader.read(in));
+        EXPECT_EQ(errors.texts(), std::vector<std::string>{});
+    }
+
     std::string const entries =
         "format=duration:format_tags=timecode,company_name,product_name,"
         "material_package_umid:stream=codec_type,codec_name,width,height,nb_read_frames";
@@ -419,7 +425,7 @@ TEST_P(WriteElementary, OutsideReadersSeeTheHeaderAndTheEssence) {
                          &status, true),
               "");
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(readAll(copy) == readAll(es)) << "the copied essence differs from " << c.es;
+    EXPECT_TRUE(readFileBytes(copy) == readFileBytes(es)) << "the copied essence differs from " << c.es;
 
     // A full decode finds nothing to complain about.
     EXPECT_EQ(

@@ -58,7 +58,7 @@ between the partition pack and the primer pack is not counted).
 
 Usage: st377.py dump [--resolve] [--values] FILE
        st377.py sets [--extensions] FILE
-       st377.py structure FILE
+       st377.py structure [--digests] FILE   (--digests: G lines end with the value's crc32)
        st377.py header FILE OUT
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
@@ -430,7 +430,7 @@ def index_segment(value):
     return seg
 
 
-def structure(data, out):
+def structure(data, out, digests=False):
     body = None  # (bodySID, stream offset of the next element)
     elements = list(walk(data))
     for i, (offset, key, form, length, at) in enumerate(elements):
@@ -467,7 +467,10 @@ def structure(data, out):
                 out.append("N %d %d %d %02X %d" % (seg["start"] + n, t, k, f, off))
             continue
         if body is not None and offset >= body[2]:
-            out.append("G %d %d %s %d" % (body[0], body[1] + offset - body[2], key_text(key), length))
+            line = "G %d %d %s %d" % (body[0], body[1] + offset - body[2], key_text(key), length)
+            if digests:
+                line += " " + crc(value)
+            out.append(line)
 
 
 HEADER_PARTITION = bytes.fromhex("060E2B34020501010D010201010200")
@@ -496,12 +499,12 @@ def main(argv):
         structural_sets(data, out, len(argv) == 3)
         print("\n".join(out))
         return 0
-    if len(argv) == 2 and argv[0] == "structure":
-        with open(argv[1], "rb") as f:
+    if len(argv) in (2, 3) and argv[0] == "structure" and (len(argv) == 2 or argv[1] == "--digests"):
+        with open(argv[-1], "rb") as f:
             data = f.read()
         out = []
         try:
-            structure(data, out)
+            structure(data, out, len(argv) == 3)
         except (KLVError, struct.error, KeyError) as e:
             print("\n".join(out))
             print("error: %s" % e, file=sys.stderr)

@@ -1,0 +1,339 @@
+#include "MXFGCSplitter.h"
+
+#include "ReaderLabels.h"
+
+#include <wtqx/util/assertion.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum Kind { NoKind = -1, Picture = 0, Sound = 1, Data = 2, Compound = 3 };
+enum SystemKind { LocalSetElement, FixedPackElement, VariablePackElement };
+
+bool matches(KLVKey const& key, unsigned char const* bytes, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i)
+        if (i != 7 && key[i] != bytes[i - from])
+            return false;
+    return true;
+}
+
+unsigned char const EssencePrefix[7] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01};
+unsigned char const ContainerBytes[4] = {0x0D, 0x01, 0x03, 0x01};
+unsigned char const SystemPrefix[5] = {0x06, 0x0E, 0x2B, 0x34, 0x02};
+
+// Item values come from the file: room is made for what arrives, not for what is announced.
+constexpr uint64_t InitialReserve = 65536;
+
+std::string hexNumber(uint64_t n, int width) {
+    char text[24];
+    std::snprintf(text, sizeof text, "%0*llX", width, static_cast<unsigned long long>(n));
+    return text;
+}
+
+} // namespace
+
+DullMXFGCStructureHandler::~DullMXFGCStructureHandler() = default;
+
+MXFGCSplitter::MXFGCSplitter() = default;
+MXFGCSplitter::MXFGCSplitter(MXFGCStructureHandler* structure, MXFGCSystemHandler* system,
+                             MXFGCEssenceHandler* essence)
+    : structure_(structure), system_(system), essence_(essence) {}
+MXFGCSplitter::~MXFGCSplitter() = default;
+
+void MXFGCSplitter::setStructureHandler(MXFGCStructureHandler* handler) {
+    structure_ = handler;
+}
+MXFGCStructureHandler& MXFGCSplitter::getStructureHandler() const {
+    util::assertion_check(structure_ != nullptr, "structure handler is present");
+    return *structure_;
+}
+void MXFGCSplitter::setSystemHandler(MXFGCSystemHandler* handler) {
+    system_ = handler;
+}
+MXFGCSystemHandler& MXFGCSplitter::getSystemHandler() const {
+    util::assertion_check(system_ != nullptr, "system handler is present");
+    return *system_;
+}
+void MXFGCSplitter::setEssenceHandler(MXFGCEssenceHandler* handler) {
+    essence_ = handler;
+}
+MXFGCEssenceHandler& MXFGCSplitter::getEssenceHandler() const {
+    util::assertion_check(essence_ != nullptr, "essence handler is present");
+    return *essence_;
+}
+void MXFGCSplitter::setErrorHandler(ErrorHandler* handler) {
+    errorHandler_ = handler;
+}
+
+bool MXFGCSplitter::isSystemElement(KLVKey const& key) const {
+    return matches(key, SystemPrefix, 0, 5) && key[6] == 0x01 && matches(key, ContainerBytes, 8, 12) &&
+           (key[12] == 0x14 || key[12] == 0x04);
+}
+bool MXFGCSplitter::isEssenceElement(KLVKey const& key) const {
+    return matches(key, EssencePrefix, 0, 7) && matches(key, ContainerBytes, 8, 12);
+}
+bool MXFGCSplitter::isPictureElement(KLVKey const& key) const {
+    return isEssenceElement(key) && (key[12] == 0x15 || key[12] == 0x05);
+}
+bool MXFGCSplitter::isSoundElement(KLVKey const& key) const {
+    return isEssenceElement(key) && (key[12] == 0x16 || key[12] == 0x06);
+}
+bool MXFGCSplitter::isDataElement(KLVKey const& key) const {
+    return isEssenceElement(key) && (key[12] == 0x17 || key[12] == 0x07);
+}
+bool MXFGCSplitter::isCompoundElement(KLVKey const& key) const {
+    return isEssenceElement(key) && key[12] == 0x18;
+}
+
+int MXFGCSplitter::essenceKind(KLVKey const& key) const {
+    if (isPictureElement(key))
+        return Picture;
+    if (isSoundElement(key))
+        return Sound;
+    if (isDataElement(key))
+        return Data;
+    if (isCompoundElement(key))
+        return Compound;
+    return NoKind;
+}
+
+void MXFGCSplitter::report(bool warning, util::uuid const& code, std::string const& text) {
+    reportFinding(errorHandler_, warning, code, text);
+}
+
+void MXFGCSplitter::startStream(bool accurate) {
+    util::assertion_check(state_ == Idle, "before start");
+    util::assertion_check(accurate, "has accurate lengths");
+    form_ = lastForm_ = 0x80;
+    hasFirstKey_ = false;
+    wanted_ = false;
+    state_ = Started;
+    if (structure_)
+        structure_->startEssence(0);
+}
+
+void MXFGCSplitter::endStream(bool) {
+    State const was = state_;
+    state_ = Idle;
+    if (!structure_)
+        return;
+    if (was == InSystem || was == EssenceOnly || was == EssenceAfterSystem)
+        structure_->endEditUnit();
+    if (was != Idle)
+        structure_->endEssence();
+}
+
+void MXFGCSplitter::changeBERLengthForm(unsigned char form) {
+    if (form != 0x83 && form != 0x87)
+        report(true, labels::GCBERForm, "non-standard BER length form - 0x" + hexNumber(form, 2));
+    form_ = form;
+}
+
+void MXFGCSplitter::boundary(KLVKey const& key) {
+    if (!hasFirstKey_) {
+        hasFirstKey_ = true;
+        firstKey_ = key;
+        if (structure_)
+            structure_->startEditUnit();
+    } else if (key == firstKey_) {
+        if (structure_) {
+            if (state_ == InSystem || state_ == EssenceOnly || state_ == EssenceAfterSystem)
+                structure_->endEditUnit();
+            structure_->startEditUnit();
+        }
+    }
+}
+
+bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) {
+    wanted_ = false;
+    if (key == labels::FillItemKey)
+        return false;
+    util::assertion_check(state_ != Idle, "expected individual item");
+    if (state_ == Started || state_ == InSystem)
+        std::fill(std::begin(kinds_), std::end(kinds_), false);
+    boundary(key);
+    received_ = 0;
+    handlerBuffer_ = nullptr;
+    int const kind = essenceKind(key);
+    if (kind == NoKind) {
+        report(false, labels::GCElementInvalid, "invalid GC essence element - " + key.toString());
+        return false;
+    }
+    kinds_[kind] = true;
+    if (state_ == Started) {
+        state_ = EssenceOnly;
+    } else if (state_ == InSystem) {
+        state_ = EssenceAfterSystem;
+    } else if (state_ == EssenceOnly && std::count(std::begin(kinds_), std::end(kinds_), true) > 1) {
+        report(false, labels::GCElementOrder, "unexpected GC essence element - " + key.toString());
+        state_ = EssenceAfterSystem;
+    }
+    if (!essence_)
+        return false;
+    if (form_ != lastForm_) {
+        lastForm_ = form_;
+        essence_->changeBERLengthForm(form_);
+    }
+    unsigned char* offered = nullptr;
+    bool const wanted = essence_->wantsEssence(key, static_cast<unsigned long>(length), offered);
+    if (!wanted)
+        return false;
+    if (!offered && length > MaxBufferedElement) {
+        // Nothing could hold the value: it is skipped, and only the report tells of it.
+        report(false, labels::GCElementLength,
+               "unsupported GC essence element length - 0x" + hexNumber(length, 1));
+        return false;
+    }
+    wanted_ = true;
+    if (offered) {
+        handlerBuffer_ = offered;
+        capacity_ = length;
+        buffer = reinterpret_cast<char*>(offered);
+    } else {
+        internal_.resize(static_cast<std::size_t>(length));
+        capacity_ = length;
+        buffer = reinterpret_cast<char*>(internal_.data());
+    }
+    return true;
+}
+
+void MXFGCSplitter::value(char const* data, uint64_t size) {
+    if (state_ == InSystem) {
+        util::assertion_check(target_ != nullptr, "expected value");
+        target_->insert(target_->end(), data, data + size);
+        return;
+    }
+    util::assertion_check(state_ == EssenceOnly || state_ == EssenceAfterSystem, "expected value");
+    util::assertion_check(wanted_, "expected value");
+    util::assertion_check(size <= capacity_ && received_ <= capacity_ - size, "valid essence buffer size");
+    unsigned char* const base = handlerBuffer_ ? handlerBuffer_ : internal_.data();
+    unsigned char* const at = base + received_;
+    if (reinterpret_cast<unsigned char const*>(data) != at)
+        std::memmove(at, data, static_cast<std::size_t>(size));
+    received_ += size;
+}
+
+void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
+    if (key == labels::FillItemKey || state_ == Started || state_ == InSystem)
+        return;
+    util::assertion_check(state_ == EssenceOnly || state_ == EssenceAfterSystem, "expected individual item");
+    if (!wanted_ || !essence_)
+        return;
+    wanted_ = false;
+    unsigned char const* const data = handlerBuffer_ ? handlerBuffer_ : internal_.data();
+    unsigned long const length = static_cast<unsigned long>(received_);
+    switch (essenceKind(key)) {
+    case Picture:
+        essence_->pictureElement(key, data, length);
+        break;
+    case Sound:
+        essence_->soundElement(key, data, length);
+        break;
+    case Data:
+        essence_->dataElement(key, data, length);
+        break;
+    case Compound:
+        essence_->compoundElement(key, data, length);
+        break;
+    default:
+        util::assertion_check(false, "valid GC essence element key");
+    }
+}
+
+bool MXFGCSplitter::startSystemElement(KLVKey const& key, char const* expected) {
+    util::assertion_check(state_ != Idle, expected);
+    wanted_ = false;
+    boundary(key);
+    localItems_.clear();
+    packBytes_.clear();
+    packItems_.clear();
+    target_ = nullptr;
+    if (!isSystemElement(key)) {
+        report(false, labels::GCElementInvalid, "invalid GC system element - " + key.toString());
+        return false;
+    }
+    if (state_ == EssenceOnly)
+        report(false, labels::GCElementOrder, "unexpected GC system element - " + key.toString());
+    state_ = InSystem;
+    wanted_ = system_ && system_->wantsSystemElement(key);
+    return wanted_;
+}
+
+void MXFGCSplitter::endSystemElement(int kind, KLVKey const& key, char const* expected) {
+    util::assertion_check(state_ != Idle, expected);
+    if (state_ != InSystem || !wanted_ || !system_)
+        return;
+    wanted_ = false;
+    target_ = nullptr;
+    if (kind == LocalSetElement)
+        system_->localSetElement(key, localItems_);
+    else if (kind == FixedPackElement)
+        system_->fixedPackElement(key, packBytes_);
+    else
+        system_->variablePackElement(key, packItems_);
+}
+
+bool MXFGCSplitter::startLocalSet(KLVKey const& key, uint64_t, LocalTagType, LocalLengthType) {
+    return startSystemElement(key, "expected local set");
+}
+void MXFGCSplitter::endLocalSet(KLVKey const& key) {
+    endSystemElement(LocalSetElement, key, "expected local set");
+}
+
+bool MXFGCSplitter::startFixedLengthPack(KLVKey const& key, uint64_t length, char*&) {
+    if (!startSystemElement(key, "expected fixed length pack"))
+        return false;
+    packBytes_.reserve(static_cast<std::size_t>(std::min(length, InitialReserve)));
+    target_ = &packBytes_;
+    return true;
+}
+void MXFGCSplitter::endFixedLengthPack(KLVKey const& key) {
+    endSystemElement(FixedPackElement, key, "expected fixed length pack");
+}
+
+bool MXFGCSplitter::startVariableLengthPack(KLVKey const& key, uint64_t, LocalLengthType) {
+    return startSystemElement(key, "expected variable length pack");
+}
+void MXFGCSplitter::endVariableLengthPack(KLVKey const& key) {
+    endSystemElement(VariablePackElement, key, "expected variable length pack");
+}
+
+bool MXFGCSplitter::startLocalItem(uint32_t tag, uint64_t length, char*&) {
+    util::assertion_check(state_ == InSystem, "expected local item");
+    localItems_.emplace_back(tag, std::vector<unsigned char>());
+    localItems_.back().second.reserve(static_cast<std::size_t>(std::min(length, InitialReserve)));
+    target_ = &localItems_.back().second;
+    return true;
+}
+void MXFGCSplitter::endLocalItem(uint32_t) {
+    util::assertion_check(state_ == InSystem, "expected local item");
+    target_ = nullptr;
+}
+
+bool MXFGCSplitter::startVariableLengthItem(uint64_t length, char*&) {
+    util::assertion_check(state_ == InSystem, "expected variable length item");
+    packItems_.emplace_back();
+    packItems_.back().reserve(static_cast<std::size_t>(std::min(length, InitialReserve)));
+    target_ = &packItems_.back();
+    return true;
+}
+void MXFGCSplitter::endVariableLengthItem() {
+    util::assertion_check(state_ == InSystem, "expected variable length item");
+    target_ = nullptr;
+}
+
+bool MXFGCSplitter::startLabel(KLVKey const& key) {
+    report(false, labels::GCElementInvalid, "invalid GC element - " + key.toString());
+    return false;
+}
+bool MXFGCSplitter::startUniversalSet(KLVKey const& key, uint64_t) {
+    report(false, labels::GCElementInvalid, "invalid GC element - " + key.toString());
+    return false;
+}
+bool MXFGCSplitter::startWrapper(KLVKey const& key, uint64_t, unsigned char, char*&) {
+    report(false, labels::GCElementInvalid, "invalid GC element - " + key.toString());
+    return false;
+}

@@ -1,0 +1,100 @@
+// Reading the generic container: the KLV elements of one essence container become edit units,
+// system item elements and essence elements. Edit units are found by the recurrence of the
+// stream's first element.
+#pragma once
+
+#include <wtqx/KLVHandler.h>
+#include <wtqx/MXFGCHandlers.h>
+
+#include <cstdint>
+#include <vector>
+
+// Ignores every event; base of handlers that care about a few.
+class DullMXFGCStructureHandler : public MXFGCStructureHandler {
+public:
+    ~DullMXFGCStructureHandler() override;
+    void startEssence(unsigned long) override {}
+    void endEssence() override {}
+    void startEditUnit() override {}
+    void endEditUnit() override {}
+    void startSlice() override {}
+    void endSlice() override {}
+    void startCBEDelta(unsigned long) override {}
+    void endCBEDelta() override {}
+    void startVBEDelta(unsigned long) override {}
+    void endVBEDelta() override {}
+};
+
+class MXFGCSplitter : public DullKLVHandler {
+public:
+    MXFGCSplitter();
+    MXFGCSplitter(MXFGCStructureHandler* structure, MXFGCSystemHandler* system, MXFGCEssenceHandler* essence);
+    ~MXFGCSplitter() override;
+
+    void startStream(bool accurate) override;
+    void endStream(bool aborted) override;
+    void changeBERLengthForm(unsigned char form) override;
+    bool startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) override;
+    void endIndividualItem(KLVKey const& key) override;
+    bool startLabel(KLVKey const& key) override;
+    bool startUniversalSet(KLVKey const& key, uint64_t length) override;
+    bool startLocalSet(KLVKey const& key, uint64_t length, LocalTagType tagType,
+                       LocalLengthType lengthType) override;
+    void endLocalSet(KLVKey const& key) override;
+    bool startLocalItem(uint32_t tag, uint64_t length, char*& buffer) override;
+    void endLocalItem(uint32_t tag) override;
+    bool startFixedLengthPack(KLVKey const& key, uint64_t length, char*& buffer) override;
+    void endFixedLengthPack(KLVKey const& key) override;
+    bool startVariableLengthPack(KLVKey const& key, uint64_t length, LocalLengthType lengthType) override;
+    void endVariableLengthPack(KLVKey const& key) override;
+    bool startVariableLengthItem(uint64_t length, char*& buffer) override;
+    void endVariableLengthItem() override;
+    bool startWrapper(KLVKey const& key, uint64_t length, unsigned char wrapperType, char*& buffer) override;
+    void value(char const* data, uint64_t size) override;
+
+    virtual void setStructureHandler(MXFGCStructureHandler* handler);
+    virtual MXFGCStructureHandler& getStructureHandler() const;
+    virtual void setSystemHandler(MXFGCSystemHandler* handler);
+    virtual MXFGCSystemHandler& getSystemHandler() const;
+    virtual void setEssenceHandler(MXFGCEssenceHandler* handler);
+    virtual MXFGCEssenceHandler& getEssenceHandler() const;
+    virtual void setErrorHandler(ErrorHandler* handler);
+    virtual bool isSystemElement(KLVKey const& key) const;
+    virtual bool isEssenceElement(KLVKey const& key) const;
+    virtual bool isPictureElement(KLVKey const& key) const;
+    virtual bool isSoundElement(KLVKey const& key) const;
+    virtual bool isDataElement(KLVKey const& key) const;
+    virtual bool isCompoundElement(KLVKey const& key) const;
+
+    // Longest element read into the splitter's own buffer; a longer one needs the handler's.
+    static constexpr uint64_t MaxBufferedElement = 0xFFFFFF;
+
+private:
+    enum State { Idle, Started, InSystem, EssenceOnly, EssenceAfterSystem };
+
+    void boundary(KLVKey const& key);
+    bool startSystemElement(KLVKey const& key, char const* expected);
+    void endSystemElement(int kind, KLVKey const& key, char const* expected);
+    int essenceKind(KLVKey const& key) const;
+    void report(bool warning, util::uuid const& code, std::string const& text);
+
+    MXFGCStructureHandler* structure_ = nullptr;
+    MXFGCSystemHandler* system_ = nullptr;
+    MXFGCEssenceHandler* essence_ = nullptr;
+    ErrorHandler* errorHandler_ = nullptr;
+    State state_ = Idle;
+    unsigned char form_ = 0x80;
+    unsigned char lastForm_ = 0x80;
+    bool hasFirstKey_ = false;
+    KLVKey firstKey_;
+    bool kinds_[4] = {};
+    bool wanted_ = false;
+    unsigned char* handlerBuffer_ = nullptr;
+    uint64_t capacity_ = 0;
+    uint64_t received_ = 0;
+    std::vector<unsigned char> internal_;
+    MXFGCLocalItems localItems_;
+    std::vector<unsigned char> packBytes_;
+    std::vector<std::vector<unsigned char>> packItems_;
+    std::vector<unsigned char>* target_ = nullptr;
+};
