@@ -1,10 +1,17 @@
+#include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectCameraSsListManager.h>
 #include <svcdata/IProjectEffectPatternListManager.h>
+#include <svcdata/IProjectSceneListManager.h>
 #include <svcdata/IProjectTransListManager.h>
+#include <svcdata/ITitleImageManager.h>
+#include <svcdata/ITitleResourceManager.h>
 #include <svcdata/ListItemReaders.h>
 
+#include "DataTitle.h"
+#include "ProjectAux.h"
 #include "ProjectCameraSs.h"
 #include "ProjectEffectPattern.h"
+#include "ProjectScene.h"
 #include "ProjectTrans.h"
 
 namespace ListItemReaders {
@@ -56,6 +63,60 @@ bool readCameraSsAt(IProjectCameraSsListManager* list, int index, CameraSsInfo& 
 int cameraSsListSize(IProjectCameraSsListManager* list) {
     auto* all = list ? list->getCameraSsList() : nullptr;
     return all ? static_cast<int>(all->size()) : 0;
+}
+
+bool readAuxItem(IProjectAuxListManager* list, int id, AuxItemInfo& out) {
+    ProjectAux* aux = list ? list->getAux(id) : nullptr;
+    if (!aux)
+        return false;
+    out.id = aux->getID();
+    out.type = static_cast<int>(aux->getType());
+    out.inputId = aux->getInputID();
+    out.name = aux->getName();
+    out.path = aux->getPath();
+    out.thumbnail = aux->getThumbnailPath();
+    out.locked = aux->getIsLock();
+    return true;
+}
+
+namespace {
+bool copyTitle(DataTitle* title, LibraryTitleInfo& out) {
+    if (!title)
+        return false;
+    out.name = title->getName();
+    out.detail = title->getDetail();
+    out.middleImagePath = title->getMiddleImagePath();
+    out.thumbnailPath = title->getThumbnailPath();
+    out.xmlPath = title->getXmlPath();
+    out.clip = title->getClip();
+    out.gain = title->getGain();
+    out.density = title->getDensity();
+    return true;
+}
+} // namespace
+
+bool readTitleResource(ITitleResourceManager* library, const std::wstring& path, LibraryTitleInfo& out) {
+    return library && copyTitle(library->getTitle(path), out);
+}
+
+bool readTitleImage(ITitleImageManager* library, const std::wstring& path, LibraryTitleInfo& out) {
+    return library && copyTitle(library->getTitle(path), out);
+}
+
+bool readSceneAux(IProjectSceneListManager* list, int sceneId, int& aux) {
+    ProjectScene* scene = list ? list->getScene(sceneId) : nullptr;
+    if (!scene)
+        return false;
+    aux = scene->getAux();
+    return true;
+}
+
+bool writeSceneAux(IProjectSceneListManager* list, int sceneId, int aux) {
+    ProjectScene* scene = list ? list->getScene(sceneId) : nullptr;
+    if (!scene)
+        return false;
+    scene->setAux(aux);
+    return true;
 }
 
 } // namespace ListItemReaders

@@ -9,6 +9,7 @@
 #include <svccontrol/InputController.h>
 #include <svccontrol/NextVideoController.h>
 #include <svchardware/CameraController.h>
+#include <svcmanagers/AuxManager.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/TransManager.h>
@@ -42,7 +43,8 @@ FactoryTables makeTables() {
         {11, 12, 0, "AudioManager", nullptr, nullptr, nullptr},
         {13, 14, 15, "AudioMixerController", nullptr, nullptr, nullptr},
         {16, 17, 0, "AudioSetupController", nullptr, nullptr, nullptr},
-        {18, 19, 20, "AuxManager", nullptr, nullptr, nullptr},
+        {18, 19, 20, "AuxManager", &make<AuxManager, IAuxManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {21, 22, 23, "UCSIPCResponder", &make<UCSIPCResponder, IUCSIPCResponder>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {24, 25, 26, "CameraController", &make<CameraController, ICameraController>,

@@ -14,8 +14,10 @@ ITEM_FORMS = {
     "trans": [int, int, bytes, bool, bytes, bytes],
     "effect": [int, ("raw", 288), bytes, bytes, bytes],
     "camss": [int, int, int, bytes, bytes, bool],
+    "aux": [int, int, bytes, bytes, bytes, bytes, bool, bool, bool, int, int, bytes, int, int, bool,
+            float, float, float, bytes],
 }
-ID_FIELD = {"trans": 1, "effect": None, "camss": 1}
+ID_FIELD = {"trans": 1, "effect": None, "camss": 1, "aux": 1}
 
 
 def fail(why):

@@ -1,6 +1,7 @@
 // The list managers, each over a fake of its data source: one table of the rules every manager
 // shares, then each manager's own cases. Replies are packed as they go on the wire and read back by
 // Python's msgpack.
+#include <svcmanagers/AuxManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/TransManager.h>
 
@@ -20,6 +21,7 @@
 
 namespace {
 
+using SceneCommonDefine::tagAuxItem;
 using SceneCommonDefine::tagEffectItem;
 using SceneCommonDefine::tagTransItem;
 
@@ -43,6 +45,16 @@ std::string packRecord(void (*pack)(simplebuffer*, const Record&), const Record&
     return out;
 }
 
+std::wstring detailText(const tagTransItem& i) {
+    return i.detail;
+}
+std::wstring detailText(const tagEffectItem& i) {
+    return i.detail;
+}
+std::wstring detailText(const tagAuxItem& i) {
+    return i.wstrDetail;
+}
+
 template <typename Batch, typename Item>
 Reply batchReply(const Batch& r, int (*idOf)(const Item&), void (*pack)(simplebuffer*, const Batch&)) {
     Reply out;
@@ -50,7 +62,7 @@ Reply batchReply(const Batch& r, int (*idOf)(const Item&), void (*pack)(simplebu
     out.packed = packRecord(pack, r);
     for (const auto& item : r.items) {
         out.ids.push_back(idOf(item));
-        out.details.push_back(item.detail);
+        out.details.push_back(detailText(item));
     }
     out.itemCount = r.itemCount;
     return out;
@@ -64,7 +76,7 @@ Reply wholeReply(const Whole& r, int (*idOf)(const Item&), void (*pack)(simplebu
     out.packed = packRecord(pack, r);
     for (const auto& item : r.items) {
         out.ids.push_back(idOf(item));
-        out.details.push_back(item.detail);
+        out.details.push_back(detailText(item));
     }
     return out;
 }
@@ -122,6 +134,85 @@ public:
 
 private:
     FakeItems& mItems;
+};
+
+// The AUX list: by default odd ids are title images (their detail comes from the library) and even
+// ids colour bars, in ascending order; a test may set its own sources, order, libraries and scenes.
+class FakeAux : public AuxManager::Source {
+public:
+    struct State {
+        bool librariesLoaded = true;
+        std::map<int, ListItemReaders::AuxItemInfo> custom;
+        std::string order; // empty: ascending ids
+        std::map<std::wstring, ListItemReaders::LibraryTitleInfo> resources, images;
+        std::map<int, int> sceneAux;
+        std::vector<std::string> calls;
+    };
+    FakeAux(FakeItems& items, State& state) : mItems(items), mState(state) {}
+    bool loaded() override { return mItems.loaded; }
+    bool librariesLoaded() override { return mState.librariesLoaded; }
+    int total() override { return mItems.total(); }
+    std::string order() override {
+        if (!mState.order.empty())
+            return mState.order;
+        std::string text;
+        for (int id : mItems.ids)
+            text += std::to_string(id) + ",";
+        return text + "#";
+    }
+    bool item(int id, ListItemReaders::AuxItemInfo& out) override {
+        if (!mItems.has(id))
+            return false;
+        auto found = mState.custom.find(id);
+        if (found != mState.custom.end()) {
+            out = found->second;
+            return true;
+        }
+        out.id = id;
+        out.name = L"A" + std::to_wstring(id);
+        out.type = id % 2 ? SceneCommonDefine::AUX_TITLEIMAGE : SceneCommonDefine::AUX_COLORBAR;
+        out.path = L"img" + std::to_wstring(id);
+        out.inputId = 40 + id;
+        return true;
+    }
+    bool titleResource(const std::wstring& path, ListItemReaders::LibraryTitleInfo& out) override {
+        auto found = mState.resources.find(path);
+        if (found == mState.resources.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    bool titleImage(const std::wstring& path, ListItemReaders::LibraryTitleInfo& out) override {
+        auto found = mState.images.find(path);
+        if (found != mState.images.end()) {
+            out = found->second;
+            return true;
+        }
+        if (path.rfind(L"img", 0) != 0)
+            return false;
+        int id = std::stoi(path.substr(3));
+        out.name = L"image " + std::to_wstring(id);
+        out.detail = FakeItems::detailOf(id);
+        out.middleImagePath = L"m.png";
+        out.thumbnailPath = L"t.png";
+        return true;
+    }
+    std::wstring titleImagesFolder() override { return L"/lib/TitleImages"; }
+    void remove(int id) override { mState.calls.push_back("remove " + std::to_string(id)); }
+    void setOrder(const std::string& text) override { mState.calls.push_back("order " + text); }
+    bool sceneAux(int sceneId, int& aux) override {
+        auto found = mState.sceneAux.find(sceneId);
+        if (found == mState.sceneAux.end())
+            return false;
+        aux = found->second;
+        return true;
+    }
+    void setSceneAux(int sceneId, int aux) override { mState.sceneAux[sceneId] = aux; }
+    void saveScenes() override { mState.calls.push_back("saveScenes"); }
+
+private:
+    FakeItems& mItems;
+    State& mState;
 };
 
 // One manager under test, seen through what the shared rules need.
@@ -206,6 +297,46 @@ public:
     int lastId = 0;
 };
 
+int auxIdOf(const tagAuxItem& i) {
+    return i.iAuxID;
+}
+
+class AuxHarness : public Harness, public IAuxManagerCallBack {
+public:
+    AuxHarness() : manager(std::make_unique<FakeAux>(items, state)) {}
+    int registerClient() override {
+        lastId = 0;
+        manager.registerCallBack(this);
+        return lastId;
+    }
+    void unregister(int id) override { manager.unregisterCallBack(id); }
+    void batch(int id, int start, int count) override {
+        SceneCommonDefine::tagGetAuxList r;
+        r.clientID = id, r.start = start, r.count = count;
+        manager.getAUXListBatched(r);
+    }
+    void whole(int id) override { manager.getAUXList(id); }
+    void total(int id) override { manager.getTotalOfAUXList(id); }
+
+    void getAUXListCallBack(SceneCommonDefine::tagAUXItemParam r) override {
+        replies.push_back(wholeReply(r, &auxIdOf, &ptc_pack_SceneCommonDefine_tagAUXItemParam_wire));
+        items_.push_back(r.items);
+    }
+    void AuxIsUpdateCallBack() override { ++updateCallBacks; }
+    void getClientID(int id) override { lastId = id; }
+    void getTotalOfAUXListCallBack(int t) override { replies.push_back(Reply{}), replies.back().total = t; }
+    void getAUXListBatchedCallBack(SceneCommonDefine::tagGetAuxList r) override {
+        replies.push_back(batchReply(r, &auxIdOf, &ptc_pack_SceneCommonDefine_tagGetAuxList_wire));
+        items_.push_back(r.items);
+    }
+
+    FakeAux::State state;
+    AuxManager manager;
+    int lastId = 0;
+    int updateCallBacks = 0;
+    std::vector<std::vector<tagAuxItem>> items_; // the items of each list reply
+};
+
 // Every manager of the family: its wire kind for the decoder and the first id its list numbers.
 struct ManagerCase {
     const char* name;
@@ -217,6 +348,7 @@ struct ManagerCase {
 const ManagerCase kManagers[] = {
     {"Trans", "trans", 1, [] { return std::unique_ptr<Harness>(new TransHarness); }},
     {"Effect", "effect", 1, [] { return std::unique_ptr<Harness>(new EffectHarness); }},
+    {"Aux", "aux", 1, [] { return std::unique_ptr<Harness>(new AuxHarness); }},
 };
 
 // Reads a reply with the Python decoder; its JSON answer.
@@ -306,7 +438,7 @@ TEST_P(EveryManager, PythonReadsEveryFieldOfEveryItem) {
     EXPECT_EQ(whole.find("error"), std::string::npos) << whole;
     EXPECT_NE(whole.find("\"clientID\": " + std::to_string(id) + ", \"count\": 5"), std::string::npos)
         << whole;
-    if (std::string(GetParam().kind) == "trans")
+    if (std::string(GetParam().kind) != "effect")
         EXPECT_NE(whole.find("\"items\": [1, 2, 3, 4, 5]"), std::string::npos) << whole;
     else
         EXPECT_NE(whole.find("\"items\": [\"P1\", \"P2\", \"P3\", \"P4\", \"P5\"]"), std::string::npos)
@@ -460,6 +592,226 @@ TEST(TransManager, RemovalDeletesOnlyForARegisteredClient) {
     h.manager.removeTrans({id, 3, 1});
     EXPECT_EQ(h.items.removed, (std::vector<int>{3}));
     EXPECT_TRUE(h.replies.empty()); // no reply, no broadcast
+}
+
+// --- The AUX list's own rules.
+
+ListItemReaders::AuxItemInfo auxSource(int id, int type, const std::wstring& path,
+                                       const std::wstring& thumbnail = L"stored.bmp") {
+    ListItemReaders::AuxItemInfo a;
+    a.id = id, a.type = type, a.path = path, a.thumbnail = thumbnail, a.name = L"S" + std::to_wstring(id);
+    a.inputId = 7;
+    return a;
+}
+
+TEST(AuxManager, PositionsFollowTheStoredOrder) {
+    AuxHarness h;
+    h.items.ids = {1, 2, 3, 4};
+    h.state.order = "3,1,2,4,#";
+    int id = h.registerClient();
+    h.batch(id, 0, 10);
+    h.whole(id);
+    ASSERT_EQ(h.replies.size(), 2u);
+    EXPECT_EQ(h.replies[0].ids, (std::vector<int>{3, 1, 2, 4}));
+    EXPECT_EQ(h.replies[0].remaining, 0);
+    EXPECT_EQ(h.replies[1].ids, (std::vector<int>{3, 1, 2, 4}));
+    h.replies.clear();
+    h.batch(id, 1, 2);
+    EXPECT_EQ(h.replies[0].ids, (std::vector<int>{1, 2}));
+    EXPECT_EQ(h.replies[0].remaining, 1);
+}
+
+TEST(AuxManager, RemovalMarksTheScenesThatUsedTheSource) {
+    struct Case {
+        const char* name;
+        int removed;
+        bool registered;
+        std::map<int, int> before, after;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"used by two scenes",
+         5,
+         true,
+         {{1, 5}, {2, 3}, {99, 5}},
+         {{1, -2}, {2, 3}, {99, -2}},
+         {"remove 5", "saveScenes"}},
+        {"above 2000 scenes keep it",
+         2001,
+         true,
+         {{1, 2001}, {4, 2001}},
+         {{1, 2001}, {4, 2001}},
+         {"remove 2001", "saveScenes"}},
+        {"unregistered client", 5, false, {{1, 5}}, {{1, 5}}, {}},
+    };
+    for (const Case& c : cases) {
+        AuxHarness h;
+        h.items.ids = {3, 5};
+        h.state.sceneAux = c.before;
+        int id = h.registerClient();
+        h.manager.removeAux({c.registered ? id : id + 1, c.removed, 2});
+        EXPECT_EQ(h.state.sceneAux, c.after) << c.name;
+        EXPECT_EQ(h.state.calls, c.calls) << c.name;
+        EXPECT_TRUE(h.replies.empty()) << c.name;
+    }
+}
+
+TEST(AuxManager, OrderTextIsBuiltFromTheIdsWhoeverSendsIt) {
+    struct Case {
+        std::vector<int> ids;
+        const char* text;
+    };
+    const Case cases[] = {{{7, 2}, "order 7,2,#"}, {{3, 1, 2}, "order 3,1,2,#"}, {{}, "order #"}};
+    for (const Case& c : cases) {
+        AuxHarness h;
+        SceneCommonDefine::tagOptionSortList order;
+        order.clientID = 42; // never registered: the order is not tied to a client
+        order.itemIDs = c.ids;
+        h.manager.setAuxOrder(order);
+        EXPECT_EQ(h.state.calls, (std::vector<std::string>{c.text}));
+    }
+}
+
+TEST(AuxManager, ItemsAreCompletedByKind) {
+    struct Case {
+        const char* name;
+        ListItemReaders::AuxItemInfo source;
+        std::wstring path, thumbnail, xml, titleName, detail;
+        bool inputLike;
+        int inputId;
+        float clip;
+    };
+    const Case cases[] = {
+        {"movie clip: its own thumbnail beside it", auxSource(1, 12, L"/x/clip.mov"), L"/x/clip.mov",
+         L"/x/clip.rgb", L"", L"", L"", true, 7, 0.0f},
+        {"streaming clip: its folder's thumbnail", auxSource(2, 10, L"/x/clip.f4v"), L"/x/clip.f4v",
+         L"/x/thumbnail.bmp", L"", L"", L"", true, 7, 0.0f},
+        {"movie without an extension keeps the stored thumbnail", auxSource(3, 12, L"/x.d/clip"),
+         L"/x.d/clip", L"stored.bmp", L"", L"", L"", true, 7, 0.0f},
+        {"recording: as stored", auxSource(4, 11, L"/r/a.mxf"), L"/r/a.mxf", L"stored.bmp", L"", L"", L"",
+         true, 7, 0.0f},
+        {"title image: under the title images folder", auxSource(5, 5, L"pic"),
+         L"/lib/TitleImages/mid/pic.png", L"/lib/TitleImages/th/pic.png", L"", L"Picture", L"about", false,
+         -1, 0.25f},
+        {"titler resource: its own paths", auxSource(6, 4, L"f/a.xml"), L"/res/f/a-mid.png",
+         L"/res/f/a-th.png", L"/res/f/a.xml", L"Titler", L"words", false, -1, 0.5f},
+        {"title not in its library: stored paths, no title fields", auxSource(7, 9, L"gone"), L"gone",
+         L"stored.bmp", L"", L"", L"", false, -1, 0.0f},
+        {"colour bar: input-like without detail", auxSource(8, 6, L""), L"", L"stored.bmp", L"", L"", L"",
+         true, 7, 0.0f},
+    };
+    AuxHarness h;
+    ListItemReaders::LibraryTitleInfo picture;
+    picture.name = L"Picture", picture.detail = L"about", picture.clip = 0.25f;
+    picture.middleImagePath = L"mid/pic.png", picture.thumbnailPath = L"th/pic.png";
+    h.state.images[L"pic"] = picture;
+    ListItemReaders::LibraryTitleInfo titler;
+    titler.name = L"Titler", titler.detail = L"words", titler.clip = 0.5f;
+    titler.middleImagePath = L"/res/f/a-mid.png", titler.thumbnailPath = L"/res/f/a-th.png";
+    titler.xmlPath = L"/res/f/a.xml";
+    h.state.resources[L"f/a.xml"] = titler;
+    for (const Case& c : cases) {
+        h.items.ids.insert(c.source.id);
+        h.state.custom[c.source.id] = c.source;
+    }
+    int id = h.registerClient();
+    h.batch(id, 0, 20);
+    ASSERT_EQ(h.items_.size(), 1u);
+    ASSERT_EQ(h.items_[0].size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const tagAuxItem& item = h.items_[0][i];
+        EXPECT_EQ(item.iAuxID, c.source.id) << c.name;
+        EXPECT_EQ(item.iType, c.source.type) << c.name;
+        EXPECT_EQ(item.wstrPath, c.path) << c.name;
+        EXPECT_EQ(item.wstrThumbnailPath, c.thumbnail) << c.name;
+        EXPECT_EQ(item.wstrXmlPath, c.xml) << c.name;
+        EXPECT_EQ(item.wstrTitleName, c.titleName) << c.name;
+        EXPECT_EQ(item.wstrDetail, c.detail) << c.name;
+        EXPECT_EQ(item.bIsAnimate, c.inputLike) << c.name;
+        EXPECT_EQ(item.iInputID, c.inputId) << c.name;
+        EXPECT_FLOAT_EQ(item.fClip, c.clip) << c.name;
+        EXPECT_FALSE(item.bTitleFlag) << c.name;
+    }
+    std::string decoded = decode("aux", h.replies[0]);
+    EXPECT_EQ(decoded.find("error"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("\"items\": [1, 2, 3, 4, 5, 6, 7, 8]"), std::string::npos) << decoded;
+}
+
+TEST(AuxManager, WholeListWaitsForTheTitleLibraries) {
+    AuxHarness h;
+    h.items.ids = {1, 2};
+    h.state.librariesLoaded = false;
+    int id = h.registerClient();
+    h.whole(id);
+    EXPECT_TRUE(h.replies.empty());
+    h.batch(id, 0, 5); // a batch goes without the libraries
+    ASSERT_EQ(h.replies.size(), 1u);
+    EXPECT_EQ(h.replies[0].ids, (std::vector<int>{1, 2}));
+}
+
+// A notify client that keeps what it heard, tagged with its own number.
+class AuxListener : public IAuxManagerNotify {
+public:
+    AuxListener(int tag, std::vector<std::string>& log) : mTag(tag), mLog(log) {}
+    void onUpdateAux() override { say("update"); }
+    void updateAuxEditNotify(std::vector<int> ids, int count, int size) override {
+        say("edit", ids, count, size);
+    }
+    void updateAuxDeleteNotify(std::vector<int> ids, int count, int size) override {
+        say("delete", ids, count, size);
+    }
+    void updateAuxReplaceNotify(std::vector<int> ids, int count, int size) override {
+        say("replace", ids, count, size);
+    }
+    void updateInputNameNotify(SceneCommonDefine::tagSystemModifyInputName info) override {
+        say("name " + std::to_string(info.portNo) + " " + std::string(info.name.begin(), info.name.end()) +
+            " " + std::to_string(info.listType));
+    }
+
+private:
+    void say(const std::string& what, const std::vector<int>& ids = {}, int count = 0, int size = 0) {
+        std::string line = std::to_string(mTag) + " " + what;
+        for (int id : ids)
+            line += " " + std::to_string(id);
+        if (count || size)
+            line += " /" + std::to_string(count) + "/" + std::to_string(size);
+        mLog.push_back(line);
+    }
+    int mTag;
+    std::vector<std::string>& mLog;
+};
+
+TEST(AuxManager, NoticesReachEveryNotifyClientInAscendingId) {
+    AuxHarness h;
+    std::vector<std::string> log;
+    AuxListener a(1, log), b(2, log), c(3, log);
+    for (int i = 0; i < 4; ++i)
+        h.registerClient();
+    h.manager.registerNotifyCallBack({&c, 3});
+    h.manager.registerNotifyCallBack({&a, 1});
+    h.manager.registerNotifyCallBack({&b, 2});
+    h.manager.AuxIsUpdate();
+    EXPECT_EQ(log, (std::vector<std::string>{"1 update", "2 update", "3 update"}));
+    EXPECT_EQ(h.updateCallBacks, 0); // the callback's own update is never called
+
+    // The panels' relay and the data registry's notice carry the same ids.
+    log.clear();
+    h.manager.updateAuxEdit(std::vector<int>{4, 9}, 2, 8);
+    int32_t block[] = {4, 9};
+    SceneCommonDefine::tagCreateNewEditInfo notice;
+    notice.itemIDs = block, notice.count = 2, notice.dataSize = 8;
+    h.manager.updateAuxDelete(notice);
+    notice.count = 5; // a count beyond the block takes what the block holds
+    h.manager.updateAuxReplace(notice);
+    SceneCommonDefine::tagSystemModifyInputName name;
+    name.portNo = 2, name.name = L"Cam", name.listType = 2;
+    h.manager.unregisterNotifyCallBack(2);
+    h.manager.updateInputName(name);
+    EXPECT_EQ(log, (std::vector<std::string>{"1 edit 4 9 /2/8", "2 edit 4 9 /2/8", "3 edit 4 9 /2/8",
+                                             "1 delete 4 9 /2/8", "2 delete 4 9 /2/8", "3 delete 4 9 /2/8",
+                                             "1 replace 4 9 /5/8", "2 replace 4 9 /5/8", "3 replace 4 9 /5/8",
+                                             "1 name 2 Cam 2", "3 name 2 Cam 2"}));
 }
 
 } // namespace

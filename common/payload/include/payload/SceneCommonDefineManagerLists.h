@@ -62,5 +62,14 @@ using tagGetTransList = tagGetList<tagTransItem>;
 using tagTransItemParam = tagItemParam<tagTransItem>;
 using tagGetEffectList = tagGetList<tagEffectItem>;
 using tagEffectItemParam = tagItemParam<tagEffectItem>;
+using tagGetAuxList = tagGetList<tagAuxItem>;
+using tagAUXItemParam = tagItemParam<tagAuxItem>;
+
+// A new display order of a list: the item ids in order.
+struct tagOptionSortList {
+    int32_t clientID = 0;
+    std::vector<int> itemIDs;
+    int32_t dataSize = 0; // bytes of itemIDs on the wire: 4 per id
+};
 
 } // namespace SceneCommonDefine

@@ -9,6 +9,10 @@
 class IProjectTransListManager;
 class IProjectEffectPatternListManager;
 class IProjectCameraSsListManager;
+class IProjectAuxListManager;
+class IProjectSceneListManager;
+class ITitleResourceManager;
+class ITitleImageManager;
 
 namespace ListItemReaders {
 
@@ -40,5 +44,39 @@ bool readCameraSs(IProjectCameraSsListManager* list, int camera, int number, Cam
 bool readCameraSsAt(IProjectCameraSsListManager* list, int index, CameraSsInfo& out);
 // The number of entries of the whole list (0 without a list).
 int cameraSsListSize(IProjectCameraSsListManager* list);
+
+// One AUX source as it is stored.
+struct AuxItemInfo {
+    int id = -1;
+    int type = 0; // SceneCommonDefine::AUXTYPE
+    int inputId = -1;
+    std::wstring name;
+    std::wstring path;
+    std::wstring thumbnail;
+    bool locked = false;
+};
+// False when the list is null or holds no source with that id.
+bool readAuxItem(IProjectAuxListManager* list, int id, AuxItemInfo& out);
+
+// A title of the titler resources or of the title image library, as the lists show it. Paths are
+// the library's own (title images: relative to the title images folder).
+struct LibraryTitleInfo {
+    std::wstring name;
+    std::wstring detail;
+    std::wstring middleImagePath;
+    std::wstring thumbnailPath;
+    std::wstring xmlPath;
+    float clip = 0.0f;
+    float gain = 0.0f;
+    float density = 0.0f;
+};
+// The titler title stored at path; false without the library or the title.
+bool readTitleResource(ITitleResourceManager* library, const std::wstring& path, LibraryTitleInfo& out);
+// The title image named by path; false without the library or the title.
+bool readTitleImage(ITitleImageManager* library, const std::wstring& path, LibraryTitleInfo& out);
+
+// The AUX source of one scene; false when the list is null or holds no scene with that id.
+bool readSceneAux(IProjectSceneListManager* list, int sceneId, int& aux);
+bool writeSceneAux(IProjectSceneListManager* list, int sceneId, int aux);
 
 } // namespace ListItemReaders
