@@ -3,8 +3,6 @@
 #include "ClipRecord.h"
 #include "MPMovieDataManager.h"
 
-#include <payload/SceneCommonDefine.h>
-
 namespace ClipThumbnails {
 
 std::wstring inClipFolder(const std::wstring& folder) {
@@ -22,18 +20,10 @@ std::wstring ofMovie(const std::wstring& clipPath) {
     return clipPath.substr(0, dot) + MPMovieDataManager::kThumbExtension;
 }
 
-std::wstring forMediaPlayerSource(int auxType, const std::wstring& clipPath) {
-    switch (auxType) {
-    case SceneCommonDefine::AUX_MEDIAPLAYER_STREAMING: {
-        std::size_t slash = clipPath.rfind(L'/');
-        return slash == std::wstring::npos || slash == 0 ? std::wstring()
-                                                         : inClipFolder(clipPath.substr(0, slash));
-    }
-    case SceneCommonDefine::AUX_MEDIAPLAYER_MOVIE:
-        return ofMovie(clipPath);
-    default:
-        return std::wstring();
-    }
+std::wstring ofStreamingClip(const std::wstring& clipPath) {
+    std::size_t slash = clipPath.rfind(L'/');
+    return slash == std::wstring::npos || slash == 0 ? std::wstring()
+                                                     : inClipFolder(clipPath.substr(0, slash));
 }
 
 } // namespace ClipThumbnails

@@ -1,6 +1,7 @@
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectCameraSsListManager.h>
 #include <svcdata/IProjectEffectPatternListManager.h>
+#include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectSceneListManager.h>
 #include <svcdata/IProjectTransListManager.h>
 #include <svcdata/ITitleImageManager.h>
@@ -11,6 +12,7 @@
 #include "ProjectAux.h"
 #include "ProjectCameraSs.h"
 #include "ProjectEffectPattern.h"
+#include "ProjectInput.h"
 #include "ProjectScene.h"
 #include "ProjectTrans.h"
 
@@ -88,6 +90,7 @@ bool copyTitle(DataTitle* title, LibraryTitleInfo& out) {
     out.middleImagePath = title->getMiddleImagePath();
     out.thumbnailPath = title->getThumbnailPath();
     out.xmlPath = title->getXmlPath();
+    out.path = title->getPath();
     out.clip = title->getClip();
     out.gain = title->getGain();
     out.density = title->getDensity();
@@ -116,6 +119,40 @@ bool writeSceneAux(IProjectSceneListManager* list, int sceneId, int aux) {
     if (!scene)
         return false;
     scene->setAux(aux);
+    return true;
+}
+
+bool readInputItem(IProjectInputListManager* list, int id, InputItemInfo& out) {
+    ProjectInput* input = list ? list->getInput(id) : nullptr;
+    if (!input)
+        return false;
+    out.id = input->getID();
+    out.type = static_cast<int>(input->getType());
+    out.port = input->getPortNum();
+    out.name = input->getName();
+    out.path = input->getPath();
+    out.thumbnail = input->getThumbnailPath();
+    return true;
+}
+
+bool readSceneInputs(IProjectSceneListManager* list, int sceneId, SceneInputs& out) {
+    ProjectScene* scene = list ? list->getScene(sceneId) : nullptr;
+    if (!scene)
+        return false;
+    out.background = scene->getInput();
+    out.hasEffect = scene->getIsEffectExist();
+    out.fg1 = scene->getEffectFGInput(KeyDefine::FG1);
+    out.fg2 = scene->getEffectFGInput(KeyDefine::FG2);
+    return true;
+}
+
+bool writeSceneInputs(IProjectSceneListManager* list, int sceneId, const SceneInputs& in) {
+    ProjectScene* scene = list ? list->getScene(sceneId) : nullptr;
+    if (!scene)
+        return false;
+    scene->setInput(in.background);
+    scene->setEffectFGInput(KeyDefine::FG1, in.fg1);
+    scene->setEffectFGInput(KeyDefine::FG2, in.fg2);
     return true;
 }
 

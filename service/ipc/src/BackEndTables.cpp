@@ -12,6 +12,7 @@
 #include <svcmanagers/AuxManager.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
+#include <svcmanagers/InputManager.h>
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
@@ -58,7 +59,8 @@ FactoryTables makeTables() {
         {36, 37, 38, "FileManagerController", nullptr, nullptr, nullptr},
         {41, 42, 0, "InputController", &processInputController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {43, 44, 45, "InputManager", nullptr, nullptr, nullptr},
+        {43, 44, 45, "InputManager", &make<InputManager, IInputManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {46, 0, 47, "LogSender", &make<LogSender, ILogSender>,
          &ptclogrelay_server_stubs::createServiceAdapter, &ptclogrelay_server_stubs::createCallbackProxy},
         {48, 49, 50, "LogoManager", nullptr, nullptr, nullptr},

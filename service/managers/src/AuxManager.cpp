@@ -132,7 +132,11 @@ bool AuxManager::fill(int id, tagAuxItem& slot) {
     }
     slot.iInputID = aux.inputId;
     slot.bIsAnimate = true;
-    std::wstring clipThumbnail = ClipThumbnails::forMediaPlayerSource(aux.type, aux.path);
+    std::wstring clipThumbnail;
+    if (aux.type == SceneCommonDefine::AUX_MEDIAPLAYER_STREAMING)
+        clipThumbnail = ClipThumbnails::ofStreamingClip(aux.path);
+    else if (aux.type == SceneCommonDefine::AUX_MEDIAPLAYER_MOVIE)
+        clipThumbnail = ClipThumbnails::ofMovie(aux.path);
     if (!clipThumbnail.empty())
         slot.wstrThumbnailPath = clipThumbnail;
     return true;

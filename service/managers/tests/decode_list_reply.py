@@ -1,7 +1,7 @@
 """Reads a packed list reply of the back-end's list services as a panel does, with msgpack alone, and
 checks the record's items and every list item's field count and types.
 
-usage: decode_list_reply.py <kind> <batch|whole|camera|range> <file>
+usage: decode_list_reply.py <kind> <batch|whole|inputs|camera|range> <file>
 Prints one JSON object: the reply's numbers and, per item, its id (or the first field)."""
 import json
 import sys
@@ -17,7 +17,9 @@ ITEM_FORMS = {
     "aux": [int, int, bytes, bytes, bytes, bytes, bool, bool, bool, int, int, bytes, int, int, bool,
             float, float, float, bytes],
 }
-ID_FIELD = {"trans": 1, "effect": None, "camss": 1, "aux": 1}
+ITEM_FORMS["input"] = [int, int, bytes, bytes, bytes, bool, bool, int, int, int, int, bytes, int, int, int, int,
+                       int, bytes, bytes, bytes, int, int, bool, float, float, float, bytes]
+ID_FIELD = {"trans": 1, "effect": None, "camss": 1, "aux": 1, "input": 1}
 
 
 def fail(why):
@@ -55,6 +57,11 @@ def main():
             fail(f"range record of {len(top)} items")
         size, count, start, block = top
         out = {"dataSize": size, "count": count, "start": start}
+    elif shape == "inputs":
+        if len(top) != 4:
+            fail(f"input list record of {len(top)} items")
+        client, count, block, size = top
+        out = {"clientID": client, "count": count, "dataSize": size}
     else:
         if len(top) != 4:
             fail(f"whole-list record of {len(top)} items")
@@ -75,7 +82,7 @@ def main():
             check_field(value, want, f"item {n // len(form)} field {k + 1}")
         ids.append(item[ID_FIELD[kind]] if ID_FIELD[kind] is not None else item[2].rstrip(b"\0").decode())
     out["items"] = ids
-    if kind == "camss":
+    if kind in ("camss", "input"):
         out["clients"] = [fields[n] for n in range(0, len(fields), len(form))]
     out["frame"] = len(open(path, "rb").read())
     print(json.dumps(out))

@@ -3,6 +3,7 @@
 // Python's msgpack.
 #include <svcmanagers/AuxManager.h>
 #include <svcmanagers/EffectManager.h>
+#include <svcmanagers/InputManager.h>
 #include <svcmanagers/TransManager.h>
 
 #include <fixtures/TempRoot.h>
@@ -23,12 +24,14 @@ namespace {
 
 using SceneCommonDefine::tagAuxItem;
 using SceneCommonDefine::tagEffectItem;
+using SceneCommonDefine::tagInputItem;
 using SceneCommonDefine::tagTransItem;
 
 // One reply as a panel sees it.
 struct Reply {
     bool whole = false;
-    int total = -1; // a total reply
+    const char* shape = nullptr; // the decoder's record shape where it is not "whole" or "batch"
+    int total = -1;              // a total reply
     int clientID = 0, start = 0, count = 0, remaining = 0, itemCount = 0, dataSize = 0;
     std::vector<int> ids;
     std::vector<std::wstring> details;
@@ -52,6 +55,9 @@ std::wstring detailText(const tagEffectItem& i) {
     return i.detail;
 }
 std::wstring detailText(const tagAuxItem& i) {
+    return i.wstrDetail;
+}
+std::wstring detailText(const tagInputItem& i) {
     return i.wstrDetail;
 }
 
@@ -215,6 +221,88 @@ private:
     State& mState;
 };
 
+// The input list: by default odd ids are title images (their detail comes from the library) and
+// even ids video inputs on port id % 6, in ascending order; a test may set its own inputs, order,
+// ports and scenes.
+class FakeInputs : public InputManager::Source {
+public:
+    struct State {
+        bool complete = true;
+        std::map<int, ListItemReaders::InputItemInfo> custom;
+        std::string order;
+        std::map<int, InputManager::PortSettings> ports;
+        std::map<int, ListItemReaders::SceneInputs> scenes;
+        std::vector<std::string> calls;
+    };
+    FakeInputs(FakeItems& items, State& state) : mItems(items), mState(state) {}
+    bool loaded() override { return mItems.loaded; }
+    bool complete() override { return mState.complete; }
+    int total() override { return mItems.total(); }
+    std::string order() override {
+        if (!mState.order.empty())
+            return mState.order;
+        std::string text;
+        for (int id : mItems.ids)
+            text += std::to_string(id) + ",";
+        return text + "#";
+    }
+    bool item(int id, ListItemReaders::InputItemInfo& out) override {
+        if (!mItems.has(id))
+            return false;
+        auto found = mState.custom.find(id);
+        if (found != mState.custom.end()) {
+            out = found->second;
+            return true;
+        }
+        out.id = id;
+        out.name = L"I" + std::to_wstring(id);
+        out.type =
+            id % 2 ? SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE : SceneCommonDefine::COMMON_INPUT_INPUT;
+        out.path = L"img" + std::to_wstring(id);
+        out.port = id % 6;
+        return true;
+    }
+    bool titleResource(const std::wstring& path, ListItemReaders::LibraryTitleInfo& out) override {
+        if (path != L"f/t.xml")
+            return false;
+        out.name = L"Titler", out.middleImagePath = L"/res/f/t-mid.png", out.path = L"/res/f/t.png";
+        out.thumbnailPath = L"/res/f/t-th.png", out.xmlPath = L"/res/f/t.xml", out.density = 0.75f;
+        return true;
+    }
+    bool titleImage(const std::wstring& path, ListItemReaders::LibraryTitleInfo& out) override {
+        if (path.rfind(L"img", 0) != 0)
+            return false;
+        int id = std::stoi(path.substr(3));
+        out.name = L"image " + std::to_wstring(id);
+        out.detail = FakeItems::detailOf(id);
+        out.middleImagePath = L"m.png", out.path = L"p.png", out.thumbnailPath = L"t.png";
+        out.gain = 0.5f;
+        return true;
+    }
+    std::wstring titleImagesFolder() override { return L"/lib/TitleImages"; }
+    InputManager::PortSettings port(int port) override {
+        auto found = mState.ports.find(port);
+        return found == mState.ports.end() ? InputManager::PortSettings{1, 2, 3, 0} : found->second;
+    }
+    void remove(int id) override { mState.calls.push_back("remove " + std::to_string(id)); }
+    void setOrder(const std::string& text) override { mState.calls.push_back("order " + text); }
+    bool sceneInputs(int sceneId, ListItemReaders::SceneInputs& out) override {
+        auto found = mState.scenes.find(sceneId);
+        if (found == mState.scenes.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    void setSceneInputs(int sceneId, const ListItemReaders::SceneInputs& in) override {
+        mState.scenes[sceneId] = in;
+    }
+    void saveScenes() override { mState.calls.push_back("saveScenes"); }
+
+private:
+    FakeItems& mItems;
+    State& mState;
+};
+
 // One manager under test, seen through what the shared rules need.
 class Harness {
 public:
@@ -337,6 +425,56 @@ public:
     std::vector<std::vector<tagAuxItem>> items_; // the items of each list reply
 };
 
+int inputIdOf(const tagInputItem& i) {
+    return i.iInputID;
+}
+
+class InputHarness : public Harness, public IInputManagerCallBack {
+public:
+    InputHarness() : manager(std::make_unique<FakeInputs>(items, state)) {}
+    int registerClient() override {
+        lastId = 0;
+        manager.registerCallBack(this);
+        return lastId;
+    }
+    void unregister(int id) override { manager.unregisterCallBack(id); }
+    void batch(int id, int start, int count) override {
+        SceneCommonDefine::tagGetInputList r;
+        r.clientID = id, r.start = start, r.count = count;
+        manager.getInputListBatched(r);
+    }
+    void whole(int id) override { manager.getInputList(id); }
+    void total(int id) override { manager.getTotalOfInputList(id); }
+
+    void initialize() override { ++neverCalled; }
+    void getInputListCallBack(SceneCommonDefine::tagInputDataListParam r) override {
+        Reply out;
+        out.whole = true;
+        out.shape = "inputs";
+        out.clientID = r.clientID, out.count = r.count;
+        out.packed = packRecord(&ptc_pack_SceneCommonDefine_tagInputDataListParam_wire, r);
+        for (const auto& item : r.items) {
+            out.ids.push_back(item.iInputID);
+            out.details.push_back(item.wstrDetail);
+        }
+        replies.push_back(out);
+        items_.push_back(r.items);
+    }
+    void getClientID(int id) override { lastId = id; }
+    void InputIsUpdateCallBack() override { ++neverCalled; }
+    void getTotalOfInputListCallBack(int t) override { replies.push_back(Reply{}), replies.back().total = t; }
+    void getInputListBatchedCallBack(SceneCommonDefine::tagGetInputList r) override {
+        replies.push_back(batchReply(r, &inputIdOf, &ptc_pack_SceneCommonDefine_tagGetInputList_wire));
+        items_.push_back(r.items);
+    }
+
+    FakeInputs::State state;
+    InputManager manager;
+    int lastId = 0;
+    int neverCalled = 0;
+    std::vector<std::vector<tagInputItem>> items_;
+};
+
 // Every manager of the family: its wire kind for the decoder and the first id its list numbers.
 struct ManagerCase {
     const char* name;
@@ -349,6 +487,7 @@ const ManagerCase kManagers[] = {
     {"Trans", "trans", 1, [] { return std::unique_ptr<Harness>(new TransHarness); }},
     {"Effect", "effect", 1, [] { return std::unique_ptr<Harness>(new EffectHarness); }},
     {"Aux", "aux", 1, [] { return std::unique_ptr<Harness>(new AuxHarness); }},
+    {"Input", "input", 1, [] { return std::unique_ptr<Harness>(new InputHarness); }},
 };
 
 // Reads a reply with the Python decoder; its JSON answer.
@@ -356,8 +495,8 @@ std::string decode(const std::string& kind, const Reply& reply) {
     testing_support::TempRootGuard root;
     auto file = root.root() / "reply.bin";
     std::ofstream(file, std::ios::binary) << reply.packed;
-    std::string cmd = std::string(PYTHON3) + " " + DECODER + " " + kind +
-                      (reply.whole ? " whole " : " batch ") + file.string();
+    std::string shape = reply.shape ? reply.shape : reply.whole ? "whole" : "batch";
+    std::string cmd = std::string(PYTHON3) + " " + DECODER + " " + kind + " " + shape + " " + file.string();
     std::string out;
     if (FILE* p = popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf;
@@ -812,6 +951,189 @@ TEST(AuxManager, NoticesReachEveryNotifyClientInAscendingId) {
                                              "1 delete 4 9 /2/8", "2 delete 4 9 /2/8", "3 delete 4 9 /2/8",
                                              "1 replace 4 9 /5/8", "2 replace 4 9 /5/8", "3 replace 4 9 /5/8",
                                              "1 name 2 Cam 2", "3 name 2 Cam 2"}));
+}
+
+// --- The input list's own rules.
+
+ListItemReaders::InputItemInfo inputSource(int id, int type, const std::wstring& path, int port = -1) {
+    ListItemReaders::InputItemInfo a;
+    a.id = id, a.type = type, a.path = path, a.port = port, a.thumbnail = L"stored.png";
+    a.name = L"N" + std::to_wstring(id);
+    return a;
+}
+
+TEST(InputManager, RemovalMarksScenesOnlyForTheScenesOwnIds) {
+    using SI = ListItemReaders::SceneInputs;
+    struct Case {
+        const char* name;
+        int removed;
+        std::map<int, SI> before, after;
+    };
+    const Case cases[] = {
+        {"105 in background and effect foregrounds",
+         105,
+         {{1, {105, true, 105, 3}},
+          {2, {4, true, 3, 105}},
+          {3, {4, false, 105, 105}},
+          {99, {105, false, 1, 1}}},
+         {{1, {-2, true, -2, 3}}, {2, {4, true, 3, -2}}, {3, {4, false, 105, 105}}, {99, {-2, false, 1, 1}}}},
+        {"1001 leaves the scenes", 1001, {{1, {1001, true, 1001, 1001}}}, {{1, {1001, true, 1001, 1001}}}},
+    };
+    for (const Case& c : cases) {
+        InputHarness h;
+        h.state.scenes = c.before;
+        int id = h.registerClient();
+        h.manager.removeInput({id, c.removed, 1});
+        for (const auto& [scene, want] : c.after) {
+            const SI& got = h.state.scenes[scene];
+            EXPECT_EQ(got.background, want.background) << c.name << " scene " << scene;
+            EXPECT_EQ(got.fg1, want.fg1) << c.name << " scene " << scene;
+            EXPECT_EQ(got.fg2, want.fg2) << c.name << " scene " << scene;
+        }
+        EXPECT_EQ(h.state.calls,
+                  (std::vector<std::string>{"remove " + std::to_string(c.removed), "saveScenes"}))
+            << c.name;
+        EXPECT_TRUE(h.replies.empty());
+    }
+    InputHarness h;
+    h.state.scenes = {{1, {105, false, -1, -1}}};
+    h.manager.removeInput({3, 105, 1}); // never registered
+    EXPECT_EQ(h.state.scenes[1].background, 105);
+    EXPECT_TRUE(h.state.calls.empty());
+}
+
+TEST(InputManager, ItemsAreCompletedByKind) {
+    struct Case {
+        const char* name;
+        ListItemReaders::InputItemInfo source;
+        std::wstring path, thumbnail, xml, titleName, titlePath;
+        bool live;
+        int port, cameraKind, camera, connector;
+    };
+    const Case cases[] = {
+        {"movie clip b.c.mp4: its .rgb beside it", inputSource(1, 10, L"/m/b.c.mp4"), L"/m/b.c.mp4",
+         L"/m/b.c.rgb", L"", L"", L"", true, -1, 0, 0, -1},
+        {"movie clip without a dot: no thumbnail", inputSource(2, 10, L"/m/clip"), L"/m/clip", L"", L"", L"",
+         L"", true, -1, 0, 0, -1},
+        {"streaming clip: its folder's thumbnail", inputSource(3, 8, L"/v/Show/Show.f4v"),
+         L"/v/Show/Show.f4v", L"/v/Show/thumbnail.bmp", L"", L"", L"", true, -1, 0, 0, -1},
+        {"recording: no thumbnail", inputSource(4, 9, L"/r/a.mxf"), L"/r/a.mxf", L"", L"", L"", L"", true, -1,
+         0, 0, -1},
+        {"title image", inputSource(5, 1, L"img5"), L"/lib/TitleImages/m.png", L"/lib/TitleImages/t.png", L"",
+         L"image 5", L"/lib/TitleImages/p.png", false, -1, 0, 0, -1},
+        {"title image missing from the library", inputSource(6, 6, L"gone"), L"", L"", L"", L"", L"", false,
+         -1, 0, 0, -1},
+        {"titler resource", inputSource(7, 2, L"f/t.xml"), L"/res/f/t-mid.png", L"/res/f/t-th.png",
+         L"/res/f/t.xml", L"Titler", L"/res/f/t.png", false, -1, 0, 0, -1},
+        {"video input with a remote camera", inputSource(8, 3, L"", 2), L"", L"", L"", L"", L"", true, 2, 4,
+         3, 9},
+        {"video input without one", inputSource(9, 3, L"", 1), L"", L"", L"", L"", L"", true, 1, 0, -1, 1},
+        {"colour bar: stored thumbnail", inputSource(10, 4, L"", 6), L"", L"stored.png", L"", L"", L"", true,
+         6, 0, -1, -1},
+    };
+    InputHarness h;
+    h.state.ports[2] = {9, 8, 7, 3};
+    h.state.ports[1] = {1, 2, 3, 0};
+    for (const Case& c : cases) {
+        h.items.ids.insert(c.source.id);
+        h.state.custom[c.source.id] = c.source;
+    }
+    int id = h.registerClient();
+    h.batch(id, 0, 20);
+    h.whole(id);
+    ASSERT_EQ(h.items_.size(), 2u);
+    for (const auto& items : h.items_) {
+        ASSERT_EQ(items.size(), std::size(cases));
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            const Case& c = cases[i];
+            const tagInputItem& item = items[i];
+            EXPECT_EQ(item.iInputID, c.source.id) << c.name;
+            EXPECT_EQ(item.wstrPath, c.path) << c.name;
+            EXPECT_EQ(item.wstrThumbnailPath, c.thumbnail) << c.name;
+            EXPECT_EQ(item.wstrXmlPath, c.xml) << c.name;
+            EXPECT_EQ(item.wstrTitleName, c.titleName) << c.name;
+            EXPECT_EQ(item.wstrTitlePath, c.titlePath) << c.name;
+            EXPECT_EQ(item.bIsNonTitle, c.live) << c.name;
+            EXPECT_EQ(item.iPortNum, c.port) << c.name;
+            EXPECT_EQ(item.iCameraKind, c.cameraKind) << c.name;
+            EXPECT_EQ(item.iRemoteCamera, c.camera) << c.name;
+            EXPECT_EQ(item.iConnector, c.connector) << c.name;
+        }
+    }
+    // The batch carries the requester's id in every item, the whole list none.
+    std::string batch = decode("input", h.replies[0]);
+    EXPECT_EQ(batch.find("error"), std::string::npos) << batch;
+    std::string ids;
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ids += (i ? ", " : "") + std::to_string(id);
+    EXPECT_NE(batch.find("\"clients\": [" + ids + "]"), std::string::npos) << batch;
+    std::string whole = decode("input", h.replies[1]);
+    EXPECT_EQ(whole.find("error"), std::string::npos) << whole;
+    EXPECT_NE(whole.find("\"clients\": [0, 0, 0"), std::string::npos) << whole;
+}
+
+TEST(InputManager, AnOrderNamingAGoneInputStillGetsTheCallerAnAnswer) {
+    InputHarness h;
+    h.items.ids = {1, 2, 4};
+    h.state.order = "4,3,1,2,#"; // input 3 went
+    int id = h.registerClient();
+    h.whole(id);
+    h.batch(id, 0, 20);
+    ASSERT_EQ(h.replies.size(), 2u);
+    EXPECT_EQ(h.replies[0].clientID, id);
+    EXPECT_EQ(h.replies[0].ids, (std::vector<int>{4, 1}));
+    EXPECT_EQ(h.replies[1].clientID, id);
+    EXPECT_EQ(h.replies[1].ids, (std::vector<int>{4, 1}));
+    EXPECT_EQ(h.neverCalled, 0);
+}
+
+TEST(InputManager, OrderAndRelays) {
+    InputHarness h;
+    SceneCommonDefine::tagOptionSortList order;
+    order.itemIDs = {2, 1};
+    h.manager.setInputOrder(order);
+    EXPECT_EQ(h.state.calls, (std::vector<std::string>{"order 2,1,#"}));
+
+    struct Listener : IInputManagerNotify {
+        std::vector<std::string>& log;
+        int tag;
+        Listener(std::vector<std::string>& l, int t) : log(l), tag(t) {}
+        void add(const std::string& s) { log.push_back(std::to_string(tag) + " " + s); }
+        void onUpdateInput() override { add("update"); }
+        void updateInputEditNotify(std::vector<int> ids, int, int) override {
+            add("edit " + std::to_string(ids.size()));
+        }
+        void updateInputDeleteNotify(std::vector<int> ids, int, int) override {
+            add("delete " + std::to_string(ids.size()));
+        }
+        void updateInputReplaceNotify(std::vector<int> ids, int, int) override {
+            add("replace " + std::to_string(ids.size()));
+        }
+        void updateInputNameNotify(SceneCommonDefine::tagSystemModifyInputName i) override {
+            add("name " + std::to_string(i.portNo));
+        }
+        void updateInputConnectNotify(SceneCommonDefine::tagSystemModifyConnect i) override {
+            add("connect " + std::to_string(i.portNo) + " " + std::to_string(i.connector));
+        }
+        void updateInputRemoteControlNotify(SceneCommonDefine::tagSystemRemoteControl i) override {
+            add("remote " + std::to_string(i.portNo) + " " + std::to_string(i.remoteControl) + " " +
+                std::to_string(i.option));
+        }
+    };
+    std::vector<std::string> log;
+    Listener a(log, 1), b(log, 2);
+    h.manager.registerNotifyCallBack({&b, 2});
+    h.manager.registerNotifyCallBack({&a, 1});
+    h.manager.InputIsUpdate();
+    h.manager.updateInputConnect({2, 5});
+    h.manager.updateInputRemoteControl({2, 3, 9});
+    int32_t block[] = {8};
+    SceneCommonDefine::tagCreateNewEditInfo notice;
+    notice.itemIDs = block, notice.count = 1, notice.dataSize = 4;
+    h.manager.updateInputReplace(notice);
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"1 update", "2 update", "1 connect 2 5", "2 connect 2 5",
+                                        "1 remote 2 3 9", "2 remote 2 3 9", "1 replace 1", "2 replace 1"}));
 }
 
 } // namespace

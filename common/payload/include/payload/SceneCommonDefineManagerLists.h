@@ -64,6 +64,7 @@ using tagGetEffectList = tagGetList<tagEffectItem>;
 using tagEffectItemParam = tagItemParam<tagEffectItem>;
 using tagGetAuxList = tagGetList<tagAuxItem>;
 using tagAUXItemParam = tagItemParam<tagAuxItem>;
+using tagGetInputList = tagGetList<tagInputItem>;
 
 // A new display order of a list: the item ids in order.
 struct tagOptionSortList {

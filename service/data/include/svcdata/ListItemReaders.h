@@ -10,6 +10,7 @@ class IProjectTransListManager;
 class IProjectEffectPatternListManager;
 class IProjectCameraSsListManager;
 class IProjectAuxListManager;
+class IProjectInputListManager;
 class IProjectSceneListManager;
 class ITitleResourceManager;
 class ITitleImageManager;
@@ -66,6 +67,7 @@ struct LibraryTitleInfo {
     std::wstring middleImagePath;
     std::wstring thumbnailPath;
     std::wstring xmlPath;
+    std::wstring path; // the title's own file
     float clip = 0.0f;
     float gain = 0.0f;
     float density = 0.0f;
@@ -78,5 +80,28 @@ bool readTitleImage(ITitleImageManager* library, const std::wstring& path, Libra
 // The AUX source of one scene; false when the list is null or holds no scene with that id.
 bool readSceneAux(IProjectSceneListManager* list, int sceneId, int& aux);
 bool writeSceneAux(IProjectSceneListManager* list, int sceneId, int aux);
+
+// One input of the input list as it is stored.
+struct InputItemInfo {
+    int id = -1;
+    int type = 0; // SceneCommonDefine::emCommonInputType
+    int port = -1;
+    std::wstring name;
+    std::wstring path;
+    std::wstring thumbnail;
+};
+// False when the list is null or holds no input with that id.
+bool readInputItem(IProjectInputListManager* list, int id, InputItemInfo& out);
+
+// The inputs one scene uses: its background and, when it has an effect, the effect's foregrounds.
+struct SceneInputs {
+    int background = -1;
+    bool hasEffect = false;
+    int fg1 = -1;
+    int fg2 = -1;
+};
+bool readSceneInputs(IProjectSceneListManager* list, int sceneId, SceneInputs& out);
+// Writes the background and the two foreground inputs.
+bool writeSceneInputs(IProjectSceneListManager* list, int sceneId, const SceneInputs& in);
 
 } // namespace ListItemReaders
