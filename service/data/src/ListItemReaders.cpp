@@ -1,18 +1,22 @@
+#include <svcdata/IDataLogoManager.h>
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectCameraSsListManager.h>
 #include <svcdata/IProjectEffectPatternListManager.h>
 #include <svcdata/IProjectInputListManager.h>
+#include <svcdata/IProjectLogoListManager.h>
 #include <svcdata/IProjectSceneListManager.h>
 #include <svcdata/IProjectTransListManager.h>
 #include <svcdata/ITitleImageManager.h>
 #include <svcdata/ITitleResourceManager.h>
 #include <svcdata/ListItemReaders.h>
 
+#include "DataLogo.h"
 #include "DataTitle.h"
 #include "ProjectAux.h"
 #include "ProjectCameraSs.h"
 #include "ProjectEffectPattern.h"
 #include "ProjectInput.h"
+#include "ProjectLogo.h"
 #include "ProjectScene.h"
 #include "ProjectTrans.h"
 
@@ -153,6 +157,84 @@ bool writeSceneInputs(IProjectSceneListManager* list, int sceneId, const SceneIn
     scene->setInput(in.background);
     scene->setEffectFGInput(KeyDefine::FG1, in.fg1);
     scene->setEffectFGInput(KeyDefine::FG2, in.fg2);
+    return true;
+}
+
+bool readProjectLogo(IProjectLogoListManager* list, int id, ProjectLogoInfo& out) {
+    ProjectLogo* logo = list ? list->getLogo(id) : nullptr;
+    if (!logo)
+        return false;
+    out.id = logo->getID();
+    out.x = logo->getPosX();
+    out.y = logo->getPosY();
+    out.path = logo->getPath();
+    return true;
+}
+
+bool renameProjectLogo(IProjectLogoListManager* list, int id, const std::wstring& name) {
+    ProjectLogo* logo = list ? list->getLogo(id) : nullptr;
+    if (!logo)
+        return false;
+    logo->setName(name);
+    return true;
+}
+
+namespace {
+DataLogo* libraryLogo(IDataLogoManager* library, const std::wstring& path) {
+    return library ? library->get(path) : nullptr;
+}
+KeyDefine::LOGO_NO_t logoLayer(int layer) {
+    return layer == 0 ? KeyDefine::LOGO1 : KeyDefine::LOGO2;
+}
+} // namespace
+
+bool readLibraryLogo(IDataLogoManager* library, const std::wstring& path, LibraryLogoInfo& out) {
+    DataLogo* logo = libraryLogo(library, path);
+    if (!logo)
+        return false;
+    out.year = logo->getYear();
+    out.month = logo->getMonth();
+    out.day = logo->getDay();
+    out.width = logo->getWidth();
+    out.height = logo->getHeight();
+    out.name = logo->getName();
+    out.middlePath = logo->getMiddlePath();
+    out.thumbnailPath = logo->getThumbnailPath();
+    out.x = logo->getPosX();
+    out.y = logo->getPosY();
+    return true;
+}
+
+bool renameLibraryLogo(IDataLogoManager* library, const std::wstring& path, const std::wstring& name) {
+    DataLogo* logo = libraryLogo(library, path);
+    if (!logo)
+        return false;
+    logo->setName(name);
+    return true;
+}
+
+bool placeLibraryLogo(IDataLogoManager* library, const std::wstring& path, float x, float y) {
+    DataLogo* logo = libraryLogo(library, path);
+    if (!logo)
+        return false;
+    logo->setPosX(x);
+    logo->setPosY(y);
+    return true;
+}
+
+bool readSceneLogo(IProjectSceneListManager* list, int sceneId, int layer, int& logo) {
+    ProjectScene* scene = list ? list->getScene(sceneId) : nullptr;
+    if (!scene || (layer != 0 && layer != 1))
+        return false;
+    logo = scene->getLogo(logoLayer(layer));
+    return true;
+}
+
+bool writeSceneLogo(IProjectSceneListManager* list, int sceneId, int layer, int logo) {
+    ProjectScene* scene = list ? list->getScene(sceneId) : nullptr;
+    if (!scene || (layer != 0 && layer != 1))
+        return false;
+    scene->setLogo(logoLayer(layer), logo);
     return true;
 }
 

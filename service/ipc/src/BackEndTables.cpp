@@ -13,6 +13,7 @@
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/InputManager.h>
+#include <svcmanagers/LogoManager.h>
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
@@ -63,7 +64,8 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {46, 0, 47, "LogSender", &make<LogSender, ILogSender>,
          &ptclogrelay_server_stubs::createServiceAdapter, &ptclogrelay_server_stubs::createCallbackProxy},
-        {48, 49, 50, "LogoManager", nullptr, nullptr, nullptr},
+        {48, 49, 50, "LogoManager", &make<LogoManager, ILogoManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {53, 54, 55, "MediaFileManager", nullptr, nullptr, nullptr},
         {59, 60, 61, "MediaPlayController", nullptr, nullptr, nullptr},
         {65, 66, 67, "MessageCenter", &make<MessageCenter, IMessageCenter>,

@@ -19,7 +19,8 @@ ITEM_FORMS = {
 }
 ITEM_FORMS["input"] = [int, int, bytes, bytes, bytes, bool, bool, int, int, int, int, bytes, int, int, int, int,
                        int, bytes, bytes, bytes, int, int, bool, float, float, float, bytes]
-ID_FIELD = {"trans": 1, "effect": None, "camss": 1, "aux": 1, "input": 1}
+ITEM_FORMS["logo"] = [int, int, float, float, int, int, int, int, int, bytes, bytes, bytes]
+ID_FIELD = {"trans": 1, "effect": None, "camss": 1, "aux": 1, "input": 1, "logo": 1}
 
 
 def fail(why):

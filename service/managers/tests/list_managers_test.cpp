@@ -4,6 +4,7 @@
 #include <svcmanagers/AuxManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/InputManager.h>
+#include <svcmanagers/LogoManager.h>
 #include <svcmanagers/TransManager.h>
 
 #include <fixtures/TempRoot.h>
@@ -25,6 +26,7 @@ namespace {
 using SceneCommonDefine::tagAuxItem;
 using SceneCommonDefine::tagEffectItem;
 using SceneCommonDefine::tagInputItem;
+using SceneCommonDefine::tagLOGOItem;
 using SceneCommonDefine::tagTransItem;
 
 // One reply as a panel sees it.
@@ -59,6 +61,10 @@ std::wstring detailText(const tagAuxItem& i) {
 }
 std::wstring detailText(const tagInputItem& i) {
     return i.wstrDetail;
+}
+// A logo has no detail: its library name stands in (odd ids only have a library entry).
+std::wstring detailText(const tagLOGOItem& i) {
+    return i.wstrName;
 }
 
 template <typename Batch, typename Item>
@@ -303,6 +309,80 @@ private:
     State& mState;
 };
 
+// The logo lists: the shared items on the layer under test, the other layer empty; odd ids have a
+// library entry named like FakeItems::detailOf, even ids none.
+class FakeLogos : public LogoManager::Source {
+public:
+    struct State {
+        int layer = 0;
+        bool libraryLoaded = true;
+        std::map<int, std::wstring> paths; // project logo id -> its library path, where not "lib<id>"
+        std::map<std::pair<int, int>, int> sceneLogos; // (scene, layer) -> logo
+        std::vector<std::string> calls;
+    };
+    FakeLogos(FakeItems& items, State& state) : mItems(items), mState(state) {}
+    bool loaded(int) override { return mItems.loaded; }
+    bool libraryLoaded() override { return mState.libraryLoaded; }
+    int total(int layer) override { return layer == mState.layer ? mItems.total() : 0; }
+    std::string order(int layer) override {
+        std::string text;
+        if (layer == mState.layer)
+            for (int id : mItems.ids)
+                text += std::to_string(id) + ",";
+        return text + "#";
+    }
+    bool logo(int layer, int id, ListItemReaders::ProjectLogoInfo& out) override {
+        if (layer != mState.layer || !mItems.has(id))
+            return false;
+        out.id = id, out.x = 0.5f * id, out.y = -1.0f;
+        auto found = mState.paths.find(id);
+        out.path = found != mState.paths.end() ? found->second : L"lib" + std::to_wstring(id);
+        return true;
+    }
+    bool library(const std::wstring& path, ListItemReaders::LibraryLogoInfo& out) override {
+        if (path.rfind(L"lib", 0) != 0)
+            return false;
+        int id = std::stoi(path.substr(3));
+        if (id % 2 == 0)
+            return false;
+        out.name = FakeItems::detailOf(id);
+        out.year = 2026, out.month = 12, out.day = 18, out.width = 320, out.height = 180;
+        out.middlePath = path + L"/m.png", out.thumbnailPath = path + L"/t.png";
+        return true;
+    }
+    std::wstring logosFolder() override { return L"/lib/Logos"; }
+    void rename(int layer, int id, const std::wstring& name) override {
+        mState.calls.push_back("rename " + std::to_string(layer) + " " + std::to_string(id) + " " +
+                               std::string(name.begin(), name.end()));
+    }
+    void place(const std::wstring& path, float x, float y) override {
+        char text[64];
+        std::snprintf(text, sizeof text, " %.9g %.9g", x, y);
+        mState.calls.push_back("place " + std::string(path.begin(), path.end()) + text);
+    }
+    void remove(int layer, int id) override {
+        mState.calls.push_back("remove " + std::to_string(layer) + " " + std::to_string(id));
+    }
+    void setOrder(int layer, const std::string& text) override {
+        mState.calls.push_back("order " + std::to_string(layer) + " " + text);
+    }
+    bool sceneLogo(int sceneId, int layer, int& logo) override {
+        auto found = mState.sceneLogos.find({sceneId, layer});
+        if (found == mState.sceneLogos.end())
+            return false;
+        logo = found->second;
+        return true;
+    }
+    void setSceneLogo(int sceneId, int layer, int logo) override {
+        mState.sceneLogos[{sceneId, layer}] = logo;
+    }
+    void saveScenes() override { mState.calls.push_back("saveScenes"); }
+
+private:
+    FakeItems& mItems;
+    State& mState;
+};
+
 // One manager under test, seen through what the shared rules need.
 class Harness {
 public:
@@ -475,6 +555,64 @@ public:
     std::vector<std::vector<tagInputItem>> items_;
 };
 
+int logoIdOf(const tagLOGOItem& i) {
+    return i.iLogoID;
+}
+
+// Logo list 1 or 2 under the shared rules.
+class LogoHarness : public Harness, public ILogoManagerCallBack {
+public:
+    explicit LogoHarness(int layer = 0) : manager(std::make_unique<FakeLogos>(items, state)) {
+        state.layer = layer;
+    }
+    int registerClient() override {
+        lastId = 0;
+        manager.registerCallBack(this);
+        return lastId;
+    }
+    void unregister(int id) override { manager.unregisterCallBack(id); }
+    void batch(int id, int start, int count) override {
+        SceneCommonDefine::tagGetLogoList r;
+        r.clientID = id, r.start = start, r.count = count;
+        state.layer == 0 ? manager.getLogo1ListBatched(r) : manager.getLogo2ListBatched(r);
+    }
+    void whole(int id) override { state.layer == 0 ? manager.getLogo1List(id) : manager.getLogo2List(id); }
+    void total(int id) override {
+        state.layer == 0 ? manager.getTotalOfLogo1List(id) : manager.getTotalOfLogo2List(id);
+    }
+
+    void getLogo1ListCallBack(SceneCommonDefine::tagLogoItemParam r) override { onWhole(0, r); }
+    void getLogo2ListCallBack(SceneCommonDefine::tagLogoItemParam r) override { onWhole(1, r); }
+    void getClientID(int id) override { lastId = id; }
+    void logoIsUpdateCallBack() override { ++wrongLayer; }
+    void getTotalOfLogo1ListCallBack(int t) override { onTotal(0, t); }
+    void getTotalOfLogo2ListCallBack(int t) override { onTotal(1, t); }
+    void getLogo1ListBatchedCallBack(SceneCommonDefine::tagGetLogoList r) override { onBatch(0, r); }
+    void getLogo2ListBatchedCallBack(SceneCommonDefine::tagGetLogoList r) override { onBatch(1, r); }
+
+    FakeLogos::State state;
+    LogoManager manager;
+    int lastId = 0;
+    int wrongLayer = 0; // replies on the other layer's method
+    std::vector<std::vector<tagLOGOItem>> items_;
+
+private:
+    void onWhole(int layer, const SceneCommonDefine::tagLogoItemParam& r) {
+        wrongLayer += layer != state.layer;
+        replies.push_back(wholeReply(r, &logoIdOf, &ptc_pack_SceneCommonDefine_tagLogoItemParam_wire));
+        items_.push_back(r.items);
+    }
+    void onBatch(int layer, const SceneCommonDefine::tagGetLogoList& r) {
+        wrongLayer += layer != state.layer;
+        replies.push_back(batchReply(r, &logoIdOf, &ptc_pack_SceneCommonDefine_tagGetLogoList_wire));
+        items_.push_back(r.items);
+    }
+    void onTotal(int layer, int t) {
+        wrongLayer += layer != state.layer;
+        replies.push_back(Reply{}), replies.back().total = t;
+    }
+};
+
 // Every manager of the family: its wire kind for the decoder and the first id its list numbers.
 struct ManagerCase {
     const char* name;
@@ -488,6 +626,8 @@ const ManagerCase kManagers[] = {
     {"Effect", "effect", 1, [] { return std::unique_ptr<Harness>(new EffectHarness); }},
     {"Aux", "aux", 1, [] { return std::unique_ptr<Harness>(new AuxHarness); }},
     {"Input", "input", 1, [] { return std::unique_ptr<Harness>(new InputHarness); }},
+    {"Logo1", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(0)); }},
+    {"Logo2", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(1)); }},
 };
 
 // Reads a reply with the Python decoder; its JSON answer.
@@ -1134,6 +1274,148 @@ TEST(InputManager, OrderAndRelays) {
     EXPECT_EQ(log,
               (std::vector<std::string>{"1 update", "2 update", "1 connect 2 5", "2 connect 2 5",
                                         "1 remote 2 3 9", "2 remote 2 3 9", "1 replace 1", "2 replace 1"}));
+}
+
+// --- The logo lists' own rules.
+
+TEST(LogoManager, RemovalParksTheLibraryLogoAndMarksOnlyItsLayer) {
+    LogoHarness h(1);
+    h.items.ids = {3, 4};
+    h.state.sceneLogos = {{{1, 0}, 3}, {{1, 1}, 3}, {{2, 1}, 3}, {{3, 1}, 4}, {{99, 0}, 3}};
+    int id = h.registerClient();
+    h.manager.removeLogo({id, 3, 2});
+    EXPECT_EQ(h.state.sceneLogos, (std::map<std::pair<int, int>, int>{
+                                      {{1, 0}, 3}, {{1, 1}, -2}, {{2, 1}, -2}, {{3, 1}, 4}, {{99, 0}, 3}}));
+    EXPECT_EQ(h.state.calls,
+              (std::vector<std::string>{"place lib3 13.3249998 6.3249402", "remove 1 3", "saveScenes"}));
+    EXPECT_EQ(LogoManager::kParkedX, 13.325f);
+    EXPECT_EQ(LogoManager::kParkedY, 6.32494f);
+    EXPECT_TRUE(h.replies.empty());
+}
+
+TEST(LogoManager, EditsNeedARegisteredClientAndListOneOrTwo) {
+    struct Case {
+        const char* name;
+        std::function<void(LogoManager&, int)> call;
+        std::vector<std::string> calls;
+        int sceneLogo; // what scene 5's logo 1 reads afterwards
+    };
+    const Case cases[] = {
+        {"rename list 1 saves",
+         [](LogoManager& m, int id) {
+             m.rename({id, 1, 7, L"New"});
+         },
+         {"rename 0 7 New"},
+         7},
+        {"rename list 3 changes nothing",
+         [](LogoManager& m, int id) {
+             m.rename({id, 3, 7, L"New"});
+         },
+         {},
+         7},
+        {"rename by a stranger",
+         [](LogoManager& m, int id) {
+             m.rename({id + 1, 1, 7, L"New"});
+         },
+         {},
+         7},
+        {"delete marks the scenes as removal does",
+         [](LogoManager& m, int id) {
+             m.deleteLogo({id, 7, 1});
+         },
+         {"remove 0 7", "saveScenes"},
+         -2},
+        {"delete from list 0 changes nothing",
+         [](LogoManager& m, int id) {
+             m.deleteLogo({id, 7, 0});
+         },
+         {},
+         7},
+        {"remove from list 3 changes nothing",
+         [](LogoManager& m, int id) {
+             m.removeLogo({id, 7, 3});
+         },
+         {},
+         7},
+        {"remove by a stranger",
+         [](LogoManager& m, int id) {
+             m.removeLogo({id + 1, 7, 1});
+         },
+         {},
+         7},
+        {"order of list 2 from anyone",
+         [](LogoManager& m, int) {
+             SceneCommonDefine::tagOptionSortList order;
+             order.clientID = 99, order.itemIDs = {2, 1};
+             m.setLogo2Order(order);
+         },
+         {"order 1 2,1,#"},
+         7},
+    };
+    for (const Case& c : cases) {
+        LogoHarness h(0);
+        h.items.ids = {7};
+        h.state.sceneLogos = {{{5, 0}, 7}};
+        int id = h.registerClient();
+        c.call(h.manager, id);
+        EXPECT_EQ(h.state.calls, c.calls) << c.name;
+        EXPECT_EQ((h.state.sceneLogos[{5, 0}]), c.sceneLogo) << c.name;
+    }
+}
+
+TEST(LogoManager, ALogoWhoseLibraryEntryWentKeepsItsIdAndPosition) {
+    LogoHarness h(0);
+    h.items.ids = {1, 2};
+    int id = h.registerClient();
+    h.batch(id, 0, 20);
+    ASSERT_EQ(h.items_.size(), 1u);
+    ASSERT_EQ(h.items_[0].size(), 2u);
+    const tagLOGOItem& found = h.items_[0][0];
+    EXPECT_EQ(found.wstrMiddlePath, L"/lib/Logos/lib1/m.png");
+    EXPECT_EQ(found.wstrThumbnailPath, L"/lib/Logos/lib1/t.png");
+    EXPECT_EQ(found.iWidth, 320);
+    const tagLOGOItem& gone = h.items_[0][1];
+    EXPECT_EQ(gone.iLogoID, 2);
+    EXPECT_FLOAT_EQ(gone.fPosX, 1.0f);
+    EXPECT_EQ(gone.iYear, 0);
+    EXPECT_EQ(gone.iWidth, 0);
+    EXPECT_TRUE(gone.wstrName.empty());
+    EXPECT_TRUE(gone.wstrMiddlePath.empty());
+    EXPECT_EQ(h.replies[0].itemCount, 2);
+    EXPECT_EQ(h.wrongLayer, 0);
+}
+
+TEST(LogoManager, NoticesOfEachLayerGoToItsOwnMethod) {
+    struct Listener : ILogoManagerNotify {
+        std::vector<std::string> log;
+        void onUpdateLogo1() override { log.push_back("update1"); }
+        void onUpdateLogo2() override { log.push_back("update2"); }
+        void updateLogo1EditNotify(std::vector<int> i, int, int) override { add("edit1", i); }
+        void updateLogo2EditNotify(std::vector<int> i, int, int) override { add("edit2", i); }
+        void updateLogo1DeleteNotify(std::vector<int> i, int, int) override { add("delete1", i); }
+        void updateLogo2DeleteNotify(std::vector<int> i, int, int) override { add("delete2", i); }
+        void updateLogo1ReplaceNotify(std::vector<int> i, int, int) override { add("replace1", i); }
+        void updateLogo2ReplaceNotify(std::vector<int> i, int, int) override { add("replace2", i); }
+        void add(const char* what, const std::vector<int>& ids) {
+            log.push_back(std::string(what) + " " + std::to_string(ids.empty() ? -1 : ids[0]));
+        }
+    };
+    LogoHarness h;
+    Listener l;
+    h.manager.registerNotifyCallBack({&l, 1});
+    h.manager.logo1IsUpdate();
+    h.manager.logo2IsUpdate();
+    int32_t block[] = {6};
+    SceneCommonDefine::tagCreateNewEditInfo notice;
+    notice.itemIDs = block, notice.count = 1, notice.dataSize = 4;
+    h.manager.updateLogo1Edit(notice);
+    h.manager.updateLogo2Edit(std::vector<int>{6}, 1, 4);
+    h.manager.updateLogo1Delete(notice);
+    h.manager.updateLogo2Delete(notice);
+    h.manager.updateLogo1Replace(notice);
+    h.manager.updateLogo2Replace(std::vector<int>{6}, 1, 4);
+    EXPECT_EQ(l.log, (std::vector<std::string>{"update1", "update2", "edit1 6", "edit2 6", "delete1 6",
+                                               "delete2 6", "replace1 6", "replace2 6"}));
 }
 
 } // namespace

@@ -65,6 +65,23 @@ using tagEffectItemParam = tagItemParam<tagEffectItem>;
 using tagGetAuxList = tagGetList<tagAuxItem>;
 using tagAUXItemParam = tagItemParam<tagAuxItem>;
 using tagGetInputList = tagGetList<tagInputItem>;
+using tagGetLogoList = tagGetList<tagLOGOItem>;
+using tagLogoItemParam = tagItemParam<tagLOGOItem>;
+
+// A new name for a logo of list 1 or 2.
+struct tagrenameLogo {
+    int32_t clientID = 0;
+    int32_t listNo = 1;
+    int32_t logoID = 0;
+    std::wstring name;
+};
+
+// Deletion of a logo of list 1 or 2.
+struct tagdeleteLogo {
+    int32_t clientID = 0;
+    int32_t logoID = 0;
+    int32_t listNo = 1;
+};
 
 // A new display order of a list: the item ids in order.
 struct tagOptionSortList {

@@ -11,6 +11,8 @@ class IProjectEffectPatternListManager;
 class IProjectCameraSsListManager;
 class IProjectAuxListManager;
 class IProjectInputListManager;
+class IProjectLogoListManager;
+class IDataLogoManager;
 class IProjectSceneListManager;
 class ITitleResourceManager;
 class ITitleImageManager;
@@ -103,5 +105,34 @@ struct SceneInputs {
 bool readSceneInputs(IProjectSceneListManager* list, int sceneId, SceneInputs& out);
 // Writes the background and the two foreground inputs.
 bool writeSceneInputs(IProjectSceneListManager* list, int sceneId, const SceneInputs& in);
+
+// One logo of a project logo list: its id, position and the library logo its path names.
+struct ProjectLogoInfo {
+    int id = -1;
+    float x = 0.0f;
+    float y = 0.0f;
+    std::wstring path;
+};
+bool readProjectLogo(IProjectLogoListManager* list, int id, ProjectLogoInfo& out);
+bool renameProjectLogo(IProjectLogoListManager* list, int id, const std::wstring& name);
+
+// A logo of the logo library as the lists show it; paths relative to the logos folder.
+struct LibraryLogoInfo {
+    int year = 0, month = 0, day = 0;
+    int width = 0, height = 0;
+    std::wstring name;
+    std::wstring middlePath;
+    std::wstring thumbnailPath;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+// The library logo that a project logo's path names; false without the library or the logo.
+bool readLibraryLogo(IDataLogoManager* library, const std::wstring& path, LibraryLogoInfo& out);
+bool renameLibraryLogo(IDataLogoManager* library, const std::wstring& path, const std::wstring& name);
+bool placeLibraryLogo(IDataLogoManager* library, const std::wstring& path, float x, float y);
+
+// The logo of one layer (0 logo 1, 1 logo 2) of a scene.
+bool readSceneLogo(IProjectSceneListManager* list, int sceneId, int layer, int& logo);
+bool writeSceneLogo(IProjectSceneListManager* list, int sceneId, int layer, int logo);
 
 } // namespace ListItemReaders
