@@ -14,6 +14,7 @@
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/InputManager.h>
 #include <svcmanagers/LogoManager.h>
+#include <svcmanagers/SceneManager.h>
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
@@ -78,7 +79,8 @@ FactoryTables makeTables() {
         {79, 80, 0, "ProjectManager", nullptr, nullptr, nullptr},
         {81, 82, 83, "RecordingController", nullptr, nullptr, nullptr},
         {87, 88, 89, "RemoteDeviceController", nullptr, nullptr, nullptr},
-        {90, 91, 0, "SceneManager", nullptr, nullptr, nullptr},
+        {90, 91, 0, "SceneManager", &make<SceneManager, ISceneManager>, &svcmanagers_server_stubs::createServiceAdapter,
+         &svcmanagers_server_stubs::createCallbackProxy},
         {94, 0, 0, "SnapShotController", nullptr, nullptr, nullptr},
         {97, 98, 0, "SourceManager", nullptr, nullptr, nullptr},
         {99, 100, 101, "StreamingController", nullptr, nullptr, nullptr},

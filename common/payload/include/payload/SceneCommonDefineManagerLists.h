@@ -66,6 +66,43 @@ using tagGetAuxList = tagGetList<tagAuxItem>;
 using tagAUXItemParam = tagItemParam<tagAuxItem>;
 using tagGetInputList = tagGetList<tagInputItem>;
 using tagGetLogoList = tagGetList<tagLOGOItem>;
+using tagGetSceneList = tagGetList<tagSceneItem>;
+using tagSceneList = tagItemParam<tagSceneItem>;
+
+// Reply of a scene creation: 1 when the disk was too full to create one, then the new scene.
+struct tagCreateSceneParam {
+    int32_t isDiskFull = 0;
+    tagSceneItem item;
+};
+
+// A scene of a request, and the client that sent it.
+struct tagsceneIDandClientID {
+    int32_t clientID = 0;
+    int32_t sceneID = 0;
+};
+using tagRemoveScene = tagsceneIDandClientID;
+using tagSaveScene = tagsceneIDandClientID;
+
+struct tagRenameSceneStruct {
+    int32_t clientID = 0;
+    int32_t sceneID = 0;
+    std::wstring name;
+};
+
+// Scenes to mark (or clear) as referring to a missing file.
+struct tagSceneFileWarning {
+    int32_t clientID = 0;
+    std::vector<int> sceneIDs;
+    int32_t count = 0;
+    int32_t dataSize = 0;
+};
+
+// The scenes in display order.
+struct tagSceneSortList {
+    int32_t clientID = 0;
+    std::vector<int> sceneIDs;
+    int32_t dataSize = 0;
+};
 using tagLogoItemParam = tagItemParam<tagLOGOItem>;
 
 // A new name for a logo of list 1 or 2.
