@@ -5,6 +5,7 @@
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/InputManager.h>
 #include <svcmanagers/LogoManager.h>
+#include <svcmanagers/SceneManager.h>
 #include <svcmanagers/TransManager.h>
 
 #include <fixtures/TempRoot.h>
@@ -27,6 +28,7 @@ using SceneCommonDefine::tagAuxItem;
 using SceneCommonDefine::tagEffectItem;
 using SceneCommonDefine::tagInputItem;
 using SceneCommonDefine::tagLOGOItem;
+using SceneCommonDefine::tagSceneItem;
 using SceneCommonDefine::tagTransItem;
 
 // One reply as a panel sees it.
@@ -61,6 +63,10 @@ std::wstring detailText(const tagAuxItem& i) {
 }
 std::wstring detailText(const tagInputItem& i) {
     return i.wstrDetail;
+}
+// A scene has no detail: its thumbnail stands in.
+std::wstring detailText(const tagSceneItem& i) {
+    return i.wstrThumbnail;
 }
 // A logo has no detail: its library name stands in (odd ids only have a library entry).
 std::wstring detailText(const tagLOGOItem& i) {
@@ -383,6 +389,109 @@ private:
     State& mState;
 };
 
+// The scene list: the shared items as scenes in ascending display order unless a test sets its own;
+// odd scenes carry a thumbnail text, so a leftover would show on an even one.
+class FakeScenes : public SceneManager::Source {
+public:
+    struct State {
+        bool preview = true;
+        std::string order;
+        std::map<int, tagSceneItem> custom;
+        long freeKB = 1000000;
+        tagSceneItem preview_; // what the preview gives a new scene
+        int nextId = 0;        // the id a new scene gets; 0: none (99 scenes)
+        int lastSs = 42;
+        bool setup = true;
+        int selected = 0, ground = 0;
+        std::map<int, int> inputTypes;
+        std::map<std::pair<int, int>, std::pair<float, float>> logos; // (layer, id) -> position
+        std::vector<std::string> calls;
+        SceneListEditing::Derived derived;
+    };
+    FakeScenes(FakeItems& items, State& state) : mItems(items), mState(state) {}
+    bool loaded() override { return mItems.loaded; }
+    bool previewLoaded() override { return mState.preview; }
+    int count() override { return mItems.total(); }
+    std::string order() override {
+        if (!mState.order.empty())
+            return mState.order;
+        std::string text;
+        for (int id : mItems.ids)
+            text += std::to_string(id) + ",";
+        return text + "#";
+    }
+    bool scene(int id, tagSceneItem& out) override {
+        if (!mItems.has(id))
+            return false;
+        auto found = mState.custom.find(id);
+        if (found != mState.custom.end()) {
+            out = found->second;
+            return true;
+        }
+        out.iSceneID = id;
+        out.wstrName = L"Scene " + std::to_wstring(id);
+        if (id % 2)
+            out.wstrThumbnail = FakeItems::detailOf(id);
+        return true;
+    }
+    bool logoPosition(int layer, int id, float& x, float& y) override {
+        auto found = mState.logos.find({layer, id});
+        if (found == mState.logos.end())
+            return false;
+        x = found->second.first, y = found->second.second;
+        return true;
+    }
+    long freeKB() override { return mState.freeKB; }
+    bool createFromPreview(tagSceneItem& out) override {
+        if (!mState.nextId)
+            return false;
+        out = mState.preview_;
+        out.iSceneID = mState.nextId;
+        out.wstrName = L"Scene " + std::to_wstring(mState.nextId);
+        return true;
+    }
+    bool finishCreate(const SceneListEditing::Derived& derived) override {
+        mState.derived = derived;
+        mState.calls.push_back("create " + std::to_string(mState.nextId));
+        return true;
+    }
+    bool overwriteFromPreview(int id, tagSceneItem& out) override {
+        if (!mItems.has(id))
+            return false;
+        out = mState.preview_;
+        out.iSceneID = id;
+        return true;
+    }
+    void finishOverwrite(int id, const SceneListEditing::Derived& derived) override {
+        mState.derived = derived;
+        mState.calls.push_back("overwrite " + std::to_string(id));
+    }
+    int lastSnapshot() override { return mState.lastSs; }
+    bool effectSelection(int& selected, int& ground) override {
+        selected = mState.selected, ground = mState.ground;
+        return mState.setup;
+    }
+    int inputType(int id) override {
+        auto found = mState.inputTypes.find(id);
+        return found == mState.inputTypes.end() ? -1 : found->second;
+    }
+    void remove(int id) override { mState.calls.push_back("remove " + std::to_string(id)); }
+    void rename(int id, const std::wstring& name) override {
+        mState.calls.push_back("rename " + std::to_string(id) + " " + std::string(name.begin(), name.end()));
+    }
+    void setOrder(const std::string& text) override { mState.calls.push_back("order " + text); }
+    void setFileWarning(const std::vector<int>& ids, bool on) override {
+        std::string line = on ? "warn" : "clear";
+        for (int id : ids)
+            line += " " + std::to_string(id);
+        mState.calls.push_back(line);
+    }
+
+private:
+    FakeItems& mItems;
+    State& mState;
+};
+
 // One manager under test, seen through what the shared rules need.
 class Harness {
 public:
@@ -613,12 +722,62 @@ private:
     }
 };
 
-// Every manager of the family: its wire kind for the decoder and the first id its list numbers.
+int sceneIdOf(const tagSceneItem& i) {
+    return i.iSceneID;
+}
+
+// The scenes under the shared rules: the whole list walks ids, batches the display order.
+class SceneHarness : public Harness, public ISceneManagerCallBack {
+public:
+    SceneHarness() : manager(std::make_unique<FakeScenes>(items, state)) {}
+    int registerClient() override {
+        lastId = 0;
+        manager.registerCallBack(this);
+        return lastId;
+    }
+    void unregister(int id) override { manager.unregisterCallBack(id); }
+    void batch(int id, int start, int count) override {
+        SceneCommonDefine::tagGetSceneList r;
+        r.clientID = id, r.start = start, r.count = count;
+        manager.getSceneListBatch(r);
+    }
+    void whole(int id) override { manager.getSceneList(id); }
+    void total(int id) override { manager.getTotalOfSceneList(id); }
+
+    void initializeCallBack(bool r) override { other.push_back(std::string("initialize ") + (r ? "1" : "0")); }
+    void CreateSceneCallBack(SceneCommonDefine::tagCreateSceneParam r) override { created.push_back(r); }
+    void getSceneListCallBack(SceneCommonDefine::tagSceneList r) override {
+        replies.push_back(wholeReply(r, &sceneIdOf, &ptc_pack_SceneCommonDefine_tagSceneList_wire));
+        items_.push_back(r.items);
+    }
+    void getSceneSortListCallBack(SceneCommonDefine::tagSceneSortList r) override { orders.push_back(r.sceneIDs); }
+    void getSceneCountCallBack(int n) override { other.push_back("count " + std::to_string(n)); }
+    void getTopSceneIDPCICallBack(int) override { other.push_back("top"); }
+    void getClientID(int id) override { lastId = id; }
+    void getTotalOfSceneListCallBack(int t) override { replies.push_back(Reply{}), replies.back().total = t; }
+    void getSceneListBatchCallBack(SceneCommonDefine::tagGetSceneList r) override {
+        replies.push_back(batchReply(r, &sceneIdOf, &ptc_pack_SceneCommonDefine_tagGetSceneList_wire));
+        items_.push_back(r.items);
+    }
+
+    FakeScenes::State state;
+    SceneManager manager;
+    int lastId = 0;
+    std::vector<std::string> other;
+    std::vector<SceneCommonDefine::tagCreateSceneParam> created;
+    std::vector<std::vector<int>> orders;
+    std::vector<std::vector<tagSceneItem>> items_;
+};
+
+// Every manager of the family: its wire kind for the decoder, the first id its list numbers, and
+// where its Part departs from the shared rules.
 struct ManagerCase {
     const char* name;
     const char* kind;
     int firstId;
     std::function<std::unique_ptr<Harness>()> make;
+    // The whole list is answered, empty, while no list is loaded (scenes).
+    bool emptyWholeWithoutList = false;
 };
 
 const ManagerCase kManagers[] = {
@@ -628,6 +787,7 @@ const ManagerCase kManagers[] = {
     {"Input", "input", 1, [] { return std::unique_ptr<Harness>(new InputHarness); }},
     {"Logo1", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(0)); }},
     {"Logo2", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(1)); }},
+    {"Scene", "scene", 1, [] { return std::unique_ptr<Harness>(new SceneHarness); }, true},
 };
 
 // Reads a reply with the Python decoder; its JSON answer.
@@ -684,7 +844,14 @@ TEST_P(EveryManager, UnloadedListGetsNoReply) {
     h->batch(id, 0, 10);
     h->whole(id);
     h->total(id);
-    EXPECT_TRUE(h->replies.empty());
+    if (!GetParam().emptyWholeWithoutList) {
+        EXPECT_TRUE(h->replies.empty());
+        return;
+    }
+    ASSERT_EQ(h->replies.size(), 1u);
+    EXPECT_TRUE(h->replies[0].whole);
+    EXPECT_EQ(h->replies[0].clientID, id);
+    EXPECT_TRUE(h->replies[0].ids.empty());
 }
 
 TEST_P(EveryManager, OverlongBatchFromZeroReturnsEverything) {
