@@ -154,7 +154,8 @@ SceneListEditing::Derived SceneManager::derive(const tagSceneItem& scene) {
     bool titleBackground = type == SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE ||
                            type == SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE;
     bool keyed = scene.bIsLogo1Exist || scene.bIsLogo2Exist || scene.bIsTitle1Exist || scene.bIsTitle2Exist;
-    d.animate = type >= 0 && !titleBackground && !keyed && !scene.bIsEffectExist && !scene.BGSnapShot.bIsExist;
+    d.animate =
+        type >= 0 && !titleBackground && !keyed && !scene.bIsEffectExist && !scene.BGSnapShot.bIsExist;
     bool sharedInput = scene.iInput == scene.iFGInput1 || scene.iInput == scene.iFGInput2 ||
                        scene.iFGInput1 == scene.iFGInput2;
     d.lastSnapshot = sharedInput ? mSource->lastSnapshot() : -1;
@@ -221,8 +222,8 @@ void SceneManager::createScene(int clientID) {
     SceneListEditing::Derived derived = derive(item);
     // The new scene as the panel shows it: references marked removed show as none, positions and
     // the file mark start afresh, and the first foreground's chroma key starts manual.
-    for (int* id : {&item.iLogo1, &item.iLogo2, &item.iTitle1, &item.iTitle2, &item.iFGInput1, &item.iFGInput2,
-                    &item.iBGInput})
+    for (int* id : {&item.iLogo1, &item.iLogo2, &item.iTitle1, &item.iTitle2, &item.iFGInput1,
+                    &item.iFGInput2, &item.iBGInput})
         *id = shownId(*id);
     item.fLogo1PosX = item.fLogo1PosY = item.fLogo2PosX = item.fLogo2PosY = 0.0f;
     item.iTitle1PosX = item.iTitle1PosY = item.iTitle2PosX = item.iTitle2PosY = 0;

@@ -744,13 +744,17 @@ public:
     void whole(int id) override { manager.getSceneList(id); }
     void total(int id) override { manager.getTotalOfSceneList(id); }
 
-    void initializeCallBack(bool r) override { other.push_back(std::string("initialize ") + (r ? "1" : "0")); }
+    void initializeCallBack(bool r) override {
+        other.push_back(std::string("initialize ") + (r ? "1" : "0"));
+    }
     void CreateSceneCallBack(SceneCommonDefine::tagCreateSceneParam r) override { created.push_back(r); }
     void getSceneListCallBack(SceneCommonDefine::tagSceneList r) override {
         replies.push_back(wholeReply(r, &sceneIdOf, &ptc_pack_SceneCommonDefine_tagSceneList_wire));
         items_.push_back(r.items);
     }
-    void getSceneSortListCallBack(SceneCommonDefine::tagSceneSortList r) override { orders.push_back(r.sceneIDs); }
+    void getSceneSortListCallBack(SceneCommonDefine::tagSceneSortList r) override {
+        orders.push_back(r.sceneIDs);
+    }
     void getSceneCountCallBack(int n) override { other.push_back("count " + std::to_string(n)); }
     void getTopSceneIDPCICallBack(int) override { other.push_back("top"); }
     void getClientID(int id) override { lastId = id; }
@@ -1583,6 +1587,231 @@ TEST(LogoManager, NoticesOfEachLayerGoToItsOwnMethod) {
     h.manager.updateLogo2Replace(std::vector<int>{6}, 1, 4);
     EXPECT_EQ(l.log, (std::vector<std::string>{"update1", "update2", "edit1 6", "edit2 6", "delete1 6",
                                                "delete2 6", "replace1 6", "replace2 6"}));
+}
+
+// --- The scene list's own rules.
+
+TEST(SceneManager, CreationNeedsFreeSpaceAndAFreeId) {
+    struct Case {
+        const char* name;
+        long freeKB;
+        int nextId;
+        int replies, diskFull;
+        std::vector<std::string> calls;
+    };
+    const Case cases[] = {
+        {"just below the reserve", 199999, 5, 1, 1, {}},
+        {"free space unknown", -1, 5, 1, 1, {}},
+        {"the reserve exactly", 200000, 5, 1, 0, {"create 5"}},
+        {"99 scenes: no reply", 1000000, 0, 0, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SceneHarness h;
+        h.state.freeKB = c.freeKB;
+        h.state.nextId = c.nextId;
+        h.state.inputTypes[-1] = 3;
+        int id = h.registerClient();
+        h.manager.createScene(id + 1); // a stranger gets nothing
+        h.manager.createScene(id);
+        ASSERT_EQ(static_cast<int>(h.created.size()), c.replies) << c.name;
+        EXPECT_EQ(h.state.calls, c.calls) << c.name;
+        if (!c.replies)
+            continue;
+        const auto& r = h.created[0];
+        EXPECT_EQ(r.isDiskFull, c.diskFull) << c.name;
+        if (c.diskFull) {
+            EXPECT_EQ(r.item.iSceneID, -1);
+            EXPECT_TRUE(r.item.wstrName.empty());
+            EXPECT_EQ(r.item.wstrEffectCurrentSelect, L"BG");
+            EXPECT_TRUE(r.item.bIsLogo1Display && r.item.bIsTitle2Display && r.item.bIsAuxDisplay);
+        } else {
+            EXPECT_EQ(r.item.iSceneID, c.nextId);
+            EXPECT_EQ(r.item.wstrName, L"Scene 5");
+        }
+    }
+}
+
+TEST(SceneManager, AnimationFollowsTheBackgroundAndWhatIsKeyedOverIt) {
+    struct Case {
+        const char* name;
+        int inputType; // -1: the background is no input of the list
+        std::function<void(tagSceneItem&)> scene;
+        bool animate;
+    };
+    const Case cases[] = {
+        {"plain video input", 3, [](tagSceneItem&) {}, true},
+        {"title image background", 1, [](tagSceneItem&) {}, false},
+        {"title resource background", 2, [](tagSceneItem&) {}, false},
+        {"background gone", -1, [](tagSceneItem&) {}, false},
+        {"logo 2 over it", 3, [](tagSceneItem& s) { s.bIsLogo2Exist = true; }, false},
+        {"title 1 over it", 3, [](tagSceneItem& s) { s.bIsTitle1Exist = true; }, false},
+        {"an effect", 3, [](tagSceneItem& s) { s.bIsEffectExist = true; }, false},
+        {"a background snapshot", 3, [](tagSceneItem& s) { s.BGSnapShot.bIsExist = true; }, false},
+        {"title image with snapshot and effect", 1,
+         [](tagSceneItem& s) { s.bIsEffectExist = true, s.BGSnapShot.bIsExist = true; }, false},
+    };
+    for (const Case& c : cases) {
+        SceneHarness h;
+        h.state.nextId = 3;
+        h.state.preview_.iInput = 11;
+        h.state.preview_.iFGInput1 = 12, h.state.preview_.iFGInput2 = 13;
+        c.scene(h.state.preview_);
+        if (c.inputType >= 0)
+            h.state.inputTypes[11] = c.inputType;
+        int id = h.registerClient();
+        h.manager.createScene(id);
+        ASSERT_EQ(h.created.size(), 1u) << c.name;
+        EXPECT_EQ(h.created[0].item.bIsAnimate, c.animate) << c.name;
+        EXPECT_EQ(h.state.derived.animate, c.animate) << c.name;
+        // Overwriting a stored scene with the same preview works it out the same way.
+        h.items.ids.insert(8);
+        h.manager.saveScene({0, 8});
+        EXPECT_EQ(h.state.calls.back(), "overwrite 8") << c.name;
+        EXPECT_EQ(h.state.derived.animate, c.animate) << c.name;
+    }
+}
+
+TEST(SceneManager, LastSnapshotAndEffectSelection) {
+    struct Case {
+        const char* name;
+        int bg, fg1, fg2;
+        bool setup;
+        int selected, ground;
+        int lastSs;
+        const wchar_t* select;
+    };
+    const Case cases[] = {
+        {"background is foreground 1", 4, 4, 5, true, -1, 2, 42, L"BG"},
+        {"background is foreground 2", 4, 5, 4, true, 1, 0, 42, L"BG"},
+        {"foregrounds share an input", 4, 6, 6, true, 1, 1, 42, L"FG1"},
+        {"all apart", 4, 5, 6, true, 1, 2, -1, L"FG2"},
+        {"unknown ground", 4, 5, 6, true, 1, 7, -1, L""},
+        {"no system setup: the preview's own", 4, 5, 6, false, 1, 2, -1, L"FG1"},
+    };
+    for (const Case& c : cases) {
+        SceneHarness h;
+        h.state.nextId = 2;
+        h.state.preview_.iInput = c.bg;
+        h.state.preview_.iFGInput1 = c.fg1, h.state.preview_.iFGInput2 = c.fg2;
+        h.state.preview_.wstrEffectCurrentSelect = L"FG1";
+        h.state.setup = c.setup, h.state.selected = c.selected, h.state.ground = c.ground;
+        int id = h.registerClient();
+        h.manager.createScene(id);
+        ASSERT_EQ(h.created.size(), 1u) << c.name;
+        EXPECT_EQ(h.created[0].item.iLastSnapShotID, c.lastSs) << c.name;
+        EXPECT_EQ(h.created[0].item.wstrEffectCurrentSelect, c.select) << c.name;
+        EXPECT_EQ(h.state.derived.lastSnapshot, c.lastSs) << c.name;
+        EXPECT_EQ(h.state.derived.effectSelect, c.select) << c.name;
+    }
+}
+
+TEST(SceneManager, ANewSceneShowsRemovedReferencesAsNoneAndAManualFirstKey) {
+    SceneHarness h;
+    h.state.nextId = 9;
+    tagSceneItem& p = h.state.preview_;
+    p.iLogo1 = -2, p.iLogo2 = 4, p.iTitle1 = -2, p.iTitle2 = -2, p.iFGInput1 = -2, p.iFGInput2 = -2,
+    p.iBGInput = -2;
+    p.iTitle1PosX = 30, p.fLogo1PosX = 7.5f, p.bIsTransExist = false, p.bIsFileWarningExist = true;
+    p.sceneItemEffect.fg1.chromakey.eMode = SceneCommonDefine::CHROMAKEY_MODE_AUTO;
+    p.sceneItemEffect.fg1.chromakey.bDisableOthers = true;
+    p.sceneItemEffect.fg2.chromakey.eMode = SceneCommonDefine::CHROMAKEY_MODE_AUTO;
+    int id = h.registerClient();
+    h.manager.createScene(id);
+    ASSERT_EQ(h.created.size(), 1u);
+    const tagSceneItem& item = h.created[0].item;
+    EXPECT_EQ(item.iLogo1, -1);
+    EXPECT_EQ(item.iLogo2, 4);
+    EXPECT_EQ(item.iTitle1, -1);
+    EXPECT_EQ(item.iFGInput1, -1);
+    EXPECT_EQ(item.iBGInput, -1);
+    EXPECT_EQ(item.iTitle1PosX, 0);
+    EXPECT_EQ(item.fLogo1PosX, 0.0f);
+    EXPECT_TRUE(item.bIsTransExist);
+    EXPECT_FALSE(item.bIsFileWarningExist);
+    EXPECT_EQ(item.sceneItemEffect.fg1.chromakey.eMode, SceneCommonDefine::CHROMAKEY_MODE_MANUAL);
+    EXPECT_FALSE(item.sceneItemEffect.fg1.chromakey.bDisableOthers);
+    EXPECT_EQ(item.sceneItemEffect.fg2.chromakey.eMode, SceneCommonDefine::CHROMAKEY_MODE_AUTO);
+
+    // The reply in its create form, read by Python: the disk flag, then the item member by member
+    // with its effect spelt out and the three reserved members.
+    std::string packed = packRecord(&ptc_pack_SceneCommonDefine_tagCreateSceneParam_wire, h.created[0]);
+    testing_support::TempRootGuard root;
+    auto file = root.root() / "create.bin";
+    std::ofstream(file, std::ios::binary) << packed;
+    std::string cmd = std::string(PYTHON3) +
+                      " -c \"import msgpack,sys; v=list(msgpack.Unpacker(open(sys.argv[1],'rb'),raw=True)); "
+                      "print(len(v), v[0], v[2], v[3].rstrip(b'\\\\0').decode(), "
+                      "all(type(x) in (int, float, bytes) for x in v))\" " +
+                      file.string();
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        char buf[256];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    // 1 flag + 41 members + 6 snapshot items + 2 + 74 effect members (2 + 36 per foreground) + 3 reserved.
+    EXPECT_EQ(out, "127 0 9 Scene 9 True\n");
+}
+
+TEST(SceneManager, ListsByIdAndByOrderWithLogoPositionsAsWholeNumbers) {
+    SceneHarness h;
+    h.items.ids = {1, 2, 3};
+    h.state.order = "3,1,2,#";
+    tagSceneItem s1;
+    s1.iSceneID = 1, s1.iLogo1 = 6, s1.iLogo2 = 7;
+    h.state.custom[1] = s1;
+    h.state.logos[{0, 6}] = {12.9f, -3.7f};
+    int id = h.registerClient();
+    h.whole(id);
+    h.batch(id, 0, 20);
+    ASSERT_EQ(h.replies.size(), 2u);
+    EXPECT_EQ(h.replies[0].ids, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(h.replies[1].ids, (std::vector<int>{3, 1, 2}));
+    EXPECT_EQ(h.replies[1].clientID, id);
+    EXPECT_EQ(h.other, (std::vector<std::string>{"count 3"})); // the count comes before a batch
+    const tagSceneItem& item = h.items_[0][0];
+    EXPECT_EQ(item.fLogo1PosX, 12.0f);
+    EXPECT_EQ(item.fLogo1PosY, -3.0f);
+    EXPECT_EQ(item.fLogo2PosX, 0.0f); // logo 7 is in no list
+    std::string decoded = decode("scene", h.replies[1]);
+    EXPECT_EQ(decoded.find("error"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("\"items\": [3, 1, 2]"), std::string::npos) << decoded;
+}
+
+TEST(SceneManager, OrderRenameRemovalAndFileMarks) {
+    SceneHarness h;
+    h.items.ids = {1, 2};
+    int id = h.registerClient();
+    SceneCommonDefine::tagSceneSortList order;
+    order.clientID = 77, order.sceneIDs = {2, 1};
+    h.manager.setSceneOrder(order); // any client
+    order.sceneIDs.clear();
+    h.manager.setSceneOrder(order);
+    h.manager.renameScene({77, 2, L"Two"});
+    h.manager.removeScene({77, 1});
+    h.manager.removeScene({id, 1});
+    SceneCommonDefine::tagSceneFileWarning warning;
+    warning.clientID = id, warning.sceneIDs = {1, 2};
+    h.manager.setSceneFileWarning(warning);
+    h.manager.resetSceneFileWarning(warning);
+    warning.clientID = 77;
+    h.manager.setSceneFileWarning(warning);
+    EXPECT_EQ(h.state.calls, (std::vector<std::string>{"order 2,1,#", "order #", "rename 2 Two", "remove 1",
+                                                       "warn 1 2", "clear 1 2"}));
+    for (const char* text : {"2,1,#", "#"}) {
+        h.state.order = text;
+        h.manager.getSceneOrder(id);
+        h.manager.getSceneOrder(77);
+    }
+    EXPECT_EQ(h.orders, (std::vector<std::vector<int>>{{2, 1}, {}}));
+    h.manager.setDefualtThumbnail({id, 1});
+    h.manager.setTopSceneID({id, 1});
+    h.manager.getTopSceneIDPCI(id);
+    h.manager.save(id);
+    h.manager.initialize(id);
+    EXPECT_EQ(h.other, (std::vector<std::string>{"initialize 1"}));
 }
 
 } // namespace
