@@ -15,6 +15,7 @@
 #include <svcmanagers/InputManager.h>
 #include <svcmanagers/LogoManager.h>
 #include <svcmanagers/SceneManager.h>
+#include <svcmanagers/SourceManager.h>
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
@@ -82,7 +83,8 @@ FactoryTables makeTables() {
         {90, 91, 0, "SceneManager", &make<SceneManager, ISceneManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {94, 0, 0, "SnapShotController", nullptr, nullptr, nullptr},
-        {97, 98, 0, "SourceManager", nullptr, nullptr, nullptr},
+        {97, 98, 0, "SourceManager", &make<SourceManager, ISourceManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {99, 100, 101, "StreamingController", nullptr, nullptr, nullptr},
         {105, 106, 0, "StreamingManager", nullptr, nullptr, nullptr},
         {112, 113, 0, "SystemSettingManager", nullptr, nullptr, nullptr},

@@ -1,0 +1,58 @@
+// Records of the add-source dialog: the built-in sources the box offers, the sources an operator
+// picked, and the outcome of an add.
+#pragma once
+
+#include <payload/AddSourceDefDateTime.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace AddSourceDef {
+
+// The outcome of an add request.
+enum ADDSOURCESTATE : int32_t {
+    ADDSOURCE_OK = 0,
+    ADDSOURCE_EXISTS = 2,   // a picked source is already in the list; nothing was added
+    ADDSOURCE_OVERFLOW = 3, // the list would hold more than it may; nothing was added
+};
+
+// One video input of the card: its index 0 to 5, connector and name in the project's setup.
+struct _tagVideoInput {
+    int32_t index = 0;
+    int32_t connector = 0;
+    std::wstring name;
+};
+
+// One internal source: ("Black", 0) or ("Color Bar", 1).
+struct _tagInternalSource {
+    std::wstring name;
+    int32_t value = 0;
+};
+
+struct _tagSourceParam {
+    std::vector<_tagVideoInput> videoInputs;
+    int32_t videoInputCount = 0;
+    int32_t videoInputsSize = 0;
+    std::vector<_tagInternalSource> internalSources;
+    int32_t internalSourceCount = 0;
+    int32_t internalSourcesSize = 0;
+};
+
+// Picked source numbers (0 to 5 video inputs, 6 black, 7 colour bar), placed after afterID.
+struct _tagAddSourceSelectedParam {
+    int32_t clientID = 0;
+    int32_t afterID = 0;
+    std::vector<int> sources;
+    int32_t dataSize = 0;
+    int32_t count = 0;
+};
+
+// The media player as a source of the input list (target 0) or the AUX list (target 1).
+struct _tagAddMediaPlayerSelectedParam {
+    int32_t clientID = 0;
+    int32_t afterID = 0;
+    int32_t target = 0;
+};
+
+} // namespace AddSourceDef
