@@ -136,11 +136,12 @@ bool isPlayerInput(int type) {
            type <= SceneCommonDefine::COMMON_INPUT_MEDIAPLAYER_MOVIE;
 }
 bool isPlayerAux(int type) {
-    return type >= SceneCommonDefine::AUX_MEDIAPLAYER_STILL_IMAGE && type <= SceneCommonDefine::AUX_MEDIAPLAYER_MOVIE;
+    return type >= SceneCommonDefine::AUX_MEDIAPLAYER_STILL_IMAGE &&
+           type <= SceneCommonDefine::AUX_MEDIAPLAYER_MOVIE;
 }
 // Media-player kinds of the input list and the AUX list in step: inputs 6 to 10, AUX 8 to 12.
-constexpr int kPlayerTypeStep = SceneCommonDefine::AUX_MEDIAPLAYER_STILL_IMAGE -
-                                SceneCommonDefine::COMMON_INPUT_MEDIAPLAYER_STILL_IMAGE;
+constexpr int kPlayerTypeStep =
+    SceneCommonDefine::AUX_MEDIAPLAYER_STILL_IMAGE - SceneCommonDefine::COMMON_INPUT_MEDIAPLAYER_STILL_IMAGE;
 
 } // namespace
 
@@ -173,13 +174,15 @@ bool SourceManager::taken(List list, int picked) {
             ListItemReaders::InputItemInfo in;
             if (mSource->input(id, in) &&
                 ((picked == kBlack && in.type == SceneCommonDefine::COMMON_INPUT_BLACK) ||
-                 (picked == kColorBar && in.type == SceneCommonDefine::COMMON_INPUT_COLORBAR) || in.port == picked))
+                 (picked == kColorBar && in.type == SceneCommonDefine::COMMON_INPUT_COLORBAR) ||
+                 in.port == picked))
                 return true;
         } else if (list == List::Aux) {
             ListItemReaders::AuxItemInfo aux;
-            if (mSource->aux(id, aux) && ((picked == kBlack && aux.type == SceneCommonDefine::AUX_BLACK) ||
-                                          (picked == kColorBar && aux.type == SceneCommonDefine::AUX_COLORBAR) ||
-                                          aux.inputId == picked))
+            if (mSource->aux(id, aux) &&
+                ((picked == kBlack && aux.type == SceneCommonDefine::AUX_BLACK) ||
+                 (picked == kColorBar && aux.type == SceneCommonDefine::AUX_COLORBAR) ||
+                 aux.inputId == picked))
                 return true;
         } else {
             SceneItemReaders::TitleInfo title;
@@ -202,14 +205,14 @@ ADDSOURCESTATE SourceManager::addSources(List list, const AddSourceDef::_tagAddS
     const List other = list == List::Title1 ? List::Title2 : List::Title1;
     for (int number : picked) {
         bool video = number >= 0 && number < kVideoInputs;
-        std::wstring name = video                  ? mSource->inputName(number)
-                            : number == kBlack     ? kBlackName
+        std::wstring name = video                 ? mSource->inputName(number)
+                            : number == kBlack    ? kBlackName
                             : number == kColorBar ? kColorBarName
-                                                   : std::wstring();
+                                                  : std::wstring();
         int id = -1;
         if (list == List::Input) {
             ProjectItemMakers::NewInput item;
-            item.type = video ? SceneCommonDefine::COMMON_INPUT_INPUT
+            item.type = video                 ? SceneCommonDefine::COMMON_INPUT_INPUT
                         : number == kBlack    ? SceneCommonDefine::COMMON_INPUT_BLACK
                         : number == kColorBar ? SceneCommonDefine::COMMON_INPUT_COLORBAR
                                               : SceneCommonDefine::COMMON_INPUT_UNKNOW;
@@ -236,8 +239,8 @@ ADDSOURCESTATE SourceManager::addSources(List list, const AddSourceDef::_tagAddS
             // A source keyed on both title layers keys alike: take the other layer's values.
             for (int otherId : svcmanagers::orderedIds(mSource->order(other), mSource->count(other))) {
                 SceneItemReaders::TitleInfo title;
-                if (mSource->title(other, otherId, title) && title.type == SceneCommonDefine::TitleType_input &&
-                    title.port == number) {
+                if (mSource->title(other, otherId, title) &&
+                    title.type == SceneCommonDefine::TitleType_input && title.port == number) {
                     item.info = title.info;
                     break;
                 }
@@ -299,7 +302,8 @@ ADDSOURCESTATE SourceManager::addPlayer(List list, int anchorId) {
     for (int id : mSource->asStored(list)) {
         ListItemReaders::InputItemInfo in;
         ListItemReaders::AuxItemInfo aux;
-        if (toInputs ? mSource->input(id, in) && isPlayerInput(in.type) : mSource->aux(id, aux) && isPlayerAux(aux.type))
+        if (toInputs ? mSource->input(id, in) && isPlayerInput(in.type)
+                     : mSource->aux(id, aux) && isPlayerAux(aux.type))
             return AddSourceDef::ADDSOURCE_EXISTS;
     }
     int inputType = SceneCommonDefine::COMMON_INPUT_MEDIAPLAYER_MOVIE;

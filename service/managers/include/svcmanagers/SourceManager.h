@@ -58,7 +58,8 @@ public:
     void unregisterCallBack(int clientID) override;
 
 private:
-    AddSourceDef::ADDSOURCESTATE addSources(List list, const AddSourceDef::_tagAddSourceSelectedParam& request);
+    AddSourceDef::ADDSOURCESTATE addSources(List list,
+                                            const AddSourceDef::_tagAddSourceSelectedParam& request);
     AddSourceDef::ADDSOURCESTATE addPlayer(List list, int anchorId);
     bool taken(List list, int picked);
 
