@@ -4,6 +4,7 @@
 #include <svcdata/IProjectEffectPatternListManager.h>
 #include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectLogoListManager.h>
+#include <svcdata/IProjectTitleListManager.h>
 #include <svcdata/IProjectSceneListManager.h>
 #include <svcdata/IProjectTransListManager.h>
 #include <svcdata/ITitleImageManager.h>
@@ -18,6 +19,7 @@
 #include "ProjectInput.h"
 #include "ProjectLogo.h"
 #include "ProjectScene.h"
+#include "ProjectTitle.h"
 #include "ProjectTrans.h"
 
 namespace ListItemReaders {
@@ -95,6 +97,12 @@ bool copyTitle(DataTitle* title, LibraryTitleInfo& out) {
     out.thumbnailPath = title->getThumbnailPath();
     out.xmlPath = title->getXmlPath();
     out.path = title->getPath();
+    out.thumbnailAlphaPath = title->getThumbnailAlphaPath();
+    out.year = title->getYear();
+    out.month = title->getMonth();
+    out.day = title->getDay();
+    out.size = title->getSize();
+    out.locked = title->getIsLocked();
     out.clip = title->getClip();
     out.gain = title->getGain();
     out.density = title->getDensity();
@@ -108,6 +116,22 @@ bool readTitleResource(ITitleResourceManager* library, const std::wstring& path,
 
 bool readTitleImage(ITitleImageManager* library, const std::wstring& path, LibraryTitleInfo& out) {
     return library && copyTitle(library->getTitle(path), out);
+}
+
+bool renameTitleResource(ITitleResourceManager* library, const std::wstring& path, const std::wstring& name) {
+    DataTitle* title = library ? library->getTitle(path) : nullptr;
+    if (!title)
+        return false;
+    title->setName(name);
+    return title->save();
+}
+
+bool renameTitleImage(ITitleImageManager* library, const std::wstring& path, const std::wstring& name) {
+    DataTitle* title = library ? library->getTitle(path) : nullptr;
+    if (!title)
+        return false;
+    title->setName(name);
+    return title->save();
 }
 
 bool readSceneAux(IProjectSceneListManager* list, int sceneId, int& aux) {
@@ -235,6 +259,45 @@ bool writeSceneLogo(IProjectSceneListManager* list, int sceneId, int layer, int 
     if (!scene || (layer != 0 && layer != 1))
         return false;
     scene->setLogo(logoLayer(layer), logo);
+    return true;
+}
+
+bool readProjectTitle(IProjectTitleListManager* list, int id, ProjectTitleInfo& out) {
+    ProjectTitle* title = list ? list->getTitle(id) : nullptr;
+    if (!title)
+        return false;
+    out.id = title->getID();
+    out.type = static_cast<int>(title->getType());
+    out.port = title->getPortNum();
+    out.name = title->getName();
+    out.path = title->getPath();
+    out.clip = title->getClip();
+    out.gain = title->getGain();
+    out.density = title->getDensity();
+    return true;
+}
+
+bool renameProjectTitle(IProjectTitleListManager* list, int id, const std::wstring& name) {
+    ProjectTitle* title = list ? list->getTitle(id) : nullptr;
+    if (!title)
+        return false;
+    title->setName(name);
+    return true;
+}
+
+bool readSceneTitle(IProjectSceneListManager* list, int sceneId, int layer, int& title) {
+    ProjectScene* scene = list ? list->getScene(sceneId) : nullptr;
+    if (!scene || (layer != 0 && layer != 1))
+        return false;
+    title = scene->getTitle(layer == 0 ? KeyDefine::TITLE1 : KeyDefine::TITLE2);
+    return true;
+}
+
+bool writeSceneTitle(IProjectSceneListManager* list, int sceneId, int layer, int title) {
+    ProjectScene* scene = list ? list->getScene(sceneId) : nullptr;
+    if (!scene || (layer != 0 && layer != 1))
+        return false;
+    scene->setTitle(layer == 0 ? KeyDefine::TITLE1 : KeyDefine::TITLE2, title);
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include <svcmanagers/LogoManager.h>
 #include <svcmanagers/SceneManager.h>
 #include <svcmanagers/SourceManager.h>
+#include <svcmanagers/TitlerManager.h>
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
@@ -90,7 +91,8 @@ FactoryTables makeTables() {
         {112, 113, 0, "SystemSettingManager", nullptr, nullptr, nullptr},
         {114, 115, 116, "SystemSetupManager", &make<SystemSetupManager, ISystemSetupManager>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
-        {119, 120, 121, "TitlerManager", nullptr, nullptr, nullptr},
+        {119, 120, 121, "TitlerManager", &make<TitlerManager, ITitlerManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {122, 123, 0, "TransManager", &make<TransManager, ITransManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {124, 125, 126, "UpdateManager", nullptr, nullptr, nullptr},

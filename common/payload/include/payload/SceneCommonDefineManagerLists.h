@@ -67,6 +67,39 @@ using tagAUXItemParam = tagItemParam<tagAuxItem>;
 using tagGetInputList = tagGetList<tagInputItem>;
 using tagGetLogoList = tagGetList<tagLOGOItem>;
 using tagGetSceneList = tagGetList<tagSceneItem>;
+using tagGetTitleList = tagGetList<tagTitleItem>;
+using tagTitleItemParam = tagItemParam<tagTitleItem>;
+
+struct tagRenameTitle {
+    int32_t clientID = 0;
+    int32_t titleID = 0;
+    int32_t listNo = 0;
+    std::wstring name;
+};
+
+struct tagdeleteTItle {
+    int32_t clientID = 0;
+    int32_t titleID = 0;
+};
+
+struct tagTitlerGetPath {
+    int32_t clientID = 0;
+    int32_t titleID = 0;
+    int32_t reserved = 0;
+};
+
+// Titler archives of a folder to take in; listNo names the list whose panels are told.
+struct tagTitlerCreatNew {
+    int32_t clientID = 0;
+    int32_t listNo = 0;
+    int32_t reserved = 0;
+    std::wstring folderPath;
+};
+
+struct tagTitlerEdit {
+    int32_t clientID = 0;
+    std::wstring folderPath;
+};
 using tagSceneList = tagItemParam<tagSceneItem>;
 
 // Reply of a scene creation: 1 when the disk was too full to create one, then the new scene.

@@ -12,6 +12,7 @@ class IProjectCameraSsListManager;
 class IProjectAuxListManager;
 class IProjectInputListManager;
 class IProjectLogoListManager;
+class IProjectTitleListManager;
 class IDataLogoManager;
 class IProjectSceneListManager;
 class ITitleResourceManager;
@@ -70,10 +71,16 @@ struct LibraryTitleInfo {
     std::wstring thumbnailPath;
     std::wstring xmlPath;
     std::wstring path; // the title's own file
+    std::wstring thumbnailAlphaPath;
     float clip = 0.0f;
     float gain = 0.0f;
     float density = 0.0f;
+    int year = 0, month = 0, day = 0, size = 0;
+    bool locked = false;
 };
+// Names the library title and saves its record; false without the library or the title.
+bool renameTitleResource(ITitleResourceManager* library, const std::wstring& path, const std::wstring& name);
+bool renameTitleImage(ITitleImageManager* library, const std::wstring& path, const std::wstring& name);
 // The titler title stored at path; false without the library or the title.
 bool readTitleResource(ITitleResourceManager* library, const std::wstring& path, LibraryTitleInfo& out);
 // The title image named by path; false without the library or the title.
@@ -134,5 +141,21 @@ bool placeLibraryLogo(IDataLogoManager* library, const std::wstring& path, float
 // The logo of one layer (0 logo 1, 1 logo 2) of a scene.
 bool readSceneLogo(IProjectSceneListManager* list, int sceneId, int layer, int& logo);
 bool writeSceneLogo(IProjectSceneListManager* list, int sceneId, int layer, int logo);
+
+// One title of a project title list.
+struct ProjectTitleInfo {
+    int id = -1;
+    int type = 0; // SceneCommonDefine::emTitleType
+    int port = -1;
+    std::wstring name;
+    std::wstring path;
+    float clip = 0.0f, gain = 0.0f, density = 100.0f;
+};
+bool readProjectTitle(IProjectTitleListManager* list, int id, ProjectTitleInfo& out);
+bool renameProjectTitle(IProjectTitleListManager* list, int id, const std::wstring& name);
+
+// The title of one layer (0 title 1, 1 title 2) of a scene.
+bool readSceneTitle(IProjectSceneListManager* list, int sceneId, int layer, int& title);
+bool writeSceneTitle(IProjectSceneListManager* list, int sceneId, int layer, int title);
 
 } // namespace ListItemReaders
