@@ -4,8 +4,8 @@
 #include <svcdata/IProjectEffectPatternListManager.h>
 #include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectLogoListManager.h>
-#include <svcdata/IProjectTitleListManager.h>
 #include <svcdata/IProjectSceneListManager.h>
+#include <svcdata/IProjectTitleListManager.h>
 #include <svcdata/IProjectTransListManager.h>
 #include <svcdata/ITitleImageManager.h>
 #include <svcdata/ITitleResourceManager.h>

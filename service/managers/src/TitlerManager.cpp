@@ -40,10 +40,13 @@ public:
         return registry() && ListItemReaders::readTitleImage(registry()->getTitleImageInstance(), path, out);
     }
     bool titleResource(const std::wstring& path, ListItemReaders::LibraryTitleInfo& out) override {
-        return registry() && ListItemReaders::readTitleResource(registry()->getTitleResourceInstance(), path, out);
+        return registry() &&
+               ListItemReaders::readTitleResource(registry()->getTitleResourceInstance(), path, out);
     }
     std::wstring titleImagesFolder() override { return PathManagerEx::getInstance()->getTitleImagesPath(); }
-    std::wstring titleResourcesFolder() override { return PathManagerEx::getInstance()->getTitleResourcesPath(); }
+    std::wstring titleResourcesFolder() override {
+        return PathManagerEx::getInstance()->getTitleResourcesPath();
+    }
     void rename(int layer, int id, const std::wstring& name) override {
         ListItemReaders::ProjectTitleInfo t;
         if (!ListItemReaders::readProjectTitle(list(layer), id, t))
@@ -106,7 +109,8 @@ private:
     static IProjectTitleListManager* list(int layer) {
         if (!registry())
             return nullptr;
-        return layer == 0 ? registry()->getProjectTitle1ListInstance() : registry()->getProjectTitle2ListInstance();
+        return layer == 0 ? registry()->getProjectTitle1ListInstance()
+                          : registry()->getProjectTitle2ListInstance();
     }
     static IProjectSceneListManager* scenes() {
         return registry() ? registry()->getProjectSceneSerializerInstance() : nullptr;

@@ -23,7 +23,9 @@ ITEM_FORMS["logo"] = [int, int, float, float, int, int, int, int, int, bytes, by
 ITEM_FORMS["scene"] = ([int, int, bytes, int, bytes, bool, bool] + [int] * 7 + [float, float, bool] * 2 +
                        [int, int, bool, int, int] + [bool] * 9 + [int] * 3 + [bool, bool, int, bytes] +
                        [int] * 3 + [bool] * 3 + [int, int, ("raw", 288)])
-ID_FIELD = {"trans": 1, "effect": None, "camss": 1, "aux": 1, "input": 1, "logo": 1, "scene": 1}
+ITEM_FORMS["title"] = [int, int, bytes, bytes, bytes, bytes, bool, bool, int, int, int, bool, bytes, bytes, float,
+                       float, float, int, int, int, int, int, bool]
+ID_FIELD = {"trans": 1, "effect": None, "camss": 1, "aux": 1, "input": 1, "logo": 1, "scene": 1, "title": 1}
 
 
 def fail(why):

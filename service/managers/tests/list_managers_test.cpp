@@ -6,6 +6,7 @@
 #include <svcmanagers/InputManager.h>
 #include <svcmanagers/LogoManager.h>
 #include <svcmanagers/SceneManager.h>
+#include <svcmanagers/TitlerManager.h>
 #include <svcmanagers/TransManager.h>
 
 #include <fixtures/TempRoot.h>
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -29,6 +31,7 @@ using SceneCommonDefine::tagEffectItem;
 using SceneCommonDefine::tagInputItem;
 using SceneCommonDefine::tagLOGOItem;
 using SceneCommonDefine::tagSceneItem;
+using SceneCommonDefine::tagTitleItem;
 using SceneCommonDefine::tagTransItem;
 
 // One reply as a panel sees it.
@@ -67,6 +70,9 @@ std::wstring detailText(const tagInputItem& i) {
 // A scene has no detail: its thumbnail stands in.
 std::wstring detailText(const tagSceneItem& i) {
     return i.wstrThumbnail;
+}
+std::wstring detailText(const tagTitleItem& i) {
+    return i.wstrDetail;
 }
 // A logo has no detail: its library name stands in (odd ids only have a library entry).
 std::wstring detailText(const tagLOGOItem& i) {
@@ -492,6 +498,95 @@ private:
     State& mState;
 };
 
+// The title lists: the shared items on the layer under test; odd ids are title images (detail from
+// the library), even ids input titles; a test may set its own titles, archives and folders.
+class FakeTitles : public TitlerManager::Source {
+public:
+    struct State {
+        int layer = 0;
+        std::map<int, ListItemReaders::ProjectTitleInfo> custom;
+        std::map<std::wstring, ListItemReaders::LibraryTitleInfo> resources;
+        std::wstring resourcesFolder = L"/lib/TitleResources";
+        std::vector<TitlerManager::ArchiveInfo> archives;
+        std::map<std::pair<int, int>, int> sceneTitles;
+        std::vector<std::string> calls;
+    };
+    FakeTitles(FakeItems& items, State& state) : mItems(items), mState(state) {}
+    bool loaded(int) override { return mItems.loaded; }
+    bool librariesLoaded() override { return true; }
+    int total(int layer) override { return layer == mState.layer ? mItems.total() : 0; }
+    std::string order(int layer) override {
+        std::string text;
+        if (layer == mState.layer)
+            for (int id : mItems.ids)
+                text += std::to_string(id) + ",";
+        return text + "#";
+    }
+    bool title(int layer, int id, ListItemReaders::ProjectTitleInfo& out) override {
+        if (layer != mState.layer || !mItems.has(id))
+            return false;
+        auto found = mState.custom.find(id);
+        if (found != mState.custom.end()) {
+            out = found->second;
+            return true;
+        }
+        out.id = id, out.name = L"T" + std::to_wstring(id);
+        out.type = id % 2 ? SceneCommonDefine::TitleType_image : SceneCommonDefine::TitleType_input;
+        out.port = id % 6, out.path = L"img" + std::to_wstring(id);
+        return true;
+    }
+    bool titleImage(const std::wstring& path, ListItemReaders::LibraryTitleInfo& out) override {
+        if (path.rfind(L"img", 0) != 0)
+            return false;
+        int id = std::stoi(path.substr(3));
+        out.detail = FakeItems::detailOf(id);
+        out.middleImagePath = L"m.png", out.thumbnailAlphaPath = L"a.png", out.year = 2026,
+        out.density = 50.0f;
+        return true;
+    }
+    bool titleResource(const std::wstring& path, ListItemReaders::LibraryTitleInfo& out) override {
+        auto found = mState.resources.find(path);
+        if (found == mState.resources.end())
+            return false;
+        out = found->second;
+        return true;
+    }
+    std::wstring titleImagesFolder() override { return L"/lib/TitleImages"; }
+    std::wstring titleResourcesFolder() override { return mState.resourcesFolder; }
+    void rename(int layer, int id, const std::wstring& name) override {
+        mState.calls.push_back("rename " + std::to_string(layer) + " " + std::to_string(id) + " " +
+                               std::string(name.begin(), name.end()));
+    }
+    void renameInList(int layer, int id, const std::wstring& name) override {
+        mState.calls.push_back("retitle " + std::to_string(layer) + " " + std::to_string(id) + " " +
+                               std::string(name.begin(), name.end()));
+    }
+    void remove(int layer, int id) override {
+        mState.calls.push_back("remove " + std::to_string(layer) + " " + std::to_string(id));
+    }
+    void saveLists() override { mState.calls.push_back("saveLists"); }
+    void setOrder(int layer, const std::string& text) override {
+        mState.calls.push_back("order " + std::to_string(layer) + " " + text);
+    }
+    bool sceneTitle(int sceneId, int layer, int& t) override {
+        auto found = mState.sceneTitles.find({sceneId, layer});
+        if (found == mState.sceneTitles.end())
+            return false;
+        t = found->second;
+        return true;
+    }
+    void setSceneTitle(int sceneId, int layer, int t) override { mState.sceneTitles[{sceneId, layer}] = t; }
+    void saveScenes() override { mState.calls.push_back("saveScenes"); }
+    std::vector<TitlerManager::ArchiveInfo> archivesUnder(const std::wstring& folder) override {
+        mState.calls.push_back("archives " + std::string(folder.begin(), folder.end()));
+        return mState.archives;
+    }
+
+private:
+    FakeItems& mItems;
+    State& mState;
+};
+
 // One manager under test, seen through what the shared rules need.
 class Harness {
 public:
@@ -773,6 +868,66 @@ public:
     std::vector<std::vector<tagSceneItem>> items_;
 };
 
+int titleIdOf(const tagTitleItem& i) {
+    return i.iTitleID;
+}
+
+// Title list 1 or 2 under the shared rules.
+class TitleHarness : public Harness, public ITitlerManagerCallBack {
+public:
+    explicit TitleHarness(int layer = 0) : manager(std::make_unique<FakeTitles>(items, state)) {
+        state.layer = layer;
+    }
+    int registerClient() override {
+        lastId = 0;
+        manager.registerCallBack(this);
+        return lastId;
+    }
+    void unregister(int id) override { manager.unregisterCallBack(id); }
+    void batch(int id, int start, int count) override {
+        SceneCommonDefine::tagGetTitleList r;
+        r.clientID = id, r.start = start, r.count = count;
+        state.layer == 0 ? manager.getTitle1ListBatched(r) : manager.getTitle2ListBatched(r);
+    }
+    void whole(int id) override { state.layer == 0 ? manager.getTitle1List(id) : manager.getTitle2List(id); }
+    void total(int id) override {
+        state.layer == 0 ? manager.getTotalOfTitle1List(id) : manager.getTotalOfTitle2List(id);
+    }
+
+    void getTitle1ListCallBack(SceneCommonDefine::tagTitleItemParam r) override { onWhole(0, r); }
+    void getTitle2ListCallBack(SceneCommonDefine::tagTitleItemParam r) override { onWhole(1, r); }
+    void getClientID(int id) override { lastId = id; }
+    void titleIsUpdateCallback() override { ++wrongLayer; }
+    void getTitlerPathCallBack(std::wstring path) override { paths.push_back(path); }
+    void getTotalOfTitle1ListCallBack(int t) override { onTotal(0, t); }
+    void getTotalOfTitle2ListCallBack(int t) override { onTotal(1, t); }
+    void getTitle1ListBatchedCallBack(SceneCommonDefine::tagGetTitleList r) override { onBatch(0, r); }
+    void getTitle2ListBatchedCallBack(SceneCommonDefine::tagGetTitleList r) override { onBatch(1, r); }
+
+    FakeTitles::State state;
+    TitlerManager manager;
+    int lastId = 0;
+    int wrongLayer = 0;
+    std::vector<std::wstring> paths;
+    std::vector<std::vector<tagTitleItem>> items_;
+
+private:
+    void onWhole(int layer, const SceneCommonDefine::tagTitleItemParam& r) {
+        wrongLayer += layer != state.layer;
+        replies.push_back(wholeReply(r, &titleIdOf, &ptc_pack_SceneCommonDefine_tagTitleItemParam_wire));
+        items_.push_back(r.items);
+    }
+    void onBatch(int layer, const SceneCommonDefine::tagGetTitleList& r) {
+        wrongLayer += layer != state.layer;
+        replies.push_back(batchReply(r, &titleIdOf, &ptc_pack_SceneCommonDefine_tagGetTitleList_wire));
+        items_.push_back(r.items);
+    }
+    void onTotal(int layer, int t) {
+        wrongLayer += layer != state.layer;
+        replies.push_back(Reply{}), replies.back().total = t;
+    }
+};
+
 // Every manager of the family: its wire kind for the decoder, the first id its list numbers, and
 // where its Part departs from the shared rules.
 struct ManagerCase {
@@ -792,6 +947,8 @@ const ManagerCase kManagers[] = {
     {"Logo1", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(0)); }},
     {"Logo2", "logo", 1, [] { return std::unique_ptr<Harness>(new LogoHarness(1)); }},
     {"Scene", "scene", 1, [] { return std::unique_ptr<Harness>(new SceneHarness); }, true},
+    {"Title1", "title", 1, [] { return std::unique_ptr<Harness>(new TitleHarness(0)); }},
+    {"Title2", "title", 1, [] { return std::unique_ptr<Harness>(new TitleHarness(1)); }},
 };
 
 // Reads a reply with the Python decoder; its JSON answer.
@@ -1812,6 +1969,177 @@ TEST(SceneManager, OrderRenameRemovalAndFileMarks) {
     h.manager.save(id);
     h.manager.initialize(id);
     EXPECT_EQ(h.other, (std::vector<std::string>{"initialize 1"}));
+}
+
+// --- The title lists' own rules.
+
+TEST(TitlerManager, RemovalMarksTheScenesOfItsLayerUpTo3000) {
+    struct Case {
+        const char* name;
+        int listNo, id;
+        std::map<std::pair<int, int>, int> after;
+        std::vector<std::string> calls;
+    };
+    const std::map<std::pair<int, int>, int> before = {
+        {{1, 0}, 7}, {{2, 1}, 7}, {{3, 0}, 3001}, {{4, 1}, 3001}};
+    const Case cases[] = {
+        {"list 1, id 7",
+         1,
+         7,
+         {{{1, 0}, -2}, {{2, 1}, 7}, {{3, 0}, 3001}, {{4, 1}, 3001}},
+         {"remove 0 7", "saveScenes"}},
+        {"list 2, id 7",
+         2,
+         7,
+         {{{1, 0}, 7}, {{2, 1}, -2}, {{3, 0}, 3001}, {{4, 1}, 3001}},
+         {"remove 1 7", "saveScenes"}},
+        {"3001 leaves the scenes, saved all the same", 1, 3001, before, {"remove 0 3001", "saveScenes"}},
+        {"list 3 is list 2 without scene marks", 3, 7, before, {"remove 1 7", "saveScenes"}},
+    };
+    for (const Case& c : cases) {
+        TitleHarness h;
+        h.state.sceneTitles = before;
+        int id = h.registerClient();
+        h.manager.removeTitle({id + 1, c.id, c.listNo}); // a stranger changes nothing
+        EXPECT_TRUE(h.state.calls.empty()) << c.name;
+        h.manager.removeTitle({id, c.id, c.listNo});
+        EXPECT_EQ(h.state.sceneTitles, c.after) << c.name;
+        EXPECT_EQ(h.state.calls, c.calls) << c.name;
+    }
+}
+
+TEST(TitlerManager, TitlerFoldersMustLieInsideTheTitleResources) {
+    testing_support::TempRootGuard root;
+    namespace fs = std::filesystem;
+    const fs::path resources = root.root() / "TitleResources";
+    fs::create_directories(resources / "Folder");
+    fs::create_directories(root.root() / "elsewhere");
+    fs::create_directory_symlink(root.root() / "elsewhere", resources / "link");
+    struct Case {
+        std::string folder;
+        bool taken;
+    };
+    const Case cases[] = {
+        {(resources / "Folder").string(), true},
+        {resources.string(), false},
+        {(resources / "Folder" / ".." / ".." / "elsewhere").string(), false},
+        {(resources / "link").string(), false},
+        {"/etc", false},
+        {"Folder", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        TitleHarness h;
+        const std::string base = resources.string();
+        h.state.resourcesFolder = std::wstring(base.begin(), base.end());
+        std::vector<std::string> heard;
+        struct Listener : ITitlerManagerNotify {
+            std::vector<std::string>& log;
+            explicit Listener(std::vector<std::string>& l) : log(l) {}
+            void onUpdateTitle1() override { log.push_back("1"); }
+            void onUpdateTitle2() override { log.push_back("2"); }
+            void updateTitle1EditNotify(std::vector<int>, int, int) override {}
+            void updateTitle2EditNotify(std::vector<int>, int, int) override {}
+            void updateTitle1DeleteNotify(std::vector<int>, int, int) override {}
+            void updateTitle2DeleteNotify(std::vector<int>, int, int) override {}
+            void updateTitle1ReplaceNotify(std::vector<int>, int, int) override {}
+            void updateTitle2ReplaceNotify(std::vector<int>, int, int) override {}
+            void updateInputNameInTitle1Notify(SceneCommonDefine::tagSystemModifyInputName) override {}
+            void updateInputNameInTitle2Notify(SceneCommonDefine::tagSystemModifyInputName) override {}
+        } listener(heard);
+        int id = h.registerClient();
+        h.manager.registerNotifyCallBack({&listener, id});
+        std::wstring folder(c.folder.begin(), c.folder.end());
+        h.manager.creatNewTitler({id, 2, 0, folder});
+        h.manager.editTitler({id, folder});
+        if (c.taken) {
+            EXPECT_EQ(h.state.calls,
+                      (std::vector<std::string>{"archives " + c.folder, "archives " + c.folder}));
+            EXPECT_EQ(heard, (std::vector<std::string>{"2", "1", "2"}));
+        } else {
+            EXPECT_TRUE(h.state.calls.empty()) << c.folder;
+            EXPECT_TRUE(heard.empty()) << c.folder;
+        }
+    }
+}
+
+TEST(TitlerManager, TheTitlersOwnOperationsWorkOnListOne) {
+    TitleHarness h(0);
+    h.items.ids = {1, 2, 4};
+    ListItemReaders::ProjectTitleInfo titler;
+    titler.id = 4, titler.type = SceneCommonDefine::TitleType_resource, titler.name = L"Old",
+    titler.path = L"f/a.xml";
+    h.state.custom[4] = titler;
+    ListItemReaders::LibraryTitleInfo archive;
+    archive.xmlPath = L"/lib/TitleResources/f/a.xml",
+    archive.middleImagePath = L"/lib/TitleResources/f/m.png";
+    h.state.resources[L"f/a.xml"] = archive;
+    testing_support::TempRootGuard root;
+    std::filesystem::create_directories(root.root() / "f");
+    const std::string base = root.root().string(), folder = base + "/f";
+    h.state.resourcesFolder = std::wstring(base.begin(), base.end());
+    h.state.archives = {{L"Fresh", L"/lib/TitleResources/f/a.xml"},
+                        {L"Other", L"/lib/TitleResources/f/b.xml"}};
+    h.state.sceneTitles = {{{1, 0}, 4}, {{1, 1}, 4}};
+    int id = h.registerClient();
+
+    h.manager.getTitlerPath({id, 4, 0});
+    h.manager.getTitlerPath({id, 2, 0}); // an input title has no archive
+    h.manager.getTitlerPath({id + 1, 4, 0});
+    EXPECT_EQ(h.paths, (std::vector<std::wstring>{L"/lib/TitleResources/f/a.xml", L""}));
+
+    h.manager.editTitler({id, std::wstring(folder.begin(), folder.end())});
+    h.manager.renameTitle({id, 4, 2, L"New"});
+    h.manager.renameTitle({id, 4, 3, L"Nowhere"});
+    h.manager.deleteTitle({0, 4});
+    EXPECT_EQ(h.state.calls,
+              (std::vector<std::string>{"archives " + folder, "retitle 0 4 Fresh", "rename 1 4 New",
+                                        "remove 0 4", "saveScenes", "saveLists"}));
+    EXPECT_EQ((h.state.sceneTitles[{1, 0}]), -2);
+    EXPECT_EQ((h.state.sceneTitles[{1, 1}]), 4);
+
+    h.state.calls.clear();
+    SceneCommonDefine::tagOptionSortList order;
+    order.itemIDs = {5, 2, 9};
+    h.manager.setTitle2Order(order);
+    order.itemIDs.clear();
+    h.manager.setTitle1Order(order);
+    EXPECT_EQ(h.state.calls, (std::vector<std::string>{"order 1 5,2,9,#", "order 0 #"}));
+}
+
+TEST(TitlerManager, ItemsByTypeFromResetSlots) {
+    TitleHarness h(1);
+    h.items.ids = {1, 2, 3, 4};
+    ListItemReaders::ProjectTitleInfo gone;
+    gone.id = 3, gone.type = SceneCommonDefine::TitleType_resource, gone.name = L"Gone", gone.path = L"none";
+    h.state.custom[3] = gone;
+    ListItemReaders::ProjectTitleInfo bars;
+    bars.id = 4, bars.type = SceneCommonDefine::TitleType_colorbar, bars.name = L"Bars", bars.port = 7;
+    h.state.custom[4] = bars;
+    int id = h.registerClient();
+    h.whole(id);
+    h.batch(id, 0, 20);
+    ASSERT_EQ(h.items_.size(), 2u);
+    for (const auto& items : h.items_) {
+        ASSERT_EQ(items.size(), 4u);
+        EXPECT_EQ(items[0].wstrMiddleImagePath, L"/lib/TitleImages/m.png");
+        EXPECT_EQ(items[0].wstrThumbnailAlphaPath, L"/lib/TitleImages/a.png");
+        EXPECT_FALSE(items[0].bIsInput);
+        EXPECT_EQ(items[0].iYear, 2026);
+        EXPECT_TRUE(items[1].bIsInput);
+        EXPECT_EQ(items[1].iPortNum, 2);
+        EXPECT_TRUE(items[1].wstrMiddleImagePath.empty());
+        EXPECT_FLOAT_EQ(items[2].fDensity, 100.0f); // its library entry is gone: defaults
+        EXPECT_EQ(items[2].iSpare, -1);
+        EXPECT_EQ(items[2].wstrName, L"Gone");
+        EXPECT_EQ(items[3].iPortNum, -1); // colour bar: id, name and type only
+        EXPECT_EQ(items[3].iType, SceneCommonDefine::TitleType_colorbar);
+    }
+    EXPECT_EQ(h.replies[0].clientID, id);
+    std::string decoded = decode("title", h.replies[1]);
+    EXPECT_EQ(decoded.find("error"), std::string::npos) << decoded;
+    EXPECT_NE(decoded.find("\"items\": [1, 2, 3, 4]"), std::string::npos) << decoded;
+    EXPECT_EQ(h.wrongLayer, 0);
 }
 
 } // namespace

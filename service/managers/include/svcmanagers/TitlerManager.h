@@ -97,7 +97,8 @@ private:
     bool ready(int layer);
     bool fill(int layer, int id, SceneCommonDefine::tagTitleItem& slot);
     bool whole(int layer, int clientID, SceneCommonDefine::tagTitleItemParam& reply);
-    bool batch(int layer, const SceneCommonDefine::tagGetTitleList& request, SceneCommonDefine::tagGetTitleList& reply);
+    bool batch(int layer, const SceneCommonDefine::tagGetTitleList& request,
+               SceneCommonDefine::tagGetTitleList& reply);
     // Deletes the title from the layer's list, marks the scenes that showed it on that layer (when
     // asked) and saves the scene list.
     void takeOut(int layer, int id, bool markScenes);
