@@ -109,6 +109,15 @@ int addAux(IProjectAuxListManager* list, const NewAux& aux, int anchorId) {
     return hand(std::move(item), [list, anchorId](ProjectAux* p) { return list->addAux(p, anchorId); });
 }
 
+int addLogo(IProjectLogoListManager* list, const NewLogo& logo, int anchorId) {
+    if (!list)
+        return -1;
+    std::unique_ptr<ProjectLogo> item(new ProjectLogo);
+    item->setName(logo.name);
+    item->setPath(logo.path);
+    return hand(std::move(item), [list, anchorId](ProjectLogo* p) { return list->add(p, anchorId); });
+}
+
 std::vector<int> inputIdsAsStored(IProjectInputListManager* list) {
     std::vector<int> ids;
     if (auto* all = list ? list->getInputList() : nullptr)

@@ -14,6 +14,7 @@
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/InputManager.h>
 #include <svcmanagers/LogoManager.h>
+#include <svcmanagers/MediaFileManager.h>
 #include <svcmanagers/SceneManager.h>
 #include <svcmanagers/SourceManager.h>
 #include <svcmanagers/TitlerManager.h>
@@ -69,7 +70,8 @@ FactoryTables makeTables() {
          &ptclogrelay_server_stubs::createServiceAdapter, &ptclogrelay_server_stubs::createCallbackProxy},
         {48, 49, 50, "LogoManager", &make<LogoManager, ILogoManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {53, 54, 55, "MediaFileManager", nullptr, nullptr, nullptr},
+        {53, 54, 55, "MediaFileManager", &make<MediaFileManager, IMediaFileManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {59, 60, 61, "MediaPlayController", nullptr, nullptr, nullptr},
         {65, 66, 67, "MessageCenter", &make<MessageCenter, IMessageCenter>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},

@@ -57,6 +57,12 @@ struct NewAux {
 };
 int addAux(IProjectAuxListManager* list, const NewAux& aux, int anchorId);
 
+struct NewLogo {
+    std::wstring name;
+    std::wstring path;
+};
+int addLogo(IProjectLogoListManager* list, const NewLogo& logo, int anchorId);
+
 // The ids of a list in the order the list stores its items (empty without a list).
 std::vector<int> inputIdsAsStored(IProjectInputListManager* list);
 std::vector<int> auxIdsAsStored(IProjectAuxListManager* list);
