@@ -133,7 +133,9 @@ public:
                           : std::vector<MediaLibraryNodes::Node>();
     }
     std::wstring titleImagesFolder() override { return PathManagerEx::getInstance()->getTitleImagesPath(); }
-    std::wstring titleResourcesFolder() override { return PathManagerEx::getInstance()->getTitleResourcesPath(); }
+    std::wstring titleResourcesFolder() override {
+        return PathManagerEx::getInstance()->getTitleResourcesPath();
+    }
     std::wstring logosFolder() override { return PathManagerEx::getInstance()->getLogosPath(); }
     int add(Target t, const MediaFileManager::NewItem& item, int anchorId) override {
         const bool image = item.kind == Kind::TitleImage;
@@ -146,13 +148,15 @@ public:
         }
         case Target::Input: {
             ProjectItemMakers::NewInput in;
-            in.type = image ? SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE : SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE;
+            in.type = image ? SceneCommonDefine::COMMON_INPUT_TITLE_IMAGE
+                            : SceneCommonDefine::COMMON_INPUT_TITLE_RESOURCE;
             in.name = item.name, in.path = item.path;
             return ProjectItemMakers::addInput(inputs(), in, anchorId);
         }
         case Target::Logo1:
         case Target::Logo2:
-            return ProjectItemMakers::addLogo(logos(t), ProjectItemMakers::NewLogo{item.name, item.path}, anchorId);
+            return ProjectItemMakers::addLogo(logos(t), ProjectItemMakers::NewLogo{item.name, item.path},
+                                              anchorId);
         default: {
             ProjectItemMakers::NewTitle title;
             title.type = image ? SceneCommonDefine::TitleType_image : SceneCommonDefine::TitleType_resource;
@@ -201,7 +205,9 @@ public:
 
 private:
     static IDataListManager* registry() { return IDataListManager::getInstance(); }
-    static IProjectAuxListManager* aux() { return registry() ? registry()->getProjectAuxSerializerInstance() : nullptr; }
+    static IProjectAuxListManager* aux() {
+        return registry() ? registry()->getProjectAuxSerializerInstance() : nullptr;
+    }
     static IProjectInputListManager* inputs() {
         return registry() ? registry()->getProjectInputSerializerInstance() : nullptr;
     }
@@ -214,17 +220,19 @@ private:
     static IProjectLogoListManager* logos(Target t) {
         if (!registry())
             return nullptr;
-        return t == Target::Logo1 ? registry()->getProjectLogo1ListInstance() : registry()->getProjectLogo2ListInstance();
+        return t == Target::Logo1 ? registry()->getProjectLogo1ListInstance()
+                                  : registry()->getProjectLogo2ListInstance();
     }
 };
 
-const svcmanagers::ItemPacker<AddSourceDef::_tagMediaFileNode> kPack = &ptc_pack_AddSourceDef__tagMediaFileNode_list;
+const svcmanagers::ItemPacker<AddSourceDef::_tagMediaFileNode> kPack =
+    &ptc_pack_AddSourceDef__tagMediaFileNode_list;
 
 // The text after folder + "/"; empty when path does not lie below the folder.
 std::wstring below(const std::wstring& folder, const std::wstring& path) {
     const std::wstring head = folder + L"/";
     return path.size() > head.size() && path.compare(0, head.size(), head) == 0 ? path.substr(head.size())
-                                                                             : std::wstring();
+                                                                                : std::wstring();
 }
 
 } // namespace
@@ -243,7 +251,8 @@ void MediaFileManager::build(Offer& offer, bool logos) {
     for (const auto& n : offer.nodes) {
         AddSourceDef::_tagMediaFileNode w;
         w.id = n.id, w.isFolder = n.folder, w.name = n.name, w.folderID = n.parent, w.path = n.path;
-        w.year = n.year, w.month = n.month, w.day = n.day, w.hour = n.hour, w.minute = n.minute, w.second = n.second;
+        w.year = n.year, w.month = n.month, w.day = n.day, w.hour = n.hour, w.minute = n.minute,
+        w.second = n.second;
         if (logos)
             w.thumbnailPath = logoFolder + L"/" + n.thumbnail;
         else if (n.folder || n.parent)
@@ -256,8 +265,8 @@ void MediaFileManager::build(Offer& offer, bool logos) {
 
 // One page of an offered list: what follows is counted for this request alone, so clients paging at
 // the same time do not disturb each other, and a page is cut below one frame.
-AddSourceDef::_tagMediaFileInfoParam MediaFileManager::page(Offer& offer,
-                                                            const AddSourceDef::_tagMediaFileAddNumParam& request) {
+AddSourceDef::_tagMediaFileInfoParam
+MediaFileManager::page(Offer& offer, const AddSourceDef::_tagMediaFileAddNumParam& request) {
     AddSourceDef::_tagMediaFileInfoParam reply;
     reply.clientID = request.clientID;
     reply.start = request.start;
@@ -277,7 +286,8 @@ AddSourceDef::_tagMediaFileInfoParam MediaFileManager::page(Offer& offer,
     return reply;
 }
 
-void MediaFileManager::offered(int clientID, Offer& offer, bool logos, void (IMediaFileManagerCallBack::*reply)(int)) {
+void MediaFileManager::offered(int clientID, Offer& offer, bool logos,
+                               void (IMediaFileManagerCallBack::*reply)(int)) {
     auto* callback = mClients.callbackOf(clientID);
     if (!callback)
         return;
@@ -291,13 +301,14 @@ void MediaFileManager::paged(const AddSourceDef::_tagMediaFileAddNumParam& reque
         (callback->*reply)(page(offer, request));
 }
 
-AddSourceDef::_tagAddMediaFileStatusParam MediaFileManager::add(Target target,
-                                                               const AddSourceDef::_tagAddMediaFileSelectedParam& request) {
+AddSourceDef::_tagAddMediaFileStatusParam
+MediaFileManager::add(Target target, const AddSourceDef::_tagAddMediaFileSelectedParam& request) {
     AddSourceDef::_tagAddMediaFileStatusParam status;
     Offer& offer = isLogo(target) ? mLogos : mTitles;
     if (offer.nodes.empty())
         build(offer, isLogo(target));
-    const std::wstring folderOfImages = mSource->titleImagesFolder(), folderOfResources = mSource->titleResourcesFolder(),
+    const std::wstring folderOfImages = mSource->titleImagesFolder(),
+                       folderOfResources = mSource->titleResourcesFolder(),
                        folderOfLogos = mSource->logosFolder();
     struct Picked {
         int id;
@@ -308,8 +319,9 @@ AddSourceDef::_tagAddMediaFileStatusParam MediaFileManager::add(Target target,
     std::vector<Picked> picked;
     std::vector<std::wstring> present = mSource->itemPaths(target);
     for (int id : request.fileIDs) {
-        auto found = std::find_if(offer.nodes.begin(), offer.nodes.end(),
-                                  [&](const MediaLibraryNodes::Node& n) { return n.id == static_cast<uint32_t>(id); });
+        auto found =
+            std::find_if(offer.nodes.begin(), offer.nodes.end(),
+                         [&](const MediaLibraryNodes::Node& n) { return n.id == static_cast<uint32_t>(id); });
         if (found == offer.nodes.end() || found->folder)
             continue;
         NewItem item;
@@ -359,8 +371,9 @@ AddSourceDef::_tagAddMediaFileStatusParam MediaFileManager::add(Target target,
     return status;
 }
 
-void MediaFileManager::added(const AddSourceDef::_tagAddMediaFileSelectedParam& request, Target target,
-                             void (IMediaFileManagerCallBack::*reply)(AddSourceDef::_tagAddMediaFileStatusParam)) {
+void MediaFileManager::added(
+    const AddSourceDef::_tagAddMediaFileSelectedParam& request, Target target,
+    void (IMediaFileManagerCallBack::*reply)(AddSourceDef::_tagAddMediaFileStatusParam)) {
     auto* callback = mClients.callbackOf(request.clientID);
     if (!callback || !mSource->loaded(target))
         return;
@@ -371,7 +384,8 @@ void MediaFileManager::added(const AddSourceDef::_tagAddMediaFileSelectedParam& 
 }
 
 // New titler titles: the folder must lie inside the title resources and each name be one component.
-ADDSOURCESTATE MediaFileManager::addTitlers(Target target, const AddSourceDef::_tagCreateNewTitlerParam& request) {
+ADDSOURCESTATE MediaFileManager::addTitlers(Target target,
+                                            const AddSourceDef::_tagCreateNewTitlerParam& request) {
     const std::wstring resources = mSource->titleResourcesFolder();
     if (!PathGuard::isWithin(resources, request.folder)) {
         LOG_EVENT(3, "MediaFileManager", 401, "titler folder %s is outside the title resources; refused",

@@ -18,8 +18,9 @@ struct Node {
     uint32_t parent = 0; // the folder of a titler title; 0 otherwise
     std::wstring name;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    std::wstring path;      // folder: its path; title image: its picture; titler title: its XML; logo: its picture
-    std::wstring key;       // what a project item refers to: image: its folder; titler title: its XML; logo: its picture
+    std::wstring path; // folder: its path; title image: its picture; titler title: its XML; logo: its picture
+    std::wstring
+        key; // what a project item refers to: image: its folder; titler title: its XML; logo: its picture
     std::wstring thumbnail; // as the library stores it
 };
 

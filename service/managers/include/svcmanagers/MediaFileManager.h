@@ -84,9 +84,12 @@ private:
         std::vector<MediaLibraryNodes::Node> nodes;
     };
     void build(Offer& offer, bool logos);
-    AddSourceDef::_tagMediaFileInfoParam page(Offer& offer, const AddSourceDef::_tagMediaFileAddNumParam& request);
-    AddSourceDef::_tagAddMediaFileStatusParam add(Target target, const AddSourceDef::_tagAddMediaFileSelectedParam& request);
-    AddSourceDef::ADDSOURCESTATE addTitlers(Target target, const AddSourceDef::_tagCreateNewTitlerParam& request);
+    AddSourceDef::_tagMediaFileInfoParam page(Offer& offer,
+                                              const AddSourceDef::_tagMediaFileAddNumParam& request);
+    AddSourceDef::_tagAddMediaFileStatusParam add(Target target,
+                                                  const AddSourceDef::_tagAddMediaFileSelectedParam& request);
+    AddSourceDef::ADDSOURCESTATE addTitlers(Target target,
+                                            const AddSourceDef::_tagCreateNewTitlerParam& request);
     void offered(int clientID, Offer& offer, bool logos, void (IMediaFileManagerCallBack::*reply)(int));
     void paged(const AddSourceDef::_tagMediaFileAddNumParam& request, Offer& offer, bool logos,
                void (IMediaFileManagerCallBack::*reply)(AddSourceDef::_tagMediaFileInfoParam));
