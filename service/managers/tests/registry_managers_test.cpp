@@ -4,8 +4,12 @@
 #include <svcmanagers/AuxManager.h>
 #include <svcmanagers/InputManager.h>
 #include <svcmanagers/LogoManager.h>
+#include <svcmanagers/MediaFileManager.h>
 #include <svcmanagers/SceneManager.h>
+#include <svcmanagers/SourceManager.h>
+#include <svcmanagers/TitlerManager.h>
 
+#include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
 #include <cmnfw/IXMLLoader.h>
@@ -14,6 +18,9 @@
 #include <svccommon/SystemUtility.h>
 #include <svcdata/IDataListManager.h>
 #include <svcdata/IProjectSceneListManager.h>
+#include <svcdata/IProjectTitleListManager.h>
+#include <svcdata/ITitleImageManager.h>
+#include <svcdata/ListItemReaders.h>
 #include <svcdata/ProjectItemMakers.h>
 #include <svcdata/SceneListEditing.h>
 
@@ -164,6 +171,132 @@ TEST_F(RegistryManagers, ChangedListFilesAreWellFormedAndANewSceneIsStoredAsRepl
     EXPECT_EQ(stored.iInput, reply.item.iInput);
     EXPECT_EQ(registry()->getProjectSceneSerializerInstance()->getSceneOrder(),
               std::to_string(reply.item.iSceneID) + ",#");
+}
+
+struct AddPanel : ISourceManagerCallBack, IMediaFileManagerCallBack, ITitlerManagerCallBack {
+    int id = 0;
+    std::vector<std::string> log;
+    std::vector<AddSourceDef::_tagMediaFileInfoParam> pages;
+    void getClientID(int clientID) override { id = clientID; }
+    void getSourceListCallBack(AddSourceDef::_tagSourceParam) override {}
+    void addTitlesCallBack(AddSourceDef::ADDSOURCESTATE s) override {
+        log.push_back("titles " + std::to_string(s));
+    }
+    void addInputsCallBack(AddSourceDef::ADDSOURCESTATE s) override {
+        log.push_back("inputs " + std::to_string(s));
+    }
+    void addAUXsCallBack(AddSourceDef::ADDSOURCESTATE s) override {
+        log.push_back("auxs " + std::to_string(s));
+    }
+    void onUpdateProgressCallBack(float) override {}
+    void getTitleResourceCallBack(AddSourceDef::_tagAddParam) override {}
+    void getLogoResourceCallBack(AddSourceDef::_tagAddParam) override {}
+    void getInputResourceCallBack(AddSourceDef::_tagAddParam) override {}
+    void getAUXResourceCallBack(AddSourceDef::_tagAddParam) override {}
+    void addLogosCallBack(AddSourceDef::ADDSOURCESTATE) override {}
+    void initializeAuxListCallBack(int) override {}
+    void getAUXResourcesCallBack(AddSourceDef::_tagMediaFileInfoParam) override {}
+    void initializeLogoListCallBack(int) override {}
+    void getLogoResourcesCallBack(AddSourceDef::_tagMediaFileInfoParam) override {}
+    void initializeTitleListCallBack(int n) override { log.push_back("offered " + std::to_string(n)); }
+    void getTitleResourcesCallBack(AddSourceDef::_tagMediaFileInfoParam p) override { pages.push_back(p); }
+    void initializeInputListCallBack(int) override {}
+    void getInputResourcesCallBack(AddSourceDef::_tagMediaFileInfoParam) override {}
+    void addToAUXsCallBack(AddSourceDef::_tagAddMediaFileStatusParam) override {}
+    void addToLogo1CallBack(AddSourceDef::_tagAddMediaFileStatusParam) override {}
+    void addToLogo2CallBack(AddSourceDef::_tagAddMediaFileStatusParam) override {}
+    void addToTitle1CallBack(AddSourceDef::_tagAddMediaFileStatusParam) override {}
+    void addToTitle2CallBack(AddSourceDef::_tagAddMediaFileStatusParam s) override {
+        log.push_back("media title2 " + std::to_string(s.state));
+    }
+    void addToInputCallBack(AddSourceDef::_tagAddMediaFileStatusParam) override {}
+    void createNewInTitle1CallBack(AddSourceDef::ADDSOURCESTATE) override {}
+    void createNewInTitle2CallBack(AddSourceDef::ADDSOURCESTATE) override {}
+    void createNewInInputCallBack(AddSourceDef::ADDSOURCESTATE) override {}
+    void createNewInAuxCallBack(AddSourceDef::ADDSOURCESTATE) override {}
+    void getTitle1ListCallBack(SceneCommonDefine::tagTitleItemParam) override {}
+    void getTitle2ListCallBack(SceneCommonDefine::tagTitleItemParam) override {}
+    void titleIsUpdateCallback() override {}
+    void getTitlerPathCallBack(std::wstring) override {}
+    void getTotalOfTitle1ListCallBack(int) override {}
+    void getTotalOfTitle2ListCallBack(int) override {}
+    void getTitle1ListBatchedCallBack(SceneCommonDefine::tagGetTitleList) override {}
+    void getTitle2ListBatchedCallBack(SceneCommonDefine::tagGetTitleList) override {}
+};
+
+TEST_F(RegistryManagers, AddedSourcesAndLibraryTitlesAreStoredInWellFormedLists) {
+    // A title image in the library, as an import leaves it.
+    const std::string images =
+        CommonFunction::wstringToStringType(IPathManagerEx::getInstance()->getTitleImagesPath());
+    fs::create_directories(images + "/Sky");
+    testing_support::TempRootGuard::writeFile(
+        images + "/Sky/DataTitle.xml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><property name=\"Sky\" "
+        "clip=\"0\" gain=\"0\" density=\"100\"/><images middleImagePath=\"Sky/m.png\"/></root>\n");
+    testing_support::TempRootGuard::writeFile(images + "/Sky/m.png", "picture");
+    registry()->getTitleImageInstance()->initialize();
+    const auto before = xmlFiles();
+
+    AddPanel panel;
+    SourceManager sources;
+    sources.registerCallBack(&panel);
+    AddSourceDef::_tagAddSourceSelectedParam pick;
+    pick.clientID = panel.id;
+    pick.sources = {6, 7};
+    sources.addInputs(pick);
+    pick.sources = {2};
+    sources.addTitle1(pick);
+    pick.sources = {3};
+    sources.addAUXs(pick);
+
+    MediaFileManager media;
+    media.registerCallBack(&panel);
+    media.initializeTitleList(panel.id);
+    media.getTitleResources({panel.id, 0, 20});
+    ASSERT_EQ(panel.pages.size(), 1u);
+    int sky = -1;
+    for (const auto& node : panel.pages[0].items)
+        if (node.name == L"Sky")
+            sky = static_cast<int>(node.id);
+    ASSERT_GE(sky, 0);
+    AddSourceDef::_tagAddMediaFileSelectedParam add;
+    add.clientID = panel.id;
+    add.fileIDs = {sky};
+    media.addToTitle2(add);
+    EXPECT_EQ(panel.log,
+              (std::vector<std::string>{"inputs 0", "titles 0", "auxs 0", "offered 1", "media title2 0"}));
+
+    // The new title 2 item refers to the picture's folder; renamed, its library record follows.
+    IProjectTitleListManager* titles2 = registry()->getProjectTitle2ListInstance();
+    int skyTitle = -1;
+    for (auto& kv : *titles2->getProjectTitleList()) {
+        ListItemReaders::ProjectTitleInfo t;
+        if (ListItemReaders::readProjectTitle(titles2, kv.first, t) && t.path == L"Sky")
+            skyTitle = t.id;
+    }
+    ASSERT_GE(skyTitle, 0);
+    TitlerManager titler;
+    titler.registerCallBack(&panel);
+    titler.renameTitle({panel.id, skyTitle, 2, L"Evening"});
+    SceneCommonDefine::tagOptionSortList order;
+    order.itemIDs = {skyTitle};
+    titler.setTitle2Order(order);
+
+    std::string names;
+    for (const auto& [path, text] : xmlFiles()) {
+        auto old = before.find(path);
+        if (old != before.end() && old->second == text)
+            continue;
+        names += path.filename().string() + " ";
+        std::string cmd = "xmllint --noout '" + path.string() + "' 2>&1";
+        EXPECT_EQ(std::system(cmd.c_str()), 0) << path;
+    }
+    for (const char* list : {"InputList", "Title1List", "Title2List", "AuxList", "DataTitle"})
+        EXPECT_NE(names.find(list), std::string::npos) << list << " not written; written: " << names;
+    ListItemReaders::LibraryTitleInfo library;
+    ASSERT_TRUE(ListItemReaders::readTitleImage(registry()->getTitleImageInstance(), L"Sky", library));
+    EXPECT_EQ(library.name, L"Evening");
+    EXPECT_EQ(titles2->getOrder(), std::to_string(skyTitle) + ",#");
 }
 
 } // namespace
