@@ -271,8 +271,10 @@ MediaFileManager::page(Offer& offer, const AddSourceDef::_tagMediaFileAddNumPara
     reply.clientID = request.clientID;
     reply.start = request.start;
     const int size = static_cast<int>(offer.wire.size());
+    if (request.start < 0)
+        return reply; // no such position: an empty page
     std::size_t bytes = 0;
-    int next = std::clamp(request.start, 0, size);
+    int next = std::min(request.start, size);
     for (int i = next; request.count > 0 && i < size && i - request.start < request.count; ++i) {
         std::size_t n = svcmanagers::packedSize(kPack, offer.wire[i]);
         if (bytes + n > svcmanagers::kItemBlockLimit)
@@ -282,7 +284,7 @@ MediaFileManager::page(Offer& offer, const AddSourceDef::_tagMediaFileAddNumPara
         next = i + 1;
     }
     reply.count = reply.itemCount = static_cast<int>(reply.items.size());
-    reply.remaining = std::max(0, size - std::max(next, request.start < 0 ? 0 : request.start + reply.count));
+    reply.remaining = std::max(0, size - std::max(next, request.start + reply.count));
     return reply;
 }
 

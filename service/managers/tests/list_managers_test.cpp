@@ -1052,10 +1052,10 @@ TEST_P(EveryManager, PythonReadsEveryFieldOfEveryItem) {
             << whole;
 }
 
-TEST_P(EveryManager, StartAtOrPastTheEndRepliesEmpty) {
+TEST_P(EveryManager, StartAtOrPastTheEndOrBeforeTheStartRepliesEmpty) {
     fill(6);
     int id = h->registerClient();
-    for (int start : {6, 7, 500}) {
+    for (int start : {6, 7, 500, -1}) {
         h->replies.clear();
         h->batch(id, start, 10);
         ASSERT_EQ(h->replies.size(), 1u) << start;

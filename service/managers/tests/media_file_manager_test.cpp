@@ -165,7 +165,11 @@ TEST(MediaFileManager, OfferedListsAndTheirPages) {
     f.manager.getAUXResources(r); // another dialog paging the same list gets the same answer
     r.start = 10;
     f.manager.getLogoResources(r);
-    ASSERT_EQ(f.panel.pages.size(), 4u);
+    r.start = -1;
+    f.manager.getLogoResources(r);
+    ASSERT_EQ(f.panel.pages.size(), 5u);
+    EXPECT_TRUE(f.panel.pages[4].items.empty());
+    EXPECT_EQ(f.panel.pages[4].remaining, 0);
     const auto& first = f.panel.pages[0];
     EXPECT_EQ(first.clientID, f.panel.id);
     EXPECT_EQ(first.count, 4);

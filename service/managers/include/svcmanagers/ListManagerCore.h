@@ -138,7 +138,8 @@ Batch answerBatch(const Batch& request, int total, StagingSlots<Item>& slots, It
         range.next = std::max(request.start, 0);
     reply.items = std::move(range.items);
     reply.itemCount = static_cast<int>(reply.items.size());
-    reply.remaining = std::max(0, total - std::max(range.next, 0));
+    // A start before the list names no position: an empty reply with nothing to follow.
+    reply.remaining = request.start < 0 ? 0 : std::max(0, total - std::max(range.next, 0));
     return reply;
 }
 
