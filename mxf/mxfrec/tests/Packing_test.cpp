@@ -178,7 +178,7 @@ TEST_P(RefusedAudio, GivesEmptyBuffersAndALevelTwoRecord) {
 
 INSTANTIATE_TEST_SUITE_P(Blocks, RefusedAudio,
                          ::testing::Values(HostileAudio{"SixteenChannelsBeyondTheBlock", 16, 0x00,
-                                                        std::vector<AudioChannel>(16, {39999, 1})},
+                                                        std::vector<AudioChannel>(16, {40000, 1})},
                                            HostileAudio{"SeventeenChannels", 17, 0x11, {{3, 1}}},
                                            HostileAudio{"CountBeyondAStride", 2, 0x11, {{3, 1}, {6147, 2}}},
                                            HostileAudio{"CountNotWholeSamples", 1, 0x11, {{10, 1}}}),
@@ -274,7 +274,9 @@ INSTANTIATE_TEST_SUITE_P(
                       MetaCase{"OnlyShortEntries", {{9, 2, 1}, {10, 1, 1}, {11, 0, 1}}, -1, "0 0 "},
                       MetaCase{"EntriesBeyondTheTable", std::vector<MetaEntry>(30, {9, 4, 1}), 255,
                                "2 -31 Metadata side block refused"},
-                      MetaCase{"PayloadBeyondASlot", {{9, 400, 1}}, -1, "2 -31 Metadata side block refused"}),
+                      MetaCase{"PayloadBeyondASlot", {{9, 400, 1}}, -1, "2 -31 Metadata side block refused"},
+                      MetaCase{"AllEntriesOf400", std::vector<MetaEntry>(30, {9, 400, 1}), 255,
+                               "2 -31 Metadata side block refused"}),
     [](::testing::TestParamInfo<MetaCase> const& i) { return i.param.name; });
 
 } // namespace
