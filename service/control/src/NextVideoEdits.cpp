@@ -59,7 +59,6 @@ void NextVideoController::sendNextSceneCallBack(int clientID, const SceneCommonD
     if (!mLogic)
         return;
     sendDesc(callbackOf(clientID), item, 0, true);
-    (void)clientID;
 }
 
 void NextVideoController::sendNextSceneKeyOFFCallBack(int clientID, int kind) {
@@ -78,6 +77,12 @@ void NextVideoController::sendNextSceneAllKeyOFFCallBack(int clientID) {
     sendDesc(callbackOf(clientID), item, -1, true);
 }
 
+void NextVideoController::stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc) {
+    // A still without a bank has nothing to show: the panel draws the colour generator instead.
+    if (desc.bgSrcType == GPURenderer::VIDEO_STILL && desc.bgSrcId == -1)
+        desc.bgSrcType = GPURenderer::VIDEO_SG;
+}
+
 // keyOff: 0 none, 1 and 2 the title layers, 3 and 4 the logo layers, -1 all four.
 void NextVideoController::sendDesc(INextVideoControllerCallBack* cb, const SceneCommonDefine::tagSceneItem& item,
                                    int keyOff, bool reply) {
@@ -87,9 +92,7 @@ void NextVideoController::sendDesc(INextVideoControllerCallBack* cb, const Scene
         mGPUScene->setGPUSceneData(item);
         mGPUScene->GetSceneData(desc.data);
     }
-    // A still without a bank has nothing to show: the panel draws the colour generator instead.
-    if (desc.data.bgSrcType == GPURenderer::VIDEO_STILL && desc.data.bgSrcId == -1)
-        desc.data.bgSrcType = GPURenderer::VIDEO_SG;
+    stillWithoutBankAsColour(desc.data);
     if (keyOff == 1 || keyOff == 2 || keyOff == -1)
         for (int k = 0; k < 2; ++k)
             if (keyOff == -1 || keyOff == k + 1)

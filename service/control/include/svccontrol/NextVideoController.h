@@ -160,6 +160,8 @@ protected:
 
     // --- NEXT edits (NextVideoEdits.cpp)
     void buildNextItem(SceneCommonDefine::tagSceneItem& item);
+    // A still without a frame-memory bank (source -1) is shown as the colour generator.
+    static void stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc);
     void sendDesc(INextVideoControllerCallBack* cb, const SceneCommonDefine::tagSceneItem& item, int keyOff,
                   bool reply);
     void directTake(); // the switcher take of direct mode
