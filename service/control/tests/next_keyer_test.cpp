@@ -242,6 +242,7 @@ public:
         setup()->setRemoteControl(2, SystemSetupDef::SYSTEM_VISCA5);
         setup()->setRemoteControl(6, SystemSetupDef::SYSTEM_VISCA5);
         farInput = addInput(SceneCommonDefine::COMMON_INPUT_INPUT, 6);
+        ASSERT_GT(farInput, 0);
         fakes->journal.clear();
     }
     void TearDown() override {

@@ -198,7 +198,7 @@ TEST_F(TitlerCleanup, AnAvailableTitleGoesOnNext) {
 TEST_F(TitlerCleanup, AMarkedInputAbove1000KeepsItsScenes) {
     IProjectInputListManager* inputs = registry()->getProjectInputSerializerInstance();
     IProjectSceneListManager* scenes = registry()->getProjectSceneSerializerInstance();
-    const int camera = addInput(SceneCommonDefine::COMMON_INPUT_INPUT, 4, L"cam", L"same/path");
+    const int camera = addInput(SceneCommonDefine::COMMON_INPUT_INPUT, 6, L"cam", L"same/path");
     ASSERT_GT(camera, 1000);
     ProjectItemMakers::SceneParts parts;
     parts.input = camera;
