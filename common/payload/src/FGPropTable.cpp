@@ -15,10 +15,11 @@ tagSceneItemFG_t& fgOf(tagSceneItemEffect& e, FG_NO_t fg) {
     return fg == FG1 ? e.fg1 : e.fg2;
 }
 
-#define FIELD(expr) [](tagSceneItemEffect& e, FG_NO_t n) -> void* { \
-        tagSceneItemFG_t& fg = fgOf(e, n);                            \
-        (void)fg;                                                     \
-        return &(expr);                                               \
+#define FIELD(expr)                                                                                          \
+    [](tagSceneItemEffect& e, FG_NO_t n) -> void* {                                                          \
+        tagSceneItemFG_t& fg = fgOf(e, n);                                                                   \
+        (void)fg;                                                                                            \
+        return &(expr);                                                                                      \
     }
 
 const Row kRows[] = {
@@ -26,7 +27,8 @@ const Row kRows[] = {
     {NOP, "NOP", Field::None, nullptr},
     {SW_CRK_RESET, "SW_CRK_RESET", Field::None, nullptr},
     {SW_CRK_IS_CC_ON, "SW_CRK_IS_CC_ON", Field::Bool, FIELD(fg.chromakey.bColorCancel)},
-    {SW_CRK_IS_DISABLE_OTHERS_ON, "SW_CRK_IS_DISABLE_OTHERS_ON", Field::Bool, FIELD(fg.chromakey.bDisableOthers)},
+    {SW_CRK_IS_DISABLE_OTHERS_ON, "SW_CRK_IS_DISABLE_OTHERS_ON", Field::Bool,
+     FIELD(fg.chromakey.bDisableOthers)},
     {MODE_CRK, "MODE_CRK", Field::ChromaMode, FIELD(fg.chromakey.eMode)},
     {AN_CRK_CLIP, "AN_CRK_CLIP", Field::Float, FIELD(fg.chromakey.fClip)},
     {AN_CRK_GAIN, "AN_CRK_GAIN", Field::Float, FIELD(fg.chromakey.fGain)},
@@ -113,7 +115,8 @@ bool getMode(const Row& row, const tagSceneItemEffect& effect, FG_NO_t fg, int32
     if (row.field == Field::ChromaMode)
         value = *static_cast<const SceneCommonDefine::enChromaKeyMode*>(row.at(writable(effect), fg));
     else if (row.field == Field::CropReset)
-        value = *static_cast<const SceneCommonDefine::enChromaKeyCropResetType*>(row.at(writable(effect), fg));
+        value =
+            *static_cast<const SceneCommonDefine::enChromaKeyCropResetType*>(row.at(writable(effect), fg));
     else
         return false;
     return true;

@@ -58,7 +58,7 @@ void NextVideoController::sendNextSceneCallBack(int clientID) {
 void NextVideoController::sendNextSceneCallBack(int clientID, const SceneCommonDefine::tagSceneItem& item) {
     if (!mLogic)
         return;
-    sendDesc(callbackOf(clientID), item, 0, true);
+    sendDesc(callbackOf(clientID), item, 0);
 }
 
 void NextVideoController::sendNextSceneKeyOFFCallBack(int clientID, int kind) {
@@ -66,7 +66,7 @@ void NextVideoController::sendNextSceneKeyOFFCallBack(int clientID, int kind) {
         return;
     SceneCommonDefine::tagSceneItem item;
     buildNextItem(item);
-    sendDesc(callbackOf(clientID), item, kind, true);
+    sendDesc(callbackOf(clientID), item, kind);
 }
 
 void NextVideoController::sendNextSceneAllKeyOFFCallBack(int clientID) {
@@ -74,7 +74,7 @@ void NextVideoController::sendNextSceneAllKeyOFFCallBack(int clientID) {
         return;
     SceneCommonDefine::tagSceneItem item;
     buildNextItem(item);
-    sendDesc(callbackOf(clientID), item, -1, true);
+    sendDesc(callbackOf(clientID), item, -1);
 }
 
 void NextVideoController::stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc) {
@@ -84,9 +84,8 @@ void NextVideoController::stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc
 }
 
 // keyOff: 0 none, 1 and 2 the title layers, 3 and 4 the logo layers, -1 all four.
-void NextVideoController::sendDesc(INextVideoControllerCallBack* cb, const SceneCommonDefine::tagSceneItem& item,
-                                   int keyOff, bool reply) {
-    (void)reply;
+void NextVideoController::sendDesc(INextVideoControllerCallBack* cb,
+                                   const SceneCommonDefine::tagSceneItem& item, int keyOff) {
     SceneCommonDefine::tagSceneDesc desc;
     if (mGPUScene) {
         mGPUScene->setGPUSceneData(item);
@@ -156,7 +155,8 @@ void NextVideoController::directTake() {
     switcherTake();
 }
 
-SWITCHER_DEVICE::tagKeyerStatus NextVideoController::keyerStatusOf(const SceneCommonDefine::tagSceneItem& item) {
+SWITCHER_DEVICE::tagKeyerStatus
+NextVideoController::keyerStatusOf(const SceneCommonDefine::tagSceneItem& item) {
     SWITCHER_DEVICE::tagKeyerStatus s;
     s.bTitle1 = item.bIsTitle1Exist && item.bIsTitle1Display;
     s.bTitle2 = item.bIsTitle2Exist && item.bIsTitle2Display;
@@ -167,7 +167,8 @@ SWITCHER_DEVICE::tagKeyerStatus NextVideoController::keyerStatusOf(const SceneCo
     return s;
 }
 
-void NextVideoController::sendSwitcherKeyerOn(const SceneCommonDefine::tagSceneItem& item, bool pgm, bool queued) {
+void NextVideoController::sendSwitcherKeyerOn(const SceneCommonDefine::tagSceneItem& item, bool pgm,
+                                              bool queued) {
     if (ISwitchDeviceController* sw = switcher())
         sw->setKeyerOn(keyerStatusOf(item), address(pgm), queued);
 }
@@ -470,7 +471,8 @@ void NextVideoController::deleteEffect(SceneCommonDefine::tagEffectID effect) {
 
 namespace {
 
-template <typename Apply> void applyOption(INextSceneManager* next, INextSceneManager* pgm, bool direct, Apply apply) {
+template <typename Apply>
+void applyOption(INextSceneManager* next, INextSceneManager* pgm, bool direct, Apply apply) {
     if (!next)
         return;
     apply(next);
@@ -518,7 +520,8 @@ void NextVideoController::deleteCAM(SceneCommonDefine::tagCamID) {
 }
 
 void NextVideoController::deleteCAMFG(SceneCommonDefine::tagCamID camera) {
-    applyOption(mNext, mPGM, mDirectMode, [&](INextSceneManager* s) { s->deleteCameraSsFG(fgOf(camera.fgNo)); });
+    applyOption(mNext, mPGM, mDirectMode,
+                [&](INextSceneManager* s) { s->deleteCameraSsFG(fgOf(camera.fgNo)); });
 }
 
 void NextVideoController::saveFGSnapShot(SceneCommonDefine::tagFGSnapShot snapshot) {
@@ -527,7 +530,8 @@ void NextVideoController::saveFGSnapShot(SceneCommonDefine::tagFGSnapShot snapsh
 }
 
 void NextVideoController::saveBGSnapShot(SceneCommonDefine::tagBGSnapShot snapshot) {
-    applyOption(mNext, mPGM, mDirectMode, [&](INextSceneManager* s) { s->setBGSnapShot(snapshot.snapshotID); });
+    applyOption(mNext, mPGM, mDirectMode,
+                [&](INextSceneManager* s) { s->setBGSnapShot(snapshot.snapshotID); });
 }
 
 void NextVideoController::setIsFGSnapShotExist(SceneCommonDefine::tagIsFGSnapShotExist exist) {
@@ -536,7 +540,8 @@ void NextVideoController::setIsFGSnapShotExist(SceneCommonDefine::tagIsFGSnapSho
 }
 
 void NextVideoController::setIsBGSnapShotExist(SceneCommonDefine::tagIsBGSnapShotExist exist) {
-    applyOption(mNext, mPGM, mDirectMode, [&](INextSceneManager* s) { s->setIsBGSnapShotExist(exist.isExist); });
+    applyOption(mNext, mPGM, mDirectMode,
+                [&](INextSceneManager* s) { s->setIsBGSnapShotExist(exist.isExist); });
 }
 
 // ---------------------------------------------------------------------------------------------

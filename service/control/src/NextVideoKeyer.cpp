@@ -63,8 +63,9 @@ void sendOne(ISwitchDeviceController* sw, int address, FG_NO_t fg, int id,
         sw->setFGPropSwitch(address, fg, id, on);
 }
 
-const int kChromaKeyList[] = {SW_CRK_IS_CC_ON, SW_CRK_IS_DISABLE_OTHERS_ON, MODE_CRK, AN_CRK_CLIP,
-                              AN_CRK_GAIN,     AN_CRK_HUE,                  AN_CRK_DENSITY};
+const int kChromaKeyList[] = {
+    SW_CRK_IS_CC_ON, SW_CRK_IS_DISABLE_OTHERS_ON, MODE_CRK, AN_CRK_CLIP, AN_CRK_GAIN, AN_CRK_HUE,
+    AN_CRK_DENSITY};
 const int kDensityList[] = {SW_DENSITY_IS_REV_PRI, AN_DENSITY_DENSITY};
 const int kBorderList[] = {SW_BORDER_IS_ON, AN_BORDER_WIDTH, AN_BORDER_LUM, AN_BORDER_SAT, AN_BORDER_HUE};
 const int kTransformList[] = {SW_TFORM_IS_ON,     AN_TFORM_SIZE,  SW_TFORM_ROT_IS_ROT_V,
@@ -86,8 +87,8 @@ static_assert(sizeof kSweep / sizeof kSweep[0] == 25, "the sweep sends 25 ids");
 // ---------------------------------------------------------------------------------------------
 // One property to the board
 
-void NextVideoController::sendSwitcherFGProp(const SceneCommonDefine::tagSceneItem& item, int address, FG_NO_t fg,
-                                             int id) {
+void NextVideoController::sendSwitcherFGProp(const SceneCommonDefine::tagSceneItem& item, int address,
+                                             FG_NO_t fg, int id) {
     ISwitchDeviceController* sw = switcher();
     if (!sw)
         return;
@@ -109,7 +110,8 @@ void NextVideoController::sendSwitcherFGProp(const SceneCommonDefine::tagSceneIt
             defaults.iID = effect.iID;
             defaults.SetDefaultValue();
             const SceneCommonDefine::tagSceneItemEffect& from = f.tform.bIsOn ? effect : defaults;
-            for (int t : {AN_TFORM_SIZE, SW_TFORM_ROT_IS_ROT_V, AN_TFORM_ROT_ANGLE, AN_TFORM_POS_X, AN_TFORM_POS_Y})
+            for (int t :
+                 {AN_TFORM_SIZE, SW_TFORM_ROT_IS_ROT_V, AN_TFORM_ROT_ANGLE, AN_TFORM_POS_X, AN_TFORM_POS_Y})
                 sendOne(sw, address, fg, t, from);
             return;
         }
@@ -170,7 +172,8 @@ void NextVideoController::sendChromakeyWindowInfo(int address, FG_NO_t fg) {
     sw->setFGPropAnalog(address, fg, AN_CRK_WIN_ANGLE, c.angle);
 }
 
-void NextVideoController::callbackForCrkMode(const SceneCommonDefine::tagSceneItem& item, int clientID, FG_NO_t fg) {
+void NextVideoController::callbackForCrkMode(const SceneCommonDefine::tagSceneItem& item, int clientID,
+                                             FG_NO_t fg) {
     if (fg != FG1 || !mNext)
         return;
     INextVideoControllerCallBack* cb = callbackOf(clientID);
@@ -184,7 +187,8 @@ void NextVideoController::callbackForCrkMode(const SceneCommonDefine::tagSceneIt
 // ---------------------------------------------------------------------------------------------
 // Resets
 
-void NextVideoController::sendFGPropForReset(const SceneCommonDefine::tagFGProp& prop, const std::vector<int>& ids) {
+void NextVideoController::sendFGPropForReset(const SceneCommonDefine::tagFGProp& prop,
+                                             const std::vector<int>& ids) {
     SceneCommonDefine::tagSceneItemEffect defaults;
     defaults.iID = mNext ? mNext->getSceneItemEffect().iID : -1;
     defaults.SetDefaultValue();
@@ -212,7 +216,8 @@ void NextVideoController::sendFGPropForReset(const SceneCommonDefine::tagFGProp&
 void NextVideoController::sendFGPropForCropReset(const SceneCommonDefine::tagFGProp& prop,
                                                  const SceneCommonDefine::tagSceneItem& item) {
     const SceneCommonDefine::tagSceneItemFGCrop_t& crop = fgOf(item.sceneItemEffect, prop.eFGNo).crop;
-    float values[4] = {crop.cropParam.fLeft, crop.cropParam.fRight, crop.cropParam.fTop, crop.cropParam.fBottom};
+    float values[4] = {crop.cropParam.fLeft, crop.cropParam.fRight, crop.cropParam.fTop,
+                       crop.cropParam.fBottom};
     if (crop.eResetType == SceneCommonDefine::RESET_TYPE_FULL) {
         const float full[4] = {-100.0f, 100.0f, 100.0f, -100.0f};
         std::copy(full, full + 4, values);

@@ -57,7 +57,8 @@ void NextVideoController::setFGSnapShot(SceneCommonDefine::tagFGSnapShot snapsho
     mNext->save(true);
     if (mDirectMode && mPGM)
         mPGM->setFGSnapShot(fg, snapshot.snapshotID);
-    sendSelectCameraSnapShotCommand(cameraPositionOfInput(mNext->getFGInputID(fg), false), snapshot.snapshotID);
+    sendSelectCameraSnapShotCommand(cameraPositionOfInput(mNext->getFGInputID(fg), false),
+                                    snapshot.snapshotID);
 }
 
 void NextVideoController::setSnapShotIDForInput(std::map<int, int>& recall, int inputId, int id) {

@@ -84,15 +84,17 @@ bool NextVideoController::checkTitleAvailable(KeyDefine::TITLE_NO_t layer, int t
     if (!mLogic)
         return false;
     SceneItemReaders::TitleInfo title;
-    if (!mRegistry || !SceneItemReaders::readTitle(mRegistry->getProjectTitleListInstance(layer), titleId, title) ||
+    if (!mRegistry ||
+        !SceneItemReaders::readTitle(mRegistry->getProjectTitleListInstance(layer), titleId, title) ||
         title.type != SceneCommonDefine::TitleType_resource)
         return true;
     switch (titlerFileState(title.path)) {
     case TitleFile::Available:
         return true;
     case TitleFile::Unreadable:
-        LOG_EVENT(3, kModule, 104, "title %d of layer %d: titler title %s cannot be read; request refused", titleId,
-                  static_cast<int>(layer) + 1, CommonFunction::wstringToStringType(title.path).c_str());
+        LOG_EVENT(3, kModule, 104, "title %d of layer %d: titler title %s cannot be read; request refused",
+                  titleId, static_cast<int>(layer) + 1,
+                  CommonFunction::wstringToStringType(title.path).c_str());
         return false;
     case TitleFile::Missing:
         cleanUpTitlerPath(title.path);
@@ -177,7 +179,8 @@ template <typename Map> typename Map::mapped_type listOf(Map* map, int key) {
 
 } // namespace
 
-void NextVideoController::updateCurrentProjectTitleList(KeyDefine::TITLE_NO_t layer, const std::wstring& path) {
+void NextVideoController::updateCurrentProjectTitleList(KeyDefine::TITLE_NO_t layer,
+                                                        const std::wstring& path) {
     if (!mRegistry)
         return;
     IProjectTitleListManager* titles = mRegistry->getProjectTitleListInstance(layer);

@@ -51,11 +51,15 @@ int NextVideoController::logoBank(KeyDefine::LOGO_NO_t layer) {
 }
 
 int NextVideoController::getTitleImageType(int layer) {
-    return layer == 0 ? SceneCommonDefine::IMAGE_TYPE_TITLE1 : layer == 1 ? SceneCommonDefine::IMAGE_TYPE_TITLE2 : 0;
+    return layer == 0   ? SceneCommonDefine::IMAGE_TYPE_TITLE1
+           : layer == 1 ? SceneCommonDefine::IMAGE_TYPE_TITLE2
+                        : 0;
 }
 
 int NextVideoController::getLogoImageType(int layer) {
-    return layer == 0 ? SceneCommonDefine::IMAGE_TYPE_LOGO1 : layer == 1 ? SceneCommonDefine::IMAGE_TYPE_LOGO2 : 0;
+    return layer == 0   ? SceneCommonDefine::IMAGE_TYPE_LOGO1
+           : layer == 1 ? SceneCommonDefine::IMAGE_TYPE_LOGO2
+                        : 0;
 }
 
 std::wstring NextVideoController::getTitleMiddlePath(KeyDefine::TITLE_NO_t layer, int id) {
@@ -140,7 +144,8 @@ void NextVideoController::sendSwitcherLOGOXpt(KeyDefine::LOGO_NO_t layer, bool p
         sw->selectLOGOXpt(layer, layer == KeyDefine::LOGO1 ? XPID_LOGO1_FM : XPID_LOGO2_FM, address(pgm));
 }
 
-void NextVideoController::sendSwitcherTitleProperty(KeyDefine::TITLE_NO_t layer, int id, bool direct, bool final) {
+void NextVideoController::sendSwitcherTitleProperty(KeyDefine::TITLE_NO_t layer, int id, bool direct,
+                                                    bool final) {
     KeyDefine::TitleInfo_t info;
     if (mLogic)
         mLogic->getTitleInfo(layer, id, info);
@@ -164,7 +169,8 @@ void NextVideoController::sendSwitcherLOGOPos(KeyDefine::LOGO_NO_t layer, int id
         sw->setLOGOPosition(layer, x, y, address(pgm));
 }
 
-void NextVideoController::sendSwitcherLOGO(KeyDefine::LOGO_NO_t layer, const SceneCommonDefine::tagSceneItem&) {
+void NextVideoController::sendSwitcherLOGO(KeyDefine::LOGO_NO_t layer,
+                                           const SceneCommonDefine::tagSceneItem&) {
     if (!mLogic || !mSetup || !mBanks)
         return;
     const int selected = mSetup->getLogoSelected(layer);
@@ -175,7 +181,8 @@ void NextVideoController::sendSwitcherLOGO(KeyDefine::LOGO_NO_t layer, const Sce
     sendSwitcherLOGOPos(layer, selected, false);
 }
 
-void NextVideoController::sendSwitcherTitle(KeyDefine::TITLE_NO_t layer, const SceneCommonDefine::tagSceneItem& item) {
+void NextVideoController::sendSwitcherTitle(KeyDefine::TITLE_NO_t layer,
+                                            const SceneCommonDefine::tagSceneItem& item) {
     if (!mLogic || !mSetup || !mBanks)
         return;
     if (!checkTitleAvailable(layer, layer == KeyDefine::TITLE1 ? item.iTitle1 : item.iTitle2))
@@ -275,7 +282,8 @@ void NextVideoController::setTitleOn(SceneCommonDefine::tagOptionStatus status) 
             mBanks->updateBank(titleBank(layer));
             const int bank = mBanks->getBank(titleBank(layer));
             sendSwitcherTitleFM(layer, selected, bank);
-            sendImage(status.clientID, bank, getTitleMiddlePath(layer, selected), getTitleImageType(layer), false);
+            sendImage(status.clientID, bank, getTitleMiddlePath(layer, selected), getTitleImageType(layer),
+                      false);
         }
     } else {
         sendSwitcherKeyerOff(item, false, false);
@@ -309,7 +317,8 @@ void NextVideoController::setLOGOOn(SceneCommonDefine::tagOptionStatus status) {
             mBanks->updateBank(logoBank(layer));
             const int bank = mBanks->getBank(logoBank(layer));
             sendSwitcherLOGOFM(layer, selected, bank);
-            sendImage(status.clientID, bank, getLogoMiddlePath(layer, selected), getLogoImageType(layer), true);
+            sendImage(status.clientID, bank, getLogoMiddlePath(layer, selected), getLogoImageType(layer),
+                      true);
         }
     } else {
         sendSwitcherKeyerOff(item, false, false);

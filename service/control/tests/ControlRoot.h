@@ -58,11 +58,15 @@ public:
             std::to_string(p.property) + " " + device_fakes::journalArg(p.value));
     }
     void setLOGOPositionCallBack(SceneCommonDefine::tagLOGOParam p) override {
-        add("setLOGOPositionCallBack " + std::to_string(p.iReceiverID) + " " + device_fakes::journalArg(p.fPosX) +
-            " " + device_fakes::journalArg(p.fPosY));
+        add("setLOGOPositionCallBack " + std::to_string(p.iReceiverID) + " " +
+            device_fakes::journalArg(p.fPosX) + " " + device_fakes::journalArg(p.fPosY));
     }
-    void setStillImageCallBack(SceneCommonDefine::tagImageInfo i) override { add("setStillImageCallBack" + image(i)); }
-    void setLogoImageCallBack(SceneCommonDefine::tagImageInfo i) override { add("setLogoImageCallBack" + image(i)); }
+    void setStillImageCallBack(SceneCommonDefine::tagImageInfo i) override {
+        add("setStillImageCallBack" + image(i));
+    }
+    void setLogoImageCallBack(SceneCommonDefine::tagImageInfo i) override {
+        add("setLogoImageCallBack" + image(i));
+    }
     void setNextSceneCallBack(SceneCommonDefine::tagSceneDesc d) override {
         lastDesc = d;
         add("setNextSceneCallBack");

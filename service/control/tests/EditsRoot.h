@@ -19,10 +19,10 @@ using Lines = std::vector<std::string>;
 // The service with the steps of a scene recall and the availability checks reachable from tests.
 class EditsController : public NextVideoController {
 public:
-    using NextVideoController::NextVideoController;
     using NextVideoController::checkInputAvailable;
     using NextVideoController::checkTitleAvailable;
     using NextVideoController::judgeToSetSSMsgToCamera;
+    using NextVideoController::NextVideoController;
     using NextVideoController::stillWithoutBankAsColour;
     const GPUSceneData* gpuScene() const { return mGPUScene; }
     void dropSystemSetup() { mSetup = nullptr; }

@@ -60,10 +60,11 @@ TEST_F(Edits, AStillFlipsBank0OnceAndTheSameBankReachesPanelAndBoard) {
     const int bank = FrameMemoryManager::GetInstance()->getBank(FrameMemoryManager::BANK_BKGD);
     EXPECT_NE(before, bank);
     const std::string full = titleImagesFolder() + "/StillA/Full.png";
-    EXPECT_EQ(join({{"panel1.setStillImageCallBack " + std::to_string(bank) + " 5",
-                     "framememory.selectBGFM " + full + " " + std::to_string(bank), "switch.selectBGXpt 11 1 0"},
-                    kReply}),
-              journal());
+    EXPECT_EQ(
+        join({{"panel1.setStillImageCallBack " + std::to_string(bank) + " 5",
+               "framememory.selectBGFM " + full + " " + std::to_string(bank), "switch.selectBGXpt 11 1 0"},
+              kReply}),
+        journal());
     // A second still before the next take stays in the same bank (one flip per take cycle).
     const int other = addPictureInput("StillB");
     fakes->journal.clear();
@@ -205,7 +206,8 @@ TEST_F(Edits, SelectTitleOfAStillTitleLoadsItsBankAndClearsItsKeyForThePanel) {
     const int bank = FrameMemoryManager::GetInstance()->getBank(FrameMemoryManager::BANK_TITLE2);
     const Lines got = journal();
     ASSERT_GE(got.size(), 6u);
-    EXPECT_EQ("framememory.selectTitleFM " + titlerPicture("F/t.xml", "_m") + " " + std::to_string(bank), got[0]);
+    EXPECT_EQ("framememory.selectTitleFM " + titlerPicture("F/t.xml", "_m") + " " + std::to_string(bank),
+              got[0]);
     EXPECT_EQ("switch.selectTitle 1 10 1", got[1]);
     EXPECT_EQ("panel1.setNextSceneCallBack", got[2]);
     EXPECT_EQ("panel1.setStillImageCallBack " + std::to_string(bank) + " 2", got[5]);

@@ -49,8 +49,12 @@ public:
         p.bIsSave = final;
         return p;
     }
-    std::string nextFile() { return narrow(IPathManagerEx::getInstance()->getCurrentStatusPath()) + "/NextB.xml"; }
-    static std::string fileText(const std::string& path) { return testing_support::TempRootGuard::readFile(path); }
+    std::string nextFile() {
+        return narrow(IPathManagerEx::getInstance()->getCurrentStatusPath()) + "/NextB.xml";
+    }
+    static std::string fileText(const std::string& path) {
+        return testing_support::TempRootGuard::readFile(path);
+    }
     static Lines boardLines(const Lines& all) {
         Lines out;
         for (const auto& l : all)
@@ -63,9 +67,10 @@ public:
 TEST_F(Keyer, ANonFinalChangeReachesPanelsAndBoardButIsNotStored) {
     const std::string before = fileText(nextFile());
     controller->setFGProp(prop(AN_BORDER_LUM, 42.0f));
-    EXPECT_EQ((Lines{"panel1.setFGPropCallBack 1", "panel1.setNextSceneCallBack", "panel1.setNextThumbnailScene",
-                     "switch.setFGPropAnalog 1 0 " + std::to_string(AN_BORDER_LUM) + " 42"}),
-              journal());
+    EXPECT_EQ(
+        (Lines{"panel1.setFGPropCallBack 1", "panel1.setNextSceneCallBack", "panel1.setNextThumbnailScene",
+               "switch.setFGPropAnalog 1 0 " + std::to_string(AN_BORDER_LUM) + " 42"}),
+        journal());
     EXPECT_FLOAT_EQ(42.0f, next()->getSceneItemEffect().fg1.border.colorParam.fLum);
     EXPECT_EQ(before, fileText(nextFile()));
     controller->setFGProp(prop(AN_BORDER_LUM, 43.0f, true));
@@ -115,7 +120,7 @@ TEST_F(Keyer, ATransformResetInDirectModeSendsEveryTransformPropertyToBothSidesN
         for (int i = 0; i < static_cast<int>(board.size()); ++i) {
             if (board[i].find(key) == std::string::npos)
                 continue;
-            if (board[i].find("switch.setFGProp") == 0 && board[i].find("Prop" ) != std::string::npos) {
+            if (board[i].find("switch.setFGProp") == 0 && board[i].find("Prop") != std::string::npos) {
                 const bool nextSide = board[i].find("Switch 1 ") != std::string::npos ||
                                       board[i].find("Analog 1 ") != std::string::npos;
                 int& at = nextSide ? nextAt : pgmAt;
@@ -208,8 +213,9 @@ TEST_F(Keyer, TheColourCancelResultReachesEveryPanelAndTheRenderersRecord) {
     const std::string file = tempRoot.root().string() + "/desc.bin";
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     // The first DME key's chroma-key block starts at 8 + 108; ccLum, ccSat, ccHue at +32, +36, +40.
-    const std::string cmd = std::string(PYTHON3) + " -c \"import struct,sys; b=open(sys.argv[1],'rb').read(); "
-                                                   "print(len(b), *struct.unpack_from('<3f', b, 156))\" " +
+    const std::string cmd = std::string(PYTHON3) +
+                            " -c \"import struct,sys; b=open(sys.argv[1],'rb').read(); "
+                            "print(len(b), *struct.unpack_from('<3f', b, 156))\" " +
                             file;
     FILE* pipe = popen(cmd.c_str(), "r");
     ASSERT_NE(nullptr, pipe);
@@ -278,14 +284,32 @@ TEST_F(Snapshots, TheRecallMapSendsOneSnapshotPerCameraBackgroundFirst) {
         Lines expected;
     };
     const std::vector<Case> cases = {
-        {"same camera: the background wins", 1001, 3, 1001, 7, 1003, 9,
+        {"same camera: the background wins",
+         1001,
+         3,
+         1001,
+         7,
+         1003,
+         9,
          {"camera.selectCameraSnapShotAndInquiry 1 3", "camera.selectCameraSnapShotAndInquiry 5 9"}},
-        {"ascending camera positions", 1003, 4, 1002, 6, 1001, 8,
+        {"ascending camera positions",
+         1003,
+         4,
+         1002,
+         6,
+         1001,
+         8,
          {"camera.selectCameraSnapShotAndInquiry 1 8", "camera.selectCameraSnapShotAndInquiry 2 6",
           "camera.selectCameraSnapShotAndInquiry 5 4"}},
         {"snapshot 0 recalls nothing", 1001, 0, 1002, 0, 1003, 0, {}},
         {"a port of 6 or more is never offered", farInput, 5, 1002, -1, 1003, 0, {}},
-        {"foreground 1 before foreground 2", 1002, 0, 1003, 2, 1003, 3,
+        {"foreground 1 before foreground 2",
+         1002,
+         0,
+         1003,
+         2,
+         1003,
+         3,
          {"camera.selectCameraSnapShotAndInquiry 5 2"}},
     };
     for (const Case& c : cases) {

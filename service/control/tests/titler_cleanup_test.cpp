@@ -21,8 +21,8 @@ namespace {
 
 class TitlerCleanup : public EditsRoot {
 public:
-    std::string library;      // the titler title's library path
-    int input = -1;           // an input that shows it
+    std::string library; // the titler title's library path
+    int input = -1;      // an input that shows it
     int first = -1, second = -1, onLayer2 = -1;
     int sceneWithBoth = -1, sceneWithSecond = -1, sceneWithLayer2 = -1, sceneWithCamera = -1;
 
@@ -58,7 +58,8 @@ public:
     }
     int addResourceTitle(TITLE_NO_t layer) {
         return ProjectItemMakers::addTitle(registry()->getProjectTitleListInstance(layer),
-                                           SceneCommonDefine::TitleType_resource, -1, wide(library), {0, 0, 100});
+                                           SceneCommonDefine::TitleType_resource, -1, wide(library),
+                                           {0, 0, 100});
     }
     // A saved copy of the working project, loaded as the registry's other project.
     int saveOtherProject() {
@@ -101,7 +102,8 @@ public:
         for (const auto& e : std::filesystem::recursive_directory_iterator(tempRoot.data())) {
             if (!e.is_regular_file() || e.path().extension() != ".xml")
                 continue;
-            const std::string cmd = std::string(XMLLINT) + " --noout '" + e.path().string() + "' >/dev/null 2>&1";
+            const std::string cmd =
+                std::string(XMLLINT) + " --noout '" + e.path().string() + "' >/dev/null 2>&1";
             const int st = std::system(cmd.c_str());
             if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
                 out.push_back(e.path().string());

@@ -61,6 +61,7 @@ bool getBool(const Row& row, const SceneCommonDefine::tagSceneItemEffect& effect
 bool getMode(const Row& row, const SceneCommonDefine::tagSceneItemEffect& effect, KeyDefine::FG_NO_t fg,
              int32_t& value);
 // Stores the value of the change in the row's field (the member of prop that fits the kind).
-void set(const Row& row, SceneCommonDefine::tagSceneItemEffect& effect, const SceneCommonDefine::tagFGProp& prop);
+void set(const Row& row, SceneCommonDefine::tagSceneItemEffect& effect,
+         const SceneCommonDefine::tagFGProp& prop);
 
 } // namespace FGPropTable

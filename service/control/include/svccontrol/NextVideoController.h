@@ -162,8 +162,8 @@ protected:
     void buildNextItem(SceneCommonDefine::tagSceneItem& item);
     // A still without a frame-memory bank (source -1) is shown as the colour generator.
     static void stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc);
-    void sendDesc(INextVideoControllerCallBack* cb, const SceneCommonDefine::tagSceneItem& item, int keyOff,
-                  bool reply);
+    // The reply steps for one panel; keyOff: 0 none, 1 and 2 title layers, 3 and 4 logo layers, -1 all.
+    void sendDesc(INextVideoControllerCallBack* cb, const SceneCommonDefine::tagSceneItem& item, int keyOff);
     void directTake(); // the switcher take of direct mode
     bool prepareBGStill(int clientID, int inputId, int& bank);
     void getStillPaths(int inputId, std::wstring& middle, std::wstring& full);
@@ -199,9 +199,11 @@ protected:
     // --- Keyer properties (NextVideoKeyer.cpp)
     void sendSwitcherFGProp(const SceneCommonDefine::tagSceneItem& item, int address, KeyDefine::FG_NO_t fg,
                             int id);
-    void sendSwitcherFGPropAll(const SceneCommonDefine::tagSceneItem& item, int address, KeyDefine::FG_NO_t fg);
+    void sendSwitcherFGPropAll(const SceneCommonDefine::tagSceneItem& item, int address,
+                               KeyDefine::FG_NO_t fg);
     void sendFGPropForReset(const SceneCommonDefine::tagFGProp& prop, const std::vector<int>& ids);
-    void sendFGPropForCropReset(const SceneCommonDefine::tagFGProp& prop, const SceneCommonDefine::tagSceneItem& item);
+    void sendFGPropForCropReset(const SceneCommonDefine::tagFGProp& prop,
+                                const SceneCommonDefine::tagSceneItem& item);
     void callbackForCrkMode(const SceneCommonDefine::tagSceneItem& item, int clientID, KeyDefine::FG_NO_t fg);
     void sendChromakeyColorCancelInfo(int address, KeyDefine::FG_NO_t fg);
     void sendChromakeyWindowInfo(int address, KeyDefine::FG_NO_t fg);
