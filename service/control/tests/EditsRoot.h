@@ -24,6 +24,7 @@ public:
     using NextVideoController::judgeToSetSSMsgToCamera;
     using NextVideoController::NextVideoController;
     using NextVideoController::stillWithoutBankAsColour;
+    using NextVideoController::sendSwitcherFGPropAll;
     const GPUSceneData* gpuScene() const { return mGPUScene; }
     void dropSystemSetup() { mSetup = nullptr; }
 };

@@ -8,6 +8,7 @@
 #include <svcdata/SceneItemReaders.h>
 
 #include <cstdio>
+#include <sstream>
 
 using namespace controltest;
 using namespace KeyDefine;
@@ -223,6 +224,81 @@ TEST_F(Keyer, TheColourCancelResultReachesEveryPanelAndTheRenderersRecord) {
     const size_t n = fread(out, 1, sizeof out - 1, pipe);
     pclose(pipe);
     EXPECT_EQ("828 12.5 3.0 -7.0\n", std::string(out, n));
+}
+
+// The sweep of a routed foreground, each board call shown as its operation and property name.
+Lines sweepNames(const Lines& board) {
+    Lines out;
+    for (const auto& l : board) {
+        std::istringstream in(l);
+        std::string op;
+        int area = 0, fg = 0, id = 0;
+        in >> op >> area >> fg;
+        if (op == "switch.setFGPropSwitch" || op == "switch.setFGPropAnalog") {
+            in >> id;
+            out.push_back(op.substr(7) + " " + GetFGPropName(id));
+        } else {
+            out.push_back(op.substr(7));
+        }
+    }
+    return out;
+}
+
+TEST_F(Keyer, TheSweepSendsTheTwentyFiveIdsChromaKeyGroupOnlyWithTheChromaKey) {
+    SceneCommonDefine::tagSceneItem item;
+    item.bIsEffectExist = true;
+    item.sceneItemEffect.iID = 3;
+    item.sceneItemEffect.SetDefaultValue();
+    const Lines common = {"setFGPropSwitch SW_DENSITY_IS_REV_PRI",
+                          "setFGPropAnalogDensity",
+                          "setFGPropSwitch SW_CROP_IS_ON",
+                          "setFGPropAnalogDensity",
+                          "setFGPropAnalog AN_CROP_LEFT",
+                          "setFGPropAnalog AN_CROP_RIGHT",
+                          "setFGPropAnalog AN_CROP_TOP",
+                          "setFGPropAnalog AN_CROP_BOTTOM",
+                          "setFGPropSwitch SW_BORDER_IS_ON",
+                          "setFGPropAnalogDensity",
+                          "setFGPropAnalog AN_BORDER_WIDTH",
+                          "setFGPropAnalogDensity",
+                          "setFGPropAnalog AN_BORDER_LUM",
+                          "setFGPropAnalog AN_BORDER_SAT",
+                          "setFGPropAnalog AN_BORDER_HUE",
+                          "setFGPropSwitch SW_TFORM_IS_ON",
+                          "setFGPropAnalog AN_TFORM_SIZE",
+                          "setFGPropSwitch SW_TFORM_ROT_IS_ROT_V",
+                          "setFGPropAnalog AN_TFORM_ROT_ANGLE",
+                          "setFGPropAnalog AN_TFORM_POS_X",
+                          "setFGPropAnalog AN_TFORM_POS_Y"};
+    edits().sendSwitcherFGPropAll(item, 1, FG1);
+    Lines off = {"setKeyTypeIsChromakey", "setFGPropSwitch SW_CRK_IS_MASK_ON"};
+    off.insert(off.end(), common.begin(), common.end());
+    EXPECT_EQ(off, sweepNames(journal()));
+
+    // With the chroma key on: its group too, and the crop ids as the mask's.
+    item.sceneItemEffect.fg1.chromakey.bIsOn = true;
+    fakes->journal.clear();
+    edits().sendSwitcherFGPropAll(item, 1, FG1);
+    const Lines got = sweepNames(journal());
+    const Lines head = {"setKeyTypeIsChromakey",
+                        "setFGPropSwitch SW_CROP_IS_ON",
+                        "setFGPropAnalog AN_CRK_WIN_CROP",
+                        "setFGPropAnalog AN_CRK_WIN_ANGLE",
+                        "setFGPropSwitch SW_CRK_IS_CC_ON",
+                        "setFGPropSwitch SW_CRK_IS_DISABLE_OTHERS_ON",
+                        "setFGPropAnalog AN_CRK_CLIP",
+                        "setFGPropAnalog AN_CRK_GAIN",
+                        "setFGPropAnalog AN_CRK_HUE",
+                        "setFGPropAnalog AN_CRK_DENSITY",
+                        "setFGPropAnalog AN_CRK_CC_LUM",
+                        "setFGPropAnalog AN_CRK_CC_SAT",
+                        "setFGPropAnalog AN_CRK_CC_HUE",
+                        "setFGPropSwitch SW_DENSITY_IS_REV_PRI",
+                        "setFGPropAnalogDensity",
+                        "setFGPropSwitch SW_CRK_IS_MASK_ON",
+                        "setFGPropAnalog AN_CRK_MASK_LEFT"};
+    ASSERT_GE(got.size(), head.size());
+    EXPECT_EQ(head, Lines(got.begin(), got.begin() + head.size()));
 }
 
 // ---------------------------------------------------------------------------------------------
