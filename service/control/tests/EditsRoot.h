@@ -23,8 +23,8 @@ public:
     using NextVideoController::checkTitleAvailable;
     using NextVideoController::judgeToSetSSMsgToCamera;
     using NextVideoController::NextVideoController;
-    using NextVideoController::stillWithoutBankAsColour;
     using NextVideoController::sendSwitcherFGPropAll;
+    using NextVideoController::stillWithoutBankAsColour;
     const GPUSceneData* gpuScene() const { return mGPUScene; }
     void dropSystemSetup() { mSetup = nullptr; }
 };

@@ -115,6 +115,37 @@ TEST_F(Edits, RequestsWithoutACallbackStillSendTheGPIOutput) {
     EXPECT_EQ((Lines{"switch.selectBGXpt 1 1 0", "utility.setGPIOData 0"}), journal());
 }
 
+TEST_F(Edits, AForegroundInputQueuesItsNextCrosspointWithoutStills) {
+    SceneCommonDefine::tagInputID in = input(1003);
+    in.index = 1;
+    controller->selectEffectFGInput(in);
+    EXPECT_EQ(join({{"switch.selectFGXpt 1 2 1"}, kReply}), journal());
+    EXPECT_EQ(1003, next()->getFGInputID(KeyDefine::FG2));
+}
+
+TEST_F(Edits, DeleteEffectSwitchesTheKeyersOffAndLeavesACut) {
+    next()->selectEffect(1);
+    controller->take(p->clientID); // a mix is the last kind now
+    fakes->journal.clear();
+    SceneCommonDefine::tagEffectID effect;
+    effect.clientID = p->clientID;
+    controller->deleteEffect(effect);
+    EXPECT_EQ(join({{"switch.setKeyerOff 111111 1 0"}, kReply}), journal());
+    EXPECT_FALSE(next()->getIsEffectExist());
+    EXPECT_EQ(2, controller->lastTransitionKind());
+}
+
+TEST_F(Edits, ABroadcastInDirectModeTellsEveryPanelToCut) {
+    addPanel();
+    controller->openDirectMode(p->clientID);
+    SceneCommonDefine::tagAutoTrackDisableOthers d;
+    controller->setAutoTrackDisableOthers(d);
+    EXPECT_EQ(
+        (Lines{"panel1.setNextSceneCallBack", "panel1.takeCutCallBack", "panel1.setNextThumbnailScene",
+               "panel2.setNextSceneCallBack", "panel2.takeCutCallBack", "panel2.setNextThumbnailScene"}),
+        journal());
+}
+
 // ---------------------------------------------------------------------------------------------
 // Option setters and AUX
 

@@ -249,26 +249,16 @@ TEST_F(Keyer, TheSweepSendsTheTwentyFiveIdsChromaKeyGroupOnlyWithTheChromaKey) {
     item.bIsEffectExist = true;
     item.sceneItemEffect.iID = 3;
     item.sceneItemEffect.SetDefaultValue();
-    const Lines common = {"setFGPropSwitch SW_DENSITY_IS_REV_PRI",
-                          "setFGPropAnalogDensity",
-                          "setFGPropSwitch SW_CROP_IS_ON",
-                          "setFGPropAnalogDensity",
-                          "setFGPropAnalog AN_CROP_LEFT",
-                          "setFGPropAnalog AN_CROP_RIGHT",
-                          "setFGPropAnalog AN_CROP_TOP",
-                          "setFGPropAnalog AN_CROP_BOTTOM",
-                          "setFGPropSwitch SW_BORDER_IS_ON",
-                          "setFGPropAnalogDensity",
-                          "setFGPropAnalog AN_BORDER_WIDTH",
-                          "setFGPropAnalogDensity",
-                          "setFGPropAnalog AN_BORDER_LUM",
-                          "setFGPropAnalog AN_BORDER_SAT",
-                          "setFGPropAnalog AN_BORDER_HUE",
-                          "setFGPropSwitch SW_TFORM_IS_ON",
-                          "setFGPropAnalog AN_TFORM_SIZE",
-                          "setFGPropSwitch SW_TFORM_ROT_IS_ROT_V",
-                          "setFGPropAnalog AN_TFORM_ROT_ANGLE",
-                          "setFGPropAnalog AN_TFORM_POS_X",
+    const Lines common = {"setFGPropSwitch SW_DENSITY_IS_REV_PRI", "setFGPropAnalogDensity",
+                          "setFGPropSwitch SW_CROP_IS_ON",         "setFGPropAnalogDensity",
+                          "setFGPropAnalog AN_CROP_LEFT",          "setFGPropAnalog AN_CROP_RIGHT",
+                          "setFGPropAnalog AN_CROP_TOP",           "setFGPropAnalog AN_CROP_BOTTOM",
+                          "setFGPropSwitch SW_BORDER_IS_ON",       "setFGPropAnalogDensity",
+                          "setFGPropAnalog AN_BORDER_WIDTH",       "setFGPropAnalogDensity",
+                          "setFGPropAnalog AN_BORDER_LUM",         "setFGPropAnalog AN_BORDER_SAT",
+                          "setFGPropAnalog AN_BORDER_HUE",         "setFGPropSwitch SW_TFORM_IS_ON",
+                          "setFGPropAnalog AN_TFORM_SIZE",         "setFGPropSwitch SW_TFORM_ROT_IS_ROT_V",
+                          "setFGPropAnalog AN_TFORM_ROT_ANGLE",    "setFGPropAnalog AN_TFORM_POS_X",
                           "setFGPropAnalog AN_TFORM_POS_Y"};
     edits().sendSwitcherFGPropAll(item, 1, FG1);
     Lines off = {"setKeyTypeIsChromakey", "setFGPropSwitch SW_CRK_IS_MASK_ON"};
@@ -280,22 +270,14 @@ TEST_F(Keyer, TheSweepSendsTheTwentyFiveIdsChromaKeyGroupOnlyWithTheChromaKey) {
     fakes->journal.clear();
     edits().sendSwitcherFGPropAll(item, 1, FG1);
     const Lines got = sweepNames(journal());
-    const Lines head = {"setKeyTypeIsChromakey",
-                        "setFGPropSwitch SW_CROP_IS_ON",
-                        "setFGPropAnalog AN_CRK_WIN_CROP",
-                        "setFGPropAnalog AN_CRK_WIN_ANGLE",
-                        "setFGPropSwitch SW_CRK_IS_CC_ON",
-                        "setFGPropSwitch SW_CRK_IS_DISABLE_OTHERS_ON",
-                        "setFGPropAnalog AN_CRK_CLIP",
-                        "setFGPropAnalog AN_CRK_GAIN",
-                        "setFGPropAnalog AN_CRK_HUE",
-                        "setFGPropAnalog AN_CRK_DENSITY",
-                        "setFGPropAnalog AN_CRK_CC_LUM",
-                        "setFGPropAnalog AN_CRK_CC_SAT",
-                        "setFGPropAnalog AN_CRK_CC_HUE",
-                        "setFGPropSwitch SW_DENSITY_IS_REV_PRI",
-                        "setFGPropAnalogDensity",
-                        "setFGPropSwitch SW_CRK_IS_MASK_ON",
+    const Lines head = {"setKeyTypeIsChromakey",           "setFGPropSwitch SW_CROP_IS_ON",
+                        "setFGPropAnalog AN_CRK_WIN_CROP", "setFGPropAnalog AN_CRK_WIN_ANGLE",
+                        "setFGPropSwitch SW_CRK_IS_CC_ON", "setFGPropSwitch SW_CRK_IS_DISABLE_OTHERS_ON",
+                        "setFGPropAnalog AN_CRK_CLIP",     "setFGPropAnalog AN_CRK_GAIN",
+                        "setFGPropAnalog AN_CRK_HUE",      "setFGPropAnalog AN_CRK_DENSITY",
+                        "setFGPropAnalog AN_CRK_CC_LUM",   "setFGPropAnalog AN_CRK_CC_SAT",
+                        "setFGPropAnalog AN_CRK_CC_HUE",   "setFGPropSwitch SW_DENSITY_IS_REV_PRI",
+                        "setFGPropAnalogDensity",          "setFGPropSwitch SW_CRK_IS_MASK_ON",
                         "setFGPropAnalog AN_CRK_MASK_LEFT"};
     ASSERT_GE(got.size(), head.size());
     EXPECT_EQ(head, Lines(got.begin(), got.begin() + head.size()));

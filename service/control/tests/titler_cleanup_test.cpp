@@ -197,6 +197,18 @@ TEST_F(TitlerCleanup, AnAvailableTitleGoesOnNext) {
     EXPECT_EQ("framememory.selectBGFM " + titlerPicture(library, "_g") + " " + std::to_string(bank), got[1]);
 }
 
+TEST_F(TitlerCleanup, AFailedListSaveIsReportedAndTheRequestStaysRefused) {
+    std::filesystem::remove(titlerPicture(library, "_m"));
+    LogCapture log;
+    j4sys_fault_write_after(0);
+    controller->selectInput(request(input));
+    j4sys_fault_write_after(-1);
+    EXPECT_TRUE(log.contains("input list not saved"));
+    EXPECT_TRUE(log.contains("title list not saved"));
+    EXPECT_TRUE(journal().empty());
+    EXPECT_EQ(1003, next()->getSelectedInputID());
+}
+
 TEST_F(TitlerCleanup, AMarkedInputAbove1000KeepsItsScenes) {
     IProjectInputListManager* inputs = registry()->getProjectInputSerializerInstance();
     IProjectSceneListManager* scenes = registry()->getProjectSceneSerializerInstance();
