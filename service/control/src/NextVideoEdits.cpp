@@ -4,6 +4,8 @@
 // (preview commands, never queued in a take) and, in direct mode, puts the change on air at once.
 #include <svccontrol/NextVideoController.h>
 
+#include "NextVideoBoard.h"
+
 #include <svccontrol/FrameMemoryManager.h>
 #include <svccontrol/GPUSceneData.h>
 #include <svccontrol/SwitchLogicController.h>
@@ -20,20 +22,9 @@
 
 using namespace SwitchValues;
 
-namespace {
+using namespace nextvideo;
 
-constexpr int kAddressPGM = 0;
-constexpr int kAddressNext = 1;
-
-ISwitchDeviceController* switcher() {
-    return ISwitchDeviceController::getInstance();
-}
-
-int address(bool pgm) {
-    return pgm ? kAddressPGM : kAddressNext;
-}
-
-} // namespace
+namespace {} // namespace
 
 INextVideoControllerCallBack* NextVideoController::callbackOf(int clientID) {
     return static_cast<INextVideoControllerCallBack*>(mClients.getCurrentMethod(clientID));

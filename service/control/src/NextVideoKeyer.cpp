@@ -4,6 +4,8 @@
 // id stands for comes from the one property table the record's store uses too.
 #include <svccontrol/NextVideoController.h>
 
+#include "NextVideoBoard.h"
+
 #include <svccontrol/GPUSceneData.h>
 #include <svccontrol/SwitchLogicController.h>
 
@@ -13,14 +15,9 @@
 
 using namespace KeyDefine;
 
+using namespace nextvideo;
+
 namespace {
-
-constexpr int kAddressPGM = 0;
-constexpr int kAddressNext = 1;
-
-ISwitchDeviceController* switcher() {
-    return ISwitchDeviceController::getInstance();
-}
 
 const SceneCommonDefine::tagSceneItemFG_t& fgOf(const SceneCommonDefine::tagSceneItemEffect& e, FG_NO_t fg) {
     return fg == FG1 ? e.fg1 : e.fg2;

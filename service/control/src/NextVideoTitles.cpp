@@ -3,6 +3,8 @@
 // also the layer steps of a scene recall.
 #include <svccontrol/NextVideoController.h>
 
+#include "NextVideoBoard.h"
+
 #include <svccontrol/FrameMemoryManager.h>
 #include <svccontrol/SwitchLogicController.h>
 
@@ -17,14 +19,10 @@
 
 using namespace SwitchValues;
 
+using namespace nextvideo;
+
 namespace {
 
-ISwitchDeviceController* switcher() {
-    return ISwitchDeviceController::getInstance();
-}
-int address(bool pgm) {
-    return pgm ? 0 : 1;
-}
 KeyDefine::TITLE_NO_t titleLayer(int layer) {
     return layer == 0 ? KeyDefine::TITLE1 : KeyDefine::TITLE2;
 }
