@@ -69,6 +69,7 @@ public:
     }
     void setNextSceneCallBack(SceneCommonDefine::tagSceneDesc d) override {
         lastDesc = d;
+        descs.push_back(d);
         add("setNextSceneCallBack");
     }
     void setProgramSceneCallBack(SceneCommonDefine::tagSceneDesc) override { add("setProgramSceneCallBack"); }
@@ -105,6 +106,7 @@ public:
     }
 
     SceneCommonDefine::tagSceneDesc lastDesc;
+    std::vector<SceneCommonDefine::tagSceneDesc> descs; // every NEXT scene received, in order
 
 private:
     static std::string image(const SceneCommonDefine::tagImageInfo& i) {

@@ -229,6 +229,8 @@ TEST_F(Edits, SelectTitleOfAStillTitleLoadsItsBankAndClearsItsKeyForThePanel) {
     const int t = ProjectItemMakers::addTitle(registry()->getProjectTitleListInstance(KeyDefine::TITLE2),
                                               SceneCommonDefine::TitleType_resource, -1,
                                               wide(addTitlerTitle("F", "t")), {0, 0, 100});
+    setup()->setIsTitleDisplay(KeyDefine::TITLE2, true);
+    next()->setTitleStatus(KeyDefine::TITLE2, true);
     SceneCommonDefine::tagTitleItem item;
     item.iClientID = p->clientID;
     item.eTitleNo = KeyDefine::TITLE2;
@@ -243,6 +245,10 @@ TEST_F(Edits, SelectTitleOfAStillTitleLoadsItsBankAndClearsItsKeyForThePanel) {
     EXPECT_EQ("panel1.setNextSceneCallBack", got[2]);
     EXPECT_EQ("panel1.setStillImageCallBack " + std::to_string(bank) + " 2", got[5]);
     EXPECT_EQ(t, next()->getTitleID(KeyDefine::TITLE2));
+    // The first description goes out with the layer's key cleared (its picture is not loaded yet).
+    ASSERT_EQ(2u, p->descs.size());
+    EXPECT_FALSE(p->descs[0].data.simpleKeyDesc[1].enabled);
+    EXPECT_TRUE(p->descs[1].data.simpleKeyDesc[1].enabled);
 }
 
 TEST_F(Edits, DeleteTitleInDirectModeTakesAndClearsTheSelection) {
@@ -382,6 +388,12 @@ TEST_F(Edits, SceneRecallWithoutProtectionShowsTheScenesStillTitle) {
     const Lines got = journal();
     EXPECT_TRUE(has(got, "panel1.setStillImageCallBack " + std::to_string(bank) + " 1"));
     EXPECT_EQ(still, next()->getTitleID(KeyDefine::TITLE1));
+    // The recall first tells the panel the scene with every key cleared, then the whole scene.
+    ASSERT_EQ(2u, p->descs.size());
+    for (int k = 0; k < 2; ++k) {
+        EXPECT_FALSE(p->descs[0].data.simpleKeyDesc[k].enabled);
+        EXPECT_FALSE(p->descs[0].data.logoKeyDesc[k].enabled);
+    }
 }
 
 } // namespace
