@@ -49,7 +49,7 @@ void NextVideoController::sendNextSceneCallBack(int clientID) {
 void NextVideoController::sendNextSceneCallBack(int clientID, const SceneCommonDefine::tagSceneItem& item) {
     if (!mLogic)
         return;
-    sendDesc(callbackOf(clientID), item, 0);
+    sendDesc(clientID, item, 0);
 }
 
 void NextVideoController::sendNextSceneKeyOFFCallBack(int clientID, int kind) {
@@ -57,7 +57,7 @@ void NextVideoController::sendNextSceneKeyOFFCallBack(int clientID, int kind) {
         return;
     SceneCommonDefine::tagSceneItem item;
     buildNextItem(item);
-    sendDesc(callbackOf(clientID), item, kind);
+    sendDesc(clientID, item, kind);
 }
 
 void NextVideoController::sendNextSceneAllKeyOFFCallBack(int clientID) {
@@ -65,7 +65,7 @@ void NextVideoController::sendNextSceneAllKeyOFFCallBack(int clientID) {
         return;
     SceneCommonDefine::tagSceneItem item;
     buildNextItem(item);
-    sendDesc(callbackOf(clientID), item, -1);
+    sendDesc(clientID, item, -1);
 }
 
 void NextVideoController::stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc) {
@@ -75,8 +75,7 @@ void NextVideoController::stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc
 }
 
 // keyOff: 0 none, 1 and 2 the title layers, 3 and 4 the logo layers, -1 all four.
-void NextVideoController::sendDesc(INextVideoControllerCallBack* cb,
-                                   const SceneCommonDefine::tagSceneItem& item, int keyOff) {
+void NextVideoController::sendDesc(int clientID, const SceneCommonDefine::tagSceneItem& item, int keyOff) {
     SceneCommonDefine::tagSceneDesc desc;
     if (mGPUScene) {
         mGPUScene->setGPUSceneData(item);
@@ -91,22 +90,10 @@ void NextVideoController::sendDesc(INextVideoControllerCallBack* cb,
         for (int k = 0; k < 2; ++k)
             if (keyOff == -1 || keyOff == k + 3)
                 desc.data.logoKeyDesc[k].enabled = false;
-    if (cb) {
+    if (INextVideoControllerCallBack* cb = callbackOf(clientID)) {
         cb->setNextSceneCallBack(desc);
-        if (mDirectMode) {
-            const bool cut = isForceCutByBGCondition();
-            if (cut)
-                cb->takeCutCallBack();
-            else {
-                const SceneCommonDefine::tagWipeInfo wipe = getWipeInfo();
-                if (mLastTrans == TRANS_MIX)
-                    cb->takeMixCallBack(wipe.speed);
-                else if (mLastTrans == TRANS_WIPE)
-                    cb->takeWipeCallBack(wipe);
-                else
-                    cb->takeCutCallBack();
-            }
-        }
+        if (mDirectMode)
+            takeForGPU(clientID, isForceCutByBGCondition());
         cb->setNextThumbnailScene(desc);
     }
     sendGPIOut(false);

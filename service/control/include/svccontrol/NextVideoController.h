@@ -163,7 +163,7 @@ protected:
     // A still without a frame-memory bank (source -1) is shown as the colour generator.
     static void stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc);
     // The reply steps for one panel; keyOff: 0 none, 1 and 2 title layers, 3 and 4 logo layers, -1 all.
-    void sendDesc(INextVideoControllerCallBack* cb, const SceneCommonDefine::tagSceneItem& item, int keyOff);
+    void sendDesc(int clientID, const SceneCommonDefine::tagSceneItem& item, int keyOff);
     void directTake(); // the switcher take of direct mode
     bool prepareBGStill(int clientID, int inputId, int& bank);
     void getStillPaths(int inputId, std::wstring& middle, std::wstring& full);
