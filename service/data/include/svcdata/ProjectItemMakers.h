@@ -11,6 +11,7 @@
 class IProjectAuxListManager;
 class IProjectInputListManager;
 class IProjectLogoListManager;
+class IProjectSceneListManager;
 class IProjectTitleListManager;
 
 namespace ProjectItemMakers {
@@ -25,4 +26,15 @@ int addLogo(IProjectLogoListManager* list, float x, float y, const std::wstring&
 // type: SceneCommonDefine::AUXTYPE.
 int addAux(IProjectAuxListManager* list, int type, int inputId, const std::wstring& path = std::wstring());
 
+// A stored scene's references; -1 leaves that part out of the scene.
+struct SceneParts {
+    int input = -1;
+    int title1 = -1;
+    int title2 = -1;
+    int logo1 = -1;
+    int logo2 = -1;
+    int bgSnapshot = -1;
+};
+// A new scene of the list (its next id) with those references; -1 when the list is null or full.
+int addScene(IProjectSceneListManager* list, const SceneParts& parts);
 } // namespace ProjectItemMakers
