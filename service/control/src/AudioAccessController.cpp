@@ -18,8 +18,23 @@ constexpr int kCh = AudioAccessController::kChannels;
 
 // The float setters, in the interface's order.
 enum FloatOp {
-    EQHighFreq, EQHighLevel, EQMiddleFreq, EQMiddleLevel, EQLowFreq, EQLowLevel, LcThresHold, LcAttack,
-    LcRelease, ExpThresHold, ExpAttack, ExpRelease, ExpRatio, ExpRange, Pan, Trim, FloatOps
+    EQHighFreq,
+    EQHighLevel,
+    EQMiddleFreq,
+    EQMiddleLevel,
+    EQLowFreq,
+    EQLowLevel,
+    LcThresHold,
+    LcAttack,
+    LcRelease,
+    ExpThresHold,
+    ExpAttack,
+    ExpRelease,
+    ExpRatio,
+    ExpRange,
+    Pan,
+    Trim,
+    FloatOps
 };
 const FloatRow kFloatRows[FloatOps] = {
     {"setEQHighFreq", kCh, &D::setEQHighFreq, &S::getHighFreq, &S::setHighFreq},
@@ -28,7 +43,8 @@ const FloatRow kFloatRows[FloatOps] = {
     {"setEQMiddleLevel", kCh, &D::setEQMiddleLevel, &S::getMiddleLevel, &S::setMiddleLevel},
     {"setEQLowFreq", kCh, &D::setEQLowFreq, &S::getLowFreq, &S::setLowFreq},
     {"setEQLowLevel", kCh, &D::setEQLowLevel, &S::getLowLevel, &S::setLowLevel},
-    {"setLimterCompressorThresHold", kCh, &D::setLimiterCompressorThresHold, &S::getLcThreshold, &S::setLcThreshold},
+    {"setLimterCompressorThresHold", kCh, &D::setLimiterCompressorThresHold, &S::getLcThreshold,
+     &S::setLcThreshold},
     {"setLimterCompressorAttack", kCh, &D::setLimiterCompressorAttack, &S::getLcAttack, &S::setLcAttack},
     {"setLimterCompressorRelease", kCh, &D::setLimiterCompressorRelease, &S::getLcRelease, &S::setLcRelease},
     {"setExpanderThresHold", kCh, &D::setExpanderThresHold, &S::getExpThreshold, &S::setExpThreshold},
@@ -47,8 +63,8 @@ const audiocore::ChannelRow<S, _emLIMITTER_TYPE, _emLIMITTER_TYPE> kLcOff = {
 const audiocore::ChannelRow<S, _emEXPANDER_TYPE, _emEXPANDER_TYPE> kExpOff = {
     "setExpanderOff", kCh, &D::setExpanderOff, &S::getExpanderType, &S::setExpanderType};
 // Stored only: the panel's gain reduction of a channel.
-const audiocore::ChannelRow<S, float, float> kGainReduction = {
-    "setLimterCompressorSignleValue", kCh, nullptr, &S::getGainReduction, &S::setGainReduction};
+const audiocore::ChannelRow<S, float, float> kGainReduction = {"setLimterCompressorSignleValue", kCh, nullptr,
+                                                               &S::getGainReduction, &S::setGainReduction};
 
 // Where the gain reduction of channels 0 to 3 lies in the board's status record.
 constexpr int kGainOffsets[kCh] = {9, 11, 13, 15};
@@ -68,12 +84,24 @@ void AudioAccessController::setFloat(int row, const LAAudioDefine::_tagChannelVa
 void AudioAccessController::setEQOnOff(LAAudioDefine::_tagEQOnOff p) {
     audiocore::runChannelRow(kEQOnOff, mClients, mData, mList, p.clientID, p.faderNumber, p.isOn);
 }
-void AudioAccessController::setEQHighFreq(LAAudioDefine::_tagEQHighFreq p) { setFloat(EQHighFreq, p); }
-void AudioAccessController::setEQHighLevel(LAAudioDefine::_tagEQHighLevel p) { setFloat(EQHighLevel, p); }
-void AudioAccessController::setEQMiddleFreq(LAAudioDefine::_tagEQMiddleFreq p) { setFloat(EQMiddleFreq, p); }
-void AudioAccessController::setEQMiddleLevel(LAAudioDefine::_tagEQMiddleLevel p) { setFloat(EQMiddleLevel, p); }
-void AudioAccessController::setEQLowFreq(LAAudioDefine::_tagEQLowFreq p) { setFloat(EQLowFreq, p); }
-void AudioAccessController::setEQLowLevel(LAAudioDefine::_tagEQLowLevel p) { setFloat(EQLowLevel, p); }
+void AudioAccessController::setEQHighFreq(LAAudioDefine::_tagEQHighFreq p) {
+    setFloat(EQHighFreq, p);
+}
+void AudioAccessController::setEQHighLevel(LAAudioDefine::_tagEQHighLevel p) {
+    setFloat(EQHighLevel, p);
+}
+void AudioAccessController::setEQMiddleFreq(LAAudioDefine::_tagEQMiddleFreq p) {
+    setFloat(EQMiddleFreq, p);
+}
+void AudioAccessController::setEQMiddleLevel(LAAudioDefine::_tagEQMiddleLevel p) {
+    setFloat(EQMiddleLevel, p);
+}
+void AudioAccessController::setEQLowFreq(LAAudioDefine::_tagEQLowFreq p) {
+    setFloat(EQLowFreq, p);
+}
+void AudioAccessController::setEQLowLevel(LAAudioDefine::_tagEQLowLevel p) {
+    setFloat(EQLowLevel, p);
+}
 void AudioAccessController::setFilterHighCut(LAAudioDefine::_tagFilterHighCut p) {
     audiocore::runChannelRow(kHighCut, mClients, mData, mList, p.clientID, p.faderNumber, p.isOn);
 }
@@ -84,9 +112,15 @@ void AudioAccessController::setLimterCompressorOff(LAAudioDefine::_tagLcOff p) {
     audiocore::runChannelRow(kLcOff, mClients, mData, mList, p.clientID, p.faderNumber,
                              static_cast<_emLIMITTER_TYPE>(p.limitterType));
 }
-void AudioAccessController::setLimterCompressorThresHold(LAAudioDefine::_tagLcThresHold p) { setFloat(LcThresHold, p); }
-void AudioAccessController::setLimterCompressorAttack(LAAudioDefine::_tagLcAttack p) { setFloat(LcAttack, p); }
-void AudioAccessController::setLimterCompressorRelease(LAAudioDefine::_tagLcRelease p) { setFloat(LcRelease, p); }
+void AudioAccessController::setLimterCompressorThresHold(LAAudioDefine::_tagLcThresHold p) {
+    setFloat(LcThresHold, p);
+}
+void AudioAccessController::setLimterCompressorAttack(LAAudioDefine::_tagLcAttack p) {
+    setFloat(LcAttack, p);
+}
+void AudioAccessController::setLimterCompressorRelease(LAAudioDefine::_tagLcRelease p) {
+    setFloat(LcRelease, p);
+}
 void AudioAccessController::setLimterCompressorSignleValue(LAAudioDefine::_tagLcSignleValue p) {
     audiocore::runChannelRow(kGainReduction, mClients, mData, mList, p.clientID, p.faderNumber,
                              static_cast<float>(p.value));
@@ -95,13 +129,27 @@ void AudioAccessController::setExpanderOff(LAAudioDefine::_tagExpOff p) {
     audiocore::runChannelRow(kExpOff, mClients, mData, mList, p.clientID, p.faderNumber,
                              static_cast<_emEXPANDER_TYPE>(p.expanderType));
 }
-void AudioAccessController::setExpanderThresHold(LAAudioDefine::_tagExpThresHold p) { setFloat(ExpThresHold, p); }
-void AudioAccessController::setExpanderAttack(LAAudioDefine::_tagExpAttack p) { setFloat(ExpAttack, p); }
-void AudioAccessController::setExpanderRelease(LAAudioDefine::_tagExpRelease p) { setFloat(ExpRelease, p); }
-void AudioAccessController::setExpanderRatio(LAAudioDefine::_tagExpRatio p) { setFloat(ExpRatio, p); }
-void AudioAccessController::setExpanderRange(LAAudioDefine::_tagExpRange p) { setFloat(ExpRange, p); }
-void AudioAccessController::setPanValue(LAAudioDefine::_tagPanValue p) { setFloat(Pan, p); }
-void AudioAccessController::setInputTrimValue(LAAudioDefine::_tagInputTrimValue p) { setFloat(Trim, p); }
+void AudioAccessController::setExpanderThresHold(LAAudioDefine::_tagExpThresHold p) {
+    setFloat(ExpThresHold, p);
+}
+void AudioAccessController::setExpanderAttack(LAAudioDefine::_tagExpAttack p) {
+    setFloat(ExpAttack, p);
+}
+void AudioAccessController::setExpanderRelease(LAAudioDefine::_tagExpRelease p) {
+    setFloat(ExpRelease, p);
+}
+void AudioAccessController::setExpanderRatio(LAAudioDefine::_tagExpRatio p) {
+    setFloat(ExpRatio, p);
+}
+void AudioAccessController::setExpanderRange(LAAudioDefine::_tagExpRange p) {
+    setFloat(ExpRange, p);
+}
+void AudioAccessController::setPanValue(LAAudioDefine::_tagPanValue p) {
+    setFloat(Pan, p);
+}
+void AudioAccessController::setInputTrimValue(LAAudioDefine::_tagInputTrimValue p) {
+    setFloat(Trim, p);
+}
 
 void AudioAccessController::setXMLimterSignleValue(LAAudioDefine::_tagDeviceStatusSenseReturn p) {
     if (!mClients.isEnableID(p.clientID) || !mData)
@@ -130,7 +178,8 @@ void AudioAccessController::deviceAudioNotify(AUDIO_DEVICE_RETURN::DeviceStatusS
         reduction.gainReduction[c] = mData->getGainReduction(c);
     for (auto& client : mClients.getNotifyClients())
         if (client.second)
-            static_cast<IAudioAccessControllerNotify*>(client.second)->getAccessGainReductionNotify(reduction);
+            static_cast<IAudioAccessControllerNotify*>(client.second)
+                ->getAccessGainReductionNotify(reduction);
 }
 
 void AudioAccessController::registerCallBack(IAudioAccessControllerCallBack* callback) {

@@ -37,7 +37,8 @@ bool AudioInputListController::saveStatus(const char* op) {
 }
 
 void AudioInputListController::setEmbeddedAudio(LAAudioDefine::_tagEmbeddedAudio p) {
-    if (!mClients.isEnableID(p.clientID) || !audiocore::channelInRange("setEmbeddedAudio", p.inputNumber, kSources))
+    if (!mClients.isEnableID(p.clientID) ||
+        !audiocore::channelInRange("setEmbeddedAudio", p.inputNumber, kSources))
         return;
     double before = 0;
     if (!StatusFields::get(mStatus, StatusFields::EmbeddedAssigned, p.inputNumber, before))
@@ -60,7 +61,8 @@ void AudioInputListController::setSCENESOLO(LAAudioDefine::_tagSceneSolo p) {
 // The level goes to the board's incoming-recording level whatever the source; the Part's service
 // used the device controller without looking for it.
 void AudioInputListController::setFaderLevel(LAAudioDefine::_tagFaderLevel p) {
-    if (!mClients.isEnableID(p.clientID) || !audiocore::channelInRange("setFaderLevel", p.inputNumber, kSources))
+    if (!mClients.isEnableID(p.clientID) ||
+        !audiocore::channelInRange("setFaderLevel", p.inputNumber, kSources))
         return;
     IAudioDeviceController* device = IAudioDeviceController::getInstance();
     if (!device)
@@ -98,7 +100,8 @@ void AudioInputListController::setSOLOFaderLevel() {
     IAudioDeviceController* device = IAudioDeviceController::getInstance();
     if (!device || !hasRecord(mStatus) || !mMixer)
         return;
-    IAudioDeviceController::ChannelLevel levels = AudioMixerController::faderRecord(mStatus, mMixer->getPGMFaderLevel());
+    IAudioDeviceController::ChannelLevel levels =
+        AudioMixerController::faderRecord(mStatus, mMixer->getPGMFaderLevel());
     levels.iFader5 = kSoloLevel;
     device->setCustomFaderLevel(levels);
 }

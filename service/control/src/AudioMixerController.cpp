@@ -14,8 +14,8 @@ using D = IAudioDeviceController;
 using M = IAudioMixerData;
 constexpr int kPfl = 4;
 using Level = AUDIO_DEVICE_RETURN::_tagChannelLevel;
-constexpr int32_t Level::*kFaderLevels[] = {&Level::iFader1, &Level::iFader2, &Level::iFader3, &Level::iFader4,
-                                            &Level::iFader5};
+constexpr int32_t Level::*kFaderLevels[] = {&Level::iFader1, &Level::iFader2, &Level::iFader3,
+                                            &Level::iFader4, &Level::iFader5};
 using Pfl = AUDIO_DEVICE_RETURN::_tagPFLStatus;
 constexpr bool Pfl::*kPflFlags[kPfl] = {&Pfl::bPFL1, &Pfl::bPFL2, &Pfl::bPFL3, &Pfl::bPFL4};
 } // namespace
@@ -49,7 +49,8 @@ bool AudioMixerController::saveStatus(const char* op) {
 }
 
 void AudioMixerController::setCustomFaderLevel(LAAudioDefine::_tagCustomFaderLevel p) {
-    if (!mClients.isEnableID(p.clientID) || !audiocore::channelInRange("setCustomFaderLevel", p.faderNumber, kFaders))
+    if (!mClients.isEnableID(p.clientID) ||
+        !audiocore::channelInRange("setCustomFaderLevel", p.faderNumber, kFaders))
         return;
     IAudioDeviceController* device = D::getInstance();
     if (!device || !mMixer)
@@ -103,7 +104,8 @@ void AudioMixerController::setMoniterLevel(LAAudioDefine::_tagMoniterLevel p) {
 }
 
 void AudioMixerController::setChannelStatus(LAAudioDefine::_tagChannelStatus p) {
-    if (!mClients.isEnableID(p.clientID) || !audiocore::channelInRange("setChannelStatus", p.faderNumber, kFaders))
+    if (!mClients.isEnableID(p.clientID) ||
+        !audiocore::channelInRange("setChannelStatus", p.faderNumber, kFaders))
         return;
     IAudioDeviceController* device = D::getInstance();
     if (!device)

@@ -20,7 +20,8 @@ template <typename Undo> bool saveOrUndo(IAudioSettingListManager* list, const c
     if (!list || list->save())
         return true;
     undo();
-    LOG_EVENT(LOG_ERR, kModule, 401, "%s: the audio settings could not be saved; the stored value is put back", op);
+    LOG_EVENT(LOG_ERR, kModule, 401,
+              "%s: the audio settings could not be saved; the stored value is put back", op);
     return false;
 }
 
@@ -42,8 +43,8 @@ template <typename S, typename D, typename V> struct ChannelRow {
 };
 
 template <typename S, typename D, typename V, typename In>
-void runChannelRow(const ChannelRow<S, D, V>& row, ClientNotify& clients, S* store, IAudioSettingListManager* list,
-                   int clientID, int channel, In value) {
+void runChannelRow(const ChannelRow<S, D, V>& row, ClientNotify& clients, S* store,
+                   IAudioSettingListManager* list, int clientID, int channel, In value) {
     if (!clients.isEnableID(clientID) || !channelInRange(row.name, channel, row.channels))
         return;
     if (row.device) {
@@ -68,8 +69,8 @@ template <typename S, typename D, typename V> struct ValueRow {
 };
 
 template <typename S, typename D, typename V, typename In>
-void runValueRow(const ValueRow<S, D, V>& row, ClientNotify& clients, S* store, IAudioSettingListManager* list,
-                 int clientID, In value) {
+void runValueRow(const ValueRow<S, D, V>& row, ClientNotify& clients, S* store,
+                 IAudioSettingListManager* list, int clientID, In value) {
     if (!clients.isEnableID(clientID))
         return;
     IAudioDeviceController* device = IAudioDeviceController::getInstance();

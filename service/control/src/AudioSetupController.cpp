@@ -20,9 +20,9 @@ const audiocore::ChannelRow<S, _emINPUTASSIGNTYPE, _emINPUTASSIGNTYPE> kInputR =
     "setInputRType", kCh, &D::setInputRType, &S::getTypeInputR, &S::setTypeInputR};
 // The device accepts the fader delay and sends nothing; the delay is stored all the same.
 const audiocore::ChannelRow<S, float, float> kFaderDelay = {"setFaderDelay", kCh, &D::setFaderDelay,
-                                                           &S::getInputDelay, &S::setInputDelay};
-const audiocore::ChannelRow<S, bool, bool> kIsPGMOut = {"setIsPGMOut", kCh, &D::setIsPGMOut, &S::getInputIsPGMOut,
-                                                        &S::setInputIsPGMOut};
+                                                            &S::getInputDelay, &S::setInputDelay};
+const audiocore::ChannelRow<S, bool, bool> kIsPGMOut = {"setIsPGMOut", kCh, &D::setIsPGMOut,
+                                                        &S::getInputIsPGMOut, &S::setInputIsPGMOut};
 const audiocore::ChannelRow<S, bool, bool> kMIXOut = {"setMIXOut", kCh, &D::setMIXOut, &S::getInputIsMIXOut,
                                                       &S::setInputIsMIXOut};
 const audiocore::ChannelRow<S, _emMICORLINE_LEVEL, _emMICORLINE_LEVEL> kMicLine = {
@@ -31,13 +31,14 @@ const audiocore::ValueRow<S, float, float> kPGMDelay = {"setPGMOutputDelay", &D:
                                                         &S::getPGMOutDelay, &S::setPGMOutDelay};
 const audiocore::ValueRow<S, float, float> kMIXDelay = {"setMIXOutputDelay", &D::setMIXOutputDelay,
                                                         &S::getMIXOutDelay, &S::setMIXOutDelay};
-const audiocore::ValueRow<S, _emFREQ_TYPE, _emFREQ_TYPE> kOSCFreq = {"setOSCFreq", &D::setOSCFreq, &S::getOSCFreq,
-                                                                     &S::setOSCFreq};
+const audiocore::ValueRow<S, _emFREQ_TYPE, _emFREQ_TYPE> kOSCFreq = {"setOSCFreq", &D::setOSCFreq,
+                                                                     &S::getOSCFreq, &S::setOSCFreq};
 const audiocore::ValueRow<S, float, float> kOSCLevel = {"setOSCLevel", &D::setOSCLevel, &S::getOSCLevel,
                                                         &S::setOSCLevel};
 
 // The rows that reach the board only, with nothing stored: the device accepts and ignores them.
-template <typename Op, typename A, typename B> void deviceOnly(ClientNotify& clients, int clientID, Op op, A a, B b) {
+template <typename Op, typename A, typename B>
+void deviceOnly(ClientNotify& clients, int clientID, Op op, A a, B b) {
     if (!clients.isEnableID(clientID))
         return;
     if (IAudioDeviceController* device = IAudioDeviceController::getInstance())

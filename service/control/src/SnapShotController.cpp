@@ -70,8 +70,9 @@ void SnapShotController::deleteSnapShot(CameraCtrl::tagDeleteSnapShot s) {
         return;
     saveList("deleteSnapShot");
     IProjectSceneListManager* scenes = mRegistry ? mRegistry->getProjectSceneSerializerInstance() : nullptr;
-    if (scenes && SnapShotEdits::clearSceneReferences(scenes, s.snapshotID,
-                                                      [this](int input) { return feedsSelectedCamera(input); }) > 0 &&
+    if (scenes &&
+        SnapShotEdits::clearSceneReferences(scenes, s.snapshotID,
+                                            [this](int input) { return feedsSelectedCamera(input); }) > 0 &&
         !scenes->saveScene())
         LOG_EVENT(LOG_ERR, kModule, 402, "deleteSnapShot: the scene list could not be saved");
     if (ICameraDevicesController* camera = ICameraDevicesController::getInstance())

@@ -157,10 +157,16 @@ LAAudioDefine::_tagChannelSwitch flag(int ch, bool on, int client) {
 std::vector<SetterCase> setterCases() {
     using A = AudioServices;
     return {
-        {"EQOnOff", [](A& t, int c) { t.access->setEQOnOff(flag(2, true, c)); }, {"audio.setEQOnOff 2 1"},
-         [](A& t) -> double { return t.accessData()->getEQEnable(2); }, 1},
-        {"EQHighFreq", [](A& t, int c) { t.access->setEQHighFreq(value(1, 7.5f, c)); }, {"audio.setEQHighFreq 1 7.5"},
-         [](A& t) -> double { return t.accessData()->getHighFreq(1); }, 7.5},
+        {"EQOnOff",
+         [](A& t, int c) { t.access->setEQOnOff(flag(2, true, c)); },
+         {"audio.setEQOnOff 2 1"},
+         [](A& t) -> double { return t.accessData()->getEQEnable(2); },
+         1},
+        {"EQHighFreq",
+         [](A& t, int c) { t.access->setEQHighFreq(value(1, 7.5f, c)); },
+         {"audio.setEQHighFreq 1 7.5"},
+         [](A& t) -> double { return t.accessData()->getHighFreq(1); },
+         7.5},
         {"LimiterOff",
          [](A& t, int c) {
              LAAudioDefine::_tagLcOff r;
@@ -168,18 +174,27 @@ std::vector<SetterCase> setterCases() {
              t.access->setLimterCompressorOff(r);
          },
          {"audio.setLimiterCompressorOff 3 2"},
-         [](A& t) -> double { return t.accessData()->getLimtterType(3); }, 2},
-        {"ExpanderRange", [](A& t, int c) { t.access->setExpanderRange(value(0, 3.25f, c)); },
-         {"audio.setExpanderRange 0 3.25"}, [](A& t) -> double { return t.accessData()->getExpRange(0); }, 3.25},
-        {"Trim", [](A& t, int c) { t.access->setInputTrimValue(value(3, 12.5f, c)); },
-         {"audio.setInputTrimValue 3 12.5"}, [](A& t) -> double { return t.accessData()->getTrimValue(3); }, 12.5},
+         [](A& t) -> double { return t.accessData()->getLimtterType(3); },
+         2},
+        {"ExpanderRange",
+         [](A& t, int c) { t.access->setExpanderRange(value(0, 3.25f, c)); },
+         {"audio.setExpanderRange 0 3.25"},
+         [](A& t) -> double { return t.accessData()->getExpRange(0); },
+         3.25},
+        {"Trim",
+         [](A& t, int c) { t.access->setInputTrimValue(value(3, 12.5f, c)); },
+         {"audio.setInputTrimValue 3 12.5"},
+         [](A& t) -> double { return t.accessData()->getTrimValue(3); },
+         12.5},
         {"GainReductionStoredOnly",
          [](A& t, int c) {
              LAAudioDefine::_tagLcSignleValue r;
              r.faderNumber = 2, r.value = 7, r.clientID = c;
              t.access->setLimterCompressorSignleValue(r);
          },
-         {}, [](A& t) -> double { return t.accessData()->getGainReduction(2); }, 7},
+         {},
+         [](A& t) -> double { return t.accessData()->getGainReduction(2); },
+         7},
         {"MixOutFader",
          [](A& t, int c) {
              LAAudioDefine::_tagLevelValue r;
@@ -187,46 +202,60 @@ std::vector<SetterCase> setterCases() {
              t.mixer->setMixOutFaderLevel(r);
          },
          {"audio.setMixOutFaderLevel 99"},
-         [](A& t) -> double { return t.registry()->getAudioMixerDataInstance()->getMIXFaderLevel(); }, 99},
+         [](A& t) -> double { return t.registry()->getAudioMixerDataInstance()->getMIXFaderLevel(); },
+         99},
         {"InstantStartStoresAndSendsNothing",
          [](A& t, int c) {
              LAAudioDefine::_tagFaderLevel r;
              r.level = 55.0f, r.inputNumber = 3, r.clientID = c;
              t.instant->setFaderLevel(r);
          },
-         {}, [](A& t) -> double { return t.registry()->getAudioInstantStartDataInstance()->getInstantLevel(); }, 55},
+         {},
+         [](A& t) -> double { return t.registry()->getAudioInstantStartDataInstance()->getInstantLevel(); },
+         55},
         {"FaderDelayStoredBoardUnchanged",
-         [](A& t, int c) { t.setupCtl->setFaderDelay(value(5, 4.0f, c)); }, {"audio.setFaderDelay 5 4"},
-         [](A& t) -> double { return t.setupData()->getInputDelay(5); }, 4},
+         [](A& t, int c) { t.setupCtl->setFaderDelay(value(5, 4.0f, c)); },
+         {"audio.setFaderDelay 5 4"},
+         [](A& t) -> double { return t.setupData()->getInputDelay(5); },
+         4},
         {"MicLineLevel",
          [](A& t, int c) {
              LAAudioDefine::_tagChannelType r;
              r.faderNumber = 1, r.type = 2, r.clientID = c;
              t.setupCtl->setMICORLINELevel(r);
          },
-         {"audio.setMICORLINELevel 1 2"}, [](A& t) -> double { return t.setupData()->getMicOrLineLevel(1); }, 2},
+         {"audio.setMICORLINELevel 1 2"},
+         [](A& t) -> double { return t.setupData()->getMicOrLineLevel(1); },
+         2},
         {"OscillatorFrequency",
          [](A& t, int c) {
              LAAudioDefine::_tagIntValue r;
              r.value = 3, r.clientID = c;
              t.setupCtl->setOSCFreq(r);
          },
-         {"audio.setOSCFreq 3"}, [](A& t) -> double { return t.setupData()->getOSCFreq(); }, 3},
+         {"audio.setOSCFreq 3"},
+         [](A& t) -> double { return t.setupData()->getOSCFreq(); },
+         3},
         {"EmbeddedAudioStatusOnly",
          [](A& t, int c) {
              LAAudioDefine::_tagEmbeddedAudio r;
              r.isAssigned = true, r.clientID = c, r.inputNumber = 2;
              t.inputList->setEmbeddedAudio(r);
          },
-         {}, [](A& t) -> double { return t.field(StatusFields::EmbeddedAssigned, 2); }, 1, true},
+         {},
+         [](A& t) -> double { return t.field(StatusFields::EmbeddedAssigned, 2); },
+         1,
+         true},
         {"EmbeddedLevelToIncomingRecording",
          [](A& t, int c) {
              LAAudioDefine::_tagFaderLevel r;
              r.level = 150.9f, r.inputNumber = 4, r.clientID = c;
              t.inputList->setFaderLevel(r);
          },
-         {"audio.setIncomRecLevel 0 150"}, [](A& t) -> double { return t.field(StatusFields::EmbeddedLevel, 4); },
-         150, true},
+         {"audio.setIncomRecLevel 0 150"},
+         [](A& t) -> double { return t.field(StatusFields::EmbeddedLevel, 4); },
+         150,
+         true},
     };
 }
 
@@ -325,17 +354,20 @@ TEST_F(AudioServices, CustomFaderFiveSendsItsLevelAndFaderSixOnlyStores) {
     LAAudioDefine::_tagCustomFaderLevel r;
     r.faderNumber = 4, r.level = 120.7f, r.clientID = 1;
     mixer->setCustomFaderLevel(r);
-    EXPECT_EQ(journal(), (Lines{"audio.setCustomFaderLevel 10," + std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 1))) + "," +
-                                std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 2))) + "," +
-                                std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 3))) + ",120,180,0"}));
+    EXPECT_EQ(journal(),
+              (Lines{"audio.setCustomFaderLevel 10," +
+                     std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 1))) + "," +
+                     std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 2))) + "," +
+                     std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 3))) + ",120,180,0"}));
     EXPECT_EQ(field(StatusFields::FaderLevel, 4), 120);
     fakes->journal.clear();
     const double fader6 = field(StatusFields::FaderLevel, 5);
     ASSERT_NE(fader6, 120);
-    const std::string sentBefore = "audio.setCustomFaderLevel 10," +
-                                   std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 1))) + "," +
-                                   std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 2))) + "," +
-                                   std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 3))) + ",120,180,0";
+    const std::string sentBefore =
+        "audio.setCustomFaderLevel 10," +
+        std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 1))) + "," +
+        std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 2))) + "," +
+        std::to_string(static_cast<int>(field(StatusFields::FaderLevel, 3))) + ",120,180,0";
     r.faderNumber = 5;
     mixer->setCustomFaderLevel(r);
     EXPECT_EQ(journal(), (Lines{sentBefore}));
@@ -382,8 +414,9 @@ TEST_F(AudioServices, SoloMutesFadersOneToFourAndOffLeavesThem) {
     EXPECT_EQ(j[1], "audio.setChannelStatus 4 1");
     EXPECT_EQ(j[2].rfind("audio.setCustomFaderLevel ", 0), 0u);
     EXPECT_NE(j[2].find(",194,"), std::string::npos);
-    EXPECT_EQ((Lines{j[3], j[4], j[5], j[6]}), (Lines{"audio.setChannelStatus 0 0", "audio.setChannelStatus 1 0",
-                                                     "audio.setChannelStatus 2 0", "audio.setChannelStatus 3 0"}));
+    EXPECT_EQ((Lines{j[3], j[4], j[5], j[6]}),
+              (Lines{"audio.setChannelStatus 0 0", "audio.setChannelStatus 1 0", "audio.setChannelStatus 2 0",
+                     "audio.setChannelStatus 3 0"}));
     for (int f = 0; f < 4; ++f)
         EXPECT_EQ(field(StatusFields::FaderAssigned, f), 0) << f;
     EXPECT_EQ(field(StatusFields::FaderAssigned, 4), 1);
@@ -464,7 +497,8 @@ protected:
         // The video inputs of ports 0 and 1 keep the ids 1001 and 1002.
         for (int port : {0, 1}) {
             SceneItemReaders::InputInfo info;
-            ASSERT_TRUE(SceneItemReaders::readInput(registry()->getProjectInputSerializerInstance(), 1001 + port, info));
+            ASSERT_TRUE(SceneItemReaders::readInput(registry()->getProjectInputSerializerInstance(),
+                                                    1001 + port, info));
             ASSERT_EQ(info.port, port);
         }
         inputA = 1001;

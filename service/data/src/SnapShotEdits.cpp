@@ -48,7 +48,8 @@ bool hasCameraSetting(ICameraSettingListManager* settings, int camera) {
     return settings && settings->getCameraSetting(camera) != nullptr;
 }
 
-int clearSceneReferences(IProjectSceneListManager* scenes, int id, const std::function<bool(int input)>& feedsCamera) {
+int clearSceneReferences(IProjectSceneListManager* scenes, int id,
+                         const std::function<bool(int input)>& feedsCamera) {
     const std::map<int, ProjectScene*>* all = scenes ? scenes->getSceneList() : nullptr;
     if (!all)
         return 0;

@@ -56,26 +56,63 @@ bool get(ICurrentStatusListManager* store, Field field, int index, double& out) 
             return false;
     }
     switch (field) {
-    case TransitionKind: out = s->getTransitionKind(); return true;
-    case Top: out = s->getTop(); return true;
-    case InputSelected: out = s->getInputSelected(); return true;
-    case PIP1InputSelected: out = s->getPIP1InputSelected(); return true;
-    case PIP2InputSelected: out = s->getPIP2InputSelected(); return true;
-    case SceneSelected: out = s->getSceneSelected(); return true;
-    case CurrentCameraID: out = s->getCurrentCameraID(); return true;
-    case IsCameraSelected: out = s->getIsCameraSelected(); return true;
-    case CameraSettingIsDisplay: out = s->getCameraSettingIsDisplay(); return true;
-    case MonLevel: out = s->getMonLevel(); return true;
-    case MonType: out = s->getMonType(); return true;
-    case LeftUpPosX: out = s->getLeftUpPosX(); return true;
-    case LeftUpPosY: out = s->getLeftUpPosY(); return true;
-    case RightDownPosX: out = s->getRightDownPosX(); return true;
-    case RightDownPosY: out = s->getRightDownPosY(); return true;
-    case FaderAssigned: return faderGet(*s, index, false, out);
-    case FaderLevel: return faderGet(*s, index, true, out);
-    case EmbeddedAssigned: out = s->getEmbeddedAudioAssigned(index); return true;
-    case EmbeddedLevel: out = s->getEmbeddedAudioLevel(index); return true;
-    case MainTypeField: return false;
+    case TransitionKind:
+        out = s->getTransitionKind();
+        return true;
+    case Top:
+        out = s->getTop();
+        return true;
+    case InputSelected:
+        out = s->getInputSelected();
+        return true;
+    case PIP1InputSelected:
+        out = s->getPIP1InputSelected();
+        return true;
+    case PIP2InputSelected:
+        out = s->getPIP2InputSelected();
+        return true;
+    case SceneSelected:
+        out = s->getSceneSelected();
+        return true;
+    case CurrentCameraID:
+        out = s->getCurrentCameraID();
+        return true;
+    case IsCameraSelected:
+        out = s->getIsCameraSelected();
+        return true;
+    case CameraSettingIsDisplay:
+        out = s->getCameraSettingIsDisplay();
+        return true;
+    case MonLevel:
+        out = s->getMonLevel();
+        return true;
+    case MonType:
+        out = s->getMonType();
+        return true;
+    case LeftUpPosX:
+        out = s->getLeftUpPosX();
+        return true;
+    case LeftUpPosY:
+        out = s->getLeftUpPosY();
+        return true;
+    case RightDownPosX:
+        out = s->getRightDownPosX();
+        return true;
+    case RightDownPosY:
+        out = s->getRightDownPosY();
+        return true;
+    case FaderAssigned:
+        return faderGet(*s, index, false, out);
+    case FaderLevel:
+        return faderGet(*s, index, true, out);
+    case EmbeddedAssigned:
+        out = s->getEmbeddedAudioAssigned(index);
+        return true;
+    case EmbeddedLevel:
+        out = s->getEmbeddedAudioLevel(index);
+        return true;
+    case MainTypeField:
+        return false;
     }
     return false;
 }
@@ -91,26 +128,63 @@ bool set(ICurrentStatusListManager* store, Field field, int index, double v) {
     }
     const int i = static_cast<int>(v);
     switch (field) {
-    case TransitionKind: s->setTransitionKind(static_cast<SceneCommonDefine::transitionEnum>(i)); return true;
-    case Top: s->setTop(i); return true;
-    case InputSelected: s->setInputSelected(i); return true;
-    case PIP1InputSelected: s->setPIP1InputSelected(i); return true;
-    case PIP2InputSelected: s->setPIP2InputSelected(i); return true;
-    case SceneSelected: s->setSceneSelected(i); return true;
-    case CurrentCameraID: s->setCurrentCameraID(i); return true;
-    case IsCameraSelected: s->setIsCameraSelected(v != 0); return true;
-    case CameraSettingIsDisplay: s->setCameraSettingIsDisplay(v != 0); return true;
-    case MonLevel: s->setMonLevel(i); return true;
-    case MonType: s->setMonType(static_cast<LAAudioDefine::_emMONITOR_OBJECT>(i)); return true;
-    case LeftUpPosX: s->setLeftUpPosX(static_cast<float>(v)); return true;
-    case LeftUpPosY: s->setLeftUpPosY(static_cast<float>(v)); return true;
-    case RightDownPosX: s->setRightDownPosX(static_cast<float>(v)); return true;
-    case RightDownPosY: s->setRightDownPosY(static_cast<float>(v)); return true;
-    case FaderAssigned: return faderSet(*s, index, false, v);
-    case FaderLevel: return faderSet(*s, index, true, v);
-    case EmbeddedAssigned: s->setEmbeddedAudioAssigned(index, v != 0); return true;
-    case EmbeddedLevel: s->setEmbeddedAudioLevel(index, i); return true;
-    case MainTypeField: return false;
+    case TransitionKind:
+        s->setTransitionKind(static_cast<SceneCommonDefine::transitionEnum>(i));
+        return true;
+    case Top:
+        s->setTop(i);
+        return true;
+    case InputSelected:
+        s->setInputSelected(i);
+        return true;
+    case PIP1InputSelected:
+        s->setPIP1InputSelected(i);
+        return true;
+    case PIP2InputSelected:
+        s->setPIP2InputSelected(i);
+        return true;
+    case SceneSelected:
+        s->setSceneSelected(i);
+        return true;
+    case CurrentCameraID:
+        s->setCurrentCameraID(i);
+        return true;
+    case IsCameraSelected:
+        s->setIsCameraSelected(v != 0);
+        return true;
+    case CameraSettingIsDisplay:
+        s->setCameraSettingIsDisplay(v != 0);
+        return true;
+    case MonLevel:
+        s->setMonLevel(i);
+        return true;
+    case MonType:
+        s->setMonType(static_cast<LAAudioDefine::_emMONITOR_OBJECT>(i));
+        return true;
+    case LeftUpPosX:
+        s->setLeftUpPosX(static_cast<float>(v));
+        return true;
+    case LeftUpPosY:
+        s->setLeftUpPosY(static_cast<float>(v));
+        return true;
+    case RightDownPosX:
+        s->setRightDownPosX(static_cast<float>(v));
+        return true;
+    case RightDownPosY:
+        s->setRightDownPosY(static_cast<float>(v));
+        return true;
+    case FaderAssigned:
+        return faderSet(*s, index, false, v);
+    case FaderLevel:
+        return faderSet(*s, index, true, v);
+    case EmbeddedAssigned:
+        s->setEmbeddedAudioAssigned(index, v != 0);
+        return true;
+    case EmbeddedLevel:
+        s->setEmbeddedAudioLevel(index, i);
+        return true;
+    case MainTypeField:
+        return false;
     }
     return false;
 }

@@ -2,6 +2,7 @@
 
 #include "ptclogrelay_server_stubs.h"
 #include "svccontrol_server_stubs.h"
+#include "svchardware_client_stubs.h"
 #include "svchardware_server_stubs.h"
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
@@ -14,7 +15,6 @@
 #include <svccontrol/InputController.h>
 #include <svccontrol/NextVideoController.h>
 #include <svccontrol/SnapShotController.h>
-#include "svchardware_client_stubs.h"
 #include <svchardware/CameraController.h>
 #include <svchardware/HardwareReceivers.h>
 #include <svcmanagers/AudioManager.h>
@@ -64,7 +64,8 @@ FactoryTables makeTables() {
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {7, 8, 0, "AudioInputListController", &make<AudioInputListController, IAudioInputListController>,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {9, 10, 0, "AudioInstantStartController", &make<AudioInstantStartController, IAudioInstantStartController>,
+        {9, 10, 0, "AudioInstantStartController",
+         &make<AudioInstantStartController, IAudioInstantStartController>,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {11, 12, 0, "AudioManager", &make<AudioManager, IAudioManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},

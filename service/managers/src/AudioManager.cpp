@@ -158,7 +158,8 @@ void AudioManager::setMixerDataToZQM() {
     device->setMoniterLevel(static_cast<float>(status(mStatus, StatusFields::MonLevel)));
     for (int n = 0; n < 5; ++n)
         device->setChannelStatus(n, status(mStatus, StatusFields::FaderAssigned, n) != 0);
-    device->setMoniterObject(static_cast<LAAudioDefine::_emMONITOR_OBJECT>(status(mStatus, StatusFields::MonType)));
+    device->setMoniterObject(
+        static_cast<LAAudioDefine::_emMONITOR_OBJECT>(status(mStatus, StatusFields::MonType)));
 }
 
 void AudioManager::getAccessData(LAAudioDefine::_tagGetAccessDataParam p) {

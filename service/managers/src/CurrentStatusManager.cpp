@@ -96,7 +96,8 @@ const FieldRow kRows[R::Rows] = {
     /* SceneTop */ status(StatusFields::Top, &replyId<&CB::getSceneTopCallBack>, true),
     /* TransSelected */
     setup([](ISystemSetup& s) -> double { return s.getTransSelected(); },
-          [](ISystemSetup& s, double v) { s.setTransSelected(id(v)); }, &replyId<&CB::getTransSelectedCallBack>, true),
+          [](ISystemSetup& s, double v) { s.setTransSelected(id(v)); },
+          &replyId<&CB::getTransSelectedCallBack>, true),
     /* AuxSelected */
     setup([](ISystemSetup& s) -> double { return s.getAuxSelected(); },
           [](ISystemSetup& s, double v) { s.setAuxSelected(id(v)); }, &replyId<&CB::getAuxSelectCallBack>),
@@ -110,42 +111,54 @@ const FieldRow kRows[R::Rows] = {
           &replyFlag<&CB::getIsTitle2DisplayCallBack>),
     /* Logo1Display */
     setup([](ISystemSetup& s) -> double { return s.getIsLogoDisplay(L1); },
-          [](ISystemSetup& s, double v) { s.setIsLogoDisplay(L1, on(v)); }, &replyFlag<&CB::getIsLogo1DisplayCallBack>),
+          [](ISystemSetup& s, double v) { s.setIsLogoDisplay(L1, on(v)); },
+          &replyFlag<&CB::getIsLogo1DisplayCallBack>),
     /* Logo2Display */
     setup([](ISystemSetup& s) -> double { return s.getIsLogoDisplay(L2); },
-          [](ISystemSetup& s, double v) { s.setIsLogoDisplay(L2, on(v)); }, &replyFlag<&CB::getIsLogo2DisplayCallBack>),
+          [](ISystemSetup& s, double v) { s.setIsLogoDisplay(L2, on(v)); },
+          &replyFlag<&CB::getIsLogo2DisplayCallBack>),
     /* InputSelected */ status(StatusFields::InputSelected, &replyInput<&CB::getInputSelectedCallBack>),
-    /* PIP1InputSelected */ status(StatusFields::PIP1InputSelected, &replyInput<&CB::getPIP1InputSelectedCallBack>),
-    /* PIP2InputSelected */ status(StatusFields::PIP2InputSelected, &replyInput<&CB::getPIP2InputSelectedCallBack>),
+    /* PIP1InputSelected */
+    status(StatusFields::PIP1InputSelected, &replyInput<&CB::getPIP1InputSelectedCallBack>),
+    /* PIP2InputSelected */
+    status(StatusFields::PIP2InputSelected, &replyInput<&CB::getPIP2InputSelectedCallBack>),
     /* SceneSelected */ status(StatusFields::SceneSelected, &replyId<&CB::getSceneSelectedCallBack>),
     /* Title1Selected */
     setup([](ISystemSetup& s) -> double { return s.getTitleSelected(T1); },
-          [](ISystemSetup& s, double v) { s.setTitleSelected(T1, id(v)); }, &replyId<&CB::getTitle1SelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setTitleSelected(T1, id(v)); },
+          &replyId<&CB::getTitle1SelectedCallBack>),
     /* Title2Selected */
     setup([](ISystemSetup& s) -> double { return s.getTitleSelected(T2); },
-          [](ISystemSetup& s, double v) { s.setTitleSelected(T2, id(v)); }, &replyId<&CB::getTitle2SelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setTitleSelected(T2, id(v)); },
+          &replyId<&CB::getTitle2SelectedCallBack>),
     /* Logo1Selected */
     setup([](ISystemSetup& s) -> double { return s.getLogoSelected(L1); },
-          [](ISystemSetup& s, double v) { s.setLogoSelected(L1, id(v)); }, &replyId<&CB::getLogo1SelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setLogoSelected(L1, id(v)); },
+          &replyId<&CB::getLogo1SelectedCallBack>),
     /* Logo2Selected */
     setup([](ISystemSetup& s) -> double { return s.getLogoSelected(L2); },
-          [](ISystemSetup& s, double v) { s.setLogoSelected(L2, id(v)); }, &replyId<&CB::getLogo2SelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setLogoSelected(L2, id(v)); },
+          &replyId<&CB::getLogo2SelectedCallBack>),
     /* EffectSelected */
     setup([](ISystemSetup& s) -> double { return s.getEffectSelected(); },
-          [](ISystemSetup& s, double v) { s.setEffectSelected(id(v)); }, &replyId<&CB::getEffectSelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setEffectSelected(id(v)); },
+          &replyId<&CB::getEffectSelectedCallBack>),
     /* IsAuxSelected */
     setup([](ISystemSetup& s) -> double { return s.getIsAuxSelected(); },
-          [](ISystemSetup& s, double v) { s.setIsAuxSelected(on(v)); }, &replyFlag<&CB::getIsAuxSelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setIsAuxSelected(on(v)); },
+          &replyFlag<&CB::getIsAuxSelectedCallBack>),
     /* IsEffectSelected */
     setup([](ISystemSetup& s) -> double { return s.getIsEffectSelected(); },
           [](ISystemSetup& s, double v) { s.setIsEffectSelected(on(v)); },
           &replyFlag<&CB::getIsEffectSelectedCallBack>),
     /* IsLogo1Selected */
     setup([](ISystemSetup& s) -> double { return s.getIsLogo1Selected(); },
-          [](ISystemSetup& s, double v) { s.setIsLogo1Selected(on(v)); }, &replyFlag<&CB::getIsLogo1SelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setIsLogo1Selected(on(v)); },
+          &replyFlag<&CB::getIsLogo1SelectedCallBack>),
     /* IsLogo2Selected */
     setup([](ISystemSetup& s) -> double { return s.getIsLogo2Selected(); },
-          [](ISystemSetup& s, double v) { s.setIsLogo2Selected(on(v)); }, &replyFlag<&CB::getIsLogo2SelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setIsLogo2Selected(on(v)); },
+          &replyFlag<&CB::getIsLogo2SelectedCallBack>),
     /* IsTitle1Selected */
     setup([](ISystemSetup& s) -> double { return s.getIsTitle1Selected(); },
           [](ISystemSetup& s, double v) { s.setIsTitle1Selected(on(v)); },
@@ -156,7 +169,8 @@ const FieldRow kRows[R::Rows] = {
           &replyFlag<&CB::getIsTitle2SelectedCallBack>),
     /* IsTransSelected */
     setup([](ISystemSetup& s) -> double { return s.getIsTransSelected(); },
-          [](ISystemSetup& s, double v) { s.setIsTransSelected(on(v)); }, &replyFlag<&CB::getIsTransSelectedCallBack>),
+          [](ISystemSetup& s, double v) { s.setIsTransSelected(on(v)); },
+          &replyFlag<&CB::getIsTransSelectedCallBack>),
     /* Logo1Protected */
     setup([](ISystemSetup& s) -> double { return s.getLogoIsProtected(L1); },
           [](ISystemSetup& s, double v) { s.setLogo1IsProtected(on(v)); },
@@ -177,16 +191,21 @@ const FieldRow kRows[R::Rows] = {
     {Store::MessageBox, kNoField, nullptr, nullptr, &replyFlag<&CB::getMessageBoxCanShowCallBack>, false},
     /* PIP1InputID */
     setup([](ISystemSetup& s) -> double { return s.getEffectFG1InputID(); },
-          [](ISystemSetup& s, double v) { s.setEffectFG1InputID(id(v)); }, &replyInput<&CB::getPIP1InputIDCallBack>),
+          [](ISystemSetup& s, double v) { s.setEffectFG1InputID(id(v)); },
+          &replyInput<&CB::getPIP1InputIDCallBack>),
     /* PIP2InputID */
     setup([](ISystemSetup& s) -> double { return s.getEffectFG2InputID(); },
-          [](ISystemSetup& s, double v) { s.setEffectFG2InputID(id(v)); }, &replyInput<&CB::getPIP2InputIDCallBack>),
+          [](ISystemSetup& s, double v) { s.setEffectFG2InputID(id(v)); },
+          &replyInput<&CB::getPIP2InputIDCallBack>),
     /* BGInputID */
     setup([](ISystemSetup& s) -> double { return s.getEffectBGInputID(); },
-          [](ISystemSetup& s, double v) { s.setEffectBGInputID(id(v)); }, &replyInput<&CB::getBGInputIDCallBack>),
+          [](ISystemSetup& s, double v) { s.setEffectBGInputID(id(v)); },
+          &replyInput<&CB::getBGInputIDCallBack>),
     /* EffectGround */
     setup([](ISystemSetup& s) -> double { return s.getEffectSelectGround(); },
-          [](ISystemSetup& s, double v) { s.setEffectSelectGround(static_cast<SystemSetupDef::emEffectSelect>(id(v))); },
+          [](ISystemSetup& s, double v) {
+              s.setEffectSelectGround(static_cast<SystemSetupDef::emEffectSelect>(id(v)));
+          },
           &replyGround),
     /* MonLevel: read only here */ status(StatusFields::MonLevel, &replyMonLevel),
     /* CameraSettingIsDisplay */
@@ -275,76 +294,214 @@ void CurrentStatusManager::read(Row row, int clientID) {
 }
 
 // The fields of one pattern.
-void CurrentStatusManager::setTransitionKind(_tagTransitionParam p) { write(Transition, p.clientID, p.transitionKind); }
-void CurrentStatusManager::setSceneTop(_tagCurrentStatusOptionsIDParam p) { write(SceneTop, p.clientID, p.itemID); }
-void CurrentStatusManager::setTransSelected(_tagCurrentStatusOptionsIDParam p) { write(TransSelected, p.clientID, p.itemID); }
-void CurrentStatusManager::setAuxSelected(_tagCurrentStatusOptionsIDParam p) { write(AuxSelected, p.clientID, p.itemID); }
-void CurrentStatusManager::setIsTitle1Display(_tagCurrentStatusFlagParam p) { write(Title1Display, p.clientID, p.flag); }
-void CurrentStatusManager::setIsTitle2Display(_tagCurrentStatusFlagParam p) { write(Title2Display, p.clientID, p.flag); }
-void CurrentStatusManager::setIsLogo1Display(_tagCurrentStatusFlagParam p) { write(Logo1Display, p.clientID, p.flag); }
-void CurrentStatusManager::setIsLogo2Display(_tagCurrentStatusFlagParam p) { write(Logo2Display, p.clientID, p.flag); }
-void CurrentStatusManager::setInputSelected(_tagInputStatusParam p) { write(InputSelected, p.clientID, p.inputID); }
-void CurrentStatusManager::setPIP1InputSelected(_tagInputStatusParam p) { write(PIP1InputSelected, p.clientID, p.inputID); }
-void CurrentStatusManager::setPIP2InputSelected(_tagInputStatusParam p) { write(PIP2InputSelected, p.clientID, p.inputID); }
-void CurrentStatusManager::setSceneSelected(_tagCurrentStatusOptionsIDParam p) { write(SceneSelected, p.clientID, p.itemID); }
-void CurrentStatusManager::setTitle1Selected(_tagCurrentStatusOptionsIDParam p) { write(Title1Selected, p.clientID, p.itemID); }
-void CurrentStatusManager::setTitle2Selected(_tagCurrentStatusOptionsIDParam p) { write(Title2Selected, p.clientID, p.itemID); }
-void CurrentStatusManager::setLogo1Selected(_tagCurrentStatusOptionsIDParam p) { write(Logo1Selected, p.clientID, p.itemID); }
-void CurrentStatusManager::setLogo2Selected(_tagCurrentStatusOptionsIDParam p) { write(Logo2Selected, p.clientID, p.itemID); }
-void CurrentStatusManager::setEffectSelected(_tagCurrentStatusOptionsIDParam p) { write(EffectSelected, p.clientID, p.itemID); }
-void CurrentStatusManager::setIsAuxSelected(_tagCurrentStatusFlagParam p) { write(IsAuxSelected, p.clientID, p.flag); }
-void CurrentStatusManager::setIsEffectSelected(_tagCurrentStatusFlagParam p) { write(IsEffectSelected, p.clientID, p.flag); }
-void CurrentStatusManager::setIsLogo1Selected(_tagCurrentStatusFlagParam p) { write(IsLogo1Selected, p.clientID, p.flag); }
-void CurrentStatusManager::setIsLogo2Selected(_tagCurrentStatusFlagParam p) { write(IsLogo2Selected, p.clientID, p.flag); }
-void CurrentStatusManager::setIsTitle1Selected(_tagCurrentStatusFlagParam p) { write(IsTitle1Selected, p.clientID, p.flag); }
-void CurrentStatusManager::setIsTitle2Selected(_tagCurrentStatusFlagParam p) { write(IsTitle2Selected, p.clientID, p.flag); }
-void CurrentStatusManager::setIsTransSelected(_tagCurrentStatusFlagParam p) { write(IsTransSelected, p.clientID, p.flag); }
-void CurrentStatusManager::setLogo1IsProtected(_tagCurrentStatusFlagParam p) { write(Logo1Protected, p.clientID, p.flag); }
-void CurrentStatusManager::setLogo2IsProtected(_tagCurrentStatusFlagParam p) { write(Logo2Protected, p.clientID, p.flag); }
-void CurrentStatusManager::setTitle1IsProtected(_tagCurrentStatusFlagParam p) { write(Title1Protected, p.clientID, p.flag); }
-void CurrentStatusManager::setTitle2IsProtected(_tagCurrentStatusFlagParam p) { write(Title2Protected, p.clientID, p.flag); }
-void CurrentStatusManager::setMessageBoxCanShow(_tagCurrentStatusFlagParam p) { write(MessageBoxCanShow, p.clientID, p.flag); }
-void CurrentStatusManager::setPIP1InputID(_tagInputStatusParam p) { write(PIP1InputID, p.clientID, p.inputID); }
-void CurrentStatusManager::setPIP2InputID(_tagInputStatusParam p) { write(PIP2InputID, p.clientID, p.inputID); }
-void CurrentStatusManager::setBGInputID(_tagInputStatusParam p) { write(BGInputID, p.clientID, p.inputID); }
-void CurrentStatusManager::setEffectGroundSelected(_tagEffectSelectGroundParam p) { write(EffectGround, p.clientID, p.effectSelectGround); }
-void CurrentStatusManager::setCameraSettingIsDisplay(_tagCurrentStatusFlagParam p) { write(CameraSettingIsDisplay, p.clientID, p.flag); }
+void CurrentStatusManager::setTransitionKind(_tagTransitionParam p) {
+    write(Transition, p.clientID, p.transitionKind);
+}
+void CurrentStatusManager::setSceneTop(_tagCurrentStatusOptionsIDParam p) {
+    write(SceneTop, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setTransSelected(_tagCurrentStatusOptionsIDParam p) {
+    write(TransSelected, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setAuxSelected(_tagCurrentStatusOptionsIDParam p) {
+    write(AuxSelected, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setIsTitle1Display(_tagCurrentStatusFlagParam p) {
+    write(Title1Display, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsTitle2Display(_tagCurrentStatusFlagParam p) {
+    write(Title2Display, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsLogo1Display(_tagCurrentStatusFlagParam p) {
+    write(Logo1Display, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsLogo2Display(_tagCurrentStatusFlagParam p) {
+    write(Logo2Display, p.clientID, p.flag);
+}
+void CurrentStatusManager::setInputSelected(_tagInputStatusParam p) {
+    write(InputSelected, p.clientID, p.inputID);
+}
+void CurrentStatusManager::setPIP1InputSelected(_tagInputStatusParam p) {
+    write(PIP1InputSelected, p.clientID, p.inputID);
+}
+void CurrentStatusManager::setPIP2InputSelected(_tagInputStatusParam p) {
+    write(PIP2InputSelected, p.clientID, p.inputID);
+}
+void CurrentStatusManager::setSceneSelected(_tagCurrentStatusOptionsIDParam p) {
+    write(SceneSelected, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setTitle1Selected(_tagCurrentStatusOptionsIDParam p) {
+    write(Title1Selected, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setTitle2Selected(_tagCurrentStatusOptionsIDParam p) {
+    write(Title2Selected, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setLogo1Selected(_tagCurrentStatusOptionsIDParam p) {
+    write(Logo1Selected, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setLogo2Selected(_tagCurrentStatusOptionsIDParam p) {
+    write(Logo2Selected, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setEffectSelected(_tagCurrentStatusOptionsIDParam p) {
+    write(EffectSelected, p.clientID, p.itemID);
+}
+void CurrentStatusManager::setIsAuxSelected(_tagCurrentStatusFlagParam p) {
+    write(IsAuxSelected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsEffectSelected(_tagCurrentStatusFlagParam p) {
+    write(IsEffectSelected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsLogo1Selected(_tagCurrentStatusFlagParam p) {
+    write(IsLogo1Selected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsLogo2Selected(_tagCurrentStatusFlagParam p) {
+    write(IsLogo2Selected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsTitle1Selected(_tagCurrentStatusFlagParam p) {
+    write(IsTitle1Selected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsTitle2Selected(_tagCurrentStatusFlagParam p) {
+    write(IsTitle2Selected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setIsTransSelected(_tagCurrentStatusFlagParam p) {
+    write(IsTransSelected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setLogo1IsProtected(_tagCurrentStatusFlagParam p) {
+    write(Logo1Protected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setLogo2IsProtected(_tagCurrentStatusFlagParam p) {
+    write(Logo2Protected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setTitle1IsProtected(_tagCurrentStatusFlagParam p) {
+    write(Title1Protected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setTitle2IsProtected(_tagCurrentStatusFlagParam p) {
+    write(Title2Protected, p.clientID, p.flag);
+}
+void CurrentStatusManager::setMessageBoxCanShow(_tagCurrentStatusFlagParam p) {
+    write(MessageBoxCanShow, p.clientID, p.flag);
+}
+void CurrentStatusManager::setPIP1InputID(_tagInputStatusParam p) {
+    write(PIP1InputID, p.clientID, p.inputID);
+}
+void CurrentStatusManager::setPIP2InputID(_tagInputStatusParam p) {
+    write(PIP2InputID, p.clientID, p.inputID);
+}
+void CurrentStatusManager::setBGInputID(_tagInputStatusParam p) {
+    write(BGInputID, p.clientID, p.inputID);
+}
+void CurrentStatusManager::setEffectGroundSelected(_tagEffectSelectGroundParam p) {
+    write(EffectGround, p.clientID, p.effectSelectGround);
+}
+void CurrentStatusManager::setCameraSettingIsDisplay(_tagCurrentStatusFlagParam p) {
+    write(CameraSettingIsDisplay, p.clientID, p.flag);
+}
 
-void CurrentStatusManager::getTransition(int c) { read(Transition, c); }
-void CurrentStatusManager::getSceneTop(int c) { read(SceneTop, c); }
-void CurrentStatusManager::getTransSelected(int c) { read(TransSelected, c); }
-void CurrentStatusManager::getAuxSelected(int c) { read(AuxSelected, c); }
-void CurrentStatusManager::getIsTitle1Display(int c) { read(Title1Display, c); }
-void CurrentStatusManager::getIsTitle2Display(int c) { read(Title2Display, c); }
-void CurrentStatusManager::getIsLogo1Display(int c) { read(Logo1Display, c); }
-void CurrentStatusManager::getIsLogo2Display(int c) { read(Logo2Display, c); }
-void CurrentStatusManager::getIsTitle1Selected(int c) { read(IsTitle1Selected, c); }
-void CurrentStatusManager::getIsTitle2Selected(int c) { read(IsTitle2Selected, c); }
-void CurrentStatusManager::getIsTransSelected(int c) { read(IsTransSelected, c); }
-void CurrentStatusManager::getInputSelected(int c) { read(InputSelected, c); }
-void CurrentStatusManager::getPIP1InputSelected(int c) { read(PIP1InputSelected, c); }
-void CurrentStatusManager::getPIP2InputSelected(int c) { read(PIP2InputSelected, c); }
-void CurrentStatusManager::getSceneSelected(int c) { read(SceneSelected, c); }
-void CurrentStatusManager::getTitle1Selected(int c) { read(Title1Selected, c); }
-void CurrentStatusManager::getTitle2Selected(int c) { read(Title2Selected, c); }
-void CurrentStatusManager::getLogo1Selected(int c) { read(Logo1Selected, c); }
-void CurrentStatusManager::getLogo2Selected(int c) { read(Logo2Selected, c); }
-void CurrentStatusManager::getEffectSelected(int c) { read(EffectSelected, c); }
-void CurrentStatusManager::getIsAuxSelected(int c) { read(IsAuxSelected, c); }
-void CurrentStatusManager::getIsEffectSelected(int c) { read(IsEffectSelected, c); }
-void CurrentStatusManager::getIsLogo1Selected(int c) { read(IsLogo1Selected, c); }
-void CurrentStatusManager::getIsLogo2Selected(int c) { read(IsLogo2Selected, c); }
-void CurrentStatusManager::getMonLevel(int c) { read(MonLevel, c); }
-void CurrentStatusManager::getLogo1IsProtected(int c) { read(Logo1Protected, c); }
-void CurrentStatusManager::getLogo2IsProtected(int c) { read(Logo2Protected, c); }
-void CurrentStatusManager::getTitle1IsProtected(int c) { read(Title1Protected, c); }
-void CurrentStatusManager::getTitle2IsProtected(int c) { read(Title2Protected, c); }
-void CurrentStatusManager::getMessageBoxCanShow(int c) { read(MessageBoxCanShow, c); }
-void CurrentStatusManager::getPIP1InputID(int c) { read(PIP1InputID, c); }
-void CurrentStatusManager::getPIP2InputID(int c) { read(PIP2InputID, c); }
-void CurrentStatusManager::getBGInputID(int c) { read(BGInputID, c); }
-void CurrentStatusManager::getEffectGroundSelected(int c) { read(EffectGround, c); }
-void CurrentStatusManager::getCameraSettingIsDisplay(int c) { read(CameraSettingIsDisplay, c); }
+void CurrentStatusManager::getTransition(int c) {
+    read(Transition, c);
+}
+void CurrentStatusManager::getSceneTop(int c) {
+    read(SceneTop, c);
+}
+void CurrentStatusManager::getTransSelected(int c) {
+    read(TransSelected, c);
+}
+void CurrentStatusManager::getAuxSelected(int c) {
+    read(AuxSelected, c);
+}
+void CurrentStatusManager::getIsTitle1Display(int c) {
+    read(Title1Display, c);
+}
+void CurrentStatusManager::getIsTitle2Display(int c) {
+    read(Title2Display, c);
+}
+void CurrentStatusManager::getIsLogo1Display(int c) {
+    read(Logo1Display, c);
+}
+void CurrentStatusManager::getIsLogo2Display(int c) {
+    read(Logo2Display, c);
+}
+void CurrentStatusManager::getIsTitle1Selected(int c) {
+    read(IsTitle1Selected, c);
+}
+void CurrentStatusManager::getIsTitle2Selected(int c) {
+    read(IsTitle2Selected, c);
+}
+void CurrentStatusManager::getIsTransSelected(int c) {
+    read(IsTransSelected, c);
+}
+void CurrentStatusManager::getInputSelected(int c) {
+    read(InputSelected, c);
+}
+void CurrentStatusManager::getPIP1InputSelected(int c) {
+    read(PIP1InputSelected, c);
+}
+void CurrentStatusManager::getPIP2InputSelected(int c) {
+    read(PIP2InputSelected, c);
+}
+void CurrentStatusManager::getSceneSelected(int c) {
+    read(SceneSelected, c);
+}
+void CurrentStatusManager::getTitle1Selected(int c) {
+    read(Title1Selected, c);
+}
+void CurrentStatusManager::getTitle2Selected(int c) {
+    read(Title2Selected, c);
+}
+void CurrentStatusManager::getLogo1Selected(int c) {
+    read(Logo1Selected, c);
+}
+void CurrentStatusManager::getLogo2Selected(int c) {
+    read(Logo2Selected, c);
+}
+void CurrentStatusManager::getEffectSelected(int c) {
+    read(EffectSelected, c);
+}
+void CurrentStatusManager::getIsAuxSelected(int c) {
+    read(IsAuxSelected, c);
+}
+void CurrentStatusManager::getIsEffectSelected(int c) {
+    read(IsEffectSelected, c);
+}
+void CurrentStatusManager::getIsLogo1Selected(int c) {
+    read(IsLogo1Selected, c);
+}
+void CurrentStatusManager::getIsLogo2Selected(int c) {
+    read(IsLogo2Selected, c);
+}
+void CurrentStatusManager::getMonLevel(int c) {
+    read(MonLevel, c);
+}
+void CurrentStatusManager::getLogo1IsProtected(int c) {
+    read(Logo1Protected, c);
+}
+void CurrentStatusManager::getLogo2IsProtected(int c) {
+    read(Logo2Protected, c);
+}
+void CurrentStatusManager::getTitle1IsProtected(int c) {
+    read(Title1Protected, c);
+}
+void CurrentStatusManager::getTitle2IsProtected(int c) {
+    read(Title2Protected, c);
+}
+void CurrentStatusManager::getMessageBoxCanShow(int c) {
+    read(MessageBoxCanShow, c);
+}
+void CurrentStatusManager::getPIP1InputID(int c) {
+    read(PIP1InputID, c);
+}
+void CurrentStatusManager::getPIP2InputID(int c) {
+    read(PIP2InputID, c);
+}
+void CurrentStatusManager::getBGInputID(int c) {
+    read(BGInputID, c);
+}
+void CurrentStatusManager::getEffectGroundSelected(int c) {
+    read(EffectGround, c);
+}
+void CurrentStatusManager::getCameraSettingIsDisplay(int c) {
+    read(CameraSettingIsDisplay, c);
+}
 
 // The fields of their own form.
 void CurrentStatusManager::setMainType(_tagCurrentStatusSceneInputTabParam p) {
@@ -379,7 +536,8 @@ void CurrentStatusManager::getMonType(int clientID) {
 
 void CurrentStatusManager::setCameraStatus(_tagCurrentCameraInfoParam p) {
     double camera = 0, selected = 0;
-    if (!mClients.isRegistered(p.clientID) || !StatusFields::get(mStatus, StatusFields::CurrentCameraID, 0, camera) ||
+    if (!mClients.isRegistered(p.clientID) ||
+        !StatusFields::get(mStatus, StatusFields::CurrentCameraID, 0, camera) ||
         !StatusFields::get(mStatus, StatusFields::IsCameraSelected, 0, selected))
         return;
     StatusFields::set(mStatus, StatusFields::CurrentCameraID, 0, p.currentCameraID);
@@ -465,7 +623,8 @@ void CurrentStatusManager::setCameraInformation(_tagCameraInformation p) {
 
 void CurrentStatusManager::recallSnapshot(int input, int snapshot) {
     SceneItemReaders::InputInfo info;
-    if (!mRegistry || !SceneItemReaders::readInput(mRegistry->getProjectInputSerializerInstance(), input, info))
+    if (!mRegistry ||
+        !SceneItemReaders::readInput(mRegistry->getProjectInputSerializerInstance(), input, info))
         return;
     if (info.port < 0 || info.port > 6)
         return;
@@ -492,9 +651,11 @@ void CurrentStatusManager::getCameraInformation(int clientID) {
             recallSnapshot(next->getBGInputID(), next->getBGSnapShotInfo().iID);
             const SceneCommonDefine::tagSceneItemEffect& effect = next->getSceneItemEffect();
             if (effect.fg1.bIsKeyOn)
-                recallSnapshot(next->getFGInputID(KeyDefine::FG1), next->getFGSnapShotInfo(KeyDefine::FG1).iID);
+                recallSnapshot(next->getFGInputID(KeyDefine::FG1),
+                               next->getFGSnapShotInfo(KeyDefine::FG1).iID);
             if (effect.fg2.bIsKeyOn)
-                recallSnapshot(next->getFGInputID(KeyDefine::FG2), next->getFGSnapShotInfo(KeyDefine::FG2).iID);
+                recallSnapshot(next->getFGInputID(KeyDefine::FG2),
+                               next->getFGSnapShotInfo(KeyDefine::FG2).iID);
         }
     }
     r.clientID = clientID;

@@ -21,10 +21,14 @@ EncodeParamManager::EncodeParamManager(IDataListManager* registry)
 
 int EncodeParamManager::listedFrameRate(int systemFormat) {
     switch (systemFormat) {
-    case 0: return 25;
-    case 1: return 30;
-    case -1: return -1;
-    default: return 0;
+    case 0:
+        return 25;
+    case 1:
+        return 30;
+    case -1:
+        return -1;
+    default:
+        return 0;
     }
 }
 

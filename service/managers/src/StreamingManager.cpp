@@ -29,7 +29,8 @@ bool StreamingManager::store(const char* op, V (S::*get)(), void (S::*set)(V), V
     if (mSettings->save())
         return true;
     (mSettings->*set)(before);
-    LOG_EVENT(LOG_ERR, kModule, 401, "%s: the streaming settings could not be saved; the value is put back", op);
+    LOG_EVENT(LOG_ERR, kModule, 401, "%s: the streaming settings could not be saved; the value is put back",
+              op);
     return false;
 }
 

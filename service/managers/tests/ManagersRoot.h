@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cmnfw/ILogManager.h>
-#include <ptc/MsgPack.h>
 #include <cmnfw/IPathManagerEx.h>
 #include <cmnfw/IXMLLoader.h>
 #include <device_fakes/InstalledDeviceFakes.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys.h>
+#include <ptc/MsgPack.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/IDataListManager.h>
 #include <svchardware/HardwareControlCommand.h>
@@ -38,7 +38,8 @@ public:
         const std::string sets = tempRoot.prefix().string() + "/share/orvanta/root";
         fs::create_directories(sets);
         for (const char* d : {"DefaultData_ZJ", "DefaultData_CN"})
-            fs::copy(std::string(ORVANTA_FACTORY_STAGE) + "/" + d, sets + "/" + d, fs::copy_options::recursive);
+            fs::copy(std::string(ORVANTA_FACTORY_STAGE) + "/" + d, sets + "/" + d,
+                     fs::copy_options::recursive);
         ASSERT_TRUE(registry()->initialize());
         UcGlobal::resetForTest();
         fakes.reset(new device_fakes::InstalledDeviceFakes);

@@ -84,7 +84,8 @@ protected:
         return n;
     }
     static size_t count(const Lines& lines, const std::string& prefix) {
-        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+        return std::count_if(lines.begin(), lines.end(),
+                             [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
     }
     ICurrentStatusListManager* status() { return registry()->getCurrentStatusInstance(); }
 
@@ -181,8 +182,9 @@ TEST_F(AudioManagerTest, InputListAndEmbeddedLevelsTravelAsByteBlocks) {
     const Lines decoded = decode(panel.replies);
     ASSERT_EQ(decoded.size(), 2u);
     EXPECT_EQ(decoded[0], "inputList [0, [0, 1, 0, 0, 1, 0], 6, 6]");
-    EXPECT_EQ(decoded[1], "embeddedLevel [[1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, "
-                          "255], 24, 6]");
+    EXPECT_EQ(decoded[1],
+              "embeddedLevel [[1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 255, 255, 255, "
+              "255], 24, 6]");
 }
 
 TEST_F(AudioManagerTest, AnUnregisteredReadNeitherRepliesNorPushes) {

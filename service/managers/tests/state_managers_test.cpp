@@ -43,13 +43,21 @@ public:
     int replies = 0;
 
     void getClientID(int id) override { clientID = id; }
-#define ID_REPLY(name)                                                                                        \
-    void name(_tagCurrentStatusOptionsIDParam r) override { put(#name, r.itemID); }
-#define INPUT_REPLY(name)                                                                                     \
-    void name(_tagInputStatusParam r) override { put(#name, r.inputID); }
-#define FLAG_REPLY(name)                                                                                      \
-    void name(_tagCurrentStatusFlagParam r) override { put(#name, r.flag); }
-    void getTransitionCallBack(_tagTransitionParam r) override { put("getTransitionCallBack", r.transitionKind); }
+#define ID_REPLY(name)                                                                                       \
+    void name(_tagCurrentStatusOptionsIDParam r) override {                                                  \
+        put(#name, r.itemID);                                                                                \
+    }
+#define INPUT_REPLY(name)                                                                                    \
+    void name(_tagInputStatusParam r) override {                                                             \
+        put(#name, r.inputID);                                                                               \
+    }
+#define FLAG_REPLY(name)                                                                                     \
+    void name(_tagCurrentStatusFlagParam r) override {                                                       \
+        put(#name, r.flag);                                                                                  \
+    }
+    void getTransitionCallBack(_tagTransitionParam r) override {
+        put("getTransitionCallBack", r.transitionKind);
+    }
     ID_REPLY(getSceneTopCallBack)
     ID_REPLY(getTransSelectedCallBack)
     ID_REPLY(getAuxSelectCallBack)
@@ -85,7 +93,9 @@ public:
         texts["getMonTypeCallBack"] = r.monType;
         ++replies;
     }
-    void getMonLevelCallBack(_tagFaderIntInformation r) override { put("getMonLevelCallBack", r.level); }
+    void getMonLevelCallBack(_tagFaderIntInformation r) override {
+        put("getMonLevelCallBack", r.level);
+    }
     FLAG_REPLY(getLogo1IsProtectedCallBack)
     FLAG_REPLY(getLogo2IsProtectedCallBack)
     FLAG_REPLY(getTitle1IsProtectedCallBack)
@@ -143,9 +153,9 @@ _tagCurrentStatusFlagParam flg(int c, int v) {
     return r;
 }
 
-#define ROW(Set, Get, Reply, Make, Value)                                                                   \
-    FieldCase {                                                                                             \
-        #Set, [](M& m, int c, int v) { m.Set(Make(c, v)); }, [](M& m, int c) { m.Get(c); }, #Reply, Value \
+#define ROW(Set, Get, Reply, Make, Value)                                                                    \
+    FieldCase {                                                                                              \
+#Set, [](M & m, int c, int v) { m.Set(Make(c, v)); }, [](M & m, int c) { m.Get(c); }, #Reply, Value  \
     }
 
 std::vector<FieldCase> fieldCases() {
@@ -297,8 +307,10 @@ TEST_F(StatusTest, CameraStatusRoundTrips) {
 }
 
 TEST_F(StatusTest, MonitorTypeReadsAsText) {
-    for (auto [stored, text] : {std::pair<int, const wchar_t*>{2, L"PFL"}, {0, L"PGM"}, {5, L"PGM"}, {1, L"MIX"}}) {
-        ASSERT_TRUE(StatusFields::set(registry()->getCurrentStatusInstance(), StatusFields::MonType, 0, stored));
+    for (auto [stored, text] :
+         {std::pair<int, const wchar_t*>{2, L"PFL"}, {0, L"PGM"}, {5, L"PGM"}, {1, L"MIX"}}) {
+        ASSERT_TRUE(
+            StatusFields::set(registry()->getCurrentStatusInstance(), StatusFields::MonType, 0, stored));
         manager->getMonType(1);
         EXPECT_EQ(panel->texts["getMonTypeCallBack"], text) << stored;
     }
@@ -432,8 +444,10 @@ TEST_F(PresetTest, ListsTheStoredIdsAndTheStoresCount) {
     remove(4);
     registry()->getSystemSetupInstance()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(1));
     // Twelve items per preset: id, name, container, then nine int32 with the frame rate 7th.
-    EXPECT_EQ(listed(), "list [1, \"p1\", \"\", 0, 0, 0, 30, 1280, 0, 0, 0, 0, 2, \"p2\", \"\", 0, 0, 0, 30, 1280, 0, 0, "
-                        "0, 0, 5, \"p5\", \"\", 0, 0, 0, 30, 1280, 0, 0, 0, 0] count 3");
+    EXPECT_EQ(
+        listed(),
+        "list [1, \"p1\", \"\", 0, 0, 0, 30, 1280, 0, 0, 0, 0, 2, \"p2\", \"\", 0, 0, 0, 30, 1280, 0, 0, "
+        "0, 0, 5, \"p5\", \"\", 0, 0, 0, 30, 1280, 0, 0, 0, 0] count 3");
 }
 
 TEST_F(PresetTest, APresetAboveNinetyNineIsCountedButNotListed) {

@@ -152,8 +152,8 @@ struct _tagChannelType {
     int32_t type = 0;
     int32_t clientID = 0;
 };
-using _tagInputLType = _tagChannelType;   // _emINPUTASSIGNTYPE
-using _tagInputRType = _tagChannelType;   // _emINPUTASSIGNTYPE
+using _tagInputLType = _tagChannelType;     // _emINPUTASSIGNTYPE
+using _tagInputRType = _tagChannelType;     // _emINPUTASSIGNTYPE
 using _tagMICORLINELevel = _tagChannelType; // _emMICORLINE_LEVEL
 
 // The audio manager's request and replies.

@@ -43,7 +43,8 @@ public:
     void plfNotify(const AUDIO_DEVICE_RETURN::_tagPFLStatus& flags);
 
     // The board's fader record: faders 1 to 5 from the status record, the PGM level given, MIX 0.
-    static IAudioDeviceController::ChannelLevel faderRecord(ICurrentStatusListManager* status, float pgmLevel);
+    static IAudioDeviceController::ChannelLevel faderRecord(ICurrentStatusListManager* status,
+                                                            float pgmLevel);
 
 private:
     bool saveStatus(const char* op);

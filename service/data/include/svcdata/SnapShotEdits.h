@@ -20,7 +20,8 @@ bool hasCameraSetting(ICameraSettingListManager* settings, int camera);
 
 // In every scene, sets to -1 the background and foreground 1 and 2 snapshot references equal to id
 // whose source input passes feedsCamera (given the input id). The number of references cleared.
-int clearSceneReferences(IProjectSceneListManager* scenes, int id, const std::function<bool(int input)>& feedsCamera);
+int clearSceneReferences(IProjectSceneListManager* scenes, int id,
+                         const std::function<bool(int input)>& feedsCamera);
 
 // Set-up and reading of snapshots and scene references (new lists, checks).
 // A new snapshot (camera, id) with that name, empty; false when it exists or cannot be added.

@@ -16,12 +16,42 @@ class CurrentStatusManager : public ICurrentStatusManager {
 public:
     // The fields that follow one pattern: a client id and one value each way.
     enum Row {
-        Transition, SceneTop, TransSelected, AuxSelected, Title1Display, Title2Display, Logo1Display,
-        Logo2Display, InputSelected, PIP1InputSelected, PIP2InputSelected, SceneSelected, Title1Selected,
-        Title2Selected, Logo1Selected, Logo2Selected, EffectSelected, IsAuxSelected, IsEffectSelected,
-        IsLogo1Selected, IsLogo2Selected, IsTitle1Selected, IsTitle2Selected, IsTransSelected, Logo1Protected,
-        Logo2Protected, Title1Protected, Title2Protected, MessageBoxCanShow, PIP1InputID, PIP2InputID, BGInputID,
-        EffectGround, MonLevel, CameraSettingIsDisplay, Rows
+        Transition,
+        SceneTop,
+        TransSelected,
+        AuxSelected,
+        Title1Display,
+        Title2Display,
+        Logo1Display,
+        Logo2Display,
+        InputSelected,
+        PIP1InputSelected,
+        PIP2InputSelected,
+        SceneSelected,
+        Title1Selected,
+        Title2Selected,
+        Logo1Selected,
+        Logo2Selected,
+        EffectSelected,
+        IsAuxSelected,
+        IsEffectSelected,
+        IsLogo1Selected,
+        IsLogo2Selected,
+        IsTitle1Selected,
+        IsTitle2Selected,
+        IsTransSelected,
+        Logo1Protected,
+        Logo2Protected,
+        Title1Protected,
+        Title2Protected,
+        MessageBoxCanShow,
+        PIP1InputID,
+        PIP2InputID,
+        BGInputID,
+        EffectGround,
+        MonLevel,
+        CameraSettingIsDisplay,
+        Rows
     };
     static constexpr int kCameras = 6;
 
