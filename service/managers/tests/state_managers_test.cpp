@@ -18,6 +18,7 @@
 #include <svcdata/ISystemSetup.h>
 #include <svcdata/StatusFields.h>
 
+#include <j4sys_capture/LogCapture.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -563,6 +564,26 @@ TEST_F(ManagersRoot, StreamingSourcesAreRoutedToOutputFour) {
     EXPECT_EQ(panel.infos[0].videoSource, LAStreamingDefine::VIDEO_SOURCE_AUX);
     restart();
     EXPECT_EQ(registry()->getStreamSettingInstance()->getStreamingKey(), L"SECRETKEY123");
+}
+
+TEST_F(ManagersRoot, AFailedSaveOfTheKeyPutsItBackAndLogsNoSecret) {
+    StreamingManager manager(registry());
+    StreamingPanel panel;
+    panel.journal = &fakes->journal;
+    manager.registerCallBack(&panel);
+    LAStreamingDefine::_tagStrandIntParam key;
+    key.clientID = 1, key.text = L"OLDKEY";
+    manager.setStreamingKey(key);
+    LogCapture log;
+    key.text = L"SECRETKEY123";
+    j4sys_fault_write_after(0);
+    manager.setStreamingKey(key);
+    key.text = L"rtmp://example.invalid/live/SECRETKEY123";
+    manager.setStreamingURL(key);
+    j4sys_fault_write_after(-1);
+    EXPECT_EQ(registry()->getStreamSettingInstance()->getStreamingKey(), L"OLDKEY");
+    EXPECT_TRUE(log.contains("setStreamingKey")) << "the failure is logged";
+    EXPECT_FALSE(log.contains("SECRETKEY123"));
 }
 
 // Registration only.
