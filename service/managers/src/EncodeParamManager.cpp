@@ -33,28 +33,25 @@ int EncodeParamManager::listedFrameRate(int systemFormat) {
 }
 
 void EncodeParamManager::getEncodeParamList(int clientID) {
-    if (!mClients.isRegistered(clientID))
+    if (!mClients.isRegistered(clientID) || !mStore)
         return;
-    const int count = mStore ? mStore->getEncodeParamCount() : 0;
     LAStreamingDefine::_tagEncodeParamList reply;
-    reply.count = count;
-    if (mStore) {
-        ISystemSetup* setup = mRegistry ? mRegistry->getSystemSetupInstance() : nullptr;
-        const int rate = setup ? listedFrameRate(setup->getSystemFormat()) : 0;
-        simplebuffer buffer;
-        CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);
-        int found = 0;
-        for (int id = 1; id <= kLastListedId && found < count; ++id) {
-            LAStreamingDefine::_tagEncodeParam preset;
-            if (!EncodePresetAccess::read(mStore, id, preset))
-                continue;
-            ++found;
-            preset.miFrameRate = rate;
-            ptc_pack_LAStreamingDefine__tagEncodeParam_list(&buffer, preset);
-        }
-        reply.encodeParam.assign(reinterpret_cast<const char*>(buffer.data), buffer.size);
-        CSimpleBuffer::simplebuffer_destroy(&buffer);
+    reply.count = mStore->getEncodeParamCount();
+    ISystemSetup* setup = mRegistry ? mRegistry->getSystemSetupInstance() : nullptr;
+    const int rate = setup ? listedFrameRate(setup->getSystemFormat()) : 0;
+    simplebuffer buffer;
+    CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);
+    int found = 0;
+    for (int id = 1; id <= kLastListedId && found < reply.count; ++id) {
+        LAStreamingDefine::_tagEncodeParam preset;
+        if (!EncodePresetAccess::read(mStore, id, preset))
+            continue;
+        ++found;
+        preset.miFrameRate = rate;
+        ptc_pack_LAStreamingDefine__tagEncodeParam_list(&buffer, preset);
     }
+    reply.encodeParam.assign(reinterpret_cast<const char*>(buffer.data), buffer.size);
+    CSimpleBuffer::simplebuffer_destroy(&buffer);
     reply.dataSize = static_cast<int>(reply.encodeParam.size());
     if (IEncodeParamManagerCallBack* cb = mClients.callbackOf(clientID))
         cb->getEncodeParamListCallBack(reply);
