@@ -48,6 +48,10 @@ void EncodeParamManager::getEncodeParamList(int clientID) {
             continue;
         ++found;
         preset.miFrameRate = rate;
+        // The list travels in one frame: presets that would not fit are left out (the count stays).
+        if (buffer.size + svcmanagers::packedSize(&ptc_pack_LAStreamingDefine__tagEncodeParam_list, preset) >
+            svcmanagers::kItemBlockLimit)
+            break;
         ptc_pack_LAStreamingDefine__tagEncodeParam_list(&buffer, preset);
     }
     reply.encodeParam.assign(reinterpret_cast<const char*>(buffer.data), buffer.size);

@@ -463,6 +463,17 @@ TEST_F(PresetTest, APresetAboveNinetyNineIsCountedButNotListed) {
     EXPECT_EQ(l.find("120"), std::string::npos) << l;
 }
 
+TEST_F(PresetTest, TheListStaysWithinOneFrame) {
+    for (int i = 1; i <= 99; ++i)
+        create(std::wstring(300, L'n'));
+    panel.lists.clear();
+    manager->getEncodeParamList(panel.clientID);
+    ASSERT_EQ(panel.lists.size(), 1u);
+    EXPECT_EQ(panel.lists[0].count, 99);
+    EXPECT_GT(panel.lists[0].dataSize, 0);
+    EXPECT_LE(panel.lists[0].dataSize, 20424 - 64);
+}
+
 TEST_F(PresetTest, NewIdsFollowTheLargest) {
     create(L"first");
     LAStreamingDefine::_tagEncodeParam p;
