@@ -154,9 +154,142 @@ LAAudioDefine::_tagChannelSwitch flag(int ch, bool on, int client) {
     return r;
 }
 
+// A float setter of the access service and the stored value it changes.
+using AccessOp = void (AudioAccessController::*)(LAAudioDefine::_tagChannelValue);
+using AccessGet = float (IAudioAccessData::*)(int) const;
+SetterCase accessFloat(const std::string& name, AccessOp op, const std::string& device, AccessGet get) {
+    return {name,
+            [op](AudioServices& t, int c) { (t.access.get()->*op)(value(2, 21.5f, c)); },
+            {"audio." + device + " 2 21.5"},
+            [get](AudioServices& t) -> double { return (t.accessData()->*get)(2); },
+            21.5};
+}
+using SetupSwitchOp = void (AudioSetupController::*)(LAAudioDefine::_tagChannelSwitch);
+using SetupSwitchGet = bool (IAudioSetupData::*)(int) const;
+SetterCase setupSwitch(const std::string& name, SetupSwitchOp op, const std::string& device,
+                       SetupSwitchGet get) {
+    return {name,
+            [op](AudioServices& t, int c) { (t.setupCtl.get()->*op)(flag(4, false, c)); },
+            {"audio." + device + " 4 0"},
+            [get](AudioServices& t) -> double { return (t.setupData()->*get)(4); },
+            0};
+}
+using SetupTypeOp = void (AudioSetupController::*)(LAAudioDefine::_tagChannelType);
+using SetupTypeGet = LAAudioDefine::_emINPUTASSIGNTYPE (IAudioSetupData::*)(int) const;
+SetterCase setupType(const std::string& name, SetupTypeOp op, const std::string& device, SetupTypeGet get) {
+    return {name,
+            [op](AudioServices& t, int c) {
+                LAAudioDefine::_tagChannelType r;
+                r.faderNumber = 3, r.type = 11, r.clientID = c;
+                (t.setupCtl.get()->*op)(r);
+            },
+            {"audio." + device + " 3 11"},
+            [get](AudioServices& t) -> double { return (t.setupData()->*get)(3); },
+            11};
+}
+using SetupLevelOp = void (AudioSetupController::*)(LAAudioDefine::_tagLevelValue);
+using SetupLevelGet = float (IAudioSetupData::*)() const;
+SetterCase setupLevel(const std::string& name, SetupLevelOp op, const std::string& device,
+                      SetupLevelGet get) {
+    return {name,
+            [op](AudioServices& t, int c) {
+                LAAudioDefine::_tagLevelValue r;
+                r.level = 3.0f, r.clientID = c;
+                (t.setupCtl.get()->*op)(r);
+            },
+            {"audio." + device + " 3"},
+            [get](AudioServices& t) -> double { return (t.setupData()->*get)(); },
+            3};
+}
+
 std::vector<SetterCase> setterCases() {
     using A = AudioServices;
+    using AC = AudioAccessController;
+    using AD = IAudioAccessData;
+    using SC = AudioSetupController;
+    using SD = IAudioSetupData;
     return {
+        accessFloat("EQHighLevel", &AC::setEQHighLevel, "setEQHighLevel", &AD::getHighLevel),
+        accessFloat("EQMiddleFreq", &AC::setEQMiddleFreq, "setEQMiddleFreq", &AD::getMiddleFreq),
+        accessFloat("EQMiddleLevel", &AC::setEQMiddleLevel, "setEQMiddleLevel", &AD::getMiddleLevel),
+        accessFloat("EQLowFreq", &AC::setEQLowFreq, "setEQLowFreq", &AD::getLowFreq),
+        accessFloat("EQLowLevel", &AC::setEQLowLevel, "setEQLowLevel", &AD::getLowLevel),
+        accessFloat("LcThresHold", &AC::setLimterCompressorThresHold, "setLimiterCompressorThresHold",
+                    &AD::getLcThreshold),
+        accessFloat("LcAttack", &AC::setLimterCompressorAttack, "setLimiterCompressorAttack",
+                    &AD::getLcAttack),
+        accessFloat("LcRelease", &AC::setLimterCompressorRelease, "setLimiterCompressorRelease",
+                    &AD::getLcRelease),
+        accessFloat("ExpThresHold", &AC::setExpanderThresHold, "setExpanderThresHold", &AD::getExpThreshold),
+        accessFloat("ExpAttack", &AC::setExpanderAttack, "setExpanderAttack", &AD::getExpAttack),
+        accessFloat("ExpRelease", &AC::setExpanderRelease, "setExpanderRelease", &AD::getExpRelease),
+        accessFloat("ExpRatio", &AC::setExpanderRatio, "setExpanderRatio", &AD::getExpRatio),
+        accessFloat("Pan", &AC::setPanValue, "setPanValue", &AD::getPanValue),
+        {"HighCut",
+         [](A& t, int c) { t.access->setFilterHighCut(flag(1, true, c)); },
+         {"audio.setFilterHighCut 1 1"},
+         [](A& t) -> double { return t.accessData()->getHighCut(1); },
+         1},
+        {"LowCut",
+         [](A& t, int c) { t.access->setFiterLowCut(flag(0, true, c)); },
+         {"audio.setFiterLowCut 0 1"},
+         [](A& t) -> double { return t.accessData()->getLowCut(0); },
+         1},
+        {"ExpanderOff",
+         [](A& t, int c) {
+             LAAudioDefine::_tagExpOff r;
+             r.faderNumber = 1, r.expanderType = 2, r.clientID = c;
+             t.access->setExpanderOff(r);
+         },
+         {"audio.setExpanderOff 1 2"},
+         [](A& t) -> double { return t.accessData()->getExpanderType(1); },
+         2},
+        {"GainReductionFromAPanelsStatus",
+         [](A& t, int c) {
+             LAAudioDefine::_tagDeviceStatusSenseReturn r;
+             r.clientID = c;
+             r.statusBytes[9] = 10, r.statusBytes[11] = 0, r.statusBytes[13] = 255, r.statusBytes[15] = 7;
+             t.access->setXMLimterSignleValue(r);
+         },
+         {},
+         [](A& t) -> double { return t.accessData()->getGainReduction(2); },
+         255},
+        {"PGMFader",
+         [](A& t, int c) {
+             LAAudioDefine::_tagLevelValue r;
+             r.level = 201.5f, r.clientID = c;
+             t.mixer->setPGMoutFaderLevel(r);
+         },
+         {"audio.setCustomFaderLevel " + std::string("*")},
+         [](A& t) -> double { return t.registry()->getAudioMixerDataInstance()->getPGMFaderLevel(); },
+         201.5},
+        {"MonitorLevel",
+         [](A& t, int c) {
+             LAAudioDefine::_tagLevelValue r;
+             r.level = 77.9f, r.clientID = c;
+             t.mixer->setMoniterLevel(r);
+         },
+         {"audio.setMoniterLevel 77.9"},
+         [](A& t) -> double { return t.field(StatusFields::MonLevel); },
+         77,
+         true},
+        {"ChannelStatus",
+         [](A& t, int c) {
+             LAAudioDefine::_tagChannelStatus r;
+             r.faderNumber = 5, r.isOn = true, r.clientID = c;
+             t.mixer->setChannelStatus(r);
+         },
+         {"audio.setChannelStatus 5 1"},
+         [](A& t) -> double { return t.field(StatusFields::FaderAssigned, 5); },
+         1,
+         true},
+        setupType("InputLType", &SC::setInputLType, "setInputLType", &SD::getTypeInputL),
+        setupType("InputRType", &SC::setInputRType, "setInputRType", &SD::getTypeInputR),
+        setupSwitch("IsPGMOut", &SC::setIsPGMOut, "setIsPGMOut", &SD::getInputIsPGMOut),
+        setupSwitch("MIXOut", &SC::setMIXOut, "setMIXOut", &SD::getInputIsMIXOut),
+        setupLevel("PGMOutputDelay", &SC::setPGMOutputDelay, "setPGMOutputDelay", &SD::getPGMOutDelay),
+        setupLevel("MIXOutputDelay", &SC::setMIXOutputDelay, "setMIXOutputDelay", &SD::getMIXOutDelay),
+        setupLevel("OSCLevel", &SC::setOSCLevel, "setOSCLevel", &SD::getOSCLevel),
         {"EQOnOff",
          [](A& t, int c) { t.access->setEQOnOff(flag(2, true, c)); },
          {"audio.setEQOnOff 2 1"},
@@ -265,8 +398,15 @@ TEST_P(Setters, RegisteredClientSendsStoresAndSaves) {
     const SetterCase& c = GetParam();
     const auto file = c.statusFile ? statusFile : audioFile;
     const std::string before = readAll(file);
+    ASSERT_NE(c.stored(*this), c.expected) << "the case must change the stored value";
     c.call(*this, panel->clientID);
-    EXPECT_EQ(journal(), c.board);
+    Lines board = journal();
+    // A line ending "*" stands for any arguments (the fader record depends on the stored faders).
+    for (size_t i = 0; i < board.size() && i < c.board.size(); ++i)
+        if (!c.board[i].empty() && c.board[i].back() == '*' &&
+            board[i].rfind(c.board[i].substr(0, c.board[i].size() - 1), 0) == 0)
+            board[i] = c.board[i];
+    EXPECT_EQ(board, c.board);
     EXPECT_DOUBLE_EQ(c.stored(*this), c.expected);
     EXPECT_NE(readAll(file), before) << "the change was not saved";
     EXPECT_TRUE(xmlWellFormed(file));
