@@ -226,6 +226,10 @@ def service_named(sid):
     return next(n for n, e in CAT.items() if e["role"] == "service" and e["id"] == sid)
 
 
+# Services that accept a registration but hand out no client id.
+NO_CLIENT_ID = {"ISystemSettingManager"}
+
+
 class Registration(HostCase):
     def test_every_served_interface_hands_the_sub_panel_its_id(self):
         self.start_host().wait_for("^ready$")
@@ -236,6 +240,8 @@ class Registration(HostCase):
         for sid in served:
             name = service_named(sid)
             if not any(m["kind"] == "register_callback" for m in CAT[name]["methods"].values()):
+                continue
+            if name in NO_CLIENT_ID:
                 continue
             with self.subTest(name):
                 self.assertEqual(sub.register(name), 1)
