@@ -293,8 +293,7 @@ void WTQXDriverImpl::setSystemValues(bool hasSound, bool hasANC) {
 void WTQXDriverImpl::writeSystemItem() {
     WTQXUserStamp stamp = source_->getUserStamp();
     if (stamp[0] == 0) {
-        auto const made =
-            timecodeUserStamp(*calculator_, metadata(), static_cast<std::uint32_t>(editUnits_));
+        auto const made = timecodeUserStamp(*calculator_, metadata(), static_cast<std::uint32_t>(editUnits_));
         std::copy(made.begin(), made.end(), stamp.begin());
     }
     std::copy(stamp.begin(), stamp.end(), system_.userDateTimeStamp.begin());
@@ -376,7 +375,8 @@ void WTQXDriverImpl::startConstantRoad() {
     std::uint32_t const bitRate = m.getBitRate();
     std::uint32_t const channels = m.getChannelCount();
     bool const hasSound = channels != 0;
-    bool const hasANC = (format_ == ESSENCE_FORMAT_D10 || format_ == ESSENCE_FORMAT_DV) ? false : m.hasANCData();
+    bool const hasANC =
+        (format_ == ESSENCE_FORMAT_D10 || format_ == ESSENCE_FORMAT_DV) ? false : m.hasANCData();
     std::uint16_t const version = m.getVersion();
     pack_.majorVersion = static_cast<std::uint16_t>(version >> 8);
     pack_.minorVersion = static_cast<std::uint16_t>(version & 0xFF);
@@ -389,7 +389,8 @@ void WTQXDriverImpl::startConstantRoad() {
     elements_.clear();
     auto add = [this](Kind kind, Getter getter, KLVKey const& key, std::uint32_t channel, std::uint64_t value,
                       std::uint64_t lengthSize = 4, std::uint64_t alignment = KAGSize) {
-        elements_.push_back(Element{kind, getter, key, channel, alignedSpace(16 + lengthSize + value, alignment)});
+        elements_.push_back(
+            Element{kind, getter, key, channel, alignedSpace(16 + lengthSize + value, alignment)});
     };
     auto addChannels = [&](bool channelRate) {
         for (std::uint32_t c = 0; c < channels; ++c)
@@ -468,7 +469,7 @@ void WTQXDriverImpl::startConstantRoad() {
         break;
     case ESSENCE_FORMAT_Z83RAW:
         headerBytes = (m.getProfileAndLevel() & 0x0F00) == 0x0400 ? (channels + h + 11) * 1024ull + 512
-                                                                   : (channels + h + 5) * 1024ull;
+                                                                  : (channels + h + 5) * 1024ull;
         break;
     default:
         headerBytes = AVCIntraHeaderByteCount;
@@ -483,9 +484,10 @@ void WTQXDriverImpl::startConstantRoad() {
     pack_.bodyOffset = 0;
     assertion_check(segment_.editUnitByteCount != 0, "non-zero editUnitByteCount");
     std::int64_t const duration = m.getDuration();
-    pack_.footerPartition = duration == -1 ? 0
-                                           : SystemItemSpace + headerBytes + ConstantIndexByteCount +
-                                                 static_cast<std::uint64_t>(duration) * segment_.editUnitByteCount;
+    pack_.footerPartition = duration == -1
+                                ? 0
+                                : SystemItemSpace + headerBytes + ConstantIndexByteCount +
+                                      static_cast<std::uint64_t>(duration) * segment_.editUnitByteCount;
     headerKey_ = duration == -1 ? OPEN_INCOMPLETE_HEADER_PARTITION : CLOSED_COMPLETE_HEADER_PARTITION;
     headerPack_ = pack_;
     structure.startPartition(headerKey_, pack_, 512);
@@ -532,8 +534,8 @@ void WTQXDriverImpl::finishConstantRoad() {
     bool const closed = isClosed(headerKey_);
     std::uint64_t const startHeaderBytes = headerPack_.headerByteCount;
     // Where the footer stands: after the edit units actually written.
-    pack_.footerPartition = SystemItemSpace + startHeaderBytes + ConstantIndexByteCount +
-                            editUnits_ * segment_.editUnitByteCount;
+    pack_.footerPartition =
+        SystemItemSpace + startHeaderBytes + ConstantIndexByteCount + editUnits_ * segment_.editUnitByteCount;
     pack_.bodyOffset = 0;
     pack_.bodySID = 0;
 
@@ -583,7 +585,8 @@ std::uint32_t WTQXDriverImpl::variableHeaderByteCount() {
     if (format_ == ESSENCE_FORMAT_AVC)
         return AVCHeaderByteCount;
     std::uint32_t const h = metadata().hasANCData() ? 1 : 0;
-    std::uint32_t bytes = (metadata().getChannelCount() + h + 5) * 1024 - (metadata().getVersion() < 0x0103 ? 512 : 0);
+    std::uint32_t bytes =
+        (metadata().getChannelCount() + h + 5) * 1024 - (metadata().getVersion() < 0x0103 ? 512 : 0);
     return bytes < D10DVHeaderByteCount ? static_cast<std::uint32_t>(D10DVHeaderByteCount) : bytes;
 }
 
@@ -657,14 +660,16 @@ void WTQXDriverImpl::newVariablePartition(bool atKeyPicture) {
     bool const mpeg = format_ != ESSENCE_FORMAT_AVC;
     bool const partitions = mpeg && !singleBodyPartition_;
     bool const keep = !mpeg || singleBodyPartition_ || metadata().getProfileAndLevel() == 0x82;
-    pack_.bodyOffset = static_cast<std::uint64_t>(std::streamoff(writer_->getEssenceLocator(segment_.bodySID).getPosition()));
+    pack_.bodyOffset = static_cast<std::uint64_t>(
+        std::streamoff(writer_->getEssenceLocator(segment_.bodySID).getPosition()));
     // An AVC cut at an IDR picture closes the pictures held back; a cut elsewhere leaves them to the
     // next segment, which starts where this one's entries end.
     if (!mpeg && atKeyPicture)
         avcIndexer_->flush();
     if (segment_.indexDuration != 0) {
         // The segment takes the space it needs on the allowance grid.
-        pack_.indexByteCount = alignedSpace(codedSegmentSize(segment_), indexSegmentAllowance(segment_.indexEditRate));
+        pack_.indexByteCount =
+            alignedSpace(codedSegmentSize(segment_), indexSegmentAllowance(segment_.indexEditRate));
         pack_.indexSID = segment_.indexSID;
     } else {
         pack_.indexByteCount = 0;
@@ -715,7 +720,8 @@ void WTQXDriverImpl::writeVariableEditUnit() {
         // AVC index segments also end where a segment would grow past the limit without an IDR
         // picture: the footer must hold them all.
         bool const forced =
-            !mpeg && !canStart && unitsInPartition_ >= partitionLimit_ + std::min(std::max(maxGOP, 1), partitionLimit_);
+            !mpeg && !canStart &&
+            unitsInPartition_ >= partitionLimit_ + std::min(std::max(maxGOP, 1), partitionLimit_);
         if (canStart || forced) {
             if (mpeg && !singleBodyPartition_) {
                 mpegIndexer_->endEssence();

@@ -60,8 +60,8 @@ void WTQXMetadataCoder::setMetadataFactory(MXFMetadataFactory* factory) {
 // ---- parser ----
 
 WTQXMetadataParser::WTQXMetadataParser(WTQXMetadataHandler& handler, MXFMetadataFactory* factory)
-    : modelParser_(new MXFMetadataModelParser(&handler, factory)), parser_(new MXFMetadataParser(*modelParser_)),
-      handler_(handler), capturing_(false) {}
+    : modelParser_(new MXFMetadataModelParser(&handler, factory)),
+      parser_(new MXFMetadataParser(*modelParser_)), handler_(handler), capturing_(false) {}
 
 WTQXMetadataParser::~WTQXMetadataParser() {
     parser_.reset();

@@ -46,8 +46,8 @@ protected:
     bool decidesByEssence() const override { return false; }
 };
 
-// The text of the first essence mark item of a package KLV blob (later marks are ignored). The value is collected as its bytes
-// arrive, never reserved by the announced length.
+// The text of the first essence mark item of a package KLV blob (later marks are ignored). The value is
+// collected as its bytes arrive, never reserved by the announced length.
 class EssenceMarkGrabber : public DullKLVHandler {
 public:
     EssenceMarkGrabber();

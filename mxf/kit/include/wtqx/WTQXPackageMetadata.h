@@ -13,7 +13,8 @@
 typedef std::vector<std::pair<unsigned int, std::vector<unsigned char>>> WTQXPackageItems;
 
 // (0x83, the UMID's 32 or 64 bytes), then (0x88, user bytes) when there are any.
-WTQX_API WTQXPackageItems createWTQXPackageMetadata(UMID const& umid, std::vector<unsigned char> const& userBytes);
+WTQX_API WTQXPackageItems createWTQXPackageMetadata(UMID const& umid,
+                                                    std::vector<unsigned char> const& userBytes);
 // Later items win; a UMID item of another size than 32 or 64 fails "valid size".
 WTQX_API std::pair<UMID, std::vector<unsigned char>> parseWTQXPackageMetadata(WTQXPackageItems const& items);
 // Empty for empty text; else one KLV item: 8-bit text as it is, wide text as UTF-16 big-endian.
