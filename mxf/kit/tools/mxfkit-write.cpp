@@ -247,10 +247,9 @@ public:
             m->profileAndLevel = static_cast<std::uint16_t>(o.profileLevel >= 0 ? o.profileLevel : 0x82);
         } else if (o.format == "mpeg4") {
             m->mpeg4StudioProfile = true;
-            m->bitRate = o.bitRate ? o.bitRate : 440000000;
-            m->profileAndLevel = static_cast<std::uint16_t>(o.profileLevel >= 0 ? o.profileLevel : 0x0364);
-            m->subsampling = {2, 1};
-            m->componentDepth = 10;
+            m->bitRate = o.bitRate ? o.bitRate : 1000000000;
+            m->profileAndLevel = static_cast<std::uint16_t>(o.profileLevel >= 0 ? o.profileLevel : 0);
+            m->componentDepth = 12;
             m->maxGOP = 1;
             m->bPictureCount = 0;
         } else if (o.format == "avc" || o.format == "avc-intra") {
@@ -406,7 +405,7 @@ private:
             return 5091304;
         if (o.format == "mpeg4") {
             MXFRational const whole = roundEditRate(o.rate);
-            return static_cast<std::size_t>(static_cast<std::uint64_t>(o.bitRate ? o.bitRate : 440000000) *
+            return static_cast<std::size_t>(static_cast<std::uint64_t>(o.bitRate ? o.bitRate : 1000000000) *
                                             whole.denominator / whole.numerator / 8);
         }
         throw Failure("the format needs --es");
