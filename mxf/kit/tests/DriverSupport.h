@@ -145,7 +145,7 @@ struct Structure {
 
 inline Structure readStructure(std::string const& path) {
     int status = -1;
-    std::string const text = runProgram({MXFKIT_PYTHON, MXFKIT_ST377, "structure", path}, &status);
+    std::string const text = runProgram({MXFKIT_PYTHON, MXFKIT_ST377, "structure", "--fill-keys", path}, &status);
     EXPECT_EQ(status, 0) << text;
     Structure s;
     for (std::string const& line : lines(text)) {

@@ -51,8 +51,8 @@ Partitions, the random index and index table segments (command "structure"):
                                           and 385: bitmap, rate, type, channel handle, continuity
                                           count, label, creation and user stamps; stamps as 34 hex
                                           digits)
-  K <version>...                          at the end: the version bytes of every fill item key met,
-                                          each once, in the order first met
+  K <version>...                          (--fill-keys) at the end: the version bytes of every fill
+                                          item key met, each once, in the order first met
 
 With "sets --extensions", also the descriptor extensions: the sound descriptors of ST 382 (static
 local tags), the MPEG video descriptor of ST 381-1, the MPEG-4 visual and AVC sub-descriptors of
@@ -65,7 +65,8 @@ between the partition pack and the primer pack is not counted).
 
 Usage: st377.py dump [--resolve] [--values] FILE
        st377.py sets [--extensions] FILE
-       st377.py structure [--digests] FILE   (--digests: G lines end with the value's crc32)
+       st377.py structure [--digests] [--fill-keys] FILE
+                                     (--digests: G lines end with the value's crc32)
        st377.py header FILE OUT
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
@@ -440,7 +441,7 @@ def index_segment(value):
 SYSTEM_METADATA_PACK = bytes.fromhex("060E2B34020501010D01030104010100")
 
 
-def structure(data, out, digests=False):
+def structure(data, out, digests=False, fill_keys=False):
     body = None  # (bodySID, stream offset of the next element)
     elements = list(walk(data))
     fill_versions = []
@@ -488,7 +489,8 @@ def structure(data, out, digests=False):
                 bitmap, rate, _type, _handle, count = struct.unpack(">BBBHH", value[:7])
                 out.append("W %d %02X %02X %d %s" % (body[1] + offset - body[2], bitmap, rate, count,
                                                      value[40:57].hex().upper()))
-    out.append("K" + "".join(" %d" % v for v in fill_versions))
+    if fill_keys:
+        out.append("K" + "".join(" %d" % v for v in fill_versions))
 
 
 HEADER_PARTITION = bytes.fromhex("060E2B34020501010D010201010200")
@@ -517,12 +519,12 @@ def main(argv):
         structural_sets(data, out, len(argv) == 3)
         print("\n".join(out))
         return 0
-    if len(argv) in (2, 3) and argv[0] == "structure" and (len(argv) == 2 or argv[1] == "--digests"):
+    if len(argv) >= 2 and argv[0] == "structure" and set(argv[1:-1]) <= {"--digests", "--fill-keys"}:
         with open(argv[-1], "rb") as f:
             data = f.read()
         out = []
         try:
-            structure(data, out, len(argv) == 3)
+            structure(data, out, "--digests" in argv[1:-1], "--fill-keys" in argv[1:-1])
         except (KLVError, struct.error, KeyError) as e:
             print("\n".join(out))
             print("error: %s" % e, file=sys.stderr)
