@@ -417,6 +417,11 @@ TEST_F(Driver, MPEG2PartitionsIndexAndSystemItems) {
     auto const k = st.of('K');
     ASSERT_EQ(k.size(), 1u);
     EXPECT_EQ(k[0].t.size(), 2u); // one fill key version
+    // Channel 2 of 4: the count in byte 13, the number in byte 15.
+    std::size_t third = 0;
+    for (Line const& g : st.of('G'))
+        third += g.t[3] == "06.0E.2B.34.01.02.01.01.0D.01.03.01.16.04.03.02" ? 1 : 0;
+    EXPECT_EQ(third, n);
 }
 
 // AVC long GOP: the essence stays in the header partition; the footer holds every segment.
