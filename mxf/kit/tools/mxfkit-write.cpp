@@ -355,8 +355,8 @@ private:
             throw Failure("bad time code " + text);
         m.dropFrame = sep == ';';
         std::uint16_t const base = roundedTimecodeBase(m.editRate, true);
-        auto const calculator =
-            createTimecodeCalculator(static_cast<unsigned char>(base), m.dropFrame, false);
+        auto const calculator = createTimecodeCalculator(static_cast<unsigned char>(base), m.dropFrame,
+                                                         isHighFrameRate(m.editRate));
         m.startTimecode =
             calculator->getPosition(static_cast<unsigned char>(h), static_cast<unsigned char>(mi),
                                     static_cast<unsigned char>(s), static_cast<unsigned char>(f), 0);
