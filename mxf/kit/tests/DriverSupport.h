@@ -4,6 +4,7 @@
 #pragma once
 
 #include "BuilderSupport.h"
+#include "ElementaryStream.h"
 #include "KitDriver.h"
 #include "KitTestSupport.h"
 #include "KitWriter.h"
@@ -90,30 +91,6 @@ public:
     }
 };
 
-// Pictures of an MPEG-2 or H.264 elementary stream, each from its first header (sequence, GOP or
-// picture header; access unit delimiter) to the next picture's.
-inline std::vector<std::string> elementaryPictures(std::string const& es, bool avc) {
-    std::vector<std::size_t> starts;
-    bool pictureSeen = true;
-    for (std::size_t i = 0; i + 3 < es.size(); ++i) {
-        if (es[i] != 0 || es[i + 1] != 0 || es[i + 2] != 1)
-            continue;
-        unsigned char const code = static_cast<unsigned char>(es[i + 3]);
-        std::size_t const at = i > 0 && es[i - 1] == 0 ? i - 1 : i;
-        if (avc ? (code & 0x1F) == 9 : (code == 0xB3 || code == 0xB8 || code == 0x00) && pictureSeen) {
-            starts.push_back(at);
-            pictureSeen = false;
-        }
-        if (!avc && code == 0x00)
-            pictureSeen = true;
-    }
-    std::vector<std::string> pictures;
-    for (std::size_t k = 0; k < starts.size(); ++k)
-        pictures.push_back(
-            es.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : es.size()) - starts[k]));
-    return pictures;
-}
-
 // The whole file through the kit's writer into `path`.
 inline void driveToFile(boost::shared_ptr<WTQXSource> const& source, std::string const& path) {
     auto out = boost::make_shared<std::ofstream>(path, std::ios::binary | std::ios::trunc);
@@ -145,7 +122,8 @@ struct Structure {
 
 inline Structure readStructure(std::string const& path) {
     int status = -1;
-    std::string const text = runProgram({MXFKIT_PYTHON, MXFKIT_ST377, "structure", "--fill-keys", path}, &status);
+    std::string const text =
+        runProgram({MXFKIT_PYTHON, MXFKIT_ST377, "structure", "--fill-keys", path}, &status);
     EXPECT_EQ(status, 0) << text;
     Structure s;
     for (std::string const& line : lines(text)) {

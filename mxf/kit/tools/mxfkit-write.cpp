@@ -67,7 +67,8 @@ std::vector<std::size_t> pictureStarts(std::vector<unsigned char> const& es, boo
     for (std::size_t i = 0; i + 3 < es.size(); ++i) {
         if (es[i] != 0 || es[i + 1] != 0 || es[i + 2] != 1)
             continue;
-        std::size_t const at = i > 0 && es[i - 1] == 0 ? i - 1 : i;
+        // A zero before an H.264 start code is its zero_byte; in MPEG-2 it may end the previous slice.
+        std::size_t const at = avc && i > 0 && es[i - 1] == 0 ? i - 1 : i;
         unsigned char const code = es[i + 3];
         if (avc) {
             unsigned const type = code & 0x1F;
