@@ -215,6 +215,7 @@ struct ConstantCase {
     KLVKey pictureKey;
     uint64_t pictureLength;
     bool decodes;
+    uint64_t headerBytes;
 };
 
 class ConstantFormats : public Driver, public ::testing::WithParamInterface<ConstantCase> {};
@@ -248,6 +249,7 @@ TEST_P(ConstantFormats, EditUnitsOfTheTabledSize) {
     auto const x = st.of('X');
     ASSERT_GE(x.size(), 2u);
     EXPECT_EQ(x.back().u(1), x.back().n("footer"));
+    EXPECT_EQ(x[0].n("header"), c.headerBytes);
     if (c.decodes) {
         EXPECT_EQ(videoPackets(path), 3u);
         int status = -1;
@@ -269,7 +271,7 @@ INSTANTIATE_TEST_SUITE_P(
                                            s.pictures.push_back(dv.substr(at, 144000));
                                    },
                                    // compound 144020 -> 144384, two channels of 1920 x 3 bytes -> 6144 each
-                                   512 + 144384 + 2 * 6144, DV_COMPOUND_ELEMENT, 144000, true},
+                                   512 + 144384 + 2 * 6144, DV_COMPOUND_ELEMENT, 144000, true, 15872},
                       ConstantCase{"AVCIntra",
                                    [](WTQXDefaultMetadata& m, ScriptedSource& s) {
                                        m.essenceFormat = ESSENCE_FORMAT_AVC;
@@ -287,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        for (std::size_t at = 0; at + 568832 <= es.size(); at += 568832)
                                            s.pictures.push_back(es.substr(at, 568832));
                                    },
-                                   512 + 569344 + 2 * 6144, MPEG_FRAME_WRAP_ELEMENT, 568832, true},
+                                   512 + 569344 + 2 * 6144, MPEG_FRAME_WRAP_ELEMENT, 568832, true, 523264},
                       ConstantCase{"Raw",
                                    [](WTQXDefaultMetadata& m, ScriptedSource& s) {
                                        m.essenceFormat = ESSENCE_FORMAT_Z83RAW;
@@ -300,7 +302,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        s.pictureSize = 5091304;
                                    },
                                    // 24 + 5091304 fills the 4096 grid exactly
-                                   512 + 5091328 + 2 * 6144, Z83RAW_FRAME_WRAP_ELEMENT, 5091304, false},
+                                   512 + 5091328 + 2 * 6144, Z83RAW_FRAME_WRAP_ELEMENT, 5091304, false,
+                                   (2 + 5) * 1024},
                       ConstantCase{"MPEG4Studio",
                                    [](WTQXDefaultMetadata& m, ScriptedSource& s) {
                                        m.essenceFormat = ESSENCE_FORMAT_MPEG_ES;
@@ -316,7 +319,8 @@ INSTANTIATE_TEST_SUITE_P(
                                        s.soundBytes = [](std::size_t) { return std::size_t(2000 * 3); };
                                    },
                                    // 1 Gb/s at 24: 5208333 bytes in 5208576; 2000 samples of 3 bytes in 6144
-                                   512 + 5208576 + 2 * 6144, MPEG_FRAME_WRAP_ELEMENT, 5208333, false}),
+                                   512 + 5208576 + 2 * 6144, MPEG_FRAME_WRAP_ELEMENT, 5208333, false,
+                                   (2 + 5) * 1024}),
     [](auto const& info) { return std::string(info.param.name); });
 
 // The 8-byte BER length of the Qira Raw picture, as the walker reads it.
@@ -567,4 +571,25 @@ TEST_F(Driver, DefaultVersionByFormat) {
         bool const old = std::string(format) == "D10" || std::string(format) == "DV";
         EXPECT_EQ(packs[0].t[4], old ? "1.2" : "1.3") << format;
     }
+}
+
+// The header pack is reopened through the kit's own file device as well.
+TEST_F(Driver, HeaderReopenedThroughTheFileDevice) {
+    auto s = sourceFor("D10", 4);
+    boost::static_pointer_cast<WTQXDefaultMetadata>(s->metadata)->duration = 5;
+    s->pictures = elementaryPictures(readFileBytes(Fixtures + "/d10.m2v"), false);
+    std::string const path = file("device.mxf");
+    {
+        wtqx::file_device device;
+        device.open(path, std::ios::out, wtqx::file_device::sequentialAccess);
+        auto out = boost::make_shared<boost::iostreams::stream<wtqx::file_device>>(device);
+        createWTQXDriver(s)->write(createWTQXWriter(out));
+        out->flush();
+        out->close();
+    }
+    auto const packs = readStructure(path).of('X');
+    ASSERT_EQ(packs.size(), 2u);
+    EXPECT_EQ(packs[0].t[3], "01");
+    EXPECT_EQ(packs[0].n("footer"), packs[1].u(1));
+    EXPECT_EQ(videoPackets(path), 4u);
 }
