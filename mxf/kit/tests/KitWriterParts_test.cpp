@@ -364,3 +364,36 @@ TEST_F(KitWriterParts, LengthsIndependentOfClockLocaleAndGenerator) {
         }
     EXPECT_GE(packs, 3u);
 }
+
+// A registry handed over later codes the next model; the coder's primer coder and position stay.
+TEST(KitMetadataCoding, ReplacedRegistryCodesTheNextModel) {
+    struct Counting : WTQXMetadataFactory {
+        std::size_t coded = 0;
+        MXFCodedSet code(boost::shared_ptr<MetadataRoot const> object) override {
+            ++coded;
+            return WTQXMetadataFactory::code(object);
+        }
+    };
+    auto model = createWTQXMetadataModel(metadataFor("D10"), boost::make_shared<CountingGenerator>());
+    auto const coded = [&](bool replace, std::size_t* count) {
+        WTQXMetadataFactory first;
+        Counting second;
+        std::ostringstream out;
+        {
+            GenericKLVWriter writer(out);
+            WTQXMetadataCoder coder(writer, &first);
+            if (replace)
+                coder.setMetadataFactory(&second);
+            coder.startMetadata();
+            coder.model(MXFModelObjects{model});
+            coder.endMetadata();
+        }
+        *count = second.coded;
+        return out.str();
+    };
+    std::size_t none = 0, replaced = 0;
+    std::string const plain = coded(false, &none);
+    EXPECT_EQ(coded(true, &replaced), plain);
+    EXPECT_EQ(none, 0u);
+    EXPECT_GT(replaced, 10u);
+}
