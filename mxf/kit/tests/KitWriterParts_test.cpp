@@ -397,3 +397,41 @@ TEST(KitMetadataCoding, ReplacedRegistryCodesTheNextModel) {
     EXPECT_EQ(none, 0u);
     EXPECT_GT(replaced, 10u);
 }
+
+// Seeded mutations of header metadata with an XML item and of essence mark blobs: a clear failure
+// or a result, never a crash or an allocation the bytes do not justify.
+TEST(KitMetadataCoding, MutatedInputFailsCleanly) {
+    auto registry = createWTQXDefaultMetadataFactory();
+    std::ostringstream out;
+    {
+        GenericKLVWriter writer(out);
+        WTQXMetadataCoder coder(writer, registry.get());
+        coder.startMetadata();
+        coder.model(MXFModelObjects{
+            createWTQXMetadataModel(metadataFor("MPEG2"), boost::make_shared<CountingGenerator>())});
+        std::string const xml(300, 'x');
+        coder.xmlMetadata(reinterpret_cast<unsigned char const*>(xml.data()), xml.size());
+        coder.endMetadata();
+    }
+    std::string const header = out.str();
+    auto const mark = createWTQXPackageKLVMetadata(std::wstring(L"essence mark"));
+    std::mt19937 random(49);
+    for (int i = 0; i < 1500; ++i) {
+        XMLRecorder recorder;
+        RecordingErrorHandler errors;
+        WTQXMetadataParser parser(recorder, registry.get());
+        parser.setErrorHandler(&errors);
+        GenericKLVReader reader(&parser);
+        std::istringstream in(mutate(header, random));
+        try {
+            reader.read(in);
+        } catch (std::exception const&) {
+        }
+        for (auto const& item : recorder.items)
+            EXPECT_LE(item.size(), header.size());
+        try {
+            parseWTQXPackageKLVMetadata(mutate(mark, random));
+        } catch (std::exception const&) {
+        }
+    }
+}
