@@ -155,3 +155,51 @@ TEST_F(MxfkitWrite, FailureLeavesNoFile) {
     for (auto const& entry : std::filesystem::directory_iterator(tempRoot.root()))
         EXPECT_EQ(entry.path().filename().string().find(".broken.mxf"), std::string::npos) << entry.path();
 }
+
+// The other formats through the tool: pictures cut by per-picture sizes, fixed-size frames and
+// zero-filled pictures.
+TEST_F(MxfkitWrite, OtherFormats) {
+    auto const pictures = elementaryPictures(readFileBytes(Fixtures + "/pyramid.264"), true);
+    std::string const sizes = file("sizes.txt");
+    {
+        std::ofstream list(sizes);
+        for (auto const& p : pictures)
+            list << p.size() << "\n";
+    }
+    struct Case {
+        char const* name;
+        std::vector<std::string> args;
+        std::size_t packets;
+    };
+    Case const cases[] = {
+        {"avc",
+         {"--format", "avc", "--es", Fixtures + "/pyramid.264", "--sizes", sizes, "--progressive",
+          "--max-gop", "25"},
+         60},
+        {"avcintra", {"--format", "avc-intra", "--es", Fixtures + "/avcintra100.264", "--progressive"}, 3},
+        {"dv", {"--format", "dv", "--es", Fixtures + "/dv25.dv", "--size", "720x576"}, 5},
+        {"raw", {"--format", "raw", "--frames", "2", "--size", "4096x2160"}, 2},
+        {"mpeg4", {"--format", "mpeg4", "--frames", "2", "--size", "4096x2160", "--progressive"}, 2},
+    };
+    for (Case const& c : cases) {
+        std::string const path = file(std::string(c.name) + ".mxf");
+        std::vector<std::string> argv{MXFKIT_WRITE, "--rate", "25/1", "--wav", Fixtures + "/sine0.wav"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        argv.push_back(path);
+        int status = -1;
+        std::string const text = runProgram(argv, &status, true);
+        ASSERT_EQ(status, 0) << c.name << ": " << text;
+        Structure const st = readStructure(path);
+        EXPECT_EQ(st.of('W').size(), c.packets) << c.name;
+        auto const packs = st.of('X');
+        ASSERT_GE(packs.size(), 2u);
+        EXPECT_EQ(packs.back().u(1), packs.back().n("footer")) << c.name;
+        if (std::string(c.name) != "raw" && std::string(c.name) != "mpeg4") {
+            auto const count = probe({"-count_packets", "-select_streams", "v:0", "-show_entries",
+                                      "stream=nb_read_packets", "-of", "csv=p=0"},
+                                     path);
+            ASSERT_FALSE(count.empty()) << c.name;
+            EXPECT_EQ(std::stoul(count[0]), c.packets) << c.name;
+        }
+    }
+}
