@@ -2,13 +2,17 @@
 
 #include "ptclogrelay_server_stubs.h"
 #include "svccontrol_server_stubs.h"
+#include "svcfiles_server_stubs.h"
 #include "svchardware_server_stubs.h"
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
+#include <ptc/LTReceiver.h>
 #include <ptclogrelay/LogSender.h>
 #include <svccontrol/InputController.h>
 #include <svccontrol/NextVideoController.h>
+#include <svcfiles/FileManagerController.h>
 #include <svchardware/CameraController.h>
+#include <svcipc/CommonFactory.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/TransManager.h>
@@ -28,6 +32,19 @@ template <typename Service, typename Interface> void* make() {
 // The input controller is the process's one instance.
 void* processInputController() {
     return static_cast<IInputController*>(InputController::getInstance());
+}
+
+// The file manager's job threads hand their notices to the endpoint's worker.
+void* fileManagerController() {
+    auto* service = new FileManagerController;
+    service->setWorker([](std::function<void()> task) {
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (factory && factory->receiver())
+            factory->receiver()->post(std::move(task));
+        else
+            task();
+    });
+    return static_cast<IFileManagerController*>(service);
 }
 
 FactoryTables makeTables() {
@@ -53,7 +70,8 @@ FactoryTables makeTables() {
         {31, 32, 0, "EffectManager", &make<EffectManager, IEffectManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {33, 34, 35, "EncodeParamManager", nullptr, nullptr, nullptr},
-        {36, 37, 38, "FileManagerController", nullptr, nullptr, nullptr},
+        {36, 37, 38, "FileManagerController", &fileManagerController,
+         &svcfiles_server_stubs::createServiceAdapter, &svcfiles_server_stubs::createCallbackProxy},
         {41, 42, 0, "InputController", &processInputController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {43, 44, 45, "InputManager", nullptr, nullptr, nullptr},

@@ -1,0 +1,415 @@
+// The category lists on fixture libraries in a temporary data root: each list built from its library
+// with its log codes, in id order, read in batches, and read back by Python's msgpack.
+#include "FilesRoot.h"
+
+#include <j4sys_capture/LogCapture.h>
+#include <payload/FileManagerDefine.h>
+#include <svcdata/IProjectDataListManager.h>
+#include <svcdata/IRecordingDataManager.h>
+#include <titlemodel/Archive.h>
+#include <titlemodel/ArchiveOrder.h>
+#include <titlemodel/TitleParser.h>
+
+#include <cstdio>
+
+namespace filestest {
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    char buf[4096];
+    while (p && fgets(buf, sizeof buf, p))
+        out += buf;
+    if (p)
+        pclose(p);
+    return out;
+}
+
+class Lists : public FilesRoot {
+public:
+    // ---- fixture libraries ----
+    void logo(const std::string& name) {
+        const std::string f = folder(&IPathManagerEx::getLogosPath) + "/" + name;
+        writeFile(f + "/DataLogo.xml",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <property name=\"" + name +
+                      "\" posX=\"0\" posY=\"0\" width=\"10\" height=\"10\"/>\n"
+                      "  <images imagePath=\"" +
+                      name + "/" + name + ".png\" thumbnailPath=\"" + name + "/Thumbnail.png\"/>\n</root>\n");
+        writeFile(f + "/" + name + ".png", "picture");
+        writeFile(f + "/Thumbnail.png", "thumb");
+    }
+    void titleImage(const std::string& name) {
+        const std::string f = folder(&IPathManagerEx::getTitleImagesPath) + "/" + name;
+        writeFile(f + "/DataTitle.xml",
+                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><property name=\"" + name +
+                      "\" clip=\"0\" gain=\"0\" density=\"100\"/><images imagePath=\"" + name + "/" + name +
+                      ".png\" thumbnailAlphaPath=\"" + name + "/Alpha.png\" middleImagePath=\"" + name +
+                      "/GPURender.png\"/></root>\n");
+        writeFile(f + "/" + name + ".png", "picture");
+    }
+    void titlerTitle(const std::string& folderName, const std::string& file) {
+        const std::string root = folder(&IPathManagerEx::getTitleResourcesPath);
+        fs::create_directories(root + "/" + folderName);
+        Archive a;
+        a.setPath(root + "/" + folderName + "/" + file);
+        a.setThumbnailBig(file + ".big.png");
+        a.setThumbnailBlack("black.png");
+        a.setThumbnailMiddle("mid.png");
+        a.setThumbnailSmall(file + ".small.png");
+        writeFile(root + "/" + folderName + "/" + file + ".big.png", "big");
+        ASSERT_EQ(1, TitleParser().writeOneTitle(&a));
+        titles[folderName].push_back(file);
+        std::vector<ArchiveOrder> orders(titles[folderName].size());
+        for (size_t i = 0; i < orders.size(); ++i)
+            orders[i].setArchivePath(titles[folderName][i]);
+        ASSERT_EQ(1, TitleParser().writeFileOrderInFolder(root + "/" + folderName, orders));
+    }
+    std::map<std::string, std::vector<std::string>> titles;
+    static std::string clipDescription() {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<root>\n  <streaming isEdit=\"true\" />\n"
+               "  <property Container=\"mp4\" TotalBitRate=\"6000\" />\n"
+               "  <video Codec=\"H.264\" BitRate=\"5800\" FrameRate=\"30\" FrameSizeWidth=\"1280\" "
+               "FrameSizeHeight=\"720\" />\n  <audio Codec=\"aac\" BitRate=\"128\" SampleRate=\"48000\" "
+               "/>\n</root>\n";
+    }
+    void clip(std::wstring (IPathManagerEx::*library)(), const std::string& name, const std::string& ext,
+              bool marked = false) {
+        const std::string f = folder(library) + "/" + name;
+        writeFile(f + "/VODinfo.xml", clipDescription());
+        writeFile(f + "/" + name + ext, std::string(3000, 'c'));
+        if (marked)
+            writeFile(f + "/" + name + ext + "~", "");
+    }
+    void font(const std::string& file) {
+        writeFile(folder(&IPathManagerEx::getFontsPath) + "/" + file, "font");
+    }
+    void movie(const std::string& name) {
+        writeFile(folder(&IPathManagerEx::getMPMoviesPath) + "/" + name + ".j4m", "clip");
+        writeFile(folder(&IPathManagerEx::getMPMoviesPath) + "/" + name + ".rgb", "thumb");
+    }
+    void titlerTemplate(const std::string& name) {
+        const std::string f = folder(&IPathManagerEx::getTitlerTemplatesPath) + "/" + name;
+        writeFile(f + "/Titler.xml", "<root/>");
+        for (const char* p : {"Titler_240.png", "Titler_source_1280.png", "Titler_source_1920.png"})
+            writeFile(f + "/" + p, "picture");
+    }
+
+    // ---- the service ----
+    std::vector<FileInfo> batch(Panel& p, const std::string& kind, int pos, int num) {
+        size_t before = p.batchReplies().size();
+        onWorker([&] {
+            _tagFilesTransNum r;
+            r.clientID = p.clientID;
+            r.transPos = pos;
+            r.transNum = num;
+            if (kind == "title")
+                service->getTitleList(r);
+            if (kind == "logo")
+                service->getLogoList(r);
+            if (kind == "recording")
+                service->getRecodingList(r);
+            if (kind == "streaming")
+                service->getStreamingList(r);
+            if (kind == "project")
+                service->getProjectList(r);
+            if (kind == "font")
+                service->getFontList(r);
+            if (kind == "movie")
+                service->getMovieList(r);
+            if (kind == "template")
+                service->getTitlerTemplateList(r);
+        });
+        auto replies = p.batchReplies();
+        if (replies.size() != before + 1)
+            return {};
+        last = replies.back().param;
+        return last.fileList;
+    }
+    void initialize(Panel& p, const std::string& kind) {
+        onWorker([&] {
+            if (kind == "title")
+                service->initializeTitleList(p.clientID);
+            if (kind == "logo")
+                service->initializeLogoList(p.clientID);
+            if (kind == "recording")
+                service->initializeRecodingList(p.clientID);
+            if (kind == "streaming")
+                service->initializeStreamingList(p.clientID);
+            if (kind == "project")
+                service->initializeProjectList(p.clientID);
+            if (kind == "font")
+                service->initializeFontList(p.clientID);
+            if (kind == "movie")
+                service->initializeMovieList(p.clientID);
+            if (kind == "template")
+                service->initializeTitlerTemplateList(p.clientID);
+        });
+    }
+    // The packed reply as Python reads it.
+    std::string decode(const std::string& kind, const std::string& bytes) {
+        const std::string file = (tempRoot.root() / "tmp" / "record.bin").string();
+        std::ofstream(file, std::ios::binary) << bytes;
+        return run(std::string(PYTHON3) + " " + DECODER + " " + kind + " " + file);
+    }
+    template <typename R> static std::string packed(void (*pack)(simplebuffer*, const R&), const R& r) {
+        simplebuffer b;
+        CSimpleBuffer::simplebuffer_init(&b, nullptr, 0);
+        pack(&b, r);
+        std::string out(reinterpret_cast<const char*>(b.data), b.size);
+        CSimpleBuffer::simplebuffer_destroy(&b);
+        return out;
+    }
+
+    _tagFileParam last;
+};
+
+struct CategoryCase {
+    const char* name;
+    const char* kind;
+    const char* initEnter; // the log line of the initialise entry ("" when it logs none)
+    const char* getEnter;
+    std::function<void(Lists&)> write;
+    std::vector<std::wstring> names; // in list order
+    std::function<void(Lists&, const std::vector<FileInfo>&)> check;
+};
+
+std::wstring under(std::wstring (IPathManagerEx::*getter)(), const std::wstring& rest) {
+    return (IPathManagerEx::getInstance()->*getter)() + L"/" + rest;
+}
+
+const std::vector<CategoryCase>& cases() {
+    static const std::vector<CategoryCase> c = {
+        {"Logo",
+         "logo",
+         "FileManager 113:",
+         "FileManager 115:",
+         [](Lists& t) {
+             t.logo("Alpha");
+             t.logo("Beta");
+         },
+         {},
+         [](Lists&, const std::vector<FileInfo>& r) {
+             ASSERT_EQ(2u, r.size());
+             const FileInfo& alpha = r[0].wstrName == L"Alpha" ? r[0] : r[1];
+             EXPECT_EQ(L"Alpha", alpha.wstrName);
+             EXPECT_EQ(under(&IPathManagerEx::getLogosPath, L"Alpha/Alpha.png"), alpha.wstrFilePath);
+             EXPECT_EQ(under(&IPathManagerEx::getLogosPath, L"Alpha/Thumbnail.png"), alpha.wstrThumbnailPath);
+         }},
+        {"Title",
+         "title",
+         "FileManager 101:",
+         "FileManager 103:",
+         [](Lists& t) {
+             t.titlerTitle("news", "a.xml");
+             t.titlerTitle("news", "b.xml");
+             t.titleImage("Pic");
+         },
+         // title images, folders and titler titles take ids from ranges in that order
+         {L"Pic", L"news", L"", L""},
+         [](Lists&, const std::vector<FileInfo>& r) {
+             EXPECT_EQ(-1, r[0].iParentID);
+             EXPECT_FALSE(r[0].bIsFolder);
+             EXPECT_EQ(under(&IPathManagerEx::getTitleImagesPath, L"Pic/Pic.png"), r[0].wstrFilePath);
+             EXPECT_EQ(under(&IPathManagerEx::getTitleImagesPath, L"Pic/Alpha.png"), r[0].wstrThumbnailPath);
+             EXPECT_TRUE(r[1].bIsFolder);
+             EXPECT_TRUE(r[1].wstrFilePath.empty() && r[1].wstrThumbnailPath.empty());
+             EXPECT_EQ(r[1].iID, r[2].iParentID);
+             EXPECT_EQ(r[1].iID, r[3].iParentID);
+             EXPECT_FALSE(r[2].bIsFolder);
+             EXPECT_EQ(under(&IPathManagerEx::getTitleResourcesPath, L"news/a.xml.big.png"),
+                       r[2].wstrFilePath);
+         }},
+        {"Recording",
+         "recording",
+         "FileManager 117:",
+         "FileManager 119:",
+         [](Lists& t) {
+             t.clip(&IPathManagerEx::getMXFsPath, "take1", ".mxf");
+             t.clip(&IPathManagerEx::getMXFsPath, "take2", ".mxf", true); // being changed: left out
+             t.clip(&IPathManagerEx::getMXFsPath, "Live", ".mxf", true);  // recording now: listed
+             IDataListManager::getInstance()->getRecordingDataManager()->setRecordingName(L"LIVE");
+         },
+         {L"Live.mxf", L"take1.mxf"},
+         [](Lists&, const std::vector<FileInfo>& r) {
+             EXPECT_EQ(under(&IPathManagerEx::getMXFsPath, L"take1/take1.mxf"), r[1].wstrFilePath);
+         }},
+        {"Streaming",
+         "streaming",
+         "FileManager 121:",
+         "FileManager 123:",
+         [](Lists& t) { t.clip(&IPathManagerEx::getVODsPath, "vod1", ".f4v"); },
+         {L"vod1.f4v"},
+         [](Lists&, const std::vector<FileInfo>& r) {
+             EXPECT_EQ(1280, r[0].iWidth);
+             EXPECT_EQ(720, r[0].iHeight);
+             EXPECT_EQ(under(&IPathManagerEx::getVODsPath, L"vod1/vod1.f4v"), r[0].wstrFilePath);
+         }},
+        {"Font",
+         "font",
+         "",
+         "FileManager 129:",
+         [](Lists& t) {
+             t.font("Anton.ttf");
+             t.font("Bree.otf");
+         },
+         {},
+         [](Lists&, const std::vector<FileInfo>& r) {
+             ASSERT_EQ(2u, r.size());
+             for (const auto& f : r)
+                 EXPECT_EQ(f.wstrFilePath, f.wstrThumbnailPath);
+         }},
+        {"Movie",
+         "movie",
+         "FileManager 105:",
+         "FileManager 107:",
+         [](Lists& t) { t.movie("clip"); },
+         {L"clip"},
+         [](Lists&, const std::vector<FileInfo>& r) {
+             EXPECT_EQ(under(&IPathManagerEx::getMPMoviesPath, L"clip.j4m"), r[0].wstrFilePath);
+             EXPECT_EQ(under(&IPathManagerEx::getMPMoviesPath, L"clip.rgb"), r[0].wstrThumbnailPath);
+         }},
+        {"TitlerTemplate",
+         "template",
+         "FileManager 110:",
+         "FileManager 111:",
+         [](Lists& t) {
+             t.titlerTemplate("T1");
+             t.titlerTemplate("T2");
+         },
+         {},
+         [](Lists&, const std::vector<FileInfo>& r) {
+             ASSERT_EQ(2u, r.size());
+             EXPECT_NE(std::wstring::npos, r[0].wstrFilePath.find(L"Titler_source_1920.png"));
+         }},
+    };
+    return c;
+}
+
+class CategoryLists : public Lists, public ::testing::WithParamInterface<CategoryCase> {};
+
+TEST_P(CategoryLists, BuiltFromTheLibraryInIdOrderAndReadInBatches) {
+    const CategoryCase& c = GetParam();
+    c.write(*this);
+    reloadLibraries();
+    Panel& p = addPanel();
+    LogCapture log;
+    initialize(p, c.kind);
+    const int expected = c.names.empty() ? 2 : static_cast<int>(c.names.size());
+    EXPECT_EQ(expected, p.totalReplies()[c.kind]);
+    if (*c.initEnter) {
+        EXPECT_TRUE(log.contains(c.initEnter));
+    }
+    std::vector<FileInfo> all = batch(p, c.kind, 0, 100);
+    EXPECT_TRUE(log.contains(c.getEnter));
+    ASSERT_EQ(static_cast<size_t>(expected), all.size());
+    EXPECT_EQ(0, last.remainNum);
+    for (size_t i = 1; i < all.size(); ++i)
+        EXPECT_LT(all[i - 1].iID, all[i].iID);
+    for (size_t i = 0; i < c.names.size(); ++i)
+        if (!c.names[i].empty()) {
+            EXPECT_EQ(c.names[i], all[i].wstrName) << i;
+        }
+    c.check(*this, all);
+
+    // One record at a time: the same records, the remainder counting down.
+    for (int pos = 0; pos < expected; ++pos) {
+        auto one = batch(p, c.kind, pos, 1);
+        ASSERT_EQ(1u, one.size());
+        EXPECT_EQ(all[pos].iID, one[0].iID);
+        EXPECT_EQ(expected - pos - 1, last.remainNum);
+    }
+    // At and past the end: an empty batch, never silence.
+    for (int pos : {expected, expected + 1, expected + 50}) {
+        auto none = batch(p, c.kind, pos, 5);
+        EXPECT_TRUE(none.empty());
+        EXPECT_EQ(0, last.num);
+        EXPECT_EQ(0, last.remainNum);
+        EXPECT_EQ(pos, last.transPos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CategoryLists, ::testing::ValuesIn(cases()),
+                         [](const ::testing::TestParamInfo<CategoryCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(Lists, ProjectsAreListedByNameWithoutPaths) {
+    ASSERT_TRUE(registry()->getProjectDataInstance()->saveProject(L"Show", ""));
+    auto* projects = registry()->getProjectDataInstance()->getProjectList();
+    ASSERT_NE(nullptr, projects);
+    ASSERT_FALSE(projects->empty());
+    Panel& p = addPanel();
+    LogCapture log;
+    initialize(p, "project");
+    EXPECT_TRUE(log.contains("FileManager 125:"));
+    auto all = batch(p, "project", 0, 100);
+    ASSERT_EQ(projects->size(), all.size());
+    size_t i = 0;
+    for (auto& entry : *projects) {
+        EXPECT_EQ(entry.first, all[i].iID);
+        EXPECT_TRUE(all[i].wstrFilePath.empty());
+        EXPECT_EQ(0, all[i].iSize);
+        EXPECT_EQ(registry()->getProjectDataInstance()->getYear(entry.first), all[i].iYear);
+        ++i;
+    }
+}
+
+TEST_F(Lists, AnUnregisteredClientIsRefusedAndTheListKept) {
+    logo("Alpha");
+    reloadLibraries();
+    Panel& p = addPanel();
+    initialize(p, "logo");
+    logo("Beta");
+    reloadLibraries();
+    LogCapture log;
+    onWorker([&] { service->initializeLogoList(p.clientID + 7); });
+    EXPECT_TRUE(log.contains("FileManager 407:"));
+    EXPECT_EQ(1u, service->list(INFO_TYPE_LOGO).size());
+    size_t replies = p.batchReplies().size();
+    onWorker([&] { service->getLogoList({p.clientID + 7, 0, 10}); });
+    EXPECT_TRUE(log.contains("FileManager 408:"));
+    EXPECT_EQ(replies, p.batchReplies().size());
+}
+
+TEST_F(Lists, PythonReadsTheListFormThumbnailBeforePath) {
+    titlerTitle("news", "a.xml");
+    titleImage("Pic");
+    reloadLibraries();
+    Panel& p = addPanel();
+    initialize(p, "title");
+    auto all = batch(p, "title", 0, 10);
+    ASSERT_EQ(3u, all.size());
+    std::string out = decode("batch", packed(&ptc_pack_FileManagerDefine__tagFileParam_wire, last));
+    EXPECT_EQ(std::string::npos, out.find("error")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"isFolder\": true")) << out;
+    EXPECT_NE(
+        std::string::npos,
+        out.find("\"thumbnail\": \"" + narrow(under(&IPathManagerEx::getTitleImagesPath, L"Pic/Alpha.png")) +
+                 "\", \"path\": \"" + narrow(under(&IPathManagerEx::getTitleImagesPath, L"Pic/Pic.png"))))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("\"num\": 3, \"remain\": 0")) << out;
+}
+
+TEST_F(Lists, PythonReadsTheImportNoticeFormPathBeforeThumbnail) {
+    _tagImportNotify n;
+    n.fileType = INFO_TYPE_TITLE;
+    n.percent = 0.5f;
+    n.remainDiskSize = 123456.0;
+    n.usedDiskPercent = 0.25f;
+    n.path = L"/media/usb/Pic.png";
+    n.fileInfo.iID = 7;
+    n.fileInfo.wstrName = L"Pic";
+    n.fileInfo.wstrFilePath = L"/p/Pic.png";
+    n.fileInfo.wstrThumbnailPath = L"/p/Alpha.png";
+    n.fileInfo.bIsFolder = true;
+    std::string out = decode("import", packed(&ptc_pack_FileManagerDefine__tagImportNotify_wire, n));
+    EXPECT_EQ(std::string::npos, out.find("error")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"thumbnail\": \"/p/Alpha.png\", \"path\": \"/p/Pic.png\""))
+        << out;
+    EXPECT_NE(std::string::npos, out.find("\"isFolder\": true")) << out;
+    EXPECT_NE(std::string::npos, out.find("\"remain\": 123456.0")) << out;
+}
+
+} // namespace
+} // namespace filestest
