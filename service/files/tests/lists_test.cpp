@@ -1,14 +1,11 @@
 // The category lists on fixture libraries in a temporary data root: each list built from its library
 // with its log codes, in id order, read in batches, and read back by Python's msgpack.
-#include "FilesRoot.h"
+#include "LibraryFixtures.h"
 
 #include <j4sys_capture/LogCapture.h>
 #include <payload/FileManagerDefine.h>
 #include <svcdata/IProjectDataListManager.h>
 #include <svcdata/IRecordingDataManager.h>
-#include <titlemodel/Archive.h>
-#include <titlemodel/ArchiveOrder.h>
-#include <titlemodel/TitleParser.h>
 
 #include <cstdio>
 
@@ -26,75 +23,8 @@ std::string run(const std::string& command) {
     return out;
 }
 
-class Lists : public FilesRoot {
+class Lists : public LibraryRoot {
 public:
-    // ---- fixture libraries ----
-    void logo(const std::string& name) {
-        const std::string f = folder(&IPathManagerEx::getLogosPath) + "/" + name;
-        writeFile(f + "/DataLogo.xml",
-                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root>\n  <property name=\"" + name +
-                      "\" posX=\"0\" posY=\"0\" width=\"10\" height=\"10\"/>\n"
-                      "  <images imagePath=\"" +
-                      name + "/" + name + ".png\" thumbnailPath=\"" + name + "/Thumbnail.png\"/>\n</root>\n");
-        writeFile(f + "/" + name + ".png", "picture");
-        writeFile(f + "/Thumbnail.png", "thumb");
-    }
-    void titleImage(const std::string& name) {
-        const std::string f = folder(&IPathManagerEx::getTitleImagesPath) + "/" + name;
-        writeFile(f + "/DataTitle.xml",
-                  "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<root><property name=\"" + name +
-                      "\" clip=\"0\" gain=\"0\" density=\"100\"/><images imagePath=\"" + name + "/" + name +
-                      ".png\" thumbnailAlphaPath=\"" + name + "/Alpha.png\" middleImagePath=\"" + name +
-                      "/GPURender.png\"/></root>\n");
-        writeFile(f + "/" + name + ".png", "picture");
-    }
-    void titlerTitle(const std::string& folderName, const std::string& file) {
-        const std::string root = folder(&IPathManagerEx::getTitleResourcesPath);
-        fs::create_directories(root + "/" + folderName);
-        Archive a;
-        a.setPath(root + "/" + folderName + "/" + file);
-        a.setThumbnailBig(file + ".big.png");
-        a.setThumbnailBlack("black.png");
-        a.setThumbnailMiddle("mid.png");
-        a.setThumbnailSmall(file + ".small.png");
-        writeFile(root + "/" + folderName + "/" + file + ".big.png", "big");
-        ASSERT_EQ(1, TitleParser().writeOneTitle(&a));
-        titles[folderName].push_back(file);
-        std::vector<ArchiveOrder> orders(titles[folderName].size());
-        for (size_t i = 0; i < orders.size(); ++i)
-            orders[i].setArchivePath(titles[folderName][i]);
-        ASSERT_EQ(1, TitleParser().writeFileOrderInFolder(root + "/" + folderName, orders));
-    }
-    std::map<std::string, std::vector<std::string>> titles;
-    static std::string clipDescription() {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\" ?>\n<root>\n  <streaming isEdit=\"true\" />\n"
-               "  <property Container=\"mp4\" TotalBitRate=\"6000\" />\n"
-               "  <video Codec=\"H.264\" BitRate=\"5800\" FrameRate=\"30\" FrameSizeWidth=\"1280\" "
-               "FrameSizeHeight=\"720\" />\n  <audio Codec=\"aac\" BitRate=\"128\" SampleRate=\"48000\" "
-               "/>\n</root>\n";
-    }
-    void clip(std::wstring (IPathManagerEx::*library)(), const std::string& name, const std::string& ext,
-              bool marked = false) {
-        const std::string f = folder(library) + "/" + name;
-        writeFile(f + "/VODinfo.xml", clipDescription());
-        writeFile(f + "/" + name + ext, std::string(3000, 'c'));
-        if (marked)
-            writeFile(f + "/" + name + ext + "~", "");
-    }
-    void font(const std::string& file) {
-        writeFile(folder(&IPathManagerEx::getFontsPath) + "/" + file, "font");
-    }
-    void movie(const std::string& name) {
-        writeFile(folder(&IPathManagerEx::getMPMoviesPath) + "/" + name + ".j4m", "clip");
-        writeFile(folder(&IPathManagerEx::getMPMoviesPath) + "/" + name + ".rgb", "thumb");
-    }
-    void titlerTemplate(const std::string& name) {
-        const std::string f = folder(&IPathManagerEx::getTitlerTemplatesPath) + "/" + name;
-        writeFile(f + "/Titler.xml", "<root/>");
-        for (const char* p : {"Titler_240.png", "Titler_source_1280.png", "Titler_source_1920.png"})
-            writeFile(f + "/" + p, "picture");
-    }
-
     // ---- the service ----
     std::vector<FileInfo> batch(Panel& p, const std::string& kind, int pos, int num) {
         size_t before = p.batchReplies().size();
@@ -226,8 +156,8 @@ const std::vector<CategoryCase>& cases() {
          "FileManager 119:",
          [](Lists& t) {
              t.clip(&IPathManagerEx::getMXFsPath, "take1", ".mxf");
-             t.clip(&IPathManagerEx::getMXFsPath, "take2", ".mxf", true); // being changed: left out
-             t.clip(&IPathManagerEx::getMXFsPath, "Live", ".mxf", true);  // recording now: listed
+             t.clip(&IPathManagerEx::getMXFsPath, "take2", ".mxf", 3000, true); // being changed: left out
+             t.clip(&IPathManagerEx::getMXFsPath, "Live", ".mxf", 3000, true);  // recording now: listed
              IDataListManager::getInstance()->getRecordingDataManager()->setRecordingName(L"LIVE");
          },
          {L"Live.mxf", L"take1.mxf"},
