@@ -238,8 +238,11 @@ void FileExportThread::perFileReset() {
     mMsgType = 0;
 }
 
+// Asked before every block: the path is converted once per job.
 bool FileExportThread::deviceExists() {
-    return exists(mDevicePath);
+    if (mDevicePathNarrow.empty() && !mDevicePath.empty())
+        mDevicePathNarrow = narrow(mDevicePath);
+    return !mDevicePathNarrow.empty() && ::access(mDevicePathNarrow.c_str(), F_OK) == 0;
 }
 
 std::wstring FileExportThread::targetOf(const std::wstring& source) const {
@@ -251,13 +254,13 @@ void FileExportThread::waitWhilePaused() {
 }
 
 void FileExportThread::closeFiles() {
-    if (mSource) {
-        std::fclose(mSource);
-        mSource = nullptr;
+    if (mSource >= 0) {
+        ::close(mSource);
+        mSource = -1;
     }
-    if (mTarget) {
-        std::fclose(mTarget);
-        mTarget = nullptr;
+    if (mTarget >= 0) {
+        ::close(mTarget);
+        mTarget = -1;
     }
     dropPartialTarget();
 }
@@ -394,13 +397,31 @@ bool FileExportThread::decideExport() {
     return (mDiskFullChoice.load() == 0 || mRoom) && ((exist != 1 && exist != 2) || mUnique);
 }
 
+namespace {
+// Writes all n bytes; false with errno set when a write fails (a write of nothing counts as ENOSPC).
+bool writeAll(int fd, const char* data, size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, data, n);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            if (w == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
+} // namespace
+
 bool FileExportThread::exportFile(int id, const std::wstring& source) {
     const std::wstring target = targetOf(source);
     const std::wstring name = fs::path(source).filename().wstring();
-    std::vector<char> block(kBlockBytes);
     while (mIsLoop.load()) {
-        mSource = std::fopen(narrow(source).c_str(), "rb");
-        if (!mSource) {
+        mSource = ::open(narrow(source).c_str(), O_RDONLY | O_CLOEXEC);
+        if (mSource < 0) {
             mMsgType = FileManagerDefine::MSG_TYPE_ILLEGAL_FILE;
             notifyExportInfo(id, 0);
             release();
@@ -414,18 +435,14 @@ bool FileExportThread::exportFile(int id, const std::wstring& source) {
                           narrow(target).c_str(), ec.message().c_str());
         }
         // Never into a file that is already there: the overwrite choice removed it above.
-        int fd = ::open(narrow(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        mTarget = fd >= 0 ? fdopen(fd, "wb") : nullptr;
-        if (!mTarget) {
+        mTarget = ::open(narrow(target).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (mTarget < 0) {
             int error = errno;
-            if (fd >= 0)
-                ::close(fd);
-            std::fclose(mSource);
-            mSource = nullptr;
+            ::close(mSource);
+            mSource = -1;
             deviceError(error, name);
             continue;
         }
-        std::setvbuf(mTarget, nullptr, _IONBF, 0);
         mCurrentTarget = target;
         mTargetComplete = false;
         break;
@@ -434,6 +451,11 @@ bool FileExportThread::exportFile(int id, const std::wstring& source) {
         closeFiles();
         return false;
     }
+    // The kernel copies between the files in large steps where both file systems allow it (the rate
+    // of cp); elsewhere the data goes through the job's own buffer, block by block. Pause, stop and
+    // the device are looked at before every step either way.
+    std::vector<char> block(kBlockBytes);
+    bool kernelCopy = mEnv.kernelCopy;
     uint64_t written = 0;
     const float total = mTotalSize.load();
     for (;;) {
@@ -447,18 +469,36 @@ bool FileExportThread::exportFile(int id, const std::wstring& source) {
             waitWhilePaused();
             break;
         }
-        size_t n = std::fread(block.data(), 1, block.size(), mSource);
-        if (n == 0) {
-            if (std::ferror(mSource)) {
-                deviceError(errno ? errno : EIO, name);
-                break;
+        ssize_t n = 0;
+        int error = 0;
+        bool readFailed = false;
+        if (kernelCopy) {
+            n = ::copy_file_range(mSource, nullptr, mTarget, nullptr, kStepBytes, 0);
+            if (n < 0) {
+                error = errno;
+                if (written == 0 &&
+                    (error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == ENOSYS)) {
+                    kernelCopy = false;
+                    continue;
+                }
             }
-            // the whole file was read
-            std::FILE* out = mTarget;
-            mTarget = nullptr;
-            std::fclose(mSource);
-            mSource = nullptr;
-            if (std::fclose(out) != 0) {
+        } else {
+            n = ::read(mSource, block.data(), block.size());
+            if (n < 0) {
+                error = errno;
+                readFailed = true;
+            } else if (n > 0 && !writeAll(mTarget, block.data(), static_cast<size_t>(n))) {
+                error = errno;
+                n = -1;
+            }
+        }
+        if (n == 0) {
+            // the whole file was copied
+            ::close(mSource);
+            mSource = -1;
+            int out = mTarget;
+            mTarget = -1;
+            if (::close(out) != 0) {
                 deviceError(errno, name);
                 break;
             }
@@ -469,25 +509,24 @@ bool FileExportThread::exportFile(int id, const std::wstring& source) {
             mTargetComplete = false;
             return mIsLoop.load();
         }
-        size_t w = std::fwrite(block.data(), 1, n, mTarget);
-        if (w == n) {
-            written += w;
-            mCopied += static_cast<float>(w) / 1000.0f;
-            float progress = total <= 0 ? 1.0f : std::min(1.0f, mCopied / total);
-            if (progress - mLastProgress > 0.01f)
-                notifyExportInfo(id, progress);
-            if (mEnv.afterBlock)
-                mEnv.afterBlock(target, written);
-            continue;
+        if (n < 0) {
+            if (readFailed) {
+                deviceError(error, fs::path(source).filename().wstring());
+            } else if (!exists(target)) {
+                report(FileManagerDefine::MSG_TYPE_DEVICE_GONE, name);
+                release();
+            } else {
+                deviceError(error, name);
+            }
+            break;
         }
-        int error = errno;
-        if (w > 0 && !exists(target)) {
-            report(FileManagerDefine::MSG_TYPE_DEVICE_GONE, name);
-            release();
-        } else {
-            deviceError(error, name);
-        }
-        break;
+        written += static_cast<uint64_t>(n);
+        mCopied += static_cast<float>(n) / 1000.0f;
+        float progress = total <= 0 ? 1.0f : std::min(1.0f, mCopied / total);
+        if (progress - mLastProgress > 0.01f)
+            notifyExportInfo(id, progress);
+        if (mEnv.afterBlock)
+            mEnv.afterBlock(target, written);
     }
     closeFiles();
     return mIsLoop.load();

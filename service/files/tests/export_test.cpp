@@ -32,6 +32,7 @@ public:
                 env.diskRemain = [free](const std::wstring&) { return free; };
             }
             env.afterBlock = afterBlock;
+            env.kernelCopy = kernelCopy;
             return std::make_shared<FileExportThread>(env);
         });
         panel = &addPanel();
@@ -91,13 +92,18 @@ public:
     std::string usb, device;
     std::wstring fsType = L"ext4";
     long freeKB = -1; // the real free space unless set
+    bool kernelCopy = true;
     std::function<void(const std::wstring&, uint64_t)> afterBlock;
     Panel* panel = nullptr;
 };
 
-TEST_F(Export, ExportedFilesEqualTheirSources) {
+class Copies : public Export, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Copies, ExportedFilesEqualTheirSources) {
+    kernelCopy = GetParam();
     std::string a = clip(&IPathManagerEx::getMXFsPath, "take1", ".mxf", 20000);
-    std::string b = clip(&IPathManagerEx::getMXFsPath, "take2", ".mxf", 123457);
+    std::string b =
+        clip(&IPathManagerEx::getMXFsPath, "take2", ".mxf", 2 * FileExportThread::kStepBytes + 123457);
     exportIds(recordings());
     ASSERT_TRUE(waitUntil([&] { return finished(); }));
     EXPECT_TRUE(sameFile(a, usb + "/take1.mxf"));
@@ -112,6 +118,10 @@ TEST_F(Export, ExportedFilesEqualTheirSources) {
     }
     EXPECT_TRUE(panel->errorReports().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, Copies, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& i) {
+    return std::string(i.param ? "KernelCopy" : "ThroughTheBuffer");
+});
 
 struct ExistCase {
     const char* name;
@@ -164,12 +174,10 @@ TEST_F(Export, SkipAllOnAFullDiskSkipsEveryFileAndProgressStillReachesOne) {
 }
 
 TEST_F(Export, ADeviceRemovedDuringACopyLeavesNoPartialFile) {
-    clip(&IPathManagerEx::getMXFsPath, "take", ".mxf", 300000);
+    clip(&IPathManagerEx::getMXFsPath, "take", ".mxf", 3 * FileExportThread::kStepBytes + 1000);
     const std::string dev = device;
-    afterBlock = [dev](const std::wstring&, uint64_t written) {
-        if (written == FileExportThread::kBlockBytes)
-            fs::remove(dev);
-    };
+    // The stick goes after the first step of the copy.
+    afterBlock = [dev](const std::wstring&, uint64_t) { fs::remove(dev); };
     exportIds(recordings());
     ASSERT_TRUE(waitUntil([&] { return errorReported(MSG_TYPE_DEVICE_GONE); }));
     onWorker([&] { service->exportResume(panel->clientID); });
@@ -178,7 +186,7 @@ TEST_F(Export, ADeviceRemovedDuringACopyLeavesNoPartialFile) {
 }
 
 TEST_F(Export, ACancelDuringACopyLeavesNoPartialFile) {
-    clip(&IPathManagerEx::getMXFsPath, "take", ".mxf", 300000);
+    clip(&IPathManagerEx::getMXFsPath, "take", ".mxf", 3 * FileExportThread::kStepBytes + 1000);
     auto copying = std::make_shared<std::atomic<bool>>(false);
     auto released = std::make_shared<std::atomic<bool>>(false);
     afterBlock = [copying, released](const std::wstring&, uint64_t) {
@@ -187,7 +195,8 @@ TEST_F(Export, ACancelDuringACopyLeavesNoPartialFile) {
     };
     exportIds(recordings());
     ASSERT_TRUE(waitUntil([&] { return copying->load(); }));
-    std::shared_ptr<FileExportThread> thread = service->heldExportThread();
+    std::shared_ptr<FileExportThread> thread;
+    onWorker([&] { thread = service->heldExportThread(); });
     onWorker([&] { service->cancelOption(panel->clientID); });
     released->store(true);
     ASSERT_TRUE(waitUntil([&] { return thread.use_count() == 1; }));
@@ -197,7 +206,7 @@ TEST_F(Export, ACancelDuringACopyLeavesNoPartialFile) {
 }
 
 TEST_F(Export, ASecondExportWhileOneRunsIsRefusedWithTheBusyNotice) {
-    clip(&IPathManagerEx::getMXFsPath, "take", ".mxf", 300000);
+    clip(&IPathManagerEx::getMXFsPath, "take", ".mxf", 3 * FileExportThread::kStepBytes + 1000);
     auto released = std::make_shared<std::atomic<bool>>(false);
     afterBlock = [released](const std::wstring&, uint64_t) { waitUntil([&] { return released->load(); }); };
     auto ids = recordings();

@@ -170,7 +170,8 @@ TEST_F(Jobs, PauseHoldsBetweenFilesAndResumeFinishes) {
         service->deleteInfo(d);
         service->deletePause(p.clientID);
     });
-    auto thread = service->heldDeleteThread();
+    std::shared_ptr<FileDeleteThread> thread;
+    onWorker([&] { thread = service->heldDeleteThread(); });
     ASSERT_NE(nullptr, thread);
     // Paused: at most the item under way is finished, the rest stays queued.
     std::this_thread::sleep_for(std::chrono::milliseconds(600));
@@ -200,14 +201,17 @@ TEST_F(Jobs, CancelByAnotherClientLeavesTheJobRunning) {
         service->deletePause(owner.clientID);
         service->cancelOption(other.clientID);
     });
-    auto thread = service->heldDeleteThread();
+    std::shared_ptr<FileDeleteThread> thread;
+    onWorker([&] { thread = service->heldDeleteThread(); });
     ASSERT_NE(nullptr, thread);
     EXPECT_TRUE(thread->isRunning());
     ASSERT_EQ(1u, other.cancelReplies().size());
     EXPECT_EQ(other.clientID, other.cancelReplies()[0].clientID);
     // The job's own client stops it: the reference goes and the queued items stay.
-    onWorker([&] { service->cancelOption(owner.clientID); });
-    EXPECT_EQ(nullptr, service->heldDeleteThread());
+    onWorker([&] {
+        service->cancelOption(owner.clientID);
+        EXPECT_EQ(nullptr, service->heldDeleteThread());
+    });
     EXPECT_FALSE(thread->isRunning());
     EXPECT_EQ(1u, owner.cancelReplies().size());
     ASSERT_TRUE(waitUntil([&] { return thread.use_count() == 1; }));
@@ -398,7 +402,7 @@ TEST_F(Imports, ACancelledMovieImportIsAnsweredByTheJobAnyOtherAtOnce) {
     // Another client's cancel stops nothing, and gets no reply while the import is held.
     onWorker([&] { service->cancelOption(other.clientID); });
     EXPECT_TRUE(other.cancelReplies().empty());
-    EXPECT_NE(nullptr, service->heldImportThread());
+    onWorker([&] { EXPECT_NE(nullptr, service->heldImportThread()); });
     // The job's own cancel: the reply comes once the job has stopped.
     onWorker([&] { service->cancelOption(p.clientID); });
     EXPECT_TRUE(p.cancelReplies().empty());

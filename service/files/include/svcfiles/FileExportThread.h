@@ -9,7 +9,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -31,7 +30,10 @@ public:
         std::function<long(const std::wstring& path)> diskRemain; // thousands of bytes
         // True when path lies strictly inside the mount point of a mounted removable device.
         std::function<bool(const std::wstring& path)> onRemovableDevice;
-        // Called after every block written to the target (test hook); may be empty.
+        // False: every copy goes through the job's buffer (what a file system without the kernel's
+        // copy gets).
+        bool kernelCopy = true;
+        // Called after every step written to the target (test hook); may be empty.
         std::function<void(const std::wstring& target, uint64_t written)> afterBlock;
     };
     static Environment systemEnvironment();
@@ -63,6 +65,8 @@ public:
     // The FAT file-size limit in bytes.
     static constexpr uint64_t kFatFileLimit = 4294967295ULL;
     static constexpr size_t kBlockBytes = 8192;
+    // A step of the kernel's copy between the files, where the file systems allow it.
+    static constexpr size_t kStepBytes = 1 << 20;
 
 private:
     enum class Check { Go, EndJob };
@@ -89,6 +93,7 @@ private:
     std::atomic<int> mFileType{0};
     std::wstring mTargetFolder;
     std::wstring mDevicePath;
+    std::string mDevicePathNarrow; // the job thread's copy
     struct Entry {
         int id = -1;
         std::wstring source; // resolved when queued, on the service's thread
@@ -107,7 +112,7 @@ private:
     float mLastProgress = 0; // the last progress sent
     std::wstring mCurrentTarget;
     bool mTargetComplete = false;
-    std::FILE* mSource = nullptr;
-    std::FILE* mTarget = nullptr;
+    int mSource = -1;
+    int mTarget = -1;
     std::shared_ptr<FileExportThread> mSelf;
 };
