@@ -380,7 +380,9 @@ void FileManagerController::getList(int type, const _tagFilesTransNum& param) {
     // A batch at or past the end is answered with no records, so a client never waits for a reply
     // that does not come; the remainder is counted from the list as it is now.
     if (param.transPos > size && n.getEnd)
-        logLine(type == INFO_TYPE_MOVIE ? 6 : 3, n.getEnd, op + " Leave, iter == end(), return.");
+        logLine(type == INFO_TYPE_MOVIE ? 6 : 3, n.getEnd,
+                op + (type == INFO_TYPE_LOGO || type == INFO_TYPE_MOVIE ? " Leave, iter == end() , return."
+                                                                        : " Leave, iter == end(), return."));
     if (param.transPos >= 0 && param.transPos < size && param.transNum > 0) {
         auto it = list.begin();
         std::advance(it, param.transPos);
