@@ -6,6 +6,7 @@
 #include <payload/FileManagerDefine.h>
 #include <svcdata/IProjectDataListManager.h>
 #include <svcdata/IRecordingDataManager.h>
+#include <svcdata/LibraryItemReaders.h>
 
 #include <cstdio>
 
@@ -339,6 +340,53 @@ TEST_F(Lists, PythonReadsTheImportNoticeFormPathBeforeThumbnail) {
         << out;
     EXPECT_NE(std::string::npos, out.find("\"isFolder\": true")) << out;
     EXPECT_NE(std::string::npos, out.find("\"remain\": 123456.0")) << out;
+}
+
+} // namespace
+} // namespace filestest
+
+namespace filestest {
+namespace {
+
+// The project rename of the rename request: the list record and the project list follow; a name
+// that is not one plain component, or an id the list does not hold, changes nothing.
+TEST_F(Lists, ProjectRenameReachesTheListAndTheProjectList) {
+    ASSERT_TRUE(registry()->getProjectDataInstance()->saveProject(L"Show", ""));
+    Panel& p = addPanel();
+    initialize(p, "project");
+    int id = -1;
+    onWorker([&] {
+        for (auto& e : service->list(INFO_TYPE_PROJECT))
+            if (e.second->wstrName.rfind(L"Show", 0) == 0)
+                id = e.first;
+    });
+    ASSERT_GE(id, 0);
+    auto rename = [&](int which, const std::wstring& name) {
+        onWorker([&] {
+            _tagReNameParam r;
+            r.clientID = p.clientID;
+            r.reNameType = INFO_TYPE_PROJECT;
+            r.reNameInfo.ID = which;
+            r.reNameInfo.name = name;
+            service->setName(r);
+        });
+    };
+    auto stored = [&](int which) {
+        for (const auto& item : LibraryItemReaders::readProjects(registry()->getProjectDataInstance()))
+            if (item.id == which)
+                return item.name;
+        return std::wstring(L"<none>");
+    };
+    const std::wstring before = stored(id);
+    for (const wchar_t* hostile : {L"", L"..", L"a/b", L"x\x01"}) {
+        rename(id, hostile);
+        EXPECT_EQ(before, stored(id));
+    }
+    rename(id + 1000, L"Other");
+    EXPECT_EQ(L"<none>", stored(id + 1000));
+    rename(id, L"Evening");
+    EXPECT_EQ(L"Evening", stored(id));
+    onWorker([&] { EXPECT_EQ(L"Evening", service->list(INFO_TYPE_PROJECT).at(id)->wstrName); });
 }
 
 } // namespace
