@@ -51,11 +51,11 @@ TEST_F(Disk, RemainingSpaceAgreesWithStat) {
     const double high = std::max(0LL, std::max(free1, free2) - 200000 + 10000);
     EXPECT_GE(replies[0].remainDiskSize, low);
     EXPECT_LE(replies[0].remainDiskSize, high);
-    const long long remain = replies[0].remainDiskSize + 200000;
-    if (replies[0].remainDiskSize > 0) {
-        double rate = double(total - remain) / double(total);
-        EXPECT_NEAR(rate, replies[0].usedDiskPercent, 10000.0 / double(total) + 1e-6);
-    }
+    // The used rate belongs to the same reading as the remainder (total from stat, which does not
+    // change).
+    ASSERT_GT(replies[0].remainDiskSize, 0.0);
+    const double remain = replies[0].remainDiskSize + 200000;
+    EXPECT_NEAR((double(total) - remain) / double(total), replies[0].usedDiskPercent, 1e-6);
 }
 
 TEST_F(Disk, AnUnregisteredClientGetsNoReply) {

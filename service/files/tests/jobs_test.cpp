@@ -249,6 +249,34 @@ TEST_F(Jobs, ASecondDeleteWhileOneRunsIsRefusedWithTheBusyNotice) {
                 fs::exists(at(&IPathManagerEx::getLogosPath, "A")));
 }
 
+TEST_F(Jobs, PowerOffClearsTheListsAndDropsTheJobs) {
+    for (const char* n : {"A", "B"})
+        logo(n);
+    reloadLibraries();
+    Panel& p = addPanel();
+    initializeAll(p);
+    auto ids = idsOf(INFO_TYPE_LOGO);
+    std::shared_ptr<FileDeleteThread> thread;
+    onWorker([&] {
+        _tagDeleteParam d;
+        d.clientID = p.clientID;
+        d.fileType = INFO_TYPE_LOGO;
+        d.num = 2;
+        d.deleteList.assign(ids.begin(), ids.end());
+        service->deleteInfo(d);
+        service->deletePause(p.clientID);
+        thread = service->heldDeleteThread();
+        service->clearAllResources();
+        EXPECT_TRUE(service->list(INFO_TYPE_LOGO).empty());
+        EXPECT_EQ(nullptr, service->heldDeleteThread());
+    });
+    // The job was only let go: it runs on under its own reference.
+    ASSERT_NE(nullptr, thread);
+    EXPECT_TRUE(thread->isRunning());
+    thread->resumeThread();
+    ASSERT_TRUE(waitUntil([&] { return !thread->isRunning(); }));
+}
+
 // ---- import through a stand-in job ----
 
 // An import job that sends the notices the test scripts, on its own thread, and ends when told.
