@@ -378,6 +378,28 @@ TEST_F(Imports, ThreeLogosJoinTheListAndTheJobIsReleasedAfterTheLast) {
     });
 }
 
+TEST_F(Imports, AnImportInPiecesStartsOnceWithEveryEntry) {
+    Panel& p = addPanel();
+    job->hold = true;
+    int n = 0;
+    for (int piece : {40, 40, 5}) {
+        onWorker([&] {
+            _tagImportParam param;
+            param.clientID = p.clientID;
+            param.num = piece;
+            for (int i = 0; i < piece; ++i)
+                param.importList.push_back({L"/media/usb/t" + std::to_wstring(n++) + L".png", false});
+            param.isSendFinish = piece == 5;
+            param.total = 85;
+            service->importTitles(param);
+            EXPECT_EQ(piece == 5, service->heldImportThread() != nullptr);
+        });
+    }
+    ASSERT_EQ(85u, job->queued.size());
+    EXPECT_EQ(L"/media/usb/t84.png", job->queued.back().path);
+    job->hold = false;
+}
+
 TEST_F(Imports, MovieProgressChangesNoListButIsBroadcast) {
     Panel& p = addPanel();
     job->script = {{notice(INFO_TYPE_MOVIE, 5, L"clip", 0.5f, MSG_TYPE_MOVIE_PROGRESS), false},
