@@ -176,6 +176,27 @@ bool markMissingInScenes(IProjectSceneListManager* scenes, SceneReference kind, 
     return true;
 }
 
+int sceneReference(IProjectSceneListManager* scenes, SceneReference kind, int sceneId) {
+    ProjectScene* scene = scenes ? scenes->getScene(sceneId) : nullptr;
+    if (!scene)
+        return -1;
+    switch (kind) {
+    case SceneReference::Logo1:
+        return scene->getLogo(KeyDefine::LOGO1);
+    case SceneReference::Logo2:
+        return scene->getLogo(KeyDefine::LOGO2);
+    case SceneReference::Title1:
+        return scene->getTitle(KeyDefine::TITLE1);
+    case SceneReference::Title2:
+        return scene->getTitle(KeyDefine::TITLE2);
+    case SceneReference::Input:
+        return scene->getInput();
+    case SceneReference::Aux:
+        return scene->getAux();
+    }
+    return -1;
+}
+
 int markRecordingInputMissing(IProjectInputListManager* inputs, const std::wstring& name) {
     if (!inputs || !inputs->getInputList())
         return -1;

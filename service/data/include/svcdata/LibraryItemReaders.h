@@ -55,6 +55,8 @@ enum class SceneReference { Logo1, Logo2, Title1, Title2, Input, Aux };
 // Sets every reference of that kind that equals id, in scenes 1 to 99, to -2 (missing), then saves
 // the scene list once whether or not a scene changed. False without a list.
 bool markMissingInScenes(IProjectSceneListManager* scenes, SceneReference kind, int id);
+// The reference of that kind in scene sceneId; -1 without the list or the scene.
+int sceneReference(IProjectSceneListManager* scenes, SceneReference kind, int sceneId);
 // The first input named exactly name that plays a recording (type 9) gets the path ".FileNotFound"
 // and the list is saved; its id, or -1 when there is none.
 int markRecordingInputMissing(IProjectInputListManager* inputs, const std::wstring& name);
