@@ -2,10 +2,12 @@
 
 #include "ptclogrelay_server_stubs.h"
 #include "svccontrol_server_stubs.h"
+#include "svcfiles_server_stubs.h"
 #include "svchardware_client_stubs.h"
 #include "svchardware_server_stubs.h"
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
+#include <ptc/LTReceiver.h>
 #include <ptclogrelay/LogSender.h>
 #include <svccontrol/AudioAccessController.h>
 #include <svccontrol/AudioInputListController.h>
@@ -15,8 +17,10 @@
 #include <svccontrol/InputController.h>
 #include <svccontrol/NextVideoController.h>
 #include <svccontrol/SnapShotController.h>
+#include <svcfiles/FileManagerController.h>
 #include <svchardware/CameraController.h>
 #include <svchardware/HardwareReceivers.h>
+#include <svcipc/CommonFactory.h>
 #include <svcmanagers/AudioManager.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/CurrentStatusManager.h>
@@ -54,6 +58,19 @@ MadeProxy audioReceiverProxy(long id) {
     return MadeProxy{p.proxy, p.instance};
 }
 
+// The file manager's job threads hand their notices to the endpoint's worker.
+void* fileManagerController() {
+    auto* service = new FileManagerController;
+    service->setWorker([](std::function<void()> task) {
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (factory && factory->receiver())
+            factory->receiver()->post(std::move(task));
+        else
+            task();
+    });
+    return static_cast<IFileManagerController*>(service);
+}
+
 FactoryTables makeTables() {
     FactoryTables t;
     // Served on the endpoint, services made in this order: id, callback id, notify id, service.
@@ -86,7 +103,8 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {33, 34, 35, "EncodeParamManager", &make<EncodeParamManager, IEncodeParamManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {36, 37, 38, "FileManagerController", nullptr, nullptr, nullptr},
+        {36, 37, 38, "FileManagerController", &fileManagerController,
+         &svcfiles_server_stubs::createServiceAdapter, &svcfiles_server_stubs::createCallbackProxy},
         {41, 42, 0, "InputController", &processInputController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {43, 44, 45, "InputManager", nullptr, nullptr, nullptr},
