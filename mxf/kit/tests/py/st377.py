@@ -64,6 +64,8 @@ Usage: st377.py dump [--resolve] [--values] FILE
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
 """
 
+import mmap
+import os
 import struct
 import sys
 import zlib
@@ -434,7 +436,8 @@ def structure(data, out, digests=False):
     body = None  # (bodySID, stream offset of the next element)
     elements = list(walk(data))
     for i, (offset, key, form, length, at) in enumerate(elements):
-        value = data[at:at + length]
+        # Values are taken only where they are read: a file may hold fill far larger than memory.
+        value = data[at:at + length] if form is not None and not (is_fill(key) and length > 1 << 24) else b""
         if form is not None and is_partition_pack(key):
             (major, minor, kag, this, prev, footer, hbc, ibc, isid, boff, bsid), op, count = parse_partition(value)
             out.append("X %d %02X %02X %d.%d kag=%d this=%d previous=%d footer=%d header=%d index=%d "
@@ -500,8 +503,9 @@ def main(argv):
         print("\n".join(out))
         return 0
     if len(argv) in (2, 3) and argv[0] == "structure" and (len(argv) == 2 or argv[1] == "--digests"):
+        # Mapped, not read: sparse test files reach beyond 4 GiB.
         with open(argv[-1], "rb") as f:
-            data = f.read()
+            data = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) if os.fstat(f.fileno()).st_size else b""
         out = []
         try:
             structure(data, out, len(argv) == 3)
