@@ -275,8 +275,9 @@ void MXFRandomReader::readNextPartition(std::istream& in, EntryList& list, uint6
 }
 
 void MXFRandomReader::replay(MXFStructureHandler& target, InputLocator& locator, EntryList const& list) {
-    target.startStream();
     uint64_t const runIn = uint64_t(partitions_.runIn);
+    locator.setPosition(std::streampos(std::streamoff(runIn)));
+    target.startStream();
     for (auto const& e : partitions_.entries) {
         locator.setPosition(std::streampos(std::streamoff(sum({runIn, e.offset, e.packLength}))));
         target.startPartition(e.key, e.value, static_cast<unsigned long>(e.packLength));
@@ -337,6 +338,7 @@ void MXFRandomReader::readPartitions(std::istream& in, EntryList const& list, st
         }
     }
 
+    locator.setPosition(std::streampos(std::streamoff(runIn)));
     target.startStream();
     std::size_t readCount = knownCount;
     for (std::size_t i = 0; i < list.size(); ++i) {

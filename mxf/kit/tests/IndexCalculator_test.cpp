@@ -78,9 +78,24 @@ TEST_F(IndexCalculator, StreamOffsetsOfSegmentKinds) {
         {"CBE edit unit 5", {cbe(1, 0, 1, 1000), cbe(1, 1, 0, 500)}, 1, 5, 3000, ""},
         {"CBE from 0", {cbe(1, 0, 0, 4096)}, 1, 10, 40960, ""},
         {"VBE last entry", {vbe(1, 100, 50, 10)}, 1, 149, 490, ""},
-        {"VBE past its duration", {vbe(1, 100, 50, 10)}, 1, 150, 0, "assertion failure: found edit unit in index"},
-        {"VBE before its start", {vbe(1, 100, 50, 10)}, 1, 99, 0, "assertion failure: found edit unit in index"},
-        {"CBE starting at 7", {cbe(1, 7, 0, 100)}, 1, 9, 0, "assertion failure: valid CBE index start position"},
+        {"VBE past its duration",
+         {vbe(1, 100, 50, 10)},
+         1,
+         150,
+         0,
+         "assertion failure: found edit unit in index"},
+        {"VBE before its start",
+         {vbe(1, 100, 50, 10)},
+         1,
+         99,
+         0,
+         "assertion failure: found edit unit in index"},
+        {"CBE starting at 7",
+         {cbe(1, 7, 0, 100)},
+         1,
+         9,
+         0,
+         "assertion failure: valid CBE index start position"},
         {"other body", {cbe(2, 0, 0, 100)}, 1, 1, 0, "assertion failure: found edit unit in index"},
         {"VBE promising more entries than it has",
          {[] {
@@ -88,8 +103,15 @@ TEST_F(IndexCalculator, StreamOffsetsOfSegmentKinds) {
              s.indexDuration = 9;
              return s;
          }()},
-         1, 7, 0, "assertion failure: valid index entry"},
-        {"CBE offset beyond 64 bits", {cbe(1, 0, 0, 0xFFFFFFFF)}, 1, int64_t(1) << 40, 0,
+         1,
+         7,
+         0,
+         "assertion failure: valid index entry"},
+        {"CBE offset beyond 64 bits",
+         {cbe(1, 0, 0, 0xFFFFFFFF)},
+         1,
+         int64_t(1) << 40,
+         0,
          "assertion failure: valid stream offset"},
     };
     for (auto const& c : cases) {
@@ -126,8 +148,8 @@ TEST_F(IndexCalculator, SegmentsOutOfOrderGiveTheSameResultsLinearly) {
 
 TEST_F(IndexCalculator, PartitionsByStreamOffset) {
     Lists l;
-    l.partitions.entries = {partition(2, 0, 0, 0), partition(3, 65536, 1, 0), partition(3, 5065536, 1, 5000000),
-                            partition(4, 9000000, 0, 0)};
+    l.partitions.entries = {partition(2, 0, 0, 0), partition(3, 65536, 1, 0),
+                            partition(3, 5065536, 1, 5000000), partition(4, 9000000, 0, 0)};
     ASSERT_TRUE(MXFIndexCalculator::inOrder(l.partitions));
     struct Case {
         uint32_t bodySID;
@@ -146,7 +168,8 @@ TEST_F(IndexCalculator, PartitionsByStreamOffset) {
         l.calculator.partitionsOrdered = ordered;
         for (auto const& c : cases) {
             uint64_t got = 0;
-            EXPECT_EQ(assertionText([&] { got = l.calculator.partitionForStreamOffset(c.bodySID, c.offset).offset; }),
+            EXPECT_EQ(assertionText(
+                          [&] { got = l.calculator.partitionForStreamOffset(c.bodySID, c.offset).offset; }),
                       c.failure)
                 << c.bodySID << " " << c.offset;
             if (!*c.failure) {
@@ -173,7 +196,9 @@ TEST_F(IndexCalculator, PartitionOrder) {
         {"header, bodies, footer",
          {partition(2, 0, 0, 0), partition(3, 10, 1, 0), partition(3, 20, 1, 5), partition(4, 30, 0, 0)},
          true},
-        {"footer before a body", {partition(2, 0, 0, 0), partition(4, 10, 0, 0), partition(3, 20, 1, 0)}, false},
+        {"footer before a body",
+         {partition(2, 0, 0, 0), partition(4, 10, 0, 0), partition(3, 20, 1, 0)},
+         false},
         {"body offsets backwards", {partition(3, 10, 1, 50), partition(3, 20, 1, 5)}, false},
         {"body SIDs backwards", {partition(3, 10, 2, 0), partition(3, 20, 1, 0)}, false},
         {"empty", {}, true},
@@ -186,7 +211,8 @@ TEST_F(IndexCalculator, PartitionOrder) {
     MXFPartitionIndex bad;
     bad.entries = {partition(2, 0, 0, 0), partition(3, 10, 1, 0)};
     bad.entries[1].key = labels::FillItemKey;
-    EXPECT_EQ(assertionText([&] { MXFIndexCalculator::inOrder(bad); }), "assertion failure: valid partition key");
+    EXPECT_EQ(assertionText([&] { MXFIndexCalculator::inOrder(bad); }),
+              "assertion failure: valid partition key");
 }
 
 TEST_F(IndexCalculator, FileOffsets) {
@@ -214,7 +240,8 @@ TEST_F(IndexCalculator, FileOffsets) {
     };
     for (auto const& c : cases) {
         uint64_t got = 0;
-        EXPECT_EQ(assertionText([&] { got = l.calculator.partitionForFileOffset(c.fileOffset).offset; }), c.failure)
+        EXPECT_EQ(assertionText([&] { got = l.calculator.partitionForFileOffset(c.fileOffset).offset; }),
+                  c.failure)
             << c.fileOffset;
         if (!*c.failure) {
             EXPECT_EQ(got, c.partition) << c.fileOffset;

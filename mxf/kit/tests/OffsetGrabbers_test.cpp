@@ -35,7 +35,8 @@ std::string sdtiSystemPack() {
 
 TEST_F(OffsetGrabbers, FilterPassesElementsStartingBeforeItsStop) {
     // Elements at 900..950, 950..1100 and 1100..1200 behind 900 bytes of other data.
-    std::string const data = std::string(900, '\0') + item(DataKey, 50) + item(DataKey, 150) + item(DataKey, 100);
+    std::string const data =
+        std::string(900, '\0') + item(DataKey, 50) + item(DataKey, 150) + item(DataKey, 100);
     std::istringstream in(data);
     in.seekg(900);
     RecordingHandler target;
@@ -51,8 +52,8 @@ TEST_F(OffsetGrabbers, FilterPassesElementsStartingBeforeItsStop) {
     EXPECT_TRUE(stopped);
     EXPECT_EQ(target.events, (std::vector<std::string>{"startStream 1@900", "form 83",
                                                        "item " + DataKey.toString() + " 30@920", "/item@950",
-                                                       "item " + DataKey.toString() + " 130@970", "/item@1100",
-                                                       "endStream 0@1120"}));
+                                                       "item " + DataKey.toString() + " 130@970",
+                                                       "/item@1100", "endStream 0@1120"}));
     EXPECT_EQ(std::streamoff(filter.getPosition()), 1100);
 }
 
@@ -127,7 +128,8 @@ TEST_F(OffsetGrabbers, PartitionGrabberSelectsOrAppends) {
 
     MXFPartitionIndex empty;
     MXFPartitionGrabber none(empty, true, true);
-    EXPECT_EQ(assertionText([&] { none.currentPartition(); }), "assertion failure: initializePartition() called");
+    EXPECT_EQ(assertionText([&] { none.currentPartition(); }),
+              "assertion failure: initializePartition() called");
     EXPECT_TRUE(none.lastKnownPartition() == empty.entries.end());
 }
 
@@ -140,7 +142,7 @@ TEST_F(OffsetGrabbers, PartitionGrabberStopsWhenNothingMoreIsNeeded) {
         bool stops;
     };
     std::vector<Case> const cases = {
-        {false, 0, 0, 0, true},   {false, 4096, 2, 0, false}, {false, 4096, 2, 2, true},
+        {false, 0, 0, 0, true},     {false, 4096, 2, 0, false}, {false, 4096, 2, 2, true},
         {false, 4096, 2, 3, false}, {true, 4096, 2, 0, true},
     };
     for (auto const& c : cases) {
@@ -211,7 +213,8 @@ TEST_F(OffsetGrabbers, EditUnitLayoutIsRecorded) {
     KLVKey same = PictureKey;
     same[7] = 0x02;
     unsigned char* buffer = nullptr;
-    EXPECT_EQ(assertionText([&] { keys.wantsEssence(same, 10, buffer); }), "assertion failure: unique essence keys");
+    EXPECT_EQ(assertionText([&] { keys.wantsEssence(same, 10, buffer); }),
+              "assertion failure: unique essence keys");
 }
 
 TEST_F(OffsetGrabbers, FillRecordedWithItsWholeLength) {
@@ -240,11 +243,12 @@ TEST_F(OffsetGrabbers, TrailingFillDisappears) {
     EXPECT_FALSE(filter.startIndividualItem(labels::FillItemKey, 300, buffer));
     filter.endIndividualItem(labels::FillItemKey);
     filter.endStream(false);
-    std::vector<std::string> expected = {"startStream 1", "form 83", "item " + labels::FillItemKey.toString() + " 5000"};
+    std::vector<std::string> expected = {"startStream 1", "form 83",
+                                         "item " + labels::FillItemKey.toString() + " 5000"};
     for (int i = 0; i < 5000 / 4096 + 1; ++i)
         expected.push_back(i == 0 ? "value 4096" : "value 904");
-    expected.insert(expected.end(), {"/item", "lset " + labels::PrefaceKey.toString() + " 0 22", "/lset",
-                                     "endStream 0"});
+    expected.insert(expected.end(),
+                    {"/item", "lset " + labels::PrefaceKey.toString() + " 0 22", "/lset", "endStream 0"});
     EXPECT_EQ(target.events, expected);
 }
 
@@ -311,5 +315,6 @@ TEST_F(OffsetGrabbers, IndexOffsetterGivesFilePositions) {
     EXPECT_EQ(collect.got[0].indexEntryArray[0].streamOffset, 11652u);
     EXPECT_EQ(collect.got[0].indexEntryArray[1].streamOffset, 10652u);
     s.indexEntryArray[0].streamOffset = 10;
-    EXPECT_EQ(assertionText([&] { offsetter.handle(s); }), "assertion failure: found partition for streamOffset");
+    EXPECT_EQ(assertionText([&] { offsetter.handle(s); }),
+              "assertion failure: found partition for streamOffset");
 }
