@@ -83,7 +83,9 @@ MXFGCSplitter* MXFRewriter::createSplitter() {
 void MXFRewriter::seek(uint64_t offset, char const* text) {
     file_.clear(file_.rdstate() & ~std::ios_base::eofbit);
     util::assertion_check(offset <= uint64_t(INT64_MAX), text);
+    // Reading and writing positions are one in a file stream but two in others: both are moved.
     file_.seekg(std::streamoff(offset), std::ios_base::beg);
+    file_.seekp(std::streamoff(offset), std::ios_base::beg);
     util::assertion_check(!file_.fail(), text);
 }
 
