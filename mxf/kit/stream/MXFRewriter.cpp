@@ -222,7 +222,13 @@ void MXFMetadataRewriter::startStream(bool accurate) {
 }
 
 void MXFMetadataRewriter::endStream(bool aborted) {
-    KLVStreamPadder::endStream(aborted);
+    try {
+        KLVStreamPadder::endStream(aborted);
+    } catch (...) {
+        // The writers hear of the end, so that the next rewrite can start.
+        KLVFiller::endStream(true);
+        throw;
+    }
     if (direct_) {
         util::assertion_check(uint64_t(std::streamoff(monitor_.getLocator().getPosition())) ==
                                   entry_.value.headerByteCount,
@@ -276,7 +282,12 @@ void MXFIndexRewriter::handle(MXFIndexTableSegment const& segment) {
 }
 
 void MXFIndexRewriter::endIndex() {
-    coder_.endIndex();
+    try {
+        coder_.endIndex();
+    } catch (...) {
+        padder_.KLVFiller::endStream(true);
+        throw;
+    }
     if (direct_) {
         util::assertion_check(uint64_t(std::streamoff(monitor_.getLocator().getPosition())) ==
                                   entry_.value.indexByteCount,

@@ -367,3 +367,158 @@ TEST_F(Rewriter, EssenceRewriterChecksAndMovesOn) {
     EXPECT_EQ(keyAt(after, SmallFile::Unit1 + 5020 + 1000), labels::FillItemKey);
     EXPECT_EQ(assertionText([&] { units.endEditUnit(); }), "assertion failure: in edit unit");
 }
+
+namespace {
+
+// Teaches a rewriter the file's layout as a random-access reader replays it.
+void learn(MXFRewriter& rewriter, std::string const& path) {
+    std::ifstream in(path, std::ios::binary);
+    MXFRandomReader reader;
+    reader.open(in);
+    reader.setStructureHandler(rewriter.getStructureHandler());
+    reader.readStructure();
+    reader.setIndexHandler(rewriter.getIndexHandler());
+    reader.readIndex(0, false);
+}
+
+// The byte offsets (from 0) where two files differ, as cmp -l lists them.
+std::vector<uint64_t> changedBytes(std::string const& a, std::string const& b) {
+    std::vector<uint64_t> out;
+    for (auto const& line : lines(runProgram({"/usr/bin/cmp", "-l", a, b})))
+        out.push_back(std::stoull(line) - 1);
+    return out;
+}
+
+std::string sha256(std::string const& path) {
+    return runProgram({"/usr/bin/sha256sum", path}).substr(0, 64);
+}
+
+std::vector<std::string> frameDigests(std::string const& path) {
+    std::vector<std::string> out;
+    for (auto const& line :
+         lines(runProgram({MXFKIT_FFMPEG, "-v", "error", "-i", path, "-map", "0:v", "-f", "framemd5", "-"})))
+        if (line[0] != '#')
+            out.push_back(line.substr(line.rfind(' ') + 1));
+    return out;
+}
+
+} // namespace
+
+TEST_F(Rewriter, RecordingFinishedInPlace) {
+    std::string const original = file("recorded.mxf");
+    writeKitFile(original, 30);
+    std::string const path = file("finished.mxf");
+    std::filesystem::copy_file(original, path);
+    auto const s = independentStructure(original);
+    ASSERT_EQ(s.partitions.size(), 4u);
+    ASSERT_EQ(runProgram({MXFKIT_MEDIAINFO, "--Inform=General;%Format_Settings%", path}),
+              "Open / Incomplete\n");
+
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    MXFRewriter rewriter(file);
+    learn(rewriter, path);
+    auto const& entries = rewriter.getPartitions().entries;
+    ASSERT_EQ(entries.size(), 4u);
+
+    // Refusals first: each leaves the file as it was.
+    std::string const before = sha256(path);
+    MXFPartitionValue more = entries[0].value;
+    more.essenceContainers.push_back(MPEG2MainProfileLabel);
+    EXPECT_EQ(assertionText(
+                  [&] { rewriter.getStructureRewriter()->startPartition(partitionKey(2, 0x04), more, 0); }),
+              "assertion failure: same partition pack length");
+    rewriter.rewriteMetadata(0, false);
+    EXPECT_EQ(assertionText([&] { writeMetadata(*rewriter.getMetadataHandler(), 8192 + 512); }),
+              "assertion failure: achievable padded length");
+    file.flush();
+    EXPECT_EQ(sha256(path), before);
+
+    // The header closed and complete, naming its footer; new header metadata; a fresh copy of the
+    // first body's index segment.
+    MXFPartitionValue header = entries[0].value;
+    header.footerPartition = entries.back().offset;
+    rewriter.getStructureRewriter()->startPartition(partitionKey(2, 0x04), header, 0);
+    OP1aEssence description = intraEssence(30);
+    description.productName = L"Finisher";
+    rewriter.rewriteMetadata(0, false);
+    {
+        MXFMetadataCoder metadata(*rewriter.getMetadataHandler());
+        codeOP1aHeader(buildOP1aHeader(description), description, metadata);
+    }
+    MXFIndexTableSegment segment = rewriter.getSegments().front();
+    segment.indexDuration = 25;
+    segment.indexEntryArray.resize(25);
+    segment.instanceUID = MXFUID(std::array<unsigned char, 16>{});
+    rewriter.rewriteIndex(1, false);
+    rewriter.getIndexRewriter()->startIndex();
+    rewriter.getIndexRewriter()->handle(segment);
+    rewriter.getIndexRewriter()->endIndex();
+    file.close();
+
+    // Changes only inside the pack, the metadata and the first body's index.
+    uint64_t const packEnd = 20 + 88 + 32;
+    uint64_t const metadataStart = s.partitions[0].packLength;
+    uint64_t const indexStart = s.partitions[1].offset + s.partitions[1].packLength;
+    uint64_t const indexEnd = s.partitions[1].bodyStart;
+    auto const changed = changedBytes(original, path);
+    ASSERT_FALSE(changed.empty());
+    bool packChanged = false, metadataChanged = false, indexChanged = false;
+    for (uint64_t at : changed) {
+        bool const inPack = at < packEnd;
+        bool const inMetadata = at >= metadataStart && at < metadataStart + 8192;
+        bool const inIndex = at >= indexStart && at < indexEnd;
+        EXPECT_TRUE(inPack || inMetadata || inIndex) << at;
+        packChanged |= inPack;
+        metadataChanged |= inMetadata;
+        indexChanged |= inIndex;
+    }
+    EXPECT_TRUE(packChanged && metadataChanged && indexChanged);
+    EXPECT_EQ(runProgram({MXFKIT_MEDIAINFO, "--Inform=General;%Format_Settings%", path}),
+              "Closed / Complete\n");
+    auto const frames = frameDigests(original);
+    EXPECT_EQ(frames.size(), 30u);
+    EXPECT_EQ(frameDigests(path), frames);
+    auto const after = independentStructure(path);
+    ASSERT_EQ(after.partitions.size(), 4u);
+    EXPECT_EQ(after.partitions[0].packLength, s.partitions[0].packLength);
+    auto const sets = runProgram({MXFKIT_PYTHON, MXFKIT_ST377, "sets", path});
+    EXPECT_NE(sets.find("Finisher"), std::string::npos);
+}
+
+TEST_F(Rewriter, OnePictureOfAnIntraOnlyFileReplaced) {
+    std::string const original = RandomFixtures + "/intra.mxf";
+    std::string const path = file("intra.mxf");
+    std::filesystem::copy_file(original, path);
+    auto const s = independentStructure(original);
+    std::vector<uint64_t> starts;
+    for (auto const& e : s.bodyElements)
+        if (e.second == SystemPackKey.toString())
+            starts.push_back(e.first);
+    ASSERT_GE(starts.size(), 9u);
+    std::string const blue = readFileBytes(RandomFixtures + "/blue.m2v");
+
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    MXFRewriter rewriter(file);
+    learn(rewriter, path);
+    rewriter.seekEditUnit(0, 7, false);
+    rewriter.getEssenceRewriter()->startEditUnit();
+    rewriter.getEssenceHandler()->pictureElement(
+        PictureKey, reinterpret_cast<unsigned char const*>(blue.data()), blue.size());
+    rewriter.getEssenceRewriter()->endEditUnit();
+    file.close();
+
+    auto const changed = changedBytes(original, path);
+    ASSERT_FALSE(changed.empty());
+    for (uint64_t at : changed)
+        EXPECT_TRUE(at >= starts[7] && at < starts[8]) << at;
+    int status = -1;
+    EXPECT_EQ(runProgram({MXFKIT_FFMPEG, "-v", "error", "-i", path, "-f", "null", "-"}, &status, true), "");
+    EXPECT_EQ(status, 0);
+    auto const before = frameDigests(original);
+    auto const frames = frameDigests(path);
+    ASSERT_EQ(frames.size(), before.size());
+    auto const alone = frameDigests(RandomFixtures + "/blue.m2v");
+    ASSERT_EQ(alone.size(), 1u);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(frames[i], i == 7 ? alone[0] : before[i]) << i;
+}
