@@ -14,7 +14,7 @@ unsigned lengthSize(unsigned char form) {
 } // namespace
 
 MXFEssenceRewriter::MXFEssenceRewriter(MXFRewriter& owner)
-    : owner_(owner), fileWriter_(owner.getFile()), systemWriter_(systemBuffer_),
+    : owner_(owner), fileWriter_(owner.getFile()), systemGuard_(&fileWriter_), systemWriter_(systemBuffer_),
       systemMonitor_(&systemWriter_), systemFiller_(&systemMonitor_), systemCoder_(systemFiller_) {}
 
 MXFEssenceRewriter::~MXFEssenceRewriter() = default;
@@ -103,7 +103,8 @@ void MXFEssenceRewriter::startSystemItem() {
         return;
     systemMonitor_.resetPosition();
     if (systemDirect_) {
-        systemMonitor_.setHandler(&fileWriter_);
+        systemGuard_.setLimit(systemItemLength_);
+        systemMonitor_.setHandler(&systemGuard_);
         owner_.seek(editUnitFileOffset_, "seek ok");
     } else {
         setFillItemKeyMode(systemBuffer_, getFillItemKeyMode(owner_.getFile()));

@@ -136,6 +136,50 @@ void MXFRewriter::rewriteIndex(unsigned i, bool direct) {
     indexRewriter_->select(e, direct);
 }
 
+// ---- area guard ----------------------------------------------------------------------------------
+
+MXFAreaGuard::~MXFAreaGuard() = default;
+
+void MXFAreaGuard::setLocator(Locator const& locator) {
+    locator_ = &locator;
+    DullKLVFilter::setLocator(locator);
+}
+
+void MXFAreaGuard::check(uint64_t length) const {
+    util::assertion_check(locator_ != nullptr, "has locator");
+    std::streamoff const at = std::streamoff(locator_->getPosition());
+    uint64_t end = 0;
+    util::assertion_check(at >= 0 && !__builtin_add_overflow(uint64_t(at), length, &end) && end <= limit_,
+                          "achievable padded length");
+}
+
+bool MXFAreaGuard::startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) {
+    check(length);
+    return DullKLVFilter::startIndividualItem(key, length, buffer);
+}
+bool MXFAreaGuard::startUniversalSet(KLVKey const& key, uint64_t length) {
+    check(length);
+    return DullKLVFilter::startUniversalSet(key, length);
+}
+bool MXFAreaGuard::startLocalSet(KLVKey const& key, uint64_t length, LocalTagType tagType,
+                                 LocalLengthType lengthType) {
+    check(length);
+    return DullKLVFilter::startLocalSet(key, length, tagType, lengthType);
+}
+bool MXFAreaGuard::startFixedLengthPack(KLVKey const& key, uint64_t length, char*& buffer) {
+    check(length);
+    return DullKLVFilter::startFixedLengthPack(key, length, buffer);
+}
+bool MXFAreaGuard::startVariableLengthPack(KLVKey const& key, uint64_t length, LocalLengthType lengthType) {
+    check(length);
+    return DullKLVFilter::startVariableLengthPack(key, length, lengthType);
+}
+bool MXFAreaGuard::startWrapper(KLVKey const& key, uint64_t length, unsigned char wrapperType,
+                                char*& buffer) {
+    check(length);
+    return DullKLVFilter::startWrapper(key, length, wrapperType, buffer);
+}
+
 // ---- partition packs -----------------------------------------------------------------------------
 
 MXFStructureRewriter::~MXFStructureRewriter() = default;
@@ -189,8 +233,8 @@ void MXFStructureRewriter::startPartition(KLVKey const& key, MXFPartitionValue c
 // ---- header metadata -----------------------------------------------------------------------------
 
 MXFMetadataRewriter::MXFMetadataRewriter(MXFRewriter& owner)
-    : owner_(owner), bufferWriter_(buffer_), fileWriter_(owner.getFile()), monitor_(&bufferWriter_),
-      trailing_(this) {
+    : owner_(owner), bufferWriter_(buffer_), fileWriter_(owner.getFile()), guard_(&fileWriter_),
+      monitor_(&bufferWriter_), trailing_(this) {
     setHandler(&monitor_);
 }
 
@@ -200,7 +244,8 @@ void MXFMetadataRewriter::select(MXFPartitionIndex::Entry const& entry, bool dir
     entry_ = entry;
     direct_ = direct;
     selected_ = true;
-    monitor_.setHandler(direct ? static_cast<KLVHandler*>(&fileWriter_) : &bufferWriter_);
+    guard_.setLimit(entry.value.headerByteCount);
+    monitor_.setHandler(direct ? static_cast<KLVHandler*>(&guard_) : &bufferWriter_);
 }
 
 void MXFMetadataRewriter::setLocator(Locator const&) {}
@@ -248,8 +293,8 @@ void MXFMetadataRewriter::endStream(bool aborted) {
 // ---- index ---------------------------------------------------------------------------------------
 
 MXFIndexRewriter::MXFIndexRewriter(MXFRewriter& owner)
-    : owner_(owner), bufferWriter_(buffer_), fileWriter_(owner.getFile()), monitor_(&bufferWriter_),
-      padder_(&monitor_), coder_(padder_) {}
+    : owner_(owner), bufferWriter_(buffer_), fileWriter_(owner.getFile()), guard_(&fileWriter_),
+      monitor_(&bufferWriter_), padder_(&monitor_), coder_(padder_) {}
 
 MXFIndexRewriter::~MXFIndexRewriter() = default;
 
@@ -257,7 +302,8 @@ void MXFIndexRewriter::select(MXFPartitionIndex::Entry const& entry, bool direct
     entry_ = entry;
     direct_ = direct;
     selected_ = true;
-    monitor_.setHandler(direct ? static_cast<KLVHandler*>(&fileWriter_) : &bufferWriter_);
+    guard_.setLimit(entry.value.indexByteCount);
+    monitor_.setHandler(direct ? static_cast<KLVHandler*>(&guard_) : &bufferWriter_);
 }
 
 void MXFIndexRewriter::startIndex() {

@@ -25,6 +25,30 @@
 
 class MXFRewriter;
 
+// Between a monitor counting from the start of an area and the file's writer in direct mode: refuses
+// an element that would end beyond the area before any byte of it is written, so that a direct
+// rewrite never reaches into the structures behind its area.
+class MXFAreaGuard : public DullKLVFilter {
+public:
+    explicit MXFAreaGuard(KLVHandler* target) : DullKLVFilter(target) {}
+    ~MXFAreaGuard() override;
+    void setLimit(uint64_t limit) { limit_ = limit; }
+    void setLocator(Locator const& locator) override;
+    bool startIndividualItem(KLVKey const& key, uint64_t length, char*& buffer) override;
+    bool startUniversalSet(KLVKey const& key, uint64_t length) override;
+    bool startLocalSet(KLVKey const& key, uint64_t length, LocalTagType tagType,
+                       LocalLengthType lengthType) override;
+    bool startFixedLengthPack(KLVKey const& key, uint64_t length, char*& buffer) override;
+    bool startVariableLengthPack(KLVKey const& key, uint64_t length, LocalLengthType lengthType) override;
+    bool startWrapper(KLVKey const& key, uint64_t length, unsigned char wrapperType, char*& buffer) override;
+
+private:
+    void check(uint64_t length) const;
+
+    Locator const* locator_ = nullptr;
+    uint64_t limit_ = 0;
+};
+
 class MXFStructureRewriter : public DullMXFStructureHandler {
 public:
     explicit MXFStructureRewriter(MXFRewriter& owner) : owner_(owner) {}
@@ -54,6 +78,7 @@ private:
     std::ostringstream buffer_;
     GenericKLVWriter bufferWriter_;
     GenericKLVWriter fileWriter_;
+    MXFAreaGuard guard_;
     KLVMonitor monitor_;
     TrailingFillItemFilter trailing_;
 };
@@ -75,6 +100,7 @@ private:
     std::ostringstream buffer_;
     GenericKLVWriter bufferWriter_;
     GenericKLVWriter fileWriter_;
+    MXFAreaGuard guard_;
     KLVMonitor monitor_;
     KLVStreamPadder padder_;
     MXFIndexCoder coder_;
@@ -125,6 +151,7 @@ private:
 
     MXFRewriter& owner_;
     GenericKLVWriter fileWriter_;
+    MXFAreaGuard systemGuard_;
     uint32_t bodySID_ = 0;
     int64_t editUnit_ = 0;
     bool systemDirect_ = false;

@@ -217,7 +217,7 @@ TEST_F(Rewriter, MetadataFilledToItsByteCount) {
     }
 }
 
-TEST_F(Rewriter, BufferedRefusalsLeaveTheFileUnchanged) {
+TEST_F(Rewriter, RefusalsLeaveTheFileUnchanged) {
     struct Case {
         char const* name;
         bool indexAreaIsFill;
@@ -235,6 +235,21 @@ TEST_F(Rewriter, BufferedRefusalsLeaveTheFileUnchanged) {
          [](MXFRewriter& r) {
              r.rewriteMetadata(0, false);
              writeMetadata(*r.getMetadataHandler(), 9000);
+         },
+         "assertion failure: achievable padded length"},
+        {"direct metadata reaching past its area", true,
+         [](MXFRewriter& r) {
+             r.rewriteMetadata(0, true);
+             writeMetadata(*r.getMetadataHandler(), 9000);
+         },
+         "assertion failure: achievable padded length"},
+        {"direct index reaching past its area", true,
+         [](MXFRewriter& r) {
+             r.rewriteIndex(1, true);
+             MXFIndexHandler& index = *r.getIndexRewriter();
+             index.startIndex();
+             index.handle(indexSegment(0, std::vector<uint64_t>(100, 7)));
+             index.endIndex();
          },
          "assertion failure: achievable padded length"},
         {"index area holding something else", false,
@@ -521,4 +536,52 @@ TEST_F(Rewriter, OnePictureOfAnIntraOnlyFileReplaced) {
     ASSERT_EQ(alone.size(), 1u);
     for (std::size_t i = 0; i < frames.size(); ++i)
         EXPECT_EQ(frames[i], i == 7 ? alone[0] : before[i]) << i;
+}
+
+TEST_F(Rewriter, SystemItemRewrittenIntoItsSpace) {
+    std::string const original = RandomFixtures + "/intra.mxf";
+    auto const s = independentStructure(original);
+    std::vector<uint64_t> starts;
+    for (auto const& e : s.bodyElements)
+        if (e.second == SystemPackKey.toString())
+            starts.push_back(e.first);
+    ASSERT_GE(starts.size(), 4u);
+    for (bool direct : {false, true}) {
+        std::string const path = file(direct ? "direct.mxf" : "buffered.mxf");
+        std::filesystem::copy_file(original, path, std::filesystem::copy_options::overwrite_existing);
+        std::fstream stream(path, std::ios::in | std::ios::out | std::ios::binary);
+        MXFRewriter rewriter(stream);
+        learn(rewriter, path);
+        rewriter.seekEditUnit(1, 2, direct);
+        MXFEssenceRewriter& units = *dynamic_cast<MXFEssenceRewriter*>(rewriter.getEssenceRewriter());
+        units.startEditUnit();
+        // ffmpeg's system item: the system metadata pack and a package metadata set, padded to the grid.
+        EXPECT_EQ(units.getSystemItemLength(), 512u);
+        MXFGCSystemHandler& system = *rewriter.getSystemHandler();
+        EXPECT_TRUE(system.wantsSystemElement(SystemPackKey));
+        std::vector<unsigned char> pack(57, 0);
+        pack[0] = 0x5C;
+        system.fixedPackElement(SystemPackKey, pack);
+        units.endEditUnit();
+        // Too much for the space: refused, and buffered the edit unit is left alone.
+        units.startEditUnit();
+        stream.flush();
+        std::string const before = sha256(path);
+        // Direct, the element is refused before its first byte would pass the space.
+        EXPECT_EQ(assertionText([&] {
+                      system.fixedPackElement(SystemPackKey, std::vector<unsigned char>(600, 1));
+                      units.endEditUnit();
+                  }),
+                  "assertion failure: achievable padded length");
+        stream.close();
+        EXPECT_EQ(sha256(path), before);
+        auto const changed = changedBytes(original, path);
+        ASSERT_FALSE(changed.empty());
+        for (uint64_t at : changed)
+            EXPECT_TRUE(at >= starts[2] && at < starts[2] + 512) << at;
+        auto const after = readFileBytes(path);
+        EXPECT_EQ(keyAt(after, starts[2] + 77), labels::FillItemKey);
+        EXPECT_EQ(bigEndian(after, starts[2] + 94, 3), 512u - 77 - 20);
+        EXPECT_EQ(frameDigests(path), frameDigests(original));
+    }
 }
