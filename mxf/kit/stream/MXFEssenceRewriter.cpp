@@ -5,14 +5,6 @@
 #include "MXFPartitionFilter.h"
 #include "MXFRewriter.h"
 
-namespace {
-
-unsigned lengthSize(unsigned char form) {
-    return getBERLengthSize(form);
-}
-
-} // namespace
-
 MXFEssenceRewriter::MXFEssenceRewriter(MXFRewriter& owner)
     : owner_(owner), fileWriter_(owner.getFile()), systemGuard_(&fileWriter_), systemWriter_(systemBuffer_),
       systemMonitor_(&systemWriter_), systemFiller_(&systemMonitor_), systemCoder_(systemFiller_) {}
@@ -161,14 +153,14 @@ uint64_t MXFEssenceRewriter::space(KLVKey const& key, uint64_t size, unsigned ch
     auto const found = elements_.find(key);
     util::assertion_check(found != elements_.end(), "track exists");
     stored = found->second;
-    uint64_t room = 16 + lengthSize(stored.form) + stored.length;
+    uint64_t room = 16 + getBERLengthSize(stored.form) + stored.length;
     for (auto const& f : fills_)
         if (f.offset >= 0 && uint64_t(f.offset) == uint64_t(stored.offset) + room) {
             room += f.length;
             break;
         }
     form = berForm_ == 0x80 ? stored.form : berForm_;
-    uint64_t const length = 16 + lengthSize(form) + size;
+    uint64_t const length = 16 + getBERLengthSize(form) + size;
     if (length != room)
         util::assertion_check(room >= 20 && length <= room - 20, "achievable padded length");
     return room;

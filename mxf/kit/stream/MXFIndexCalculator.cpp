@@ -20,13 +20,14 @@ bool covers(MXFIndexTableSegment const& s, int64_t editUnit) {
     return !(s.indexStartPosition == 0 && s.indexDuration == 1);
 }
 
-uint64_t add(uint64_t a, uint64_t b) {
+} // namespace
+
+uint64_t fileOffsetSum(std::initializer_list<uint64_t> values) {
     uint64_t r = 0;
-    util::assertion_check(!__builtin_add_overflow(a, b, &r), "valid file offset");
+    for (uint64_t v : values)
+        util::assertion_check(!__builtin_add_overflow(r, v, &r), "valid file offset");
     return r;
 }
-
-} // namespace
 
 MXFIndexCalculator::MXFIndexCalculator(MXFPartitionIndex* p, MXFIndexSegmentList* s)
     : partitions(p), partitionsOrdered(true), segments(s), segmentsOrdered(true) {}
@@ -158,12 +159,12 @@ MXFPartitionIndex::Entry const& MXFIndexCalculator::partitionForFileOffset(uint6
 uint64_t MXFIndexCalculator::bodyStart(MXFPartitionIndex::Entry const& p) const {
     util::assertion_check(partitions != nullptr, "partitions set");
     uint64_t const runIn = partitions->runIn < 0 ? 0 : uint64_t(partitions->runIn);
-    return add(add(add(add(runIn, p.offset), p.packLength), p.value.headerByteCount), p.value.indexByteCount);
+    return fileOffsetSum({runIn, p.offset, p.packLength, p.value.headerByteCount, p.value.indexByteCount});
 }
 
 uint64_t MXFIndexCalculator::fileOffsetIn(MXFPartitionIndex::Entry const& p, uint64_t offset) const {
     util::assertion_check(offset >= p.value.bodyOffset, "valid stream offset");
-    return add(bodyStart(p), offset - p.value.bodyOffset);
+    return fileOffsetSum({bodyStart(p), offset - p.value.bodyOffset});
 }
 
 uint64_t MXFIndexCalculator::fileOffset(uint32_t bodySID, int64_t editUnit) const {

@@ -8,7 +8,11 @@
 #include "MXFStructure.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
+
+// The sum of offsets and counts taken from a file; "valid file offset" when it does not fit 64 bits.
+uint64_t fileOffsetSum(std::initializer_list<uint64_t> values);
 
 typedef std::vector<MXFIndexTableSegment> MXFIndexSegmentList;
 

@@ -28,13 +28,6 @@ void seekTo(std::istream& in, uint64_t position) {
     util::assertion_check(!in.fail(), "successful seekg()");
 }
 
-uint64_t sum(std::initializer_list<uint64_t> values) {
-    uint64_t r = 0;
-    for (uint64_t v : values)
-        util::assertion_check(!__builtin_add_overflow(r, v, &r), "valid file offset");
-    return r;
-}
-
 // Reads until one of the stopping handlers ends the read; true when it ended that way or at the end.
 template <class Read> bool readStopped(Read const& read) {
     try {
@@ -157,7 +150,7 @@ void MXFRandomReader::walkPartitions(std::istream& in, uint64_t start, EntryList
             break;
         }
         if (!known) {
-            seekTo(in, sum({runIn, o}));
+            seekTo(in, fileOffsetSum({runIn, o}));
             try {
                 readStopped([&] { reader.read(in); });
             } catch (...) {
@@ -230,7 +223,8 @@ uint64_t MXFRandomReader::searchChunk(std::istream& in, uint64_t a, uint64_t b) 
 
 uint64_t MXFRandomReader::findFooter(std::istream& in, InputLocator& locator) {
     util::assertion_check(!partitions_.entries.empty(), "partition index contains header");
-    uint64_t const lowerBound = sum({uint64_t(partitions_.runIn), partitions_.entries.back().offset});
+    uint64_t const lowerBound =
+        fileOffsetSum({uint64_t(partitions_.runIn), partitions_.entries.back().offset});
     uint64_t const end = fileSize(in);
     uint64_t a = end > FirstChunk ? end - FirstChunk : 0;
     uint64_t b = end;
@@ -250,9 +244,10 @@ uint64_t MXFRandomReader::findFooter(std::istream& in, InputLocator& locator) {
 
 void MXFRandomReader::readNextPartition(std::istream& in, EntryList& list, uint64_t size) {
     MXFPartitionIndex::Entry const header = partitions_.entries.front();
-    uint64_t const o = sum({header.packLength, header.value.headerByteCount, header.value.indexByteCount});
+    uint64_t const o =
+        fileOffsetSum({header.packLength, header.value.headerByteCount, header.value.indexByteCount});
     uint64_t const runIn = uint64_t(partitions_.runIn);
-    if (sum({runIn, o}) >= size)
+    if (fileOffsetSum({runIn, o}) >= size)
         return;
     MXFPartitionGrabber grabber(partitions_, true, true);
     if (grabber.initializePartition(MXFRandomIndex::Entry{0, o}, 0)) {
@@ -263,7 +258,7 @@ void MXFRandomReader::readNextPartition(std::istream& in, EntryList& list, uint6
     MXFSplitter splitter(grabber, metadata, index, essence, false);
     GenericKLVReader reader(&splitter);
     try {
-        seekTo(in, sum({runIn, o}));
+        seekTo(in, fileOffsetSum({runIn, o}));
         readStopped([&] { reader.read(in); });
     } catch (...) {
     }
@@ -279,7 +274,7 @@ void MXFRandomReader::replay(MXFStructureHandler& target, InputLocator& locator,
     locator.setPosition(std::streampos(std::streamoff(runIn)));
     target.startStream();
     for (auto const& e : partitions_.entries) {
-        locator.setPosition(std::streampos(std::streamoff(sum({runIn, e.offset, e.packLength}))));
+        locator.setPosition(std::streampos(std::streamoff(fileOffsetSum({runIn, e.offset, e.packLength}))));
         target.startPartition(e.key, e.value, static_cast<unsigned long>(e.packLength));
         target.endPartition(e.key);
     }
@@ -302,7 +297,7 @@ void MXFRandomReader::readPartitions(std::istream& in, EntryList const& list, st
     MXFIndexParser segmentParser(segmentGrabber);
 
     auto readPartition = [&](MXFPartitionIndex::Entry const& e, KLVHandler& index) {
-        uint64_t const at = sum({runIn, e.offset});
+        uint64_t const at = fileOffsetSum({runIn, e.offset});
         util::assertion_check(at < size, "partition pack read successfully");
         MXFSplitter splitter(grabber, metadata, index, essence, false);
         GenericKLVReader reader(&splitter);
@@ -363,7 +358,7 @@ void MXFRandomReader::readPartitions(std::istream& in, EntryList const& list, st
             }
             e = &grabber.currentPartition();
         }
-        locator.setPosition(std::streampos(std::streamoff(sum({runIn, e->offset, e->packLength}))));
+        locator.setPosition(std::streampos(std::streamoff(fileOffsetSum({runIn, e->offset, e->packLength}))));
         KLVKey const key = e->key;
         target.startPartition(key, e->value, static_cast<unsigned long>(e->packLength));
         target.endPartition(key);
@@ -479,7 +474,7 @@ void MXFRandomReader::readStructure() {
     target->startStream();
     EntryList list;
     for (auto const& e : partitions_.entries) {
-        locator.setPosition(std::streampos(std::streamoff(sum({runIn, e.offset, e.packLength}))));
+        locator.setPosition(std::streampos(std::streamoff(fileOffsetSum({runIn, e.offset, e.packLength}))));
         target->startPartition(e.key, e.value, static_cast<unsigned long>(e.packLength));
         locator.setPosition(std::streampos(std::streamoff(-1)));
         target->endPartition(e.key);
@@ -516,8 +511,8 @@ void MXFRandomReader::readMetadata(int partition) {
     std::size_t const i = partition == -1 ? chooseMetadataPartition() : std::size_t(partition);
     util::assertion_check(partition >= -1 && i < partitions_.entries.size(), "found partition");
     MXFPartitionIndex::Entry const& e = partitions_.entries[i];
-    uint64_t const start = sum({uint64_t(partitions_.runIn), e.offset, e.packLength});
-    uint64_t const stop = sum({start, e.value.headerByteCount});
+    uint64_t const start = fileOffsetSum({uint64_t(partitions_.runIn), e.offset, e.packLength});
+    uint64_t const stop = fileOffsetSum({start, e.value.headerByteCount});
     util::assertion_check(stop <= uint64_t(INT64_MAX), "valid file offset");
     DullKLVHandler dull;
     MXFPartitionFilter filter(metadataHandler_ ? metadataHandler_ : &dull, int64_t(stop));
@@ -598,7 +593,7 @@ void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t co
             MXFPartitionIndex::Entry const& q = calculator_.partitionForFileOffset(b);
             uint64_t const qBody = calculator_.bodyStart(q);
             util::assertion_check(b >= qBody, "valid file offset");
-            uint64_t const next = sum({b - qBody, q.value.bodyOffset});
+            uint64_t const next = fileOffsetSum({b - qBody, q.value.bodyOffset});
             MXFPartitionIndex::Entry const& p = calculator_.partitionForStreamOffset(bodySID, next);
             o = calculator_.fileOffsetIn(p, next);
         } catch (MXFPartitionFilter::exception const&) {

@@ -8,13 +8,6 @@
 
 namespace {
 
-uint64_t sum(std::initializer_list<uint64_t> values) {
-    uint64_t r = 0;
-    for (uint64_t v : values)
-        util::assertion_check(!__builtin_add_overflow(r, v, &r), "valid file offset");
-    return r;
-}
-
 bool isMetadataStart(KLVKey const& key) {
     return key == labels::PrimerPackKey || key == labels::FillItemKey;
 }
@@ -122,7 +115,8 @@ MXFPartitionIndex::Entry const& selectEntry(MXFRewriter& owner, unsigned i) {
 void MXFRewriter::rewriteMetadata(unsigned i, bool direct) {
     MXFPartitionIndex::Entry const& e = selectEntry(*this, i);
     util::assertion_check(e.value.headerByteCount != 0, "has space for metadata");
-    uint64_t const end = sum({uint64_t(partitions_.runIn), e.offset, e.packLength, e.value.headerByteCount});
+    uint64_t const end =
+        fileOffsetSum({uint64_t(partitions_.runIn), e.offset, e.packLength, e.value.headerByteCount});
     util::assertion_check(end <= fileSize(), "has space for metadata");
     metadataRewriter_->select(e, direct);
 }
@@ -130,8 +124,8 @@ void MXFRewriter::rewriteMetadata(unsigned i, bool direct) {
 void MXFRewriter::rewriteIndex(unsigned i, bool direct) {
     MXFPartitionIndex::Entry const& e = selectEntry(*this, i);
     util::assertion_check(e.value.indexByteCount != 0, "has space for index");
-    uint64_t const end = sum({uint64_t(partitions_.runIn), e.offset, e.packLength, e.value.headerByteCount,
-                              e.value.indexByteCount});
+    uint64_t const end = fileOffsetSum({uint64_t(partitions_.runIn), e.offset, e.packLength,
+                                        e.value.headerByteCount, e.value.indexByteCount});
     util::assertion_check(end <= fileSize(), "has space for index");
     indexRewriter_->select(e, direct);
 }
@@ -193,7 +187,7 @@ void MXFStructureRewriter::startPartition(KLVKey const& key, MXFPartitionValue c
     util::assertion_check(at != entries.end() && at->offset == value.thisPartition, "partition exists");
     util::assertion_check(isPartitionPackKey(key), "valid partition key");
     uint64_t const position =
-        sum({uint64_t(partitions.runIn < 0 ? 0 : partitions.runIn), value.thisPartition});
+        fileOffsetSum({uint64_t(partitions.runIn < 0 ? 0 : partitions.runIn), value.thisPartition});
 
     std::vector<unsigned char> bytes;
     codePartitionValue(value, bytes, true);
@@ -252,7 +246,8 @@ void MXFMetadataRewriter::setLocator(Locator const&) {}
 
 void MXFMetadataRewriter::startStream(bool accurate) {
     util::assertion_check(selected_, "has space for metadata");
-    uint64_t const start = sum({uint64_t(owner_.getPartitions().runIn), entry_.offset, entry_.packLength});
+    uint64_t const start =
+        fileOffsetSum({uint64_t(owner_.getPartitions().runIn), entry_.offset, entry_.packLength});
     if (direct_) {
         owner_.checkKeyAt(start, isMetadataStart, "is start of metadata");
     } else {
@@ -285,7 +280,8 @@ void MXFMetadataRewriter::endStream(bool aborted) {
     // A stream its producer gave up on is not written.
     if (aborted)
         return;
-    uint64_t const start = sum({uint64_t(owner_.getPartitions().runIn), entry_.offset, entry_.packLength});
+    uint64_t const start =
+        fileOffsetSum({uint64_t(owner_.getPartitions().runIn), entry_.offset, entry_.packLength});
     owner_.checkKeyAt(start, isMetadataStart, "is start of metadata");
     owner_.writeAt(start, bytes, "successful seekg()");
 }
@@ -308,8 +304,8 @@ void MXFIndexRewriter::select(MXFPartitionIndex::Entry const& entry, bool direct
 
 void MXFIndexRewriter::startIndex() {
     util::assertion_check(selected_, "has space for index");
-    uint64_t const start = sum({uint64_t(owner_.getPartitions().runIn), entry_.offset, entry_.packLength,
-                                entry_.value.headerByteCount});
+    uint64_t const start = fileOffsetSum({uint64_t(owner_.getPartitions().runIn), entry_.offset,
+                                          entry_.packLength, entry_.value.headerByteCount});
     if (direct_) {
         owner_.checkKeyAt(start, isIndexStart, "is start of index");
     } else {
@@ -342,8 +338,8 @@ void MXFIndexRewriter::endIndex() {
     }
     std::string const bytes = buffer_.str();
     util::assertion_check(bytes.size() == entry_.value.indexByteCount, "correct indexByteCount");
-    uint64_t const start = sum({uint64_t(owner_.getPartitions().runIn), entry_.offset, entry_.packLength,
-                                entry_.value.headerByteCount});
+    uint64_t const start = fileOffsetSum({uint64_t(owner_.getPartitions().runIn), entry_.offset,
+                                          entry_.packLength, entry_.value.headerByteCount});
     owner_.checkKeyAt(start, isIndexStart, "is start of index");
     owner_.writeAt(start, bytes, "successful seekg()");
 }
