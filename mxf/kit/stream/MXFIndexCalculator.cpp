@@ -96,7 +96,8 @@ uint64_t MXFIndexCalculator::streamOffset(uint32_t bodySID, int64_t editUnit) co
     util::assertion_check(editUnit >= 0, "valid edit unit");
     MXFIndexTableSegment const& s = findSegment(bodySID, editUnit);
     if (s.editUnitByteCount == 0) {
-        uint64_t const n = uint64_t(editUnit - s.indexStartPosition);
+        uint64_t const n =
+            uint64_t(editUnit) - uint64_t(s.indexStartPosition); // no signed overflow for any start
         // Segments from a file may promise more entries than they carry.
         util::assertion_check(n < s.indexEntryArray.size(), "valid index entry");
         return s.indexEntryArray[n].streamOffset;

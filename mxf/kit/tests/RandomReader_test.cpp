@@ -317,3 +317,30 @@ TEST_F(RandomReader, MutatedFilesFailCleanly) {
     }
     EXPECT_GT(opened, 0);
 }
+
+TEST_F(RandomReader, RunInShiftsEveryFilePosition) {
+    std::string const plain = file("plain.mxf");
+    writeKitFile(plain, 30);
+    std::string const path = file("runin.mxf");
+    std::ofstream(path, std::ios::binary) << std::string(100, '\x55') << readFileBytes(plain);
+    std::ifstream plainIn(plain, std::ios::binary), in(path, std::ios::binary);
+    MXFRandomReader a, b;
+    a.open(plainIn);
+    b.open(in);
+    EXPECT_EQ(b.getPartitions().runIn, 100);
+    ASSERT_EQ(b.getPartitions().entries.size(), a.getPartitions().entries.size());
+    for (std::size_t i = 0; i < a.getPartitions().entries.size(); ++i)
+        EXPECT_EQ(b.getPartitions().entries[i].offset, a.getPartitions().entries[i].offset) << i;
+    auto expected = absoluteIndex(a);
+    for (auto& p : expected)
+        p += 100;
+    EXPECT_EQ(absoluteIndex(b), expected);
+    ElementCollector fromPlain, fromRunIn;
+    a.setEssenceHandler(&fromPlain);
+    b.setEssenceHandler(&fromRunIn);
+    a.readEditUnits(0, 20, 8);
+    b.readEditUnits(0, 20, 8);
+    EXPECT_TRUE(fromRunIn.elements == fromPlain.elements);
+    EXPECT_EQ(fromRunIn.elements.size(), 16u);
+    EXPECT_EQ(fromRunIn.streams, 2);
+}
