@@ -344,3 +344,29 @@ TEST_F(RandomReader, RunInShiftsEveryFilePosition) {
     EXPECT_EQ(fromRunIn.elements.size(), 16u);
     EXPECT_EQ(fromRunIn.streams, 2);
 }
+
+// Every ffmpeg fixture: VBE indexes in the footer, D-10's CBE index with the essence in the header
+// partition.
+TEST_F(RandomReader, FfmpegFixturesAsTheIndependentReaderSeesThem) {
+    for (char const* name :
+         {"mpeg2.mxf", "h264.mxf", "d10.mxf", "dropframe.mxf", "d10long.mxf", "intra.mxf"}) {
+        std::string const path = RandomFixtures + "/" + name;
+        auto const s = independentStructure(path);
+        std::ifstream in(path, std::ios::binary);
+        MXFRandomReader reader;
+        reader.open(in);
+        expectSamePartitions(reader, s, name);
+        auto const starts = editUnitStarts(s, SystemPackKey);
+        ASSERT_GE(starts.size(), 4u) << name;
+        bool const cbe = reader.getSegments().at(0).editUnitByteCount != 0;
+        if (!cbe) {
+            EXPECT_EQ(absoluteIndex(reader), starts) << name;
+        } else {
+            for (std::size_t i = 0; i < starts.size(); ++i)
+                EXPECT_EQ(reader.getCalculator().fileOffset(1, int64_t(i)), starts[i]) << name << " " << i;
+        }
+        std::size_t const perUnit = sequentialElements(path).size() / starts.size();
+        expectEditUnitsAsSequential(reader, path, 1, 3, perUnit, 1);
+        expectEditUnitsAsSequential(reader, path, starts.size() - 2, 2, perUnit, 1);
+    }
+}
