@@ -62,14 +62,25 @@ void MXFEssenceRewriter::startEditUnit() {
     }
     file.clear();
 
+    // Lengths read from the file bound nothing by themselves: what is rewritten must lie inside the
+    // stored edit unit.
+    editUnitLimit_ = owner_.fileSize();
+    try {
+        uint64_t const next = owner_.getCalculator().fileOffset(bodySID_, editUnit_ + 1);
+        if (next > editUnitFileOffset_ && next < editUnitLimit_)
+            editUnitLimit_ = next;
+    } catch (util::assertion_failure const&) {
+    }
     systemItemLength_ = 0;
     if (!system.empty()) {
         util::assertion_check(system.front().offset == 0, "system item at start of edit unit");
-        uint64_t const end = uint64_t(system.back().offset) + system.back().length;
+        uint64_t const end = fileOffsetSum({uint64_t(system.back().offset), system.back().length});
         systemItemLength_ = end;
         for (auto const& f : fills_)
             if (f.offset >= 0 && uint64_t(f.offset) == end)
-                systemItemLength_ += f.length;
+                systemItemLength_ = fileOffsetSum({systemItemLength_, f.length});
+        util::assertion_check(fileOffsetSum({editUnitFileOffset_, systemItemLength_}) <= editUnitLimit_,
+                              "element within edit unit");
     }
     inEditUnit_ = true;
 }
@@ -153,12 +164,17 @@ uint64_t MXFEssenceRewriter::space(KLVKey const& key, uint64_t size, unsigned ch
     auto const found = elements_.find(key);
     util::assertion_check(found != elements_.end(), "track exists");
     stored = found->second;
-    uint64_t room = 16 + getBERLengthSize(stored.form) + stored.length;
+    util::assertion_check(stored.offset >= 0, "element within edit unit");
+    uint64_t room = fileOffsetSum({16, getBERLengthSize(stored.form), stored.length});
+    uint64_t const after = fileOffsetSum({uint64_t(stored.offset), room});
     for (auto const& f : fills_)
-        if (f.offset >= 0 && uint64_t(f.offset) == uint64_t(stored.offset) + room) {
-            room += f.length;
+        if (f.offset >= 0 && uint64_t(f.offset) == after) {
+            room = fileOffsetSum({room, f.length});
             break;
         }
+    util::assertion_check(fileOffsetSum({editUnitFileOffset_, uint64_t(stored.offset), room}) <=
+                              editUnitLimit_,
+                          "element within edit unit");
     form = berForm_ == 0x80 ? stored.form : berForm_;
     uint64_t const length = 16 + getBERLengthSize(form) + size;
     if (length != room)

@@ -156,6 +156,8 @@ private:
     int64_t editUnit_ = 0;
     bool systemDirect_ = false;
     uint64_t editUnitFileOffset_ = 0;
+    // Where the stored edit unit ends at the latest: the next indexed edit unit or the end of file.
+    uint64_t editUnitLimit_ = 0;
     bool inEditUnit_ = false;
     MXFEssenceElementOffsets elements_;
     std::vector<MXFRecordedElement> fills_;

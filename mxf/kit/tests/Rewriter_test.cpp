@@ -585,3 +585,55 @@ TEST_F(Rewriter, SystemItemRewrittenIntoItsSpace) {
         EXPECT_EQ(frameDigests(path), frameDigests(original));
     }
 }
+
+// Seeded mutations of an intra-only file: learning it, reading its edit units back and rewriting a
+// picture either work or fail with an exception, never a crash, and never grow the file.
+TEST_F(Rewriter, MutatedFilesFailCleanly) {
+    std::string const source = readFileBytes(RandomFixtures + "/intra.mxf");
+    std::vector<unsigned char> const picture(500, 0x11);
+    std::mt19937 random(4747);
+    int rewritten = 0;
+    for (int n = 0; n < 200; ++n) {
+        std::string const data = mutate(source, random);
+        std::stringstream stream(data);
+        try {
+            MXFRewriter rewriter(stream);
+            MXFRandomReader reader;
+            std::istringstream in(data);
+            reader.open(in);
+            reader.setStructureHandler(rewriter.getStructureHandler());
+            reader.readStructure();
+            reader.setIndexHandler(rewriter.getIndexHandler());
+            reader.readIndex(0, false);
+            rewriter.seekEditUnit(0, int64_t(n % 20), n % 2 == 0);
+            rewriter.getEssenceRewriter()->startEditUnit();
+            rewriter.getEssenceHandler()->pictureElement(PictureKey, picture.data(), picture.size());
+            rewriter.getEssenceRewriter()->endEditUnit();
+            ++rewritten;
+        } catch (std::exception const&) {
+        }
+        EXPECT_EQ(stream.str().size(), data.size()) << n;
+    }
+    EXPECT_GT(rewritten, 0);
+}
+
+// A fill length from the file that reaches into the next edit unit does not make room there.
+TEST_F(Rewriter, SpaceEndsWithTheStoredEditUnit) {
+    SmallFile small;
+    std::size_t const fillLength = SmallFile::Unit0 + 100020 + 17;
+    uint64_t const longer = 4056 + 5020;
+    for (int i = 0; i < 3; ++i)
+        small.bytes[fillLength + std::size_t(i)] = char((longer >> (8 * (2 - i))) & 0xFF);
+    std::stringstream stream(small.bytes);
+    MXFRewriter rewriter(stream);
+    small.feed(rewriter);
+    rewriter.seekEditUnit(1, 0, false);
+    rewriter.getEssenceRewriter()->startEditUnit();
+    std::vector<unsigned char> const picture(109000, 0x22);
+    EXPECT_EQ(refusedUnchanged(stream,
+                               [&] {
+                                   rewriter.getEssenceHandler()->pictureElement(PictureKey, picture.data(),
+                                                                                picture.size());
+                               }),
+              "assertion failure: element within edit unit");
+}
