@@ -160,6 +160,11 @@ TEST_F(RandomReader, KitFileCutBeforeItsFooterIsFoundFromTheEnd) {
     opened.open(again);
     ASSERT_EQ(opened.getPartitions().entries.size(), 2u);
     EXPECT_EQ(opened.getPartitions().entries[1].offset, s.partitions[1].offset);
+    // Initialising again with the search keeps what is known and finds the rest.
+    opened.initialize(true);
+    expectSamePartitions(opened, s, "cut, known header and first body");
+    EXPECT_EQ(opened.getSegments().size(), 3u);
+    EXPECT_EQ(absoluteIndex(opened), editUnitStarts(s, PictureKey));
 }
 
 TEST_F(RandomReader, FfmpegFileAndItsCutCopy) {
