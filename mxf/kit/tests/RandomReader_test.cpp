@@ -370,6 +370,13 @@ TEST_F(RandomReader, FfmpegFixturesAsTheIndependentReaderSeesThem) {
             for (std::size_t i = 0; i < starts.size(); ++i)
                 EXPECT_EQ(reader.getCalculator().fileOffset(1, int64_t(i)), starts[i]) << name << " " << i;
         }
+        // The closed header's metadata, from the first byte after its pack and fill.
+        RecordingHandler metadata;
+        metadata.accept = false;
+        reader.setMetadataHandler(&metadata);
+        reader.readMetadata(-1);
+        ASSERT_FALSE(metadata.events.empty()) << name;
+        EXPECT_EQ(metadata.events[0], "startStream 1@" + std::to_string(s.partitions[0].packLength)) << name;
         std::size_t const perUnit = sequentialElements(path).size() / starts.size();
         expectEditUnitsAsSequential(reader, path, 1, 3, perUnit, 1);
         expectEditUnitsAsSequential(reader, path, starts.size() - 2, 2, perUnit, 1);
