@@ -72,6 +72,8 @@ Usage: st377.py dump [--resolve] [--values] FILE
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
 """
 
+import mmap
+import os
 import struct
 import sys
 import zlib
@@ -446,7 +448,8 @@ def structure(data, out, digests=False, fill_keys=False):
     elements = list(walk(data))
     fill_versions = []
     for i, (offset, key, form, length, at) in enumerate(elements):
-        value = data[at:at + length]
+        # Values are taken only where they are read: a file may hold fill far larger than memory.
+        value = data[at:at + length] if form is not None and not (is_fill(key) and length > 1 << 24) else b""
         if form is not None and is_fill(key) and key[7] not in fill_versions:
             fill_versions.append(key[7])
         if form is not None and is_partition_pack(key):
@@ -520,8 +523,9 @@ def main(argv):
         print("\n".join(out))
         return 0
     if len(argv) >= 2 and argv[0] == "structure" and set(argv[1:-1]) <= {"--digests", "--fill-keys"}:
+        # Mapped, not read: sparse test files reach beyond 4 GiB.
         with open(argv[-1], "rb") as f:
-            data = f.read()
+            data = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) if os.fstat(f.fileno()).st_size else b""
         out = []
         try:
             structure(data, out, "--digests" in argv[1:-1], "--fill-keys" in argv[1:-1])
