@@ -50,7 +50,7 @@ int CApiMgr::uninstall() {
 // ---------------------------------------------------------------------------------------------------
 // Utility object
 
-extern "C" CZaz142Util* CreateZaz142UtilInstance() {
+extern "C" __attribute__((visibility("default"))) CZaz142Util* CreateZaz142UtilInstance() {
     return new CZaz142Util();
 }
 
