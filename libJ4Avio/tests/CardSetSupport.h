@@ -20,10 +20,12 @@ namespace j4avio_test {
 // Frame-log area as the board leaves it (12288 bytes: firmware log, status blocks, records), with
 // records in big-endian words.
 struct LogRecord {
+    LogRecord(std::uint32_t seq, std::uint32_t tc = 0, std::uint8_t row = 2, std::uint8_t f = 0x11)
+        : sequence(seq), bcd(tc), format(row), flags(f) {}
     std::uint32_t sequence;
-    std::uint32_t bcd = 0;
-    std::uint8_t format = 2; // VidFmt row
-    std::uint8_t flags = 0x11;
+    std::uint32_t bcd;
+    std::uint8_t format; // VidFmt row
+    std::uint8_t flags;
     std::vector<std::pair<int, std::uint32_t>> bigEndianWords; // byte offset, value
     std::vector<std::pair<int, std::uint32_t>> storedWords;
     std::vector<std::pair<int, std::uint8_t>> bytes;
