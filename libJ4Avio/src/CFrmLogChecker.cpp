@@ -321,6 +321,16 @@ int CRxChecker::PortMaskOf(int ticketId) {
     return t ? t->portMask : -1;
 }
 
+bool CRxChecker::TicketOf(int ticketId, RxTicketInfo& out) {
+    std::lock_guard<std::mutex> lock(m_data[0]);
+    RxTicketInfo* t = find(ticketId);
+    if (!t)
+        return false;
+    out = RxTicketInfo{t->id,     t->rxOpt, t->portMask, t->bbPort, t->rsPort,
+                       t->auPort, t->lost,  t->func,     t->param,  {}};
+    return true;
+}
+
 void CRxChecker::push(RxTicketInfo& t, size_t index, std::uint32_t value) {
     if (t.stock.size() >= STOCK_LIMIT) {
         t.stock.pop_front();

@@ -100,6 +100,8 @@ public:
     int GetEventNum();
     // The port mask of a ticket (-1 when there is none).
     int PortMaskOf(int ticketId);
+    // A copy of a ticket's registration (its stock left out); false when there is none.
+    bool TicketOf(int ticketId, RxTicketInfo& out);
 
 protected:
     // Queues a value at the back of a ticket's stock, dropping the oldest beyond 15 (under lock(0)).

@@ -449,3 +449,8 @@ int CZaz142Util::rxPortMask(int ticketId) {
     std::lock_guard<std::mutex> lock(m_checkerMutex);
     return m_rx ? m_rx->PortMaskOf(ticketId) : -1;
 }
+
+bool CZaz142Util::rxTicket(int ticketId, CRxChecker::RxTicketInfo& out) {
+    std::lock_guard<std::mutex> lock(m_checkerMutex);
+    return m_rx && m_rx->TicketOf(ticketId, out);
+}

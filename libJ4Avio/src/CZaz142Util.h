@@ -96,6 +96,7 @@ public:
     int metaAudioSlotCount() const { return m_auSlots; }
     int currentFormat() const { return m_format; }
     int rxPortMask(int ticketId);
+    bool rxTicket(int ticketId, CRxChecker::RxTicketInfo& out);
     const MemMapInfo& memMap() const { return m_memMap; }
 
     // The still picture buffers live from this address on, 8 MiB each, up to the board window's end.

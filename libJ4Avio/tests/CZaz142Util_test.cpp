@@ -432,6 +432,57 @@ TEST_F(Devices, StopForgetsTheReceiveSoTheNextStartStopsNothing) {
     EXPECT_TRUE(log.contains("AVIO 329:StopBasebandRx Not initialized"));
 }
 
+struct RxCase {
+    const char* name;
+    int slot, index;
+    int bbPort, rsPort; // as the board utility receives them for a caller's 7, 9
+    int result;
+};
+
+class DeviceReceive : public CardSet, public ::testing::WithParamInterface<RxCase> {};
+
+TEST_P(DeviceReceive, ReplacesTheCallersPortsByKindOrInput) {
+    install({0x7500, 0x7501, 0x7502});
+    const RxCase& c = GetParam();
+    _J4AvioResource r = row(c.slot, c.index);
+    auto video = lib->OpenVideoResource(&r);
+    ASSERT_TRUE(video);
+    int ticket = -1;
+    ASSERT_EQ(c.result, video->StartBasebandRx(&ticketCalled, nullptr, ticket, 0, 7, 9, 0, 0, 0));
+    if (c.result != 0)
+        return;
+    auto* util =
+        dynamic_cast<CZaz142Util*>(dynamic_cast<J4Avio::CJ4AvioDevicePxd304*>(video.get())->GetDebugIf());
+    ASSERT_NE(nullptr, util);
+    CRxChecker::RxTicketInfo t{};
+    ASSERT_TRUE(util->rxTicket(ticket, t));
+    EXPECT_EQ(c.bbPort, t.bbPort);
+    EXPECT_EQ(c.rsPort, t.rsPort);
+    EXPECT_EQ(0, video->StopBasebandRx(ticket, 0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeviceReceive,
+    ::testing::Values(RxCase{"ZqmCleanPathOne", 0, 2, 7, 1, 0}, RxCase{"ZqmStreamingPathTwo", 0, 4, 7, 2, 0},
+                      RxCase{"ZqmHpsGuiPathThree", 0, 9, 7, 3, 0},
+                      RxCase{"ZqmLogoHasNoReceive", 0, 7, 0, 0, static_cast<int>(0xC000000A)},
+                      RxCase{"Krb510SecondInputBoth", 1, 3, 1, 1, 0},
+                      RxCase{"Krb510FirstInputBoth", 1, 2, 0, 0, 0},
+                      RxCase{"Krb511SecondInputThirdOnly", 2, 3, 7, 1, 0},
+                      RxCase{"Krb511OutputHasNoReceive", 2, 4, 0, 0, static_cast<int>(0xC000000A)}),
+    [](const ::testing::TestParamInfo<RxCase>& i) { return std::string(i.param.name); });
+
+TEST_F(Devices, ResetOfOneSlotResetsAndInitialisesOnlyThatBoard) {
+    install({0x7500, 0x7501});
+    const int before = driver.requests(j4avio::IOCTL_RESET_BOARD);
+    driver.clearCommands();
+    ASSERT_EQ(0, lib->ResetBoard(1));
+    EXPECT_EQ(before + 1, driver.requests(j4avio::IOCTL_RESET_BOARD));
+    for (auto& c : sent(0x2002))
+        EXPECT_EQ(1, c.board);
+    EXPECT_FALSE(sent(0x2002).empty());
+}
+
 TEST_F(Devices, EepromWritesBeyondThePayloadAreRefused) {
     install({0x7500});
     _J4AvioResource r = row(0, 0);
