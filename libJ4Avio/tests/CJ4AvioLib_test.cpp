@@ -440,6 +440,64 @@ TEST_F(AloneInSlotTwo, ListsOnlyItsRowsAndOpensOnlyItsSlot) {
     EXPECT_EQ(J4_ERR_INVALID_ARGUMENT, lib->ResetBoard(1));
 }
 
+// Each slot of the codec interface, called through the header's table, answers as its own operation
+// (a PXD-304 codec object: bound, never initialised, no encoder slot open).
+TEST_F(AloneInSlotTwo, EveryCodecSlotReachesItsOperation) {
+    install({0, 0, PXD});
+    _J4AvioResource r = row(2, 6);
+    boost::shared_ptr<IJ4AvioCodec> c = lib->OpenCodecResource(&r);
+    ASSERT_TRUE(c);
+    VideoInformation vi{};
+    VideoSetting vs{};
+    cmn::timecode tc;
+    CallBackParam p{};
+    int a = 0, b = 0, d = 0, ticket = -1;
+    const std::vector<std::pair<const char*, J4_RESULT>> results = {
+        {"0 GetResourceInfo", c->GetResourceInfo(nullptr)},
+        {"1 GetVideoInformation", c->GetVideoInformation(&vi)},
+        {"2 InitialiseEncoder", c->InitialiseEncoder(nullptr, nullptr, nullptr, nullptr, 16, &a)},
+        {"3 StartEncode", c->StartEncode(nullptr, nullptr, tc, nullptr, 3, 0, 0)},
+        {"4 TerminateEncoder", c->TerminateEncoder(0, 0, -1, 0, 0)},
+        {"5 GetEs", c->GetEs(nullptr, &a, &b, &d, nullptr, 2)},
+        {"6 InitialiseDecoder", c->InitialiseDecoder(nullptr, nullptr, 0, 0, &a)},
+        {"7 StartDecode", c->StartDecode(nullptr, nullptr, &a, 0, 0, 0)},
+        {"8 TerminateDecoder", c->TerminateDecoder(0, 0, 0)},
+        {"9 SetEs", c->SetEs(nullptr, 0, 0, 0, 0, 0)},
+        {"10 StartBasebandRx", c->StartBasebandRx(nullptr, nullptr, ticket, 0, -1, -1, -1, 0, 0)},
+        {"11 StopBasebandRx", c->StopBasebandRx(0, 0, 0)},
+        {"14 ConfigVideoMode", c->ConfigVideoMode(&vs, 0, 0)},
+        {"15 GetRxData", c->GetRxData(0, nullptr, nullptr, nullptr)},
+        {"16 GetBoardStatus", c->GetBoardStatus(nullptr)},
+        {"17 SetFsync", c->SetFsync(nullptr, &p, 1)},
+        {"18 GetTimeCode", c->GetTimeCode(nullptr)},
+    };
+    const std::vector<J4_RESULT> expected = {J4_ERR_INVALID_ARGUMENT,
+                                             J4_ERR_NOT_READY,
+                                             static_cast<J4_RESULT>(0x90000005),
+                                             static_cast<J4_RESULT>(0x9000000B),
+                                             static_cast<J4_RESULT>(0x90000005),
+                                             static_cast<J4_RESULT>(0x9000000B),
+                                             J4_ERR_NOT_SUPPORTED,
+                                             J4_ERR_NOT_SUPPORTED,
+                                             J4_ERR_NOT_SUPPORTED,
+                                             J4_ERR_NOT_SUPPORTED,
+                                             static_cast<J4_RESULT>(0x90000015),
+                                             static_cast<J4_RESULT>(0x8800000B),
+                                             static_cast<J4_RESULT>(0x90000015),
+                                             static_cast<J4_RESULT>(0x90000015),
+                                             static_cast<J4_RESULT>(0x90000004),
+                                             static_cast<J4_RESULT>(0x90000013),
+                                             J4_ERR_INVALID_ARGUMENT};
+    ASSERT_EQ(expected.size(), results.size());
+    for (size_t i = 0; i < results.size(); ++i)
+        EXPECT_EQ(expected[i], results[i].second) << results[i].first;
+    // Slot 13 stores a forced format in the core before the board refuses the unknown code.
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(static_cast<J4_RESULT>(0x88000007), c->InitialiseBoard(0, 15, 1));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(15, gJ4AvioCore.format());
+}
+
 TEST_F(AloneInSlotTwo, KrbCodecRowOpensWithInitialisation) {
     install({0, 0, K510});
     _J4AvioResource r = row(2, 7);

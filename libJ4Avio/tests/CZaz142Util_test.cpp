@@ -483,6 +483,31 @@ TEST_F(Devices, ResetOfOneSlotResetsAndInitialisesOnlyThatBoard) {
     EXPECT_FALSE(sent(0x2002).empty());
 }
 
+TEST_F(Devices, VideoInformationComesFromTheNewestFrameLogRecord) {
+    install({0, 0x7501});
+    _J4AvioResource r = row(1, 7);
+    auto codec = lib->OpenCodecResource(&r);
+    ASSERT_TRUE(codec);
+    VideoInformation info{};
+    EXPECT_EQ(J4_ERR_NOT_READY, codec->GetVideoInformation(&info)); // no record yet: 51 tries
+    EXPECT_TRUE(log.contains("AVIO 321:GetVideoInformation failed to get frame log 50"));
+    ASSERT_TRUE(waitFor([&] { return driver.syncWatched(1); }));
+    driver.setLog(frameLogArea({LogRecord{1, 0, static_cast<std::uint8_t>(VidFmtIndexOfCode(2)), 0x11}}));
+    driver.fireSync(1, 0);
+    ASSERT_TRUE(waitFor([&] {
+        BOARDSTATUSINFO s{};
+        return codec->GetBoardStatus(&s) == 0 && s.time_info == 1;
+    }));
+    ASSERT_EQ(0, codec->GetVideoInformation(&info));
+    EXPECT_EQ(1920, info.width);
+    EXPECT_EQ(1080, info.height);
+    EXPECT_EQ(30000, info.numerator);
+    EXPECT_EQ(1001, info.denominator);
+    EXPECT_EQ(0, info.fieldFrame);
+    EXPECT_EQ(1, info.dropFrame);
+    EXPECT_EQ(8, info.bitDepth);
+}
+
 TEST_F(Devices, EepromWritesBeyondThePayloadAreRefused) {
     install({0x7500});
     _J4AvioResource r = row(0, 0);
