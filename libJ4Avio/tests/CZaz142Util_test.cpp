@@ -270,6 +270,40 @@ TEST_F(Utility, FrameSentIsReceivedWithItsAudioAndMetadata) {
               util->SetFrame(picture.data(), bytes, 0, &rest, 4, 0, nullptr, nullptr));
 }
 
+TEST_F(Utility, TransmitPathsAskForFramesAndFillTheirRing) {
+    open(0x9091);
+    ASSERT_EQ(0, util->ConfigBasebandFormat(4, 1920, 1080, 0, 32, 0));
+    Tickets bb, au;
+    CallBackParam bbp{}, aup{};
+    bbp.parameter = &bb;
+    aup.parameter = &au;
+    ASSERT_EQ(0, util->StartBasebandTx(&ticketCalled, &bbp, &ticketCalled, &aup, 0, 0));
+    // The board holds 2 frames of the SDI output and 20 of meta/audio: only the output asks for more.
+    LogRecord r{1};
+    r.bytes = {{150, 2}, {121, 20}};
+    frame({r});
+    ASSERT_TRUE(waitFor([&] { return bb.calls.load() >= 1; }));
+    EXPECT_EQ(0, au.calls.load());
+
+    std::vector<unsigned char> picture(static_cast<size_t>(GetVideoDataSize(1920, 1080, 0, 32, 0)), 1);
+    int rest = -1;
+    EXPECT_EQ(INVALID_PARAM, util->SetFrame(picture.data(), 1, 0, &rest, 4, 1, nullptr, nullptr));
+    int sent = 0;
+    int result = 0;
+    while (sent < 32 && (result = util->SetFrame(picture.data(), 1, 0, &rest, 4, 0, nullptr, nullptr)) == 0)
+        ++sent;
+    EXPECT_EQ(static_cast<int>(0x83000004), result);
+    EXPECT_GT(sent, 0);
+    EXPECT_EQ(1 + sent, util->txFramesSent(2)); // the refused frame is not counted
+    ASSERT_EQ(0, util->SetFrame(nullptr, 0, 1, &rest, 4, 0, nullptr, nullptr)); // end: the path is cleared
+    EXPECT_EQ(0, rest);
+
+    ASSERT_EQ(0, util->StopBasebandTx(1, 0, 0));
+    EXPECT_TRUE(util->hasTxChecker()); // the meta/audio path still has its client
+    ASSERT_EQ(0, util->StopBasebandTx(2, 0, 0));
+    EXPECT_FALSE(util->hasTxChecker());
+}
+
 TEST_F(Utility, EncoderSlotDeliversItsStreamAndClosesOnTheEndFlag) {
     open(0x9091);
     int port = 0;
