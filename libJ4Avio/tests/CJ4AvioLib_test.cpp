@@ -397,6 +397,20 @@ TEST_F(FullSet, TimeCodeIsWrittenRightAfterAFrameSync) {
     EXPECT_EQ(25u, s[0].word(1));
 }
 
+TEST_F(FullSet, BoardInMaintenanceIsReachedThroughItsSystemResourceOnly) {
+    driver.setReg(1, 0xFFFF0000, 1); // the driver reports maintenance mode for slot 1
+    lib = CreateJ4AvioLib(15);       // a format no board can run: every initialisation fails
+    testing::internal::CaptureStdout();
+    _J4AvioResource sys = row(1, 0), vsync = row(1, 1), other = row(2, 0);
+    auto s = lib->OpenSystemResource(&sys);
+    EXPECT_TRUE(s);
+    EXPECT_FALSE(lib->OpenVSyncResource(&vsync));
+    EXPECT_FALSE(lib->OpenSystemResource(&other)); // not in maintenance
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(log.contains("AVIO 325:OpenSystemResource(KRB510) InitialiseBoard failed 88000007"));
+    EXPECT_TRUE(log.contains("AVIO 325:OpenVSyncResource(KRB510) InitialiseBoard failed 88000007"));
+}
+
 TEST_F(FullSet, ResetOfAnEmptySlotIsRefused) {
     EXPECT_EQ(J4_ERR_INVALID_ARGUMENT, lib->ResetBoard(7));
 }
