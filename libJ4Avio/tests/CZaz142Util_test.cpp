@@ -182,6 +182,38 @@ TEST_F(Utility, StockKeepsFifteenAndHandsOutTheNewest) {
     ASSERT_EQ(0, util->StopBasebandRx(id, 0, 0));
 }
 
+struct Reentry {
+    CZaz142Util* util = nullptr;
+    int ticket = -1;
+    std::atomic<int> result{0};
+    std::atomic<int> calls{0};
+};
+
+int fetchFromInside(CallBackParam* p) {
+    auto* r = static_cast<Reentry*>(p->parameter);
+    RxDataInfo info{};
+    int end = 0, rest = 1;
+    r->result = r->util->GetRxData(r->ticket, &info, &end, &rest);
+    r->calls++;
+    return 0;
+}
+
+TEST_F(Utility, FetchFromInsideTheTicketsOwnCallbackIsRefused) {
+    open(0x7500);
+    Reentry re;
+    re.util = util;
+    CallBackParam p{};
+    p.parameter = &re;
+    ASSERT_EQ(0, util->StartBasebandRx(&fetchFromInside, &p, re.ticket, 0, 0, 0, 0, 0, 0));
+    frame({LogRecord{1}});
+    ASSERT_TRUE(waitFor([&] { return re.calls.load() >= 1; }));
+    EXPECT_EQ(INVALID_EVENT, re.result.load());
+    int rest = 0;
+    ASSERT_EQ(0, util->GetRxData(re.ticket, nullptr, nullptr, &rest));
+    EXPECT_EQ(1, rest); // the entry is still there for a fetch from outside
+    ASSERT_EQ(0, util->StopBasebandRx(re.ticket, 0, 0));
+}
+
 // A frame and its meta/audio sent to the SDI output, looped back as the SDI input of the next frame.
 TEST_F(Utility, FrameSentIsReceivedWithItsAudioAndMetadata) {
     open(0x9091);
