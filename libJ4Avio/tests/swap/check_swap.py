@@ -29,12 +29,10 @@ else:
         errors.append("no-card result missing: %r" % out)
     first = "syslog 6 AVIO 001:Version=01.24 Revision=12603"
     last = "syslog 6 AVIO 999:Version=01.24 Revision=12603"
-    if not out or out[0].startswith("library") and first not in out:
-        errors.append("load line missing: %r" % out)
+    if not out or out[0] != first:
+        errors.append("load line missing or not first: %r" % out[:2])
     if not out or out[-1] != last:
         errors.append("exit line missing or not last: %r" % out[-3:])
-    if out and first in out and out.index(first) > out.index("result c0000002 rows 0"):
-        errors.append("load line after the first call")
 
 with tempfile.TemporaryDirectory() as d:
     os.symlink(os.path.realpath(emulation), os.path.join(d, "libJ4Avio.so.1"))
