@@ -538,6 +538,42 @@ INSTANTIATE_TEST_SUITE_P(
                       RxCase{"Krb511OutputHasNoReceive", 2, 4, 0, 0, static_cast<int>(0xC000000A)}),
     [](const ::testing::TestParamInfo<RxCase>& i) { return std::string(i.param.name); });
 
+struct ResizeCase {
+    const char* name;
+    int slot, index;
+    int mode;        // the caller's
+    const char* log; // the resize the board is sent, or null for 0xC000000A
+};
+
+class DeviceResize : public CardSet, public ::testing::WithParamInterface<ResizeCase> {};
+
+TEST_P(DeviceResize, ModeFollowsTheVideoKindOrInput) {
+    install({0x7500, 0x7501});
+    const ResizeCase& c = GetParam();
+    _J4AvioResource r = row(c.slot, c.index);
+    auto video = lib->OpenVideoResource(&r);
+    ASSERT_TRUE(video);
+    log.clear();
+    const J4_RESULT result = video->ConfigResizeMode(c.mode, 0, 0, 0, -1);
+    if (!c.log) {
+        EXPECT_EQ(J4_ERR_NO_RX_PATH, result);
+        return;
+    }
+    EXPECT_EQ(0, result);
+    EXPECT_TRUE(log.contains(c.log)) << c.log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DeviceResize,
+    ::testing::Values(ResizeCase{"ZqmLogoOrsFive", 0, 7, 0x10, "AVIO 104:Resize 0015"},
+                      ResizeCase{"ZqmFrameMemoryOrsFour", 0, 6, 0x10, "AVIO 104:Resize 0014"},
+                      ResizeCase{"ZqmCleanReplaced", 0, 2, 0x10, "AVIO 104:Resize 0001"},
+                      ResizeCase{"ZqmHpsGuiReplaced", 0, 9, 0x10, "AVIO 104:Resize 0003"},
+                      ResizeCase{"KrbSecondInputOrsOne", 1, 3, 4, "AVIO 104:Resize 0005"},
+                      ResizeCase{"KrbFirstInputKept", 1, 2, 4, "AVIO 104:Resize 0004"},
+                      ResizeCase{"KrbOutputRefused", 1, 4, 4, nullptr}),
+    [](const ::testing::TestParamInfo<ResizeCase>& i) { return std::string(i.param.name); });
+
 TEST_F(Devices, ResetOfOneSlotResetsAndInitialisesOnlyThatBoard) {
     install({0x7500, 0x7501});
     const int before = driver.requests(j4avio::IOCTL_RESET_BOARD);
