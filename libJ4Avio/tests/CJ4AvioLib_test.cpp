@@ -215,6 +215,50 @@ TEST_F(ZqmObjects, FileRequestsCarryTwentyBytesAtMost) {
     EXPECT_EQ(J4_ERR_INVALID_ARGUMENT, control->GetFileIoRequest(nullptr, 8, data.data(), 100));
 }
 
+TEST_F(ZqmObjects, FileTransfersGoThroughTheTransferArea) {
+    using avio_double::Result;
+    driver.respond(0xA501, [](const avio_double::Command&) {
+        return std::vector<Result>{Result::make(0xA5, 1, 0, {1})};
+    });
+    driver.respond(0xA502, [](const avio_double::Command&) {
+        return std::vector<Result>{Result::make(0xA5, 2, 0, {2})};
+    });
+    std::vector<unsigned char> data(1024);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<unsigned char>(i * 13);
+    _MCSCommonProtocol p{};
+    auto* bytes = reinterpret_cast<std::uint8_t*>(&p);
+    for (int i = 0; i < 12; ++i)
+        bytes[i] = static_cast<std::uint8_t>(0x10 + i);
+    ASSERT_EQ(0, control->SetFileIoRequest(&p, 8, data.data(), 100));
+    ASSERT_EQ(1u, driver.dmaWrites().size());
+    EXPECT_EQ(0x10000000u, driver.dmaWrites()[0].offset);
+    EXPECT_EQ(1024u, driver.dmaWrites()[0].size); // the size rounded up to whole kilobytes
+    auto s = sent(0xA501);
+    ASSERT_EQ(1u, s.size());
+    EXPECT_EQ(44u, s[0].header.length);
+    EXPECT_EQ(0x10000000u, s[0].word(0));
+    EXPECT_EQ(100u, s[0].word(1));
+    EXPECT_EQ(0x10111213u, s[0].word(2)); // the packet's words, byte-swapped
+    std::vector<unsigned char> back(1024);
+    _MCSCommonProtocol q{};
+    ASSERT_EQ(0, control->GetFileIoRequest(&q, 4, back.data(), 1000));
+    EXPECT_EQ(data, back);
+    EXPECT_EQ(1u, sent(0xA502).size());
+}
+
+TEST_F(ZqmObjects, UtilityAnswerComesBackInTheCallersPacket) {
+    using avio_double::Result;
+    driver.respond(0xA601, [](const avio_double::Command&) {
+        return std::vector<Result>{Result::make(0xA6, 1, 0, {0x11223344})};
+    });
+    _MCSCommonProtocol p{};
+    ASSERT_EQ(0, control->GetUtilityControl(&p, 4));
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(&p);
+    EXPECT_EQ(0x11, bytes[0]);
+    EXPECT_EQ(0x44, bytes[3]);
+}
+
 TEST_F(ZqmObjects, ReportSlotsRegisterWithTheirQueues) {
     CallBackParam param{};
     auto cb = [](CallBackParam*) { return 0; };
