@@ -683,6 +683,13 @@ int CZaz142Util::SetEs(std::uint8_t* data, int size, int, int, int isEnd, int id
 
 int CZaz142Util::GetFrame(std::uint8_t* data, int* isEnd, int* restNum, int bbdPortType, int id) {
     IZaz142Ctrl* c = GetCtrl();
+    {
+        std::lock_guard<std::mutex> lock(m_checkerMutex);
+        if (!m_rx)
+            return _ZAZ142UTIL_ERR_NO_INIT_BB_RX;
+    }
+    if (!c)
+        return _ZAZ142UTIL_ERR_GET_CTRL;
     int path;
     DecSlot* slot = nullptr;
     bool decoder = false;
@@ -696,7 +703,7 @@ int CZaz142Util::GetFrame(std::uint8_t* data, int* isEnd, int* restNum, int bbdP
             return _ZAZ142UTIL_ERR_INVALID_PLAY_ID;
         slot = &m_dec[id];
         const int chip = bbdPortType - 1;
-        if (c && (chip == 0 || chip == 1) && c->getChipType(chip) == 2) {
+        if ((chip == 0 || chip == 1) && c->getChipType(chip) == 2) {
             decoder = true;
             if (slot->playId < 0 || slot->chip < 0)
                 return _ZAZ142UTIL_ERR_NO_INIT_DECODER;
@@ -713,8 +720,6 @@ int CZaz142Util::GetFrame(std::uint8_t* data, int* isEnd, int* restNum, int bbdP
         std::lock_guard<std::mutex> lock(m_checkerMutex);
         if (!m_rx)
             return _ZAZ142UTIL_ERR_NO_INIT_BB_RX;
-        if (!c)
-            return _ZAZ142UTIL_ERR_GET_CTRL;
         if (m_rx->IsValidEvent(slot->ticket) != 1)
             return _ZAZ142UTIL_ERR_INVALID_PARAM;
         m_rx->GetRxAdrs(slot->ticket, bbd, portType, rsz, rszInfo, meta, metaSize, nullptr, chipState, rest,

@@ -394,6 +394,22 @@ TEST_F(Utility, EncoderSlotDeliversItsStreamAndClosesOnTheEndFlag) {
     EXPECT_EQ(static_cast<int>(0x9000000B), util->GetEs(got.data(), &size, &isEnd, &next, &info, 0));
 }
 
+TEST_F(Utility, DecoderSlotOpensOnceAndClosesAtOnceWithoutATicket) {
+    open(0x9091);
+    driver.setTerminationEchoes(true);
+    int port = 0;
+    ASSERT_EQ(0, util->InitialiseDecoder(nullptr, nullptr, 0, 0, &port));
+    EXPECT_TRUE(port == 1 || port == 2) << port;
+    EXPECT_EQ(static_cast<int>(0x90000009), util->InitialiseDecoder(nullptr, nullptr, 0, 0, &port));
+    int ticket = 5;
+    ASSERT_EQ(0, util->StartDecode(nullptr, nullptr, &ticket, 0, 0, 0));
+    EXPECT_EQ(-1, ticket);
+    EXPECT_EQ(0, util->SetEs(nullptr, 0, 0, 0, 0, 0)); // nothing to feed
+    ASSERT_EQ(0, util->TerminateDecoder(0, 0, 0));
+    EXPECT_EQ(static_cast<int>(0x9000000A), util->TerminateDecoder(0, 0, 0)); // closed at once
+    EXPECT_EQ(static_cast<int>(0x9000000C), util->GetFrame(nullptr, nullptr, nullptr, 1, 0));
+}
+
 struct SlotCase {
     const char* name;
     int id;
