@@ -359,6 +359,49 @@ TEST_F(ZqmObjects, GetVersion2GivesTheDetailedReport) {
     EXPECT_EQ("ZQM52:01.02", lines[0]);
 }
 
+// The system and vsync interfaces, slot by slot through the header's tables.
+TEST_F(FullSet, EverySystemAndVsyncSlotReachesItsOperation) {
+    _J4AvioResource sr = row(0, 0), vr = row(0, 1);
+    boost::shared_ptr<IJ4AvioSystem> sys = lib->OpenSystemResource(&sr);
+    boost::shared_ptr<IJ4AvioVSync> vs = lib->OpenVSyncResource(&vr);
+    ASSERT_TRUE(sys);
+    ASSERT_TRUE(vs);
+    driver.clearCommands();
+    _J4AvioResource info{};
+    ASSERT_EQ(0, sys->GetResourceInfo(&info)); // 0
+    EXPECT_STREQ("ZQM52_SYSTEM", info.name);
+    std::vector<std::string> lines;
+    ASSERT_EQ(0, sys->GetVersion(&lines)); // 1
+    EXPECT_EQ(1u, lines.size());
+    ASSERT_EQ(0, sys->GetVersion2(&lines)); // 2
+    EXPECT_EQ(18u, lines.size());
+    CallBackParam small{};
+    EXPECT_EQ(static_cast<J4_RESULT>(0x88000007),
+              sys->ReportNotification([](CallBackParam*) { return 0; }, &small)); // 3: no buffer
+    unsigned char buffer[300] = {};
+    EXPECT_EQ(J4_ERR_INVALID_ARGUMENT, sys->RdEeprom(nullptr, 0, 0, 0));  // 8
+    EXPECT_EQ(J4_ERR_INVALID_ARGUMENT, sys->WrEeprom(buffer, 0, 0, 229)); // 9
+    ASSERT_EQ(0, sys->SetSerialNo(1, 99));                                // 10
+    EXPECT_EQ(J4_ERR_INVALID_ARGUMENT, sys->RdComposite(nullptr, 0, 0));  // 11
+    const int resets = driver.requests(j4avio::IOCTL_RESET_BOARD);
+    ASSERT_EQ(0, sys->ResetBoard()); // 12
+    EXPECT_EQ(resets + 1, driver.requests(j4avio::IOCTL_RESET_BOARD));
+    EXPECT_GE(sys->InitialiseBoard(0, 2, 0), 0);                                        // 13
+    ASSERT_EQ(0, sys->SetSystemTC(cmn::timecode(cmn::frame_mode(cmn::FRAME_MODE_25)))); // 14
+    EXPECT_EQ(J4_ERR_INVALID_ARGUMENT, sys->GetTimeCode(nullptr));                      // 15
+    CallBackParam p{};
+    EXPECT_EQ(static_cast<J4_RESULT>(0x90000013), sys->SetFsync(nullptr, &p, 1)); // 16
+    EXPECT_NE(nullptr, sys->GetDebugIf());                                        // 17
+    auto serial = sent(0x2008);
+    ASSERT_EQ(1u, serial.size());
+    EXPECT_EQ(24u, serial[0].header.length);
+    EXPECT_EQ(99u, serial[0].word(1));
+    EXPECT_EQ(1u, sent(0x200A).size());
+    ASSERT_EQ(0, vs->GetResourceInfo(&info)); // vsync 0
+    EXPECT_STREQ("ZQM52_VSYNC", info.name);
+    EXPECT_EQ(static_cast<J4_RESULT>(0x90000013), vs->SetFsync(nullptr, &p, 0)); // vsync 1
+}
+
 TEST_F(FullSet, KrbVersionLines) {
     std::vector<std::uint32_t> body(56, 0);
     auto at = [&](int offset) -> std::uint32_t& { return body[static_cast<size_t>(offset / 4 - 4)]; };
