@@ -167,11 +167,7 @@ class CJ4AvioDeviceZqm52 : public CJ4AvioDevicePxd304 {
 public:
     using CJ4AvioDevicePxd304::CJ4AvioDevicePxd304;
 
-    J4_RESULT GetResourceList(std::vector<_J4AvioResource>* pList) override;
-    boost::shared_ptr<IJ4AvioSystem> OpenSystemResource(_J4AvioResource* pItem) override;
-    boost::shared_ptr<IJ4AvioVSync> OpenVSyncResource(_J4AvioResource* pItem) override;
     boost::shared_ptr<IJ4AvioVideo> OpenVideoResource(_J4AvioResource* pItem) override;
-    boost::shared_ptr<IJ4AvioCodec> OpenCodecResource(_J4AvioResource* pItem) override;
     boost::shared_ptr<IJ4AvioControl> OpenControlResource(_J4AvioResource* pItem) override;
     J4_RESULT GetVersion2(std::vector<std::string>* pList) override;
 
@@ -225,11 +221,7 @@ class CJ4AvioDeviceKrbBase : public CJ4AvioDevicePxd304 {
 public:
     using CJ4AvioDevicePxd304::CJ4AvioDevicePxd304;
 
-    J4_RESULT GetResourceList(std::vector<_J4AvioResource>* pList) override;
-    boost::shared_ptr<IJ4AvioSystem> OpenSystemResource(_J4AvioResource* pItem) override;
-    boost::shared_ptr<IJ4AvioVSync> OpenVSyncResource(_J4AvioResource* pItem) override;
     boost::shared_ptr<IJ4AvioVideo> OpenVideoResource(_J4AvioResource* pItem) override;
-    boost::shared_ptr<IJ4AvioCodec> OpenCodecResource(_J4AvioResource* pItem) override;
     boost::shared_ptr<IJ4AvioControl> OpenControlResource(_J4AvioResource*) override {
         return boost::shared_ptr<IJ4AvioControl>();
     }

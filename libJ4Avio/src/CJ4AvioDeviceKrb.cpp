@@ -27,22 +27,6 @@ bool within(std::uint32_t capability, std::uint32_t accepted) {
 }
 } // namespace
 
-J4_RESULT CJ4AvioDeviceKrbBase::GetResourceList(std::vector<_J4AvioResource>* pList) {
-    return CJ4AvioDevicePxd304::GetResourceList(pList);
-}
-
-boost::shared_ptr<IJ4AvioSystem> CJ4AvioDeviceKrbBase::OpenSystemResource(_J4AvioResource* pItem) {
-    return CJ4AvioDevicePxd304::OpenSystemResource(pItem);
-}
-
-boost::shared_ptr<IJ4AvioVSync> CJ4AvioDeviceKrbBase::OpenVSyncResource(_J4AvioResource* pItem) {
-    return CJ4AvioDevicePxd304::OpenVSyncResource(pItem);
-}
-
-boost::shared_ptr<IJ4AvioCodec> CJ4AvioDeviceKrbBase::OpenCodecResource(_J4AvioResource* pItem) {
-    return handOut<IJ4AvioCodec>(openBound(pItem, false, "OpenCodecResource", false));
-}
-
 boost::shared_ptr<IJ4AvioVideo> CJ4AvioDeviceKrbBase::OpenVideoResource(_J4AvioResource* pItem) {
     if (!pItem || pItem->slotNumber != m_slot)
         return boost::shared_ptr<IJ4AvioVideo>();

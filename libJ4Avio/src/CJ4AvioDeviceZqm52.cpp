@@ -56,22 +56,6 @@ const _J4AvioResource* CJ4AvioDeviceZqm52::table(int* rows) const {
     return Zqm52ResourceTable;
 }
 
-J4_RESULT CJ4AvioDeviceZqm52::GetResourceList(std::vector<_J4AvioResource>* pList) {
-    return CJ4AvioDevicePxd304::GetResourceList(pList);
-}
-
-boost::shared_ptr<IJ4AvioSystem> CJ4AvioDeviceZqm52::OpenSystemResource(_J4AvioResource* pItem) {
-    return CJ4AvioDevicePxd304::OpenSystemResource(pItem);
-}
-
-boost::shared_ptr<IJ4AvioVSync> CJ4AvioDeviceZqm52::OpenVSyncResource(_J4AvioResource* pItem) {
-    return CJ4AvioDevicePxd304::OpenVSyncResource(pItem);
-}
-
-boost::shared_ptr<IJ4AvioCodec> CJ4AvioDeviceZqm52::OpenCodecResource(_J4AvioResource* pItem) {
-    return handOut<IJ4AvioCodec>(openBound(pItem, false, "OpenCodecResource", false));
-}
-
 boost::shared_ptr<IJ4AvioControl> CJ4AvioDeviceZqm52::OpenControlResource(_J4AvioResource* pItem) {
     return handOut<IJ4AvioControl>(openBound(pItem, false, "OpenControlResource", false));
 }
