@@ -448,7 +448,7 @@ TEST_F(FullSet, LibraryVersionsListDriverLibraryAndBoards) {
 }
 
 TEST_F(FullSet, TimeCodeWithoutSyncIsStillWrittenToEveryBoardAtOnce) {
-    expectTimeOuts(1000);
+    // The two 500 ms waits are divided like every wait of the fixture.
     cmn::timecode tc(cmn::bcd_tc(1, 2, 3, 4), cmn::frame_mode(cmn::FRAME_MODE_29D));
     driver.clearCommands();
     testing::internal::CaptureStdout();
