@@ -298,6 +298,10 @@ int CZaz142Util::SetFrame(std::uint8_t* data, int size, int, int* restNum, int b
             if (!m_txc)
                 return _ZAZ142UTIL_ERR_NO_INIT_BB_TX;
         }
+        // The transfer takes a whole frame of the path's format: a shorter buffer is refused rather
+        // than read past its end.
+        if (size < m_tx[path].dataSize)
+            return _ZAZ142UTIL_ERR_INVALID_PARAM;
         int r = c->setBasebandData(nullptr, 0, 0, (m << 8) | 0x80, nullptr, 0);
         if (r != 0)
             return r;

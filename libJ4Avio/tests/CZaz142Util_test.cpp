@@ -319,10 +319,15 @@ TEST_F(Utility, TransmitPathsAskForFramesAndFillTheirRing) {
 
     std::vector<unsigned char> picture(static_cast<size_t>(GetVideoDataSize(1920, 1080, 0, 32, 0)), 1);
     int rest = -1;
-    EXPECT_EQ(INVALID_PARAM, util->SetFrame(picture.data(), 1, 0, &rest, 4, 1, nullptr, nullptr));
+    const int frameBytes = static_cast<int>(picture.size());
+    EXPECT_EQ(INVALID_PARAM, util->SetFrame(picture.data(), frameBytes, 0, &rest, 4, 1, nullptr, nullptr));
+    // A buffer shorter than a frame of the path's format is refused, not read past its end.
+    EXPECT_EQ(INVALID_PARAM,
+              util->SetFrame(picture.data(), frameBytes - 1, 0, &rest, 4, 0, nullptr, nullptr));
     int sent = 0;
     int result = 0;
-    while (sent < 32 && (result = util->SetFrame(picture.data(), 1, 0, &rest, 4, 0, nullptr, nullptr)) == 0)
+    while (sent < 32 &&
+           (result = util->SetFrame(picture.data(), frameBytes, 0, &rest, 4, 0, nullptr, nullptr)) == 0)
         ++sent;
     EXPECT_EQ(static_cast<int>(0x83000004), result);
     EXPECT_GT(sent, 0);
