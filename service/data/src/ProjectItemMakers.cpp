@@ -3,10 +3,12 @@
 #include "ProjectAux.h"
 #include "ProjectInput.h"
 #include "ProjectLogo.h"
+#include "ProjectScene.h"
 #include "ProjectTitle.h"
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectLogoListManager.h>
+#include <svcdata/IProjectSceneListManager.h>
 #include <svcdata/IProjectTitleListManager.h>
 
 #include <memory>
@@ -134,6 +136,34 @@ std::vector<int> auxIdsAsStored(IProjectAuxListManager* list) {
             if (aux)
                 ids.push_back(aux->getID());
     return ids;
+}
+
+int addScene(IProjectSceneListManager* list, const SceneParts& parts) {
+    std::unique_ptr<ProjectScene> scene(list ? list->createScene() : nullptr);
+    if (!scene)
+        return -1;
+    scene->setInput(parts.input);
+    for (KeyDefine::TITLE_NO_t no : {KeyDefine::TITLE1, KeyDefine::TITLE2}) {
+        const int id = no == KeyDefine::TITLE1 ? parts.title1 : parts.title2;
+        scene->setTitle(no, id);
+        scene->setIsTitleExist(no, id >= 0);
+    }
+    for (KeyDefine::LOGO_NO_t no : {KeyDefine::LOGO1, KeyDefine::LOGO2}) {
+        const int id = no == KeyDefine::LOGO1 ? parts.logo1 : parts.logo2;
+        scene->setLogo(no, id);
+        scene->setIsLogoExist(no, id >= 0);
+    }
+    scene->setBGSnapShot(parts.bgSnapshot);
+    const int id = scene->getID();
+    if (!list->addScene(scene.get()) || list->getScene(id) != scene.get())
+        return -1;
+    scene.release();
+    // The display order lists it last ("id,...,#").
+    std::string order = list->getSceneOrder();
+    if (!order.empty() && order.back() == '#')
+        order.pop_back();
+    list->setSceneOrder(order + std::to_string(id) + ",#");
+    return id;
 }
 
 } // namespace ProjectItemMakers

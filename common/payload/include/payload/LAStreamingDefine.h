@@ -40,3 +40,5 @@ struct _tagImportXML {
 };
 
 } // namespace LAStreamingDefine
+
+#include <payload/LAStreamingRecords.h>

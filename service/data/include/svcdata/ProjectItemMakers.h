@@ -12,6 +12,7 @@
 class IProjectAuxListManager;
 class IProjectInputListManager;
 class IProjectLogoListManager;
+class IProjectSceneListManager;
 class IProjectTitleListManager;
 
 namespace ProjectItemMakers {
@@ -67,4 +68,15 @@ int addLogo(IProjectLogoListManager* list, const NewLogo& logo, int anchorId);
 std::vector<int> inputIdsAsStored(IProjectInputListManager* list);
 std::vector<int> auxIdsAsStored(IProjectAuxListManager* list);
 
+// A stored scene's references; -1 leaves that part out of the scene.
+struct SceneParts {
+    int input = -1;
+    int title1 = -1;
+    int title2 = -1;
+    int logo1 = -1;
+    int logo2 = -1;
+    int bgSnapshot = -1;
+};
+// A new scene of the list (its next id) with those references; -1 when the list is null or full.
+int addScene(IProjectSceneListManager* list, const SceneParts& parts);
 } // namespace ProjectItemMakers
