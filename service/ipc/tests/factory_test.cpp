@@ -274,7 +274,9 @@ public:
 class InitController : public device_fakes::FakeCameraDevicesController {
 public:
     using FakeCameraDevicesController::FakeCameraDevicesController;
-    void OnCameraInitMsgReceived(HardwareCommandDefine::tagHardwareCommand& r) override { length = r.iLength; }
+    void OnCameraInitMsgReceived(HardwareCommandDefine::tagHardwareCommand& r) override {
+        length = r.iLength;
+    }
     std::atomic<int> length{-1};
 };
 

@@ -230,17 +230,18 @@ void PowerManager::startPowerOffTimer() {
     mTimerThreads.emplace_back([this, generation, deadline] {
         note("runTimeoutOff thread begin", kTimerCode);
         bool expired = false;
-        bool stopping = false;
+        bool cancelled = false;
         {
             std::unique_lock<std::mutex> wait(mTimerLock);
             mTimerWake.wait_until(wait, deadline,
                                   [&] { return mTimerGeneration != generation || mStopping; });
-            stopping = mStopping;
-            expired = mTimerGeneration == generation && !stopping;
+            cancelled = mTimerGeneration != generation;
+            expired = !cancelled && !mStopping;
             if (expired)
                 mTimerPending = false;
         }
-        if (!stopping)
+        // A wait still pending when the manager goes away runs no handler; a cancelled one always does.
+        if (expired || cancelled)
             timeoutPowerOff(expired);
         note("runTimeoutOff thread end", kTimerCode);
     });
