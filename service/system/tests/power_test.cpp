@@ -5,6 +5,7 @@
 #include <svcsystem/PowerStatus.h>
 
 #include "DeviceFakes.h"
+#include "SystemSetupFixture.h"
 #include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
@@ -206,6 +207,29 @@ TEST(PowerStatusGate, AReleaseBeforeTheWaitEndsItAtOnceAndTwoReleasesAreOne) {
     status->exitProcess();
     status->inProcessing();
     EXPECT_FALSE(status->isAlive());
+    PowerStatus::clearup();
+}
+
+// The system setup page's shutdown starts the power manager's sequence when the back-end has one:
+// the panels are told, the timer runs, and nothing powers off before the main thread shuts down.
+class ShutdownFromSetup : public SystemSetupFixture {};
+
+TEST_F(ShutdownFromSetup, StartsThePowerOffSequence) {
+    PowerStatus::clearup();
+    {
+        PowerManager power(PowerManager::Workers{}, std::chrono::milliseconds(100));
+        Panel gui;
+        power.registerCallBack(&gui);
+        power.registerNotify({&gui, gui.id});
+        make();
+        ssfakes::Panel& p = addPanel();
+        manager->setSystemShutdown(p.id);
+        EXPECT_EQ(p.callback->args<int>("setSystemShutdownCallBack"), std::vector<int>{SystemSetupDef::SYSTEMSETUP_SUCCESS});
+        EXPECT_EQ(gui.heard, std::vector<std::string>{"powerOff"});
+        PowerStatus::getInstance()->inProcessing(); // released by the timer
+        manager->setSystemShutdown(99); // unknown client: nothing more
+        EXPECT_EQ(gui.heard.size(), 1u);
+    }
     PowerStatus::clearup();
 }
 
