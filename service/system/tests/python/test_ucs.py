@@ -224,6 +224,58 @@ class StartAndEnd(UcsCase):
         self.assertNotIn("startPowerOffTimer", "\n".join(self.ucs.seen))
 
 
+class CameraOverTheWire(UcsCase):
+    def test_set_cam_prop_reaches_the_tracking_settings_of_the_tracking_camera(self):
+        # A first run fills the root; input 1 is then made the auto-tracking input of camera 1.
+        self.start().wait_for(r"main 203: UCS is initialized success")
+        os.kill(self.child(), signal.SIGTERM)
+        self.assertEqual(self.child_exit()["status"], 0)
+        # The working file and its backup copy alike.
+        setup = glob.glob(os.path.join(self.root, "orvanta", "**", "CurrentProject", "ProjectResource",
+                                       "SystemSetupB.xml"), recursive=True)
+        self.assertTrue(setup)
+        for path in setup:
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            text = text.replace("<emRemoteControl>-1</emRemoteControl>", "<emRemoteControl>1</emRemoteControl>", 1)
+            text = text.replace("<emAutoTracking>0</emAutoTracking>", "<emAutoTracking>1</emAutoTracking>", 1)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+        first = self.procs.pop()
+        first.terminate()
+        first.wait(GUARD)
+        os.remove(self.sysd_journal)
+        self.start().wait_for(r"main 203: UCS is initialized success")
+        main = self.panel(1)
+        cid = main.register("ICameraController")
+        main.register_notify("ICameraController", cid)
+        main.barrier()
+        notice = method("ICameraControllerNotify", "CamAutoTrackNotify")
+
+        def tracking_notices():
+            """The engine parameters sent to every panel after a tracking setting: two blocks."""
+            got = []
+            while len(got) < 2:
+                f = main.next()
+                if f.object_id == 9 and f.method == notice:
+                    got.append([v for _, _, v in f.items()])
+            self.assertEqual([(v[0], v[1], len(v[2]), v[3]) for v in got],
+                             [(0, 0x20010005, 16, 16), (0, 0x20020000, 32, 32)])
+
+        main.call(24, method("ICameraController", "setCamID"), ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 1))
+        tracking_notices()
+        # The property with its data before its length, as the adapter reads it.
+        main.call(24, method("ICameraController", "setCamProp"),
+                  ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 0x02004006) + ptcpeer.pack("raw", b"") +
+                  ptcpeer.pack("int32", 0))
+        tracking_notices()
+        # A length beyond the bytes present drops the call: the barrier's answer comes next.
+        main.call(24, method("ICameraController", "setCamProp"),
+                  ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 0x02004006) + ptcpeer.pack("raw", b"\x01") +
+                  ptcpeer.pack("int32", 64))
+        main.barrier()
+
+
 class FailedStartUp(UcsCase):
     def test_an_unreadable_registry_fails_start_up_and_waits_for_sigterm(self):
         # The user data folder is a file: nothing can be read or made there.
