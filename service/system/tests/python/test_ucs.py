@@ -8,6 +8,7 @@ import json
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -222,6 +223,111 @@ class StartAndEnd(UcsCase):
         # Nothing else changed: the back-end still answers and is not powering off.
         main.barrier()
         self.assertNotIn("startPowerOffTimer", "\n".join(self.ucs.seen))
+
+
+def served(ucs):
+    line = ucs.wait_for(r"serving interfaces")
+    return {int(x) for x in line.split("serving interfaces", 1)[1].split()}
+
+
+def values(frame):
+    return [v for _, _, v in frame.items()]
+
+
+def await_frame(panel, adapter, method_id):
+    """The next frame of that adapter and method; other notices before it are passed over."""
+    while True:
+        f = panel.next()
+        if (f.object_id, f.method) == (adapter, method_id):
+            return f
+
+
+NV, NVC, NVN = "INextVideoController", "INextVideoControllerCallBack", "INextVideoControllerNotify"
+ST, STC = "ICurrentStatusManager", "ICurrentStatusManagerCallBack"
+# The live input the panel puts on air: input 1003, the card's port 2.
+ON_AIR = 1003
+
+
+class Milestone(UcsCase):
+    """The main panel takes an input to air and powers the unit off; the files stay intact, and a
+    restart finds the selection."""
+
+    def test_take_to_air_power_off_and_restart(self):
+        self.start().wait_for(r"main 203: UCS is initialized success")
+        for sid in (68, 29, 71):
+            self.assertIn(sid, served(self.ucs))
+        main = self.panel(1)
+        ids = {}
+        for name, notify in ((NV, True), (ST, False), ("IPowerManager", True)):
+            ids[name] = main.register(name, adapter=7 if name == NV else 21 if name == ST else 31)
+            if notify:
+                main.register_notify(name, ids[name], adapter=9 if name == NV else 33)
+        main.barrier()
+
+        # Another live input to NEXT: the descriptor names its port.
+        main.call(68, method(NV, "selectInput"),
+                  ptcpeer.pack("int32", ids[NV]) + ptcpeer.pack("int32", 0) + ptcpeer.pack("int32", ON_AIR))
+        f = await_frame(main, 7, method(NVC, "setNextSceneCallBack"))
+        raw = values(f)[0]
+        self.assertEqual(struct.unpack_from("<ii", raw, 0), (0, 2))
+
+        # The take: the reply NEXT's transition calls for, then the finish once the card ran it.
+        main.call(68, method(NV, "take"), ptcpeer.pack("int32", ids[NV]))
+        replies = {method(NVC, n) for n in ("takeCallBack", "takeCutCallBack", "takeMixCallBack",
+                                           "takeWipeCallBack")}
+        while True:
+            f = main.next()
+            if f.object_id == 7 and f.method in replies:
+                break
+        f = await_frame(main, 9, method(NVN, "takeStopNotify"))
+        self.assertEqual(f.payload, ptcpeer.NO_ARGUMENTS)
+
+        # The status record of the selection, set and read back.
+        main.call(29, method(ST, "setInputSelected"), ptcpeer.pack("int32", ids[ST]) + ptcpeer.pack("int32", ON_AIR))
+        main.call(29, method(ST, "getInputSelected"), ptcpeer.pack("int32", ids[ST]))
+        f = await_frame(main, 21, method(STC, "getInputSelectedCallBack"))
+        self.assertEqual(values(f)[-1], ON_AIR)
+
+        # Power-off from the panel: it is told, closes, and the unit goes down in order.
+        main.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
+        await_frame(main, 33, method("IPowerManagerNotify", "powerOff"))
+        main.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", ids["IPowerManager"]))
+        self.assert_in_order([r"\[PowerManager\] 700: closeClient",
+                              r"\[PowerManager\] 700: forcePowerOff exitProcess done"] +
+                             ["unInitialize 102: " + t for t in SHUT_DOWN])
+        self.assertEqual(self.child_exit()["status"], 0)
+        text = [json.dumps(e) for e in self.journal()]
+        self.assertTrue([t for t in text if "poweroff 60" in t], text)
+        self.assertTrue([t for t in text if "SIGUSR2" in t], text)
+        xml = glob.glob(os.path.join(self.root, "orvanta", "**", "*.xml"), recursive=True)
+        r = subprocess.run(["xmllint", "--noout"] + xml, capture_output=True, text=True)
+        self.assertEqual(r.returncode, 0, r.stderr[-2000:])
+        self.assertEqual([p for p in glob.glob(os.path.join(self.root, "orvanta", "**", "*"), recursive=True)
+                          if p.endswith((".tmp", "~")) or ".tmp." in os.path.basename(p)], [])
+        for p in self.panels:
+            p.close()
+        self.panels.clear()
+
+        # Restart on that root: no restore, and the selection is where it was left.
+        first = self.procs.pop()
+        first.terminate()
+        first.wait(GUARD)
+        os.remove(self.sysd_journal)
+        self.start().wait_for(r"main 203: UCS is initialized success")
+        self.assertFalse([l for l in self.ucs.seen if "restore" in l.lower()])
+        # The sub panel reads it: the main panel's identity may still be held by its closed connections.
+        main = self.panel(2)
+        cid = main.register(ST, adapter=21)
+        main.call(29, method(ST, "getInputSelected"), ptcpeer.pack("int32", cid))
+        f = await_frame(main, 21, method(STC, "getInputSelectedCallBack"))
+        self.assertEqual(values(f)[-1], ON_AIR)
+        nextb = glob.glob(os.path.join(self.root, "orvanta", "**", "resources", "**", "NextB.xml"), recursive=True)
+        self.assertTrue(nextb)
+
+    @unittest.skip("needs the input manager (interface 43) and the worker services' client stubs "
+                   "(107, 84, 62), which this back-end does not have yet")
+    def test_input_list_and_the_workers_power_off_acknowledgements(self):
+        pass
 
 
 class CameraOverTheWire(UcsCase):
