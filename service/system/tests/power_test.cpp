@@ -224,10 +224,11 @@ TEST_F(ShutdownFromSetup, StartsThePowerOffSequence) {
         make();
         ssfakes::Panel& p = addPanel();
         manager->setSystemShutdown(p.id);
-        EXPECT_EQ(p.callback->args<int>("setSystemShutdownCallBack"), std::vector<int>{SystemSetupDef::SYSTEMSETUP_SUCCESS});
+        EXPECT_EQ(p.callback->args<int>("setSystemShutdownCallBack"),
+                  std::vector<int>{SystemSetupDef::SYSTEMSETUP_SUCCESS});
         EXPECT_EQ(gui.heard, std::vector<std::string>{"powerOff"});
         PowerStatus::getInstance()->inProcessing(); // released by the timer
-        manager->setSystemShutdown(99); // unknown client: nothing more
+        manager->setSystemShutdown(99);             // unknown client: nothing more
         EXPECT_EQ(gui.heard.size(), 1u);
     }
     PowerStatus::clearup();
