@@ -177,6 +177,10 @@ while true; do
   [ -n "$ended" ] || continue
   name=${names[$ended]}
   unset "names[$ended]"
+  if [ "$name" = UnitControlService ] && [ $status -eq 0 ]; then
+    echo "run: the back-end ended its run (power-off); stopping the others"
+    exit 0
+  fi
   echo "run: $name (pid $ended) exited with status $status; the end of its output (var/var/log/$name.out):" >&2
   tail -n 20 "$logs/$name.out" | sed 's/^/  | /' >&2
   echo "run: stopping the others" >&2
