@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 import unittest
+from xml.etree import ElementTree
 
 import ptcpeer
 from test_host import CAT, GUARD, Lines, Panel, free_block, method
@@ -322,7 +323,9 @@ class Milestone(UcsCase):
         f = await_frame(main, 21, method(STC, "getInputSelectedCallBack"))
         self.assertEqual(values(f)[-1], ON_AIR)
         nextb = glob.glob(os.path.join(self.root, "orvanta", "**", "resources", "**", "NextB.xml"), recursive=True)
-        self.assertTrue(nextb)
+        self.assertEqual(len(nextb), 1, nextb)
+        scene = ElementTree.parse(nextb[0]).getroot().find("NextSceneManager")
+        self.assertEqual(scene.findtext("miISelectedInputID"), str(ON_AIR))
 
     @unittest.skip("needs the input manager (interface 43) and the worker services' client stubs "
                    "(107, 84, 62), which this back-end does not have yet")
