@@ -119,33 +119,46 @@ programs=(
   "VX2Titler"
 )
 missing=()
+bins=()
 for line in "${programs[@]}"; do
   read -r -a words <<<"$line"
-  name=${words[0]} rel=${words[1]:-} args=("${words[@]:2}")
+  name=${words[0]} rel=${words[1]:-}
   if [ -n "$rel" ] && [ -x "build/$rel" ]; then
     bin="build/$rel"
   else
     bin=$(find build -type f -name "$name" -perm -u+x 2>/dev/null | head -1)
   fi
-  if [ -n "$bin" ]; then start "$name" "$bin" "${args[@]}"; else missing+=("$name"); fi
+  bins+=("$bin")
+  [ -n "$bin" ] || missing+=("$name")
 done
-
 if [ ${#missing[@]} -gt 0 ]; then
   echo "run: not built yet: ${missing[*]}"
 fi
 
 # The worker services whose programs are not built yet (streaming 1005, recording 1007, media 1008) are
 # served by the worker double, so the back-end finds every peer it waits for; a real program replaces
-# it with no change to the back-end.
-offsets=()
-for w in "5 VX2StreamingService" "7 VX2RecordingService" "8 VX2MediaService"; do
-  read -r off prog <<<"$w"
-  if printf '%s\n' "${missing[@]}" | grep -qx "$prog"; then offsets+=("$off"); fi
+# it with no change to the back-end. It starts after the platform daemons and the worker services that
+# are built, before the back-end.
+start_worker_double() {
+  local offsets=() w off prog
+  for w in "5 VX2StreamingService" "7 VX2RecordingService" "8 VX2MediaService"; do
+    read -r off prog <<<"$w"
+    if printf '%s\n' "${missing[@]}" | grep -qx "$prog"; then offsets+=("$off"); fi
+  done
+  if [ ${#offsets[@]} -gt 0 ] && [ -f build/gen/ipc/ptc_catalogue.py ]; then
+    start workers tools/doubles/workers/ptcworkers.py "${offsets[@]}" --catalogue build/gen/ipc/ptc_catalogue.py \
+      --journal "$logs/workers.jsonl"
+  fi
+}
+i=0
+for line in "${programs[@]}"; do
+  read -r -a words <<<"$line"
+  name=${words[0]} args=("${words[@]:2}") bin=${bins[$i]}
+  i=$((i + 1))
+  [ "$name" = UnitControlService ] && start_worker_double
+  if [ -n "$bin" ]; then start "$name" "$bin" "${args[@]}"; fi
 done
-if [ ${#offsets[@]} -gt 0 ] && [ -f build/gen/ipc/ptc_catalogue.py ]; then
-  start workers tools/doubles/workers/ptcworkers.py "${offsets[@]}" --catalogue build/gen/ipc/ptc_catalogue.py \
-    --journal "$logs/workers.jsonl"
-fi
+
 if [ ${#names[@]} -eq 0 ]; then
   echo "run: nothing to start yet; the libraries built so far are under build/ and their tests run with ./test.sh"
   exit 0
@@ -164,6 +177,10 @@ while true; do
   [ -n "$ended" ] || continue
   name=${names[$ended]}
   unset "names[$ended]"
+  if [ "$name" = UnitControlService ] && [ $status -eq 0 ]; then
+    echo "run: the back-end ended its run (power-off); stopping the others"
+    exit 0
+  fi
   echo "run: $name (pid $ended) exited with status $status; the end of its output (var/var/log/$name.out):" >&2
   tail -n 20 "$logs/$name.out" | sed 's/^/  | /' >&2
   echo "run: stopping the others" >&2

@@ -280,6 +280,9 @@ PTC::Adapter* makeAdapter() {
     a->setTarget(static_cast<ICameraCommandReceiver*>(new CameraCommandReceiver));
     return a;
 }
+void* makeReceiver() {
+    return static_cast<ICameraCommandReceiver*>(new CameraCommandReceiver);
+}
 void* makeLocalProxy(PTC::ISender* sender) {
     auto* p = new CameraCommandReceiverLocalProxy(HardwareReceivers::kCameraReceiverId);
     p->setSender(sender);

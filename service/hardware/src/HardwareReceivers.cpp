@@ -54,6 +54,7 @@ HardwareReceivers::InstanceSource gSource;
 
 namespace CameraReceivers {
 PTC::Adapter* makeAdapter();
+void* makeReceiver();
 void* makeLocalProxy(PTC::ISender* sender);
 } // namespace CameraReceivers
 
@@ -72,6 +73,10 @@ void registerAdapters(PTC::IReceiver& receiver) {
 void* makeReceiver(long id) {
     if (id == kAudioReceiverId)
         return static_cast<IAudioCommandReceiver*>(new AudioCommandReceiver);
+    if (id == kSwitchReceiverId)
+        return static_cast<ISwitchCommandReceiver*>(new SwitchCommandReceiver);
+    if (id == kCameraReceiverId)
+        return CameraReceivers::makeReceiver();
     return nullptr;
 }
 

@@ -40,6 +40,7 @@
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
+#include <svcsystem/PowerManager.h>
 #include <svcsystem/SystemSetupManager.h>
 #include <svcsystem/UCSIPCResponder.h>
 
@@ -56,11 +57,12 @@ void* processInputController() {
     return static_cast<IInputController*>(InputController::getInstance());
 }
 
-// The audio status receiver (9999) and its local proxy, from the hardware layer's stubs.
-void* audioReceiver() {
-    return HardwareReceivers::makeReceiver(HardwareReceivers::kAudioReceiverId);
+// The in-process receivers (9999 audio status, 10000 camera results, 10001 take finish) and their local
+// proxies, from the hardware layer's stubs.
+template <long Id> void* hardwareReceiver() {
+    return HardwareReceivers::makeReceiver(Id);
 }
-MadeProxy audioReceiverProxy(long id) {
+MadeProxy hardwareReceiverProxy(long id) {
     svchardware_client_stubs::CreatedProxy p = svchardware_client_stubs::createLocalProxy(id);
     return MadeProxy{p.proxy, p.instance};
 }
@@ -128,7 +130,8 @@ FactoryTables makeTables() {
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {68, 69, 70, "NextVideoController", &make<NextVideoController, INextVideoController>,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {71, 72, 73, "PowerManager", nullptr, nullptr, nullptr},
+        {71, 72, 73, "PowerManager", &make<PowerManager, IPowerManager>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {74, 75, 0, "ProjectController", &make<ProjectController, IProjectController>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {76, 77, 78, "ProjectDataManager", nullptr, nullptr, nullptr},
@@ -166,10 +169,12 @@ FactoryTables makeTables() {
     };
     // The hardware thread's command receivers, fed through the in-process sender.
     t.local = {
-        {9999, "AudioCommandReceiver", &audioReceiver, &svchardware_server_stubs::createServiceAdapter,
-         &audioReceiverProxy},
-        {10000, "CameraCommandReceiver", nullptr, nullptr, nullptr},
-        {10001, "SwitchCommandReceiver", nullptr, nullptr, nullptr},
+        {9999, "AudioCommandReceiver", &hardwareReceiver<HardwareReceivers::kAudioReceiverId>,
+         &svchardware_server_stubs::createServiceAdapter, &hardwareReceiverProxy},
+        {10000, "CameraCommandReceiver", &hardwareReceiver<HardwareReceivers::kCameraReceiverId>,
+         &svchardware_server_stubs::createServiceAdapter, &hardwareReceiverProxy},
+        {10001, "SwitchCommandReceiver", &hardwareReceiver<HardwareReceivers::kSwitchReceiverId>,
+         &svchardware_server_stubs::createServiceAdapter, &hardwareReceiverProxy},
     };
     return t;
 }

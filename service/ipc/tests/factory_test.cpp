@@ -5,6 +5,8 @@
 
 #include "DeviceFakes.h"
 #include "IAudioCommandReceiver.h"
+#include "ICameraCommandReceiver.h"
+#include "ISwitchCommandReceiver.h"
 #include <svchardware/HardwareReceivers.h>
 
 #include <fixtures/FreePort.h>
@@ -258,6 +260,70 @@ TEST_F(Factory, TheAudioStatusReachesTheDeviceControllerOnTheWorker) {
     out = nullptr;
     HardwareReceivers::createInstance(HardwareReceivers::kAudioReceiverId, &out);
     EXPECT_EQ(out, nullptr) << "the factory's proxies end with it";
+}
+
+// The take-finish (10001) and camera-result (10000) receivers the same way: a take's finish reaches the
+// switch controller, an initialisation reply the camera controller, both on the worker.
+class FinishController : public device_fakes::FakeSwitchDeviceController {
+public:
+    using FakeSwitchDeviceController::FakeSwitchDeviceController;
+    void onTakeFinish() override { ++finished; }
+    std::atomic<int> finished{0};
+};
+
+class InitController : public device_fakes::FakeCameraDevicesController {
+public:
+    using FakeCameraDevicesController::FakeCameraDevicesController;
+    void OnCameraInitMsgReceived(HardwareCommandDefine::tagHardwareCommand& r) override {
+        length = r.iLength;
+    }
+    std::atomic<int> length{-1};
+};
+
+template <typename Pred> bool waitFor(Pred pred) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pred() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return pred();
+}
+
+TEST_F(Factory, TakeFinishAndCameraResultsReachTheirControllersOnTheWorker) {
+    mFactory.reset();
+    mTables.local = svcipc::backEndTables().local;
+    mFactory = std::make_unique<UnitControlServiceFactory>(mTables);
+    mFactory->setWorkerWaitBound(std::chrono::milliseconds(0));
+    ASSERT_TRUE(mFactory->initialize());
+    device_fakes::DeviceJournal journal;
+
+    void* out = nullptr;
+    HardwareReceivers::createInstance(HardwareReceivers::kSwitchReceiverId, &out);
+    ASSERT_NE(out, nullptr) << "the factory registers the take-finish receiver";
+    std::unique_ptr<ISwitchCommandReceiver> sw(static_cast<ISwitchCommandReceiver*>(out));
+    FinishController switcher(journal);
+    sw->registerReceiver(&switcher);
+    sw->receiveSwitchtakeFinish();
+    EXPECT_TRUE(waitFor([&] { return switcher.finished.load() == 1; }));
+    // After unregistering, a finish reaches nobody.
+    sw->unregisterReceiver();
+    sw->receiveSwitchtakeFinish();
+    sw->registerReceiver(&switcher);
+    sw->receiveSwitchtakeFinish();
+    EXPECT_TRUE(waitFor([&] { return switcher.finished.load() == 2; }));
+    EXPECT_EQ(switcher.finished.load(), 2);
+    sw->unregisterReceiver();
+
+    out = nullptr;
+    HardwareReceivers::createInstance(HardwareReceivers::kCameraReceiverId, &out);
+    ASSERT_NE(out, nullptr) << "the factory registers the camera receiver";
+    std::unique_ptr<ICameraCommandReceiver> cam(static_cast<ICameraCommandReceiver*>(out));
+    InitController camera(journal);
+    cam->registerReceiver(&camera);
+    HardwareCommandDefine::tagHardwareCommand reply{};
+    reply.iLength = 12;
+    cam->receiveCameraInit(&reply);
+    EXPECT_TRUE(waitFor([&] { return camera.length.load() == 12; }));
+    cam->unregisterReceiver();
+    mFactory.reset();
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 // and its export.
 #include <svcsystem/SystemSetupManager.h>
 
+#include <svcsystem/PowerManager.h>
+#include <svcsystem/PowerStatus.h>
+
 #include <cmnfw/ILogManager.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/IServiceDataListManager.h>
@@ -384,6 +387,15 @@ void SystemSetupManager::getUsbDeviceList(int iClientID) {
 void SystemSetupManager::setSystemShutdown(int iClientID) {
     if (!registered(iClientID))
         return;
+    // In the back-end the power manager's sequence does it: file jobs stopped, audio muted, the
+    // workers (recordings finished) and panels told, then the main thread shuts down and powers off.
+    PowerStatus* status = PowerStatus::getInstance();
+    if (auto* power = status ? static_cast<PowerManager*>(status->getPowerManagerInstance()) : nullptr) {
+        power->powerOff();
+        if (auto* cb = callbackOf(iClientID))
+            cb->setSystemShutdownCallBack(SYSTEMSETUP_SUCCESS);
+        return;
+    }
     if (mUtilityDeviceController)
         mUtilityDeviceController->setSystemAudioStatus(false);
     const bool ok = mSystemUtility && mSystemUtility->shutdownSystem();

@@ -255,6 +255,20 @@ class Registration(HostCase):
         self.assertTrue(sub.frames.empty())
 
 
+class RegistrationIds(HostCase):
+    def test_projects_give_two_ids_to_two_registrations_and_system_settings_none(self):
+        self.start_host().wait_for("^ready$")
+        main = self.panel(1)
+        self.assertEqual([main.register("IProjectManager"), main.register("IProjectManager")], [1, 2])
+        # The system-setting service takes the registration and answers nothing: the barrier's answer is
+        # the next frame.
+        service = CAT["ISystemSettingManager"]
+        reg = next(m["id"] for m in service["methods"].values() if m["kind"] == "register_callback")
+        main.call(service["id"], reg, ptcpeer.pack("int32", 7) + ptcpeer.pack("int32", main.port))
+        main.barrier()
+        self.assertTrue(main.frames.empty())
+
+
 def message(client, top, box, extra, text, mid):
     return (ptcpeer.pack("int32", client) + ptcpeer.pack("int", top) + ptcpeer.pack("int", box) +
             ptcpeer.pack("wstring", extra) + ptcpeer.pack("wstring", text) + ptcpeer.pack("int32", mid))
