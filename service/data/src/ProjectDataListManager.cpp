@@ -302,6 +302,18 @@ ProjectData* ProjectDataListManager::getProjectData(int id) {
 std::map<int, ProjectData*>* ProjectDataListManager::getProjectList() {
     return &mProjectMap;
 }
+std::wstring ProjectDataListManager::getProjectName(int id) {
+    ProjectData* data = getProjectData(id);
+    return data ? data->getProjectName() : std::wstring();
+}
+std::wstring ProjectDataListManager::getProjectPath(int id) {
+    ProjectData* data = getProjectData(id);
+    return data ? data->getProjectPath() : std::wstring();
+}
+std::string ProjectDataListManager::getProjectInputSceneTab(int id) {
+    ProjectData* data = getProjectData(id);
+    return data ? data->getInputSceneTab() : std::string();
+}
 std::wstring ProjectDataListManager::getDefaultProjectPath() {
     return mDefaultProjectPath;
 }

@@ -29,8 +29,10 @@
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
+#include <svcsystem/ProjectDataManager.h>
 #include <svcsystem/SystemSetupManager.h>
 #include <svcsystem/UCSIPCResponder.h>
+#include <svcsystem/UpdateManager.h>
 
 namespace svcipc {
 
@@ -102,7 +104,8 @@ FactoryTables makeTables() {
         {71, 72, 73, "PowerManager", nullptr, nullptr, nullptr},
         {74, 75, 0, "ProjectController", &make<ProjectController, IProjectController>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {76, 77, 78, "ProjectDataManager", nullptr, nullptr, nullptr},
+        {76, 77, 78, "ProjectDataManager", &make<ProjectDataManager, IProjectDataManager>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {79, 80, 0, "ProjectManager", &make<ProjectManager, IProjectManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {81, 82, 83, "RecordingController", nullptr, nullptr, nullptr},
@@ -121,7 +124,8 @@ FactoryTables makeTables() {
         {119, 120, 121, "TitlerManager", nullptr, nullptr, nullptr},
         {122, 123, 0, "TransManager", &make<TransManager, ITransManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {124, 125, 126, "UpdateManager", nullptr, nullptr, nullptr},
+        {124, 125, 126, "UpdateManager", &make<UpdateManager, IUpdateManager>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
     };
     // Called at the worker services (identity offset 5 streaming, 7 recording, 8 media).
     t.workers = {
