@@ -42,7 +42,7 @@ std::wstring UpdateManager::cutVersion(const std::wstring& version) {
     return head;
 }
 
-bool UpdateManager::isUsbPackage(const std::wstring& package) const {
+bool UpdateManager::isUsbPackage(const std::wstring& package, std::wstring& resolved) const {
     if (package.empty() || mUsbFolder.empty())
         return false;
     const std::string usb = canonical(CommonFunction::wstringToStringType(mUsbFolder));
@@ -53,7 +53,10 @@ bool UpdateManager::isUsbPackage(const std::wstring& package) const {
     if (slash == std::string::npos || file.substr(0, slash) != usb)
         return false;
     struct stat st;
-    return stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    resolved = CommonFunction::stringToWstring(file);
+    return true;
 }
 
 bool UpdateManager::ready(int clientID) {
@@ -92,13 +95,14 @@ void UpdateManager::unzipUpdateFile(tagSystemUpdateFileParam param) {
     if (!ready(param.iClientID))
         return;
     bool ok = false;
+    std::wstring package;
     if (mStage != PREPARED) {
         logRefusal("unzipUpdateFile out of order");
-    } else if (!isUsbPackage(param.wstrFilePath)) {
+    } else if (!isUsbPackage(param.wstrFilePath, package)) {
         logRefusal("refused update package " + CommonFunction::wstringToStringType(param.wstrFilePath) +
                    ": not a file in the USB folder");
     } else {
-        ok = mUtility->unzipUpdateFile(param.wstrFilePath);
+        ok = mUtility->unzipUpdateFile(package);
     }
     if (ok) {
         mStage = UNZIPPED;

@@ -35,8 +35,9 @@ public:
 
     // The version text up to its first "_", cut or padded with blanks to four characters.
     static std::wstring cutVersion(const std::wstring& version);
-    // True when package is a regular file directly in the USB folder (links resolved).
-    bool isUsbPackage(const std::wstring& package) const;
+    // True when package is a regular file directly in the USB folder (links resolved); resolved is
+    // then its canonical path, the one that is checked and unpacked.
+    bool isUsbPackage(const std::wstring& package, std::wstring& resolved) const;
 
     // The steps done so far, in order; a step runs only right after the one before it.
     enum Stage { IDLE, PREPARED, UNZIPPED, STEP1_DONE, STEP2_DONE, STEP3_DONE };
