@@ -47,18 +47,6 @@ bool isDirectory(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A fresh folder beside the working folder ("<projects>/.<tag>.XXXXXX"), mode of a project folder.
-std::string makeSibling(const std::string& projects, const char* tag) {
-    std::string tmpl = projects + "/." + tag + ".XXXXXX";
-    if (!mkdtemp(tmpl.data()))
-        return std::string();
-    if (chmod(tmpl.c_str(), 0755) != 0) {
-        rmdir(tmpl.c_str());
-        return std::string();
-    }
-    return tmpl;
-}
-
 // The packed bytes of one project item as the list batch carries it.
 std::string packItem(const tagSystemProjectInfoParam& item) {
     simplebuffer b;
@@ -344,7 +332,7 @@ bool ProjectDataManager::replaceWorkingFolder(const std::string& projects, const
         return false;
     }
     // The new working folder is complete before the old one is touched.
-    const std::string fresh = makeSibling(projects, "loading");
+    const std::string fresh = CommonFunction::makeTempFolderIn(projects, "loading");
     if (fresh.empty()) {
         LOG_EVENT(module, 102, "cannot create a folder in " + projects + ": " + std::strerror(errno), 3);
         return false;
@@ -355,7 +343,7 @@ bool ProjectDataManager::replaceWorkingFolder(const std::string& projects, const
     }
     std::string aside;
     if (isDirectory(working)) {
-        aside = makeSibling(projects, "previous");
+        aside = CommonFunction::makeTempFolderIn(projects, "previous");
         if (aside.empty() || std::rename(working.c_str(), aside.c_str()) != 0) {
             LOG_EVENT(module, 102, std::string("Boost Remove Error"), 3);
             if (!aside.empty())
@@ -384,7 +372,7 @@ bool ProjectDataManager::replaceWorkingFolder(const std::string& projects, const
     // The registry would not take the project: the previous working folder goes back and the
     // registry is loaded from it again.
     LOG_EVENT(module, 102, "initializeProject failed, working project kept", 3);
-    const std::string failed = makeSibling(projects, "failed");
+    const std::string failed = CommonFunction::makeTempFolderIn(projects, "failed");
     bool restored = false;
     if (!aside.empty() && !failed.empty() && std::rename(working.c_str(), failed.c_str()) == 0 &&
         std::rename(aside.c_str(), working.c_str()) == 0)
