@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -303,19 +304,90 @@ TEST_F(ProjectRoot, AProjectOfAnotherFormatIsRefusedWithoutTouchingTheWorkingFol
     EXPECT_EQ(setup->getSystemFormat(), running);
 }
 
-TEST_F(ProjectRoot, AProjectWithAnotherProgrammeOutputFormatIsRefused) {
+TEST_F(ProjectRoot, EverySettingTheFormatChecksCoverRefusesTheLoad) {
     ISystemSetup* setup = registry()->getSystemSetupInstance();
-    const auto running = setup->getOutPutVideoFormat(1);
-    setup->setOutPutVideoFormat(1, static_cast<SystemSetupDef::emSystemVideoFormat>(running + 1));
-    ASSERT_TRUE(setup->save());
-    const int id = save(L"OtherSdi");
-    setup->setOutPutVideoFormat(1, running);
-    ASSERT_TRUE(setup->save());
+    struct Case {
+        const char* name;
+        std::function<void(bool)> change; // true: make the project differ, false: put it back
+        int state;
+    };
+    const auto hdcp = setup->getSystemHdcp();
+    const auto tracking = setup->getAutoTracking(3);
+    const auto sdi = setup->getOutPutVideoFormat(1);
+    const auto otherOf = [](int v) { return v == 0 ? 1 : 0; };
+    const Case cases[] = {
+        {"HDCP", [&](bool on) { setup->setSystemHdcp(on ? static_cast<emSystemHdcp>(otherOf(hdcp)) : hdcp); },
+         LOAD_PROJECT_SYSTEM_FORMAT_DIFFERS},
+        {"auto tracking of input 4",
+         [&](bool on) {
+             if (on)
+                 setup->setAutoTracking(3, static_cast<emSystemAutoTracking>(otherOf(tracking)));
+             for (int i = 0; i < 6 && !on; ++i)
+                 setup->setAutoTracking(i, AUTO_TRACKING_OFF);
+         },
+         LOAD_PROJECT_SYSTEM_FORMAT_DIFFERS},
+        {"SDI programme output format",
+         [&](bool on) {
+             setup->setOutPutVideoFormat(1, on ? static_cast<emSystemVideoFormat>(sdi + 1) : sdi);
+         },
+         LOAD_PROJECT_SDI_FORMAT_DIFFERS},
+    };
+    ASSERT_EQ(tracking, AUTO_TRACKING_OFF) << "the factory data track nothing";
+    for (auto& c : cases) {
+        c.change(true);
+        ASSERT_TRUE(setup->save());
+        const int id = save(CommonFunction::stringToWstring(
+            std::string("Differs ") + std::to_string(c.state) + std::string(c.name).substr(0, 4)));
+        c.change(false);
+        ASSERT_TRUE(setup->save());
 
-    const auto before = checksums(working());
-    service->loadProject(selected(id, false));
-    EXPECT_EQ(panel.loads, std::vector<int>{LOAD_PROJECT_SDI_FORMAT_DIFFERS});
-    EXPECT_EQ(checksums(working()), before);
+        const auto before = checksums(working());
+        panel.loads.clear();
+        service->loadProject(selected(id, false));
+        EXPECT_EQ(panel.loads, std::vector<int>{c.state}) << c.name;
+        EXPECT_EQ(checksums(working()), before) << c.name;
+        // Asked to load regardless, the same project loads.
+        panel.loads.clear();
+        service->loadProject(selected(id, true));
+        EXPECT_EQ(panel.loads, (std::vector<int>{LOAD_PROJECT_START, LOAD_PROJECT_DONE})) << c.name;
+        // Back to the settings every later case starts from.
+        c.change(false);
+        ASSERT_TRUE(setup->save());
+    }
+}
+
+TEST_F(ProjectRoot, BatchesAreCutToOneFrameAndTheRestComesWithTheNextRequest) {
+    // Long names: 80 items do not fit one frame.
+    const std::wstring longName(248, L'n');
+    for (int i = 0; i < 80; ++i)
+        save(std::to_wstring(100 + i) + longName);
+    service->initializeProjectList(panel.clientID);
+    ASSERT_EQ(panel.counts, std::vector<int>{80});
+
+    tagSystemProjectParam window;
+    window.iClientID = panel.clientID;
+    window.iTransNum = 100;
+    int received = 0;
+    while (received < 80) {
+        window.iTransPos = received;
+        panel.batches.clear();
+        service->getProjectList(window);
+        ASSERT_EQ(panel.batches.size(), 1u);
+        const auto& b = panel.batches[0];
+        ASSERT_GT(b.iSendNum, 0);
+        EXPECT_EQ(b.iTransPos, received);
+        EXPECT_LE(b.iByteLength, 20000);
+        received += b.iSendNum;
+        EXPECT_EQ(b.iRemainNum, 80 - received);
+        // The whole reply stays within one frame's payload.
+        simplebuffer buf;
+        CSimpleBuffer::simplebuffer_init(&buf, nullptr, 0);
+        ptc_pack_SystemSetupDef_tagSystemProjectListParam_wire(&buf, b);
+        EXPECT_LE(buf.size, 20424u);
+        CSimpleBuffer::simplebuffer_destroy(&buf);
+    }
+    EXPECT_EQ(received, 80);
+    EXPECT_GT(window.iTransPos, 0) << "more than one batch";
 }
 
 TEST_F(ProjectRoot, LoadsReportStartThenTheirResult) {
