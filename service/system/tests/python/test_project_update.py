@@ -2,6 +2,7 @@
 with the back-end's factory (the real registry started from the factory data) and decodes every reply
 and notice with msgpack, as the panels read them."""
 
+import os
 import unittest
 
 import msgpack
@@ -70,6 +71,18 @@ class ProjectAndUpdatePanel(test_next_video.NextVideoPanels):
                   ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 1) + ptcpeer.pack("int32", 10))
         self.assertEqual(values(self.expect(sub, 7, PROJECTS + "CallBack", "getProjectListCallBack")),
                          [1, 0, 0, 0, b""])
+
+        # Names that are not one folder name are refused: no notice, nothing made anywhere in the root.
+        before = sorted(os.path.relpath(os.path.join(d, n), self.tmp.name)
+                        for d, dirs, files in os.walk(self.tmp.name) for n in dirs)
+        for name in ("../Escape", "a/b", "..", "CurrentProject", "x\n"):
+            self.call(sub, PROJECTS, "saveProject", ptcpeer.pack("int32", cid) + ptcpeer.pack("wstring", name))
+        sub.barrier()
+        self.assertTrue(sub.frames.empty())
+        after = sorted(os.path.relpath(os.path.join(d, n), self.tmp.name)
+                       for d, dirs, files in os.walk(self.tmp.name) for n in dirs)
+        self.assertEqual([d for d in after if "Escape" in d or d.endswith("/a")], [])
+        self.assertEqual(len(after), len(before))
 
         # The name in another letter case exists; an empty name is refused first.
         for name, result in (("show", 2), ("", 1), ("../x", 1)):
