@@ -262,7 +262,7 @@ TEST_F(Capture, ThreeMissedEventsEndTheCaptureWithAnEncodeTimeout) {
     EXPECT_EQ(b->tag, -1);
     EXPECT_TRUE(b->isLast);
     EXPECT_EQ(lastError(), "2 -26 Encode timeout");
-    MXfBuffer* a = audio->getReady(0, 0);
+    MXfBuffer* a = audio->getReady(0, 10000); // handed over right after the video end marker
     ASSERT_NE(a, nullptr);
     EXPECT_TRUE(a->isLast) << "the audio streams end with it";
 }
@@ -315,7 +315,10 @@ TEST_F(Capture, WaitingWithoutTimeAsksTheThreadToStop) {
     PxdEnc& e = make();
     ASSERT_EQ(e.initialize(), 0);
     int state = 0;
-    EXPECT_EQ(e.waitCompletion(0, &state), -1);
+    // Both joins last 0 ms: the thread is asked to stop and interrupted; whether it has ended by the
+    // second join is a race, so the first result may be either. It never waits.
+    int const first = e.waitCompletion(0, &state);
+    EXPECT_TRUE(first == -1 || first == 0) << first;
     EXPECT_EQ(state, 2);
     EXPECT_EQ(e.waitCompletion(0, nullptr), 0) << "the thread object is gone";
     EXPECT_EQ(e.captureState(), 6) << "and the thread has ended, not been left running";

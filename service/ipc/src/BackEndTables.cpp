@@ -2,10 +2,12 @@
 
 #include "ptclogrelay_server_stubs.h"
 #include "svccontrol_server_stubs.h"
+#include "svcfiles_server_stubs.h"
 #include "svchardware_client_stubs.h"
 #include "svchardware_server_stubs.h"
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
+#include <ptc/LTReceiver.h>
 #include <ptclogrelay/LogSender.h>
 #include <svccontrol/AudioAccessController.h>
 #include <svccontrol/AudioInputListController.h>
@@ -15,17 +17,26 @@
 #include <svccontrol/InputController.h>
 #include <svccontrol/NextVideoController.h>
 #include <svccontrol/SnapShotController.h>
+#include <svcfiles/FileManagerController.h>
 #include <svchardware/CameraController.h>
 #include <svchardware/HardwareReceivers.h>
+#include <svcipc/CommonFactory.h>
 #include <svcmanagers/AudioManager.h>
+#include <svcmanagers/AuxManager.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/CurrentStatusManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/EncodeParamManager.h>
+#include <svcmanagers/InputManager.h>
+#include <svcmanagers/LogoManager.h>
+#include <svcmanagers/MediaFileManager.h>
 #include <svcmanagers/ProjectController.h>
 #include <svcmanagers/ProjectManager.h>
+#include <svcmanagers/SceneManager.h>
+#include <svcmanagers/SourceManager.h>
 #include <svcmanagers/StreamingManager.h>
 #include <svcmanagers/SystemSettingManager.h>
+#include <svcmanagers/TitlerManager.h>
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
@@ -56,6 +67,19 @@ MadeProxy audioReceiverProxy(long id) {
     return MadeProxy{p.proxy, p.instance};
 }
 
+// The file manager's job threads hand their notices to the endpoint's worker.
+void* fileManagerController() {
+    auto* service = new FileManagerController;
+    service->setWorker([](std::function<void()> task) {
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (factory && factory->receiver())
+            factory->receiver()->post(std::move(task));
+        else
+            task();
+    });
+    return static_cast<IFileManagerController*>(service);
+}
+
 FactoryTables makeTables() {
     FactoryTables t;
     // Served on the endpoint, services made in this order: id, callback id, notify id, service.
@@ -75,7 +99,8 @@ FactoryTables makeTables() {
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {16, 17, 0, "AudioSetupController", &make<AudioSetupController, IAudioSetupController>,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {18, 19, 20, "AuxManager", nullptr, nullptr, nullptr},
+        {18, 19, 20, "AuxManager", &make<AuxManager, IAuxManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {21, 22, 23, "UCSIPCResponder", &make<UCSIPCResponder, IUCSIPCResponder>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {24, 25, 26, "CameraController", &make<CameraController, ICameraController>,
@@ -88,14 +113,18 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {33, 34, 35, "EncodeParamManager", &make<EncodeParamManager, IEncodeParamManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {36, 37, 38, "FileManagerController", nullptr, nullptr, nullptr},
+        {36, 37, 38, "FileManagerController", &fileManagerController,
+         &svcfiles_server_stubs::createServiceAdapter, &svcfiles_server_stubs::createCallbackProxy},
         {41, 42, 0, "InputController", &processInputController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {43, 44, 45, "InputManager", nullptr, nullptr, nullptr},
+        {43, 44, 45, "InputManager", &make<InputManager, IInputManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {46, 0, 47, "LogSender", &make<LogSender, ILogSender>,
          &ptclogrelay_server_stubs::createServiceAdapter, &ptclogrelay_server_stubs::createCallbackProxy},
-        {48, 49, 50, "LogoManager", nullptr, nullptr, nullptr},
-        {53, 54, 55, "MediaFileManager", nullptr, nullptr, nullptr},
+        {48, 49, 50, "LogoManager", &make<LogoManager, ILogoManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
+        {53, 54, 55, "MediaFileManager", &make<MediaFileManager, IMediaFileManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {59, 60, 61, "MediaPlayController", nullptr, nullptr, nullptr},
         {65, 66, 67, "MessageCenter", &make<MessageCenter, IMessageCenter>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
@@ -110,10 +139,12 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {81, 82, 83, "RecordingController", nullptr, nullptr, nullptr},
         {87, 88, 89, "RemoteDeviceController", nullptr, nullptr, nullptr},
-        {90, 91, 0, "SceneManager", nullptr, nullptr, nullptr},
+        {90, 91, 0, "SceneManager", &make<SceneManager, ISceneManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {94, 0, 0, "SnapShotController", &make<SnapShotController, ISnapShotController>,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {97, 98, 0, "SourceManager", nullptr, nullptr, nullptr},
+        {97, 98, 0, "SourceManager", &make<SourceManager, ISourceManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {99, 100, 101, "StreamingController", nullptr, nullptr, nullptr},
         {105, 106, 0, "StreamingManager", &make<StreamingManager, IStreamingManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
@@ -121,7 +152,8 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {114, 115, 116, "SystemSetupManager", &make<SystemSetupManager, ISystemSetupManager>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
-        {119, 120, 121, "TitlerManager", nullptr, nullptr, nullptr},
+        {119, 120, 121, "TitlerManager", &make<TitlerManager, ITitlerManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {122, 123, 0, "TransManager", &make<TransManager, ITransManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {124, 125, 126, "UpdateManager", &make<UpdateManager, IUpdateManager>,

@@ -174,11 +174,11 @@ struct tagBindInput {
     int32_t inputIndex = 0;
 };
 
-// Reply of the input controller's list request.
+// The whole input list (the input controller replies it empty).
 struct tagInputDataListParam {
     int32_t clientID = 0;
     int32_t count = 0;
-    std::string items;
+    std::vector<tagInputItem> items;
     int32_t dataSize = 0;
 };
 
