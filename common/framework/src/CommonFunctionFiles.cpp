@@ -8,8 +8,10 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -256,6 +258,20 @@ bool CommonFunction::renameFolderName(const std::wstring& oldPath, const std::ws
 
 void CommonFunction::setCopyFaultAfter(long files) {
     g_copyFault.store(files < 0 ? -1 : files);
+}
+
+std::string CommonFunction::makeTempFolderIn(const std::string& parent, const char* tag) {
+    std::string tmpl = parent + "/." + tag + ".XXXXXX";
+    if (!mkdtemp(tmpl.data()))
+        return std::string();
+    // mkdtemp alone would leave 0700; a replacement folder gets the mode of the folder it replaces.
+    if (chmod(tmpl.c_str(), 0755) != 0) {
+        const int e = errno;
+        rmdir(tmpl.c_str());
+        errno = e;
+        return std::string();
+    }
+    return tmpl;
 }
 
 bool CommonFunction::copyFile(const std::string& sourceFolder, const std::string& destinationFolder) {

@@ -34,20 +34,10 @@ bool isDirectory(const std::string& path) {
     return lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Every project folder gets the working folder's mode (mkdtemp alone would leave 0700).
-constexpr mode_t kProjectFolderMode = 0755;
-
 // A fresh, empty folder in folder ("<folder>/.<tag>.XXXXXX"); empty on failure. The project's name
 // stays out of the temporary name: any name the name check accepts (up to 255 bytes) must fit.
 std::string makeSibling(const std::string& folder, const char* tag) {
-    std::string tmpl = folder + "/." + tag + ".XXXXXX";
-    if (!mkdtemp(tmpl.data()))
-        return std::string();
-    if (chmod(tmpl.c_str(), kProjectFolderMode) != 0) {
-        rmdir(tmpl.c_str());
-        return std::string();
-    }
-    return tmpl;
+    return CommonFunction::makeTempFolderIn(folder, tag);
 }
 
 std::string mb(const std::wstring& text) {
@@ -301,6 +291,18 @@ ProjectData* ProjectDataListManager::getProjectData(int id) {
 
 std::map<int, ProjectData*>* ProjectDataListManager::getProjectList() {
     return &mProjectMap;
+}
+std::wstring ProjectDataListManager::getProjectName(int id) {
+    ProjectData* data = getProjectData(id);
+    return data ? data->getProjectName() : std::wstring();
+}
+std::wstring ProjectDataListManager::getProjectPath(int id) {
+    ProjectData* data = getProjectData(id);
+    return data ? data->getProjectPath() : std::wstring();
+}
+std::string ProjectDataListManager::getProjectInputSceneTab(int id) {
+    ProjectData* data = getProjectData(id);
+    return data ? data->getInputSceneTab() : std::string();
 }
 std::wstring ProjectDataListManager::getDefaultProjectPath() {
     return mDefaultProjectPath;

@@ -31,6 +31,9 @@ public:
     bool saveProject(std::wstring name, std::string inputSceneTab) override;
     ProjectData* getProjectData(int id) override;
     std::map<int, ProjectData*>* getProjectList() override;
+    std::wstring getProjectName(int id) override;
+    std::wstring getProjectPath(int id) override;
+    std::string getProjectInputSceneTab(int id) override;
     std::wstring getDefaultProjectPath() override;
     void setDefaultProjectPath(std::wstring path) override;
     std::string getCurrentProjectID() override;

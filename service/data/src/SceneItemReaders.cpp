@@ -27,6 +27,7 @@ bool readInput(IProjectInputListManager* list, int id, InputInfo& out) {
     out.type = input->getType();
     out.port = input->getPortNum();
     out.path = input->getPath();
+    out.name = input->getName();
     return true;
 }
 

@@ -41,8 +41,10 @@
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
 #include <svcsystem/PowerManager.h>
+#include <svcsystem/ProjectDataManager.h>
 #include <svcsystem/SystemSetupManager.h>
 #include <svcsystem/UCSIPCResponder.h>
+#include <svcsystem/UpdateManager.h>
 
 namespace svcipc {
 
@@ -134,7 +136,8 @@ FactoryTables makeTables() {
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {74, 75, 0, "ProjectController", &make<ProjectController, IProjectController>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {76, 77, 78, "ProjectDataManager", nullptr, nullptr, nullptr},
+        {76, 77, 78, "ProjectDataManager", &make<ProjectDataManager, IProjectDataManager>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {79, 80, 0, "ProjectManager", &make<ProjectManager, IProjectManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {81, 82, 83, "RecordingController", nullptr, nullptr, nullptr},
@@ -156,7 +159,8 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {122, 123, 0, "TransManager", &make<TransManager, ITransManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {124, 125, 126, "UpdateManager", nullptr, nullptr, nullptr},
+        {124, 125, 126, "UpdateManager", &make<UpdateManager, IUpdateManager>,
+         &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
     };
     // Called at the worker services (identity offset 5 streaming, 7 recording, 8 media).
     t.workers = {

@@ -125,6 +125,9 @@ public:
     // Test hook: copyFile stops with a failure once `files` more files have been copied (a copy cut
     // short); a negative value turns the fault off.
     static void setCopyFaultAfter(long files);
+    // A fresh, empty folder "<parent>/.<tag>.XXXXXX" of mode 0755, for building a replacement beside
+    // what it replaces; empty on failure (errno tells why).
+    static std::string makeTempFolderIn(const std::string& parent, const char* tag);
 
     // ---- sizes (thousands of bytes are units of 1000) ----
     static int32_t getFileSize(const std::wstring& path);

@@ -578,4 +578,87 @@ struct tagSystemAutoTrackEnableParam {
     bool bAutoTracking = false;
 };
 
+// ---- software update (steps run one request after another) ----
+
+// Status values of the update steps; 5 is never sent.
+enum emSystemSetupUpdateStatus : int32_t {
+    UPDATE_START = 0,
+    UPDATE_PREPARE_SUCCESS = 1,
+    UPDATE_PREPARE_FAILED = 2,
+    UPDATE_UNZIP_SUCCESS = 3,
+    UPDATE_UNZIP_FAILED = 4,
+    UPDATE_STEP1_SUCCESS = 6,
+    UPDATE_STEP1_FAILED = 7,
+    UPDATE_STEP2_SUCCESS = 8,
+    UPDATE_STEP2_FAILED = 9,
+    UPDATE_STEP3_SUCCESS = 10,
+    UPDATE_STEP3_FAILED = 11,
+    UPDATE_CLEAN_SUCCESS = 12,
+    UPDATE_CLEAN_FAILED = 13,
+    UPDATE_SHUTDOWN_SUCCESS = 14,
+    UPDATE_SHUTDOWN_FAILED = 15,
+    UPDATE_END = 18,
+};
+
+struct tagSystemUpdateFileParam {
+    int32_t iClientID = -1;
+    std::wstring wstrFilePath; // the update package
+};
+
+// ---- project list ----
+
+enum emSaveProjectCheckResult : int32_t {
+    SAVE_PROJECT_OK = 0,
+    SAVE_PROJECT_NAME_EMPTY = 1,
+    SAVE_PROJECT_NAME_EXISTS = 2,
+    SAVE_PROJECT_DISK_FULL = 3,
+    SAVE_PROJECT_TOO_MANY = 4,
+};
+
+enum emLoadProjectState : int32_t {
+    LOAD_PROJECT_START = 0,
+    LOAD_PROJECT_DEFAULT_DONE = 1,
+    LOAD_PROJECT_DONE = 2,
+    LOAD_PROJECT_FAILED = 3,
+    LOAD_PROJECT_SYSTEM_FORMAT_DIFFERS = 6,
+    LOAD_PROJECT_SDI_FORMAT_DIFFERS = 7,
+};
+
+// A window of the project list: the first wanted position and the number wanted.
+struct tagSystemProjectParam {
+    int32_t iClientID = 0;
+    int32_t iTransPos = 0;
+    int32_t iTransNum = 0;
+};
+
+// One project as the list sends it; the date is the project folder's.
+struct tagSystemProjectInfoParam {
+    int32_t iProjectID = 0;
+    std::wstring wstrProjectName;
+    int32_t iYear = 0;
+    int32_t iMonth = 0;
+    int32_t iDay = 0;
+};
+
+// One batch of the project list; the byte length comes before the remaining count on the wire.
+struct tagSystemProjectListParam {
+    int32_t iTransPos = 0;
+    int32_t iSendNum = 0;
+    int32_t iByteLength = 0;
+    int32_t iRemainNum = 0;
+    std::vector<tagSystemProjectInfoParam> items;
+};
+
+struct tagSystemNewProjectParam {
+    int32_t iClientID = 0;
+    std::wstring wstrProjectName;
+};
+
+// bForce false: the load stops when the project's formats differ from the running ones.
+struct tagSystemSelectedProjectParam {
+    int32_t iClientID = 0;
+    int32_t iProjectID = 0;
+    bool bForce = false;
+};
+
 } // namespace SystemSetupDef

@@ -19,6 +19,12 @@ public:
     virtual bool saveProject(std::wstring name, std::string inputSceneTab) = 0;
     virtual ProjectData* getProjectData(int id) = 0;
     virtual std::map<int, ProjectData*>* getProjectList() = 0;
+    // The display name ("<name>.j4pj") and the folder name of a listed project; empty when the id is
+    // not in the list.
+    virtual std::wstring getProjectName(int id) = 0;
+    virtual std::wstring getProjectPath(int id) = 0;
+    // The main panel's list tab stored with the project; empty when the id is not in the list.
+    virtual std::string getProjectInputSceneTab(int id) = 0;
     virtual std::wstring getDefaultProjectPath() = 0;
     virtual void setDefaultProjectPath(std::wstring path) = 0;
     virtual std::string getCurrentProjectID() = 0;

@@ -25,6 +25,7 @@ struct InputInfo {
     int type = -1; // SceneCommonDefine::emCommonInputType
     int port = -1;
     std::wstring path; // the library item the input shows (title image or titler title)
+    std::wstring name;
 };
 // False (out untouched) when the list is null or holds no input with that id.
 bool readInput(IProjectInputListManager* list, int id, InputInfo& out);
