@@ -556,13 +556,15 @@ int AvioDriverDouble::handleIoctl(int fd, Node& n, unsigned long request, void* 
             return fail(ENOBUFS);
         std::vector<std::uint8_t> r = std::move(queue.front());
         queue.pop_front();
-        memcpy(a->buffer, r.data(), std::min<size_t>(r.size(), static_cast<size_t>(a->count)));
+        if (!r.empty() && a->count > 0)
+            memcpy(a->buffer, r.data(), std::min<size_t>(r.size(), static_cast<size_t>(a->count)));
         return 0;
     }
     case IOCTL_RD_LOG: {
         auto* a = static_cast<IoAccess*>(arg);
         size_t count = std::min<size_t>(log_.size(), static_cast<size_t>(a->count * a->width));
-        memcpy(a->buffer, log_.data(), count);
+        if (count > 0)
+            memcpy(a->buffer, log_.data(), count);
         return static_cast<int>(count);
     }
     case IOCTL_SET_INTR: {
