@@ -43,10 +43,10 @@ struct _tagRecordingParam {
 // Codes of the recording start and stop notices. The back-end itself produces only
 // RECORDING_NO_SPACE; the recording service produces the others.
 enum _emRecordingErrorCode : int32_t {
-    RECORDING_NO_SPACE = 2,        // not started: too little free space
-    RECORDING_MAX_LENGTH = 3,      // ended at the maximum length
-    RECORDING_TEN_MINUTES = 7,     // ten minutes left; recording goes on
-    RECORDING_STOPPED = 8,         // the normal end of a recording
+    RECORDING_NO_SPACE = 2,    // not started: too little free space
+    RECORDING_MAX_LENGTH = 3,  // ended at the maximum length
+    RECORDING_TEN_MINUTES = 7, // ten minutes left; recording goes on
+    RECORDING_STOPPED = 8,     // the normal end of a recording
 };
 
 // Requests of one value from a panel, with the panel's client id first.
