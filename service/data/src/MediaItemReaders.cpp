@@ -2,10 +2,14 @@
 
 #include "DataTitle.h"
 #include "EncodePreset.h"
+#include "ProjectAux.h"
+#include "ProjectInput.h"
 #include "RecordingData.h"
 #include "VODData.h"
 
 #include <svcdata/IEncodePresetDataManager.h>
+#include <svcdata/IProjectAuxListManager.h>
+#include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IRecordingDataManager.h>
 #include <svcdata/ITitleImageManager.h>
 #include <svcdata/ITitleResourceManager.h>
@@ -102,6 +106,60 @@ std::vector<TitleInfo> titleImages(ITitleImageManager* images) {
 
 std::vector<TitleInfo> titlesOfFolder(ITitleResourceManager* resources, int folderId) {
     return titles(resources ? resources->getTitlerList(folderId) : nullptr);
+}
+
+namespace {
+ProjectInput* mediaPlayerInput(IProjectInputListManager* inputs) {
+    std::vector<ProjectInput*>* list = inputs ? inputs->getInputList() : nullptr;
+    if (list)
+        for (ProjectInput* i : *list)
+            if (i && i->getType() >= 6 && i->getType() <= 10)
+                return i;
+    return nullptr;
+}
+
+ProjectAux* mediaPlayerAux(IProjectAuxListManager* auxes) {
+    std::vector<ProjectAux*>* list = auxes ? auxes->getAuxList() : nullptr;
+    if (list)
+        for (ProjectAux* a : *list)
+            if (a && a->getType() >= 8 && a->getType() <= 12)
+                return a;
+    return nullptr;
+}
+} // namespace
+
+bool mediaPlayerInputName(IProjectInputListManager* inputs, std::wstring& name) {
+    ProjectInput* i = mediaPlayerInput(inputs);
+    if (i)
+        name = i->getName();
+    return i != nullptr;
+}
+
+bool mediaPlayerAuxName(IProjectAuxListManager* auxes, std::wstring& name) {
+    ProjectAux* a = mediaPlayerAux(auxes);
+    if (a)
+        name = a->getName();
+    return a != nullptr;
+}
+
+bool setMediaPlayerInput(IProjectInputListManager* inputs, const std::wstring& name, int type, const std::wstring& path) {
+    ProjectInput* i = mediaPlayerInput(inputs);
+    if (!i)
+        return false;
+    i->setName(name);
+    i->setType(static_cast<SceneCommonDefine::emCommonInputType>(type));
+    i->setPath(path);
+    return inputs->save();
+}
+
+bool setMediaPlayerAux(IProjectAuxListManager* auxes, const std::wstring& name, int type, const std::wstring& path) {
+    ProjectAux* a = mediaPlayerAux(auxes);
+    if (!a)
+        return false;
+    a->setName(name);
+    a->setType(static_cast<SceneCommonDefine::AUXTYPE>(type));
+    a->setPath(path);
+    return auxes->save();
 }
 
 } // namespace MediaItemReaders

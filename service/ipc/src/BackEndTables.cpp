@@ -1,13 +1,19 @@
 #include <svcipc/FactoryTables.h>
 
 #include "ptclogrelay_server_stubs.h"
+#include "svccontrol_client_stubs.h"
 #include "svccontrol_server_stubs.h"
 #include "svchardware_server_stubs.h"
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
 #include <ptclogrelay/LogSender.h>
 #include <svccontrol/InputController.h>
+#include <svccontrol/MediaPlayController.h>
 #include <svccontrol/NextVideoController.h>
+#include <svccontrol/RecordingController.h>
+#include <svccontrol/StreamingController.h>
+#include <svcdata/IDataListManager.h>
+#include <svcipc/CommonFactory.h>
 #include <svchardware/CameraController.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
@@ -28,6 +34,34 @@ template <typename Service, typename Interface> void* make() {
 // The input controller is the process's one instance.
 void* processInputController() {
     return static_cast<IInputController*>(InputController::getInstance());
+}
+
+// The controllers of the worker services take their proxies from the process factory, which stands
+// in CommonFactory before the services are made.
+void* makeRecordingController() {
+    RecordingController::Parts p;
+    p.registry = IDataListManager::getInstance();
+    p.factory = CommonFactory::getInstance()->getFactoryInstance();
+    return static_cast<IRecordingController*>(new RecordingController(p));
+}
+
+void* makeStreamingController() {
+    StreamingController::Parts p;
+    p.registry = IDataListManager::getInstance();
+    p.factory = CommonFactory::getInstance()->getFactoryInstance();
+    return static_cast<IStreamingController*>(new StreamingController(p));
+}
+
+void* makeMediaPlayController() {
+    MediaPlayController::Parts p;
+    p.registry = IDataListManager::getInstance();
+    p.factory = CommonFactory::getInstance()->getFactoryInstance();
+    return static_cast<IMediaPlayController*>(new MediaPlayController(p));
+}
+
+MadeProxy workerProxy(long id) {
+    const svccontrol_client_stubs::CreatedProxy made = svccontrol_client_stubs::createRemoteProxy(id);
+    return MadeProxy{made.proxy, made.instance};
 }
 
 FactoryTables makeTables() {
@@ -61,7 +95,8 @@ FactoryTables makeTables() {
          &ptclogrelay_server_stubs::createServiceAdapter, &ptclogrelay_server_stubs::createCallbackProxy},
         {48, 49, 50, "LogoManager", nullptr, nullptr, nullptr},
         {53, 54, 55, "MediaFileManager", nullptr, nullptr, nullptr},
-        {59, 60, 61, "MediaPlayController", nullptr, nullptr, nullptr},
+        {59, 60, 61, "MediaPlayController", &makeMediaPlayController,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {65, 66, 67, "MessageCenter", &make<MessageCenter, IMessageCenter>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {68, 69, 70, "NextVideoController", &make<NextVideoController, INextVideoController>,
@@ -70,12 +105,14 @@ FactoryTables makeTables() {
         {74, 75, 0, "ProjectController", nullptr, nullptr, nullptr},
         {76, 77, 78, "ProjectDataManager", nullptr, nullptr, nullptr},
         {79, 80, 0, "ProjectManager", nullptr, nullptr, nullptr},
-        {81, 82, 83, "RecordingController", nullptr, nullptr, nullptr},
+        {81, 82, 83, "RecordingController", &makeRecordingController,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {87, 88, 89, "RemoteDeviceController", nullptr, nullptr, nullptr},
         {90, 91, 0, "SceneManager", nullptr, nullptr, nullptr},
         {94, 0, 0, "SnapShotController", nullptr, nullptr, nullptr},
         {97, 98, 0, "SourceManager", nullptr, nullptr, nullptr},
-        {99, 100, 101, "StreamingController", nullptr, nullptr, nullptr},
+        {99, 100, 101, "StreamingController", &makeStreamingController,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {105, 106, 0, "StreamingManager", nullptr, nullptr, nullptr},
         {112, 113, 0, "SystemSettingManager", nullptr, nullptr, nullptr},
         {114, 115, 116, "SystemSetupManager", &make<SystemSetupManager, ISystemSetupManager>,
@@ -87,12 +124,12 @@ FactoryTables makeTables() {
     };
     // Called at the worker services (identity offset 5 streaming, 7 recording, 8 media).
     t.workers = {
-        {51, 52, 0, 8, "IMediaDiscovererService", nullptr, nullptr},
-        {56, 57, 58, 8, "IMediaImporterService", nullptr, nullptr},
-        {62, 63, 64, 8, "IMediaPlayerService", nullptr, nullptr},
-        {84, 85, 86, 7, "IRecordingService", nullptr, nullptr},
+        {51, 52, 0, 8, "IMediaDiscovererService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
+        {56, 57, 58, 8, "IMediaImporterService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
+        {62, 63, 64, 8, "IMediaPlayerService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
+        {84, 85, 86, 7, "IRecordingService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
         {102, 103, 104, 5, "IStreamingIPCResponder", nullptr, nullptr},
-        {107, 108, 109, 5, "IStreamingService", nullptr, nullptr},
+        {107, 108, 109, 5, "IStreamingService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
     };
     // The hardware thread's command receivers, fed through the in-process sender.
     t.local = {

@@ -12,6 +12,8 @@ class IRecordingDataManager;
 class IVODDataManager;
 class ITitleImageManager;
 class ITitleResourceManager;
+class IProjectInputListManager;
+class IProjectAuxListManager;
 
 namespace MediaItemReaders {
 
@@ -46,5 +48,13 @@ struct TitleInfo {
 // By ascending id; empty without a library or for an unknown folder.
 std::vector<TitleInfo> titleImages(ITitleImageManager* images);
 std::vector<TitleInfo> titlesOfFolder(ITitleResourceManager* resources, int folderId);
+
+// The media player's entry of the input list (the first input of type 6 to 10) and of the AUX list
+// (the first AUX source of type 8 to 12): its name; false when the list has none.
+bool mediaPlayerInputName(IProjectInputListManager* inputs, std::wstring& name);
+bool mediaPlayerAuxName(IProjectAuxListManager* auxes, std::wstring& name);
+// Points that entry at a file (name, type, path) and saves the list; false when the list has none.
+bool setMediaPlayerInput(IProjectInputListManager* inputs, const std::wstring& name, int type, const std::wstring& path);
+bool setMediaPlayerAux(IProjectAuxListManager* auxes, const std::wstring& name, int type, const std::wstring& path);
 
 } // namespace MediaItemReaders
