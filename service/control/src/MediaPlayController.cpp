@@ -130,7 +130,8 @@ void MediaPlayController::initializeStillList(int clientID) {
         return;
     mStills.clear();
     ITitleResourceManager* resources = mRegistry ? mRegistry->getTitleResourceInstance() : nullptr;
-    if (std::map<int, tagTitleResourceFolder_t*>* folders = resources ? resources->getFolderList() : nullptr) {
+    if (std::map<int, tagTitleResourceFolder_t*>* folders =
+            resources ? resources->getFolderList() : nullptr) {
         for (const auto& f : *folders) {
             if (!f.second)
                 continue;
@@ -146,7 +147,8 @@ void MediaPlayController::initializeStillList(int clientID) {
             folder.minute = f.second->minute;
             folder.second = f.second->second;
             mStills.emplace(folder.ID, folder);
-            for (const MediaItemReaders::TitleInfo& t : MediaItemReaders::titlesOfFolder(resources, f.first)) {
+            for (const MediaItemReaders::TitleInfo& t :
+                 MediaItemReaders::titlesOfFolder(resources, f.first)) {
                 _tagMediaPlayFileInfo i;
                 i.ID = t.id;
                 i.parentID = folder.ID;
@@ -211,8 +213,8 @@ void MediaPlayController::initializeMovieList(int clientID) {
             i.path = folder + L"/" + file;
             i.thumbnailPath = folder + L"/" + i.name + L".rgb";
             i.size = CommonFunction::getFileSize(i.path) + CommonFunction::getFileSize(i.thumbnailPath);
-            CommonFunction::fileModificationTime(CommonFunction::wstringToStringType(i.path), i.hour, i.minute,
-                                                 i.second, i.year, i.month, i.day);
+            CommonFunction::fileModificationTime(CommonFunction::wstringToStringType(i.path), i.hour,
+                                                 i.minute, i.second, i.year, i.month, i.day);
             mMovies.emplace(i.ID, i);
         }
         closedir(d);
@@ -226,7 +228,8 @@ void MediaPlayController::initializeRecordingList(int clientID) {
     if (!mClients.isEnableID(clientID))
         return;
     mRecordings.clear();
-    for (const auto& c : MediaItemReaders::recordingClips(mRegistry ? mRegistry->getRecordingDataManager() : nullptr))
+    for (const auto& c :
+         MediaItemReaders::recordingClips(mRegistry ? mRegistry->getRecordingDataManager() : nullptr))
         mRecordings.emplace(c.id, clipItem(c, false));
     mRecordingCount = static_cast<int>(mRecordings.size());
     if (IMediaPlayControllerCallBack* cb = callbackOf(clientID))
@@ -244,8 +247,9 @@ void MediaPlayController::initializeStreamingList(int clientID) {
         cb->initializeStreamingListCallBack(mStreamingCount);
 }
 
-void MediaPlayController::sendBatch(const List& list, int total, const MediaPlayDefine::_tagMediaPlayDisplayInfo& info,
-                                    void (IMediaPlayControllerCallBack::*reply)(MediaPlayDefine::_tagMediaPlayFileParam)) {
+void MediaPlayController::sendBatch(
+    const List& list, int total, const MediaPlayDefine::_tagMediaPlayDisplayInfo& info,
+    void (IMediaPlayControllerCallBack::*reply)(MediaPlayDefine::_tagMediaPlayFileParam)) {
     if (!mClients.isEnableID(info.clientID))
         return;
     IMediaPlayControllerCallBack* cb = callbackOf(info.clientID);
@@ -335,23 +339,26 @@ void MediaPlayController::openFile(MediaPlayDefine::_tagMediaPlayFileType file) 
     }
     if (kind == MediaPlayDefine::MEDIA_PLAY_FILE_TITLE) {
         const size_t last = file.wstrFilePath.rfind(L'/');
-        const size_t before = last == std::wstring::npos || last == 0 ? std::wstring::npos
-                                                                       : file.wstrFilePath.rfind(L'/', last - 1);
+        const size_t before = last == std::wstring::npos || last == 0
+                                  ? std::wstring::npos
+                                  : file.wstrFilePath.rfind(L'/', last - 1);
         if (before == std::wstring::npos)
             return;
         file.wstrName = file.wstrFilePath.substr(before + 1);
     }
-    if (kind == MediaPlayDefine::MEDIA_PLAY_FILE_STREAMING || kind == MediaPlayDefine::MEDIA_PLAY_FILE_RECORDING) {
+    if (kind == MediaPlayDefine::MEDIA_PLAY_FILE_STREAMING ||
+        kind == MediaPlayDefine::MEDIA_PLAY_FILE_RECORDING) {
         const size_t dot = file.wstrName.rfind(L'.');
         if (dot != std::wstring::npos)
             file.wstrName = file.wstrName.substr(0, dot);
     }
     if (mRegistry) {
-        const std::wstring inputPath = kind == MediaPlayDefine::MEDIA_PLAY_FILE_STILL ? file.wstrName : file.wstrFilePath;
-        MediaItemReaders::setMediaPlayerInput(mRegistry->getProjectInputSerializerInstance(), file.wstrName, 6 + kind,
-                                              inputPath);
-        MediaItemReaders::setMediaPlayerAux(mRegistry->getProjectAuxSerializerInstance(), file.wstrName, 8 + kind,
-                                            inputPath);
+        const std::wstring inputPath =
+            kind == MediaPlayDefine::MEDIA_PLAY_FILE_STILL ? file.wstrName : file.wstrFilePath;
+        MediaItemReaders::setMediaPlayerInput(mRegistry->getProjectInputSerializerInstance(), file.wstrName,
+                                              6 + kind, inputPath);
+        MediaItemReaders::setMediaPlayerAux(mRegistry->getProjectAuxSerializerInstance(), file.wstrName,
+                                            8 + kind, inputPath);
     }
     if (kind == MediaPlayDefine::MEDIA_PLAY_FILE_TITLE)
         file.wstrFilePath = fullSizeTitlePath(file.wstrThumbnailPath);
@@ -428,7 +435,8 @@ void MediaPlayController::setStatus(MediaPlayDefine::_tagMediaPlayerStatusInfo i
     if (!mClients.isEnableID(info.clientID) || !players)
         return;
     MediaPlayDefine::_tagMovieStatus s;
-    s.path = info.type == MediaPlayDefine::MEDIA_PLAY_FILE_TITLE ? fullSizeTitlePath(info.thumbnailPath) : info.path;
+    s.path = info.type == MediaPlayDefine::MEDIA_PLAY_FILE_TITLE ? fullSizeTitlePath(info.thumbnailPath)
+                                                                 : info.path;
     if (!players->getMovieStatus(s))
         return;
     s.position = info.position;
@@ -451,7 +459,8 @@ void MediaPlayController::getLastDataInfo(int clientID) {
     ISystemSetup* setup = mRegistry ? mRegistry->getSystemSetupInstance() : nullptr;
     if (named && players && setup) {
         std::map<int, MediaPlayDefine::_tagMovieStatus*>* list = players->getMovieList();
-        const auto it = list ? list->find(setup->getMediaPlayerID()) : std::map<int, MediaPlayDefine::_tagMovieStatus*>::iterator();
+        const auto it = list ? list->find(setup->getMediaPlayerID())
+                             : std::map<int, MediaPlayDefine::_tagMovieStatus*>::iterator();
         if (list && it != list->end() && it->second) {
             const MediaPlayDefine::_tagMovieStatus& s = *it->second;
             reply.result = 0;

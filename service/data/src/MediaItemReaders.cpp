@@ -142,7 +142,8 @@ bool mediaPlayerAuxName(IProjectAuxListManager* auxes, std::wstring& name) {
     return a != nullptr;
 }
 
-bool setMediaPlayerInput(IProjectInputListManager* inputs, const std::wstring& name, int type, const std::wstring& path) {
+bool setMediaPlayerInput(IProjectInputListManager* inputs, const std::wstring& name, int type,
+                         const std::wstring& path) {
     ProjectInput* i = mediaPlayerInput(inputs);
     if (!i)
         return false;
@@ -152,7 +153,8 @@ bool setMediaPlayerInput(IProjectInputListManager* inputs, const std::wstring& n
     return inputs->save();
 }
 
-bool setMediaPlayerAux(IProjectAuxListManager* auxes, const std::wstring& name, int type, const std::wstring& path) {
+bool setMediaPlayerAux(IProjectAuxListManager* auxes, const std::wstring& name, int type,
+                       const std::wstring& path) {
     ProjectAux* a = mediaPlayerAux(auxes);
     if (!a)
         return false;

@@ -13,8 +13,8 @@
 #include <svccontrol/RecordingController.h>
 #include <svccontrol/StreamingController.h>
 #include <svcdata/IDataListManager.h>
-#include <svcipc/CommonFactory.h>
 #include <svchardware/CameraController.h>
+#include <svcipc/CommonFactory.h>
 #include <svcmanagers/CameraSsManager.h>
 #include <svcmanagers/EffectManager.h>
 #include <svcmanagers/TransManager.h>
@@ -124,12 +124,15 @@ FactoryTables makeTables() {
     };
     // Called at the worker services (identity offset 5 streaming, 7 recording, 8 media).
     t.workers = {
-        {51, 52, 0, 8, "IMediaDiscovererService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
-        {56, 57, 58, 8, "IMediaImporterService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
+        {51, 52, 0, 8, "IMediaDiscovererService", &workerProxy,
+         &svccontrol_client_stubs::createCallbackAdapter},
+        {56, 57, 58, 8, "IMediaImporterService", &workerProxy,
+         &svccontrol_client_stubs::createCallbackAdapter},
         {62, 63, 64, 8, "IMediaPlayerService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
         {84, 85, 86, 7, "IRecordingService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
         {102, 103, 104, 5, "IStreamingIPCResponder", nullptr, nullptr},
-        {107, 108, 109, 5, "IStreamingService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
+        {107, 108, 109, 5, "IStreamingService", &workerProxy,
+         &svccontrol_client_stubs::createCallbackAdapter},
     };
     // The hardware thread's command receivers, fed through the in-process sender.
     t.local = {

@@ -54,7 +54,9 @@ std::vector<TitleInfo> titlesOfFolder(ITitleResourceManager* resources, int fold
 bool mediaPlayerInputName(IProjectInputListManager* inputs, std::wstring& name);
 bool mediaPlayerAuxName(IProjectAuxListManager* auxes, std::wstring& name);
 // Points that entry at a file (name, type, path) and saves the list; false when the list has none.
-bool setMediaPlayerInput(IProjectInputListManager* inputs, const std::wstring& name, int type, const std::wstring& path);
-bool setMediaPlayerAux(IProjectAuxListManager* auxes, const std::wstring& name, int type, const std::wstring& path);
+bool setMediaPlayerInput(IProjectInputListManager* inputs, const std::wstring& name, int type,
+                         const std::wstring& path);
+bool setMediaPlayerAux(IProjectAuxListManager* auxes, const std::wstring& name, int type,
+                       const std::wstring& path);
 
 } // namespace MediaItemReaders
