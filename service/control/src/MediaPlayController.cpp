@@ -55,6 +55,8 @@ MediaPlayController::MediaPlayController(const Parts& parts)
         parts.factory->createInstance(62, &p);
         mPlayer = static_cast<IMediaPlayerService*>(p);
     }
+    mRegistration.setCounter(parts.playerConnections ? parts.playerConnections
+                                                     : WorkerRegistration::connectionsOf(mPlayer));
     if (mDataFolder.empty())
         if (IPathManagerEx* paths = IPathManagerEx::getInstance())
             mDataFolder = paths->getDataPath();
@@ -76,10 +78,16 @@ void MediaPlayController::registerCallBack(IMediaPlayControllerCallBack* callbac
     if (callback)
         callback->setClientID(mClients.registerClient(callback));
     // One registration at the player: a new adapter per panel would leave the earlier ones answering.
-    if (!mRegistered && mPlayer) {
-        mPlayer->registerCallBack(static_cast<IMediaPlayerServiceCallBack*>(this));
-        mRegistered = true;
-    }
+    registerAtPlayer();
+}
+
+void MediaPlayController::registerAtPlayer() {
+    if (!mPlayer || (mRegistration.done() && !mRegistration.needsAgain()))
+        return;
+    if (mRegistration.done())
+        LOG_EVENT(6, "MediaPlayController", 101, "the media service was restarted: registering again");
+    mPlayer->registerCallBack(static_cast<IMediaPlayerServiceCallBack*>(this));
+    mRegistration.registered();
 }
 
 void MediaPlayController::registerNotify(_tagMediaPlayNotify record) {
@@ -328,6 +336,7 @@ std::wstring MediaPlayController::fullSizeTitlePath(const std::wstring& thumbnai
 void MediaPlayController::openFile(MediaPlayDefine::_tagMediaPlayFileType file) {
     if (!mClients.isEnableID(file.iClientID))
         return;
+    registerAtPlayer();
     const int kind = static_cast<int>(file.emType);
     if (kind >= 0 && kind <= 4) {
         if (!mPlayer)
@@ -397,6 +406,7 @@ void MediaPlayController::openFile(MediaPlayDefine::_tagMediaPlayFileType file) 
 void MediaPlayController::play(int clientID) {
     if (!mClients.isEnableID(clientID) || !mPlayer)
         return;
+    registerAtPlayer();
     mPlayer->pause(mPlayerID);
     mPlayer->play(mPlayerID);
 }

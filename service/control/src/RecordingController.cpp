@@ -59,6 +59,11 @@ RecordingController::RecordingController(const Parts& parts)
     } else {
         LOG_EVENT(3, "Initialize", 101, "RecordingController create RecordingService Instance failed");
     }
+    mServiceRegistration.setCounter(parts.serviceConnections ? parts.serviceConnections
+                                                             : WorkerRegistration::connectionsOf(mService));
+    mDiscovererRegistration.setCounter(parts.discovererConnections
+                                           ? parts.discovererConnections
+                                           : WorkerRegistration::connectionsOf(mDiscoverer));
     if (!mFreeSpaceKb)
         mFreeSpaceKb = [](const std::wstring& path) {
             return SystemUtility::getInstance()->getDiskRemainSize(path);
@@ -101,13 +106,18 @@ void RecordingController::registerCallBack(IRecordingControllerCallBack* callbac
 }
 
 void RecordingController::registerAtServices() {
-    if (!mServiceRegistered && mService) {
+    // Once on the first panel, and again after a worker restarted (its new process knows no client).
+    if (mService && (!mServiceRegistration.done() || mServiceRegistration.needsAgain())) {
+        if (mServiceRegistration.done())
+            LOG_EVENT(6, kModule, 101, "the recording service was restarted: registering again");
         mService->registerCallBack(static_cast<IRecordingServiceCallBack*>(this));
-        mServiceRegistered = true;
+        mServiceRegistration.registered();
     }
-    if (!mDiscovererRegistered && mDiscoverer) {
+    if (mDiscoverer && (!mDiscovererRegistration.done() || mDiscovererRegistration.needsAgain())) {
+        if (mDiscovererRegistration.done())
+            LOG_EVENT(6, kModule, 101, "the media service was restarted: registering again");
         mDiscoverer->registerCallBack(static_cast<IMediaDiscovererServiceCallBack*>(this));
-        mDiscovererRegistered = true;
+        mDiscovererRegistration.registered();
     }
 }
 
@@ -206,6 +216,7 @@ void RecordingController::getStartTimePreset(int clientID) {
 void RecordingController::getRecordingParam(int clientID) {
     if (!mClients.isEnableID(clientID) || !mSetup || !mSettings)
         return;
+    registerAtServices();
     RecordingDefine::_tagRecordingParam p;
     p.audioSource = mSetup->getSystemAudioSourceType(3);
     p.videoSource = mSetup->getSystemVideoSourceType(3);
@@ -273,6 +284,7 @@ bool RecordingController::createName(int clientID, bool createFolder, std::wstri
 void RecordingController::rec(int clientID) {
     if (!mClients.isEnableID(clientID))
         return;
+    registerAtServices();
     if (mFreeSpaceKb(mMxfFolder) <= kReserveKb) {
         eachNotify([](int, IRecordingControllerNotify* n) {
             n->recStopNotify(RecordingDefine::RECORDING_NO_SPACE);
@@ -310,12 +322,14 @@ bool RecordingController::configureRecording(int clientID) {
 void RecordingController::recStop(int clientID) {
     if (!mClients.isEnableID(clientID) || !mSettings || !mService)
         return;
+    registerAtServices();
     mService->stopRecording(mServiceClientID);
 }
 
 void RecordingController::getRemainTimes(int clientID) {
     if (!mClients.isEnableID(clientID) || !mSettings || !mService)
         return;
+    registerAtServices();
     RecordingServiceDefine::_tagRemainTimeParam p;
     p.iClientID = mServiceClientID;
     p.iRequestClientID = clientID;

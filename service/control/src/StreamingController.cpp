@@ -73,6 +73,8 @@ StreamingController::StreamingController(const Parts& parts)
     } else {
         LOG_EVENT(3, "Initialize", 101, "StreamingController   IPathManagerEx::getInstance() is NULL");
     }
+    mRegistration.setCounter(parts.serviceConnections ? parts.serviceConnections
+                                                      : WorkerRegistration::connectionsOf(mService));
     if (!mFreeSpaceKb)
         mFreeSpaceKb = [](const std::wstring& path) {
             return SystemUtility::getInstance()->getDiskRemainSize(path);
@@ -104,16 +106,23 @@ void StreamingController::registerCallBack(IStreamingControllerCallBack* callbac
         mLastCallBack = callback;
         callback->getClientID(mClients.registerClient(callback));
     }
-    if (!mRegistered && mService) {
-        mService->registerCallBack(static_cast<IStreamingServiceCallBack*>(this));
-        _tagStreamingServiceNotify n;
-        n.notify = static_cast<IStreamingServiceNotify*>(this);
-        n.clientID = mServiceClientID;
-        mService->registerNotify(n);
-        mRegistered = true;
-        if (mSetup)
-            mService->setSystemFormat(static_cast<int>(mSetup->getSystemFormat()));
-    }
+    registerAtService();
+}
+
+void StreamingController::registerAtService() {
+    // Once on the first panel, and again after the service restarted (its new process knows no client).
+    if (!mService || (mRegistration.done() && !mRegistration.needsAgain()))
+        return;
+    if (mRegistration.done())
+        LOG_EVENT(6, kModule, 101, "the streaming service was restarted: registering again");
+    mService->registerCallBack(static_cast<IStreamingServiceCallBack*>(this));
+    _tagStreamingServiceNotify n;
+    n.notify = static_cast<IStreamingServiceNotify*>(this);
+    n.clientID = mServiceClientID;
+    mService->registerNotify(n);
+    mRegistration.registered();
+    if (mSetup)
+        mService->setSystemFormat(static_cast<int>(mSetup->getSystemFormat()));
 }
 
 void StreamingController::registerNotify(_tagStreamingNotify record) {
@@ -189,6 +198,7 @@ std::string StreamingController::joinURL(const std::string& url, const std::stri
 void StreamingController::setStreamingInfo(LAStreamingDefine::_tagSetStreamingInfo info) {
     if (!mClients.isEnableID(info.iClientID))
         return;
+    registerAtService();
     IStreamingControllerCallBack* cb = callbackOf(info.iClientID);
     if (!cb || !mService)
         return;
@@ -269,6 +279,7 @@ int StreamingController::checkResultCode(int result) {
 void StreamingController::startStreaming(int clientID) {
     if (!mClients.isEnableID(clientID))
         return;
+    registerAtService();
     std::string url = destinationURL();
     std::unique_ptr<INetworkAnalyzer> analyzer(mMakeAnalyzer());
     if (analyzer && analyzer->isUstream(url) && mSettings)
@@ -311,6 +322,7 @@ void StreamingController::stopStreaming(int clientID) {
 void StreamingController::startVODRecord(int clientID) {
     if (!mClients.isEnableID(clientID))
         return;
+    registerAtService();
     if (mFreeSpaceKb(mVodFolder) <= kReserveKb) {
         eachNotify([](int, IStreamingControllerNotify* n) {
             n->startVODRecordNotify(LAStreamingDefine::VOD_NO_SPACE);

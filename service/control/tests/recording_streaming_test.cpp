@@ -263,6 +263,7 @@ protected:
             return true;
         };
         p.retryPause = [] {};
+        p.serviceConnections = [this] { return recConnections.load(); };
         recCtl.reset(new RecordingController(p));
         return *recCtl;
     }
@@ -285,6 +286,7 @@ protected:
         p.freeSpaceKb = [this](const std::wstring&) { return freeKb.load(); };
         if (checkResult >= 0)
             p.makeAnalyzer = [checkResult] { return new FixedAnalyzer(checkResult); };
+        p.serviceConnections = [this] { return strConnections.load(); };
         strCtl.reset(new StreamingController(p));
         return *strCtl;
     }
@@ -309,6 +311,7 @@ protected:
     FakeFactory factory;
     std::wstring mxf, vod, keys;
     std::atomic<long> freeKb{10000000};
+    std::atomic<unsigned> recConnections{0}, strConnections{0};
     std::mutex tcLock;
     std::vector<int> tcReads;
     std::unique_ptr<RecordingController> recCtl;
@@ -405,6 +408,47 @@ TEST_F(WorkerControl, ReserveOfFreeSpaceRefusesOrStartsARecording) {
 
     recCtl->rec(b.id);
     EXPECT_EQ("panel2.setFileNameCallBack CLIP|_01", journal.take().at(0));
+}
+
+// A registration sent before the first connection travels over it; a later connection means the
+// worker was restarted and knows no client: the controller registers again and takes the new id.
+TEST_F(WorkerControl, RestartedWorkersAreRegisteredWithAgain) {
+    makeRecording();
+    RecPanel& a = addRecPanel();
+    recCtl->setClientID(1);
+    registry()->getRecordingSettingInstance()->setFileName(L"CLIP");
+    recConnections = 1;
+    recCtl->rec(a.id);
+    std::vector<std::string> lines = journal.take();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "rec.registerCallBack"));
+    EXPECT_EQ("rec.startRecording 1", lines.back());
+
+    recConnections = 2; // the recording service was restarted
+    recCtl->getRemainTimes(a.id);
+    lines = journal.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("rec.registerCallBack", lines.front());
+    recCtl->setClientID(1); // the new process's first client
+    recCtl->rec(a.id);
+    lines = journal.take();
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "rec.registerCallBack"));
+    EXPECT_EQ("rec.registerNotify 1", lines.at(0));
+    EXPECT_EQ("rec.startRecording 1", lines.back());
+
+    makeStreaming();
+    StrPanel& s = addStrPanel();
+    strConnections = 1;
+    journal.take();
+    strCtl->startVODRecord(s.id);
+    EXPECT_EQ((std::vector<std::string>{"str.startVODRecord 0"}), journal.take());
+    strConnections = 3;
+    strCtl->getClientIDCallBack(5);
+    strCtl->startVODRecord(s.id);
+    lines = journal.take();
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("str.registerCallBack", lines[0]);
+    EXPECT_EQ("str.registerNotify 5", lines[1]);
+    EXPECT_EQ("str.startVODRecord 5", lines[3]);
 }
 
 TEST_F(WorkerControl, UnregisteredClientIsSilent) {

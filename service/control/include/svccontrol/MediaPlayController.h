@@ -8,8 +8,11 @@
 #include "IMediaPlayController.h"
 #include "IMediaPlayerService.h"
 
+#include <svccontrol/WorkerRegistration.h>
+
 #include <ptc/ClientNotify.h>
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -28,9 +31,10 @@ public:
 
     struct Parts {
         IDataListManager* registry = nullptr;
-        PTC::IInstanceFactory* factory = nullptr; // makes the player proxy (62)
-        IAudioDeviceController* audio = nullptr;  // null: the process's audio device controller
-        std::wstring dataFolder;                  // empty: the path resolver's data folder
+        PTC::IInstanceFactory* factory = nullptr;    // makes the player proxy (62)
+        IAudioDeviceController* audio = nullptr;     // null: the process's audio device controller
+        std::wstring dataFolder;                     // empty: the path resolver's data folder
+        std::function<unsigned()> playerConnections; // empty: read from the proxy
     };
     explicit MediaPlayController(const Parts& parts);
     ~MediaPlayController() override = default;
@@ -88,7 +92,8 @@ private:
     IAudioDeviceController* mAudio = nullptr;
     std::wstring mDataFolder;
     IMediaPlayerService* mPlayer = nullptr;
-    bool mRegistered = false;
+    WorkerRegistration mRegistration;
+    void registerAtPlayer();
     int mPlayerID = 0;
     int mCurrentEntry = -1;
     List mStills, mMovies, mRecordings, mStreamings;

@@ -12,6 +12,7 @@
 #include "IRecordingService.h"
 
 #include <svccontrol/ControlWorker.h>
+#include <svccontrol/WorkerRegistration.h>
 
 #include <ptc/ClientNotify.h>
 
@@ -47,6 +48,9 @@ public:
         std::function<long(const std::wstring&)> freeSpaceKb;
         std::function<bool(cmn::timecode&)> readTimeCode; // the card's time code
         std::function<void()> retryPause;                 // between time-code reads (10 ms)
+        // Connections made to each worker so far (a restart adds one); empty: read from the proxies.
+        std::function<unsigned()> serviceConnections;
+        std::function<unsigned()> discovererConnections;
     };
     explicit RecordingController(const Parts& parts);
     ~RecordingController() override;
@@ -123,8 +127,8 @@ private:
     IMediaDiscovererService* mDiscoverer = nullptr;
     std::atomic<int> mServiceClientID{0};
     int mDiscovererClientID = -1;
-    bool mServiceRegistered = false;
-    bool mDiscovererRegistered = false;
+    WorkerRegistration mServiceRegistration;
+    WorkerRegistration mDiscovererRegistration;
     std::wstring mThumbnailPath;
     std::function<long(const std::wstring&)> mFreeSpaceKb;
     std::function<bool(cmn::timecode&)> mReadTimeCode;

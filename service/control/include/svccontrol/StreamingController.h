@@ -13,6 +13,7 @@
 #include "IStreamingService.h"
 
 #include <svccontrol/ControlWorker.h>
+#include <svccontrol/WorkerRegistration.h>
 
 #include <ptc/ClientNotify.h>
 
@@ -46,6 +47,7 @@ public:
         std::wstring settingFolder;               // empty: the path resolver's "StreamKey" folder
         std::function<long(const std::wstring&)> freeSpaceKb;
         std::function<INetworkAnalyzer*()> makeAnalyzer;
+        std::function<unsigned()> serviceConnections; // empty: read from the proxy
     };
     explicit StreamingController(const Parts& parts);
     ~StreamingController() override;
@@ -108,7 +110,8 @@ private:
     std::wstring mSettingFolder;
     IStreamingService* mService = nullptr;
     std::atomic<int> mServiceClientID{0};
-    bool mRegistered = false;
+    WorkerRegistration mRegistration;
+    void registerAtService();
     std::vector<LAStreamingDefine::_tagXMLInfo> mXMLList;
     std::mutex mUrlLock;
     std::string mDestinationURL;
