@@ -174,8 +174,18 @@ void StreamingController::setStreamingName(LAStreamingDefine::_tagSetStreamingNa
 
 LAStreamingDefine::_tagEncodeParam StreamingController::presetParam(int presetId) {
     LAStreamingDefine::_tagEncodeParam p;
-    if (!MediaItemReaders::readEncodePreset(mPresets, presetId, p))
-        return p;
+    if (!MediaItemReaders::readEncodePreset(mPresets, presetId, p)) {
+        // No such preset: the stream gets the prepared defaults, not an encoder set to zeros.
+        LOG_EVENT(4, kModule, 300, "setStreamingInfo: no encode preset %d, using the defaults", presetId);
+        p.mWstrContainer = L"Flash";
+        p.miTotalBitRate = 896000;
+        p.miVideoBitRate = 800000;
+        p.miFrameRate = 30;
+        p.miFrameSizeWide = 960;
+        p.miFrameSizeHeight = 540;
+        p.miAudioBitRate = 96000;
+        p.miSampleRate = 48000;
+    }
     const int format = mSetup ? static_cast<int>(mSetup->getSystemFormat()) : -1;
     if (format == 0)
         p.miFrameRate = 25;

@@ -12,6 +12,7 @@
 #include <ptc/PTC.h>
 #include <svcdata/IRecordingSetting.h>
 #include <svcdata/IStreamingSetting.h>
+#include <svcdata/MediaItemReaders.h>
 
 #include <cmn/frame_mode.h>
 #include <cmn/timecode.h>
@@ -632,15 +633,16 @@ TEST_F(WorkerControl, VodPreparationNamesTheFileBeforeTheEncoder) {
     LAStreamingDefine::_tagSetStreamingInfo info;
     info.iClientID = a.id;
     info.isVODRecord = true;
-    info.encodePresets = 9999; // no such preset: the configuration carries zeros
+    info.encodePresets = 9999; // no such preset: the prepared defaults, at the system's rate
     info.streamingURL = L"rtmp://h/app";
     info.streamingKey = L"SECRETKEY";
     info.VODFileName = L"VOD";
     strCtl->setStreamingInfo(info);
-    EXPECT_EQ((std::vector<std::string>{"str.setFileName 7 VOD_01 " + n(vod) + "/VOD_01",
-                                        "panel1.setStreamingInfoCallBack VOD|_01 1",
-                                        "str.configFlash 7 [] 0 0 0 0 0x0 0 0 0"}),
-              journal.take());
+    EXPECT_EQ(
+        (std::vector<std::string>{"str.setFileName 7 VOD_01 " + n(vod) + "/VOD_01",
+                                  "panel1.setStreamingInfoCallBack VOD|_01 1",
+                                  "str.configFlash 7 [Flash] 896000 0 800000 25 960x540 0 96000 48000"}),
+        journal.take());
     EXPECT_EQ("rtmp://h/app/SECRETKEY", strCtl->destinationURL());
     EXPECT_EQ(L"_01", registry()->getStreamSettingInstance()->getFileTail());
 
@@ -659,6 +661,30 @@ TEST_F(WorkerControl, VodPreparationNamesTheFileBeforeTheEncoder) {
     freeKb = StreamingController::kReserveKb + 1;
     strCtl->startVODRecord(a.id);
     EXPECT_EQ((std::vector<std::string>{"str.startVODRecord 7"}), journal.take());
+}
+
+TEST_F(WorkerControl, EncoderConfigurationTakesThePresetAtTheSystemRate) {
+    LAStreamingDefine::_tagEncodeParam preset;
+    int id = 1;
+    while (id < 100 &&
+           !MediaItemReaders::readEncodePreset(registry()->getEncodePresetDataInstance(), id, preset))
+        ++id;
+    ASSERT_LT(id, 100) << "the factory data hold no encode preset";
+    setup()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(1));
+    makeStreaming();
+    StrPanel& a = addStrPanel();
+    journal.take();
+    LAStreamingDefine::_tagSetStreamingInfo info;
+    info.iClientID = a.id;
+    info.encodePresets = id;
+    strCtl->setStreamingInfo(info);
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "str.configFlash 0 [" + n(preset.mWstrContainer) + "] " + std::to_string(preset.miTotalBitRate) +
+            " 0 " + std::to_string(preset.miVideoBitRate) + " 30 " + std::to_string(preset.miFrameSizeWide) +
+            "x" + std::to_string(preset.miFrameSizeHeight) + " 0 " + std::to_string(preset.miAudioBitRate) +
+            " " + std::to_string(preset.miSampleRate)}),
+        journal.take());
 }
 
 TEST_F(WorkerControl, FailedDestinationCheckSendsNoUrlToTheService) {
