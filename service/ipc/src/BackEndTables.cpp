@@ -1,5 +1,6 @@
 #include <svcipc/FactoryTables.h>
 
+#include "IRecordingService.h"
 #include "ptclogrelay_server_stubs.h"
 #include "svccontrol_client_stubs.h"
 #include "svccontrol_server_stubs.h"
@@ -20,8 +21,11 @@
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
+#include <svcsystem/SystemSetupLinks.h>
 #include <svcsystem/SystemSetupManager.h>
 #include <svcsystem/UCSIPCResponder.h>
+
+#include <memory>
 
 namespace svcipc {
 
@@ -59,12 +63,60 @@ void* makeMediaPlayController() {
     return static_cast<IMediaPlayController*>(new MediaPlayController(p));
 }
 
+// The system-setup service's client of the recording service (its version): a proxy of its own,
+// whose callbacks it receives through this link.
+class RecordingLink : public IRecordingLink, public IRecordingServiceCallBack {
+public:
+    explicit RecordingLink(IRecordingService* service) : mService(service) {}
+    void registerCallBack(IRecordingVersionReceiver* receiver) override {
+        mReceiver = receiver;
+        mService->registerCallBack(static_cast<IRecordingServiceCallBack*>(this));
+    }
+    void getVersion(int clientID) override {
+        RecordingServiceDefine::_tagInt request;
+        request.iClientID = clientID;
+        request.iRequestClientID = -1;
+        mService->getVersion(request);
+    }
+    void unregisterCallBack(int clientID) override { mService->unregisterCallBack(clientID); }
+
+    void setClientID(int clientID) override {
+        if (mReceiver)
+            mReceiver->setClientID(clientID);
+    }
+    void getVersionCallBack(RecordingServiceDefine::tagVersion_t version) override {
+        if (mReceiver)
+            mReceiver->getVersionCallBack(version.version);
+    }
+    void getRecordingParamCallBack(RecordingServiceDefine::_tagRecordingServiceParam) override {}
+    void getSystemTimeCodesCallBack(RecordingServiceDefine::_tagTImeStruct) override {}
+    void getRemainTimeCallBack(RecordingServiceDefine::_tagTImeStruct) override {}
+    void powerOffRecordingCallBack() override {}
+
+private:
+    IRecordingService* mService;
+    IRecordingVersionReceiver* mReceiver = nullptr;
+};
+
+std::shared_ptr<IRecordingLink> makeRecordingLink() {
+    UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+    void* p = nullptr;
+    if (factory)
+        factory->createInstance(84, &p);
+    if (!p)
+        return nullptr;
+    return std::make_shared<RecordingLink>(static_cast<IRecordingService*>(p));
+}
+
 MadeProxy workerProxy(long id) {
     const svccontrol_client_stubs::CreatedProxy made = svccontrol_client_stubs::createRemoteProxy(id);
     return MadeProxy{made.proxy, made.instance};
 }
 
 FactoryTables makeTables() {
+    // The tables are made once, before the services: the system-setup service's recording client
+    // comes from here.
+    setDefaultRecordingLinkMaker(&makeRecordingLink);
     FactoryTables t;
     // Served on the endpoint, services made in this order: id, callback id, notify id, service.
     t.served = {

@@ -113,6 +113,15 @@ class RecordingAtTheWorkers(HostCase):
         self.assertEqual(len(registered), 1)
         self.wait_journal(lambda f: f[:3] == (7, rec["id"], rec["methods"]["registerNotify"]["id"]), mark)
 
+    def test_system_setup_asks_the_recording_service_for_its_version(self):
+        # The system-setup service's own recording client: registered at the service on a panel's
+        # registration, then getVersion with the id it was given and -1 as the requesting panel.
+        panel = self.panel(1)
+        self.assertEqual(panel.register("ISystemSetupManager"), 1)
+        rec = CAT["IRecordingService"]
+        got = self.wait_journal(lambda f: f[:3] == (7, rec["id"], rec["methods"]["getVersion"]["id"]))
+        self.assertEqual(got[0][3][1], -1)
+
 
 if __name__ == "__main__":
     unittest.main()
