@@ -8,7 +8,8 @@
 #include <cstring>
 
 bool LocalEthChecker::checkNIF() {
-    mFilled = j4sys_get_netif(mName.c_str(), &mRecord) == 0;
+    // A missing interface is known at once; the record reader would wait for its files first.
+    mFilled = if_nametoindex(mName.c_str()) != 0 && j4sys_get_netif(mName.c_str(), &mRecord) == 0;
     return mFilled;
 }
 

@@ -122,6 +122,41 @@ class RecordingAtTheWorkers(HostCase):
         got = self.wait_journal(lambda f: f[:3] == (7, rec["id"], rec["methods"]["getVersion"]["id"]))
         self.assertEqual(got[0][3][1], -1)
 
+    def test_streaming_order_and_a_refused_destination(self):
+        service = "IStreamingController"
+        notify = CAT["IStreamingControllerNotify"]
+        callback = CAT["IStreamingControllerCallBack"]
+        svc = CAT["IStreamingService"]
+        panel = self.panel(1)
+        self.assertEqual(panel.register(service), 1)
+        panel.register_notify(service, 1)
+        self.wait_journal(lambda f: f[:3] == (5, svc["id"], svc["methods"]["setSystemFormat"]["id"]))
+
+        # A VOD preparation names the file at the service before it configures the encoder.
+        closed = ptcpeer.free_port()
+        info = (ptcpeer.pack("int32", 1) + ptcpeer.pack("int", 1) + ptcpeer.pack("int32", 9999) +
+                ptcpeer.pack("wstring", "rtmp://127.0.0.1:%d/live" % closed) + ptcpeer.pack("wstring", "SECRETKEY") +
+                ptcpeer.pack("int", 0) + ptcpeer.pack("wstring", "VOD") + ptcpeer.pack("int", 0) +
+                ptcpeer.pack("int", 0))
+        panel.call(CAT[service]["id"], method(service, "setStreamingInfo"), info)
+        f = panel.next()
+        panel.assert_frame(f, 7, callback["methods"]["setStreamingInfoCallBack"]["id"])
+        self.wait_journal(lambda f: f[:3] == (5, svc["id"], svc["methods"]["configFlash"]["id"]))
+        order = [f[2] for f in frames(self.journal) if f[0] == 5 and f[2] in (
+            svc["methods"]["setFileName"]["id"], svc["methods"]["configFlash"]["id"])]
+        self.assertEqual(order, [svc["methods"]["setFileName"]["id"], svc["methods"]["configFlash"]["id"]])
+
+        # Nothing listens at the destination: the panels hear why and that the start was refused,
+        # and the service is given no URL.
+        panel.call(CAT[service]["id"], method(service, "startStreaming"), ptcpeer.pack("int32", 1))
+        f = panel.next()
+        panel.assert_frame(f, 9, notify["methods"]["networkStatusNotify"]["id"])
+        f = panel.next()
+        panel.assert_frame(f, 9, notify["methods"]["startStreamingNotify"]["id"])
+        self.assertEqual(f.items()[0][2], 0x20000002)
+        self.assertFalse([f for f in frames(self.journal)
+                          if f[1:3] == (svc["id"], svc["methods"]["configStreamingURL"]["id"])])
+
 
 if __name__ == "__main__":
     unittest.main()
