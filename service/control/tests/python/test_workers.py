@@ -158,5 +158,63 @@ class RecordingAtTheWorkers(HostCase):
                           if f[1:3] == (svc["id"], svc["methods"]["configStreamingURL"]["id"])])
 
 
+class ScriptedRecordingService(HostCase):
+    """The double answers startRecording with the service's end-of-recording notice (code 8)."""
+
+    workers = ()
+
+    def setUp(self):
+        super().setUp()
+        rec = CAT["IRecordingService"]
+        notify = CAT["IRecordingServiceNotify"]
+        script = os.path.join(self.tmp.name, "script.json")
+        with open(script, "w") as f:
+            json.dump({"rules": [{"on": {"object": rec["id"], "method": rec["methods"]["startRecording"]["id"]},
+                                  "send": [{"to": "notify", "method": notify["methods"]["recStopNotify"]["id"],
+                                            "items": [["int", 8]]}]}]}, f)
+        p = subprocess.Popen([sys.executable, WORKERS, "5", "7", "8", "--journal", self.journal, "--script", script],
+                             stdout=subprocess.PIPE, text=True, env=self.env)
+        self.procs.append(p)
+        lines = Lines(p)
+        for o in (5, 7, 8):
+            lines.wait_for("ready %d" % ptcpeer.identity(o))
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+        self.start_host().wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def test_stop_code_8_gives_each_panel_the_notice_then_its_new_name(self):
+        if shutil.disk_usage(self.tmp.name).free <= 200000 * 1000:
+            self.skipTest("the temporary folder's file system has no room for a recording")
+        notify = CAT["IRecordingControllerNotify"]
+        panels = [self.panel(1), self.panel(2)]
+        for n, p in enumerate(panels, 1):
+            self.assertEqual(p.register(SERVICE), n)
+            p.register_notify(SERVICE, n)
+            p.barrier()
+        # The controller is registered for the service's notices before the recording starts.
+        rec = CAT["IRecordingService"]
+        deadline = time.monotonic() + GUARD
+        while time.monotonic() < deadline and not [
+                f for f in frames(self.journal) if f[:3] == (7, rec["id"], rec["methods"]["registerNotify"]["id"])]:
+            time.sleep(0.02)
+        panels[0].call(CAT[SERVICE]["id"], method(SERVICE, "setFileName"),
+                       ptcpeer.pack("int32", 1) + ptcpeer.pack("wstring", "CLIP"))
+        panels[0].next()
+        panels[0].call(CAT[SERVICE]["id"], method(SERVICE, "rec"), ptcpeer.pack("int32", 1))
+        # The recording panel first gets the name of the clip being recorded.
+        f = panels[0].next()
+        panels[0].assert_frame(f, 7, CAT[CALLBACK]["methods"]["setFileNameCallBack"]["id"])
+        self.assertEqual([v for _, _, v in f.items()], [1, b"CLIP\0", b"\0"])
+        for n, p in enumerate(panels, 1):
+            f = p.next()
+            p.assert_frame(f, 9, notify["methods"]["recStopNotify"]["id"])
+            self.assertEqual(f.payload[:1], b"\x08")
+            f = p.next()
+            p.assert_frame(f, 7, CAT[CALLBACK]["methods"]["setFileNameCallBack"]["id"])
+            self.assertEqual([v for _, _, v in f.items()], [n, b"CLIP\0", b"_01\0"])
+
+
 if __name__ == "__main__":
     unittest.main()
