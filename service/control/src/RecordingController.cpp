@@ -356,9 +356,8 @@ void RecordingController::getSystemTimeCodesCallBack(RecordingServiceDefine::_ta
 
 // ---- the card's time code
 
-bool RecordingController::readSystemTimeCode(int& hour, int& minute, int& second) {
+bool RecordingController::readSystemTimeCode(bool fifty, int& hour, int& minute, int& second) {
     // The frame count is read in the system's own rate: 25 frames for format 0, else 30.
-    const bool fifty = mSetup && static_cast<int>(mSetup->getSystemFormat()) == 0;
     const cmn::frame_mode mode(fifty ? cmn::FRAME_MODE_25 : cmn::FRAME_MODE_30);
     cmn::timecode tc(mode);
     if (!mReadTimeCode(tc))
@@ -386,10 +385,12 @@ void RecordingController::getSystemTimeCodes(int clientID) {
     if (!mClients.isEnableID(clientID))
         return;
     // Up to eleven reads 10 ms apart: done beside the port-1000 worker, which goes on serving.
-    mWorker->post([this, clientID] {
+    // The system format is the registry's, read here on the port-1000 worker that owns it.
+    const bool fifty = mSetup && static_cast<int>(mSetup->getSystemFormat()) == 0;
+    mWorker->post([this, clientID, fifty] {
         RecordingDefine::_tagTImeStruct t; // zero when the code cannot be read
         int h = 0, m = 0, s = 0;
-        if (readSystemTimeCode(h, m, s)) {
+        if (readSystemTimeCode(fifty, h, m, s)) {
             t.hour = h;
             t.min = m;
             t.sec = s;

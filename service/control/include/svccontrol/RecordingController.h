@@ -113,7 +113,7 @@ private:
     // Chooses the next clip name for the client and tells it; false when no tail is free.
     bool createName(int clientID, bool createFolder, std::wstring& clipName);
     bool configureRecording(int clientID);
-    bool readSystemTimeCode(int& hour, int& minute, int& second);
+    bool readSystemTimeCode(bool fifty, int& hour, int& minute, int& second);
     void registerAtServices();
     static void trace(const std::string& line);
 
