@@ -25,6 +25,13 @@ int toBcd(const cmn::frame_mode& mode, int frame) {
     return mode.mode->frame_to_tc(mode.mode->normalize(frame)).value;
 }
 
+// The encoder stamps its pictures in 9-pin BCD (drop-frame flag in bit 6 of the frames byte).
+int toBcd9pin(const cmn::frame_mode& mode, int frame) {
+    if (!mode.mode || frame < 0)
+        return -1;
+    return mode.mode->frame_to_tc9pin(mode.mode->normalize(frame)).value;
+}
+
 // Reads size bytes, going round the file at its end; false when nothing can be read.
 bool readRound(FILE* f, std::uint8_t* out, std::size_t size) {
     std::size_t got = 0;
@@ -236,7 +243,7 @@ void EmEncoder::emit(EsPicture picture, bool isEnd) {
     }
     Unit unit;
     unit.isEnd = isEnd;
-    unit.encTc = toBcd(mode_, baseFrame_ + static_cast<int>(picture.pts));
+    unit.encTc = toBcd9pin(mode_, baseFrame_ + static_cast<int>(picture.pts));
     cmn::timecode now = systemTimeCode();
     unit.sysTc = toBcd(now.mode, now.frame);
     unit.timeInfo = static_cast<int>(picture.pts);

@@ -29,4 +29,13 @@ int sprintf_s(char* buffer, int size, const char* format, ...) {
     return n;
 }
 
+std::string line(const char* format, ...) {
+    char text[256];
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(text, sizeof text, format, ap);
+    va_end(ap);
+    return text;
+}
+
 } // namespace j4avio

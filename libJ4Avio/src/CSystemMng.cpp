@@ -81,6 +81,10 @@ int CSystemMng::resetBoard(int board) {
 }
 
 void CSystemMng::defaultMemMap(MemMapInfo& info) {
+    DefaultMemMap(kind(), info);
+}
+
+void DefaultMemMap(BoardKind boardKind, MemMapInfo& info) {
     static const std::uint32_t pxd[7][2] = {{0x00400000, 0x02C00000}, {0x03000000, 0x02C00000},
                                             {0x05C00000, 0x00200000}, {0x05E00000, 0x00200000},
                                             {0x06000000, 0x02000000}, {0x0A000000, 0x06000000},
@@ -96,7 +100,7 @@ void CSystemMng::defaultMemMap(MemMapInfo& info) {
         {0x10000000, 0x00400000}, {0x10400000, 0x00400000}, {0x10800000, 0x00800000},
         {0x0C600000, 0x002F0000}, {0x0C900000, 0x002F0000}};
     memset(&info, 0, sizeof info);
-    switch (kind()) {
+    switch (boardKind) {
     case BoardKind::Zqm52:
         memcpy(info.pair, zqm, sizeof zqm);
         break;

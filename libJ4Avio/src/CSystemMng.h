@@ -20,6 +20,9 @@
 
 class CCmdPkt;
 
+// The default memory map of a board kind (twelve pairs of start and size, unused pairs zero).
+void DefaultMemMap(BoardKind kind, MemMapInfo& info);
+
 class CSystemMng : public CBaseMng {
 public:
     CSystemMng(CCmdPkt* builder, IZaz142Base* driver);

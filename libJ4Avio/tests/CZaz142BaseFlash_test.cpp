@@ -60,7 +60,9 @@ class FlashFailures : public Flash, public ::testing::WithParamInterface<FlashFa
 
 TEST_P(FlashFailures, UpdateReportsTheStepThatFailed) {
     const FlashFailure& c = GetParam();
-    expectTimeOuts();
+    // Waits a tenth as long as the other time-out tests: the steps before the silent one must still
+    // complete within theirs on a busy machine.
+    expectTimeOuts(100);
     faultOnce(c.op, c.kind);
     EXPECT_EQ(c.expected, base->UpdateFlashData(image.data(), 0, 0, 4096));
     EXPECT_EQ(0u, driver.reg(0, 0x460)); // the controller is always left idle

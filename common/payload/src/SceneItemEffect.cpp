@@ -1,5 +1,6 @@
 // Effect-type defaults, FG property changes and the shared step of the older-layout conversions of
 // the scene item effect record.
+#include <payload/FGPropTable.h>
 #include <payload/SceneCommonDefine.h>
 
 namespace SceneCommonDefine {
@@ -264,199 +265,14 @@ void tagSceneItemEffect::ConvertFromOlderLayout(const tagSceneItemEffect& old, i
 }
 
 void tagSceneItemEffect::SetFGProp(const tagFGProp& prop) {
-    using namespace KeyDefine;
-    tagSceneItemFG_t& fg = prop.eFGNo == FG1 ? fg1 : fg2;
-    const int32_t id = prop.ePropID;
-    if (id & PROP_CLASS_ANALOG) {
-        const float v = prop.fValue;
-        switch (id) {
-        case AN_CRK_CLIP:
-            fg.chromakey.fClip = v;
-            break;
-        case AN_CRK_GAIN:
-            fg.chromakey.fGain = v;
-            break;
-        case AN_CRK_HUE:
-            fg.chromakey.fHue = v;
-            break;
-        case AN_CRK_DENSITY:
-            fg.chromakey.fDensity = v;
-            break;
-        case AN_CRK_MASK_LEFT:
-        case AN_CROP_LEFT:
-            fg.crop.cropParam.fLeft = v;
-            break;
-        case AN_CRK_MASK_RIGHT:
-        case AN_CROP_RIGHT:
-            fg.crop.cropParam.fRight = v;
-            break;
-        case AN_CRK_MASK_TOP:
-        case AN_CROP_TOP:
-            fg.crop.cropParam.fTop = v;
-            break;
-        case AN_CRK_MASK_BOTTOM:
-        case AN_CROP_BOTTOM:
-            fg.crop.cropParam.fBottom = v;
-            break;
-        case AN_CRK_CC_LUM:
-            fg.chromakey.ccParam.fccLum = v;
-            break;
-        case AN_CRK_CC_SAT:
-            fg.chromakey.ccParam.fccSat = v;
-            break;
-        case AN_CRK_CC_HUE:
-            fg.chromakey.ccParam.fccHue = v;
-            break;
-        case AN_DENSITY_DENSITY:
-            fg.density.fDensity = v;
-            break;
-        case AN_BORDER_WIDTH:
-            fg.border.fWidth = v;
-            break;
-        case AN_BORDER_LUM:
-            fg.border.colorParam.fLum = v;
-            break;
-        case AN_BORDER_SAT:
-            fg.border.colorParam.fSat = v;
-            break;
-        case AN_BORDER_HUE:
-            fg.border.colorParam.fHue = v;
-            break;
-        case AN_TFORM_SIZE:
-            fg.tform.fSize = v;
-            break;
-        case AN_TFORM_ROT_ANGLE:
-            fg.tform.rotParam.fAngle = v;
-            break;
-        case AN_TFORM_POS_X:
-            fg.tform.posParam.fPosX = v;
-            break;
-        case AN_TFORM_POS_Y:
-            fg.tform.posParam.fPosY = v;
-            break;
-        default:
-            break;
-        }
-    } else if (id & PROP_CLASS_SWITCH) {
-        const bool v = prop.bValue;
-        switch (id) {
-        case SW_CRK_IS_CC_ON:
-            fg.chromakey.bColorCancel = v;
-            break;
-        case SW_CRK_IS_DISABLE_OTHERS_ON:
-            fg.chromakey.bDisableOthers = v;
-            break;
-        case SW_CRK_IS_MASK_ON:
-        case SW_CROP_IS_ON:
-            fg.crop.bIsOn = v;
-            break;
-        case SW_DENSITY_IS_REV_PRI:
-            bIsFGRevPriority = v;
-            break;
-        case SW_BORDER_IS_ON:
-            fg.border.bIsOn = v;
-            break;
-        case SW_TFORM_IS_ON:
-            fg.tform.bIsOn = v;
-            break;
-        case SW_TFORM_ROT_IS_ROT_V:
-            fg.tform.rotParam.bIsRotV = v;
-            break;
-        case SW_IS_KEY_ON:
-            fg.bIsKeyOn = v;
-            break;
-        case SW_IS_CRK:
-            fg.chromakey.bIsOn = v;
-            break;
-        default:
-            break;
-        }
-    } else if (id & PROP_CLASS_MODE) {
-        switch (id) {
-        case MODE_CRK:
-            fg.chromakey.eMode = static_cast<enChromaKeyMode>(prop.iValue);
-            break;
-        case MODE_CROP_RESET:
-            fg.crop.eResetType = static_cast<enChromaKeyCropResetType>(prop.iValue);
-            break;
-        default:
-            break;
-        }
-    }
+    if (const FGPropTable::Row* row = FGPropTable::find(prop.ePropID))
+        FGPropTable::set(*row, *this, prop);
 }
 
 bool tagSceneItemEffect::GetPropAnalog(KeyDefine::FG_NO_t fgNo, KeyDefine::FG_PROP_ID_t id,
                                        float& value) const {
-    using namespace KeyDefine;
-    const tagSceneItemFG_t& fg = fgNo == FG1 ? fg1 : fg2;
-    switch (id) {
-    case AN_CRK_CLIP:
-        value = fg.chromakey.fClip;
-        return true;
-    case AN_CRK_GAIN:
-        value = fg.chromakey.fGain;
-        return true;
-    case AN_CRK_HUE:
-        value = fg.chromakey.fHue;
-        return true;
-    case AN_CRK_DENSITY:
-        value = fg.chromakey.fDensity;
-        return true;
-    case AN_CRK_MASK_LEFT:
-    case AN_CROP_LEFT:
-        value = fg.crop.cropParam.fLeft;
-        return true;
-    case AN_CRK_MASK_RIGHT:
-    case AN_CROP_RIGHT:
-        value = fg.crop.cropParam.fRight;
-        return true;
-    case AN_CRK_MASK_TOP:
-    case AN_CROP_TOP:
-        value = fg.crop.cropParam.fTop;
-        return true;
-    case AN_CRK_MASK_BOTTOM:
-    case AN_CROP_BOTTOM:
-        value = fg.crop.cropParam.fBottom;
-        return true;
-    case AN_CRK_CC_LUM:
-        value = fg.chromakey.ccParam.fccLum;
-        return true;
-    case AN_CRK_CC_SAT:
-        value = fg.chromakey.ccParam.fccSat;
-        return true;
-    case AN_CRK_CC_HUE:
-        value = fg.chromakey.ccParam.fccHue;
-        return true;
-    case AN_DENSITY_DENSITY:
-        value = fg.density.fDensity;
-        return true;
-    case AN_BORDER_WIDTH:
-        value = fg.border.fWidth;
-        return true;
-    case AN_BORDER_LUM:
-        value = fg.border.colorParam.fLum;
-        return true;
-    case AN_BORDER_SAT:
-        value = fg.border.colorParam.fSat;
-        return true;
-    case AN_BORDER_HUE:
-        value = fg.border.colorParam.fHue;
-        return true;
-    case AN_TFORM_SIZE:
-        value = fg.tform.fSize;
-        return true;
-    case AN_TFORM_ROT_ANGLE:
-        value = fg.tform.rotParam.fAngle;
-        return true;
-    case AN_TFORM_POS_X:
-        value = fg.tform.posParam.fPosX;
-        return true;
-    case AN_TFORM_POS_Y:
-        value = fg.tform.posParam.fPosY;
-        return true;
-    default:
-        return false;
-    }
+    const FGPropTable::Row* row = FGPropTable::find(id);
+    return row && FGPropTable::getFloat(*row, *this, fgNo, value);
 }
 
 } // namespace SceneCommonDefine

@@ -74,3 +74,13 @@ std::vector<std::pair<int, void*>> ClientNotify::getNotifyClients() {
         out.emplace_back(e.first, e.second.proxy);
     return out;
 }
+
+std::vector<std::pair<int, void*>> ClientNotify::getClients() {
+    std::lock_guard<std::mutex> lock(mLock);
+    releaseGoneLocked();
+    std::vector<std::pair<int, void*>> out;
+    out.reserve(mCallbacks.size());
+    for (auto& e : mCallbacks)
+        out.emplace_back(e.first, e.second.proxy);
+    return out;
+}

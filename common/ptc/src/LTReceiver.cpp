@@ -18,8 +18,9 @@ LTReceiver::~LTReceiver() {
     mWake.notify_one();
     if (mWorker.joinable())
         mWorker.join();
-    for (PTC::Event* e : mQueue)
-        PTC::deleteEvent(e);
+    for (Entry& e : mQueue)
+        if (e.event)
+            PTC::deleteEvent(e.event);
     mQueue.clear();
 }
 
@@ -28,7 +29,20 @@ void LTReceiver::recv(PTC::Event* event) {
         return;
     {
         std::lock_guard<std::mutex> lock(mQueueLock);
-        mQueue.push_back(event);
+        mQueue.push_back(Entry{event, nullptr});
+        ++mPosted;
+    }
+    mWake.notify_one();
+}
+
+void LTReceiver::post(std::function<void()> task) {
+    if (!task)
+        return;
+    {
+        std::lock_guard<std::mutex> lock(mQueueLock);
+        if (mStop)
+            return;
+        mQueue.push_back(Entry{nullptr, std::move(task)});
         ++mPosted;
     }
     mWake.notify_one();
@@ -49,22 +63,27 @@ void LTReceiver::loopProcessEvent() {
                 return;
         }
         for (;;) {
-            PTC::Event* event = nullptr;
+            Entry entry;
             {
                 std::lock_guard<std::mutex> lock(mQueueLock);
                 if (mQueue.empty())
                     break;
-                event = mQueue.front();
+                entry = std::move(mQueue.front());
                 mQueue.pop_front();
             }
+            PTC::Event* event = entry.event;
             try {
-                handleEvent(event);
+                if (event)
+                    handleEvent(event);
+                else
+                    entry.task();
             } catch (const std::exception& e) {
                 LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception: %s", e.what());
             } catch (...) {
                 LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception");
             }
-            PTC::deleteEvent(event);
+            if (event)
+                PTC::deleteEvent(event);
         }
         std::lock_guard<std::mutex> lock(mQueueLock);
         if (mStop && mQueue.empty())

@@ -156,8 +156,9 @@ TEST_P(EncoderStream, IsReadByFfprobeAsTheCardsStream) {
     const double expected = 48000.0 * frames * (c.format == 3 ? 1.0 / 25 : 1001.0 / 30000);
     EXPECT_NEAR(static_cast<double>(samples), expected, 1.0);
     ASSERT_EQ(static_cast<int>(tcs.size()), frames);
-    // 100 frames after midnight: 00:00:03;10 at 29.97 drop-frame, 00:00:04:00 at 25.
-    EXPECT_EQ(tcs[0], c.format == 3 ? 0x00000400 : 0x00000310);
+    // 100 frames after midnight, in 9-pin BCD: 00:00:03;10 at 29.97 drop-frame (the drop flag in bit 6
+    // of the frames byte), 00:00:04:00 at 25.
+    EXPECT_EQ(tcs[0], c.format == 3 ? 0x00000400 : 0x00000350);
 
     std::filesystem::path es = root.root() / "stream.m2v";
     {

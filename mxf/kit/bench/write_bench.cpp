@@ -7,10 +7,14 @@
 #include "MXFWriter.h"
 
 #include <wtqx/FileDevice.h>
+#include <wtqx/WTQXDriver.h>
+#include <wtqx/WTQXKit.h>
 
 #include <benchmark/benchmark.h>
 #include <boost/iostreams/stream.hpp>
+#include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -27,8 +31,8 @@
 namespace {
 
 std::string folder = ".";
-double kitRate = 0, ddRate = 0, ffmpegRate = 0;
-uint64_t kitBytes = 0;
+double kitRate = 0, driverRate = 0, ddRate = 0, ffmpegRate = 0;
+uint64_t kitBytes = 0, driverBytes = 0;
 
 bool run(std::vector<std::string> const& argv) {
     pid_t const pid = fork();
@@ -243,9 +247,115 @@ void BM_KitWrite(benchmark::State& state) {
     state.counters["MB/s"] = kitRate;
 }
 
+class Bytes : public WTQXSourceBuffer {
+public:
+    Bytes(char const* data, std::size_t size)
+        : data_(reinterpret_cast<unsigned char const*>(data)), size_(size) {}
+    unsigned char const* get() const override { return data_; }
+    std::size_t size() const override { return size_; }
+
+private:
+    unsigned char const* data_;
+    std::size_t size_;
+};
+
+// The recording's path: the same pictures and four channels through the driver and the kit's writer.
+class BenchSource : public WTQXSource {
+public:
+    BenchSource(std::vector<std::string> const& units, std::string const& sound)
+        : units_(units), sound_(sound) {
+        WTQXProductIdentification id;
+        id.companyName = L"Qira";
+        id.productName = L"write bench";
+        auto m = boost::make_shared<WTQXDefaultMetadata>(id);
+        m->version = 0x0103;
+        m->essenceFormat = ESSENCE_FORMAT_MPEG_ES;
+        m->editRate = MXFRational{25, 1};
+        m->bitRate = 50000000;
+        m->profileAndLevel = 0x82;
+        m->maxGOP = 12;
+        m->bPictureCount = 2;
+        m->channelCount = 4;
+        m->quantizationBits = 24;
+        m->startTimecode = 90000;
+        m->duration = static_cast<std::int64_t>(units.size());
+        metadata_ = m;
+    }
+    boost::shared_ptr<WTQXMasterMetadata> getMasterMetadata() override { return metadata_; }
+    boost::shared_ptr<MXFUIDGenerator> getInstanceUIDGenerator() override { return {}; }
+    bool hasPictureMetadata() override { return false; }
+    bool useSingleBodyPartition() override { return false; }
+    bool isCBEVideoEssence() override { return false; }
+    bool isSeekable() override { return false; }
+    bool seekEditUnit(long) override { return false; }
+    bool nextEditUnit() override {
+        if (next_ >= units_.size())
+            return false;
+        current_ = next_++;
+        return true;
+    }
+    WTQXUserStamp getUserStamp() override { return WTQXUserStamp{}; }
+    WTQXMetadataItems getPackageMetadata() override {
+        return {{0x83, metadata_->getSourcePackageUID().getBytes()}};
+    }
+    WTQXMetadataItems getPictureMetadata() override { return {}; }
+    boost::shared_ptr<WTQXSourceBuffer> getD10PictureElement() override { return {}; }
+    boost::shared_ptr<WTQXSourceBuffer> getD10SoundElement() override { return {}; }
+    boost::shared_ptr<WTQXSourceBuffer> getDVCompoundElement() override { return {}; }
+    boost::shared_ptr<WTQXSourceBuffer> getMPEGHDPictureElement() override {
+        return boost::make_shared<Bytes>(units_[current_].data(), units_[current_].size());
+    }
+    boost::shared_ptr<WTQXSourceBuffer> getQiraRawPictureElement() override { return {}; }
+    boost::shared_ptr<WTQXSourceBuffer> getAVCPictureElement() override { return {}; }
+    boost::shared_ptr<WTQXSourceBuffer> getAES3SoundElement(unsigned int channel) override {
+        std::size_t const perChannel = 1920 * 3;
+        std::size_t const at =
+            44 + ((current_ * 4 + channel) * perChannel) % (sound_.size() - 44 - perChannel);
+        return boost::make_shared<Bytes>(sound_.data() + at, perChannel);
+    }
+    boost::shared_ptr<WTQXSourceBuffer> getANCDataElement() override { return {}; }
+
+private:
+    std::vector<std::string> const& units_;
+    std::string const& sound_;
+    boost::shared_ptr<WTQXDefaultMetadata> metadata_;
+    std::size_t next_ = 0;
+    std::size_t current_ = 0;
+};
+
+void BM_DriverWrite(benchmark::State& state) {
+    std::ifstream in(es(), std::ios::binary);
+    std::string const all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto const units = pictures(all);
+    std::ifstream wav(pcm(), std::ios::binary);
+    std::string const sound((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
+    std::string const path = folder + "/bench-driver.mxf";
+    for (auto _ : state) {
+        auto const start = std::chrono::steady_clock::now();
+        wtqx::file_device device;
+        device.open(path, std::ios::out, wtqx::file_device::sequentialAccess);
+        auto out = boost::make_shared<boost::iostreams::stream<wtqx::file_device>>(device);
+        createWTQXDriver(boost::make_shared<BenchSource>(units, sound))->write(createWTQXWriter(out));
+        out->flush();
+        if (!out->good())
+            state.SkipWithError("write failed");
+        out->close();
+        syncFile(path);
+        double const seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        struct stat st;
+        stat(path.c_str(), &st);
+        driverBytes = static_cast<uint64_t>(st.st_size);
+        driverRate = driverBytes / seconds / 1e6;
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(driverBytes) * state.iterations());
+    state.counters["MB/s"] = driverRate;
+}
+
 void BM_Dd(benchmark::State& state) {
     std::string const path = folder + "/bench-dd.bin";
-    std::string const count = std::to_string((kitBytes + (1 << 20) - 1) >> 20);
+    std::string const count = std::to_string((std::max(kitBytes, driverBytes) + (1 << 20) - 1) >> 20);
     for (auto _ : state) {
         auto const start = std::chrono::steady_clock::now();
         run({DD, "if=/dev/zero", "of=" + path, "bs=1M", "count=" + count, "conv=fsync", "status=none"});
@@ -275,6 +385,7 @@ void BM_FfmpegCopy(benchmark::State& state) {
 }
 
 BENCHMARK(BM_KitWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriverWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Dd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FfmpegCopy)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -295,7 +406,11 @@ int main(int argc, char** argv) {
     std::printf("kit %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f MB/s\n", kitRate, ddRate, ffmpegRate);
     std::printf("kit / dd = %.2f (goal 0.80 or better), kit / ffmpeg = %.2f (goal 1.00 or better)\n",
                 ddRate > 0 ? kitRate / ddRate : 0.0, ffmpegRate > 0 ? kitRate / ffmpegRate : 0.0);
-    for (char const* name : {"/bench-kit.mxf", "/bench-dd.bin", "/bench-ffmpeg.mxf"})
+    std::printf(
+        "driver and writer %.1f MB/s: driver / dd = %.2f (goal 0.80 or better), driver / ffmpeg = %.2f "
+        "(goal 1.00 or better)\n",
+        driverRate, ddRate > 0 ? driverRate / ddRate : 0.0, ffmpegRate > 0 ? driverRate / ffmpegRate : 0.0);
+    for (char const* name : {"/bench-kit.mxf", "/bench-driver.mxf", "/bench-dd.bin", "/bench-ffmpeg.mxf"})
         std::remove((folder + name).c_str());
     return 0;
 }

@@ -12,20 +12,10 @@
 #include "MetadataRootFactory.h"
 
 #include <wtqx/MXFMetadataHandler.h>
+#include <wtqx/MXFMetadataModelHandler.h>
 
 #include <map>
 #include <vector>
-
-typedef std::vector<boost::shared_ptr<MetadataRoot>> MXFModelObjects;
-
-class MXFMetadataModelHandler {
-public:
-    virtual ~MXFMetadataModelHandler();
-    virtual void startMetadata() = 0;
-    virtual void endMetadata() = 0;
-    // objects[0] is the root; further objects are unowned objects the root does not reach.
-    virtual void model(MXFModelObjects const& objects) = 0;
-};
 
 class MXFMetadataModelParser : public MXFMetadataHandler {
 public:

@@ -16,6 +16,7 @@ inline constexpr util::uuid PartitionOrderAfterIndex = code(0x4C, 0x00, 0x03);
 inline constexpr util::uuid HeaderByteCountKAG = code(0x4C, 0x00, 0x04);
 inline constexpr util::uuid IndexByteCountKAG = code(0x4C, 0x00, 0x05);
 inline constexpr util::uuid RandomIndexValue = code(0x4C, 0x00, 0x06);
+inline constexpr util::uuid PartitionPackNotFound = code(0x4C, 0x00, 0x09);
 inline constexpr util::uuid RegionByteCount = code(0x4C, 0x01, 0x01);
 inline constexpr util::uuid PartitionValueInvalid = code(0x4C, 0x01, 0x02);
 inline constexpr util::uuid PartitionOrder = code(0x4C, 0x01, 0x03);

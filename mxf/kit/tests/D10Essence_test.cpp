@@ -404,8 +404,9 @@ TEST_P(D10Write, OutsideReadersReadTheFile) {
     ASSERT_EQ(systemAt.size(), units.size());
     for (std::size_t i = 0; i < systemAt.size(); ++i)
         EXPECT_EQ(systemAt[i], i * w.editUnitSize) << i;
-    if (c.variant == 0x01)
+    if (c.variant == 0x01) {
         EXPECT_EQ(w.editUnitSize, 512u + 250368u + 61952u);
+    }
 
     // And the kit reads its own file back, item for item.
     Collector back;

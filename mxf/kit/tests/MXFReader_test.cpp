@@ -287,8 +287,9 @@ TEST_P(FileVariation, ReadsLikeTheOriginal) {
                 expected.push_back("E generalized operational pattern with run-in");
     EXPECT_EQ(errorsOf(r), expected);
     for (auto const& e : r.errors.reports)
-        if (e.kind == 'E')
+        if (e.kind == 'E') {
             EXPECT_EQ(e.code, labels::RunInProblem);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variations, FileVariation,

@@ -171,8 +171,9 @@ TEST_P(Splitting, RegionsAndReports) {
     if (!c.thrown.empty()) {
         // The chain is closed with aborted set.
         ASSERT_FALSE(run.structure.events.empty());
-        if (c.name != std::string("FillBeforeFirstPack"))
+        if (c.name != std::string("FillBeforeFirstPack")) {
             EXPECT_EQ(run.structure.events.back(), "endStream 1");
+        }
         return;
     }
     std::vector<std::string> expected{

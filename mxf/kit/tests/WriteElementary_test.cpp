@@ -2,6 +2,7 @@
 // on the KLV grid, the indexer's VBE index in the footer and the random index, checked by the
 // independent reader and against ffprobe's view of the same elementary stream; the header metadata,
 // the essence and the time code as ffprobe, mediainfo and ffmpeg read them.
+#include "ElementaryStream.h"
 #include "KitTestSupport.h"
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
@@ -74,34 +75,6 @@ std::size_t samplesAt(MXFRational const& rate, std::size_t n) {
     return sequence[n % 5];
 }
 
-// Access units: MPEG-2 pictures with the sequence and GOP headers in front of them; H.264 units
-// from one access unit delimiter to the next.
-std::vector<std::string> accessUnits(std::string const& es, bool avc) {
-    std::vector<std::size_t> starts;
-    bool pictureSeen = false;
-    for (std::size_t i = 0; i + 3 < es.size(); ++i) {
-        if (es[i] != 0 || es[i + 1] != 0 || es[i + 2] != 1)
-            continue;
-        unsigned char const code = static_cast<unsigned char>(es[i + 3]);
-        if (avc) {
-            if ((code & 0x1F) == 9)
-                starts.push_back(i > 0 && es[i - 1] == 0 ? i - 1 : i);
-        } else if (code == 0xB3 || code == 0xB8 || code == 0x00) {
-            if (starts.empty() || pictureSeen) {
-                starts.push_back(i);
-                pictureSeen = false;
-            }
-            if (code == 0x00)
-                pictureSeen = true;
-        }
-    }
-    std::vector<std::string> units;
-    for (std::size_t k = 0; k < starts.size(); ++k)
-        units.push_back(
-            es.substr(starts[k], (k + 1 < starts.size() ? starts[k + 1] : es.size()) - starts[k]));
-    return units;
-}
-
 // The elementary stream as OP1a: header, one body with picture and sound per edit unit, the index in
 // the footer, the random index.
 struct Written {
@@ -140,7 +113,7 @@ OP1aEssence essenceOf(Case const& c, long frames) {
 Written writeFile(Case const& c, std::string const& path) {
     std::string const es = Fixtures + "/" + c.es;
     bool const avc = c.avc;
-    auto const units = accessUnits(readFileBytes(es), avc);
+    auto const units = elementaryPictures(readFileBytes(es), avc);
     Written w;
     w.frames = units.size();
     OP1aEssence const description = essenceOf(c, static_cast<long>(units.size()));

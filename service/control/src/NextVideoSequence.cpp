@@ -5,6 +5,8 @@
 // (the hardware thread keeps their order), never sleeps of this thread.
 #include <svccontrol/NextVideoController.h>
 
+#include "NextVideoBoard.h"
+
 #include <svccontrol/FrameMemoryManager.h>
 #include <svccontrol/SwitchLogicController.h>
 
@@ -26,6 +28,8 @@
 using namespace SwitchValues;
 using SWITCHER_DEVICE::tagKeyerStatus;
 using SWITCHER_DEVICE::tagNextTransitionStatus;
+
+using namespace nextvideo;
 
 namespace {
 
@@ -55,9 +59,6 @@ enum StatusFlag : int {
     STATUS_PRIORITY = 5
 };
 
-ISwitchDeviceController* switcher() {
-    return ISwitchDeviceController::getInstance();
-}
 IAudioDeviceController* audio() {
     return IAudioDeviceController::getInstance();
 }

@@ -53,16 +53,32 @@ public:
     void initializeCallBack(bool result) override {
         add(std::string("initializeCallBack ") + (result ? "1" : "0"));
     }
-    void setTitlePropCallBack(SceneCommonDefine::tagTitleParam) override { add("setTitlePropCallBack"); }
-    void setLOGOPositionCallBack(SceneCommonDefine::tagLOGOParam) override { add("setLOGOPositionCallBack"); }
-    void setStillImageCallBack(SceneCommonDefine::tagImageInfo) override { add("setStillImageCallBack"); }
-    void setLogoImageCallBack(SceneCommonDefine::tagImageInfo) override { add("setLogoImageCallBack"); }
-    void setNextSceneCallBack(SceneCommonDefine::tagSceneDesc) override { add("setNextSceneCallBack"); }
+    void setTitlePropCallBack(SceneCommonDefine::tagTitleParam p) override {
+        add("setTitlePropCallBack " + std::to_string(p.clientID) + " " + std::to_string(p.layer) + " " +
+            std::to_string(p.property) + " " + device_fakes::journalArg(p.value));
+    }
+    void setLOGOPositionCallBack(SceneCommonDefine::tagLOGOParam p) override {
+        add("setLOGOPositionCallBack " + std::to_string(p.iReceiverID) + " " +
+            device_fakes::journalArg(p.fPosX) + " " + device_fakes::journalArg(p.fPosY));
+    }
+    void setStillImageCallBack(SceneCommonDefine::tagImageInfo i) override {
+        add("setStillImageCallBack" + image(i));
+    }
+    void setLogoImageCallBack(SceneCommonDefine::tagImageInfo i) override {
+        add("setLogoImageCallBack" + image(i));
+    }
+    void setNextSceneCallBack(SceneCommonDefine::tagSceneDesc d) override {
+        lastDesc = d;
+        descs.push_back(d);
+        add("setNextSceneCallBack");
+    }
     void setProgramSceneCallBack(SceneCommonDefine::tagSceneDesc) override { add("setProgramSceneCallBack"); }
     void takeCallBack() override { add("takeCallBack"); }
     void takeCutCallBack() override { add("takeCutCallBack"); }
     void takeMixCallBack(float speed) override { add("takeMixCallBack " + device_fakes::journalArg(speed)); }
-    void disableComponentsInCleanCallBack(unsigned int) override { add("disableComponentsInCleanCallBack"); }
+    void disableComponentsInCleanCallBack(unsigned int mask) override {
+        add("disableComponentsInCleanCallBack " + std::to_string(mask));
+    }
     void setProgramCompositionWithHardwareCallBack(bool) override {
         add("setProgramCompositionWithHardwareCallBack");
     }
@@ -70,11 +86,16 @@ public:
         add("takeWipeCallBack " + device_fakes::journalArg(wipe.speed) + " " + std::to_string(wipe.pattern));
     }
     void setNextThumbnailScene(SceneCommonDefine::tagSceneDesc) override { add("setNextThumbnailScene"); }
-    void setAutoChromakeySampleAreaCallBack(SceneCommonDefine::tagChromakeyAutoArea) override { add("area"); }
-    void setChromakeyFRGD1AutoInfoCallBack(SceneCommonDefine::tagChromakeyAutoInfo) override {
-        add("autoinfo");
+    void setAutoChromakeySampleAreaCallBack(SceneCommonDefine::tagChromakeyAutoArea a) override {
+        add("area " + device_fakes::journalArg(a.fCentX) + " " + device_fakes::journalArg(a.fCentY) + " " +
+            device_fakes::journalArg(a.fSize));
     }
-    void setFGPropCallBack(SceneCommonDefine::tagFGProp) override { add("setFGPropCallBack"); }
+    void setChromakeyFRGD1AutoInfoCallBack(SceneCommonDefine::tagChromakeyAutoInfo i) override {
+        add("autoinfo " + std::to_string(i.clientID) + " " + device_fakes::journalArg(i.ccParam.fccLum));
+    }
+    void setFGPropCallBack(SceneCommonDefine::tagFGProp p) override {
+        add("setFGPropCallBack " + std::to_string(p.iClientID));
+    }
 
     void takeStopNotify() override { add("takeStopNotify"); }
     void controlSignalNotify(SceneCommonDefine::emControlSignal s) override {
@@ -84,7 +105,13 @@ public:
         add("autoinfoNotify");
     }
 
+    SceneCommonDefine::tagSceneDesc lastDesc;
+    std::vector<SceneCommonDefine::tagSceneDesc> descs; // every NEXT scene received, in order
+
 private:
+    static std::string image(const SceneCommonDefine::tagImageInfo& i) {
+        return " " + std::to_string(i.memoryNo) + " " + std::to_string(i.imageType);
+    }
     void add(const std::string& line) { mJournal.add("panel" + std::to_string(clientID) + "." + line); }
     device_fakes::DeviceJournal& mJournal;
 };

@@ -7,6 +7,7 @@
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/IXMLLoader.h>
 #include <ptclogrelay/PrintLog.h>
+#include <svcdata/ClipThumbnails.h>
 
 #include <sys/stat.h>
 
@@ -133,7 +134,7 @@ void ClipRecord::setF4VName() {
 }
 
 void ClipRecord::setThumbnailPath() {
-    mThumbnailPath = mFolderPath.empty() ? std::wstring() : mFolderPath + L"/" + wide(kThumbnailName);
+    mThumbnailPath = ClipThumbnails::inClipFolder(mFolderPath);
 }
 
 void ClipRecord::setF4VSize() {

@@ -1,6 +1,7 @@
 #include <svcdata/SceneItemReaders.h>
 
 #include "CurrentStatus.h"
+#include "DataTitle.h"
 #include "ProjectAux.h"
 #include "ProjectInput.h"
 #include "ProjectLogo.h"
@@ -12,7 +13,10 @@
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectLogoListManager.h>
+#include <svcdata/IProjectSceneListManager.h>
 #include <svcdata/IProjectTitleListManager.h>
+#include <svcdata/ITitleImageManager.h>
+#include <svcdata/ITitleResourceManager.h>
 
 namespace SceneItemReaders {
 
@@ -22,6 +26,7 @@ bool readInput(IProjectInputListManager* list, int id, InputInfo& out) {
         return false;
     out.type = input->getType();
     out.port = input->getPortNum();
+    out.path = input->getPath();
     return true;
 }
 
@@ -63,6 +68,14 @@ bool readSceneItem(const INextSceneManager* state, SceneCommonDefine::tagSceneIt
     if (!state->setCurrentScene(scene))
         return false;
     out = scene.toSceneItem();
+    return true;
+}
+
+bool readStoredScene(IProjectSceneListManager* list, int id, SceneCommonDefine::tagSceneItem& out) {
+    ProjectScene* scene = list ? list->getScene(id) : nullptr;
+    if (!scene)
+        return false;
+    out = scene->toSceneItem();
     return true;
 }
 
@@ -142,6 +155,32 @@ bool mediaPlayerVolume(IMediaPlayerManager* list, int id, int& volume) {
     if (it == movies->end() || !it->second)
         return false;
     volume = it->second->volume;
+    return true;
+}
+
+namespace {
+void filesOf(DataTitle* title, TitleFiles& out) {
+    out.path = title->getPath();
+    out.middle = title->getMiddleImagePath();
+    out.thumbnail = title->getThumbnailPath();
+    out.thumbnailAlpha = title->getThumbnailAlphaPath();
+    out.xml = title->getXmlPath();
+}
+} // namespace
+
+bool readImageTitleFiles(ITitleImageManager* library, const std::wstring& name, TitleFiles& out) {
+    DataTitle* title = library ? library->getTitle(name) : nullptr;
+    if (!title)
+        return false;
+    filesOf(title, out);
+    return true;
+}
+
+bool readTitlerTitleFiles(ITitleResourceManager* library, const std::wstring& path, TitleFiles& out) {
+    DataTitle* title = library ? library->getTitle(path) : nullptr;
+    if (!title)
+        return false;
+    filesOf(title, out);
     return true;
 }
 

@@ -69,6 +69,12 @@ void registerAdapters(PTC::IReceiver& receiver) {
     receiver.addAdapter(CameraReceivers::makeAdapter());
 }
 
+void* makeReceiver(long id) {
+    if (id == kAudioReceiverId)
+        return static_cast<IAudioCommandReceiver*>(new AudioCommandReceiver);
+    return nullptr;
+}
+
 void* createLocalProxy(long id, PTC::ISender* sender) {
     if (id == kAudioReceiverId) {
         auto* p = new AudioCommandReceiverLocalProxy(id);

@@ -4,20 +4,45 @@
 #include "ptclogrelay_server_stubs.h"
 #include "svccontrol_client_stubs.h"
 #include "svccontrol_server_stubs.h"
+#include "svcfiles_server_stubs.h"
+#include "svchardware_client_stubs.h"
 #include "svchardware_server_stubs.h"
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
+#include <ptc/LTReceiver.h>
 #include <ptclogrelay/LogSender.h>
+#include <svccontrol/AudioAccessController.h>
+#include <svccontrol/AudioInputListController.h>
+#include <svccontrol/AudioInstantStartController.h>
+#include <svccontrol/AudioMixerController.h>
+#include <svccontrol/AudioSetupController.h>
 #include <svccontrol/InputController.h>
 #include <svccontrol/MediaPlayController.h>
 #include <svccontrol/NextVideoController.h>
 #include <svccontrol/RecordingController.h>
+#include <svccontrol/SnapShotController.h>
 #include <svccontrol/StreamingController.h>
 #include <svcdata/IDataListManager.h>
+#include <svcfiles/FileManagerController.h>
 #include <svchardware/CameraController.h>
+#include <svchardware/HardwareReceivers.h>
 #include <svcipc/CommonFactory.h>
+#include <svcmanagers/AudioManager.h>
+#include <svcmanagers/AuxManager.h>
 #include <svcmanagers/CameraSsManager.h>
+#include <svcmanagers/CurrentStatusManager.h>
 #include <svcmanagers/EffectManager.h>
+#include <svcmanagers/EncodeParamManager.h>
+#include <svcmanagers/InputManager.h>
+#include <svcmanagers/LogoManager.h>
+#include <svcmanagers/MediaFileManager.h>
+#include <svcmanagers/ProjectController.h>
+#include <svcmanagers/ProjectManager.h>
+#include <svcmanagers/SceneManager.h>
+#include <svcmanagers/SourceManager.h>
+#include <svcmanagers/StreamingManager.h>
+#include <svcmanagers/SystemSettingManager.h>
+#include <svcmanagers/TitlerManager.h>
 #include <svcmanagers/TransManager.h>
 #include <svcsystem/APPEventFilter.h>
 #include <svcsystem/MessageCenter.h>
@@ -113,6 +138,28 @@ MadeProxy workerProxy(long id) {
     return MadeProxy{made.proxy, made.instance};
 }
 
+// The audio status receiver (9999) and its local proxy, from the hardware layer's stubs.
+void* audioReceiver() {
+    return HardwareReceivers::makeReceiver(HardwareReceivers::kAudioReceiverId);
+}
+MadeProxy audioReceiverProxy(long id) {
+    svchardware_client_stubs::CreatedProxy p = svchardware_client_stubs::createLocalProxy(id);
+    return MadeProxy{p.proxy, p.instance};
+}
+
+// The file manager's job threads hand their notices to the endpoint's worker.
+void* fileManagerController() {
+    auto* service = new FileManagerController;
+    service->setWorker([](std::function<void()> task) {
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (factory && factory->receiver())
+            factory->receiver()->post(std::move(task));
+        else
+            task();
+    });
+    return static_cast<IFileManagerController*>(service);
+}
+
 FactoryTables makeTables() {
     // The tables are made once, before the services: the system-setup service's recording client
     // comes from here.
@@ -122,31 +169,45 @@ FactoryTables makeTables() {
     t.served = {
         {1, 2, 3, "APPEventFilter", &make<APPEventFilter, IAPPEventFilter>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
-        {4, 5, 6, "AudioAccessController", nullptr, nullptr, nullptr},
-        {7, 8, 0, "AudioInputListController", nullptr, nullptr, nullptr},
-        {9, 10, 0, "AudioInstantStartController", nullptr, nullptr, nullptr},
-        {11, 12, 0, "AudioManager", nullptr, nullptr, nullptr},
-        {13, 14, 15, "AudioMixerController", nullptr, nullptr, nullptr},
-        {16, 17, 0, "AudioSetupController", nullptr, nullptr, nullptr},
-        {18, 19, 20, "AuxManager", nullptr, nullptr, nullptr},
+        {4, 5, 6, "AudioAccessController", &make<AudioAccessController, IAudioAccessController>,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
+        {7, 8, 0, "AudioInputListController", &make<AudioInputListController, IAudioInputListController>,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
+        {9, 10, 0, "AudioInstantStartController",
+         &make<AudioInstantStartController, IAudioInstantStartController>,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
+        {11, 12, 0, "AudioManager", &make<AudioManager, IAudioManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
+        {13, 14, 15, "AudioMixerController", &make<AudioMixerController, IAudioMixerController>,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
+        {16, 17, 0, "AudioSetupController", &make<AudioSetupController, IAudioSetupController>,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
+        {18, 19, 20, "AuxManager", &make<AuxManager, IAuxManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {21, 22, 23, "UCSIPCResponder", &make<UCSIPCResponder, IUCSIPCResponder>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {24, 25, 26, "CameraController", &make<CameraController, ICameraController>,
          &svchardware_server_stubs::createServiceAdapter, &svchardware_server_stubs::createCallbackProxy},
         {27, 28, 0, "CameraSsManager", &make<CameraSsManager, ICameraSsManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {29, 30, 0, "CurrentStatusManager", nullptr, nullptr, nullptr},
+        {29, 30, 0, "CurrentStatusManager", &make<CurrentStatusManager, ICurrentStatusManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {31, 32, 0, "EffectManager", &make<EffectManager, IEffectManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {33, 34, 35, "EncodeParamManager", nullptr, nullptr, nullptr},
-        {36, 37, 38, "FileManagerController", nullptr, nullptr, nullptr},
+        {33, 34, 35, "EncodeParamManager", &make<EncodeParamManager, IEncodeParamManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
+        {36, 37, 38, "FileManagerController", &fileManagerController,
+         &svcfiles_server_stubs::createServiceAdapter, &svcfiles_server_stubs::createCallbackProxy},
         {41, 42, 0, "InputController", &processInputController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {43, 44, 45, "InputManager", nullptr, nullptr, nullptr},
+        {43, 44, 45, "InputManager", &make<InputManager, IInputManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {46, 0, 47, "LogSender", &make<LogSender, ILogSender>,
          &ptclogrelay_server_stubs::createServiceAdapter, &ptclogrelay_server_stubs::createCallbackProxy},
-        {48, 49, 50, "LogoManager", nullptr, nullptr, nullptr},
-        {53, 54, 55, "MediaFileManager", nullptr, nullptr, nullptr},
+        {48, 49, 50, "LogoManager", &make<LogoManager, ILogoManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
+        {53, 54, 55, "MediaFileManager", &make<MediaFileManager, IMediaFileManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {59, 60, 61, "MediaPlayController", &makeMediaPlayController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {65, 66, 67, "MessageCenter", &make<MessageCenter, IMessageCenter>,
@@ -154,22 +215,30 @@ FactoryTables makeTables() {
         {68, 69, 70, "NextVideoController", &make<NextVideoController, INextVideoController>,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {71, 72, 73, "PowerManager", nullptr, nullptr, nullptr},
-        {74, 75, 0, "ProjectController", nullptr, nullptr, nullptr},
+        {74, 75, 0, "ProjectController", &make<ProjectController, IProjectController>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {76, 77, 78, "ProjectDataManager", nullptr, nullptr, nullptr},
-        {79, 80, 0, "ProjectManager", nullptr, nullptr, nullptr},
+        {79, 80, 0, "ProjectManager", &make<ProjectManager, IProjectManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {81, 82, 83, "RecordingController", &makeRecordingController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {87, 88, 89, "RemoteDeviceController", nullptr, nullptr, nullptr},
-        {90, 91, 0, "SceneManager", nullptr, nullptr, nullptr},
-        {94, 0, 0, "SnapShotController", nullptr, nullptr, nullptr},
-        {97, 98, 0, "SourceManager", nullptr, nullptr, nullptr},
+        {90, 91, 0, "SceneManager", &make<SceneManager, ISceneManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
+        {94, 0, 0, "SnapShotController", &make<SnapShotController, ISnapShotController>,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
+        {97, 98, 0, "SourceManager", &make<SourceManager, ISourceManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {99, 100, 101, "StreamingController", &makeStreamingController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {105, 106, 0, "StreamingManager", nullptr, nullptr, nullptr},
-        {112, 113, 0, "SystemSettingManager", nullptr, nullptr, nullptr},
+        {105, 106, 0, "StreamingManager", &make<StreamingManager, IStreamingManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
+        {112, 113, 0, "SystemSettingManager", &make<SystemSettingManager, ISystemSettingManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {114, 115, 116, "SystemSetupManager", &make<SystemSetupManager, ISystemSetupManager>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
-        {119, 120, 121, "TitlerManager", nullptr, nullptr, nullptr},
+        {119, 120, 121, "TitlerManager", &make<TitlerManager, ITitlerManager>,
+         &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {122, 123, 0, "TransManager", &make<TransManager, ITransManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {124, 125, 126, "UpdateManager", nullptr, nullptr, nullptr},
@@ -188,7 +257,8 @@ FactoryTables makeTables() {
     };
     // The hardware thread's command receivers, fed through the in-process sender.
     t.local = {
-        {9999, "AudioCommandReceiver", nullptr, nullptr, nullptr},
+        {9999, "AudioCommandReceiver", &audioReceiver, &svchardware_server_stubs::createServiceAdapter,
+         &audioReceiverProxy},
         {10000, "CameraCommandReceiver", nullptr, nullptr, nullptr},
         {10001, "SwitchCommandReceiver", nullptr, nullptr, nullptr},
     };

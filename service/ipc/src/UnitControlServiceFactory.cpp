@@ -5,6 +5,7 @@
 #include <ptc/ModuleId.h>
 #include <ptc/SocketRemoteReceiver.h>
 #include <ptc/SocketRemoteSender.h>
+#include <svchardware/HardwareReceivers.h>
 
 #include <string>
 #include <syslog.h>
@@ -45,6 +46,7 @@ UnitControlServiceFactory::UnitControlServiceFactory(const svcipc::FactoryTables
 UnitControlServiceFactory::~UnitControlServiceFactory() {
     // The endpoint first: its threads end and it deletes the receiver it holds, with the adapters and
     // their services, while the senders those services use still exist.
+    HardwareReceivers::setInstanceSource(nullptr);
     closeEndpoint();
     if (mReceiverOwned)
         delete mReceiver;
@@ -62,6 +64,8 @@ bool UnitControlServiceFactory::initialize() {
     mReceiver = new LTReceiver(kReceiverId);
     makeServices();
     makeLocalReceivers();
+    // The device controllers take their in-process receiver proxies from this factory.
+    HardwareReceivers::setInstanceSource([this](long id, void** out) { createInstance(id, out); });
     awaitWorkers();
     bool open = openEndpoint();
     std::lock_guard<std::mutex> lock(mLock);

@@ -1,6 +1,11 @@
 // The factory's rules with tables of the test's making: made once, offered objects, ids it does not
 // know, adapter ids, and one connection per worker service.
+#include <svcipc/FactoryTables.h>
 #include <svcipc/UnitControlServiceFactory.h>
+
+#include "DeviceFakes.h"
+#include "IAudioCommandReceiver.h"
+#include <svchardware/HardwareReceivers.h>
 
 #include <fixtures/FreePort.h>
 #include <ptc/LTReceiver.h>
@@ -210,6 +215,49 @@ TEST_F(Factory, ThreeRecordingProxiesShareOneConnection) {
     EXPECT_EQ(recording.count(), 1);
     for (FakeProxy* p : proxies)
         delete p;
+}
+
+// The back-end's own audio status receiver (9999): the factory registers its adapter on receiver 1 and
+// hands the hardware layer its local proxy, through which a received audio packet reaches the audio
+// device controller on the worker.
+class StatusController : public device_fakes::FakeAudioDeviceController {
+public:
+    using FakeAudioDeviceController::FakeAudioDeviceController;
+    bool deviceStatusSenseReturn(AUDIO_DEVICE_RETURN::DeviceStatusSenseReturn& s) override {
+        gain.store(s.data[9]);
+        return FakeAudioDeviceController::deviceStatusSenseReturn(s);
+    }
+    std::atomic<int> gain{-1};
+};
+
+TEST_F(Factory, TheAudioStatusReachesTheDeviceControllerOnTheWorker) {
+    mFactory.reset();
+    mTables.local.clear();
+    for (const svcipc::LocalInterface& row : svcipc::backEndTables().local)
+        if (row.id == HardwareReceivers::kAudioReceiverId)
+            mTables.local.push_back(row);
+    mFactory = std::make_unique<UnitControlServiceFactory>(mTables);
+    mFactory->setWorkerWaitBound(std::chrono::milliseconds(0));
+    ASSERT_TRUE(mFactory->initialize());
+    void* out = nullptr;
+    HardwareReceivers::createInstance(HardwareReceivers::kAudioReceiverId, &out);
+    ASSERT_NE(out, nullptr) << "the factory hands the hardware layer its proxy";
+    std::unique_ptr<IAudioCommandReceiver> receiver(static_cast<IAudioCommandReceiver*>(out));
+    device_fakes::DeviceJournal journal;
+    StatusController controller(journal);
+    receiver->registerReceiver(&controller);
+    LAAudioCommandDefine::_tagAudioCommand packet;
+    packet.data[9 + 9] = 42; // the status starts at byte 9 of the frame
+    receiver->receiveAudioCommand(&packet);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (controller.gain.load() < 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(controller.gain.load(), 42);
+    receiver->unregisterReceiver();
+    mFactory.reset();
+    out = nullptr;
+    HardwareReceivers::createInstance(HardwareReceivers::kAudioReceiverId, &out);
+    EXPECT_EQ(out, nullptr) << "the factory's proxies end with it";
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 """Reads a packed list reply of the back-end's list services as a panel does, with msgpack alone, and
 checks the record's items and every list item's field count and types.
 
-usage: decode_list_reply.py <kind> <batch|whole|camera|range> <file>
+usage: decode_list_reply.py <kind> <batch|whole|inputs|camera|range> <file>
 Prints one JSON object: the reply's numbers and, per item, its id (or the first field)."""
 import json
 import sys
@@ -14,8 +14,18 @@ ITEM_FORMS = {
     "trans": [int, int, bytes, bool, bytes, bytes],
     "effect": [int, ("raw", 288), bytes, bytes, bytes],
     "camss": [int, int, int, bytes, bytes, bool],
+    "aux": [int, int, bytes, bytes, bytes, bytes, bool, bool, bool, int, int, bytes, int, int, bool,
+            float, float, float, bytes],
 }
-ID_FIELD = {"trans": 1, "effect": None, "camss": 1}
+ITEM_FORMS["input"] = [int, int, bytes, bytes, bytes, bool, bool, int, int, int, int, bytes, int, int, int, int,
+                       int, bytes, bytes, bytes, int, int, bool, float, float, float, bytes]
+ITEM_FORMS["logo"] = [int, int, float, float, int, int, int, int, int, bytes, bytes, bytes]
+ITEM_FORMS["scene"] = ([int, int, bytes, int, bytes, bool, bool] + [int] * 7 + [float, float, bool] * 2 +
+                       [int, int, bool, int, int] + [bool] * 9 + [int] * 3 + [bool, bool, int, bytes] +
+                       [int] * 3 + [bool] * 3 + [int, int, ("raw", 288)])
+ITEM_FORMS["title"] = [int, int, bytes, bytes, bytes, bytes, bool, bool, int, int, int, bool, bytes, bytes, float,
+                       float, float, int, int, int, int, int, bool]
+ID_FIELD = {"trans": 1, "effect": None, "camss": 1, "aux": 1, "input": 1, "logo": 1, "scene": 1, "title": 1}
 
 
 def fail(why):
@@ -53,6 +63,11 @@ def main():
             fail(f"range record of {len(top)} items")
         size, count, start, block = top
         out = {"dataSize": size, "count": count, "start": start}
+    elif shape == "inputs":
+        if len(top) != 4:
+            fail(f"input list record of {len(top)} items")
+        client, count, block, size = top
+        out = {"clientID": client, "count": count, "dataSize": size}
     else:
         if len(top) != 4:
             fail(f"whole-list record of {len(top)} items")
@@ -73,7 +88,7 @@ def main():
             check_field(value, want, f"item {n // len(form)} field {k + 1}")
         ids.append(item[ID_FIELD[kind]] if ID_FIELD[kind] is not None else item[2].rstrip(b"\0").decode())
     out["items"] = ids
-    if kind == "camss":
+    if kind in ("camss", "input"):
         out["clients"] = [fields[n] for n in range(0, len(fields), len(form))]
     out["frame"] = len(open(path, "rb").read())
     print(json.dumps(out))

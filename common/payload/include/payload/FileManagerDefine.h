@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace FileManagerDefine {
 
@@ -53,6 +54,190 @@ struct _tagOptionListModifyInfo {
     int32_t iCount = 0;
     _emOPTIONLIST_TYPE emListType = OPTIONLIST_NONE;
     int32_t iModifyType = 0;
+};
+
+// File categories of the file manager's lists and jobs.
+enum _emINFO_TYPE : int32_t {
+    INFO_TYPE_NONE = 0,
+    INFO_TYPE_LOGO = 1,
+    INFO_TYPE_TITLE = 2,
+    INFO_TYPE_RECORDING = 3,
+    INFO_TYPE_STREAMING = 4,
+    INFO_TYPE_PROJECT = 5,
+    INFO_TYPE_FONT = 6,
+    INFO_TYPE_MOVIE = 7,
+    INFO_TYPE_TITLER_TEMPLATE = 8,
+};
+
+// Message types of the job notices and error reports (the values the panels know).
+enum _emMSG_TYPE : int32_t {
+    MSG_TYPE_NORMAL = 0,
+    MSG_TYPE_DISK_ALREADY_FULL = 1,
+    MSG_TYPE_FAT_FILE_TOO_LARGE = 2,
+    MSG_TYPE_READ_ONLY = 3,
+    MSG_TYPE_ILLEGAL_FILE = 4,
+    MSG_TYPE_DEVICE_ERROR = 6,
+    MSG_TYPE_DEVICE_ERROR_HFS = 7,
+    MSG_TYPE_FILE_EXIST = 8,
+    MSG_TYPE_JOB_BUSY = 11,
+    MSG_TYPE_DEVICE_GONE = 13,
+    MSG_TYPE_FORMAT_FAILED = 16,
+    MSG_TYPE_DISK_FULL = 17,
+    MSG_TYPE_FILE_SKIPPED = 18,
+    MSG_TYPE_FILE_DONE = 19,
+    MSG_TYPE_NO_SPACE = 20,
+    MSG_TYPE_MOVIE_PROGRESS = 31,
+};
+
+// A batch request of a file list.
+struct _tagFilesTransNum {
+    int32_t clientID = 0;
+    int32_t transPos = 0; // first list position wanted, from 0
+    int32_t transNum = 0; // greatest number of records wanted
+};
+
+// One batch of a file list: records from transPos on, remainNum records after them.
+struct _tagFileParam {
+    int32_t clientID = 0;
+    int32_t transPos = 0;
+    int32_t num = 0;
+    int32_t remainNum = 0;
+    int32_t size = 0; // byte length of the packed records
+    std::vector<_tagFileInfo> fileList;
+};
+
+// The remaining space of the data disk, in thousands of bytes, and its used fraction.
+struct _tagLocalDiskParam {
+    int32_t clientID = 0;
+    double remainDiskSize = 0;
+    float usedDiskPercent = 0;
+};
+
+struct _tagCancelCallbackInfo {
+    int32_t clientID = 0;
+    int32_t msgType = 0;
+};
+
+// A job's problem with one file, settled by the operator's choice.
+struct _tagFileManagerErrorMsgParam {
+    std::wstring wstrName;
+    int32_t iFileWidth = -1;
+    int32_t iFileHeight = -1;
+    int32_t msgType = 0;
+    std::wstring wstrVideoCodec;
+    std::wstring wstrAudioCodec;
+    int32_t iFrameRateNum = 0;
+    int32_t iFrameRateDen = 0;
+    int32_t iSampleRate = 0;
+};
+
+struct _tagDeleteParam {
+    int32_t clientID = 0;
+    int32_t fileType = 0;
+    int32_t size = 0;
+    int32_t num = 0;
+    std::vector<int32_t> deleteList;
+};
+
+// One source of an import and the flag the client sets for it.
+struct _tagImportInfo {
+    std::wstring path;
+    bool flag = false;
+};
+
+struct _tagImportParam {
+    int32_t clientID = 0;
+    int32_t num = 0;
+    int32_t size = 0;
+    std::vector<_tagImportInfo> importList;
+    bool isSendFinish = false;
+    int32_t total = 0;
+};
+
+struct _tagExportParam {
+    int32_t clientID = 0;
+    int32_t size = 0;
+    int32_t num = 0;
+    std::wstring exportPath;
+    std::wstring deviceUUID;
+    std::vector<int32_t> exportList;
+};
+
+struct _tagReNameInfo {
+    int32_t ID = -1;
+    std::wstring name;
+};
+
+struct _tagReNameParam {
+    int32_t clientID = 0;
+    int32_t reNameType = 0;
+    _tagReNameInfo reNameInfo;
+};
+
+struct _tagChangeFolderNameParam {
+    int32_t clientID = 0;
+    std::wstring wstrOldName;
+    std::wstring wstrNewName;
+};
+
+struct _tagTitleChangeStatusParam {
+    int32_t iClientID = 0;
+    std::wstring wstrArchivePath;
+    int32_t emType = 0;
+};
+
+// One entry of a delete job: the item and the file or folder to remove.
+struct _tagDeleteThreadInfo {
+    int32_t id = -1;
+    std::wstring path;
+};
+
+struct _tagDeleteNotify {
+    int32_t ID = -1;
+    int32_t fileType = 0;
+    int32_t msgType = 0;
+    std::wstring path;
+    float percent = 0;
+    double remainDiskSize = 0;
+    float usedDiskPercent = 0;
+};
+
+struct _tagExportNotify {
+    int32_t ID = -1;
+    int32_t fileType = 0;
+    int32_t msgType = 0;
+    float percent = 0;
+    double remainDiskSize = 0;
+    float usedDiskPercent = 0;
+};
+
+struct _tagImportNotify {
+    int32_t fileType = 0;
+    int32_t msgType = 0;
+    float percent = 0;
+    double remainDiskSize = 0;
+    float usedDiskPercent = 0;
+    std::wstring path; // the source file
+    _tagFileInfo fileInfo;
+};
+
+struct _tagRenameNotify {
+    int32_t fileType = 0;
+    int32_t modifyType = 0;
+    int32_t ID = -1;
+    std::wstring wstrOldName;
+    std::wstring wstrOldPath;
+    std::wstring wstrNewName;
+    std::wstring wstrNewPath;
+};
+
+// Progress of a device format.
+struct _tagDeviceFormatNotify {
+    std::wstring wstrName;
+    int32_t msgType = 0;
+    float progress = 0;
+    int64_t reserved64 = 0;
+    int32_t reserved32 = 0;
 };
 
 } // namespace FileManagerDefine

@@ -51,3 +51,5 @@ struct _tagFaderNameOfAudioSetup {
 };
 
 } // namespace LAAudioDefine
+
+#include <payload/LAAudioRecords.h>

@@ -100,3 +100,5 @@ struct _tagImportXMLList {
 };
 
 } // namespace LAStreamingDefine
+
+#include <payload/LAStreamingRecords.h>

@@ -279,3 +279,5 @@ enum emControlSignal : int32_t {
 };
 
 } // namespace SceneCommonDefine
+
+#include <payload/SceneCommonDefineProject.h>

@@ -134,7 +134,18 @@ enum IMAGE_TYPE : int32_t {
     IMAGE_TYPE_TITLE1 = 1,
     IMAGE_TYPE_TITLE2 = 2,
     IMAGE_TYPE_LOGO1 = 3,
-    IMAGE_TYPE_LOGO2 = 4
+    IMAGE_TYPE_LOGO2 = 4,
+    IMAGE_TYPE_BKGD = 5
+};
+
+// The clean-output mask as the back-end sends it (disableComponentsInCleanCallBack): a set bit hides
+// that layer on the clean output. The renderer's own bits differ (title and logo layers swapped); the
+// main panel converts.
+enum CLEAN_MASK_WIRE : uint32_t {
+    CLEAN_WIRE_TITLE2_OFF = 0x01,
+    CLEAN_WIRE_TITLE1_OFF = 0x02,
+    CLEAN_WIRE_LOGO2_OFF = 0x10,
+    CLEAN_WIRE_LOGO1_OFF = 0x20
 };
 
 // A picture put into a frame-memory bank.
@@ -163,11 +174,11 @@ struct tagBindInput {
     int32_t inputIndex = 0;
 };
 
-// Reply of the input controller's list request.
+// The whole input list (the input controller replies it empty).
 struct tagInputDataListParam {
     int32_t clientID = 0;
     int32_t count = 0;
-    std::string items;
+    std::vector<tagInputItem> items;
     int32_t dataSize = 0;
 };
 

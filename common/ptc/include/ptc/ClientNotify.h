@@ -31,6 +31,8 @@ public:
     // The notify proxies in ascending client id, taken at the time of the call (for broadcasts); clients
     // that are gone are released first.
     std::vector<std::pair<int, void*>> getNotifyClients();
+    // The callback proxies likewise (replies that go to every registered client).
+    std::vector<std::pair<int, void*>> getClients();
 
 private:
     struct Entry {

@@ -8,6 +8,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -19,6 +20,9 @@ public:
 
     // Queues the event and returns at once; the event and its payload become the receiver's.
     void recv(PTC::Event* event) override;
+    // Queues a task that runs on the worker in turn with the events: how other threads of the process
+    // hand work to the services that belong to this receiver's thread.
+    void post(std::function<void()> task);
     bool isQueueEmpty();
     void loopProcessEvent();
     void processEvent();
@@ -28,6 +32,10 @@ private:
     std::condition_variable mWake;
     size_t mPosted = 0;
     bool mStop = false;
-    std::deque<PTC::Event*> mQueue;
+    struct Entry {
+        PTC::Event* event = nullptr;
+        std::function<void()> task;
+    };
+    std::deque<Entry> mQueue;
     std::thread mWorker;
 };

@@ -46,6 +46,13 @@ Partitions, the random index and index table segments (command "structure"):
   G <bodySID> <stream offset> <key> <length>
                                           every element of a body (essence container stream
                                           offsets count from bodyOffset of each partition)
+  W <stream offset> <bitmap> <rate> <continuity count> <user stamp>
+                                          every SDTI-CP system metadata pack of a body (SMPTE 326
+                                          and 385: bitmap, rate, type, channel handle, continuity
+                                          count, label, creation and user stamps; stamps as 34 hex
+                                          digits)
+  K <version>...                          (--fill-keys) at the end: the version bytes of every fill
+                                          item key met, each once, in the order first met
 
 With "sets --extensions", also the descriptor extensions: the sound descriptors of ST 382 (static
 local tags), the MPEG video descriptor of ST 381-1, the MPEG-4 visual and AVC sub-descriptors of
@@ -58,12 +65,15 @@ between the partition pack and the primer pack is not counted).
 
 Usage: st377.py dump [--resolve] [--values] FILE
        st377.py sets [--extensions] FILE
-       st377.py structure [--digests] FILE   (--digests: G lines end with the value's crc32)
+       st377.py structure [--digests] [--fill-keys] FILE
+                                     (--digests: G lines end with the value's crc32)
        st377.py header FILE OUT
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
 """
 
+import mmap
+import os
 import struct
 import sys
 import zlib
@@ -430,11 +440,18 @@ def index_segment(value):
     return seg
 
 
-def structure(data, out, digests=False):
+SYSTEM_METADATA_PACK = bytes.fromhex("060E2B34020501010D01030104010100")
+
+
+def structure(data, out, digests=False, fill_keys=False):
     body = None  # (bodySID, stream offset of the next element)
     elements = list(walk(data))
+    fill_versions = []
     for i, (offset, key, form, length, at) in enumerate(elements):
-        value = data[at:at + length]
+        # Values are taken only where they are read: a file may hold fill far larger than memory.
+        value = data[at:at + length] if form is not None and not (is_fill(key) and length > 1 << 24) else b""
+        if form is not None and is_fill(key) and key[7] not in fill_versions:
+            fill_versions.append(key[7])
         if form is not None and is_partition_pack(key):
             (major, minor, kag, this, prev, footer, hbc, ibc, isid, boff, bsid), op, count = parse_partition(value)
             out.append("X %d %02X %02X %d.%d kag=%d this=%d previous=%d footer=%d header=%d index=%d "
@@ -471,6 +488,12 @@ def structure(data, out, digests=False):
             if digests:
                 line += " " + crc(value)
             out.append(line)
+            if same_ul(key, SYSTEM_METADATA_PACK) and len(value) >= 57:
+                bitmap, rate, _type, _handle, count = struct.unpack(">BBBHH", value[:7])
+                out.append("W %d %02X %02X %d %s" % (body[1] + offset - body[2], bitmap, rate, count,
+                                                     value[40:57].hex().upper()))
+    if fill_keys:
+        out.append("K" + "".join(" %d" % v for v in fill_versions))
 
 
 HEADER_PARTITION = bytes.fromhex("060E2B34020501010D010201010200")
@@ -499,12 +522,13 @@ def main(argv):
         structural_sets(data, out, len(argv) == 3)
         print("\n".join(out))
         return 0
-    if len(argv) in (2, 3) and argv[0] == "structure" and (len(argv) == 2 or argv[1] == "--digests"):
+    if len(argv) >= 2 and argv[0] == "structure" and set(argv[1:-1]) <= {"--digests", "--fill-keys"}:
+        # Mapped, not read: sparse test files reach beyond 4 GiB.
         with open(argv[-1], "rb") as f:
-            data = f.read()
+            data = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) if os.fstat(f.fileno()).st_size else b""
         out = []
         try:
-            structure(data, out, len(argv) == 3)
+            structure(data, out, "--digests" in argv[1:-1], "--fill-keys" in argv[1:-1])
         except (KLVError, struct.error, KeyError) as e:
             print("\n".join(out))
             print("error: %s" % e, file=sys.stderr)

@@ -16,6 +16,10 @@
 
 #include <ptc/ClientNotify.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 class FrameMemoryManager;
 class GPUSceneData;
 class IDataListManager;
@@ -54,8 +58,8 @@ public:
     void setPreviewMode(SceneCommonDefine::tagPreviewMode mode) override;
     void updateCameraTally() override;
 
-    // --- Scene selection, titles, logos, keyer properties and snapshots (not built yet: each request
-    // is accepted and changes nothing)
+    // --- Scene selection and option setters (NextVideoEdits.cpp), titles and logos
+    // (NextVideoTitles.cpp), keyer properties (NextVideoKeyer.cpp), snapshots (NextVideoSnapshots.cpp)
     void selectScene(SceneCommonDefine::tagSceneID scene) override;
     void selectInput(SceneCommonDefine::tagInputID input) override;
     void selectLOGO(SceneCommonDefine::tagLOGOItem logo) override;
@@ -96,6 +100,20 @@ public:
     void setAutoTrackDisableOthers(SceneCommonDefine::tagAutoTrackDisableOthers disable) override;
 
     bool isDirectMode() const { return mDirectMode; }
+
+    // --- The NEXT scene for the panels (used by every edit)
+    void sendNextSceneCallBack(int clientID);
+    void sendNextSceneCallBack(int clientID, const SceneCommonDefine::tagSceneItem& item);
+    // kind 1, 2: title layers; 3, 4: logo layers.
+    void sendNextSceneKeyOFFCallBack(int clientID, int kind);
+    void sendNextSceneAllKeyOFFCallBack(int clientID);
+    void sendNextSceneNotify();
+    void sendNextSceneNotify(const SceneCommonDefine::tagSceneItem& item);
+
+    // --- Titler titles whose file is gone (NextVideoTitlerCleanup.cpp). False refuses the request;
+    // a missing file has then been cleaned up everywhere.
+    bool checkInputAvailable(int inputId);
+    bool checkTitleAvailable(KeyDefine::TITLE_NO_t layer, int titleId);
     // The kind of the last background transition a take asked for (SwitchValues::TransitionKind).
     int lastTransitionKind() const { return mLastTrans; }
 
@@ -139,6 +157,73 @@ protected:
     void sendCameraTally(bool next);
     void sendGPIOut(bool atTake);
     void waitFields(int fields);
+
+    // --- NEXT edits (NextVideoEdits.cpp)
+    void buildNextItem(SceneCommonDefine::tagSceneItem& item);
+    // A still without a frame-memory bank (source -1) is shown as the colour generator.
+    static void stillWithoutBankAsColour(GPURenderer::_SceneDesc& desc);
+    // The reply steps for one panel; keyOff: 0 none, 1 and 2 title layers, 3 and 4 logo layers, -1 all.
+    void sendDesc(int clientID, const SceneCommonDefine::tagSceneItem& item, int keyOff);
+    void directTake(); // the switcher take of direct mode
+    bool prepareBGStill(int clientID, int inputId, int& bank);
+    void getStillPaths(int inputId, std::wstring& middle, std::wstring& full);
+    void sendSwitcherBGFM(int bank, const std::wstring& path);
+    void sendSwitcherBGFG(const SceneCommonDefine::tagSceneItem& item);
+    void sendSwitcherFG(const SceneCommonDefine::tagSceneItem& item, bool pgm);
+    void sendSwitcherKeyerOn(const SceneCommonDefine::tagSceneItem& item, bool pgm, bool queued);
+    void sendSwitcherKeyerOff(const SceneCommonDefine::tagSceneItem& item, bool pgm, bool queued);
+    SWITCHER_DEVICE::tagKeyerStatus keyerStatusOf(const SceneCommonDefine::tagSceneItem& item);
+    void selectSceneImages(int clientID, int sceneId);
+    void selectSceneForSwitcher(const SceneCommonDefine::tagSceneItem& item);
+    INextVideoControllerCallBack* callbackOf(int clientID);
+
+    // --- Titles and logos (NextVideoTitles.cpp)
+    bool isStillTitle(KeyDefine::TITLE_NO_t layer, int id);
+    static int titleBank(KeyDefine::TITLE_NO_t layer);
+    static int logoBank(KeyDefine::LOGO_NO_t layer);
+    static int getTitleImageType(int layer);
+    static int getLogoImageType(int layer);
+    std::wstring getTitleMiddlePath(KeyDefine::TITLE_NO_t layer, int id);
+    std::wstring getLogoMiddlePath(KeyDefine::LOGO_NO_t layer, int id);
+    void sendSwitcherTitleFM(KeyDefine::TITLE_NO_t layer, int id, int bank);
+    void sendSwitcherLOGOFM(KeyDefine::LOGO_NO_t layer, int id, int bank);
+    void sendSwitcherTitleFMXpt(KeyDefine::TITLE_NO_t layer, bool pgm);
+    void sendSwitcherTitleXpt(KeyDefine::TITLE_NO_t layer, int id, bool pgm);
+    void sendSwitcherLOGOXpt(KeyDefine::LOGO_NO_t layer, bool pgm);
+    void sendSwitcherTitleProperty(KeyDefine::TITLE_NO_t layer, int id, bool direct, bool final);
+    void sendSwitcherLOGOPos(KeyDefine::LOGO_NO_t layer, int id, bool pgm);
+    void sendSwitcherTitle(KeyDefine::TITLE_NO_t layer, const SceneCommonDefine::tagSceneItem& item);
+    void sendSwitcherLOGO(KeyDefine::LOGO_NO_t layer, const SceneCommonDefine::tagSceneItem& item);
+    void sendImage(int clientID, int bank, const std::wstring& path, int kind, bool logo);
+
+    // --- Keyer properties (NextVideoKeyer.cpp)
+    void sendSwitcherFGProp(const SceneCommonDefine::tagSceneItem& item, int address, KeyDefine::FG_NO_t fg,
+                            int id);
+    void sendSwitcherFGPropAll(const SceneCommonDefine::tagSceneItem& item, int address,
+                               KeyDefine::FG_NO_t fg);
+    void sendFGPropForReset(const SceneCommonDefine::tagFGProp& prop, const std::vector<int>& ids);
+    void sendFGPropForCropReset(const SceneCommonDefine::tagFGProp& prop,
+                                const SceneCommonDefine::tagSceneItem& item);
+    void callbackForCrkMode(const SceneCommonDefine::tagSceneItem& item, int clientID, KeyDefine::FG_NO_t fg);
+    void sendChromakeyColorCancelInfo(int address, KeyDefine::FG_NO_t fg);
+    void sendChromakeyWindowInfo(int address, KeyDefine::FG_NO_t fg);
+
+    // --- Camera snapshots (NextVideoSnapshots.cpp)
+    int cameraPositionOfInput(int inputId, bool portLimit);
+    void sendSelectCameraSnapShotCommand(int position, int id);
+    void setSnapShotIDForInput(std::map<int, int>& recall, int inputId, int id);
+    void judgeToSetSSMsgToCamera();
+
+    // --- Titler clean-up (NextVideoTitlerCleanup.cpp)
+    enum class TitleFile { Available, Missing, Unreadable };
+    TitleFile titlerFileState(const std::wstring& libraryPath);
+    void cleanUpTitlerPath(const std::wstring& path);
+    void removeTitlerFile(const std::wstring& path);
+    void reCreateOrderXML(const std::wstring& xmlPath);
+    void updateCurrentProjectTitleList(KeyDefine::TITLE_NO_t layer, const std::wstring& path);
+    void updateCurrentProjectInputList(const std::wstring& path);
+    void updateOtherProjectTitleList(KeyDefine::TITLE_NO_t layer, const std::wstring& path);
+    void updateOtherProjectInputList(const std::wstring& path);
 
     ClientNotify mClients;
     IDataListManager* mRegistry = nullptr;

@@ -83,6 +83,32 @@ class NextVideoPanels(HostCase):
         self.assertEqual(main.register(SERVICE, adapter=8), 2)
         self.assertNotIn("switch.takeFinish", self.board_journal())
 
+    def test_select_input_and_the_clean_mask_on_the_wire(self):
+        main = self.panel(1)
+        self.assertEqual(main.register(SERVICE), 1)
+        main.register_notify(SERVICE, 1)
+        seen = len(self.board_journal())  # the host's journal keeps every line
+
+        # tagInputID: client id, foreground number, input; input 1003 is port 2.
+        main.call(CAT[SERVICE]["id"], method(SERVICE, "selectInput"),
+                  ptcpeer.pack("int32", 1) + ptcpeer.pack("int32", 0) + ptcpeer.pack("int32", 1003))
+        f = main.next()
+        main.assert_frame(f, 7, CAT[CALLBACK]["methods"]["setNextSceneCallBack"]["id"])
+        raw, length = _values(f.payload)
+        self.assertEqual((len(raw), length), (828, 828))
+        self.assertEqual(struct.unpack_from("<ii", raw, 0), (0, 2))  # a video input on port 2
+        f = main.next()
+        main.assert_frame(f, 7, CAT[CALLBACK]["methods"]["setNextThumbnailScene"]["id"])
+        self.assertEqual(_values(f.payload)[0], raw)
+        board = self.board_journal()[seen:]
+        self.assertEqual(board, ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"])
+
+        main.call(CAT[SERVICE]["id"], method(SERVICE, "setAuxClean"), ptcpeer.pack("int32", 1))
+        f = main.next()
+        main.assert_frame(f, 7, CAT[CALLBACK]["methods"]["disableComponentsInCleanCallBack"]["id"])
+        # The factory system setup has every title and logo layer off: all four wire bits (C3).
+        self.assertEqual(_values(f.payload), [0x33])
+
 
 def _values(payload):
     unpacker = msgpack.Unpacker(raw=True)

@@ -9,11 +9,14 @@
 #include <string>
 
 class ICurrentStatusListManager;
+class ITitleImageManager;
+class ITitleResourceManager;
 class IMediaPlayerManager;
 class INextSceneManager;
 class IProjectAuxListManager;
 class IProjectInputListManager;
 class IProjectLogoListManager;
+class IProjectSceneListManager;
 class IProjectTitleListManager;
 
 namespace SceneItemReaders {
@@ -21,6 +24,7 @@ namespace SceneItemReaders {
 struct InputInfo {
     int type = -1; // SceneCommonDefine::emCommonInputType
     int port = -1;
+    std::wstring path; // the library item the input shows (title image or titler title)
 };
 // False (out untouched) when the list is null or holds no input with that id.
 bool readInput(IProjectInputListManager* list, int id, InputInfo& out);
@@ -50,6 +54,8 @@ bool readAux(IProjectAuxListManager* list, int id, AuxInfo& out);
 // The scene of a live state as a scene item (the state's setCurrentScene, then the item form); false
 // when the state is null or has no scene to give.
 bool readSceneItem(const INextSceneManager* state, SceneCommonDefine::tagSceneItem& out);
+// A stored scene of the scene list as a scene item; false when the list is null or has no such scene.
+bool readStoredScene(IProjectSceneListManager* list, int id, SceneCommonDefine::tagSceneItem& out);
 
 // The panel status values of embedded audio and the faders. Every reader gives false or 0 without
 // a store or record; the writer does nothing then.
@@ -65,4 +71,18 @@ void setEmbeddedAudio(ICurrentStatusListManager* store, int source, bool assigne
 // The audio level of the media-player entry with that id; false without the list or the entry.
 bool mediaPlayerVolume(IMediaPlayerManager* list, int id, int& volume);
 
+// The files of one title of the title-image library (paths relative to the title-images folder) or
+// of the titler-title library (full paths, with the titler archive's own path in xml).
+struct TitleFiles {
+    std::wstring path; // the full-size picture
+    std::wstring middle;
+    std::wstring thumbnail;
+    std::wstring thumbnailAlpha;
+    std::wstring xml;
+};
+// False when the library is null or has no readable entry under that name.
+bool readImageTitleFiles(ITitleImageManager* library, const std::wstring& name, TitleFiles& out);
+// The titler title whose archive is path (relative to the title resources folder); false when the
+// library is null or the archive cannot be read.
+bool readTitlerTitleFiles(ITitleResourceManager* library, const std::wstring& path, TitleFiles& out);
 } // namespace SceneItemReaders

@@ -20,6 +20,9 @@ constexpr long kSwitchReceiverId = 10001;
 // Creates one receiver object per id (audio, camera, switch) and registers its adapter, owning it, on the
 // receiver.
 void registerAdapters(PTC::IReceiver& receiver);
+// The receiver object of the audio id as its interface pointer (IAudioCommandReceiver*), for a process
+// factory that registers the adapters itself; null for other ids.
+void* makeReceiver(long id);
 // A new local proxy of id bound to sender, as its interface pointer (IAudioCommandReceiver*,
 // ICameraCommandReceiver* or ISwitchCommandReceiver*; the caller deletes it through that pointer); null for
 // other ids.

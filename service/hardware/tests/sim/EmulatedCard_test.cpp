@@ -97,6 +97,9 @@ TEST_F(EmulatedCard, TakeAndFaderLevelsReachTheBoardInTheirVsyncs) {
     ASSERT_TRUE(waitFor([this] { return thread->cyclesRun() > 5; }));
     ISwitchDeviceController* sw = ISwitchDeviceController::getInstance();
     IAudioDeviceController* audio = IAudioDeviceController::getInstance();
+    // Queue everything while the thread waits for its next vsync, so that a busy machine does not
+    // let a cycle run between the commands the test means to hand over together.
+    ASSERT_TRUE(waitFor([this] { return thread->isWaitingForVsync(); }));
     SWITCHER_DEVICE::tagKeyerStatus keyers;
     keyers.bKey1 = true;
     AUDIO_DEVICE_RETURN::_tagChannelLevel level;

@@ -226,6 +226,10 @@ def service_named(sid):
     return next(n for n, e in CAT.items() if e["role"] == "service" and e["id"] == sid)
 
 
+# Services that accept a registration but hand out no client id.
+NO_CLIENT_ID = {"ISystemSettingManager"}
+
+
 class Registration(HostCase):
     def test_every_served_interface_hands_the_sub_panel_its_id(self):
         self.start_host().wait_for("^ready$")
@@ -236,6 +240,8 @@ class Registration(HostCase):
         for sid in served:
             name = service_named(sid)
             if not any(m["kind"] == "register_callback" for m in CAT[name]["methods"].values()):
+                continue
+            if name in NO_CLIENT_ID:
                 continue
             with self.subTest(name):
                 self.assertEqual(sub.register(name), 1)
@@ -418,3 +424,54 @@ class WorkersLate(HostCase):
 
 if __name__ == "__main__":
     unittest.main()
+
+
+class FileManagerWire(HostCase):
+    """The file manager (interface 36) on the host: list replies, the remaining disk and a relayed
+    notice as a panel reads them."""
+
+    def setUp(self):
+        super().setUp()
+        self.start_host().wait_for("^ready$")
+        self.sub = self.panel(2)
+        self.cid = self.sub.register("IFileManagerController")
+        self.sub.register_notify("IFileManagerController", self.cid)
+        self.sub.barrier()
+
+    def call(self, name, payload):
+        self.sub.call(36, method("IFileManagerController", name), payload)
+
+    def test_a_batch_past_the_end_is_answered_with_no_records(self):
+        self.call("initializeLogoList", ptcpeer.pack("int32", self.cid))
+        f = self.sub.next()
+        self.sub.assert_frame(f, 7, method("IFileManagerControllerCallBack", "initializeLogoListCallBack"))
+        total = f.items()[0][2]
+        self.call("getLogoList", ptcpeer.pack("int32", self.cid) + ptcpeer.pack("int32", total + 3) +
+                  ptcpeer.pack("int32", 5))
+        f = self.sub.next()
+        self.sub.assert_frame(f, 7, method("IFileManagerControllerCallBack", "getLogoListCallBack"))
+        items = f.items()
+        self.assertEqual([v for _, _, v in items], [self.cid, total + 3, 0, 0, 0, b""])
+        self.assertEqual([t for t, _, _ in items[:5]], [0xD2] * 5)
+
+    def test_remaining_disk_travels_as_int32_double_float(self):
+        self.call("getRemainDisk", ptcpeer.pack("int32", self.cid))
+        f = self.sub.next()
+        self.sub.assert_frame(f, 7, method("IFileManagerControllerCallBack", "getRemainDiskCallBack"))
+        items = f.items()
+        self.assertEqual([t for t, _, _ in items], [0xD2, 0xCB, 0xCA])
+        self.assertEqual(items[0][2], self.cid)
+        self.assertGreaterEqual(items[1][2], 0.0)
+        self.assertTrue(0.0 <= items[2][2] <= 1.0)
+
+    def test_titler_edit_status_is_relayed_and_an_empty_delete_sends_nothing(self):
+        # ids 7 and 9, which no library holds: the job starts with an empty queue and reports nothing
+        self.call("deleteInfo", ptcpeer.pack("int32", self.cid) + ptcpeer.pack("int", 1) +
+                  ptcpeer.pack("int32", 8) + ptcpeer.pack("int32", 2) +
+                  ptcpeer.pack("raw", b"\x07\x00\x00\x00\x09\x00\x00\x00"))
+        self.call("titlerEditStatus", ptcpeer.pack("wstring", "\u65e5\u672c"))
+        f = self.sub.next()
+        self.sub.assert_frame(f, 9, method("IFileManagerControllerNotify", "titlerEditStatusNotify"))
+        self.assertEqual(f.items()[0][2], "\u65e5\u672c".encode() + b"\x00")
+        self.sub.barrier()
+        self.assertTrue(self.sub.frames.empty())

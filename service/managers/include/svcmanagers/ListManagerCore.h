@@ -3,12 +3,14 @@
 // A manager adds its data source, its position-to-item rule, its item filler and its own operations.
 #pragma once
 
+#include <payload/SceneCommonDefineNotices.h>
 #include <ptc/ClientNotify.h>
 #include <ptc/MsgPack.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace svcmanagers {
@@ -136,7 +138,8 @@ Batch answerBatch(const Batch& request, int total, StagingSlots<Item>& slots, It
         range.next = std::max(request.start, 0);
     reply.items = std::move(range.items);
     reply.itemCount = static_cast<int>(reply.items.size());
-    reply.remaining = std::max(0, total - std::max(range.next, 0));
+    // A start before the list names no position: an empty reply with nothing to follow.
+    reply.remaining = request.start < 0 ? 0 : std::max(0, total - std::max(range.next, 0));
     return reply;
 }
 
@@ -153,5 +156,15 @@ Whole answerWhole(int clientID, int total, StagingSlots<Item>& slots, ItemPacker
 // Lists that have no stored order: position p is the p-th existing item in ascending id order,
 // looking at ids first to last and stopping once total items (at most one per slot) were found.
 std::vector<int> existingIds(int first, int last, int total, const std::function<bool(int)>& exists);
+
+// Lists with a stored display order: the id at each of the total positions, read from the order
+// text ("3,1,2,#"); a position the text does not cover holds id 0, which names no item.
+std::vector<int> orderedIds(const std::string& orderText, int total);
+// The order text of a new display order: each id in decimal followed by ",", then "#".
+std::string orderText(const std::vector<int>& ids);
+
+// The ids of an edit, delete or replace notice of the data registry, as the panels' requests carry
+// them: count ids, no more than the block holds.
+std::vector<int> editIds(const SceneCommonDefine::tagCreateNewEditInfo& info);
 
 } // namespace svcmanagers

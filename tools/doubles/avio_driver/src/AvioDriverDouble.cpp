@@ -1,5 +1,7 @@
 #include <avio_driver/AvioDriverDouble.h>
 
+#include <J4Avio/J4AvioDef.h>
+
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -216,6 +218,11 @@ void AvioDriverDouble::setFirmLogAnswer(int result, std::uint32_t word) {
     firmLogWord_ = word;
 }
 
+void AvioDriverDouble::setDriverVersion(const std::string& text) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    driverVersion_ = text;
+}
+
 void AvioDriverDouble::setLog(const std::vector<std::uint8_t>& bytes) {
     std::lock_guard<std::mutex> lock(mutex_);
     log_ = bytes;
@@ -254,7 +261,11 @@ void AvioDriverDouble::queueResult(int boardIndex, const Result& result, bool in
 size_t AvioDriverDouble::pendingResults(int boardIndex) const {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = boards_.find(boardIndex);
-    return it == boards_.end() ? 0 : it->second.results.size();
+    size_t n = it == boards_.end() ? 0 : it->second.results.size();
+    for (auto& [fd, node] : nodes_)
+        if (node.board == boardIndex)
+            n += node.results.size();
+    return n;
 }
 
 void AvioDriverDouble::fireSync(int boardIndex, int field) {
@@ -409,7 +420,7 @@ int AvioDriverDouble::ioctl(int fd, unsigned long request, void* arg) {
     return handleIoctl(fd, *n, request, arg, lock);
 }
 
-int AvioDriverDouble::handleIoctl(int, Node& n, unsigned long request, void* arg,
+int AvioDriverDouble::handleIoctl(int fd, Node& n, unsigned long request, void* arg,
                                   std::unique_lock<std::mutex>& lock) {
     int role = 0;
     if (request == IOCTL_SELECT_DEVICE)
@@ -419,6 +430,19 @@ int AvioDriverDouble::handleIoctl(int, Node& n, unsigned long request, void* arg
         return fail(f->error);
     const bool silent = f && f->kind == FaultKind::Silence;
 
+    if (request == IOCTL_GET_BOARD_LIST) {
+        // Driver version text in bytes 0-15, the board words of slots 0-3 after it.
+        auto* bytes = static_cast<std::uint8_t*>(arg);
+        memset(bytes, 0, 32);
+        memcpy(bytes, driverVersion_.data(), std::min<size_t>(driverVersion_.size(), 16));
+        for (int slot = 0; slot < 4; ++slot) {
+            auto it = boards_.find(slot);
+            const std::uint32_t word =
+                it == boards_.end() || it->second.deviceId == 0 ? 0u : J4AvioBoardWord(it->second.deviceId);
+            memcpy(bytes + 16 + 4 * slot, &word, 4);
+        }
+        return 0;
+    }
     if (request == IOCTL_GET_DEVICE_INFO) {
         auto* info = static_cast<device_info*>(arg);
         auto it = boards_.find(info->index);
@@ -507,18 +531,31 @@ int AvioDriverDouble::handleIoctl(int, Node& n, unsigned long request, void* arg
             answers = builtInAnswer(c);
         }
         Board& bb = board(boardIndex);
+        // Answers go back to the descriptor that wrote the command: every open of a board has its own
+        // command channel, and one channel's answers are not another's.
+        Node* writer = &n;
+        const bool own = writer && writer->role == ROLE_TOP;
         for (auto& r : answers)
-            bb.results.push_back(r.bytes);
-        if (!answers.empty() && (bb.enabled & INTR_RESULT))
-            wake(boardIndex, ROLE_TOP, EPOLLIN);
+            (own ? writer->results : bb.results).push_back(r.bytes);
+        if (!answers.empty() && (bb.enabled & INTR_RESULT)) {
+            if (own) {
+                writer->pending |= EPOLLIN;
+                std::uint64_t one = 1;
+                ssize_t w = ::write(fd, &one, sizeof one);
+                (void)w;
+            } else {
+                wake(boardIndex, ROLE_TOP, EPOLLIN);
+            }
+        }
         return 0;
     }
     case IOCTL_RD_RESULT: {
         auto* a = static_cast<IoAccess*>(arg);
-        if (b.results.empty())
+        auto& queue = n.results.empty() ? b.results : n.results;
+        if (queue.empty())
             return fail(ENOBUFS);
-        std::vector<std::uint8_t> r = std::move(b.results.front());
-        b.results.pop_front();
+        std::vector<std::uint8_t> r = std::move(queue.front());
+        queue.pop_front();
         memcpy(a->buffer, r.data(), std::min<size_t>(r.size(), static_cast<size_t>(a->count)));
         return 0;
     }

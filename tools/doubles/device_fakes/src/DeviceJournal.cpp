@@ -82,6 +82,12 @@ std::string journalArg(const AUDIO_DEVICE_RETURN::_tagChannelLevel& v) {
         s += (s.empty() ? "" : ",") + std::to_string(x);
     return s;
 }
+std::string journalArg(const AUDIO_DEVICE_RETURN::_tagPFLStatus& v) {
+    return flags({v.bPFL1, v.bPFL2, v.bPFL3, v.bPFL4});
+}
+std::string journalArg(const AUDIO_DEVICE_RETURN::_tagOSCOUTData& v) {
+    return flags({v.bOut1, v.bOut2});
+}
 std::string journalArg(const KeyDefine::TitleInfo_t& v) {
     return journalArg(v.fClip) + "/" + journalArg(v.fGain) + "/" + journalArg(v.fDensity);
 }

@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace avio_double {
@@ -129,6 +130,8 @@ public:
     void setTiming(const j4avio::timing_info& before, const j4avio::timing_info& after);
     void setFirmLogAnswer(int result, std::uint32_t word);
     void setLog(const std::vector<std::uint8_t>& bytes);
+    // The driver's version text in the board list (at most 15 characters are kept by the library).
+    void setDriverVersion(const std::string& text);
     // Built-in answers of the board's outputs and decoders: a clear request of the video outputs (output
     // information with the clear flag) or of the meta/audio path (audio transmit block asking for a
     // clear) is confirmed by a clear report (on by default); every decode command is echoed back at once
@@ -186,8 +189,9 @@ private:
         int board = -1;
         int role = 0;
         std::uint64_t position = 0;
-        std::uint32_t pending = 0; // epoll events the next wake-up reports
-        bool watched = false;      // registered with an epoll instance
+        std::uint32_t pending = 0;                     // epoll events the next wake-up reports
+        bool watched = false;                          // registered with an epoll instance
+        std::deque<std::vector<std::uint8_t>> results; // answers to the commands written here (Top)
     };
     struct Sparse {
         std::map<std::uint64_t, std::vector<std::uint8_t>> pages;
@@ -227,6 +231,7 @@ private:
     std::vector<Command> commands_;
     std::vector<std::uint32_t> epollEvents_;
     std::vector<std::uint8_t> log_;
+    std::string driverVersion_ = "2.0.7";
     std::vector<std::uint32_t> versionBody_;
     std::uint32_t configDoneStatus_ = 0x02000000;
     int inputFormat_ = 2;

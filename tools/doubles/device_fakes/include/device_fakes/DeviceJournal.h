@@ -42,6 +42,10 @@ std::string journalArg(const SWITCHER_DEVICE::tagNextTransitionStatus& v);
 // Faders 1 to 5, PGM, MIX.
 std::string journalArg(const AUDIO_DEVICE_RETURN::_tagChannelOn& v);
 std::string journalArg(const AUDIO_DEVICE_RETURN::_tagChannelLevel& v);
+// Channels 1 to 4.
+std::string journalArg(const AUDIO_DEVICE_RETURN::_tagPFLStatus& v);
+// PGM, MIX.
+std::string journalArg(const AUDIO_DEVICE_RETURN::_tagOSCOUTData& v);
 std::string journalArg(const KeyDefine::TitleInfo_t& v);
 
 template <typename T> std::string journalArg(T* p) {

@@ -1,0 +1,85 @@
+// Random access to a seekable MXF file: learns where every partition lies and collects every index
+// table segment without reading header metadata or essence; then replays the structure, reads one
+// partition's header metadata, delivers the index (optionally with file positions) and reads any
+// range of edit units by seeking straight to them.
+#pragma once
+
+#include "MXFIndexCalculator.h"
+
+#include <wtqx/KLVHandler.h>
+#include <wtqx/MXFStructureHandler.h>
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class MXFStructureValidator;
+
+class MXFRandomReader {
+public:
+    MXFRandomReader();
+    virtual ~MXFRandomReader();
+    virtual void setStructureHandler(MXFStructureHandler* handler) { structureHandler_ = handler; }
+    virtual void resetStructureHandler() { structureHandler_ = nullptr; }
+    virtual void setMetadataHandler(KLVHandler* handler) { metadataHandler_ = handler; }
+    virtual void resetMetadataHandler() { metadataHandler_ = nullptr; }
+    virtual void setIndexHandler(MXFIndexHandler* handler) { indexHandler_ = handler; }
+    virtual void resetIndexHandler() { indexHandler_ = nullptr; }
+    virtual void setEssenceHandler(KLVHandler* handler) { essenceHandler_ = handler; }
+    virtual void resetEssenceHandler() { essenceHandler_ = nullptr; }
+    virtual void setErrorHandler(ErrorHandler* handler) { errorHandler_ = handler; }
+    virtual void resetErrorHandler() { errorHandler_ = nullptr; }
+    // setStream, clear, initialize(false); on failure the reader is left empty.
+    virtual void open(std::istream& in);
+    virtual void setStream(std::istream& in) { stream_ = &in; }
+    virtual void resetStream() { stream_ = nullptr; }
+    // With searchFooter, a file whose header names no footer and that has no random index is searched
+    // from its end for the last partition pack.
+    virtual void initialize(bool searchFooter);
+    virtual void clear();
+    virtual void readStructure();
+    // -1: the partition that carries the best header metadata.
+    virtual void readMetadata(int partition);
+    // indexSID 0: every segment.
+    virtual void readIndex(uint32_t indexSID, bool absoluteOffsets);
+    virtual void readEssence(uint32_t bodySID) { readEditUnits(bodySID, 0, -1); }
+    virtual void readEditUnit(uint32_t bodySID, uint64_t editUnit) { readEditUnits(bodySID, editUnit, 1); }
+    // bodySID 0: the first non-zero one; count < 0: to the end of the stream.
+    virtual void readEditUnits(uint32_t bodySID, uint64_t start, int64_t count);
+    virtual MXFStructureHandler* getInitializingStructureHandler();
+    virtual MXFIndexHandler* getInitializingIndexHandler();
+
+    MXFPartitionIndex const& getPartitions() const { return partitions_; }
+    MXFIndexSegmentList const& getSegments() const { return segments_; }
+    MXFIndexCalculator const& getCalculator() const { return calculator_; }
+
+private:
+    typedef std::vector<MXFRandomIndex::Entry> EntryList;
+
+    bool initialized() const { return !partitions_.entries.empty() && partitions_.runIn != -1; }
+    uint64_t fileSize(std::istream& in) const;
+    EntryList readRandomIndex(std::istream& in, uint64_t size);
+    void walkPartitions(std::istream& in, uint64_t start, EntryList& list, uint64_t size);
+    uint64_t findFooter(std::istream& in, InputLocator& locator);
+    uint64_t searchChunk(std::istream& in, uint64_t a, uint64_t b);
+    void readNextPartition(std::istream& in, EntryList& list, uint64_t size);
+    void readPartitions(std::istream& in, EntryList const& list, std::size_t knownCount,
+                        MXFStructureHandler& target, InputLocator& locator, uint64_t size);
+    void replay(MXFStructureHandler& target, InputLocator& locator, EntryList const& list);
+    std::size_t chooseMetadataPartition() const;
+    void checkSegments() const;
+
+    MXFStructureHandler* structureHandler_ = nullptr;
+    KLVHandler* metadataHandler_ = nullptr;
+    MXFIndexHandler* indexHandler_ = nullptr;
+    KLVHandler* essenceHandler_ = nullptr;
+    ErrorHandler* errorHandler_ = nullptr;
+    std::istream* stream_ = nullptr;
+    MXFPartitionIndex partitions_;
+    MXFIndexSegmentList segments_;
+    MXFIndexCalculator calculator_;
+    std::unique_ptr<MXFIndexCalculator::InitializingStructureHandler> initializingStructureHandler_;
+    std::unique_ptr<MXFIndexCalculator::InitializingIndexHandler> initializingIndexHandler_;
+};

@@ -1,0 +1,221 @@
+// The back-end's file manager service (interface 36): one list per file category handed to the panels
+// in batches, the delete, import and export jobs on their own threads with the operator's choices,
+// the remaining space of the data disk, and the titler notices it relays.
+//
+// Threads: requests run on the port-1000 worker. The job threads hand every notice to that worker
+// (setWorker) through the service's notice operations, so the lists, the projects and the data
+// registry are changed on that thread only.
+#pragma once
+
+#include "IFileManagerController.h"
+
+#include <svcfiles/IFileImportJob.h>
+
+#include <ptc/ClientNotify.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FileDeleteThread;
+class FileExportThread;
+class FileJobLink;
+class IDataListManager;
+class IPathManagerEx;
+
+class FileManagerController : public IFileManagerController {
+public:
+    using FileInfo = FileManagerDefine::_tagFileInfo;
+    using FileList = std::map<int, FileInfo*>;
+    using Worker = std::function<void(std::function<void()>)>;
+    using ImportJobMaker = std::function<std::shared_ptr<IFileImportJob>()>;
+    using ExportThreadMaker = std::function<std::shared_ptr<FileExportThread>()>;
+
+    FileManagerController();
+    ~FileManagerController() override;
+
+    // Where the job threads' notices run: the port-1000 worker. Without one they run on the job
+    // thread that sends them (only for a service that is not hosted).
+    void setWorker(Worker worker);
+    // Makers of the job threads (the import thread is made elsewhere; without a maker an import is
+    // refused with a log line).
+    void setImportJobMaker(ImportJobMaker maker);
+    void setExportThreadMaker(ExportThreadMaker maker);
+    std::shared_ptr<FileJobLink> jobLink() { return mLink; }
+
+    // ---- interface 36 ----
+    void initializeTitleList(int clientID) override;
+    void getTitleList(FileManagerDefine::_tagFilesTransNum param) override;
+    void initializeLogoList(int clientID) override;
+    void getLogoList(FileManagerDefine::_tagFilesTransNum param) override;
+    void initializeRecodingList(int clientID) override;
+    void getRecodingList(FileManagerDefine::_tagFilesTransNum param) override;
+    void initializeStreamingList(int clientID) override;
+    void getStreamingList(FileManagerDefine::_tagFilesTransNum param) override;
+    void initializeProjectList(int clientID) override;
+    void getProjectList(FileManagerDefine::_tagFilesTransNum param) override;
+    void initializeFontList(int clientID) override;
+    void getFontList(FileManagerDefine::_tagFilesTransNum param) override;
+    void initializeMovieList(int clientID) override;
+    void getMovieList(FileManagerDefine::_tagFilesTransNum param) override;
+    void initializeTitlerTemplateList(int clientID) override;
+    void getTitlerTemplateList(FileManagerDefine::_tagFilesTransNum param) override;
+    void getRemainDisk(int clientID) override;
+    void setName(FileManagerDefine::_tagReNameParam param) override;
+    void cancelOption(int clientID) override;
+    void deleteInfo(FileManagerDefine::_tagDeleteParam param) override;
+    void importTitlesCheck(FileManagerDefine::_tagImportParam param) override;
+    void importTitles(FileManagerDefine::_tagImportParam param) override;
+    void importLogosCheck(FileManagerDefine::_tagImportParam param) override;
+    void importLogos(FileManagerDefine::_tagImportParam param) override;
+    void importFontsCheck(FileManagerDefine::_tagImportParam param) override;
+    void importFonts(FileManagerDefine::_tagImportParam param) override;
+    void importMovies(FileManagerDefine::_tagImportParam param) override;
+    void importTitlerTemplates(FileManagerDefine::_tagImportParam param) override;
+    void exportRecordingCheck(FileManagerDefine::_tagExportParam param) override;
+    void exportRecording(FileManagerDefine::_tagExportParam param) override;
+    void exportStreamingCheck(FileManagerDefine::_tagExportParam param) override;
+    void exportStreaming(FileManagerDefine::_tagExportParam param) override;
+    void registerCallBack(IFileManagerControllerCallBack* callback) override;
+    void registerNotify(_tagFileManagerNotify record) override;
+    void unregisterCallBack(int clientID) override;
+    void unregisterNotify(int clientID) override;
+#define IMPORT_REPLY_DECL(reply, operation, entryCode, successCode) void reply(int clientID) override;
+    FILE_IMPORT_REPLIES(IMPORT_REPLY_DECL)
+#undef IMPORT_REPLY_DECL
+    void exportPause(int clientID) override;
+    void exportResume(int clientID) override;
+    void exportExistErrorOverWriteOne(int clientID) override;
+    void exportExistErrorOverWriteAll(int clientID) override;
+    void exportExistErrorSkipOne(int clientID) override;
+    void exportExistErrorSkipAll(int clientID) override;
+    void exportDiskFullErrorSkipOne(int clientID) override;
+    void exportDiskFullErrorSkipAll(int clientID) override;
+    void deletePause(int clientID) override;
+    void deleteResume(int clientID) override;
+    void updateTitlerStatus(FileManagerDefine::_tagTitleChangeStatusParam param) override;
+    void renameFolderStart(std::wstring wstrFolderName) override;
+    void updateTitlerFolderName(FileManagerDefine::_tagChangeFolderNameParam param) override;
+    void titlerEditStatus(std::wstring wstrFolderName) override;
+    void titlerEditEndStatus(std::wstring wstrFolderName) override;
+    void updateTitlerOrder(int clientID) override;
+    // Has no interface id; does nothing.
+    void importMoviesCheck(FileManagerDefine::_tagImportParam param);
+
+    // ---- delete queues: ids in the given order, each looked up in its library ----
+    void pushTitleDeleteQueue(std::vector<int>& ids);
+    void pushLogoDeleteQueue(std::vector<int>& ids);
+    void pushRecordingDeleteQueue(std::vector<int>& ids);
+    void pushStreamingDeleteQueue(std::vector<int>& ids);
+    void pushProjectDeleteQueue(std::vector<int>& ids);
+    void pushFontDeleteQueue(std::vector<int>& ids);
+    void pushMovieDeleteQueue(std::vector<int>& ids);
+    void pushTitlerTemplateDeleteQueue(std::vector<int>& ids);
+    // Makes the delete thread, queues the ids of the category and starts it; a delete job that is
+    // still running refuses the new one with the busy notice.
+    void startDeleteThread(int clientID, FileManagerDefine::_emINFO_TYPE category, std::vector<int>& ids);
+    void startImportThread(int clientID, FileManagerDefine::_emINFO_TYPE category,
+                           std::vector<FileManagerDefine::_tagImportInfo>& items);
+    void startExportThread(FileManagerDefine::_tagExportParam& param,
+                           FileManagerDefine::_emINFO_TYPE category, std::vector<int>& ids);
+
+    // ---- notices of the job threads (any thread; the work runs on the worker) ----
+    void deleteInfoNotify(FileManagerDefine::_tagDeleteNotify notice);
+    void importInfoNotify(FileManagerDefine::_tagImportNotify notice, bool replaced);
+    void importSkipFileNotify(FileManagerDefine::_tagImportNotify notice);
+    void exportInfoNotify(FileManagerDefine::_tagExportNotify notice);
+    void getImportError(FileManagerDefine::_tagFileManagerErrorMsgParam param);
+    void getExportError(FileManagerDefine::_tagFileManagerErrorMsgParam param);
+    void cancelOptionCallBackMovieImport();
+
+    // ---- lists and the smaller operations ----
+    void updateLocalList(FileList& list, FileInfo* record);
+    void updateTitlerTemplateData(int id);
+    void clearAllResources();
+    void clearThreadResources();
+    void getTimeInformation(std::string path, int& hour, int& minute, int& second);
+    void getDateInformation(std::string path, int& year, int& month, int& day);
+    void sendUpdateTitlerTemplateNotify();
+    void sendUpdateTitlerStatusNotify();
+    void deleteTitlerNotify(std::wstring folderPath);
+    void sendUpdateFolderNameInCurrentProjectNotify(FileManagerDefine::_tagChangeFolderNameParam param);
+    void setLogo1FileNotFound(int id);
+    void setLogo2FileNotFound(int id);
+    void setTitle1FileNotFound(int id);
+    void setTitle2FileNotFound(int id);
+    void setInputFileNotFound(int id);
+    void setAuxFileNotFound(int id);
+    void setOtherProjectSceneFileNotFoundFlag(int id, int projectID, int kind);
+    void setProjectName(int id, std::wstring name);
+    void deleteRecordingFileInCurrentProjectInputSerializer(std::wstring name);
+    static bool getIsTitleInInputList(int type);
+    static bool getIsTitleInAuxList(int type);
+
+    // ---- what the tests look at ----
+    const FileList& list(FileManagerDefine::_emINFO_TYPE category);
+    int total(FileManagerDefine::_emINFO_TYPE category);
+    std::shared_ptr<FileDeleteThread> heldDeleteThread() {
+        return mDeleteThread;
+    }
+    std::shared_ptr<FileExportThread> heldExportThread() {
+        return mExportThread;
+    }
+    std::shared_ptr<IFileImportJob> heldImportThread() {
+        return mImportThread;
+    }
+
+private:
+    struct Category;
+    Category& category(int type);
+    void runOnWorker(std::function<void()> task);
+    void clearList(int type);
+    bool gate(int clientID) {
+        return mClients.isEnableID(clientID);
+    }
+    IFileManagerControllerCallBack* callbackOf(int clientID);
+    template <typename Fn> void broadcast(Fn fn);
+    void initializeList(int type, int clientID);
+    void getList(int type, const FileManagerDefine::_tagFilesTransNum& param);
+    void fillList(int type);
+    void initializeInstance();
+    std::vector<std::wstring> removalRoots(int type);
+
+    void onDeleteNotice(const FileManagerDefine::_tagDeleteNotify& notice);
+    void onImportNotice(const FileManagerDefine::_tagImportNotify& notice, bool replaced, bool skipped);
+    void onExportNotice(const FileManagerDefine::_tagExportNotify& notice);
+    void onJobError(const FileManagerDefine::_tagFileManagerErrorMsgParam& param, bool import);
+    void onMovieImportCancelled();
+    void busyNotice(int type);
+    void exportRequest(const FileManagerDefine::_tagExportParam& param, FileManagerDefine::_emINFO_TYPE type);
+    void importRequest(const FileManagerDefine::_tagImportParam& param, FileManagerDefine::_emINFO_TYPE type,
+                       const char* name);
+    template <typename Op>
+    void exportReply(const char* name, int entryCode, int successCode, int clientID, bool trailingBlank,
+                     Op op);
+    template <typename Op>
+    void deleteReply(const char* name, int entryCode, int successCode, int clientID, Op op);
+    void importReply(const char* name, int entryCode, int successCode, int clientID,
+                     void (IFileImportJob::*op)());
+
+    ClientNotify mClients;
+    IFileManagerControllerCallBack* mLastCallback = nullptr;
+    IDataListManager* mRegistry = nullptr;
+    IPathManagerEx* mPaths = nullptr;
+    std::map<int, std::unique_ptr<Category>> mCategories;
+
+    std::shared_ptr<FileDeleteThread> mDeleteThread;
+    std::shared_ptr<FileExportThread> mExportThread;
+    std::shared_ptr<IFileImportJob> mImportThread;
+    int mJobClientID = 0;
+    int mLastImportCategory = 0;
+    int mCancelClientID = 0;
+    // The import request pieces gathered until the last one.
+    std::vector<FileManagerDefine::_tagImportInfo> mImportPieces;
+
+    std::shared_ptr<FileJobLink> mLink;
+    Worker mWorker;
+    ImportJobMaker mImportJobMaker;
+    ExportThreadMaker mExportThreadMaker;
+};

@@ -1,0 +1,468 @@
+// The jobs of the service: the delete queue of each category, pause, cancel by the job's own client
+// only, the release of a finished job, the busy refusal of a second job, and the import notices of a
+// stand-in import job.
+#include "LibraryFixtures.h"
+
+#include <svcdata/IProjectDataListManager.h>
+#include <svcfiles/FileJobLink.h>
+
+#include <atomic>
+#include <condition_variable>
+
+namespace filestest {
+namespace {
+
+class Jobs : public LibraryRoot {
+public:
+    std::vector<int> idsOf(_emINFO_TYPE type) {
+        std::vector<int> ids;
+        onWorker([&] {
+            for (auto& e : service->list(type))
+                ids.push_back(e.first);
+        });
+        return ids;
+    }
+    void initializeAll(Panel& p) {
+        onWorker([&] {
+            service->initializeLogoList(p.clientID);
+            service->initializeTitleList(p.clientID);
+            service->initializeRecodingList(p.clientID);
+            service->initializeStreamingList(p.clientID);
+            service->initializeProjectList(p.clientID);
+            service->initializeFontList(p.clientID);
+            service->initializeMovieList(p.clientID);
+            service->initializeTitlerTemplateList(p.clientID);
+        });
+    }
+    void deleteIds(Panel& p, _emINFO_TYPE type, const std::vector<int>& ids) {
+        onWorker([&] {
+            _tagDeleteParam d;
+            d.clientID = p.clientID;
+            d.fileType = type;
+            d.num = static_cast<int>(ids.size());
+            d.deleteList.assign(ids.begin(), ids.end());
+            service->deleteInfo(d);
+        });
+    }
+    bool deleteFinished(Panel& p) {
+        auto n = p.deleteNotices();
+        return !n.empty() && n.back().percent == 1.0f;
+    }
+};
+
+struct DeleteCase {
+    const char* name;
+    _emINFO_TYPE type;
+    std::function<void(LibraryRoot&)> write;
+    int entries; // notices the job sends
+    std::function<std::vector<std::string>()> gone;
+};
+
+std::string at(std::wstring (IPathManagerEx::*getter)(), const std::string& rest) {
+    return narrow((IPathManagerEx::getInstance()->*getter)()) + "/" + rest;
+}
+
+const std::vector<DeleteCase>& deleteCases() {
+    static const std::vector<DeleteCase> c = {
+        {"Logo", INFO_TYPE_LOGO, [](LibraryRoot& t) { t.logo("Alpha"); }, 1,
+         [] { return std::vector<std::string>{at(&IPathManagerEx::getLogosPath, "Alpha")}; }},
+        {"TitleFolderItemsThenFolder", INFO_TYPE_TITLE,
+         [](LibraryRoot& t) {
+             t.titlerTitle("news", "a.xml");
+             t.titlerTitle("news", "b.xml");
+         },
+         3, [] { return std::vector<std::string>{at(&IPathManagerEx::getTitleResourcesPath, "news")}; }},
+        {"TitleImage", INFO_TYPE_TITLE, [](LibraryRoot& t) { t.titleImage("Pic"); }, 1,
+         [] { return std::vector<std::string>{at(&IPathManagerEx::getTitleImagesPath, "Pic")}; }},
+        {"Recording", INFO_TYPE_RECORDING,
+         [](LibraryRoot& t) { t.clip(&IPathManagerEx::getMXFsPath, "take", ".mxf"); }, 1,
+         [] { return std::vector<std::string>{at(&IPathManagerEx::getMXFsPath, "take")}; }},
+        {"Streaming", INFO_TYPE_STREAMING,
+         [](LibraryRoot& t) { t.clip(&IPathManagerEx::getVODsPath, "vod", ".f4v"); }, 1,
+         [] { return std::vector<std::string>{at(&IPathManagerEx::getVODsPath, "vod")}; }},
+        {"Font", INFO_TYPE_FONT, [](LibraryRoot& t) { t.font("Anton.ttf"); }, 1,
+         [] { return std::vector<std::string>{at(&IPathManagerEx::getFontsPath, "Anton.ttf")}; }},
+        {"MovieClipAndThumbnail", INFO_TYPE_MOVIE, [](LibraryRoot& t) { t.movie("clip"); }, 1,
+         [] {
+             return std::vector<std::string>{at(&IPathManagerEx::getMPMoviesPath, "clip.j4m"),
+                                             at(&IPathManagerEx::getMPMoviesPath, "clip.rgb")};
+         }},
+        {"TitlerTemplateFolder", INFO_TYPE_TITLER_TEMPLATE, [](LibraryRoot& t) { t.titlerTemplate("T1"); }, 1,
+         [] { return std::vector<std::string>{at(&IPathManagerEx::getTitlerTemplatesPath, "T1")}; }},
+    };
+    return c;
+}
+
+class DeleteQueues : public Jobs, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteQueues, EveryEntryIsRemovedReportedAndTheJobReleased) {
+    const DeleteCase& c = GetParam();
+    c.write(*this);
+    reloadLibraries();
+    Panel& p = addPanel();
+    initializeAll(p);
+    std::vector<int> ids = idsOf(c.type);
+    // The folder alone is asked for: its titles come with it.
+    if (c.entries == 3)
+        ids = {ids.front()};
+    ASSERT_FALSE(ids.empty());
+    for (const auto& f : c.gone())
+        ASSERT_TRUE(fs::exists(f)) << f;
+    deleteIds(p, c.type, ids);
+    ASSERT_TRUE(waitUntil([&] { return deleteFinished(p); }));
+    drain();
+    auto notices = p.deleteNotices();
+    ASSERT_EQ(static_cast<size_t>(c.entries), notices.size());
+    for (size_t i = 0; i < notices.size(); ++i) {
+        EXPECT_EQ(c.type, notices[i].fileType);
+        EXPECT_EQ(0, notices[i].msgType);
+        EXPECT_FLOAT_EQ(float(i + 1) / float(notices.size()), notices[i].percent);
+    }
+    if (c.entries == 3) {
+        EXPECT_EQ(ids.front(), notices.back().ID); // the folder after its titles
+        EXPECT_NE(ids.front(), notices.front().ID);
+    }
+    for (const auto& f : c.gone())
+        EXPECT_FALSE(fs::exists(f)) << f;
+    onWorker([&] {
+        EXPECT_EQ(nullptr, service->heldDeleteThread()); // released with the last notice
+        EXPECT_EQ(0u, service->list(c.type).count(ids.front()));
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DeleteQueues, ::testing::ValuesIn(deleteCases()),
+                         [](const ::testing::TestParamInfo<DeleteCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+TEST_F(Jobs, ProjectDeleteRemovesTheProjectFolder) {
+    ASSERT_TRUE(registry()->getProjectDataInstance()->saveProject(L"Show", ""));
+    Panel& p = addPanel();
+    initializeAll(p);
+    int id = -1;
+    onWorker([&] {
+        for (auto& e : service->list(INFO_TYPE_PROJECT))
+            if (e.second->wstrName.rfind(L"Show", 0) == 0)
+                id = e.first;
+    });
+    ASSERT_GE(id, 0);
+    const std::string projectFolder = at(&IPathManagerEx::getProjectsPath, "Show");
+    ASSERT_TRUE(fs::exists(projectFolder));
+    deleteIds(p, INFO_TYPE_PROJECT, {id});
+    ASSERT_TRUE(waitUntil([&] { return deleteFinished(p); }));
+    EXPECT_FALSE(fs::exists(projectFolder));
+    EXPECT_TRUE(fs::exists(narrow(paths()->getProjectsPath())));
+}
+
+TEST_F(Jobs, PauseHoldsBetweenFilesAndResumeFinishes) {
+    for (const char* n : {"A", "B", "C"})
+        logo(n);
+    reloadLibraries();
+    Panel& p = addPanel();
+    initializeAll(p);
+    auto ids = idsOf(INFO_TYPE_LOGO);
+    onWorker([&] {
+        _tagDeleteParam d;
+        d.clientID = p.clientID;
+        d.fileType = INFO_TYPE_LOGO;
+        d.num = 3;
+        d.deleteList.assign(ids.begin(), ids.end());
+        service->deleteInfo(d);
+        service->deletePause(p.clientID);
+    });
+    std::shared_ptr<FileDeleteThread> thread;
+    onWorker([&] { thread = service->heldDeleteThread(); });
+    ASSERT_NE(nullptr, thread);
+    // Paused: at most the item under way is finished, the rest stays queued.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_LE(p.deleteNotices().size(), 1u);
+    EXPECT_GE(thread->queued(), 2u);
+    EXPECT_TRUE(thread->isRunning());
+    onWorker([&] { service->deleteResume(p.clientID); });
+    ASSERT_TRUE(waitUntil([&] { return deleteFinished(p); }));
+    EXPECT_EQ(3u, p.deleteNotices().size());
+}
+
+TEST_F(Jobs, CancelByAnotherClientLeavesTheJobRunning) {
+    for (const char* n : {"A", "B"})
+        logo(n);
+    reloadLibraries();
+    Panel& owner = addPanel();
+    Panel& other = addPanel();
+    initializeAll(owner);
+    auto ids = idsOf(INFO_TYPE_LOGO);
+    onWorker([&] {
+        _tagDeleteParam d;
+        d.clientID = owner.clientID;
+        d.fileType = INFO_TYPE_LOGO;
+        d.num = 2;
+        d.deleteList.assign(ids.begin(), ids.end());
+        service->deleteInfo(d);
+        service->deletePause(owner.clientID);
+        service->cancelOption(other.clientID);
+    });
+    std::shared_ptr<FileDeleteThread> thread;
+    onWorker([&] { thread = service->heldDeleteThread(); });
+    ASSERT_NE(nullptr, thread);
+    EXPECT_TRUE(thread->isRunning());
+    ASSERT_EQ(1u, other.cancelReplies().size());
+    EXPECT_EQ(other.clientID, other.cancelReplies()[0].clientID);
+    // The job's own client stops it: the reference goes and the queued items stay.
+    onWorker([&] {
+        service->cancelOption(owner.clientID);
+        EXPECT_EQ(nullptr, service->heldDeleteThread());
+    });
+    EXPECT_FALSE(thread->isRunning());
+    EXPECT_EQ(1u, owner.cancelReplies().size());
+    ASSERT_TRUE(waitUntil([&] { return thread.use_count() == 1; }));
+    EXPECT_TRUE(fs::exists(at(&IPathManagerEx::getLogosPath, "B")) ||
+                fs::exists(at(&IPathManagerEx::getLogosPath, "A")));
+}
+
+TEST_F(Jobs, ASecondDeleteWhileOneRunsIsRefusedWithTheBusyNotice) {
+    for (const char* n : {"A", "B"})
+        logo(n);
+    reloadLibraries();
+    Panel& p = addPanel();
+    initializeAll(p);
+    auto ids = idsOf(INFO_TYPE_LOGO);
+    onWorker([&] {
+        _tagDeleteParam d;
+        d.clientID = p.clientID;
+        d.fileType = INFO_TYPE_LOGO;
+        d.num = 1;
+        d.deleteList = {ids[0]};
+        service->deleteInfo(d);
+        service->deletePause(p.clientID);
+        auto first = service->heldDeleteThread();
+        d.deleteList = {ids[1]};
+        service->deleteInfo(d);
+        EXPECT_EQ(first, service->heldDeleteThread()); // the first job is kept
+    });
+    auto notices = p.deleteNotices();
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(MSG_TYPE_JOB_BUSY, notices.back().msgType);
+    EXPECT_EQ(-1, notices.back().ID);
+    onWorker([&] { service->deleteResume(p.clientID); });
+    ASSERT_TRUE(waitUntil([&] { return deleteFinished(p); }));
+    EXPECT_TRUE(fs::exists(at(&IPathManagerEx::getLogosPath, "B")) !=
+                fs::exists(at(&IPathManagerEx::getLogosPath, "A")));
+}
+
+TEST_F(Jobs, PowerOffClearsTheListsAndDropsTheJobs) {
+    for (const char* n : {"A", "B"})
+        logo(n);
+    reloadLibraries();
+    Panel& p = addPanel();
+    initializeAll(p);
+    auto ids = idsOf(INFO_TYPE_LOGO);
+    std::shared_ptr<FileDeleteThread> thread;
+    onWorker([&] {
+        _tagDeleteParam d;
+        d.clientID = p.clientID;
+        d.fileType = INFO_TYPE_LOGO;
+        d.num = 2;
+        d.deleteList.assign(ids.begin(), ids.end());
+        service->deleteInfo(d);
+        service->deletePause(p.clientID);
+        thread = service->heldDeleteThread();
+        service->clearAllResources();
+        EXPECT_TRUE(service->list(INFO_TYPE_LOGO).empty());
+        EXPECT_EQ(nullptr, service->heldDeleteThread());
+    });
+    // The job was only let go: it runs on under its own reference.
+    ASSERT_NE(nullptr, thread);
+    EXPECT_TRUE(thread->isRunning());
+    thread->resumeThread();
+    ASSERT_TRUE(waitUntil([&] { return !thread->isRunning(); }));
+}
+
+// ---- import through a stand-in job ----
+
+// An import job that sends the notices the test scripts, on its own thread, and ends when told.
+class ScriptedImport : public IFileImportJob, public std::enable_shared_from_this<ScriptedImport> {
+public:
+    std::vector<std::pair<_tagImportNotify, bool>> script;
+    std::atomic<bool> running{false};
+    std::atomic<bool> stopped{false};
+    std::atomic<int> pauses{0};
+    std::atomic<int> choices{0};
+    std::atomic<bool> hold{false}; // wait before the first notice until released
+    bool movieCancelReply = false;
+    std::vector<_tagImportInfo> queued;
+
+    ~ScriptedImport() override {
+        if (worker.joinable())
+            worker.join();
+    }
+    void registerFileManager(FileManagerController* s) override { service = s->jobLink(); }
+    void pushImportPath(const _tagImportInfo& item) override { queued.push_back(item); }
+    bool startThread(int clientID, _emINFO_TYPE, std::shared_ptr<IFileImportJob>) override {
+        client = clientID;
+        running = true;
+        worker = std::thread([this] {
+            while (hold.load() && !stopped.load())
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            for (auto& step : script) {
+                if (stopped.load())
+                    break;
+                service->with([&](FileManagerController& s) { s.importInfoNotify(step.first, step.second); });
+            }
+            running = false;
+            if (stopped.load() && movieCancelReply)
+                service->with([](FileManagerController& s) { s.cancelOptionCallBackMovieImport(); });
+        });
+        return true;
+    }
+    void stopThread(bool) override { stopped = true; }
+    bool isRunning() const override { return running.load(); }
+    int getClientID() const override { return client; }
+#define COUNT_CHOICE(reply, operation, entryCode, successCode)                                               \
+    void operation() override {                                                                              \
+        ++choices;                                                                                           \
+    }
+    FILE_IMPORT_REPLIES(COUNT_CHOICE)
+#undef COUNT_CHOICE
+
+    std::shared_ptr<FileJobLink> service;
+    std::thread worker;
+    int client = 0;
+};
+
+_tagImportNotify notice(_emINFO_TYPE type, int id, const std::wstring& name, float percent, int msgType = 0) {
+    _tagImportNotify n;
+    n.fileType = type;
+    n.msgType = msgType;
+    n.percent = percent;
+    n.fileInfo.iID = id;
+    n.fileInfo.wstrName = name;
+    return n;
+}
+
+class Imports : public Jobs {
+public:
+    std::shared_ptr<ScriptedImport> job = std::make_shared<ScriptedImport>();
+    void SetUp() override {
+        Jobs::SetUp();
+        auto j = job;
+        service->setImportJobMaker([j] { return j; });
+    }
+    void TearDown() override {
+        job->stopped = true;
+        job->hold = false;
+        if (job->worker.joinable())
+            job->worker.join();
+        Jobs::TearDown();
+    }
+    void start(Panel& p, _emINFO_TYPE type, int items = 1) {
+        onWorker([&] {
+            std::vector<_tagImportInfo> list(items);
+            service->startImportThread(p.clientID, type, list);
+        });
+    }
+};
+
+TEST_F(Imports, ThreeLogosJoinTheListAndTheJobIsReleasedAfterTheLast) {
+    Panel& p = addPanel();
+    job->script = {{notice(INFO_TYPE_LOGO, 11, L"a", 0.33f), false},
+                   {notice(INFO_TYPE_LOGO, 12, L"b", 0.67f), false},
+                   {notice(INFO_TYPE_LOGO, 13, L"c", 1.0f), false}};
+    start(p, INFO_TYPE_LOGO, 3);
+    EXPECT_EQ(3u, job->queued.size());
+    ASSERT_TRUE(waitUntil([&] { return p.importNotices().size() == 3; }));
+    drain();
+    onWorker([&] {
+        EXPECT_EQ(3u, service->list(INFO_TYPE_LOGO).size());
+        EXPECT_EQ(0, service->total(INFO_TYPE_LOGO)); // counted at the last initialisation
+        EXPECT_EQ(nullptr, service->heldImportThread());
+    });
+}
+
+TEST_F(Imports, AnImportInPiecesStartsOnceWithEveryEntry) {
+    Panel& p = addPanel();
+    job->hold = true;
+    int n = 0;
+    for (int piece : {40, 40, 5}) {
+        onWorker([&] {
+            _tagImportParam param;
+            param.clientID = p.clientID;
+            param.num = piece;
+            for (int i = 0; i < piece; ++i)
+                param.importList.push_back({L"/media/usb/t" + std::to_wstring(n++) + L".png", false});
+            param.isSendFinish = piece == 5;
+            param.total = 85;
+            service->importTitles(param);
+            EXPECT_EQ(piece == 5, service->heldImportThread() != nullptr);
+        });
+    }
+    ASSERT_EQ(85u, job->queued.size());
+    EXPECT_EQ(L"/media/usb/t84.png", job->queued.back().path);
+    job->hold = false;
+}
+
+TEST_F(Imports, MovieProgressChangesNoListButIsBroadcast) {
+    Panel& p = addPanel();
+    job->script = {{notice(INFO_TYPE_MOVIE, 5, L"clip", 0.5f, MSG_TYPE_MOVIE_PROGRESS), false},
+                   {notice(INFO_TYPE_MOVIE, 5, L"clip", 1.0f), false}};
+    start(p, INFO_TYPE_MOVIE);
+    ASSERT_TRUE(waitUntil([&] { return p.importNotices().size() == 2; }));
+    drain();
+    onWorker([&] { EXPECT_EQ(1u, service->list(INFO_TYPE_MOVIE).size()); });
+    EXPECT_EQ(MSG_TYPE_MOVIE_PROGRESS, p.importNotices()[0].msgType);
+}
+
+TEST_F(Imports, ChoiceRepliesReachTheJobOnlyWhileItIsHeld) {
+    Panel& p = addPanel();
+    job->hold = true;
+    job->script = {{notice(INFO_TYPE_LOGO, 1, L"a", 1.0f), false}};
+    onWorker([&] { service->importExistErrorSkipOne(p.clientID); }); // no job held: nothing
+    EXPECT_EQ(0, job->choices.load());
+    start(p, INFO_TYPE_LOGO);
+    onWorker([&] {
+        service->importExistErrorOverWriteAll(p.clientID);
+        service->importPause(p.clientID);
+        service->importResume(p.clientID);
+    });
+    EXPECT_EQ(3, job->choices.load());
+    job->hold = false;
+    ASSERT_TRUE(waitUntil([&] { return !p.importNotices().empty(); }));
+}
+
+TEST_F(Imports, ASecondImportWhileOneRunsIsRefusedWithTheBusyNotice) {
+    Panel& p = addPanel();
+    job->hold = true;
+    job->script = {{notice(INFO_TYPE_LOGO, 1, L"a", 1.0f), false}};
+    start(p, INFO_TYPE_LOGO);
+    start(p, INFO_TYPE_TITLE);
+    auto notices = p.importNotices();
+    ASSERT_EQ(1u, notices.size());
+    EXPECT_EQ(MSG_TYPE_JOB_BUSY, notices[0].msgType);
+    EXPECT_EQ(0, notices[0].fileType);
+    job->hold = false;
+    ASSERT_TRUE(waitUntil([&] { return p.importNotices().size() == 2; }));
+}
+
+TEST_F(Imports, ACancelledMovieImportIsAnsweredByTheJobAnyOtherAtOnce) {
+    Panel& p = addPanel();
+    Panel& other = addPanel();
+    job->hold = true;
+    job->movieCancelReply = true;
+    job->script = {{notice(INFO_TYPE_MOVIE, 1, L"clip", 1.0f), false}};
+    start(p, INFO_TYPE_MOVIE);
+    // Another client's cancel stops nothing, and gets no reply while the import is held.
+    onWorker([&] { service->cancelOption(other.clientID); });
+    EXPECT_TRUE(other.cancelReplies().empty());
+    onWorker([&] { EXPECT_NE(nullptr, service->heldImportThread()); });
+    // The job's own cancel: the reply comes once the job has stopped.
+    onWorker([&] { service->cancelOption(p.clientID); });
+    EXPECT_TRUE(p.cancelReplies().empty());
+    job->hold = false;
+    ASSERT_TRUE(waitUntil([&] { return p.cancelReplies().size() == 1; }));
+    EXPECT_EQ(p.clientID, p.cancelReplies()[0].clientID);
+    // Later cancels, with no movie import stopped, are answered at once again.
+    onWorker([&] { service->cancelOption(p.clientID); });
+    EXPECT_EQ(2u, p.cancelReplies().size());
+}
+
+} // namespace
+} // namespace filestest
