@@ -21,6 +21,7 @@ PACKAGES=(
   # independent readers, system tools and servers used by tests and the emulated run
   ffmpeg libxml2-utils xvfb xauth dosfstools exfatprogs e2fsprogs parted fdisk util-linux
   iproute2 zip unzip tzdata snmpd snmp ntfs-3g mediainfo procps socat
+  nginx libnginx-mod-rtmp iputils-ping
 )
 
 missing=()

@@ -104,6 +104,8 @@ void SocketRemoteSender::setDrainBound(std::chrono::milliseconds bound) {
 
 void SocketRemoteSender::setSocketLocked(int socket) {
     mSocket = socket;
+    if (socket >= 0)
+        mConnections.fetch_add(1, std::memory_order_acq_rel);
     mConnected.store(socket >= 0, std::memory_order_release);
 }
 

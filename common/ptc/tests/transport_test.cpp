@@ -211,6 +211,8 @@ TEST(Sender, ReconnectsToARestartedPeer) {
             sender.send(new PTC::Event(kObject, 1, payload, 4, true, false));
             return log.size() > 0;
         }));
+        // Each connection is counted: its clients see that the peer was restarted.
+        EXPECT_EQ(static_cast<unsigned>(round + 1), sender.connectionCount());
         endpoint.reset();
         ASSERT_TRUE(waitFor([&] {
             sender.send(new PTC::Event(kObject, 1, payload, 4, true, false));

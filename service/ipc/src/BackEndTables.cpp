@@ -1,6 +1,8 @@
 #include <svcipc/FactoryTables.h>
 
+#include "IRecordingService.h"
 #include "ptclogrelay_server_stubs.h"
+#include "svccontrol_client_stubs.h"
 #include "svccontrol_server_stubs.h"
 #include "svcfiles_server_stubs.h"
 #include "svchardware_client_stubs.h"
@@ -15,8 +17,12 @@
 #include <svccontrol/AudioMixerController.h>
 #include <svccontrol/AudioSetupController.h>
 #include <svccontrol/InputController.h>
+#include <svccontrol/MediaPlayController.h>
 #include <svccontrol/NextVideoController.h>
+#include <svccontrol/RecordingController.h>
 #include <svccontrol/SnapShotController.h>
+#include <svccontrol/StreamingController.h>
+#include <svcdata/IDataListManager.h>
 #include <svcfiles/FileManagerController.h>
 #include <svchardware/CameraController.h>
 #include <svchardware/HardwareReceivers.h>
@@ -42,9 +48,12 @@
 #include <svcsystem/MessageCenter.h>
 #include <svcsystem/PowerManager.h>
 #include <svcsystem/ProjectDataManager.h>
+#include <svcsystem/SystemSetupLinks.h>
 #include <svcsystem/SystemSetupManager.h>
 #include <svcsystem/UCSIPCResponder.h>
 #include <svcsystem/UpdateManager.h>
+
+#include <memory>
 
 namespace svcipc {
 
@@ -57,6 +66,79 @@ template <typename Service, typename Interface> void* make() {
 // The input controller is the process's one instance.
 void* processInputController() {
     return static_cast<IInputController*>(InputController::getInstance());
+}
+
+// The controllers of the worker services take their proxies from the process factory, which stands
+// in CommonFactory before the services are made.
+void* makeRecordingController() {
+    RecordingController::Parts p;
+    p.registry = IDataListManager::getInstance();
+    p.factory = CommonFactory::getInstance()->getFactoryInstance();
+    return static_cast<IRecordingController*>(new RecordingController(p));
+}
+
+void* makeStreamingController() {
+    StreamingController::Parts p;
+    p.registry = IDataListManager::getInstance();
+    p.factory = CommonFactory::getInstance()->getFactoryInstance();
+    return static_cast<IStreamingController*>(new StreamingController(p));
+}
+
+void* makeMediaPlayController() {
+    MediaPlayController::Parts p;
+    p.registry = IDataListManager::getInstance();
+    p.factory = CommonFactory::getInstance()->getFactoryInstance();
+    return static_cast<IMediaPlayController*>(new MediaPlayController(p));
+}
+
+// The system-setup service's client of the recording service (its version): a proxy of its own,
+// whose callbacks it receives through this link.
+class RecordingLink : public IRecordingLink, public IRecordingServiceCallBack {
+public:
+    explicit RecordingLink(IRecordingService* service) : mService(service) {}
+    void registerCallBack(IRecordingVersionReceiver* receiver) override {
+        mReceiver = receiver;
+        mService->registerCallBack(static_cast<IRecordingServiceCallBack*>(this));
+    }
+    void getVersion(int clientID) override {
+        RecordingServiceDefine::_tagInt request;
+        request.iClientID = clientID;
+        request.iRequestClientID = -1;
+        mService->getVersion(request);
+    }
+    void unregisterCallBack(int clientID) override { mService->unregisterCallBack(clientID); }
+
+    void setClientID(int clientID) override {
+        if (mReceiver)
+            mReceiver->setClientID(clientID);
+    }
+    void getVersionCallBack(RecordingServiceDefine::tagVersion_t version) override {
+        if (mReceiver)
+            mReceiver->getVersionCallBack(version.version);
+    }
+    void getRecordingParamCallBack(RecordingServiceDefine::_tagRecordingServiceParam) override {}
+    void getSystemTimeCodesCallBack(RecordingServiceDefine::_tagTImeStruct) override {}
+    void getRemainTimeCallBack(RecordingServiceDefine::_tagTImeStruct) override {}
+    void powerOffRecordingCallBack() override {}
+
+private:
+    IRecordingService* mService;
+    IRecordingVersionReceiver* mReceiver = nullptr;
+};
+
+std::shared_ptr<IRecordingLink> makeRecordingLink() {
+    UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+    void* p = nullptr;
+    if (factory)
+        factory->createInstance(84, &p);
+    if (!p)
+        return nullptr;
+    return std::make_shared<RecordingLink>(static_cast<IRecordingService*>(p));
+}
+
+MadeProxy workerProxy(long id) {
+    const svccontrol_client_stubs::CreatedProxy made = svccontrol_client_stubs::createRemoteProxy(id);
+    return MadeProxy{made.proxy, made.instance};
 }
 
 // The in-process receivers (9999 audio status, 10000 camera results, 10001 take finish) and their local
@@ -83,6 +165,9 @@ void* fileManagerController() {
 }
 
 FactoryTables makeTables() {
+    // The tables are made once, before the services: the system-setup service's recording client
+    // comes from here.
+    setDefaultRecordingLinkMaker(&makeRecordingLink);
     FactoryTables t;
     // Served on the endpoint, services made in this order: id, callback id, notify id, service.
     t.served = {
@@ -127,7 +212,8 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {53, 54, 55, "MediaFileManager", &make<MediaFileManager, IMediaFileManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {59, 60, 61, "MediaPlayController", nullptr, nullptr, nullptr},
+        {59, 60, 61, "MediaPlayController", &makeMediaPlayController,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {65, 66, 67, "MessageCenter", &make<MessageCenter, IMessageCenter>,
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {68, 69, 70, "NextVideoController", &make<NextVideoController, INextVideoController>,
@@ -140,7 +226,8 @@ FactoryTables makeTables() {
          &svcsystem_server_stubs::createServiceAdapter, &svcsystem_server_stubs::createCallbackProxy},
         {79, 80, 0, "ProjectManager", &make<ProjectManager, IProjectManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {81, 82, 83, "RecordingController", nullptr, nullptr, nullptr},
+        {81, 82, 83, "RecordingController", &makeRecordingController,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {87, 88, 89, "RemoteDeviceController", nullptr, nullptr, nullptr},
         {90, 91, 0, "SceneManager", &make<SceneManager, ISceneManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
@@ -148,7 +235,8 @@ FactoryTables makeTables() {
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {97, 98, 0, "SourceManager", &make<SourceManager, ISourceManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
-        {99, 100, 101, "StreamingController", nullptr, nullptr, nullptr},
+        {99, 100, 101, "StreamingController", &makeStreamingController,
+         &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
         {105, 106, 0, "StreamingManager", &make<StreamingManager, IStreamingManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {112, 113, 0, "SystemSettingManager", &make<SystemSettingManager, ISystemSettingManager>,
@@ -164,12 +252,15 @@ FactoryTables makeTables() {
     };
     // Called at the worker services (identity offset 5 streaming, 7 recording, 8 media).
     t.workers = {
-        {51, 52, 0, 8, "IMediaDiscovererService", nullptr, nullptr},
-        {56, 57, 58, 8, "IMediaImporterService", nullptr, nullptr},
-        {62, 63, 64, 8, "IMediaPlayerService", nullptr, nullptr},
-        {84, 85, 86, 7, "IRecordingService", nullptr, nullptr},
+        {51, 52, 0, 8, "IMediaDiscovererService", &workerProxy,
+         &svccontrol_client_stubs::createCallbackAdapter},
+        {56, 57, 58, 8, "IMediaImporterService", &workerProxy,
+         &svccontrol_client_stubs::createCallbackAdapter},
+        {62, 63, 64, 8, "IMediaPlayerService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
+        {84, 85, 86, 7, "IRecordingService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
         {102, 103, 104, 5, "IStreamingIPCResponder", nullptr, nullptr},
-        {107, 108, 109, 5, "IStreamingService", nullptr, nullptr},
+        {107, 108, 109, 5, "IStreamingService", &workerProxy,
+         &svccontrol_client_stubs::createCallbackAdapter},
     };
     // The hardware thread's command receivers, fed through the in-process sender.
     t.local = {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace LAStreamingDefine {
 
@@ -37,6 +38,65 @@ struct _tagImportXML {
     std::wstring streamingURL;
     std::wstring streamingKey;
     int32_t result = 0;
+};
+
+// Codes of the streaming notices that the back-end produces or acts on; every other code is the
+// streaming service's and is passed on unread.
+enum _emErrorList : int32_t {
+    STREAMING_START_REFUSED = 0x20000002,
+    VOD_RECORD_STOPPED = 0x20001023,
+    VOD_NO_SPACE = static_cast<int32_t>(0x80002049u),
+    NETWORK_CHECK_OTHER = static_cast<int32_t>(0x80010001u),
+    NETWORK_LIVE_LOST = static_cast<int32_t>(0x80010013u),
+};
+
+// The base name of the next VOD recordings.
+struct _tagSetStreamingName {
+    int32_t iClientID = -1;
+    std::wstring VODFileName;
+};
+
+// A streaming-settings file to import.
+struct _tagImportXMLIDParam {
+    int32_t iClientID = 0;
+    std::wstring xmlID;
+};
+
+// What a start needs: the VOD flag, the encode preset, the destination and the VOD name.
+struct _tagSetStreamingInfo {
+    int32_t iClientID = 0;
+    bool isVODRecord = false;
+    int32_t encodePresets = 0;
+    std::wstring streamingURL;
+    std::wstring streamingKey;
+    bool isFull = false;
+    std::wstring VODFileName;
+    int32_t videoSource = 0;
+    int32_t audioSource = 0;
+};
+
+// The VOD name and the serial tail the next VOD recording gets.
+struct _tagStreamingName {
+    int32_t iClientID = -1;
+    std::wstring VODFileName;
+    std::wstring fileTail;
+    bool hasTail = false;
+};
+
+// One importable streaming-settings file, dated by its modification time.
+struct _tagXMLInfo {
+    int32_t ID = 0;
+    std::wstring fileName;
+    int32_t year = 0;
+    int32_t month = 0;
+    int32_t day = 0;
+};
+
+// Every importable streaming-settings file in one reply.
+struct _tagImportXMLList {
+    std::vector<_tagXMLInfo> items;
+    int32_t size = 0;
+    int32_t count = 0;
 };
 
 } // namespace LAStreamingDefine

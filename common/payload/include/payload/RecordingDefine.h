@@ -40,4 +40,40 @@ struct _tagRecordingParam {
     int32_t displayMode = 0;
 };
 
+// Codes of the recording start and stop notices. The back-end itself produces only
+// RECORDING_NO_SPACE; the recording service produces the others.
+enum _emRecordingErrorCode : int32_t {
+    RECORDING_NO_SPACE = 2,    // not started: too little free space
+    RECORDING_MAX_LENGTH = 3,  // ended at the maximum length
+    RECORDING_TEN_MINUTES = 7, // ten minutes left; recording goes on
+    RECORDING_STOPPED = 8,     // the normal end of a recording
+};
+
+// Requests of one value from a panel, with the panel's client id first.
+struct _tagVideoSource {
+    int32_t iClientID = 0;
+    int32_t videoSource = -1;
+};
+struct _tagAudioSource {
+    int32_t iClientID = 0;
+    int32_t audioSource = -1;
+};
+struct _tagBitRateParam {
+    int32_t iClientID = 0;
+    int32_t bitRate = 0;
+};
+struct _tagSetTImeCode {
+    int32_t iClientID = 0;
+    int32_t timeCodeMode = 0;
+};
+struct _tagSetDisMode {
+    int32_t iClientID = 0;
+    int32_t displayMode = 0;
+};
+// The base name of the next recordings.
+struct _tagSetFileName {
+    int32_t iClientID = 0;
+    std::wstring fileName;
+};
+
 } // namespace RecordingDefine

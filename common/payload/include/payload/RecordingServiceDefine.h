@@ -22,4 +22,43 @@ struct _tagRecordingServiceParam {
     std::wstring systemTimeCode; // HH:MM:SS
 };
 
+// A request that names, beside the back-end's client id at the service, the panel the reply is for.
+struct _tagInt {
+    int32_t iClientID = 0;
+    int32_t iRequestClientID = 0;
+};
+
+// A time of the service: the requester's client id, the panel the reply is for, then the time. In the
+// remaining-time reply `min` carries the remaining minutes.
+struct _tagTImeStruct {
+    int32_t iClientID = 0;
+    int32_t iRequestClientID = 0;
+    int32_t hour = 0;
+    int32_t min = 0;
+    int32_t sec = 0;
+};
+
+// Remaining recording time of the MXF folder at the given bit-rate mode.
+struct _tagRemainTimeParam {
+    int32_t iClientID = 0;
+    int32_t iRequestClientID = 0;
+    std::wstring mxfRootPath;
+    int32_t bitRate = 0;
+};
+
+struct tagVersion_t {
+    int32_t iClientID = 0;
+    std::wstring version;
+};
+
+// A finished recording file whose thumbnail is wanted.
+struct tagCreateThumbnailParam_t {
+    int32_t iClientID = -1;
+    std::wstring wstrInputFileFullPath;
+    std::wstring wstrOutputFileFullPath;
+    int64_t position = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 } // namespace RecordingServiceDefine

@@ -14,6 +14,7 @@ public:
     Proxy(long id, bool remote) : mId(static_cast<int32_t>(id)), mRemote(remote) {}
     long getId() override { return mId; }
     void setSender(ISender* sender) override { mSender = sender; }
+    ISender* getSender() const { return mSender; }
     void setAdapterFactory(IAdapterFactory* factory) override { mAdapterFactory = factory; }
     void setReceiver(IReceiver* receiver) override { mReceiver = receiver; }
     virtual void invokeMethod(long method, void* payload, long length);

@@ -39,6 +39,9 @@ public:
     // Connects a new socket to the identity; the socket or -1.
     int connectServer();
     bool isConnected() const { return mConnected.load(std::memory_order_acquire); }
+    // How many connections were made so far: a service's client sees its peer restarted when it grows
+    // past the connection its registration went over.
+    unsigned connectionCount() const { return mConnections.load(std::memory_order_acquire); }
     // The connection of a sender that does not reconnect was lost: everything sent to it is dropped.
     // The peer is treated as gone; a new registration from it gets a new sender.
     bool isGone() const { return mGone.load(std::memory_order_acquire); }
@@ -66,6 +69,7 @@ private:
     std::vector<unsigned char> mFrame = std::vector<unsigned char>(PTC::kFrameSize, 0);
     std::thread mConnector;
     std::atomic<bool> mConnected{false};
+    std::atomic<unsigned> mConnections{0};
     std::atomic<bool> mGone{false};
     std::chrono::milliseconds mDrainBound = kDrainBound;
     PTC::DropLog mDrops;

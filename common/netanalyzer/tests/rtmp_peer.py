@@ -1,0 +1,117 @@
+#!/usr/bin/python3
+"""A scripted RTMP server for the destination-check tests, on 127.0.0.1 (a free port, printed as the
+first line of standard output). One connection after another is served by the mode given:
+
+  success   handshake, then "_result" with "NetConnection.Connect.Success" for the connect command
+  rejected  handshake, then "_result" with "NetConnection.Connect.Rejected"
+  error     handshake, then "_error" for the connect command
+  close     handshake, read the connect command, close without an answer
+  silent    accept and never send a byte (until the client or SIGTERM ends it)
+
+Each connection is journaled on standard error. It ends on SIGTERM.
+"""
+
+import os
+import signal
+import socket
+import struct
+import sys
+import threading
+
+
+def amf_string(s):
+    b = s.encode()
+    return b"\x02" + struct.pack(">H", len(b)) + b
+
+
+def amf_number(n):
+    return b"\x00" + struct.pack(">d", n)
+
+
+def amf_object(pairs):
+    out = b"\x03"
+    for k, v in pairs:
+        kb = k.encode()
+        out += struct.pack(">H", len(kb)) + kb + v
+    return out + b"\x00\x00\x09"
+
+
+def invoke_message(body, csid=3):
+    """One command message (type 20) on chunk stream csid, cut into 128-byte chunks."""
+    header = bytes([csid]) + b"\x00\x00\x00" + struct.pack(">I", len(body))[1:] + b"\x14" + b"\x00\x00\x00\x00"
+    chunks = [body[i:i + 128] for i in range(0, len(body), 128)] or [b""]
+    out = header + chunks[0]
+    for c in chunks[1:]:
+        out += bytes([0xC0 | csid]) + c
+    return out
+
+
+def read_exact(conn, n):
+    data = b""
+    while len(data) < n:
+        chunk = conn.recv(n - len(data))
+        if not chunk:
+            raise ConnectionError("closed")
+        data += chunk
+    return data
+
+
+def answer(code, name="_result"):
+    info = amf_object([("level", amf_string("status" if name == "_result" else "error")),
+                       ("code", amf_string(code)), ("description", amf_string("scripted"))])
+    props = amf_object([("fmsVer", amf_string("FMS/3,0,1,123")), ("capabilities", amf_number(31))])
+    return invoke_message(amf_string(name) + amf_number(1) + props + info)
+
+
+def serve(conn, mode):
+    with conn:
+        if mode == "silent":
+            while conn.recv(4096):
+                pass
+            return
+        c0c1 = read_exact(conn, 1537)
+        conn.sendall(b"\x03" + bytes(1536) + c0c1[1:])
+        read_exact(conn, 1536)
+        conn.settimeout(2)
+        try:
+            conn.recv(4096)  # the connect command
+        except socket.timeout:
+            pass
+        conn.settimeout(None)
+        if mode == "close":
+            return
+        if mode == "success":
+            conn.sendall(answer("NetConnection.Connect.Success"))
+        elif mode == "rejected":
+            conn.sendall(answer("NetConnection.Connect.Rejected"))
+        elif mode == "error":
+            conn.sendall(answer("NetConnection.Connect.Rejected", "_error"))
+        # A further command ends the client's reading.
+        conn.sendall(invoke_message(amf_string("onBWDone") + amf_number(0) + b"\x05"))
+        while conn.recv(4096):
+            pass
+
+
+def main():
+    mode = sys.argv[1]
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(8)
+    signal.signal(signal.SIGTERM, lambda *_: os._exit(0))
+    print(listener.getsockname()[1], flush=True)
+    while True:
+        conn, peer = listener.accept()
+        sys.stderr.write("connection from %s:%d\n" % peer)
+        threading.Thread(target=lambda: _guard(serve, conn, mode), daemon=True).start()
+
+
+def _guard(fn, *args):
+    try:
+        fn(*args)
+    except (OSError, ConnectionError):
+        pass
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,832 @@
+// The recording and streaming controllers on the real data registry, with the worker services played
+// by in-process fakes that journal every call in order, panels that journal their replies and notices
+// into the same list, and the free space and the card's time code given by the test.
+#include "ControlRoot.h"
+
+#include <svccontrol/ClipNames.h>
+#include <svccontrol/RecordingController.h>
+#include <svccontrol/StreamingController.h>
+
+#include <j4sys_cmd.h>
+#include <netanalyzer/INetworkAnalyzer.h>
+#include <ptc/PTC.h>
+#include <svcdata/IRecordingSetting.h>
+#include <svcdata/IStreamingSetting.h>
+#include <svcdata/MediaItemReaders.h>
+
+#include <cmn/frame_mode.h>
+#include <cmn/timecode.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using controltest::ControlRoot;
+
+std::string n(const std::wstring& w) {
+    return CommonFunction::wstringToStringType(w);
+}
+
+// One ordered journal for the fakes and the panels; written from the receiver and worker threads.
+struct Journal {
+    std::mutex lock;
+    std::vector<std::string> lines;
+    void add(const std::string& s) {
+        std::lock_guard<std::mutex> g(lock);
+        lines.push_back(s);
+    }
+    std::vector<std::string> take() {
+        std::lock_guard<std::mutex> g(lock);
+        std::vector<std::string> out;
+        out.swap(lines);
+        return out;
+    }
+};
+
+struct FakeRecordingService : IRecordingService {
+    Journal& j;
+    IRecordingServiceCallBack* callback = nullptr;
+    explicit FakeRecordingService(Journal& journal) : j(journal) {}
+    void getRemainTime(RecordingServiceDefine::_tagRemainTimeParam p) override {
+        j.add("rec.getRemainTime " + std::to_string(p.iClientID) + " " + std::to_string(p.iRequestClientID) +
+              " " + n(p.mxfRootPath) + " " + std::to_string(p.bitRate));
+    }
+    void getSystemTime(RecordingServiceDefine::_tagInt) override { j.add("rec.getSystemTime"); }
+    void getVersion(RecordingServiceDefine::_tagInt) override { j.add("rec.getVersion"); }
+    void startRecording(int id) override { j.add("rec.startRecording " + std::to_string(id)); }
+    void stopRecording(int id) override { j.add("rec.stopRecording " + std::to_string(id)); }
+    void configRecordingData(RecordingServiceDefine::_tagRecordingServiceParam p) override {
+        j.add("rec.configRecordingData " + std::to_string(p.audioSource) + " " +
+              std::to_string(p.videoSource) + " " + std::to_string(p.bitRate) + " " +
+              std::to_string(p.timeCodeMode) + " " + std::to_string(p.displayMode) + " " + n(p.mxfFileName) +
+              " " + n(p.mxfFilePath) + " " + n(p.startTimeCode) + " " + std::to_string(p.iReserved) + " " +
+              std::to_string(p.iClientID) + " " + n(p.systemTimeCode));
+    }
+    void registerCallBack(IRecordingServiceCallBack* cb) override {
+        callback = cb;
+        j.add("rec.registerCallBack");
+    }
+    void registerNotify(_tagRecordingServiceNotify r) override {
+        j.add("rec.registerNotify " + std::to_string(r.clientID));
+    }
+    void unregisterCallBack(int) override { j.add("rec.unregisterCallBack"); }
+    void unregisterNotify(int) override { j.add("rec.unregisterNotify"); }
+    void powerOffRecording(int) override { j.add("rec.powerOffRecording"); }
+    void setSystemFormat(int f) override { j.add("rec.setSystemFormat " + std::to_string(f)); }
+};
+
+struct FakeDiscoverer : IMediaDiscovererService {
+    Journal& j;
+    explicit FakeDiscoverer(Journal& journal) : j(journal) {}
+    void initializeDiscoverer(int id) override { j.add("disc.initializeDiscoverer " + std::to_string(id)); }
+    void openDiscoverer(MediaServiceDefine::_tagFileName f) override {
+        j.add("disc.openDiscoverer " + std::to_string(f.iClientID) + " " + n(f.fileName));
+    }
+    void closeDiscoverer(int id) override { j.add("disc.closeDiscoverer " + std::to_string(id)); }
+    void getMetadata(int) override { j.add("disc.getMetadata"); }
+    void getImage(MediaServiceDefine::_tagImageParam p) override {
+        j.add("disc.getImage " + std::to_string(p.iClientID) + " " + std::to_string(p.width) + " " +
+              std::to_string(p.height) + " " + std::to_string(p.position) + " " + n(p.dstfile_name) + " [" +
+              n(p.auxName) + "]");
+    }
+    void getSupportedExtensions(int) override { j.add("disc.getSupportedExtensions"); }
+    void registerCallBack(IMediaDiscovererServiceCallBack*) override { j.add("disc.registerCallBack"); }
+    void unregisterCallBack(int) override { j.add("disc.unregisterCallBack"); }
+};
+
+struct FakeStreamingService : IStreamingService {
+    Journal& j;
+    explicit FakeStreamingService(Journal& journal) : j(journal) {}
+    void setFileName(StreamingServiceDefine::_tagFileName f) override {
+        j.add("str.setFileName " + std::to_string(f.iClientID) + " " + n(f.fileName) + " " + n(f.filePath));
+    }
+    void startVODRecord(int id) override { j.add("str.startVODRecord " + std::to_string(id)); }
+    void stopVODRecord(int id) override { j.add("str.stopVODRecord " + std::to_string(id)); }
+    void startStreaming(int id) override { j.add("str.startStreaming " + std::to_string(id)); }
+    void stopStreaming(int id) override { j.add("str.stopStreaming " + std::to_string(id)); }
+    void networkStatusNotify(StreamingServiceDefine::_tagNetworkStatus) override {
+        j.add("str.networkStatusNotify");
+    }
+    void configFlash(StreamingServiceDefine::_tagFlashConfig c) override {
+        j.add("str.configFlash " + std::to_string(c.iClientID) + " [" + n(c.container) + "] " +
+              std::to_string(c.totalBitRate) + " " + std::to_string(c.videoCodecType) + " " +
+              std::to_string(c.videoBitRate) + " " + std::to_string(c.frameRate) + " " +
+              std::to_string(c.frameSizeWide) + "x" + std::to_string(c.frameSizeHeight) + " " +
+              std::to_string(c.audioCodec) + " " + std::to_string(c.audioBitRate) + " " +
+              std::to_string(c.sampleRate));
+    }
+    void configStreamingURL(StreamingServiceDefine::_tagStreamingURL u) override {
+        j.add("str.configStreamingURL " + std::to_string(u.iClientID) + " " + n(u.streamingURL));
+    }
+    void powerOff(int) override { j.add("str.powerOff"); }
+    void setSystemFormat(int f) override { j.add("str.setSystemFormat " + std::to_string(f)); }
+    void registerCallBack(IStreamingServiceCallBack*) override { j.add("str.registerCallBack"); }
+    void registerNotify(_tagStreamingServiceNotify r) override {
+        j.add("str.registerNotify " + std::to_string(r.clientID));
+    }
+};
+
+// The process factory as the controllers see it: createInstance hands out the fakes.
+struct FakeFactory : PTC::IInstanceFactory {
+    FakeRecordingService* rec;
+    FakeDiscoverer* disc;
+    FakeStreamingService* str;
+    bool initialize() override { return true; }
+    void createInstance(long id, void** out) override {
+        *out = id == 84    ? static_cast<void*>(static_cast<IRecordingService*>(rec))
+               : id == 51  ? static_cast<void*>(static_cast<IMediaDiscovererService*>(disc))
+               : id == 107 ? static_cast<void*>(static_cast<IStreamingService*>(str))
+                           : nullptr;
+    }
+};
+
+struct RecPanel : IRecordingControllerCallBack, IRecordingControllerNotify {
+    Journal& j;
+    int id = 0;
+    explicit RecPanel(Journal& journal) : j(journal) {}
+    std::string p() const { return "panel" + std::to_string(id) + "."; }
+    void setClientID(int c) override { id = c; }
+    void getRecordingParamCallBack(RecordingDefine::_tagRecordingParam) override {
+        j.add(p() + "getRecordingParamCallBack");
+    }
+    void getRemainTimesCallBack(int v) override {
+        j.add(p() + "getRemainTimesCallBack " + std::to_string(v));
+    }
+    void getStartTimePresetCallBack(RecordingDefine::_tagTImeStruct) override {
+        j.add(p() + "getStartTimePresetCallBack");
+    }
+    void getSystemTimeCodesCallBack(RecordingDefine::_tagTImeStruct t) override {
+        j.add(p() + "getSystemTimeCodesCallBack " + std::to_string(t.iClientID) + " " +
+              std::to_string(t.hour) + ":" + std::to_string(t.min) + ":" + std::to_string(t.sec));
+    }
+    void setFileNameCallBack(RecordingDefine::_tagRecordingName r) override {
+        j.add(p() + "setFileNameCallBack " + n(r.fileName) + "|" + n(r.fileTail));
+    }
+    void getVersionCallBack(std::wstring) override { j.add(p() + "getVersionCallBack"); }
+    void getRemainingTimeNotify(int v) override {
+        j.add(p() + "getRemainingTimeNotify " + std::to_string(v));
+    }
+    void getTimeCodesNotify(RecordingDefine::_tagTImeStruct) override { j.add(p() + "getTimeCodesNotify"); }
+    void recStartNotify(int c) override { j.add(p() + "recStartNotify " + std::to_string(c)); }
+    void recStopNotify(int c) override { j.add(p() + "recStopNotify " + std::to_string(c)); }
+};
+
+struct StrPanel : IStreamingControllerCallBack, IStreamingControllerNotify {
+    Journal& j;
+    int id = 0;
+    LAStreamingDefine::_tagImportXMLList lastList;
+    LAStreamingDefine::_tagImportXML lastXml;
+    explicit StrPanel(Journal& journal) : j(journal) {}
+    std::string p() const { return "panel" + std::to_string(id) + "."; }
+    void getClientID(int c) override { id = c; }
+    void importCallBack(LAStreamingDefine::_tagImportXMLList l) override {
+        lastList = l;
+        j.add(p() + "importCallBack " + std::to_string(l.count));
+    }
+    void importXMLIDCallBack(LAStreamingDefine::_tagImportXML x) override {
+        lastXml = x;
+        j.add(p() + "importXMLIDCallBack " + std::to_string(x.result));
+    }
+    void setStreamingInfoCallBack(LAStreamingDefine::_tagStreamingName s) override {
+        j.add(p() + "setStreamingInfoCallBack " + n(s.VODFileName) + "|" + n(s.fileTail) + " " +
+              (s.hasTail ? "1" : "0"));
+    }
+    static std::string hex(int c) {
+        char b[16];
+        snprintf(b, sizeof b, "%08x", static_cast<unsigned>(c));
+        return b;
+    }
+    void getThroughput(int v) override { j.add(p() + "getThroughput " + std::to_string(v)); }
+    void startStreamingNotify(int c) override { j.add(p() + "startStreamingNotify " + hex(c)); }
+    void startVODRecordNotify(int c) override { j.add(p() + "startVODRecordNotify " + hex(c)); }
+    void stopStreamingNotify(int c) override { j.add(p() + "stopStreamingNotify " + hex(c)); }
+    void stopVODRecordNotify(int c) override { j.add(p() + "stopVODRecordNotify " + hex(c)); }
+    void liveStatusNotify(int c) override { j.add(p() + "liveStatusNotify " + hex(c)); }
+    void vodStatusNotify(int c) override { j.add(p() + "vodStatusNotify " + hex(c)); }
+    void networkStatusNotify(int c) override { j.add(p() + "networkStatusNotify " + hex(c)); }
+};
+
+// A destination check with a fixed result.
+struct FixedAnalyzer : INetworkAnalyzer {
+    int result;
+    explicit FixedAnalyzer(int r) : result(r) {}
+    bool isUstream(std::string) override { return false; }
+    int netWorkAnalyzer(std::string) override { return result; }
+    bool parseURL(std::string, std::string&, std::string&, std::string&, bool&) override { return false; }
+};
+
+class WorkerControl : public ControlRoot {
+protected:
+    void SetUp() override {
+        ControlRoot::SetUp();
+        factory.rec = &recService;
+        factory.disc = &discoverer;
+        factory.str = &strService;
+        // The clip libraries make their folders under the registry's data folders.
+        mxf = IPathManagerEx::getInstance()->getMXFsPath();
+        vod = IPathManagerEx::getInstance()->getVODsPath();
+        keys = (tempRoot.root() / "keys").wstring();
+        for (const auto& d : {mxf, vod, keys})
+            fs::create_directories(d);
+    }
+    void TearDown() override {
+        recCtl.reset();
+        strCtl.reset();
+        ControlRoot::TearDown();
+    }
+
+    RecordingController& makeRecording() {
+        RecordingController::Parts p;
+        p.registry = registry();
+        p.factory = &factory;
+        p.mxfFolder = mxf;
+        p.freeSpaceKb = [this](const std::wstring&) { return freeKb.load(); };
+        p.readTimeCode = [this](cmn::timecode& tc) {
+            std::lock_guard<std::mutex> g(tcLock);
+            if (tcReads.empty())
+                return false;
+            if (tcReads.front() == -1)
+                tc.set_invalid();
+            else
+                tc.set_frame(tcReads.front());
+            tcReads.erase(tcReads.begin());
+            return true;
+        };
+        p.retryPause = [] {};
+        p.serviceConnections = [this] { return recConnections.load(); };
+        recCtl.reset(new RecordingController(p));
+        return *recCtl;
+    }
+    RecPanel& addRecPanel() {
+        recPanels.emplace_back(new RecPanel(journal));
+        RecPanel& panel = *recPanels.back();
+        recCtl->registerCallBack(&panel);
+        _tagRecordingNotify r;
+        r.notify = &panel;
+        r.clientID = panel.id;
+        recCtl->registerNotify(r);
+        return panel;
+    }
+    StreamingController& makeStreaming(int checkResult = 0) {
+        StreamingController::Parts p;
+        p.registry = registry();
+        p.factory = &factory;
+        p.vodFolder = vod;
+        p.settingFolder = keys;
+        p.freeSpaceKb = [this](const std::wstring&) { return freeKb.load(); };
+        if (checkResult >= 0)
+            p.makeAnalyzer = [checkResult] { return new FixedAnalyzer(checkResult); };
+        p.serviceConnections = [this] { return strConnections.load(); };
+        strCtl.reset(new StreamingController(p));
+        return *strCtl;
+    }
+    StrPanel& addStrPanel() {
+        strPanels.emplace_back(new StrPanel(journal));
+        StrPanel& panel = *strPanels.back();
+        strCtl->registerCallBack(&panel);
+        _tagStreamingNotify r;
+        r.notify = &panel;
+        r.clientID = panel.id;
+        strCtl->registerNotify(r);
+        return panel;
+    }
+    void touch(const std::wstring& folder, const std::string& name) {
+        fs::create_directories(fs::path(folder) / name);
+    }
+
+    Journal journal;
+    FakeRecordingService recService{journal};
+    FakeDiscoverer discoverer{journal};
+    FakeStreamingService strService{journal};
+    FakeFactory factory;
+    std::wstring mxf, vod, keys;
+    std::atomic<long> freeKb{10000000};
+    std::atomic<unsigned> recConnections{0}, strConnections{0};
+    std::mutex tcLock;
+    std::vector<int> tcReads;
+    std::unique_ptr<RecordingController> recCtl;
+    std::unique_ptr<StreamingController> strCtl;
+    std::vector<std::unique_ptr<RecPanel>> recPanels;
+    std::vector<std::unique_ptr<StrPanel>> strPanels;
+};
+
+// ---- clip names
+
+struct NamingCase {
+    const char* name;
+    std::vector<std::string> entries;
+    bool ok;
+    const char* tail;
+};
+
+class ClipNaming : public ::testing::TestWithParam<NamingCase> {};
+
+TEST_P(ClipNaming, TailFollowsTheFolder) {
+    const NamingCase& c = GetParam();
+    testing_support::TempRootGuard root;
+    const fs::path folder = root.root() / "clips";
+    fs::create_directories(folder);
+    for (const std::string& e : c.entries)
+        fs::create_directories(folder / e);
+    std::wstring tail = L"x";
+    EXPECT_EQ(c.ok, ClipNames::chooseTail(folder.wstring(), L"CLIP", tail));
+    EXPECT_EQ(c.tail, n(tail));
+}
+
+std::vector<std::string> allTaken() {
+    std::vector<std::string> v = {"CLIP"};
+    for (int i = 1; i <= 99; ++i)
+        v.push_back("CLIP_" + std::string(i < 10 ? "0" : "") + std::to_string(i));
+    return v;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ClipNaming,
+    ::testing::Values(NamingCase{"EmptyFolder", {}, true, ""}, NamingCase{"BaseTaken", {"CLIP"}, true, "_01"},
+                      NamingCase{"AfterHighest", {"CLIP", "CLIP_01", "CLIP_05"}, true, "_06"},
+                      NamingCase{"CaseIgnored", {"clip", "Clip_03"}, true, "_04"},
+                      NamingCase{
+                          "NotSerials", {"CLIP", "CLIP_3", "CLIP_003", "CLIPX_04", "CLIP_00"}, true, "_01"},
+                      NamingCase{"HighestIs99", {"CLIP", "CLIP_99"}, true, "_01"},
+                      NamingCase{"SerialWithoutBase", {"CLIP_07"}, true, ""},
+                      NamingCase{"AllTaken", allTaken(), false, ""}),
+    [](const ::testing::TestParamInfo<NamingCase>& i) { return std::string(i.param.name); });
+
+// ---- recording
+
+TEST_F(WorkerControl, FirstPanelRegistersOnceAtBothServices) {
+    makeRecording();
+    addRecPanel();
+    addRecPanel();
+    recCtl->setClientID(5);
+    recCtl->setDiscovererClientID(9);
+    EXPECT_EQ((std::vector<std::string>{
+                  "rec.registerCallBack", "disc.registerCallBack", "rec.registerNotify 5",
+                  "rec.setSystemFormat " + std::to_string(static_cast<int>(setup()->getSystemFormat())),
+                  "disc.initializeDiscoverer 9"}),
+              journal.take());
+}
+
+TEST_F(WorkerControl, ReserveOfFreeSpaceRefusesOrStartsARecording) {
+    makeRecording();
+    RecPanel& a = addRecPanel();
+    RecPanel& b = addRecPanel();
+    recCtl->setClientID(4);
+    IRecordingSetting* s = registry()->getRecordingSettingInstance();
+    s->setFileName(L"CLIP");
+    s->setBitRate(static_cast<RecordingDefine::_emBitRate>(5));
+    s->setDisplayMode(RecordingDefine::DISPLAY_DURATION);
+    s->setStartTimePreset(RecordingDefine::_tagTImeStruct{0, 9, 5, 0});
+    s->setSystemTimeCode(RecordingDefine::_tagTImeStruct{0, 12, 34, 56});
+    journal.take();
+
+    freeKb = RecordingController::kReserveKb;
+    recCtl->rec(a.id);
+    EXPECT_EQ((std::vector<std::string>{"panel1.recStopNotify 2", "panel2.recStopNotify 2"}), journal.take());
+
+    freeKb = RecordingController::kReserveKb + 1;
+    recCtl->rec(b.id);
+    const std::vector<std::string> lines = journal.take();
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("panel2.setFileNameCallBack CLIP|", lines[0]);
+    EXPECT_EQ("rec.configRecordingData " + std::to_string(setup()->getSystemAudioSourceType(3)) + " " +
+                  std::to_string(setup()->getSystemVideoSourceType(3)) + " 0 " +
+                  std::to_string(s->getTimeCodeMode()) + " 2 CLIP " + n(mxf) + "/CLIP 09:05:00 -1 4 12:34:56",
+              lines[1]);
+    EXPECT_EQ("rec.startRecording 4", lines[2]);
+    EXPECT_TRUE(fs::is_directory(fs::path(mxf) / "CLIP"));
+
+    recCtl->rec(b.id);
+    EXPECT_EQ("panel2.setFileNameCallBack CLIP|_01", journal.take().at(0));
+}
+
+// A registration sent before the first connection travels over it; a later connection means the
+// worker was restarted and knows no client: the controller registers again and takes the new id.
+TEST_F(WorkerControl, RestartedWorkersAreRegisteredWithAgain) {
+    makeRecording();
+    RecPanel& a = addRecPanel();
+    recCtl->setClientID(1);
+    registry()->getRecordingSettingInstance()->setFileName(L"CLIP");
+    recConnections = 1;
+    recCtl->rec(a.id);
+    std::vector<std::string> lines = journal.take();
+    EXPECT_EQ(1, std::count(lines.begin(), lines.end(), "rec.registerCallBack"));
+    EXPECT_EQ("rec.startRecording 1", lines.back());
+
+    recConnections = 2; // the recording service was restarted
+    recCtl->getRemainTimes(a.id);
+    lines = journal.take();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ("rec.registerCallBack", lines.front());
+    recCtl->setClientID(1); // the new process's first client
+    recCtl->rec(a.id);
+    lines = journal.take();
+    EXPECT_EQ(0, std::count(lines.begin(), lines.end(), "rec.registerCallBack"));
+    EXPECT_EQ("rec.registerNotify 1", lines.at(0));
+    EXPECT_EQ("rec.startRecording 1", lines.back());
+
+    makeStreaming();
+    StrPanel& s = addStrPanel();
+    strConnections = 1;
+    journal.take();
+    strCtl->startVODRecord(s.id);
+    EXPECT_EQ((std::vector<std::string>{"str.startVODRecord 0"}), journal.take());
+    strConnections = 3;
+    strCtl->getClientIDCallBack(5);
+    strCtl->startVODRecord(s.id);
+    lines = journal.take();
+    ASSERT_EQ(4u, lines.size());
+    EXPECT_EQ("str.registerCallBack", lines[0]);
+    EXPECT_EQ("str.registerNotify 5", lines[1]);
+    EXPECT_EQ("str.startVODRecord 5", lines[3]);
+}
+
+TEST_F(WorkerControl, UnregisteredClientIsSilent) {
+    makeRecording();
+    addRecPanel();
+    journal.take();
+    recCtl->rec(77);
+    recCtl->getRecordingParam(77);
+    recCtl->recStop(77);
+    recCtl->getSystemTimeCodes(77);
+    recCtl->worker().drain();
+    EXPECT_TRUE(journal.take().empty());
+}
+
+TEST_F(WorkerControl, StopCodesThatEndAClipRenewEachPanelsName) {
+    makeRecording();
+    addRecPanel();
+    addRecPanel();
+    registry()->getRecordingSettingInstance()->setFileName(L"CLIP");
+    touch(mxf, "CLIP");
+    journal.take();
+    const std::pair<int, bool> table[] = {{8, true}, {3, true}, {7, false}, {2, false}};
+    for (const auto& row : table) {
+        recCtl->recStopNotify(row.first);
+        const std::string code = std::to_string(row.first);
+        std::vector<std::string> want = {"panel1.recStopNotify " + code};
+        if (row.second)
+            want.push_back("panel1.setFileNameCallBack CLIP|_01");
+        want.push_back("panel2.recStopNotify " + code);
+        if (row.second)
+            want.push_back("panel2.setFileNameCallBack CLIP|_01");
+        EXPECT_EQ(want, journal.take()) << code;
+    }
+}
+
+TEST_F(WorkerControl, ClipNameFromAPanelIsOneFileName) {
+    makeRecording();
+    RecPanel& a = addRecPanel();
+    registry()->getRecordingSettingInstance()->setFileName(L"KEEP");
+    journal.take();
+    for (const std::wstring& bad :
+         {std::wstring(L""), std::wstring(L"."), std::wstring(L".."), std::wstring(L"a/b"),
+          std::wstring(L"../x"), std::wstring(L"x\n"), std::wstring(L"x\x01"), std::wstring(256, L'a')}) {
+        recCtl->setFileName(RecordingDefine::_tagSetFileName{a.id, bad});
+        EXPECT_EQ((std::vector<std::string>{"panel1.setFileNameCallBack |"}), journal.take());
+        EXPECT_EQ(L"KEEP", registry()->getRecordingSettingInstance()->getFileName());
+    }
+    EXPECT_TRUE(fs::is_empty(mxf));
+    recCtl->setFileName(RecordingDefine::_tagSetFileName{a.id, L"Take 1"});
+    EXPECT_EQ((std::vector<std::string>{"panel1.setFileNameCallBack Take 1|"}), journal.take());
+}
+
+TEST_F(WorkerControl, AllSerialsTakenGivesAnEmptyNameAndNoRecording) {
+    makeRecording();
+    RecPanel& a = addRecPanel();
+    for (const std::string& e : allTaken())
+        touch(mxf, e);
+    registry()->getRecordingSettingInstance()->setFileName(L"CLIP");
+    journal.take();
+    recCtl->rec(a.id);
+    EXPECT_EQ((std::vector<std::string>{"panel1.setFileNameCallBack |"}), journal.take());
+}
+
+TEST_F(WorkerControl, RemainingTimeGoesToThePanelThatAsked) {
+    makeRecording();
+    addRecPanel();
+    RecPanel& b = addRecPanel();
+    recCtl->setClientID(3);
+    journal.take();
+    recCtl->getRemainTimes(b.id);
+    recCtl->getRemainTimeCallBack(RecordingServiceDefine::_tagTImeStruct{3, b.id, 0, 42, 0});
+    const std::vector<std::string> lines = journal.take();
+    ASSERT_EQ(2u, lines.size());
+    EXPECT_EQ("rec.getRemainTime 3 2 " + n(mxf) + " " +
+                  std::to_string(registry()->getRecordingSettingInstance()->getBitRate() == 1 ? 1 : 0),
+              lines[0]);
+    EXPECT_EQ("panel2.getRemainTimesCallBack 42", lines[1]);
+}
+
+TEST_F(WorkerControl, TimeCodeIsReadInTheSystemRateWithRetries) {
+    setup()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(0));
+    makeRecording();
+    RecPanel& a = addRecPanel();
+    journal.take();
+    const int nineFive = (9 * 3600 + 5 * 60) * 25 + 7;
+    {
+        std::lock_guard<std::mutex> g(tcLock);
+        tcReads = {-1, -1, -1, nineFive};
+    }
+    recCtl->getSystemTimeCodes(a.id);
+    recCtl->worker().drain();
+    EXPECT_EQ((std::vector<std::string>{"panel1.getSystemTimeCodesCallBack 0 9:5:0"}), journal.take());
+
+    {
+        std::lock_guard<std::mutex> g(tcLock);
+        tcReads.assign(11, -1); // eleven invalid reads: the reply carries no time
+    }
+    recCtl->getSystemTimeCodes(a.id);
+    recCtl->worker().drain();
+    EXPECT_EQ((std::vector<std::string>{"panel1.getSystemTimeCodesCallBack 0 0:0:0"}), journal.take());
+}
+
+TEST_F(WorkerControl, ThumbnailIsMadeThroughTheDiscovererAndReadableAs240x135) {
+    makeRecording();
+    addRecPanel();
+    recCtl->setDiscovererClientID(6);
+    journal.take();
+    const std::wstring clipFolder = mxf + L"/CLIP";
+    fs::create_directories(clipFolder);
+    const std::wstring thumb = clipFolder + L"/thumbnail.bmp";
+    RecordingServiceDefine::tagCreateThumbnailParam_t t;
+    t.wstrInputFileFullPath = clipFolder + L"/CLIP.mxf";
+    t.wstrOutputFileFullPath = thumb;
+    t.position = 1234;
+    t.width = 240;
+    t.height = 135;
+    recCtl->createThumbnailNotify(t);
+    EXPECT_EQ((std::vector<std::string>{"disc.openDiscoverer 6 " + n(clipFolder) + "/CLIP.mxf",
+                                        "disc.getImage 6 240 135 1234 " + n(thumb) + " []",
+                                        "disc.closeDiscoverer 6"}),
+              journal.take());
+    // The discoverer writes a raw block of 240 x 135 pixels (4 bytes each); the callback makes it a picture.
+    {
+        std::ofstream raw(n(thumb), std::ios::binary);
+        std::string block(240 * 135 * 4, '\0');
+        for (size_t i = 0; i < block.size(); i += 4)
+            block[i + 2] = '\x80', block[i + 3] = '\xff';
+        raw << block;
+    }
+    recCtl->getImageCallBack(MediaServiceDefine::_tagMediaImageInfo{});
+    const std::string cmd =
+        "ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" + n(thumb) + "'";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(nullptr, p);
+    char line[64] = "";
+    ASSERT_NE(nullptr, fgets(line, sizeof line, p));
+    pclose(p);
+    EXPECT_EQ("240,135\n", std::string(line));
+}
+
+// ---- streaming
+
+TEST(StreamingURLJoin, UrlAndKeyJoinAsTheOperatorMeansThem) {
+    EXPECT_EQ("rtmp://h/app/k", StreamingController::joinURL("rtmp://h/app/", "k"));
+    EXPECT_EQ("rtmp://h/app/k", StreamingController::joinURL("rtmp://h/app", "k"));
+    EXPECT_EQ("rtmp://h/app", StreamingController::joinURL("rtmp://h/app", ""));
+    EXPECT_EQ("rtmp://h/my app/k", StreamingController::joinURL("rtmp://h/my\xE3\x80\x80"
+                                                                "app",
+                                                                "k"));
+    EXPECT_EQ("rtmp://h/a b/k c", StreamingController::joinURL("rtmp://h/a\xC2\xA0"
+                                                               "b",
+                                                               "k\xE3\x80\x80"
+                                                               "c"));
+}
+
+TEST(StreamingCheckCodes, ResultsMapToNoticeCodes) {
+    const std::pair<int, unsigned> table[] = {{1, 0x80010002u},  {8, 0x80010009u},  {9, 0x80010010u},
+                                              {11, 0x80010012u}, {12, 0x80010001u}, {-1, 0x80010001u}};
+    for (const auto& row : table)
+        EXPECT_EQ(row.second, static_cast<unsigned>(StreamingController::checkResultCode(row.first)))
+            << row.first;
+}
+
+TEST_F(WorkerControl, StreamingRegistersOnceWithClientIdZero) {
+    makeStreaming();
+    addStrPanel();
+    addStrPanel();
+    EXPECT_EQ((std::vector<std::string>{"str.registerCallBack", "str.registerNotify 0",
+                                        "str.setSystemFormat " +
+                                            std::to_string(static_cast<int>(setup()->getSystemFormat()))}),
+              journal.take());
+}
+
+TEST_F(WorkerControl, VodPreparationNamesTheFileBeforeTheEncoder) {
+    setup()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(0));
+    makeStreaming();
+    StrPanel& a = addStrPanel();
+    strCtl->getClientIDCallBack(7);
+    touch(vod, "VOD");
+    journal.take();
+    LAStreamingDefine::_tagSetStreamingInfo info;
+    info.iClientID = a.id;
+    info.isVODRecord = true;
+    info.encodePresets = 9999; // no such preset: the prepared defaults, at the system's rate
+    info.streamingURL = L"rtmp://h/app";
+    info.streamingKey = L"SECRETKEY";
+    info.VODFileName = L"VOD";
+    strCtl->setStreamingInfo(info);
+    EXPECT_EQ(
+        (std::vector<std::string>{"str.setFileName 7 VOD_01 " + n(vod) + "/VOD_01",
+                                  "panel1.setStreamingInfoCallBack VOD|_01 1",
+                                  "str.configFlash 7 [Flash] 896000 0 800000 25 960x540 0 96000 48000"}),
+        journal.take());
+    EXPECT_EQ("rtmp://h/app/SECRETKEY", strCtl->destinationURL());
+    EXPECT_EQ(L"_01", registry()->getStreamSettingInstance()->getFileTail());
+
+    info.isFull = true;
+    info.isVODRecord = false;
+    strCtl->setStreamingInfo(info);
+    EXPECT_EQ(1u, journal.take().size());
+    EXPECT_EQ("rtmp://h/app", strCtl->destinationURL());
+
+    freeKb = StreamingController::kReserveKb;
+    info.isVODRecord = true;
+    strCtl->setStreamingInfo(info);
+    EXPECT_EQ((std::vector<std::string>{"panel1.startVODRecordNotify 80002049"}), journal.take());
+    strCtl->startVODRecord(a.id);
+    EXPECT_EQ((std::vector<std::string>{"panel1.startVODRecordNotify 80002049"}), journal.take());
+    freeKb = StreamingController::kReserveKb + 1;
+    strCtl->startVODRecord(a.id);
+    EXPECT_EQ((std::vector<std::string>{"str.startVODRecord 7"}), journal.take());
+}
+
+TEST_F(WorkerControl, EncoderConfigurationTakesThePresetAtTheSystemRate) {
+    LAStreamingDefine::_tagEncodeParam preset;
+    int id = 1;
+    while (id < 100 &&
+           !MediaItemReaders::readEncodePreset(registry()->getEncodePresetDataInstance(), id, preset))
+        ++id;
+    ASSERT_LT(id, 100) << "the factory data hold no encode preset";
+    setup()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(1));
+    makeStreaming();
+    StrPanel& a = addStrPanel();
+    journal.take();
+    LAStreamingDefine::_tagSetStreamingInfo info;
+    info.iClientID = a.id;
+    info.encodePresets = id;
+    strCtl->setStreamingInfo(info);
+    EXPECT_EQ(
+        (std::vector<std::string>{
+            "str.configFlash 0 [" + n(preset.mWstrContainer) + "] " + std::to_string(preset.miTotalBitRate) +
+            " 0 " + std::to_string(preset.miVideoBitRate) + " 30 " + std::to_string(preset.miFrameSizeWide) +
+            "x" + std::to_string(preset.miFrameSizeHeight) + " 0 " + std::to_string(preset.miAudioBitRate) +
+            " " + std::to_string(preset.miSampleRate)}),
+        journal.take());
+}
+
+TEST_F(WorkerControl, FailedDestinationCheckSendsNoUrlToTheService) {
+    makeStreaming(3);
+    StrPanel& a = addStrPanel();
+    addStrPanel();
+    journal.take();
+    strCtl->startStreaming(a.id);
+    strCtl->worker().drain();
+    EXPECT_EQ((std::vector<std::string>{
+                  "panel1.networkStatusNotify 80010004", "panel2.networkStatusNotify 80010004",
+                  "panel1.startStreamingNotify 20000002", "panel2.startStreamingNotify 20000002"}),
+              journal.take());
+
+    makeStreaming(0);
+    StrPanel& c = addStrPanel();
+    strCtl->getClientIDCallBack(2);
+    LAStreamingDefine::_tagSetStreamingInfo info;
+    info.iClientID = c.id;
+    info.streamingURL = L"rtmp://h/app/";
+    info.streamingKey = L"k";
+    strCtl->setStreamingInfo(info);
+    journal.take();
+    strCtl->startStreaming(c.id);
+    strCtl->worker().drain();
+    EXPECT_EQ((std::vector<std::string>{"str.configStreamingURL 2 rtmp://h/app/k", "str.startStreaming 2"}),
+              journal.take());
+}
+
+TEST_F(WorkerControl, ServiceNoticesAreRelayed) {
+    makeStreaming();
+    addStrPanel();
+    journal.take();
+    strCtl->liveStatusNotify(static_cast<int>(0x80010013u));
+    strCtl->liveStatusNotify(5);
+    strCtl->vodStatusNotify(6);
+    strCtl->throughputStatusNotify(1200);
+    EXPECT_EQ(
+        (std::vector<std::string>{"panel1.networkStatusNotify 80010013",
+                                  "panel1.stopStreamingNotify 20000002", "panel1.liveStatusNotify 00000005",
+                                  "panel1.stopVODRecordNotify 00000006", "panel1.getThroughput 1200"}),
+        journal.take());
+}
+
+TEST_F(WorkerControl, VodStopRenewsNamesAndSkipsAClientWithoutCallback) {
+    makeStreaming();
+    StrPanel& a = addStrPanel();
+    addStrPanel();
+    registry()->getStreamSettingInstance()->setVODFileName(L"VOD");
+    touch(vod, "VOD");
+    strCtl->unregisterCallBack(a.id);
+    journal.take();
+    strCtl->stopVODRecordNotify(0x20001023);
+    EXPECT_EQ((std::vector<std::string>{"panel1.stopVODRecordNotify 20001023",
+                                        "panel2.stopVODRecordNotify 20001023",
+                                        "panel2.setStreamingInfoCallBack VOD|_01 0"}),
+              journal.take());
+}
+
+TEST_F(WorkerControl, SettingFilesAreListedAndRead) {
+    makeStreaming();
+    StrPanel& a = addStrPanel();
+    const std::string k = n(keys);
+    std::ofstream(k + "/elements.xml") << "<?xml "
+                                          "version=\"1.0\"?><root><output><rtmp><url>rtmp://h/app</"
+                                          "url><stream>key1</stream></rtmp></output></root>";
+    std::ofstream(k + "/attributes.xml")
+        << "<?xml version=\"1.0\"?><root><output><rtmp url=\"rtmp://h/a2\" stream=\"key2\"/></output></root>";
+    std::ofstream(k + "/emptyurl.xml")
+        << "<?xml version=\"1.0\"?><root><output><rtmp><url></url><stream>k</stream></rtmp></output></root>";
+    journal.take();
+    strCtl->import(a.id);
+    EXPECT_EQ(3, a.lastList.count);
+    std::vector<std::string> names;
+    for (const auto& i : a.lastList.items) {
+        names.push_back(n(i.fileName));
+        EXPECT_GT(i.year, 2000);
+    }
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ((std::vector<std::string>{"attributes.xml", "elements.xml", "emptyurl.xml"}), names);
+
+    const std::tuple<const char*, int, const char*, const char*> table[] = {
+        {"elements.xml", 0, "rtmp://h/app", "key1"},
+        {"attributes.xml", 0, "rtmp://h/a2", "key2"},
+        {"emptyurl.xml", 1, "", "k"},
+        {"gone.xml", 2, "", ""}};
+    for (const auto& row : table) {
+        strCtl->importXMLID(LAStreamingDefine::_tagImportXMLIDParam{
+            a.id, CommonFunction::stringToWstring(k + "/" + std::get<0>(row))});
+        EXPECT_EQ(std::get<1>(row), a.lastXml.result) << std::get<0>(row);
+        EXPECT_EQ(std::get<2>(row), n(a.lastXml.streamingURL)) << std::get<0>(row);
+        EXPECT_EQ(std::get<3>(row), n(a.lastXml.streamingKey)) << std::get<0>(row);
+    }
+}
+
+TEST_F(WorkerControl, StreamingNameFromAPanelIsOneFileName) {
+    makeStreaming();
+    StrPanel& a = addStrPanel();
+    journal.take();
+    strCtl->setStreamingName(LAStreamingDefine::_tagSetStreamingName{a.id, L"../up"});
+    EXPECT_EQ((std::vector<std::string>{"panel1.setStreamingInfoCallBack | 0"}), journal.take());
+    strCtl->setStreamingName(LAStreamingDefine::_tagSetStreamingName{a.id, L"Show"});
+    EXPECT_EQ((std::vector<std::string>{"panel1.setStreamingInfoCallBack Show| 0"}), journal.take());
+}
+
+// While the destination check waits on a peer that accepts and never answers, another panel's TAKE
+// is answered by the next-video service on the same worker.
+TEST_F(WorkerControl, TakeIsAnsweredWhileADestinationCheckWaits) {
+    std::vector<std::string> words = {PYTHON3, RTMP_PEER, "silent"};
+    std::vector<char*> argv;
+    for (auto& w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    FILE* out = j4sys_spawn_read(argv[0], argv.data(), &pid);
+    ASSERT_NE(nullptr, out);
+    char line[32] = "";
+    ASSERT_NE(nullptr, fgets(line, sizeof line, out));
+    const int port = std::atoi(line);
+
+    makeStreaming(-1); // the real analyser
+    StrPanel& a = addStrPanel();
+    LAStreamingDefine::_tagSetStreamingInfo info;
+    info.iClientID = a.id;
+    info.streamingURL = CommonFunction::stringToWstring("rtmp://127.0.0.1:" + std::to_string(port) + "/live");
+    info.streamingKey = L"k";
+    strCtl->setStreamingInfo(info);
+    strCtl->startStreaming(a.id);
+
+    makeController();
+    addPanel();
+    controller->take(panels.back()->clientID);
+    bool answered = false;
+    for (const std::string& l : ControlRoot::journal())
+        answered = answered || l.rfind("panel", 0) == 0;
+    EXPECT_TRUE(answered);
+    for (const std::string& l : journal.take())
+        EXPECT_EQ(std::string::npos, l.find("configStreamingURL")) << l;
+
+    kill(pid, SIGTERM); // the check ends when its peer goes
+    j4sys_spawn_close(out, pid);
+    strCtl->worker().drain();
+}
+
+} // namespace
