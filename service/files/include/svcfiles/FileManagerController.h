@@ -14,6 +14,7 @@
 #include <ptc/ClientNotify.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +154,14 @@ public:
     static bool getIsTitleInInputList(int type);
     static bool getIsTitleInAuxList(int type);
 
+    // The list record of library item id of that category, as the lists show it; false when the
+    // library has no such item. Worker only.
+    bool libraryRecord(int type, int id, FileInfo& out);
+    // Every record of that category as the lists show it, read from the libraries. Worker only.
+    std::vector<FileInfo> libraryRecords(int type);
+    // Posts task to the worker; the future is ready once it ran and broken when it was dropped.
+    std::future<void> postTask(std::function<void()> task);
+
     // ---- what the tests look at ----
     const FileList& list(FileManagerDefine::_emINFO_TYPE category);
     int total(FileManagerDefine::_emINFO_TYPE category);
@@ -178,7 +187,7 @@ private:
     template <typename Fn> void broadcast(Fn fn);
     void initializeList(int type, int clientID);
     void getList(int type, const FileManagerDefine::_tagFilesTransNum& param);
-    void fillList(int type);
+    void fillList(int type, FileList& list);
     void initializeInstance();
     std::vector<std::wstring> removalRoots(int type);
 
