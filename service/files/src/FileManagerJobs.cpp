@@ -316,6 +316,8 @@ void FileManagerController::startImportThread(int clientID, _emINFO_TYPE type,
         threadLog("mImportThread");
         mImportThread.reset();
     }
+    // The job's reports go to the client that started it.
+    mJobClientID = clientID;
     if (!mImportJobMaker || !(mImportThread = mImportJobMaker())) {
         LOG_EVENT(3, kFileManagerModule, 430, "FileManagerController::startImportThread: no import job");
         return;
