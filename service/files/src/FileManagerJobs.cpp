@@ -402,9 +402,15 @@ void FileManagerController::onImportNotice(const _tagImportNotify& notice, bool 
             delete record;
             break;
         }
-        // The replacement of an item in the projects and the media player (replaced true) belongs to
-        // the rename and replace drivers.
-        (void)replaced;
+        // An imported item that replaced one of the same name: the projects follow.
+        if (replaced) {
+            if (notice.fileType == INFO_TYPE_LOGO)
+                updateReplaceLogo(notice.fileInfo.iID);
+            else if (notice.fileType == INFO_TYPE_TITLE)
+                updateReplaceTitleImage(notice.fileInfo.iID);
+            else if (notice.fileType == INFO_TYPE_MOVIE && notice.msgType == MSG_TYPE_NORMAL)
+                updateReplaceMovie(notice.fileInfo.wstrName);
+        }
     }
     broadcast([&](IFileManagerControllerNotify* n) { n->importNotify(notice); });
     if (mImportThread && (1.0f - notice.percent < 0.000001f || !mImportThread->isRunning()))

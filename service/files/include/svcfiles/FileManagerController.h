@@ -162,6 +162,51 @@ public:
     // Posts task to the worker; the future is ready once it ran and broken when it was dropped.
     std::future<void> postTask(std::function<void()> task);
 
+    // ---- reference upkeep: the project lists follow renamed, replaced and deleted library files ----
+    enum class RefList { Aux, Input, Title1, Title2, Logo1, Logo2 };
+    enum class ReferenceFamily {
+        TitleImageRename,
+        TitleImageReplace,
+        MovieRename,
+        MovieReplace,
+        RecordingRename,
+        StreamingRename,
+        LogoRename,
+        LogoReplace,
+        LogoDelete,
+        TitleDelete,
+        TitlerFolderRename
+    };
+    // One family's scan of one list, in the current project or in every other project (ascending
+    // project id). key: the old value (or the name/path of a replaced or deleted file); value: the
+    // new one. wholePath false: a title delete compares each path cut before its last "/".
+    void updateReferences(ReferenceFamily family, RefList list, bool current, std::wstring key, std::wstring value,
+                          bool wholePath = true);
+    // The drivers: fixed sequences of scans.
+    void updateRenameMovieFileInfo(std::wstring oldName, std::wstring newName);
+    void updateRenameRecordingFileInfo(std::wstring oldName, std::wstring newName);
+    void updateRenameStreamingFileInfo(std::wstring oldName, std::wstring newName);
+    void updateRenameTitleImage(std::wstring oldName, std::wstring newName);
+    void renameLogoNameUpdate(std::wstring oldName, std::wstring newName);
+    void updateReplaceTitleImage(int id);
+    void updateReplaceMovie(std::wstring name);
+    void updateReplaceLogo(int id);
+    void deleteLogoReferences(std::wstring name);
+    void deleteTitleImageInCurrentProject(std::wstring path, bool wholePath);
+    void updateFolderNameInOtherProject(std::wstring oldFolder, std::wstring newFolder);
+    // The image's folder name of title image id; empty when there is none.
+    std::wstring getTitleImagePath(int id);
+    // Path operations.
+    static std::wstring getDeleteTitlerPath(const std::wstring& path);
+    static std::wstring getNewTitlerResourceFolderPath(const std::wstring& folderPath, const std::wstring& newName);
+    static std::wstring getTitlerFolderName(const std::wstring& folderPath);
+    static void updateRenameMoviePath(const std::wstring& newName, std::wstring& path);
+    static void updateRenameStrRecPath(const std::wstring& newName, std::wstring& path);
+    static void replaceNameBeforePoint(const std::wstring& prefix, std::wstring& image, std::wstring& thumbnail,
+                                       std::wstring& middle);
+    // Test seam: every scan is logged as "Current|Other:<family>:<list>" before it runs.
+    void setReferenceLog(std::function<void(const std::string&)> log);
+
     // ---- what the tests look at ----
     const FileList& list(FileManagerDefine::_emINFO_TYPE category);
     int total(FileManagerDefine::_emINFO_TYPE category);
@@ -191,6 +236,9 @@ private:
     void initializeInstance();
     std::vector<std::wstring> removalRoots(int type);
 
+    struct ListRef;
+    void scanList(ReferenceFamily family, const ListRef& list, bool current, const std::wstring& key,
+                  const std::wstring& value, bool wholePath);
     void onDeleteNotice(const FileManagerDefine::_tagDeleteNotify& notice);
     void onImportNotice(const FileManagerDefine::_tagImportNotify& notice, bool replaced, bool skipped);
     void onExportNotice(const FileManagerDefine::_tagExportNotify& notice);
@@ -226,5 +274,6 @@ private:
     std::shared_ptr<FileJobLink> mLink;
     Worker mWorker;
     ImportJobMaker mImportJobMaker;
+    std::function<void(const std::string&)> mReferenceLog;
     ExportThreadMaker mExportThreadMaker;
 };
