@@ -34,18 +34,18 @@ enum class When { Never, OnMatch, Always };
 struct FamilyRow {
     Family family;
     const char* name;
-    bool byPath;  // the key field: path, else name
-    bool folded;  // case-folded compare, else exact
+    bool byPath; // the key field: path, else name
+    bool folded; // case-folded compare, else exact
     std::vector<int> auxTypes, inputTypes;
     bool allInMaps; // title and logo lists: every match (else the first)
     Rule rule;
     int modifyKind;
-    When message;        // current project
-    bool messageFirst;   // current project: the message before the save
-    When saveVector;     // current project, AUX and input
-    When saveMap;        // current project, titles and logos
-    When otherVector;    // other projects, AUX and input
-    When otherMap;       // other projects, titles and logos
+    When message;           // current project
+    bool messageFirst;      // current project: the message before the save
+    When saveVector;        // current project, AUX and input
+    When saveMap;           // current project, titles and logos
+    When otherVector;       // other projects, AUX and input
+    When otherMap;          // other projects, titles and logos
     bool mediaPlayerNotify; // clients hear mediaPlayerFileModifyed between message and save
 };
 
@@ -55,29 +55,156 @@ const std::vector<int> kTitleAux{4, 5, 8, 9}, kTitleInput{1, 2, 6, 7};
 // (never for a list that holds no match when OnMatch), in the order `messageFirst` gives relative
 // to the save; the save follows saveVector/saveMap.
 const FamilyRow kFamilies[] = {
-    {Family::TitleImageRename, "TitleImageName", true, true, kTitleAux, kTitleInput, false, Rule::NameAndPath, 2,
-     When::OnMatch, true, When::Always, When::OnMatch, When::Always, When::Always, false},
-    {Family::TitleImageReplace, "TitleImageReplace", true, true, kTitleAux, kTitleInput, false, Rule::NameAndPath,
-     4, When::OnMatch, false, When::Always, When::OnMatch, When::Always, When::OnMatch, false},
-    {Family::MovieRename, "MovieFileName", false, true, {12}, {10}, false, Rule::MoviePath, 2, When::OnMatch, true,
-     When::OnMatch, When::OnMatch, When::Always, When::Always, false},
-    {Family::MovieReplace, "MovieName", false, true, {12}, {10}, false, Rule::MoviePath, 4, When::Never, false,
-     When::Always, When::Always, When::Always, When::Always, false},
-    {Family::RecordingRename, "RecordingFileName", false, true, {11}, {9}, false, Rule::StrRecPath, 2,
-     When::OnMatch, true, When::OnMatch, When::OnMatch, When::Always, When::Always, true},
-    {Family::StreamingRename, "StreamingFileName", false, true, {10}, {8}, false, Rule::StrRecPath, 2,
-     When::OnMatch, true, When::OnMatch, When::OnMatch, When::Always, When::Always, false},
-    {Family::LogoRename, "LogoImageName", true, false, {}, {}, false, Rule::NameAndPath, 2, When::OnMatch, true,
-     When::OnMatch, When::OnMatch, When::OnMatch, When::OnMatch, false},
-    {Family::LogoReplace, "LogoImageReplace", true, true, {}, {}, false, Rule::NameAndPath, 4, When::OnMatch,
-     false, When::OnMatch, When::OnMatch, When::OnMatch, When::OnMatch, false},
+    {Family::TitleImageRename, "TitleImageName", true, true, kTitleAux, kTitleInput, false, Rule::NameAndPath,
+     2, When::OnMatch, true, When::Always, When::OnMatch, When::Always, When::Always, false},
+    {Family::TitleImageReplace, "TitleImageReplace", true, true, kTitleAux, kTitleInput, false,
+     Rule::NameAndPath, 4, When::OnMatch, false, When::Always, When::OnMatch, When::Always, When::OnMatch,
+     false},
+    {Family::MovieRename,
+     "MovieFileName",
+     false,
+     true,
+     {12},
+     {10},
+     false,
+     Rule::MoviePath,
+     2,
+     When::OnMatch,
+     true,
+     When::OnMatch,
+     When::OnMatch,
+     When::Always,
+     When::Always,
+     false},
+    {Family::MovieReplace,
+     "MovieName",
+     false,
+     true,
+     {12},
+     {10},
+     false,
+     Rule::MoviePath,
+     4,
+     When::Never,
+     false,
+     When::Always,
+     When::Always,
+     When::Always,
+     When::Always,
+     false},
+    {Family::RecordingRename,
+     "RecordingFileName",
+     false,
+     true,
+     {11},
+     {9},
+     false,
+     Rule::StrRecPath,
+     2,
+     When::OnMatch,
+     true,
+     When::OnMatch,
+     When::OnMatch,
+     When::Always,
+     When::Always,
+     true},
+    {Family::StreamingRename,
+     "StreamingFileName",
+     false,
+     true,
+     {10},
+     {8},
+     false,
+     Rule::StrRecPath,
+     2,
+     When::OnMatch,
+     true,
+     When::OnMatch,
+     When::OnMatch,
+     When::Always,
+     When::Always,
+     false},
+    {Family::LogoRename,
+     "LogoImageName",
+     true,
+     false,
+     {},
+     {},
+     false,
+     Rule::NameAndPath,
+     2,
+     When::OnMatch,
+     true,
+     When::OnMatch,
+     When::OnMatch,
+     When::OnMatch,
+     When::OnMatch,
+     false},
+    {Family::LogoReplace,
+     "LogoImageReplace",
+     true,
+     true,
+     {},
+     {},
+     false,
+     Rule::NameAndPath,
+     4,
+     When::OnMatch,
+     false,
+     When::OnMatch,
+     When::OnMatch,
+     When::OnMatch,
+     When::OnMatch,
+     false},
     // Sends nothing when no logo matched (a delete notice for id 0 names no item).
-    {Family::LogoDelete, "DeleteLogoImage", true, false, {}, {}, false, Rule::Marker, 3, When::OnMatch, false,
-     When::OnMatch, When::OnMatch, When::OnMatch, When::OnMatch, false},
-    {Family::TitleDelete, "DeleteTitleImage", true, false, {}, {}, true, Rule::Marker, 3, When::Always, false,
-     When::Always, When::Always, When::Always, When::Always, false},
-    {Family::TitlerFolderRename, "TitlerFolder", true, false, {}, {}, true, Rule::FolderMove, 2, When::Never,
-     false, When::Always, When::Always, When::Always, When::Always, false},
+    {Family::LogoDelete,
+     "DeleteLogoImage",
+     true,
+     false,
+     {},
+     {},
+     false,
+     Rule::Marker,
+     3,
+     When::OnMatch,
+     false,
+     When::OnMatch,
+     When::OnMatch,
+     When::OnMatch,
+     When::OnMatch,
+     false},
+    {Family::TitleDelete,
+     "DeleteTitleImage",
+     true,
+     false,
+     {},
+     {},
+     true,
+     Rule::Marker,
+     3,
+     When::Always,
+     false,
+     When::Always,
+     When::Always,
+     When::Always,
+     When::Always,
+     false},
+    {Family::TitlerFolderRename,
+     "TitlerFolder",
+     true,
+     false,
+     {},
+     {},
+     true,
+     Rule::FolderMove,
+     2,
+     When::Never,
+     false,
+     When::Always,
+     When::Always,
+     When::Always,
+     When::Always,
+     false},
 };
 
 const FamilyRow& rowOf(Family f) {
@@ -144,7 +271,8 @@ bool matches(const FamilyRow& row, const std::wstring& field, const std::wstring
     if (row.family == Family::TitleDelete && !wholePath)
         return FileManagerController::getDeleteTitlerPath(field) == key;
     if (row.folded)
-        return CommonFunction::changeFormatUpperToLower(field) == CommonFunction::changeFormatUpperToLower(key);
+        return CommonFunction::changeFormatUpperToLower(field) ==
+               CommonFunction::changeFormatUpperToLower(key);
     return field == key;
 }
 
@@ -347,8 +475,8 @@ void FileManagerController::updateReferences(Family family, RefList list, bool c
         scanList(row.family, ListRef{list, project.second}, false, key, value, wholePath);
 }
 
-void FileManagerController::scanList(Family family, const ListRef& list, bool current, const std::wstring& key,
-                                     const std::wstring& value, bool wholePath) {
+void FileManagerController::scanList(Family family, const ListRef& list, bool current,
+                                     const std::wstring& key, const std::wstring& value, bool wholePath) {
     const FamilyRow& row = rowOf(family);
     const bool vec = isVector(list.kind);
     const bool all = vec || row.allInMaps;
@@ -456,7 +584,8 @@ void FileManagerController::updateReplaceMovie(std::wstring name) {
 
 void FileManagerController::updateReplaceLogo(int id) {
     std::wstring path;
-    for (const auto& item : LibraryItemReaders::readLogos(mRegistry ? mRegistry->getDataLogoInstance() : nullptr))
+    for (const auto& item :
+         LibraryItemReaders::readLogos(mRegistry ? mRegistry->getDataLogoInstance() : nullptr))
         if (item.id == id)
             path = item.path;
     const size_t slash = path.find_last_of(L'/');

@@ -180,8 +180,8 @@ public:
     // One family's scan of one list, in the current project or in every other project (ascending
     // project id). key: the old value (or the name/path of a replaced or deleted file); value: the
     // new one. wholePath false: a title delete compares each path cut before its last "/".
-    void updateReferences(ReferenceFamily family, RefList list, bool current, std::wstring key, std::wstring value,
-                          bool wholePath = true);
+    void updateReferences(ReferenceFamily family, RefList list, bool current, std::wstring key,
+                          std::wstring value, bool wholePath = true);
     // The drivers: fixed sequences of scans.
     void updateRenameMovieFileInfo(std::wstring oldName, std::wstring newName);
     void updateRenameRecordingFileInfo(std::wstring oldName, std::wstring newName);
@@ -198,12 +198,13 @@ public:
     std::wstring getTitleImagePath(int id);
     // Path operations.
     static std::wstring getDeleteTitlerPath(const std::wstring& path);
-    static std::wstring getNewTitlerResourceFolderPath(const std::wstring& folderPath, const std::wstring& newName);
+    static std::wstring getNewTitlerResourceFolderPath(const std::wstring& folderPath,
+                                                       const std::wstring& newName);
     static std::wstring getTitlerFolderName(const std::wstring& folderPath);
     static void updateRenameMoviePath(const std::wstring& newName, std::wstring& path);
     static void updateRenameStrRecPath(const std::wstring& newName, std::wstring& path);
-    static void replaceNameBeforePoint(const std::wstring& prefix, std::wstring& image, std::wstring& thumbnail,
-                                       std::wstring& middle);
+    static void replaceNameBeforePoint(const std::wstring& prefix, std::wstring& image,
+                                       std::wstring& thumbnail, std::wstring& middle);
     // Test seam: every scan is logged as "Current|Other:<family>:<list>" before it runs.
     void setReferenceLog(std::function<void(const std::string&)> log);
 
