@@ -7,13 +7,16 @@
 
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/PathGuard.h>
 #include <svcdata/IDataListManager.h>
 #include <svcdata/IDataLogoManager.h>
+#include <svcdata/IMPMovieDataManager.h>
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectLogoListManager.h>
 #include <svcdata/IProjectTitleListManager.h>
 #include <svcdata/ITitleImageManager.h>
+#include <svcdata/ITitleResourceManager.h>
 #include <svcdata/LibraryItemReaders.h>
 #include <svcdata/ProjectReferences.h>
 #include <svcdata/ReferenceMarks.h>
@@ -621,4 +624,85 @@ std::wstring FileManagerController::getTitleImagePath(int id) {
             path = item.path;
     const size_t slash = path.find_last_of(L'/');
     return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+// ---- renames that own their library step ----
+
+void FileManagerController::renameTitleImage(int id, std::wstring newName) {
+    if (!mRegistry || !mPaths || !PathGuard::checkName(newName)) {
+        logLine(3, 438, "FileManagerController::renameTitleImage: name refused");
+        return;
+    }
+    const std::wstring root = mPaths->getTitleImagesPath();
+    const std::wstring oldName = getTitleImagePath(id);
+    if (oldName.empty())
+        return;
+    // The folder moves first; when it cannot, nothing else changes.
+    if (!CommonFunction::renameFolderName(root + L"/" + oldName, root + L"/" + newName)) {
+        logLine(3, 439, "FileManagerController::renameTitleImage: the folder could not be renamed");
+        return;
+    }
+    if (ITitleImageManager* titles = mRegistry->getTitleImageInstance())
+        titles->rename(id, root + L"/" + newName);
+    FileList& list = category(INFO_TYPE_TITLE).list;
+    auto it = list.find(id);
+    if (it != list.end() && it->second)
+        it->second->wstrName = newName;
+    updateRenameTitleImage(oldName, newName);
+}
+
+void FileManagerController::setMovieName(int id, std::wstring newName) {
+    FileList& list = category(INFO_TYPE_MOVIE).list;
+    auto it = list.find(id);
+    if (it == list.end() || !it->second || !mRegistry || !PathGuard::checkName(newName))
+        return;
+    if (IMPMovieDataManager* movies = mRegistry->getMPMovieDataManagerInstance())
+        movies->renameMPMovieData(id, newName);
+    const std::wstring oldName = it->second->wstrName;
+    it->second->wstrName = newName;
+    updateRenameMovieFileInfo(oldName, newName);
+}
+
+// ---- titler folder records ----
+
+void FileManagerController::renameTitleResourceFolderName(std::wstring oldName, std::wstring newName) {
+    ITitleResourceManager* resources = mRegistry ? mRegistry->getTitleResourceInstance() : nullptr;
+    auto* folders = resources ? resources->getFolderList() : nullptr;
+    if (!folders || !PathGuard::checkName(newName))
+        return;
+    for (auto& entry : *folders) {
+        tagTitleResourceFolder_t* f = entry.second;
+        if (!f || f->name != oldName)
+            continue;
+        f->name = newName;
+        f->path = getNewTitlerResourceFolderPath(f->path, newName);
+        const std::string at = CommonFunction::wstringToStringType(f->path);
+        getDateInformation(at, f->year, f->month, f->day);
+        getTimeInformation(at, f->hour, f->minute, f->second);
+        return;
+    }
+}
+
+int FileManagerController::addFolderToTitleResource(std::wstring folderPath) {
+    ITitleResourceManager* resources = mRegistry ? mRegistry->getTitleResourceInstance() : nullptr;
+    auto* folders = resources ? resources->getFolderList() : nullptr;
+    if (!folders || !mPaths)
+        return -1;
+    // A titler folder lies inside the title resources folder, one level down.
+    const std::wstring root = mPaths->getTitleResourcesPath();
+    if (!PathGuard::isWithin(root, folderPath) || !PathGuard::checkName(getTitlerFolderName(folderPath)) ||
+        getDeleteTitlerPath(folderPath) != root) {
+        logLine(3, 440,
+                "FileManagerController::addFolderToTitleResource: folder outside the title resources");
+        return -1;
+    }
+    const int id = folders->empty() ? 100000 : folders->rbegin()->first + 10000;
+    auto* record = new tagTitleResourceFolder_t;
+    record->name = getTitlerFolderName(folderPath);
+    record->path = folderPath;
+    const std::string at = CommonFunction::wstringToStringType(folderPath);
+    getDateInformation(at, record->year, record->month, record->day);
+    getTimeInformation(at, record->hour, record->minute, record->second);
+    (*folders)[id] = record;
+    return id;
 }

@@ -12,6 +12,7 @@
 #include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectLogoListManager.h>
 #include <svcdata/IProjectTitleListManager.h>
+#include <svcdata/ITitleResourceManager.h>
 #include <svcdata/ProjectItemMakers.h>
 #include <svcdata/ProjectReferences.h>
 
@@ -303,6 +304,96 @@ TEST_F(References, TitlerFolderRenameMovesTheOtherProjectsOnly) {
     EXPECT_TRUE(managers.log.empty());
     EXPECT_EQ(files({"Title2ListB"}, false, true), changedFiles());
     EXPECT_TRUE(refusedXml().empty());
+}
+
+TEST_F(References, TitleImageRenameMovesTheFolderThenTheEntryThenTheReferences) {
+    int id = -1;
+    const std::string source = tempRoot.root().string() + "/Sunset.png";
+    fs::copy_file(std::string(IMPORT_FIXTURES) + "/p64x48.png", source);
+    onWorker([&] {
+        auto* titles = registry()->getTitleImageInstance();
+        std::wstring folder;
+        bool replaced = false;
+        titles->import(wide(source), folder, id, replaced);
+        ASSERT_TRUE(titles->resizeImages(wide(source), folder));
+        service->initializeTitleList(media.clientID);
+    });
+    ASSERT_GE(id, 0);
+    const std::string images = folder(&IPathManagerEx::getTitleImagesPath);
+    std::vector<std::string> calls;
+    onWorker([&] {
+        service->setReferenceLog([&](const std::string& s) { calls.push_back(s); });
+        service->renameTitleImage(id, L"Dawn");
+    });
+    EXPECT_TRUE(fs::is_directory(images + "/Dawn"));
+    EXPECT_FALSE(fs::exists(images + "/Sunset"));
+    onWorker([&] { EXPECT_EQ(L"Dawn", service->list(INFO_TYPE_TITLE).at(id)->wstrName); });
+    EXPECT_EQ(L"Dawn", auxPath(0));
+    EXPECT_EQ(8u, calls.size());
+    EXPECT_TRUE(refusedXml().empty());
+
+    // A folder of the new name is in the way: nothing changes, no reference is rewritten.
+    fs::create_directories(images + "/Dusk");
+    calls.clear();
+    managers.log.clear();
+    onWorker([&] { service->renameTitleImage(id, L"Dusk"); });
+    EXPECT_TRUE(fs::is_directory(images + "/Dawn"));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_TRUE(managers.log.empty());
+    EXPECT_EQ(L"Dawn", auxPath(0));
+    // Names that are not one path component are refused.
+    for (const wchar_t* bad : {L"", L"..", L"a/b", L"../Dawn2"}) {
+        onWorker([&] { service->renameTitleImage(id, bad); });
+        EXPECT_TRUE(calls.empty()) << narrow(bad);
+    }
+    onWorker([&] { service->setReferenceLog(nullptr); });
+}
+
+TEST_F(References, AMovieRenameForAnIdOutsideTheMovieListCallsNothing) {
+    std::vector<std::string> calls;
+    onWorker([&] {
+        service->setReferenceLog([&](const std::string& s) { calls.push_back(s); });
+        service->setMovieName(4711, L"Film");
+        service->setReferenceLog(nullptr);
+    });
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(L"/m/clip.j4m", inputPath(1));
+}
+
+TEST_F(References, TitlerFolderRecordsTakeTheirIdsAndStayInsideTheResourcesFolder) {
+    const std::string root = folder(&IPathManagerEx::getTitleResourcesPath);
+    fs::create_directories(root + "/FolderA");
+    fs::create_directories(root + "/FolderB");
+    onWorker([&] {
+        auto* folders = registry()->getTitleResourceInstance()->getFolderList();
+        ASSERT_TRUE(folders);
+        for (auto& e : *folders)
+            delete e.second;
+        folders->clear();
+        EXPECT_EQ(100000, service->addFolderToTitleResource(wide(root + "/FolderA")));
+        EXPECT_EQ(110000, service->addFolderToTitleResource(wide(root + "/FolderB")));
+        for (const std::string& bad :
+             {root, root + "/../x", std::string("/tmp/FolderC"), root + "/FolderA/deeper"})
+            EXPECT_EQ(-1, service->addFolderToTitleResource(wide(bad))) << bad;
+        EXPECT_EQ(2u, folders->size());
+        const auto* a = (*folders)[100000];
+        EXPECT_EQ(L"FolderA", a->name);
+        EXPECT_GT(a->year, 2000);
+        EXPECT_GE(a->hour, 0);
+
+        fs::rename(root + "/FolderA", root + "/FolderR");
+        service->renameTitleResourceFolderName(L"FolderA", L"FolderR");
+        EXPECT_EQ(L"FolderR", (*folders)[100000]->name);
+        EXPECT_EQ(wide(root + "/FolderR"), (*folders)[100000]->path);
+        // A record whose path has no "/" ends with an empty path.
+        auto* odd = new tagTitleResourceFolder_t;
+        odd->name = L"Odd";
+        odd->path = L"Odd";
+        (*folders)[120000] = odd;
+        service->renameTitleResourceFolderName(L"Odd", L"Even");
+        EXPECT_EQ(L"Even", odd->name);
+        EXPECT_EQ(L"", odd->path);
+    });
 }
 
 TEST(ReferencePaths, RewriteRules) {

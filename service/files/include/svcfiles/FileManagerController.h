@@ -194,6 +194,16 @@ public:
     void deleteLogoReferences(std::wstring name);
     void deleteTitleImageInCurrentProject(std::wstring path, bool wholePath);
     void updateFolderNameInOtherProject(std::wstring oldFolder, std::wstring newFolder);
+    // Renames title image id's folder, its library entry and list entry, then the references; a
+    // name that is not one path component, or a folder that cannot be renamed, changes nothing.
+    void renameTitleImage(int id, std::wstring newName);
+    // Renames a movie of the service's movie list in its library, its list entry and the references.
+    void setMovieName(int id, std::wstring newName);
+    // The titler folder records of the title resource library (in memory; nothing saved).
+    void renameTitleResourceFolderName(std::wstring oldName, std::wstring newName);
+    // The new record's id (100000 for the first, else the largest + 10000); -1 for a folder that is
+    // not directly inside the title resources folder.
+    int addFolderToTitleResource(std::wstring folderPath);
     // The image's folder name of title image id; empty when there is none.
     std::wstring getTitleImagePath(int id);
     // Path operations.
