@@ -11,6 +11,7 @@
 #include <svcdata/IDataListManager.h>
 #include <svcdata/IDataLogoManager.h>
 #include <svcdata/IMPMovieDataManager.h>
+#include <svcdata/IMediaPlayerManager.h>
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectInputListManager.h>
 #include <svcdata/IProjectLogoListManager.h>
@@ -540,6 +541,7 @@ void FileManagerController::scanList(Family family, const ListRef& list, bool cu
 
 void FileManagerController::updateRenameMovieFileInfo(std::wstring oldName, std::wstring newName) {
     for (bool current : {true, false}) {
+        updateMediaPlayer(4, current, MediaPlayerAction::Rename, oldName, newName);
         updateReferences(Family::MovieRename, RefList::Input, current, oldName, newName);
         updateReferences(Family::MovieRename, RefList::Aux, current, oldName, newName);
     }
@@ -547,6 +549,7 @@ void FileManagerController::updateRenameMovieFileInfo(std::wstring oldName, std:
 
 void FileManagerController::updateRenameRecordingFileInfo(std::wstring oldName, std::wstring newName) {
     for (bool current : {true, false}) {
+        updateMediaPlayer(3, current, MediaPlayerAction::Rename, oldName, newName);
         updateReferences(Family::RecordingRename, RefList::Input, current, oldName, newName);
         updateReferences(Family::RecordingRename, RefList::Aux, current, oldName, newName);
     }
@@ -554,15 +557,18 @@ void FileManagerController::updateRenameRecordingFileInfo(std::wstring oldName, 
 
 void FileManagerController::updateRenameStreamingFileInfo(std::wstring oldName, std::wstring newName) {
     for (bool current : {true, false}) {
+        updateMediaPlayer(2, current, MediaPlayerAction::Rename, oldName, newName);
         updateReferences(Family::StreamingRename, RefList::Input, current, oldName, newName);
         updateReferences(Family::StreamingRename, RefList::Aux, current, oldName, newName);
     }
 }
 
 void FileManagerController::updateRenameTitleImage(std::wstring oldName, std::wstring newName) {
-    for (bool current : {true, false})
+    for (bool current : {true, false}) {
+        updateMediaPlayer(0, current, MediaPlayerAction::Rename, oldName, newName);
         for (RefList l : {RefList::Title1, RefList::Title2, RefList::Input, RefList::Aux})
             updateReferences(Family::TitleImageRename, l, current, oldName, newName);
+    }
 }
 
 void FileManagerController::renameLogoNameUpdate(std::wstring oldName, std::wstring newName) {
@@ -580,6 +586,7 @@ void FileManagerController::updateReplaceTitleImage(int id) {
 
 void FileManagerController::updateReplaceMovie(std::wstring name) {
     for (bool current : {true, false}) {
+        updateMediaPlayer(4, current, MediaPlayerAction::Replace, name, name);
         updateReferences(Family::MovieReplace, RefList::Input, current, name, name);
         updateReferences(Family::MovieReplace, RefList::Aux, current, name, name);
     }
@@ -612,6 +619,7 @@ void FileManagerController::deleteTitleImageInCurrentProject(std::wstring path, 
 }
 
 void FileManagerController::updateFolderNameInOtherProject(std::wstring oldFolder, std::wstring newFolder) {
+    updateMediaPlayer(0, false, MediaPlayerAction::Rename, oldFolder, newFolder);
     for (RefList l : {RefList::Title1, RefList::Title2, RefList::Aux, RefList::Input})
         updateReferences(Family::TitlerFolderRename, l, false, oldFolder, newFolder);
 }
@@ -705,4 +713,120 @@ int FileManagerController::addFolderToTitleResource(std::wstring folderPath) {
     getTimeInformation(at, record->hour, record->minute, record->second);
     (*folders)[id] = record;
     return id;
+}
+
+// ---- media player lists ----
+
+namespace {
+void replaceRange(std::wstring& text, size_t from, size_t to, const std::wstring& with) {
+    if (from <= to && to <= text.size())
+        text.replace(from, to - from, with);
+}
+
+// The folder name range (q + 1 .. p) of a path: p its last "/", q the "/" before; false without both.
+bool folderRange(const std::wstring& path, size_t& from, size_t& to) {
+    const size_t p = path.find_last_of(L'/');
+    if (p == std::wstring::npos || p == 0)
+        return false;
+    const size_t q = path.find_last_of(L'/', p - 1);
+    if (q == std::wstring::npos)
+        return false;
+    from = q + 1;
+    to = p;
+    return true;
+}
+} // namespace
+
+void FileManagerController::resetNameAndPath(const std::wstring& newName,
+                                             MediaPlayDefine::_tagMovieStatus& entry) {
+    entry.name = newName;
+    size_t from = 0, to = 0;
+    switch (static_cast<int>(entry.type)) {
+    case 0: // title image: the folder that holds the picture and its thumbnail
+        if (folderRange(entry.path, from, to)) {
+            const std::wstring original = entry.path;
+            replaceRange(entry.path, from, to, newName);
+            if (entry.thumbnailPath.compare(0, to, original, 0, to) == 0)
+                replaceRange(entry.thumbnailPath, from, to, newName);
+        }
+        break;
+    case 2: // streaming file and recording: the folder, then the file's base name
+    case 3:
+        if (folderRange(entry.path, from, to)) {
+            const std::wstring original = entry.path;
+            replaceRange(entry.path, from, to, newName);
+            if (entry.thumbnailPath.compare(0, to, original, 0, to) == 0)
+                replaceRange(entry.thumbnailPath, from, to, newName);
+            const size_t d = entry.path.find_last_of(L'.');
+            const size_t s = entry.path.find_last_of(L'/');
+            if (d != std::wstring::npos && s != std::wstring::npos && d > s)
+                replaceRange(entry.path, s + 1, d, newName);
+        }
+        break;
+    case 4: { // movie: the base name of the file and of its thumbnail
+        const size_t d = entry.path.find_last_of(L'.');
+        const size_t s = entry.path.find_last_of(L'/');
+        if (d != std::wstring::npos && s != std::wstring::npos && d > s) {
+            const std::wstring original = entry.path;
+            replaceRange(entry.path, s + 1, d, newName);
+            if (entry.thumbnailPath.compare(0, s + 1, original, 0, s + 1) == 0 &&
+                entry.thumbnailPath.size() >= d)
+                replaceRange(entry.thumbnailPath, s + 1, d, newName);
+        }
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FileManagerController::updateMediaPlayer(int entryType, bool current, MediaPlayerAction action,
+                                              std::wstring key, std::wstring newName) {
+    static const char* const kinds[] = {"TitleImage", "TitlerResource", "Streaming", "Recording", "Movie"};
+    static const char* const actions[] = {"Rename", "Replace", "Delete"};
+    if (mReferenceLog)
+        mReferenceLog(std::string(current ? "Current" : "Other") + ":MediaPlayer" +
+                      actions[static_cast<int>(action)] + ":" +
+                      (entryType >= 0 && entryType < 5 ? kinds[entryType] : "?"));
+    if (!mRegistry)
+        return;
+    const bool folded = action != MediaPlayerAction::Delete;
+    auto scan = [&](IMediaPlayerManager* list) -> bool {
+        auto* entries = list ? list->getMovieList() : nullptr;
+        if (!entries)
+            return false;
+        for (auto& e : *entries) {
+            MediaPlayDefine::_tagMovieStatus* entry = e.second;
+            if (!entry || static_cast<int>(entry->type) != entryType)
+                continue;
+            const bool match = folded ? CommonFunction::changeFormatUpperToLower(entry->name) ==
+                                            CommonFunction::changeFormatUpperToLower(key)
+                                      : entry->name == key;
+            if (!match)
+                continue;
+            if (action == MediaPlayerAction::Delete) {
+                list->removeMovieStatus(entry->path);
+            } else {
+                resetNameAndPath(newName, *entry);
+                if (action == MediaPlayerAction::Replace) {
+                    entry->volume = 0;
+                    entry->bIsPlay = false;
+                    entry->position = 0;
+                    entry->duration = 0;
+                }
+            }
+            if (!list->save())
+                logLine(3, 437, "FileManagerController: saving a media player list failed");
+            return true;
+        }
+        return false;
+    };
+    if (current) {
+        if (scan(mRegistry->getMediaPlayerMgrInstance()))
+            broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
+        return;
+    }
+    if (auto* all = mRegistry->getOtherProjectMediaPlayerList())
+        for (auto& project : *all)
+            scan(project.second);
 }

@@ -7,6 +7,7 @@
 
 #include <payload/SceneCommonDefineNotices.h>
 #include <svcdata/IListManagerNotices.h>
+#include <svcdata/IMediaPlayerManager.h>
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectDataListManager.h>
 #include <svcdata/IProjectInputListManager.h>
@@ -246,11 +247,13 @@ TEST_F(References, TitleImageRenameFollowsInEveryListByCaseFoldedPath) {
                                         "Input.Edit:" + std::to_string(input[0]),
                                         "Aux.Edit:" + std::to_string(aux[0]) + "," + std::to_string(aux[1])}),
               managers.log);
-    EXPECT_EQ((std::vector<std::string>{"Current:TitleImageName:Title1", "Current:TitleImageName:Title2",
-                                        "Current:TitleImageName:Input", "Current:TitleImageName:Aux",
-                                        "Other:TitleImageName:Title1", "Other:TitleImageName:Title2",
-                                        "Other:TitleImageName:Input", "Other:TitleImageName:Aux"}),
-              calls);
+    EXPECT_EQ(
+        (std::vector<std::string>{"Current:MediaPlayerRename:TitleImage", "Current:TitleImageName:Title1",
+                                  "Current:TitleImageName:Title2", "Current:TitleImageName:Input",
+                                  "Current:TitleImageName:Aux", "Other:MediaPlayerRename:TitleImage",
+                                  "Other:TitleImageName:Title1", "Other:TitleImageName:Title2",
+                                  "Other:TitleImageName:Input", "Other:TitleImageName:Aux"}),
+        calls);
     EXPECT_EQ(files({"AuxListB", "InputListB", "Title1ListB"}, true, true), changedFiles());
     EXPECT_TRUE(refusedXml().empty());
 }
@@ -329,7 +332,7 @@ TEST_F(References, TitleImageRenameMovesTheFolderThenTheEntryThenTheReferences) 
     EXPECT_FALSE(fs::exists(images + "/Sunset"));
     onWorker([&] { EXPECT_EQ(L"Dawn", service->list(INFO_TYPE_TITLE).at(id)->wstrName); });
     EXPECT_EQ(L"Dawn", auxPath(0));
-    EXPECT_EQ(8u, calls.size());
+    EXPECT_EQ(10u, calls.size());
     EXPECT_TRUE(refusedXml().empty());
 
     // A folder of the new name is in the way: nothing changes, no reference is rewritten.
@@ -394,6 +397,99 @@ TEST_F(References, TitlerFolderRecordsTakeTheirIdsAndStayInsideTheResourcesFolde
         EXPECT_EQ(L"Even", odd->name);
         EXPECT_EQ(L"", odd->path);
     });
+}
+
+TEST_F(References, ALogoReplacedByAnImportIsReportedToTheLogoManager) {
+    const std::string source = tempRoot.root().string() + "/LogoA.png";
+    fs::copy_file(std::string(IMPORT_FIXTURES) + "/p64x48.png", source);
+    auto import = [&] {
+        std::vector<_tagImportInfo> items{{wide(source), false}};
+        onWorker([&] { service->startImportThread(media.clientID, INFO_TYPE_LOGO, items); });
+    };
+    import();
+    ASSERT_TRUE(waitUntil([&] { return media.importNotices().size() == 1; }));
+    ASSERT_TRUE(waitUntil([&] {
+        bool idle = false;
+        onWorker([&] { idle = !service->heldImportThread(); });
+        return idle;
+    }));
+    EXPECT_TRUE(managers.log.empty()); // a new logo replaces nothing
+    import();
+    ASSERT_TRUE(waitUntil([&] { return !media.errorReports().empty(); }));
+    EXPECT_EQ(MSG_TYPE_FILE_EXIST, media.errorReports()[0].second.msgType);
+    onWorker([&] { service->importExistErrorOverWriteOne(media.clientID); });
+    ASSERT_TRUE(waitUntil([&] { return media.importNotices().size() == 2; }));
+    drain();
+    EXPECT_EQ((std::vector<std::string>{"Logo1.Replace:" + std::to_string(logo1)}), managers.log);
+    EXPECT_EQ(files({"Logo1ListB"}, true, true), changedFiles()); // other projects: saved where matched
+}
+
+// ---- media player lists ----
+
+class MediaPlayerLists : public References {
+public:
+    IMediaPlayerManager* mp() { return registry()->getMediaPlayerMgrInstance(); }
+    int add(const std::wstring& name, const std::wstring& path, const std::wstring& thumb, int type) {
+        const int id = mp()->createNewMovieStatus();
+        mp()->setMovieInfo(id, name, path, thumb, static_cast<MediaPlayDefine::_emMediaPlayFileType>(type));
+        return id;
+    }
+    MediaPlayDefine::_tagMovieStatus entry(int id) { return *mp()->getMovieList()->at(id); }
+};
+
+TEST_F(MediaPlayerLists, TheFirstMatchOfTheTypeIsRenamedSavedAndNotifiedOnce) {
+    int lower = -1, higher = -1, still = -1;
+    onWorker([&] {
+        lower = add(L"Clip", L"/m/Clip.j4m", L"/m/Clip.rgb", 4);
+        higher = add(L"CLIP", L"/m/CLIP.j4m", L"/m/CLIP.rgb", 4);
+        still = add(L"clip", L"/t/clip/clip.png", L"/t/clip/thumb.png", 0);
+        auto* e = mp()->getMovieList()->at(lower);
+        e->volume = 5;
+        e->bIsPlay = true;
+        e->position = 7;
+        service->updateMediaPlayer(4, true, FileManagerController::MediaPlayerAction::Rename, L"clip",
+                                   L"Film");
+    });
+    drain();
+    EXPECT_EQ(L"Film", entry(lower).name);
+    EXPECT_EQ(L"/m/Film.j4m", entry(lower).path);
+    EXPECT_EQ(L"/m/Film.rgb", entry(lower).thumbnailPath);
+    EXPECT_EQ(5, entry(lower).volume); // a rename keeps the playback state
+    EXPECT_EQ(L"CLIP", entry(higher).name);
+    EXPECT_EQ(L"clip", entry(still).name); // same name, other type
+    EXPECT_EQ(1, media.modified.load());
+    onWorker([&] {
+        service->updateMediaPlayer(4, true, FileManagerController::MediaPlayerAction::Replace, L"FILM",
+                                   L"FILM");
+    });
+    EXPECT_EQ(0, entry(lower).volume);
+    EXPECT_FALSE(entry(lower).bIsPlay);
+    EXPECT_EQ(0, entry(lower).position);
+    EXPECT_TRUE(refusedXml().empty());
+}
+
+TEST_F(MediaPlayerLists, RecordingsMoveFolderAndFileDeletesCompareExactly) {
+    int rec = -1, title = -1;
+    onWorker([&] {
+        rec = add(L"Take1", L"/r/Take1/Take1.mxf", L"/r/Take1/Take1.jpg", 3);
+        title = add(L"Pic", L"Pic/pic.png", L"Pic/thumb.png", 0);
+        service->updateMediaPlayer(3, true, FileManagerController::MediaPlayerAction::Rename, L"take1",
+                                   L"Show");
+        service->updateMediaPlayer(0, true, FileManagerController::MediaPlayerAction::Rename, L"pic",
+                                   L"Photo");
+    });
+    EXPECT_EQ(L"/r/Show/Show.mxf", entry(rec).path);
+    EXPECT_EQ(L"/r/Show/Take1.jpg", entry(rec).thumbnailPath);
+    EXPECT_EQ(L"Photo", entry(title).name);
+    EXPECT_EQ(L"Pic/pic.png", entry(title).path); // one "/" only: the paths stay
+    onWorker([&] {
+        service->updateMediaPlayer(3, true, FileManagerController::MediaPlayerAction::Delete, L"show", L"");
+    });
+    EXPECT_EQ(1u, mp()->getMovieList()->count(rec));
+    onWorker([&] {
+        service->updateMediaPlayer(3, true, FileManagerController::MediaPlayerAction::Delete, L"Show", L"");
+    });
+    EXPECT_EQ(0u, mp()->getMovieList()->count(rec));
 }
 
 TEST(ReferencePaths, RewriteRules) {

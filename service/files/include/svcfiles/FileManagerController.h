@@ -11,6 +11,8 @@
 
 #include <svcfiles/IFileImportJob.h>
 
+#include <payload/MediaPlayDefine.h>
+
 #include <ptc/ClientNotify.h>
 
 #include <functional>
@@ -182,6 +184,14 @@ public:
     // new one. wholePath false: a title delete compares each path cut before its last "/".
     void updateReferences(ReferenceFamily family, RefList list, bool current, std::wstring key,
                           std::wstring value, bool wholePath = true);
+    // The media player lists: entry type (0 title image, 1 titler resource, 2 streaming file,
+    // 3 recording, 4 movie); the first entry of that type whose name matches (case-folded for rename
+    // and replace, exact for delete) is renamed, renamed with its playback reset, or removed; then the
+    // list is saved and, for the current project, every client hears mediaPlayerFileModifyed.
+    enum class MediaPlayerAction { Rename, Replace, Delete };
+    void updateMediaPlayer(int entryType, bool current, MediaPlayerAction action, std::wstring key,
+                           std::wstring newName);
+    static void resetNameAndPath(const std::wstring& newName, MediaPlayDefine::_tagMovieStatus& entry);
     // The drivers: fixed sequences of scans.
     void updateRenameMovieFileInfo(std::wstring oldName, std::wstring newName);
     void updateRenameRecordingFileInfo(std::wstring oldName, std::wstring newName);
