@@ -5,6 +5,7 @@
 
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
+#include <cmnfw/IPathManagerEx.h>
 #include <imaging/ImageResizer.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/IDataListManager.h>
@@ -144,6 +145,10 @@ void FileImportThread::stopThread(bool interrupt) {
     LOG_EVENT(6, kModule, 211, "FileImportThread::stopThread()");
     if (!mStarted.load())
         return;
+    if (mCategory.load() == INFO_TYPE_MOVIE) {
+        mMovieCancel = true;
+        LOG_EVENT(6, kModule, 202, "%s", "Cancel: cancelMovieRequest().");
+    }
     {
         std::lock_guard<std::mutex> lock(mQueueLock);
         mQueue.clear();
@@ -177,8 +182,31 @@ unsigned int FileImportThread::ThreadMain() {
         case INFO_TYPE_TITLER_TEMPLATE:
             runLoop();
             break;
+        case INFO_TYPE_MOVIE:
+            if (mEnv.moviesFolder.empty() && IPathManagerEx::getInstance())
+                mEnv.moviesFolder = IPathManagerEx::getInstance()->getMPMoviesPath();
+            if (!openMediaService())
+                break;
+            mMovieImportSeq = 1;
+            runLoop();
+            if (mMovieCancel.load() && mMovieImportSeq.load() <= 4) {
+                mLink->with([](FileManagerController& s) { s.cancelOptionCallBackMovieImport(); });
+                LOG_EVENT(6, kModule, 234,
+                          "cancelOptionCallBackMovieImport <importMovies>. mMovieImportSeq = %d",
+                          mMovieImportSeq.load());
+            } else if (!mMovieCancel.load() && mProcessed < mContentSize.load()) {
+                _tagImportNotify n;
+                n.fileType = INFO_TYPE_MOVIE;
+                n.msgType = MSG_TYPE_FILE_SKIPPED;
+                n.percent = 1.01f;
+                n.remainDiskSize = 1.0;
+                n.usedDiskPercent = 1.0f;
+                LOG_EVENT(6, kModule, 209, "%s", "notifyImportInfoMovieSkip.");
+                mLink->with([&](FileManagerController& s) { s.importInfoNotify(n, false); });
+            }
+            closeMediaService();
+            break;
         default:
-            // Movies go through the media service, which this build does not reach.
             LOG_EVENT(3, kModule, 292, "Exit %s", kName);
             mRunning = false;
             return 0;
@@ -215,8 +243,11 @@ void FileImportThread::runLoop() {
         }
         if (!going())
             break;
-        if (!takeFile())
+        mMovieImportSeq = 4;
+        if (!takeFile()) {
+            mMovieImportSeq = 1;
             continue;
+        }
         if (!exists(mCurrent.path)) {
             LOG_EVENT(4, kModule, 316, "%s: %s is not exist", "checkDeviceIsExits",
                       narrow(mCurrent.path).c_str());
@@ -239,15 +270,18 @@ void FileImportThread::runLoop() {
             importFile();
             clearFileChoices();
             ++mProcessed;
+            mMovieImportSeq = 1;
             continue;
         }
         if (mStopChoice.load())
             break;
         if (!mChoicePending.load()) {
-            notifySkipped();
+            if (!mMovieCancel.load())
+                notifySkipped();
             ++mProcessed;
             clearFileChoices();
         }
+        mMovieImportSeq = 1;
     }
 }
 
@@ -294,6 +328,10 @@ bool FileImportThread::runChain() {
                checkPictureSize() && checkNameLength() && checkExists() && checkDiskFull();
     case INFO_TYPE_FONT:
         return checkDiskAlreadyFull() && checkIllegalFont() && checkNameLength() && checkExists() &&
+               checkDiskFull();
+    case INFO_TYPE_MOVIE:
+        // The movie size check accepts every movie.
+        return checkDiskAlreadyFull() && checkIllegalMovie() && checkNameLength() && checkExists() &&
                checkDiskFull();
     default:
         return false;
@@ -652,6 +690,9 @@ void FileImportThread::importFile() {
         break;
     case INFO_TYPE_TITLER_TEMPLATE:
         importTemplate();
+        break;
+    case INFO_TYPE_MOVIE:
+        importMovie();
         break;
     default:
         break;

@@ -11,6 +11,7 @@
 #include <cmnfw/BaseThread.h>
 #include <payload/FileManagerDefine.h>
 #include <svcfiles/IFileImportJob.h>
+#include <svcfiles/IMovieMediaService.h>
 
 #include <boost/thread/condition_variable.hpp>
 #include <boost/thread/mutex.hpp>
@@ -25,7 +26,7 @@
 
 class FileJobLink;
 
-class FileImportThread : public BaseThread, public IFileImportJob {
+class FileImportThread : public BaseThread, public IFileImportJob, public MovieMedia::Callbacks {
 public:
     // What the job asks of the system; the default measures the data disk.
     struct Environment {
@@ -33,6 +34,10 @@ public:
         std::function<double()> totalKB; // size of the data disk, thousands of bytes
         // The pause after every imported file.
         std::chrono::milliseconds afterImport{200};
+        // The media service of movie jobs; without one a movie job ends at once.
+        MovieMedia::Service* media = nullptr;
+        // The movie library folder (clips and thumbnails); default: the path resolver's.
+        std::wstring moviesFolder;
     };
     static Environment systemEnvironment();
 
@@ -67,6 +72,23 @@ public:
     void movieOverSizeSkipAll() {
         logoErrorSizeSkipAll();
     }
+
+    // ---- the media service's callbacks (IPC receiver thread) ----
+    void setImporterClientID(int id) override;
+    void initializeImporterCallBack(int result) override;
+    void importCallBack(int result) override;
+    void cancelCallBack(int result) override;
+    void getImporterStatusCallBack(MovieMedia::ImporterStatus status) override;
+    void mediaImporterNotify(MovieMedia::ImporterNotice notice) override;
+    void setDiscovererClientID(int id) override;
+    void initializeDiscovererCallBack(int result) override;
+    void openDiscovererCallBack(int result) override;
+    void closeDiscovererCallBack(int result) override;
+    void getMetaDataCallBack(MovieMedia::MetaInfo info) override;
+    void getImageCallBack(int result) override;
+
+    // The bound of the wait for the import request's reply.
+    static constexpr int kImportReplyMs = 20000;
 
     // True when the source exists and was queued.
     bool queuePath(const FileManagerDefine::_tagImportInfo& item);
@@ -119,7 +141,30 @@ private:
     bool onService(const std::function<void(FileManagerController&)>& fn);
     double freeKB();
 
+    // movies
+    bool openMediaService();
+    void closeMediaService();
+    bool blocking(std::atomic<int>& slot, const std::function<void()>& call, int stepMs, int tries,
+                  const char* proc);
+    bool checkIllegalMovie();
+    void importMovie();
+    void notifyMovieProgress(float fraction);
+    void notifyMovieError(int msgType);
+    void removeFile(const std::wstring& path);
+    bool anyAllFilesChoice() const;
+
     Environment mEnv;
+    std::atomic<int> mImporterID{0}, mDiscovererID{0};
+    std::atomic<bool> mImporterArrived{false}, mDiscovererArrived{false};
+    std::atomic<int> mInitSlot{0}, mImportSlot{0}, mCancelSlot{0}, mStatusSlot{0}, mNotifySlot{0},
+        mDInitSlot{0}, mOpenSlot{0}, mCloseSlot{0}, mMetaSlot{0}, mImageSlot{0};
+    std::atomic<float> mFraction{0};
+    std::atomic<bool> mDiscovererOpen{false};
+    std::atomic<bool> mMovieCancel{false};
+    std::atomic<int> mMovieImportSeq{1};
+    bool mHoldsMediaService = false;
+    std::mutex mDetailLock;
+    MovieMedia::ImporterNotice mDetails; // error code and details of the last failure
     std::shared_ptr<FileJobLink> mLink;
     std::shared_ptr<IFileImportJob> mSelf;
     std::atomic<bool> mStarted{false};
