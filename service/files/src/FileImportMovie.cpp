@@ -2,6 +2,8 @@
 // turning their one-way requests into bounded blocking requests.
 #include <svcfiles/FileImportThread.h>
 
+#include "FileManagerParts.h"
+
 #include <svcfiles/FileJobLink.h>
 #include <svcfiles/FileManagerController.h>
 
@@ -22,13 +24,8 @@ const char* const kThreadModule = "FileImportThread";
 // One import job at a time holds the media service's connection.
 std::atomic<bool> sMediaServiceIPC_open{false};
 
-std::string narrow(const std::wstring& w) {
-    return CommonFunction::wstringToStringType(w);
-}
-bool exists(const std::wstring& path) {
-    std::error_code ec;
-    return !path.empty() && std::filesystem::exists(narrow(path), ec);
-}
+using fileparts::exists;
+using fileparts::narrow;
 void sleepMs(int ms) {
     boost::this_thread::sleep_for(boost::chrono::milliseconds(ms));
 }

@@ -1,5 +1,7 @@
 #include <svcfiles/FileImportThread.h>
 
+#include "FileManagerParts.h"
+
 #include <svcfiles/FileJobLink.h>
 #include <svcfiles/FileManagerController.h>
 
@@ -28,14 +30,8 @@ const char* const kThreadModule = "FileImportThread";
 const char* const kName = "FileImportThread";
 namespace fs = std::filesystem;
 
-std::string narrow(const std::wstring& w) {
-    return CommonFunction::wstringToStringType(w);
-}
-
-bool exists(const std::wstring& path) {
-    std::error_code ec;
-    return !path.empty() && fs::exists(fs::path(narrow(path)), ec);
-}
+using fileparts::exists;
+using fileparts::narrow;
 
 std::string folded(const std::wstring& text) {
     return CommonFunction::changeFormatUpperToLower(text);
