@@ -424,6 +424,32 @@ TEST_F(References, ALogoReplacedByAnImportIsReportedToTheLogoManager) {
     EXPECT_EQ(files({"Logo1ListB"}, true, true), changedFiles()); // other projects: saved where matched
 }
 
+TEST_F(References, ADeletedLibraryLogoMarksItsReferencesAndTellsTheLogoManager) {
+    const std::string source = tempRoot.root().string() + "/LogoA.png";
+    fs::copy_file(std::string(IMPORT_FIXTURES) + "/p64x48.png", source);
+    int id = -1;
+    onWorker([&] {
+        auto* logos = registry()->getDataLogoInstance();
+        std::wstring folder;
+        bool replaced = false;
+        logos->import(wide(source), folder, id, replaced);
+        ASSERT_TRUE(logos->resizeImages(wide(source), folder));
+    });
+    ASSERT_GE(id, 0);
+    _tagDeleteNotify notice;
+    notice.fileType = INFO_TYPE_LOGO;
+    notice.ID = id;
+    notice.msgType = MSG_TYPE_NORMAL;
+    notice.percent = 1.0f;
+    onWorker([&] { service->deleteInfoNotify(notice); });
+    drain();
+    EXPECT_EQ((std::vector<std::string>{"Logo1.Delete:" + std::to_string(logo1)}), managers.log);
+    EXPECT_EQ(L".FileNotFound", byId(registry()->getProjectLogo1ListInstance(), logo1).path);
+    EXPECT_EQ(L"LogoB", byId(registry()->getProjectLogo2ListInstance(), logo2).path);
+    EXPECT_EQ(files({"Logo1ListB"}, true, true), changedFiles());
+    EXPECT_TRUE(refusedXml().empty());
+}
+
 // ---- media player lists ----
 
 class MediaPlayerLists : public References {
