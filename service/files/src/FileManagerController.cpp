@@ -5,6 +5,7 @@
 
 #include <svcfiles/FileDeleteThread.h>
 #include <svcfiles/FileExportThread.h>
+#include <svcfiles/FileImportThread.h>
 #include <svcfiles/FileJobLink.h>
 
 #include <cmnfw/CommonFunction.h>
@@ -79,6 +80,7 @@ FileManagerController::FileManagerController() : mLink(std::make_shared<FileJobL
     for (int type = INFO_TYPE_LOGO; type <= INFO_TYPE_TITLER_TEMPLATE; ++type)
         mCategories[type] = std::make_unique<Category>();
     mExportThreadMaker = [] { return std::make_shared<FileExportThread>(); };
+    mImportJobMaker = [] { return std::make_shared<FileImportThread>(); };
     initializeInstance();
 }
 
@@ -191,8 +193,7 @@ void FileManagerController::updateLocalList(FileList& list, FileInfo* record) {
     }
 }
 
-void FileManagerController::fillList(int type) {
-    FileList& list = category(type).list;
+void FileManagerController::fillList(int type, FileList& list) {
     auto insert = [&list](FileInfo* record) {
         if (!list.emplace(record->iID, record).second)
             delete record; // the first record of an id stays
@@ -325,7 +326,7 @@ void FileManagerController::initializeList(int type, int clientID) {
         return;
     }
     clearList(type);
-    fillList(type);
+    fillList(type, category(type).list);
     Category& c = category(type);
     c.total = static_cast<int>(c.list.size());
     if (auto* cb = callbackOf(clientID)) {
@@ -496,4 +497,36 @@ void FileManagerController::clearAllResources() {
     for (auto& c : mCategories)
         clearList(c.first);
     clearThreadResources();
+}
+
+std::vector<FileManagerController::FileInfo> FileManagerController::libraryRecords(int type) {
+    FileList records;
+    fillList(type, records);
+    std::vector<FileInfo> out;
+    for (auto& entry : records) {
+        if (entry.second)
+            out.push_back(*entry.second);
+        delete entry.second;
+    }
+    return out;
+}
+
+bool FileManagerController::libraryRecord(int type, int id, FileInfo& out) {
+    for (const FileInfo& record : libraryRecords(type)) {
+        if (record.iID == id) {
+            out = record;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::future<void> FileManagerController::postTask(std::function<void()> task) {
+    auto done = std::make_shared<std::promise<void>>();
+    std::future<void> result = done->get_future();
+    runOnWorker([done, task = std::move(task)] {
+        task();
+        done->set_value();
+    });
+    return result;
 }

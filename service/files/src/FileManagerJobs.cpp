@@ -253,19 +253,33 @@ void FileManagerController::onDeleteNotice(const _tagDeleteNotify& notice) {
             }
         };
         switch (notice.fileType) {
-        case INFO_TYPE_LOGO:
+        case INFO_TYPE_LOGO: {
+            // The projects' references to the logo's folder are marked as missing.
+            std::wstring folderName;
+            for (const auto& item : LibraryItemReaders::readLogos(mRegistry->getDataLogoInstance()))
+                if (item.id == id)
+                    folderName = item.path.substr(item.path.find_last_of(L'/') + 1);
             drop(INFO_TYPE_LOGO);
             if (mRegistry->getDataLogoInstance())
                 mRegistry->getDataLogoInstance()->deleteLogo(id);
+            if (!folderName.empty())
+                deleteLogoReferences(folderName);
             break;
+        }
         case INFO_TYPE_TITLE: {
             auto it = category(INFO_TYPE_TITLE).list.find(id);
             bool folder = it != category(INFO_TYPE_TITLE).list.end() && it->second->bIsFolder;
+            const std::wstring imageName = folder ? std::wstring() : getTitleImagePath(id);
             drop(INFO_TYPE_TITLE);
             if (folder && mRegistry->getTitleResourceInstance())
                 mRegistry->getTitleResourceInstance()->deleteFolder(id);
             else if (mRegistry->getTitleImageInstance())
                 mRegistry->getTitleImageInstance()->deleteTitle(id);
+            if (!imageName.empty()) {
+                deleteTitleImageInCurrentProject(imageName, true);
+                for (bool current : {true, false})
+                    updateMediaPlayer(0, current, MediaPlayerAction::Delete, imageName, L"");
+            }
             break;
         }
         case INFO_TYPE_RECORDING:
@@ -286,11 +300,19 @@ void FileManagerController::onDeleteNotice(const _tagDeleteNotify& notice) {
         case INFO_TYPE_FONT:
             drop(INFO_TYPE_FONT);
             break;
-        case INFO_TYPE_MOVIE:
+        case INFO_TYPE_MOVIE: {
+            auto it = category(INFO_TYPE_MOVIE).list.find(id);
+            const std::wstring movieName = it != category(INFO_TYPE_MOVIE).list.end() && it->second
+                                               ? it->second->wstrName
+                                               : std::wstring();
+            if (!movieName.empty())
+                for (bool current : {true, false})
+                    updateMediaPlayer(4, current, MediaPlayerAction::Delete, movieName, L"");
             drop(INFO_TYPE_MOVIE);
             if (mRegistry->getMPMovieDataManagerInstance())
                 mRegistry->getMPMovieDataManagerInstance()->deleteMPMovieData(id);
             break;
+        }
         case INFO_TYPE_TITLER_TEMPLATE:
             updateTitlerTemplateData(id);
             break;
@@ -316,6 +338,8 @@ void FileManagerController::startImportThread(int clientID, _emINFO_TYPE type,
         threadLog("mImportThread");
         mImportThread.reset();
     }
+    // The job's reports go to the client that started it.
+    mJobClientID = clientID;
     if (!mImportJobMaker || !(mImportThread = mImportJobMaker())) {
         LOG_EVENT(3, kFileManagerModule, 430, "FileManagerController::startImportThread: no import job");
         return;
@@ -400,9 +424,15 @@ void FileManagerController::onImportNotice(const _tagImportNotify& notice, bool 
             delete record;
             break;
         }
-        // The replacement of an item in the projects and the media player (replaced true) belongs to
-        // the rename and replace drivers.
-        (void)replaced;
+        // An imported item that replaced one of the same name: the projects follow.
+        if (replaced) {
+            if (notice.fileType == INFO_TYPE_LOGO)
+                updateReplaceLogo(notice.fileInfo.iID);
+            else if (notice.fileType == INFO_TYPE_TITLE)
+                updateReplaceTitleImage(notice.fileInfo.iID);
+            else if (notice.fileType == INFO_TYPE_MOVIE && notice.msgType == MSG_TYPE_NORMAL)
+                updateReplaceMovie(notice.fileInfo.wstrName);
+        }
     }
     broadcast([&](IFileManagerControllerNotify* n) { n->importNotify(notice); });
     if (mImportThread && (1.0f - notice.percent < 0.000001f || !mImportThread->isRunning()))

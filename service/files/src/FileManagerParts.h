@@ -3,7 +3,10 @@
 
 #include <svcfiles/FileManagerController.h>
 
+#include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
+
+#include <filesystem>
 
 #include <string>
 
@@ -15,6 +18,15 @@ struct FileManagerController::Category {
 };
 
 namespace fileparts {
+// Narrow form of a library path.
+inline std::string narrow(const std::wstring& w) {
+    return CommonFunction::wstringToStringType(w);
+}
+// True when a non-empty path exists (any error counts as not existing).
+inline bool exists(const std::wstring& path) {
+    std::error_code ec;
+    return !path.empty() && std::filesystem::exists(std::filesystem::path(narrow(path)), ec);
+}
 // One line of the service's log, the text taken as it is.
 inline void logLine(int level, int code, const std::string& text) {
     LOG_EVENT(level, kFileManagerModule, code, "%s", text.c_str());

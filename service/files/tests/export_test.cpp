@@ -254,7 +254,8 @@ TEST_F(Export, ATargetThatIsNotOnAMountedRemovableDeviceIsRefused) {
     service->setExportThreadMaker([] { return std::make_shared<FileExportThread>(); });
     exportIds(recordings());
     ASSERT_TRUE(waitUntil([&] { return finished(); }));
-    EXPECT_TRUE(errorReported(MSG_TYPE_DEVICE_GONE));
+    // The report reaches the panel through the worker, possibly after the job has stopped running.
+    EXPECT_TRUE(waitUntil([&] { return errorReported(MSG_TYPE_DEVICE_GONE); }));
     EXPECT_TRUE(onStick().empty());
 }
 

@@ -11,9 +11,12 @@
 
 #include <svcfiles/IFileImportJob.h>
 
+#include <payload/MediaPlayDefine.h>
+
 #include <ptc/ClientNotify.h>
 
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -153,6 +156,78 @@ public:
     static bool getIsTitleInInputList(int type);
     static bool getIsTitleInAuxList(int type);
 
+    // The list record of library item id of that category, as the lists show it; false when the
+    // library has no such item. Worker only.
+    bool libraryRecord(int type, int id, FileInfo& out);
+    // Every record of that category as the lists show it, read from the libraries. Worker only.
+    std::vector<FileInfo> libraryRecords(int type);
+    // Posts task to the worker; the future is ready once it ran and broken when it was dropped.
+    std::future<void> postTask(std::function<void()> task);
+
+    // ---- reference upkeep: the project lists follow renamed, replaced and deleted library files ----
+    enum class RefList { Aux, Input, Title1, Title2, Logo1, Logo2 };
+    enum class ReferenceFamily {
+        TitleImageRename,
+        TitleImageReplace,
+        MovieRename,
+        MovieReplace,
+        RecordingRename,
+        StreamingRename,
+        LogoRename,
+        LogoReplace,
+        LogoDelete,
+        TitleDelete,
+        TitlerFolderRename
+    };
+    // One family's scan of one list, in the current project or in every other project (ascending
+    // project id). key: the old value (or the name/path of a replaced or deleted file); value: the
+    // new one. wholePath false: a title delete compares each path cut before its last "/".
+    void updateReferences(ReferenceFamily family, RefList list, bool current, std::wstring key,
+                          std::wstring value, bool wholePath = true);
+    // The media player lists: entry type (0 title image, 1 titler resource, 2 streaming file,
+    // 3 recording, 4 movie); the first entry of that type whose name matches (case-folded for rename
+    // and replace, exact for delete) is renamed, renamed with its playback reset, or removed; then the
+    // list is saved and, for the current project, every client hears mediaPlayerFileModifyed.
+    enum class MediaPlayerAction { Rename, Replace, Delete };
+    void updateMediaPlayer(int entryType, bool current, MediaPlayerAction action, std::wstring key,
+                           std::wstring newName);
+    static void resetNameAndPath(const std::wstring& newName, MediaPlayDefine::_tagMovieStatus& entry);
+    // The drivers: fixed sequences of scans.
+    void updateRenameMovieFileInfo(std::wstring oldName, std::wstring newName);
+    void updateRenameRecordingFileInfo(std::wstring oldName, std::wstring newName);
+    void updateRenameStreamingFileInfo(std::wstring oldName, std::wstring newName);
+    void updateRenameTitleImage(std::wstring oldName, std::wstring newName);
+    void renameLogoNameUpdate(std::wstring oldName, std::wstring newName);
+    void updateReplaceTitleImage(int id);
+    void updateReplaceMovie(std::wstring name);
+    void updateReplaceLogo(int id);
+    void deleteLogoReferences(std::wstring name);
+    void deleteTitleImageInCurrentProject(std::wstring path, bool wholePath);
+    void updateFolderNameInOtherProject(std::wstring oldFolder, std::wstring newFolder);
+    // Renames title image id's folder, its library entry and list entry, then the references; a
+    // name that is not one path component, or a folder that cannot be renamed, changes nothing.
+    void renameTitleImage(int id, std::wstring newName);
+    // Renames a movie of the service's movie list in its library, its list entry and the references.
+    void setMovieName(int id, std::wstring newName);
+    // The titler folder records of the title resource library (in memory; nothing saved).
+    void renameTitleResourceFolderName(std::wstring oldName, std::wstring newName);
+    // The new record's id (100000 for the first, else the largest + 10000); -1 for a folder that is
+    // not directly inside the title resources folder.
+    int addFolderToTitleResource(std::wstring folderPath);
+    // The image's folder name of title image id; empty when there is none.
+    std::wstring getTitleImagePath(int id);
+    // Path operations.
+    static std::wstring getDeleteTitlerPath(const std::wstring& path);
+    static std::wstring getNewTitlerResourceFolderPath(const std::wstring& folderPath,
+                                                       const std::wstring& newName);
+    static std::wstring getTitlerFolderName(const std::wstring& folderPath);
+    static void updateRenameMoviePath(const std::wstring& newName, std::wstring& path);
+    static void updateRenameStrRecPath(const std::wstring& newName, std::wstring& path);
+    static void replaceNameBeforePoint(const std::wstring& prefix, std::wstring& image,
+                                       std::wstring& thumbnail, std::wstring& middle);
+    // Test seam: every scan is logged as "Current|Other:<family>:<list>" before it runs.
+    void setReferenceLog(std::function<void(const std::string&)> log);
+
     // ---- what the tests look at ----
     const FileList& list(FileManagerDefine::_emINFO_TYPE category);
     int total(FileManagerDefine::_emINFO_TYPE category);
@@ -178,10 +253,13 @@ private:
     template <typename Fn> void broadcast(Fn fn);
     void initializeList(int type, int clientID);
     void getList(int type, const FileManagerDefine::_tagFilesTransNum& param);
-    void fillList(int type);
+    void fillList(int type, FileList& list);
     void initializeInstance();
     std::vector<std::wstring> removalRoots(int type);
 
+    struct ListRef;
+    void scanList(ReferenceFamily family, const ListRef& list, bool current, const std::wstring& key,
+                  const std::wstring& value, bool wholePath);
     void onDeleteNotice(const FileManagerDefine::_tagDeleteNotify& notice);
     void onImportNotice(const FileManagerDefine::_tagImportNotify& notice, bool replaced, bool skipped);
     void onExportNotice(const FileManagerDefine::_tagExportNotify& notice);
@@ -217,5 +295,6 @@ private:
     std::shared_ptr<FileJobLink> mLink;
     Worker mWorker;
     ImportJobMaker mImportJobMaker;
+    std::function<void(const std::string&)> mReferenceLog;
     ExportThreadMaker mExportThreadMaker;
 };

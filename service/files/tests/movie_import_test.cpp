@@ -1,0 +1,328 @@
+// The movie import against a scripted media service: its answers come on a thread of their own like
+// the IPC receiver's; client ids given or withheld, progress, error notices with codes and details,
+// a thumbnail written or not, a cancel, and the one-connection rule.
+#include "FilesRoot.h"
+
+#include <svcfiles/FileImportThread.h>
+#include <svcfiles/IMovieMediaService.h>
+
+#include <atomic>
+#include <deque>
+
+using namespace filestest;
+
+namespace {
+
+class ScriptedMedia : public MovieMedia::Service {
+public:
+    // the script
+    bool giveImporterID = true, giveDiscovererID = true;
+    int statusSteps = 3;
+    int finishCode = 0;   // the importer's last notice
+    int statusResult = 0; // a failing status request ends the progress loop
+    bool writeThumbnail = true;
+    std::atomic<bool> holdImport{false}; // no notice until released
+    std::atomic<int> cancels{0};
+
+    ScriptedMedia() : mThread([this] { run(); }) {}
+    ~ScriptedMedia() override {
+        {
+            std::lock_guard<std::mutex> l(mLock);
+            mStop = true;
+        }
+        mWake.notify_all();
+        mThread.join();
+    }
+
+    void registerImporterCallBack(MovieMedia::Callbacks* cb) override {
+        mCb = cb;
+        if (giveImporterID)
+            later([cb] { cb->setImporterClientID(7); });
+    }
+    void registerImporterNotify(int, MovieMedia::Callbacks*) override {}
+    void initializeImporter(int) override {
+        later([this] { mCb->initializeImporterCallBack(0); });
+    }
+    void import(MediaServiceDefine::_tagImportParam p) override {
+        mDestination = p.wstrDestinationPath;
+        std::ofstream(narrow(p.wstrDestinationPath)) << "partial clip";
+        mStep = 0;
+        later([this] { mCb->importCallBack(0); });
+    }
+    void cancel(int) override {
+        ++cancels;
+        later([this] {
+            mCb->cancelCallBack(0);
+            MovieMedia::ImporterNotice n;
+            mCb->mediaImporterNotify(n);
+        });
+    }
+    void getImporterStatus(int) override {
+        later([this] {
+            MovieMedia::ImporterStatus st;
+            st.result = statusResult;
+            st.duration = statusSteps;
+            st.done = std::min(mStep.load(), statusSteps);
+            mCb->getImporterStatusCallBack(st);
+            if (++mStep > statusSteps && !holdImport.load()) {
+                MovieMedia::ImporterNotice n;
+                n.errorCode = finishCode;
+                n.videoCodec = L"h264";
+                n.audioCodec = L"aac";
+                n.width = 1920;
+                n.height = 1080;
+                n.frameRateNum = 30000;
+                n.frameRateDen = 1001;
+                n.sampleRate = 48000;
+                mCb->mediaImporterNotify(n);
+            }
+        });
+    }
+    void unregisterImporterCallBack(int) override {}
+    void unregisterImporterNotify(int) override {}
+    void registerDiscovererCallBack(MovieMedia::Callbacks* cb) override {
+        if (giveDiscovererID)
+            later([cb] { cb->setDiscovererClientID(9); });
+    }
+    void initializeDiscoverer(int) override {
+        later([this] { mCb->initializeDiscovererCallBack(0); });
+    }
+    void openDiscoverer(int, std::wstring) override {
+        later([this] { mCb->openDiscovererCallBack(0); });
+    }
+    void closeDiscoverer(int) override {
+        later([this] { mCb->closeDiscovererCallBack(0); });
+    }
+    void getMetadata(int) override {
+        later([this] {
+            MovieMedia::MetaInfo m;
+            m.video.resize(1);
+            m.video[0].width = 320;
+            m.video[0].height = 240;
+            mCb->getMetaDataCallBack(m);
+        });
+    }
+    void getImage(MovieMedia::ImageRequest r) override {
+        image = r;
+        if (writeThumbnail)
+            std::ofstream(narrow(r.output)) << "rgb";
+        later([this] { mCb->getImageCallBack(0); });
+    }
+    void unregisterDiscovererCallBack(int) override {}
+
+    MovieMedia::ImageRequest image;
+
+private:
+    void later(std::function<void()> fn) {
+        {
+            std::lock_guard<std::mutex> l(mLock);
+            mTasks.push_back(std::move(fn));
+        }
+        mWake.notify_all();
+    }
+    void run() {
+        std::unique_lock<std::mutex> l(mLock);
+        while (true) {
+            mWake.wait(l, [this] { return mStop || !mTasks.empty(); });
+            if (mStop)
+                return;
+            auto fn = std::move(mTasks.front());
+            mTasks.pop_front();
+            l.unlock();
+            fn();
+            l.lock();
+        }
+    }
+    MovieMedia::Callbacks* mCb = nullptr;
+    std::wstring mDestination;
+    std::atomic<int> mStep{0};
+    std::mutex mLock;
+    std::condition_variable mWake;
+    std::deque<std::function<void()>> mTasks;
+    bool mStop = false;
+    std::thread mThread;
+};
+
+class MovieImport : public FilesRoot {
+public:
+    std::unique_ptr<ScriptedMedia> media = std::make_unique<ScriptedMedia>();
+    Panel* panel = nullptr;
+    std::string usb, movies;
+
+    void SetUp() override {
+        FilesRoot::SetUp();
+        service->setImportJobMaker([this] { return std::make_shared<FileImportThread>(env()); });
+        panel = &addPanel();
+        usb = tempRoot.root().string() + "/media/usb";
+        fs::create_directories(usb);
+        movies = folder(&IPathManagerEx::getMPMoviesPath);
+    }
+    void TearDown() override {
+        if (service)
+            onWorker([this] {
+                if (auto t = service->heldImportThread())
+                    t->stopThread(true);
+            });
+        // The job has left its waits; the service's answers still queued are dropped with it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        media.reset();
+        FilesRoot::TearDown();
+    }
+    FileImportThread::Environment env() {
+        FileImportThread::Environment e;
+        e.freeKB = [] { return 1e9; };
+        e.totalKB = [] { return 4e9; };
+        e.afterImport = std::chrono::milliseconds(0);
+        e.media = media.get();
+        return e;
+    }
+    std::wstring clip(const std::string& name) {
+        const std::string p = usb + "/" + name;
+        writeFile(p, "source clip");
+        return wide(p);
+    }
+    void start(const std::vector<std::wstring>& paths) {
+        std::vector<_tagImportInfo> items;
+        for (auto& p : paths)
+            items.push_back({p, false});
+        onWorker([&] { service->startImportThread(panel->clientID, INFO_TYPE_MOVIE, items); });
+    }
+    std::vector<_tagFileManagerErrorMsgParam> reports() {
+        std::vector<_tagFileManagerErrorMsgParam> out;
+        for (auto& e : panel->errorReports())
+            out.push_back(e.second);
+        return out;
+    }
+    bool ended() {
+        return waitUntil([&] {
+            bool done = false;
+            onWorker(
+                [&] { done = !service->heldImportThread() || !service->heldImportThread()->isRunning(); });
+            return done;
+        });
+    }
+    size_t movieRecords() {
+        size_t n = 0;
+        onWorker([&] { n = service->libraryRecords(INFO_TYPE_MOVIE).size(); });
+        return n;
+    }
+};
+
+TEST(MovieErrorCodes, EveryCodeMapsAndUnknownOnesAreUnusable) {
+    const std::vector<std::pair<int, int>> table{
+        {1, 4},    {2, 1},    {3, 13},   {4, 4},    {5, 4},    {6, 4},    {100, 21},
+        {101, 22}, {102, 23}, {103, 24}, {104, 25}, {110, 26}, {111, 27}, {112, 28},
+        {120, 29}, {121, 30}, {0, 25},   {7, 25},   {-1, 25},  {99, 25},  {122, 25}};
+    for (auto& c : table)
+        EXPECT_EQ(c.second, MovieMedia::messageTypeOf(c.first)) << c.first;
+}
+
+TEST_F(MovieImport, AFinishedImportRegistersTheClipAndItsThumbnail) {
+    start({clip("Holiday.mp4")});
+    ASSERT_TRUE(waitUntil([&] {
+        auto n = panel->importNotices();
+        return !n.empty() && n.back().msgType == MSG_TYPE_NORMAL;
+    }));
+    auto n = panel->importNotices();
+    int progress = 0;
+    for (auto& x : n)
+        progress += x.msgType == MSG_TYPE_MOVIE_PROGRESS;
+    EXPECT_GE(progress, 1);
+    EXPECT_EQ(1.0f, n.back().percent);
+    EXPECT_EQ(L"Holiday", n.back().fileInfo.wstrName);
+    EXPECT_TRUE(fs::exists(movies + "/Holiday.j4m"));
+    EXPECT_TRUE(fs::exists(movies + "/Holiday.rgb"));
+    EXPECT_EQ(240, media->image.width);
+    EXPECT_EQ(135, media->image.height);
+    EXPECT_EQ(10000000000LL, media->image.position);
+    EXPECT_EQ(1u, movieRecords());
+    EXPECT_TRUE(ended());
+}
+
+TEST_F(MovieImport, AMissingThumbnailDeletesTheClip) {
+    media->writeThumbnail = false;
+    start({clip("NoThumb.mp4")});
+    ASSERT_TRUE(waitUntil([&] { return !reports().empty(); }));
+    EXPECT_EQ(MSG_TYPE_ILLEGAL_FILE, reports()[0].msgType);
+    onWorker([&] { service->importIllegalFileSkipOne(panel->clientID); });
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(fs::exists(movies + "/NoThumb.j4m"));
+    EXPECT_EQ(0u, movieRecords());
+}
+
+TEST_F(MovieImport, AFailedConversionReportsTheMappedTypeWithItsDetails) {
+    media->finishCode = 103;
+    start({clip("Odd.mp4")});
+    ASSERT_TRUE(waitUntil([&] { return !reports().empty(); }));
+    auto r = reports()[0];
+    EXPECT_EQ(24, r.msgType);
+    EXPECT_EQ(L"aac", r.wstrAudioCodec);
+    EXPECT_EQ(48000, r.iSampleRate);
+    EXPECT_EQ(30000, r.iFrameRateNum);
+    onWorker([&] { service->importUnsupportedAudioCodecSkipOne(panel->clientID); });
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(fs::exists(movies + "/Odd.j4m"));
+}
+
+TEST_F(MovieImport, AFailureWithoutACodeIsReportedAsUnusableNotAsAnOrdinaryNotice) {
+    media->statusResult = 1; // the status request fails: no error code was given
+    start({clip("Silent.mp4")});
+    ASSERT_TRUE(waitUntil([&] { return !reports().empty(); }));
+    EXPECT_EQ(25, reports()[0].msgType);
+    for (auto& n : panel->importNotices())
+        EXPECT_NE(MSG_TYPE_NORMAL, n.msgType);
+    onWorker([&] { service->importIllegalFileSkipOne(panel->clientID); });
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(fs::exists(movies + "/Silent.j4m"));
+}
+
+TEST_F(MovieImport, ACancelDeletesThePartialClip) {
+    media->holdImport = true;
+    start({clip("Long.mp4")});
+    ASSERT_TRUE(
+        waitUntil([&] { return fs::exists(movies + "/Long.j4m") && !panel->importNotices().empty(); }));
+    onWorker([&] { service->cancelOption(panel->clientID); });
+    ASSERT_TRUE(waitUntil([&] { return !fs::exists(movies + "/Long.j4m"); }));
+    EXPECT_EQ(1, media->cancels.load());
+    EXPECT_EQ(0u, movieRecords());
+    EXPECT_TRUE(waitUntil([&] { return !panel->cancelReplies().empty(); }));
+}
+
+TEST_F(MovieImport, WithheldClientIdsEndTheJob) {
+    for (int which = 0; which < 2; ++which) {
+        if (which) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            media = std::make_unique<ScriptedMedia>();
+        }
+        media->giveImporterID = which != 0;
+        media->giveDiscovererID = false;
+        start({clip("A.mp4")});
+        EXPECT_TRUE(ended()) << which;
+        drain();
+        EXPECT_TRUE(panel->importNotices().empty()) << which;
+        EXPECT_FALSE(fs::exists(movies + "/A.j4m")) << which;
+    }
+}
+
+TEST_F(MovieImport, ASecondImportThreadIsRefusedTheMediaService) {
+    media->holdImport = true;
+    start({clip("First.mp4")});
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(movies + "/First.j4m"); }));
+    std::shared_ptr<FileImportThread> second;
+    auto other = std::make_unique<ScriptedMedia>(); // goes before the second job
+    FileImportThread::Environment e = env();
+    e.media = other.get();
+    second = std::make_shared<FileImportThread>(e);
+    onWorker([&] {
+        second->registerFileManager(service.get());
+        second->queuePath({clip("Second.mp4"), false});
+        second->startThread(panel->clientID, INFO_TYPE_MOVIE, second);
+    });
+    EXPECT_TRUE(waitUntil([&] { return !second->isRunning(); }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fs::exists(movies + "/Second.j4m"));
+    onWorker([&] { service->cancelOption(panel->clientID); });
+    EXPECT_TRUE(waitUntil([&] { return !fs::exists(movies + "/First.j4m"); }));
+}
+
+} // namespace
