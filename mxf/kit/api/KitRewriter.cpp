@@ -7,8 +7,8 @@ WTQXMXFRewriter::~WTQXMXFRewriter() = default;
 
 WTQXRewriterImpl::WTQXRewriterImpl(boost::shared_ptr<std::iostream> stream)
     : stream_(std::move(stream)), rewriter_(new WTQXMXFRewriter(*stream_, &classifier_)),
-      factory_(new WTQXMetadataFactory()),
-      structureFilter_(new RewriterFillItemKeyModeStructureFilter(*rewriter_->getStructureHandler(), *stream_)) {}
+      factory_(new WTQXMetadataFactory()), structureFilter_(new RewriterFillItemKeyModeStructureFilter(
+                                               *rewriter_->getStructureHandler(), *stream_)) {}
 
 WTQXRewriterImpl::~WTQXRewriterImpl() {
     systemCoder_.reset();

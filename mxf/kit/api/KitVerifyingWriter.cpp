@@ -11,7 +11,8 @@ void VerifyingFormForwarder::changeBERLengthForm(unsigned char form) {
     writer_->changeBERLengthForm(form);
 }
 
-VerifyingWTQXWriterImpl::VerifyingWTQXWriterImpl(boost::shared_ptr<WTQXWriterImpl> inner, std::iostream& stream)
+VerifyingWTQXWriterImpl::VerifyingWTQXWriterImpl(boost::shared_ptr<WTQXWriterImpl> inner,
+                                                 std::iostream& stream)
     : inner_(std::move(inner)), stream_(stream), verifier_(stream, inner_->getMXFWriter().getTarget()),
       forwarder_(&verifier_, inner_->getMXFWriter().getTarget()) {}
 

@@ -16,7 +16,8 @@
 // writer's own KLV writer, so that it writes in that form once verification is off.
 class VerifyingFormForwarder : public DullKLVFilter {
 public:
-    VerifyingFormForwarder(KLVHandler* verifier, KLVHandler* writer) : DullKLVFilter(verifier), writer_(writer) {}
+    VerifyingFormForwarder(KLVHandler* verifier, KLVHandler* writer)
+        : DullKLVFilter(verifier), writer_(writer) {}
     ~VerifyingFormForwarder() override;
     void changeBERLengthForm(unsigned char form) override;
 

@@ -18,12 +18,17 @@ namespace kittest {
 
 inline std::string const AppendFixtures = MXFKIT_FIXTURES;
 
-// Long-GOP MPEG-2 at 29.97 with four sound channels and ANC, the same instance UIDs on every run.
+// Long-GOP MPEG-2 at 29.97 with four sound channels and ANC, the same instance UIDs and package UMIDs
+// on every run.
 inline boost::shared_ptr<ScriptedSource> appendSource(std::size_t count, long duration) {
     static std::vector<std::string> const pictures =
         elementaryPictures(readFileBytes(AppendFixtures + "/closed.m2v"), false);
     auto s = boost::make_shared<ScriptedSource>();
+    // One recording: the package UMIDs stay those of the first source made.
+    static auto const recording = metadataFor("MPEG2");
     auto m = metadataFor("MPEG2");
+    m->materialPackageUID = recording->materialPackageUID;
+    m->sourcePackageUID = recording->sourcePackageUID;
     m->duration = duration;
     s->metadata = m;
     s->generator = boost::make_shared<CountingGenerator>();
@@ -58,15 +63,46 @@ inline bool sameBytes(std::string const& a, std::string const& b) {
     return status == 0;
 }
 
-// The rewriter learns partitions and index from a random reader over the same file.
-inline void teach(WTQXRewriter& rewriter, std::string const& path) {
+// Passes structure events on and keeps the partition packs.
+class PackRecorder : public MXFStructureHandler {
+public:
+    explicit PackRecorder(MXFStructureHandler& target) : target_(target) {}
+    std::vector<std::pair<KLVKey, MXFPartitionValue>> packs;
+    void runIn(unsigned long length) override { target_.runIn(length); }
+    void startStream() override { target_.startStream(); }
+    void endStream(bool aborted) override { target_.endStream(aborted); }
+    void startPartition(KLVKey const& key, MXFPartitionValue const& value,
+                        unsigned long packLength) override {
+        packs.emplace_back(key, value);
+        target_.startPartition(key, value, packLength);
+    }
+    void endPartition(KLVKey const& key) override { target_.endPartition(key); }
+    void randomIndex(MXFRandomIndex const& index) override { target_.randomIndex(index); }
+
+private:
+    MXFStructureHandler& target_;
+};
+
+// The rewriter learns partitions and index from a random reader over the same file (searching
+// backwards from the end when `search`); returns the partition packs in file order.
+inline std::vector<std::pair<KLVKey, MXFPartitionValue>> teach(WTQXRewriter& rewriter,
+                                                               std::string const& path, bool search = false) {
     std::ifstream in(path, std::ios::binary);
     MXFRandomReader reader;
-    reader.open(in);
-    reader.setStructureHandler(&rewriter.getStructureHandler());
+    reader.setStream(in);
+    reader.initialize(search);
+    PackRecorder recorder(rewriter.getStructureHandler());
+    reader.setStructureHandler(&recorder);
     reader.readStructure();
     reader.setIndexHandler(&rewriter.getIndexHandler());
     reader.readIndex(0, false);
+    return recorder.packs;
+}
+
+// The partition pack kind turned closed and complete.
+inline KLVKey closedComplete(KLVKey key) {
+    key[14] = 0x04;
+    return key;
 }
 
 } // namespace kittest

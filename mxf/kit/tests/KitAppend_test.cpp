@@ -8,6 +8,8 @@
 #include <fixtures/TempRoot.h>
 
 #include <filesystem>
+#include <map>
+#include <set>
 
 using namespace kittest;
 
@@ -89,14 +91,14 @@ TEST_F(KitAppend, DriverFilesVerifyAgainstTheirEvents) {
         ASSERT_GT(all.size(), 10u);
         std::vector<std::size_t> picks = {0, 1, 2, all.size() / 2, all.size() - 2, all.size() - 1};
         for (std::size_t i = 0; i < all.size(); ++i)
-            if (all[i].key.substr(0, 35) == "06.0E.2B.34.02.53.01.01.0D.01.02.01" && all[i].key.find(".10.01.") != std::string::npos) {
+            if (all[i].key == "06.0E.2B.34.02.53.01.01.0D.01.02.01.01.10.01.00") {
                 picks.push_back(i); // an index table segment
                 break;
             }
+        ASSERT_EQ(picks.size(), 7u);
         for (std::size_t pick : picks) {
             Element const& e = all.at(pick);
-            if (e.form != "83")
-                continue;
+            ASSERT_EQ(e.form, "83");
             SCOPED_TRACE(e.key + " at " + std::to_string(e.offset));
             std::string bytes = readFileBytes(copy);
             uint64_t const lastLengthByte = e.offset + 16 + 3;
@@ -158,7 +160,8 @@ TEST_F(KitAppend, WritingGoesOnWhereVerificationStopped) {
     // A file stream shares one position but may not switch from reading to writing unseeked.
     std::string const viaFile = file("fstream.mxf");
     std::filesystem::copy_file(reference, viaFile);
-    verifyThenWrite(boost::make_shared<std::fstream>(viaFile, std::ios::in | std::ios::out | std::ios::binary));
+    verifyThenWrite(
+        boost::make_shared<std::fstream>(viaFile, std::ios::in | std::ios::out | std::ios::binary));
     EXPECT_TRUE(sameBytes(viaFile, reference));
 
     // The kit's file device.
@@ -192,6 +195,232 @@ TEST_F(KitAppend, VerifyingSwitchKeepsHandlers) {
     EXPECT_THROW(driver->start(writer), std::exception);
     EXPECT_TRUE(stream->str().empty());
     EXPECT_EQ(assertionText([] { createVerifyingWTQXWriter(boost::shared_ptr<std::iostream>()); }),
+              "assertion failure: stream is present");
+}
+
+} // namespace
+
+namespace {
+
+// The offset of the system item that starts edit unit n (counted from 0).
+uint64_t editUnitOffset(std::string const& path, std::size_t n) {
+    std::size_t seen = 0;
+    for (Element const& e : elements(path))
+        if (e.key == "06.0E.2B.34.02.05.01.01.0D.01.03.01.04.01.01.00" && seen++ == n)
+            return e.offset;
+    ADD_FAILURE() << "no edit unit " << n;
+    return 0;
+}
+
+// [start, end) of the header partition's header metadata, by the independent reader.
+std::pair<uint64_t, uint64_t> metadataArea(std::string const& path) {
+    Structure const s = readStructure(path);
+    auto const packs = s.of('X');
+    auto const fills = s.of('F');
+    EXPECT_FALSE(packs.empty());
+    EXPECT_FALSE(fills.empty());
+    if (packs.empty() || fills.empty())
+        return {0, 0};
+    uint64_t const start = fills[0].u(2);
+    return {start, start + packs[0].n("header")};
+}
+
+TEST_F(KitAppend, AppendToolRehearsed) {
+    long const provisional = 1000;
+    // The reference: 300 edit units in one go, declared 300.
+    std::string const reference = file("reference.mxf");
+    driveToFile(appendSource(300, 300), reference);
+
+    // A recording with a provisional duration, cut after edit unit 180.
+    std::string const path = file("appended.mxf");
+    {
+        auto out = boost::make_shared<std::ofstream>(path, std::ios::binary | std::ios::trunc);
+        auto source = appendSource(300, provisional);
+        auto driver = createWTQXDriver(source);
+        driver->start(createWTQXWriter(out));
+        for (int i = 0; i < 182; ++i) {
+            ASSERT_TRUE(source->nextEditUnit());
+            driver->writeEditUnit();
+        }
+        out->flush();
+    }
+    std::filesystem::resize_file(path, editUnitOffset(path, 181));
+
+    {
+        wtqx::file_device device;
+        auto stream = openDevice(path, device);
+        auto writer = createVerifyingWTQXWriter(stream);
+        auto source = appendSource(300, 300);
+        auto driver = createWTQXDriver(source);
+        writer->setVerifying(true);
+        driver->start(writer);
+        for (int i = 0; i < 150; ++i) {
+            ASSERT_TRUE(source->nextEditUnit());
+            driver->writeEditUnit();
+        }
+        writer->setVerifying(false);
+        stream->flush();
+        device.truncate();
+        for (int i = 0; i < 150; ++i) {
+            ASSERT_TRUE(source->nextEditUnit());
+            driver->writeEditUnit();
+        }
+        driver->finish();
+        stream->flush();
+    }
+    // Appended in place: only the header metadata (the provisional duration) differs from one run.
+    auto const area = metadataArea(reference);
+    auto const before = cmpOffsets(path, reference);
+    EXPECT_FALSE(before.empty());
+    for (uint64_t at : before)
+        EXPECT_TRUE(at >= area.first && at < area.second) << at;
+
+    // The rewriter finishes the file: header metadata with the real duration, every pack closed.
+    {
+        auto stream = boost::make_shared<std::fstream>(path, std::ios::in | std::ios::out | std::ios::binary);
+        auto rewriter = createWTQXRewriter(stream);
+        auto const packs = teach(*rewriter, path);
+        ASSERT_EQ(packs.size(), 4u);
+        auto final = appendSource(300, 300);
+        rewriter->selectMetadataPartition(0, false);
+        WTQXMetadataHandler& metadata = rewriter->getMetadataHandler();
+        metadata.startMetadata();
+        metadata.model({createWTQXMetadataModel(final->metadata, final->generator)});
+        metadata.endMetadata();
+        for (auto const& pack : packs)
+            rewriter->getStructureRewriter().startPartition(closedComplete(pack.first), pack.second, 0);
+    }
+    EXPECT_TRUE(sameBytes(path, reference));
+}
+
+} // namespace
+
+namespace {
+
+std::string ffprobe(std::vector<std::string> args, std::string const& path) {
+    args.insert(args.begin(), {MXFKIT_FFPROBE, "-v", "error"});
+    args.push_back(path);
+    return runProgram(args);
+}
+
+std::map<std::string, std::string> ffprobeTags(std::string const& path) {
+    std::map<std::string, std::string> tags;
+    int n = 0;
+    for (std::string const& line :
+         lines(ffprobe({"-show_entries", "format_tags:stream_tags", "-of", "default"}, path)))
+        if (line.rfind("TAG:", 0) == 0)
+            tags[std::to_string(n++) + " " + line.substr(0, line.find('='))] =
+                line.substr(line.find('=') + 1);
+    return tags;
+}
+
+TEST_F(KitAppend, HeaderMetadataAloneRewritten) {
+    std::string const original = file("original.mxf");
+    driveToFile(appendSource(60, 60), original);
+    std::string const path = file("renamed.mxf");
+    std::filesystem::copy_file(original, path);
+    {
+        auto stream = boost::make_shared<std::fstream>(path, std::ios::in | std::ios::out | std::ios::binary);
+        auto rewriter = createWTQXRewriter(stream);
+        teach(*rewriter, path);
+        auto source = appendSource(60, 60);
+        auto m = boost::static_pointer_cast<WTQXDefaultMetadata>(source->metadata);
+        m->sourcePackageName = L"renamed clip";
+        m->lastModifiedDate = MXFTimestamp(2026, 12, 19, 4, 5, 6, 0);
+        rewriter->selectMetadataPartition(0, false);
+        // A registry handed over after the coder exists is the one it codes with.
+        WTQXMetadataHandler& handler = rewriter->getMetadataHandler();
+        rewriter->setMetadataFactory(createWTQXDefaultMetadataFactory());
+        EXPECT_EQ(&rewriter->getMetadataHandler(), &handler);
+        handler.startMetadata();
+        handler.model({createWTQXMetadataModel(m, source->generator)});
+        handler.endMetadata();
+    }
+    EXPECT_EQ(std::filesystem::file_size(path), std::filesystem::file_size(original));
+    auto const area = metadataArea(original);
+    auto const changed = cmpOffsets(original, path);
+    EXPECT_FALSE(changed.empty());
+    for (uint64_t at : changed)
+        EXPECT_TRUE(at >= area.first && at < area.second) << at;
+
+    std::vector<std::string> const packets = {"-show_entries", "packet=stream_index,pts,dts,size,pos,flags",
+                                              "-of", "csv"};
+    EXPECT_EQ(ffprobe(packets, path), ffprobe(packets, original));
+    auto const before = ffprobeTags(original);
+    auto const after = ffprobeTags(path);
+    ASSERT_EQ(before.size(), after.size());
+    std::set<std::string> differing;
+    for (auto const& t : before)
+        if (after.at(t.first) != t.second)
+            differing.insert(t.first.substr(t.first.find(' ') + 1));
+    EXPECT_EQ(differing, (std::set<std::string>{"TAG:file_package_name", "TAG:modification_date"}));
+    for (auto const& t : after)
+        if (t.first.find("TAG:file_package_name") != std::string::npos) {
+            EXPECT_EQ(t.second, "renamed clip");
+        }
+}
+
+TEST_F(KitAppend, RefusalsLeaveFilesUnchanged) {
+    std::string const original = file("original.mxf");
+    driveToFile(appendSource(60, 60), original);
+    uint64_t const size = std::filesystem::file_size(original);
+    struct Case {
+        char const* name;
+        std::function<void(WTQXRewriter&, std::vector<std::pair<KLVKey, MXFPartitionValue>> const&)> act;
+        char const* text;
+    } const cases[] = {
+        {"metadata larger than its space",
+         [](WTQXRewriter& r, auto const&) {
+             auto source = appendSource(60, 60);
+             boost::static_pointer_cast<WTQXDefaultMetadata>(source->metadata)->sourcePackageName =
+                 std::wstring(20000, L'x');
+             r.selectMetadataPartition(0, false);
+             r.getMetadataHandler().startMetadata();
+             r.getMetadataHandler().model({createWTQXMetadataModel(source->metadata, source->generator)});
+             r.getMetadataHandler().endMetadata();
+         },
+         "assertion failure: achievable padded length"},
+        {"partition without metadata",
+         [](WTQXRewriter& r, auto const&) { r.selectMetadataPartition(1, false); },
+         "assertion failure: has space for metadata"},
+        {"pack at an unknown offset",
+         [size](WTQXRewriter& r, auto const& packs) {
+             MXFPartitionValue v = packs.back().second;
+             v.thisPartition = size + 512;
+             r.getStructureRewriter().startPartition(packs.back().first, v, 0);
+         },
+         "assertion failure: partition exists"},
+        {"pack of another kind",
+         [](WTQXRewriter& r, auto const& packs) {
+             r.getStructureRewriter().startPartition(CLOSED_COMPLETE_BODY_PARTITION, packs[0].second, 0);
+         },
+         "assertion failure: is start of partition"},
+        {"pack with one more label",
+         [](WTQXRewriter& r, auto const& packs) {
+             MXFPartitionValue v = packs[0].second;
+             v.essenceContainers.push_back(v.essenceContainers.front());
+             r.getStructureRewriter().startPartition(packs[0].first, v, 0);
+         },
+         "assertion failure: same partition pack length"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const path = file("refused.mxf");
+        std::filesystem::remove(path);
+        std::filesystem::copy_file(original, path);
+        auto stream = boost::make_shared<std::fstream>(path, std::ios::in | std::ios::out | std::ios::binary);
+        auto rewriter = createWTQXRewriter(stream);
+        auto const packs = teach(*rewriter, path);
+        ASSERT_GE(packs.size(), 3u);
+        EXPECT_EQ(assertionText([&] { c.act(*rewriter, packs); }), c.text);
+        stream->flush();
+        EXPECT_TRUE(sameBytes(path, original));
+    }
+    // Nothing learnt yet: no partition to choose.
+    auto stream = boost::make_shared<std::fstream>(original, std::ios::in | std::ios::out | std::ios::binary);
+    EXPECT_EQ(assertionText([&] { createWTQXRewriter(stream)->selectMetadataPartition(0, false); }),
+              "assertion failure: has partitions");
+    EXPECT_EQ(assertionText([] { createWTQXRewriter(boost::shared_ptr<std::iostream>()); }),
               "assertion failure: stream is present");
 }
 

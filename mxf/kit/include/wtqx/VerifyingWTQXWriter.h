@@ -20,4 +20,5 @@ public:
 };
 
 // The kit's writer over the stream, with verification around it ("stream is present").
-WTQX_API boost::shared_ptr<VerifyingWTQXWriter> createVerifyingWTQXWriter(boost::shared_ptr<std::iostream> stream);
+WTQX_API boost::shared_ptr<VerifyingWTQXWriter>
+createVerifyingWTQXWriter(boost::shared_ptr<std::iostream> stream);
