@@ -85,7 +85,8 @@ MXFMetadataItems MXFAcquisitionMetadataModelCoderImpl::code(MXFAcquisitionSets c
         codeLocalSet(writer, primer, primed, 0x83);
         writer.endStream(false);
         std::string const bytes = out.str();
-        result.emplace_back(AcquisitionMetadataItemType, std::vector<unsigned char>(bytes.begin(), bytes.end()));
+        result.emplace_back(AcquisitionMetadataItemType,
+                            std::vector<unsigned char>(bytes.begin(), bytes.end()));
     }
     return result;
 }

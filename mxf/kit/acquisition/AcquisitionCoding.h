@@ -36,7 +36,8 @@ public:
     virtual void setErrorHandler(boost::shared_ptr<ErrorHandler> handler) = 0;
     // The sets of the items of type 0x88, in the order their sets end; a broken KLV stream throws
     // KLVElement::parse_error.
-    virtual std::vector<boost::shared_ptr<AcquisitionMetadataObject>> parse(MXFMetadataItems const& items) = 0;
+    virtual std::vector<boost::shared_ptr<AcquisitionMetadataObject>>
+    parse(MXFMetadataItems const& items) = 0;
 };
 
 class MXFAcquisitionMetadataModelCoderImpl : public MXFAcquisitionMetadataModelCoder {
@@ -59,7 +60,9 @@ public:
         explicit MetadataGrabber(MXFAcquisitionMetadataModelFactory* registry) : registry_(registry) {}
         ~MetadataGrabber() override;
         void setErrorHandler(boost::shared_ptr<ErrorHandler> handler) { errorHandler_ = std::move(handler); }
-        void setOutput(std::vector<boost::shared_ptr<AcquisitionMetadataObject>>* output) { output_ = output; }
+        void setOutput(std::vector<boost::shared_ptr<AcquisitionMetadataObject>>* output) {
+            output_ = output;
+        }
         bool startLocalSet(KLVKey const& key, uint64_t length, LocalTagType tagType,
                            LocalLengthType lengthType) override;
         void endLocalSet(KLVKey const& key) override;

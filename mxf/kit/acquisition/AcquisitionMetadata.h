@@ -71,10 +71,12 @@ class LensUnitMetadata : public AcquisitionMetadataObject {
     MXF_OPTIONAL(LensUnitMetadata, std::uint16_t, IrisInTNumber, irisInTNumber)
     MXF_OPTIONAL(LensUnitMetadata, std::uint16_t, IrisRingPosition, irisRingPosition)
     MXF_OPTIONAL(LensUnitMetadata, Decimal16, FocusPositionFromImagePlane, focusPositionFromImagePlane)
-    MXF_OPTIONAL(LensUnitMetadata, Decimal16, FocusPositionFromFrontLensVertex, focusPositionFromFrontLensVertex)
+    MXF_OPTIONAL(LensUnitMetadata, Decimal16, FocusPositionFromFrontLensVertex,
+                 focusPositionFromFrontLensVertex)
     MXF_OPTIONAL(LensUnitMetadata, std::uint16_t, FocusRingPosition, focusRingPosition)
     MXF_OPTIONAL(LensUnitMetadata, bool, MacroSetting, macroSetting)
-    MXF_OPTIONAL(LensUnitMetadata, Decimal16, LensZoom35mmStillCameraEquivalent, lensZoom35mmStillCameraEquivalent)
+    MXF_OPTIONAL(LensUnitMetadata, Decimal16, LensZoom35mmStillCameraEquivalent,
+                 lensZoom35mmStillCameraEquivalent)
     MXF_OPTIONAL(LensUnitMetadata, Decimal16, LensZoomActualFocalLength, lensZoomActualFocalLength)
     MXF_OPTIONAL(LensUnitMetadata, std::uint16_t, ZoomRingPosition, zoomRingPosition)
     MXF_OPTIONAL(LensUnitMetadata, std::uint16_t, OpticalExtenderMagnification, opticalExtenderMagnification)

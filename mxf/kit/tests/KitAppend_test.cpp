@@ -390,6 +390,13 @@ TEST_F(KitAppend, RefusalsLeaveFilesUnchanged) {
              r.getStructureRewriter().startPartition(packs.back().first, v, 0);
          },
          "assertion failure: partition exists"},
+        {"pack between two partitions",
+         [](WTQXRewriter& r, auto const& packs) {
+             MXFPartitionValue v = packs[1].second;
+             v.thisPartition += 512;
+             r.getStructureRewriter().startPartition(packs[1].first, v, 0);
+         },
+         "assertion failure: partition exists"},
         {"pack of another kind",
          [](WTQXRewriter& r, auto const& packs) {
              r.getStructureRewriter().startPartition(CLOSED_COMPLETE_BODY_PARTITION, packs[0].second, 0);
@@ -422,6 +429,53 @@ TEST_F(KitAppend, RefusalsLeaveFilesUnchanged) {
               "assertion failure: has partitions");
     EXPECT_EQ(assertionText([] { createWTQXRewriter(boost::shared_ptr<std::iostream>()); }),
               "assertion failure: stream is present");
+}
+
+} // namespace
+
+namespace {
+
+// One edit unit's system item through the kit's system coder: only that item's space changes.
+TEST_F(KitAppend, SystemItemRewrittenThroughTheKit) {
+    std::string const original = file("original.mxf");
+    driveToFile(appendSource(40, 40), original);
+    std::string const path = file("stamped.mxf");
+    std::filesystem::copy_file(original, path);
+    uint64_t const unit5 = editUnitOffset(original, 5);
+    uint64_t const unit6 = editUnitOffset(original, 6);
+    std::string const bytes = readFileBytes(original);
+    MXFSDTICPSystemMetadata pack = parseSDTICPSystemMetadata(
+        std::vector<unsigned char>(bytes.begin() + long(unit5 + 20), bytes.begin() + long(unit5 + 77)));
+    pack.userDateTimeStamp = {0x81, 0x01, 0x02, 0x03, 0x04};
+    {
+        auto stream = boost::make_shared<std::fstream>(path, std::ios::in | std::ios::out | std::ios::binary);
+        auto rewriter = createWTQXRewriter(stream);
+        teach(*rewriter, path);
+        rewriter->seekEditUnit(2, 5, false);
+        rewriter->getEssenceRewriter().startEditUnit();
+        rewriter->getSDTICPSystemHandler().systemMetadata(pack);
+        rewriter->getEssenceRewriter().endEditUnit();
+        EXPECT_EQ(&rewriter->getSDTICPSystemHandler(), &rewriter->getSDTICPSystemHandler());
+    }
+    auto const changed = cmpOffsets(original, path);
+    ASSERT_FALSE(changed.empty());
+    for (uint64_t at : changed)
+        EXPECT_TRUE(at >= unit5 && at < unit6) << at;
+    auto const before = readStructure(original).of('W');
+    auto const after = readStructure(path).of('W');
+    ASSERT_EQ(before.size(), 40u);
+    ASSERT_EQ(after.size(), 40u);
+    for (std::size_t i = 0; i < 40; ++i) {
+        if (i == 5) {
+            EXPECT_EQ(after[i].t.back().substr(0, 10), "8101020304");
+            EXPECT_NE(after[i].t.back(), before[i].t.back());
+        } else {
+            EXPECT_EQ(after[i].t, before[i].t) << i;
+        }
+    }
+    std::vector<std::string> const packets = {"-show_entries", "packet=stream_index,pts,size,pos", "-of",
+                                              "csv"};
+    EXPECT_EQ(ffprobe(packets, path), ffprobe(packets, original));
 }
 
 } // namespace
