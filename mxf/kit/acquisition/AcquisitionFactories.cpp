@@ -206,134 +206,91 @@ private:
 };
 
 #define CAMERA(name, Stem, tag, key)                                                                         \
-    .item(name, tag, key, &CameraUnitMetadata::set##Stem, &CameraUnitMetadata::get##Stem,                    \
-          &CameraUnitMetadata::has##Stem)
+    rows.item(name, tag, key, &CameraUnitMetadata::set##Stem, &CameraUnitMetadata::get##Stem,                \
+              &CameraUnitMetadata::has##Stem)
 #define LENS(name, Stem, tag, key)                                                                           \
-    .item(name, tag, key, &LensUnitMetadata::set##Stem, &LensUnitMetadata::get##Stem,                        \
-          &LensUnitMetadata::has##Stem)
+    rows.item(name, tag, key, &LensUnitMetadata::set##Stem, &LensUnitMetadata::get##Stem,                    \
+              &LensUnitMetadata::has##Stem)
 
-PropertyTable<CameraUnitMetadata> const& cameraRows() {
-    static PropertyTable<CameraUnitMetadata> const table =
-        Rows<CameraUnitMetadata>("CameraUnitMetadata") CAMERA(
-            "autoExposureMode", AutoExposureMode, 0x8100,
-            "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.01.00.00") CAMERA("exposureIndexOfPhotoMeter",
-                                                                      ExposureIndexOfPhotoMeter, 0x8115,
-                                                                      "06.0E.2B.34.01.01.01.0D.04.20.01.03."
-                                                                      "01.0C.00.00")
-            CAMERA(
-                "autoFocusSensingAreaSetting", AutoFocusSensingAreaSetting, 0x8101,
-                "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.02.00.00") CAMERA("colourCorrectionFilterWheelSettin"
-                                                                          "g",
-                                                                          ColourCorrectionFilterWheelSetting,
-                                                                          0x8102,
-                                                                          "06.0E.2B.34.01.01.01.0D.04.20.01."
-                                                                          "03.01.03.00.00")
-                CAMERA("neutralDensityFilterWheelSetting", NeutralDensityFilterWheelSetting, 0x8103,
-                       "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.04.00.00") CAMERA("imageSensorEffectiveWidth",
-                                                                                 ImageSensorEffectiveWidth,
-                                                                                 0x8104,
-                                                                                 "06.0E.2B.34.01.01.01.0D.04."
-                                                                                 "20.01.03.01.05.00.00")
-                    CAMERA(
-                        "imageSensorEffectiveHeight", ImageSensorEffectiveHeight, 0x8105,
-                        "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.06.00.00") CAMERA("captureFrameRate",
-                                                                                  CaptureFrameRate, 0x8106,
-                                                                                  "06.0E.2B.34.01.01.01.0D."
-                                                                                  "04.01.03.01.03.01.00.00")
-                        CAMERA("imageSensorReadoutMode", ImageSensorReadoutMode, 0x8107,
-                               "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.07.00.00") CAMERA("shutterSpeedAngle",
-                                                                                         ShutterSpeedAngle,
-                                                                                         0x8108,
-                                                                                         "06.0E.2B.34.01.01."
-                                                                                         "01.0D.04.20.01.03."
-                                                                                         "01.08.00.00")
-                            CAMERA("shutterSpeedTime", ShutterSpeedTime, 0x8109,
-                                   "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.08.01.00")
-                                CAMERA("cameraMasterGainAdjustment", CameraMasterGainAdjustment, 0x810A,
-                                       "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.09.00.00")
-                                    CAMERA("isoSensitivity", ISOSensitivity, 0x810B,
-                                           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0A.00.00")
-                                        CAMERA("colourMatrix", ColourMatrix, 0x8118,
-                                               "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0D.00.00")
-                                            CAMERA("electricalExtenderMagnification",
-                                                   ElectricalExtenderMagnification, 0x810C,
-                                                   "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0B.00.00")
-                                                CAMERA("autoWhiteBalanceMode", AutoWhiteBalanceMode, 0x810D,
-                                                       "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.01.00.00")
-                                                    CAMERA("whiteBalance", WhiteBalance, 0x810E,
-                                                           "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.02.00.00")
-                                                        CAMERA("cameraMasterBlackLevel",
-                                                               CameraMasterBlackLevel, 0x810F,
-                                                               "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.03.00."
-                                                               "00") CAMERA("cameraKneePoint",
-                                                                            CameraKneePoint, 0x8110,
-                                                                            "06.0E.2B.34.01.01.01.0D.04.20."
-                                                                            "01.03.02.04.00.00")
-                                                            CAMERA(
-                                                                "cameraKneeSlope", CameraKneeSlope, 0x8111,
-                                                                "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.05."
-                                                                "00.00") CAMERA("cameraLuminanceDynamicRange",
-                                                                                CameraLuminanceDynamicRange,
-                                                                                0x8112,
-                                                                                "06.0E.2B.34.01.01.01.0D.04."
-                                                                                "20.01.03.02.06.00.00")
-                                                                CAMERA("captureGammaEquation",
-                                                                       CaptureGammaEquation, 0x3210,
-                                                                       "06.0E.2B.34.01.01.01.02.04.01.02.01."
-                                                                       "01.01.02.00")
-                                                                    CAMERA("gammaForCDL", GammaForCDL, 0x8116,
-                                                                           "06.0E.2B.34.01.01.01.0D.04.20.01."
-                                                                           "03.02.07.00.00")
-                                                                        CAMERA("ascCDL", ASCCDL, 0x8117,
-                                                                               "06.0E.2B.34.01.01.01.0D.04."
-                                                                               "20.01.03.02.08.00.00")
-                                                                            CAMERA("cameraSettingFileURI",
-                                                                                   CameraSettingFileURI,
-                                                                                   0x8113,
-                                                                                   "06.0E.2B.34.01.01.01.0D."
-                                                                                   "01.02.01.08.02.00.00.00")
-                                                                                CAMERA(
-                                                                                    "cameraAttributes",
-                                                                                    CameraAttributes, 0x8114,
-                                                                                    "06.0E.2B.34.01.01.01.0D."
-                                                                                    "03.02.03.02.02.10.02.00")
-                                                                                    .rows();
-    return table;
+PropertyTable<CameraUnitMetadata> cameraTable() {
+    Rows<CameraUnitMetadata> rows("CameraUnitMetadata");
+    CAMERA("autoExposureMode", AutoExposureMode, 0x8100, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.01.00.00");
+    CAMERA("exposureIndexOfPhotoMeter", ExposureIndexOfPhotoMeter, 0x8115,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0C.00.00");
+    CAMERA("autoFocusSensingAreaSetting", AutoFocusSensingAreaSetting, 0x8101,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.02.00.00");
+    CAMERA("colourCorrectionFilterWheelSetting", ColourCorrectionFilterWheelSetting, 0x8102,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.03.00.00");
+    CAMERA("neutralDensityFilterWheelSetting", NeutralDensityFilterWheelSetting, 0x8103,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.04.00.00");
+    CAMERA("imageSensorEffectiveWidth", ImageSensorEffectiveWidth, 0x8104,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.05.00.00");
+    CAMERA("imageSensorEffectiveHeight", ImageSensorEffectiveHeight, 0x8105,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.06.00.00");
+    CAMERA("captureFrameRate", CaptureFrameRate, 0x8106, "06.0E.2B.34.01.01.01.0D.04.01.03.01.03.01.00.00");
+    CAMERA("imageSensorReadoutMode", ImageSensorReadoutMode, 0x8107,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.07.00.00");
+    CAMERA("shutterSpeedAngle", ShutterSpeedAngle, 0x8108, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.08.00.00");
+    CAMERA("shutterSpeedTime", ShutterSpeedTime, 0x8109, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.08.01.00");
+    CAMERA("cameraMasterGainAdjustment", CameraMasterGainAdjustment, 0x810A,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.09.00.00");
+    CAMERA("isoSensitivity", ISOSensitivity, 0x810B, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0A.00.00");
+    CAMERA("colourMatrix", ColourMatrix, 0x8118, "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0D.00.00");
+    CAMERA("electricalExtenderMagnification", ElectricalExtenderMagnification, 0x810C,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.01.0B.00.00");
+    CAMERA("autoWhiteBalanceMode", AutoWhiteBalanceMode, 0x810D,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.01.00.00");
+    CAMERA("whiteBalance", WhiteBalance, 0x810E, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.02.00.00");
+    CAMERA("cameraMasterBlackLevel", CameraMasterBlackLevel, 0x810F,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.03.00.00");
+    CAMERA("cameraKneePoint", CameraKneePoint, 0x8110, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.04.00.00");
+    CAMERA("cameraKneeSlope", CameraKneeSlope, 0x8111, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.05.00.00");
+    CAMERA("cameraLuminanceDynamicRange", CameraLuminanceDynamicRange, 0x8112,
+           "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.06.00.00");
+    CAMERA("captureGammaEquation", CaptureGammaEquation, 0x3210,
+           "06.0E.2B.34.01.01.01.02.04.01.02.01.01.01.02.00");
+    CAMERA("gammaForCDL", GammaForCDL, 0x8116, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.07.00.00");
+    CAMERA("ascCDL", ASCCDL, 0x8117, "06.0E.2B.34.01.01.01.0D.04.20.01.03.02.08.00.00");
+    CAMERA("cameraSettingFileURI", CameraSettingFileURI, 0x8113,
+           "06.0E.2B.34.01.01.01.0D.01.02.01.08.02.00.00.00");
+    CAMERA("cameraAttributes", CameraAttributes, 0x8114, "06.0E.2B.34.01.01.01.0D.03.02.03.02.02.10.02.00");
+    return rows.rows();
 }
 
-PropertyTable<LensUnitMetadata> const& lensRows() {
-    static PropertyTable<LensUnitMetadata> const table =
-        Rows<LensUnitMetadata>("LensUnitMetadata") LENS("irisInFNumber", IrisInFNumber, 0x8000,
-                                                        "06.0E.2B.34.01.01.01.0D.04.20.02.02.01.00.00.00")
-            LENS("irisInTNumber", IrisInTNumber, 0x8008, "06.0E.2B.34.01.01.01.0D.04.20.02.02.08.00.00.00")
-                LENS("irisRingPosition", IrisRingPosition, 0x8009,
-                     "06.0E.2B.34.01.01.01.0D.04.20.02.02.09.00.00.00")
-                    LENS("focusPositionFromImagePlane", FocusPositionFromImagePlane, 0x8001,
-                         "06.0E.2B.34.01.01.01.0D.04.20.02.02.02.00.00.00")
-                        LENS("focusPositionFromFrontLensVertex", FocusPositionFromFrontLensVertex, 0x8002,
-                             "06.0E.2B.34.01.01.01.0D.04.20.02.02.03.00.00.00")
-                            LENS("focusRingPosition", FocusRingPosition, 0x800A,
-                                 "06.0E.2B.34.01.01.01.0D.04.20.02.02.0A.00.00.00")
-                                LENS("macroSetting", MacroSetting, 0x8003,
-                                     "06.0E.2B.34.01.01.01.0D.04.20.02.02.04.00.00.00")
-                                    LENS("lensZoom35mmStillCameraEquivalent",
-                                         LensZoom35mmStillCameraEquivalent, 0x8004,
-                                         "06.0E.2B.34.01.01.01.0D.04.20.02.02.05.00.00.00")
-                                        LENS("lensZoomActualFocalLength", LensZoomActualFocalLength, 0x8005,
-                                             "06.0E.2B.34.01.01.01.0D.04.20.02.02.06.00.00.00")
-                                            LENS("zoomRingPosition", ZoomRingPosition, 0x800B,
-                                                 "06.0E.2B.34.01.01.01.0D.04.20.02.02.0B.00.00.00")
-                                                LENS("opticalExtenderMagnification",
-                                                     OpticalExtenderMagnification, 0x8006,
-                                                     "06.0E.2B.34.01.01.01.0D.04.20.02.02.07.00.00.00")
-                                                    LENS("lensAttributes", LensAttributes, 0x8007,
-                                                         "06.0E.2B.34.01.01.01.0D.03.02.03.02.02.10.01.00")
-                                                        .rows();
-    return table;
+PropertyTable<LensUnitMetadata> lensTable() {
+    Rows<LensUnitMetadata> rows("LensUnitMetadata");
+    LENS("irisInFNumber", IrisInFNumber, 0x8000, "06.0E.2B.34.01.01.01.0D.04.20.02.02.01.00.00.00");
+    LENS("irisInTNumber", IrisInTNumber, 0x8008, "06.0E.2B.34.01.01.01.0D.04.20.02.02.08.00.00.00");
+    LENS("irisRingPosition", IrisRingPosition, 0x8009, "06.0E.2B.34.01.01.01.0D.04.20.02.02.09.00.00.00");
+    LENS("focusPositionFromImagePlane", FocusPositionFromImagePlane, 0x8001,
+         "06.0E.2B.34.01.01.01.0D.04.20.02.02.02.00.00.00");
+    LENS("focusPositionFromFrontLensVertex", FocusPositionFromFrontLensVertex, 0x8002,
+         "06.0E.2B.34.01.01.01.0D.04.20.02.02.03.00.00.00");
+    LENS("focusRingPosition", FocusRingPosition, 0x800A, "06.0E.2B.34.01.01.01.0D.04.20.02.02.0A.00.00.00");
+    LENS("macroSetting", MacroSetting, 0x8003, "06.0E.2B.34.01.01.01.0D.04.20.02.02.04.00.00.00");
+    LENS("lensZoom35mmStillCameraEquivalent", LensZoom35mmStillCameraEquivalent, 0x8004,
+         "06.0E.2B.34.01.01.01.0D.04.20.02.02.05.00.00.00");
+    LENS("lensZoomActualFocalLength", LensZoomActualFocalLength, 0x8005,
+         "06.0E.2B.34.01.01.01.0D.04.20.02.02.06.00.00.00");
+    LENS("zoomRingPosition", ZoomRingPosition, 0x800B, "06.0E.2B.34.01.01.01.0D.04.20.02.02.0B.00.00.00");
+    LENS("opticalExtenderMagnification", OpticalExtenderMagnification, 0x8006,
+         "06.0E.2B.34.01.01.01.0D.04.20.02.02.07.00.00.00");
+    LENS("lensAttributes", LensAttributes, 0x8007, "06.0E.2B.34.01.01.01.0D.03.02.03.02.02.10.01.00");
+    return rows.rows();
 }
 
 #undef CAMERA
 #undef LENS
+
+PropertyTable<CameraUnitMetadata> const& cameraRows() {
+    static PropertyTable<CameraUnitMetadata> const table = cameraTable();
+    return table;
+}
+
+PropertyTable<LensUnitMetadata> const& lensRows() {
+    static PropertyTable<LensUnitMetadata> const table = lensTable();
+    return table;
+}
 
 KLVKey const& udamSetIdentifierKey() {
     static KLVKey const key = ul("06.0E.2B.34.01.01.01.0D.04.06.08.05.00.00.00.00");
