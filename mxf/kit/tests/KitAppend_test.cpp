@@ -479,3 +479,43 @@ TEST_F(KitAppend, SystemItemRewrittenThroughTheKit) {
 }
 
 } // namespace
+
+namespace {
+
+// The fill item of rewritten header metadata takes the key version the header partition pack's
+// version calls for, as the file's own fill items do.
+TEST_F(KitAppend, RewrittenFillKeyFollowsThePackVersion) {
+    for (std::uint16_t version : {std::uint16_t(0x0102), std::uint16_t(0x0103)}) {
+        SCOPED_TRACE(version);
+        auto source = appendSource(10, 10);
+        boost::static_pointer_cast<WTQXDefaultMetadata>(source->metadata)->version = version;
+        std::string const path = file("version.mxf");
+        std::filesystem::remove(path);
+        driveToFile(source, path);
+        auto const before = readStructure(path).of('K');
+        ASSERT_EQ(before.size(), 1u);
+        ASSERT_EQ(before[0].t.size(), 2u);
+        EXPECT_EQ(before[0].t[1], version == 0x0102 ? "1" : "2");
+        {
+            auto stream =
+                boost::make_shared<std::fstream>(path, std::ios::in | std::ios::out | std::ios::binary);
+            auto rewriter = createWTQXRewriter(stream);
+            teach(*rewriter, path);
+            auto again = appendSource(10, 10);
+            auto m = boost::static_pointer_cast<WTQXDefaultMetadata>(again->metadata);
+            m->version = version;
+            m->sourcePackageName = L"another name";
+            rewriter->selectMetadataPartition(0, false);
+            rewriter->getMetadataHandler().startMetadata();
+            rewriter->getMetadataHandler().model({createWTQXMetadataModel(m, again->generator)});
+            rewriter->getMetadataHandler().endMetadata();
+        }
+        auto const after = readStructure(path).of('K');
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(after[0].t, before[0].t);
+        EXPECT_NE(runProgram({MXFKIT_PYTHON, MXFKIT_ST377, "sets", path}).find("another name"),
+                  std::string::npos);
+    }
+}
+
+} // namespace
