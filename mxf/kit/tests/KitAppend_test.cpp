@@ -1,6 +1,7 @@
 // Extending files in place: the verifying writer confirms a file against the events that made it and
 // then writes on where it stopped; the rewriter changes header metadata and partition packs in their
 // own space; and the append tool's whole flow, rehearsed, gives the same bytes as one run.
+#include "AcquisitionFactories.h"
 #include "AppendSupport.h"
 
 #include <wtqx/VerifyingKLVHandler.h>
@@ -380,6 +381,17 @@ TEST_F(KitAppend, RefusalsLeaveFilesUnchanged) {
              r.getMetadataHandler().endMetadata();
          },
          "assertion failure: achievable padded length"},
+        {"a registry handed over later that codes no header set",
+         [](WTQXRewriter& r, auto const&) {
+             auto source = appendSource(60, 60);
+             r.selectMetadataPartition(0, false);
+             WTQXMetadataHandler& handler = r.getMetadataHandler();
+             r.setMetadataFactory(boost::make_shared<MXFAcquisitionMetadataModelFactory>());
+             handler.startMetadata();
+             handler.model({createWTQXMetadataModel(source->metadata, source->generator)});
+             handler.endMetadata();
+         },
+         "assertion failure: can handle object"},
         {"partition without metadata",
          [](WTQXRewriter& r, auto const&) { r.selectMetadataPartition(1, false); },
          "assertion failure: has space for metadata"},
