@@ -1,0 +1,6 @@
+#include "AcquisitionMetadata.h"
+
+AcquisitionMetadataObject::~AcquisitionMetadataObject() = default;
+CameraUnitMetadata::~CameraUnitMetadata() = default;
+LensUnitMetadata::~LensUnitMetadata() = default;
+UserDefinedAcquisitionMetadata::~UserDefinedAcquisitionMetadata() = default;
