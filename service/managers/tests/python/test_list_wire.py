@@ -1,0 +1,165 @@
+"""The list interfaces byte for byte: Python panels at the main and sub panel's identities talk to the
+factory's list managers on the staged factory project; relayed notices, list items and the media-file
+notices are compared with the bytes written out here and read back with msgpack and struct."""
+
+import os
+import struct
+import unittest
+
+import msgpack
+
+import ptcpeer
+from test_host import CAT, method
+import test_list_panels
+from test_list_panels import FORMS
+
+
+def i32(v):
+    return b"\xd2" + struct.pack(">i", v)
+
+
+def values(payload):
+    unpacker = msgpack.Unpacker(raw=True)
+    unpacker.feed(payload)
+    return list(unpacker)
+
+
+# Relayed notices: service, request, notice, payload. The service reads none of it.
+RELAYS = [
+    ("ITitlerManager", "updateTitle1Delete", "updateTitle1DeleteNotify", b"\xa0" + i32(0) + i32(0)),
+    ("ITitlerManager", "updateTitle2Edit", "updateTitle2EditNotify",
+     ptcpeer.pack_raw(struct.pack("<3i", 4, 9, 2)) + i32(3) + i32(12)),
+    ("ILogoManager", "updateLogo2Replace", "updateLogo2ReplaceNotify",
+     ptcpeer.pack_raw(struct.pack("<3i", 4, 9, 2)) + i32(3) + i32(12)),
+    ("IInputManager", "updateInputRemoteControl", "updateInputRemoteControlNotify",
+     ptcpeer.pack_items(FORMS["SceneCommonDefine::tagSystemRemoteControl/wire"],
+                        {n: (1 if w.startswith("int") else "x") for n, w in
+                         FORMS["SceneCommonDefine::tagSystemRemoteControl/wire"]}, FORMS)),
+]
+
+
+class ListWire(test_list_panels.ListPanels):
+    # The list panels' own cases are not repeated here.
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+
+    def notify_of(self, service):
+        return next(n for n, e in CAT.items() if e["role"] == "notify" and e["id"] == CAT[service]["id"] + 2)
+
+    def test_relays_reach_every_notify_client_byte_identical(self):
+        main, sub = self.panel(1), self.panel(2)
+        for service in {r[0] for r in RELAYS}:
+            main.register_notify(service, main.register(service))
+            sub.register_notify(service, sub.register(service))
+        for service, request, notice, payload in RELAYS:
+            with self.subTest(request):
+                main.call(CAT[service]["id"], method(service, request), payload)
+                wanted = CAT[self.notify_of(service)]["methods"][notice]["id"]
+                for panel in (main, sub):  # the sender included
+                    f = panel.next()
+                    panel.assert_frame(f, 9, wanted)
+                    self.assertEqual(f.payload[:len(payload)], payload)
+                    self.assertEqual(f.payload[len(payload):].strip(b"\x00"), b"")
+
+    def test_effect_items_carry_the_288_byte_image(self):
+        panel = self.panel(1)
+        cid = panel.register("IEffectManager")
+        panel.call(CAT["IEffectManager"]["id"], method("IEffectManager", "getEffectList"), i32(cid))
+        f = self.reply(panel, "IEffectManager", "getEffectListCallBack")
+        got_client, block, size, count = [v for _, _, v in f.items()]
+        self.assertEqual(len(block), size)
+        if count == 0:
+            self.skipTest("no effect pattern in the factory data")
+        # Each item: client id, the effect image as raw 288, three texts.
+        self.assertEqual(block[:1], b"\xd2")
+        self.assertEqual(block[5:8], b"\xda\x01\x20")
+        items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::tagEffectItem/list"])
+        self.assertEqual(len(items), count)
+        self.assertTrue(all(len(i["effect"]) == 288 for i in items))
+
+    def test_sources_their_list_a_second_black_and_a_player_target_of_two(self):
+        panel = self.panel(1)
+        svc, cb = "ISourceManager", "ISourceManagerCallBack"
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "getSourceList"), i32(cid))
+        f = self.reply(panel, svc, "getSourceListCallBack")
+        inputs, n_inputs, inputs_size, internal, n_internal, internal_size = [v for _, _, v in f.items()]
+        self.assertEqual((len(inputs), len(internal)), (inputs_size, internal_size))
+        videos = ptcpeer.unpack_list(inputs, FORMS["AddSourceDef::_tagVideoInput/list"])
+        self.assertEqual([v["index"] for v in videos], list(range(6)))
+        self.assertEqual(n_inputs, 6)
+        sources = ptcpeer.unpack_list(internal, FORMS["AddSourceDef::_tagInternalSource/list"])
+        self.assertEqual([(s["name"].rstrip(b"\x00"), s["value"]) for s in sources], [(b"Black", 0), (b"Color Bar", 1)])
+        self.assertEqual(n_internal, 2)
+
+        form = FORMS["AddSourceDef::_tagAddSourceSelectedParam/wire"]
+        for picked, state in (([6], 0), ([6], 2)):  # the second "Black" is refused with 2
+            panel.call(CAT[svc]["id"], method(svc, "addAUXs"),
+                       ptcpeer.pack_items(form, {"clientID": cid, "afterID": 0, "sources": picked,
+                                                 "dataSize": 4 * len(picked), "count": len(picked)}, FORMS))
+            f = self.reply(panel, svc, "addAUXsCallBack")
+            self.assertEqual(f.payload[:1], bytes([state]))
+
+        # A media player for target 2 changes nothing and sends nothing: the next frame answers the list read.
+        panel.call(CAT[svc]["id"], method(svc, "addMediaPlayer"),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddMediaPlayerSelectedParam/wire"],
+                                      {"clientID": cid, "afterID": 0, "target": 2}))
+        panel.call(CAT[svc]["id"], method(svc, "getSourceList"), i32(cid))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getSourceListCallBack"]["id"])
+
+    def scene_batch(self, panel, cid, start, count):
+        request = {"clientID": cid, "start": start, "count": count, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT["ISceneManager"]["id"], method("ISceneManager", "getSceneListBatch"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetSceneList/wire"], request, FORMS))
+        f = self.reply(panel, "ISceneManager", "getSceneListBatchCallBack")
+        got_client, got_start, got_count, remaining, block, item_count, size = [v for _, _, v in f.items()]
+        self.assertEqual((got_client, got_start, got_count, len(block)), (cid, start, count, size))
+        items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::tagSceneItem/list"]) if block else []
+        self.assertEqual(len(items), item_count)
+        for item in items:
+            self.assertEqual(len(item["sceneItemEffect"]), 288)
+        return item_count, remaining
+
+    def test_scene_batches_of_twenty_over_twenty_five_scenes(self):
+        panel = self.panel(1)
+        svc = "ISceneManager"
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfSceneList"), i32(cid))
+        total = self.reply(panel, svc, "getTotalOfSceneListCallBack").items()[0][2]
+        if total != 0:
+            self.skipTest("the factory project holds scenes")
+        # No scene, no order: the order comes back as an empty id block.
+        panel.call(CAT[svc]["id"], method(svc, "getSceneOrder"), i32(cid))
+        f = self.reply(panel, svc, "getSceneSortListCallBack")
+        self.assertEqual(f.payload[:11], i32(cid) + b"\xa0" + i32(0))
+        ids = []
+        for _ in range(25):
+            panel.call(CAT[svc]["id"], method(svc, "createScene"), i32(cid))
+            f = self.reply(panel, svc, "CreateSceneCallBack")
+            # Disk-full flag, then the create form: the scene's flags as plain ints, its effect itemised.
+            form = FORMS["SceneCommonDefine::tagCreateSceneParam/wire"]
+            created = values(f.payload)[:len(form)]
+            self.assertEqual(len(created), len(form))
+            self.assertEqual(created[0], 0)  # the disk is not full
+            ids.append(created[2])
+            self.assertFalse(any(isinstance(v, bytes) and len(v) == 288 for v in created))
+        # The panel keeps the order; positions follow it.
+        panel.call(CAT[svc]["id"], method(svc, "setSceneOrder"),
+                   i32(cid) + ptcpeer.pack("array:int32", ids) + i32(4 * len(ids)))
+        self.assertEqual(self.scene_batch(panel, cid, 0, 20), (20, 5))
+        self.assertEqual(self.scene_batch(panel, cid, 20, 20), (5, 0))
+        self.assertEqual(self.scene_batch(panel, cid, 25, 20), (0, 0))  # past the end: an empty reply
+
+
+class FileIdNotice(unittest.TestCase):
+    def test_file_id_12_in_ten_bytes(self):
+        packed = ptcpeer.pack_items(FORMS["AddSourceDef::_tagMediaFileUpdateFileID/wire"],
+                                    {"fileID": 12, "reserved": 0xFFFFFFFF})
+        self.assertEqual(packed, bytes.fromhex("ce0000000cceffffffff"))
+        self.assertEqual(values(packed), [12, 0xFFFFFFFF])
+
+
+if __name__ == "__main__":
+    unittest.main()
