@@ -108,6 +108,63 @@ class ListWire(test_list_panels.ListPanels):
         f = panel.next()
         panel.assert_frame(f, 7, CAT[cb]["methods"]["getSourceListCallBack"]["id"])
 
+    def test_aux_color_bar_item_and_an_unknown_client(self):
+        panel = self.panel(1)
+        aux = panel.register("IAuxManager")
+        sources = panel.register("ISourceManager")
+        pick = {"clientID": sources, "afterID": 0, "sources": [7], "dataSize": 4, "count": 1}
+        panel.call(CAT["ISourceManager"]["id"], method("ISourceManager", "addAUXs"),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddSourceSelectedParam/wire"], pick, FORMS))
+        self.assertEqual(self.reply(panel, "ISourceManager", "addAUXsCallBack").payload[:1], b"\x00")
+        # An unknown client id gets nothing: the next frame answers the registered read after it.
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getTotalOfAUXList"), i32(aux + 50))
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getTotalOfAUXList"), i32(aux))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT["IAuxManagerCallBack"]["methods"]["getTotalOfAUXListCallBack"]["id"])
+        total = values(f.payload)[0]
+        request = {"clientID": aux, "start": 0, "count": 20, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getAUXListBatched"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetAuxList/wire"], request, FORMS))
+        f = self.reply(panel, "IAuxManager", "getAUXListBatchedCallBack")
+        _, _, _, remaining, block, item_count, size = [v for _, _, v in f.items()]
+        unpacker = msgpack.Unpacker(raw=True)
+        unpacker.feed(block)
+        flat = list(unpacker)
+        self.assertEqual(len(flat) % 19, 0)  # the AUX item is 19 wire items
+        items = [flat[i:i + 19] for i in range(0, len(flat), 19)]
+        self.assertEqual((len(items), remaining), (min(total, 20), max(total - 20, 0)))
+        bar = [i for i in items if i[2].rstrip(b"\x00") == b"Color Bar"]
+        self.assertEqual(len(bar), 1)
+        # The color bar: its ninth member (the second flag) set, its description empty.
+        self.assertIs(bar[0][8], True)
+        self.assertEqual(bar[0][18].rstrip(b"\x00"), b"")
+        self.assertEqual(bar[0][0], 0)  # the AUX service leaves the item's client id at 0
+
+    def test_silent_title_and_logo_requests(self):
+        panel = self.panel(1)
+        titles = panel.register("ITitlerManager")
+        panel.register_notify("ITitlerManager", titles)
+        logos = panel.register("ILogoManager")
+        panel.register_notify("ILogoManager", logos)
+        create = {"clientID": titles, "listNo": 3, "reserved": 0, "folderPath": "/nowhere"}
+        panel.call(CAT["ITitlerManager"]["id"], method("ITitlerManager", "creatNewTitler"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagTitlerCreatNew/wire"], create))
+        rename = {"clientID": logos, "listNo": 3, "logoID": 1, "name": "x"}
+        panel.call(CAT["ILogoManager"]["id"], method("ILogoManager", "rename"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagrenameLogo/wire"], rename))
+        # A title batch past the end: an empty block and nothing remaining.
+        request = {"clientID": titles, "start": 30, "count": 20, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT["ITitlerManager"]["id"], method("ITitlerManager", "getTitle1ListBatched"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetTitleList/wire"], request, FORMS))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT["ITitlerManagerCallBack"]["methods"]["getTitle1ListBatchedCallBack"]["id"])
+        self.assertEqual(values(f.payload)[:7], [titles, 30, 20, 0, b"", 0, 0])
+        panel.call(CAT["ITitlerManager"]["id"], method("ITitlerManager", "title1IsUpdate"), b"\x00\x00\x00\x00")
+        f = panel.next()
+        panel.assert_frame(f, 9, CAT["ITitlerManagerNotify"]["methods"]["onUpdateTitle1"]["id"])
+
     def scene_batch(self, panel, cid, start, count):
         request = {"clientID": cid, "start": start, "count": count, "remaining": 0, "items": [], "itemCount": 0,
                    "dataSize": 0}
