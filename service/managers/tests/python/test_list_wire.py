@@ -165,6 +165,32 @@ class ListWire(test_list_panels.ListPanels):
         f = panel.next()
         panel.assert_frame(f, 9, CAT["ITitlerManagerNotify"]["methods"]["onUpdateTitle1"]["id"])
 
+    def test_camera_snapshot_records_in_their_own_orders(self):
+        panel = self.panel(1)
+        svc, cb = "ICameraSsManager", "ICameraSsManagerCallBack"
+        self.assertEqual(CAT[cb]["methods"]["getClientID"]["id"], 1)
+        for other in ("ITransManager", "IEffectManager"):
+            self.assertEqual(CAT[other + "CallBack"]["methods"]["getClientID"]["id"], 4)
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "initialize"), i32(cid))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["initializeCallBack"]["id"])
+        total = values(f.payload)[0]
+        # By camera: client id, block, length, camera number, count.
+        panel.call(CAT[svc]["id"], method(svc, "getCameraSsList"), i32(cid) + i32(2))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSsListCallBack"]["id"])
+        client, block, size, camera, count = values(f.payload)[:5]
+        self.assertEqual((client, len(block), camera), (cid, size, 2))
+        self.assertEqual(count, len(ptcpeer.unpack_list(block, FORMS["CameraCtrl::tagCameraSsData/wire"])) if block
+                         else 0)
+        # A window: length, count and start first, the block last.
+        panel.call(CAT[svc]["id"], method(svc, "getCameraSnapshotsList"), i32(cid) + i32(5) + i32(10))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSnapshotListListCallBack"]["id"])
+        size, count, start, block = values(f.payload)[:4]
+        self.assertEqual((size, count, start), (len(block), max(0, min(total, 15) - 5), 5))
+
     def scene_batch(self, panel, cid, start, count):
         request = {"clientID": cid, "start": start, "count": count, "remaining": 0, "items": [], "itemCount": 0,
                    "dataSize": 0}
