@@ -95,6 +95,26 @@ class SwitchingWire(WireCase):
             self.assertEqual(got[1:5], [cid, 1, 4, 0.5])
             self.assertEqual(len(got), 15)  # the receiver, then the 14 members of the item
 
+    def test_scene_layer_and_foreground_numbers_out_of_range_are_dropped(self):
+        main = self.panel(1)
+        cid = main.register(NEXT)
+        seen = len(self.board_journal())
+        texts = b"".join(ptcpeer.pack("wstring", t) for t in ("", "", ""))
+        for name, payload in (
+                ("selectScene", i32(cid) + i32(0)),
+                ("selectScene", i32(cid) + i32(100)),
+                ("selectEffectFGInput", i32(cid) + i32(2) + i32(1003)),
+                ("selectEffectFGInput", i32(cid) + i32(-1) + i32(1003)),
+                ("setLOGOPosition", i32(cid) + b"\x02" + i32(4) + f32(0.5) + f32(0.5) + i32(0) * 5 + texts + b"\x01"),
+                ("deleteTitle", i32(cid) + b"\x02" + i32(1)),
+                ("deleteLOGO", i32(cid) + b"\xff" + i32(1))):
+            self.send(main, NEXT, name, payload)
+        # None of them answered: the first frame is that of the valid request sent after them.
+        self.send(main, NEXT, "selectInput", i32(cid) + i32(0) + i32(1003))
+        self.expect(main, NEXT_CB, "setNextSceneCallBack")
+        # Nor did they reach the board.
+        self.assertEqual(self.board_journal()[seen:], ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"])
+
     def test_control_signal_is_relayed_as_an_int(self):
         main = self.panel(1)
         cid = main.register(NEXT)
