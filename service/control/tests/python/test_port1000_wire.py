@@ -115,6 +115,27 @@ class SwitchingWire(WireCase):
         # Nor did they reach the board.
         self.assertEqual(self.board_journal()[seen:], ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"])
 
+    def test_clean_mask_follows_the_layers_switched_on(self):
+        main = self.panel(1)
+        cid = main.register(NEXT)
+        setup = "ISystemSetupManager"
+        sid = main.register(setup)
+        layers = ("Title1", "Title2", "Logo1", "Logo2")
+        # The mask bits on the wire: 0x02 title layer 1 off, 0x01 title layer 2, 0x20 logo layer 1, 0x10 logo 2.
+        for on, mask in (((True,) * 4, 0x00), ((False, True, True, True), 0x02), ((True, False, True, False), 0x11),
+                         ((False,) * 4, 0x33)):
+            with self.subTest(on=on):
+                for layer, flag in zip(layers, on):
+                    self.send(main, setup, "setAuxClean%sStatus" % layer, i32(sid) + (b"\x01" if flag else b"\x00"))
+                    f = main.next()
+                    self.assertEqual(f.method, CAT[setup + "CallBack"]["methods"]["setAuxClean%sStatusCallBack" % layer]["id"])
+                self.send(main, NEXT, "setAuxClean", i32(cid))
+                f = main.next()
+                while f.method != CAT[NEXT_CB]["methods"]["disableComponentsInCleanCallBack"]["id"]:
+                    f = main.next()
+                self.assertEqual(f.payload[:1], b"\xce")  # a uint32
+                self.assertEqual(values(f.payload[:5]), [mask])
+
     def test_control_signal_is_relayed_as_an_int(self):
         main = self.panel(1)
         cid = main.register(NEXT)
