@@ -76,6 +76,20 @@ class ListWire(test_list_panels.ListPanels):
         items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::tagEffectItem/list"])
         self.assertEqual(len(items), count)
         self.assertTrue(all(len(i["effect"]) == 288 for i in items))
+        # Batches count existing patterns: every pattern of the whole list comes in the ranges too, in
+        # the same order, whatever gaps the pattern ids have.
+        got = []
+        for start in range(0, count, 20):
+            request = {"clientID": cid, "start": start, "count": 20, "remaining": 0, "items": [], "itemCount": 0,
+                       "dataSize": 0}
+            panel.call(CAT["IEffectManager"]["id"], method("IEffectManager", "getEffectListBatched"),
+                       ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetEffectList/wire"], request, FORMS))
+            f = self.reply(panel, "IEffectManager", "getEffectListBatchedCallBack")
+            _, _, _, remaining, part, item_count, size = [v for _, _, v in f.items()]
+            batch = ptcpeer.unpack_list(part, FORMS["SceneCommonDefine::tagEffectItem/list"]) if part else []
+            self.assertEqual((item_count, remaining), (len(batch), count - start - len(batch)))
+            got += batch
+        self.assertEqual([i["effect"] for i in got], [i["effect"] for i in items])
 
     def test_sources_their_list_a_second_black_and_a_player_target_of_two(self):
         panel = self.panel(1)
@@ -190,6 +204,17 @@ class ListWire(test_list_panels.ListPanels):
         panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSnapshotListListCallBack"]["id"])
         size, count, start, block = values(f.payload)[:4]
         self.assertEqual((size, count, start), (len(block), max(0, min(total, 15) - 5), 5))
+
+    def test_four_scene_calls_without_a_frame(self):
+        panel = self.panel(1)
+        svc = "ISceneManager"
+        cid = panel.register(svc)
+        for name, payload in (("setDefualtThumbnail", i32(cid) + i32(1)), ("setTopSceneID", i32(cid) + i32(1)),
+                              ("getTopSceneIDPCI", i32(cid)), ("save", i32(cid))):
+            panel.call(CAT[svc]["id"], method(svc, name), payload)
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfSceneList"), i32(cid))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT["ISceneManagerCallBack"]["methods"]["getTotalOfSceneListCallBack"]["id"])
 
     def scene_batch(self, panel, cid, start, count):
         request = {"clientID": cid, "start": start, "count": count, "remaining": 0, "items": [], "itemCount": 0,
