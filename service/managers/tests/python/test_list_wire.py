@@ -3,6 +3,7 @@ factory's list managers on the staged factory project; relayed notices, list ite
 notices are compared with the bytes written out here and read back with msgpack and struct."""
 
 import os
+import shutil
 import struct
 import unittest
 
@@ -259,6 +260,44 @@ class ListWire(test_list_panels.ListPanels):
         self.assertEqual(self.scene_batch(panel, cid, 0, 20), (20, 5))
         self.assertEqual(self.scene_batch(panel, cid, 20, 20), (5, 0))
         self.assertEqual(self.scene_batch(panel, cid, 25, 20), (0, 0))  # past the end: an empty reply
+
+
+class EffectGaps(test_list_panels.ListPanels):
+    """Patterns 3 and 4 unreadable in the factory project: the list holds 1, 2, 5, ... 99."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            patterns = os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
+                                    "EffectPatterns")
+            os.makedirs(patterns, exist_ok=True)
+            for n in (3, 4):
+                with open(os.path.join(patterns, "EffectPattern_%02dB.xml" % n), "w") as f:
+                    f.write("not a pattern")
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def test_patterns_one_two_and_five_all_delivered(self):
+        panel = self.panel(1)
+        svc = "IEffectManager"
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfEffectList"), i32(cid))
+        total = self.reply(panel, svc, "getTotalOfEffectListCallBack").items()[0][2]
+        request = {"clientID": cid, "start": 0, "count": 3, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT[svc]["id"], method(svc, "getEffectListBatched"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetEffectList/wire"], request, FORMS))
+        f = self.reply(panel, svc, "getEffectListBatchedCallBack")
+        _, _, _, remaining, block, item_count, size = [v for _, _, v in f.items()]
+        items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::tagEffectItem/list"])
+        # Position p is the p-th existing pattern: 1, 2 and 5, three items, the rest remaining.
+        self.assertEqual((item_count, remaining), (3, total - 3))
+        self.assertEqual([struct.unpack_from("<i", i["effect"], 0)[0] for i in items], [1, 2, 5])
 
 
 class FileIdNotice(unittest.TestCase):
