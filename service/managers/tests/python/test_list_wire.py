@@ -206,6 +206,20 @@ class ListWire(test_list_panels.ListPanels):
         size, count, start, block = values(f.payload)[:4]
         self.assertEqual((size, count, start), (len(block), max(0, min(total, 15) - 5), 5))
 
+    def test_title_order_is_stored_as_its_text(self):
+        panel = self.panel(1)
+        titles = panel.register("ITitlerManager")
+        panel.call(CAT["ITitlerManager"]["id"], method("ITitlerManager", "setTitle2Order"),
+                   i32(titles) + ptcpeer.pack("array:int32", [5, 2, 9]) + i32(12))
+        panel.barrier()
+        found = []
+        for root, _, files in os.walk(os.path.join(self.tmp.name, "orvanta")):
+            for name in files:
+                with open(os.path.join(root, name), "rb") as f:
+                    if b"5,2,9,#" in f.read():
+                        found.append(name)
+        self.assertEqual(found, ["Title2ListB.xml"])  # list 2's file, and only it
+
     def test_four_scene_calls_without_a_frame(self):
         panel = self.panel(1)
         svc = "ISceneManager"
