@@ -136,6 +136,25 @@ class SwitchingWire(WireCase):
                 self.assertEqual(f.payload[:1], b"\xce")  # a uint32
                 self.assertEqual(values(f.payload[:5]), [mask])
 
+    def test_take_answers_as_the_next_transition_says(self):
+        main = self.panel(1)
+        cid = main.register(NEXT)
+        main.register_notify(NEXT, cid)
+        speed = f32(90.0)  # the factory transition time in sixtieths of a second
+        for trans, name, payload in ((1, "takeCutCallBack", ZERO), (2, "takeMixCallBack", speed),
+                                     (3, "takeWipeCallBack", speed + i32(1)), (4, "takeWipeCallBack", speed + i32(2)),
+                                     (6, "takeWipeCallBack", speed + i32(4))):
+            with self.subTest(trans=trans):
+                item = i32(cid) + i32(trans) + ptcpeer.pack("wstring", "") + b"\x00" + ptcpeer.pack("wstring", "") * 2
+                self.send(main, NEXT, "setTransType", item)
+                self.send(main, NEXT, "take", i32(cid))
+                f = self.expect(main, NEXT_CB, name)
+                self.assertEqual(f.payload[:len(payload)], payload)
+                # The board reports the end of the take: every notify client hears it.
+                self.command("takefinish", "^finished$")
+                f = self.expect(main, NEXT_NOTIFY, "takeStopNotify", object_id=9)
+                self.assertEqual(f.payload[:4], ZERO)
+
     def test_control_signal_is_relayed_as_an_int(self):
         main = self.panel(1)
         cid = main.register(NEXT)
