@@ -220,6 +220,22 @@ class ListWire(test_list_panels.ListPanels):
                         found.append(name)
         self.assertEqual(found, ["Title2ListB.xml"])  # list 2's file, and only it
 
+    def test_scene_numbers_out_of_range_change_nothing(self):
+        panel = self.panel(1)
+        svc = "ISceneManager"
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "createScene"), i32(cid))
+        created = values(self.reply(panel, svc, "CreateSceneCallBack").payload)[2]
+        for scene in (-1, 0, 100, 1 << 20):
+            panel.call(CAT[svc]["id"], method(svc, "saveScene"), i32(cid) + i32(scene))
+            panel.call(CAT[svc]["id"], method(svc, "renameScene"), i32(cid) + i32(scene) + ptcpeer.pack("wstring", "x"))
+            panel.call(CAT[svc]["id"], method(svc, "removeScene"), i32(cid) + i32(scene))
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfSceneList"), i32(cid))
+        self.assertEqual(self.reply(panel, svc, "getTotalOfSceneListCallBack").items()[0][2], 1)
+        panel.call(CAT[svc]["id"], method(svc, "setSceneOrder"),
+                   i32(cid) + ptcpeer.pack("array:int32", [created]) + i32(4))
+        self.assertEqual(self.scene_batch(panel, cid, 0, 20), (1, 0))
+
     def test_four_scene_calls_without_a_frame(self):
         panel = self.panel(1)
         svc = "ISceneManager"
