@@ -330,6 +330,62 @@ class EffectGaps(test_list_panels.ListPanels):
         self.assertEqual([struct.unpack_from("<i", i["effect"], 0)[0] for i in items], [1, 2, 5])
 
 
+class LongAuxList(test_list_panels.ListPanels):
+    """The factory project's AUX list replaced by 30 sources: PGM, a title image and 28 color bars."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        rows = ['  <aux ID="101" name="PGM" type="PGM"/>',
+                '  <aux ID="102" name="Logo card" type="TITLEIMAGE" path="Card"/>']
+        rows += ['  <aux ID="%d" name="Bar %d" type="COLORBAR"/>' % (200 + n, n) for n in range(28)]
+        order = ",".join(["101", "102"] + [str(200 + n) for n in range(28)]) + ",#"
+        text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n  <auxOrder order="%s"/>\n</root>\n' % (
+            "\n".join(rows), order)
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
+                                   "AuxList.xml"), "w") as f:
+                f.write(text)
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def batch(self, panel, aux, start, count):
+        request = {"clientID": aux, "start": start, "count": count, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getAUXListBatched"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetAuxList/wire"], request, FORMS))
+        f = self.reply(panel, "IAuxManager", "getAUXListBatchedCallBack")
+        _, got_start, got_count, remaining, block, item_count, size = [v for _, _, v in f.items()]
+        self.assertEqual((got_start, got_count, len(block)), (start, count, size))
+        unpacker = msgpack.Unpacker(raw=True)
+        unpacker.feed(block)
+        flat = list(unpacker)
+        items = [flat[i:i + 19] for i in range(0, len(flat), 19)]
+        self.assertEqual(len(items), item_count)
+        return items, remaining
+
+    def test_batches_of_twenty_over_thirty_sources(self):
+        panel = self.panel(1)
+        aux = panel.register("IAuxManager")
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getTotalOfAUXList"), i32(aux))
+        self.assertEqual(self.reply(panel, "IAuxManager", "getTotalOfAUXListCallBack").items()[0][2], 30)
+        first, remaining = self.batch(panel, aux, 0, 20)
+        self.assertEqual((len(first), remaining), (20, 10))
+        second, remaining = self.batch(panel, aux, 20, 20)
+        self.assertEqual((len(second), remaining), (10, 0))
+        self.assertEqual([i[2].rstrip(b"\x00") for i in second], [b"Bar %d" % n for n in range(18, 28)])
+        # The title image: input id -1, second flag off, the title flag (is-input) off.
+        image = first[1]
+        self.assertEqual(image[2].rstrip(b"\x00"), b"Logo card")
+        self.assertEqual((image[9], image[8], image[14]), (-1, False, False))
+        # A color bar: second flag on, description empty.
+        self.assertEqual((second[0][8], second[0][18].rstrip(b"\x00")), (True, b""))
+
+
 class FileIdNotice(unittest.TestCase):
     def test_file_id_12_in_ten_bytes(self):
         packed = ptcpeer.pack_items(FORMS["AddSourceDef::_tagMediaFileUpdateFileID/wire"],
