@@ -386,6 +386,53 @@ class LongAuxList(test_list_panels.ListPanels):
         self.assertEqual((second[0][8], second[0][18].rstrip(b"\x00")), (True, b""))
 
 
+class NearlyFullInputs(test_list_panels.ListPanels):
+    """The factory project's input list grown to 98 entries; adding two inputs overflows it."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+    inputs, state, after = 98, 3, 98
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        ids = [2001 + n for n in range(self.inputs)]
+        # Ports 2 to 5 only, so that the video inputs 0 and 1 are not in the list yet; ids clear of theirs.
+        rows = ['  <input ID="%d" name="INPUT %d" type="input" portNumber="%d"/>' % (i, i - 2000, 2 + (i - 2001) % 4)
+                for i in ids]
+        text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n  <inputOrder order="%s,#"/>\n</root>\n' % (
+            "\n".join(rows), ",".join(map(str, ids)))
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
+                                   "InputList.xml"), "w") as f:
+                f.write(text)
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def total(self, panel, inputs):
+        panel.call(CAT["IInputManager"]["id"], method("IInputManager", "getTotalOfInputList"), i32(inputs))
+        return self.reply(panel, "IInputManager", "getTotalOfInputListCallBack").items()[0][2]
+
+    def test_adding_two_inputs(self):
+        panel = self.panel(1)
+        inputs = panel.register("IInputManager")
+        self.assertEqual(self.total(panel, inputs), self.inputs)
+        sources = panel.register("ISourceManager")
+        pick = {"clientID": sources, "afterID": 0, "sources": [0, 1], "dataSize": 8, "count": 2}
+        panel.call(CAT["ISourceManager"]["id"], method("ISourceManager", "addInputs"),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddSourceSelectedParam/wire"], pick, FORMS))
+        f = self.reply(panel, "ISourceManager", "addInputsCallBack")
+        self.assertEqual(f.payload[:1], bytes([self.state]))
+        self.assertEqual(self.total(panel, inputs), self.after)
+
+
+class RoomForTwoInputs(NearlyFullInputs):
+    """With 97 inputs both are added."""
+
+    inputs, state, after = 97, 0, 99
+
+
 class FileIdNotice(unittest.TestCase):
     def test_file_id_12_in_ten_bytes(self):
         packed = ptcpeer.pack_items(FORMS["AddSourceDef::_tagMediaFileUpdateFileID/wire"],
