@@ -433,6 +433,51 @@ class RoomForTwoInputs(NearlyFullInputs):
     inputs, state, after = 97, 0, 99
 
 
+class StoredSnapshots(test_list_panels.ListPanels):
+    """Eight stored camera snapshots: 1 to 5 of camera 1, then 16, 1 and 3 of camera 2."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+    stored = [(1, n) for n in range(1, 6)] + [(2, 16), (2, 1), (2, 3)]
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        rows = ['  <cameraSs uuid="%d" id="%d" name="C%d S%d" thumbnailPath="" detail="" isEmpty="false"/>' %
+                (camera, n, camera, n) for camera, n in self.stored]
+        text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n</root>\n' % "\n".join(rows)
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "CameraSnapShot",
+                                   "CameraSsList.xml"), "w") as f:
+                f.write(text)
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def test_by_camera_and_by_window(self):
+        panel = self.panel(1)
+        svc, cb = "ICameraSsManager", "ICameraSsManagerCallBack"
+        form = FORMS["CameraCtrl::tagCameraSsData/wire"]
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "initialize"), i32(cid))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["initializeCallBack"]["id"])
+        self.assertEqual(values(f.payload)[0], 8)
+        panel.call(CAT[svc]["id"], method(svc, "getCameraSsList"), i32(cid) + i32(2))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSsListCallBack"]["id"])
+        client, block, size, camera, count = values(f.payload)[:5]
+        items = ptcpeer.unpack_list(block, form)
+        self.assertEqual((client, camera, count, len(block)), (cid, 2, 3, size))
+        self.assertEqual([i[form[1][0]] for i in items], [1, 3, 16])  # in snapshot order
+        panel.call(CAT[svc]["id"], method(svc, "getCameraSnapshotsList"), i32(cid) + i32(5) + i32(10))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSnapshotListListCallBack"]["id"])
+        size, count, start, block = values(f.payload)[:4]
+        items = ptcpeer.unpack_list(block, form)
+        self.assertEqual((size, count, start, len(items)), (len(block), 3, 5, 3))
+
+
 class FileIdNotice(unittest.TestCase):
     def test_file_id_12_in_ten_bytes(self):
         packed = ptcpeer.pack_items(FORMS["AddSourceDef::_tagMediaFileUpdateFileID/wire"],
