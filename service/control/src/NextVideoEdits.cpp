@@ -288,6 +288,11 @@ void NextVideoController::selectEffectBGInput(SceneCommonDefine::tagInputID inpu
 void NextVideoController::selectEffectFGInput(SceneCommonDefine::tagInputID input) {
     if (!mLogic || !mNext)
         return;
+    if (input.index != 0 && input.index != 1) {
+        LOG_EVENT(3, "NextVideoController", 402,
+                  "selectEffectFGInput refused: foreground %d is neither 0 nor 1", input.index);
+        return;
+    }
     const KeyDefine::FG_NO_t fg = input.index == 0 ? KeyDefine::FG1 : KeyDefine::FG2;
     mNext->selectEffectFGInput(fg, input.inputID);
     mNext->save(true);
@@ -378,6 +383,11 @@ void NextVideoController::selectSceneForSwitcher(const SceneCommonDefine::tagSce
 void NextVideoController::selectScene(SceneCommonDefine::tagSceneID scene) {
     if (!mLogic || !mNext)
         return;
+    if (scene.sceneID < 1 || scene.sceneID > 99) {
+        LOG_EVENT(3, "NextVideoController", 402, "selectScene refused: scene %d is outside 1 to 99",
+                  scene.sceneID);
+        return;
+    }
     mNext->selectScene(scene.sceneID);
     sendNextSceneAllKeyOFFCallBack(scene.clientID);
     selectSceneImages(scene.clientID, scene.sceneID);

@@ -9,6 +9,7 @@
 #include <svccontrol/SwitchLogicController.h>
 
 #include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
 #include <svcdata/IDataListManager.h>
 #include <svcdata/INextSceneManager.h>
@@ -28,6 +29,15 @@ KeyDefine::TITLE_NO_t titleLayer(int layer) {
 }
 KeyDefine::LOGO_NO_t logoLayer(int layer) {
     return layer == 0 ? KeyDefine::LOGO1 : KeyDefine::LOGO2;
+}
+
+// A layer number from a panel names layer 1 (0) or layer 2 (1); any other is refused, never taken
+// for the second layer.
+bool layerInRange(int layer, const char* op) {
+    if (layer == 0 || layer == 1)
+        return true;
+    LOG_EVENT(3, "NextVideoController", 402, "%s refused: layer %d is neither 0 nor 1", op, layer);
+    return false;
 }
 
 } // namespace
@@ -203,6 +213,8 @@ void NextVideoController::sendSwitcherTitle(KeyDefine::TITLE_NO_t layer,
 void NextVideoController::selectTitle(SceneCommonDefine::tagTitleItem title) {
     if (!mLogic || !mNext)
         return;
+    if (!layerInRange(title.eTitleNo, __func__))
+        return;
     const KeyDefine::TITLE_NO_t layer = titleLayer(title.eTitleNo);
     const int id = title.iTitleID;
     if (!checkTitleAvailable(layer, id))
@@ -235,6 +247,8 @@ void NextVideoController::selectTitle(SceneCommonDefine::tagTitleItem title) {
 void NextVideoController::selectLOGO(SceneCommonDefine::tagLOGOItem logo) {
     if (!mLogic || !mNext)
         return;
+    if (!layerInRange(logo.eLogoNo, __func__))
+        return;
     const KeyDefine::LOGO_NO_t layer = logoLayer(logo.eLogoNo);
     const int id = logo.iLogoID;
     mNext->selectLogo(layer, id);
@@ -263,6 +277,8 @@ void NextVideoController::selectLOGO(SceneCommonDefine::tagLOGOItem logo) {
 
 void NextVideoController::setTitleOn(SceneCommonDefine::tagOptionStatus status) {
     if (!mLogic || !mNext)
+        return;
+    if (!layerInRange(status.index, __func__))
         return;
     const KeyDefine::TITLE_NO_t layer = titleLayer(status.index);
     mNext->setTitleStatus(layer, status.isOn);
@@ -298,6 +314,8 @@ void NextVideoController::setTitleOn(SceneCommonDefine::tagOptionStatus status) 
 
 void NextVideoController::setLOGOOn(SceneCommonDefine::tagOptionStatus status) {
     if (!mLogic || !mNext)
+        return;
+    if (!layerInRange(status.index, __func__))
         return;
     const KeyDefine::LOGO_NO_t layer = logoLayer(status.index);
     mNext->setLogoStatus(layer, status.isOn);
@@ -336,6 +354,8 @@ void NextVideoController::setLOGOPosition(SceneCommonDefine::tagLOGOItem logo) {
         return;
     // One window for every continuous control of the process: a dropped move changes nothing.
     if (!CommonFunction::filter(logo.bIsFinal))
+        return;
+    if (!layerInRange(logo.eLogoNo, __func__))
         return;
     const KeyDefine::LOGO_NO_t layer = logoLayer(logo.eLogoNo);
     mNext->changeLogoPos(layer, logo.fPosX, logo.fPosY);
@@ -381,6 +401,8 @@ void NextVideoController::setTitleProp(SceneCommonDefine::tagTitleProp prop) {
         return;
     if (!CommonFunction::filter(prop.isMoveFinish))
         return;
+    if (!layerInRange(prop.layer, __func__))
+        return;
     const KeyDefine::TITLE_NO_t layer = titleLayer(prop.layer);
     mNext->setTitleProp(layer, prop.property, prop.value);
     mNext->save(true);
@@ -411,6 +433,8 @@ void NextVideoController::setTitleProp(SceneCommonDefine::tagTitleProp prop) {
 void NextVideoController::setTitleIsProtect(SceneCommonDefine::tagOptionIsProtect protect) {
     if (!isRegistered(protect.clientID) || !mSetup || !mNext)
         return;
+    if (!layerInRange(protect.index, __func__))
+        return;
     const KeyDefine::TITLE_NO_t layer = titleLayer(protect.index);
     mSetup->setTitleIsProtected(layer, protect.isProtect);
     mSetup->save();
@@ -421,6 +445,8 @@ void NextVideoController::setTitleIsProtect(SceneCommonDefine::tagOptionIsProtec
 void NextVideoController::setLogoIsProtect(SceneCommonDefine::tagOptionIsProtect protect) {
     if (!isRegistered(protect.clientID) || !mSetup || !mNext)
         return;
+    if (!layerInRange(protect.index, __func__))
+        return;
     const KeyDefine::LOGO_NO_t layer = logoLayer(protect.index);
     mSetup->setLogoIsProtected(layer, protect.isProtect);
     mSetup->save();
@@ -430,6 +456,8 @@ void NextVideoController::setLogoIsProtect(SceneCommonDefine::tagOptionIsProtect
 
 void NextVideoController::deleteTitle(SceneCommonDefine::tagTitleID title) {
     if (!mLogic || !mNext)
+        return;
+    if (!layerInRange(title.layer, __func__))
         return;
     const KeyDefine::TITLE_NO_t layer = titleLayer(title.layer);
     mNext->deleteTitle(layer);
@@ -454,6 +482,8 @@ void NextVideoController::deleteTitle(SceneCommonDefine::tagTitleID title) {
 
 void NextVideoController::deleteLOGO(SceneCommonDefine::tagLOGOID logo) {
     if (!mLogic || !mNext)
+        return;
+    if (!layerInRange(logo.layer, __func__))
         return;
     const KeyDefine::LOGO_NO_t layer = logoLayer(logo.layer);
     mNext->deleteLogo(layer);

@@ -1,0 +1,490 @@
+"""The list interfaces byte for byte: Python panels at the main and sub panel's identities talk to the
+factory's list managers on the staged factory project; relayed notices, list items and the media-file
+notices are compared with the bytes written out here and read back with msgpack and struct."""
+
+import os
+import shutil
+import struct
+import unittest
+
+import msgpack
+
+import ptcpeer
+from test_host import CAT, method
+import test_list_panels
+from test_list_panels import FORMS
+
+
+def i32(v):
+    return b"\xd2" + struct.pack(">i", v)
+
+
+def values(payload):
+    unpacker = msgpack.Unpacker(raw=True)
+    unpacker.feed(payload)
+    return list(unpacker)
+
+
+# Relayed notices: service, request, notice, payload. The service reads none of it.
+RELAYS = [
+    ("ITitlerManager", "updateTitle1Delete", "updateTitle1DeleteNotify", b"\xa0" + i32(0) + i32(0)),
+    ("ITitlerManager", "updateTitle2Edit", "updateTitle2EditNotify",
+     ptcpeer.pack_raw(struct.pack("<3i", 4, 9, 2)) + i32(3) + i32(12)),
+    ("ILogoManager", "updateLogo2Replace", "updateLogo2ReplaceNotify",
+     ptcpeer.pack_raw(struct.pack("<3i", 4, 9, 2)) + i32(3) + i32(12)),
+    ("IInputManager", "updateInputRemoteControl", "updateInputRemoteControlNotify",
+     ptcpeer.pack_items(FORMS["SceneCommonDefine::tagSystemRemoteControl/wire"],
+                        {n: (1 if w.startswith("int") else "x") for n, w in
+                         FORMS["SceneCommonDefine::tagSystemRemoteControl/wire"]}, FORMS)),
+]
+
+
+class ListWire(test_list_panels.ListPanels):
+    # The list panels' own cases are not repeated here.
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+
+    def notify_of(self, service):
+        return next(n for n, e in CAT.items() if e["role"] == "notify" and e["id"] == CAT[service]["id"] + 2)
+
+    def test_relays_reach_every_notify_client_byte_identical(self):
+        main, sub = self.panel(1), self.panel(2)
+        for service in {r[0] for r in RELAYS}:
+            main.register_notify(service, main.register(service))
+            sub.register_notify(service, sub.register(service))
+        for service, request, notice, payload in RELAYS:
+            with self.subTest(request):
+                main.call(CAT[service]["id"], method(service, request), payload)
+                wanted = CAT[self.notify_of(service)]["methods"][notice]["id"]
+                for panel in (main, sub):  # the sender included
+                    f = panel.next()
+                    panel.assert_frame(f, 9, wanted)
+                    self.assertEqual(f.payload[:len(payload)], payload)
+                    self.assertEqual(f.payload[len(payload):].strip(b"\x00"), b"")
+
+    def test_effect_items_carry_the_288_byte_image(self):
+        panel = self.panel(1)
+        cid = panel.register("IEffectManager")
+        panel.call(CAT["IEffectManager"]["id"], method("IEffectManager", "getEffectList"), i32(cid))
+        f = self.reply(panel, "IEffectManager", "getEffectListCallBack")
+        got_client, block, size, count = [v for _, _, v in f.items()]
+        self.assertEqual(len(block), size)
+        if count == 0:
+            self.skipTest("no effect pattern in the factory data")
+        # Each item: client id, the effect image as raw 288, three texts.
+        self.assertEqual(block[:1], b"\xd2")
+        self.assertEqual(block[5:8], b"\xda\x01\x20")
+        items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::tagEffectItem/list"])
+        self.assertEqual(len(items), count)
+        self.assertTrue(all(len(i["effect"]) == 288 for i in items))
+        # Batches count existing patterns: every pattern of the whole list comes in the ranges too, in
+        # the same order, whatever gaps the pattern ids have.
+        got = []
+        for start in range(0, count, 20):
+            request = {"clientID": cid, "start": start, "count": 20, "remaining": 0, "items": [], "itemCount": 0,
+                       "dataSize": 0}
+            panel.call(CAT["IEffectManager"]["id"], method("IEffectManager", "getEffectListBatched"),
+                       ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetEffectList/wire"], request, FORMS))
+            f = self.reply(panel, "IEffectManager", "getEffectListBatchedCallBack")
+            _, _, _, remaining, part, item_count, size = [v for _, _, v in f.items()]
+            batch = ptcpeer.unpack_list(part, FORMS["SceneCommonDefine::tagEffectItem/list"]) if part else []
+            self.assertEqual((item_count, remaining), (len(batch), count - start - len(batch)))
+            got += batch
+        self.assertEqual([i["effect"] for i in got], [i["effect"] for i in items])
+
+    def test_sources_their_list_a_second_black_and_a_player_target_of_two(self):
+        panel = self.panel(1)
+        svc, cb = "ISourceManager", "ISourceManagerCallBack"
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "getSourceList"), i32(cid))
+        f = self.reply(panel, svc, "getSourceListCallBack")
+        inputs, n_inputs, inputs_size, internal, n_internal, internal_size = [v for _, _, v in f.items()]
+        self.assertEqual((len(inputs), len(internal)), (inputs_size, internal_size))
+        videos = ptcpeer.unpack_list(inputs, FORMS["AddSourceDef::_tagVideoInput/list"])
+        self.assertEqual([v["index"] for v in videos], list(range(6)))
+        self.assertEqual(n_inputs, 6)
+        sources = ptcpeer.unpack_list(internal, FORMS["AddSourceDef::_tagInternalSource/list"])
+        self.assertEqual([(s["name"].rstrip(b"\x00"), s["value"]) for s in sources], [(b"Black", 0), (b"Color Bar", 1)])
+        self.assertEqual(n_internal, 2)
+
+        form = FORMS["AddSourceDef::_tagAddSourceSelectedParam/wire"]
+        for picked, state in (([6], 0), ([6], 2)):  # the second "Black" is refused with 2
+            panel.call(CAT[svc]["id"], method(svc, "addAUXs"),
+                       ptcpeer.pack_items(form, {"clientID": cid, "afterID": 0, "sources": picked,
+                                                 "dataSize": 4 * len(picked), "count": len(picked)}, FORMS))
+            f = self.reply(panel, svc, "addAUXsCallBack")
+            self.assertEqual(f.payload[:1], bytes([state]))
+
+        # A media player for target 2 changes nothing and sends nothing: the next frame answers the list read.
+        panel.call(CAT[svc]["id"], method(svc, "addMediaPlayer"),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddMediaPlayerSelectedParam/wire"],
+                                      {"clientID": cid, "afterID": 0, "target": 2}))
+        panel.call(CAT[svc]["id"], method(svc, "getSourceList"), i32(cid))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getSourceListCallBack"]["id"])
+
+    def test_aux_color_bar_item_and_an_unknown_client(self):
+        panel = self.panel(1)
+        aux = panel.register("IAuxManager")
+        sources = panel.register("ISourceManager")
+        pick = {"clientID": sources, "afterID": 0, "sources": [7], "dataSize": 4, "count": 1}
+        panel.call(CAT["ISourceManager"]["id"], method("ISourceManager", "addAUXs"),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddSourceSelectedParam/wire"], pick, FORMS))
+        self.assertEqual(self.reply(panel, "ISourceManager", "addAUXsCallBack").payload[:1], b"\x00")
+        # An unknown client id gets nothing: the next frame answers the registered read after it.
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getTotalOfAUXList"), i32(aux + 50))
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getTotalOfAUXList"), i32(aux))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT["IAuxManagerCallBack"]["methods"]["getTotalOfAUXListCallBack"]["id"])
+        total = values(f.payload)[0]
+        request = {"clientID": aux, "start": 0, "count": 20, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getAUXListBatched"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetAuxList/wire"], request, FORMS))
+        f = self.reply(panel, "IAuxManager", "getAUXListBatchedCallBack")
+        _, _, _, remaining, block, item_count, size = [v for _, _, v in f.items()]
+        unpacker = msgpack.Unpacker(raw=True)
+        unpacker.feed(block)
+        flat = list(unpacker)
+        self.assertEqual(len(flat) % 19, 0)  # the AUX item is 19 wire items
+        items = [flat[i:i + 19] for i in range(0, len(flat), 19)]
+        self.assertEqual((len(items), remaining), (min(total, 20), max(total - 20, 0)))
+        bar = [i for i in items if i[2].rstrip(b"\x00") == b"Color Bar"]
+        self.assertEqual(len(bar), 1)
+        # The color bar: its ninth member (the second flag) set, its description empty.
+        self.assertIs(bar[0][8], True)
+        self.assertEqual(bar[0][18].rstrip(b"\x00"), b"")
+        self.assertEqual(bar[0][0], 0)  # the AUX service leaves the item's client id at 0
+
+    def test_silent_title_and_logo_requests(self):
+        panel = self.panel(1)
+        titles = panel.register("ITitlerManager")
+        panel.register_notify("ITitlerManager", titles)
+        logos = panel.register("ILogoManager")
+        panel.register_notify("ILogoManager", logos)
+        create = {"clientID": titles, "listNo": 3, "reserved": 0, "folderPath": "/nowhere"}
+        panel.call(CAT["ITitlerManager"]["id"], method("ITitlerManager", "creatNewTitler"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagTitlerCreatNew/wire"], create))
+        rename = {"clientID": logos, "listNo": 3, "logoID": 1, "name": "x"}
+        panel.call(CAT["ILogoManager"]["id"], method("ILogoManager", "rename"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagrenameLogo/wire"], rename))
+        # A title batch past the end: an empty block and nothing remaining.
+        request = {"clientID": titles, "start": 30, "count": 20, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT["ITitlerManager"]["id"], method("ITitlerManager", "getTitle1ListBatched"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetTitleList/wire"], request, FORMS))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT["ITitlerManagerCallBack"]["methods"]["getTitle1ListBatchedCallBack"]["id"])
+        self.assertEqual(values(f.payload)[:7], [titles, 30, 20, 0, b"", 0, 0])
+        panel.call(CAT["ITitlerManager"]["id"], method("ITitlerManager", "title1IsUpdate"), b"\x00\x00\x00\x00")
+        f = panel.next()
+        panel.assert_frame(f, 9, CAT["ITitlerManagerNotify"]["methods"]["onUpdateTitle1"]["id"])
+
+    def test_camera_snapshot_records_in_their_own_orders(self):
+        panel = self.panel(1)
+        svc, cb = "ICameraSsManager", "ICameraSsManagerCallBack"
+        self.assertEqual(CAT[cb]["methods"]["getClientID"]["id"], 1)
+        for other in ("ITransManager", "IEffectManager"):
+            self.assertEqual(CAT[other + "CallBack"]["methods"]["getClientID"]["id"], 4)
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "initialize"), i32(cid))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["initializeCallBack"]["id"])
+        total = values(f.payload)[0]
+        # By camera: client id, block, length, camera number, count.
+        panel.call(CAT[svc]["id"], method(svc, "getCameraSsList"), i32(cid) + i32(2))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSsListCallBack"]["id"])
+        client, block, size, camera, count = values(f.payload)[:5]
+        self.assertEqual((client, len(block), camera), (cid, size, 2))
+        self.assertEqual(count, len(ptcpeer.unpack_list(block, FORMS["CameraCtrl::tagCameraSsData/wire"])) if block
+                         else 0)
+        # A window: length, count and start first, the block last.
+        panel.call(CAT[svc]["id"], method(svc, "getCameraSnapshotsList"), i32(cid) + i32(5) + i32(10))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSnapshotListListCallBack"]["id"])
+        size, count, start, block = values(f.payload)[:4]
+        self.assertEqual((size, count, start), (len(block), max(0, min(total, 15) - 5), 5))
+
+    def test_title_order_is_stored_as_its_text(self):
+        panel = self.panel(1)
+        titles = panel.register("ITitlerManager")
+        panel.call(CAT["ITitlerManager"]["id"], method("ITitlerManager", "setTitle2Order"),
+                   i32(titles) + ptcpeer.pack("array:int32", [5, 2, 9]) + i32(12))
+        panel.barrier()
+        found = []
+        for root, _, files in os.walk(os.path.join(self.tmp.name, "orvanta")):
+            for name in files:
+                with open(os.path.join(root, name), "rb") as f:
+                    if b"5,2,9,#" in f.read():
+                        found.append(name)
+        self.assertEqual(found, ["Title2ListB.xml"])  # list 2's file, and only it
+
+    def test_scene_numbers_out_of_range_change_nothing(self):
+        panel = self.panel(1)
+        svc = "ISceneManager"
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "createScene"), i32(cid))
+        created = values(self.reply(panel, svc, "CreateSceneCallBack").payload)[2]
+        for scene in (-1, 0, 100, 1 << 20):
+            panel.call(CAT[svc]["id"], method(svc, "saveScene"), i32(cid) + i32(scene))
+            panel.call(CAT[svc]["id"], method(svc, "renameScene"), i32(cid) + i32(scene) + ptcpeer.pack("wstring", "x"))
+            panel.call(CAT[svc]["id"], method(svc, "removeScene"), i32(cid) + i32(scene))
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfSceneList"), i32(cid))
+        self.assertEqual(self.reply(panel, svc, "getTotalOfSceneListCallBack").items()[0][2], 1)
+        panel.call(CAT[svc]["id"], method(svc, "setSceneOrder"),
+                   i32(cid) + ptcpeer.pack("array:int32", [created]) + i32(4))
+        self.assertEqual(self.scene_batch(panel, cid, 0, 20), (1, 0))
+
+    def test_four_scene_calls_without_a_frame(self):
+        panel = self.panel(1)
+        svc = "ISceneManager"
+        cid = panel.register(svc)
+        for name, payload in (("setDefualtThumbnail", i32(cid) + i32(1)), ("setTopSceneID", i32(cid) + i32(1)),
+                              ("getTopSceneIDPCI", i32(cid)), ("save", i32(cid))):
+            panel.call(CAT[svc]["id"], method(svc, name), payload)
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfSceneList"), i32(cid))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT["ISceneManagerCallBack"]["methods"]["getTotalOfSceneListCallBack"]["id"])
+
+    def scene_batch(self, panel, cid, start, count):
+        request = {"clientID": cid, "start": start, "count": count, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT["ISceneManager"]["id"], method("ISceneManager", "getSceneListBatch"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetSceneList/wire"], request, FORMS))
+        f = self.reply(panel, "ISceneManager", "getSceneListBatchCallBack")
+        got_client, got_start, got_count, remaining, block, item_count, size = [v for _, _, v in f.items()]
+        self.assertEqual((got_client, got_start, got_count, len(block)), (cid, start, count, size))
+        items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::tagSceneItem/list"]) if block else []
+        self.assertEqual(len(items), item_count)
+        for item in items:
+            self.assertEqual(len(item["sceneItemEffect"]), 288)
+        return item_count, remaining
+
+    def test_scene_batches_of_twenty_over_twenty_five_scenes(self):
+        panel = self.panel(1)
+        svc = "ISceneManager"
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfSceneList"), i32(cid))
+        total = self.reply(panel, svc, "getTotalOfSceneListCallBack").items()[0][2]
+        if total != 0:
+            self.skipTest("the factory project holds scenes")
+        # No scene, no order: the order comes back as an empty id block.
+        panel.call(CAT[svc]["id"], method(svc, "getSceneOrder"), i32(cid))
+        f = self.reply(panel, svc, "getSceneSortListCallBack")
+        self.assertEqual(f.payload[:11], i32(cid) + b"\xa0" + i32(0))
+        ids = []
+        for _ in range(25):
+            panel.call(CAT[svc]["id"], method(svc, "createScene"), i32(cid))
+            f = self.reply(panel, svc, "CreateSceneCallBack")
+            # Disk-full flag, then the create form: the scene's flags as plain ints, its effect itemised.
+            form = FORMS["SceneCommonDefine::tagCreateSceneParam/wire"]
+            created = values(f.payload)[:len(form)]
+            self.assertEqual(len(created), len(form))
+            self.assertEqual(created[0], 0)  # the disk is not full
+            ids.append(created[2])
+            self.assertFalse(any(isinstance(v, bytes) and len(v) == 288 for v in created))
+        # The panel keeps the order; positions follow it.
+        panel.call(CAT[svc]["id"], method(svc, "setSceneOrder"),
+                   i32(cid) + ptcpeer.pack("array:int32", ids) + i32(4 * len(ids)))
+        self.assertEqual(self.scene_batch(panel, cid, 0, 20), (20, 5))
+        self.assertEqual(self.scene_batch(panel, cid, 20, 20), (5, 0))
+        self.assertEqual(self.scene_batch(panel, cid, 25, 20), (0, 0))  # past the end: an empty reply
+
+
+class EffectGaps(test_list_panels.ListPanels):
+    """Patterns 3 and 4 unreadable in the factory project: the list holds 1, 2, 5, ... 99."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            patterns = os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
+                                    "EffectPatterns")
+            os.makedirs(patterns, exist_ok=True)
+            for n in (3, 4):
+                with open(os.path.join(patterns, "EffectPattern_%02dB.xml" % n), "w") as f:
+                    f.write("not a pattern")
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def test_patterns_one_two_and_five_all_delivered(self):
+        panel = self.panel(1)
+        svc = "IEffectManager"
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfEffectList"), i32(cid))
+        total = self.reply(panel, svc, "getTotalOfEffectListCallBack").items()[0][2]
+        request = {"clientID": cid, "start": 0, "count": 3, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT[svc]["id"], method(svc, "getEffectListBatched"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetEffectList/wire"], request, FORMS))
+        f = self.reply(panel, svc, "getEffectListBatchedCallBack")
+        _, _, _, remaining, block, item_count, size = [v for _, _, v in f.items()]
+        items = ptcpeer.unpack_list(block, FORMS["SceneCommonDefine::tagEffectItem/list"])
+        # Position p is the p-th existing pattern: 1, 2 and 5, three items, the rest remaining.
+        self.assertEqual((item_count, remaining), (3, total - 3))
+        self.assertEqual([struct.unpack_from("<i", i["effect"], 0)[0] for i in items], [1, 2, 5])
+
+
+class LongAuxList(test_list_panels.ListPanels):
+    """The factory project's AUX list replaced by 30 sources: PGM, a title image and 28 color bars."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        rows = ['  <aux ID="101" name="PGM" type="PGM"/>',
+                '  <aux ID="102" name="Logo card" type="TITLEIMAGE" path="Card"/>']
+        rows += ['  <aux ID="%d" name="Bar %d" type="COLORBAR"/>' % (200 + n, n) for n in range(28)]
+        order = ",".join(["101", "102"] + [str(200 + n) for n in range(28)]) + ",#"
+        text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n  <auxOrder order="%s"/>\n</root>\n' % (
+            "\n".join(rows), order)
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
+                                   "AuxList.xml"), "w") as f:
+                f.write(text)
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def batch(self, panel, aux, start, count):
+        request = {"clientID": aux, "start": start, "count": count, "remaining": 0, "items": [], "itemCount": 0,
+                   "dataSize": 0}
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getAUXListBatched"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagGetAuxList/wire"], request, FORMS))
+        f = self.reply(panel, "IAuxManager", "getAUXListBatchedCallBack")
+        _, got_start, got_count, remaining, block, item_count, size = [v for _, _, v in f.items()]
+        self.assertEqual((got_start, got_count, len(block)), (start, count, size))
+        unpacker = msgpack.Unpacker(raw=True)
+        unpacker.feed(block)
+        flat = list(unpacker)
+        items = [flat[i:i + 19] for i in range(0, len(flat), 19)]
+        self.assertEqual(len(items), item_count)
+        return items, remaining
+
+    def test_batches_of_twenty_over_thirty_sources(self):
+        panel = self.panel(1)
+        aux = panel.register("IAuxManager")
+        panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getTotalOfAUXList"), i32(aux))
+        self.assertEqual(self.reply(panel, "IAuxManager", "getTotalOfAUXListCallBack").items()[0][2], 30)
+        first, remaining = self.batch(panel, aux, 0, 20)
+        self.assertEqual((len(first), remaining), (20, 10))
+        second, remaining = self.batch(panel, aux, 20, 20)
+        self.assertEqual((len(second), remaining), (10, 0))
+        self.assertEqual([i[2].rstrip(b"\x00") for i in second], [b"Bar %d" % n for n in range(18, 28)])
+        # The title image: input id -1, second flag off, the title flag (is-input) off.
+        image = first[1]
+        self.assertEqual(image[2].rstrip(b"\x00"), b"Logo card")
+        self.assertEqual((image[9], image[8], image[14]), (-1, False, False))
+        # A color bar: second flag on, description empty.
+        self.assertEqual((second[0][8], second[0][18].rstrip(b"\x00")), (True, b""))
+
+
+class NearlyFullInputs(test_list_panels.ListPanels):
+    """The factory project's input list grown to 98 entries; adding two inputs overflows it."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+    inputs, state, after = 98, 3, 98
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        ids = [2001 + n for n in range(self.inputs)]
+        # Ports 2 to 5 only, so that the video inputs 0 and 1 are not in the list yet; ids clear of theirs.
+        rows = ['  <input ID="%d" name="INPUT %d" type="input" portNumber="%d"/>' % (i, i - 2000, 2 + (i - 2001) % 4)
+                for i in ids]
+        text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n  <inputOrder order="%s,#"/>\n</root>\n' % (
+            "\n".join(rows), ",".join(map(str, ids)))
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
+                                   "InputList.xml"), "w") as f:
+                f.write(text)
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def total(self, panel, inputs):
+        panel.call(CAT["IInputManager"]["id"], method("IInputManager", "getTotalOfInputList"), i32(inputs))
+        return self.reply(panel, "IInputManager", "getTotalOfInputListCallBack").items()[0][2]
+
+    def test_adding_two_inputs(self):
+        panel = self.panel(1)
+        inputs = panel.register("IInputManager")
+        self.assertEqual(self.total(panel, inputs), self.inputs)
+        sources = panel.register("ISourceManager")
+        pick = {"clientID": sources, "afterID": 0, "sources": [0, 1], "dataSize": 8, "count": 2}
+        panel.call(CAT["ISourceManager"]["id"], method("ISourceManager", "addInputs"),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddSourceSelectedParam/wire"], pick, FORMS))
+        f = self.reply(panel, "ISourceManager", "addInputsCallBack")
+        self.assertEqual(f.payload[:1], bytes([self.state]))
+        self.assertEqual(self.total(panel, inputs), self.after)
+
+
+class RoomForTwoInputs(NearlyFullInputs):
+    """With 97 inputs both are added."""
+
+    inputs, state, after = 97, 0, 99
+
+
+class StoredSnapshots(test_list_panels.ListPanels):
+    """Eight stored camera snapshots: 1 to 5 of camera 1, then 16, 1 and 3 of camera 2."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+    stored = [(1, n) for n in range(1, 6)] + [(2, 16), (2, 1), (2, 3)]
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        rows = ['  <cameraSs uuid="%d" id="%d" name="C%d S%d" thumbnailPath="" detail="" isEmpty="false"/>' %
+                (camera, n, camera, n) for camera, n in self.stored]
+        text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n</root>\n' % "\n".join(rows)
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "CameraSnapShot",
+                                   "CameraSsList.xml"), "w") as f:
+                f.write(text)
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def test_by_camera_and_by_window(self):
+        panel = self.panel(1)
+        svc, cb = "ICameraSsManager", "ICameraSsManagerCallBack"
+        form = FORMS["CameraCtrl::tagCameraSsData/wire"]
+        cid = panel.register(svc)
+        panel.call(CAT[svc]["id"], method(svc, "initialize"), i32(cid))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["initializeCallBack"]["id"])
+        self.assertEqual(values(f.payload)[0], 8)
+        panel.call(CAT[svc]["id"], method(svc, "getCameraSsList"), i32(cid) + i32(2))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSsListCallBack"]["id"])
+        client, block, size, camera, count = values(f.payload)[:5]
+        items = ptcpeer.unpack_list(block, form)
+        self.assertEqual((client, camera, count, len(block)), (cid, 2, 3, size))
+        self.assertEqual([i[form[1][0]] for i in items], [1, 3, 16])  # in snapshot order
+        panel.call(CAT[svc]["id"], method(svc, "getCameraSnapshotsList"), i32(cid) + i32(5) + i32(10))
+        f = panel.next()
+        panel.assert_frame(f, 7, CAT[cb]["methods"]["getCameraSnapshotListListCallBack"]["id"])
+        size, count, start, block = values(f.payload)[:4]
+        items = ptcpeer.unpack_list(block, form)
+        self.assertEqual((size, count, start, len(items)), (len(block), 3, 5, 3))
+
+
+class FileIdNotice(unittest.TestCase):
+    def test_file_id_12_in_ten_bytes(self):
+        packed = ptcpeer.pack_items(FORMS["AddSourceDef::_tagMediaFileUpdateFileID/wire"],
+                                    {"fileID": 12, "reserved": 0xFFFFFFFF})
+        self.assertEqual(packed, bytes.fromhex("ce0000000cceffffffff"))
+        self.assertEqual(values(packed), [12, 0xFFFFFFFF])
+
+
+if __name__ == "__main__":
+    unittest.main()
