@@ -191,7 +191,8 @@ int PxdEnc::getSettings(MxfRec::MxfWrapInfo* s) {
         s->displayHeight = info.height;
         s->editRateNumerator = info.numerator;
         s->editRateDenominator = info.denominator;
-        s->progressive = info.fieldFrame == 0;
+        // fieldFrame is the card's scan column: 0 for the interlaced formats (1080i reports 0).
+        s->progressive = info.fieldFrame != 0;
         s->dropFrame = info.dropFrame != 0;
         return 0;
     }
