@@ -34,7 +34,9 @@ struct Captured {
     std::vector<std::vector<std::vector<unsigned char>>> audio; // [picture][channel]
 };
 
-double seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
+}
 
 Captured capture(int count) {
     Captured c;
@@ -66,7 +68,8 @@ Captured capture(int count) {
         std::vector<std::vector<unsigned char>> channels;
         for (int ch = 0; ch < 8; ++ch) {
             MXfBuffer* a = audio->getReady(ch, 5000);
-            channels.emplace_back(a ? std::vector<unsigned char>(a->data, a->data + a->length) : std::vector<unsigned char>());
+            channels.emplace_back(a ? std::vector<unsigned char>(a->data, a->data + a->length)
+                                    : std::vector<unsigned char>());
         }
         c.audio.push_back(std::move(channels));
     }
@@ -147,15 +150,16 @@ void writerSide(Captured const& c, std::string const& dir) {
     std::filesystem::remove(path);
 
     std::string const ddPath = dir + "/dd.bin";
-    std::string const dd = std::string(DD) + " if=/dev/zero of='" + ddPath + "' bs=1M count=1024 conv=fdatasync 2>/dev/null";
+    std::string const dd =
+        std::string(DD) + " if=/dev/zero of='" + ddPath + "' bs=1M count=1024 conv=fdatasync 2>/dev/null";
     auto const d0 = Clock::now();
     int const rc = std::system(dd.c_str());
     auto const d1 = Clock::now();
     std::filesystem::remove(ddPath);
     double const ddRate = rc == 0 ? 1073741824.0 / seconds(d0, d1) / 1e6 : 0;
     double const rate = size / s / 1e6;
-    std::printf("writer side: %ld edit units, %.0f bytes in %.2f s: %.1f MB/s, %.1f x real time\n", units, size, s,
-                rate, units / s / 29.97);
+    std::printf("writer side: %ld edit units, %.0f bytes in %.2f s: %.1f MB/s, %.1f x real time\n", units,
+                size, s, rate, units / s / 29.97);
     std::printf("dd: %.1f MB/s; writer/dd %.2f (goal 0.8), real time goal 20\n", ddRate,
                 ddRate > 0 ? rate / ddRate : 0.0);
 }

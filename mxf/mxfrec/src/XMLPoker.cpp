@@ -19,14 +19,18 @@ std::uint64_t XMLPoker::documentSpace(std::uint64_t n, std::uint32_t kag) {
     return g;
 }
 
-void XMLPoker::runIn(unsigned long length) { getWriterDelegate()->getStructureHandler().runIn(length); }
+void XMLPoker::runIn(unsigned long length) {
+    getWriterDelegate()->getStructureHandler().runIn(length);
+}
 
 void XMLPoker::startStream() {
     added_ = 0;
     getWriterDelegate()->getStructureHandler().startStream();
 }
 
-void XMLPoker::endStream(bool aborted) { getWriterDelegate()->getStructureHandler().endStream(aborted); }
+void XMLPoker::endStream(bool aborted) {
+    getWriterDelegate()->getStructureHandler().endStream(aborted);
+}
 
 void XMLPoker::startPartition(KLVKey const& key, MXFPartitionValue const& value, unsigned long packLength) {
     MXFPartitionValue copy = value;
@@ -50,15 +54,21 @@ void XMLPoker::startPartition(KLVKey const& key, MXFPartitionValue const& value,
     getWriterDelegate()->getStructureHandler().startPartition(key, copy, packLength);
 }
 
-void XMLPoker::endPartition(KLVKey const& key) { getWriterDelegate()->getStructureHandler().endPartition(key); }
+void XMLPoker::endPartition(KLVKey const& key) {
+    getWriterDelegate()->getStructureHandler().endPartition(key);
+}
 
 void XMLPoker::randomIndex(MXFRandomIndex const& index) {
     getWriterDelegate()->getStructureHandler().randomIndex(index);
 }
 
-void XMLPoker::startMetadata() { getWriterDelegate()->getMetadataHandler().startMetadata(); }
+void XMLPoker::startMetadata() {
+    getWriterDelegate()->getMetadataHandler().startMetadata();
+}
 
-void XMLPoker::model(MXFModelObjects const& objects) { getWriterDelegate()->getMetadataHandler().model(objects); }
+void XMLPoker::model(MXFModelObjects const& objects) {
+    getWriterDelegate()->getMetadataHandler().model(objects);
+}
 
 // A document from upstream is dropped: only the data source's is written.
 void XMLPoker::xmlMetadata(unsigned char const*, unsigned long) {}

@@ -3,7 +3,10 @@
 // patched. And the frame-sync thread of the recorder, driven without a card.
 #include "Control.h"
 
+#include "DataSource.h"
+
 #include <mxfrec/WTQXWriterFilter.h>
+#include <mxfrec/XMLPoker.h>
 #include <wtqx/KitLabels.h>
 #include <wtqx/util/assertion.h>
 
@@ -15,10 +18,24 @@
 #include <boost/make_shared.hpp>
 
 #include <atomic>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
 namespace {
+
+std::string run(std::string const& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    char buf[4096];
+    std::size_t n;
+    while (p && (n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    if (p)
+        pclose(p);
+    return out;
+}
 
 // Seeks to a position at or beyond the limit fail.
 class LimitedSeekBuf : public std::stringbuf {
@@ -89,7 +106,8 @@ TEST_P(FooterOffset, EveryPackCarriesTheFooterOffset) {
     EXPECT_EQ(bytes.substr(0, GetParam().lead), std::string(GetParam().lead, 'r'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Streams, FooterOffset, ::testing::Values(Case{"AtZero", 0}, Case{"AfterALead", 1234}),
+INSTANTIATE_TEST_SUITE_P(Streams, FooterOffset,
+                         ::testing::Values(Case{"AtZero", 0}, Case{"AfterALead", 1234}),
                          [](auto const& info) { return std::string(info.param.name); });
 
 TEST(WriterFilters, PassThroughIsByteForByteAndNoPartitionWritesNothing) {
@@ -146,20 +164,181 @@ TEST(WriterFilters, AFailingSeekStopsThePatchWithTheEarlierPacksDone) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The XML filter
+
+class DocumentSource : public DataSource {
+public:
+    std::vector<unsigned char> document;
+    std::vector<unsigned char> getXMLMetadata() override { return document; }
+};
+
+// Keeps what reaches it; the other handlers are a kit writer's.
+class EventLog : public WTQXDefaultWriterFilter, public MXFStructureHandler, public WTQXMetadataHandler {
+public:
+    EventLog() : WTQXDefaultWriterFilter(createWTQXWriter(boost::make_shared<std::stringstream>())) {}
+    MXFStructureHandler& getStructureHandler() override { return *this; }
+    WTQXMetadataHandler& getMetadataHandler() override { return *this; }
+    void runIn(unsigned long) override {}
+    void startStream() override {}
+    void endStream(bool) override {}
+    void startPartition(KLVKey const&, MXFPartitionValue const& v, unsigned long) override {
+        packs.push_back(v);
+    }
+    void endPartition(KLVKey const&) override {}
+    void randomIndex(MXFRandomIndex const&) override {}
+    void startMetadata() override {}
+    void endMetadata() override { events.push_back("end"); }
+    void model(MXFModelObjects const&) override {}
+    void xmlMetadata(unsigned char const*, unsigned long length) override {
+        events.push_back("xml " + std::to_string(length));
+    }
+    std::vector<MXFPartitionValue> packs;
+    std::vector<std::string> events;
+};
+
+TEST(XMLPoker, DocumentSpaceAtTheKAG) {
+    struct Case {
+        std::uint64_t n;
+        std::uint32_t kag;
+        std::uint64_t g;
+    };
+    for (Case const& c : {Case{1000, 512, 1536}, Case{492, 512, 512}, Case{1000, 1, 1020},
+                          Case{1000, 0, 1020}, Case{472, 512, 512}, Case{0, 0, 20}})
+        EXPECT_EQ(XMLPoker::documentSpace(c.n, c.kag), c.g) << c.n << " at " << c.kag;
+}
+
+TEST(XMLPoker, PacksCorrectedForTheDocuments) {
+    struct Pack {
+        KLVKey key;
+        std::uint64_t footer, header;
+        std::uint32_t kag;
+        std::uint64_t footerOut, headerOut; // as the delegate receives it
+    };
+    struct Case {
+        char const* name;
+        std::size_t document;
+        std::vector<Pack> packs;
+    };
+    std::vector<Case> const cases = {
+        {"empty document: unchanged",
+         0,
+         {{OPEN_INCOMPLETE_HEADER_PARTITION, 0, 4000, 512, 0, 4000},
+          {COMPLETE_FOOTER_PARTITION, 9000, 4000, 512, 9000, 4000}}},
+        {"header with footer 0 at KAG 1, later packs",
+         1000,
+         {{OPEN_INCOMPLETE_HEADER_PARTITION, 0, 4000, 1, 0, 5020},
+          {CLOSED_COMPLETE_BODY_PARTITION, 9000, 0, 1, 10020, 0},
+          // a closed header repeated in a later non-footer pack grows by its own document too
+          {CLOSED_COMPLETE_HEADER_PARTITION, 9000, 100, 1, 9000 + 1020 + 1020, 1120},
+          // the footer: only the documents before it
+          {COMPLETE_FOOTER_PARTITION, 9000, 4000, 1, 9000 + 2040, 5020}}},
+        {"1000 bytes at KAG 512",
+         1000,
+         {{CLOSED_COMPLETE_HEADER_PARTITION, 9000, 4096, 512, 9000 + 1536, 4096 + 1536}}},
+        {"a body pack with header metadata: only the footer correction",
+         1000,
+         {{CLOSED_COMPLETE_HEADER_PARTITION, 0, 10, 1, 0, 1030},
+          {CLOSED_COMPLETE_BODY_PARTITION, 500, 10, 1, 1520, 10}}},
+    };
+    for (Case const& c : cases) {
+        auto source = boost::make_shared<DocumentSource>();
+        source->document.assign(c.document, 'x');
+        auto log = boost::make_shared<EventLog>();
+        XMLPoker poker(source, log);
+        poker.getStructureHandler().startStream();
+        for (Pack const& p : c.packs) {
+            MXFPartitionValue v;
+            v.footerPartition = p.footer;
+            v.headerByteCount = p.header;
+            v.kagSize = p.kag;
+            poker.getStructureHandler().startPartition(p.key, v, 0);
+        }
+        ASSERT_EQ(log->packs.size(), c.packs.size()) << c.name;
+        for (std::size_t i = 0; i < c.packs.size(); ++i) {
+            EXPECT_EQ(log->packs[i].footerPartition, c.packs[i].footerOut) << c.name << " pack " << i;
+            EXPECT_EQ(log->packs[i].headerByteCount, c.packs[i].headerOut) << c.name << " pack " << i;
+        }
+        // A second stream counts from 0 again.
+        poker.getStructureHandler().startStream();
+        EXPECT_EQ(poker.addedBytes(), 0u);
+    }
+}
+
+TEST(XMLPoker, OnlyTheSourcesDocumentReachesTheDelegate) {
+    auto source = boost::make_shared<DocumentSource>();
+    auto log = boost::make_shared<EventLog>();
+    XMLPoker poker(source, log);
+    WTQXMetadataHandler& m = poker.getMetadataHandler();
+    unsigned char const upstream[3] = {1, 2, 3};
+    m.startMetadata();
+    m.xmlMetadata(upstream, 3);
+    m.endMetadata();
+    source->document.assign(57, 'd');
+    m.startMetadata();
+    m.xmlMetadata(upstream, 3);
+    m.endMetadata();
+    EXPECT_EQ(log->events, (std::vector<std::string>{"end", "xml 57", "end"}));
+}
+
+// Through the kit's writer: the document lands as its own item after the header metadata and the
+// header byte count covers it; the independent reader finds the item and xmllint reads it.
+TEST(XMLPoker, TheKitWritesTheDocumentWhereThePackSaysItIs) {
+    testing_support::TempRootGuard root;
+    std::string const xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NonRealTimeMeta><Duration value=\"304\"/>"
+        "<Comment>" +
+        std::string(900, 'c') + "</Comment></NonRealTimeMeta>\n";
+    auto source = boost::make_shared<DocumentSource>();
+    source->document.assign(xml.begin(), xml.end());
+    std::string const path = root.sys("/doc.mxf").string();
+    auto file = boost::make_shared<std::fstream>(path, std::ios::in | std::ios::out | std::ios::binary |
+                                                           std::ios::trunc);
+    auto kit = createWTQXWriter(file);
+    XMLPoker poker(source, kit);
+    MXFStructureHandler& s = poker.getStructureHandler();
+    s.startStream();
+    MXFPartitionValue v;
+    v.kagSize = 512;
+    v.headerByteCount = 512; // a primer-sized block the test stands in for
+    s.startPartition(CLOSED_COMPLETE_HEADER_PARTITION, v, 0);
+    poker.getMetadataHandler().startMetadata();
+    poker.getMetadataHandler().endMetadata();
+    s.endPartition(CLOSED_COMPLETE_HEADER_PARTITION);
+    s.endStream(false);
+    file->close();
+    EXPECT_EQ(poker.addedBytes(), XMLPoker::documentSpace(xml.size(), 512));
+    std::string const dump = run(std::string(PYTHON3) + " " + ST377_PY + " dump '" + path + "'");
+    std::string const key = "06.0E.2B.34.01.01.01.05.03.01.02.20.01.00.00.00";
+    std::size_t const at = dump.find(key);
+    ASSERT_NE(at, std::string::npos) << dump;
+    std::istringstream line(dump.substr(dump.rfind('\n', at) + 1));
+    std::string tag, offset, k, form;
+    long length = 0;
+    line >> tag >> offset >> k >> form >> length;
+    EXPECT_EQ(length, static_cast<long>(xml.size()));
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(std::stol(offset) + 20);
+    std::string body(static_cast<std::size_t>(length), '\0');
+    in.read(&body[0], length);
+    std::string const out = root.sys("/doc.xml").string();
+    std::ofstream(out, std::ios::binary) << body;
+    EXPECT_EQ(run("xmllint --noout '" + out + "' 2>&1 && echo ok"), "ok\n");
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Frame syncs, without a card: the test signals them.
 
 std::atomic<int> g_syncCalls{0};
-std::atomic<int> g_sleepMs{0};
 
 int onSync(boost::shared_ptr<MxfRec::_RecCallBackParam>) {
     ++g_syncCalls;
-    std::this_thread::sleep_for(std::chrono::milliseconds(g_sleepMs.load()));
     return 0;
 }
 
 class FrameSync : public testing_support::TempRoot {};
 
-TEST_F(FrameSync, SyncsDuringALongCallbackMergeIntoOneCall) {
+// Without a card the thread keeps trying to register and calls nothing, signalled or not.
+TEST_F(FrameSync, NoCardNoCalls) {
     auto control = createInstance(-1, 2);
     auto* rec = dynamic_cast<MxfRec::Control*>(control.get());
     ASSERT_NE(rec, nullptr);
@@ -167,23 +346,11 @@ TEST_F(FrameSync, SyncsDuringALongCallbackMergeIntoOneCall) {
     CallBackParam empty{};
     EXPECT_EQ(MxfRec::Control::fsyncCallback(&empty), -1);
     g_syncCalls = 0;
-    g_sleepMs = 400;
     ASSERT_EQ(control->setFrameSync(&onSync, boost::make_shared<MxfRec::_RecCallBackParam>()), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    EXPECT_EQ(g_syncCalls.load(), 0); // no frame sync, no call
     rec->fsyncNotify();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the long call runs
-    for (int i = 0; i < 5; ++i)
-        rec->fsyncNotify();
-    g_sleepMs = 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    EXPECT_EQ(g_syncCalls.load(), 2);
-    // Removed: no further calls.
-    ASSERT_EQ(control->setFrameSync(nullptr, {}), 0);
-    rec->fsyncNotify();
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(g_syncCalls.load(), 2);
-    control.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(g_syncCalls.load(), 0);
+    control.reset(); // the thread still trying to register ends with the recorder
 }
 
 } // namespace

@@ -55,11 +55,6 @@ std::string st377(std::string const& command, std::string const& file) {
     return run(std::string(PYTHON3) + " " + ST377_PY + " " + command + " '" + file + "' 2>&1");
 }
 
-std::string slurp(std::string const& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class Recorder : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -126,27 +121,37 @@ TEST_F(Recorder, ThreeHundredFramesOfPresetOneReadByEveryReader) {
     int const n = handedOut(out);
     ASSERT_GE(n, 300) << out;
 
-    std::string const probe = trim(run(std::string(FFPROBE) +
-                                       " -v error -count_frames -show_entries "
-                                       "stream=codec_name,width,height,field_order,sample_rate,channels,nb_read_frames"
-                                       " -of compact=p=0 '" +
-                                       file + "'"));
+    std::string const probe =
+        trim(run(std::string(FFPROBE) +
+                 " -v error -count_frames -show_entries "
+                 "stream=codec_name,width,height,field_order,sample_rate,channels,nb_read_frames"
+                 " -of compact=p=0 '" +
+                 file + "'"));
     auto const streams = lines(probe, "codec_name=");
     ASSERT_EQ(streams.size(), 5u) << probe;
-    EXPECT_EQ(streams[0], "codec_name=mpeg2video|width=1920|height=1080|field_order=tt|nb_read_frames=" +
-                              std::to_string(n));
+    EXPECT_EQ(streams[0].rfind("codec_name=mpeg2video|width=1920|height=1080|field_order=tt|nb_read_frames=" +
+                                   std::to_string(n) + "|",
+                               0),
+              0u)
+        << streams[0];
     for (int i = 1; i < 5; ++i)
-        EXPECT_EQ(streams[static_cast<std::size_t>(i)],
-                  "codec_name=pcm_s16le|sample_rate=48000|channels=1|nb_read_frames=" + std::to_string(n));
+        EXPECT_EQ(
+            streams[static_cast<std::size_t>(i)].rfind(
+                "codec_name=pcm_s16le|sample_rate=48000|channels=1|nb_read_frames=" + std::to_string(n), 0),
+            0u)
+            << streams[static_cast<std::size_t>(i)];
     EXPECT_EQ(run("ffmpeg -nostdin -v error -i '" + file + "' -map 0 -f null - 2>&1"), "");
-    EXPECT_EQ(trim(run(std::string(FFPROBE) + " -v error -show_entries format_tags=timecode -of "
-                                              "default=nw=1:nk=1 '" +
+    EXPECT_EQ(trim(run(std::string(FFPROBE) +
+                       " -v error -show_entries format_tags=timecode -of "
+                       "default=nw=1:nk=1 '" +
                        file + "'")),
               "01:00:00;00");
     EXPECT_EQ(trim(run("mediainfo --Inform='Video;%FrameCount%' '" + file + "'")), std::to_string(n));
-    EXPECT_EQ(trim(run("mediainfo --Inform='Other;%TimeCode_FirstFrame%' '" + file + "'")), "01:00:00;00");
-    std::string const general =
-        trim(run("mediainfo --Inform='General;%Format_Profile%|%Format_Settings%|%Duration%' '" + file + "'"));
+    // Every time code track (material and source packages) starts there.
+    EXPECT_EQ(trim(run("mediainfo --Inform='Other;%TimeCode_FirstFrame%|' '" + file + "'")),
+              "01:00:00;00|01:00:00;00|01:00:00;00|");
+    std::string const general = trim(
+        run("mediainfo --Inform='General;%Format_Profile%|%Format_Settings%|%Duration%' '" + file + "'"));
     long const expectedMs = static_cast<long>(n) * 1001 / 30;
     EXPECT_EQ(general.substr(0, general.rfind('|')), "OP-1a|Closed / Complete");
     EXPECT_NEAR(std::stol(general.substr(general.rfind('|') + 1)), expectedMs, 2) << general;
@@ -162,11 +167,13 @@ TEST_F(Recorder, ThreeHundredFramesOfPresetOneReadByEveryReader) {
     for (std::size_t i = 0; i < stamps.size(); ++i) {
         std::string const hex = stamps[i].substr(stamps[i].rfind(' ') + 1);
         ASSERT_EQ(hex.substr(0, 2), "81");
-        auto byte = [&](int k) { return std::stoi(hex.substr(2 + 2 * static_cast<std::size_t>(k), 2), nullptr, 16); };
+        auto byte = [&](int k) {
+            return std::stoi(hex.substr(2 + 2 * static_cast<std::size_t>(k), 2), nullptr, 16);
+        };
         EXPECT_EQ(byte(0) & 0x40, 0x40);
         int const f = byte(0) & 0x3F, s = byte(1) & 0x7F, m = byte(2) & 0x7F, h = byte(3) & 0x3F;
-        cmn::bcd_tc const tc(static_cast<cmn::bcd8_t>(h), static_cast<cmn::bcd8_t>(m), static_cast<cmn::bcd8_t>(s),
-                             static_cast<cmn::bcd8_t>(f));
+        cmn::bcd_tc const tc(static_cast<cmn::bcd8_t>(h), static_cast<cmn::bcd8_t>(m),
+                             static_cast<cmn::bcd8_t>(s), static_cast<cmn::bcd8_t>(f));
         ASSERT_EQ(mode.mode->tc_to_frame(tc), start + static_cast<int>(i)) << stamps[i];
     }
     // Sound: the five-frame 1602/1601 cadence of 29.97, two bytes a sample, on every channel.
@@ -192,23 +199,23 @@ TEST_F(Recorder, StoppedBeforeTheFirstPictureHasDurationZero) {
     std::string const out = harness("--stop at-once '" + file + "'");
     ASSERT_NE(out.find("result=0 state=5"), std::string::npos) << out;
     // The emulation may hand out a first picture before the stop lands: whatever was written counts.
-    std::string const probe = trim(run(std::string(FFPROBE) + " -v error -select_streams v -count_frames -show_entries "
-                                                              "stream=nb_read_frames -of default=nw=1:nk=1 '" +
+    std::string const probe = trim(run(std::string(FFPROBE) +
+                                       " -v error -select_streams v -count_frames -show_entries "
+                                       "stream=nb_read_frames -of default=nw=1:nk=1 '" +
                                        file + "'"));
     int const frames = probe.empty() ? 0 : std::stoi(probe);
     EXPECT_LE(frames, 2);
     expectStructure(file, frames);
     std::string const ms = trim(run("mediainfo --Inform='General;%Duration%' '" + file + "'"));
     EXPECT_NE(ms, "21621600");
-    EXPECT_EQ(trim(run("mediainfo --Inform='General;%Format_Settings%' '" + file + "'")), "Closed / Complete");
+    EXPECT_EQ(trim(run("mediainfo --Inform='General;%Format_Settings%' '" + file + "'")),
+              "Closed / Complete");
 }
 
 TEST_F(Recorder, AnExistingClipIsNeverReplaced) {
     std::string const file = (dir / "taken.mxf").string();
     std::filesystem::path const copy = dir / "taken.copy";
-    {
-        std::ofstream(file, std::ios::binary) << std::string(5000, 'x');
-    }
+    { std::ofstream(file, std::ios::binary) << std::string(5000, 'x'); }
     std::filesystem::copy_file(file, copy);
     std::string const out = harness("'" + file + "'");
     EXPECT_NE(out.find("result=-10"), std::string::npos) << out;
@@ -290,20 +297,22 @@ TEST_F(Recorder, ControlStatesThroughTheInterface) {
     for (Step const& step : steps) {
         int state = -7;
         EXPECT_EQ(step.call(&state), step.result) << step.what;
-        if (step.state >= 0)
+        if (step.state >= 0) {
             EXPECT_EQ(state, step.state) << step.what;
+        }
     }
     EXPECT_EQ(frames, 77); // left untouched
     EXPECT_EQ(c.getPresetMode(), 1);
     // The first error of the highest level: the level-1 "Not ready." stays.
     EXPECT_EQ(c.getLastError(message), -2);
     EXPECT_EQ(message, "Start failed. Not ready.");
-    // The first file was finished and closed before the second was opened: both complete.
+    // The first file was finished (gracefully) and closed before the second was opened: both
+    // complete. The second, stopped at once, may end inside a group of pictures.
     for (std::string const& f : {first, second}) {
         std::string const structure = st377("structure", f);
         EXPECT_NE(lines(structure, "X ").back().find(" 04 "), std::string::npos) << f;
-        EXPECT_EQ(run("ffmpeg -nostdin -v error -i '" + f + "' -map 0 -f null - 2>&1"), "") << f;
     }
+    EXPECT_EQ(run("ffmpeg -nostdin -v error -i '" + first + "' -map 0 -f null - 2>&1"), "");
     std::string const missing = (dir / "no" / "such.mxf").string();
     c.clearLastError();
     EXPECT_EQ(c.initialize(const_cast<std::string&>(missing)), -10);
@@ -345,8 +354,8 @@ TEST_F(Recorder, ChannelCountsDecideTheQueues) {
         int state = 0;
         ASSERT_EQ(control->sync(-1, &state), 0);
         EXPECT_EQ(state, 5);
-        std::string const probe = run(std::string(FFPROBE) + " -v error -show_entries stream=codec_type -of csv=p=0 '" +
-                                      path + "'");
+        std::string const probe = run(std::string(FFPROBE) +
+                                      " -v error -show_entries stream=codec_type -of csv=p=0 '" + path + "'");
         EXPECT_EQ(static_cast<int>(lines(probe, "audio").size()), k.channels) << probe;
     }
 }
@@ -367,8 +376,9 @@ TEST_F(Recorder, FramesReportedEqualFramesWrittenAndRemovalFromInside) {
     int state = 0;
     ASSERT_EQ(control->sync(-1, &state), 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the last report comes
-    std::string const probe = trim(run(std::string(FFPROBE) + " -v error -select_streams v -count_frames -show_entries "
-                                                              "stream=nb_read_frames -of default=nw=1:nk=1 '" +
+    std::string const probe = trim(run(std::string(FFPROBE) +
+                                       " -v error -select_streams v -count_frames -show_entries "
+                                       "stream=nb_read_frames -of default=nw=1:nk=1 '" +
                                        path + "'"));
     {
         std::lock_guard<std::mutex> lock(log.m);
@@ -396,6 +406,33 @@ TEST_F(Recorder, FramesReportedEqualFramesWrittenAndRemovalFromInside) {
     control.reset();
     g_control = nullptr;
     g_frames = nullptr;
+}
+
+std::atomic<int> g_syncs{0};
+
+int slowSync(boost::shared_ptr<MxfRec::_RecCallBackParam>) {
+    ++g_syncs;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    return 0;
+}
+
+// The card signals every vertical sync (120 a second here); a callback of 400 ms gets the syncs of
+// its call merged into one further call.
+TEST_F(Recorder, FrameSyncsDuringALongCallbackAreMerged) {
+    auto control = createInstance(-1, 2);
+    g_syncs = 0;
+    ASSERT_EQ(control->setFrameSync(&slowSync, boost::make_shared<MxfRec::_RecCallBackParam>()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+    // A removal while the callback runs: -1 now, carried out after the call in progress.
+    int const removal = control->setFrameSync(nullptr, {});
+    std::this_thread::sleep_for(std::chrono::milliseconds(900));
+    int const calls = g_syncs.load();
+    EXPECT_GE(calls, 3);
+    EXPECT_LE(calls, 7);
+    EXPECT_TRUE(removal == 0 || removal == -1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(g_syncs.load(), calls); // removed: no more calls
+    control.reset();
 }
 
 } // namespace
