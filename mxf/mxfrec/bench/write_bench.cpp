@@ -139,6 +139,8 @@ void writerSide(Captured const& c, std::string const& dir) {
         end->tag = -1;
         end->isLast = true;
         video->setReady(end);
+        // As the capture side ends: a source short of samples at the end gets silence, not a wait.
+        audio->terminate();
     });
     int state = 0;
     w.waitCompletion(-1, &state);

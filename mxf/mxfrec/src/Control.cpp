@@ -138,6 +138,11 @@ int Control::initialize(std::string& path) {
         wrapper_.setBuffers(video_, audio_, anc_);
         result = wrapper_.initialize(path);
         if (result >= 0) {
+            // The capture side packs for the channels and ANC of this recording (a preset change
+            // since the last settings exchange may have changed the channel count).
+            MxfWrapInfo current;
+            wrapper_.getSettings(&current);
+            enc_.setSettings(&current);
             enc_.setBuffers(video_, audio_, anc_);
             result = enc_.initialize();
             if (result < 0)

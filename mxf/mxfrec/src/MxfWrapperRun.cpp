@@ -255,7 +255,10 @@ int MxfWrapper::waitCompletion(int timeoutMs, int* state) {
                 result = 0;
                 break;
             }
-            if (state_ != Started) {
+            // A thread told to stop before its start ends at once without writing: it is waited for
+            // like a recording, so that state 5 means the file is closed.
+            bool const ending = (state_ == Opened || state_ == Waiting) && stopRequest_ && thread_;
+            if (state_ != Started && !ending) {
                 result = 0;
                 break;
             }
@@ -301,6 +304,7 @@ int MxfWrapper::deinitialize() {
             j4sys_syslog(6, "MxfRec 003:Writer thread still running, waiting for it");
             thread_->join();
         }
+        boost::lock_guard<boost::mutex> lock(lock_);
         thread_.reset();
     }
     boost::lock_guard<boost::mutex> lock(lock_);

@@ -4,6 +4,7 @@
 #include "Control.h"
 
 #include "DataSource.h"
+#include "MxfWrapper.h"
 
 #include <mxfrec/WTQXWriterFilter.h>
 #include <mxfrec/XMLPoker.h>
@@ -18,10 +19,15 @@
 #include <boost/make_shared.hpp>
 
 #include <atomic>
+#include <filesystem>
+
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/file.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -323,6 +329,77 @@ TEST(XMLPoker, TheKitWritesTheDocumentWhereThePackSaysItIs) {
     std::string const out = root.sys("/doc.xml").string();
     std::ofstream(out, std::ios::binary) << body;
     EXPECT_EQ(run("xmllint --noout '" + out + "' 2>&1 && echo ok"), "ok\n");
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The writer side alone
+
+class WriterRun : public testing_support::TempRoot {};
+
+TEST_F(WriterRun, StopBeforeStartLeavesAnEmptyClosedFileLockedUntilThen) {
+    MxfRecLog log;
+    MxfWrapper w;
+    w.setLog(&log);
+    auto video = boost::make_shared<MXfBufferControl>();
+    video->initialize();
+    w.setBuffers(video, nullptr, nullptr);
+    std::string const path = tempRoot.sys("/clip.mxf").string();
+    ASSERT_EQ(w.initialize(path), 0);
+    // Held under an exclusive lock while the recording may write.
+    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(w.stop(false), 0);
+    int state = -1;
+    EXPECT_EQ(w.waitCompletion(-1, &state), 0);
+    EXPECT_EQ(state, 5);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    EXPECT_EQ(std::filesystem::file_size(path), 0u);
+    cmn::timecode tc;
+    EXPECT_EQ(w.start(tc), -4);
+    std::string message;
+    int code = 0;
+    log.get(nullptr, &code, &message);
+    EXPECT_EQ(code, -4);
+    EXPECT_EQ(message, "Start failed. Already stopped.");
+    EXPECT_EQ(w.deinitialize(), 0);
+    EXPECT_EQ(w.state(), 0);
+    // The same name again: the clip exists and is not replaced.
+    EXPECT_EQ(w.initialize(path), -10);
+    EXPECT_EQ(w.state(), 6);
+    EXPECT_EQ(w.initialize(""), -10);
+}
+
+TEST_F(WriterRun, DeinitializeWhileWaitingAndAStartRightAfterInitialize) {
+    MxfWrapper w;
+    auto video = boost::make_shared<MXfBufferControl>();
+    video->initialize();
+    w.setBuffers(video, nullptr, nullptr);
+    ASSERT_EQ(w.initialize(tempRoot.sys("/a.mxf").string()), 0);
+    auto const t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(w.deinitialize(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(2));
+    EXPECT_EQ(w.state(), 0);
+
+    // A start at once after initialize is never lost; the end marker ends an empty recording.
+    MXfBuffer* end = video->getFree(0);
+    end->length = 0;
+    end->tag = -1;
+    end->isLast = true;
+    video->setReady(end);
+    std::string const path = tempRoot.sys("/b.mxf").string();
+    ASSERT_EQ(w.initialize(path), 0);
+    cmn::timecode tc;
+    ASSERT_EQ(w.start(tc), 0);
+    int state = -1;
+    EXPECT_EQ(w.waitCompletion(5000, &state), 0);
+    EXPECT_EQ(state, 5);
+    EXPECT_GT(std::filesystem::file_size(path), 0u);
+    std::string const sets = run(std::string(PYTHON3) + " " + ST377_PY + " sets '" + path + "'");
+    EXPECT_NE(sets.find("V Component.duration 0"), std::string::npos);
+    EXPECT_EQ(sets.find("V Component.duration 648000"), std::string::npos);
+    EXPECT_EQ(w.deinitialize(), 0);
 }
 
 // ---------------------------------------------------------------------------------------------------
