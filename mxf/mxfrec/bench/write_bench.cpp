@@ -186,8 +186,8 @@ void live(std::string const& dir, int secondsLive) {
     control->sync(-1, &state);
     int const high = rec && rec->videoQueue() ? rec->videoQueue()->highWater() : -1;
     control.reset();
-    std::printf("live %d s: %d pictures written (delivered: the emulation's line above), video queue high %d "
-                "of 30\n",
+    std::printf("live %d s: %d frames reported at the stop (delivered and written: the emulation's "
+                "\"handed out\" and the source's \"EOF duration\" lines above), video queue high %d of 30\n",
                 secondsLive, frames, high);
     std::filesystem::remove(path);
 }
