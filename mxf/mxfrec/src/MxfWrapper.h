@@ -96,8 +96,11 @@ protected:
     std::atomic<int> state_{Idle};
     bool workerRunning_ = false;
     cmn::timecode startTimecode_;
+    // The run's own master metadata, made by start (which the controller serialises with the
+    // preset and settings changes), under the lock.
+    boost::shared_ptr<WTQXDefaultMetadata> runMeta_;
     MxfRecLog* log_ = nullptr;
 
     boost::shared_ptr<WTQXDefaultMetadata> meta_;
-    int presetMode_ = 1;
+    std::atomic<int> presetMode_{1};
 };

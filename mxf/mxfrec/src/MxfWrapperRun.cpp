@@ -133,15 +133,18 @@ void MxfWrapper::threadWrt() {
 
 void MxfWrapper::worker() {
     cmn::timecode start;
+    boost::shared_ptr<WTQXDefaultMetadata> md;
     {
         boost::lock_guard<boost::mutex> lock(lock_);
         start = startTimecode_;
+        md = runMeta_;
+        runMeta_.reset();
     }
     std::int64_t const startFrame = start.get_frame();
     bool const drop = start.get_mode().get_drop();
-    boost::shared_ptr<WTQXDefaultMetadata> md;
     std::int64_t durationBefore = 0, startBefore = 0;
     bool dropBefore = false;
+    bool noted = false; // the values before the write were taken
     try {
         boost::shared_ptr<DataSource> src = source();
         if (!src) {
@@ -151,7 +154,8 @@ void MxfWrapper::worker() {
             source_ = src;
         }
         src->setBuffers(video_, audio_, anc_);
-        md = recordingMeta();
+        if (!md)
+            md = recordingMeta();
         md->startTimecode = startFrame;
         md->dropFrame = drop;
         src->setMasterMetadata(md);
@@ -164,6 +168,7 @@ void MxfWrapper::worker() {
         startBefore = m->getStartTimecode();
         durationBefore = m->getDuration();
         dropBefore = m->isDropFrame();
+        noted = true;
         driver->write(chain);
         src->terminate();
         boost::lock_guard<boost::mutex> lock(lock_);
@@ -181,7 +186,7 @@ void MxfWrapper::worker() {
         boost::lock_guard<boost::mutex> lock(lock_);
         stopRequest_ = true;
     }
-    if (!md)
+    if (!md || !noted)
         return;
     try {
         file_->clear();
@@ -217,6 +222,7 @@ int MxfWrapper::start(cmn::timecode const& timecode) {
             } else {
                 startTimecode_.frame = 0;
             }
+            runMeta_ = recordingMeta();
             state_ = Started;
             startCondition_.notify_all();
         }
