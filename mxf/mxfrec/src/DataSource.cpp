@@ -446,8 +446,8 @@ int DataSource::waitFrame(cmn::timecode& tc, int& count) {
                 timedOutOnce = true;
             }
         }
-        if (stopped_)
-            return -1;
+        // Edit units that came before the end are still reported once after it, so that the caller
+        // learns the final count; then the ended source answers -1.
         int const result = isNew() ? 0 : -1;
         tc = current_;
         count = produced_;

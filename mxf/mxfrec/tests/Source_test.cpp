@@ -302,7 +302,12 @@ TEST_F(Source, WaitsOfTheCallerThread) {
     EXPECT_EQ(count, 1);
     EXPECT_EQ(tc.frame, 500);
     writer.join();
+    // A unit that came just before the end is still reported once, then the ended source says -1.
+    picture(501, mode);
+    ASSERT_TRUE(s.nextEditUnit());
     s.terminate();
+    EXPECT_EQ(s.waitFrame(tc, count), 0);
+    EXPECT_EQ(count, 2);
     EXPECT_EQ(s.waitFrame(tc, count), -1);
     EXPECT_EQ(s.getCurrentTime(tc), -1);
     EXPECT_FALSE(s.nextEditUnit()); // the terminated queue holds nothing more
