@@ -332,6 +332,24 @@ TEST(XMLPoker, TheKitWritesTheDocumentWhereThePackSaysItIs) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// The shared library as the host loads it
+
+TEST(Library, ExportsItsEntryPointsAndNeedsOnlyWhatItDeclares) {
+    std::string const needed = run("readelf -d '" + std::string(LIBJ4MXFREC) + "' | grep NEEDED");
+    for (char const* lib : {"libstdc++.so", "libboost_thread.so", "libuuid.so", "libc.so"})
+        EXPECT_NE(needed.find(lib), std::string::npos) << lib;
+    // The kit, the card library and libj4sys come from the host.
+    for (char const* lib : {"WTQX", "j4sys", "J4Avio", "AvioSim"})
+        EXPECT_EQ(needed.find(lib), std::string::npos) << lib;
+    std::string const exported = run("nm -D --defined-only '" + std::string(LIBJ4MXFREC) + "'");
+    for (char const* symbol : {" T createInstance\n", " T printMxfRecLibVersionKeywordChar\n"})
+        EXPECT_NE(exported.find(symbol), std::string::npos) << symbol;
+    testing::internal::CaptureStdout();
+    printMxfRecLibVersionKeywordChar();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "libJ4MxfRec_Version[01.16]\n");
+}
+
+// ---------------------------------------------------------------------------------------------------
 // The writer side alone
 
 class WriterRun : public testing_support::TempRoot {};

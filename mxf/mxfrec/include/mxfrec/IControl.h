@@ -2,13 +2,12 @@
 // writing what it encodes into MXF files. The operations' order is part of the interface.
 #pragma once
 
+#include <mxfrec/Export.h>
 #include <mxfrec/MxfRecRecords.h>
 
 #include <boost/shared_ptr.hpp>
 
 #include <string>
-
-#define MXFREC_API __attribute__((visibility("default")))
 
 namespace MxfRec {
 

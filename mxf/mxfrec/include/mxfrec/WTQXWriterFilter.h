@@ -2,6 +2,7 @@
 // change or watch what passes.
 #pragma once
 
+#include <mxfrec/Export.h>
 #include <wtqx/MXFStructureHandler.h>
 #include <wtqx/WTQXWriter.h>
 
@@ -11,14 +12,14 @@
 #include <ostream>
 #include <vector>
 
-class WTQXWriterFilter : public WTQXWriter {
+class MXFREC_API WTQXWriterFilter : public WTQXWriter {
 public:
     virtual void setWriterDelegate(boost::shared_ptr<WTQXWriter> delegate) = 0;
     virtual boost::shared_ptr<WTQXWriter> getWriterDelegate() = 0;
 };
 
 // Passes every operation on to the delegate.
-class WTQXDefaultWriterFilter : public WTQXWriterFilter {
+class MXFREC_API WTQXDefaultWriterFilter : public WTQXWriterFilter {
 public:
     explicit WTQXDefaultWriterFilter(boost::shared_ptr<WTQXWriter> delegate);
     ~WTQXDefaultWriterFilter() override;
@@ -43,7 +44,8 @@ private:
 // Notes where every partition pack starts and, once the stream has ended, writes the footer
 // partition's offset into the FooterPartition field (bytes 44 to 51) of every pack, the footer's own
 // included. The output stream is the one the delegate writes to.
-class WTQXFooterPartitionOffsetRewriter : public WTQXDefaultWriterFilter, public MXFStructureHandler {
+class MXFREC_API WTQXFooterPartitionOffsetRewriter : public WTQXDefaultWriterFilter,
+                                                     public MXFStructureHandler {
 public:
     WTQXFooterPartitionOffsetRewriter(boost::shared_ptr<WTQXWriter> delegate,
                                       boost::shared_ptr<std::ostream> stream);

@@ -12,7 +12,9 @@
 
 class DataSource;
 
-class XMLPoker : public WTQXDefaultWriterFilter, public MXFStructureHandler, public WTQXMetadataHandler {
+class MXFREC_API XMLPoker : public WTQXDefaultWriterFilter,
+                            public MXFStructureHandler,
+                            public WTQXMetadataHandler {
 public:
     XMLPoker(boost::shared_ptr<DataSource> source, boost::shared_ptr<WTQXWriter> delegate);
     ~XMLPoker() override;
