@@ -531,9 +531,11 @@ void PxdEnc::threadPic() {
                 ++pictures;
                 held = nullptr;
             }
-            if (audioOn && audioSide_[0] != 0)
+            // Every picture gets its sound and ANC buffers, empty when the card filled no side
+            // data, so that the writer never waits for a buffer that does not come.
+            if (audioOn)
                 audioOn = audioData(audioSide_, end != 0);
-            if (metaOn && metaSide_[0] != 0)
+            if (metaOn)
                 metaOn = metaData(metaSide_, end != 0);
             if (end == 0)
                 continue;

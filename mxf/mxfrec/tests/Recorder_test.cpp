@@ -194,6 +194,24 @@ TEST_F(Recorder, ThreeHundredFramesOfPresetOneReadByEveryReader) {
         EXPECT_EQ(count, n) << key;
 }
 
+// Preset 2 with eight 24-bit channels and ANC: the emulation fills no metadata side data, and every
+// picture still gets its (empty) ANC frame, so the recording runs to its end.
+TEST_F(Recorder, PresetTwoWithANCRunsToTheEnd) {
+    std::string const file = (dir / "anc.mxf").string();
+    std::string const out = harness("--frames 60 --preset 2 --anc '" + file + "'");
+    ASSERT_NE(out.find("result=0 state=5 error=0"), std::string::npos) << out;
+    int const n = handedOut(out);
+    std::string const probe = run(std::string(FFPROBE) +
+                                  " -v error -count_frames -show_entries "
+                                  "stream=codec_name,codec_type,nb_read_frames -of csv=p=0 '" +
+                                  file + "'");
+    EXPECT_EQ(lines(probe, ("mpeg2video,video," + std::to_string(n)).c_str()).size(), 1u) << probe;
+    EXPECT_EQ(lines(probe, ("pcm_s24le,audio," + std::to_string(n)).c_str()).size(), 8u) << probe;
+    EXPECT_EQ(lines(probe, "unknown,data").size(), 1u) << probe;
+    EXPECT_EQ(run("ffmpeg -nostdin -v error -i '" + file + "' -map 0 -f null - 2>&1"), "");
+    expectStructure(file, n);
+}
+
 TEST_F(Recorder, StoppedBeforeTheFirstPictureHasDurationZero) {
     std::string const file = (dir / "empty.mxf").string();
     std::string const out = harness("--stop at-once '" + file + "'");
