@@ -13,6 +13,7 @@
 
 #include <fixtures/TempRoot.h>
 #include <j4sys.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,25 @@ int onSync(boost::shared_ptr<MxfRec::_RecCallBackParam>) {
 }
 
 class FrameSync : public testing_support::TempRoot {};
+
+// The recorder's log lines: created, each thread's start, destroyed.
+TEST_F(FrameSync, TheRecordersLogLines) {
+    LogCapture log;
+    auto control = createInstance(-1, 2);
+    ASSERT_EQ(control->setCallback(&onSync, boost::make_shared<MxfRec::_RecCallBackParam>()), 0);
+    ASSERT_EQ(control->setFrameSync(&onSync, boost::make_shared<MxfRec::_RecCallBackParam>()), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    control.reset();
+    EXPECT_TRUE(log.contains("MxfRec 001:Version=01.16 Revision=12603"));
+    EXPECT_TRUE(log.contains("MxfRec 002:Thread start Control::callerThread"));
+    EXPECT_TRUE(log.contains("MxfRec 002:Thread start Control::fsyncThread"));
+    EXPECT_TRUE(log.contains("MxfRec 999:"));
+    for (LoggedLine const& l : log.lines()) {
+        if (l.text.rfind("MxfRec 0", 0) == 0 || l.text.rfind("MxfRec 9", 0) == 0) {
+            EXPECT_EQ(l.priority, 6) << l.text;
+        }
+    }
+}
 
 // Without a card the thread keeps trying to register and calls nothing, signalled or not.
 TEST_F(FrameSync, NoCardNoCalls) {
