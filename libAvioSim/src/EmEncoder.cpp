@@ -147,6 +147,7 @@ J4_RESULT EmEncoder::start(CALLBACKFUNC func, PCALLBACKPARAM param, cmn::timecod
     encoder_ = std::move(encoder);
     held_.reset();
     unitsQueued_ = 0;
+    handedOut_ = 0;
     if (tc.frame >= 0 && tc.mode.mode) {
         baseFrame_ = tc.frame;
         mode_ = tc.mode;
@@ -362,9 +363,13 @@ J4_RESULT EmEncoder::getEs(unsigned char* data, int* size, int* isEnd, int* pend
     }
     const bool end = u.isEnd;
     queue_.pop_front();
+    ++handedOut_;
     // The end of the stream releases the channel.
-    if (end)
+    if (end) {
         state_ = State::Idle;
+        std::printf("TerminateEncoder: %lld pictures handed out\n", handedOut_);
+        std::fflush(stdout);
+    }
     return J4_SUCCESS;
 }
 

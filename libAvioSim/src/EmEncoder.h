@@ -83,6 +83,7 @@ private:
     FILE* video_ = nullptr;
     FILE* audio_ = nullptr;
     long long unitsQueued_ = 0;
+    long long handedOut_ = 0; // pictures read by GetEs since the start
     int baseFrame_ = 0;
     cmn::frame_mode mode_;
 

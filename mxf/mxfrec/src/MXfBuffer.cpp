@@ -231,6 +231,8 @@ MXfBuffer* MXfBufferControl::getFree(int timeoutMs) {
 int MXfBufferControl::setReady(MXfBuffer* buffer) {
     boost::lock_guard<boost::mutex> lock(readyLock_);
     ready_.push_back(buffer);
+    if (static_cast<int>(ready_.size()) > highWater_)
+        highWater_ = static_cast<int>(ready_.size());
     readyCondition_.notify_one();
     return terminated_ ? -1 : 0;
 }

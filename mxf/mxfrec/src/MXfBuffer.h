@@ -64,6 +64,8 @@ public:
     int setFree(MXfBuffer* buffer);
     int terminate();
     bool isTerminated() const { return terminated_; }
+    // The most buffers the ready list held at once.
+    int highWater() const { return highWater_; }
 
 private:
     MXfBuffer* take(boost::mutex& lock, boost::condition_variable& condition, std::deque<MXfBuffer*>& list,
@@ -77,6 +79,7 @@ private:
     std::deque<MXfBuffer*> free_;                 // under the free lock
     std::deque<MXfBuffer*> ready_;                // under the ready lock
     MXfBuffer* current_ = nullptr;                // under the ready lock
+    std::atomic<int> highWater_{0};
     int depth_ = 30;
     int align_ = 1024;
     int defaultSize_ = 0;

@@ -1,14 +1,28 @@
-// The writer side of a recording. This part keeps the recording's master metadata: the recorder's
-// defaults and product identification, the three presets, the settings record exchanged with the
-// recording service and fresh package UMIDs for every recording.
+// The writer side of a recording: it owns the output file and a writer thread that, once started,
+// runs the kit's driver over the capture-fed source through the footer-offset filter into the file,
+// then patches duration, start time code and drop-frame flag into the header in place. It also keeps
+// the recording's master metadata: the recorder's defaults and product identification, the three
+// presets, the settings record exchanged with the recording service and fresh package UMIDs for
+// every recording.
 #pragma once
 
+#include "MXfBuffer.h"
+
+#include <cmn/timecode.h>
 #include <mxfrec/MxfRecRecords.h>
 #include <wtqx/WTQXMasterMetadata.h>
 
 #include <boost/shared_ptr.hpp>
+#include <boost/thread/condition_variable.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/thread.hpp>
 
+#include <atomic>
+#include <fstream>
+#include <memory>
 #include <string>
+
+class DataSource;
 
 class MxfWrapper {
 public:
@@ -16,6 +30,23 @@ public:
     MxfWrapper(MxfWrapper const&) = delete;
     MxfWrapper& operator=(MxfWrapper const&) = delete;
     virtual ~MxfWrapper();
+
+    // Writer states.
+    enum { Idle = 0, Initialising = 1, Opened = 2, Waiting = 3, Started = 4, Finished = 5, Failed = 6 };
+
+    int setBuffers(boost::shared_ptr<MXfBufferControl> video, boost::shared_ptr<MXfBufferControlArray> audio,
+                   boost::shared_ptr<MXfBufferControl> anc);
+    // Creates the file (an existing one is never replaced: -10) and starts the writer thread.
+    int initialize(std::string const& path);
+    int start(cmn::timecode const& timecode);
+    int stop(bool terminateSource);
+    int waitCompletion(int timeoutMs, int* state);
+    int deinitialize();
+    int getCurrentTime(cmn::timecode& timecode);
+    int waitFrame(cmn::timecode& timecode, int& value);
+    void setLog(MxfRecLog* log) { log_ = log; }
+    int state() const { return state_; }
+    std::string const& fullPath() const { return fullPath_; }
 
     // 0 and 2 select those presets, anything else preset 1; the preset in force. A change falls back
     // to the new preset's default channel count.
@@ -43,7 +74,33 @@ public:
 
 protected:
     void createDefaultMeta();
+    void threadWrt();
+    void worker();
+    void record(int level, int code, std::string const& text);
+    void closeFile(); // under the lock
+    boost::shared_ptr<DataSource> source();
+
+    boost::shared_ptr<MXfBufferControl> video_;
+    boost::shared_ptr<MXfBufferControlArray> audio_;
+    boost::shared_ptr<MXfBufferControl> anc_;
+    boost::shared_ptr<std::fstream> file_;
+    int lockFd_ = -1; // holds the exclusive flock while the file is written
+    boost::mutex sourceLock_;
+    boost::shared_ptr<DataSource> source_; // under the source lock
+    boost::mutex lock_;
+    boost::condition_variable completion_;
+    boost::condition_variable startCondition_;
+    std::string fullPath_;
+    bool stopRequest_ = false;
+    std::unique_ptr<boost::thread> thread_;
+    std::atomic<int> state_{Idle};
+    bool workerRunning_ = false;
+    cmn::timecode startTimecode_;
+    // The run's own master metadata, made by start (which the controller serialises with the
+    // preset and settings changes), under the lock.
+    boost::shared_ptr<WTQXDefaultMetadata> runMeta_;
+    MxfRecLog* log_ = nullptr;
 
     boost::shared_ptr<WTQXDefaultMetadata> meta_;
-    int presetMode_ = 1;
+    std::atomic<int> presetMode_{1};
 };

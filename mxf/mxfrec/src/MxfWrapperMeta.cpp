@@ -34,12 +34,6 @@ int presetOf(int mode) {
 
 } // namespace
 
-MxfWrapper::MxfWrapper() {
-    createDefaultMeta();
-}
-
-MxfWrapper::~MxfWrapper() = default;
-
 std::wstring MxfWrapper::readVersionString(std::string const& path) {
     char buffer[80] = {};
     if (FILE* f = std::fopen(path.c_str(), "rbe")) {

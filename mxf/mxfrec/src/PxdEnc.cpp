@@ -191,7 +191,8 @@ int PxdEnc::getSettings(MxfRec::MxfWrapInfo* s) {
         s->displayHeight = info.height;
         s->editRateNumerator = info.numerator;
         s->editRateDenominator = info.denominator;
-        s->progressive = info.fieldFrame == 0;
+        // fieldFrame is the card's scan column: 0 for the interlaced formats (1080i reports 0).
+        s->progressive = info.fieldFrame != 0;
         s->dropFrame = info.dropFrame != 0;
         return 0;
     }
@@ -530,9 +531,11 @@ void PxdEnc::threadPic() {
                 ++pictures;
                 held = nullptr;
             }
-            if (audioOn && audioSide_[0] != 0)
+            // Every picture gets its sound and ANC buffers, empty when the card filled no side
+            // data, so that the writer never waits for a buffer that does not come.
+            if (audioOn)
                 audioOn = audioData(audioSide_, end != 0);
-            if (metaOn && metaSide_[0] != 0)
+            if (metaOn)
                 metaOn = metaData(metaSide_, end != 0);
             if (end == 0)
                 continue;
