@@ -26,7 +26,8 @@ ROLES = ("service", "callback", "notify")
 BATCH_KEYS = ("pos", "num", "remain", "total")
 # Names the generated stubs use beside the arguments.
 RESERVED_ARGS = ("event", "proxy", "record", "buffer", "reader", "callback", "adapterID", "port")
-# Each process's endpoint: the port its interfaces are served on.
+# The system's processes and their endpoints: the port their interfaces are served on (the catalogue's
+# 'port'; a table served elsewhere, a test's own, has none).
 PORTS = {
     "UnitControlService": 1000,
     "VX2SubPanel": 1002,
@@ -289,10 +290,9 @@ def check_table(path, records):
         raise TableError(f"{path}: needs a 'stub' name")
     local = bool(t.get("local", False))
     t["local"] = local
-    if "served_by" in t and t["served_by"] not in PORTS:
-        raise TableError(f"{path}: 'served_by' names the serving process, one of {', '.join(PORTS)}")
-    if t.get("pending") and "served_by" not in t:
-        raise TableError(f"{path}: a pending interface names the process that serves it")
+    if t.get("pending") and t.get("served_by") not in PORTS:
+        raise TableError(f"{path}: a pending interface names the process that serves it in 'served_by', "
+                         f"one of {', '.join(PORTS)}")
     pending = t.get("pending", False)
     if not isinstance(pending, bool):
         raise TableError(f"{path}: 'pending' is true or false")
