@@ -2,7 +2,7 @@
 
 import pprint
 
-from .tables import KINDS, MAX_PAYLOAD, ROLES, parse_word, reg_args
+from .tables import KINDS, MAX_PAYLOAD, PORTS, ROLES, parse_word, reg_args
 
 def expand_items(word, records):
     """The wire items of one item: records inline member by member, fixed arrays element by element;
@@ -44,7 +44,9 @@ def gen_catalogue_py(tables, records):
                     for sub in expand_items(a.word, records):
                         items.append([join_name(a.name, sub[0]), sub[1]])
                 methods[m["name"]] = {"id": m["id"], "items": items, "kind": m.get("kind", "")}
-            entry = {"id": i["id"], "stub": t["stub"], "role": role, "methods": methods, "local": t["local"]}
+            entry = {"id": i["id"], "stub": t["stub"], "role": role, "methods": methods, "local": t["local"],
+                     "served_by": t.get("served_by"), "port": PORTS.get(t.get("served_by")),
+                     "pending": t["pending"]}
             if role == "callback" and t.get("client_id"):
                 entry["client_id_method"] = t["client_id"]["name"]
             cat[i["name"]] = entry

@@ -26,6 +26,17 @@ ROLES = ("service", "callback", "notify")
 BATCH_KEYS = ("pos", "num", "remain", "total")
 # Names the generated stubs use beside the arguments.
 RESERVED_ARGS = ("event", "proxy", "record", "buffer", "reader", "callback", "adapterID", "port")
+# The system's processes and their endpoints: the port their interfaces are served on (the catalogue's
+# 'port'; a table served elsewhere, a test's own, has none).
+PORTS = {
+    "UnitControlService": 1000,
+    "VX2SubPanel": 1002,
+    "VX2Titler": 1003,
+    "imeserver": 1004,
+    "StreamingService": 1005,
+    "RecordingService": 1007,
+    "MediaService": 1008,
+}
 
 
 class TableError(Exception):
@@ -279,6 +290,13 @@ def check_table(path, records):
         raise TableError(f"{path}: needs a 'stub' name")
     local = bool(t.get("local", False))
     t["local"] = local
+    if t.get("pending") and t.get("served_by") not in PORTS:
+        raise TableError(f"{path}: a pending interface names the process that serves it in 'served_by', "
+                         f"one of {', '.join(PORTS)}")
+    pending = t.get("pending", False)
+    if not isinstance(pending, bool):
+        raise TableError(f"{path}: 'pending' is true or false")
+    t["pending"] = pending
     ifs = t.get("interfaces", {})
     if "service" not in ifs:
         raise TableError(f"{path}: needs a service interface")
@@ -347,6 +365,8 @@ def check_table(path, records):
                 total = None if total is None or s is None else total + s
             if total is not None and total > MAX_PAYLOAD:
                 raise TableError(f"{where} packs {total} bytes, more than a frame holds")
+    if pending and (local or any(t[f"{role}_methods"] for role in ROLES)):
+        raise TableError(f"{path}: a pending interface lists ids and names only, no methods")
     if any(mm.get("kind") == "register_notify" for mm in t["service_methods"]):
         nr = t.get("notify_record")
         if not nr or not nr.get("name") or len(nr.get("members", [])) != 2:
@@ -394,10 +414,13 @@ def reg_args(m, t):
 
 def select(tables, ids):
     if not ids:
-        return tables
+        return [t for t in tables if not t["pending"]]
     wanted = set(ids)
     chosen = [t for t in tables if t["interfaces"]["service"]["id"] in wanted]
     missing = wanted - {t["interfaces"]["service"]["id"] for t in chosen}
     if missing:
         raise TableError(f"no interface table for service id(s) {sorted(missing)}")
+    pending = sorted(t["interfaces"]["service"]["id"] for t in chosen if t["pending"])
+    if pending:
+        raise TableError(f"service id(s) {pending} are pending: their tables list no methods yet")
     return chosen

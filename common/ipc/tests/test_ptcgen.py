@@ -140,6 +140,28 @@ class Checks(unittest.TestCase):
             self.check(dict(local, interfaces={"service": {"name": "ICmd", "id": 9999},
                                                "callback": {"name": "ICmdCallBack", "id": 10000}}))
 
+    def test_pending_tables_give_ids_and_process_but_no_stubs(self):
+        pending = {"stub": "Panel", "served_by": "VX2SubPanel", "pending": True,
+                   "interfaces": {"service": {"name": "IPanel", "id": 110}, "notify": {"name": "IPanelNotify", "id": 111}}}
+        tables = self.check(pending)
+        env = {}
+        exec(ptcgen.gen_catalogue_py(tables, {}), env)
+        self.assertEqual(env["INTERFACES"]["IPanelNotify"],
+                         {"id": 111, "stub": "Panel", "role": "notify", "methods": {}, "local": False,
+                          "served_by": "VX2SubPanel", "port": 1002, "pending": True})
+        with self.assertRaisesRegex(ptcgen.TableError, "pending"):
+            ptcgen.select(tables, [110])
+        self.assertEqual(ptcgen.select(tables, []), [])
+        bad = [
+            ("methods on a pending table", dict(pending, service_methods=[{"id": 1, "name": "show"}])),
+            ("pending without its process", {k: v for k, v in pending.items() if k != "served_by"}),
+            ("unknown process", dict(pending, served_by="SubPanel")),
+            ("pending as text", dict(pending, pending="yes")),
+        ]
+        for why, t in bad:
+            with self.subTest(why), self.assertRaises(ptcgen.TableError):
+                self.check(t)
+
     def test_images_blocks_and_batches(self):
         recs = {"NS": {"namespace": "NS", "define": True, "records": {
                     "_tagE": {"members": [["ID", "int"]], "forms": {"wire": [["ID", "int32"]]}},
