@@ -18,16 +18,12 @@ using Ids = std::vector<long>;
 // Served rows still standing with null makers: the media-play, recording and streaming controllers
 // and the remote device controller.
 const std::vector<std::string> kServedNotBuilt = {
-    "MediaPlayController",
-    "RecordingController",
     "RemoteDeviceController",
-    "StreamingController",
 };
 
 // Worker-service rows whose client stubs are not built yet.
 const std::vector<std::string> kWorkersNotBuilt = {
-    "IMediaDiscovererService", "IMediaImporterService",  "IMediaPlayerService",
-    "IRecordingService",       "IStreamingIPCResponder", "IStreamingService",
+    "IStreamingIPCResponder",
 };
 
 const Ids kServed = {1,  4,  7,  9,  11, 13, 16, 18, 21, 24, 27, 29, 31, 33,  36,  41,  43,  46,  48, 53,

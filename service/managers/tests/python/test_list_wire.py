@@ -52,6 +52,9 @@ class ListWire(test_list_panels.ListPanels):
         for service in {r[0] for r in RELAYS}:
             main.register_notify(service, main.register(service))
             sub.register_notify(service, sub.register(service))
+        # Both panels' registrations are in before the first relay is asked for.
+        main.barrier()
+        sub.barrier()
         for service, request, notice, payload in RELAYS:
             with self.subTest(request):
                 main.call(CAT[service]["id"], method(service, request), payload)
