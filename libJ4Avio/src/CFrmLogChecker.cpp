@@ -340,6 +340,14 @@ void CRxChecker::push(RxTicketInfo& t, size_t index, std::uint32_t value) {
     t.stock.push_back(value);
 }
 
+namespace {
+thread_local int tClientCallbacks = 0;
+} // namespace
+
+bool CRxChecker::onClientCallback() {
+    return tClientCallbacks > 0;
+}
+
 void CRxChecker::callClient(RxTicketInfo& t) {
     if (t.stock.empty() || !t.func)
         return;
@@ -347,7 +355,9 @@ void CRxChecker::callClient(RxTicketInfo& t) {
         std::lock_guard<std::mutex> lock(m_eventMutex);
         m_currentEvent = t.id;
     }
+    ++tClientCallbacks;
     t.func(t.param);
+    --tClientCallbacks;
     std::lock_guard<std::mutex> lock(m_eventMutex);
     m_currentEvent = -1;
 }

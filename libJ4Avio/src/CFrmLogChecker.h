@@ -98,6 +98,10 @@ public:
     int IsValidEvent(int ticketId);
     int GetStockNum(int ticketId);
     int GetEventNum();
+    // Whether the calling thread is inside a receive client's callback (of any ticket): the board
+    // utility refuses its receive operations there before taking its own lock, since the checker holds
+    // its ticket data while the client runs.
+    static bool onClientCallback();
     // The port mask of a ticket (-1 when there is none).
     int PortMaskOf(int ticketId);
     // A copy of a ticket's registration (its stock left out); false when there is none.

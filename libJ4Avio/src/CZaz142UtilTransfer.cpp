@@ -153,6 +153,10 @@ int CZaz142Util::StopBasebandRx(int ticketNo, int, int) {
 }
 
 int CZaz142Util::GetRxData(int ticketId, RxDataInfo* info, int* isEnd, int* restNum) {
+    // From inside a receive callback the checker holds its ticket data: taking the checker lock here
+    // would invert the order another thread takes them in (start a receive: checker lock, then data).
+    if (CRxChecker::onClientCallback())
+        return _ZAZ142UTIL_ERR_INVALID_EVENT;
     IZaz142Ctrl* c = GetCtrl();
     if (!c)
         return _ZAZ142UTIL_ERR_GET_CTRL;
