@@ -59,6 +59,13 @@ WTQX_API boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WT
                                                             boost::shared_ptr<MXFUIDGenerator> generator);
 WTQX_API boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WTQXMasterMetadata> metadata);
 
+// The master metadata a parsed header describes: the inverse of createWTQXMetadataModel for the shape
+// the kit writes (identification, content storage, a material package with a time code track, a file
+// source package with a timeline track and a picture descriptor, alone or in a multiple descriptor).
+// A missing piece fails a precondition naming it ("model has a MaterialPackage", ...).
+WTQX_API boost::shared_ptr<WTQXMasterMetadata>
+createWTQXMasterMetadata(boost::shared_ptr<Preface const> preface);
+
 // ---- labels and codes shared with the driver ----
 
 // The essence container that carries the picture ("valid essence format", "valid edit rate", "valid
