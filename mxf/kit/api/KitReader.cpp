@@ -127,6 +127,33 @@ void WTQXSystemParser::setZKProxySystemHandler(MXFZKProxySystemHandler* handler)
         proxy_->setErrorHandler(errorHandler_);
 }
 
+// ---- essence chain ----
+
+KitEssenceChain::KitEssenceChain(boost::shared_ptr<EssenceKeyClassifier> const& classifier,
+                                 MXFGCStructureHandler* structure, MXFSDTICPSystemHandler* sdtiCP,
+                                 MXFZKProxySystemHandler* proxy, MXFGCEssenceHandler* essence,
+                                 ErrorHandler* errorHandler) {
+    if (!(structure || sdtiCP || proxy || essence))
+        return;
+    splitter.reset(new WTQXEssenceSplitter(classifier));
+    if (structure)
+        splitter->setStructureHandler(structure);
+    if (sdtiCP || proxy) {
+        systemParser.reset(new WTQXSystemParser);
+        if (errorHandler)
+            systemParser->setErrorHandler(errorHandler);
+        if (sdtiCP)
+            systemParser->setSDTICPSystemHandler(sdtiCP);
+        if (proxy)
+            systemParser->setZKProxySystemHandler(proxy);
+        splitter->setSystemHandler(systemParser.get());
+    }
+    if (essence)
+        splitter->setEssenceHandler(essence);
+    if (errorHandler)
+        splitter->setErrorHandler(errorHandler);
+}
+
 // ---- reader ----
 
 WTQXReaderImpl::WTQXReaderImpl(boost::shared_ptr<std::istream> in) : in_(std::move(in)) {}
@@ -219,28 +246,10 @@ void WTQXReaderImpl::readChain() {
         reader.setIndexHandler(indexParser.get());
     }
 
-    std::unique_ptr<WTQXEssenceSplitter> splitter;
-    std::unique_ptr<WTQXSystemParser> systemParser;
-    if (gcStructure || sdtiCP || proxy || essence) {
-        splitter.reset(new WTQXEssenceSplitter(classifier_));
-        if (gcStructure)
-            splitter->setStructureHandler(gcStructure.get());
-        if (sdtiCP || proxy) {
-            systemParser.reset(new WTQXSystemParser);
-            if (errorHandler)
-                systemParser->setErrorHandler(errorHandler);
-            if (sdtiCP)
-                systemParser->setSDTICPSystemHandler(sdtiCP.get());
-            if (proxy)
-                systemParser->setZKProxySystemHandler(proxy.get());
-            splitter->setSystemHandler(systemParser.get());
-        }
-        if (essence)
-            splitter->setEssenceHandler(essence.get());
-        if (errorHandler)
-            splitter->setErrorHandler(errorHandler);
-        reader.setEssenceHandler(splitter.get());
-    }
+    KitEssenceChain chain(classifier_, gcStructure.get(), sdtiCP.get(), proxy.get(), essence.get(),
+                          errorHandler);
+    if (chain.splitter)
+        reader.setEssenceHandler(chain.splitter.get());
 
     reader.read(*in_);
 }

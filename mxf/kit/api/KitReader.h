@@ -51,6 +51,16 @@ private:
     MXFGCSystemHandler* current_ = nullptr;
 };
 
+// The essence side of one reading pass: the splitter with its system item parser, built from the
+// handlers a reader holds. Empty when none of them is held.
+struct KitEssenceChain {
+    KitEssenceChain(boost::shared_ptr<EssenceKeyClassifier> const& classifier,
+                    MXFGCStructureHandler* structure, MXFSDTICPSystemHandler* sdtiCP,
+                    MXFZKProxySystemHandler* proxy, MXFGCEssenceHandler* essence, ErrorHandler* errorHandler);
+    std::unique_ptr<WTQXEssenceSplitter> splitter;
+    std::unique_ptr<WTQXSystemParser> systemParser;
+};
+
 class WTQXReaderImpl : public WTQXReader {
 public:
     explicit WTQXReaderImpl(boost::shared_ptr<std::istream> in);
