@@ -567,3 +567,10 @@ boost::shared_ptr<WTQXMasterMetadata> createWTQXMasterMetadata(boost::shared_ptr
     m->ancData = anc;
     return m;
 }
+
+boost::shared_ptr<WTQXMasterMetadata> createWTQXMasterMetadata(MXFModelObjects const& model) {
+    boost::shared_ptr<Preface const> preface;
+    if (!model.empty())
+        preface = boost::dynamic_pointer_cast<Preface const>(model.front());
+    return createWTQXMasterMetadata(preface);
+}

@@ -6,6 +6,7 @@
 
 #include <wtqx/Export.h>
 #include <wtqx/KLVKey.h>
+#include <wtqx/MXFMetadataModelHandler.h>
 #include <wtqx/MXFUIDGenerator.h>
 #include <wtqx/MXFValueTypes.h>
 #include <wtqx/WTQXConstants.h>
@@ -65,6 +66,8 @@ WTQX_API boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WT
 // A missing piece fails a precondition naming it ("model has a MaterialPackage", ...).
 WTQX_API boost::shared_ptr<WTQXMasterMetadata>
 createWTQXMasterMetadata(boost::shared_ptr<Preface const> preface);
+// The same from the objects a metadata handler receives: objects[0] must be the Preface.
+WTQX_API boost::shared_ptr<WTQXMasterMetadata> createWTQXMasterMetadata(MXFModelObjects const& model);
 
 // ---- labels and codes shared with the driver ----
 
