@@ -5,6 +5,7 @@
 
 #include <wtqx/Export.h>
 #include <wtqx/KLVKey.h>
+#include <wtqx/WTQXWriter.h>
 
 #include <boost/shared_ptr.hpp>
 
@@ -13,7 +14,6 @@
 class ErrorHandler;
 class MXFMetadataFactory;
 class MXFStructureHandler;
-class WTQXMetadataHandler;
 class MXFIndexHandler;
 class MXFGCStructureHandler;
 class MXFSDTICPSystemHandler;
