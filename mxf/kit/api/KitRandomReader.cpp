@@ -147,18 +147,27 @@ void WTQXRandomReaderImpl::scan(bool deepScan) {
 
 void WTQXRandomReaderImpl::prepare(bool force, bool deepScan, bool withStructure) {
     detach();
+    std::unique_ptr<KitValidation> validation;
     if (withStructure) {
         if (errorHandler_)
             reader_.setErrorHandler(errorHandler_.get());
+        validation.reset(
+            new KitValidation(errorHandler_.get(), structure_.get(), nullptr, nullptr, nullptr, 0));
         if (structure_)
-            reader_.setStructureHandler(structure_.get());
+            reader_.setStructureHandler(validation->structure());
     }
-    if (initialized_ && !force) {
-        in_->clear();
-        reader_.readStructure();
-        return;
+    try {
+        if (initialized_ && !force) {
+            in_->clear();
+            reader_.readStructure();
+        } else {
+            scan(deepScan);
+        }
+    } catch (...) {
+        detach();
+        throw;
     }
-    scan(deepScan);
+    detach();
 }
 
 void WTQXRandomReaderImpl::ensureInitialized() {
@@ -216,8 +225,9 @@ void WTQXRandomReaderImpl::readIndex(int indexSID, bool fileOffsets) {
     boost::shared_ptr<ErrorHandler> errors = errorHandler_;
     if (errors)
         reader_.setErrorHandler(errors.get());
+    KitValidation validation(errors.get(), nullptr, nullptr, index.get(), nullptr, 0);
     if (index)
-        reader_.setIndexHandler(index.get());
+        reader_.setIndexHandler(validation.index());
     try {
         reader_.readIndex(static_cast<uint32_t>(indexSID), fileOffsets);
     } catch (...) {
@@ -244,8 +254,10 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::
     boost::shared_ptr<ErrorHandler> errors = errorHandler_;
     if (errors)
         reader_.setErrorHandler(errors.get());
+    KitValidation validation(errors.get(), nullptr, nullptr, nullptr, sdtiCP.get(),
+                             static_cast<std::int64_t>(start));
     KitEssenceChain chain(classifier_, gcStructure.get(), sdtiCP.get(), proxy.get(), essence.get(),
-                          errors.get());
+                          errors.get(), validation.systemValidator.get());
     std::unique_ptr<WTQXEssenceStreamFilter> filter;
     if (chain.splitter) {
         filter.reset(new WTQXEssenceStreamFilter(chain.splitter.get()));

@@ -132,12 +132,17 @@ void WTQXSystemParser::setZKProxySystemHandler(MXFZKProxySystemHandler* handler)
 KitEssenceChain::KitEssenceChain(boost::shared_ptr<EssenceKeyClassifier> const& classifier,
                                  MXFGCStructureHandler* structure, MXFSDTICPSystemHandler* sdtiCP,
                                  MXFZKProxySystemHandler* proxy, MXFGCEssenceHandler* essence,
-                                 ErrorHandler* errorHandler) {
+                                 ErrorHandler* errorHandler, WTQXSystemValidator* validator) {
     if (!(structure || sdtiCP || proxy || essence))
         return;
     splitter.reset(new WTQXEssenceSplitter(classifier));
-    if (structure)
+    if (validator) {
+        validator->setGCStructureHandler(structure);
+        splitter->setStructureHandler(validator);
+        sdtiCP = validator;
+    } else if (structure) {
         splitter->setStructureHandler(structure);
+    }
     if (sdtiCP || proxy) {
         systemParser.reset(new WTQXSystemParser);
         if (errorHandler)
@@ -152,6 +157,44 @@ KitEssenceChain::KitEssenceChain(boost::shared_ptr<EssenceKeyClassifier> const& 
         splitter->setEssenceHandler(essence);
     if (errorHandler)
         splitter->setErrorHandler(errorHandler);
+}
+
+// ---- validation ----
+
+KitValidation::KitValidation(ErrorHandler* errorHandler, MXFStructureHandler* structure,
+                             WTQXMetadataHandler* metadata, MXFIndexHandler* index,
+                             MXFSDTICPSystemHandler* sdtiCP, std::int64_t firstPosition)
+    : structure_(structure), metadata_(metadata), index_(index) {
+    if (!errorHandler || !(structure || metadata || index || sdtiCP))
+        return;
+    cross.reset(new WTQXCrossValidator);
+    cross->setErrorHandler(errorHandler);
+    if (structure) {
+        structureValidator.reset(new WTQXStructureValidator(*structure, *cross));
+        structureValidator->setErrorHandler(errorHandler);
+    }
+    if (index) {
+        indexValidator.reset(new WTQXIndexValidator(*index, *cross));
+        indexValidator->setErrorHandler(errorHandler);
+    }
+    if (sdtiCP) {
+        systemValidator.reset(new WTQXSystemValidator(*sdtiCP, *cross, firstPosition));
+        systemValidator->setErrorHandler(errorHandler);
+    }
+}
+
+KitValidation::~KitValidation() = default;
+
+MXFStructureHandler* KitValidation::structure() const {
+    return structureValidator ? structureValidator.get() : structure_;
+}
+
+WTQXMetadataHandler* KitValidation::metadata() const {
+    return metadata_;
+}
+
+MXFIndexHandler* KitValidation::index() const {
+    return indexValidator ? indexValidator.get() : index_;
 }
 
 // ---- reader ----
@@ -221,8 +264,9 @@ void WTQXReaderImpl::readChain() {
     MXFReader reader;
     if (errorHandler)
         reader.setErrorHandler(errorHandler);
+    KitValidation validation(errorHandler, structure.get(), metadata.get(), index.get(), sdtiCP.get(), 0);
     if (structure)
-        reader.setStructureHandler(structure.get());
+        reader.setStructureHandler(validation.structure());
 
     boost::shared_ptr<MXFMetadataFactory> factory = factory_;
     std::unique_ptr<WTQXMetadataParser> metadataParser;
@@ -232,7 +276,7 @@ void WTQXReaderImpl::readChain() {
             if (errors)
                 factory->setErrorHandler(errors);
         }
-        metadataParser.reset(new WTQXMetadataParser(*metadata, factory.get()));
+        metadataParser.reset(new WTQXMetadataParser(*validation.metadata(), factory.get()));
         if (errorHandler)
             metadataParser->setErrorHandler(errorHandler);
         reader.setMetadataHandler(metadataParser.get());
@@ -240,7 +284,7 @@ void WTQXReaderImpl::readChain() {
 
     std::unique_ptr<MXFIndexParser> indexParser;
     if (index) {
-        indexParser.reset(new MXFIndexParser(*index));
+        indexParser.reset(new MXFIndexParser(*validation.index()));
         if (errorHandler)
             indexParser->setErrorHandler(errorHandler);
         reader.setIndexHandler(indexParser.get());

@@ -3,6 +3,7 @@
 // sequential reader that assembles them per read.
 #pragma once
 
+#include "KitValidators.h"
 #include "MXFGCSplitter.h"
 #include "MXFSystemItems.h"
 
@@ -51,12 +52,35 @@ private:
     MXFGCSystemHandler* current_ = nullptr;
 };
 
+// The validating layer of one reading pass: only with an error handler, a cross validator shared by
+// a validator in front of each of the caller's structure, index and SDTI-CP system handlers. The
+// getters give what the parsers are attached to: the validator, or the caller's handler.
+struct KitValidation {
+    KitValidation(ErrorHandler* errorHandler, MXFStructureHandler* structure, WTQXMetadataHandler* metadata,
+                  MXFIndexHandler* index, MXFSDTICPSystemHandler* sdtiCP, std::int64_t firstPosition);
+    ~KitValidation();
+    MXFStructureHandler* structure() const;
+    WTQXMetadataHandler* metadata() const;
+    MXFIndexHandler* index() const;
+
+    std::unique_ptr<WTQXCrossValidator> cross;
+    std::unique_ptr<WTQXStructureValidator> structureValidator;
+    std::unique_ptr<WTQXIndexValidator> indexValidator;
+    std::unique_ptr<WTQXSystemValidator> systemValidator;
+
+private:
+    MXFStructureHandler* structure_;
+    WTQXMetadataHandler* metadata_;
+    MXFIndexHandler* index_;
+};
+
 // The essence side of one reading pass: the splitter with its system item parser, built from the
 // handlers a reader holds. Empty when none of them is held.
 struct KitEssenceChain {
     KitEssenceChain(boost::shared_ptr<EssenceKeyClassifier> const& classifier,
                     MXFGCStructureHandler* structure, MXFSDTICPSystemHandler* sdtiCP,
-                    MXFZKProxySystemHandler* proxy, MXFGCEssenceHandler* essence, ErrorHandler* errorHandler);
+                    MXFZKProxySystemHandler* proxy, MXFGCEssenceHandler* essence, ErrorHandler* errorHandler,
+                    WTQXSystemValidator* validator = nullptr);
     std::unique_ptr<WTQXEssenceSplitter> splitter;
     std::unique_ptr<WTQXSystemParser> systemParser;
 };

@@ -136,6 +136,7 @@ SequentialRead readSequential(boost::shared_ptr<std::istream> in) {
     SequentialRead r;
     auto reader = createWTQXReader(in);
     reader->setErrorHandler(r.errors);
+    reader->setStructureHandler(boost::make_shared<DullMXFStructureHandler>());
     reader->setMetadataHandler(r.metadata);
     reader->setGCEssenceHandler(share<MXFGCEssenceHandler>(r.essence));
     reader->setGCStructureHandler(share<MXFGCStructureHandler>(r.essence));

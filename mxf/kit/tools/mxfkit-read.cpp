@@ -7,6 +7,7 @@
 // element: edit unit, kind, length and MD5.
 #include <wtqx/KLVHandler.h>
 #include <wtqx/MXFGCHandlers.h>
+#include <wtqx/MXFStructureHandler.h>
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXRandomReader.h>
 #include <wtqx/WTQXReader.h>
@@ -174,6 +175,8 @@ int readSequential(std::string const& path) {
     auto essence = boost::make_shared<Essence>(false, 0);
     reader->setErrorHandler(boost::make_shared<Findings>());
     reader->setMetadataHandler(metadata);
+    // A structure handler switches the structure validator on.
+    reader->setStructureHandler(boost::make_shared<DullMXFStructureHandler>());
     reader->setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler>(essence, essence.get()));
     int status = 0;
     try {
