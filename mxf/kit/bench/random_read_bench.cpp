@@ -83,7 +83,14 @@ int main(int argc, char** argv) {
     }
 
     // Warm the cache the same way for both.
-    run({"/bin/cat", file, "/dev/null"});
+    {
+        int const warm = open(file.c_str(), O_RDONLY);
+        std::vector<char> chunk(1 << 20);
+        while (warm >= 0 && read(warm, chunk.data(), chunk.size()) > 0) {
+        }
+        if (warm >= 0)
+            close(warm);
+    }
     auto reader = createWTQXRandomReader(boost::make_shared<velmo::fam_istream>(velmo::fam_source(file)));
     auto positions = boost::make_shared<Positions>();
     reader->setIndexHandler(positions);
