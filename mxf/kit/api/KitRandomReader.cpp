@@ -199,13 +199,14 @@ void WTQXRandomReaderImpl::readMetadata(int partition) {
         reader_.setErrorHandler(errors.get());
     boost::shared_ptr<MXFMetadataFactory> factory = factory_;
     std::unique_ptr<WTQXMetadataParser> parser;
+    KitValidation validation(errors.get(), nullptr, metadata.get(), nullptr, nullptr, 0);
     if (metadata) {
         if (!factory) {
             factory = boost::make_shared<WTQXMetadataFactory>();
             if (errors)
                 factory->setErrorHandler(errors);
         }
-        parser.reset(new WTQXMetadataParser(*metadata, factory.get()));
+        parser.reset(new WTQXMetadataParser(*validation.metadata(), factory.get()));
         if (errors)
             parser->setErrorHandler(errors.get());
         reader_.setMetadataHandler(parser.get());

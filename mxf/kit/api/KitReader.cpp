@@ -173,6 +173,10 @@ KitValidation::KitValidation(ErrorHandler* errorHandler, MXFStructureHandler* st
         structureValidator.reset(new WTQXStructureValidator(*structure, *cross));
         structureValidator->setErrorHandler(errorHandler);
     }
+    if (metadata) {
+        metadataValidator.reset(new WTQXMetadataValidator(*metadata, *cross));
+        metadataValidator->setErrorHandler(errorHandler);
+    }
     if (index) {
         indexValidator.reset(new WTQXIndexValidator(*index, *cross));
         indexValidator->setErrorHandler(errorHandler);
@@ -190,7 +194,7 @@ MXFStructureHandler* KitValidation::structure() const {
 }
 
 WTQXMetadataHandler* KitValidation::metadata() const {
-    return metadata_;
+    return metadataValidator ? metadataValidator.get() : metadata_;
 }
 
 MXFIndexHandler* KitValidation::index() const {

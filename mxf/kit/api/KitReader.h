@@ -66,6 +66,7 @@ struct KitValidation {
     std::unique_ptr<WTQXCrossValidator> cross;
     std::unique_ptr<WTQXStructureValidator> structureValidator;
     std::unique_ptr<WTQXIndexValidator> indexValidator;
+    std::unique_ptr<WTQXMetadataValidator> metadataValidator;
     std::unique_ptr<WTQXSystemValidator> systemValidator;
 
 private:

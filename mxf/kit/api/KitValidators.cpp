@@ -1,6 +1,8 @@
 // The kit's validators and the cross validator they share.
 #include "KitValidators.h"
 
+#include "DescriptorExtensions.h"
+#include "MetadataSets.h"
 #include "ReaderLabels.h"
 
 #include <wtqx/KitLabels.h>
@@ -477,4 +479,356 @@ void WTQXSystemValidator::startVBEDelta(unsigned long n) {
 void WTQXSystemValidator::endVBEDelta() {
     if (structure_)
         structure_->endVBEDelta();
+}
+
+// ---- header-metadata validator ----
+
+WTQXMetadataValidator::~WTQXMetadataValidator() = default;
+
+void WTQXMetadataValidator::missing(bool warning, std::string const& what) {
+    reportFinding(errorHandler_, warning, labels::validatorCode(0x00, 0x0B), "missing " + what);
+}
+
+void WTQXMetadataValidator::value(bool warning, std::string const& what) {
+    reportFinding(errorHandler_, warning, labels::validatorCode(0x00, 0x0C), "unexpected " + what + " value");
+}
+
+void WTQXMetadataValidator::count(std::string const& what) {
+    reportFinding(errorHandler_, true, labels::validatorCode(0x00, 0x0C), "unexpected " + what + " count");
+}
+
+void WTQXMetadataValidator::model(MXFModelObjects const& objects) {
+    validate(objects);
+    target_.model(objects);
+}
+
+namespace {
+
+// Extra data tracks and sound tracks of a file package of essence format f with t tracks.
+std::pair<std::size_t, std::size_t> trackLayout(std::int32_t f, std::size_t t) {
+    switch (f) {
+    case ESSENCE_FORMAT_D10:
+        return {0, 1};
+    case ESSENCE_FORMAT_DV:
+        return {1, 4};
+    case ESSENCE_FORMAT_ZKPROXY:
+        return {0, 4};
+    case ESSENCE_FORMAT_MPEG_ES:
+    case ESSENCE_FORMAT_Z83RAW:
+    case ESSENCE_FORMAT_AVC:
+        if (t == 2)
+            return {0, 0};
+        if (t == 3)
+            return {1, 0};
+        if (t >= 5 && t <= 19)
+            return {t % 2, t % 2 ? t - 3 : t - 2};
+        return {0, 2};
+    default:
+        return {0, 0};
+    }
+}
+
+bool isFullFrameLayout(unsigned char layout) {
+    return layout == 0;
+}
+
+} // namespace
+
+void WTQXMetadataValidator::validate(MXFModelObjects const& objects) {
+    boost::shared_ptr<Preface> preface;
+    if (!objects.empty())
+        preface = boost::dynamic_pointer_cast<Preface>(objects.front());
+    if (!preface) {
+        missing(false, "Preface");
+        return;
+    }
+    if (preface->getVersion() != 0x0102 && preface->getVersion() != 0x0103)
+        value(false, "Preface.version");
+    cross_.checkEssenceContainers(preface->getEssenceContainers());
+    cross_.checkOperationalPattern(preface->getOperationalPattern());
+    if (preface->getIdentificationCount() == 0)
+        missing(false, "Preface.identifications");
+    else if (preface->getIdentificationCount() != 1)
+        count("Preface.identifications");
+    boost::shared_ptr<ContentStorage> storage = preface->getContentStorage();
+    if (!storage) {
+        missing(false, "Preface.contentStorage");
+        return;
+    }
+    if (storage->getPackageCount() != 2)
+        count("ContentStorage.packages");
+    unsigned long const ecdCount =
+        storage->hasEssenceContainerData() ? storage->getEssenceContainerDataCount() : 0;
+    if (ecdCount != 1)
+        reportFinding(errorHandler_, false, labels::validatorCode(0x00, 0x0C),
+                      "unexpected ContentStorage.essenceContainerData count");
+    boost::shared_ptr<SourcePackage> source;
+    boost::shared_ptr<MaterialPackage> material;
+    for (unsigned long i = 0; i < storage->getPackageCount(); ++i) {
+        boost::shared_ptr<GenericPackage> p = storage->getPackageAt(i);
+        if (!source)
+            source = boost::dynamic_pointer_cast<SourcePackage>(p);
+        if (!material)
+            material = boost::dynamic_pointer_cast<MaterialPackage>(p);
+    }
+    if (!source)
+        missing(false, "SourcePackage");
+    MXFRational rate{0, 0};
+    std::int64_t origin = 0, duration = -1;
+    if (source) {
+        if (ecdCount > 0) {
+            boost::shared_ptr<EssenceContainerData> ecd = storage->getEssenceContainerDataAt(0);
+            if (!ecd) {
+                missing(false, "ContentStorage.essenceContainerData");
+            } else {
+                if (ecd->getLinkedPackageUID() != source->getPackageUID())
+                    reportFinding(
+                        errorHandler_, true, labels::validatorCode(0x00, 0x0C),
+                        "inconsistent EssenceContainerData.linkedPackageUID and SourcePackage.packageUID");
+                cross_.checkBodySID(ecd->getBodySID());
+                if (!ecd->hasIndexSID())
+                    missing(true, "EssenceContainerData.indexSID");
+                else
+                    cross_.checkIndexSID(ecd->getIndexSID());
+            }
+        }
+        if (source->getTrackCount() > 0) {
+            if (auto first = boost::dynamic_pointer_cast<TimelineTrack>(source->getTrackAt(0))) {
+                origin = first->getOrigin();
+                rate = first->getEditRate();
+                if (!first->getSegment()) {
+                    missing(false, "Track.segment");
+                } else if (!first->getSegment()->hasDuration()) {
+                    missing(true, "Component.duration");
+                } else {
+                    duration = first->getSegment()->getDuration();
+                }
+                cross_.checkEditRate(rate);
+            }
+        }
+    }
+    std::int32_t const f = essenceFormatOfContainer(cross_.getEssenceContainer());
+    std::pair<std::size_t, std::size_t> const layout = trackLayout(f, source ? source->getTrackCount() : 0);
+    std::size_t const a = layout.first, b = layout.second;
+    std::size_t const n = 2 + b + a;
+    bool const ancCapable =
+        f == ESSENCE_FORMAT_MPEG_ES || f == ESSENCE_FORMAT_Z83RAW || f == ESSENCE_FORMAT_AVC;
+    std::size_t const anc = ancCapable ? a : 0;
+
+    UMID fresh;
+    if (!material)
+        missing(false, "MaterialPackage");
+    else
+        checkPackage(*material, Expect{n + preface->getDMSchemes().size(), b, preface->getDMSchemes().size(),
+                                       rate, 0, duration, source ? source->getPackageUID() : fresh});
+    if (!source)
+        return;
+    checkPackage(*source, Expect{n, b, 0, rate, origin, duration, UMID(std::vector<unsigned char>(32, 0))});
+
+    boost::shared_ptr<GenericDescriptor> g = source->getDescriptor();
+    auto multiple = boost::dynamic_pointer_cast<MultipleDescriptor>(g);
+    boost::shared_ptr<PictureDescriptor> picture;
+    if (multiple) {
+        if (multiple->getSubDescriptorCount() != b + 1 + anc)
+            count("MultipleDescriptor.subDescriptors");
+        checkFileDescriptor(*multiple, rate,
+                            f == ESSENCE_FORMAT_D10 ? cross_.getEssenceContainer() : MULTIPLE_ESSENCE);
+        for (unsigned long i = 0; i < multiple->getSubDescriptorCount() && !picture; ++i)
+            picture = boost::dynamic_pointer_cast<PictureDescriptor>(multiple->getSubDescriptorAt(i));
+    } else {
+        picture = boost::dynamic_pointer_cast<PictureDescriptor>(g);
+    }
+    if (!picture) {
+        missing(false, "PictureDescriptor");
+    } else {
+        checkFileDescriptor(*picture, rate, cross_.getEssenceContainer());
+        if (isFullFrameLayout(picture->getFrameLayout()) && rate.denominator != 0 && isHighFrameRate(rate)) {
+            if (duration != -1 && duration % 2 != 0)
+                reportFinding(errorHandler_, false, labels::validatorCode(0x01, 0x01),
+                              "unexpected odd duration");
+            if (origin % 2 != 0)
+                reportFinding(errorHandler_, false, labels::validatorCode(0x01, 0x01),
+                              "unexpected odd origin");
+        }
+    }
+    if (!multiple)
+        return;
+    std::size_t const m = b + 1 + anc;
+    if (b != 0) {
+        boost::shared_ptr<SoundDescriptor> s;
+        for (unsigned long i = 0; i < multiple->getSubDescriptorCount() && !s; ++i)
+            s = boost::dynamic_pointer_cast<SoundDescriptor>(multiple->getSubDescriptorAt(i));
+        if (!s) {
+            missing(false, "SoundDescriptor");
+        } else if (f == ESSENCE_FORMAT_D10) {
+            checkD10Sound(*s, rate);
+        } else if (f == ESSENCE_FORMAT_DV || f == ESSENCE_FORMAT_MPEG_ES || f == ESSENCE_FORMAT_Z83RAW) {
+            unsigned const q = s->getQuantizationBits();
+            if ((f == ESSENCE_FORMAT_DV && q != 16) || (f == ESSENCE_FORMAT_Z83RAW && q != 24) ||
+                (f == ESSENCE_FORMAT_MPEG_ES && q != 16 && q != 24))
+                value(false, "SoundDescriptor.quantizationBits");
+            std::size_t found = 0;
+            unsigned long const limit = std::min<unsigned long>(multiple->getSubDescriptorCount(), m);
+            for (unsigned long i = 0; i < limit; ++i)
+                if (auto aes =
+                        boost::dynamic_pointer_cast<AES3AudioDescriptor>(multiple->getSubDescriptorAt(i))) {
+                    ++found;
+                    checkAES3Sound(*aes, rate, q);
+                }
+            if (found != b)
+                missing(false, "AES3AudioDescriptor");
+        }
+    }
+    if (anc) {
+        boost::shared_ptr<ANCDataDescriptor> d;
+        for (unsigned long i = 0; i < multiple->getSubDescriptorCount() && !d; ++i)
+            d = boost::dynamic_pointer_cast<ANCDataDescriptor>(multiple->getSubDescriptorAt(i));
+        if (!d)
+            missing(false, "ANCDataDescriptor");
+        else
+            checkFileDescriptor(*d, rate, ANC_DATA);
+    }
+}
+
+void WTQXMetadataValidator::checkComponent(Component const& c, KLVKey const& definition,
+                                           std::int64_t duration) {
+    if (c.getDataDefinition() != definition)
+        value(false, "Component.dataDefinition");
+    if (!c.hasDuration())
+        missing(true, "Component.duration");
+    else if (c.getDuration() != duration)
+        value(true, "Component.duration");
+}
+
+void WTQXMetadataValidator::checkPackage(GenericPackage const& p, Expect const& e) {
+    if (p.getTrackCount() != e.tracks)
+        count("GenericPackage.tracks");
+    std::size_t const limit = std::min<std::size_t>(p.getTrackCount(), e.tracks);
+    for (std::size_t i = 0; i < limit; ++i) {
+        boost::shared_ptr<Track> track = p.getTrackAt(i);
+        if (i < e.tracks - e.dm) {
+            auto timeline = boost::dynamic_pointer_cast<TimelineTrack>(track);
+            if (!timeline) {
+                missing(false, "TimelineTrack");
+                continue;
+            }
+            KLVKey const definition = i == 0            ? TIMECODE12M_DATA_DEFINITION
+                                      : i == 1          ? PICTURE_DATA_DEFINITION
+                                      : i < e.sound + 2 ? SOUND_DATA_DEFINITION
+                                                        : DATA_DATA_DEFINITION;
+            if (timeline->getOrigin() != e.origin)
+                value(true, "TimelineTrack.origin");
+            if (!rationalEquals(timeline->getEditRate(), e.rate))
+                value(true, "TimelineTrack.editRate");
+            boost::shared_ptr<Segment> segment = timeline->getSegment();
+            if (!segment) {
+                missing(false, "Track.segment");
+                continue;
+            }
+            checkComponent(*segment, definition, e.duration);
+            auto sequence = boost::dynamic_pointer_cast<Sequence>(segment);
+            if (!sequence) {
+                missing(false, "Sequence");
+                continue;
+            }
+            if (sequence->getComponentCount() != 1)
+                count("Sequence.component");
+            if (sequence->getComponentCount() == 0)
+                continue;
+            boost::shared_ptr<Component> first = sequence->getComponentAt(0);
+            if (definition == TIMECODE12M_DATA_DEFINITION) {
+                auto tc = boost::dynamic_pointer_cast<TimecodeComponent>(first);
+                if (!tc) {
+                    missing(false, "TimecodeComponent");
+                    continue;
+                }
+                checkComponent(*tc, definition, e.duration);
+                unsigned const rounded =
+                    e.rate.denominator
+                        ? static_cast<unsigned>(double(e.rate.numerator) / e.rate.denominator + 0.5) & 0xFFFF
+                        : 0;
+                if (tc->getRoundedTimecodeBase() != rounded)
+                    value(false, "TimecodeComponent.roundedTimecodeBase");
+                cross_.checkStartTimecode(tc->getStartTimecode(), e.origin, e.duration, tc->getDropFrame());
+            } else {
+                auto clip = boost::dynamic_pointer_cast<SourceClip>(first);
+                if (!clip) {
+                    missing(false, "SourceClip");
+                    continue;
+                }
+                checkComponent(*clip, definition, e.duration);
+                UMID const zero(std::vector<unsigned char>(32, 0));
+                if (clip->getSourcePackageID() != e.source)
+                    value(true, "SourceReference.sourcePackageID");
+                if (clip->getSourceTrackID() != (e.source == zero ? 0u : timeline->getTrackID()))
+                    value(true, "SourceReference.sourceTrackID");
+                if (clip->getStartPosition() != 0)
+                    value(true, "SourceClip.startPosition");
+            }
+        } else {
+            auto track0 = boost::dynamic_pointer_cast<StaticTrack>(track);
+            if (!track0) {
+                missing(false, "StaticTrack");
+                continue;
+            }
+            boost::shared_ptr<Segment> segment = track0->getSegment();
+            if (!segment) {
+                missing(false, "Track.segment");
+                continue;
+            }
+            if (segment->getDataDefinition() != DESCRIPTIVE_METADATA_DATA_DEFINITION)
+                value(false, "Component.dataDefinition");
+            if (segment->hasDuration())
+                reportFinding(errorHandler_, true, labels::validatorCode(0x00, 0x0D),
+                              "unexpected Component.duration");
+        }
+    }
+}
+
+void WTQXMetadataValidator::checkFileDescriptor(FileDescriptor const& d, MXFRational const& rate,
+                                                KLVKey const& container) {
+    if (rate.denominator != 0 && !rationalEquals(d.getSampleRate(), rate))
+        value(true, "FileDescriptor.sampleRate");
+    if (d.getEssenceContainer() != container)
+        value(false, "FileDescriptor.essenceContainer");
+}
+
+void WTQXMetadataValidator::checkD10Sound(SoundDescriptor const& s, MXFRational const& rate) {
+    checkFileDescriptor(s, MXFRational{0, 0}, cross_.getSoundEssenceContainer());
+    if (!rationalEquals(s.getSampleRate(), rate) &&
+        !rationalEquals(s.getSampleRate(), s.getAudioSamplingRate()))
+        value(true, "FileDescriptor.sampleRate");
+    if (s.getAudioSamplingRate().denominator == 0 ||
+        !rationalEquals(s.getAudioSamplingRate(), MXFRational{48000, 1}))
+        value(false, "SoundDescriptor.audioSamplingRate");
+    if (!s.hasAudioReferenceLevel())
+        missing(true, "SoundDescriptor.audioReferenceLevel");
+    unsigned const channels = s.getChannelCount(), bits = s.getQuantizationBits();
+    if (channels != 4 && channels != 8)
+        value(false, "SoundDescriptor.channelCount");
+    if (channels == 4 && bits != 24)
+        value(bits == 16, "SoundDescriptor.quantizationBits");
+    if (channels == 8 && bits != 16)
+        value(false, "SoundDescriptor.quantizationBits");
+}
+
+void WTQXMetadataValidator::checkAES3Sound(AES3AudioDescriptor const& s, MXFRational const& rate,
+                                           unsigned bits) {
+    checkFileDescriptor(s, MXFRational{0, 0}, cross_.getSoundEssenceContainer());
+    if (!rationalEquals(s.getSampleRate(), rate) &&
+        !rationalEquals(s.getSampleRate(), s.getAudioSamplingRate()))
+        value(true, "FileDescriptor.sampleRate");
+    if (!rationalEquals(s.getAudioSamplingRate(), MXFRational{48000, 1}) &&
+        !rationalEquals(s.getAudioSamplingRate(), MXFRational{96000, 1}))
+        value(false, "SoundDescriptor.audioSamplingRate");
+    if (!s.hasAudioReferenceLevel())
+        missing(true, "SoundDescriptor.audioReferenceLevel");
+    if (s.getChannelCount() != 1)
+        value(false, "SoundDescriptor.channelCount");
+    if (s.getQuantizationBits() != bits)
+        value(false, "SoundDescriptor.quantizationBits");
+    if (!s.hasChannelStatusDataMode())
+        missing(true, "AES3AudioDescriptor.channelStatusDataMode");
+    if (!s.hasFixedChannelStatusData())
+        missing(true, "AES3AudioDescriptor.fixedChannelStatusData");
 }

@@ -10,6 +10,8 @@
 #include <wtqx/MXFGCHandlers.h>
 #include <wtqx/MXFStructureHandler.h>
 #include <wtqx/TimecodeCalculator.h>
+#include <wtqx/UMID.h>
+#include <wtqx/WTQXWriter.h>
 
 #include <cstdint>
 #include <memory>
@@ -138,4 +140,55 @@ private:
     ErrorHandler* errorHandler_ = nullptr;
     std::int64_t position_;
     bool missingReported_ = false;
+};
+
+class Preface;
+class GenericPackage;
+class Track;
+class FileDescriptor;
+class SoundDescriptor;
+class AES3AudioDescriptor;
+class Component;
+
+// Checks a decoded header-metadata model against the layout the kit's builder writes and feeds the
+// cross validator the model's containers, pattern, stream ids, edit rate and start time codes. The
+// model is never changed and always forwarded. This covers the structural part (preface, storage,
+// packages, tracks, components, file descriptors, sound, odd durations at high frame rates); the
+// per-property presence and coding checks of picture descriptors are not made.
+class WTQXMetadataValidator : public WTQXMetadataHandler {
+public:
+    WTQXMetadataValidator(WTQXMetadataHandler& target, WTQXCrossValidator& cross)
+        : target_(target), cross_(cross) {}
+    ~WTQXMetadataValidator() override;
+    void startMetadata() override { target_.startMetadata(); }
+    void endMetadata() override { target_.endMetadata(); }
+    void model(MXFModelObjects const& objects) override;
+    void xmlMetadata(unsigned char const* bytes, unsigned long length) override {
+        target_.xmlMetadata(bytes, length);
+    }
+    virtual void setErrorHandler(ErrorHandler* handler) { errorHandler_ = handler; }
+
+private:
+    struct Expect {
+        std::size_t tracks;
+        std::size_t sound;
+        std::size_t dm;
+        MXFRational rate;
+        std::int64_t origin;
+        std::int64_t duration;
+        UMID source;
+    };
+    void validate(MXFModelObjects const& objects);
+    void checkPackage(GenericPackage const& p, Expect const& e);
+    void checkComponent(Component const& c, KLVKey const& definition, std::int64_t duration);
+    void checkFileDescriptor(FileDescriptor const& d, MXFRational const& rate, KLVKey const& container);
+    void checkD10Sound(SoundDescriptor const& s, MXFRational const& rate);
+    void checkAES3Sound(AES3AudioDescriptor const& s, MXFRational const& rate, unsigned bits);
+    void missing(bool warning, std::string const& what);
+    void value(bool warning, std::string const& what);
+    void count(std::string const& what);
+
+    WTQXMetadataHandler& target_;
+    WTQXCrossValidator& cross_;
+    ErrorHandler* errorHandler_ = nullptr;
 };

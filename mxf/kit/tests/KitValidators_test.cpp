@@ -1,9 +1,11 @@
 // The validators of the kit's readers: one case per structure rule, the content cases that are
 // findings and not failures, the user stamp against the start time code, and whole files through the
 // reader (the kit's own recording: only the open-header finding; a mutated operational pattern).
+#include "BuilderSupport.h"
 #include "KitReader.h"
 #include "KitTestSupport.h"
 #include "KitValidators.h"
+#include "MetadataSets.h"
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>
@@ -245,6 +247,84 @@ TEST(CrossValidator, UserStampsAgainstTheStartTimecode) {
     EXPECT_EQ(findings(errors).back(), "W 00.0E expected SMPTE12M userstamp");
 }
 
+class Models : public WTQXMetadataHandler {
+public:
+    void startMetadata() override {}
+    void endMetadata() override {}
+    void model(MXFModelObjects const& objects) override { models.push_back(objects); }
+    void xmlMetadata(unsigned char const*, unsigned long) override {}
+    std::vector<MXFModelObjects> models;
+};
+
+namespace {
+
+std::vector<std::string> validateModel(boost::shared_ptr<Preface> const& preface) {
+    RecordingErrorHandler errors;
+    WTQXCrossValidator cross;
+    cross.setErrorHandler(&errors);
+    Models target;
+    WTQXMetadataValidator v(target, cross);
+    v.setErrorHandler(&errors);
+    v.startMetadata();
+    v.model(MXFModelObjects{preface});
+    v.endMetadata();
+    EXPECT_EQ(target.models.size(), 1u) << "the model is always forwarded";
+    return findings(errors);
+}
+
+} // namespace
+
+TEST(MetadataValidator, TheKitsHeadersAreCleanAndEachRuleGivesItsFinding) {
+    for (char const* name : {"D10", "DV", "MPEG2", "AVCHD", "AVCUHD"}) {
+        auto m = metadataFor(name);
+        if (std::string(name) == "DV")
+            m->channelCount = 4; // the DV layout carries four sound tracks
+        std::vector<std::string> const f = validateModel(createWTQXMetadataModel(m));
+        for (std::string const& line : f)
+            EXPECT_EQ(line.substr(0, 7), "W 00.0B")
+                << name << ": " << line; // only absent optional properties
+    }
+    {
+        // An odd duration of full-frame 59.94p essence.
+        auto m = metadataFor("AVCUHD");
+        m->editRate = RATE_59_94;
+        m->duration = 1001;
+        auto f = validateModel(createWTQXMetadataModel(m));
+        EXPECT_NE(std::find(f.begin(), f.end(), "E 01.01 unexpected odd duration"), f.end());
+        m->duration = -1;
+        f = validateModel(createWTQXMetadataModel(m));
+        EXPECT_EQ(std::find(f.begin(), f.end(), "E 01.01 unexpected odd duration"), f.end());
+    }
+    {
+        // D-10 with four channels at 16 bits: a warning; at 20 bits an error.
+        auto m = metadataFor("D10");
+        m->quantizationBits = 16;
+        auto f = validateModel(createWTQXMetadataModel(m));
+        EXPECT_NE(std::find(f.begin(), f.end(), "W 00.0C unexpected SoundDescriptor.quantizationBits value"),
+                  f.end());
+        m->quantizationBits = 20;
+        f = validateModel(createWTQXMetadataModel(m));
+        EXPECT_NE(std::find(f.begin(), f.end(), "E 00.0C unexpected SoundDescriptor.quantizationBits value"),
+                  f.end());
+    }
+    {
+        auto preface = createWTQXMetadataModel(metadataFor("MPEG2"));
+        preface->setVersion(0x0101);
+        auto f = validateModel(preface);
+        EXPECT_NE(std::find(f.begin(), f.end(), "E 00.0C unexpected Preface.version value"), f.end());
+    }
+    {
+        RecordingErrorHandler errors;
+        WTQXCrossValidator cross;
+        Models target;
+        WTQXMetadataValidator v(target, cross);
+        v.setErrorHandler(&errors);
+        v.model(MXFModelObjects{Identification::create()});
+        EXPECT_EQ(findings(errors), std::vector<std::string>{"E 00.0B missing Preface"});
+        EXPECT_EQ(target.models.size(), 1u);
+    }
+}
+
 class ValidatedFiles : public testing_support::TempRoot {};
 
 TEST_F(ValidatedFiles, TheKitsRecordingHasOnlyTheOpenHeaderFindingAndAWrongPatternIsReported) {
@@ -267,6 +347,7 @@ TEST_F(ValidatedFiles, TheKitsRecordingHasOnlyTheOpenHeaderFindingAndAWrongPatte
         auto reader = createWTQXReader(boost::make_shared<std::istringstream>(bytes));
         reader->setErrorHandler(errors);
         reader->setStructureHandler(boost::make_shared<DullMXFStructureHandler>());
+        reader->setMetadataHandler(boost::make_shared<Models>());
         reader->read();
         std::vector<std::string> out;
         for (std::string const& f : findings(*errors))
