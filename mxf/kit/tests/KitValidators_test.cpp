@@ -325,6 +325,17 @@ TEST(MetadataValidator, TheKitsHeadersAreCleanAndEachRuleGivesItsFinding) {
     }
 }
 
+class SystemItems : public MXFSDTICPSystemHandler {
+public:
+    void systemMetadata(MXFSDTICPSystemMetadata const&) override { ++stamps; }
+    void packageMetadata(MXFGCLocalItems const&) override {}
+    void pictureMetadata(MXFGCLocalItems const&) override {}
+    void soundMetadata(MXFGCLocalItems const&) override {}
+    void dataMetadata(MXFGCLocalItems const&) override {}
+    void controlElement(unsigned int, std::vector<unsigned char> const&) override {}
+    int stamps = 0;
+};
+
 class ValidatedFiles : public testing_support::TempRoot {};
 
 TEST_F(ValidatedFiles, TheKitsRecordingHasOnlyTheOpenHeaderFindingAndAWrongPatternIsReported) {
@@ -348,7 +359,10 @@ TEST_F(ValidatedFiles, TheKitsRecordingHasOnlyTheOpenHeaderFindingAndAWrongPatte
         reader->setErrorHandler(errors);
         reader->setStructureHandler(boost::make_shared<DullMXFStructureHandler>());
         reader->setMetadataHandler(boost::make_shared<Models>());
+        auto system = boost::make_shared<SystemItems>();
+        reader->setSDTICPSystemHandler(system);
         reader->read();
+        EXPECT_GT(system->stamps, 0);
         std::vector<std::string> out;
         for (std::string const& f : findings(*errors))
             if (f.substr(2, 2) == "00" || f.substr(2, 2) == "01")
@@ -358,8 +372,10 @@ TEST_F(ValidatedFiles, TheKitsRecordingHasOnlyTheOpenHeaderFindingAndAWrongPatte
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::vector<std::string> const clean = read(bytes);
+    // The user stamps of every edit unit agree with the header's drop-frame start time code.
     for (std::string const& f : clean)
         EXPECT_EQ(f, "W 00.04 open or incomplete partition status");
+    EXPECT_FALSE(clean.empty());
 
     // The header partition pack's operational pattern, 16 bytes before the batch of containers.
     std::size_t const op = bytes.find(std::string(reinterpret_cast<char const*>(OP.data()), 13));
