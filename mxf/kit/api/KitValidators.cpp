@@ -3,6 +3,7 @@
 
 #include "DescriptorExtensions.h"
 #include "MetadataSets.h"
+#include "PictureParameters.h"
 #include "ReaderLabels.h"
 
 #include <wtqx/KitLabels.h>
@@ -642,6 +643,8 @@ void WTQXMetadataValidator::validate(MXFModelObjects const& objects) {
         missing(false, "PictureDescriptor");
     } else {
         checkFileDescriptor(*picture, rate, cross_.getEssenceContainer());
+        if (f == ESSENCE_FORMAT_MPEG_ES || f == ESSENCE_FORMAT_AVC)
+            checkMPEGPicture(*picture, rate);
         if (isFullFrameLayout(picture->getFrameLayout()) && rate.denominator != 0 && isHighFrameRate(rate)) {
             if (duration != -1 && duration % 2 != 0)
                 reportFinding(errorHandler_, false, labels::validatorCode(0x01, 0x01),
@@ -831,4 +834,123 @@ void WTQXMetadataValidator::checkAES3Sound(AES3AudioDescriptor const& s, MXFRati
         missing(true, "AES3AudioDescriptor.channelStatusDataMode");
     if (!s.hasFixedChannelStatusData())
         missing(true, "AES3AudioDescriptor.fixedChannelStatusData");
+}
+
+void WTQXMetadataValidator::checkMPEGPicture(PictureDescriptor const& p, MXFRational const& editRate) {
+    bool const hasCoding = p.hasPictureEssenceCoding();
+    KLVKey const coding = hasCoding ? p.getPictureEssenceCoding() : KLVKey();
+    bool const studio = hasCoding && coding[0] == 0x06 && coding[1] == 0x0E && coding[2] == 0x2B &&
+                        coding[3] == 0x34 && coding[4] == 0x04 && coding[5] == 0x01 && coding[6] == 0x01 &&
+                        coding[8] == 0x04 && coding[9] == 0x01 && coding[10] == 0x02 && coding[11] == 0x02 &&
+                        coding[12] == 0x01 && coding[13] == 0x20 && coding[14] == 0x10 &&
+                        coding[15] >= 0x02 && coding[15] <= 0x06;
+    static unsigned char const avcPrefix[13] = {0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01,
+                                                0x0A, 0x04, 0x01, 0x02, 0x02, 0x01};
+    bool avcCoding = hasCoding && (coding[13] >> 4) == 3;
+    // Byte 7 is not compared: the builder writes long-GOP codings under registry version 0D and the
+    // intra ones under 0A, and both are the kit's own AVC.
+    for (std::size_t i = 0; i < 13 && avcCoding; ++i)
+        avcCoding = i == 7 || coding[i] == avcPrefix[i];
+    auto const* mpeg = dynamic_cast<MPEGVideoDescriptor const*>(&p);
+    boost::shared_ptr<AVCVideoSubDescriptor> avc;
+    boost::shared_ptr<MPEG4VideoSubDescriptor> mpeg4;
+    if (p.hasGenericSubDescriptors())
+        for (unsigned long i = 0; i < p.getGenericSubDescriptorCount(); ++i) {
+            boost::shared_ptr<SubDescriptor> sub = p.getGenericSubDescriptorAt(i);
+            if (!avc)
+                avc = boost::dynamic_pointer_cast<AVCVideoSubDescriptor>(sub);
+            if (!mpeg4)
+                mpeg4 = boost::dynamic_pointer_cast<MPEG4VideoSubDescriptor>(sub);
+        }
+    bool const interlaced = p.getFrameLayout() >= 1 && p.getFrameLayout() <= 4;
+    unsigned const w = p.hasDisplayWidth() ? p.getDisplayWidth() : 0;
+    unsigned const h = p.hasDisplayHeight() ? p.getDisplayHeight() : 0;
+    if (avcCoding) {
+        bool const fullHD = w == 1920 && h * (interlaced ? 2 : 1) == 1080;
+        if (fullHD && !mpeg)
+            missing(false, "MPEGVideoDescriptor");
+        if (!fullHD && !avc)
+            missing(false, "AVCVideoSubDescriptor");
+    } else if (studio) {
+        if (!mpeg && !mpeg4)
+            missing(false, "MPEGVideoDescriptor or MPEG4VideoSubDescriptor");
+    } else if (!mpeg) {
+        missing(false, "MPEGVideoDescriptor");
+    }
+    std::string name;
+    boost::optional<unsigned> bitRate, profileAndLevel;
+    bool hasProfile = false, hasConstraint = false;
+    unsigned char profile = 0, constraint = 0;
+    if (mpeg) {
+        name = "MPEGVideoDescriptor";
+        bool const present[10] = {mpeg->hasSingleSequence(),   mpeg->hasConstantBFrames(),
+                                  mpeg->hasCodedContentType(), mpeg->hasLowDelay(),
+                                  mpeg->hasClosedGOP(),        mpeg->hasIdenticalGOP(),
+                                  mpeg->hasMaxGOP(),           mpeg->hasBPictureCount(),
+                                  mpeg->hasBitRate(),          mpeg->hasProfileAndLevel()};
+        static char const* const names[10] = {
+            "singleSequence", "constantBFrames", "codedContentType", "lowDelay", "closedGOP",
+            "identicalGOP",   "maxGOP",          "bPictureCount",    "bitRate",  "profileAndLevel"};
+        for (int i = 0; i < 10; ++i) {
+            std::string const x = "MPEGVideoDescriptor." + std::string(names[i]);
+            if (avcCoding && present[i])
+                reportFinding(errorHandler_, true, labels::validatorCode(0x00, 0x0D), "unexpected " + x);
+            else if (!avcCoding && !present[i])
+                missing(true, x);
+        }
+        if (!avcCoding && mpeg->hasBitRate())
+            bitRate = mpeg->getBitRate();
+        if (!avcCoding && mpeg->hasProfileAndLevel())
+            profileAndLevel = mpeg->getProfileAndLevel();
+    }
+    if (mpeg4) {
+        name = "MPEG4VideoSubDescriptor";
+        if (mpeg4->hasBitRate())
+            bitRate = mpeg4->getBitRate();
+        if (mpeg4->hasProfileAndLevel())
+            profileAndLevel = mpeg4->getProfileAndLevel();
+    }
+    if (avc) {
+        name = "AVCVideoSubDescriptor";
+        if ((hasProfile = avc->hasProfile()))
+            profile = avc->getProfile();
+        if ((hasConstraint = avc->hasProfileConstraint()))
+            constraint = avc->getProfileConstraint();
+        if (!dynamic_cast<CDCIPictureDescriptor const*>(&p))
+            missing(false, "CDCIPictureDescriptor");
+    }
+    if (!hasCoding || name.empty())
+        return;
+    KLVKey expected;
+    if (avcCoding) {
+        if (!hasProfile || !hasConstraint)
+            return;
+        unsigned rate = bitRate ? *bitRate : 0;
+        if (!bitRate && coding[13] == 0x32 && coding[14] == 0x21)
+            rate = 50000000;
+        if (!bitRate && coding[13] == 0x32 && coding[14] == 0x31)
+            rate = 100000000;
+        try {
+            expected =
+                wtqxbuild::avcPictureEssenceCoding(profile, constraint, h, !interlaced, editRate, rate);
+        } catch (util::assertion_failure const& e) {
+            // A combination the builder does not code is a finding about the file.
+            reportFinding(errorHandler_, false, labels::validatorCode(0x00, 0x0C), e.what());
+            return;
+        }
+    } else {
+        if (!profileAndLevel || !p.hasDisplayHeight())
+            return;
+        bool const halfHeight = h == (interlaced ? 270u : 540u);
+        try {
+            expected = wtqxbuild::mpegPictureEssenceCoding(
+                studio, static_cast<std::uint16_t>(*profileAndLevel), halfHeight);
+        } catch (util::assertion_failure const&) {
+            // Outside the table: a finding, and the coding check that depends on it is skipped.
+            value(false, name + ".profileAndLevel");
+            return;
+        }
+    }
+    if (coding != expected)
+        value(true, name + ".profileAndLevel");
 }

@@ -147,6 +147,7 @@ class GenericPackage;
 class Track;
 class FileDescriptor;
 class SoundDescriptor;
+class PictureDescriptor;
 class AES3AudioDescriptor;
 class Component;
 
@@ -154,7 +155,8 @@ class Component;
 // cross validator the model's containers, pattern, stream ids, edit rate and start time codes. The
 // model is never changed and always forwarded. This covers the structural part (preface, storage,
 // packages, tracks, components, file descriptors, sound, odd durations at high frame rates); the
-// per-property presence and coding checks of picture descriptors are not made.
+// per-property presence checks of the common picture checks, the MPEG-4 studio sub-descriptor and
+// RGBA checks are not made; the MPEG and AVC descriptor presence and coding checks are.
 class WTQXMetadataValidator : public WTQXMetadataHandler {
 public:
     WTQXMetadataValidator(WTQXMetadataHandler& target, WTQXCrossValidator& cross)
@@ -182,6 +184,7 @@ private:
     void checkPackage(GenericPackage const& p, Expect const& e);
     void checkComponent(Component const& c, KLVKey const& definition, std::int64_t duration);
     void checkFileDescriptor(FileDescriptor const& d, MXFRational const& rate, KLVKey const& container);
+    void checkMPEGPicture(PictureDescriptor const& p, MXFRational const& editRate);
     void checkD10Sound(SoundDescriptor const& s, MXFRational const& rate);
     void checkAES3Sound(AES3AudioDescriptor const& s, MXFRational const& rate, unsigned bits);
     void missing(bool warning, std::string const& what);

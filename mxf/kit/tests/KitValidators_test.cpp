@@ -2,6 +2,7 @@
 // findings and not failures, the user stamp against the start time code, and whole files through the
 // reader (the kit's own recording: only the open-header finding; a mutated operational pattern).
 #include "BuilderSupport.h"
+#include "DescriptorExtensions.h"
 #include "KitReader.h"
 #include "KitTestSupport.h"
 #include "KitValidators.h"
@@ -306,6 +307,30 @@ TEST(MetadataValidator, TheKitsHeadersAreCleanAndEachRuleGivesItsFinding) {
         f = validateModel(createWTQXMetadataModel(m));
         EXPECT_NE(std::find(f.begin(), f.end(), "E 00.0C unexpected SoundDescriptor.quantizationBits value"),
                   f.end());
+    }
+    {
+        // A profile and level outside the table is a finding, not a failure; the model is forwarded.
+        auto preface = createWTQXMetadataModel(metadataFor("MPEG2"));
+        auto storage = preface->getContentStorage();
+        boost::shared_ptr<MPEGVideoDescriptor> mpeg;
+        for (unsigned long i = 0; i < storage->getPackageCount(); ++i)
+            if (auto s = boost::dynamic_pointer_cast<SourcePackage>(storage->getPackageAt(i))) {
+                auto md = boost::dynamic_pointer_cast<MultipleDescriptor>(s->getDescriptor());
+                for (unsigned long j = 0; j < md->getSubDescriptorCount() && !mpeg; ++j)
+                    mpeg = boost::dynamic_pointer_cast<MPEGVideoDescriptor>(md->getSubDescriptorAt(j));
+            }
+        ASSERT_TRUE(mpeg);
+        mpeg->setProfileAndLevel(0x99);
+        auto f = validateModel(preface);
+        EXPECT_NE(
+            std::find(f.begin(), f.end(), "E 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value"),
+            f.end());
+        // 4:2:0 main level where 4:2:2 high is coded: the coding no longer matches.
+        mpeg->setProfileAndLevel(0x48);
+        f = validateModel(preface);
+        EXPECT_NE(
+            std::find(f.begin(), f.end(), "W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value"),
+            f.end());
     }
     {
         auto preface = createWTQXMetadataModel(metadataFor("MPEG2"));
