@@ -2,6 +2,7 @@
 // builder for the shape the kit writes. Entries of strong lists that did not resolve (an empty
 // pointer) are passed over by every walk and never dereferenced.
 #include "DescriptorExtensions.h"
+#include "KitValidators.h"
 #include "MetadataSets.h"
 #include "TextBasedMetadata.h"
 
@@ -40,46 +41,11 @@ bool prefixIs(KLVKey const& k, std::initializer_list<unsigned char> bytes, bool 
     return true;
 }
 
-bool isCommonPrefix(KLVKey const& k) {
-    return k[0] == 0x06 && k[1] == 0x0E && k[2] == 0x2B && k[3] == 0x34 && k[4] == 0x04 && k[5] == 0x01 &&
-           k[6] == 0x01 && k[7] != 0;
-}
-
-constexpr KLVKey MPEG_ES_CONTAINER =
-    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x02, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x04, 0x60, 0x01);
-constexpr KLVKey ZKPROXY_CONTAINER =
-    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x02, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x04, 0x61, 0x07);
-constexpr KLVKey RAW_CONTAINER =
-    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x06, 0x0E, 0x06, 0x0D, 0x03, 0x02, 0x01, 0x01, 0x00);
-constexpr KLVKey AVC_NAL_CONTAINER =
-    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x0A, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x0F, 0x60, 0x01);
-constexpr KLVKey AVC_BYTE_CONTAINER =
-    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x0A, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x10, 0x60, 0x01);
-
+// The essence format table is the validators' own; here an unknown label is a refusal.
 std::int32_t essenceFormatOf(KLVKey const& k) {
-    if (isCommonPrefix(k) && k[8] == 0x0D && k[9] == 0x01 && k[10] == 0x03 && k[11] == 0x01 &&
-        k[12] == 0x02) {
-        if (k[13] == 0x01 && k[14] >= 0x01 && k[14] <= 0x06 &&
-            (k[15] == 0x01 || k[15] == 0x02 || k[15] == 0x7F))
-            return ESSENCE_FORMAT_D10;
-        if (k[13] == 0x02 && (k[15] == 0x01 || k[15] == 0x02)) {
-            static unsigned char const kinds[] = {0x01, 0x02, 0x03, 0x04, 0x3F, 0x40, 0x41,
-                                                  0x50, 0x51, 0x60, 0x61, 0x62, 0x63, 0x7F};
-            for (unsigned char kind : kinds)
-                if (k[14] == kind)
-                    return ESSENCE_FORMAT_DV;
-        }
-    }
-    if (k == MPEG_ES_CONTAINER)
-        return ESSENCE_FORMAT_MPEG_ES;
-    if (k == ZKPROXY_CONTAINER)
-        return ESSENCE_FORMAT_ZKPROXY;
-    if (k == RAW_CONTAINER)
-        return ESSENCE_FORMAT_Z83RAW;
-    if (k == AVC_NAL_CONTAINER || k == AVC_BYTE_CONTAINER)
-        return ESSENCE_FORMAT_AVC;
-    assertion_check(false, "recognized essence container");
-    return ESSENCE_FORMAT_UNSET;
+    std::int32_t const f = essenceFormatOfContainer(k);
+    assertion_check(f != ESSENCE_FORMAT_UNSET, "recognized essence container");
+    return f;
 }
 
 bool isPictureCodingFamily(KLVKey const& k) {

@@ -252,8 +252,8 @@ TEST_P(ReaderOnFfmpegFiles, ElementsAndMasterMetadataAgreeWithFfprobeAndARunInCh
     EXPECT_EQ(m->isDropFrame(), tc[8] == ';');
 
     std::vector<std::string> const audio =
-        lines(probe(path, {"-select_streams", "a", "-show_entries", "stream=channels,bits_per_sample",
-                           "-of", "csv=p=0"}));
+        lines(probe(path, {"-select_streams", "a", "-show_entries", "stream=channels,bits_per_sample", "-of",
+                           "csv=p=0"}));
     unsigned channels = 0;
     for (std::string const& l : audio) {
         channels += std::stoul(l.substr(0, l.find(',')));
