@@ -6,6 +6,7 @@
 
 #include <wtqx/Export.h>
 #include <wtqx/KLVKey.h>
+#include <wtqx/MXFMetadataModelHandler.h>
 #include <wtqx/MXFUIDGenerator.h>
 #include <wtqx/MXFValueTypes.h>
 #include <wtqx/WTQXConstants.h>
@@ -58,6 +59,15 @@ public:
 WTQX_API boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WTQXMasterMetadata> metadata,
                                                             boost::shared_ptr<MXFUIDGenerator> generator);
 WTQX_API boost::shared_ptr<Preface> createWTQXMetadataModel(boost::shared_ptr<WTQXMasterMetadata> metadata);
+
+// The master metadata a parsed header describes: the inverse of createWTQXMetadataModel for the shape
+// the kit writes (identification, content storage, a material package with a time code track, a file
+// source package with a timeline track and a picture descriptor, alone or in a multiple descriptor).
+// A missing piece fails a precondition naming it ("model has a MaterialPackage", ...).
+WTQX_API boost::shared_ptr<WTQXMasterMetadata>
+createWTQXMasterMetadata(boost::shared_ptr<Preface const> preface);
+// The same from the objects a metadata handler receives: objects[0] must be the Preface.
+WTQX_API boost::shared_ptr<WTQXMasterMetadata> createWTQXMasterMetadata(MXFModelObjects const& model);
 
 // ---- labels and codes shared with the driver ----
 

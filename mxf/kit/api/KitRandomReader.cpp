@@ -1,0 +1,296 @@
+// The kit's random reader.
+#include "KitRandomReader.h"
+
+#include "KitMetadataCoding.h"
+
+#include <wtqx/WTQXWriter.h>
+#include <wtqx/util/assertion.h>
+
+#include <boost/make_shared.hpp>
+
+WTQXRandomReader::~WTQXRandomReader() = default;
+
+// ---- essence stream filter ----
+
+WTQXEssenceStreamFilter::~WTQXEssenceStreamFilter() = default;
+
+void WTQXEssenceStreamFilter::setLocator(Locator const&) {}
+
+void WTQXEssenceStreamFilter::startStream(bool accurate) {
+    if (started_)
+        return;
+    DullKLVFilter::startStream(accurate);
+    started_ = true;
+}
+
+void WTQXEssenceStreamFilter::endStream(bool) {}
+
+void WTQXEssenceStreamFilter::finish() {
+    if (!started_)
+        return;
+    started_ = false;
+    DullKLVFilter::endStream(false);
+}
+
+// ---- initialiser ----
+
+WTQXRandomReaderImplInitializer::~WTQXRandomReaderImplInitializer() = default;
+
+void WTQXRandomReaderImplInitializer::runIn(unsigned long offset) {
+    structure_.runIn(offset);
+}
+
+void WTQXRandomReaderImplInitializer::startStream() {
+    structure_.startStream();
+    initialized_ = true;
+}
+
+void WTQXRandomReaderImplInitializer::endStream(bool aborted) {
+    structure_.endStream(aborted);
+}
+
+void WTQXRandomReaderImplInitializer::startPartition(KLVKey const& key, MXFPartitionValue const& value,
+                                                     unsigned long size) {
+    structure_.startPartition(key, value, size);
+}
+
+void WTQXRandomReaderImplInitializer::endPartition(KLVKey const& key) {
+    structure_.endPartition(key);
+}
+
+void WTQXRandomReaderImplInitializer::randomIndex(MXFRandomIndex const& index) {
+    structure_.randomIndex(index);
+}
+
+void WTQXRandomReaderImplInitializer::startIndex() {
+    index_.startIndex();
+    initialized_ = true;
+}
+
+void WTQXRandomReaderImplInitializer::endIndex() {
+    index_.endIndex();
+}
+
+void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment) {
+    index_.handle(segment);
+}
+
+// ---- reader ----
+
+WTQXRandomReaderImpl::WTQXRandomReaderImpl(boost::shared_ptr<std::istream> in) : in_(std::move(in)) {
+    reader_.setStream(*in_);
+}
+
+WTQXRandomReaderImpl::~WTQXRandomReaderImpl() = default;
+
+void WTQXRandomReaderImpl::setMetadataFactory(boost::shared_ptr<MXFMetadataFactory> f) {
+    factory_ = std::move(f);
+}
+void WTQXRandomReaderImpl::setEssenceKeyClassifier(boost::shared_ptr<EssenceKeyClassifier> c) {
+    classifier_ = std::move(c);
+}
+void WTQXRandomReaderImpl::setStructureHandler(boost::shared_ptr<MXFStructureHandler> h) {
+    structure_ = std::move(h);
+}
+void WTQXRandomReaderImpl::setMetadataHandler(boost::shared_ptr<WTQXMetadataHandler> h) {
+    metadata_ = std::move(h);
+}
+void WTQXRandomReaderImpl::setIndexHandler(boost::shared_ptr<MXFIndexHandler> h) {
+    index_ = std::move(h);
+}
+void WTQXRandomReaderImpl::setGCStructureHandler(boost::shared_ptr<MXFGCStructureHandler> h) {
+    gcStructure_ = std::move(h);
+}
+void WTQXRandomReaderImpl::setSDTICPSystemHandler(boost::shared_ptr<MXFSDTICPSystemHandler> h) {
+    sdtiCP_ = std::move(h);
+}
+void WTQXRandomReaderImpl::setZKProxySystemHandler(boost::shared_ptr<MXFZKProxySystemHandler> h) {
+    proxy_ = std::move(h);
+}
+void WTQXRandomReaderImpl::setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler> h) {
+    essence_ = std::move(h);
+}
+void WTQXRandomReaderImpl::setErrorHandler(boost::shared_ptr<ErrorHandler> h) {
+    errorHandler_ = std::move(h);
+}
+
+void WTQXRandomReaderImpl::detach() {
+    reader_.resetStructureHandler();
+    reader_.resetMetadataHandler();
+    reader_.resetIndexHandler();
+    reader_.resetEssenceHandler();
+    reader_.resetErrorHandler();
+}
+
+void WTQXRandomReaderImpl::scan(bool deepScan) {
+    // Only the kit's own file source is switched to small reads: a scan touches a few bytes here and
+    // there, and a 1 MiB read per partition pack would dominate it.
+    wtqx::file_device* device = nullptr;
+    if (auto* fam = dynamic_cast<velmo::fam_istream*>(in_.get()))
+        device = &(*fam)->device();
+    if (device)
+        device->hints(wtqx::file_device::smallReads, wtqx::file_device::smallReads);
+    try {
+        in_->clear();
+        reader_.clear();
+        ++scans_;
+        reader_.initialize(deepScan);
+        initialized_ = true;
+    } catch (...) {
+        if (device)
+            device->hints(0, wtqx::file_device::smallReads);
+        throw;
+    }
+    if (device)
+        device->hints(0, wtqx::file_device::smallReads);
+}
+
+void WTQXRandomReaderImpl::prepare(bool force, bool deepScan, bool withStructure) {
+    detach();
+    std::unique_ptr<KitValidation> validation;
+    if (withStructure) {
+        if (errorHandler_)
+            reader_.setErrorHandler(errorHandler_.get());
+        validation.reset(
+            new KitValidation(errorHandler_.get(), structure_.get(), nullptr, nullptr, nullptr, 0));
+        if (structure_)
+            reader_.setStructureHandler(validation->structure());
+    }
+    try {
+        if (initialized_ && !force) {
+            in_->clear();
+            reader_.readStructure();
+        } else {
+            scan(deepScan);
+        }
+    } catch (...) {
+        detach();
+        throw;
+    }
+    detach();
+}
+
+void WTQXRandomReaderImpl::ensureInitialized() {
+    if (!initialized_)
+        prepare(false, false, false);
+    detach();
+    in_->clear();
+}
+
+void WTQXRandomReaderImpl::initialize(bool deepScan) {
+    boost::shared_ptr<MXFStructureHandler> hold = structure_;
+    boost::shared_ptr<ErrorHandler> holdErrors = errorHandler_;
+    prepare(true, deepScan, true);
+    detach();
+}
+
+void WTQXRandomReaderImpl::readStructure() {
+    boost::shared_ptr<MXFStructureHandler> hold = structure_;
+    boost::shared_ptr<ErrorHandler> holdErrors = errorHandler_;
+    prepare(false, false, true);
+    detach();
+}
+
+void WTQXRandomReaderImpl::readMetadata(int partition) {
+    ensureInitialized();
+    boost::shared_ptr<WTQXMetadataHandler> metadata = metadata_;
+    boost::shared_ptr<ErrorHandler> errors = errorHandler_;
+    if (errors)
+        reader_.setErrorHandler(errors.get());
+    boost::shared_ptr<MXFMetadataFactory> factory = factory_;
+    std::unique_ptr<WTQXMetadataParser> parser;
+    KitValidation validation(errors.get(), nullptr, metadata.get(), nullptr, nullptr, 0);
+    if (metadata) {
+        if (!factory) {
+            factory = boost::make_shared<WTQXMetadataFactory>();
+            if (errors)
+                factory->setErrorHandler(errors);
+        }
+        parser.reset(new WTQXMetadataParser(*validation.metadata(), factory.get()));
+        if (errors)
+            parser->setErrorHandler(errors.get());
+        reader_.setMetadataHandler(parser.get());
+    }
+    try {
+        reader_.readMetadata(partition);
+    } catch (...) {
+        detach();
+        throw;
+    }
+    detach();
+}
+
+void WTQXRandomReaderImpl::readIndex(int indexSID, bool fileOffsets) {
+    ensureInitialized();
+    boost::shared_ptr<MXFIndexHandler> index = index_;
+    boost::shared_ptr<ErrorHandler> errors = errorHandler_;
+    if (errors)
+        reader_.setErrorHandler(errors.get());
+    KitValidation validation(errors.get(), nullptr, nullptr, index.get(), nullptr, 0);
+    if (index)
+        reader_.setIndexHandler(validation.index());
+    try {
+        reader_.readIndex(static_cast<uint32_t>(indexSID), fileOffsets);
+    } catch (...) {
+        detach();
+        throw;
+    }
+    detach();
+}
+
+void WTQXRandomReaderImpl::readEditUnits(int bodySID) {
+    readEditUnits(bodySID, 0, -1);
+}
+
+void WTQXRandomReaderImpl::readEditUnit(int bodySID, std::uint64_t position) {
+    readEditUnits(bodySID, position, 1);
+}
+
+void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::int64_t count) {
+    ensureInitialized();
+    boost::shared_ptr<MXFGCStructureHandler> gcStructure = gcStructure_;
+    boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP = sdtiCP_;
+    boost::shared_ptr<MXFZKProxySystemHandler> proxy = proxy_;
+    boost::shared_ptr<MXFGCEssenceHandler> essence = essence_;
+    boost::shared_ptr<ErrorHandler> errors = errorHandler_;
+    if (errors)
+        reader_.setErrorHandler(errors.get());
+    KitValidation validation(errors.get(), nullptr, nullptr, nullptr, sdtiCP.get(),
+                             static_cast<std::int64_t>(start));
+    KitEssenceChain chain(classifier_, gcStructure.get(), sdtiCP.get(), proxy.get(), essence.get(),
+                          errors.get(), validation.systemValidator.get());
+    std::unique_ptr<WTQXEssenceStreamFilter> filter;
+    if (chain.splitter) {
+        filter.reset(new WTQXEssenceStreamFilter(chain.splitter.get()));
+        reader_.setEssenceHandler(filter.get());
+    }
+    try {
+        reader_.readEditUnits(static_cast<uint32_t>(bodySID), start, count);
+    } catch (...) {
+        detach();
+        throw;
+    }
+    detach();
+    if (filter)
+        filter->finish();
+}
+
+WTQXRandomReaderImplInitializer& WTQXRandomReaderImpl::initializer() {
+    if (!initializer_)
+        initializer_ = boost::make_shared<WTQXRandomReaderImplInitializer>(
+            *reader_.getInitializingStructureHandler(), *reader_.getInitializingIndexHandler(), initialized_);
+    return *initializer_;
+}
+
+MXFStructureHandler* WTQXRandomReaderImpl::getInitializingStructureHandler() {
+    return &initializer();
+}
+
+MXFIndexHandler* WTQXRandomReaderImpl::getInitializingIndexHandler() {
+    return &initializer();
+}
+
+boost::shared_ptr<WTQXRandomReader> createWTQXRandomReader(boost::shared_ptr<std::istream> in) {
+    util::assertion_check(bool(in), "input stream is present");
+    return boost::make_shared<WTQXRandomReaderImpl>(std::move(in));
+}

@@ -1,0 +1,101 @@
+// The kit's random reader over the random-access reader: lazy one-time scan, replay, reads through the
+// same parsing chain as the sequential reader, and the handlers through which a writer or rewriter
+// initialises it without a scan.
+#pragma once
+
+#include "KLVFilter.h"
+#include "KitReader.h"
+#include "MXFIndex.h"
+#include "MXFRandomReader.h"
+
+#include <wtqx/WTQXRandomReader.h>
+
+// Makes the several passes of one request look like one stream to its target: the first startStream
+// passes, later ones and every endStream are dropped, finish ends the stream once; the target never
+// sees the reader's locator.
+class WTQXEssenceStreamFilter : public DullKLVFilter {
+public:
+    explicit WTQXEssenceStreamFilter(KLVHandler* target) : DullKLVFilter(target) {}
+    ~WTQXEssenceStreamFilter() override;
+    void setLocator(Locator const& locator) override;
+    void startStream(bool accurate) override;
+    void endStream(bool aborted) override;
+    virtual void finish();
+
+private:
+    bool started_ = false;
+};
+
+// Forwards structure and index events to the random-access reader's initializing handlers and marks
+// the owner initialised on the first startStream or startIndex.
+class WTQXRandomReaderImplInitializer : public MXFStructureHandler, public MXFIndexHandler {
+public:
+    WTQXRandomReaderImplInitializer(MXFStructureHandler& structure, MXFIndexHandler& index, bool& initialized)
+        : structure_(structure), index_(index), initialized_(initialized) {}
+    ~WTQXRandomReaderImplInitializer() override;
+    void runIn(unsigned long offset) override;
+    void startStream() override;
+    void endStream(bool aborted) override;
+    void startPartition(KLVKey const& key, MXFPartitionValue const& value, unsigned long size) override;
+    void endPartition(KLVKey const& key) override;
+    void randomIndex(MXFRandomIndex const& index) override;
+    void startIndex() override;
+    void endIndex() override;
+    void handle(MXFIndexTableSegment const& segment) override;
+
+private:
+    MXFStructureHandler& structure_;
+    MXFIndexHandler& index_;
+    bool& initialized_;
+};
+
+class WTQXRandomReaderImpl : public WTQXRandomReader {
+public:
+    explicit WTQXRandomReaderImpl(boost::shared_ptr<std::istream> in);
+    ~WTQXRandomReaderImpl() override;
+    void setMetadataFactory(boost::shared_ptr<MXFMetadataFactory> factory) override;
+    void setEssenceKeyClassifier(boost::shared_ptr<EssenceKeyClassifier> classifier) override;
+    void setStructureHandler(boost::shared_ptr<MXFStructureHandler> handler) override;
+    void setMetadataHandler(boost::shared_ptr<WTQXMetadataHandler> handler) override;
+    void setIndexHandler(boost::shared_ptr<MXFIndexHandler> handler) override;
+    void setGCStructureHandler(boost::shared_ptr<MXFGCStructureHandler> handler) override;
+    void setSDTICPSystemHandler(boost::shared_ptr<MXFSDTICPSystemHandler> handler) override;
+    void setZKProxySystemHandler(boost::shared_ptr<MXFZKProxySystemHandler> handler) override;
+    void setGCEssenceHandler(boost::shared_ptr<MXFGCEssenceHandler> handler) override;
+    void setErrorHandler(boost::shared_ptr<ErrorHandler> handler) override;
+    void initialize(bool deepScan) override;
+    void readStructure() override;
+    void readMetadata(int partition) override;
+    void readIndex(int indexSID, bool fileOffsets) override;
+    void readEditUnits(int bodySID) override;
+    void readEditUnit(int bodySID, std::uint64_t position) override;
+    void readEditUnits(int bodySID, std::uint64_t start, std::int64_t count) override;
+    MXFStructureHandler* getInitializingStructureHandler() override;
+    MXFIndexHandler* getInitializingIndexHandler() override;
+
+    // How many times the file was scanned (for tests of the lazy scan).
+    unsigned scanCount() const { return scans_; }
+
+private:
+    void detach();
+    void prepare(bool force, bool deepScan, bool withStructure);
+    void scan(bool deepScan);
+    void ensureInitialized();
+    WTQXRandomReaderImplInitializer& initializer();
+
+    MXFRandomReader reader_;
+    boost::shared_ptr<std::istream> in_;
+    boost::shared_ptr<MXFMetadataFactory> factory_;
+    boost::shared_ptr<EssenceKeyClassifier> classifier_;
+    boost::shared_ptr<MXFStructureHandler> structure_;
+    boost::shared_ptr<WTQXMetadataHandler> metadata_;
+    boost::shared_ptr<MXFIndexHandler> index_;
+    boost::shared_ptr<MXFGCStructureHandler> gcStructure_;
+    boost::shared_ptr<MXFSDTICPSystemHandler> sdtiCP_;
+    boost::shared_ptr<MXFZKProxySystemHandler> proxy_;
+    boost::shared_ptr<MXFGCEssenceHandler> essence_;
+    boost::shared_ptr<ErrorHandler> errorHandler_;
+    boost::shared_ptr<WTQXRandomReaderImplInitializer> initializer_;
+    bool initialized_ = false;
+    unsigned scans_ = 0;
+};
