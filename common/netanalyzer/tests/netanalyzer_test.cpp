@@ -293,9 +293,11 @@ TEST_F(RtmpProbe, RealNginxAcceptsItsApplicationAndRefusesAnUnknownOne) {
         << "daemon off;\nmaster_process off;\nerror_log " << (dir / "logs/error.log").string() << ";\npid "
         << (dir / "nginx.pid").string() << ";\n"
         << "events { worker_connections 64; }\n"
-        << "rtmp { server { listen 127.0.0.1:" << port << "; application live { live on; } } }\n";
-    std::vector<std::string> words = {"/usr/sbin/nginx", "-p", dir.string(), "-c",
-                                      (dir / "nginx.conf").string()};
+        << "rtmp { access_log " << (dir / "logs/access.log").string()
+        << "; server { listen 127.0.0.1:" << port << "; application live { live on; } } }\n";
+    // -e: the log nginx opens before it reads its configuration stays in the test's folder too.
+    std::vector<std::string> words = {"/usr/sbin/nginx", "-e", (dir / "logs/error.log").string(), "-p",
+                                      dir.string(),      "-c", (dir / "nginx.conf").string()};
     std::vector<char*> argv;
     for (auto& w : words)
         argv.push_back(&w[0]);
