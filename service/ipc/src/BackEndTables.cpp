@@ -1,6 +1,8 @@
 #include <svcipc/FactoryTables.h>
 
+#include "IMediaPlayerService.h"
 #include "IRecordingService.h"
+#include "IStreamingService.h"
 #include "ptclogrelay_server_stubs.h"
 #include "svccontrol_client_stubs.h"
 #include "svccontrol_server_stubs.h"
@@ -53,6 +55,7 @@
 #include <svcsystem/UCSIPCResponder.h>
 #include <svcsystem/UpdateManager.h>
 
+#include <atomic>
 #include <memory>
 
 namespace svcipc {
@@ -136,6 +139,100 @@ std::shared_ptr<IRecordingLink> makeRecordingLink() {
     return std::make_shared<RecordingLink>(static_cast<IRecordingService*>(p));
 }
 
+// The power manager's link to the worker services: a proxy of each (streaming, recording, media
+// player) from the factory, whose callbacks (client ids and power-off acknowledgements) it hands to
+// the manager. A worker whose proxy cannot be made is never asked; its acknowledgement never comes.
+class PowerWorkersLink : public IStreamingServiceCallBack,
+                         public IRecordingServiceCallBack,
+                         public IMediaPlayerServiceCallBack {
+public:
+    PowerWorkersLink() {
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (!factory)
+            return;
+        void* p = nullptr;
+        factory->createInstance(107, &p);
+        mStreaming = static_cast<IStreamingService*>(p);
+        p = nullptr;
+        factory->createInstance(84, &p);
+        mRecording = static_cast<IRecordingService*>(p);
+        p = nullptr;
+        factory->createInstance(62, &p);
+        mPlayer = static_cast<IMediaPlayerService*>(p);
+    }
+
+    PowerManager::Workers workers(const std::shared_ptr<PowerWorkersLink>& self) {
+        PowerManager::Workers w;
+        if (mStreaming)
+            w.streamingPowerOff = [self](int id) { self->mStreaming->powerOff(id); };
+        if (mRecording)
+            w.recordingPowerOff = [self](int id) { self->mRecording->powerOffRecording(id); };
+        if (mPlayer)
+            w.mediaPlayerPowerOff = [self](int id) { self->mPlayer->powerOffMediaPlayer(id); };
+        w.registerWithWorkers = [self](PowerManager* manager) {
+            self->mManager.store(manager);
+            if (self->mStreaming)
+                self->mStreaming->registerCallBack(static_cast<IStreamingServiceCallBack*>(self.get()));
+            if (self->mRecording)
+                self->mRecording->registerCallBack(static_cast<IRecordingServiceCallBack*>(self.get()));
+            if (self->mPlayer)
+                self->mPlayer->registerCallBack(static_cast<IMediaPlayerServiceCallBack*>(self.get()));
+        };
+        return w;
+    }
+
+    // Streaming.
+    void getClientIDCallBack(int clientID) override {
+        if (PowerManager* m = mManager.load())
+            m->getClientIDCallBack(clientID);
+    }
+    void configFlashCallBack(int) override {}
+    void powerOffCallBack() override {
+        if (PowerManager* m = mManager.load())
+            m->powerOffCallBack();
+    }
+    // Recording.
+    void setClientID(int clientID) override {
+        if (PowerManager* m = mManager.load())
+            m->setClientID(clientID);
+    }
+    void getRecordingParamCallBack(RecordingServiceDefine::_tagRecordingServiceParam) override {}
+    void getSystemTimeCodesCallBack(RecordingServiceDefine::_tagTImeStruct) override {}
+    void getRemainTimeCallBack(RecordingServiceDefine::_tagTImeStruct) override {}
+    void getVersionCallBack(RecordingServiceDefine::tagVersion_t) override {}
+    void powerOffRecordingCallBack() override {
+        if (PowerManager* m = mManager.load())
+            m->powerOffRecordingCallBack();
+    }
+    // Media player.
+    void setPlayerClientID(int clientID) override {
+        if (PowerManager* m = mManager.load())
+            m->setPlayerClientID(clientID);
+    }
+    void initializePlayerCallBack(int) override {}
+    void openPlayerCallBack(int) override {}
+    void closePlayerCallBack(int) override {}
+    void playCallBack(int) override {}
+    void pauseCallBack(int) override {}
+    void seekCallBack(int) override {}
+    void getPlayerStatusCallBack(MediaServiceDefine::_tagMediaPlayerStatus) override {}
+    void powerOffMediaPlayerCallBack() override {
+        if (PowerManager* m = mManager.load())
+            m->powerOffMediaPlayerCallBack();
+    }
+
+private:
+    IStreamingService* mStreaming = nullptr;
+    IRecordingService* mRecording = nullptr;
+    IMediaPlayerService* mPlayer = nullptr;
+    std::atomic<PowerManager*> mManager{nullptr};
+};
+
+PowerManager::Workers makePowerWorkers() {
+    auto link = std::make_shared<PowerWorkersLink>();
+    return link->workers(link);
+}
+
 MadeProxy workerProxy(long id) {
     const svccontrol_client_stubs::CreatedProxy made = svccontrol_client_stubs::createRemoteProxy(id);
     return MadeProxy{made.proxy, made.instance};
@@ -168,6 +265,7 @@ FactoryTables makeTables() {
     // The tables are made once, before the services: the system-setup service's recording client
     // comes from here.
     setDefaultRecordingLinkMaker(&makeRecordingLink);
+    PowerManager::setDefaultWorkers(&makePowerWorkers);
     FactoryTables t;
     // Served on the endpoint, services made in this order: id, callback id, notify id, service.
     t.served = {
