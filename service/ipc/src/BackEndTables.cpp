@@ -57,6 +57,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace svcipc {
 
@@ -146,37 +147,29 @@ class PowerWorkersLink : public IStreamingServiceCallBack,
                          public IRecordingServiceCallBack,
                          public IMediaPlayerServiceCallBack {
 public:
-    PowerWorkersLink() {
-        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
-        if (!factory)
-            return;
-        void* p = nullptr;
-        factory->createInstance(107, &p);
-        mStreaming = static_cast<IStreamingService*>(p);
-        p = nullptr;
-        factory->createInstance(84, &p);
-        mRecording = static_cast<IRecordingService*>(p);
-        p = nullptr;
-        factory->createInstance(62, &p);
-        mPlayer = static_cast<IMediaPlayerService*>(p);
-    }
-
     PowerManager::Workers workers(const std::shared_ptr<PowerWorkersLink>& self) {
         PowerManager::Workers w;
-        if (mStreaming)
-            w.streamingPowerOff = [self](int id) { self->mStreaming->powerOff(id); };
-        if (mRecording)
-            w.recordingPowerOff = [self](int id) { self->mRecording->powerOffRecording(id); };
-        if (mPlayer)
-            w.mediaPlayerPowerOff = [self](int id) { self->mPlayer->powerOffMediaPlayer(id); };
+        w.streamingPowerOff = [self](int id) {
+            if (IStreamingService* s = self->proxies().streaming)
+                s->powerOff(id);
+        };
+        w.recordingPowerOff = [self](int id) {
+            if (IRecordingService* s = self->proxies().recording)
+                s->powerOffRecording(id);
+        };
+        w.mediaPlayerPowerOff = [self](int id) {
+            if (IMediaPlayerService* s = self->proxies().player)
+                s->powerOffMediaPlayer(id);
+        };
         w.registerWithWorkers = [self](PowerManager* manager) {
             self->mManager.store(manager);
-            if (self->mStreaming)
-                self->mStreaming->registerCallBack(static_cast<IStreamingServiceCallBack*>(self.get()));
-            if (self->mRecording)
-                self->mRecording->registerCallBack(static_cast<IRecordingServiceCallBack*>(self.get()));
-            if (self->mPlayer)
-                self->mPlayer->registerCallBack(static_cast<IMediaPlayerServiceCallBack*>(self.get()));
+            const Proxies p = self->proxies();
+            if (p.streaming)
+                p.streaming->registerCallBack(static_cast<IStreamingServiceCallBack*>(self.get()));
+            if (p.recording)
+                p.recording->registerCallBack(static_cast<IRecordingServiceCallBack*>(self.get()));
+            if (p.player)
+                p.player->registerCallBack(static_cast<IMediaPlayerServiceCallBack*>(self.get()));
         };
         return w;
     }
@@ -222,9 +215,37 @@ public:
     }
 
 private:
-    IStreamingService* mStreaming = nullptr;
-    IRecordingService* mRecording = nullptr;
-    IMediaPlayerService* mPlayer = nullptr;
+    struct Proxies {
+        IStreamingService* streaming = nullptr;
+        IRecordingService* recording = nullptr;
+        IMediaPlayerService* player = nullptr;
+    };
+
+    // Made on first use: the power manager is made before the endpoint that receives the workers'
+    // callbacks.
+    Proxies proxies() {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mMade)
+            return mProxies;
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (!factory || !factory->receiver())
+            return mProxies;
+        mMade = true;
+        void* p = nullptr;
+        factory->createInstance(107, &p);
+        mProxies.streaming = static_cast<IStreamingService*>(p);
+        p = nullptr;
+        factory->createInstance(84, &p);
+        mProxies.recording = static_cast<IRecordingService*>(p);
+        p = nullptr;
+        factory->createInstance(62, &p);
+        mProxies.player = static_cast<IMediaPlayerService*>(p);
+        return mProxies;
+    }
+
+    std::mutex mLock;
+    bool mMade = false;
+    Proxies mProxies;
     std::atomic<PowerManager*> mManager{nullptr};
 };
 

@@ -327,15 +327,17 @@ class Milestone(UcsCase):
         scene = ElementTree.parse(nextb[0]).getroot().find("NextSceneManager")
         self.assertEqual(scene.findtext("miISelectedInputID"), str(ON_AIR))
 
+    def worker_entries(self):
+        if not os.path.exists(self.workers_journal):
+            return []
+        with open(self.workers_journal) as f:
+            return [json.loads(line) for line in f if line.strip()]
+
     def worker_frames(self, interface, name):
         """The frames the worker double journalled at a worker interface for one of its methods."""
         service = CAT[interface]
         mid = service["methods"][name]["id"]
-        if not os.path.exists(self.workers_journal):
-            return []
-        with open(self.workers_journal) as f:
-            entries = [json.loads(line) for line in f if line.strip()]
-        return [e for e in entries
+        return [e for e in self.worker_entries()
                 if e.get("event") == "frame" and e.get("object") == service["id"] and e.get("method") == mid]
 
     def await_worker_frames(self, interface, name):
@@ -365,7 +367,13 @@ class Milestone(UcsCase):
         for interface, _ in workers:
             reg = next(n for n, m in CAT[interface]["methods"].items() if m["kind"] == "register_callback")
             self.await_worker_frames(interface, reg)
-        time.sleep(0.3)  # the client ids travel back to the back-end
+        # The double answers each registration with a client id over its own connection to the
+        # back-end, which takes at most one new connection every 500 ms: give the ids time to arrive.
+        end = time.monotonic() + GUARD
+        while len([e for e in self.worker_entries() if e.get("event") == "sent"]) < 3:
+            self.assertLess(time.monotonic(), end, "the double sent no client ids")
+            time.sleep(0.05)
+        time.sleep(2)
 
         main.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
         await_frame(main, 33, method("IPowerManagerNotify", "powerOff"))
