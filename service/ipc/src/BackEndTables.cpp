@@ -1,6 +1,8 @@
 #include <svcipc/FactoryTables.h>
 
+#include "IMediaPlayerService.h"
 #include "IRecordingService.h"
+#include "IStreamingService.h"
 #include "ptclogrelay_server_stubs.h"
 #include "svccontrol_client_stubs.h"
 #include "svccontrol_server_stubs.h"
@@ -53,7 +55,9 @@
 #include <svcsystem/UCSIPCResponder.h>
 #include <svcsystem/UpdateManager.h>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace svcipc {
 
@@ -136,6 +140,120 @@ std::shared_ptr<IRecordingLink> makeRecordingLink() {
     return std::make_shared<RecordingLink>(static_cast<IRecordingService*>(p));
 }
 
+// The power manager's link to the worker services: a proxy of each (streaming, recording, media
+// player) from the factory, whose callbacks (client ids and power-off acknowledgements) it hands to
+// the manager. A worker whose proxy cannot be made is never asked; its acknowledgement never comes.
+class PowerWorkersLink : public IStreamingServiceCallBack,
+                         public IRecordingServiceCallBack,
+                         public IMediaPlayerServiceCallBack {
+public:
+    PowerManager::Workers workers(const std::shared_ptr<PowerWorkersLink>& self) {
+        PowerManager::Workers w;
+        w.streamingPowerOff = [self](int id) {
+            if (IStreamingService* s = self->proxies().streaming)
+                s->powerOff(id);
+        };
+        w.recordingPowerOff = [self](int id) {
+            if (IRecordingService* s = self->proxies().recording)
+                s->powerOffRecording(id);
+        };
+        w.mediaPlayerPowerOff = [self](int id) {
+            if (IMediaPlayerService* s = self->proxies().player)
+                s->powerOffMediaPlayer(id);
+        };
+        w.registerWithWorkers = [self](PowerManager* manager) {
+            self->mManager.store(manager);
+            const Proxies p = self->proxies();
+            if (p.streaming)
+                p.streaming->registerCallBack(static_cast<IStreamingServiceCallBack*>(self.get()));
+            if (p.recording)
+                p.recording->registerCallBack(static_cast<IRecordingServiceCallBack*>(self.get()));
+            if (p.player)
+                p.player->registerCallBack(static_cast<IMediaPlayerServiceCallBack*>(self.get()));
+        };
+        return w;
+    }
+
+    // Streaming.
+    void getClientIDCallBack(int clientID) override {
+        if (PowerManager* m = mManager.load())
+            m->getClientIDCallBack(clientID);
+    }
+    void configFlashCallBack(int) override {}
+    void powerOffCallBack() override {
+        if (PowerManager* m = mManager.load())
+            m->powerOffCallBack();
+    }
+    // Recording.
+    void setClientID(int clientID) override {
+        if (PowerManager* m = mManager.load())
+            m->setClientID(clientID);
+    }
+    void getRecordingParamCallBack(RecordingServiceDefine::_tagRecordingServiceParam) override {}
+    void getSystemTimeCodesCallBack(RecordingServiceDefine::_tagTImeStruct) override {}
+    void getRemainTimeCallBack(RecordingServiceDefine::_tagTImeStruct) override {}
+    void getVersionCallBack(RecordingServiceDefine::tagVersion_t) override {}
+    void powerOffRecordingCallBack() override {
+        if (PowerManager* m = mManager.load())
+            m->powerOffRecordingCallBack();
+    }
+    // Media player.
+    void setPlayerClientID(int clientID) override {
+        if (PowerManager* m = mManager.load())
+            m->setPlayerClientID(clientID);
+    }
+    void initializePlayerCallBack(int) override {}
+    void openPlayerCallBack(int) override {}
+    void closePlayerCallBack(int) override {}
+    void playCallBack(int) override {}
+    void pauseCallBack(int) override {}
+    void seekCallBack(int) override {}
+    void getPlayerStatusCallBack(MediaServiceDefine::_tagMediaPlayerStatus) override {}
+    void powerOffMediaPlayerCallBack() override {
+        if (PowerManager* m = mManager.load())
+            m->powerOffMediaPlayerCallBack();
+    }
+
+private:
+    struct Proxies {
+        IStreamingService* streaming = nullptr;
+        IRecordingService* recording = nullptr;
+        IMediaPlayerService* player = nullptr;
+    };
+
+    // Made on first use: the power manager is made before the endpoint that receives the workers'
+    // callbacks.
+    Proxies proxies() {
+        std::lock_guard<std::mutex> lock(mLock);
+        if (mMade)
+            return mProxies;
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (!factory || !factory->receiver())
+            return mProxies;
+        mMade = true;
+        void* p = nullptr;
+        factory->createInstance(107, &p);
+        mProxies.streaming = static_cast<IStreamingService*>(p);
+        p = nullptr;
+        factory->createInstance(84, &p);
+        mProxies.recording = static_cast<IRecordingService*>(p);
+        p = nullptr;
+        factory->createInstance(62, &p);
+        mProxies.player = static_cast<IMediaPlayerService*>(p);
+        return mProxies;
+    }
+
+    std::mutex mLock;
+    bool mMade = false;
+    Proxies mProxies;
+    std::atomic<PowerManager*> mManager{nullptr};
+};
+
+PowerManager::Workers makePowerWorkers() {
+    auto link = std::make_shared<PowerWorkersLink>();
+    return link->workers(link);
+}
+
 MadeProxy workerProxy(long id) {
     const svccontrol_client_stubs::CreatedProxy made = svccontrol_client_stubs::createRemoteProxy(id);
     return MadeProxy{made.proxy, made.instance};
@@ -168,6 +286,7 @@ FactoryTables makeTables() {
     // The tables are made once, before the services: the system-setup service's recording client
     // comes from here.
     setDefaultRecordingLinkMaker(&makeRecordingLink);
+    PowerManager::setDefaultWorkers(&makePowerWorkers);
     FactoryTables t;
     // Served on the endpoint, services made in this order: id, callback id, notify id, service.
     t.served = {

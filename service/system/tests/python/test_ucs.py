@@ -327,10 +327,69 @@ class Milestone(UcsCase):
         scene = ElementTree.parse(nextb[0]).getroot().find("NextSceneManager")
         self.assertEqual(scene.findtext("miISelectedInputID"), str(ON_AIR))
 
-    @unittest.skip("needs the input manager (interface 43) and the worker services' client stubs "
-                   "(107, 84, 62), which this back-end does not have yet")
+    def worker_entries(self):
+        if not os.path.exists(self.workers_journal):
+            return []
+        with open(self.workers_journal) as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def worker_frames(self, interface, name):
+        """The frames the worker double journalled at a worker interface for one of its methods."""
+        service = CAT[interface]
+        mid = service["methods"][name]["id"]
+        return [e for e in self.worker_entries()
+                if e.get("event") == "frame" and e.get("object") == service["id"] and e.get("method") == mid]
+
+    def await_worker_frames(self, interface, name):
+        end = time.monotonic() + GUARD
+        while time.monotonic() < end:
+            got = self.worker_frames(interface, name)
+            if got:
+                return got
+            time.sleep(0.05)
+        raise AssertionError("the worker double journalled no %s.%s" % (interface, name))
+
     def test_input_list_and_the_workers_power_off_acknowledgements(self):
-        pass
+        self.start().wait_for(r"main 203: UCS is initialized success")
+        self.assertIn(43, served(self.ucs))
+        main = self.panel(1)
+        cid = main.register("IInputManager", adapter=41)
+        main.call(43, method("IInputManager", "getInputList"), ptcpeer.pack("int32", cid))
+        f = await_frame(main, 41, method("IInputManagerCallBack", "getInputListCallBack"))
+        self.assertTrue(f.items())
+
+        # The power manager registers with the three workers when the panel registers with it.
+        pid = main.register("IPowerManager", adapter=31)
+        main.register_notify("IPowerManager", pid, adapter=33)
+        main.barrier()
+        workers = (("IStreamingService", "powerOff"), ("IRecordingService", "powerOffRecording"),
+                   ("IMediaPlayerService", "powerOffMediaPlayer"))
+        for interface, _ in workers:
+            reg = next(n for n, m in CAT[interface]["methods"].items() if m["kind"] == "register_callback")
+            self.await_worker_frames(interface, reg)
+        # The double answers each registration with a client id over its own connection to the
+        # back-end, which takes at most one new connection every 500 ms: give the ids time to arrive.
+        end = time.monotonic() + GUARD
+        while len([e for e in self.worker_entries() if e.get("event") == "sent"]) < 3:
+            self.assertLess(time.monotonic(), end, "the double sent no client ids")
+            time.sleep(0.05)
+        time.sleep(2)
+
+        main.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
+        await_frame(main, 33, method("IPowerManagerNotify", "powerOff"))
+        for interface, request in workers:
+            sent = self.await_worker_frames(interface, request)
+            self.assertEqual(len(sent), 1, sent)
+            self.assertGreater(sent[0]["items"][0], 0, sent)  # the id the worker handed out
+        self.ucs.wait_for(r"\[PowerManager\] 700: powerOffCallBack")
+        self.ucs.wait_for(r"\[PowerManager\] 700: powerOffRecordingCallBack")
+        self.ucs.wait_for(r"\[PowerManager\] 700: powerOffMediaPlayerCallBack")
+        main.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", pid))
+        self.assert_in_order([r"\[PowerManager\] 700: tryPowerOff going OK",
+                              r"\[PowerManager\] 700: forcePowerOff exitProcess done"] +
+                             ["unInitialize 102: " + t for t in SHUT_DOWN])
+        self.assertFalse([l for l in self.ucs.seen if "timeoutPowerOff expired" in l])
+        self.assertEqual(self.child_exit()["status"], 0)
 
 
 class CameraOverTheWire(UcsCase):
