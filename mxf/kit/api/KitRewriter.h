@@ -3,6 +3,7 @@
 #pragma once
 
 #include "KitMetadataCoding.h"
+#include "KitReader.h"
 #include "KitStreamFilters.h"
 #include "MXFRewriter.h"
 #include "MXFSystemItems.h"
@@ -19,6 +20,8 @@ public:
         : MXFRewriter(file), classifier_(classifier) {}
     ~WTQXMXFRewriter() override;
     boost::shared_ptr<EssenceKeyClassifier> const& getClassifier() const { return *classifier_; }
+    // The kit's splitter: its private element keys, then the owner's classifier.
+    MXFGCSplitter* createSplitter() override { return new WTQXEssenceSplitter(getClassifier()); }
 
 private:
     boost::shared_ptr<EssenceKeyClassifier> const* classifier_;
