@@ -106,3 +106,7 @@ public:
 // util::assertion_failure; the events sent before stay sent.
 WTQX_API boost::shared_ptr<NonRealTimeMetadataHandler>
 createNonRealTimeMetadataCoder(boost::shared_ptr<XMLContentHandler> handler);
+
+// A parser turning the events of each document into a record for `handler` at the document's end.
+WTQX_API boost::shared_ptr<XMLContentHandler>
+createNonRealTimeMetadataParser(boost::shared_ptr<NonRealTimeMetadataHandler> handler);

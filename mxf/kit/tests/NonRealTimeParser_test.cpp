@@ -1,0 +1,275 @@
+// The non-real-time metadata parser: its value readers, documents written by the coder read back,
+// and the parser's state across a failed document.
+#include "NrtTextSupport.h"
+
+#include "NonRealTimeReaders.h"
+
+#include <wtqx/NonRealTimeMetadata.h>
+#include <wtqx/util/assertion.h>
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <functional>
+
+namespace {
+
+std::string failureOf(std::function<void()> const& call) {
+    try {
+        call();
+    } catch (util::assertion_failure const& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+XMLAttributes rootAttributes() {
+    XMLAttributes a;
+    a.push_back(XMLAttribute{"", "lastUpdate", "lastUpdate", "2013-04-05T06:07:08Z"});
+    return a;
+}
+
+struct Keeper : NonRealTimeMetadataHandler {
+    std::vector<NonRealTimeMetadata> records;
+    void nonRealTimeMetadata(NonRealTimeMetadata const& record) override { records.push_back(record); }
+};
+
+TEST(NonRealTimeReaders, NumbersAndNames) {
+    EXPECT_EQ(nrt::readUInt16("0012"), 12);
+    EXPECT_EQ(nrt::readUInt32(" 7"), 7u);
+    EXPECT_EQ(nrt::readUInt32("12abc"), 12u);
+    EXPECT_EQ(nrt::readUInt32Hex("ff"), 255u);
+    EXPECT_EQ(nrt::readUInt32Hex("FF"), 255u);
+    EXPECT_EQ(nrt::readInt64("-1"), -1);
+    EXPECT_EQ(nrt::readUInt8("200"), 200);
+    EXPECT_TRUE(nrt::readBoolean("true"));
+    EXPECT_EQ(nrt::readAudioPort("VEXBUS"), 3);
+    EXPECT_EQ(nrt::readVideoPort("VEXBUS"), 5);
+    EXPECT_EQ(nrt::readTargetMaterialStatus("KEEP"), 2);
+    EXPECT_EQ(nrt::readRatio("16:9", ':'), (MXFRational{16, 9}));
+    EXPECT_EQ(nrt::readRatio("16", ':'), (MXFRational{16, 16}));
+    bool progressive = false;
+    EXPECT_EQ(nrt::readFormatFps("59.94i", progressive), (MXFRational{30000, 1001}));
+    EXPECT_FALSE(progressive);
+    EXPECT_EQ(nrt::readFormatFps("23.98p", progressive), (MXFRational{24000, 1001}));
+    EXPECT_TRUE(progressive);
+
+    struct Row {
+        std::function<void()> read;
+        char const* text;
+    };
+    Row const rows[] = {
+        {[] { nrt::readUInt16("65536"); }, "valid UInt16"},
+        {[] { nrt::readUInt16(""); }, "valid UInt16"},
+        {[] { nrt::readUInt8("300"); }, "valid UInt8"},
+        {[] { nrt::readUInt64("x"); }, "valid UInt64"},
+        {[] { nrt::readUInt32Hex("g1"); }, "valid UInt32 (hex)"},
+        {[] { nrt::readBoolean("True"); }, "valid Boolean"},
+        {[] { nrt::readTargetMaterialStatus("ok"); }, "valid TargetMaterialStatus"},
+        {[] { nrt::readVideoPort("SDI"); }, "valid VideoPort"},
+        {[] { nrt::readAudioPort(""); }, "valid AudioPort"},
+        {[] { nrt::readRatio("", ':'); }, "valid UInt32"},
+        {[] {
+             bool p;
+             nrt::readFormatFps("25", p);
+         },
+         "valid formatFps"},
+        {[] {
+             bool p;
+             nrt::readFormatFps("26p", p);
+         },
+         "valid formatFps"},
+        {[] {
+             std::string z;
+             nrt::readDateTime("yesterday", z);
+         },
+         "valid dateTimeType"},
+        {[] { nrt::readBasicUMID(std::string(63, 'A')); }, "valid basic UMID"},
+        {[] { nrt::readBasicUMID(std::string(128, 'A')); }, "valid basic UMID"},
+        {[] { nrt::readBasicUMID(std::string(63, 'A') + "G"); }, "valid basic UMID"},
+        {[] {
+             bool d;
+             nrt::readLTC("0403020A", 30, false, d);
+         },
+         "valid decimal units"},
+    };
+    for (auto const& row : rows)
+        EXPECT_EQ(failureOf(row.read), std::string("assertion failure: ") + row.text) << row.text;
+}
+
+TEST(NonRealTimeReaders, DatesKeepOnlyARealZone) {
+    struct Row {
+        char const* text;
+        char const* zone;
+    };
+    Row const rows[] = {{"2013-04-05T06:07:08+09:00", "+09:00"},
+                        {"2013-04-05T06:07:08-05:00", "-05:00"},
+                        {"2013-04-05T06:07:08Z", "Z"},
+                        {"2013-04-05T06:07:08", ""},
+                        {"2013/04/05 06:07:08.5", ""}};
+    for (auto const& row : rows) {
+        std::string zone = "stale";
+        MXFTimestamp const t = nrt::readDateTime(row.text, zone);
+        EXPECT_EQ(zone, row.zone) << row.text;
+        EXPECT_EQ(t.year, 2013);
+        EXPECT_EQ(t.month, 4);
+        EXPECT_EQ(t.day, 5);
+        EXPECT_EQ(t.hour, 6);
+        EXPECT_EQ(t.minute, 7);
+        EXPECT_EQ(t.second, 8);
+    }
+    std::string zone;
+    EXPECT_EQ(nrt::readDateTime("2013-04-05T06:07:08.5+09:00", zone).quarterMilliseconds, 125);
+}
+
+TEST(NonRealTimeReaders, TimeAddresses) {
+    bool drop = true;
+    EXPECT_EQ(nrt::readLTC("04030201", 30, false, drop), 111694u);
+    EXPECT_FALSE(drop);
+    EXPECT_EQ(nrt::readLTC("40000001", 30, false, drop), 107892u);
+    EXPECT_TRUE(drop);
+    EXPECT_EQ(nrt::readLTC("00800000", 30, true, drop), 1u);
+    EXPECT_EQ(nrt::readLTC("00000080", 25, true, drop), 1u);
+    EXPECT_EQ(nrt::readLTC("00800000", 25, true, drop), 0u); // base 25 takes the field from the hours
+}
+
+NonRealTimeMetadata proxyRecord() {
+    auto m = boost::make_shared<WTQXDefaultMetadata>();
+    std::vector<unsigned char> umid(32);
+    for (std::size_t i = 0; i < umid.size(); ++i)
+        umid[i] = static_cast<unsigned char>(255 - i);
+    m->materialPackageUID = UMID(umid);
+    m->essenceFormat = ESSENCE_FORMAT_ZKPROXY;
+    m->editRate = {30000, 1001};
+    m->progressive = true;
+    m->dropFrame = true;
+    m->displaySize = {480, 270};
+    m->aspectRatio = {16, 9};
+    m->startTimecode = 107892;
+    m->duration = -1;
+    m->creationDate = MXFTimestamp(2013, 4, 5, 6, 7, 8, 0);
+    m->lastModifiedDate = MXFTimestamp(2013, 4, 6, 6, 7, 8, 0);
+    m->channelCount = 3;
+    m->quantizationBits = 16;
+    m->audioSamplingRates = {{48000, 1}, {48000, 1}, {0, 1}};
+    m->fixedChannelStatusData.resize(3);
+    m->fixedChannelStatusData[2].bytes[0] = 0x03;
+    NonRealTimeMetadata record;
+    record.masterMetadata = m;
+    record.lastUpdate = MXFTimestamp(2014, 1, 2, 3, 4, 5, 0);
+    record.timeZone = "-05:00";
+    record.hasTargetMaterialStatus = true;
+    record.targetMaterialStatus = 1;
+    record.hasKeyFrame = true;
+    record.keyFrame = 99;
+    record.hasVideoRecPort = true;
+    record.videoRecPort = 3;
+    record.audioRecPorts = {0, 9, 7};
+    record.creatorName = "someone";
+    record.title = "T & <t>";
+    record.titleAlias = "alias \"a\"";
+    record.titleAliasLanguage = "en";
+    record.description = "two\nlines & <markup>";
+    record.userDescriptiveMetadata = {{"a", "1"}, {"", "2"}};
+    return record;
+}
+
+std::string writeText(NonRealTimeMetadata const& record) {
+    auto writer = boost::make_shared<nrttest::TextWriter>();
+    createNonRealTimeMetadataCoder(writer)->nonRealTimeMetadata(record);
+    return writer->text;
+}
+
+TEST(NonRealTimeParser, AParserFeedingACoderReEmitsTheDocument) {
+    NonRealTimeMetadata const record = proxyRecord();
+    auto writer = boost::make_shared<nrttest::TextWriter>();
+    auto parser = createNonRealTimeMetadataParser(createNonRealTimeMetadataCoder(writer));
+    createNonRealTimeMetadataCoder(parser)->nonRealTimeMetadata(record);
+    EXPECT_EQ(writer->text, writeText(record));
+
+    auto keeper = boost::make_shared<Keeper>();
+    createNonRealTimeMetadataCoder(createNonRealTimeMetadataParser(keeper))->nonRealTimeMetadata(record);
+    ASSERT_EQ(keeper->records.size(), 1u);
+    NonRealTimeMetadata const& back = keeper->records[0];
+    auto& m = *back.masterMetadata;
+    EXPECT_EQ(m.getDuration(), -1);
+    EXPECT_EQ(m.getStartTimecode(), 107892);
+    EXPECT_TRUE(m.isDropFrame());
+    EXPECT_EQ(m.getEditRate(), (MXFRational{30000, 1001}));
+    EXPECT_EQ(m.getBitRate(), 1536000u);
+    EXPECT_EQ(m.getQuantizationBits(), 16u);
+    EXPECT_EQ(m.getFixedChannelStatusData(2).bytes[0], 0x03);
+    EXPECT_EQ(m.getAudioSamplingRate(2), (MXFRational{0, 1}));
+    EXPECT_EQ(back.timeZone, "-05:00");
+    EXPECT_EQ(back.description, record.description);
+    EXPECT_EQ(back.titleAliasLanguage, "en");
+    EXPECT_EQ(back.userDescriptiveMetadata, record.userDescriptiveMetadata);
+}
+
+TEST(NonRealTimeParser, ZonesThatDifferEmptyTheRecordZone) {
+    NonRealTimeMetadata record = proxyRecord();
+    record.timeZone = "";
+    auto keeper = boost::make_shared<Keeper>();
+    auto parser = createNonRealTimeMetadataParser(keeper);
+    XMLAttributes root;
+    root.push_back(XMLAttribute{"", "lastUpdate", "lastUpdate", "2013-04-05T06:07:08+09:00"});
+    XMLAttributes created;
+    created.push_back(XMLAttribute{"", "value", "value", "2013-04-05T06:07:08Z"});
+    XMLAttributes modified;
+    modified.push_back(XMLAttribute{"", "value", "value", "2013-04-05T06:07:09+09:00"});
+    parser->startDocument();
+    parser->startElement("", "NonRealTimeMeta", "NonRealTimeMeta", root);
+    parser->startElement("", "CreationDate", "CreationDate", created);
+    parser->endElement("", "CreationDate", "CreationDate");
+    parser->startElement("", "LastUpdate", "LastUpdate", modified);
+    parser->endElement("", "LastUpdate", "LastUpdate");
+    parser->endElement("", "NonRealTimeMeta", "NonRealTimeMeta");
+    parser->endDocument();
+    ASSERT_EQ(keeper->records.size(), 1u);
+    EXPECT_EQ(keeper->records[0].timeZone, "");
+    EXPECT_EQ(keeper->records[0].masterMetadata->getLastModifiedDate().second, 9);
+    EXPECT_EQ(keeper->records[0].masterMetadata->getCreationDate().second, 8);
+}
+
+TEST(NonRealTimeParser, ATruncatedDocumentThenAGoodOne) {
+    auto keeper = boost::make_shared<Keeper>();
+    auto parser = createNonRealTimeMetadataParser(keeper);
+    XMLAttributes bad;
+    bad.push_back(XMLAttribute{"", "value", "value", "not a number"});
+    parser->startDocument();
+    parser->startElement("", "NonRealTimeMeta", "NonRealTimeMeta", rootAttributes());
+    EXPECT_EQ(failureOf([&] { parser->startElement("", "Duration", "Duration", bad); }),
+              "assertion failure: valid Int64");
+    EXPECT_EQ(failureOf([&] { parser->endElement("", "Other", "Other"); }),
+              "assertion failure: valid endElement");
+    // The same parser reads the next document as if nothing had happened.
+    createNonRealTimeMetadataCoder(parser)->nonRealTimeMetadata(proxyRecord());
+    ASSERT_EQ(keeper->records.size(), 1u);
+    EXPECT_EQ(keeper->records[0].masterMetadata->getStartTimecode(), 107892);
+    EXPECT_EQ(keeper->records[0].creatorName, "someone");
+}
+
+TEST(NonRealTimeParser, AudioCodecsMustAgree) {
+    auto parser = createNonRealTimeMetadataParser(boost::make_shared<Keeper>());
+    auto port = [](char const* codec) {
+        XMLAttributes a;
+        a.push_back(XMLAttribute{"", "port", "port", "MXF"});
+        a.push_back(XMLAttribute{"", "audioCodec", "audioCodec", codec});
+        return a;
+    };
+    parser->startDocument();
+    parser->startElement("", "NonRealTimeMeta", "NonRealTimeMeta", rootAttributes());
+    XMLAttributes channels;
+    channels.push_back(XMLAttribute{"", "numOfChannel", "numOfChannel", "2"});
+    parser->startElement("", "AudioFormat", "AudioFormat", channels);
+    parser->startElement("", "AudioRecPort", "AudioRecPort", port("LPCM24"));
+    parser->endElement("", "AudioRecPort", "AudioRecPort");
+    EXPECT_EQ(failureOf([&] { parser->startElement("", "AudioRecPort", "AudioRecPort", port("LPCM16")); }),
+              "assertion failure: consistent audioCodec");
+    parser->endElement("", "AudioRecPort", "AudioRecPort");
+    EXPECT_EQ(failureOf([&] { parser->startElement("", "AudioRecPort", "AudioRecPort", port("PCM")); }),
+              "assertion failure: valid audioCodec");
+}
+
+} // namespace
