@@ -213,10 +213,8 @@ void NonRealTimeMetadataParser::endElement(std::string const&, std::string const
 }
 
 void NonRealTimeMetadataParser::characters(std::string const& text) {
-    if (text.find_first_not_of(" \t\n\r") == std::string::npos) {
-        ignorableWhitespace(text);
-        return;
-    }
+    // Every piece is kept: a reader may split "a & b" into "a ", "&", " " and "b", and dropping the
+    // blank piece would change the text. Blanks between child elements are emptied at the next event.
     text_ += text;
 }
 

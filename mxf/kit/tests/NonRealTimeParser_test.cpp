@@ -1,5 +1,6 @@
 // The non-real-time metadata parser: its value readers, documents written by the coder read back,
 // and the parser's state across a failed document.
+#include "NrtSaxReader.h"
 #include "NrtTextSupport.h"
 
 #include "NonRealTimeReaders.h"
@@ -205,6 +206,16 @@ TEST(NonRealTimeParser, AParserFeedingACoderReEmitsTheDocument) {
     EXPECT_EQ(back.description, record.description);
     EXPECT_EQ(back.titleAliasLanguage, "en");
     EXPECT_EQ(back.userDescriptiveMetadata, record.userDescriptiveMetadata);
+}
+
+TEST(NonRealTimeParser, TextReadByExpatComesBackByteIdentical) {
+    NonRealTimeMetadata record = proxyRecord();
+    record.description = "a & b <c> \"d\" 'e'\n  indented\tand tabbed ";
+    std::string const text = writeText(record);
+    auto writer = boost::make_shared<nrttest::TextWriter>();
+    auto parser = createNonRealTimeMetadataParser(createNonRealTimeMetadataCoder(writer));
+    EXPECT_EQ(nrttest::feedText(text, *parser), "");
+    EXPECT_EQ(writer->text, text);
 }
 
 TEST(NonRealTimeParser, ZonesThatDifferEmptyTheRecordZone) {
