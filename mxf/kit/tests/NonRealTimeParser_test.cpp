@@ -1,5 +1,6 @@
 // The non-real-time metadata parser: its value readers, documents written by the coder read back,
 // and the parser's state across a failed document.
+#include "KitTestSupport.h"
 #include "NrtSaxReader.h"
 #include "NrtTextSupport.h"
 
@@ -13,6 +14,8 @@
 #include <boost/make_shared.hpp>
 
 #include <functional>
+#include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -281,6 +284,44 @@ TEST(NonRealTimeParser, AudioCodecsMustAgree) {
     parser->endElement("", "AudioRecPort", "AudioRecPort");
     EXPECT_EQ(failureOf([&] { parser->startElement("", "AudioRecPort", "AudioRecPort", port("PCM")); }),
               "assertion failure: valid audioCodec");
+}
+
+// Mutated documents through expat: every failure is an exception with a text, never a crash, and the
+// parser reads the original document correctly afterwards.
+TEST(NonRealTimeParser, MutatedDocumentsFailWithTexts) {
+    std::string const original = writeText(proxyRecord());
+    char const* const values[] = {
+        "",         "-1", "0",   "65536", "4294967296", "FFFFFFFF", "7F7F7F7A",
+        "44000000", "x",  "25p", "60i",   "0:0",        "Z",        "9999-99-99T99:99:99+99:99",
+        "true"};
+    std::mt19937 random(52);
+    auto keeper = boost::make_shared<Keeper>();
+    auto parser = createNonRealTimeMetadataParser(keeper);
+    int failures = 0;
+    for (int i = 0; i < 3000; ++i) {
+        std::string document = original;
+        if (random() % 2) {
+            // Replace one attribute value with a troublesome one.
+            std::size_t quote = document.find('"', random() % document.size());
+            std::size_t const end = quote == std::string::npos ? quote : document.find('"', quote + 1);
+            if (end != std::string::npos)
+                document.replace(quote + 1, end - quote - 1,
+                                 values[random() % (sizeof values / sizeof *values)]);
+        } else {
+            document = kittest::mutate(document, random);
+        }
+        try {
+            nrttest::feedText(document, *parser);
+        } catch (std::exception const& failure) {
+            EXPECT_NE(std::string(failure.what()), "") << document;
+            ++failures;
+        }
+    }
+    EXPECT_GT(failures, 0);
+    std::size_t const before = keeper->records.size();
+    EXPECT_EQ(nrttest::feedText(original, *parser), "");
+    ASSERT_EQ(keeper->records.size(), before + 1);
+    EXPECT_EQ(keeper->records.back().masterMetadata->getStartTimecode(), 107892);
 }
 
 } // namespace
