@@ -29,6 +29,7 @@ private:
     std::string path() const;
     void startFixed(std::string const& path, XMLAttributes const& attributes, WTQXDefaultMetadata& m);
     void videoFrame(XMLAttributes const& attributes, WTQXDefaultMetadata& m);
+    void videoLayout(XMLAttributes const& attributes, WTQXDefaultMetadata& m);
     void audioChannel(XMLAttributes const& attributes, WTQXDefaultMetadata& m);
     void takeZone(std::string const& zone);
 

@@ -168,4 +168,25 @@ MXFRational readFormatFps(std::string const& text, bool& progressive) {
     return MXFRational{};
 }
 
+MXFRational readCaptureFps(std::string const& text) {
+    if (text == "variable")
+        return MXFRational{0, 0};
+    bool progressive = false;
+    util::assertion_check(!text.empty() && (text.back() == 'p' || text.back() == 'i'), "valid formatFps");
+    progressive = text.back() == 'p';
+    zentalib::istringstream_classic in(text.substr(0, text.size() - 1));
+    float x = 0;
+    in >> x;
+    util::assertion_check(!in.fail() && std::isfinite(x) && x >= 0 && x < 1e7f, "valid captureFps");
+    float const scaled = x * 100.0f;
+    std::int64_t const n = static_cast<std::int64_t>(static_cast<double>(scaled) + 0.5);
+    std::int64_t const b = progressive ? 100 : 200;
+    if (n % b == 0)
+        return MXFRational{static_cast<int>(n / b), 1};
+    double const up = std::ceil(static_cast<double>(x));
+    if (x > 10 && std::fabs(up / static_cast<double>(1.001f) - x) < static_cast<double>(0.005f))
+        return MXFRational{static_cast<int>(up * (progressive ? 1000 : 500)), 1001};
+    return MXFRational{static_cast<int>(n), static_cast<int>(b)};
+}
+
 } // namespace nrt

@@ -29,5 +29,7 @@ UMID readBasicUMID(std::string const& text);
 // The edit-unit count of an LTC value at `timecodeBase`, two edit units a frame with `halfStep`.
 std::uint32_t readLTC(std::string const& text, std::uint16_t timecodeBase, bool halfStep, bool& dropFrame);
 MXFRational readFormatFps(std::string const& text, bool& progressive);
+// "variable" is 0/0; other texts as a number with "p" or "i", rates near n/1.001 as n000/1001.
+MXFRational readCaptureFps(std::string const& text);
 
 } // namespace nrt

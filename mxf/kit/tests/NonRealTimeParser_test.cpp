@@ -4,6 +4,7 @@
 #include "NrtSaxReader.h"
 #include "NrtTextSupport.h"
 
+#include "NonRealTimeFormat.h"
 #include "NonRealTimeReaders.h"
 
 #include <wtqx/NonRealTimeMetadata.h>
@@ -322,6 +323,130 @@ TEST(NonRealTimeParser, MutatedDocumentsFailWithTexts) {
     EXPECT_EQ(nrttest::feedText(original, *parser), "");
     ASSERT_EQ(keeper->records.size(), before + 1);
     EXPECT_EQ(keeper->records.back().masterMetadata->getStartTimecode(), 107892);
+}
+
+// The picture members a codec name, a rate text and a layout give.
+TEST(NonRealTimeParser, VideoFormatFromNamesAndLayouts) {
+    struct Row {
+        char const* codec;
+        char const* fps;
+        char const* pixel;
+        char const* lines;
+        std::int32_t essence;
+        std::uint32_t bitRate;
+        std::uint16_t profileAndLevel;
+        std::pair<std::uint32_t, std::uint32_t> display, subsampling;
+        std::pair<std::int32_t, std::int32_t> lineMap;
+        std::uint32_t depth;
+    };
+    Row const rows[] = {
+        {"MPEG2HD35_1920_1080_MP@HL",
+         "59.94i",
+         "1920",
+         "1080",
+         2,
+         35000000,
+         0x44,
+         {1920, 540},
+         {2, 2},
+         {0, 0},
+         8},
+        {"MPEG2HD35_1920_1080_MP@HL",
+         "29.97p",
+         "1920",
+         "1080",
+         2,
+         35000000,
+         0x44,
+         {1920, 1080},
+         {2, 2},
+         {42, 0},
+         8},
+        {"MPEG2HD50CBR_1280_720_422P@HL",
+         "59.94p",
+         "1280",
+         "720",
+         2,
+         50000000,
+         0x82,
+         {1280, 720},
+         {2, 1},
+         {26, 0},
+         8},
+        {"QVZ50", "50i", "720", "608", 0, 50000000, 0, {720, 288}, {2, 1}, {7, 320}, 8},
+        {"QVZ50", "50i", "720", "512", 0, 50000000, 0, {720, 243}, {2, 1}, {7, 270}, 8},
+        {"DV25DATA_411", "59.94i", "720", "480", 1, 25000000, 0, {720, 240}, {4, 1}, {7, 285}, 8},
+        {"Z83RAWSQ_4096_2160", "23.98p", "4096", "2160", 4, 0, 0x321, {4096, 2160}, {0, 0}, {42, 0}, 0},
+        {"Z83RAWHFRHQ_4096_2160", "59.94p", "4096", "2160", 4, 0, 0x312, {4096, 2160}, {0, 0}, {42, 0}, 0},
+        {"Z81RAWNC_3840_2160", "25p", "3840", "2160", 4, 0, 0x441, {3840, 2160}, {0, 0}, {42, 0}, 0},
+        {"AVC100CBG_1920_1080_H422IP@L41",
+         "29.97p",
+         "1920",
+         "1080",
+         5,
+         100000000,
+         (122 << 8) | 41,
+         {1920, 1080},
+         {0, 0},
+         {0, 0},
+         0},
+        {"AVC_1920_1080_HP@L4",
+         "59.94i",
+         "1920",
+         "1080",
+         5,
+         0,
+         (100 << 8) | 40,
+         {1920, 540},
+         {0, 0},
+         {0, 0},
+         0},
+    };
+    for (auto const& row : rows) {
+        auto keeper = boost::make_shared<Keeper>();
+        auto parser = createNonRealTimeMetadataParser(keeper);
+        XMLAttributes frame, layout;
+        frame.push_back(XMLAttribute{"", "videoCodec", "videoCodec", row.codec});
+        frame.push_back(XMLAttribute{"", "formatFps", "formatFps", row.fps});
+        layout.push_back(XMLAttribute{"", "pixel", "pixel", row.pixel});
+        layout.push_back(XMLAttribute{"", "numOfVerticalLine", "numOfVerticalLine", row.lines});
+        parser->startDocument();
+        parser->startElement("", "NonRealTimeMeta", "NonRealTimeMeta", rootAttributes());
+        parser->startElement("", "VideoFormat", "VideoFormat", XMLAttributes());
+        parser->startElement("", "VideoFrame", "VideoFrame", frame);
+        parser->endElement("", "VideoFrame", "VideoFrame");
+        parser->startElement("", "VideoLayout", "VideoLayout", layout);
+        parser->endElement("", "VideoLayout", "VideoLayout");
+        parser->endElement("", "VideoFormat", "VideoFormat");
+        parser->endElement("", "NonRealTimeMeta", "NonRealTimeMeta");
+        parser->endDocument();
+        ASSERT_EQ(keeper->records.size(), 1u);
+        auto& m = *keeper->records[0].masterMetadata;
+        EXPECT_EQ(m.getEssenceFormat(), row.essence) << row.codec;
+        EXPECT_EQ(m.getBitRate(), row.bitRate) << row.codec;
+        EXPECT_EQ(m.getProfileAndLevel(), row.profileAndLevel) << row.codec;
+        EXPECT_EQ(m.getDisplaySize(), row.display) << row.codec;
+        EXPECT_EQ(m.getSubsampling(), row.subsampling) << row.codec;
+        EXPECT_EQ(m.getVideoLineMap(), row.lineMap) << row.codec << " " << row.fps;
+        EXPECT_EQ(m.getComponentDepth(), row.depth) << row.codec;
+        // Whatever the coder writes, it writes again from what the parser made of it.
+        EXPECT_EQ(nrt::formatVideoCodec(m), row.codec);
+    }
+}
+
+TEST(NonRealTimeParser, CaptureRates) {
+    struct Row {
+        char const* text;
+        MXFRational rate;
+    };
+    Row const rows[] = {{"25p", {25, 1}},          {"50i", {25, 1}},          {"120p", {120, 1}},
+                        {"23.98p", {24000, 1001}}, {"29.97p", {30000, 1001}}, {"59.94i", {30000, 1001}},
+                        {"23.5p", {2350, 100}},    {"variable", {0, 0}}};
+    for (auto const& row : rows)
+        EXPECT_EQ(nrt::readCaptureFps(row.text), row.rate) << row.text;
+    EXPECT_EQ(failureOf([] { nrt::readCaptureFps("25"); }), "assertion failure: valid formatFps");
+    EXPECT_EQ(failureOf([] { nrt::readCaptureFps("xp"); }), "assertion failure: valid captureFps");
+    EXPECT_EQ(failureOf([] { nrt::readCaptureFps("1e30p"); }), "assertion failure: valid captureFps");
 }
 
 } // namespace
