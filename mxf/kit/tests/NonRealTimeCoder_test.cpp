@@ -508,6 +508,10 @@ TEST(NonRealTimeCoder, DocumentsReadByXmllintAndElementTree) {
         int status = -1;
         std::string const lint = runProgram({"/usr/bin/xmllint", "--noout", doc.path}, &status, true);
         EXPECT_EQ(status, 0) << row.name << ": " << lint;
+        std::string const valid =
+            runProgram({"/usr/bin/xmllint", "--noout", "--relaxng", std::string(MXFKIT_NRT_SCHEMA), doc.path},
+                       &status, true);
+        EXPECT_EQ(status, 0) << row.name << ": " << valid;
         std::string const report = runProgram(
             {MXFKIT_PYTHON, std::string(MXFKIT_NRT_CHECK), doc.path, std::to_string(m->editRate.numerator),
              std::to_string(m->editRate.denominator), m->progressive ? "1" : "0", m->dropFrame ? "1" : "0",
