@@ -4,6 +4,7 @@
 #include "NrtSaxReader.h"
 #include "NrtTextSupport.h"
 
+#include "CaptureGammaLabels.h"
 #include "NonRealTimeFormat.h"
 #include "NonRealTimeReaders.h"
 
@@ -493,6 +494,28 @@ TEST(NonRealTimeParser, EveryFamilyComesBackByteIdentical) {
         EXPECT_EQ(nrttest::feedText(text, *parser), "") << i;
         EXPECT_EQ(writer->text, text) << i;
     }
+}
+
+TEST(NonRealTimeReaders, CaptureGammaLabels) {
+    EXPECT_EQ(nrt::captureGammaLabelCount(), 43u);
+    nrt::Label const sceneLinear{0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x06,
+                                 0x04, 0x01, 0x01, 0x01, 0x01, 0x06, 0x00, 0x00};
+    EXPECT_EQ(nrt::readLabel("SceneLinear"), sceneLinear);
+    EXPECT_EQ(nrt::readLabel("060E2B34040101060401010101060000"), sceneLinear);
+    nrt::Label otherVersion = sceneLinear;
+    otherVersion[7] = 0x0D;
+    EXPECT_EQ(nrt::formatLabel(otherVersion), "SceneLinear");
+    nrt::Label unknown = sceneLinear;
+    unknown[13] = 0x7F;
+    EXPECT_EQ(nrt::formatLabel(unknown), "060E2B340401010604010101017F0000");
+    EXPECT_EQ(nrt::readLabel(nrt::formatLabel(unknown)), unknown);
+    for (std::uint8_t i = 1; i <= 20; ++i) {
+        std::string const text = "MonitoringCurve" + std::to_string(i);
+        EXPECT_EQ(nrt::formatLabel(nrt::readLabel(text)), text);
+    }
+    EXPECT_EQ(failureOf([] { nrt::readLabel("060E2B3404010106040101010106000"); }),
+              "assertion failure: valid label");
+    EXPECT_EQ(failureOf([] { nrt::readLabel("sceneLinear"); }), "assertion failure: valid label");
 }
 
 } // namespace
