@@ -26,12 +26,6 @@ std::string hexBytes(std::vector<unsigned char> const& bytes) {
     return out.str();
 }
 
-template <class T> std::string decimal(T value) {
-    zentalib::ostringstream_classic out;
-    out << value;
-    return out.str();
-}
-
 std::string formatTimestamp(MXFTimestamp const& t) {
     zentalib::ostringstream_classic out;
     out << std::setfill('0') << std::setw(4) << t.year << '-' << std::setw(2) << unsigned(t.month) << '-'

@@ -5,10 +5,19 @@
 #include <wtqx/UMID.h>
 #include <wtqx/WTQXMasterMetadata.h>
 
+#include "ClassicStreams.h"
+
 #include <cstdint>
 #include <string>
 
 namespace nrt {
+
+// The plain decimal text of a number, in the classic locale.
+template <class T> std::string decimal(T value) {
+    zentalib::ostringstream_classic out;
+    out << value;
+    return out.str();
+}
 
 extern char const* const NRT_NAMESPACE;
 extern char const* const LIB_NAMESPACE;

@@ -13,11 +13,7 @@ NonRealTimeMetadata::NonRealTimeMetadata() = default;
 
 namespace {
 
-template <class T> std::string decimal(T value) {
-    zentalib::ostringstream_classic out;
-    out << value;
-    return out.str();
-}
+using nrt::decimal;
 
 XMLAttribute plain(std::string const& name, std::string const& value) {
     return XMLAttribute{std::string(), name, name, value};

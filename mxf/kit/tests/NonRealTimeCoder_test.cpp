@@ -20,16 +20,10 @@
 
 namespace {
 
-using kittest::runProgram;
+using nrttest::failureOf;
+using nrttest::writeText;
 
-std::string failureOf(std::function<void()> const& call) {
-    try {
-        call();
-    } catch (util::assertion_failure const& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
+using kittest::runProgram;
 
 boost::shared_ptr<WTQXDefaultMetadata> mpeg2Metadata() {
     auto m = boost::make_shared<WTQXDefaultMetadata>();
@@ -62,12 +56,6 @@ NonRealTimeMetadata baseRecord() {
     record.timeZone = "+09:00";
     record.masterMetadata = mpeg2Metadata();
     return record;
-}
-
-std::string writeText(NonRealTimeMetadata const& record) {
-    auto writer = boost::make_shared<nrttest::TextWriter>();
-    createNonRealTimeMetadataCoder(writer)->nonRealTimeMetadata(record);
-    return writer->text;
 }
 
 std::vector<std::string> writeEvents(NonRealTimeMetadata const& record) {

@@ -21,14 +21,8 @@
 
 namespace {
 
-std::string failureOf(std::function<void()> const& call) {
-    try {
-        call();
-    } catch (util::assertion_failure const& failure) {
-        return failure.what();
-    }
-    return "no failure";
-}
+using nrttest::failureOf;
+using nrttest::writeText;
 
 XMLAttributes rootAttributes() {
     XMLAttributes a;
@@ -179,12 +173,6 @@ NonRealTimeMetadata proxyRecord() {
     record.description = "two\nlines & <markup>";
     record.userDescriptiveMetadata = {{"a", "1"}, {"", "2"}};
     return record;
-}
-
-std::string writeText(NonRealTimeMetadata const& record) {
-    auto writer = boost::make_shared<nrttest::TextWriter>();
-    createNonRealTimeMetadataCoder(writer)->nonRealTimeMetadata(record);
-    return writer->text;
 }
 
 TEST(NonRealTimeParser, AParserFeedingACoderReEmitsTheDocument) {

@@ -3,6 +3,11 @@
 #pragma once
 
 #include <wtqx/NonRealTimeMetadata.h>
+#include <wtqx/util/assertion.h>
+
+#include <boost/make_shared.hpp>
+
+#include <functional>
 
 #include <string>
 #include <utility>
@@ -124,5 +129,22 @@ public:
     void processingInstruction(std::string const&, std::string const&) override {}
     void skippedEntity(std::string const&) override {}
 };
+
+// The text of the kit's assertion failure a call throws, or "no failure".
+inline std::string failureOf(std::function<void()> const& call) {
+    try {
+        call();
+    } catch (util::assertion_failure const& failure) {
+        return failure.what();
+    }
+    return "no failure";
+}
+
+// The record written by a coder as XML text.
+inline std::string writeText(NonRealTimeMetadata const& record) {
+    auto writer = boost::make_shared<TextWriter>();
+    createNonRealTimeMetadataCoder(writer)->nonRealTimeMetadata(record);
+    return writer->text;
+}
 
 } // namespace nrttest
