@@ -514,4 +514,23 @@ TEST(NonRealTimeCoder, DocumentsReadByXmllintAndElementTree) {
     }
 }
 
+TEST(NonRealTimeCoder, RoundTripToolReprintsTheDocument) {
+    NonRealTimeMetadata record = baseRecord();
+    record.description = "x & y";
+    std::string const text = writeText(record);
+    TempFile const doc(text);
+    int status = -1;
+    EXPECT_EQ(runProgram({MXFKIT_NRT_ROUNDTRIP, doc.path}, &status), text);
+    EXPECT_EQ(status, 0);
+    TempFile const broken(text.substr(0, text.size() / 2));
+    runProgram({MXFKIT_NRT_ROUNDTRIP, broken.path}, &status);
+    EXPECT_EQ(status, 1);
+    std::string refused = text;
+    refused.replace(refused.find("tcFps=\"30\""), 10, "tcFps=\"xx\"");
+    TempFile const bad(refused);
+    EXPECT_NE(runProgram({MXFKIT_NRT_ROUNDTRIP, bad.path}, &status, true).find("valid UInt16"),
+              std::string::npos);
+    EXPECT_EQ(status, 2);
+}
+
 } // namespace
