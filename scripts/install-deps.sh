@@ -20,7 +20,7 @@ PACKAGES=(
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri libxtst-dev
   # independent readers, system tools and servers used by tests and the emulated run
   ffmpeg libxml2-utils xvfb xauth dosfstools exfatprogs e2fsprogs parted fdisk util-linux
-  iproute2 zip unzip tzdata snmpd snmp ntfs-3g mediainfo procps socat
+  iproute2 zip unzip tzdata snmpd snmp ntfs-3g mediainfo procps socat libexpat1-dev
   nginx libnginx-mod-rtmp iputils-ping
 )
 
