@@ -134,18 +134,27 @@ void PowerManager::powerOff() {
 // ---- workers ----
 
 void PowerManager::getClientIDCallBack(int id) {
-    std::lock_guard<std::mutex> lock(mStateLock);
-    mStreamingClientId = id;
+    {
+        std::lock_guard<std::mutex> lock(mStateLock);
+        mStreamingClientId = id;
+    }
+    note("getClientIDCallBack");
 }
 
 void PowerManager::setClientID(int id) {
-    std::lock_guard<std::mutex> lock(mStateLock);
-    mRecordingClientId = id;
+    {
+        std::lock_guard<std::mutex> lock(mStateLock);
+        mRecordingClientId = id;
+    }
+    note("setClientID");
 }
 
 void PowerManager::setPlayerClientID(int id) {
-    std::lock_guard<std::mutex> lock(mStateLock);
-    mPlayerClientId = id;
+    {
+        std::lock_guard<std::mutex> lock(mStateLock);
+        mPlayerClientId = id;
+    }
+    note("setPlayerClientID");
 }
 
 void PowerManager::powerOffCallBack() {

@@ -368,12 +368,10 @@ class Milestone(UcsCase):
             reg = next(n for n, m in CAT[interface]["methods"].items() if m["kind"] == "register_callback")
             self.await_worker_frames(interface, reg)
         # The double answers each registration with a client id over its own connection to the
-        # back-end, which takes at most one new connection every 500 ms: give the ids time to arrive.
-        end = time.monotonic() + GUARD
-        while len([e for e in self.worker_entries() if e.get("event") == "sent"]) < 3:
-            self.assertLess(time.monotonic(), end, "the double sent no client ids")
-            time.sleep(0.05)
-        time.sleep(2)
+        # back-end, which takes at most one new connection every 500 ms: wait until the power manager
+        # has all three.
+        for callback in ("getClientIDCallBack", "setClientID", "setPlayerClientID"):
+            self.ucs.wait_for(r"\[PowerManager\] 700: " + callback)
 
         main.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
         await_frame(main, 33, method("IPowerManagerNotify", "powerOff"))
