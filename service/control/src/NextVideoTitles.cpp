@@ -460,24 +460,9 @@ void NextVideoController::deleteTitle(SceneCommonDefine::tagTitleID title) {
     if (!layerInRange(title.layer, __func__))
         return;
     const KeyDefine::TITLE_NO_t layer = titleLayer(title.layer);
-    mNext->deleteTitle(layer);
-    mNext->save(true);
-    if (mDirectMode) {
-        directTake();
-        if (mPGM)
-            mPGM->deleteTitle(layer);
-        copyNextToPGM();
-    } else {
-        SceneCommonDefine::tagSceneItem item;
-        buildNextItem(item);
-        sendSwitcherKeyerOff(item, false, false);
-    }
-    if (mSetup) {
-        mSetup->setTitleSelected(layer, -1);
-        mSetup->save();
-    }
-    mLastTrans = TRANS_CUT;
-    sendNextSceneCallBack(title.clientID);
+    removeKeyLayer(
+        title.clientID, [layer](INextSceneManager& scene) { scene.deleteTitle(layer); },
+        [this, layer] { mSetup->setTitleSelected(layer, -1); });
 }
 
 void NextVideoController::deleteLOGO(SceneCommonDefine::tagLOGOID logo) {
@@ -486,12 +471,19 @@ void NextVideoController::deleteLOGO(SceneCommonDefine::tagLOGOID logo) {
     if (!layerInRange(logo.layer, __func__))
         return;
     const KeyDefine::LOGO_NO_t layer = logoLayer(logo.layer);
-    mNext->deleteLogo(layer);
+    removeKeyLayer(
+        logo.clientID, [layer](INextSceneManager& scene) { scene.deleteLogo(layer); },
+        [this, layer] { mSetup->setLogoSelected(layer, -1); });
+}
+
+void NextVideoController::removeKeyLayer(int clientID, const std::function<void(INextSceneManager&)>& remove,
+                                         const std::function<void()>& unselect) {
+    remove(*mNext);
     mNext->save(true);
     if (mDirectMode) {
         directTake();
         if (mPGM)
-            mPGM->deleteLogo(layer);
+            remove(*mPGM);
         copyNextToPGM();
     } else {
         SceneCommonDefine::tagSceneItem item;
@@ -499,9 +491,9 @@ void NextVideoController::deleteLOGO(SceneCommonDefine::tagLOGOID logo) {
         sendSwitcherKeyerOff(item, false, false);
     }
     if (mSetup) {
-        mSetup->setLogoSelected(layer, -1);
+        unselect();
         mSetup->save();
     }
     mLastTrans = TRANS_CUT;
-    sendNextSceneCallBack(logo.clientID);
+    sendNextSceneCallBack(clientID);
 }

@@ -9,6 +9,8 @@
 // own maps.
 #pragma once
 
+#include <functional>
+
 #include "INextVideoController.h"
 
 #include <svchardware/HardwarePeers.h>
@@ -125,6 +127,10 @@ protected:
     void switcherTake();
     bool isForceCutByBGCondition();
     void copyNextToPGM();
+    // Takes a title or logo layer off NEXT (and, in direct mode, PGM) and clears its selection:
+    // `remove` deletes it from one scene, `unselect` clears the system setup's selection.
+    void removeKeyLayer(int clientID, const std::function<void(INextSceneManager&)>& remove,
+                        const std::function<void()>& unselect);
     void takeForGPU(int clientID, bool cut);
     // Duration of the NEXT transition in seconds (0 for any other speed or without a system setup).
     double getTransSeconds();
