@@ -79,7 +79,9 @@ void decodeValue(Bytes const& bytes, Decimal16& value) {
 }
 
 void encodeValue(Decimal16 const& value, Bytes& bytes) {
-    bytes.assign({static_cast<unsigned char>(((value.exponent << 4) & 0xF0) | ((value.mantissa >> 8) & 0x0F)),
+    // The exponent's four bits (two's complement) as an unsigned nibble: a negative value is not shifted.
+    unsigned const exponent = static_cast<unsigned>(static_cast<std::uint8_t>(value.exponent)) & 0x0Fu;
+    bytes.assign({static_cast<unsigned char>((exponent << 4) | ((value.mantissa >> 8) & 0x0F)),
                   static_cast<unsigned char>(value.mantissa & 0xFF)});
 }
 
