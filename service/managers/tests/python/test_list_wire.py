@@ -6,6 +6,7 @@ import os
 import shutil
 import struct
 import unittest
+from xml.etree import ElementTree
 
 import msgpack
 
@@ -487,6 +488,106 @@ class FileIdNotice(unittest.TestCase):
                                     {"fileID": 12, "reserved": 0xFFFFFFFF})
         self.assertEqual(packed, bytes.fromhex("ce0000000cceffffffff"))
         self.assertEqual(values(packed), [12, 0xFFFFFFFF])
+
+
+class StagedLogos(test_list_panels.ListPanels):
+    """Nine logos staged in the factory sets' logo library; the media-file manager offers them and adds
+    them to the first logo list (seven at most)."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+    logos = 9
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            for n in range(self.logos):
+                logo = "Logo%d" % n
+                folder = os.path.join(sets, name, "data", "Logos", logo)
+                os.makedirs(folder)
+                with open(os.path.join(folder, "DataLogo.xml"), "w") as f:
+                    f.write('<?xml version="1.0" encoding="utf-8"?>\n<root>\n  <property name="%s" posX="0" '
+                            'posY="0" width="10" height="10"/>\n  <images imagePath="%s/%s.png" '
+                            'thumbnailPath="%s/Thumbnail.png"/>\n</root>\n' % (logo, logo, logo, logo))
+                for picture in (logo + ".png", "Thumbnail.png"):
+                    with open(os.path.join(folder, picture), "wb") as f:
+                        f.write(b"picture")
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    def offer(self, panel, files):
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", "initializeLogoList"), i32(files))
+        return self.reply(panel, "IMediaFileManager", "initializeLogoListCallBack").items()[0][2]
+
+    def page(self, panel, files, start, count):
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", "getLogoResources"),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagMediaFileAddNumParam/wire"],
+                                      {"clientID": files, "start": start, "count": count}, FORMS))
+        f = self.reply(panel, "IMediaFileManager", "getLogoResourcesCallBack")
+        client, got_start, got_count, remaining, block, size, item_count = [v for _, _, v in f.items()]
+        self.assertEqual((client, got_start, len(block)), (files, start, size))
+        items = ptcpeer.unpack_list(block, FORMS["AddSourceDef::_tagMediaFileNode/list"]) if block else []
+        self.assertEqual((got_count, item_count), (len(items), len(items)))
+        return items, remaining
+
+    def add(self, panel, files, ids):
+        request = {"clientID": files, "afterID": 0, "isSkipExisting": 0, "isSkipCountCheck": 0, "fileIDs": ids,
+                   "dataSize": 4 * len(ids), "count": len(ids)}
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", "addToLogo1"),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddMediaFileSelectedParam/wire"], request, FORMS))
+        reply = CAT["IMediaFileManagerCallBack"]["methods"]["addToLogo1CallBack"]["id"]
+        notice = CAT["IMediaFileManagerNotify"]["methods"]["updateFileIDNotify"]["id"]
+        notices = []
+        while True:
+            f = panel.next()
+            if f.method == reply and f.object_id == 7:
+                return [v for _, _, v in f.items()], notices
+            if f.method == notice and f.object_id == 9:
+                notices.append(f)
+
+    def test_library_offered_paged_and_added_to_the_first_logo_list(self):
+        panel = self.panel(1)
+        files = panel.register("IMediaFileManager")
+        panel.register_notify("IMediaFileManager", files)
+        self.assertEqual(self.offer(panel, files), self.logos)
+        # From 10 of 9 (and of fewer): an empty page, nothing remaining.
+        self.assertEqual(self.page(panel, files, 10, 20), ([], 0))
+        items, remaining = self.page(panel, files, 0, 20)
+        self.assertEqual((len(items), remaining), (self.logos, 0))
+        names = [(i["name"] if isinstance(i["name"], str) else i["name"].decode()).rstrip("\x00") for i in items]
+        self.assertEqual(sorted(names), ["Logo%d" % n for n in range(self.logos)])
+        ids = [i["id"] for i in items]
+        # Six added one by one: each is OK, and each file id reaches the notify client in ten bytes.
+        for n in range(6):
+            status, notices = self.add(panel, files, [ids[n]])
+            self.assertEqual(status[0], 0)
+            self.assertEqual([f.payload for f in notices],
+                             [b"\xce" + struct.pack(">I", ids[n]) + b"\xce\xff\xff\xff\xff"])
+        # The six are in the first logo list, each naming its library folder (the stored list read back
+        # with another XML parser).
+        logos = panel.register("ILogoManager")
+        panel.call(CAT["ILogoManager"]["id"], method("ILogoManager", "getTotalOfLogo1List"), i32(logos))
+        self.assertEqual(self.reply(panel, "ILogoManager", "getTotalOfLogo1ListCallBack").items()[0][2], 6)
+        stored = os.path.join(self.tmp.name, "orvanta", "defaultuser", "resources", "Projects", "CurrentProject",
+                              "ProjectResource", "Logo1ListB.xml")
+        stored = ElementTree.parse(stored).getroot().find("ProjectLogoListManager/mLogo")
+        self.assertEqual([(e.findtext("second/mName"), e.findtext("second/mPath")) for e in stored.findall("item")],
+                         [(name, name) for name in names[:6]])
+        # Three more into six of seven: overflow, one place free, no names, nothing added or announced.
+        status, notices = self.add(panel, files, ids[6:9])
+        state, name_count, size, free, block = status
+        self.assertEqual((state, free, name_count, size, block), (3, 1, 0, 0, b""))
+        self.assertEqual(notices, [])
+        # One already in the list: "exists" with its name, nothing added.
+        status, notices = self.add(panel, files, [ids[0]])
+        state, name_count, size, free, block = status
+        self.assertEqual((state, name_count, free, len(block)), (2, 1, 1, size))
+        listed = ptcpeer.unpack_list(block, FORMS["AddSourceDef::_tagName/list"])
+        self.assertEqual([(n["name"] if isinstance(n["name"], str) else n["name"].decode()).rstrip("\x00")
+                          for n in listed], names[:1])
+        self.assertEqual(notices, [])
 
 
 if __name__ == "__main__":
