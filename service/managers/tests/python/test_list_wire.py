@@ -532,12 +532,12 @@ class StagedLogos(test_list_panels.ListPanels):
         self.assertEqual((got_count, item_count), (len(items), len(items)))
         return items, remaining
 
-    def add(self, panel, files, ids):
+    def add(self, panel, files, ids, call="addToLogo1"):
         request = {"clientID": files, "afterID": 0, "isSkipExisting": 0, "isSkipCountCheck": 0, "fileIDs": ids,
                    "dataSize": 4 * len(ids), "count": len(ids)}
-        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", "addToLogo1"),
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", call),
                    ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddMediaFileSelectedParam/wire"], request, FORMS))
-        reply = CAT["IMediaFileManagerCallBack"]["methods"]["addToLogo1CallBack"]["id"]
+        reply = CAT["IMediaFileManagerCallBack"]["methods"][call + "CallBack"]["id"]
         notice = CAT["IMediaFileManagerNotify"]["methods"]["updateFileIDNotify"]["id"]
         notices = []
         while True:
@@ -588,6 +588,34 @@ class StagedLogos(test_list_panels.ListPanels):
         self.assertEqual([(n["name"] if isinstance(n["name"], str) else n["name"].decode()).rstrip("\x00")
                           for n in listed], names[:1])
         self.assertEqual(notices, [])
+
+    def test_removal_from_the_second_list_parks_the_library_logo(self):
+        panel = self.panel(1)
+        files = panel.register("IMediaFileManager")
+        self.offer(panel, files)
+        items, _ = self.page(panel, files, 0, 20)
+        name = (items[0]["name"] if isinstance(items[0]["name"], str) else items[0]["name"].decode()).rstrip("\x00")
+        self.assertEqual(self.add(panel, files, [items[0]["id"]], "addToLogo2")[0][0], 0)
+        logos = panel.register("ILogoManager")
+
+        def total():
+            panel.call(CAT["ILogoManager"]["id"], method("ILogoManager", "getTotalOfLogo2List"), i32(logos))
+            return self.reply(panel, "ILogoManager", "getTotalOfLogo2ListCallBack").items()[0][2]
+
+        self.assertEqual(total(), 1)
+        folder = os.path.join(self.tmp.name, "orvanta", "defaultuser", "data", "Logos", name)
+        self.assertFalse(os.path.exists(os.path.join(folder, "DataLogoB.xml")))
+        # The staged library logo stands at (0, 0); removing the list's logo 1 from list 2 sends no reply.
+        panel.call(CAT["ILogoManager"]["id"], method("ILogoManager", "removeLogo"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagRemoveOption/wire"],
+                                      {"clientID": logos, "itemID": 1, "listNo": 2}, FORMS))
+        self.assertEqual(total(), 0)
+        # The library record is written in the serialized form beside the staged one.
+        stored = ElementTree.parse(os.path.join(folder, "DataLogoB.xml")).getroot()
+        positions = {(float(e.findtext("mPosX")), float(e.findtext("mPosY"))) for e in stored.iter()
+                     if e.find("mPosX") is not None}
+        self.assertEqual(len(positions), 1)
+        self.assertEqual({(round(x, 3), round(y, 5)) for x, y in positions}, {(13.325, 6.32494)})
 
 
 if __name__ == "__main__":
