@@ -633,6 +633,22 @@ class StagedLogos(StagedLibrary):
         self.assertEqual({(round(x, 3), round(y, 5)) for x, y in positions}, {(13.325, 6.32494)})
 
 
+class FourLogos(StagedLogos):
+    """Four logos: a page from position 10 is empty."""
+
+    logos = 4
+    test_library_offered_paged_and_added_to_the_first_logo_list = None
+    test_removal_from_the_second_list_parks_the_library_logo = None
+
+    def test_a_page_past_the_end(self):
+        panel = self.panel(1)
+        files = panel.register("IMediaFileManager")
+        self.assertEqual(self.offer(panel, files), 4)
+        self.assertEqual(self.page(panel, files, "getLogoResources", 10, 20), ([], 0))
+        items, remaining = self.page(panel, files, "getLogoResources", 2, 20)
+        self.assertEqual((len(items), remaining), (2, 0))
+
+
 class StagedTitleImages(StagedLibrary):
     """Fifty title images staged in the title-image library: offered in pages and added to the AUX list."""
 
