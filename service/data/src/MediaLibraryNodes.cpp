@@ -82,7 +82,9 @@ std::vector<Node> logos(IDataLogoManager* library) {
         n.name = logo->getName();
         n.year = logo->getYear(), n.month = logo->getMonth(), n.day = logo->getDay();
         n.hour = logo->getHour(), n.minute = logo->getMinute(), n.second = logo->getSecond();
-        n.path = n.key = logo->getImagePath();
+        n.path = logo->getImagePath();
+        // A logo list item names the logo's folder, the picture path is relative to it.
+        n.key = logo->getPath();
         n.thumbnail = logo->getThumbnailPath();
         out.push_back(n);
     }

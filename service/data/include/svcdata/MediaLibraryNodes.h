@@ -20,7 +20,7 @@ struct Node {
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     std::wstring path; // folder: its path; title image: its picture; titler title: its XML; logo: its picture
     std::wstring
-        key; // what a project item refers to: image: its folder; titler title: its XML; logo: its picture
+        key; // what a project item refers to: image: its folder; titler title: its XML; logo: its folder
     std::wstring thumbnail; // as the library stores it
 };
 

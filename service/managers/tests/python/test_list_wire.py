@@ -6,6 +6,7 @@ import os
 import shutil
 import struct
 import unittest
+from xml.etree import ElementTree
 
 import msgpack
 
@@ -487,6 +488,218 @@ class FileIdNotice(unittest.TestCase):
                                     {"fileID": 12, "reserved": 0xFFFFFFFF})
         self.assertEqual(packed, bytes.fromhex("ce0000000cceffffffff"))
         self.assertEqual(values(packed), [12, 0xFFFFFFFF])
+
+
+class StagedLibrary(test_list_panels.ListPanels):
+    """The factory sets' library folders filled before the host copies them into the user folder."""
+
+    test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
+    test_an_added_source_reaches_the_aux_lists_notify_clients = None
+
+    def setUp(self):
+        test_list_panels.HostCase.setUp(self)
+        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+        for name in ("DefaultData_ZJ", "DefaultData_CN"):
+            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            self.stage(os.path.join(sets, name, "data"))
+        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
+        self.assertIn("ready", self.host.seen)
+
+    @staticmethod
+    def write(path, text):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
+
+    @staticmethod
+    def text(value):
+        return (value if isinstance(value, str) else value.decode()).rstrip("\x00")
+
+    def page(self, panel, files, call, start, count):
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", call),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagMediaFileAddNumParam/wire"],
+                                      {"clientID": files, "start": start, "count": count}, FORMS))
+        f = self.reply(panel, "IMediaFileManager", call + "CallBack")
+        client, got_start, got_count, remaining, block, size, item_count = [v for _, _, v in f.items()]
+        self.assertEqual((client, got_start, len(block)), (files, start, size))
+        items = ptcpeer.unpack_list(block, FORMS["AddSourceDef::_tagMediaFileNode/list"]) if block else []
+        self.assertEqual((got_count, item_count), (len(items), len(items)))
+        return items, remaining
+
+    def add(self, panel, files, ids, call):
+        request = {"clientID": files, "afterID": 0, "isSkipExisting": 0, "isSkipCountCheck": 0, "fileIDs": ids,
+                   "dataSize": 4 * len(ids), "count": len(ids)}
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", call),
+                   ptcpeer.pack_items(FORMS["AddSourceDef::_tagAddMediaFileSelectedParam/wire"], request, FORMS))
+        reply = CAT["IMediaFileManagerCallBack"]["methods"][call + "CallBack"]["id"]
+        notice = CAT["IMediaFileManagerNotify"]["methods"]["updateFileIDNotify"]["id"]
+        notices = []
+        while True:
+            f = panel.next()
+            if f.method == reply and f.object_id == 7:
+                return [v for _, _, v in f.items()], notices
+            if f.method == notice and f.object_id == 9:
+                notices.append(f)
+
+
+class StagedLogos(StagedLibrary):
+    """Nine logos staged in the logo library; the media-file manager offers them and adds them to the
+    logo lists (seven at most)."""
+
+    logos = 9
+
+    def stage(self, data):
+        for n in range(self.logos):
+            logo = "Logo%d" % n
+            folder = os.path.join(data, "Logos", logo)
+            self.write(os.path.join(folder, "DataLogo.xml"),
+                       '<?xml version="1.0" encoding="utf-8"?>\n<root>\n  <property name="%s" posX="0" posY="0" '
+                       'width="10" height="10"/>\n  <images imagePath="%s/%s.png" thumbnailPath="%s/Thumbnail.png"/>'
+                       '\n</root>\n' % (logo, logo, logo, logo))
+            for picture in (logo + ".png", "Thumbnail.png"):
+                self.write(os.path.join(folder, picture), "picture")
+
+    def offer(self, panel, files):
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", "initializeLogoList"), i32(files))
+        return self.reply(panel, "IMediaFileManager", "initializeLogoListCallBack").items()[0][2]
+
+    def test_library_offered_paged_and_added_to_the_first_logo_list(self):
+        panel = self.panel(1)
+        files = panel.register("IMediaFileManager")
+        panel.register_notify("IMediaFileManager", files)
+        self.assertEqual(self.offer(panel, files), self.logos)
+        # From 10 of 9 (and of fewer): an empty page, nothing remaining.
+        self.assertEqual(self.page(panel, files, "getLogoResources", 10, 20), ([], 0))
+        items, remaining = self.page(panel, files, "getLogoResources", 0, 20)
+        self.assertEqual((len(items), remaining), (self.logos, 0))
+        names = [self.text(i["name"]) for i in items]
+        self.assertEqual(sorted(names), ["Logo%d" % n for n in range(self.logos)])
+        ids = [i["id"] for i in items]
+        # Six added one by one: each is OK, and each file id reaches the notify client in ten bytes.
+        for n in range(6):
+            status, notices = self.add(panel, files, [ids[n]], "addToLogo1")
+            self.assertEqual(status[0], 0)
+            self.assertEqual([f.payload for f in notices],
+                             [b"\xce" + struct.pack(">I", ids[n]) + b"\xce\xff\xff\xff\xff"])
+        # The six are in the first logo list, each naming its library folder (the stored list read back
+        # with another XML parser).
+        logos = panel.register("ILogoManager")
+        panel.call(CAT["ILogoManager"]["id"], method("ILogoManager", "getTotalOfLogo1List"), i32(logos))
+        self.assertEqual(self.reply(panel, "ILogoManager", "getTotalOfLogo1ListCallBack").items()[0][2], 6)
+        stored = os.path.join(self.tmp.name, "orvanta", "defaultuser", "resources", "Projects", "CurrentProject",
+                              "ProjectResource", "Logo1ListB.xml")
+        stored = ElementTree.parse(stored).getroot().find("ProjectLogoListManager/mLogo")
+        self.assertEqual([(e.findtext("second/mName"), e.findtext("second/mPath")) for e in stored.findall("item")],
+                         [(name, name) for name in names[:6]])
+        # Three more into six of seven: overflow, one place free, no names, nothing added or announced.
+        status, notices = self.add(panel, files, ids[6:9], "addToLogo1")
+        state, name_count, size, free, block = status
+        self.assertEqual((state, free, name_count, size, block), (3, 1, 0, 0, b""))
+        self.assertEqual(notices, [])
+        # One already in the list: "exists" with its name, nothing added.
+        status, notices = self.add(panel, files, [ids[0]], "addToLogo1")
+        state, name_count, size, free, block = status
+        self.assertEqual((state, name_count, free, len(block)), (2, 1, 1, size))
+        listed = ptcpeer.unpack_list(block, FORMS["AddSourceDef::_tagName/list"])
+        self.assertEqual([self.text(n["name"]) for n in listed], names[:1])
+        self.assertEqual(notices, [])
+
+    def test_removal_from_the_second_list_parks_the_library_logo(self):
+        panel = self.panel(1)
+        files = panel.register("IMediaFileManager")
+        self.offer(panel, files)
+        items, _ = self.page(panel, files, "getLogoResources", 0, 20)
+        name = self.text(items[0]["name"])
+        self.assertEqual(self.add(panel, files, [items[0]["id"]], "addToLogo2")[0][0], 0)
+        logos = panel.register("ILogoManager")
+
+        def total():
+            panel.call(CAT["ILogoManager"]["id"], method("ILogoManager", "getTotalOfLogo2List"), i32(logos))
+            return self.reply(panel, "ILogoManager", "getTotalOfLogo2ListCallBack").items()[0][2]
+
+        self.assertEqual(total(), 1)
+        folder = os.path.join(self.tmp.name, "orvanta", "defaultuser", "data", "Logos", name)
+        self.assertFalse(os.path.exists(os.path.join(folder, "DataLogoB.xml")))
+        # The staged library logo stands at (0, 0); removing the list's logo 1 from list 2 sends no reply.
+        panel.call(CAT["ILogoManager"]["id"], method("ILogoManager", "removeLogo"),
+                   ptcpeer.pack_items(FORMS["SceneCommonDefine::tagRemoveOption/wire"],
+                                      {"clientID": logos, "itemID": 1, "listNo": 2}, FORMS))
+        self.assertEqual(total(), 0)
+        # The library record is written in the serialized form beside the staged one.
+        stored = ElementTree.parse(os.path.join(folder, "DataLogoB.xml")).getroot()
+        positions = {(float(e.findtext("mPosX")), float(e.findtext("mPosY"))) for e in stored.iter()
+                     if e.find("mPosX") is not None}
+        self.assertEqual(len(positions), 1)
+        self.assertEqual({(round(x, 3), round(y, 5)) for x, y in positions}, {(13.325, 6.32494)})
+
+
+class FourLogos(StagedLogos):
+    """Four logos: a page from position 10 is empty."""
+
+    logos = 4
+    test_library_offered_paged_and_added_to_the_first_logo_list = None
+    test_removal_from_the_second_list_parks_the_library_logo = None
+
+    def test_a_page_past_the_end(self):
+        panel = self.panel(1)
+        files = panel.register("IMediaFileManager")
+        self.assertEqual(self.offer(panel, files), 4)
+        self.assertEqual(self.page(panel, files, "getLogoResources", 10, 20), ([], 0))
+        items, remaining = self.page(panel, files, "getLogoResources", 2, 20)
+        self.assertEqual((len(items), remaining), (2, 0))
+
+
+class StagedTitleImages(StagedLibrary):
+    """Fifty title images staged in the title-image library: offered in pages and added to the AUX list."""
+
+    images = 50
+
+    def stage(self, data):
+        for n in range(self.images):
+            title = "Card%02d" % n
+            folder = os.path.join(data, "TitleImages", title)
+            self.write(os.path.join(folder, "DataTitle.xml"),
+                       '<?xml version="1.0" encoding="utf-8"?>\n<root><property name="%s" clip="0" gain="0" '
+                       'density="100"/><images imagePath="%s/%s.png" thumbnailAlphaPath="%s/Alpha.png" '
+                       'middleImagePath="%s/GPURender.png"/></root>\n' % (title, title, title, title, title))
+            self.write(os.path.join(folder, title + ".png"), "picture")
+
+    def test_title_resources_in_pages_of_twenty(self):
+        panel = self.panel(1)
+        files = panel.register("IMediaFileManager")
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", "initializeTitleList"), i32(files))
+        self.assertEqual(self.reply(panel, "IMediaFileManager", "initializeTitleListCallBack").items()[0][2], 50)
+        seen = []
+        for start, remaining in ((0, 30), (20, 10), (40, 0)):
+            with self.subTest(start=start):
+                items, left = self.page(panel, files, "getTitleResources", start, 20)
+                self.assertEqual((len(items), left), (min(20, 50 - start), remaining))
+                seen += [self.text(i["name"]) for i in items]
+        self.assertEqual(sorted(seen), ["Card%02d" % n for n in range(50)])
+
+    def test_an_image_already_in_the_aux_list(self):
+        panel = self.panel(1)
+        files = panel.register("IMediaFileManager")
+        panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", "initializeAuxList"), i32(files))
+        self.reply(panel, "IMediaFileManager", "initializeAuxListCallBack")
+        items, _ = self.page(panel, files, "getAUXResources", 0, 2)
+        aux = panel.register("IAuxManager")
+
+        def total():
+            panel.call(CAT["IAuxManager"]["id"], method("IAuxManager", "getTotalOfAUXList"), i32(aux))
+            return self.reply(panel, "IAuxManager", "getTotalOfAUXListCallBack").items()[0][2]
+
+        before = total()
+        self.assertEqual(self.add(panel, files, [items[0]["id"]], "addToAUXs")[0][0], 0)
+        self.assertEqual(total(), before + 1)
+        # The same image again, with a new one: "exists", the listed image named, nothing added.
+        (state, name_count, size, free, block), notices = self.add(panel, files, [items[0]["id"], items[1]["id"]],
+                                                                   "addToAUXs")
+        listed = ptcpeer.unpack_list(block, FORMS["AddSourceDef::_tagName/list"])
+        self.assertEqual((state, name_count, len(block), free), (2, 1, size, 99 - before - 1))
+        self.assertEqual([self.text(n["name"]) for n in listed], [self.text(items[0]["name"])])
+        self.assertEqual(notices, [])
+        self.assertEqual(total(), before + 1)
 
 
 if __name__ == "__main__":
