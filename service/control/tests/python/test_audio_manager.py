@@ -2,6 +2,7 @@
 factory and reads the audio settings; every reply is decoded with msgpack, and the board (the
 device-controller fakes, whose journal the host prints) shows what the first reads pushed."""
 
+import time
 import unittest
 
 from test_host import CAT, method
@@ -53,7 +54,12 @@ class AudioManagerPanel(test_next_video.NextVideoPanels):
         self.assertEqual(len(values), 23)
         self.assertEqual(values[0], 2)
         self.assertEqual(values[16:21], [0.0] * 5)
+        # The pushes reach the board after the reply: collect them until all have come (bounded).
         board = self.board_journal()
+        end = time.monotonic() + 30
+        while len(board) < 4 * 21 + 2 and time.monotonic() < end:
+            time.sleep(0.05)
+            board += self.board_journal()
         self.assertEqual(len(board), 4 * 21 + 2)
         self.assertEqual(board[-2:], ["audio.setPanValue 5 15", "audio.setInputTrimValue 5 15"])
         self.assertTrue(board[0].startswith("audio.setEQOnOff 0 "))

@@ -189,12 +189,12 @@ class StartAndEnd(UcsCase):
         self.assertEqual((f.length, f.payload), (4, ptcpeer.NO_ARGUMENTS))
         main.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", cid))
         self.ucs.wait_for(r"\[PowerManager\] 700: closeClient")
-        # The worker services' client stubs are not in this back-end yet: no acknowledgement comes,
-        # and the timer decides.
+        # The panel never closes: the timer decides.
         self.assert_in_order([r"\[PowerManager\] 700: startPowerOffTimer run",
-                              r"\[PowerManager\] 700: timeoutPowerOff expired, exec FORCE OFF",
-                              r"\[PowerManager\] 700: forcePowerOff exitProcess done"] +
+                              r"\[PowerManager\] 700: timeoutPowerOff expired, exec FORCE OFF"] +
                              ["unInitialize 102: " + t for t in SHUT_DOWN])
+        # Logged by the power thread after it woke the main thread, which may already be shutting down.
+        self.ucs.wait_for(r"\[PowerManager\] 700: forcePowerOff exitProcess done")
         self.assertEqual(self.child_exit()["status"], 0)
         text = [json.dumps(e) for e in self.journal()]
         delayed = [i for i, t in enumerate(text) if "poweroff 60" in t]
@@ -293,9 +293,10 @@ class Milestone(UcsCase):
         main.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
         await_frame(main, 33, method("IPowerManagerNotify", "powerOff"))
         main.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", ids["IPowerManager"]))
-        self.assert_in_order([r"\[PowerManager\] 700: closeClient",
-                              r"\[PowerManager\] 700: forcePowerOff exitProcess done"] +
+        self.assert_in_order([r"\[PowerManager\] 700: closeClient"] +
                              ["unInitialize 102: " + t for t in SHUT_DOWN])
+        # Logged by the power thread after it woke the main thread, which may already be shutting down.
+        self.ucs.wait_for(r"\[PowerManager\] 700: forcePowerOff exitProcess done")
         self.assertEqual(self.child_exit()["status"], 0)
         text = [json.dumps(e) for e in self.journal()]
         self.assertTrue([t for t in text if "poweroff 60" in t], text)
@@ -383,9 +384,10 @@ class Milestone(UcsCase):
         self.ucs.wait_for(r"\[PowerManager\] 700: powerOffRecordingCallBack")
         self.ucs.wait_for(r"\[PowerManager\] 700: powerOffMediaPlayerCallBack")
         main.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", pid))
-        self.assert_in_order([r"\[PowerManager\] 700: tryPowerOff going OK",
-                              r"\[PowerManager\] 700: forcePowerOff exitProcess done"] +
+        self.assert_in_order([r"\[PowerManager\] 700: tryPowerOff going OK"] +
                              ["unInitialize 102: " + t for t in SHUT_DOWN])
+        # Logged by the power thread after it woke the main thread, which may already be shutting down.
+        self.ucs.wait_for(r"\[PowerManager\] 700: forcePowerOff exitProcess done")
         self.assertFalse([l for l in self.ucs.seen if "timeoutPowerOff expired" in l])
         self.assertEqual(self.child_exit()["status"], 0)
 
