@@ -516,11 +516,6 @@ void FileImportThread::ask(_tagFileManagerErrorMsgParam report) {
         while (mChoiceWait && mRunning.load())
             mChoiceWake.wait_for(lock, boost::chrono::milliseconds(100));
     } catch (const boost::thread_interrupted&) {
-        // A movie job stopped mid-way gives the media service back for the next job.
-        if (mHoldsMediaService)
-            closeMediaService();
-        else
-            releaseMediaCallbacks();
         mChoiceWait = false;
         throw;
     }
@@ -751,11 +746,6 @@ void FileImportThread::importPicture(bool logo) {
         notifyImported(record, replaced, source);
         boost::this_thread::sleep_for(boost::chrono::milliseconds(mEnv.afterImport.count()));
     } catch (const boost::thread_interrupted&) {
-        // A movie job stopped mid-way gives the media service back for the next job.
-        if (mHoldsMediaService)
-            closeMediaService();
-        else
-            releaseMediaCallbacks();
         throw;
     } catch (...) {
         logError(logo ? 441 : 446, logo ? "void FileImportThread::importSingleLogoImage(std::wstring)"
@@ -811,11 +801,6 @@ void FileImportThread::importFont() {
         notifyImported(record, replaced, source);
         boost::this_thread::sleep_for(boost::chrono::milliseconds(mEnv.afterImport.count()));
     } catch (const boost::thread_interrupted&) {
-        // A movie job stopped mid-way gives the media service back for the next job.
-        if (mHoldsMediaService)
-            closeMediaService();
-        else
-            releaseMediaCallbacks();
         throw;
     } catch (...) {
         logError(472, "void FileImportThread::importSingleFontImage(std::wstring)");
@@ -855,11 +840,6 @@ void FileImportThread::importTemplate() {
         }
         boost::this_thread::sleep_for(boost::chrono::milliseconds(mEnv.afterImport.count()));
     } catch (const boost::thread_interrupted&) {
-        // A movie job stopped mid-way gives the media service back for the next job.
-        if (mHoldsMediaService)
-            closeMediaService();
-        else
-            releaseMediaCallbacks();
         throw;
     } catch (...) {
         logError(444, "void FileImportThread::importSingleTitlerTemplate(std::wstring)");
