@@ -239,6 +239,13 @@ void FileImportThread::closeMediaService() {
     if (mHoldsMediaService)
         sMediaServiceIPC_open = false;
     mHoldsMediaService = false;
+    releaseMediaCallbacks();
+}
+
+// After this no answer of the media service reaches the job (a late one is dropped by the service).
+void FileImportThread::releaseMediaCallbacks() {
+    if (mEnv.media)
+        mEnv.media->releaseCallbacks(this);
 }
 
 bool FileImportThread::anyAllFilesChoice() const {

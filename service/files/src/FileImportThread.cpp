@@ -181,8 +181,10 @@ unsigned int FileImportThread::ThreadMain() {
         case INFO_TYPE_MOVIE:
             if (mEnv.moviesFolder.empty() && IPathManagerEx::getInstance())
                 mEnv.moviesFolder = IPathManagerEx::getInstance()->getMPMoviesPath();
-            if (!openMediaService())
+            if (!openMediaService()) {
+                releaseMediaCallbacks();
                 break;
+            }
             mMovieImportSeq = 1;
             runLoop();
             if (mMovieCancel.load() && mMovieImportSeq.load() <= 4) {
@@ -208,6 +210,11 @@ unsigned int FileImportThread::ThreadMain() {
             return 0;
         }
     } catch (const boost::thread_interrupted&) {
+        // A movie job stopped mid-way gives the media service back for the next job.
+        if (mHoldsMediaService)
+            closeMediaService();
+        else
+            releaseMediaCallbacks();
         std::lock_guard<std::mutex> lock(mQueueLock);
         mQueue.clear();
         mClientID = 0;
@@ -215,6 +222,10 @@ unsigned int FileImportThread::ThreadMain() {
         LOG_EVENT(3, kModule, 406, "Exit %s (catch)", kName);
         return 0;
     } catch (...) {
+        if (mHoldsMediaService)
+            closeMediaService();
+        else
+            releaseMediaCallbacks();
         std::lock_guard<std::mutex> lock(mQueueLock);
         mQueue.clear();
         mClientID = 0;

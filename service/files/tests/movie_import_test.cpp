@@ -325,4 +325,23 @@ TEST_F(MovieImport, ASecondImportThreadIsRefusedTheMediaService) {
     EXPECT_TRUE(waitUntil([&] { return !fs::exists(movies + "/First.j4m"); }));
 }
 
+// A movie job stopped in the middle of an import gives the media service back: the next movie job
+// is not refused it.
+TEST_F(MovieImport, AStoppedJobGivesTheMediaServiceBack) {
+    media->holdImport = true;
+    start({clip("First.mp4")});
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(movies + "/First.j4m"); }));
+    onWorker([&] { service->heldImportThread()->stopThread(true); });
+    ASSERT_TRUE(ended());
+    std::this_thread::sleep_for(std::chrono::milliseconds(300)); // the job leaves its wait
+    media->holdImport = false;
+    start({clip("Second.mp4")});
+    EXPECT_TRUE(waitUntil([&] {
+        auto n = panel->importNotices();
+        return !n.empty() && n.back().msgType == MSG_TYPE_NORMAL && n.back().fileInfo.wstrName == L"Second";
+    }));
+    EXPECT_TRUE(fs::exists(movies + "/Second.rgb"));
+    EXPECT_TRUE(ended());
+}
+
 } // namespace

@@ -1,5 +1,7 @@
 #include <svcipc/FactoryTables.h>
 
+#include "IMediaDiscovererService.h"
+#include "IMediaImporterService.h"
 #include "IMediaPlayerService.h"
 #include "IRecordingService.h"
 #include "IStreamingService.h"
@@ -25,10 +27,12 @@
 #include <svccontrol/SnapShotController.h>
 #include <svccontrol/StreamingController.h>
 #include <svcdata/IDataListManager.h>
+#include <svcfiles/FileImportThread.h>
 #include <svcfiles/FileManagerController.h>
 #include <svchardware/CameraController.h>
 #include <svchardware/HardwareReceivers.h>
 #include <svcipc/CommonFactory.h>
+#include <svcipc/MovieMediaLink.h>
 #include <svcmanagers/AudioManager.h>
 #include <svcmanagers/AuxManager.h>
 #include <svcmanagers/CameraSsManager.h>
@@ -269,9 +273,34 @@ MadeProxy hardwareReceiverProxy(long id) {
     return MadeProxy{p.proxy, p.instance};
 }
 
-// The file manager's job threads hand their notices to the endpoint's worker.
+// The movie import's media service: the importer and discoverer proxies of the media worker, made
+// once the factory's receiver stands. Never freed: the receiver keeps its callback sessions.
+MovieMedia::Service* movieMediaLink() {
+    static MovieMediaLink* const link = new MovieMediaLink([] {
+        MovieMediaLink::Proxies proxies;
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (!factory || !factory->receiver())
+            return proxies;
+        void* p = nullptr;
+        factory->createInstance(56, &p);
+        proxies.importer = static_cast<IMediaImporterService*>(p);
+        p = nullptr;
+        factory->createInstance(51, &p);
+        proxies.discoverer = static_cast<IMediaDiscovererService*>(p);
+        return proxies;
+    });
+    return link;
+}
+
+// The file manager's job threads hand their notices to the endpoint's worker; its import jobs reach
+// the media worker for movies.
 void* fileManagerController() {
     auto* service = new FileManagerController;
+    service->setImportJobMaker([] {
+        FileImportThread::Environment env = FileImportThread::systemEnvironment();
+        env.media = movieMediaLink();
+        return std::make_shared<FileImportThread>(env);
+    });
     service->setWorker([](std::function<void()> task) {
         UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
         if (factory && factory->receiver())

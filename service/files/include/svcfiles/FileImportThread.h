@@ -144,6 +144,7 @@ private:
     // movies
     bool openMediaService();
     void closeMediaService();
+    void releaseMediaCallbacks();
     bool blocking(std::atomic<int>& slot, const std::function<void()>& call, int stepMs, int tries,
                   const char* proc);
     bool checkIllegalMovie();

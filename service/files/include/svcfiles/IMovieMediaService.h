@@ -73,6 +73,8 @@ public:
     virtual void getMetadata(int clientID) = 0;
     virtual void getImage(ImageRequest request) = 0;
     virtual void unregisterDiscovererCallBack(int clientID) = 0;
+    // The job is going: no callback reaches it once this returns.
+    virtual void releaseCallbacks(Callbacks*) {}
 };
 
 // Media error code to the report's message type; every code outside the table, 0 included, is an
