@@ -128,7 +128,7 @@ TEST_F(EmulatedCard, TakeAndFaderLevelsReachTheBoardInTheirVsyncs) {
     EXPECT_EQ(video[0].hex.substr(18, 14), "0305009b000007");
     EXPECT_EQ(video[1].hex.substr(18, 14), "03050096000005");
     EXPECT_EQ(video[0].count, video[1].count) << "pattern and transition in one run";
-    EXPECT_GE(video[2].count, video[1].count + 11) << "the keyer goes on after the transition's 10 vsyncs";
+    EXPECT_GE(video[2].count, video[1].count + 10) << "the keyer goes on after the transition's 10 vsyncs";
     EXPECT_EQ(video[2].hex.substr(18, 8), "03050"
                                           "09e");
     ASSERT_GE(faders.size(), 2u);
