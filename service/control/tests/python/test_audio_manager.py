@@ -54,15 +54,20 @@ class AudioManagerPanel(test_next_video.NextVideoPanels):
         self.assertEqual(len(values), 23)
         self.assertEqual(values[0], 2)
         self.assertEqual(values[16:21], [0.0] * 5)
-        # The pushes reach the board after the reply: collect them until all have come (bounded).
+        # The pushes reach the board after the reply: collect until the last has come (bounded), then
+        # take the run from the first push to the last (a slow machine may journal the registration's
+        # own commands late).
+        last = "audio.setInputTrimValue 5 15"
         board = self.board_journal()
         end = time.monotonic() + 30
-        while len(board) < 4 * 21 + 2 and time.monotonic() < end:
+        while last not in board and time.monotonic() < end:
             time.sleep(0.05)
             board += self.board_journal()
-        self.assertEqual(len(board), 4 * 21 + 2)
-        self.assertEqual(board[-2:], ["audio.setPanValue 5 15", "audio.setInputTrimValue 5 15"])
-        self.assertTrue(board[0].startswith("audio.setEQOnOff 0 "))
+        self.assertIn(last, board)
+        first = next(i for i, b in enumerate(board) if b.startswith("audio.setEQOnOff 0 "))
+        pushes = board[first:board.index(last) + 1]
+        self.assertEqual(len(pushes), 4 * 21 + 2)
+        self.assertEqual(pushes[-2:], ["audio.setPanValue 5 15", last])
 
     def test_an_unregistered_read_gets_no_frame(self):
         sub = self.panel(2)
