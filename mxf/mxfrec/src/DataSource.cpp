@@ -128,6 +128,7 @@ DataSource::~DataSource() = default;
 int DataSource::setBuffers(boost::shared_ptr<MXfBufferControl> video,
                            boost::shared_ptr<MXfBufferControlArray> audio,
                            boost::shared_ptr<MXfBufferControl> anc) {
+    boost::lock_guard<boost::mutex> lock(tcLock_);
     video_ = std::move(video);
     audio_ = std::move(audio);
     anc_ = std::move(anc);
@@ -398,12 +399,22 @@ bool DataSource::nextEditUnit() {
 }
 
 void DataSource::terminate() {
-    if (video_)
-        video_->terminate();
-    if (audio_)
-        audio_->terminate();
-    if (anc_)
-        anc_->terminate();
+    // Called from the thread that stops the recording: the queues are read under the lock that
+    // guards their hand-over.
+    boost::shared_ptr<MXfBufferControl> video, anc;
+    boost::shared_ptr<MXfBufferControlArray> audio;
+    {
+        boost::lock_guard<boost::mutex> lock(tcLock_);
+        video = video_;
+        audio = audio_;
+        anc = anc_;
+    }
+    if (video)
+        video->terminate();
+    if (audio)
+        audio->terminate();
+    if (anc)
+        anc->terminate();
     boost::lock_guard<boost::mutex> lock(tcLock_);
     stopped_ = true;
     frameCondition_.notify_all();
