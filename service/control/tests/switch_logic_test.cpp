@@ -269,7 +269,10 @@ struct InputPanel : IInputControllerCallBack {
     void getClientID(int clientID) override { id = clientID; }
 };
 
-TEST(InputControllerBinding, ACameraIsBoundToOneSlotAndABadSlotChangesNothing) {
+// The binding logs its refusals: the log goes to the test's own root.
+class InputControllerBinding : public testing_support::TempRoot {};
+
+TEST_F(InputControllerBinding, ACameraIsBoundToOneSlotAndABadSlotChangesNothing) {
     InputController c;
     SceneCommonDefine::tagBindInput bind;
     bind.cameraUUID = L"X";
@@ -291,9 +294,10 @@ TEST(InputControllerBinding, ACameraIsBoundToOneSlotAndABadSlotChangesNothing) {
     for (int slot = 0; slot < InputController::kInputSlots; ++slot)
         EXPECT_EQ(slot == 2 ? L"X" : L"", c.boundCamera(slot)) << slot;
     EXPECT_EQ(L"", c.boundCamera(7));
+    ILogManager::clearUp();
 }
 
-TEST(InputControllerBinding, TheListIsEmptyAndOnlyForARegisteredClient) {
+TEST_F(InputControllerBinding, TheListIsEmptyAndOnlyForARegisteredClient) {
     InputController c;
     InputPanel a, b;
     c.registerCallBack(&a);

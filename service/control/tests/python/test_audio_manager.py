@@ -45,7 +45,14 @@ class AudioManagerPanel(test_next_video.NextVideoPanels):
     def test_first_access_read_pushes_channels_zero_to_three_then_channel_five(self):
         sub = self.panel(2)
         cid = sub.register(SERVICE)
-        self.board_journal()
+        # Whatever the start and the registration send must have reached the board first: a slow
+        # machine journals them late, among the read's pushes. The board is quiet for a second.
+        end = time.monotonic() + 30
+        quiet_since = time.monotonic()
+        while time.monotonic() < end and time.monotonic() - quiet_since < 1.0:
+            time.sleep(0.1)
+            if self.board_journal():
+                quiet_since = time.monotonic()
         self.read(sub, "getAccessData", ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 2))
         f = sub.next()
         sub.assert_frame(f, 7, CAT[CALLBACK]["methods"]["getAccessDataCallBack"]["id"])
@@ -55,8 +62,7 @@ class AudioManagerPanel(test_next_video.NextVideoPanels):
         self.assertEqual(values[0], 2)
         self.assertEqual(values[16:21], [0.0] * 5)
         # The pushes reach the board after the reply: collect until the last has come (bounded), then
-        # take the run from the first push to the last (a slow machine may journal the registration's
-        # own commands late).
+        # take the run from the first push to the last.
         last = "audio.setInputTrimValue 5 15"
         board = self.board_journal()
         end = time.monotonic() + 30
