@@ -50,6 +50,7 @@ void InputController::bindCameraInput(SceneCommonDefine::tagBindInput bind) {
                   bind.inputIndex, kInputSlots - 1);
         return;
     }
+    std::lock_guard<std::mutex> lock(mCamerasMutex);
     for (std::wstring& slot : mCameras)
         if (slot == bind.cameraUUID)
             slot.clear();
@@ -57,5 +58,8 @@ void InputController::bindCameraInput(SceneCommonDefine::tagBindInput bind) {
 }
 
 std::wstring InputController::boundCamera(int slot) const {
-    return slot >= 0 && slot < kInputSlots ? mCameras[slot] : std::wstring();
+    if (slot < 0 || slot >= kInputSlots)
+        return std::wstring();
+    std::lock_guard<std::mutex> lock(mCamerasMutex);
+    return mCameras[slot];
 }

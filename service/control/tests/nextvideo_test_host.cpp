@@ -5,7 +5,9 @@
 // "ready" (or "failed"); standard input takes:
 //   journal      prints every device-controller call so far as "J <line>", then "end"
 //   takefinish   the board finished the take: the switch controller's take-finish receiver is called
+//   bound        prints the camera bound to each input slot as "B <slot> <identifier>", then "end"
 #include <svccontrol/FrameMemoryManager.h>
+#include <svccontrol/InputController.h>
 #include <svcipc/CommonFactory.h>
 
 #include "DeviceFakes.h"
@@ -90,6 +92,12 @@ int main(int argc, char** argv) {
             if (line == "journal") {
                 for (const std::string& l : fakes.journal.lines())
                     print("J " + l);
+                print("end");
+            } else if (line == "bound") {
+                for (int slot = 0; slot < InputController::kInputSlots; ++slot) {
+                    const std::wstring id = InputController::getInstance()->boundCamera(slot);
+                    print("B " + std::to_string(slot) + " " + std::string(id.begin(), id.end()));
+                }
                 print("end");
             } else if (line == "takefinish") {
                 finishing.finish();

@@ -1,6 +1,6 @@
 // The back-end's input controller (interface 41): an in-memory binding of camera identifiers to the
 // seven input slots. Its list request is answered with an empty list (the input list itself is the
-// input manager's). Used only on the port-1000 worker.
+// input manager's). Requests come on the port-1000 worker; the binding may be read from any thread.
 #pragma once
 
 #include "IInputController.h"
@@ -33,5 +33,6 @@ public:
 private:
     ClientNotify mClients;
     IInputControllerCallBack* mLastCallBack = nullptr;
+    mutable std::mutex mCamerasMutex;
     std::array<std::wstring, kInputSlots> mCameras;
 };

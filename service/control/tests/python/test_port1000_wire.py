@@ -267,15 +267,31 @@ class InputControllerWire(WireCase):
         self.assertEqual(f.payload[:16], i32(cid) + i32(0) + b"\xa0" + i32(0))
         self.assertEqual(values(f.payload[:16]), [cid, 0, b"", 0])
 
-    def test_bind_with_slots_out_of_range_is_dropped_quietly(self):
+    def bound(self):
+        self.host.seen.clear()
+        self.command("bound", "^end$")
+        slots = [line.split(" ", 2) for line in self.host.seen if line.startswith("B ")]
+        return {int(slot): ident for _, slot, ident in slots if ident}
+
+    def test_a_camera_moves_from_slot_1_to_4_and_bad_slots_are_dropped(self):
         main = self.panel(1)
         cid = main.register(INPUT)
         uuid = ptcpeer.pack("wstring", "cam-A")
-        for slot in (1, 4, 7, -1):
-            self.send(main, INPUT, "bindCameraInput", i32(cid) + uuid + i32(slot))
-        # The service is still there and answers.
-        self.send(main, INPUT, "getInputList", i32(cid))
-        self.expect(main, INPUT_CB, "getInputListCallback")
+        other = ptcpeer.pack("wstring", "cam-B")
+        steps = [
+            (uuid, 1, {1: "cam-A"}),
+            (other, 2, {1: "cam-A", 2: "cam-B"}),
+            (uuid, 4, {2: "cam-B", 4: "cam-A"}),  # moved: slot 1 is free again
+            (uuid, 7, {2: "cam-B", 4: "cam-A"}),  # outside 0 to 6: nothing changes
+            (uuid, -1, {2: "cam-B", 4: "cam-A"}),
+        ]
+        for ident, slot, expected in steps:
+            with self.subTest(slot=slot):
+                self.send(main, INPUT, "bindCameraInput", i32(cid) + ident + i32(slot))
+                # The answered list request orders the binding before the reading.
+                self.send(main, INPUT, "getInputList", i32(cid))
+                self.expect(main, INPUT_CB, "getInputListCallback")
+                self.assertEqual(self.bound(), expected)
 
 
 if __name__ == "__main__":
