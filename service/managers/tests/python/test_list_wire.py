@@ -5,6 +5,7 @@ notices are compared with the bytes written out here and read back with msgpack 
 import os
 import shutil
 import struct
+import subprocess
 import unittest
 from xml.etree import ElementTree
 
@@ -294,6 +295,35 @@ class ListWire(test_list_panels.ListPanels):
         self.assertEqual(self.scene_batch(panel, cid, 0, 20), (20, 5))
         self.assertEqual(self.scene_batch(panel, cid, 20, 20), (5, 0))
         self.assertEqual(self.scene_batch(panel, cid, 25, 20), (0, 0))  # past the end: an empty reply
+
+
+    def test_create_scene_on_a_full_disk_answers_the_flag_alone(self):
+        # The data root is covered by a 1 MB file system while the panel asks; the service reads the
+        # free space of the data root itself, so the smallness is real, not a figure handed in.
+        if os.geteuid() != 0:
+            self.skipTest("mounting a small file system over the data root needs root")
+        panel = self.panel(1)
+        svc = "ISceneManager"
+        cid = panel.register(svc)
+        data = os.path.join(self.tmp.name, "orvanta")
+        if subprocess.run(["mount", "-t", "tmpfs", "-o", "size=1m", "qvfull", data],
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            self.skipTest("no tmpfs mount here")
+        try:
+            panel.call(CAT[svc]["id"], method(svc, "createScene"), i32(cid))
+            f = self.reply(panel, svc, "CreateSceneCallBack")
+        finally:
+            subprocess.run(["umount", "-l", data], check=True)
+        form = FORMS["SceneCommonDefine::tagCreateSceneParam/wire"]
+        created = values(f.payload)[:len(form)]
+        self.assertEqual(created[0], 1)  # the disk is full
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfSceneList"), i32(cid))
+        total = self.reply(panel, svc, "getTotalOfSceneListCallBack").items()[0][2]
+        # Nothing was created; with the disk back, the next request creates a scene.
+        panel.call(CAT[svc]["id"], method(svc, "createScene"), i32(cid))
+        self.assertEqual(values(self.reply(panel, svc, "CreateSceneCallBack").payload)[0], 0)
+        panel.call(CAT[svc]["id"], method(svc, "getTotalOfSceneList"), i32(cid))
+        self.assertEqual(self.reply(panel, svc, "getTotalOfSceneListCallBack").items()[0][2], total + 1)
 
 
 class EffectGaps(test_list_panels.ListPanels):
