@@ -440,47 +440,14 @@ TEST(NonRealTimeParser, CaptureRates) {
 
 // Every codec family through text, expat, parser, coder and text again.
 TEST(NonRealTimeParser, EveryFamilyComesBackByteIdentical) {
-    std::vector<std::function<void(WTQXDefaultMetadata&)>> const families = {
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 2, m.bitRate = 35000000, m.profileAndLevel = 0x44, m.progressive = false;
-            m.displaySize = {1920, 540};
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 2, m.mpeg4StudioProfile = true, m.editRate = {24000, 1001}, m.dropFrame = false;
-            m.displaySize = {1920, 1080}, m.bitRate = 360000000, m.subsampling = {1, 1},
-            m.rgbPictureEssence = true;
-            m.componentDepth = 12;
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 2, m.mpeg4StudioProfile = true, m.editRate = {25, 1}, m.dropFrame = false;
-            m.displaySize = {1920, 1080}, m.bitRate = 750000000, m.subsampling = {1, 1},
-            m.xyzPictureEssence = true;
-            m.componentDepth = 12;
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 0, m.bitRate = 50000000, m.editRate = {25, 1}, m.dropFrame = false;
-            m.progressive = false, m.displaySize = {720, 288};
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 1, m.bitRate = 25000000, m.subsampling = {4, 1}, m.progressive = false;
-            m.displaySize = {720, 240};
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 4, m.profileAndLevel = 0x412, m.displaySize = {4096, 2160};
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 5, m.profileAndLevel = (110 << 8) | 42, m.bitRate = 50000000;
-            m.displaySize = {1920, 1080}, m.profileConstraint = 0x10;
-        },
-    };
-    for (std::size_t i = 0; i < families.size(); ++i) {
+    for (auto const& family : nrttest::codecFamilies()) {
         NonRealTimeMetadata record = proxyRecord();
-        families[i](static_cast<WTQXDefaultMetadata&>(*record.masterMetadata));
+        family.set(static_cast<WTQXDefaultMetadata&>(*record.masterMetadata));
         std::string const text = writeText(record);
         auto writer = boost::make_shared<nrttest::TextWriter>();
         auto parser = createNonRealTimeMetadataParser(createNonRealTimeMetadataCoder(writer));
-        EXPECT_EQ(nrttest::feedText(text, *parser), "") << i;
-        EXPECT_EQ(writer->text, text) << i;
+        EXPECT_EQ(nrttest::feedText(text, *parser), "") << family.name;
+        EXPECT_EQ(writer->text, text) << family.name;
     }
 }
 

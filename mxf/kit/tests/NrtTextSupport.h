@@ -5,6 +5,7 @@
 #include "NrtTextWriter.h"
 
 #include <wtqx/NonRealTimeMetadata.h>
+#include <wtqx/WTQXMasterMetadata.h>
 #include <wtqx/util/assertion.h>
 
 #include <boost/make_shared.hpp>
@@ -58,6 +59,67 @@ inline std::string writeText(NonRealTimeMetadata const& record) {
     auto writer = boost::make_shared<TextWriter>();
     createNonRealTimeMetadataCoder(writer)->nonRealTimeMetadata(record);
     return writer->text;
+}
+
+// The picture members of one codec-name family, set over a clip's master metadata.
+struct CodecFamily {
+    char const* name;
+    std::function<void(WTQXDefaultMetadata&)> set;
+};
+
+inline std::vector<CodecFamily> codecFamilies() {
+    return {
+        {"MPEG-2 HD 1080i",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 2, m.bitRate = 35000000, m.profileAndLevel = 0x44, m.progressive = false;
+             m.displaySize = {1920, 540};
+         }},
+        {"MPEG-4 studio RGB 12 bits",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 2, m.mpeg4StudioProfile = true, m.editRate = {24000, 1001},
+             m.dropFrame = false;
+             m.displaySize = {1920, 1080}, m.bitRate = 360000000, m.subsampling = {1, 1},
+             m.rgbPictureEssence = true;
+             m.componentDepth = 12;
+         }},
+        {"MPEG-4 studio XYZ",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 2, m.mpeg4StudioProfile = true, m.editRate = {25, 1}, m.dropFrame = false;
+             m.displaySize = {1920, 1080}, m.bitRate = 750000000, m.subsampling = {1, 1},
+             m.xyzPictureEssence = true;
+             m.componentDepth = 12;
+         }},
+        {"D-10",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 0, m.bitRate = 50000000, m.editRate = {25, 1}, m.dropFrame = false;
+             m.progressive = false, m.displaySize = {720, 288};
+         }},
+        {"DV",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 1, m.bitRate = 25000000, m.subsampling = {4, 1}, m.progressive = false;
+             m.displaySize = {720, 240};
+         }},
+        {"RAW Z81 HFR",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 4, m.profileAndLevel = 0x412, m.displaySize = {4096, 2160};
+         }},
+        {"RAW Z83",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 4, m.profileAndLevel = 0x331, m.displaySize = {3840, 2160},
+             m.dropFrame = false;
+             m.editRate = {24000, 1001};
+         }},
+        {"AVC intra class 50",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 5, m.profileAndLevel = (110 << 8) | 42, m.bitRate = 50000000;
+             m.displaySize = {1920, 1080}, m.profileConstraint = 0x10;
+         }},
+        {"AVC long GOP",
+         [](WTQXDefaultMetadata& m) {
+             m.essenceFormat = 5, m.profileAndLevel = (100 << 8) | 40, m.displaySize = {1920, 1080};
+         }},
+        {"proxy", [](WTQXDefaultMetadata& m) { m.essenceFormat = 3; }},
+    };
 }
 
 } // namespace nrttest
