@@ -904,6 +904,19 @@ TEST(NonRealTimeAcquisitionDocuments, NumbersDoNotFollowTheProcessLocale) {
         EXPECT_EQ(error, "");
         EXPECT_EQ(writer->text, classic) << locale.name();
     }
+    // The application's tool under the two environments.
+    TempFile const doc(classic);
+    for (std::vector<std::string> const& environment :
+         {std::vector<std::string>{"/usr/bin/env", "LC_ALL=C"},
+          std::vector<std::string>{"/usr/bin/env", "-u", "LC_ALL", "LANG=de_DE.UTF-8",
+                                   "LC_NUMERIC=de_DE.UTF-8"}}) {
+        std::vector<std::string> command = environment;
+        command.push_back(MXFKIT_NRT_ROUNDTRIP);
+        command.push_back(doc.path);
+        int status = -1;
+        EXPECT_EQ(runProgram(command, &status), classic) << environment.back();
+        EXPECT_EQ(status, 0);
+    }
     EXPECT_EQ(classic.find("1,0000"), std::string::npos);
     EXPECT_NE(classic.find("<cdl:Slope>1.0000 0.50000 2.5000</cdl:Slope>"), std::string::npos);
     EXPECT_NE(classic.find("ShutterSpeedAngle\" value=\"180000\""), std::string::npos);

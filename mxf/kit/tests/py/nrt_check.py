@@ -66,6 +66,7 @@ def main():
     table = root.find("{%s}LtcChangeTable" % NRT)
     start_text, base = ltc(num, den, drop, start & 0xFFFFFFFF)
     expect("tcFps", table.get("tcFps"), str(base))
+    expect("halfStep", table.get("halfStep"), "true" if num / den > 47.0 else None)
     entries = table.findall("{%s}LtcChange" % NRT)
     want = []
     if duration != 1:
