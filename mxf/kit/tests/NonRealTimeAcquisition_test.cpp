@@ -32,31 +32,14 @@ using kittest::hex;
 using kittest::key;
 using kittest::runProgram;
 using kittest::unhex;
+using nrttest::CommaNumbers;
 using nrttest::failureOf;
+using nrttest::Keeper;
+using nrttest::TempFile;
 using nrttest::writeText;
 
 std::string const NRT = "urn:schemas-quellanMedia:nonRealTimeMeta:ver.2.00";
 std::string const CDL = "urn:ASC:CDL:v1.01";
-
-struct Keeper : NonRealTimeMetadataHandler {
-    std::vector<NonRealTimeMetadata> records;
-    void nonRealTimeMetadata(NonRealTimeMetadata const& record) override { records.push_back(record); }
-};
-
-struct TempFile {
-    std::string path;
-    explicit TempFile(std::string const& content) {
-        char name[] = "/tmp/nrt-acqXXXXXX";
-        int const fd = mkstemp(name);
-        path = name;
-        if (fd >= 0) {
-            ssize_t const written = write(fd, content.data(), content.size());
-            (void)written;
-            close(fd);
-        }
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-};
 
 void setDark(UserDefinedAcquisitionMetadata& set, std::uint16_t tag, std::string const& hexBytes) {
     set.setDarkProperty(acquisition::darkItemKey(tag), unhex(hexBytes));
@@ -461,22 +444,6 @@ TEST(NonRealTimeAcquisitionReaders, ItemTexts) {
         EXPECT_EQ(nrt::readImageSensorReadoutMode(nrt::formatImageSensorReadoutMode(c)), c);
         EXPECT_EQ(nrt::readGammaForCDL(nrt::formatGammaForCDL(c)), c);
     }
-    struct Row {
-        std::function<void()> read;
-        char const* text;
-    };
-    Row const rows[] = {
-        {[] { nrt::readUInt16Hex("10000"); }, "valid UInt16 (hex)"},
-        {[] { nrt::readUInt16Hex("xyz"); }, "valid UInt16 (hex)"},
-        {[] { nrt::readRotaryShutterMode("on"); }, "valid RotaryShutterMode"},
-        {[] { nrt::readRotaryShutterMode(""); }, "valid RotaryShutterMode"},
-        {[] { nrt::readImageSensorReadoutMode("300"); }, "valid UInt8"},
-        {[] { nrt::readImageSensorReadoutMode("interlacedField"); }, "valid UInt8"},
-        {[] { nrt::readGammaForCDL("256"); }, "valid UInt8"},
-        {[] { nrt::readGammaForCDL(""); }, "valid UInt8"},
-    };
-    for (auto const& row : rows)
-        EXPECT_EQ(failureOf(row.read), std::string("assertion failure: ") + row.text) << row.text;
 }
 
 std::string fields(Binary16 const& h) {
@@ -877,13 +844,6 @@ TEST(NonRealTimeAcquisitionDocuments, EveryFamilyWithGroupsAndColourCorrection) 
     EXPECT_EQ(status, 0);
 }
 
-// A locale that writes numbers as German does: decimal comma, grouped thousands.
-struct CommaNumbers : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
 TEST(NonRealTimeAcquisitionDocuments, NumbersDoNotFollowTheProcessLocale) {
     NonRealTimeMetadata const record = acquisitionRecord();
     std::string const classic = writeText(record);
@@ -956,12 +916,7 @@ TEST(NonRealTimeAcquisitionDocuments, MutatedDocumentsFailWithTexts) {
         default:
             text = kittest::mutate(text, random);
         }
-        try {
-            nrttest::feedText(text, *parser);
-        } catch (std::exception const& failure) {
-            EXPECT_NE(std::string(failure.what()), "") << text;
-            ++failures;
-        }
+        failures += nrttest::failsWithText(text, *parser) ? 1 : 0;
     }
     EXPECT_GT(failures, 0);
     auto writer = boost::make_shared<nrttest::TextWriter>();

@@ -22,6 +22,7 @@
 namespace {
 
 using nrttest::failureOf;
+using nrttest::Keeper;
 using nrttest::writeText;
 
 XMLAttributes rootAttributes() {
@@ -29,11 +30,6 @@ XMLAttributes rootAttributes() {
     a.push_back(XMLAttribute{"", "lastUpdate", "lastUpdate", "2013-04-05T06:07:08Z"});
     return a;
 }
-
-struct Keeper : NonRealTimeMetadataHandler {
-    std::vector<NonRealTimeMetadata> records;
-    void nonRealTimeMetadata(NonRealTimeMetadata const& record) override { records.push_back(record); }
-};
 
 TEST(NonRealTimeReaders, NumbersAndNames) {
     EXPECT_EQ(nrt::readUInt16("0012"), 12);
@@ -55,11 +51,7 @@ TEST(NonRealTimeReaders, NumbersAndNames) {
     EXPECT_EQ(nrt::readFormatFps("23.98p", progressive), (MXFRational{24000, 1001}));
     EXPECT_TRUE(progressive);
 
-    struct Row {
-        std::function<void()> read;
-        char const* text;
-    };
-    Row const rows[] = {
+    nrttest::expectFailures({
         {[] { nrt::readUInt16("65536"); }, "valid UInt16"},
         {[] { nrt::readUInt16(""); }, "valid UInt16"},
         {[] { nrt::readUInt8("300"); }, "valid UInt8"},
@@ -69,6 +61,14 @@ TEST(NonRealTimeReaders, NumbersAndNames) {
         {[] { nrt::readTargetMaterialStatus("ok"); }, "valid TargetMaterialStatus"},
         {[] { nrt::readVideoPort("SDI"); }, "valid VideoPort"},
         {[] { nrt::readAudioPort(""); }, "valid AudioPort"},
+        {[] { nrt::readUInt16Hex("10000"); }, "valid UInt16 (hex)"},
+        {[] { nrt::readUInt16Hex("xyz"); }, "valid UInt16 (hex)"},
+        {[] { nrt::readRotaryShutterMode("on"); }, "valid RotaryShutterMode"},
+        {[] { nrt::readRotaryShutterMode(""); }, "valid RotaryShutterMode"},
+        {[] { nrt::readImageSensorReadoutMode("300"); }, "valid UInt8"},
+        {[] { nrt::readImageSensorReadoutMode("interlacedField"); }, "valid UInt8"},
+        {[] { nrt::readGammaForCDL("256"); }, "valid UInt8"},
+        {[] { nrt::readGammaForCDL(""); }, "valid UInt8"},
         {[] { nrt::readRatio("", ':'); }, "valid UInt32"},
         {[] {
              bool p;
@@ -93,9 +93,7 @@ TEST(NonRealTimeReaders, NumbersAndNames) {
              nrt::readLTC("0403020A", 30, false, d);
          },
          "valid decimal units"},
-    };
-    for (auto const& row : rows)
-        EXPECT_EQ(failureOf(row.read), std::string("assertion failure: ") + row.text) << row.text;
+    });
 }
 
 TEST(NonRealTimeReaders, DatesKeepOnlyARealZone) {
@@ -300,12 +298,7 @@ TEST(NonRealTimeParser, MutatedDocumentsFailWithTexts) {
         } else {
             document = kittest::mutate(document, random);
         }
-        try {
-            nrttest::feedText(document, *parser);
-        } catch (std::exception const& failure) {
-            EXPECT_NE(std::string(failure.what()), "") << document;
-            ++failures;
-        }
+        failures += nrttest::failsWithText(document, *parser) ? 1 : 0;
     }
     EXPECT_GT(failures, 0);
     std::size_t const before = keeper->records.size();

@@ -1,5 +1,6 @@
-// Test helpers for the non-real-time metadata document: a recorder of the XML events, failure texts,
-// and the text of a record.
+// Test helpers for the non-real-time metadata document: a recorder of the XML events, a keeper of
+// parsed records, failure texts, the text of a record, temporary documents, a German-style number
+// locale and the codec-name families.
 #pragma once
 
 #include "NrtTextWriter.h"
@@ -8,9 +9,17 @@
 #include <wtqx/WTQXMasterMetadata.h>
 #include <wtqx/util/assertion.h>
 
+#include "NrtSaxReader.h"
+
+#include <gtest/gtest.h>
+
 #include <boost/make_shared.hpp>
 
+#include <cstdio>
+#include <exception>
 #include <functional>
+#include <locale>
+#include <unistd.h>
 
 #include <string>
 #include <utility>
@@ -44,6 +53,35 @@ public:
     void skippedEntity(std::string const&) override {}
 };
 
+// Keeps a copy of every record a parser hands over.
+struct Keeper : NonRealTimeMetadataHandler {
+    std::vector<NonRealTimeMetadata> records;
+    void nonRealTimeMetadata(NonRealTimeMetadata const& record) override { records.push_back(record); }
+};
+
+// A document in a temporary file, removed with the object.
+struct TempFile {
+    std::string path;
+    explicit TempFile(std::string const& content) {
+        char name[] = "/tmp/nrt-docXXXXXX";
+        int const fd = mkstemp(name);
+        path = name;
+        if (fd >= 0) {
+            ssize_t const written = write(fd, content.data(), content.size());
+            (void)written;
+            close(fd);
+        }
+    }
+    ~TempFile() { std::remove(path.c_str()); }
+};
+
+// A locale that writes numbers as German does: decimal comma, grouped thousands.
+struct CommaNumbers : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
 // The text of the kit's assertion failure a call throws, or "no failure".
 inline std::string failureOf(std::function<void()> const& call) {
     try {
@@ -52,6 +90,17 @@ inline std::string failureOf(std::function<void()> const& call) {
         return failure.what();
     }
     return "no failure";
+}
+
+// A call and the condition text of the failure it must throw.
+struct FailureCase {
+    std::function<void()> call;
+    char const* text;
+};
+
+inline void expectFailures(std::vector<FailureCase> const& cases) {
+    for (auto const& c : cases)
+        EXPECT_EQ(failureOf(c.call), std::string("assertion failure: ") + c.text) << c.text;
 }
 
 // The record written by a coder as XML text.
@@ -120,6 +169,17 @@ inline std::vector<CodecFamily> codecFamilies() {
          }},
         {"proxy", [](WTQXDefaultMetadata& m) { m.essenceFormat = 3; }},
     };
+}
+
+// Feeds a (mutated) document through the SAX adapter; true when it failed, which must be with a text.
+inline bool failsWithText(std::string const& document, XMLContentHandler& parser) {
+    try {
+        feedText(document, parser);
+    } catch (std::exception const& failure) {
+        EXPECT_NE(std::string(failure.what()), "") << document;
+        return true;
+    }
+    return false;
 }
 
 } // namespace nrttest
