@@ -323,6 +323,12 @@ TEST(NonRealTimeAcquisitionCoder, CaptureRates) {
         row.set(*record.cameraUnit);
         std::string const text = writeText(record);
         EXPECT_NE(text.find(row.text), std::string::npos) << row.text << "\n" << text;
+        TempFile const doc(text);
+        int status = -1;
+        std::string const valid =
+            runProgram({"/usr/bin/xmllint", "--noout", "--relaxng", std::string(MXFKIT_NRT_SCHEMA), doc.path},
+                       &status, true);
+        EXPECT_EQ(status, 0) << row.text << ": " << valid;
         // The parser takes the rate back into the camera set, so the text comes back unchanged.
         auto writer = boost::make_shared<nrttest::TextWriter>();
         EXPECT_EQ(
