@@ -169,10 +169,6 @@ void avcFromName(std::string const& codec, WTQXDefaultMetadata& m) {
         util::assertion_check(klass.empty(), "valid videoCodec");
 }
 
-} // namespace
-
-namespace {
-
 // Slope, offset and power of red, green and blue, then saturation, as a new parser holds them.
 std::vector<Binary16> neutralCDL() {
     std::vector<Binary16> values;
