@@ -2,6 +2,8 @@
 // curve labels with their document texts. Label lookups ignore byte 7, the registry version byte.
 #pragma once
 
+#include <wtqx/KLVKey.h>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,6 +11,16 @@
 namespace nrt {
 
 typedef std::array<std::uint8_t, 16> Label;
+
+inline Label labelOf(KLVKey const& key) {
+    Label label;
+    for (std::size_t i = 0; i < label.size(); ++i)
+        label[i] = key[i];
+    return label;
+}
+inline KLVKey keyOf(Label const& label) {
+    return KLVKey(label);
+}
 
 // The table's text, or the 32 upper-case hexadecimal digits of the label.
 std::string formatLabel(Label const& label);

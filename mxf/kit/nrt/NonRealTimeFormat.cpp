@@ -262,41 +262,58 @@ std::string formatAudioPort(std::int32_t code) {
     return texts[code];
 }
 
+NamedCode const IMAGE_SENSOR_READOUT_MODES[4] = {
+    {0, "InterlacedField"}, {1, "InterlacedFrame"}, {2, "ProgressiveFrame"}, {255, "UndefinedMethod"}};
+
+// Codes 2 to 4 are the log curves of the camera makers; their texts are ours.
+NamedCode const GAMMAS_FOR_CDL[7] = {{0, "ContentVideo"}, {1, "SceneLinear"}, {2, "CameraLogA"},
+                                     {3, "CameraLogB"},   {4, "CameraLogC"},  {5, "R709Video"},
+                                     {255, "Undefined"}};
+
 std::string formatImageSensorReadoutMode(std::uint8_t code) {
-    switch (code) {
-    case 0:
-        return "InterlacedField";
-    case 1:
-        return "InterlacedFrame";
-    case 2:
-        return "ProgressiveFrame";
-    case 255:
-        return "UndefinedMethod";
-    default:
-        return decimal(unsigned(code));
-    }
+    return formatNamedCode(IMAGE_SENSOR_READOUT_MODES, code);
 }
 
 std::string formatGammaForCDL(std::uint8_t code) {
-    switch (code) {
-    case 0:
-        return "ContentVideo";
-    case 1:
-        return "SceneLinear";
-    case 2:
-        return "CameraLogA";
-    case 3:
-        return "CameraLogB";
-    case 4:
-        return "CameraLogC";
-    case 5:
-        return "R709Video";
-    case 255:
-        return "Undefined";
-    default:
-        return decimal(unsigned(code));
-    }
+    return formatNamedCode(GAMMAS_FOR_CDL, code);
 }
+
+std::string formatRatio(MXFRational const& ratio, char separator, bool emptyWhenNoDenominator) {
+    if (emptyWhenNoDenominator && ratio.denominator == 0)
+        return std::string();
+    return decimal(ratio.numerator) + separator + decimal(ratio.denominator);
+}
+
+std::string textUpToNul(std::string const& text) {
+    return text.substr(0, text.find('\0'));
+}
+
+char const* const CAMERA_MODEL_GROUP = "QiraZ83CameraMetadataSet";
+char const* const LENS_PROTOCOL_GROUP = "CookeProtocolLensMetadataSet";
+std::array<unsigned char, 16> const CAMERA_MODEL_SET_IDENTIFIER = {
+    0x96, 0x69, 0x08, 0x00, 0x46, 0x78, 0x03, 0x1C, 0x20, 0x50, 0x00, 0x00, 0xF0, 0xC0, 0x11, 0x81};
+std::array<unsigned char, 16> const LENS_PROTOCOL_SET_IDENTIFIER = {
+    0x96, 0x69, 0x08, 0x00, 0x46, 0x78, 0x03, 0x1C, 0x20, 0x4F, 0x00, 0x01, 0xF0, 0xC0, 0x11, 0x81};
+
+bool isSetIdentifier(std::array<unsigned char, 16> const& identifier, KLVKey const& key) {
+    for (std::size_t i = 0; i < 16; ++i)
+        if (i != 10 && i != 11 && key[i] != identifier[i])
+            return false;
+    return true;
+}
+
+DarkItem const CAMERA_MODEL_ITEMS[10] = {{"EffectiveMarkerCoverage", 0xE101, DarkItemForm::slashRatio},
+                                         {"EffectiveMarkerAspectRatio", 0xE102, DarkItemForm::colonRatio},
+                                         {"CameraProcessDiscriminationCode", 0xE103, DarkItemForm::hex16},
+                                         {"RotaryShutterMode", 0xE104, DarkItemForm::onOff},
+                                         {"RawBlackCodeValue", 0xE105, DarkItemForm::decimal16},
+                                         {"RawGrayCodeValue", 0xE106, DarkItemForm::decimal16},
+                                         {"RawWhiteCodeValue", 0xE107, DarkItemForm::decimal16},
+                                         {"MonitoringBaseCurve", 0xE10B, DarkItemForm::label},
+                                         {"MonitoringCharacteristics", 0xE108, DarkItemForm::label},
+                                         {"MonitoringDescriptions", 0xE109, DarkItemForm::text}};
+
+DarkItem const LENS_PROTOCOL_ITEMS[1] = {{"LensAttributes", 0x8007, DarkItemForm::text}};
 
 std::string formatHalf(unsigned sign, unsigned mantissa, unsigned exponent, int precision) {
     util::assertion_check(precision >= 1 && precision <= 6, "valid precision");

@@ -1,10 +1,16 @@
 #include "NonRealTimeMetadataCoder.h"
 
+#include "AcquisitionFactories.h"
+#include "CaptureGammaLabels.h"
 #include "ClassicStreams.h"
 #include "NonRealTimeFormat.h"
+#include "ValueEncodings.h"
 
 #include <wtqx/WTQXKit.h>
 #include <wtqx/util/assertion.h>
+
+#include <iomanip>
+#include <iterator>
 
 XMLContentHandler::~XMLContentHandler() = default;
 NonRealTimeMetadataHandler::~NonRealTimeMetadataHandler() = default;
@@ -116,6 +122,7 @@ void NonRealTimeMetadataCoder::nonRealTimeMetadata(NonRealTimeMetadata const& re
     writeTitle(record);
     if (!record.description.empty())
         writeTextElement("Description", record.description);
+    writeAcquisitionRecord(record);
     if (!record.userDescriptiveMetadata.empty()) {
         openElement("UserDescriptiveMetadata", XMLAttributes());
         for (auto const& entry : record.userDescriptiveMetadata) {
@@ -126,6 +133,8 @@ void NonRealTimeMetadataCoder::nonRealTimeMetadata(NonRealTimeMetadata const& re
         }
         closeElement("UserDescriptiveMetadata");
     }
+    if (record.cameraUnit && record.cameraUnit->hasASCCDL())
+        writeColorCorrection(*record.cameraUnit);
 
     closeElement("NonRealTimeMeta");
     handler_->endPrefixMapping("lib");
@@ -161,21 +170,23 @@ void NonRealTimeMetadataCoder::writeVideoFormat(NonRealTimeMetadata const& recor
     bool const progressive = m.isProgressive();
     MXFRational const rate = m.getEditRate();
     std::string const codec = nrt::formatVideoCodec(m);
-    // The capture rate of a camera unit set joins here once the acquisition groups are written.
+    std::string capture = nrt::formatFrameRate(rate, progressive);
+    if (record.cameraUnit && record.cameraUnit->hasCaptureFrameRate()) {
+        MXFRational const captureRate = record.cameraUnit->getCaptureFrameRate();
+        // A rate without a denominator has no number; it is the parser's "variable".
+        capture = captureRate.denominator != 0 ? nrt::formatFrameRate(captureRate, progressive) : "variable";
+    }
     writeEmptyElement("VideoFrame", makeAttributes({{"videoCodec", codec},
-                                                    {"captureFps", nrt::formatFrameRate(rate, progressive)},
+                                                    {"captureFps", capture},
                                                     {"formatFps", nrt::formatFrameRate(rate, progressive)}}));
     auto const size = m.getDisplaySize();
     std::uint32_t const f = progressive ? 1 : 2;
     std::uint32_t const lines =
         m.getEssenceFormat() == ESSENCE_FORMAT_D10 ? f * (size.second == 288 ? 304u : 256u) : f * size.second;
-    MXFRational const aspect = m.getAspectRatio();
-    std::string const aspectText = aspect.denominator != 0
-                                       ? decimal(aspect.numerator) + ":" + decimal(aspect.denominator)
-                                       : std::string();
-    writeEmptyElement("VideoLayout", makeAttributes({{"pixel", decimal(size.first)},
-                                                     {"numOfVerticalLine", decimal(lines)},
-                                                     {"aspectRatio", aspectText}}));
+    writeEmptyElement("VideoLayout",
+                      makeAttributes({{"pixel", decimal(size.first)},
+                                      {"numOfVerticalLine", decimal(lines)},
+                                      {"aspectRatio", nrt::formatRatio(m.getAspectRatio(), ':', true)}}));
     closeElement("VideoFormat");
 }
 
@@ -217,6 +228,153 @@ void NonRealTimeMetadataCoder::writeTitle(NonRealTimeMetadata const& record) {
         handler_->endElement(nrt::LIB_NAMESPACE, "Alias", "lib:Alias");
     }
     closeElement("Title");
+}
+
+void NonRealTimeMetadataCoder::writeAcquisitionRecord(NonRealTimeMetadata const& record) {
+    bool anyUserDefined = false;
+    for (auto const& set : record.userDefinedSets)
+        anyUserDefined = anyUserDefined || set != nullptr;
+    if (!record.cameraUnit && !record.lensUnit && !anyUserDefined)
+        return;
+    openElement("AcquisitionRecord", XMLAttributes());
+    if (record.cameraUnit)
+        writeCameraGroup(*record.cameraUnit);
+    if (record.lensUnit) {
+        openElement("Group", makeAttributes({{"name", "LensUnitMetadataSet"}}));
+        if (record.lensUnit->hasLensAttributes())
+            writeItem("LensAttributes", nrt::textUpToNul(record.lensUnit->getLensAttributes()));
+        closeElement("Group");
+    }
+    for (auto const& set : record.userDefinedSets)
+        if (set)
+            writeUserDefinedGroup(*set);
+    closeElement("AcquisitionRecord");
+}
+
+void NonRealTimeMetadataCoder::writeCameraGroup(CameraUnitMetadata const& c) {
+    openElement("Group", makeAttributes({{"name", "CameraUnitMetadataSet"}}));
+    if (c.hasExposureIndexOfPhotoMeter())
+        writeItem("ExposureIndexOfPhotoMeter", decimal(c.getExposureIndexOfPhotoMeter()));
+    if (c.hasNeutralDensityFilterWheelSetting())
+        writeItem("NeutralDensityFilterWheelSetting", decimal(c.getNeutralDensityFilterWheelSetting()));
+    if (c.hasImageSensorReadoutMode())
+        writeItem("ImageSensorReadoutMode", nrt::formatImageSensorReadoutMode(c.getImageSensorReadoutMode()));
+    if (c.hasShutterSpeedAngle())
+        writeItem("ShutterSpeedAngle", decimal(c.getShutterSpeedAngle()));
+    if (c.hasISOSensitivity())
+        writeItem("ISOSensitivity", decimal(c.getISOSensitivity()));
+    if (c.hasWhiteBalance())
+        writeItem("WhiteBalance", decimal(c.getWhiteBalance()));
+    if (c.hasCaptureGammaEquation())
+        writeItem("CaptureGammaEquation", nrt::formatLabel(nrt::labelOf(c.getCaptureGammaEquation())));
+    if (c.hasGammaForCDL())
+        writeItem("GammaForCDL", nrt::formatGammaForCDL(c.getGammaForCDL()));
+    if (c.hasCameraAttributes())
+        writeItem("CameraAttributes", nrt::textUpToNul(c.getCameraAttributes()));
+    closeElement("Group");
+}
+
+void NonRealTimeMetadataCoder::writeUserDefinedGroup(UserDefinedAcquisitionMetadata const& set) {
+    KLVKey const& identifier = set.getUDAMSetIdentifier();
+    char const* group = nullptr;
+    nrt::DarkItem const* begin = nullptr;
+    nrt::DarkItem const* end = nullptr;
+    if (nrt::isSetIdentifier(nrt::CAMERA_MODEL_SET_IDENTIFIER, identifier)) {
+        group = nrt::CAMERA_MODEL_GROUP;
+        begin = std::begin(nrt::CAMERA_MODEL_ITEMS);
+        end = std::end(nrt::CAMERA_MODEL_ITEMS);
+    } else if (nrt::isSetIdentifier(nrt::LENS_PROTOCOL_SET_IDENTIFIER, identifier)) {
+        group = nrt::LENS_PROTOCOL_GROUP;
+        begin = std::begin(nrt::LENS_PROTOCOL_ITEMS);
+        end = std::end(nrt::LENS_PROTOCOL_ITEMS);
+    } else {
+        return;
+    }
+    openElement("Group", makeAttributes({{"name", group}}));
+    for (nrt::DarkItem const* item = begin; item != end; ++item)
+        writeDarkItem(set, *item);
+    closeElement("Group");
+}
+
+void NonRealTimeMetadataCoder::writeDarkItem(UserDefinedAcquisitionMetadata const& set,
+                                             nrt::DarkItem const& item) {
+    KLVKey const key = acquisition::darkItemKey(item.tag);
+    if (!set.hasDarkProperty(key))
+        return;
+    std::vector<unsigned char> const& bytes = set.getDarkProperty(key);
+    std::string text;
+    switch (item.form) {
+    case nrt::DarkItemForm::slashRatio:
+    case nrt::DarkItemForm::colonRatio: {
+        MXFRational ratio;
+        mxfutil::internalize(bytes, ratio);
+        text = item.form == nrt::DarkItemForm::slashRatio ? nrt::formatRatio(ratio, '/', false)
+                                                          : nrt::formatRatio(ratio, ':', true);
+        break;
+    }
+    case nrt::DarkItemForm::hex16:
+    case nrt::DarkItemForm::decimal16: {
+        unsigned short value = 0;
+        mxfutil::internalize(bytes, value);
+        if (item.form == nrt::DarkItemForm::decimal16) {
+            text = decimal(value);
+        } else {
+            zentalib::ostringstream_classic out;
+            out << std::hex << std::uppercase << std::setfill('0') << std::setw(4) << value;
+            text = out.str();
+        }
+        break;
+    }
+    case nrt::DarkItemForm::onOff: {
+        bool value = false;
+        mxfutil::internalize(bytes, value);
+        text = value ? "ON" : "OFF";
+        break;
+    }
+    case nrt::DarkItemForm::label: {
+        KLVKey label;
+        mxfutil::internalize(bytes, label);
+        text = nrt::formatLabel(nrt::labelOf(label));
+        break;
+    }
+    case nrt::DarkItemForm::text:
+        text = nrt::textUpToNul(std::string(bytes.begin(), bytes.end()));
+        break;
+    }
+    writeItem(item.name, text);
+}
+
+void NonRealTimeMetadataCoder::writeColorCorrection(CameraUnitMetadata const& camera) {
+    openElement("ExtendedContents", XMLAttributes());
+    // Slope, offset and power of red, green and blue, then saturation; missing entries are neutral.
+    std::vector<Binary16> values = camera.getASCCDL();
+    Binary16 const one{0, 0, 15};
+    Binary16 const zero{0, 0, 0};
+    for (std::size_t i = values.size(); i < 10; ++i)
+        values.push_back(i >= 3 && i < 6 ? zero : one);
+    auto numbers = [&](std::size_t first, std::size_t count) {
+        std::string text;
+        for (std::size_t i = first; i < first + count; ++i)
+            text += (i == first ? "" : " ") + nrt::formatBinary16(values[i], 5);
+        return text;
+    };
+    pushPrefixMapping("cdl", nrt::CDL_NAMESPACE);
+    openElement("ColorCorrectionCollection", XMLAttributes());
+    XMLAttributes id;
+    id.push_back(plain("id", " "));
+    openElement("ColorCorrection", id);
+    openElement("SOPNode", XMLAttributes());
+    writeTextElement("Slope", numbers(0, 3));
+    writeTextElement("Offset", numbers(3, 3));
+    writeTextElement("Power", numbers(6, 3));
+    closeElement("SOPNode");
+    openElement("SatNode", XMLAttributes());
+    writeTextElement("Saturation", numbers(9, 1));
+    closeElement("SatNode");
+    closeElement("ColorCorrection");
+    closeElement("ColorCorrectionCollection");
+    popPrefixMapping("cdl");
+    closeElement("ExtendedContents");
 }
 
 boost::shared_ptr<NonRealTimeMetadataHandler>

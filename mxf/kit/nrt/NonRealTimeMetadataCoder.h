@@ -3,6 +3,11 @@
 
 #include <wtqx/NonRealTimeMetadata.h>
 
+#include "AcquisitionMetadata.h"
+#include "NonRealTimeFormat.h"
+
+#include <cstdint>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +36,12 @@ private:
     void writeVideoFormat(NonRealTimeMetadata const& record, WTQXMasterMetadata& m);
     void writeAudioFormat(NonRealTimeMetadata const& record, WTQXMasterMetadata& m);
     void writeTitle(NonRealTimeMetadata const& record);
+    void writeAcquisitionRecord(NonRealTimeMetadata const& record);
+    void writeCameraGroup(CameraUnitMetadata const& camera);
+    void writeUserDefinedGroup(UserDefinedAcquisitionMetadata const& set);
+    // An Item for the set's dark item of the item's tag; nothing when the set has no such item.
+    void writeDarkItem(UserDefinedAcquisitionMetadata const& set, nrt::DarkItem const& item);
+    void writeColorCorrection(CameraUnitMetadata const& camera);
 
     std::vector<Pair> prefixes_;
     boost::shared_ptr<XMLContentHandler> handler_;

@@ -1,7 +1,11 @@
 #include "NonRealTimeMetadataParser.h"
 
+#include "AcquisitionFactories.h"
+#include "CaptureGammaLabels.h"
+#include "NonRealTimeFormat.h"
 #include "NonRealTimeReaders.h"
 #include "PictureParameters.h"
+#include "ValueEncodings.h"
 
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXMasterMetadata.h>
@@ -9,7 +13,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -163,10 +169,20 @@ void avcFromName(std::string const& codec, WTQXDefaultMetadata& m) {
         util::assertion_check(klass.empty(), "valid videoCodec");
 }
 
+// Slope, offset and power of red, green and blue, then saturation, as a new parser holds them.
+std::vector<Binary16> neutralCDL() {
+    std::vector<Binary16> values;
+    for (float x : {1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f})
+        values.push_back(nrt::binary16Of(x));
+    return values;
+}
+
+char const* const ColorCorrection = "NonRealTimeMeta/ExtendedContents/ColorCorrectionCollection";
+
 } // namespace
 
 NonRealTimeMetadataParser::NonRealTimeMetadataParser(boost::shared_ptr<NonRealTimeMetadataHandler> handler)
-    : handler_(std::move(handler)) {}
+    : handler_(std::move(handler)), cdl_(neutralCDL()) {}
 
 NonRealTimeMetadataParser::~NonRealTimeMetadataParser() = default;
 
@@ -174,12 +190,14 @@ void NonRealTimeMetadataParser::startDocument() {
     record_ = NonRealTimeMetadata();
     record_.masterMetadata = boost::make_shared<WTQXDefaultMetadata>();
     captureFrameRate_ = MXFRational{0, 0};
+    captureFrameRateRead_ = false;
     // What a failed document left behind must not leak into this one.
     elements_.clear();
     text_.clear();
     groupName_.clear();
     timecodeBase_ = 0;
     halfStep_ = false;
+    cdl_ = neutralCDL();
 }
 
 void NonRealTimeMetadataParser::endDocument() {
@@ -273,10 +291,112 @@ void NonRealTimeMetadataParser::startFixed(std::string const& p, XMLAttributes c
         if (!language.empty())
             record_.titleAliasLanguage = language;
     } else if (p == "NonRealTimeMeta/AcquisitionRecord/Group") {
-        groupName_ = attribute(a, "name");
+        startGroup(attribute(a, "name"));
+    } else if (p == "NonRealTimeMeta/AcquisitionRecord/Group/Item") {
+        startItem(attribute(a, "name"), attribute(a, "value"));
     } else if (p == "NonRealTimeMeta/UserDescriptiveMetadata/Meta") {
         record_.userDescriptiveMetadata.emplace_back(attribute(a, "name"), attribute(a, "content"));
+    } else if (p == ColorCorrection) {
+        cdl_.assign(10, Binary16());
     }
+}
+
+CameraUnitMetadata& NonRealTimeMetadataParser::cameraUnit() {
+    if (!record_.cameraUnit) {
+        record_.cameraUnit = CameraUnitMetadata::create();
+        if (captureFrameRateRead_)
+            record_.cameraUnit->setCaptureFrameRate(captureFrameRate_);
+    }
+    return *record_.cameraUnit;
+}
+
+void NonRealTimeMetadataParser::startGroup(std::string const& name) {
+    groupName_ = name;
+    if (name == "CameraUnitMetadataSet") {
+        CameraUnitMetadata& camera = cameraUnit();
+        if (captureFrameRateRead_)
+            camera.setCaptureFrameRate(captureFrameRate_);
+    } else if (name == "LensUnitMetadataSet") {
+        if (!record_.lensUnit)
+            record_.lensUnit = LensUnitMetadata::create();
+    } else if (name == nrt::CAMERA_MODEL_GROUP || name == nrt::LENS_PROTOCOL_GROUP) {
+        auto set = UserDefinedAcquisitionMetadata::create();
+        set->setUDAMSetIdentifier(KLVKey(name == nrt::CAMERA_MODEL_GROUP
+                                             ? nrt::CAMERA_MODEL_SET_IDENTIFIER
+                                             : nrt::LENS_PROTOCOL_SET_IDENTIFIER));
+        record_.userDefinedSets.push_back(set);
+    }
+}
+
+void NonRealTimeMetadataParser::startItem(std::string const& name, std::string const& value) {
+    if (groupName_ == "CameraUnitMetadataSet") {
+        CameraUnitMetadata& c = cameraUnit();
+        if (name == "ExposureIndexOfPhotoMeter")
+            c.setExposureIndexOfPhotoMeter(nrt::readUInt16(value));
+        else if (name == "NeutralDensityFilterWheelSetting")
+            c.setNeutralDensityFilterWheelSetting(nrt::readUInt16(value));
+        else if (name == "ImageSensorReadoutMode")
+            c.setImageSensorReadoutMode(nrt::readImageSensorReadoutMode(value));
+        else if (name == "ShutterSpeedAngle")
+            c.setShutterSpeedAngle(nrt::readUInt32(value));
+        else if (name == "ISOSensitivity")
+            c.setISOSensitivity(nrt::readUInt16(value));
+        else if (name == "WhiteBalance")
+            c.setWhiteBalance(nrt::readUInt16(value));
+        else if (name == "CaptureGammaEquation")
+            c.setCaptureGammaEquation(nrt::keyOf(nrt::readLabel(value)));
+        else if (name == "GammaForCDL")
+            c.setGammaForCDL(nrt::readGammaForCDL(value));
+        else if (name == "CameraAttributes")
+            c.setCameraAttributes(value);
+        return;
+    }
+    if (groupName_ == "LensUnitMetadataSet") {
+        if (name == "LensAttributes" && record_.lensUnit)
+            record_.lensUnit->setLensAttributes(value);
+        return;
+    }
+    nrt::DarkItem const* begin = nullptr;
+    nrt::DarkItem const* end = nullptr;
+    if (groupName_ == nrt::CAMERA_MODEL_GROUP) {
+        begin = std::begin(nrt::CAMERA_MODEL_ITEMS);
+        end = std::end(nrt::CAMERA_MODEL_ITEMS);
+    } else if (groupName_ == nrt::LENS_PROTOCOL_GROUP) {
+        begin = std::begin(nrt::LENS_PROTOCOL_ITEMS);
+        end = std::end(nrt::LENS_PROTOCOL_ITEMS);
+    }
+    nrt::DarkItem const* item =
+        std::find_if(begin, end, [&](nrt::DarkItem const& candidate) { return name == candidate.name; });
+    if (item == end || record_.userDefinedSets.empty())
+        return;
+    UserDefinedAcquisitionMetadata& set = *record_.userDefinedSets.back();
+    KLVKey const key = acquisition::darkItemKey(item->tag);
+    std::vector<unsigned char> bytes;
+    switch (item->form) {
+    case nrt::DarkItemForm::slashRatio:
+        mxfutil::externalize(nrt::readRatio(value, '/'), bytes, true);
+        break;
+    case nrt::DarkItemForm::colonRatio:
+        // The coder writes a ratio without a denominator as the empty text.
+        mxfutil::externalize(value.empty() ? MXFRational{0, 0} : nrt::readRatio(value, ':'), bytes, true);
+        break;
+    case nrt::DarkItemForm::hex16:
+        mxfutil::externalize<unsigned short>(nrt::readUInt16Hex(value), bytes, true);
+        break;
+    case nrt::DarkItemForm::onOff:
+        mxfutil::externalize(nrt::readRotaryShutterMode(value), bytes, true);
+        break;
+    case nrt::DarkItemForm::decimal16:
+        mxfutil::externalize<unsigned short>(nrt::readUInt16(value), bytes, true);
+        break;
+    case nrt::DarkItemForm::label:
+        mxfutil::externalize(nrt::keyOf(nrt::readLabel(value)), bytes, true);
+        break;
+    case nrt::DarkItemForm::text:
+        bytes.assign(value.begin(), value.end());
+        break;
+    }
+    set.setDarkProperty(key, bytes);
 }
 
 void NonRealTimeMetadataParser::videoFrame(XMLAttributes const& a, WTQXDefaultMetadata& m) {
@@ -315,8 +435,10 @@ void NonRealTimeMetadataParser::videoFrame(XMLAttributes const& a, WTQXDefaultMe
         m.bitRate = codecBitRate(codec);
     m.editRate = nrt::readFormatFps(attribute(a, "formatFps"), m.progressive);
     std::string const capture = attribute(a, "captureFps");
-    if (!capture.empty())
+    if (!capture.empty()) {
         captureFrameRate_ = nrt::readCaptureFps(capture);
+        captureFrameRateRead_ = true;
+    }
 }
 
 void NonRealTimeMetadataParser::videoLayout(XMLAttributes const& a, WTQXDefaultMetadata& m) {
@@ -407,13 +529,30 @@ void NonRealTimeMetadataParser::audioChannel(XMLAttributes const& a, WTQXDefault
 void NonRealTimeMetadataParser::endElement(std::string const&, std::string const& baseName,
                                            std::string const&) {
     util::assertion_check(!elements_.empty() && elements_.back() == baseName, "valid endElement");
-    std::string const p = path();
-    if (p == "NonRealTimeMeta/Title/Alias")
-        record_.titleAlias = text_;
-    else if (p == "NonRealTimeMeta/Description")
-        record_.description = text_;
+    endPath(path());
     text_.clear();
     elements_.pop_back();
+}
+
+void NonRealTimeMetadataParser::endPath(std::string const& p) {
+    static std::string const sop = std::string(ColorCorrection) + "/ColorCorrection/SOPNode/";
+    static std::string const sat = std::string(ColorCorrection) + "/ColorCorrection/SatNode/Saturation";
+    if (p == "NonRealTimeMeta/Title/Alias") {
+        record_.titleAlias = text_;
+    } else if (p == "NonRealTimeMeta/Description") {
+        record_.description = text_;
+    } else if (p == sop + "Slope") {
+        nrt::readCDLNumbers(text_, cdl_, 0, 3, "valid ASCCDLSlope");
+    } else if (p == sop + "Offset") {
+        nrt::readCDLNumbers(text_, cdl_, 3, 3, "valid ASCCDLOffset");
+    } else if (p == sop + "Power") {
+        nrt::readCDLNumbers(text_, cdl_, 6, 3, "valid ASCCDLPower");
+    } else if (p == sat) {
+        nrt::readCDLNumbers(text_, cdl_, 9, 1, "valid ASCCDLSaturation");
+    } else if (p == ColorCorrection) {
+        // A colour correction without a camera group before it still belongs to the camera.
+        cameraUnit().setASCCDL(cdl_);
+    }
 }
 
 void NonRealTimeMetadataParser::characters(std::string const& text) {

@@ -3,6 +3,8 @@
 
 #include <wtqx/NonRealTimeMetadata.h>
 
+#include "AcquisitionMetadata.h"
+
 #include <string>
 #include <vector>
 
@@ -32,6 +34,11 @@ private:
     void videoLayout(XMLAttributes const& attributes, WTQXDefaultMetadata& m);
     void audioChannel(XMLAttributes const& attributes, WTQXDefaultMetadata& m);
     void takeZone(std::string const& zone);
+    void startGroup(std::string const& name);
+    void startItem(std::string const& name, std::string const& value);
+    void endPath(std::string const& path);
+    // The record's camera unit set, made (with the capture rate read so far) when it has none.
+    CameraUnitMetadata& cameraUnit();
 
     boost::shared_ptr<NonRealTimeMetadataHandler> handler_;
     NonRealTimeMetadata record_;
@@ -41,4 +48,6 @@ private:
     std::uint16_t timecodeBase_ = 0;
     bool halfStep_ = false;
     MXFRational captureFrameRate_;
+    bool captureFrameRateRead_ = false; // also for "variable", whose rate is 0/0
+    std::vector<Binary16> cdl_;
 };

@@ -1,6 +1,7 @@
 #include "NonRealTimeReaders.h"
 
 #include "ClassicStreams.h"
+#include "NonRealTimeFormat.h"
 
 #include <wtqx/TimecodeCalculator.h>
 #include <wtqx/WTQXKit.h>
@@ -8,6 +9,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace nrt {
@@ -52,6 +54,9 @@ std::uint64_t readUInt64(std::string const& text) {
 std::int64_t readInt64(std::string const& text) {
     return readNumber<std::int64_t>(text, "valid Int64");
 }
+std::uint16_t readUInt16Hex(std::string const& text) {
+    return readNumber<std::uint16_t>(text, "valid UInt16 (hex)", true);
+}
 std::uint32_t readUInt32Hex(std::string const& text) {
     return readNumber<std::uint32_t>(text, "valid UInt32 (hex)", true);
 }
@@ -59,6 +64,30 @@ std::uint32_t readUInt32Hex(std::string const& text) {
 bool readBoolean(std::string const& text) {
     util::assertion_check(text == "true" || text == "false", "valid Boolean");
     return text == "true";
+}
+
+bool readRotaryShutterMode(std::string const& text) {
+    util::assertion_check(text == "ON" || text == "OFF", "valid RotaryShutterMode");
+    return text == "ON";
+}
+
+namespace {
+
+template <std::size_t N> std::uint8_t readNamedCode(NamedCode const (&table)[N], std::string const& text) {
+    for (NamedCode const& row : table)
+        if (text == row.text)
+            return row.code;
+    return readUInt8(text);
+}
+
+} // namespace
+
+std::uint8_t readImageSensorReadoutMode(std::string const& text) {
+    return readNamedCode(IMAGE_SENSOR_READOUT_MODES, text);
+}
+
+std::uint8_t readGammaForCDL(std::string const& text) {
+    return readNamedCode(GAMMAS_FOR_CDL, text);
 }
 
 std::int32_t readTargetMaterialStatus(std::string const& text) {
@@ -187,6 +216,58 @@ MXFRational readCaptureFps(std::string const& text) {
     if (x > 10 && std::fabs(up / static_cast<double>(1.001f) - x) < static_cast<double>(0.005f))
         return MXFRational{static_cast<int>(up * (progressive ? 1000 : 500)), 1001};
     return MXFRational{static_cast<int>(n), static_cast<int>(b)};
+}
+
+Binary16 binary16Of(float x) {
+    util::assertion_check(std::isinf(x) || std::isnan(x) || (x > -65536.0f && x < 65536.0f), "valid value");
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &x, sizeof bits);
+    Binary16 h;
+    h.sign = static_cast<std::uint8_t>(bits >> 31);
+    int const e = static_cast<int>((bits >> 23) & 0xFF) - 127;
+    std::uint32_t const m = bits & 0x7FFFFF;
+    if (e < -24)
+        return h; // a zero of x's sign
+    if (e > 15) {
+        // Only infinities and not-a-numbers get here; a not-a-number stays one.
+        h.exponent = 31;
+        h.mantissa = static_cast<std::uint16_t>(m >> 13);
+        if (m != 0 && h.mantissa == 0)
+            h.mantissa = 1;
+        return h;
+    }
+    unsigned r = 13;
+    if (e <= -15) {
+        r = static_cast<unsigned>(-1 - e);
+        h.mantissa = static_cast<std::uint16_t>((m + (1u << 23)) >> r);
+    } else {
+        h.exponent = static_cast<std::uint8_t>(e + 15);
+        h.mantissa = static_cast<std::uint16_t>(m >> 13);
+    }
+    std::uint32_t const rest = m & ((1u << r) - 1);
+    std::uint32_t const half = 1u << (r - 1);
+    if (rest > half || (rest == half && (h.mantissa & 1))) {
+        if (h.mantissa < 1023) {
+            ++h.mantissa;
+        } else if (h.exponent <= 29) {
+            h.mantissa = 0;
+            ++h.exponent;
+        } // at the largest exponent the number stays 65504
+    }
+    return h;
+}
+
+void readCDLNumbers(std::string const& text, std::vector<Binary16>& values, std::size_t first,
+                    std::size_t count, char const* failure) {
+    zentalib::istringstream_classic in(text);
+    for (std::size_t i = 0; i < count; ++i) {
+        float x = 0;
+        in >> x;
+        if (in.fail())
+            break;
+        values.at(first + i) = binary16Of(x);
+    }
+    util::assertion_check(!in.fail(), failure);
 }
 
 } // namespace nrt

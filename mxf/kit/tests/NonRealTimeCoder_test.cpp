@@ -20,7 +20,9 @@
 
 namespace {
 
+using nrttest::CommaNumbers;
 using nrttest::failureOf;
+using nrttest::TempFile;
 using nrttest::writeText;
 
 using kittest::runProgram;
@@ -71,21 +73,6 @@ std::vector<std::string> elementNames(std::vector<std::string> const& events) {
             names.push_back(e.substr(e.rfind(' ') + 1));
     return names;
 }
-
-struct TempFile {
-    std::string path;
-    explicit TempFile(std::string const& content) {
-        char name[] = "/tmp/nrt-docXXXXXX";
-        int fd = mkstemp(name);
-        path = name;
-        if (fd >= 0) {
-            ssize_t written = write(fd, content.data(), content.size());
-            (void)written;
-            close(fd);
-        }
-    }
-    ~TempFile() { std::remove(path.c_str()); }
-};
 
 // ---- value texts ----
 
@@ -417,13 +404,6 @@ TEST(NonRealTimeCoder, AFailedDocumentDoesNotSpoilTheNext) {
     coder->nonRealTimeMetadata(baseRecord());
     EXPECT_EQ(writer->text, writeText(baseRecord()));
 }
-
-// A locale that writes numbers as German does: decimal comma, grouped thousands.
-struct CommaNumbers : std::numpunct<char> {
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
 
 TEST(NonRealTimeCoder, TextsDoNotFollowTheProcessLocale) {
     NonRealTimeMetadata record = baseRecord();

@@ -22,6 +22,7 @@
 namespace {
 
 using nrttest::failureOf;
+using nrttest::Keeper;
 using nrttest::writeText;
 
 XMLAttributes rootAttributes() {
@@ -29,11 +30,6 @@ XMLAttributes rootAttributes() {
     a.push_back(XMLAttribute{"", "lastUpdate", "lastUpdate", "2013-04-05T06:07:08Z"});
     return a;
 }
-
-struct Keeper : NonRealTimeMetadataHandler {
-    std::vector<NonRealTimeMetadata> records;
-    void nonRealTimeMetadata(NonRealTimeMetadata const& record) override { records.push_back(record); }
-};
 
 TEST(NonRealTimeReaders, NumbersAndNames) {
     EXPECT_EQ(nrt::readUInt16("0012"), 12);
@@ -55,11 +51,7 @@ TEST(NonRealTimeReaders, NumbersAndNames) {
     EXPECT_EQ(nrt::readFormatFps("23.98p", progressive), (MXFRational{24000, 1001}));
     EXPECT_TRUE(progressive);
 
-    struct Row {
-        std::function<void()> read;
-        char const* text;
-    };
-    Row const rows[] = {
+    nrttest::expectFailures({
         {[] { nrt::readUInt16("65536"); }, "valid UInt16"},
         {[] { nrt::readUInt16(""); }, "valid UInt16"},
         {[] { nrt::readUInt8("300"); }, "valid UInt8"},
@@ -69,6 +61,14 @@ TEST(NonRealTimeReaders, NumbersAndNames) {
         {[] { nrt::readTargetMaterialStatus("ok"); }, "valid TargetMaterialStatus"},
         {[] { nrt::readVideoPort("SDI"); }, "valid VideoPort"},
         {[] { nrt::readAudioPort(""); }, "valid AudioPort"},
+        {[] { nrt::readUInt16Hex("10000"); }, "valid UInt16 (hex)"},
+        {[] { nrt::readUInt16Hex("xyz"); }, "valid UInt16 (hex)"},
+        {[] { nrt::readRotaryShutterMode("on"); }, "valid RotaryShutterMode"},
+        {[] { nrt::readRotaryShutterMode(""); }, "valid RotaryShutterMode"},
+        {[] { nrt::readImageSensorReadoutMode("300"); }, "valid UInt8"},
+        {[] { nrt::readImageSensorReadoutMode("interlacedField"); }, "valid UInt8"},
+        {[] { nrt::readGammaForCDL("256"); }, "valid UInt8"},
+        {[] { nrt::readGammaForCDL(""); }, "valid UInt8"},
         {[] { nrt::readRatio("", ':'); }, "valid UInt32"},
         {[] {
              bool p;
@@ -93,9 +93,7 @@ TEST(NonRealTimeReaders, NumbersAndNames) {
              nrt::readLTC("0403020A", 30, false, d);
          },
          "valid decimal units"},
-    };
-    for (auto const& row : rows)
-        EXPECT_EQ(failureOf(row.read), std::string("assertion failure: ") + row.text) << row.text;
+    });
 }
 
 TEST(NonRealTimeReaders, DatesKeepOnlyARealZone) {
@@ -300,12 +298,7 @@ TEST(NonRealTimeParser, MutatedDocumentsFailWithTexts) {
         } else {
             document = kittest::mutate(document, random);
         }
-        try {
-            nrttest::feedText(document, *parser);
-        } catch (std::exception const& failure) {
-            EXPECT_NE(std::string(failure.what()), "") << document;
-            ++failures;
-        }
+        failures += nrttest::failsWithText(document, *parser) ? 1 : 0;
     }
     EXPECT_GT(failures, 0);
     std::size_t const before = keeper->records.size();
@@ -440,47 +433,14 @@ TEST(NonRealTimeParser, CaptureRates) {
 
 // Every codec family through text, expat, parser, coder and text again.
 TEST(NonRealTimeParser, EveryFamilyComesBackByteIdentical) {
-    std::vector<std::function<void(WTQXDefaultMetadata&)>> const families = {
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 2, m.bitRate = 35000000, m.profileAndLevel = 0x44, m.progressive = false;
-            m.displaySize = {1920, 540};
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 2, m.mpeg4StudioProfile = true, m.editRate = {24000, 1001}, m.dropFrame = false;
-            m.displaySize = {1920, 1080}, m.bitRate = 360000000, m.subsampling = {1, 1},
-            m.rgbPictureEssence = true;
-            m.componentDepth = 12;
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 2, m.mpeg4StudioProfile = true, m.editRate = {25, 1}, m.dropFrame = false;
-            m.displaySize = {1920, 1080}, m.bitRate = 750000000, m.subsampling = {1, 1},
-            m.xyzPictureEssence = true;
-            m.componentDepth = 12;
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 0, m.bitRate = 50000000, m.editRate = {25, 1}, m.dropFrame = false;
-            m.progressive = false, m.displaySize = {720, 288};
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 1, m.bitRate = 25000000, m.subsampling = {4, 1}, m.progressive = false;
-            m.displaySize = {720, 240};
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 4, m.profileAndLevel = 0x412, m.displaySize = {4096, 2160};
-        },
-        [](WTQXDefaultMetadata& m) {
-            m.essenceFormat = 5, m.profileAndLevel = (110 << 8) | 42, m.bitRate = 50000000;
-            m.displaySize = {1920, 1080}, m.profileConstraint = 0x10;
-        },
-    };
-    for (std::size_t i = 0; i < families.size(); ++i) {
+    for (auto const& family : nrttest::codecFamilies()) {
         NonRealTimeMetadata record = proxyRecord();
-        families[i](static_cast<WTQXDefaultMetadata&>(*record.masterMetadata));
+        family.set(static_cast<WTQXDefaultMetadata&>(*record.masterMetadata));
         std::string const text = writeText(record);
         auto writer = boost::make_shared<nrttest::TextWriter>();
         auto parser = createNonRealTimeMetadataParser(createNonRealTimeMetadataCoder(writer));
-        EXPECT_EQ(nrttest::feedText(text, *parser), "") << i;
-        EXPECT_EQ(writer->text, text) << i;
+        EXPECT_EQ(nrttest::feedText(text, *parser), "") << family.name;
+        EXPECT_EQ(writer->text, text) << family.name;
     }
 }
 

@@ -2,14 +2,18 @@
 """Reads a non-real-time metadata document with ElementTree and checks its duration, time code and
 frame-rate texts against values computed here from the record's facts.
 
-usage: nrt_check.py DOC NUM DEN PROGRESSIVE DROP START DURATION
-Prints OK, or one line per difference."""
+usage: nrt_check.py DOC NUM DEN PROGRESSIVE DROP START DURATION [CAPTURE_NUM CAPTURE_DEN]
+The capture rate is the edit rate unless given. Prints the title alias, the description, the
+acquisition items ("item GROUP NAME=VALUE"), the colour correction numbers as the bits of the
+half-precision numbers they name ("cdl NAME XXXX ..."), then OK or one line per difference."""
+import struct
 import sys
 import xml.etree.ElementTree as ET
 
 NRT = "urn:schemas-quellanMedia:nonRealTimeMeta:ver.2.00"
 LIB = "urn:schemas-quellanMedia:lib:ver.2.00"
 XML = "http://www.w3.org/XML/1998/namespace"
+CDL = "urn:ASC:CDL:v1.01"
 
 
 def bcd(v):
@@ -48,6 +52,7 @@ def fps(num, den, progressive):
 def main():
     doc, num, den, progressive, drop, start, duration = sys.argv[1:8]
     num, den, start, duration = int(num), int(den), int(start), int(duration)
+    capture = (int(sys.argv[8]), int(sys.argv[9])) if len(sys.argv) > 9 else (num, den)
     progressive, drop = progressive == "1", drop == "1"
     root = ET.parse(doc).getroot()
     problems = []
@@ -61,6 +66,7 @@ def main():
     table = root.find("{%s}LtcChangeTable" % NRT)
     start_text, base = ltc(num, den, drop, start & 0xFFFFFFFF)
     expect("tcFps", table.get("tcFps"), str(base))
+    expect("halfStep", table.get("halfStep"), "true" if num / den > 47.0 else None)
     entries = table.findall("{%s}LtcChange" % NRT)
     want = []
     if duration != 1:
@@ -70,12 +76,27 @@ def main():
     expect("LtcChange", [(e.get("frameCount"), e.get("value"), e.get("status")) for e in entries], want)
     frame = root.find("{%s}VideoFormat/{%s}VideoFrame" % (NRT, NRT))
     expect("formatFps", frame.get("formatFps"), fps(num, den, progressive))
+    want_capture = fps(capture[0], capture[1], progressive) if capture[1] else "variable"
+    expect("captureFps", frame.get("captureFps"), want_capture)
     alias = root.find("{%s}Title/{%s}Alias" % (NRT, LIB))
     if alias is not None:
         print("alias", alias.text or "", alias.get("{%s}lang" % XML) or "")
     description = root.find("{%s}Description" % NRT)
     if description is not None:
         print("description", description.text)
+    for group in root.findall("{%s}AcquisitionRecord/{%s}Group" % (NRT, NRT)):
+        for item in group.findall("{%s}Item" % NRT):
+            print("item", group.get("name"), "%s=%s" % (item.get("name"), item.get("value")))
+    correction = root.find("{%s}ExtendedContents/{%s}ColorCorrectionCollection/{%s}ColorCorrection"
+                           % (NRT, CDL, CDL))
+    if correction is not None:
+        expect("ColorCorrection id", correction.get("id"), " ")
+        for path in ("SOPNode/Slope", "SOPNode/Offset", "SOPNode/Power", "SatNode/Saturation"):
+            element = correction.find("/".join("{%s}%s" % (CDL, part) for part in path.split("/")))
+            # The nearest half-precision number of each text, as its 16 bits.
+            halves = ["%04X" % struct.unpack("<H", struct.pack("<e", float(t)))[0]
+                      for t in element.text.split()]
+            print("cdl", path.split("/")[1], " ".join(halves))
     print("\n".join(problems) if problems else "OK")
 
 
