@@ -660,32 +660,13 @@ TEST(MasterMetadataFromHeader, TheKitsHeadersGiveBackTheirMasterMetadata) {
 
 namespace {
 
-// A kit header to change before deriving: the preface and its file package's descriptor.
-struct Header {
-    explicit Header(char const* name) : master(metadataFor(name)), preface(createWTQXMetadataModel(master)) {}
-    boost::shared_ptr<SourcePackage> source() const {
-        auto storage = preface->getContentStorage();
-        for (unsigned long i = 0; i < storage->getPackageCount(); ++i)
-            if (auto s = boost::dynamic_pointer_cast<SourcePackage>(storage->getPackageAt(i)))
-                return s;
-        return {};
-    }
-    boost::shared_ptr<MultipleDescriptor> multiple() const {
-        return boost::dynamic_pointer_cast<MultipleDescriptor>(source()->getDescriptor());
-    }
-    template <class T> boost::shared_ptr<T> sub() const {
-        auto md = multiple();
-        for (unsigned long i = 0; i < md->getSubDescriptorCount(); ++i)
-            if (auto d = boost::dynamic_pointer_cast<T>(md->getSubDescriptorAt(i)))
-                return d;
-        return {};
-    }
+// A kit header to change before deriving.
+struct Header : KitHeader {
+    using KitHeader::KitHeader;
     boost::shared_ptr<WTQXMasterMetadata> derive() const { return createWTQXMasterMetadata(preface); }
     std::string failure() const {
         return assertionText([&] { derive(); });
     }
-    boost::shared_ptr<WTQXDefaultMetadata> master;
-    boost::shared_ptr<Preface> preface;
 };
 
 } // namespace

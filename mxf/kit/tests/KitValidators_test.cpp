@@ -18,6 +18,7 @@
 #include <boost/make_shared.hpp>
 
 #include <fstream>
+#include <functional>
 
 using namespace kittest;
 
@@ -348,6 +349,501 @@ TEST(MetadataValidator, TheKitsHeadersAreCleanAndEachRuleGivesItsFinding) {
         EXPECT_EQ(findings(errors), std::vector<std::string>{"E 00.0B missing Preface"});
         EXPECT_EQ(target.models.size(), 1u);
     }
+}
+
+// ---- picture, RGBA and proxy sound rules on the kit's own headers ----
+
+namespace {
+
+// A plain picture descriptor with every property of the one given, and its sub-descriptors moved
+// over: the same picture without the CDCI or RGBA class.
+boost::shared_ptr<PictureDescriptor> plainCopy(PictureDescriptor& from) {
+    auto to = PictureDescriptor::create();
+#define KIT_COPY(X)                                                                                          \
+    if (from.has##X())                                                                                       \
+        to->set##X(from.get##X());
+    to->setSampleRate(from.getSampleRate());
+    to->setEssenceContainer(from.getEssenceContainer());
+    to->setFrameLayout(from.getFrameLayout());
+    to->setStoredWidth(from.getStoredWidth());
+    to->setStoredHeight(from.getStoredHeight());
+    to->setAspectRatio(from.getAspectRatio());
+    to->setVideoLineMap(from.getVideoLineMap());
+    KIT_COPY(LinkedTrackID)
+    KIT_COPY(SignalStandard)
+    KIT_COPY(StoredF2Offset)
+    KIT_COPY(SampledWidth)
+    KIT_COPY(SampledHeight)
+    KIT_COPY(SampledXOffset)
+    KIT_COPY(SampledYOffset)
+    KIT_COPY(DisplayHeight)
+    KIT_COPY(DisplayWidth)
+    KIT_COPY(DisplayXOffset)
+    KIT_COPY(DisplayYOffset)
+    KIT_COPY(DisplayF2Offset)
+    KIT_COPY(CaptureGamma)
+    KIT_COPY(ImageAlignmentOffset)
+    KIT_COPY(ImageStartOffset)
+    KIT_COPY(ImageEndOffset)
+    KIT_COPY(FieldDominance)
+    KIT_COPY(PictureEssenceCoding)
+#undef KIT_COPY
+    while (from.hasGenericSubDescriptors() && from.getGenericSubDescriptorCount() > 0) {
+        auto sub = from.getGenericSubDescriptorAt(0);
+        from.removeGenericSubDescriptorAt(0);
+        to->addGenericSubDescriptor(sub);
+    }
+    return to;
+}
+
+void replacePicture(KitHeader& h) {
+    auto md = h.multiple();
+    for (unsigned long i = 0; i < md->getSubDescriptorCount(); ++i)
+        if (auto p = boost::dynamic_pointer_cast<PictureDescriptor>(md->getSubDescriptorAt(i))) {
+            auto copy = plainCopy(*p);
+            md->removeSubDescriptorAt(i);
+            md->insertSubDescriptorAt(i, copy);
+            return;
+        }
+}
+
+// The n-th sub-descriptor of type T of the multiple descriptor.
+template <class T> boost::shared_ptr<T> nth(KitHeader const& h, unsigned n) {
+    auto md = h.multiple();
+    for (unsigned long i = 0; i < md->getSubDescriptorCount(); ++i)
+        if (auto d = boost::dynamic_pointer_cast<T>(md->getSubDescriptorAt(i)))
+            if (n-- == 0)
+                return d;
+    return {};
+}
+
+void setLayout(KitHeader& h, std::initializer_list<std::pair<unsigned char, unsigned char>> components) {
+    auto rgba = boost::dynamic_pointer_cast<RGBAPictureDescriptor>(h.picture());
+    ASSERT_TRUE(rgba);
+    RGBALayout layout;
+    int i = 0;
+    for (auto const& c : components)
+        layout.components[i++] = RGBAComponent{c.first, c.second};
+    rgba->setPixelLayout(layout);
+}
+
+constexpr KLVKey STUDIO_EB =
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x0B, 0x04, 0x01, 0x02, 0x02, 0x01, 0x20, 0x10, 0x05);
+constexpr KLVKey STUDIO_EC =
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x0B, 0x04, 0x01, 0x02, 0x02, 0x01, 0x20, 0x10, 0x06);
+constexpr KLVKey MPEG2_422P_HL =
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x03, 0x04, 0x01, 0x02, 0x02, 0x01, 0x02, 0x03, 0x00);
+
+std::string const W_MISSING = "W 00.0B missing ";
+
+struct HeaderCase {
+    char const* name;
+    char const* layout; // a metadataFor name
+    std::uint16_t version;
+    std::function<void(WTQXDefaultMetadata&)> master; // before the header is built
+    std::function<void(KitHeader&)> change;           // after
+    std::vector<std::string> expected;
+};
+
+void PrintTo(HeaderCase const& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void noChange(WTQXDefaultMetadata&) {}
+
+std::vector<std::string> missingAll(std::string const& set, std::vector<char const*> const& names) {
+    std::vector<std::string> out;
+    for (char const* n : names)
+        out.push_back(W_MISSING + set + "." + n);
+    return out;
+}
+
+} // namespace
+
+class HeaderRules : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderRules, GiveExactlyThePartsCodeAndText) {
+    HeaderCase const& c = GetParam();
+    auto m = metadataFor(c.layout);
+    c.master(*m);
+    KitHeader h(m, c.version);
+    c.change(h);
+    EXPECT_EQ(validateModel(h.preface), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, HeaderRules,
+    ::testing::Values(
+        // Every optional picture property the builder writes for an interlaced CDCI picture, in order.
+        HeaderCase{"D10WithoutOptionalPictureProperties", "D10", 0x0103, noChange,
+                   [](KitHeader& h) {
+                       auto p = boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture());
+                       ASSERT_TRUE(p);
+                       p->removePictureEssenceCoding();
+                       p->removeSignalStandard();
+                       p->removeStoredF2Offset();
+                       p->removeSampledWidth();
+                       p->removeSampledHeight();
+                       p->removeSampledXOffset();
+                       p->removeSampledYOffset();
+                       p->removeDisplayHeight();
+                       p->removeDisplayWidth();
+                       p->removeDisplayXOffset();
+                       p->removeDisplayYOffset();
+                       p->removeDisplayF2Offset();
+                       p->removeCaptureGamma();
+                       p->removeImageAlignmentOffset();
+                       p->removeImageStartOffset();
+                       p->removeImageEndOffset();
+                       p->removeFieldDominance();
+                       p->removeColourSiting();
+                       p->removeReversedByteOrder();
+                       p->removePaddingBits();
+                       p->removeBlackReferenceLevel();
+                       p->removeWhiteReferenceLevel();
+                       p->removeColourRange();
+                   },
+                   [] {
+                       auto out =
+                           missingAll("PictureDescriptor",
+                                      {"pictureEssenceCoding", "signalStandard", "storedF2Offset",
+                                       "sampledWidth", "sampledHeight", "sampledXOffset", "sampledYOffset",
+                                       "displayHeight", "displayWidth", "displayXOffset", "displayYOffset",
+                                       "displayF2Offset", "captureGamma", "imageAlignmentOffset",
+                                       "imageStartOffset", "imageEndOffset", "fieldDominance"});
+                       auto cdci = missingAll("CDCIPictureDescriptor",
+                                              {"colourSiting", "reversedByteOrder", "paddingBits",
+                                               "blackReferenceLevel", "whiteReferenceLevel", "colourRange"});
+                       out.insert(out.end(), cdci.begin(), cdci.end());
+                       return out;
+                   }()},
+        // A full-frame picture is not asked for its second-field properties.
+        HeaderCase{"FullFrameD10WithoutFieldProperties",
+                   "D10",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto p = h.picture();
+                       p->setFrameLayout(0);
+                       p->removeStoredF2Offset();
+                       p->removeDisplayF2Offset();
+                       p->removeFieldDominance();
+                   },
+                   {}},
+        HeaderCase{"DVPictureThatIsNotCDCI",
+                   "DV",
+                   0x0103,
+                   [](WTQXDefaultMetadata& m) { m.channelCount = 4; },
+                   replacePicture,
+                   {"E 00.0B missing CDCIPictureDescriptor"}},
+        // The raw picture: neither signal standard, gamma and offsets nor CDCI are asked, sizes and
+        // second-field properties are.
+        HeaderCase{"RawWithFieldsAndWithoutSampledXOffset",
+                   "RAW",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto p = h.picture();
+                       p->setFrameLayout(1);
+                       p->removeSampledXOffset();
+                   },
+                   {W_MISSING + "PictureDescriptor.storedF2Offset",
+                    W_MISSING + "PictureDescriptor.sampledXOffset",
+                    W_MISSING + "PictureDescriptor.displayF2Offset",
+                    W_MISSING + "PictureDescriptor.fieldDominance"}},
+        // The file package's first track gives the origin and the duration.
+        HeaderCase{"RawOddDurationAndOriginAt48p",
+                   "RAW",
+                   0x0103,
+                   [](WTQXDefaultMetadata& m) { m.duration = 251; },
+                   [](KitHeader& h) {
+                       auto source = h.source();
+                       for (unsigned long i = 0; i < source->getTrackCount(); ++i)
+                           boost::dynamic_pointer_cast<TimelineTrack>(source->getTrackAt(i))->setOrigin(1);
+                   },
+                   {"E 01.01 unexpected odd duration", "E 01.01 unexpected odd origin"}},
+        // The proxy picture needs only its coding.
+        HeaderCase{"ProxyPictureWithoutCoding",
+                   "PROXY",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.picture()->removePictureEssenceCoding(); },
+                   {W_MISSING + "PictureDescriptor.pictureEssenceCoding"}},
+
+        // MPEG-4 studio profile.
+        HeaderCase{"StudioSubDescriptorWithoutItsProperties", "STUDIO", 0x0103, noChange,
+                   [](KitHeader& h) {
+                       auto s = h.pictureSub<MPEG4VideoSubDescriptor>();
+                       ASSERT_TRUE(s);
+                       s->removeSingleSequence();
+                       s->removeConstantBVOPs();
+                       s->removeCodedContentType();
+                       s->removeLowDelay();
+                       s->removeClosedGOV();
+                       s->removeIdenticalGOV();
+                       s->removeMaxGOV();
+                       s->removeBVOPCount();
+                       s->removeBitRate();
+                       s->removeProfileAndLevel();
+                   },
+                   missingAll("MPEG4VideoSubDescriptor",
+                              {"singleSequence", "constantBVOPs", "codedContentType", "lowDelay", "closedGOV",
+                               "identicalGOV", "maxGOV", "bVOPCount", "bitRate", "profileAndLevel"})},
+        // 4096 x 2160 4:2:2 12-bit at 24p and 1 Gbit/s is level EB: EC with its own coding label
+        // disagrees only with the derivation, EC under the EB label with both.
+        HeaderCase{"StudioLevelOtherThanTheDerivedOne",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
+                       h.picture()->setPictureEssenceCoding(STUDIO_EC);
+                   },
+                   {"W 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
+        HeaderCase{"StudioLevelOtherThanTheDerivedOneAndTheCoding",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC); },
+                   {"W 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value",
+                    "W 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
+        // A bit rate beyond every level derives nothing, so nothing is compared.
+        HeaderCase{"StudioBitRateBeyondEveryLevel",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.pictureSub<MPEG4VideoSubDescriptor>()->setBitRate(4000000000u); },
+                   {}},
+        // The subsampling and depth come from the CDCI picture, an absent vertical subsampling counting
+        // as 1: with the EC level and coding, 4:2:2 still derives EB, 4:2:0 and 13 bits fit no level.
+        HeaderCase{
+            "StudioWithoutVerticalSubsampling",
+            "STUDIO",
+            0x0103,
+            noChange,
+            [](KitHeader& h) {
+                h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
+                h.picture()->setPictureEssenceCoding(STUDIO_EC);
+                boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture())->removeVerticalSubsampling();
+            },
+            {"W 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
+        HeaderCase{
+            "Studio420FitsNoLevel",
+            "STUDIO",
+            0x0103,
+            noChange,
+            [](KitHeader& h) {
+                h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
+                h.picture()->setPictureEssenceCoding(STUDIO_EC);
+                boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture())->setVerticalSubsampling(2);
+            },
+            {}},
+        HeaderCase{"StudioDepthBeyondEveryLevel",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
+                       h.picture()->setPictureEssenceCoding(STUDIO_EC);
+                       boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture())->setComponentDepth(13);
+                   },
+                   {}},
+        // Studio codings do not ask for the CDCI properties.
+        HeaderCase{"StudioCDCIWithoutColourSiting",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture())->removeColourSiting();
+                   },
+                   {}},
+        HeaderCase{"StudioSubDescriptorUnderAPlainPicture",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   replacePicture,
+                   {"E 00.0B missing CDCIPictureDescriptor or RGBAPictureDescriptor"}},
+        HeaderCase{"StudioWithoutAnyMPEGDescriptor",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto p = h.picture();
+                       for (unsigned long i = p->getGenericSubDescriptorCount(); i-- > 0;)
+                           if (boost::dynamic_pointer_cast<MPEG4VideoSubDescriptor>(
+                                   p->getGenericSubDescriptorAt(i)))
+                               p->removeGenericSubDescriptorAt(i);
+                   },
+                   {"E 00.0B missing MPEGVideoDescriptor or MPEG4VideoSubDescriptor"}},
+        // Version 0x0102 writes the studio profile in an MPEG video descriptor.
+        HeaderCase{"StudioMPEGVideoDescriptorLevel",
+                   "STUDIO",
+                   0x0102,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto mpeg = boost::dynamic_pointer_cast<MPEGVideoDescriptor>(h.picture());
+                       ASSERT_TRUE(mpeg);
+                       mpeg->setProfileAndLevel(0xEC);
+                   },
+                   {"W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value",
+                    "W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value"}},
+        // An RGB picture under an MPEG-2 coding: neither CDCI nor an MPEG video descriptor, and EB
+        // is no MPEG-2 profile and level.
+        HeaderCase{"RGBPictureUnderAnMPEG2Coding",
+                   "STUDIO_RGB",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.picture()->setPictureEssenceCoding(MPEG2_422P_HL); },
+                   {"E 00.0B missing CDCIPictureDescriptor", "E 00.0B missing MPEGVideoDescriptor",
+                    "E 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
+
+        // RGBA layouts.
+        HeaderCase{"RGBALayoutSizesDiffer",
+                   "STUDIO_RGB",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       setLayout(h, {{'G', 12}, {'B', 10}, {'R', 12}});
+                   },
+                   {"E 00.0C unexpected RGBAPictureDescriptor.pixelLayout.components.size value"}},
+        HeaderCase{"RGBALayoutInRGBOrder",
+                   "STUDIO_RGB",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       setLayout(h, {{'R', 12}, {'G', 12}, {'B', 12}});
+                   },
+                   {"E 00.0C unexpected RGBAPictureDescriptor.pixelLayout.components.code value"}},
+        HeaderCase{"RGBALayoutWithAlpha",
+                   "STUDIO_RGB",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       setLayout(h, {{'G', 12}, {'B', 12}, {'R', 12}, {'A', 12}});
+                   },
+                   {"E 00.0C unexpected RGBAPictureDescriptor.pixelLayout.components.code value"}},
+        HeaderCase{"RGBSignalStandardAndGammaAreFree",
+                   "STUDIO_RGB",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       h.picture()->setSignalStandard(4);
+                       h.picture()->setCaptureGamma(DCDM_TRANSFER_CHARACTERISTICS);
+                   },
+                   {}},
+        HeaderCase{"XYZSignalStandard",
+                   "STUDIO_XYZ",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.picture()->setSignalStandard(4); },
+                   {"E 00.0C unexpected RGBAPictureDescriptor.signalStandard value"}},
+        HeaderCase{"XYZCaptureGamma",
+                   "STUDIO_XYZ",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.picture()->setCaptureGamma(BT709_TRANSFER_CHARACTERISTICS); },
+                   {"E 00.0C unexpected RGBAPictureDescriptor.captureGamma value"}},
+        HeaderCase{"XYZWithoutSignalStandard",
+                   "STUDIO_XYZ",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.picture()->removeSignalStandard(); },
+                   {W_MISSING + "PictureDescriptor.signalStandard"}},
+        // The depth of an RGBA picture is the first component's size: 16 bits fit no level.
+        HeaderCase{"RGBADepthFromTheLayout",
+                   "STUDIO_RGB",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       setLayout(h, {{'G', 16}, {'B', 16}, {'R', 16}});
+                       h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
+                       h.picture()->setPictureEssenceCoding(STUDIO_EC);
+                   },
+                   {}},
+
+        // Proxy sound.
+        HeaderCase{"ProxySoundAt48kHz",
+                   "PROXY",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       nth<SoundDescriptor>(h, 1)->setAudioSamplingRate({48000, 1});
+                   },
+                   {"W 00.0C unexpected FileDescriptor.sampleRate value",
+                    "E 00.0C unexpected SoundDescriptor.audioSamplingRate value"}},
+        HeaderCase{"ProxySoundChannelsAndBits",
+                   "PROXY",
+                   0x0102,
+                   noChange,
+                   [](KitHeader& h) {
+                       nth<SoundDescriptor>(h, 0)->setChannelCount(1);
+                       nth<SoundDescriptor>(h, 3)->setQuantizationBits(16);
+                   },
+                   {"E 00.0C unexpected SoundDescriptor.channelCount value",
+                    "E 00.0C unexpected SoundDescriptor.quantizationBits value"}},
+        HeaderCase{"ProxySoundContainerAndSampleRate",
+                   "PROXY",
+                   0x0102,
+                   noChange,
+                   [](KitHeader& h) {
+                       nth<SoundDescriptor>(h, 2)->setEssenceContainer(AES3);
+                       nth<SoundDescriptor>(h, 2)->setSampleRate({48000, 1});
+                   },
+                   {"E 00.0C unexpected FileDescriptor.essenceContainer value",
+                    "W 00.0C unexpected FileDescriptor.sampleRate value"}},
+        HeaderCase{"ProxyWithThreeSoundDescriptors",
+                   "PROXY",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.multiple()->removeSubDescriptorAt(4); },
+                   {"W 00.0C unexpected MultipleDescriptor.subDescriptors count",
+                    "E 00.0B missing SoundDescriptor"}},
+        // Past the expected count nothing is looked at.
+        HeaderCase{"ProxyWithAFifthSoundDescriptor",
+                   "PROXY",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto extra = SoundDescriptor::create();
+                       extra->setChannelCount(1);
+                       h.multiple()->addSubDescriptor(extra);
+                   },
+                   {"W 00.0C unexpected MultipleDescriptor.subDescriptors count"}},
+        // Unresolved entries of the descriptor lists are passed over: the null one among the
+        // first five sub-descriptors leaves three of the four sound descriptors looked at.
+        HeaderCase{"UnresolvedSubDescriptors",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       h.picture()->insertGenericSubDescriptorAt(0, boost::shared_ptr<SubDescriptor>());
+                       h.multiple()->insertSubDescriptorAt(0, boost::shared_ptr<FileDescriptor>());
+                   },
+                   {"W 00.0C unexpected MultipleDescriptor.subDescriptors count",
+                    "E 00.0B missing AES3AudioDescriptor"}}),
+    [](::testing::TestParamInfo<HeaderCase> const& info) { return std::string(info.param.name); });
+
+// Every layout the builder writes, under both versions, coded and parsed back as a reader sees it.
+TEST(MetadataValidator, EveryLayoutOfTheBuilderIsCleanAfterCodingAndParsing) {
+    for (char const* name :
+         {"D10", "DV", "MPEG2", "AVCHD", "AVCUHD", "STUDIO", "STUDIO_RGB", "STUDIO_XYZ", "RAW", "PROXY"})
+        for (std::uint16_t version : {std::uint16_t(0x0102), std::uint16_t(0x0103)}) {
+            SCOPED_TRACE(std::string(name) + " version " + std::to_string(version));
+            auto m = metadataFor(name);
+            m->version = version;
+            if (std::string(name) == "DV")
+                m->channelCount = 4;
+            ParsedModel const parsed = parseHeaderMetadata(codeHeaderMetadata(createWTQXMetadataModel(m)));
+            ASSERT_FALSE(parsed.objects.empty());
+            RecordingErrorHandler errors;
+            WTQXCrossValidator cross;
+            cross.setErrorHandler(&errors);
+            Models target;
+            WTQXMetadataValidator v(target, cross);
+            v.setErrorHandler(&errors);
+            v.model(parsed.objects);
+            EXPECT_EQ(findings(errors), std::vector<std::string>{});
+        }
 }
 
 class SystemItems : public MXFSDTICPSystemHandler {
