@@ -133,6 +133,7 @@ inline boost::shared_ptr<WTQXDefaultMetadata> metadataFor(std::string const& nam
         m->displaySize = {4096, 2160};
         m->componentDepth = 12;
         m->bitRate = 1000000000;
+        m->profileAndLevel = 0xEB; // what the builder derives for these pictures
         m->maxGOP = 1;
         m->channelCount = 4;
         m->quantizationBits = 24;
@@ -141,6 +142,8 @@ inline boost::shared_ptr<WTQXDefaultMetadata> metadataFor(std::string const& nam
         m->essenceFormat = ESSENCE_FORMAT_Z83RAW;
         m->editRate = RATE_48;
         m->progressive = true;
+        m->displaySize = {4096, 2160};
+        m->profileAndLevel = 0x321;
         m->channelCount = 4;
         m->quantizationBits = 24;
         m->startTimecode = 172800;
@@ -149,7 +152,9 @@ inline boost::shared_ptr<WTQXDefaultMetadata> metadataFor(std::string const& nam
         m->editRate = RATE_25;
         m->progressive = true;
         m->aspectRatio = ASPECT_RATIO_16_9;
+        m->bitRate = 1536000;
         m->channelCount = 8;
+        m->quantizationBits = 8;
         m->startTimecode = 90000;
     }
     return m;

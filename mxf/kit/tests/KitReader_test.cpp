@@ -614,7 +614,8 @@ boost::shared_ptr<WTQXMasterMetadata> roundTrip(boost::shared_ptr<WTQXDefaultMet
 } // namespace
 
 TEST(MasterMetadataFromHeader, TheKitsHeadersGiveBackTheirMasterMetadata) {
-    for (char const* name : {"D10", "DV", "MPEG2", "AVCHD", "AVCUHD"}) {
+    for (char const* name :
+         {"D10", "DV", "MPEG2", "AVCHD", "AVCUHD", "STUDIO", "STUDIO_RGB", "STUDIO_XYZ", "RAW", "PROXY"}) {
         auto m = metadataFor(name);
         auto back = roundTrip(m);
         SCOPED_TRACE(name);
@@ -655,6 +656,17 @@ TEST(MasterMetadataFromHeader, TheKitsHeadersGiveBackTheirMasterMetadata) {
             EXPECT_EQ(back->getDisplaySize(), m->displaySize);
         }
         EXPECT_EQ(back->hasANCData(), m->ancData);
+        EXPECT_EQ(back->isRGBPictureEssence(), m->rgbPictureEssence);
+        EXPECT_EQ(back->isXYZPictureEssence(), m->xyzPictureEssence);
+        if (m->componentDepth) {
+            EXPECT_EQ(back->getComponentDepth(), m->componentDepth);
+        }
+        if (m->essenceFormat == ESSENCE_FORMAT_MPEG_ES) {
+            EXPECT_EQ(back->isMPEG4StudioProfile(), m->mpeg4StudioProfile);
+        }
+        if (m->essenceFormat == ESSENCE_FORMAT_Z83RAW) {
+            EXPECT_EQ(back->getProfileAndLevel(), m->profileAndLevel);
+        }
     }
 }
 
