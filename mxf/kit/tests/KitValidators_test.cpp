@@ -859,6 +859,28 @@ public:
 
 class ValidatedFiles : public testing_support::TempRoot {};
 
+namespace {
+
+struct ValidatedRead {
+    std::vector<std::string> findings;
+    int stamps = 0;
+};
+
+// A whole file through the sequential reader with validators, as the append tool reads it.
+ValidatedRead readValidated(std::string const& bytes) {
+    auto errors = boost::make_shared<RecordingErrorHandler>();
+    auto reader = createWTQXReader(boost::make_shared<std::istringstream>(bytes));
+    reader->setErrorHandler(errors);
+    reader->setStructureHandler(boost::make_shared<DullMXFStructureHandler>());
+    reader->setMetadataHandler(boost::make_shared<Models>());
+    auto system = boost::make_shared<SystemItems>();
+    reader->setSDTICPSystemHandler(system);
+    reader->read();
+    return ValidatedRead{findings(*errors), system->stamps};
+}
+
+} // namespace
+
 TEST_F(ValidatedFiles, TheKitsRecordingHasOnlyTheOpenHeaderFindingAndAWrongPatternIsReported) {
     std::string const path = (tempRoot.root() / "kit.mxf").string();
     std::string const fixtures = MXFKIT_FIXTURES;
@@ -875,23 +897,15 @@ TEST_F(ValidatedFiles, TheKitsRecordingHasOnlyTheOpenHeaderFindingAndAWrongPatte
     ASSERT_EQ(status, 0) << text;
 
     auto read = [](std::string const& bytes) {
-        auto errors = boost::make_shared<RecordingErrorHandler>();
-        auto reader = createWTQXReader(boost::make_shared<std::istringstream>(bytes));
-        reader->setErrorHandler(errors);
-        reader->setStructureHandler(boost::make_shared<DullMXFStructureHandler>());
-        reader->setMetadataHandler(boost::make_shared<Models>());
-        auto system = boost::make_shared<SystemItems>();
-        reader->setSDTICPSystemHandler(system);
-        reader->read();
-        EXPECT_GT(system->stamps, 0);
+        ValidatedRead const r = readValidated(bytes);
+        EXPECT_GT(r.stamps, 0);
         std::vector<std::string> out;
-        for (std::string const& f : findings(*errors))
+        for (std::string const& f : r.findings)
             if (f.substr(2, 2) == "00" || f.substr(2, 2) == "01")
                 out.push_back(f);
         return out;
     };
-    std::ifstream in(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes = readFileBytes(path);
     std::vector<std::string> const clean = read(bytes);
     // The user stamps of every edit unit agree with the header's drop-frame start time code.
     for (std::string const& f : clean)
@@ -905,4 +919,84 @@ TEST_F(ValidatedFiles, TheKitsRecordingHasOnlyTheOpenHeaderFindingAndAWrongPatte
     std::vector<std::string> const mutated = read(bytes);
     EXPECT_NE(std::find(mutated.begin(), mutated.end(), "E 00.01 unsupported operationalPattern value"),
               mutated.end());
+}
+
+// Every format the kit's writer produces, in the layouts the header-metadata validator expects (sound
+// tracks in pairs, four for D-10 and DV, DV at 16 bits), reads with no finding at all; a file written
+// without a duration has only its open header reported.
+TEST_F(ValidatedFiles, EveryFormatOfTheKitsWriterReadsWithNoFindingButAnOpenHeader) {
+    std::string const fixtures = MXFKIT_FIXTURES;
+    std::string const sixteen = (tempRoot.root() / "s16.wav").string();
+    int status = -1;
+    std::string text = runProgram({MXFKIT_FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-i",
+                                   fixtures + "/sine0.wav", "-c:a", "pcm_s16le", sixteen},
+                                  &status, true);
+    ASSERT_EQ(status, 0) << text;
+    auto wavs = [&](int n, bool sixteenBits) {
+        std::vector<std::string> out;
+        for (int c = 0; c < n; ++c) {
+            out.push_back("--wav");
+            out.push_back(sixteenBits ? sixteen : fixtures + "/sine" + std::to_string(c % 4) + ".wav");
+        }
+        return out;
+    };
+    struct Case {
+        char const* name;
+        std::vector<std::string> args;
+        std::vector<std::string> sound;
+        bool open;
+    };
+    Case const cases[] = {
+        {"d10", {"--format", "d10", "--es", fixtures + "/d10.m2v", "--rate", "25/1"}, wavs(4, false), false},
+        {"dv",
+         {"--format", "dv", "--es", fixtures + "/dv25.dv", "--size", "720x576", "--rate", "25/1"},
+         wavs(4, true),
+         false},
+        {"mpeg2anc",
+         {"--format", "mpeg2", "--es", fixtures + "/closed1080.m2v", "--rate", "30000/1001", "--timecode",
+          "01:00:00;00", "--anc"},
+         wavs(4, false),
+         false},
+        {"mpeg2open",
+         {"--format", "mpeg2", "--es", fixtures + "/closed1080.m2v", "--rate", "30000/1001", "--no-duration"},
+         wavs(2, false),
+         true},
+        {"avc",
+         {"--format", "avc", "--es", fixtures + "/pyramid.264", "--progressive", "--max-gop", "25", "--rate",
+          "25/1"},
+         wavs(2, false),
+         false},
+        {"avcintra",
+         {"--format", "avc-intra", "--es", fixtures + "/avcintra100.264", "--progressive", "--rate", "25/1"},
+         wavs(8, false),
+         false},
+        {"raw",
+         {"--format", "raw", "--frames", "2", "--size", "4096x2160", "--rate", "48/1"},
+         wavs(2, false),
+         false},
+        {"mpeg4",
+         {"--format", "mpeg4", "--frames", "2", "--size", "4096x2160", "--progressive", "--rate", "24/1"},
+         wavs(4, false),
+         false},
+        {"mpeg4v102",
+         {"--format", "mpeg4", "--frames", "2", "--size", "4096x2160", "--progressive", "--rate", "24/1",
+          "--version", "258"},
+         {},
+         false},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const path = (tempRoot.root() / (std::string(c.name) + ".mxf")).string();
+        std::vector<std::string> argv{MXFKIT_WRITE};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        argv.insert(argv.end(), c.sound.begin(), c.sound.end());
+        argv.push_back(path);
+        text = runProgram(argv, &status, true);
+        ASSERT_EQ(status, 0) << text;
+        ValidatedRead const r = readValidated(readFileBytes(path));
+        std::vector<std::string> const expected =
+            c.open ? std::vector<std::string>{"W 00.04 open or incomplete partition status"}
+                   : std::vector<std::string>{};
+        EXPECT_EQ(r.findings, expected);
+    }
 }
