@@ -890,42 +890,84 @@ TEST(MxfkitRead, PrintsFindingsMasterMetadataAndElementMD5s) {
 
 // ---- mutated files (S15): a clear error or a normal end, never a crash ----
 
-TEST(KitReaderMutations, ReadersAndMasterMetadataFailCleanly) {
-    for (char const* name : {"mpeg2.mxf", "op1a1080i.mxf", "d10.mxf"}) {
-        std::string const original = fileBytes(fixture(name));
-        std::mt19937 random(1234);
-        for (int round = 0; round < 60; ++round) {
-            std::string bytes = original;
-            switch (round % 3) {
-            case 0: // bit flips in the first 64 KiB, where partition packs and header metadata lie
-                for (int i = 0; i < 8; ++i)
-                    bytes[random() % std::min<std::size_t>(bytes.size(), 65536)] ^= char(1 << (random() % 8));
-                break;
-            case 1: // a cut
-                bytes.resize(random() % bytes.size());
-                break;
-            default: { // a huge length or count
-                std::size_t const at = random() % std::min<std::size_t>(bytes.size() - 8, 65536);
-                for (int i = 0; i < 4; ++i)
-                    bytes[at + i] = '\xFF';
-                break;
-            }
-            }
-            SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
-            try {
-                SequentialRead const r = readSequential(boost::make_shared<std::istringstream>(bytes));
-                if (!r.metadata->models.empty())
-                    createWTQXMasterMetadata(r.metadata->models.front());
-            } catch (std::exception const&) {
-            }
-            try {
-                auto reader = createWTQXRandomReader(boost::make_shared<std::istringstream>(bytes));
-                auto c = boost::make_shared<Collector>();
-                reader->setGCEssenceHandler(share<MXFGCEssenceHandler>(c));
-                reader->setErrorHandler(boost::make_shared<RecordingErrorHandler>());
-                reader->readEditUnits(0, 1, 3);
-            } catch (std::exception const&) {
-            }
+namespace {
+
+// Sixty seeded mutations of one file, each read whole with validators, its master metadata derived,
+// and three edit units read at random.
+void mutateAndRead(std::string const& name, std::string const& original) {
+    std::mt19937 random(1234);
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes = original;
+        switch (round % 3) {
+        case 0: // bit flips in the first 64 KiB, where partition packs and header metadata lie
+            for (int i = 0; i < 8; ++i)
+                bytes[random() % std::min<std::size_t>(bytes.size(), 65536)] ^= char(1 << (random() % 8));
+            break;
+        case 1: // a cut
+            bytes.resize(random() % bytes.size());
+            break;
+        default: { // a huge length or count
+            std::size_t const at = random() % std::min<std::size_t>(bytes.size() - 8, 65536);
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = '\xFF';
+            break;
         }
+        }
+        SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+        try {
+            SequentialRead const r = readSequential(boost::make_shared<std::istringstream>(bytes));
+            if (!r.metadata->models.empty())
+                createWTQXMasterMetadata(r.metadata->models.front());
+        } catch (std::exception const&) {
+        }
+        try {
+            auto reader = createWTQXRandomReader(boost::make_shared<std::istringstream>(bytes));
+            auto c = boost::make_shared<Collector>();
+            reader->setGCEssenceHandler(share<MXFGCEssenceHandler>(c));
+            reader->setErrorHandler(boost::make_shared<RecordingErrorHandler>());
+            reader->readEditUnits(0, 1, 3);
+        } catch (std::exception const&) {
+        }
+    }
+}
+
+} // namespace
+
+TEST(KitReaderMutations, ReadersAndMasterMetadataFailCleanly) {
+    for (char const* name : {"mpeg2.mxf", "op1a1080i.mxf", "d10.mxf"})
+        mutateAndRead(name, fileBytes(fixture(name)));
+}
+
+class KitFileMutations : public testing_support::TempRoot {};
+
+// The kit's own small files: their headers pass every validator, so mutations reach the deeper checks.
+TEST_F(KitFileMutations, ReadersAndMasterMetadataFailCleanly) {
+    std::string const fixtures = MXFKIT_FIXTURES;
+    std::vector<std::string> const wav{"--wav", fixtures + "/sine0.wav", "--wav", fixtures + "/sine1.wav"};
+    struct Case {
+        char const* name;
+        std::vector<std::string> args;
+    };
+    Case const cases[] = {
+        {"d10",
+         {"--format", "d10", "--es", fixtures + "/d10.m2v", "--rate", "25/1", "--wav",
+          fixtures + "/sine2.wav", "--wav", fixtures + "/sine3.wav"}},
+        {"avc",
+         {"--format", "avc", "--es", fixtures + "/pyramid.264", "--progressive", "--max-gop", "25", "--rate",
+          "25/1", "--anc"}},
+        {"dv",
+         {"--format", "dv", "--es", fixtures + "/dv25.dv", "--size", "720x576", "--rate", "25/1", "--wav",
+          fixtures + "/sine2.wav", "--wav", fixtures + "/sine3.wav"}},
+    };
+    for (Case const& c : cases) {
+        std::string const path = (tempRoot.root() / (std::string(c.name) + ".mxf")).string();
+        std::vector<std::string> argv{MXFKIT_WRITE};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        argv.insert(argv.end(), wav.begin(), wav.end());
+        argv.push_back(path);
+        int status = -1;
+        std::string const text = runProgram(argv, &status, true);
+        ASSERT_EQ(status, 0) << c.name << ": " << text;
+        mutateAndRead(c.name, fileBytes(path));
     }
 }
