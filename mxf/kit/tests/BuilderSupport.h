@@ -174,6 +174,13 @@ struct KitHeader {
                 return s;
         return {};
     }
+    boost::shared_ptr<MaterialPackage> material() const {
+        auto storage = preface->getContentStorage();
+        for (unsigned long i = 0; i < storage->getPackageCount(); ++i)
+            if (auto m = boost::dynamic_pointer_cast<MaterialPackage>(storage->getPackageAt(i)))
+                return m;
+        return {};
+    }
     boost::shared_ptr<MultipleDescriptor> multiple() const {
         return boost::dynamic_pointer_cast<MultipleDescriptor>(source()->getDescriptor());
     }

@@ -823,6 +823,157 @@ INSTANTIATE_TEST_SUITE_P(
                     "E 00.0B missing AES3AudioDescriptor"}}),
     [](::testing::TestParamInfo<HeaderCase> const& info) { return std::string(info.param.name); });
 
+namespace {
+
+// The source clip of track i of a package.
+boost::shared_ptr<SourceClip> clipOf(boost::shared_ptr<GenericPackage> const& p, unsigned long i) {
+    auto sequence = boost::dynamic_pointer_cast<Sequence>(p->getTrackAt(i)->getSegment());
+    return boost::dynamic_pointer_cast<SourceClip>(sequence->getComponentAt(0));
+}
+
+constexpr KLVKey MPEG2_MP_ML =
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x03, 0x04, 0x01, 0x02, 0x02, 0x01, 0x03, 0x03, 0x00);
+constexpr KLVKey MPEG2_MP_ML_HALF_HEIGHT =
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x03, 0x0E, 0x06, 0x41, 0x02, 0x01, 0x03, 0x03, 0x01);
+
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, HeaderRules,
+    ::testing::Values(
+        HeaderCase{"TwoIdentifications",
+                   "MPEG2",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.preface->addIdentification(Identification::create()); },
+                   {"W 00.0C unexpected Preface.identifications count"}},
+        HeaderCase{"NoIdentification",
+                   "MPEG2",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { h.preface->removeIdentificationAt(0); },
+                   {"E 00.0B missing Preface.identifications"}},
+        // Six tracks of an MPEG file are four sound tracks and no data track; four are two sound tracks.
+        HeaderCase{"MPEGWithFourChannelsAndNoANC",
+                   "MPEG2",
+                   0x0103,
+                   [](WTQXDefaultMetadata& m) { m.ancData = false; },
+                   [](KitHeader&) {},
+                   {}},
+        HeaderCase{"MPEGWithTwoChannels",
+                   "MPEG2",
+                   0x0103,
+                   [](WTQXDefaultMetadata& m) {
+                       m.ancData = false;
+                       m.channelCount = 2;
+                   },
+                   [](KitHeader&) {},
+                   {}},
+        // With a DM scheme the material package has the static track more.
+        HeaderCase{"DMSchemeWithoutItsStaticTrack",
+                   "AVCUHD",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto m = h.material();
+                       m->removeTrackAt(m->getTrackCount() - 1);
+                   },
+                   {"W 00.0C unexpected GenericPackage.tracks count"}},
+        HeaderCase{
+            "FileSourceClipNamingAPackage",
+            "MPEG2",
+            0x0103,
+            noChange,
+            [](KitHeader& h) { clipOf(h.source(), 1)->setSourcePackageID(h.master->materialPackageUID); },
+            {"W 00.0C unexpected SourceReference.sourcePackageID value"}},
+        HeaderCase{"MaterialClipOfAnotherTrack",
+                   "MPEG2",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { clipOf(h.material(), 2)->setSourceTrackID(99); },
+                   {"W 00.0C unexpected SourceReference.sourceTrackID value"}},
+        // AVC 1920 x 540 per field needs the MPEG video descriptor, 1280 x 720 the AVC sub-descriptor.
+        HeaderCase{"AVC1080iWithoutMPEGVideoDescriptor",
+                   "AVCHD",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       replacePicture(h);
+                       h.picture()->setFrameLayout(1);
+                       h.picture()->setDisplayHeight(540);
+                   },
+                   {W_MISSING + "PictureDescriptor.storedF2Offset",
+                    W_MISSING + "PictureDescriptor.displayF2Offset",
+                    W_MISSING + "PictureDescriptor.fieldDominance", "E 00.0B missing CDCIPictureDescriptor",
+                    "E 00.0B missing MPEGVideoDescriptor"}},
+        HeaderCase{"AVC720pWithoutAVCSubDescriptor",
+                   "AVCHD",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       h.picture()->setDisplayWidth(1280);
+                       h.picture()->setDisplayHeight(720);
+                   },
+                   {"E 00.0B missing AVCVideoSubDescriptor"}},
+        HeaderCase{"AVCMPEGVideoDescriptorWithABitRate",
+                   "AVCHD",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       boost::dynamic_pointer_cast<MPEGVideoDescriptor>(h.picture())->setBitRate(5);
+                   },
+                   {"W 00.0D unexpected MPEGVideoDescriptor.bitRate"}},
+        // MPEG-2 main profile at 540 progressive lines has the private half-height coding.
+        HeaderCase{"MPEG2HalfHeight",
+                   "MPEG2",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto mpeg = boost::dynamic_pointer_cast<MPEGVideoDescriptor>(h.picture());
+                       mpeg->setProfileAndLevel(0x44);
+                       mpeg->setFrameLayout(0);
+                       mpeg->setDisplayHeight(540);
+                       mpeg->setPictureEssenceCoding(MPEG2_MP_ML_HALF_HEIGHT);
+                   },
+                   {}},
+        HeaderCase{"MPEG2HalfHeightUnderTheFullHeightCoding",
+                   "MPEG2",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto mpeg = boost::dynamic_pointer_cast<MPEGVideoDescriptor>(h.picture());
+                       mpeg->setProfileAndLevel(0x44);
+                       mpeg->setFrameLayout(0);
+                       mpeg->setDisplayHeight(540);
+                       mpeg->setPictureEssenceCoding(MPEG2_MP_ML);
+                   },
+                   {"W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value"}},
+        // AVC sound is not checked beyond the presence of a sound descriptor.
+        HeaderCase{"AVCSoundIsNotLookedInto",
+                   "AVCHD",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto aes = h.sub<AES3AudioDescriptor>();
+                       aes->setQuantizationBits(13);
+                       aes->setChannelCount(3);
+                       aes->removeChannelStatusDataMode();
+                   },
+                   {}},
+        HeaderCase{"AVCWithoutSoundDescriptors",
+                   "AVCHD",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto md = h.multiple();
+                       for (unsigned long i = md->getSubDescriptorCount(); i-- > 0;)
+                           if (boost::dynamic_pointer_cast<SoundDescriptor>(md->getSubDescriptorAt(i)))
+                               md->removeSubDescriptorAt(i);
+                   },
+                   {"W 00.0C unexpected MultipleDescriptor.subDescriptors count",
+                    "E 00.0B missing SoundDescriptor"}}),
+    [](::testing::TestParamInfo<HeaderCase> const& info) { return std::string(info.param.name); });
+
 // Every layout the builder writes, under both versions, coded and parsed back as a reader sees it.
 TEST(MetadataValidator, EveryLayoutOfTheBuilderIsCleanAfterCodingAndParsing) {
     for (char const* name :
