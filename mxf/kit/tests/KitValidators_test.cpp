@@ -1151,3 +1151,98 @@ TEST_F(ValidatedFiles, EveryFormatOfTheKitsWriterReadsWithNoFindingButAnOpenHead
         EXPECT_EQ(r.findings, expected);
     }
 }
+
+namespace {
+
+// Every occurrence of one byte string replaced by another of the same length; how many.
+int replaceAll(std::string& bytes, std::string const& from, std::string const& to) {
+    int n = 0;
+    for (std::size_t at = bytes.find(from); at != std::string::npos; at = bytes.find(from, at + to.size())) {
+        bytes.replace(at, from.size(), to);
+        ++n;
+    }
+    return n;
+}
+
+// The MPEG video descriptor's profile and level: its local tag is dynamic, named in the primer pack
+// beside its label; the one-byte value follows the tag and the length 00 01 in the descriptor.
+int setProfileAndLevel(std::string& bytes, unsigned char value) {
+    std::string const label = bytesOf("060E2B340101010504010602010A0000");
+    std::size_t entry = std::string::npos;
+    for (std::size_t at = bytes.find(label.substr(0, 7));
+         at != std::string::npos && entry == std::string::npos; at = bytes.find(label.substr(0, 7), at + 1))
+        if (at >= 2 && bytes.compare(at + 8, 8, label, 8, 8) == 0)
+            entry = at;
+    if (entry == std::string::npos)
+        return 0;
+    std::string const item = bytes.substr(entry - 2, 2) + bytesOf("0001");
+    int n = 0;
+    for (std::size_t at = bytes.find(item, entry); at != std::string::npos; at = bytes.find(item, at + 1)) {
+        bytes[at + 4] = static_cast<char>(value);
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+// Content the kit's older readers threw on is a finding: the read goes on and delivers every edit unit.
+TEST_F(ValidatedFiles, TheFourContentCasesAreFindingsAndTheReadEndsNormally) {
+    std::string const fixtures = MXFKIT_FIXTURES;
+    std::string const mpeg = (tempRoot.root() / "mpeg25.mxf").string();
+    std::string const d10 = (tempRoot.root() / "d10.mxf").string();
+    int status = -1;
+    std::string text = runProgram({MXFKIT_WRITE, "--format", "mpeg2", "--es", fixtures + "/closed.m2v",
+                                   "--rate", "25/1", "--timecode", "01:00:00:00", "--wav",
+                                   fixtures + "/sine0.wav", "--wav", fixtures + "/sine1.wav", mpeg},
+                                  &status, true);
+    ASSERT_EQ(status, 0) << text;
+    text = runProgram({MXFKIT_WRITE, "--format", "d10", "--es", fixtures + "/d10.m2v", "--rate", "25/1",
+                       "--wav", fixtures + "/sine0.wav", "--wav", fixtures + "/sine1.wav", "--wav",
+                       fixtures + "/sine2.wav", "--wav", fixtures + "/sine3.wav", d10},
+                      &status, true);
+    ASSERT_EQ(status, 0) << text;
+
+    struct Case {
+        char const* name;
+        std::string const* file;
+        std::function<int(std::string&)> mutate;
+        char const* finding;
+    };
+    Case const cases[] = {
+        // Every edit rate 48/1, which an MPEG file does not take: the start time code comes before any
+        // accepted edit rate.
+        {"StartTimecodeBeforeAnEditRate", &mpeg,
+         [](std::string& b) {
+             return replaceAll(b, bytesOf("4B0100080000001900000001"), bytesOf("4B0100080000003000000001"));
+         },
+         "E 00.0E non-zero frame rate"},
+        // The time code components' DropFrame set on a 25 base.
+        {"DropFrameAt25", &mpeg,
+         [](std::string& b) { return replaceAll(b, bytesOf("1503000100"), bytesOf("1503000101")); },
+         "E 00.0C valid drop frame rate"},
+        {"ProfileAndLevelOutsideTheTable", &mpeg, [](std::string& b) { return setProfileAndLevel(b, 0x99); },
+         "E 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value"},
+        // The D-10 file's header partition pack keyed as a footer.
+        {"D10FooterBeforeAnyHeader", &d10,
+         [](std::string& b) {
+             b[13] = 0x04;
+             return 1;
+         },
+         "E 00.03 valid partition key"},
+    };
+    for (Case const& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string const original = readFileBytes(*c.file);
+        std::string bytes = original;
+        ASSERT_GT(c.mutate(bytes), 0);
+        ValidatedRead const clean = readValidated(original);
+        ValidatedRead mutated;
+        ASSERT_NO_THROW(mutated = readValidated(bytes));
+        EXPECT_NE(std::find(mutated.findings.begin(), mutated.findings.end(), c.finding),
+                  mutated.findings.end())
+            << ::testing::PrintToString(mutated.findings);
+        EXPECT_GT(clean.stamps, 0);
+        EXPECT_EQ(mutated.stamps, clean.stamps);
+    }
+}
