@@ -5,6 +5,7 @@
 #include "MetadataSets.h"
 #include "PictureParameters.h"
 #include "ReaderLabels.h"
+#include "TextBasedMetadata.h"
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>
@@ -787,8 +788,41 @@ void WTQXMetadataValidator::checkPackage(GenericPackage const& p, Expect const& 
             if (segment->hasDuration())
                 reportFinding(errorHandler_, true, labels::validatorCode(0x00, 0x0D),
                               "unexpected Component.duration");
+            checkDMSequence(*segment);
         }
     }
+}
+
+// The descriptive-metadata track's one DM segment, with the text-based framework that carries the
+// UTF-8 document. An empty list entry or reference counts as missing.
+void WTQXMetadataValidator::checkDMSequence(Segment const& segment) {
+    auto const* sequence = dynamic_cast<Sequence const*>(&segment);
+    if (!sequence) {
+        missing(false, "Sequence");
+        return;
+    }
+    if (sequence->getComponentCount() != 1)
+        count("Sequence.component");
+    boost::shared_ptr<DMSegment> dm;
+    if (sequence->getComponentCount() > 0)
+        dm = boost::dynamic_pointer_cast<DMSegment>(sequence->getComponentAt(0));
+    if (!dm) {
+        missing(false, "DMSegment");
+        return;
+    }
+    boost::shared_ptr<DescriptiveMetadataFramework> const framework =
+        dm->hasDMFramework() ? dm->getDMFramework() : boost::shared_ptr<DescriptiveMetadataFramework>();
+    if (!framework) {
+        missing(false, "DMFramework");
+        return;
+    }
+    auto text = boost::dynamic_pointer_cast<TextBasedDMFramework>(framework);
+    if (!text) {
+        missing(false, "DMFramework");
+        return;
+    }
+    if (!boost::dynamic_pointer_cast<UTF8TextBasedSet>(text->getTextBasedObject()))
+        missing(false, "TextBasedObject");
 }
 
 void WTQXMetadataValidator::checkFileDescriptor(FileDescriptor const& d, MXFRational const& rate,

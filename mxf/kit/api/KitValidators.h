@@ -151,6 +151,7 @@ class PictureDescriptor;
 class AES3AudioDescriptor;
 class RGBAPictureDescriptor;
 class Component;
+class Segment;
 
 // Checks a decoded header-metadata model against the layout the kit's builder writes and feeds the
 // cross validator the model's containers, pattern, stream ids, edit rate and start time codes. The
@@ -183,6 +184,7 @@ private:
     void validate(MXFModelObjects const& objects);
     void checkPackage(GenericPackage const& p, Expect const& e);
     void checkComponent(Component const& c, KLVKey const& definition, std::int64_t duration);
+    void checkDMSequence(Segment const& segment);
     void checkFileDescriptor(FileDescriptor const& d, MXFRational const& rate, KLVKey const& container);
     // What the picture checks need of the file package: its edit rate, origin and duration, and
     // the essence format of the file.

@@ -7,6 +7,7 @@
 #include "KitTestSupport.h"
 #include "KitValidators.h"
 #include "MetadataSets.h"
+#include "TextBasedMetadata.h"
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>
@@ -831,6 +832,12 @@ boost::shared_ptr<SourceClip> clipOf(boost::shared_ptr<GenericPackage> const& p,
     return boost::dynamic_pointer_cast<SourceClip>(sequence->getComponentAt(0));
 }
 
+// The sequence of the material package's descriptive-metadata track, its last.
+boost::shared_ptr<Sequence> dmSequence(KitHeader const& h) {
+    auto m = h.material();
+    return boost::dynamic_pointer_cast<Sequence>(m->getTrackAt(m->getTrackCount() - 1)->getSegment());
+}
+
 constexpr KLVKey MPEG2_MP_ML =
     kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x03, 0x04, 0x01, 0x02, 0x02, 0x01, 0x03, 0x03, 0x00);
 constexpr KLVKey MPEG2_MP_ML_HALF_HEIGHT =
@@ -948,6 +955,34 @@ INSTANTIATE_TEST_SUITE_P(
                        mpeg->setPictureEssenceCoding(MPEG2_MP_ML);
                    },
                    {"W 00.0C unexpected MPEGVideoDescriptor.profileAndLevel value"}},
+        // The descriptive-metadata track: one DM segment with a text-based framework holding UTF-8 text.
+        HeaderCase{"DMSequenceWithoutItsSegment",
+                   "AVCUHD",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) { dmSequence(h)->removeComponentAt(0); },
+                   {"W 00.0C unexpected Sequence.component count", "E 00.0B missing DMSegment"}},
+        HeaderCase{
+            "DMSegmentWithoutFramework",
+            "AVCUHD",
+            0x0103,
+            noChange,
+            [](KitHeader& h) {
+                boost::dynamic_pointer_cast<DMSegment>(dmSequence(h)->getComponentAt(0))->removeDMFramework();
+            },
+            {"E 00.0B missing DMFramework"}},
+        HeaderCase{"DMFrameworkWithUTF16Text",
+                   "AVCUHD",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       auto dm = boost::dynamic_pointer_cast<DMSegment>(dmSequence(h)->getComponentAt(0));
+                       auto framework =
+                           boost::dynamic_pointer_cast<TextBasedDMFramework>(dm->getDMFramework());
+                       ASSERT_TRUE(framework);
+                       framework->setTextBasedObject(UTF16TextBasedSet::create());
+                   },
+                   {"E 00.0B missing TextBasedObject"}},
         // AVC sound is not checked beyond the presence of a sound descriptor.
         HeaderCase{"AVCSoundIsNotLookedInto",
                    "AVCHD",
