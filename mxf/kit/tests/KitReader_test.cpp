@@ -412,7 +412,10 @@ TEST(WTQXEssenceSplitter, PrivateKeysAndTheClassifier) {
 class RandomKitReader : public testing_support::TempRoot {};
 
 TEST_F(RandomKitReader, SeededEditUnitsHaveFfmpegsPacketMD5s) {
-    for (char const* name : {"mpeg2.mxf", "op1a1080i.mxf", "intra.mxf", "h264.mxf"}) {
+    for (char const* name :
+         {"mpeg2.mxf", "op1a1080i.mxf", "intra.mxf", "h264.mxf", "d10long.mxf", "dvmono.mxf"}) {
+        // DV-DIF frames are compound elements of the generic container.
+        char const kind = std::string(name) == "dvmono.mxf" ? 'c' : 'p';
         std::string const path = fixture(name);
         std::vector<std::string> const expected = packetMD5s(path);
         ASSERT_FALSE(expected.empty()) << name;
@@ -431,8 +434,8 @@ TEST_F(RandomKitReader, SeededEditUnitsHaveFfmpegsPacketMD5s) {
                 auto c = boost::make_shared<Collector>(unit);
                 reader->setGCEssenceHandler(share<MXFGCEssenceHandler>(c));
                 reader->readEditUnit(0, unit);
-                ASSERT_EQ(c->md5s('p').size(), 1u) << name << " " << unit;
-                EXPECT_EQ(c->md5s('p')[0], expected[unit])
+                ASSERT_EQ(c->md5s(kind).size(), 1u) << name << " " << unit;
+                EXPECT_EQ(c->md5s(kind)[0], expected[unit])
                     << name << " edit unit " << unit << " run-in " << runIn;
             }
             EXPECT_EQ(impl->scanCount(), 1u) << "one scan serves every read";
