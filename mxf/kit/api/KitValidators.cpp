@@ -5,6 +5,7 @@
 #include "MetadataSets.h"
 #include "PictureParameters.h"
 #include "ReaderLabels.h"
+#include "TextBasedMetadata.h"
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>
@@ -639,21 +640,13 @@ void WTQXMetadataValidator::validate(MXFModelObjects const& objects) {
     } else {
         picture = boost::dynamic_pointer_cast<PictureDescriptor>(g);
     }
-    if (!picture) {
+    Timing const timing{rate, origin, duration, f};
+    if (!picture)
         missing(false, "PictureDescriptor");
-    } else {
-        checkFileDescriptor(*picture, rate, cross_.getEssenceContainer());
-        if (f == ESSENCE_FORMAT_MPEG_ES || f == ESSENCE_FORMAT_AVC)
-            checkMPEGPicture(*picture, rate);
-        if (isFullFrameLayout(picture->getFrameLayout()) && rate.denominator != 0 && isHighFrameRate(rate)) {
-            if (duration != -1 && duration % 2 != 0)
-                reportFinding(errorHandler_, false, labels::validatorCode(0x01, 0x01),
-                              "unexpected odd duration");
-            if (origin % 2 != 0)
-                reportFinding(errorHandler_, false, labels::validatorCode(0x01, 0x01),
-                              "unexpected odd origin");
-        }
-    }
+    else if (f == ESSENCE_FORMAT_MPEG_ES || f == ESSENCE_FORMAT_AVC)
+        checkMPEGPicture(*picture, timing);
+    else
+        checkCommonPicture(*picture, timing);
     if (!multiple)
         return;
     std::size_t const m = b + 1 + anc;
@@ -680,6 +673,17 @@ void WTQXMetadataValidator::validate(MXFModelObjects const& objects) {
                 }
             if (found != b)
                 missing(false, "AES3AudioDescriptor");
+        } else if (f == ESSENCE_FORMAT_ZKPROXY) {
+            std::size_t found = 0;
+            unsigned long const limit = std::min<unsigned long>(multiple->getSubDescriptorCount(), m);
+            for (unsigned long i = 0; i < limit; ++i)
+                if (auto sound =
+                        boost::dynamic_pointer_cast<SoundDescriptor>(multiple->getSubDescriptorAt(i))) {
+                    ++found;
+                    checkProxySound(*sound, rate);
+                }
+            if (found != b)
+                missing(false, "SoundDescriptor");
         }
     }
     if (anc) {
@@ -784,8 +788,41 @@ void WTQXMetadataValidator::checkPackage(GenericPackage const& p, Expect const& 
             if (segment->hasDuration())
                 reportFinding(errorHandler_, true, labels::validatorCode(0x00, 0x0D),
                               "unexpected Component.duration");
+            checkDMSequence(*segment);
         }
     }
+}
+
+// The descriptive-metadata track's one DM segment, with the text-based framework that carries the
+// UTF-8 document. An empty list entry or reference counts as missing.
+void WTQXMetadataValidator::checkDMSequence(Segment const& segment) {
+    auto const* sequence = dynamic_cast<Sequence const*>(&segment);
+    if (!sequence) {
+        missing(false, "Sequence");
+        return;
+    }
+    if (sequence->getComponentCount() != 1)
+        count("Sequence.component");
+    boost::shared_ptr<DMSegment> dm;
+    if (sequence->getComponentCount() > 0)
+        dm = boost::dynamic_pointer_cast<DMSegment>(sequence->getComponentAt(0));
+    if (!dm) {
+        missing(false, "DMSegment");
+        return;
+    }
+    boost::shared_ptr<DescriptiveMetadataFramework> const framework =
+        dm->hasDMFramework() ? dm->getDMFramework() : boost::shared_ptr<DescriptiveMetadataFramework>();
+    if (!framework) {
+        missing(false, "DMFramework");
+        return;
+    }
+    auto text = boost::dynamic_pointer_cast<TextBasedDMFramework>(framework);
+    if (!text) {
+        missing(false, "DMFramework");
+        return;
+    }
+    if (!boost::dynamic_pointer_cast<UTF8TextBasedSet>(text->getTextBasedObject()))
+        missing(false, "TextBasedObject");
 }
 
 void WTQXMetadataValidator::checkFileDescriptor(FileDescriptor const& d, MXFRational const& rate,
@@ -836,14 +873,117 @@ void WTQXMetadataValidator::checkAES3Sound(AES3AudioDescriptor const& s, MXFRati
         missing(true, "AES3AudioDescriptor.fixedChannelStatusData");
 }
 
-void WTQXMetadataValidator::checkMPEGPicture(PictureDescriptor const& p, MXFRational const& editRate) {
+namespace {
+
+bool isFieldLayout(unsigned char layout) {
+    return layout >= 1 && layout <= 4;
+}
+
+// The MPEG-4 studio profile codings the builder writes, levels E2 to EC; byte 7 does not count.
+bool isStudioProfileCoding(KLVKey const& k) {
+    static unsigned char const prefix[15] = {0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x00,
+                                             0x04, 0x01, 0x02, 0x02, 0x01, 0x20, 0x10};
+    for (std::size_t i = 0; i < 15; ++i)
+        if (i != 7 && k[i] != prefix[i])
+            return false;
+    return k[15] >= 0x02 && k[15] <= 0x06;
+}
+
+} // namespace
+
+void WTQXMetadataValidator::present(bool has, char const* what) {
+    if (!has)
+        missing(true, what);
+}
+
+void WTQXMetadataValidator::checkCommonPicture(PictureDescriptor const& p, Timing const& t) {
+    checkFileDescriptor(p, t.rate, cross_.getEssenceContainer());
+    present(p.hasPictureEssenceCoding(), "PictureDescriptor.pictureEssenceCoding");
+    if (t.format == ESSENCE_FORMAT_ZKPROXY)
+        return;
+    bool const raw = t.format == ESSENCE_FORMAT_Z83RAW;
+    bool const fields = isFieldLayout(p.getFrameLayout());
+    if (!raw)
+        present(p.hasSignalStandard(), "PictureDescriptor.signalStandard");
+    if (fields)
+        present(p.hasStoredF2Offset(), "PictureDescriptor.storedF2Offset");
+    present(p.hasSampledWidth(), "PictureDescriptor.sampledWidth");
+    present(p.hasSampledHeight(), "PictureDescriptor.sampledHeight");
+    present(p.hasSampledXOffset(), "PictureDescriptor.sampledXOffset");
+    present(p.hasSampledYOffset(), "PictureDescriptor.sampledYOffset");
+    present(p.hasDisplayHeight(), "PictureDescriptor.displayHeight");
+    present(p.hasDisplayWidth(), "PictureDescriptor.displayWidth");
+    present(p.hasDisplayXOffset(), "PictureDescriptor.displayXOffset");
+    present(p.hasDisplayYOffset(), "PictureDescriptor.displayYOffset");
+    if (fields)
+        present(p.hasDisplayF2Offset(), "PictureDescriptor.displayF2Offset");
+    if (!raw) {
+        present(p.hasCaptureGamma(), "PictureDescriptor.captureGamma");
+        present(p.hasImageAlignmentOffset(), "PictureDescriptor.imageAlignmentOffset");
+        present(p.hasImageStartOffset(), "PictureDescriptor.imageStartOffset");
+        present(p.hasImageEndOffset(), "PictureDescriptor.imageEndOffset");
+    }
+    if (fields)
+        present(p.hasFieldDominance(), "PictureDescriptor.fieldDominance");
+    bool const studio = p.hasPictureEssenceCoding() && isStudioProfileCoding(p.getPictureEssenceCoding());
+    if (!studio && !raw) {
+        auto const* cdci = dynamic_cast<CDCIPictureDescriptor const*>(&p);
+        if (!cdci) {
+            missing(false, "CDCIPictureDescriptor");
+        } else {
+            present(cdci->hasColourSiting(), "CDCIPictureDescriptor.colourSiting");
+            present(cdci->hasReversedByteOrder(), "CDCIPictureDescriptor.reversedByteOrder");
+            present(cdci->hasPaddingBits(), "CDCIPictureDescriptor.paddingBits");
+            present(cdci->hasBlackReferenceLevel(), "CDCIPictureDescriptor.blackReferenceLevel");
+            present(cdci->hasWhiteReferenceLevel(), "CDCIPictureDescriptor.whiteReferenceLevel");
+            present(cdci->hasColourRange(), "CDCIPictureDescriptor.colourRange");
+        }
+    }
+    if (isFullFrameLayout(p.getFrameLayout()) && t.rate.denominator != 0 && isHighFrameRate(t.rate)) {
+        if (t.duration != -1 && t.duration % 2 != 0)
+            reportFinding(errorHandler_, false, labels::validatorCode(0x01, 0x01), "unexpected odd duration");
+        if (t.origin % 2 != 0)
+            reportFinding(errorHandler_, false, labels::validatorCode(0x01, 0x01), "unexpected odd origin");
+    }
+}
+
+void WTQXMetadataValidator::checkRGBA(RGBAPictureDescriptor const& d) {
+    RGBALayout const layout = d.getPixelLayout();
+    RGBAComponent const* c = layout.components;
+    if (c[0].depth != c[1].depth || c[1].depth != c[2].depth)
+        value(false, "RGBAPictureDescriptor.pixelLayout.components.size");
+    bool const gbr = c[0].code == 'G' && c[1].code == 'B' && c[2].code == 'R' && c[3].code == 0;
+    bool const xyz = c[0].code == 0xD9 && c[1].code == 0xDA && c[2].code == 0xD8 && c[3].code == 0;
+    if (!gbr && !xyz)
+        value(false, "RGBAPictureDescriptor.pixelLayout.components.code");
+    if (!xyz)
+        return;
+    if (d.hasSignalStandard() && d.getSignalStandard() != 7)
+        value(false, "RGBAPictureDescriptor.signalStandard");
+    if (d.hasCaptureGamma() && d.getCaptureGamma() != DCDM_TRANSFER_CHARACTERISTICS)
+        value(false, "RGBAPictureDescriptor.captureGamma");
+}
+
+// The sample rate may be the edit rate or the audio sampling rate, as for the other sound
+// descriptors: the builder writes the edit rate under version 0x0102 and 8000/1 under 0x0103.
+void WTQXMetadataValidator::checkProxySound(SoundDescriptor const& s, MXFRational const& rate) {
+    checkFileDescriptor(s, MXFRational{0, 0}, cross_.getSoundEssenceContainer());
+    if (rate.denominator != 0 && !rationalEquals(s.getSampleRate(), rate) &&
+        !rationalEquals(s.getSampleRate(), s.getAudioSamplingRate()))
+        value(true, "FileDescriptor.sampleRate");
+    if (!rationalEquals(s.getAudioSamplingRate(), MXFRational{8000, 1}))
+        value(false, "SoundDescriptor.audioSamplingRate");
+    if (s.getChannelCount() != 2)
+        value(false, "SoundDescriptor.channelCount");
+    if (s.getQuantizationBits() != 8)
+        value(false, "SoundDescriptor.quantizationBits");
+}
+
+void WTQXMetadataValidator::checkMPEGPicture(PictureDescriptor const& p, Timing const& t) {
+    checkCommonPicture(p, t);
     bool const hasCoding = p.hasPictureEssenceCoding();
     KLVKey const coding = hasCoding ? p.getPictureEssenceCoding() : KLVKey();
-    bool const studio = hasCoding && coding[0] == 0x06 && coding[1] == 0x0E && coding[2] == 0x2B &&
-                        coding[3] == 0x34 && coding[4] == 0x04 && coding[5] == 0x01 && coding[6] == 0x01 &&
-                        coding[8] == 0x04 && coding[9] == 0x01 && coding[10] == 0x02 && coding[11] == 0x02 &&
-                        coding[12] == 0x01 && coding[13] == 0x20 && coding[14] == 0x10 &&
-                        coding[15] >= 0x02 && coding[15] <= 0x06;
+    bool const studio = hasCoding && isStudioProfileCoding(coding);
     static unsigned char const avcPrefix[13] = {0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01,
                                                 0x0A, 0x04, 0x01, 0x02, 0x02, 0x01};
     bool avcCoding = hasCoding && (coding[13] >> 4) == 3;
@@ -862,7 +1002,7 @@ void WTQXMetadataValidator::checkMPEGPicture(PictureDescriptor const& p, MXFRati
             if (!mpeg4)
                 mpeg4 = boost::dynamic_pointer_cast<MPEG4VideoSubDescriptor>(sub);
         }
-    bool const interlaced = p.getFrameLayout() >= 1 && p.getFrameLayout() <= 4;
+    bool const interlaced = isFieldLayout(p.getFrameLayout());
     unsigned const w = p.hasDisplayWidth() ? p.getDisplayWidth() : 0;
     unsigned const h = p.hasDisplayHeight() ? p.getDisplayHeight() : 0;
     if (avcCoding) {
@@ -878,9 +1018,28 @@ void WTQXMetadataValidator::checkMPEGPicture(PictureDescriptor const& p, MXFRati
         missing(false, "MPEGVideoDescriptor");
     }
     std::string name;
-    boost::optional<unsigned> bitRate, profileAndLevel;
+    // Values remembered from the descriptors, each with whether it was found.
+    struct Kept {
+        unsigned value = 0;
+        bool set = false;
+        Kept& operator=(unsigned v) {
+            value = v;
+            set = true;
+            return *this;
+        }
+        explicit operator bool() const { return set; }
+        unsigned operator*() const { return value; }
+    };
+    Kept bitRate, profileAndLevel, horizontal, vertical, depth;
     bool hasProfile = false, hasConstraint = false;
     unsigned char profile = 0, constraint = 0;
+    auto subsamplingOf = [&](CDCIPictureDescriptor const& d) {
+        horizontal = d.getHorizontalSubsampling();
+        vertical = Kept();
+        if (d.hasVerticalSubsampling())
+            vertical = d.getVerticalSubsampling();
+        depth = d.getComponentDepth();
+    };
     if (mpeg) {
         name = "MPEGVideoDescriptor";
         bool const present[10] = {mpeg->hasSingleSequence(),   mpeg->hasConstantBFrames(),
@@ -902,22 +1061,61 @@ void WTQXMetadataValidator::checkMPEGPicture(PictureDescriptor const& p, MXFRati
             bitRate = mpeg->getBitRate();
         if (!avcCoding && mpeg->hasProfileAndLevel())
             profileAndLevel = mpeg->getProfileAndLevel();
+        subsamplingOf(*mpeg);
     }
     if (mpeg4) {
         name = "MPEG4VideoSubDescriptor";
+        present(mpeg4->hasSingleSequence(), "MPEG4VideoSubDescriptor.singleSequence");
+        present(mpeg4->hasConstantBVOPs(), "MPEG4VideoSubDescriptor.constantBVOPs");
+        present(mpeg4->hasCodedContentType(), "MPEG4VideoSubDescriptor.codedContentType");
+        present(mpeg4->hasLowDelay(), "MPEG4VideoSubDescriptor.lowDelay");
+        present(mpeg4->hasClosedGOV(), "MPEG4VideoSubDescriptor.closedGOV");
+        present(mpeg4->hasIdenticalGOV(), "MPEG4VideoSubDescriptor.identicalGOV");
+        present(mpeg4->hasMaxGOV(), "MPEG4VideoSubDescriptor.maxGOV");
+        present(mpeg4->hasBVOPCount(), "MPEG4VideoSubDescriptor.bVOPCount");
+        present(mpeg4->hasBitRate(), "MPEG4VideoSubDescriptor.bitRate");
+        present(mpeg4->hasProfileAndLevel(), "MPEG4VideoSubDescriptor.profileAndLevel");
         if (mpeg4->hasBitRate())
             bitRate = mpeg4->getBitRate();
         if (mpeg4->hasProfileAndLevel())
             profileAndLevel = mpeg4->getProfileAndLevel();
+        if (auto const* cdci = dynamic_cast<CDCIPictureDescriptor const*>(&p)) {
+            subsamplingOf(*cdci);
+        } else if (auto const* rgba = dynamic_cast<RGBAPictureDescriptor const*>(&p)) {
+            horizontal = 1u;
+            vertical = 1u;
+            depth = unsigned(rgba->getPixelLayout().components[0].depth);
+            checkRGBA(*rgba);
+        } else {
+            missing(false, "CDCIPictureDescriptor or RGBAPictureDescriptor");
+        }
     }
     if (avc) {
         name = "AVCVideoSubDescriptor";
+        present(avc->hasConstantBPicture(), "AVCVideoSubDescriptor.constantBPicture");
+        present(avc->hasCodedContentKind(), "AVCVideoSubDescriptor.codedContentKind");
+        present(avc->hasClosedGOP(), "AVCVideoSubDescriptor.closedGOP");
+        present(avc->hasIdenticalGOP(), "AVCVideoSubDescriptor.identicalGOP");
+        present(avc->hasMaxGOP(), "AVCVideoSubDescriptor.maxGOP");
+        present(avc->hasBPictureCount(), "AVCVideoSubDescriptor.bPictureCount");
+        present(avc->hasMaximumBitRate(), "AVCVideoSubDescriptor.maximumBitRate");
+        present(avc->hasProfile(), "AVCVideoSubDescriptor.profile");
+        present(avc->hasProfileConstraint(), "AVCVideoSubDescriptor.profileConstraint");
+        present(avc->hasLevel(), "AVCVideoSubDescriptor.level");
         if ((hasProfile = avc->hasProfile()))
             profile = avc->getProfile();
         if ((hasConstraint = avc->hasProfileConstraint()))
             constraint = avc->getProfileConstraint();
         if (!dynamic_cast<CDCIPictureDescriptor const*>(&p))
             missing(false, "CDCIPictureDescriptor");
+    }
+    if (studio && profileAndLevel && p.hasDisplayWidth() && p.hasDisplayHeight() && bitRate && horizontal &&
+        depth) {
+        std::uint8_t const derived = wtqxbuild::computeMPEG4SStPProfileAndLevel(
+            WTQXSize{w, h}, !interlaced, WTQXSize{*horizontal, vertical ? *vertical : 1u}, *depth, t.rate,
+            *bitRate);
+        if (derived != 0 && derived != *profileAndLevel)
+            value(true, name + ".profileAndLevel");
     }
     if (!hasCoding || name.empty())
         return;
@@ -931,8 +1129,7 @@ void WTQXMetadataValidator::checkMPEGPicture(PictureDescriptor const& p, MXFRati
         if (!bitRate && coding[13] == 0x32 && coding[14] == 0x31)
             rate = 100000000;
         try {
-            expected =
-                wtqxbuild::avcPictureEssenceCoding(profile, constraint, h, !interlaced, editRate, rate);
+            expected = wtqxbuild::avcPictureEssenceCoding(profile, constraint, h, !interlaced, t.rate, rate);
         } catch (util::assertion_failure const& e) {
             // A combination the builder does not code is a finding about the file.
             reportFinding(errorHandler_, false, labels::validatorCode(0x00, 0x0C), e.what());

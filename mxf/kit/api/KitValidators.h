@@ -149,14 +149,15 @@ class FileDescriptor;
 class SoundDescriptor;
 class PictureDescriptor;
 class AES3AudioDescriptor;
+class RGBAPictureDescriptor;
 class Component;
+class Segment;
 
 // Checks a decoded header-metadata model against the layout the kit's builder writes and feeds the
 // cross validator the model's containers, pattern, stream ids, edit rate and start time codes. The
-// model is never changed and always forwarded. This covers the structural part (preface, storage,
-// packages, tracks, components, file descriptors, sound, odd durations at high frame rates); the
-// per-property presence checks of the common picture checks, the MPEG-4 studio sub-descriptor and
-// RGBA checks are not made; the MPEG and AVC descriptor presence and coding checks are.
+// model is never changed and always forwarded: preface, storage, packages, tracks and components;
+// file, picture (with the MPEG, MPEG-4 studio, AVC and RGBA particulars), sound and ANC descriptors;
+// odd durations of full-frame high-frame-rate essence.
 class WTQXMetadataValidator : public WTQXMetadataHandler {
 public:
     WTQXMetadataValidator(WTQXMetadataHandler& target, WTQXCrossValidator& cross)
@@ -183,13 +184,27 @@ private:
     void validate(MXFModelObjects const& objects);
     void checkPackage(GenericPackage const& p, Expect const& e);
     void checkComponent(Component const& c, KLVKey const& definition, std::int64_t duration);
+    void checkDMSequence(Segment const& segment);
     void checkFileDescriptor(FileDescriptor const& d, MXFRational const& rate, KLVKey const& container);
-    void checkMPEGPicture(PictureDescriptor const& p, MXFRational const& editRate);
+    // What the picture checks need of the file package: its edit rate, origin and duration, and
+    // the essence format of the file.
+    struct Timing {
+        MXFRational rate;
+        std::int64_t origin;
+        std::int64_t duration;
+        std::int32_t format;
+    };
+    void checkCommonPicture(PictureDescriptor const& p, Timing const& t);
+    void checkMPEGPicture(PictureDescriptor const& p, Timing const& t);
+    void checkRGBA(RGBAPictureDescriptor const& d);
+    void checkProxySound(SoundDescriptor const& s, MXFRational const& rate);
     void checkD10Sound(SoundDescriptor const& s, MXFRational const& rate);
     void checkAES3Sound(AES3AudioDescriptor const& s, MXFRational const& rate, unsigned bits);
     void missing(bool warning, std::string const& what);
     void value(bool warning, std::string const& what);
     void count(std::string const& what);
+    // An optional property that the builder always writes: a warning when it is absent.
+    void present(bool has, char const* what);
 
     WTQXMetadataHandler& target_;
     WTQXCrossValidator& cross_;

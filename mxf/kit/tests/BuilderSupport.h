@@ -122,9 +122,100 @@ inline boost::shared_ptr<WTQXDefaultMetadata> metadataFor(std::string const& nam
         m->quantizationBits = 24;
         m->startTimecode = 90000;
         m->nrtDescriptiveMetadata = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NonRealTimeMeta/>\n";
+    } else if (name == "STUDIO" || name == "STUDIO_RGB" || name == "STUDIO_XYZ") {
+        // MPEG-4 studio profile 4K at 24p: CDCI, RGB or XYZ pictures under the MPEG-4 sub-descriptor.
+        m->essenceFormat = ESSENCE_FORMAT_MPEG_ES;
+        m->mpeg4StudioProfile = true;
+        m->rgbPictureEssence = name == "STUDIO_RGB";
+        m->xyzPictureEssence = name == "STUDIO_XYZ";
+        m->editRate = RATE_24;
+        m->progressive = true;
+        m->displaySize = {4096, 2160};
+        m->componentDepth = 12;
+        m->bitRate = 1000000000;
+        m->profileAndLevel = 0xEB; // what the builder derives for these pictures
+        m->maxGOP = 1;
+        m->channelCount = 4;
+        m->quantizationBits = 24;
+        m->startTimecode = 86400;
+    } else if (name == "RAW") {
+        m->essenceFormat = ESSENCE_FORMAT_Z83RAW;
+        m->editRate = RATE_48;
+        m->progressive = true;
+        m->displaySize = {4096, 2160};
+        m->profileAndLevel = 0x321;
+        m->channelCount = 4;
+        m->quantizationBits = 24;
+        m->startTimecode = 172800;
+    } else if (name == "PROXY") {
+        m->essenceFormat = ESSENCE_FORMAT_ZKPROXY;
+        m->editRate = RATE_25;
+        m->progressive = true;
+        m->aspectRatio = ASPECT_RATIO_16_9;
+        m->bitRate = 1536000;
+        m->channelCount = 8;
+        m->quantizationBits = 8;
+        m->startTimecode = 90000;
     }
     return m;
 }
+
+// A header the kit's builder made from metadataFor(name), to change before it is checked: the
+// preface, its file package, the descriptors and the picture's sub-descriptors.
+struct KitHeader {
+    explicit KitHeader(char const* name, std::uint16_t version = 0x0103)
+        : KitHeader(metadataFor(name), version) {}
+    KitHeader(boost::shared_ptr<WTQXDefaultMetadata> m, std::uint16_t version)
+        : master(std::move(m)), preface(build(master, version)) {}
+    boost::shared_ptr<SourcePackage> source() const {
+        auto storage = preface->getContentStorage();
+        for (unsigned long i = 0; i < storage->getPackageCount(); ++i)
+            if (auto s = boost::dynamic_pointer_cast<SourcePackage>(storage->getPackageAt(i)))
+                return s;
+        return {};
+    }
+    boost::shared_ptr<MaterialPackage> material() const {
+        auto storage = preface->getContentStorage();
+        for (unsigned long i = 0; i < storage->getPackageCount(); ++i)
+            if (auto m = boost::dynamic_pointer_cast<MaterialPackage>(storage->getPackageAt(i)))
+                return m;
+        return {};
+    }
+    boost::shared_ptr<MultipleDescriptor> multiple() const {
+        return boost::dynamic_pointer_cast<MultipleDescriptor>(source()->getDescriptor());
+    }
+    // The first sub-descriptor of type T of the multiple descriptor.
+    template <class T> boost::shared_ptr<T> sub() const {
+        auto md = multiple();
+        for (unsigned long i = 0; i < md->getSubDescriptorCount(); ++i)
+            if (auto d = boost::dynamic_pointer_cast<T>(md->getSubDescriptorAt(i)))
+                return d;
+        return {};
+    }
+    boost::shared_ptr<PictureDescriptor> picture() const {
+        if (multiple())
+            return sub<PictureDescriptor>();
+        return boost::dynamic_pointer_cast<PictureDescriptor>(source()->getDescriptor());
+    }
+    // The first generic sub-descriptor of type T of the picture descriptor.
+    template <class T> boost::shared_ptr<T> pictureSub() const {
+        auto p = picture();
+        for (unsigned long i = 0; p->hasGenericSubDescriptors() && i < p->getGenericSubDescriptorCount(); ++i)
+            if (auto d = boost::dynamic_pointer_cast<T>(p->getGenericSubDescriptorAt(i)))
+                return d;
+        return {};
+    }
+
+    boost::shared_ptr<WTQXDefaultMetadata> master;
+    boost::shared_ptr<Preface> preface;
+
+private:
+    static boost::shared_ptr<Preface> build(boost::shared_ptr<WTQXDefaultMetadata> const& m,
+                                            std::uint16_t version) {
+        m->version = version;
+        return createWTQXMetadataModel(m);
+    }
+};
 
 // The header metadata alone, coded by the kit's model coder over the kit's five registries.
 inline std::string codeHeaderMetadata(boost::shared_ptr<Preface> const& preface) {

@@ -412,7 +412,10 @@ TEST(WTQXEssenceSplitter, PrivateKeysAndTheClassifier) {
 class RandomKitReader : public testing_support::TempRoot {};
 
 TEST_F(RandomKitReader, SeededEditUnitsHaveFfmpegsPacketMD5s) {
-    for (char const* name : {"mpeg2.mxf", "op1a1080i.mxf", "intra.mxf", "h264.mxf"}) {
+    for (char const* name :
+         {"mpeg2.mxf", "op1a1080i.mxf", "intra.mxf", "h264.mxf", "d10long.mxf", "dvmono.mxf"}) {
+        // DV-DIF frames are compound elements of the generic container.
+        char const kind = std::string(name) == "dvmono.mxf" ? 'c' : 'p';
         std::string const path = fixture(name);
         std::vector<std::string> const expected = packetMD5s(path);
         ASSERT_FALSE(expected.empty()) << name;
@@ -431,8 +434,8 @@ TEST_F(RandomKitReader, SeededEditUnitsHaveFfmpegsPacketMD5s) {
                 auto c = boost::make_shared<Collector>(unit);
                 reader->setGCEssenceHandler(share<MXFGCEssenceHandler>(c));
                 reader->readEditUnit(0, unit);
-                ASSERT_EQ(c->md5s('p').size(), 1u) << name << " " << unit;
-                EXPECT_EQ(c->md5s('p')[0], expected[unit])
+                ASSERT_EQ(c->md5s(kind).size(), 1u) << name << " " << unit;
+                EXPECT_EQ(c->md5s(kind)[0], expected[unit])
                     << name << " edit unit " << unit << " run-in " << runIn;
             }
             EXPECT_EQ(impl->scanCount(), 1u) << "one scan serves every read";
@@ -614,7 +617,8 @@ boost::shared_ptr<WTQXMasterMetadata> roundTrip(boost::shared_ptr<WTQXDefaultMet
 } // namespace
 
 TEST(MasterMetadataFromHeader, TheKitsHeadersGiveBackTheirMasterMetadata) {
-    for (char const* name : {"D10", "DV", "MPEG2", "AVCHD", "AVCUHD"}) {
+    for (char const* name :
+         {"D10", "DV", "MPEG2", "AVCHD", "AVCUHD", "STUDIO", "STUDIO_RGB", "STUDIO_XYZ", "RAW", "PROXY"}) {
         auto m = metadataFor(name);
         auto back = roundTrip(m);
         SCOPED_TRACE(name);
@@ -655,37 +659,29 @@ TEST(MasterMetadataFromHeader, TheKitsHeadersGiveBackTheirMasterMetadata) {
             EXPECT_EQ(back->getDisplaySize(), m->displaySize);
         }
         EXPECT_EQ(back->hasANCData(), m->ancData);
+        EXPECT_EQ(back->isRGBPictureEssence(), m->rgbPictureEssence);
+        EXPECT_EQ(back->isXYZPictureEssence(), m->xyzPictureEssence);
+        if (m->componentDepth) {
+            EXPECT_EQ(back->getComponentDepth(), m->componentDepth);
+        }
+        if (m->essenceFormat == ESSENCE_FORMAT_MPEG_ES) {
+            EXPECT_EQ(back->isMPEG4StudioProfile(), m->mpeg4StudioProfile);
+        }
+        if (m->essenceFormat == ESSENCE_FORMAT_Z83RAW) {
+            EXPECT_EQ(back->getProfileAndLevel(), m->profileAndLevel);
+        }
     }
 }
 
 namespace {
 
-// A kit header to change before deriving: the preface and its file package's descriptor.
-struct Header {
-    explicit Header(char const* name) : master(metadataFor(name)), preface(createWTQXMetadataModel(master)) {}
-    boost::shared_ptr<SourcePackage> source() const {
-        auto storage = preface->getContentStorage();
-        for (unsigned long i = 0; i < storage->getPackageCount(); ++i)
-            if (auto s = boost::dynamic_pointer_cast<SourcePackage>(storage->getPackageAt(i)))
-                return s;
-        return {};
-    }
-    boost::shared_ptr<MultipleDescriptor> multiple() const {
-        return boost::dynamic_pointer_cast<MultipleDescriptor>(source()->getDescriptor());
-    }
-    template <class T> boost::shared_ptr<T> sub() const {
-        auto md = multiple();
-        for (unsigned long i = 0; i < md->getSubDescriptorCount(); ++i)
-            if (auto d = boost::dynamic_pointer_cast<T>(md->getSubDescriptorAt(i)))
-                return d;
-        return {};
-    }
+// A kit header to change before deriving.
+struct Header : KitHeader {
+    using KitHeader::KitHeader;
     boost::shared_ptr<WTQXMasterMetadata> derive() const { return createWTQXMasterMetadata(preface); }
     std::string failure() const {
         return assertionText([&] { derive(); });
     }
-    boost::shared_ptr<WTQXDefaultMetadata> master;
-    boost::shared_ptr<Preface> preface;
 };
 
 } // namespace
@@ -897,42 +893,84 @@ TEST(MxfkitRead, PrintsFindingsMasterMetadataAndElementMD5s) {
 
 // ---- mutated files (S15): a clear error or a normal end, never a crash ----
 
-TEST(KitReaderMutations, ReadersAndMasterMetadataFailCleanly) {
-    for (char const* name : {"mpeg2.mxf", "op1a1080i.mxf", "d10.mxf"}) {
-        std::string const original = fileBytes(fixture(name));
-        std::mt19937 random(1234);
-        for (int round = 0; round < 60; ++round) {
-            std::string bytes = original;
-            switch (round % 3) {
-            case 0: // bit flips in the first 64 KiB, where partition packs and header metadata lie
-                for (int i = 0; i < 8; ++i)
-                    bytes[random() % std::min<std::size_t>(bytes.size(), 65536)] ^= char(1 << (random() % 8));
-                break;
-            case 1: // a cut
-                bytes.resize(random() % bytes.size());
-                break;
-            default: { // a huge length or count
-                std::size_t const at = random() % std::min<std::size_t>(bytes.size() - 8, 65536);
-                for (int i = 0; i < 4; ++i)
-                    bytes[at + i] = '\xFF';
-                break;
-            }
-            }
-            SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
-            try {
-                SequentialRead const r = readSequential(boost::make_shared<std::istringstream>(bytes));
-                if (!r.metadata->models.empty())
-                    createWTQXMasterMetadata(r.metadata->models.front());
-            } catch (std::exception const&) {
-            }
-            try {
-                auto reader = createWTQXRandomReader(boost::make_shared<std::istringstream>(bytes));
-                auto c = boost::make_shared<Collector>();
-                reader->setGCEssenceHandler(share<MXFGCEssenceHandler>(c));
-                reader->setErrorHandler(boost::make_shared<RecordingErrorHandler>());
-                reader->readEditUnits(0, 1, 3);
-            } catch (std::exception const&) {
-            }
+namespace {
+
+// Sixty seeded mutations of one file, each read whole with validators, its master metadata derived,
+// and three edit units read at random.
+void mutateAndRead(std::string const& name, std::string const& original) {
+    std::mt19937 random(1234);
+    for (int round = 0; round < 60; ++round) {
+        std::string bytes = original;
+        switch (round % 3) {
+        case 0: // bit flips in the first 64 KiB, where partition packs and header metadata lie
+            for (int i = 0; i < 8; ++i)
+                bytes[random() % std::min<std::size_t>(bytes.size(), 65536)] ^= char(1 << (random() % 8));
+            break;
+        case 1: // a cut
+            bytes.resize(random() % bytes.size());
+            break;
+        default: { // a huge length or count
+            std::size_t const at = random() % std::min<std::size_t>(bytes.size() - 8, 65536);
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = '\xFF';
+            break;
         }
+        }
+        SCOPED_TRACE(std::string(name) + " round " + std::to_string(round));
+        try {
+            SequentialRead const r = readSequential(boost::make_shared<std::istringstream>(bytes));
+            if (!r.metadata->models.empty())
+                createWTQXMasterMetadata(r.metadata->models.front());
+        } catch (std::exception const&) {
+        }
+        try {
+            auto reader = createWTQXRandomReader(boost::make_shared<std::istringstream>(bytes));
+            auto c = boost::make_shared<Collector>();
+            reader->setGCEssenceHandler(share<MXFGCEssenceHandler>(c));
+            reader->setErrorHandler(boost::make_shared<RecordingErrorHandler>());
+            reader->readEditUnits(0, 1, 3);
+        } catch (std::exception const&) {
+        }
+    }
+}
+
+} // namespace
+
+TEST(KitReaderMutations, ReadersAndMasterMetadataFailCleanly) {
+    for (char const* name : {"mpeg2.mxf", "op1a1080i.mxf", "d10.mxf"})
+        mutateAndRead(name, fileBytes(fixture(name)));
+}
+
+class KitFileMutations : public testing_support::TempRoot {};
+
+// The kit's own small files: their headers pass every validator, so mutations reach the deeper checks.
+TEST_F(KitFileMutations, ReadersAndMasterMetadataFailCleanly) {
+    std::string const fixtures = MXFKIT_FIXTURES;
+    std::vector<std::string> const wav{"--wav", fixtures + "/sine0.wav", "--wav", fixtures + "/sine1.wav"};
+    struct Case {
+        char const* name;
+        std::vector<std::string> args;
+    };
+    Case const cases[] = {
+        {"d10",
+         {"--format", "d10", "--es", fixtures + "/d10.m2v", "--rate", "25/1", "--wav",
+          fixtures + "/sine2.wav", "--wav", fixtures + "/sine3.wav"}},
+        {"avc",
+         {"--format", "avc", "--es", fixtures + "/pyramid.264", "--progressive", "--max-gop", "25", "--rate",
+          "25/1", "--anc"}},
+        {"dv",
+         {"--format", "dv", "--es", fixtures + "/dv25.dv", "--size", "720x576", "--rate", "25/1", "--wav",
+          fixtures + "/sine2.wav", "--wav", fixtures + "/sine3.wav"}},
+    };
+    for (Case const& c : cases) {
+        std::string const path = (tempRoot.root() / (std::string(c.name) + ".mxf")).string();
+        std::vector<std::string> argv{MXFKIT_WRITE};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        argv.insert(argv.end(), wav.begin(), wav.end());
+        argv.push_back(path);
+        int status = -1;
+        std::string const text = runProgram(argv, &status, true);
+        ASSERT_EQ(status, 0) << c.name << ": " << text;
+        mutateAndRead(c.name, fileBytes(path));
     }
 }
