@@ -292,8 +292,11 @@ void CZaz142Base::MiscProc() {
 
 int CZaz142Base::StartMisc(int on) {
     if (!on) {
+        // The thread is stopped before its wait descriptor is closed: closing it under a waiting
+        // epoll_wait would let the number be reused while the thread still waits on it.
+        const int stopped = stopMisc();
         StartMiscIntr(0);
-        return stopMisc();
+        return stopped;
     }
     stopMisc();
     if (StartMiscIntr(1) != 0)

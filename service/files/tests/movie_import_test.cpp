@@ -36,6 +36,10 @@ public:
 
     void registerImporterCallBack(MovieMedia::Callbacks* cb) override {
         mCb = cb;
+        {
+            std::lock_guard<std::mutex> l(mLock);
+            mHeld = true;
+        }
         if (giveImporterID)
             later([cb] { cb->setImporterClientID(7); });
     }
@@ -109,6 +113,19 @@ public:
         later([this] { mCb->getImageCallBack(0); });
     }
     void unregisterDiscovererCallBack(int) override {}
+    // The job's last call on the service.
+    void releaseCallbacks(MovieMedia::Callbacks*) override {
+        {
+            std::lock_guard<std::mutex> l(mLock);
+            mHeld = false;
+        }
+        mWake.notify_all();
+    }
+    // Waits (bounded) until a job that registered has let the service go, so the service outlives it.
+    void awaitReleased() {
+        std::unique_lock<std::mutex> l(mLock);
+        mWake.wait_for(l, std::chrono::seconds(10), [this] { return !mHeld; });
+    }
 
     MovieMedia::ImageRequest image;
 
@@ -140,6 +157,7 @@ private:
     std::condition_variable mWake;
     std::deque<std::function<void()>> mTasks;
     bool mStop = false;
+    bool mHeld = false;
     std::thread mThread;
 };
 
@@ -164,6 +182,8 @@ public:
                     t->stopThread(true);
             });
         // The job has left its waits; the service's answers still queued are dropped with it.
+        if (media)
+            media->awaitReleased();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         media.reset();
         FilesRoot::TearDown();
