@@ -115,10 +115,9 @@ public:
     void unregisterDiscovererCallBack(int) override {}
     // The job's last call on the service.
     void releaseCallbacks(MovieMedia::Callbacks*) override {
-        {
-            std::lock_guard<std::mutex> l(mLock);
-            mHeld = false;
-        }
+        // Told under the lock: once the waiter has it, this thread is done with the object.
+        std::lock_guard<std::mutex> l(mLock);
+        mHeld = false;
         mWake.notify_all();
     }
     // Waits (bounded) until a job that registered has let the service go, so the service outlives it.
