@@ -39,25 +39,25 @@ public:
     ~DataSource() override;
 
     // WTQXSource, in slot order.
-    boost::shared_ptr<WTQXMasterMetadata> getMasterMetadata() override;       // "is initialized"
-    boost::shared_ptr<MXFUIDGenerator> getInstanceUIDGenerator() override;    // "is initialized"
+    boost::shared_ptr<WTQXMasterMetadata> getMasterMetadata() override;    // "is initialized"
+    boost::shared_ptr<MXFUIDGenerator> getInstanceUIDGenerator() override; // "is initialized"
     bool hasPictureMetadata() override;
     bool useSingleBodyPartition() override;
     bool isCBEVideoEssence() override;
-    bool isSeekable() override;                                               // false
-    bool seekEditUnit(long editUnit) override;                                // "is seekable"
+    bool isSeekable() override;                // false
+    bool seekEditUnit(long editUnit) override; // "is seekable"
     bool nextEditUnit() override;
-    WTQXUserStamp getUserStamp() override;                                    // "has data"
-    WTQXMetadataItems getPackageMetadata() override;                          // "has data"
-    WTQXMetadataItems getPictureMetadata() override;                          // "has data"
-    boost::shared_ptr<WTQXSourceBuffer> getD10PictureElement() override;      // "has D-10 essence"
-    boost::shared_ptr<WTQXSourceBuffer> getD10SoundElement() override;        // "has D-10 essence"
-    boost::shared_ptr<WTQXSourceBuffer> getDVCompoundElement() override;      // "has DV essence"
-    boost::shared_ptr<WTQXSourceBuffer> getMPEGHDPictureElement() override;   // "has MPEG HD essence"
-    boost::shared_ptr<WTQXSourceBuffer> getQiraRawPictureElement() override;  // "has Qira Raw essence"
-    boost::shared_ptr<WTQXSourceBuffer> getAVCPictureElement() override;      // "has AVC essence"
+    WTQXUserStamp getUserStamp() override;                                   // "has data"
+    WTQXMetadataItems getPackageMetadata() override;                         // "has data"
+    WTQXMetadataItems getPictureMetadata() override;                         // "has data"
+    boost::shared_ptr<WTQXSourceBuffer> getD10PictureElement() override;     // "has D-10 essence"
+    boost::shared_ptr<WTQXSourceBuffer> getD10SoundElement() override;       // "has D-10 essence"
+    boost::shared_ptr<WTQXSourceBuffer> getDVCompoundElement() override;     // "has DV essence"
+    boost::shared_ptr<WTQXSourceBuffer> getMPEGHDPictureElement() override;  // "has MPEG HD essence"
+    boost::shared_ptr<WTQXSourceBuffer> getQiraRawPictureElement() override; // "has Qira Raw essence"
+    boost::shared_ptr<WTQXSourceBuffer> getAVCPictureElement() override;     // "has AVC essence"
     boost::shared_ptr<WTQXSourceBuffer> getAES3SoundElement(unsigned int channel) override; // "valid channel"
-    boost::shared_ptr<WTQXSourceBuffer> getANCDataElement() override;         // empty before the first
+    boost::shared_ptr<WTQXSourceBuffer> getANCDataElement() override; // empty before the first
 
     // Loads the dat file (loadDataFile), builds the repeatable UID generator, the timecode
     // calculator and the buffers; position 0.
@@ -78,16 +78,18 @@ private:
     struct File {
         std::string path;
         boost::shared_ptr<std::istream> stream;
+        std::int64_t remaining = -1; // bytes left to read, -1 when the stream cannot tell
     };
 
     void requireInitialized() const;
     void requireData() const;
     bool deliver();
-    void readTimecode();
+    std::string readTimecode();
     bool readElementSize(std::uint32_t& size);
     void readSound();
     void readAcquisitionMetadata();
     void openEssence(File& file);
+    static void readElement(File& file, WTQXDefaultBuffer& buffer, std::uint64_t size);
 
     WTQXProductIdentification identification_;
     bool identificationFromDataFile_;
