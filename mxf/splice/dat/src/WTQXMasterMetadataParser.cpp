@@ -106,7 +106,7 @@ std::istream& operator>>(std::istream& in, MXFProductVersion& version) {
         in >> std::ws;
         while (word.size() < 11) {
             int const c = in.peek();
-            if (!std::isalpha(c, in.getloc()))
+            if (c == std::char_traits<char>::eof() || !std::isalpha(static_cast<char>(c), in.getloc()))
                 break;
             word += static_cast<char>(in.get());
         }
