@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {false},
                     ""},
         GrammarCase{"OneSectionPerCall",
-                    "[A]{a=1}\n[B]{b=2}",
+                    "[A]\n{\na=1\n}\n[B] {\nb=2\n}",
                     {"start(A)", "entry(a,1)", "end", "start(B)", "entry(b,2)", "end"},
                     {true, false},
                     ""},
