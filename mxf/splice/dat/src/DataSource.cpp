@@ -2,6 +2,8 @@
 // each edit unit, read from the files the dat file named.
 #include <mxfsplice/DataSource.h>
 
+#include "DataSourceRules.h"
+
 #include <mxfsplice/ANCAcquisitionMetadata.h>
 #include <mxfsplice/AcquisitionMetadataSource.h>
 #include <mxfsplice/SpliceLabels.h>
@@ -35,10 +37,8 @@ bool rateIs(MXFRational const& rate, int n, int d) {
     return rationalEquals(rate, rational(n, d));
 }
 
-bool isHDAVCSize(WTQXMasterMetadata& m) {
-    auto const size = m.getDisplaySize();
-    return size.first == 1920 && size.second == (m.isProgressive() ? 1080u : 540u);
-}
+using datasource::isAES3;
+using datasource::isHDAVCSize;
 
 unsigned char bcd(unsigned value) {
     return static_cast<unsigned char>(((value / 10) << 4) | (value % 10));
@@ -174,10 +174,7 @@ boost::shared_ptr<WTQXSourceBuffer> DataSource::getAVCPictureElement() {
 
 boost::shared_ptr<WTQXSourceBuffer> DataSource::getAES3SoundElement(unsigned int channel) {
     requireData();
-    std::int32_t const f = metadata_->essenceFormat;
-    assertion_check(f == ESSENCE_FORMAT_DV || f == ESSENCE_FORMAT_MPEG_ES || f == ESSENCE_FORMAT_Z83RAW ||
-                        f == ESSENCE_FORMAT_AVC,
-                    "has AES3 essence");
+    assertion_check(isAES3(metadata_->essenceFormat), "has AES3 essence");
     assertion_check(channel < soundBuffers_.size(), "valid channel");
     return soundBuffers_[channel];
 }
@@ -341,8 +338,7 @@ void DataSource::readSound() {
     auto product = [](int a, int b) {
         return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(a) * b));
     };
-    if (format == ESSENCE_FORMAT_DV || format == ESSENCE_FORMAT_MPEG_ES || format == ESSENCE_FORMAT_Z83RAW ||
-        format == ESSENCE_FORMAT_AVC) {
+    if (isAES3(format)) {
         for (std::size_t i = 0; i < soundEssence_.size(); ++i) {
             MXFRational r = metadata_->getAudioSamplingRate(static_cast<std::uint32_t>(i));
             if (r == mxfutil::UNKNOWN_AUDIO_SAMPLING_RATE || r.denominator == 0)

@@ -2,6 +2,8 @@
 // and every sound file's WAVE header are checked before the first edit unit is read.
 #include <mxfsplice/DataSource.h>
 
+#include "DataSourceRules.h"
+
 #include <mxfsplice/AcquisitionMetadataSource.h>
 #include <mxfsplice/DataFileReader.h>
 #include <mxfsplice/WTQXMasterMetadataParser.h>
@@ -123,14 +125,8 @@ void DataSource::openEssence(File& file) {
 
 namespace {
 
-bool isAES3(std::int32_t format) {
-    return format == ESSENCE_FORMAT_DV || format == ESSENCE_FORMAT_MPEG_ES ||
-           format == ESSENCE_FORMAT_Z83RAW || format == ESSENCE_FORMAT_AVC;
-}
-
-bool isHDAVCSize(WTQXDefaultMetadata const& m) {
-    return m.displaySize.first == 1920 && m.displaySize.second == (m.progressive ? 1080u : 540u);
-}
+using datasource::isAES3;
+using datasource::isHDAVCSize;
 
 void checkWave(util::wave::RIFFChunk const& header, WTQXDefaultMetadata const& m, std::size_t index,
                std::size_t files) {
