@@ -103,6 +103,12 @@ TEST_F(DatLoad, ChannelStatusBlocksFollowTheChannelCount) {
     EXPECT_EQ(m->fixedChannelStatusData[1].bytes[0], 0x85);
 }
 
+TEST_F(DatLoad, AHugeChannelCountFailsWithoutReservingBlocks) {
+    waves(2);
+    EXPECT_EQ(load(avc(2, "channelCount=4000000000\n")),
+              assertion("has one sound essence file per AES3 channel"));
+}
+
 TEST_F(DatLoad, ExtensibleWavesOf24BitsLoadAndFloatIsNoPCM) {
     for (int i = 0; i < 4; ++i)
         std::filesystem::copy_file(Fixtures + "/s24mono.wav", work.path("a" + std::to_string(i) + ".wav"));

@@ -173,7 +173,10 @@ boost::shared_ptr<WTQXDefaultMetadata> DataSource::loadDataFile() {
         AES3ChannelStatusData block;
         block.sampling_frequency(48000);
         block.bytes[0] = static_cast<unsigned char>((block.bytes[0] & ~0x1C) | 0x04);
-        metadata->fixedChannelStatusData.resize(metadata->channelCount, block);
+        // The count comes from the dat file: a count above the sound files present fails the checks
+        // below whatever the list holds, so the list is never grown beyond the files there are.
+        if (metadata->channelCount <= soundEssence_.size())
+            metadata->fixedChannelStatusData.resize(metadata->channelCount, block);
     }
 
     assertion_check(bool(primaryEssence_.stream), "has primary essence file");
