@@ -217,6 +217,66 @@ TEST_F(EditUnits, RepeatableInstanceUIDsForOneMaterial) {
     EXPECT_EQ(a, b);
 }
 
+TEST_F(EditUnits, XMLGoesToTheKitOrIntoTheNRTText) {
+    work.write("meta.xml", "<m/>");
+    std::string const avc = "primaryEssence=video.bin\nprimaryEssenceIndex=video.idx\nessenceFormat=5\n"
+                            "editRate=25/1\nxmlMetadata=meta.xml\ndisplayWidth=1920\n";
+    mpeg(1, "25/1", 0);
+    auto hd = open(avc + "displayHeight=1080\nprogressive=true\n");
+    EXPECT_EQ(std::string(hd->getXMLMetadata().begin(), hd->getXMLMetadata().end()), "<m/>");
+    EXPECT_EQ(hd->getMasterMetadata()->getNRTDescriptiveMetadata(), "");
+    auto other = open(avc + "displayHeight=720\nprogressive=true\n");
+    EXPECT_TRUE(other->getXMLMetadata().empty());
+    EXPECT_EQ(other->getMasterMetadata()->getNRTDescriptiveMetadata(), "<m/>");
+    EXPECT_TRUE(other->useNoBodyPartitions());
+}
+
+TEST_F(EditUnits, WritingChoicesFollowTheMaterial) {
+    auto plain = open(mpeg(1, "25/1", 0));
+    EXPECT_FALSE(plain->isCBEVideoEssence()) << "MPEG HD with an index varies";
+    EXPECT_FALSE(plain->useSingleBodyPartition()) << "duration unknown";
+    EXPECT_FALSE(plain->useNoBodyPartitions());
+    EXPECT_FALSE(plain->isSeekable());
+    EXPECT_FALSE(plain->hasPictureMetadata());
+    auto single = open(mpeg(1, "25/1", 0, "version=259\nduration=1\n"));
+    EXPECT_TRUE(single->useSingleBodyPartition());
+    auto studio = open(mpeg(1, "25/1", 0, "mpeg4StudioProfile=true\nbitRate=8000000\n"));
+    EXPECT_TRUE(studio->isCBEVideoEssence());
+    EXPECT_EQ(studio->getPrimaryElementSize(), 40000u);
+}
+
+TEST_F(EditUnits, AcquisitionMetadataAsPictureMetadataOrANCElements) {
+    work.write("pictures.txt", "Storage=PictureMetadata\n[AcquisitionMetadataChange]\n{\nEditUnit=1\n"
+                               "[LensUnitMetadata]\n{\nIrisInFNumber=2800\n}\n}\n");
+    auto pictures = open(mpeg(3, "25/1", 0, "realTimeMetadata=pictures.txt\n"));
+    EXPECT_TRUE(pictures->hasPictureMetadata());
+    EXPECT_FALSE(pictures->getMasterMetadata()->hasANCData());
+    ASSERT_TRUE(pictures->nextEditUnit());
+    EXPECT_TRUE(pictures->getPictureMetadata().empty()) << "no sets before the first change";
+    ASSERT_TRUE(pictures->nextEditUnit());
+    WTQXMetadataItems const items = pictures->getPictureMetadata();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].first, 136u);
+    EXPECT_FALSE(pictures->getANCDataElement());
+
+    work.write("anc.txt", "[AcquisitionMetadataChange]\n{\nEditUnit=1\n[LensUnitMetadata]\n{\n"
+                          "IrisInFNumber=2800\n}\n}\n");
+    auto anc = open(mpeg(3, "25/1", 0, "realTimeMetadata=anc.txt\n"));
+    EXPECT_FALSE(anc->hasPictureMetadata());
+    EXPECT_TRUE(anc->getMasterMetadata()->hasANCData());
+    ASSERT_TRUE(anc->nextEditUnit());
+    ASSERT_TRUE(anc->getANCDataElement());
+    EXPECT_EQ(anc->getANCDataElement()->size(), 0u) << "no sets, no packets, no bytes";
+    ASSERT_TRUE(anc->nextEditUnit());
+    auto element = anc->getANCDataElement();
+    ASSERT_GT(element->size(), 16u);
+    EXPECT_EQ(element->get()[1], 1) << "one packet";
+    EXPECT_EQ(element->get()[3], 11) << "line 11 by default";
+    EXPECT_EQ(element->get()[16], 0x43);
+    element.reset();
+    EXPECT_TRUE(anc->nextEditUnit());
+}
+
 TEST(ANCFrame, ElementBytes) {
     testing_support::TempRootGuard root;
     util::buffer element;
