@@ -39,7 +39,7 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         index(work.path("video.m2v"), "video.idx");
         for (int i = 1; i <= 4; ++i)
-            work.wave("a" + std::to_string(i) + ".wav", 1, 2, 48000, 48000 * 3);
+            work.sine("a" + std::to_string(i) + ".wav", 250 * i, 48000 * 3);
         return "primaryEssence=video.m2v\nprimaryEssenceIndex=video.idx\n"
                "soundEssence=a1.wav;a2.wav;a3.wav;a4.wav\nessenceFormat=2\neditRate=30000/1001\n"
                "bitRate=35000000\nprogressive=false\ndisplayWidth=1920\ndisplayHeight=540\n"
@@ -82,6 +82,14 @@ TEST_F(Dat2mxf, HDMaterialReadsBackInEveryReader) {
 
     std::string const info = runProgram({Mediainfo, work.path("clip.mxf")}, &status);
     EXPECT_NE(info.find("Closed / Complete"), std::string::npos) << info;
+
+    // The second track holds the second WAVE file's first 60 edit units of samples (96096 at 29.97).
+    runProgram({Ffmpeg, "-v", "error", "-y", "-i", work.path("clip.mxf"), "-map", "0:a:1", "-f", "s16le",
+                work.path("a2.raw")},
+               &status, true);
+    ASSERT_EQ(status, 0);
+    std::string const wave = work.read("a2.wav");
+    EXPECT_EQ(work.read("a2.raw"), wave.substr(44, 96096 * 2));
 }
 
 TEST_F(Dat2mxf, StoppedAfterSomeEditUnitsTheFileHasNoFooter) {

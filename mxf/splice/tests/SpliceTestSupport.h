@@ -72,6 +72,23 @@ public:
         return path(name);
     }
 
+    // A mono 16-bit 48 kHz sine WAVE file written by Python's wave module.
+    std::string sine(std::string const& name, int frequency, int frames) const {
+        std::string const script =
+            "import math, struct, sys, wave\n"
+            "w = wave.open(sys.argv[1], 'wb')\n"
+            "w.setnchannels(1); w.setsampwidth(2); w.setframerate(48000)\n"
+            "f = int(sys.argv[2])\n"
+            "w.writeframes(b''.join(struct.pack('<h', int(12000 * math.sin(2 * math.pi * f"
+            " * i / 48000))) for i in range(int(sys.argv[3]))))\n"
+            "w.close()\n";
+        int status = -1;
+        runProgram({Python, "-c", script, path(name), std::to_string(frequency), std::to_string(frames)},
+                   &status, true);
+        EXPECT_EQ(status, 0) << "python sine " << name;
+        return path(name);
+    }
+
     boost::shared_ptr<DataSource> source(std::string const& dat, bool verbose = false) const {
         WTQXProductIdentification id;
         id.productName = L"tests";
