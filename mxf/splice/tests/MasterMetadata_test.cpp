@@ -142,6 +142,7 @@ TEST(MasterMetadataEntries, BadValuesFailWithTheirText) {
         {"productUID", "01234567-89ab-cdef-0123-456789abcde",
          "valid input: 01234567-89ab-cdef-0123-456789abcde"},
         {"audioSamplingRate", "48000/1001", "valid sampling frequency"},
+        {"audioSamplingRate", "-2147483648/-1", "valid sampling frequency"},
         {"editRate", "30000//1001", "rational string has 2 components"},
         {"channelCount", "four", "valid input: four"},
     };

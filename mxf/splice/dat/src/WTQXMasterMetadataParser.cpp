@@ -175,9 +175,11 @@ bool WTQXMasterMetadataParser::entry(std::string name, std::string const& value)
              m.audioSamplingRates =
                  read<std::vector<MXFRational>>(value, withSeparator(l, util::VECTOR_SEPARATOR, ';'));
              for (MXFRational const& rate : m.audioSamplingRates) {
-                 int const frequency = rate.denominator != 0 ? rate.numerator / rate.denominator : 0;
+                 // In 64 bits: the lowest numerator over -1 has no 32-bit quotient.
+                 std::int64_t const frequency =
+                     rate.denominator != 0 ? std::int64_t(rate.numerator) / rate.denominator : 0;
                  AES3ChannelStatusData block;
-                 block.sampling_frequency(static_cast<unsigned int>(frequency));
+                 block.sampling_frequency(static_cast<unsigned int>(static_cast<std::uint64_t>(frequency)));
                  block.bytes[0] = static_cast<unsigned char>((block.bytes[0] & ~0x1C) | 0x04); // no emphasis
                  m.fixedChannelStatusData.push_back(block);
              }
