@@ -4,6 +4,8 @@
 
 #include <mxfsplice/ANCAcquisitionMetadata.h>
 
+#include <wtqxutil/GioFileDevice.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -275,6 +277,24 @@ TEST_F(EditUnits, AcquisitionMetadataAsPictureMetadataOrANCElements) {
     EXPECT_EQ(element->get()[16], 0x43);
     element.reset();
     EXPECT_TRUE(anc->nextEditUnit());
+}
+
+// The GIO device is process-wide once loaded; CTest runs every test in a process of its own.
+TEST_F(EditUnits, EssenceThroughTheGIODevice) {
+    util::gio_init();
+    if (!util::gio_available())
+        GTEST_SKIP() << "GIO cannot be loaded here";
+    std::string const text = mpeg(2, "25/1", 1);
+    std::string picture(200, '\0');
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<char>(i);
+    work.write("video.bin", picture);
+    auto source = open(text);
+    ASSERT_TRUE(source->nextEditUnit());
+    ASSERT_TRUE(source->nextEditUnit());
+    EXPECT_EQ(source->getMPEGHDPictureElement()->get()[0], 100);
+    EXPECT_EQ(source->getAES3SoundElement(0)->size(), 3840u);
+    EXPECT_FALSE(source->nextEditUnit());
 }
 
 TEST(ANCFrame, ElementBytes) {
