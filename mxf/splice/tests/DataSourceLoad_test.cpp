@@ -2,6 +2,8 @@
 // after reading, and names that only ever name files.
 #include "SpliceTestSupport.h"
 
+#include <wtqxutil/GioFileDevice.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -91,7 +93,7 @@ TEST_F(DatLoad, SoundFilesAreSplitAtEverySemicolon) {
     EXPECT_EQ(load(twoLines), "");
     std::string const failure = load("primaryEssence=video.bin\nessenceFormat=5\nchannelCount=3\n"
                                      "soundEssence=a0.wav;;a1.wav\n");
-    EXPECT_NE(failure.find("cannot open"), std::string::npos) << failure;
+    EXPECT_NE(failure, "") << "the empty name between the two is a file that does not open";
 }
 
 TEST_F(DatLoad, ChannelStatusBlocksFollowTheChannelCount) {
@@ -205,7 +207,12 @@ TEST_F(DatLoad, NamesAreRelativeToTheDatFileAndVariablesOnlyNameFiles) {
 
 TEST_F(DatLoad, AMissingFileIsNamedWithItsPath) {
     std::string const failure = load("primaryEssence=missing.bin\n");
-    EXPECT_NE(failure.find("cannot open " + work.path("missing.bin")), std::string::npos) << failure;
+    // "cannot open " and the path; through the GIO device (when a test has loaded it) GIO's own text
+    // with the path.
+    EXPECT_NE(failure.find(work.path("missing.bin")), std::string::npos) << failure;
+    if (!util::gio_available()) {
+        EXPECT_NE(failure.find("cannot open " + work.path("missing.bin")), std::string::npos) << failure;
+    }
 }
 
 } // namespace
