@@ -127,6 +127,17 @@ TEST_F(EditUnits, TimecodeLinesAndUserStampAtDropFrameRates) {
         EXPECT_EQ(second[i], 0) << i;
 }
 
+TEST_F(EditUnits, DropFrameLabelsAreSkippedAtTheMinute) {
+    testing::internal::CaptureStdout();
+    auto source = open(mpeg(2, "30000/1001", 0, "dropFrame=true\nstartTimecode=1799\n"), true);
+    ASSERT_TRUE(source->nextEditUnit());
+    ASSERT_TRUE(source->nextEditUnit());
+    WTQXUserStamp const stamp = source->getUserStamp();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "00:00:59;29\n00:01:00;02\n");
+    EXPECT_EQ(stamp[1], 0x42) << "frames 02 with the drop-frame flag";
+    EXPECT_EQ(stamp[3], 0x01);
+}
+
 TEST_F(EditUnits, StartTimecodeAndPairFlagAt50) {
     auto source = open(mpeg(2, "50/1", 0, "startTimecode=90061\n"));
     ASSERT_TRUE(source->nextEditUnit());
