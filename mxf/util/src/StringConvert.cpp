@@ -185,6 +185,10 @@ template <> void fromString<double>(std::string const& text, std::locale const& 
     readValue(text, locale, [&](std::istream& in) { in >> value; });
 }
 
+template <> void fromString<float>(std::string const& text, std::locale const& locale, float& value) {
+    readValue(text, locale, [&](std::istream& in) { in >> value; });
+}
+
 template <> void fromString<bool>(std::string const& text, std::locale const& locale, bool& value) {
     readValue(text, locale, [&](std::istream& in) {
         if (in >> value)

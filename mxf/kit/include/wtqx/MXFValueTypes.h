@@ -2,6 +2,7 @@
 #pragma once
 
 #include <wtqx/Export.h>
+#include <wtqx/util/assertion.h>
 
 #include <array>
 #include <ctime>
@@ -76,4 +77,28 @@ struct RGBALayout {
 struct AES3ChannelStatusData {
     std::array<unsigned char, 24> bytes{{1}};
     bool operator==(AES3ChannelStatusData const& other) const { return bytes == other.bytes; }
+
+    // Writes the sampling frequency in Hz into byte 0 bits 6-7 and byte 4 bits 2-5 (AES3 channel
+    // status, professional use), keeping the other bits; 0 says "not indicated". Other frequencies
+    // fail with "valid sampling frequency".
+    AES3ChannelStatusData& sampling_frequency(unsigned int frequency) {
+        struct Code {
+            unsigned int hz;
+            unsigned char byte0;
+            unsigned char byte4;
+        };
+        static constexpr Code codes[] = {{0, 0x00, 0x00},     {22050, 0x00, 0x24}, {24000, 0x00, 0x04},
+                                         {32000, 0xC0, 0x00}, {44100, 0x40, 0x00}, {48000, 0x80, 0x00},
+                                         {88200, 0x00, 0x28}, {96000, 0x00, 0x08}, {176400, 0x00, 0x2C},
+                                         {192000, 0x00, 0x0C}};
+        for (Code const& c : codes) {
+            if (c.hz == frequency) {
+                bytes[0] = static_cast<unsigned char>((bytes[0] & 0x3F) | c.byte0);
+                bytes[4] = static_cast<unsigned char>((bytes[4] & 0xC3) | c.byte4);
+                return *this;
+            }
+        }
+        util::assertion_check(false, "valid sampling frequency");
+        return *this;
+    }
 };

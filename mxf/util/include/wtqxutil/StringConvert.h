@@ -51,6 +51,7 @@ template <> void fromString<int>(std::string const&, std::locale const&, int&);
 template <> void fromString<unsigned int>(std::string const&, std::locale const&, unsigned int&);
 template <> void fromString<long>(std::string const&, std::locale const&, long&);
 template <> void fromString<double>(std::string const&, std::locale const&, double&);
+template <> void fromString<float>(std::string const&, std::locale const&, float&);
 template <> void fromString<bool>(std::string const&, std::locale const&, bool&);
 template <> void fromString<KLVKey>(std::string const&, std::locale const&, KLVKey&);
 template <> void fromString<UMID>(std::string const&, std::locale const&, UMID&);

@@ -1,0 +1,36 @@
+// The append tool's second group of header constants, beside the kit's dictionary: the masks that tell
+// generic-container system items and essence elements, the MPEG and AVC wrapping labels, the MPEG
+// picture element keys, the raw camera labels and the unknown audio sampling rate. Where the kit
+// already names a label it is used as it stands, so the tool and the kit's writer agree.
+#pragma once
+
+#include <wtqx/KitLabels.h>
+#include <wtqx/MXFValueTypes.h>
+#include <wtqx/WTQXConstants.h>
+
+namespace mxfutil {
+inline constexpr MXFRational UNKNOWN_AUDIO_SAMPLING_RATE{0, 1};
+} // namespace mxfutil
+
+// 06 0E 2B 34 02 xx 01 xx 0D 01 03 01, then anything: every generic-container system item key.
+inline constexpr KLVKeyMask GC_SYSTEM_MASK{
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x02, 0x00, 0x01, 0x00, 0x0D, 0x01, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00),
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}};
+// 06 0E 2B 34 01 02 01 xx 0D 01 03 01, then anything: every generic-container essence element key.
+inline constexpr KLVKeyMask GC_ESSENCE_MASK{
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x00, 0x0D, 0x01, 0x03, 0x01, 0x00, 0x00, 0x00, 0x00),
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00}};
+
+// MPEG in the generic container (SMPTE 381), frame wrapped; the elementary-stream, closed-GOP custom
+// and AVC labels are the kit's (MPEG_ES_FRAME_WRAP, MPEG_ES_CUSTOM_WRAP_CLOSED_GOP,
+// AVC_NAL_FRAME_WRAP, AVC_BYTE_FRAME_WRAP).
+inline constexpr KLVKey MPEG_PES_FRAME_WRAP =
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x02, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x07, 0x60, 0x01);
+inline constexpr KLVKey MPEG_PS_FRAME_WRAP =
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x02, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x08, 0x08, 0x01);
+inline constexpr KLVKey MPEG_TS_FRAME_WRAP =
+    kitLabel(0x06, 0x0E, 0x2B, 0x34, 0x04, 0x01, 0x01, 0x02, 0x0D, 0x01, 0x03, 0x01, 0x02, 0x09, 0x09, 0x01);
+
+// MPEG picture elements (SMPTE 379 item type 15): frame (05, the kit's MPEG_FRAME_WRAP_ELEMENT), clip
+// (06) and custom (07, the kit's MPEG_CUSTOM_WRAP_ELEMENT) wrapped.
+inline constexpr KLVKey MPEG_CLIP_WRAP_ELEMENT = gcElementKey(0x15, 0x01, 0x06, 0x00);
