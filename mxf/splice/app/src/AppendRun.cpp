@@ -133,6 +133,117 @@ std::string saveCutTail(std::string const& path, std::uint64_t from, std::uint64
     return target;
 }
 
+// A recording stopped between the last element of an edit unit and the fill that aligns what
+// follows: every element of the edit unit is in the file, only the fill the kit writes after them
+// is missing. The fill is added (zero bytes under the fill key, as the kit's filler sizes it) so that
+// the edit unit verifies; the file gets its old length back when the run ends before the cut.
+class TailFill {
+public:
+    explicit TailFill(std::string path) : path_(std::move(path)) {}
+    ~TailFill() {
+        if (added_)
+            (void)::truncate(path_.c_str(), static_cast<off_t>(size_));
+    }
+    TailFill(TailFill const&) = delete;
+    TailFill& operator=(TailFill const&) = delete;
+
+    // from: where the last edit unit begins; size: the file's length.
+    void addIfMissing(std::istream& in, std::uint64_t from, std::uint64_t size) {
+        std::uint64_t const kag = kagSize(in);
+        if (from == 0 || kag < 2 || size % kag == 0)
+            return;
+        unsigned char form = 0;
+        bool lastIsFill = true;
+        std::uint64_t at = from;
+        while (at < size) {
+            unsigned char head[25];
+            std::uint64_t length = 0;
+            std::uint64_t headLength = 0;
+            if (!readHead(in, at, head, length, headLength))
+                return;
+            if (length > size || at + headLength + length > size)
+                return;
+            form = head[16];
+            lastIsFill = isFill(head);
+            at += headLength + length;
+        }
+        if (at != size || lastIsFill || !(form == 0x83 || form == 0x84))
+            return;
+        std::uint64_t const header = 16 + 1 + (form & 0x7F);
+        std::uint64_t const rest = size % kag;
+        std::uint64_t const v = (rest + header) % kag;
+        std::uint64_t const value = v == 0 ? 0 : kag - v;
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(header + value), 0);
+        static unsigned char const fillKey[16] = {0x06, 0x0E, 0x2B, 0x34, 0x01, 0x01, 0x01, 0x02,
+                                                  0x03, 0x01, 0x02, 0x10, 0x01, 0x00, 0x00, 0x00};
+        std::memcpy(bytes.data(), fillKey, 16);
+        bytes[16] = form;
+        for (unsigned i = 0; i < (form & 0x7Fu); ++i)
+            bytes[17 + i] = static_cast<unsigned char>(value >> (8 * ((form & 0x7Fu) - 1 - i)));
+        int const fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        size_ = size;
+        added_ = true;
+        bool const ok = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(size)) ==
+                        static_cast<ssize_t>(bytes.size());
+        ::close(fd);
+        if (!ok)
+            throw std::ios_base::failure("bad write");
+    }
+    // The cut was made: the length is the run's from now on.
+    void commit() { added_ = false; }
+
+private:
+    static bool isFill(unsigned char const* key) {
+        static unsigned char const fill[8] = {0x03, 0x01, 0x02, 0x10, 0x01, 0x00, 0x00, 0x00};
+        return key[0] == 0x06 && key[1] == 0x0E && key[2] == 0x2B && key[3] == 0x34 && key[4] == 0x01 &&
+               key[5] == 0x01 && key[6] == 0x01 && std::memcmp(key + 8, fill, 8) == 0;
+    }
+    static bool readHead(std::istream& in, std::uint64_t at, unsigned char* head, std::uint64_t& length,
+                         std::uint64_t& headLength) {
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        if (!in.read(reinterpret_cast<char*>(head), 17))
+            return false;
+        if (head[0] != 0x06 || head[1] != 0x0E || head[2] != 0x2B || head[3] != 0x34)
+            return false;
+        length = head[16];
+        headLength = 17;
+        if (head[16] >= 0x80) {
+            unsigned const n = head[16] & 0x7Fu;
+            if (n == 0 || n > 8 || !in.read(reinterpret_cast<char*>(head) + 17, n))
+                return false;
+            length = 0;
+            for (unsigned i = 0; i < n; ++i)
+                length = (length << 8) | head[17 + i];
+            headLength += n;
+        }
+        return true;
+    }
+    // The KAG of the header partition pack at the start of the file, 0 when there is none.
+    static std::uint64_t kagSize(std::istream& in) {
+        unsigned char head[25];
+        std::uint64_t length = 0, headLength = 0;
+        static unsigned char const pack[13] = {0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01,
+                                               0x01, 0x0D, 0x01, 0x02, 0x01, 0x01};
+        if (!readHead(in, 0, head, length, headLength) || length < 8)
+            return 0;
+        for (int i = 0; i < 13; ++i)
+            if (i != 7 && head[i] != pack[i])
+                return 0;
+        unsigned char value[8];
+        if (!in.read(reinterpret_cast<char*>(value), 8))
+            return 0;
+        return static_cast<std::uint64_t>(value[4]) << 24 | static_cast<std::uint64_t>(value[5]) << 16 |
+               static_cast<std::uint64_t>(value[6]) << 8 | value[7];
+    }
+
+    std::string path_;
+    std::uint64_t size_ = 0;
+    bool added_ = false;
+};
+
 char const* releaseName(unsigned short release) {
     switch (release) {
     case 1:
@@ -263,6 +374,7 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
 
         // Verify.
         Verification verification;
+        TailFill tailFill(mxfPath);
         std::uint64_t lastEnd = 0;
         editUnits->setWrittenObserver([&]() {
             std::streamoff const at = rewrite->tellg();
@@ -282,8 +394,10 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
             read->clear();
             std::streamoff const at = read->tellg();
             read->seekg(0, std::ios_base::end);
-            if (at == read->tellg()) {
+            std::streamoff const end = read->tellg();
+            if (at == end) {
                 verification.reachedEnd = true;
+                tailFill.addIfMissing(*read, lastEnd, static_cast<std::uint64_t>(end));
                 editUnits->startEditUnit();
             }
         } catch (EditUnitWriter::write_exception const&) {
@@ -332,6 +446,7 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
         rewrite->seekp(cut);
         rewrite->flush();
         (*rewrite)->truncate();
+        tailFill.commit();
 
         std::int64_t appended = 0;
         if (material) {
