@@ -1,5 +1,7 @@
 #include "FileSource.h"
 
+#include <wtqxutil/RepeatableUIDGenerator.h>
+
 #include <wtqx/WTQXConstants.h>
 #include <wtqx/WTQXKit.h>
 
@@ -34,8 +36,12 @@ boost::shared_ptr<WTQXMasterMetadata> FileSource::getMasterMetadata() {
     return masterMetadata_;
 }
 
+// Instance UIDs that repeat for the material (the index segments of the new footer among them), so
+// that finishing the same file twice gives the same bytes.
 boost::shared_ptr<MXFUIDGenerator> FileSource::getInstanceUIDGenerator() {
-    return boost::shared_ptr<MXFUIDGenerator>();
+    if (!masterMetadata_)
+        return boost::shared_ptr<MXFUIDGenerator>();
+    return createRepeatableInstanceUIDGenerator(masterMetadata_->getMaterialPackageUID());
 }
 
 bool FileSource::hasPictureMetadata() {

@@ -2,6 +2,8 @@
 
 #include <MetadataSets.h>
 
+#include <wtqxutil/RepeatableUIDGenerator.h>
+
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXRandomReader.h>
@@ -54,7 +56,9 @@ void rewriteHeaderMetadata(boost::shared_ptr<std::iostream> rewrite, boost::shar
     rewriter->selectMetadataPartition(0, false);
     WTQXMetadataHandler& handler = rewriter->getMetadataHandler();
     handler.startMetadata();
-    handler.model(MXFModelObjects{createWTQXMetadataModel(metadata)});
+    // Instance UIDs that repeat for the material: finishing the same file again gives the same bytes.
+    handler.model(MXFModelObjects{createWTQXMetadataModel(
+        metadata, createRepeatableInstanceUIDGenerator(metadata->getMaterialPackageUID()))});
     handler.endMetadata();
     rewrite->flush();
 }
