@@ -485,7 +485,13 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
         out << "\nError: Usage Error - " << e.what() << "\n" << std::endl;
         usage(out, program, false);
     } catch (std::ios_base::failure const& e) {
-        out << "\nError: I/O Error - " << e.what() << "\n" << std::endl;
+        // The library appends its error category's text to the device's own ("bad open").
+        std::string message = e.what();
+        std::string const suffix = ": " + std::make_error_code(std::io_errc::stream).message();
+        if (message.size() > suffix.size() &&
+            message.compare(message.size() - suffix.size(), suffix.size(), suffix) == 0)
+            message.erase(message.size() - suffix.size());
+        out << "\nError: I/O Error - " << message << "\n" << std::endl;
         usage(out, program, false);
     } catch (std::exception const& e) {
         out << "\nError: Exception - " << e.what() << "\n" << std::endl;
