@@ -200,9 +200,11 @@ TEST_F(FirstTC, WhereTheMpegVideoIsFound) {
          headerPartition(4, true) + sets + systemItem(0x10, 10, 0, 0, 0, 0) + sound(), 0},
         {"no MPEG video", headerPartition(4, false) + sets + systemItem(0x10, 10, 0, 0, 0, 0) + sound(), -1},
         {"cut inside the first picture",
-         (headerPartition(4, true) + sets + systemItem(0x10, 10, 1, 2, 3, 4) + picture(4096))
-             .substr(0, 400 + 57 + 40),
+         headerPartition(1, false) + sets + systemItem(0x10, 10, 1, 2, 3, 4) + picture(4096).substr(0, 40),
          0},
+        {"cut inside the first picture's key",
+         headerPartition(1, false) + sets + systemItem(0x10, 10, 1, 2, 3, 4) + picture(4096).substr(0, 10),
+         -1},
         {"empty file", "", -1},
     };
     for (Case const& c : cases)
