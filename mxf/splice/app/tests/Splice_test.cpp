@@ -97,6 +97,12 @@ TEST_F(SpliceFiles, CompleteRecordingFinishedAgain) {
     EXPECT_EQ(ffprobeFrames(file), frames);
     EXPECT_EQ(mediainfoFrames(file), frames);
     EXPECT_EQ(fs::file_size(file), fs::file_size(original));
+    // "-help" before a file: the full usage, then the whole run.
+    Result const help = splice({"-help", file.string()});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.out.rfind("Usage:\n", 0), 0u) << help.out;
+    EXPECT_NE(help.out.find("where:\n"), std::string::npos);
+    EXPECT_NE(help.out.find("Rewriting partition packs\n"), std::string::npos);
     // "-quiet" and "-nolog" write nothing at all on a clean run.
     for (char const* option : {"-quiet", "-nolog"}) {
         Result const quiet = splice({option, file.string()});
@@ -186,7 +192,7 @@ TEST_F(SpliceFiles, UnsafeCutsLeaveTheFileAlone) {
              return f;
          },
          {},
-         "\nError: "},
+         "\nError: Exception - Write error: "},
     };
     for (Case const& c : cases) {
         fs::path const f = c.make();
