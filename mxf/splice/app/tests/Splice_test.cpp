@@ -178,7 +178,10 @@ TEST_F(SpliceFiles, UnsafeCutsLeaveTheFileAlone) {
              fs::resize_file(f, fs::file_size(original) * 60 / 100);
              return f;
          },
-         {{"LD_PRELOAD", EIO_SHIM}, {"EIO_AFTER", "2097152"}},
+         // In the sanitizer build the preloaded shim comes before the sanitizer's runtime.
+         {{"LD_PRELOAD", EIO_SHIM},
+          {"EIO_AFTER", "2097152"},
+          {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"}},
          "\nError: "},
         {"a different layout",
          [&] {
