@@ -2,10 +2,13 @@
 // files become whole again without losing a frame, and files that cannot be repaired safely stay
 // byte for byte as they were. Independent readers judge the results.
 #include "AppendRun.h"
+#include "FileSource.h"
 #include "Finalization.h"
 #include "SpliceTestSupport.h"
 
 #include <wtqx/KitLabels.h>
+#include <wtqx/WTQXConstants.h>
+#include <wtqx/WTQXReader.h>
 #include <wtqx/util/assertion.h>
 
 #include <boost/make_shared.hpp>
@@ -287,6 +290,92 @@ TEST_F(SpliceFiles, PartitionPacksClosedAndPointedAtTheFooter) {
     } catch (util::assertion_failure const& e) {
         EXPECT_STREQ(e.what(), "assertion failure: has footer partition");
     }
+}
+
+} // namespace
+
+namespace {
+
+// The file source after a recording's header metadata: which elements it reads and how it sizes its
+// buffers.
+TEST(FileSourceElements, ReadSizedOrRefused) {
+    fs::path const recording = recordings.complete(60);
+    auto source = boost::make_shared<FileSource>();
+    {
+        // The header metadata alone: the reader stops at the first essence the source refuses.
+        auto in = boost::make_shared<std::ifstream>(recording, std::ios::binary);
+        auto reader = createWTQXReader(in);
+        reader->setMetadataHandler(source);
+        reader->read();
+    }
+    ASSERT_NE(source->getMasterMetadata(), nullptr);
+    ASSERT_EQ(source->getMasterMetadata()->getEssenceFormat(), ESSENCE_FORMAT_MPEG_ES);
+    ASSERT_EQ(source->getMasterMetadata()->getChannelCount(), 4u);
+
+    source->startEditUnit();
+    unsigned char* buffer = nullptr;
+    // Long-GOP MPEG-2 pictures are read into the primary buffer, which grows and is then reused.
+    EXPECT_TRUE(source->wantsEssence(MPEG_FRAME_WRAP_ELEMENT, 5000, buffer));
+    ASSERT_NE(buffer, nullptr);
+    source->pictureElement(MPEG_FRAME_WRAP_ELEMENT, buffer, 5000);
+    std::size_t const grown = source->getMPEGHDPictureElement()->size();
+    EXPECT_EQ(grown, 5000u);
+    unsigned char* smaller = nullptr;
+    EXPECT_TRUE(source->wantsEssence(MPEG_FRAME_WRAP_ELEMENT, 100, smaller));
+    EXPECT_EQ(smaller, buffer);
+    // Data that is not the primary buffer's storage is refused.
+    unsigned char other[8];
+    try {
+        source->pictureElement(MPEG_FRAME_WRAP_ELEMENT, other, 8);
+        ADD_FAILURE();
+    } catch (util::assertion_failure const& e) {
+        EXPECT_STREQ(e.what(), "assertion failure: picture element in primaryBuffer");
+    }
+    // Other elements are only sized.
+    struct Case {
+        KLVKey key;
+        unsigned long length;
+        int buffer; // 0 primary, 1..4 sound 0..3, 5 ANC, -1 none
+    };
+    Case const cases[] = {{D10_PICTURE_ELEMENT, 300, 0},        {DV_COMPOUND_ELEMENT, 301, 0},
+                          {Z83RAW_FRAME_WRAP_ELEMENT, 302, 0},  {gcElementKey(0x16, 4, 3, 0), 10, 1},
+                          {gcElementKey(0x16, 4, 3, 1), 11, 2}, {gcElementKey(0x06, 4, 3, 2), 12, 3},
+                          {gcElementKey(0x16, 4, 3, 3), 13, 4}, {ANC_DATA_ELEMENT, 14, 5},
+                          {gcElementKey(0x0C, 1, 1, 0), 15, -1}};
+    for (Case const& c : cases) {
+        unsigned char* b = nullptr;
+        EXPECT_FALSE(source->wantsEssence(c.key, c.length, b)) << c.key;
+        std::size_t size = c.length;
+        if (c.buffer == 0) {
+            size = source->getD10PictureElement()->size();
+        } else if (c.buffer >= 1 && c.buffer <= 4) {
+            size = source->getAES3SoundElement(static_cast<unsigned>(c.buffer - 1))->size();
+        } else if (c.buffer == 5) {
+            size = source->getANCDataElement()->size();
+        }
+        EXPECT_EQ(size, c.length) << c.key;
+    }
+    try {
+        source->getAES3SoundElement(4);
+        ADD_FAILURE();
+    } catch (util::assertion_failure const& e) {
+        EXPECT_STREQ(e.what(), "assertion failure: valid channel");
+    }
+    source->endEditUnit(); // four sound elements, as the header says
+    source->startEditUnit();
+    EXPECT_EQ(source->getAES3SoundElement(0)->size(), 0u);
+    unsigned char* b = nullptr;
+    source->wantsEssence(gcElementKey(0x16, 4, 3, 0), 10, b);
+    EXPECT_THROW(source->endEditUnit(), util::assertion_failure); // one of four
+
+    // The last index segment decides whether the video is constant-size.
+    MXFIndexTableSegment segment;
+    segment.editUnitByteCount = 4096;
+    source->handle(segment);
+    EXPECT_TRUE(source->isCBEVideoEssence());
+    segment.editUnitByteCount = 0;
+    source->handle(segment);
+    EXPECT_FALSE(source->isCBEVideoEssence());
 }
 
 } // namespace
