@@ -131,6 +131,8 @@ TEST_F(SpliceFiles, CutRecordingKeepsEveryWholeFrame) {
     EXPECT_NE(r.err.find("Fatal Error: "), std::string::npos) << r.err;
     EXPECT_EQ(ffprobeFrames(file), whole);
     EXPECT_EQ(mediainfoFrames(file), whole);
+    EXPECT_EQ(runArgs({MEDIAINFO, "--Inform=General;%Format_Settings%", file.string()}).out,
+              "Closed / Complete\n");
     auto const p = packs(file);
     ASSERT_GE(p.size(), 3u);
     std::string const footer = p.back().substr(p.back().rfind(' ') + 1);
