@@ -2,7 +2,7 @@
 // hand-made ends, then seeded mutations of a recording through the KLV walker, the start inspection,
 // the end scan and the random index check. Every case ends with a result; none crashes or reserves
 // memory the bytes present do not justify (the sanitizer build caps allocations at 64 MiB).
-#include "SpliceTestSupport.h"
+#include "ToolTestSupport.h"
 
 #include <mxfutil/MxfKlvParser.h>
 #include <mxfutil/MxfUtil.h>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using namespace splicetest;
+using namespace tooltest;
 
 std::string const Footer("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x04\x04\x00", 16);
 std::string const Index("\x06\x0E\x2B\x34\x02\x53\x01\x01\x0D\x01\x02\x01\x01\x10\x01\x00", 16);

@@ -1,13 +1,13 @@
 // The tool with the dat file's own source: material made by ffmpeg from a recording's first 60
 // pictures, described by a dat file, appended to the recording cut short. Built where the dat file's
 // source is part of the build.
-#include "SpliceTestSupport.h"
+#include "ToolTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using namespace splicetest;
+using namespace tooltest;
 
 class DatFile : public ::testing::Test {
 protected:

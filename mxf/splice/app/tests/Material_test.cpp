@@ -3,7 +3,7 @@
 // duration everywhere is verified plus appended.
 #include "AppendRun.h"
 #include "FileSource.h"
-#include "SpliceTestSupport.h"
+#include "ToolTestSupport.h"
 
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXReader.h>
@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace splicetest;
+using namespace tooltest;
 
 // Collects the edit units of a recording as the file source sees them: picture bytes, sound sizes.
 class Collector : public MXFGCStructureHandler {

@@ -4,7 +4,7 @@
 #include "AppendRun.h"
 #include "FileSource.h"
 #include "Finalization.h"
-#include "SpliceTestSupport.h"
+#include "ToolTestSupport.h"
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>
@@ -19,7 +19,7 @@
 
 namespace {
 
-using namespace splicetest;
+using namespace tooltest;
 
 Recordings& recordings = Recordings::get();
 

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-namespace splicetest {
+namespace tooltest {
 
 namespace fs = std::filesystem;
 
@@ -258,4 +258,4 @@ private:
     fs::path dir_;
 };
 
-} // namespace splicetest
+} // namespace tooltest
