@@ -237,16 +237,31 @@ void WTQXReaderImpl::setErrorHandler(boost::shared_ptr<ErrorHandler> h) {
     errorHandler_ = std::move(h);
 }
 
+namespace {
+
+// The reading chain, with the locator it handed to the error handler, is gone when a failure is
+// reported here: the handler is pointed at a locator that stays (position -1, none known).
+Locator const& noPosition() {
+    static InputLocator const none;
+    return none;
+}
+
+} // namespace
+
 void WTQXReaderImpl::read() {
     try {
         readChain();
     } catch (std::exception const& e) {
-        if (errorHandler_)
+        if (errorHandler_) {
+            errorHandler_->setLocator(noPosition());
             errorHandler_->fatalError(ReadFailed, e.what());
+        }
         throw;
     } catch (...) {
-        if (errorHandler_)
+        if (errorHandler_) {
+            errorHandler_->setLocator(noPosition());
             errorHandler_->fatalError(ReadFailed, "unknown exception");
+        }
         throw;
     }
 }

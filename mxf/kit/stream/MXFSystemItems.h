@@ -3,6 +3,7 @@
 // frames and time codes an edit unit of a proxy file covers.
 #pragma once
 
+#include <wtqx/Export.h>
 #include <wtqx/KLVHandler.h>
 #include <wtqx/MXFGCHandlers.h>
 
@@ -26,7 +27,7 @@ std::vector<unsigned char> codeSDTICPSystemMetadata(MXFSDTICPSystemMetadata cons
 // Exactly 57 bytes; fails as the value decoders do.
 MXFSDTICPSystemMetadata parseSDTICPSystemMetadata(std::vector<unsigned char> const& bytes);
 
-class MXFSDTICPSystemHandler {
+class WTQX_API MXFSDTICPSystemHandler {
 public:
     virtual ~MXFSDTICPSystemHandler();
     virtual void systemMetadata(MXFSDTICPSystemMetadata const& m) = 0;
