@@ -466,3 +466,136 @@ TEST_F(Imports, ACancelledMovieImportIsAnsweredByTheJobAnyOtherAtOnce) {
 
 } // namespace
 } // namespace filestest
+
+namespace filestest {
+namespace {
+
+// ---- import pieces: gathered per client and kind ----
+
+// Every job the service makes, with what it was given.
+class ImportPieces : public Jobs {
+public:
+    std::vector<std::shared_ptr<ScriptedImport>> made;
+    void SetUp() override {
+        Jobs::SetUp();
+        service->setImportJobMaker([this] {
+            made.push_back(std::make_shared<ScriptedImport>());
+            return made.back();
+        });
+    }
+    void TearDown() override {
+        for (auto& j : made) {
+            j->stopped = true;
+            if (j->worker.joinable())
+                j->worker.join();
+        }
+        Jobs::TearDown();
+    }
+    // One piece of n entries named prefix0.. (continuing count), the last one finishing.
+    void piece(Panel& p, void (FileManagerController::*request)(_tagImportParam), const std::string& prefix,
+               int n, bool finish, int& count) {
+        _tagImportParam param;
+        param.clientID = p.clientID;
+        param.num = n;
+        for (int i = 0; i < n; ++i)
+            param.importList.push_back({wide("/media/usb/" + prefix + std::to_string(count++)), i % 2 == 0});
+        param.isSendFinish = finish;
+        param.total = 100;
+        onWorker([&] { (service.get()->*request)(param); });
+        // The job ends at once (nothing scripted); the next one may start.
+        if (finish) {
+            ASSERT_FALSE(made.empty());
+            ASSERT_TRUE(waitUntil([&] { return !made.back()->isRunning(); }));
+        }
+    }
+    static std::vector<std::string> paths(const std::vector<_tagImportInfo>& items) {
+        std::vector<std::string> out;
+        for (auto& i : items)
+            out.push_back(narrow(i.path));
+        return out;
+    }
+    static std::vector<std::string> names(const std::string& prefix, int from, int to) {
+        std::vector<std::string> out;
+        for (int i = from; i < to; ++i)
+            out.push_back("/media/usb/" + prefix + std::to_string(i));
+        return out;
+    }
+};
+
+TEST_F(ImportPieces, HundredLogosInFortyFortyTwentyStartOneJobInOrder) {
+    Panel& p = addPanel();
+    int n = 0;
+    piece(p, &FileManagerController::importLogos, "logo", 40, false, n);
+    piece(p, &FileManagerController::importLogos, "logo", 40, false, n);
+    EXPECT_TRUE(made.empty());
+    piece(p, &FileManagerController::importLogos, "logo", 20, true, n);
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ(names("logo", 0, 100), paths(made[0]->queued));
+    EXPECT_TRUE(made[0]->queued[0].flag);
+    EXPECT_FALSE(made[0]->queued[1].flag);
+    // The accumulator was emptied: the next import starts with its own entries only.
+    piece(p, &FileManagerController::importLogos, "next", 1, true, n);
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ(1u, made[1]->queued.size());
+}
+
+TEST_F(ImportPieces, AnEmptyLastPieceStartsAJobWithWhatWasGathered) {
+    Panel& p = addPanel();
+    int n = 0;
+    piece(p, &FileManagerController::importFonts, "none", 0, true, n);
+    ASSERT_EQ(1u, made.size());
+    EXPECT_TRUE(made[0]->queued.empty());
+    piece(p, &FileManagerController::importFonts, "font", 3, false, n);
+    piece(p, &FileManagerController::importFonts, "font", 0, true, n);
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ(names("font", 0, 3), paths(made[1]->queued));
+}
+
+TEST_F(ImportPieces, KindsAndClientsInterleavedGiveSeparateJobs) {
+    Panel& a = addPanel();
+    Panel& b = addPanel();
+    int n = 0;
+    piece(a, &FileManagerController::importTitles, "title", 2, false, n); // 0 1
+    piece(a, &FileManagerController::importMovies, "movie", 2, false, n); // 2 3
+    piece(b, &FileManagerController::importTitles, "other", 2, false, n); // 4 5
+    piece(a, &FileManagerController::importTitles, "title", 1, true, n);  // 6
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ((std::vector<std::string>{"/media/usb/title0", "/media/usb/title1", "/media/usb/title6"}),
+              paths(made[0]->queued));
+    EXPECT_EQ(a.clientID, made[0]->getClientID());
+    piece(a, &FileManagerController::importMovies, "movie", 1, true, n); // 7
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ((std::vector<std::string>{"/media/usb/movie2", "/media/usb/movie3", "/media/usb/movie7"}),
+              paths(made[1]->queued));
+    piece(b, &FileManagerController::importTitles, "other", 1, true, n); // 8
+    ASSERT_EQ(3u, made.size());
+    EXPECT_EQ((std::vector<std::string>{"/media/usb/other4", "/media/usb/other5", "/media/usb/other8"}),
+              paths(made[2]->queued));
+    EXPECT_EQ(b.clientID, made[2]->getClientID());
+}
+
+TEST_F(ImportPieces, CancelAndUnregistrationEmptyOnlyThatClientsPieces) {
+    Panel& a = addPanel();
+    Panel& b = addPanel();
+    int n = 0;
+    piece(a, &FileManagerController::importLogos, "a", 2, false, n);
+    piece(b, &FileManagerController::importLogos, "b", 2, false, n);
+    onWorker([&] { service->cancelOption(a.clientID); });
+    piece(a, &FileManagerController::importLogos, "a", 1, true, n);
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ(names("a", 4, 5), paths(made[0]->queued));
+    piece(a, &FileManagerController::importLogos, "a", 2, false, n);
+    onWorker([&] { service->unregisterCallBack(a.clientID); });
+    piece(b, &FileManagerController::importLogos, "b", 1, true, n);
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ((std::vector<std::string>{"/media/usb/b2", "/media/usb/b3", "/media/usb/b7"}),
+              paths(made[1]->queued));
+    // The unregistered client's pieces are gone and its later pieces are refused.
+    onWorker([&] { service->registerCallBack(&a); });
+    piece(a, &FileManagerController::importLogos, "a", 1, true, n);
+    ASSERT_EQ(3u, made.size());
+    EXPECT_EQ(names("a", 8, 9), paths(made[2]->queued));
+}
+
+} // namespace
+} // namespace filestest
