@@ -297,9 +297,10 @@ int titlerKey(const std::wstring& path, std::wstring& key) {
 
 void FileManagerController::updateTitlerInCurrentProject(std::wstring archivePath) {
     std::wstring key;
-    if (titlerKey(archivePath, key) == 0)
-        for (RefList l : {RefList::Title1, RefList::Title2, RefList::Aux, RefList::Input})
-            updateReferences(Family::TitlerRefresh, l, true, key, key);
+    if (titlerKey(archivePath, key) != 0)
+        return;
+    for (RefList l : {RefList::Title1, RefList::Title2, RefList::Aux, RefList::Input})
+        updateReferences(Family::TitlerRefresh, l, true, key, key);
     sendUpdateTitlerStatusNotify();
 }
 

@@ -183,6 +183,15 @@ void FileManagerController::updateTitleData(int id) {
             deleteTitleResourceInAllProjectSerializer(id);
         if (ITitleResourceManager* resources = mRegistry->getTitleResourceInstance())
             resources->deleteFolder(id);
+        // The folder's titles went with it.
+        for (auto t = titles.begin(); t != titles.end();) {
+            if (t->second && t->second->iParentID == id && t->first != id) {
+                delete t->second;
+                t = titles.erase(t);
+            } else {
+                ++t;
+            }
+        }
     }
     dropEntry(titles, id);
 }

@@ -56,6 +56,7 @@ struct DeleteCase {
     std::function<void(LibraryRoot&)> write;
     int entries; // notices the job sends
     std::function<std::vector<std::string>()> gone;
+    bool folderOnly = false; // a titler folder: asked for alone, removed with its titles in one step
 };
 
 std::string at(std::wstring (IPathManagerEx::*getter)(), const std::string& rest) {
@@ -66,12 +67,13 @@ const std::vector<DeleteCase>& deleteCases() {
     static const std::vector<DeleteCase> c = {
         {"Logo", INFO_TYPE_LOGO, [](LibraryRoot& t) { t.logo("Alpha"); }, 1,
          [] { return std::vector<std::string>{at(&IPathManagerEx::getLogosPath, "Alpha")}; }},
-        {"TitleFolderItemsThenFolder", INFO_TYPE_TITLE,
+        {"TitleFolderWithItsTitles", INFO_TYPE_TITLE,
          [](LibraryRoot& t) {
              t.titlerTitle("news", "a.xml");
              t.titlerTitle("news", "b.xml");
          },
-         3, [] { return std::vector<std::string>{at(&IPathManagerEx::getTitleResourcesPath, "news")}; }},
+         1, [] { return std::vector<std::string>{at(&IPathManagerEx::getTitleResourcesPath, "news")}; },
+         true},
         {"TitleImage", INFO_TYPE_TITLE, [](LibraryRoot& t) { t.titleImage("Pic"); }, 1,
          [] { return std::vector<std::string>{at(&IPathManagerEx::getTitleImagesPath, "Pic")}; }},
         {"Recording", INFO_TYPE_RECORDING,
@@ -103,7 +105,7 @@ TEST_P(DeleteQueues, EveryEntryIsRemovedReportedAndTheJobReleased) {
     initializeAll(p);
     std::vector<int> ids = idsOf(c.type);
     // The folder alone is asked for: its titles come with it.
-    if (c.entries == 3)
+    if (c.folderOnly)
         ids = {ids.front()};
     ASSERT_FALSE(ids.empty());
     for (const auto& f : c.gone())
@@ -118,9 +120,10 @@ TEST_P(DeleteQueues, EveryEntryIsRemovedReportedAndTheJobReleased) {
         EXPECT_EQ(0, notices[i].msgType);
         EXPECT_FLOAT_EQ(float(i + 1) / float(notices.size()), notices[i].percent);
     }
-    if (c.entries == 3) {
-        EXPECT_EQ(ids.front(), notices.back().ID); // the folder after its titles
-        EXPECT_NE(ids.front(), notices.front().ID);
+    if (c.folderOnly) {
+        // One notice, the folder's; its titles left the list with it.
+        EXPECT_EQ(ids.front(), notices.back().ID);
+        onWorker([&] { EXPECT_TRUE(service->list(c.type).empty()); });
     }
     for (const auto& f : c.gone())
         EXPECT_FALSE(fs::exists(f)) << f;

@@ -276,7 +276,7 @@ TEST_F(Renames, TitlerStatusReportsByKind) {
          1,
          0,
          0},
-        {"saved, no key", 1, L"a.xml", {}, 1, 0, 0},
+        {"saved, no key", 1, L"a.xml", {}, 0, 0, 0},
         {"new folder", 3, resources + L"/Weather", {}, 0, 0, 1},
         {"pasted", 4, resources + L"/News/b.xml", {}, 1, 0, 0},
         {"template gone", 5, paths()->getTitlerTemplatesPath() + L"/Gone/Titler.xml", {}, 0, 1, 0},

@@ -400,3 +400,26 @@ TEST_F(Upkeep, AProjectDeleteReloadsTheStoredProjects) {
 
 } // namespace
 } // namespace filestest
+
+namespace filestest {
+namespace {
+
+// A list whose save fails is read back from its file, and nobody is told of the change it lost.
+TEST_F(Upkeep, AListThatCannotBeSavedIsReadBackAndNotAnnounced) {
+    j4sys_fault_write_after(0);
+    onWorker([&] {
+        service->deleteLogoReferences(L"LogoA");
+        service->updateMovieData(library.at("movie:clip"));
+    });
+    j4sys_fault_write_after(-1);
+    EXPECT_EQ(thrice(std::wstring(L"LogoA")), everywhere(RefKind::Logo1, ids.logoA));
+    EXPECT_EQ(thrice(std::wstring(L"LogoA")), everywhere(RefKind::Logo1, ids.logoB));
+    EXPECT_EQ(thrice(std::wstring(L"/m/clip.j4m")), everywhere(RefKind::Aux, ids.auxPlayer));
+    EXPECT_EQ(thrice(true), playerEverywhere(ids.mpMovie));
+    EXPECT_TRUE(managers.log.empty());
+    EXPECT_EQ(0, panel.mediaModified);
+    EXPECT_TRUE(changed().empty());
+}
+
+} // namespace
+} // namespace filestest
