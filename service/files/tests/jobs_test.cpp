@@ -3,6 +3,7 @@
 // stand-in import job.
 #include "LibraryFixtures.h"
 
+#include <j4sys_capture/LogCapture.h>
 #include <svcdata/IProjectDataListManager.h>
 #include <svcfiles/FileJobLink.h>
 
@@ -598,6 +599,88 @@ TEST_F(ImportPieces, CancelAndUnregistrationEmptyOnlyThatClientsPieces) {
     piece(a, &FileManagerController::importLogos, "a", 1, true, n);
     ASSERT_EQ(3u, made.size());
     EXPECT_EQ(names("a", 8, 9), paths(made[2]->queued));
+}
+
+} // namespace
+} // namespace filestest
+
+namespace filestest {
+namespace {
+
+// The last notice of a job lets go of the service's handle only while it is that job's handle.
+TEST_F(Jobs, AnOlderJobsLastNoticeLeavesANewerJobsHandle) {
+    Panel& p = addPanel();
+    FileDeleteThread older;
+    std::shared_ptr<FileDeleteThread> held;
+    onWorker([&] {
+        std::vector<int> none;
+        service->startDeleteThread(p.clientID, INFO_TYPE_FONT, none);
+        held = service->heldDeleteThread();
+    });
+    ASSERT_NE(nullptr, held);
+    ASSERT_TRUE(waitUntil([&] { return !held->isRunning(); })); // nothing queued: it ends at once
+    _tagDeleteNotify last;
+    last.ID = 1;
+    last.fileType = INFO_TYPE_FONT;
+    last.msgType = MSG_TYPE_FILE_SKIPPED;
+    last.percent = 0.9999995f; // counts as the last
+    onWorker([&] { service->deleteInfoNotify(last, &older); });
+    drain();
+    onWorker([&] { EXPECT_EQ(held, service->heldDeleteThread()); });
+    onWorker([&] { service->deleteInfoNotify(last, held.get()); });
+    drain();
+    onWorker([&] { EXPECT_EQ(nullptr, service->heldDeleteThread()); });
+}
+
+// The log lines of the requests, as the Parts word them.
+TEST_F(Jobs, RequestsLogTheirTextsAndCodes) {
+    Panel& p = addPanel();
+    LogCapture log;
+    onWorker([&] {
+        _tagDeleteParam d;
+        d.clientID = p.clientID + 50;
+        service->deleteInfo(d);
+        _tagReNameParam r;
+        r.clientID = p.clientID;
+        r.reNameType = 6;
+        r.reNameInfo.ID = 4;
+        r.reNameInfo.name = L"x";
+        service->setName(r);
+        _tagImportParam i;
+        i.clientID = p.clientID + 50;
+        i.num = 2;
+        i.size = 9;
+        i.isSendFinish = true;
+        i.total = 7;
+        service->importFonts(i);
+        service->importMovies(i);
+        _tagTitleChangeStatusParam t;
+        t.iClientID = p.clientID;
+        t.wstrArchivePath = L"a.xml";
+        t.emType = 2;
+        service->updateTitlerStatus(t);
+        t.wstrArchivePath = L"dir/a.xml";
+        service->updateTitlerStatus(t);
+    });
+    for (const char* text :
+         {"FileManager 135: FileManagerController::deleteInfo Enter.",
+          "FileManager 422: FileManagerController::deleteInfo Leave, isEnableID(tagDeleteParamater.clientID) "
+          "== "
+          "false.",
+          "FileManager 133: FileManagerController::setName Enter, tagReNameParamater.reNameType = 6, "
+          "tagReNameParamater.reNameInfo.ID4, tagReNameParamater.reNameInfo.namex",
+          "FileManager 134: FileManagerController::setName Leave, Success.",
+          "FileManager 143: FileManagerController::importFonts Enter, tagImportParamater.num = 2, "
+          "tagImportParamater.size = 9, tagImportParamater.importList = ",
+          ", tagImportParamater.isSendFinish = true, tagImportParamater.total = 7",
+          "FileManager 426: FileManagerController::importFonts Leave, false.",
+          "FileManager 424: FileManagerController::importMovies Leave, "
+          "isEnableID(tagImportParamater.clientID) == false.",
+          "FileManager 175: FileManagerController::updateTitlerStatus Enter, wstrArchivePath = a.xml, emType "
+          "= 2",
+          "FileManager 431:", "FileManager 432:"})
+        EXPECT_TRUE(log.contains(text)) << text;
+    EXPECT_FALSE(log.contains("FileManager 178:")); // neither key error writes the leave line
 }
 
 } // namespace
