@@ -4,6 +4,7 @@
 // disk refuses changes nothing. Then the titler's status reports, one row per kind.
 #include "ProjectChecks.h"
 
+#include <svcdata/IMediaPlayerManager.h>
 #include <svcdata/IProjectAuxListManager.h>
 #include <svcdata/IProjectDataListManager.h>
 #include <svcdata/IProjectInputListManager.h>
@@ -57,12 +58,14 @@ public:
         logo("sun");
         titlerTitle("News", "a.xml");
         clip(&IPathManagerEx::getMXFsPath, "clip1", ".mxf");
+        clip(&IPathManagerEx::getVODsPath, "vod1", ".f4v");
         titlerTemplate("Plain");
         reloadLibraries();
         onWorker([&] {
             service->initializeLogoList(panel.clientID);
             service->initializeTitleList(panel.clientID);
             service->initializeRecodingList(panel.clientID);
+            service->initializeStreamingList(panel.clientID);
             service->initializeTitlerTemplateList(panel.clientID);
         });
         auto* aux = r()->getProjectAuxSerializerInstance();
@@ -229,6 +232,40 @@ TEST_F(Renames, ARecordingWithAnExtensionMovesTheReferencesWithoutOneOnlyTheClip
     EXPECT_TRUE(fs::exists(folder(&IPathManagerEx::getMXFsPath) + "/clip3"));
     EXPECT_EQ(L"clip3", service->list(INFO_TYPE_RECORDING).at(id)->wstrName);
     EXPECT_EQ(thrice(L"clip2"), names()); // no extension: the projects stay
+}
+
+TEST_F(Renames, AStreamingFileRenameMovesTheMediaPlayerEntriesOfEveryProject) {
+    int id = -1;
+    for (auto& e : service->list(INFO_TYPE_STREAMING))
+        id = e.first;
+    ASSERT_GE(id, 0);
+    // The stored projects are saved again with a player entry of the clip.
+    int entry = -1;
+    onWorker([&] {
+        IMediaPlayerManager* mp = r()->getMediaPlayerMgrInstance();
+        entry = mp->createNewMovieStatus();
+        mp->setMovieInfo(entry, L"vod1", L"/v/vod1/vod1.f4v", L"/v/vod1/thumbnail.bmp",
+                         static_cast<MediaPlayDefine::_emMediaPlayFileType>(2));
+        ASSERT_TRUE(mp->save());
+        for (auto& e : *r()->getOtherProjectMediaPlayerList()) {
+            const int other = e.second->createNewMovieStatus();
+            e.second->setMovieInfo(other, L"vod1", L"/v/vod1/vod1.f4v", L"",
+                                   static_cast<MediaPlayDefine::_emMediaPlayFileType>(2));
+            ASSERT_TRUE(e.second->save());
+        }
+    });
+    setName(INFO_TYPE_STREAMING, id, L"vod2.f4v");
+    EXPECT_TRUE(fs::exists(folder(&IPathManagerEx::getVODsPath) + "/vod2"));
+    const auto& current = *r()->getMediaPlayerMgrInstance()->getMovieList()->at(entry);
+    EXPECT_EQ(L"vod2", current.name);
+    EXPECT_EQ(L"/v/vod2/vod2.f4v", current.path);
+    for (auto& e : *r()->getOtherProjectMediaPlayerList()) {
+        for (auto& m : *e.second->getMovieList()) {
+            if (m.second->type == 2) {
+                EXPECT_EQ(L"/v/vod2/vod2.f4v", m.second->path);
+            }
+        }
+    }
 }
 
 TEST_F(Renames, ATemplateRenameTellsTheOldAndTheNewNameAndPath) {
