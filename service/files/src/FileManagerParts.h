@@ -91,6 +91,14 @@ inline bool exists(const std::wstring& path) {
     std::error_code ec;
     return !path.empty() && std::filesystem::exists(std::filesystem::path(narrow(path)), ec);
 }
+// The text before the last "." of a clip's name; false when it has none.
+inline bool cutBeforePoint(const std::wstring& name, std::wstring& base) {
+    const size_t dot = name.find_last_of(L'.');
+    if (dot == std::wstring::npos)
+        return false;
+    base = name.substr(0, dot);
+    return true;
+}
 // One line of the service's log, the text taken as it is.
 inline void logLine(int level, int code, const std::string& text) {
     LOG_EVENT(level, kFileManagerModule, code, "%s", text.c_str());

@@ -18,15 +18,11 @@
 #include <svcdata/LibraryItemReaders.h>
 
 using namespace FileManagerDefine;
+using fileparts::cutBeforePoint;
 using fileparts::logLine;
+using fileparts::narrow;
 using Family = FileManagerController::ReferenceFamily;
 using RefList = FileManagerController::RefList;
-
-namespace {
-std::string narrow(const std::wstring& w) {
-    return CommonFunction::wstringToStringType(w);
-}
-} // namespace
 
 // ---- the request ----
 
@@ -200,17 +196,6 @@ void FileManagerController::updateTitlerFolderName(_tagChangeFolderNameParam par
 }
 
 // ---- recordings and streaming files ----
-
-namespace {
-// The text before the last ".", false without one.
-bool cutBeforePoint(const std::wstring& name, std::wstring& base) {
-    const size_t dot = name.find_last_of(L'.');
-    if (dot == std::wstring::npos)
-        return false;
-    base = name.substr(0, dot);
-    return true;
-}
-} // namespace
 
 void FileManagerController::setRecordingName(int id, std::wstring newName) {
     FileList& list = category(INFO_TYPE_RECORDING).list;

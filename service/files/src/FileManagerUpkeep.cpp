@@ -41,14 +41,6 @@ void dropEntry(FileManagerController::FileList& list, int id) {
     list.erase(it);
 }
 
-// The base name of a recording or streaming file-list name: the text before its last ".".
-bool baseName(const std::wstring& name, std::wstring& base) {
-    const size_t dot = name.find_last_of(L'.');
-    if (dot == std::wstring::npos)
-        return false;
-    base = name.substr(0, dot);
-    return true;
-}
 } // namespace
 
 // ---- scenes, selections and NEXT ----
@@ -234,7 +226,7 @@ void FileManagerController::updateRecordingData(int id) {
     FileList& list = category(INFO_TYPE_RECORDING).list;
     auto it = list.find(id);
     std::wstring base;
-    if (it != list.end() && it->second && baseName(it->second->wstrName, base))
+    if (it != list.end() && it->second && fileparts::cutBeforePoint(it->second->wstrName, base))
         clipSteps(Family::RecordingDelete, 3, base);
 }
 
@@ -242,7 +234,7 @@ void FileManagerController::updateStreamingData(int id) {
     FileList& list = category(INFO_TYPE_STREAMING).list;
     auto it = list.find(id);
     std::wstring base;
-    if (it != list.end() && it->second && baseName(it->second->wstrName, base))
+    if (it != list.end() && it->second && fileparts::cutBeforePoint(it->second->wstrName, base))
         clipSteps(Family::StreamingDelete, 2, base);
 }
 
