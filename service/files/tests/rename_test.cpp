@@ -268,6 +268,47 @@ TEST_F(Renames, AStreamingFileRenameMovesTheMediaPlayerEntriesOfEveryProject) {
     }
 }
 
+// Beside the renames: a deleted recording takes its input items and player entries in every project.
+TEST_F(Renames, ADeletedRecordingMarksItsInputAndRemovesItsPlayerEntriesEverywhere) {
+    int id = -1;
+    for (auto& e : service->list(INFO_TYPE_RECORDING))
+        id = e.first;
+    ASSERT_GE(id, 0);
+    std::vector<std::pair<IMediaPlayerManager*, int>> entries;
+    onWorker([&] {
+        std::vector<IMediaPlayerManager*> lists{r()->getMediaPlayerMgrInstance()};
+        for (auto& e : *r()->getOtherProjectMediaPlayerList())
+            lists.push_back(e.second);
+        for (IMediaPlayerManager* mp : lists) {
+            const int entry = mp->createNewMovieStatus();
+            mp->setMovieInfo(entry, L"clip1", L"/r/clip1/clip1.mxf", L"",
+                             static_cast<MediaPlayDefine::_emMediaPlayFileType>(3));
+            ASSERT_TRUE(mp->save());
+            entries.push_back({mp, entry});
+        }
+    });
+    ASSERT_EQ(3u, entries.size());
+    _tagDeleteParam d;
+    d.clientID = panel.clientID;
+    d.fileType = INFO_TYPE_RECORDING;
+    d.num = 1;
+    d.size = 4;
+    d.deleteList = {id};
+    onWorker([&] { service->deleteInfo(d); });
+    ASSERT_TRUE(waitUntil([&] {
+        auto n = panel.deleteNotices();
+        return !n.empty() && n.back().percent == 1.0f;
+    }));
+    drain();
+    EXPECT_EQ(thrice(L".FileNotFound"),
+              pathsOf(r()->getProjectInputSerializerInstance(), r()->getOtherProjectInputList(), inputRec));
+    for (auto& e : entries)
+        EXPECT_EQ(0u, e.first->getMovieList()->count(e.second));
+    EXPECT_EQ((std::vector<std::string>{"Input.Delete:" + std::to_string(inputRec)}), managers.log);
+    EXPECT_EQ(0u, service->list(INFO_TYPE_RECORDING).count(id));
+    EXPECT_TRUE(refusedXml(tempRoot.data().string()).empty());
+}
+
 TEST_F(Renames, ATemplateRenameTellsTheOldAndTheNewNameAndPath) {
     const int id = idOf(INFO_TYPE_TITLER_TEMPLATE, L"Plain");
     ASSERT_GE(id, 0) << service->list(INFO_TYPE_TITLER_TEMPLATE).size();
