@@ -8,6 +8,7 @@
 #include "FileManagerParts.h"
 
 #include <cmnfw/CommonFunction.h>
+#include <cmnfw/IPathManagerEx.h>
 #include <cmnfw/PathGuard.h>
 #include <svcdata/IDataListManager.h>
 #include <svcdata/IDataLogoManager.h>
@@ -327,6 +328,17 @@ void FileManagerController::updateTitlerStatus(_tagTitleChangeStatusParam param)
     case 5: {
         IUserTemplateFileManager* templates =
             mRegistry ? mRegistry->getUserTemplateFileManagerInstance() : nullptr;
+        // The titler names a file inside a template folder of the templates folder (the folder may be
+        // gone already); anything else names no template.
+        const std::wstring& path = param.wstrArchivePath;
+        const std::wstring folderPath = getDeleteTitlerPath(path);
+        if (!mPaths || getDeleteTitlerPath(folderPath) != mPaths->getTitlerTemplatesPath() ||
+            !PathGuard::checkName(getTitlerFolderName(folderPath)) ||
+            !PathGuard::checkName(getTitlerFolderName(path))) {
+            logLine(3, 441,
+                    "FileManagerController::updateTitlerStatus: template path outside the titler templates");
+            break;
+        }
         if (templates && templates->existTitlerTemplateData(param.wstrArchivePath)) {
             templates->addTitlerTemplateData(param.wstrArchivePath);
             logLine(6, 176, "FileManagerController::updateTitlerStatus addTitlerTemplateData");

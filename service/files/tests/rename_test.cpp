@@ -358,6 +358,7 @@ TEST_F(Renames, TitlerStatusReportsByKind) {
         {"new folder", 3, resources + L"/Weather", {}, 0, 0, 1},
         {"pasted", 4, resources + L"/News/b.xml", {}, 1, 0, 0},
         {"template gone", 5, paths()->getTitlerTemplatesPath() + L"/Gone/Titler.xml", {}, 0, 1, 0},
+        {"template outside", 5, L"/etc/Gone/Titler.xml", {}, 0, 0, 0},
         {"unknown 0", 0, resources + L"/News/a.xml", {}, 0, 0, 0},
         {"unknown 6", 6, resources + L"/News/a.xml", {}, 0, 0, 0},
         {"deleted, no key", 2, L"a.xml", {}, 0, 0, 0},
