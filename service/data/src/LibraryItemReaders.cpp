@@ -74,9 +74,23 @@ std::vector<LibraryItem> readLogos(IDataLogoManager* library) {
         item.path = l.getPath();
         item.imagePath = l.getImagePath();
         item.thumbnailPath = l.getThumbnailPath();
+        item.middlePath = l.getMiddlePath();
         item.size = l.getImageSize();
         stamp(l, item);
     });
+}
+
+bool writeLogo(IDataLogoManager* library, int id, const LibraryItem& values) {
+    auto* logos = library ? library->getDataLogoList() : nullptr;
+    if (!logos || !logos->count(id) || !logos->at(id))
+        return false;
+    DataLogo& l = *logos->at(id);
+    l.setPath(values.path);
+    l.setName(values.name);
+    l.setImagePath(values.imagePath);
+    l.setThumbnailPath(values.thumbnailPath);
+    l.setMiddlePath(values.middlePath);
+    return l.save();
 }
 
 std::vector<LibraryItem> readTitleImages(ITitleImageManager* library) {

@@ -27,6 +27,11 @@ bool MediaPlayerManager::initialize(std::wstring path) {
     return BSXMLLoadByOldName(CommonFunction::wstringToStringType(mFilePath), *this) == 0;
 }
 
+bool MediaPlayerManager::reload() {
+    cleanMovieList();
+    return initialize(mFilePath);
+}
+
 bool MediaPlayerManager::save() {
     return BSXMLWriteByOldName(CommonFunction::wstringToStringType(mFilePath), *this) == 0;
 }

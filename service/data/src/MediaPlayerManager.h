@@ -22,6 +22,7 @@ public:
 
     bool initialize(std::wstring path) override;
     bool save() override;
+    bool reload() override;
     int createNewMovieStatus() override;
     bool getMovieStatus(MediaPlayDefine::_tagMovieStatus& status) override;
     void setMovieStatus(MediaPlayDefine::_tagMovieStatus status) override;

@@ -39,6 +39,10 @@ bool ProjectAuxListManager::load(std::string path) {
     return projectlist::loadFiltered(*this, mFilePath);
 }
 
+bool ProjectAuxListManager::reload() {
+    return load(mFilePath);
+}
+
 bool ProjectAuxListManager::save() {
     return BSXMLWriteByOldName(mFilePath, *this) == 0;
 }

@@ -37,6 +37,7 @@ public:
 
     bool load(std::string path) override;
     bool save() override;
+    bool reload() override;
     ProjectAux* getAux(int id) override;
     std::vector<ProjectAux*>* getAuxList() override;
     int getAuxCount() override;

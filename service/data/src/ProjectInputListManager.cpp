@@ -64,6 +64,10 @@ bool ProjectInputListManager::load(std::string path) {
     return projectlist::loadFiltered(*this, mFilePath);
 }
 
+bool ProjectInputListManager::reload() {
+    return load(mFilePath);
+}
+
 bool ProjectInputListManager::save() {
     return BSXMLWriteByOldName(mFilePath, *this) == 0;
 }

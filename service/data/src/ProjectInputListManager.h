@@ -25,6 +25,7 @@ public:
 
     bool load(std::string path) override;
     bool save() override;
+    bool reload() override;
     ProjectInput* getInput(int id) override;
     std::vector<ProjectInput*>* getInputList() override;
     int addInput(ProjectInput* item, int anchorId) override;

@@ -45,6 +45,10 @@ ProjectLogo* ProjectLogoListManager::getLogo(int id) {
     return projectlist::find(mLogo, id);
 }
 
+bool ProjectLogoListManager::reload() {
+    return initialize(mFilePath);
+}
+
 bool ProjectLogoListManager::save() {
     if (mFilePath.empty())
         return false;

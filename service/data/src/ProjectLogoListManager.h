@@ -26,6 +26,7 @@ public:
     bool initialize(std::wstring path) override;
     ProjectLogo* getLogo(int id) override;
     bool save() override;
+    bool reload() override;
     int add(ProjectLogo* logo, int anchorId) override;
     bool deleteLogo(int id) override;
     int getCount() override;

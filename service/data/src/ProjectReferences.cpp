@@ -72,7 +72,7 @@ std::vector<Item> read(IProjectTitleListManager* list) {
     if (auto* items = list ? list->getProjectTitleList() : nullptr)
         for (auto& e : *items) {
             if (e.second)
-                out.push_back(itemOf(e.second, e.first, 0));
+                out.push_back(itemOf(e.second, e.first, static_cast<int>(e.second->getType())));
             else
                 out.push_back(Item());
         }

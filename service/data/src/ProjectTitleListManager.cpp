@@ -41,6 +41,10 @@ bool ProjectTitleListManager::initialize(std::wstring path) {
     return projectlist::loadFiltered(*this, CommonFunction::wstringToStringType(path));
 }
 
+bool ProjectTitleListManager::reload() {
+    return initialize(mFilePath);
+}
+
 bool ProjectTitleListManager::save() {
     if (mFilePath.empty())
         return false;

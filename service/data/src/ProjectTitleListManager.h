@@ -25,6 +25,7 @@ public:
 
     bool initialize(std::wstring path) override;
     bool save() override;
+    bool reload() override;
     int add(ProjectTitle* title, int anchorId) override;
     bool deleteTitle(int id) override;
     ProjectTitle* getTitle(int id) override;

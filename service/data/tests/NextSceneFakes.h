@@ -72,6 +72,7 @@ struct FakeTitleList : IProjectTitleListManager {
         return t;
     }
     bool initialize(std::wstring) override { return true; }
+    bool reload() override { return true; }
     bool save() override {
         ++saves;
         return true;
@@ -113,6 +114,7 @@ struct FakeLogoList : IProjectLogoListManager {
         auto it = logos.find(id);
         return it == logos.end() ? nullptr : it->second;
     }
+    bool reload() override { return true; }
     bool save() override {
         ++saves;
         return true;
@@ -140,6 +142,7 @@ struct FakeInputList : IProjectInputListManager {
         inputs.push_back(p);
     }
     bool load(std::string) override { return true; }
+    bool reload() override { return true; }
     bool save() override { return true; }
     ProjectInput* getInput(int id) override {
         for (auto* p : inputs)
@@ -169,6 +172,7 @@ struct FakeAuxList : IProjectAuxListManager {
         items.push_back(p);
     }
     bool load(std::string) override { return true; }
+    bool reload() override { return true; }
     bool save() override { return true; }
     ProjectAux* getAux(int id) override {
         for (auto* p : items)

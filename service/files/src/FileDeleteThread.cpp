@@ -109,7 +109,7 @@ int FileDeleteThread::removeWithin(const std::wstring& path) {
 
 void FileDeleteThread::notify(const FileManagerDefine::_tagDeleteNotify& notice) {
     if (mLink)
-        mLink->with([&](FileManagerController& service) { service.deleteInfoNotify(notice); });
+        mLink->with([&](FileManagerController& service) { service.deleteInfoNotify(notice, this); });
 }
 
 unsigned int FileDeleteThread::ThreadMain() {

@@ -485,13 +485,13 @@ void FileImportThread::importMovie() {
             int id = -1;
             _tagFileInfo record;
             const std::wstring stem = mStem;
+            bool existed = false;
             onService([&](FileManagerController& s) {
                 IDataListManager* registry = IDataListManager::getInstance();
                 IMPMovieDataManager* movies = registry ? registry->getMPMovieDataManagerInstance() : nullptr;
                 if (!movies)
                     return;
                 std::wstring f;
-                bool existed = false;
                 movies->import(stem, f, id, existed);
                 if (id >= 0)
                     s.libraryRecord(INFO_TYPE_MOVIE, id, record);
@@ -502,7 +502,8 @@ void FileImportThread::importMovie() {
                 notifySkipped();
                 return;
             }
-            notifyImported(record, false, mCurrent.path);
+            // A clip that took the place of one of the same name: the projects that play it follow.
+            notifyImported(record, existed, mCurrent.path);
             sleepMs(static_cast<int>(mEnv.afterImport.count()));
             return;
         }

@@ -166,6 +166,7 @@ void FileManagerController::registerNotify(_tagFileManagerNotify record) {
 
 void FileManagerController::unregisterCallBack(int clientID) {
     mClients.unregisterClient(clientID);
+    dropImportPieces(clientID);
 }
 
 void FileManagerController::unregisterNotify(int clientID) {

@@ -1,5 +1,4 @@
-// Remaining disk space, file dates, the titler notices, the missing-file marks and the entry points
-// of the rename and titler families.
+// Remaining disk space, file dates, the titler notices and the missing-file marks.
 #include <svcfiles/FileManagerController.h>
 
 #include "FileManagerParts.h"
@@ -217,39 +216,4 @@ bool FileManagerController::getIsTitleInInputList(int type) {
 
 bool FileManagerController::getIsTitleInAuxList(int type) {
     return type == 4 || type == 5 || type == 8 || type == 9;
-}
-
-// ---- entry points of the rename and titler families ----
-
-void FileManagerController::setName(_tagReNameParam param) {
-    logLine(6, 133, "FileManagerController::setName Enter.");
-    if (!gate(param.clientID)) {
-        logLine(3, 421,
-                "FileManagerController::setName Leave, isEnableID(tagReNameParamater.clientID) == false.");
-        return;
-    }
-    if (!PathGuard::checkName(param.reNameInfo.name)) {
-        LOG_EVENT(3, kFileManagerModule, 421, "FileManagerController::setName Leave, the name is refused.");
-        return;
-    }
-    if (param.reNameType == INFO_TYPE_PROJECT) {
-        setProjectName(param.reNameInfo.ID, param.reNameInfo.name);
-    } else {
-        // The library renames and the reference updates of the other categories are the rename
-        // drivers' work.
-        LOG_EVENT(4, kFileManagerModule, 300, "FileManagerController::setName: rename of type %d not served",
-                  param.reNameType);
-    }
-    logLine(6, 134, "FileManagerController::setName Leave, Success.");
-}
-
-void FileManagerController::updateTitlerStatus(_tagTitleChangeStatusParam param) {
-    LOG_EVENT(4, kFileManagerModule, 300, "FileManagerController::updateTitlerStatus: status %d not served",
-              param.emType);
-}
-
-void FileManagerController::updateTitlerFolderName(_tagChangeFolderNameParam param) {
-    if (!gate(param.clientID))
-        return;
-    LOG_EVENT(4, kFileManagerModule, 300, "FileManagerController::updateTitlerFolderName: not served");
 }

@@ -21,6 +21,7 @@
 #include <svcdata/IVODDataManager.h>
 #include <svcdata/LibraryItemReaders.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 
@@ -63,7 +64,8 @@ std::vector<std::wstring> FileManagerController::removalRoots(int type) {
 void FileManagerController::deleteInfo(_tagDeleteParam param) {
     logLine(6, 135, "FileManagerController::deleteInfo Enter.");
     if (!gate(param.clientID)) {
-        logLine(3, 422, "FileManagerController::deleteInfo Leave, isEnableID(clientID) == false.");
+        logLine(3, 422,
+                "FileManagerController::deleteInfo Leave, isEnableID(tagDeleteParamater.clientID) == false.");
         return;
     }
     mJobClientID = param.clientID;
@@ -171,13 +173,11 @@ void FileManagerController::pushTitleDeleteQueue(std::vector<int>& ids) {
         if (it == titles.end())
             continue;
         if (it->second->bIsFolder) {
+            // The folder goes with everything in it: one item, whose notice runs the folder's upkeep
+            // (its titles' ids are not title ids and would name title images there).
             auto folder = folders->find(id);
-            if (folder == folders->end() || !folder->second)
-                continue;
-            // The folder's titles first, then the folder.
-            for (const auto& item : LibraryItemReaders::readTitlerItems(resources, id))
-                mDeleteThread->pushDeleteID({item.id, item.path});
-            mDeleteThread->pushDeleteID({id, folder->second->path});
+            if (folder != folders->end() && folder->second)
+                mDeleteThread->pushDeleteID({id, folder->second->path});
             continue;
         }
         for (const auto& image : images)
@@ -235,97 +235,6 @@ void FileManagerController::pushTitlerTemplateDeleteQueue(std::vector<int>& ids)
     }
 }
 
-void FileManagerController::deleteInfoNotify(_tagDeleteNotify notice) {
-    runOnWorker([this, notice] { onDeleteNotice(notice); });
-}
-
-void FileManagerController::onDeleteNotice(const _tagDeleteNotify& notice) {
-    logLine(6, 154, "FileManagerController::deleteInfoNotify Enter.");
-    // An item the job could not remove keeps its records.
-    if (notice.msgType == MSG_TYPE_NORMAL && mRegistry) {
-        const int id = notice.ID;
-        auto drop = [this, id](int type) {
-            FileList& list = category(type).list;
-            auto it = list.find(id);
-            if (it != list.end()) {
-                delete it->second;
-                list.erase(it);
-            }
-        };
-        switch (notice.fileType) {
-        case INFO_TYPE_LOGO: {
-            // The projects' references to the logo's folder are marked as missing.
-            std::wstring folderName;
-            for (const auto& item : LibraryItemReaders::readLogos(mRegistry->getDataLogoInstance()))
-                if (item.id == id)
-                    folderName = item.path.substr(item.path.find_last_of(L'/') + 1);
-            drop(INFO_TYPE_LOGO);
-            if (mRegistry->getDataLogoInstance())
-                mRegistry->getDataLogoInstance()->deleteLogo(id);
-            if (!folderName.empty())
-                deleteLogoReferences(folderName);
-            break;
-        }
-        case INFO_TYPE_TITLE: {
-            auto it = category(INFO_TYPE_TITLE).list.find(id);
-            bool folder = it != category(INFO_TYPE_TITLE).list.end() && it->second->bIsFolder;
-            const std::wstring imageName = folder ? std::wstring() : getTitleImagePath(id);
-            drop(INFO_TYPE_TITLE);
-            if (folder && mRegistry->getTitleResourceInstance())
-                mRegistry->getTitleResourceInstance()->deleteFolder(id);
-            else if (mRegistry->getTitleImageInstance())
-                mRegistry->getTitleImageInstance()->deleteTitle(id);
-            if (!imageName.empty()) {
-                deleteTitleImageInCurrentProject(imageName, true);
-                for (bool current : {true, false})
-                    updateMediaPlayer(0, current, MediaPlayerAction::Delete, imageName, L"");
-            }
-            break;
-        }
-        case INFO_TYPE_RECORDING:
-            drop(INFO_TYPE_RECORDING);
-            if (mRegistry->getRecordingDataManager())
-                mRegistry->getRecordingDataManager()->deleteRecording(id);
-            break;
-        case INFO_TYPE_STREAMING:
-            drop(INFO_TYPE_STREAMING);
-            if (mRegistry->getVODDataManager())
-                mRegistry->getVODDataManager()->deleteVOD(id);
-            break;
-        case INFO_TYPE_PROJECT:
-            drop(INFO_TYPE_PROJECT);
-            if (mRegistry->getProjectDataInstance())
-                mRegistry->getProjectDataInstance()->deleteProject(id);
-            break;
-        case INFO_TYPE_FONT:
-            drop(INFO_TYPE_FONT);
-            break;
-        case INFO_TYPE_MOVIE: {
-            auto it = category(INFO_TYPE_MOVIE).list.find(id);
-            const std::wstring movieName = it != category(INFO_TYPE_MOVIE).list.end() && it->second
-                                               ? it->second->wstrName
-                                               : std::wstring();
-            if (!movieName.empty())
-                for (bool current : {true, false})
-                    updateMediaPlayer(4, current, MediaPlayerAction::Delete, movieName, L"");
-            drop(INFO_TYPE_MOVIE);
-            if (mRegistry->getMPMovieDataManagerInstance())
-                mRegistry->getMPMovieDataManagerInstance()->deleteMPMovieData(id);
-            break;
-        }
-        case INFO_TYPE_TITLER_TEMPLATE:
-            updateTitlerTemplateData(id);
-            break;
-        default:
-            break;
-        }
-    }
-    broadcast([&](IFileManagerControllerNotify* n) { n->deleteNotify(notice); });
-    if (mDeleteThread && std::fabs(1.0f - notice.percent) < 0.000001f)
-        mDeleteThread.reset();
-    logLine(6, 155, "FileManagerController::deleteInfoNotify Leave, Success.");
-}
-
 // ---- import ----
 
 void FileManagerController::startImportThread(int clientID, _emINFO_TYPE type,
@@ -352,22 +261,46 @@ void FileManagerController::startImportThread(int clientID, _emINFO_TYPE type,
 }
 
 void FileManagerController::importRequest(const _tagImportParam& param, _emINFO_TYPE type, const char* name) {
-    logLine(6, 137,
-            std::string("FileManagerController::") + name + " Enter, total = " + std::to_string(param.total));
+    static const std::map<int, std::array<int, 3>> codes = {{INFO_TYPE_TITLE, {137, 138, 423}},
+                                                            {INFO_TYPE_MOVIE, {139, 140, 424}},
+                                                            {INFO_TYPE_LOGO, {141, 142, 425}},
+                                                            {INFO_TYPE_FONT, {143, 144, 426}},
+                                                            {INFO_TYPE_TITLER_TEMPLATE, {145, 146, 427}}};
+    const std::array<int, 3>& code = codes.at(type);
+    const std::string op = std::string("FileManagerController::") + name;
+    char address[64];
+    std::snprintf(address, sizeof address, "%p", static_cast<const void*>(param.importList.data()));
+    logLine(6, code[0],
+            op + " Enter, tagImportParamater.num = " + std::to_string(param.num) +
+                ", tagImportParamater.size = " + std::to_string(param.size) +
+                ", tagImportParamater.importList = " + address +
+                ", tagImportParamater.isSendFinish = " + (param.isSendFinish ? "true" : "false") +
+                ", tagImportParamater.total = " + std::to_string(param.total));
     if (!gate(param.clientID)) {
-        logLine(3, 423,
-                std::string("FileManagerController::") + name + " Leave, isEnableID(clientID) == false.");
+        const bool plain = type == INFO_TYPE_FONT || type == INFO_TYPE_TITLER_TEMPLATE;
+        logLine(3, code[2],
+                op +
+                    (plain ? " Leave, false." : " Leave, isEnableID(tagImportParamater.clientID) == false."));
         return;
     }
     mJobClientID = param.clientID;
+    // Each client gathers each kind apart: pieces of two clients, or of two kinds, never mix. The
+    // entries are what the piece's bytes held, however many its count promised.
+    std::vector<_tagImportInfo>& pieces = mImportPieces[{param.clientID, type}];
     const size_t n = std::min<size_t>(param.importList.size(), static_cast<size_t>(std::max(0, param.num)));
-    mImportPieces.insert(mImportPieces.end(), param.importList.begin(), param.importList.begin() + n);
+    pieces.insert(pieces.end(), param.importList.begin(), param.importList.begin() + n);
     if (param.isSendFinish) {
         std::vector<_tagImportInfo> items;
-        items.swap(mImportPieces);
+        items.swap(pieces);
+        mImportPieces.erase({param.clientID, type});
         startImportThread(param.clientID, type, items);
     }
-    logLine(6, 138, std::string("FileManagerController::") + name + " Leave, Success.");
+    logLine(6, code[1], op + " Leave, Success.");
+}
+
+void FileManagerController::dropImportPieces(int clientID) {
+    for (auto it = mImportPieces.begin(); it != mImportPieces.end();)
+        it = it->first.first == clientID ? mImportPieces.erase(it) : std::next(it);
 }
 
 void FileManagerController::importTitles(_tagImportParam param) {
@@ -625,6 +558,7 @@ void FileManagerController::cancelOption(int clientID) {
         return;
     }
     mCancelClientID = clientID;
+    dropImportPieces(clientID);
     bool stoppedMovieImport = false;
     if (mDeleteThread && mDeleteThread->getClientID() == clientID) {
         mDeleteThread->stopThread(false);

@@ -32,7 +32,7 @@ namespace {
 using RefList = FileManagerController::RefList;
 using Family = FileManagerController::ReferenceFamily;
 
-enum class Rule { NameAndPath, MoviePath, StrRecPath, Marker, FolderMove };
+enum class Rule { NameAndPath, MoviePath, StrRecPath, Marker, FolderMove, Keep };
 enum class When { Never, OnMatch, Always };
 
 struct FamilyRow {
@@ -45,19 +45,25 @@ struct FamilyRow {
     Rule rule;
     int modifyKind;
     When message;           // current project
-    bool messageFirst;      // current project: the message before the save
+    bool messageFirst;      // the order the managers were once told in; a due save now always runs first
     When saveVector;        // current project, AUX and input
     When saveMap;           // current project, titles and logos
     When otherVector;       // other projects, AUX and input
     When otherMap;          // other projects, titles and logos
-    bool mediaPlayerNotify; // clients hear mediaPlayerFileModifyed between message and save
+    bool mediaPlayerNotify; // clients hear mediaPlayerFileModifyed after the message
+    std::vector<int> titleTypes{}; // title list items considered (empty: all)
+    bool firstOnly = false;        // the first match in every list
 };
 
 const std::vector<int> kTitleAux{4, 5, 8, 9}, kTitleInput{1, 2, 6, 7};
+// A deleted or renamed file is looked for only in items of its own kind: a titler folder named like a
+// title image's folder is a different file.
+const std::vector<int> kImageAux{5, 8}, kImageInput{1, 6}, kImageTitle{2};
+const std::vector<int> kTitlerAux{4, 9}, kTitlerInput{2, 7}, kTitlerTitle{3};
 
-// The reference families. A row's current-project rules: the message goes out as `message` says
-// (never for a list that holds no match when OnMatch), in the order `messageFirst` gives relative
-// to the save; the save follows saveVector/saveMap.
+// The reference families. A row's current-project rules: the save follows saveVector/saveMap, then
+// the message goes out as `message` says (never for a list that holds no match when OnMatch). A list
+// whose save fails is read back from its file and its manager is not told.
 const FamilyRow kFamilies[] = {
     {Family::TitleImageRename, "TitleImageName", true, true, kTitleAux, kTitleInput, false, Rule::NameAndPath,
      2, When::OnMatch, true, When::Always, When::OnMatch, When::Always, When::Always, false},
@@ -167,7 +173,7 @@ const FamilyRow kFamilies[] = {
      false,
      {},
      {},
-     false,
+     true,
      Rule::Marker,
      3,
      When::OnMatch,
@@ -177,38 +183,85 @@ const FamilyRow kFamilies[] = {
      When::OnMatch,
      When::OnMatch,
      false},
-    {Family::TitleDelete,
-     "DeleteTitleImage",
-     true,
+    // Every item of the kind that refers to the deleted file is marked; every list is saved and its
+    // manager told, with no ids when none matched.
+    {Family::TitleDelete, "DeleteTitleImage", true, false, kImageAux, kImageInput, true, Rule::Marker, 3,
+     When::Always, false, When::Always, When::Always, When::Always, When::Always, false, kImageTitle},
+    {Family::TitlerDelete, "DeleteTitleResource", true, false, kTitlerAux, kTitlerInput, true, Rule::Marker,
+     3, When::Always, false, When::Always, When::Always, When::Always, When::Always, false, kTitlerTitle},
+    // Clips played by inputs and AUX sources, by name: every match is marked.
+    {Family::MovieDelete,
+     "DeleteMovieFile",
      false,
-     {},
-     {},
+     false,
+     {12},
+     {10},
      true,
      Rule::Marker,
      3,
-     When::Always,
+     When::OnMatch,
      false,
-     When::Always,
-     When::Always,
+     When::OnMatch,
+     When::OnMatch,
      When::Always,
      When::Always,
      false},
-    {Family::TitlerFolderRename,
-     "TitlerFolder",
+    {Family::RecordingDelete,
+     "DeleteRecordingFile",
+     false,
+     false,
+     {11},
+     {9},
+     true,
+     Rule::Marker,
+     3,
+     When::OnMatch,
+     false,
+     When::OnMatch,
+     When::OnMatch,
+     When::Always,
+     When::Always,
+     false},
+    {Family::StreamingDelete,
+     "DeleteStreamingFile",
+     false,
+     false,
+     {10},
+     {8},
+     true,
+     Rule::Marker,
+     3,
+     When::OnMatch,
+     false,
+     When::OnMatch,
+     When::OnMatch,
+     When::Always,
+     When::Always,
+     false},
+    // A title the titler saved again: the first item that shows it is refreshed; nothing is saved.
+    {Family::TitlerRefresh,
+     "TitlerTitleSaved",
      true,
      false,
-     {},
-     {},
-     true,
-     Rule::FolderMove,
+     {4},
+     {2},
+     false,
+     Rule::Keep,
      2,
+     When::OnMatch,
+     true,
+     When::Never,
+     When::Never,
+     When::Never,
      When::Never,
      false,
-     When::Always,
-     When::Always,
-     When::Always,
-     When::Always,
-     false},
+     kTitlerTitle,
+     true},
+    // The current project's lists: each manager is told (with no ids when none moved), then the list
+    // is saved.
+    {Family::TitlerFolderRename, "TitlerFolder", true, false, kTitlerAux, kTitlerInput, true,
+     Rule::FolderMove, 2, When::Always, true, When::Always, When::Always, When::Always, When::Always, false,
+     kTitlerTitle},
 };
 
 const FamilyRow& rowOf(Family f) {
@@ -272,7 +325,7 @@ bool matches(const FamilyRow& row, const std::wstring& field, const std::wstring
         const size_t slash = field.find_last_of(L'/');
         return slash != std::wstring::npos && field.substr(0, slash) == key;
     }
-    if (row.family == Family::TitleDelete && !wholePath)
+    if (row.rule == Rule::Marker && !wholePath)
         return FileManagerController::getDeleteTitlerPath(field) == key;
     if (row.folded)
         return CommonFunction::changeFormatUpperToLower(field) ==
@@ -281,6 +334,8 @@ bool matches(const FamilyRow& row, const std::wstring& field, const std::wstring
 }
 
 bool typePasses(const FamilyRow& row, RefList list, int type) {
+    if (list == RefList::Title1 || list == RefList::Title2)
+        return row.titleTypes.empty() || std::count(row.titleTypes.begin(), row.titleTypes.end(), type) > 0;
     if (list == RefList::Aux)
         return row.auxTypes.empty() || std::count(row.auxTypes.begin(), row.auxTypes.end(), type) > 0;
     if (list == RefList::Input)
@@ -309,6 +364,8 @@ bool rewrite(const FamilyRow& row, const ProjectReferences::Item& item, const st
     case Rule::Marker:
         path = ReferenceMarks::kFileNotFound;
         return true;
+    case Rule::Keep:
+        return true;
     case Rule::FolderMove: {
         const size_t slash = item.path.find_last_of(L'/');
         if (slash == std::wstring::npos || item.path.substr(0, slash) != key)
@@ -321,51 +378,6 @@ bool rewrite(const FamilyRow& row, const ProjectReferences::Item& item, const st
 }
 
 } // namespace
-
-// One list object of any kind, read and written through the same calls.
-struct FileManagerController::ListRef {
-    RefList kind;
-    void* list = nullptr;
-    std::vector<ProjectReferences::Item> read() const {
-        switch (kind) {
-        case RefList::Aux:
-            return ProjectReferences::read(static_cast<IProjectAuxListManager*>(list));
-        case RefList::Input:
-            return ProjectReferences::read(static_cast<IProjectInputListManager*>(list));
-        case RefList::Title1:
-        case RefList::Title2:
-            return ProjectReferences::read(static_cast<IProjectTitleListManager*>(list));
-        default:
-            return ProjectReferences::read(static_cast<IProjectLogoListManager*>(list));
-        }
-    }
-    bool write(size_t index, const std::wstring& name, const std::wstring& path) const {
-        switch (kind) {
-        case RefList::Aux:
-            return ProjectReferences::write(static_cast<IProjectAuxListManager*>(list), index, name, path);
-        case RefList::Input:
-            return ProjectReferences::write(static_cast<IProjectInputListManager*>(list), index, name, path);
-        case RefList::Title1:
-        case RefList::Title2:
-            return ProjectReferences::write(static_cast<IProjectTitleListManager*>(list), index, name, path);
-        default:
-            return ProjectReferences::write(static_cast<IProjectLogoListManager*>(list), index, name, path);
-        }
-    }
-    bool save() const {
-        switch (kind) {
-        case RefList::Aux:
-            return static_cast<IProjectAuxListManager*>(list)->save();
-        case RefList::Input:
-            return static_cast<IProjectInputListManager*>(list)->save();
-        case RefList::Title1:
-        case RefList::Title2:
-            return static_cast<IProjectTitleListManager*>(list)->save();
-        default:
-            return static_cast<IProjectLogoListManager*>(list)->save();
-        }
-    }
-};
 
 // ---- path operations ----
 
@@ -421,13 +433,10 @@ void FileManagerController::setReferenceLog(std::function<void(const std::string
     mReferenceLog = std::move(log);
 }
 
-void FileManagerController::updateReferences(Family family, RefList list, bool current, std::wstring key,
-                                             std::wstring value, bool wholePath) {
-    const FamilyRow& row = rowOf(family);
-    if (mReferenceLog)
-        mReferenceLog(std::string(current ? "Current" : "Other") + ":" + row.name + ":" + listName(list));
+std::vector<FileManagerController::ListRef> FileManagerController::listObjects(RefList list, bool current) {
+    std::vector<ListRef> out;
     if (!mRegistry)
-        return;
+        return out;
     if (current) {
         void* object = nullptr;
         switch (list) {
@@ -451,8 +460,8 @@ void FileManagerController::updateReferences(Family family, RefList list, bool c
             break;
         }
         if (object)
-            scanList(row.family, ListRef{list, object}, true, key, value, wholePath);
-        return;
+            out.push_back(ListRef{list, object, 0});
+        return out;
     }
     std::vector<std::pair<int, void*>> all;
     switch (list) {
@@ -476,14 +485,47 @@ void FileManagerController::updateReferences(Family family, RefList list, bool c
         break;
     }
     for (auto& project : all)
-        scanList(row.family, ListRef{list, project.second}, false, key, value, wholePath);
+        out.push_back(ListRef{list, project.second, project.first});
+    return out;
+}
+
+void FileManagerController::updateReferences(Family family, RefList list, bool current, std::wstring key,
+                                             std::wstring value, bool wholePath) {
+    const FamilyRow& row = rowOf(family);
+    if (mReferenceLog)
+        mReferenceLog(std::string(current ? "Current" : "Other") + ":" + row.name + ":" + listName(list));
+    for (const ListRef& ref : listObjects(list, current))
+        scanList(row.family, ref, current, key, value, wholePath);
+}
+
+std::vector<int> FileManagerController::referringIds(Family family, const ListRef& list,
+                                                     const std::wstring& key, bool wholePath) {
+    const FamilyRow& row = rowOf(family);
+    std::vector<int> ids;
+    for (const ProjectReferences::Item& item : list.read())
+        if (typePasses(row, list.kind, item.type) &&
+            matches(row, row.byPath ? item.path : item.name, key, wholePath))
+            ids.push_back(item.id);
+    return ids;
+}
+
+bool FileManagerController::saveOrReload(const ListRef& list) {
+    if (list.save())
+        return true;
+    // The file keeps its earlier content; memory goes back to it, so that nothing unsaved is shown
+    // as done.
+    const bool reloaded = list.reload();
+    logLine(3, 437,
+            std::string("FileManagerController: saving the ") + listName(list.kind) + " list failed; " +
+                (reloaded ? "the list was read again from its file" : "reading it again failed too"));
+    return false;
 }
 
 void FileManagerController::scanList(Family family, const ListRef& list, bool current,
                                      const std::wstring& key, const std::wstring& value, bool wholePath) {
     const FamilyRow& row = rowOf(family);
     const bool vec = isVector(list.kind);
-    const bool all = vec || row.allInMaps;
+    const bool all = !row.firstOnly && (vec || row.allInMaps);
     const std::vector<ProjectReferences::Item> items = list.read();
     std::vector<int32_t> ids;
     size_t matched = 0;
@@ -496,7 +538,8 @@ void FileManagerController::scanList(Family family, const ListRef& list, bool cu
         std::wstring name, path;
         if (!rewrite(row, item, key, value, name, path))
             continue;
-        list.write(i, name, path);
+        if (row.rule != Rule::Keep)
+            list.write(i, name, path);
         ++matched;
         if (ids.size() < 99)
             ids.push_back(item.id);
@@ -505,36 +548,21 @@ void FileManagerController::scanList(Family family, const ListRef& list, bool cu
     }
     const When save = current ? (vec ? row.saveVector : row.saveMap) : (vec ? row.otherVector : row.otherMap);
     const bool doSave = save == When::Always || (save == When::OnMatch && matched > 0);
-    auto saveNow = [&] {
-        if (doSave && !list.save())
-            logLine(3, 437,
-                    std::string("FileManagerController: saving the ") + listName(list.kind) +
-                        " list failed; the file keeps its earlier content");
-    };
-    if (!current) {
-        saveNow();
+    // A list whose changes could not be stored is read back and nobody is told of them.
+    const bool saved = !doSave || saveOrReload(list);
+    if (!current || !saved)
         return;
-    }
     const bool doMessage = row.message == When::Always || (row.message == When::OnMatch && matched > 0);
-    auto messageNow = [&] {
-        if (!doMessage)
-            return;
+    if (doMessage) {
         _tagOptionListModifyInfo info;
         info.pItemIDs = ids.data();
         info.iCount = static_cast<int32_t>(ids.size());
         info.emListType = optionList(list.kind);
         info.iModifyType = row.modifyKind;
         mRegistry->updateTitlerMessage(info);
-    };
-    if (row.messageFirst) {
-        messageNow();
-        if (row.mediaPlayerNotify && matched > 0)
-            broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
-        saveNow();
-    } else {
-        saveNow();
-        messageNow();
     }
+    if (row.mediaPlayerNotify && matched > 0)
+        broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
 }
 
 // ---- the drivers ----
@@ -611,11 +639,6 @@ void FileManagerController::deleteLogoReferences(std::wstring name) {
     for (bool current : {true, false})
         for (RefList l : {RefList::Logo1, RefList::Logo2})
             updateReferences(Family::LogoDelete, l, current, name, name);
-}
-
-void FileManagerController::deleteTitleImageInCurrentProject(std::wstring path, bool wholePath) {
-    for (RefList l : {RefList::Title1, RefList::Title2})
-        updateReferences(Family::TitleDelete, l, true, path, path, wholePath);
 }
 
 void FileManagerController::updateFolderNameInOtherProject(std::wstring oldFolder, std::wstring newFolder) {
@@ -795,6 +818,8 @@ void FileManagerController::updateMediaPlayer(int entryType, bool current, Media
         auto* entries = list ? list->getMovieList() : nullptr;
         if (!entries)
             return false;
+        std::vector<std::wstring> removed;
+        bool changed = false;
         for (auto& e : *entries) {
             MediaPlayDefine::_tagMovieStatus* entry = e.second;
             if (!entry || static_cast<int>(entry->type) != entryType)
@@ -804,22 +829,71 @@ void FileManagerController::updateMediaPlayer(int entryType, bool current, Media
                                       : entry->name == key;
             if (!match)
                 continue;
+            changed = true;
             if (action == MediaPlayerAction::Delete) {
-                list->removeMovieStatus(entry->path);
-            } else {
-                resetNameAndPath(newName, *entry);
-                if (action == MediaPlayerAction::Replace) {
-                    entry->volume = 0;
-                    entry->bIsPlay = false;
-                    entry->position = 0;
-                    entry->duration = 0;
-                }
+                // Every entry that plays the deleted file goes.
+                removed.push_back(entry->path);
+                continue;
             }
-            if (!list->save())
-                logLine(3, 437, "FileManagerController: saving a media player list failed");
-            return true;
+            resetNameAndPath(newName, *entry);
+            if (action == MediaPlayerAction::Replace) {
+                entry->volume = 0;
+                entry->bIsPlay = false;
+                entry->position = 0;
+                entry->duration = 0;
+            }
+            break;
         }
-        return false;
+        for (const std::wstring& path : removed)
+            list->removeMovieStatus(path);
+        return changed && saveOrReload(list);
+    };
+    if (current) {
+        if (scan(mRegistry->getMediaPlayerMgrInstance()))
+            broadcast([](IFileManagerControllerNotify* n) { n->mediaPlayerFileModifyed(); });
+        return;
+    }
+    if (auto* all = mRegistry->getOtherProjectMediaPlayerList())
+        for (auto& project : *all)
+            scan(project.second);
+}
+
+bool FileManagerController::saveOrReload(IMediaPlayerManager* list) {
+    if (list->save())
+        return true;
+    const bool reloaded = list->reload();
+    logLine(3, 437,
+            std::string("FileManagerController: saving a media player list failed; ") +
+                (reloaded ? "the list was read again from its file" : "reading it again failed too"));
+    return false;
+}
+
+namespace {
+// The folder name of a media-player entry: the last directory of its file path.
+std::wstring entryFolder(const std::wstring& path) {
+    size_t from = 0, to = 0;
+    return folderRange(path, from, to) ? path.substr(from, to - from) : std::wstring();
+}
+} // namespace
+
+void FileManagerController::deleteTitleResourceInMediaPlayer(bool current, std::wstring folder) {
+    if (mReferenceLog)
+        mReferenceLog(std::string(current ? "Current" : "Other") + ":MediaPlayerDelete:TitlerFolder");
+    if (!mRegistry)
+        return;
+    auto scan = [&](IMediaPlayerManager* list) -> bool {
+        auto* entries = list ? list->getMovieList() : nullptr;
+        if (!entries)
+            return false;
+        std::vector<std::wstring> removed;
+        for (auto& e : *entries)
+            if (e.second && static_cast<int>(e.second->type) == 1 && entryFolder(e.second->path) == folder)
+                removed.push_back(e.second->path);
+        if (removed.empty())
+            return false;
+        for (const std::wstring& path : removed)
+            list->removeMovieStatus(path);
+        return saveOrReload(list);
     };
     if (current) {
         if (scan(mRegistry->getMediaPlayerMgrInstance()))

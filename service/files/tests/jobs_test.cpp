@@ -3,6 +3,7 @@
 // stand-in import job.
 #include "LibraryFixtures.h"
 
+#include <j4sys_capture/LogCapture.h>
 #include <svcdata/IProjectDataListManager.h>
 #include <svcfiles/FileJobLink.h>
 
@@ -56,6 +57,7 @@ struct DeleteCase {
     std::function<void(LibraryRoot&)> write;
     int entries; // notices the job sends
     std::function<std::vector<std::string>()> gone;
+    bool folderOnly = false; // a titler folder: asked for alone, removed with its titles in one step
 };
 
 std::string at(std::wstring (IPathManagerEx::*getter)(), const std::string& rest) {
@@ -66,12 +68,13 @@ const std::vector<DeleteCase>& deleteCases() {
     static const std::vector<DeleteCase> c = {
         {"Logo", INFO_TYPE_LOGO, [](LibraryRoot& t) { t.logo("Alpha"); }, 1,
          [] { return std::vector<std::string>{at(&IPathManagerEx::getLogosPath, "Alpha")}; }},
-        {"TitleFolderItemsThenFolder", INFO_TYPE_TITLE,
+        {"TitleFolderWithItsTitles", INFO_TYPE_TITLE,
          [](LibraryRoot& t) {
              t.titlerTitle("news", "a.xml");
              t.titlerTitle("news", "b.xml");
          },
-         3, [] { return std::vector<std::string>{at(&IPathManagerEx::getTitleResourcesPath, "news")}; }},
+         1, [] { return std::vector<std::string>{at(&IPathManagerEx::getTitleResourcesPath, "news")}; },
+         true},
         {"TitleImage", INFO_TYPE_TITLE, [](LibraryRoot& t) { t.titleImage("Pic"); }, 1,
          [] { return std::vector<std::string>{at(&IPathManagerEx::getTitleImagesPath, "Pic")}; }},
         {"Recording", INFO_TYPE_RECORDING,
@@ -103,7 +106,7 @@ TEST_P(DeleteQueues, EveryEntryIsRemovedReportedAndTheJobReleased) {
     initializeAll(p);
     std::vector<int> ids = idsOf(c.type);
     // The folder alone is asked for: its titles come with it.
-    if (c.entries == 3)
+    if (c.folderOnly)
         ids = {ids.front()};
     ASSERT_FALSE(ids.empty());
     for (const auto& f : c.gone())
@@ -118,9 +121,10 @@ TEST_P(DeleteQueues, EveryEntryIsRemovedReportedAndTheJobReleased) {
         EXPECT_EQ(0, notices[i].msgType);
         EXPECT_FLOAT_EQ(float(i + 1) / float(notices.size()), notices[i].percent);
     }
-    if (c.entries == 3) {
-        EXPECT_EQ(ids.front(), notices.back().ID); // the folder after its titles
-        EXPECT_NE(ids.front(), notices.front().ID);
+    if (c.folderOnly) {
+        // One notice, the folder's; its titles left the list with it.
+        EXPECT_EQ(ids.front(), notices.back().ID);
+        onWorker([&] { EXPECT_TRUE(service->list(c.type).empty()); });
     }
     for (const auto& f : c.gone())
         EXPECT_FALSE(fs::exists(f)) << f;
@@ -462,6 +466,221 @@ TEST_F(Imports, ACancelledMovieImportIsAnsweredByTheJobAnyOtherAtOnce) {
     // Later cancels, with no movie import stopped, are answered at once again.
     onWorker([&] { service->cancelOption(p.clientID); });
     EXPECT_EQ(2u, p.cancelReplies().size());
+}
+
+} // namespace
+} // namespace filestest
+
+namespace filestest {
+namespace {
+
+// ---- import pieces: gathered per client and kind ----
+
+// Every job the service makes, with what it was given.
+class ImportPieces : public Jobs {
+public:
+    std::vector<std::shared_ptr<ScriptedImport>> made;
+    void SetUp() override {
+        Jobs::SetUp();
+        service->setImportJobMaker([this] {
+            made.push_back(std::make_shared<ScriptedImport>());
+            return made.back();
+        });
+    }
+    void TearDown() override {
+        for (auto& j : made) {
+            j->stopped = true;
+            if (j->worker.joinable())
+                j->worker.join();
+        }
+        Jobs::TearDown();
+    }
+    // One piece of n entries named prefix0.. (continuing count), the last one finishing.
+    void piece(Panel& p, void (FileManagerController::*request)(_tagImportParam), const std::string& prefix,
+               int n, bool finish, int& count) {
+        _tagImportParam param;
+        param.clientID = p.clientID;
+        param.num = n;
+        for (int i = 0; i < n; ++i)
+            param.importList.push_back({wide("/media/usb/" + prefix + std::to_string(count++)), i % 2 == 0});
+        param.isSendFinish = finish;
+        param.total = 100;
+        onWorker([&] { (service.get()->*request)(param); });
+        // The job ends at once (nothing scripted); the next one may start.
+        if (finish) {
+            ASSERT_FALSE(made.empty());
+            ASSERT_TRUE(waitUntil([&] { return !made.back()->isRunning(); }));
+        }
+    }
+    static std::vector<std::string> paths(const std::vector<_tagImportInfo>& items) {
+        std::vector<std::string> out;
+        for (auto& i : items)
+            out.push_back(narrow(i.path));
+        return out;
+    }
+    static std::vector<std::string> names(const std::string& prefix, int from, int to) {
+        std::vector<std::string> out;
+        for (int i = from; i < to; ++i)
+            out.push_back("/media/usb/" + prefix + std::to_string(i));
+        return out;
+    }
+};
+
+TEST_F(ImportPieces, HundredLogosInFortyFortyTwentyStartOneJobInOrder) {
+    Panel& p = addPanel();
+    int n = 0;
+    piece(p, &FileManagerController::importLogos, "logo", 40, false, n);
+    piece(p, &FileManagerController::importLogos, "logo", 40, false, n);
+    EXPECT_TRUE(made.empty());
+    piece(p, &FileManagerController::importLogos, "logo", 20, true, n);
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ(names("logo", 0, 100), paths(made[0]->queued));
+    EXPECT_TRUE(made[0]->queued[0].flag);
+    EXPECT_FALSE(made[0]->queued[1].flag);
+    // The accumulator was emptied: the next import starts with its own entries only.
+    piece(p, &FileManagerController::importLogos, "next", 1, true, n);
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ(1u, made[1]->queued.size());
+}
+
+TEST_F(ImportPieces, AnEmptyLastPieceStartsAJobWithWhatWasGathered) {
+    Panel& p = addPanel();
+    int n = 0;
+    piece(p, &FileManagerController::importFonts, "none", 0, true, n);
+    ASSERT_EQ(1u, made.size());
+    EXPECT_TRUE(made[0]->queued.empty());
+    piece(p, &FileManagerController::importFonts, "font", 3, false, n);
+    piece(p, &FileManagerController::importFonts, "font", 0, true, n);
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ(names("font", 0, 3), paths(made[1]->queued));
+}
+
+TEST_F(ImportPieces, KindsAndClientsInterleavedGiveSeparateJobs) {
+    Panel& a = addPanel();
+    Panel& b = addPanel();
+    int n = 0;
+    piece(a, &FileManagerController::importTitles, "title", 2, false, n); // 0 1
+    piece(a, &FileManagerController::importMovies, "movie", 2, false, n); // 2 3
+    piece(b, &FileManagerController::importTitles, "other", 2, false, n); // 4 5
+    piece(a, &FileManagerController::importTitles, "title", 1, true, n);  // 6
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ((std::vector<std::string>{"/media/usb/title0", "/media/usb/title1", "/media/usb/title6"}),
+              paths(made[0]->queued));
+    EXPECT_EQ(a.clientID, made[0]->getClientID());
+    piece(a, &FileManagerController::importMovies, "movie", 1, true, n); // 7
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ((std::vector<std::string>{"/media/usb/movie2", "/media/usb/movie3", "/media/usb/movie7"}),
+              paths(made[1]->queued));
+    piece(b, &FileManagerController::importTitles, "other", 1, true, n); // 8
+    ASSERT_EQ(3u, made.size());
+    EXPECT_EQ((std::vector<std::string>{"/media/usb/other4", "/media/usb/other5", "/media/usb/other8"}),
+              paths(made[2]->queued));
+    EXPECT_EQ(b.clientID, made[2]->getClientID());
+}
+
+TEST_F(ImportPieces, CancelAndUnregistrationEmptyOnlyThatClientsPieces) {
+    Panel& a = addPanel();
+    Panel& b = addPanel();
+    int n = 0;
+    piece(a, &FileManagerController::importLogos, "a", 2, false, n);
+    piece(b, &FileManagerController::importLogos, "b", 2, false, n);
+    onWorker([&] { service->cancelOption(a.clientID); });
+    piece(a, &FileManagerController::importLogos, "a", 1, true, n);
+    ASSERT_EQ(1u, made.size());
+    EXPECT_EQ(names("a", 4, 5), paths(made[0]->queued));
+    piece(a, &FileManagerController::importLogos, "a", 2, false, n);
+    onWorker([&] { service->unregisterCallBack(a.clientID); });
+    piece(b, &FileManagerController::importLogos, "b", 1, true, n);
+    ASSERT_EQ(2u, made.size());
+    EXPECT_EQ((std::vector<std::string>{"/media/usb/b2", "/media/usb/b3", "/media/usb/b7"}),
+              paths(made[1]->queued));
+    // The unregistered client's pieces are gone and its later pieces are refused.
+    onWorker([&] { service->registerCallBack(&a); });
+    piece(a, &FileManagerController::importLogos, "a", 1, true, n);
+    ASSERT_EQ(3u, made.size());
+    EXPECT_EQ(names("a", 8, 9), paths(made[2]->queued));
+}
+
+} // namespace
+} // namespace filestest
+
+namespace filestest {
+namespace {
+
+// The last notice of a job lets go of the service's handle only while it is that job's handle.
+TEST_F(Jobs, AnOlderJobsLastNoticeLeavesANewerJobsHandle) {
+    Panel& p = addPanel();
+    FileDeleteThread older;
+    std::shared_ptr<FileDeleteThread> held;
+    onWorker([&] {
+        std::vector<int> none;
+        service->startDeleteThread(p.clientID, INFO_TYPE_FONT, none);
+        held = service->heldDeleteThread();
+    });
+    ASSERT_NE(nullptr, held);
+    ASSERT_TRUE(waitUntil([&] { return !held->isRunning(); })); // nothing queued: it ends at once
+    _tagDeleteNotify last;
+    last.ID = 1;
+    last.fileType = INFO_TYPE_FONT;
+    last.msgType = MSG_TYPE_FILE_SKIPPED;
+    last.percent = 0.9999995f; // counts as the last
+    onWorker([&] { service->deleteInfoNotify(last, &older); });
+    drain();
+    onWorker([&] { EXPECT_EQ(held, service->heldDeleteThread()); });
+    onWorker([&] { service->deleteInfoNotify(last, held.get()); });
+    drain();
+    onWorker([&] { EXPECT_EQ(nullptr, service->heldDeleteThread()); });
+}
+
+// The log lines of the requests, as the Parts word them.
+TEST_F(Jobs, RequestsLogTheirTextsAndCodes) {
+    Panel& p = addPanel();
+    LogCapture log;
+    onWorker([&] {
+        _tagDeleteParam d;
+        d.clientID = p.clientID + 50;
+        service->deleteInfo(d);
+        _tagReNameParam r;
+        r.clientID = p.clientID;
+        r.reNameType = 6;
+        r.reNameInfo.ID = 4;
+        r.reNameInfo.name = L"x";
+        service->setName(r);
+        _tagImportParam i;
+        i.clientID = p.clientID + 50;
+        i.num = 2;
+        i.size = 9;
+        i.isSendFinish = true;
+        i.total = 7;
+        service->importFonts(i);
+        service->importMovies(i);
+        _tagTitleChangeStatusParam t;
+        t.iClientID = p.clientID;
+        t.wstrArchivePath = L"a.xml";
+        t.emType = 2;
+        service->updateTitlerStatus(t);
+        t.wstrArchivePath = L"dir/a.xml";
+        service->updateTitlerStatus(t);
+    });
+    for (const char* text :
+         {"FileManager 135: FileManagerController::deleteInfo Enter.",
+          "FileManager 422: FileManagerController::deleteInfo Leave, isEnableID(tagDeleteParamater.clientID) "
+          "== "
+          "false.",
+          "FileManager 133: FileManagerController::setName Enter, tagReNameParamater.reNameType = 6, "
+          "tagReNameParamater.reNameInfo.ID4, tagReNameParamater.reNameInfo.namex",
+          "FileManager 134: FileManagerController::setName Leave, Success.",
+          "FileManager 143: FileManagerController::importFonts Enter, tagImportParamater.num = 2, "
+          "tagImportParamater.size = 9, tagImportParamater.importList = ",
+          ", tagImportParamater.isSendFinish = true, tagImportParamater.total = 7",
+          "FileManager 426: FileManagerController::importFonts Leave, false.",
+          "FileManager 424: FileManagerController::importMovies Leave, "
+          "isEnableID(tagImportParamater.clientID) == false.",
+          "FileManager 175: FileManagerController::updateTitlerStatus Enter, wstrArchivePath = a.xml, emType "
+          "= 2",
+          "FileManager 431:", "FileManager 432:"})
+        EXPECT_TRUE(log.contains(text)) << text;
+    EXPECT_FALSE(log.contains("FileManager 178:")); // neither key error writes the leave line
 }
 
 } // namespace

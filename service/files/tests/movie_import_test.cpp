@@ -3,6 +3,7 @@
 // a thumbnail written or not, a cancel, and the one-connection rule.
 #include "FilesRoot.h"
 
+#include <svcdata/IMediaPlayerManager.h>
 #include <svcfiles/FileImportThread.h>
 #include <svcfiles/IMovieMediaService.h>
 
@@ -364,3 +365,35 @@ TEST_F(MovieImport, AStoppedJobGivesTheMediaServiceBack) {
 }
 
 } // namespace
+
+namespace filestest {
+namespace {
+
+TEST_F(MovieImport, AClipThatReplacesOneOfTheSameNameResetsTheProjectsPlayerEntry) {
+    IMediaPlayerManager* mp = registry()->getMediaPlayerMgrInstance();
+    int entry = -1;
+    onWorker([&] {
+        entry = mp->createNewMovieStatus();
+        mp->setMovieInfo(entry, L"Holiday", wide(movies + "/Holiday.j4m"), wide(movies + "/Holiday.rgb"),
+                         static_cast<MediaPlayDefine::_emMediaPlayFileType>(4));
+        mp->getMovieList()->at(entry)->volume = 5;
+        mp->getMovieList()->at(entry)->position = 7;
+    });
+    const std::wstring source = clip("Holiday.mp4");
+    start({source});
+    ASSERT_TRUE(ended());
+    EXPECT_EQ(5, mp->getMovieList()->at(entry)->volume); // a new clip replaces nothing
+    start({source});
+    ASSERT_TRUE(waitUntil([&] { return !reports().empty(); }));
+    EXPECT_EQ(MSG_TYPE_FILE_EXIST, reports().back().msgType);
+    onWorker([&] { service->importExistErrorOverWriteOne(panel->clientID); });
+    ASSERT_TRUE(ended());
+    drain();
+    onWorker([&] {
+        EXPECT_EQ(0, mp->getMovieList()->at(entry)->volume);
+        EXPECT_EQ(0, mp->getMovieList()->at(entry)->position);
+    });
+}
+
+} // namespace
+} // namespace filestest

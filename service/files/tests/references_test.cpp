@@ -3,7 +3,7 @@
 // hold afterwards, the modification messages that reach the list managers, the media-player notice,
 // which other-project files were rewritten (diff -r against a copy), and every list file still
 // well-formed (xmllint). The call order of the drivers is checked through the scan log.
-#include "FilesRoot.h"
+#include "ProjectChecks.h"
 
 #include <payload/SceneCommonDefineNotices.h>
 #include <svcdata/IListManagerNotices.h>
@@ -26,51 +26,6 @@ using RefList = FileManagerController::RefList;
 using Family = FileManagerController::ReferenceFamily;
 
 namespace {
-
-// The four list managers as the registry sees them: every message they get, as "<list>.<kind>:ids".
-class Managers : public ILogoManagerNotices,
-                 public ITitlerManagerNotices,
-                 public IInputManagerNotices,
-                 public IAuxManagerNotices {
-public:
-    std::vector<std::string> log;
-    void add(const char* what, SceneCommonDefine::tagCreateNewEditInfo info) {
-        std::string s = std::string(what) + ":";
-        const int32_t* ids = static_cast<const int32_t*>(info.itemIDs);
-        for (int i = 0; i < info.count && ids; ++i)
-            s += (i ? "," : "") + std::to_string(ids[i]);
-        log.push_back(s);
-    }
-    void logo1IsUpdate() override {}
-    void logo2IsUpdate() override {}
-    void updateLogo1Edit(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Logo1.Edit", i); }
-    void updateLogo2Edit(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Logo2.Edit", i); }
-    void updateLogo1Delete(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Logo1.Delete", i); }
-    void updateLogo2Delete(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Logo2.Delete", i); }
-    void updateLogo1Replace(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Logo1.Replace", i); }
-    void updateLogo2Replace(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Logo2.Replace", i); }
-    void title1IsUpdate() override {}
-    void title2IsUpdate() override {}
-    void updateTitle1Edit(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Title1.Edit", i); }
-    void updateTitle2Edit(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Title2.Edit", i); }
-    void updateTitle1Delete(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Title1.Delete", i); }
-    void updateTitle2Delete(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Title2.Delete", i); }
-    void updateTitle1Replace(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Title1.Replace", i); }
-    void updateTitle2Replace(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Title2.Replace", i); }
-    void updateInputNameInTitle1(SceneCommonDefine::tagSystemModifyInputName) override {}
-    void updateInputNameInTitle2(SceneCommonDefine::tagSystemModifyInputName) override {}
-    void InputIsUpdate() override {}
-    void updateInputEdit(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Input.Edit", i); }
-    void updateInputDelete(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Input.Delete", i); }
-    void updateInputReplace(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Input.Replace", i); }
-    void updateInputName(SceneCommonDefine::tagSystemModifyInputName) override {}
-    void updateInputConnect(SceneCommonDefine::tagSystemModifyConnect) override {}
-    void updateInputRemoteControl(SceneCommonDefine::tagSystemRemoteControl) override {}
-    void AuxIsUpdate() override {}
-    void updateAuxEdit(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Aux.Edit", i); }
-    void updateAuxDelete(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Aux.Delete", i); }
-    void updateAuxReplace(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Aux.Replace", i); }
-};
 
 // The panel hears mediaPlayerFileModifyed.
 class MediaPanel : public Panel {
@@ -162,31 +117,7 @@ public:
         fs::copy(projects, copy, fs::copy_options::recursive);
     }
 
-    // Files below the projects folder that differ from the copy, relative, with the project folder
-    // name replaced by "*".
-    std::set<std::string> changedFiles() {
-        std::set<std::string> out;
-        const std::string cmd = "diff -rq '" + copy + "' '" + projects + "' 2>&1";
-        FILE* pipe = popen(cmd.c_str(), "r");
-        char line[4096];
-        while (pipe && fgets(line, sizeof line, pipe)) {
-            std::string s = line;
-            const std::string marker = " and " + projects + "/";
-            const size_t at = s.find(marker);
-            if (at == std::string::npos) {
-                out.insert("?" + s);
-                continue;
-            }
-            std::string rel = s.substr(at + marker.size());
-            rel = rel.substr(0, rel.find(" differ"));
-            const size_t slash = rel.find('/');
-            out.insert(rel);
-            (void)slash;
-        }
-        if (pipe)
-            pclose(pipe);
-        return out;
-    }
+    std::set<std::string> changedFiles() { return filestest::changedFiles(copy, projects); }
     // The list files expected to differ: in the current project and in both others.
     static std::set<std::string> files(std::initializer_list<const char*> lists, bool withCurrent,
                                        bool withOthers) {
@@ -200,18 +131,7 @@ public:
         }
         return out;
     }
-    std::vector<std::string> refusedXml() {
-        std::vector<std::string> out;
-        for (const auto& e : fs::recursive_directory_iterator(tempRoot.data())) {
-            if (!e.is_regular_file() || e.path().extension() != ".xml")
-                continue;
-            const int st =
-                std::system(("xmllint --noout '" + e.path().string() + "' >/dev/null 2>&1").c_str());
-            if (!WIFEXITED(st) || WEXITSTATUS(st) != 0)
-                out.push_back(e.path().string());
-        }
-        return out;
-    }
+    std::vector<std::string> refusedXml() { return filestest::refusedXml(tempRoot.data().string()); }
     template <typename L> static ProjectReferences::Item byId(L* l, int id) {
         for (auto& item : ProjectReferences::read(l))
             if (item.id == id)
@@ -290,8 +210,11 @@ TEST_F(References, LogoDeleteMarksTheMatchAndSendsNothingWithoutOne) {
     EXPECT_TRUE(refusedXml().empty());
 }
 
-TEST_F(References, TitleDeleteByFolderMarksAndAlwaysReports) {
-    onWorker([&] { service->deleteTitleImageInCurrentProject(L"Folder1", false); });
+TEST_F(References, TitlerDeleteByFolderMarksAndAlwaysReports) {
+    onWorker([&] {
+        for (RefList l : {RefList::Title1, RefList::Title2})
+            service->updateReferences(Family::TitlerDelete, l, true, L"Folder1", L"Folder1", false);
+    });
     EXPECT_EQ(L".FileNotFound", titlePath(registry()->getProjectTitle2ListInstance(), title2));
     EXPECT_EQ((std::vector<std::string>{"Title1.Delete:", "Title2.Delete:" + std::to_string(title2)}),
               managers.log);

@@ -11,6 +11,9 @@ public:
     virtual ~IMediaPlayerManager() = default;
     virtual bool initialize(std::wstring path) = 0;
     virtual bool save() = 0;
+    // Reads the list again from the file it was loaded from, so that after a failed save memory holds
+    // what the file holds; false when the file cannot be read.
+    virtual bool reload() = 0;
     virtual int createNewMovieStatus() = 0;
     virtual bool getMovieStatus(MediaPlayDefine::_tagMovieStatus& status) = 0;
     virtual void setMovieStatus(MediaPlayDefine::_tagMovieStatus status) = 0;

@@ -11,6 +11,9 @@ public:
     virtual ~IProjectAuxListManager() = default;
     virtual bool load(std::string path) = 0;
     virtual bool save() = 0;
+    // Reads the list again from the file it was loaded from, so that after a failed save memory holds
+    // what the file holds; false when the file cannot be read.
+    virtual bool reload() = 0;
     virtual ProjectAux* getAux(int id) = 0;
     virtual std::vector<ProjectAux*>* getAuxList() = 0;
     virtual int getAuxCount() = 0;

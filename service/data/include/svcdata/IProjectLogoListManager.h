@@ -12,6 +12,9 @@ public:
     virtual bool initialize(std::wstring path) = 0;
     virtual ProjectLogo* getLogo(int id) = 0;
     virtual bool save() = 0;
+    // Reads the list again from the file it was loaded from, so that after a failed save memory holds
+    // what the file holds; false when the file cannot be read.
+    virtual bool reload() = 0;
     // Takes ownership of logo and returns its new id; -1 for a null logo.
     virtual int add(ProjectLogo* logo, int anchorId) = 0;
     virtual bool deleteLogo(int id) = 0;

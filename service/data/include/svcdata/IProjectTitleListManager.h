@@ -11,6 +11,9 @@ public:
     virtual ~IProjectTitleListManager() = default;
     virtual bool initialize(std::wstring path) = 0;
     virtual bool save() = 0;
+    // Reads the list again from the file it was loaded from, so that after a failed save memory holds
+    // what the file holds; false when the file cannot be read.
+    virtual bool reload() = 0;
     // Takes ownership of title and returns its new id; -1 (title not taken) for a null title or an
     // id that another title already holds.
     virtual int add(ProjectTitle* title, int anchorId) = 0;

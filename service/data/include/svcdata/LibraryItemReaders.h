@@ -30,6 +30,7 @@ struct LibraryItem {
     std::wstring imagePath;          // a logo's full-size picture, relative to the logos folder
     std::wstring thumbnailPath;      // a logo's (relative), a clip's (full) thumbnail, a movie's name
     std::wstring thumbnailAlphaPath; // a title's
+    std::wstring middlePath;         // a logo's middle-size picture, relative to the logos folder
     std::wstring fileName;           // a clip's file name
     int size = 0;                    // as the library reports the item's size
     int year = 0, month = 0, day = 0;
@@ -39,6 +40,9 @@ struct LibraryItem {
 };
 
 std::vector<LibraryItem> readLogos(IDataLogoManager* library);
+// Gives logo id's record the path, name, image, thumbnail and middle paths of values, in that order,
+// and saves it; false without the record or when the save failed.
+bool writeLogo(IDataLogoManager* library, int id, const LibraryItem& values);
 std::vector<LibraryItem> readTitleImages(ITitleImageManager* library);
 std::vector<LibraryItem> readTitlerItems(ITitleResourceManager* library, int folderId);
 std::vector<LibraryItem> readRecordings(IRecordingDataManager* library);

@@ -16,7 +16,7 @@ namespace ProjectReferences {
 
 struct Item {
     int id = -1;
-    int type = 0; // AUX or input type; 0 for titles and logos
+    int type = 0; // AUX, input or title type; 0 for logos
     std::wstring name;
     std::wstring path;
 };

@@ -26,6 +26,7 @@ class FileDeleteThread;
 class FileExportThread;
 class FileJobLink;
 class IDataListManager;
+class IMediaPlayerManager;
 class IPathManagerEx;
 
 class FileManagerController : public IFileManagerController {
@@ -126,6 +127,9 @@ public:
 
     // ---- notices of the job threads (any thread; the work runs on the worker) ----
     void deleteInfoNotify(FileManagerDefine::_tagDeleteNotify notice);
+    // The same from the delete job job: its last notice lets go of the service's handle only while
+    // that handle is still this job's.
+    void deleteInfoNotify(FileManagerDefine::_tagDeleteNotify notice, const FileDeleteThread* job);
     void importInfoNotify(FileManagerDefine::_tagImportNotify notice, bool replaced);
     void importSkipFileNotify(FileManagerDefine::_tagImportNotify notice);
     void exportInfoNotify(FileManagerDefine::_tagExportNotify notice);
@@ -177,6 +181,11 @@ public:
         LogoReplace,
         LogoDelete,
         TitleDelete,
+        TitlerDelete,
+        MovieDelete,
+        RecordingDelete,
+        StreamingDelete,
+        TitlerRefresh,
         TitlerFolderRename
     };
     // One family's scan of one list, in the current project or in every other project (ascending
@@ -202,7 +211,6 @@ public:
     void updateReplaceMovie(std::wstring name);
     void updateReplaceLogo(int id);
     void deleteLogoReferences(std::wstring name);
-    void deleteTitleImageInCurrentProject(std::wstring path, bool wholePath);
     void updateFolderNameInOtherProject(std::wstring oldFolder, std::wstring newFolder);
     // Renames title image id's folder, its library entry and list entry, then the references; a
     // name that is not one path component, or a folder that cannot be renamed, changes nothing.
@@ -225,6 +233,35 @@ public:
     static void updateRenameStrRecPath(const std::wstring& newName, std::wstring& path);
     static void replaceNameBeforePoint(const std::wstring& prefix, std::wstring& image,
                                        std::wstring& thumbnail, std::wstring& middle);
+    // ---- upkeep after a library file was deleted (on the worker, one deleted item at a time) ----
+    void updateLogoData(int id);
+    // A title image (id below 100000) or a titler folder.
+    void updateTitleData(int id);
+    void updateRecordingData(int id);
+    void updateStreamingData(int id);
+    void updateMovieData(int id);
+    void deleteTitleResourceInAllProjectSerializer(int id);
+    // One titler title, by its folder/file key.
+    void updateTitlerDeleteInCurrentProject(std::wstring key);
+    // The scene step of a family over one list: every item of the family's kind that refers to key
+    // loses its place in the scenes (-2), and in the current project the key layer's selection and
+    // NEXT let go of it. Runs before the items are marked, which overwrites the paths it compares.
+    void clearSceneReferences(ReferenceFamily family, RefList list, bool current, std::wstring key,
+                              bool wholePath);
+    // The media-player entries of titler titles in folder (the last directory of their path).
+    void deleteTitleResourceInMediaPlayer(bool current, std::wstring folder);
+
+    // ---- renames ----
+    void setLogoName(int id, std::wstring newName);
+    void setTitleName(int id, std::wstring newName);
+    void renameTitleResource(int id, std::wstring newName);
+    void setRecordingName(int id, std::wstring newName);
+    void setStreamingName(int id, std::wstring newName);
+    void setTitlerTemplateName(int id, std::wstring newName);
+    void updateFolderNameInCurrentProject(std::wstring oldName, std::wstring newName);
+    // A title the titler saved again: the managers refresh the first item of each list that shows it.
+    void updateTitlerInCurrentProject(std::wstring archivePath);
+
     // Test seam: every scan is logged as "Current|Other:<family>:<list>" before it runs.
     void setReferenceLog(std::function<void(const std::string&)> log);
 
@@ -258,9 +295,17 @@ private:
     std::vector<std::wstring> removalRoots(int type);
 
     struct ListRef;
+    std::vector<ListRef> listObjects(RefList list, bool current);
+    std::vector<int> referringIds(ReferenceFamily family, const ListRef& list, const std::wstring& key,
+                                  bool wholePath);
+    bool saveOrReload(const ListRef& list);
+    bool saveOrReload(IMediaPlayerManager* list);
+    void titleSteps(ReferenceFamily family, const std::wstring& text, bool wholePath, bool titlerMediaPlayer);
+    void clipSteps(ReferenceFamily family, int mediaType, const std::wstring& name);
+    void onRename(const FileManagerDefine::_tagReNameParam& param);
     void scanList(ReferenceFamily family, const ListRef& list, bool current, const std::wstring& key,
                   const std::wstring& value, bool wholePath);
-    void onDeleteNotice(const FileManagerDefine::_tagDeleteNotify& notice);
+    void onDeleteNotice(const FileManagerDefine::_tagDeleteNotify& notice, const FileDeleteThread* job);
     void onImportNotice(const FileManagerDefine::_tagImportNotify& notice, bool replaced, bool skipped);
     void onExportNotice(const FileManagerDefine::_tagExportNotify& notice);
     void onJobError(const FileManagerDefine::_tagFileManagerErrorMsgParam& param, bool import);
@@ -289,8 +334,9 @@ private:
     int mJobClientID = 0;
     int mLastImportCategory = 0;
     int mCancelClientID = 0;
-    // The import request pieces gathered until the last one.
-    std::vector<FileManagerDefine::_tagImportInfo> mImportPieces;
+    // The import request pieces gathered until the last one, per client and kind.
+    std::map<std::pair<int, int>, std::vector<FileManagerDefine::_tagImportInfo>> mImportPieces;
+    void dropImportPieces(int clientID);
 
     std::shared_ptr<FileJobLink> mLink;
     Worker mWorker;

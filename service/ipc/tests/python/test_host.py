@@ -489,3 +489,35 @@ class FileManagerWire(HostCase):
         self.assertEqual(f.items()[0][2], "\u65e5\u672c".encode() + b"\x00")
         self.sub.barrier()
         self.assertTrue(self.sub.frames.empty())
+
+    def test_checks_and_job_controls_without_a_job_are_silent(self):
+        piece = (ptcpeer.pack("int32", self.cid) + ptcpeer.pack("int32", 1) + ptcpeer.pack("int32", 8) +
+                 ptcpeer.pack("raw", ptcpeer.pack("wstring", "/m/a") + ptcpeer.pack("bool", True)) +
+                 ptcpeer.pack("int", 0) + ptcpeer.pack("int32", 1))
+        export = (ptcpeer.pack("int32", self.cid) + ptcpeer.pack("int32", 4) + ptcpeer.pack("int32", 1) +
+                  ptcpeer.pack("wstring", "/media") + ptcpeer.pack("wstring", "dev") +
+                  ptcpeer.pack("array:int32", [7]))
+        for name in ("importTitlesCheck", "importLogosCheck", "importFontsCheck"):
+            self.call(name, piece)
+        for name in ("exportRecordingCheck", "exportStreamingCheck"):
+            self.call(name, export)
+        for mid in range(35, 72):  # import, export and delete job controls; no job runs
+            self.sub.call(36, mid, ptcpeer.pack("int32", self.cid))
+        self.sub.barrier()
+        self.assertTrue(self.sub.frames.empty())
+
+    def test_a_title_the_titler_deleted_reaches_the_notify_client_as_its_key(self):
+        status = method("IFileManagerController", "updateTitlerStatus")
+        self.sub.call(36, status, ptcpeer.pack("int32", self.cid) + ptcpeer.pack("wstring", "/t/News/a.xml") +
+                      ptcpeer.pack("int", 2))
+        f = self.sub.next()
+        self.sub.assert_frame(f, 9, method("IFileManagerControllerNotify", "updateFolderNameInCurrentProjectNotify"))
+        items = f.items()
+        self.assertEqual([t for t, _, _ in items], [0xD2, 0xAB, 0xAB])
+        self.assertEqual([v for _, _, v in items], [0, b"News/a.xml\x00", b"News/a.xml\x00"])
+        # a pasted title: the notice without arguments travels as four zero bytes
+        self.sub.call(36, status, ptcpeer.pack("int32", self.cid) + ptcpeer.pack("wstring", "/t/News/b.xml") +
+                      ptcpeer.pack("int", 4))
+        f = self.sub.next()
+        self.sub.assert_frame(f, 9, method("IFileManagerControllerNotify", "updateTitlerStatusNotify"))
+        self.assertEqual(f.payload, b"\x00\x00\x00\x00")
