@@ -1,21 +1,16 @@
 // MXFSplice-x64: finishes an MXF file in place, optionally appending the material of a dat file.
 #include "AppendRun.h"
 
-#if __has_include(<mxfsplice/DataSource.h>)
 #include <mxfsplice/DataSource.h>
 
 #include <boost/make_shared.hpp>
-#define SPLICE_HAS_DATA_SOURCE 1
-#endif
 
 int main(int argc, char** argv) {
-    AppendMaterialFactory factory;
-#ifdef SPLICE_HAS_DATA_SOURCE
-    factory = [](WTQXProductIdentification const& identification, bool fromDataFile, std::string const& path,
-                 bool verbose, bool extendedUMID) -> boost::shared_ptr<AppendMaterial> {
+    AppendMaterialFactory factory = [](WTQXProductIdentification const& identification, bool fromDataFile,
+                                       std::string const& path, bool verbose,
+                                       bool extendedUMID) -> boost::shared_ptr<AppendMaterial> {
         return boost::make_shared<AppendMaterialOf<DataSource>>(
             boost::make_shared<DataSource>(identification, fromDataFile, path, verbose, extendedUMID));
     };
-#endif
     return main_impl(argc, argv, factory);
 }
