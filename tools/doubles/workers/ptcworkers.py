@@ -6,7 +6,8 @@ services wherever their programs are not built, at the real identity block or th
 For each identity it serves it listens on 127.0.0.1, acknowledges every read with "OK\\0", and:
 - journals every connection and frame as one JSON line (--journal, default standard error);
 - answers a registerCallBack with the interface's client-id method (a new client id per interface,
-  from 1) on a connection to the registering port, and keeps registerNotify registrations;
+  from 1 or --first-client-id) on a connection to the registering port, and keeps registerNotify
+  registrations;
 - answers a power-off request (powerOff, powerOffRecording, powerOffMediaPlayer) with its
   acknowledgement to the caller's callback;
 - plays its script (--script, JSON): rules {"on": {"object": id, "method": id}, "send": [...]}, each
@@ -71,8 +72,9 @@ def interface_rules(catalogue, script):
 
 
 class Double:
-    def __init__(self, rules, script, journal):
+    def __init__(self, rules, script, journal, first_id=1):
         self.rules = rules
+        self.first_id = first_id
         self.script = script.get("rules", [])
         self.journal = journal
         self.lock = threading.Lock()
@@ -115,7 +117,7 @@ class Double:
         r = self.rules.get(frame.object_id, {})
         if frame.method == r.get("register_callback") and len(values) >= 2 and "callback" in r:
             with self.lock:
-                n = self.counters[frame.object_id] = self.counters.get(frame.object_id, 0) + 1
+                n = self.counters[frame.object_id] = self.counters.get(frame.object_id, self.first_id - 1) + 1
                 self.callbacks.setdefault(frame.object_id, {})[n] = (values[0], values[1])
             if "client_id_method" in r:
                 self.send(values[1], values[0], r["client_id_method"], ptcpeer.pack("int32", n))
@@ -191,13 +193,15 @@ def main(argv=None):
     ap.add_argument("--catalogue", default=os.environ.get("PTC_CATALOGUE"))
     ap.add_argument("--script")
     ap.add_argument("--journal")
+    ap.add_argument("--first-client-id", type=int, default=1,
+                    help="the first client id handed out at each interface (a restarted service's ids)")
     a = ap.parse_args(argv)
     script = {}
     if a.script:
         with open(a.script) as f:
             script = json.load(f)
     journal = open(a.journal, "a") if a.journal else sys.stderr
-    double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal)
+    double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal, a.first_client_id)
     signal.signal(signal.SIGTERM, lambda *_: double.stop.set())
     signal.signal(signal.SIGINT, lambda *_: double.stop.set())
     threads = []
