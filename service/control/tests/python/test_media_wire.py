@@ -11,6 +11,7 @@ import subprocess
 import sys
 import time
 import unittest
+from xml.etree import ElementTree
 
 import msgpack
 
@@ -58,6 +59,13 @@ def journal_length(path):
         return 0
     with open(path) as f:
         return len(f.readlines())
+
+
+def movie_folder(tmp):
+    """The folder of the data key "Movie", as the user folder's PathInfo.xml names it."""
+    user = os.path.join(tmp, "orvanta", "defaultuser")
+    root = ElementTree.parse(os.path.join(user, "PathInfo.xml")).getroot()
+    return os.path.join(user, root.find("Movie").get("path"))
 
 
 def stage_factory_data(tmp):
@@ -222,7 +230,8 @@ class WorkerCase(HostCase, Panels):
 
     def start_scripted(self, first_id=1):
         p = subprocess.Popen([sys.executable, WORKERS, "5", "7", "8", "--journal", self.journal,
-                              "--script", self.script_path, "--first-client-id", str(first_id)],
+                              "--script", self.script_path, "--first-client-id", str(first_id),
+                              "--files-root", self.tmp.name],
                              stdout=subprocess.PIPE, text=True, env=self.env)
         self.procs.insert(0, p)
         lines = Lines(p)
@@ -297,6 +306,14 @@ class StreamingWire(WorkerCase):
         block, count, _ = values(f.payload)
         items = values(block)
         pid = next(items[12 * n] for n in range(count) if items[12 * n + 1] == b"LIVE\0")
+        # The double's answer comes on a connection of its own, which the back-end may accept only a
+        # moment later: stopStreaming is sent until it carries the id the double gave.
+        deadline = time.monotonic() + GUARD
+        stop = svc["methods"]["stopStreaming"]["id"]
+        while time.monotonic() < deadline and not [
+                f for f in journal_frames(self.journal) if f[:4] == (5, sid, stop, [1])]:
+            self.send(main, "IStreamingController", "stopStreaming", i32(1))
+            time.sleep(0.1)
         mark = journal_length(self.journal)
         info = (i32(1) + ptcpeer.pack("int", 0) + i32(pid) + wstr("rtmp://127.0.0.1/live") + wstr("KEY") +
                 ptcpeer.pack("int", 0) + wstr("VOD") + ptcpeer.pack("int", 0) + ptcpeer.pack("int", 0))
@@ -448,12 +465,7 @@ class RestartedRecordingService(WorkerCase):
 
 class MovieListWire(WorkerCase):
     def test_windows_over_forty_five_clips(self):
-        folder = None
-        for root, dirs, _ in os.walk(os.path.join(self.tmp.name, "orvanta")):
-            if "MXF" in dirs:
-                folder = os.path.join(root, "Movie")
-                break
-        self.assertIsNotNone(folder)
+        folder = movie_folder(self.tmp.name)
         os.makedirs(folder, exist_ok=True)
         for n in range(45):
             with open(os.path.join(folder, "clip%02d.j4m" % n), "wb") as f:
@@ -478,6 +490,120 @@ class MovieListWire(WorkerCase):
                 names += [e for e in entries if isinstance(e, bytes) and e.startswith(b"clip")
                           and not e.endswith((b".j4m\0", b".rgb\0"))]
         self.assertEqual(sorted(set(names)), sorted(("clip%02d\0" % n).encode() for n in range(45)))
+        # The back-end never registers for the player's notices: no frame of 64 can be addressed to it.
+        player = CAT["IMediaPlayerService"]
+        self.assertFalse([f for f in journal_frames(self.journal)
+                          if f[:3] == (8, player["id"], player["methods"]["registerNotify"]["id"])])
+
+
+# ---- a movie import through the media worker
+
+def answer(service, request, callback, name, items, to="callback", write=None):
+    r = rule(service, request, callback, name, items, to)
+    if write is not None:
+        r["write"] = [write]
+    return r
+
+
+IMP, IMP_CB, IMP_N = "IMediaImporterService", "IMediaImporterServiceCallBack", "IMediaImporterServiceNotify"
+DISC, DISC_CB = "IMediaDiscovererService", "IMediaDiscovererServiceCallBack"
+FILES, FILES_N = "IFileManagerController", "IFileManagerControllerNotify"
+
+
+class MovieImportWire(WorkerCase):
+    """The media double answers the import job's every request; it makes the clip on import and the
+    thumbnail on getImage, reports a status without a duration and then the end of the import."""
+
+    def script_for(self):
+        meta = [["int32", 0], ["int32", 0], ["wstring", "QuickTime"], ["wstring", "MP4"], ["int", 0], ["int", 0],
+                ["int64", 0], ["raw", ""], ["int32", 0], ["int32", 0], ["raw", ""], ["int32", 0], ["int32", 0]]
+        done = [["int", 0], ["int32", 0], ["wstring", ""], ["wstring", ""], ["wstring", ""],
+                ["int32", 0], ["int32", 0], ["int32", 0], ["int32", 0], ["int32", 0]]
+        rules = [
+            answer(IMP, "initializeImporter", IMP_CB, "initializeImporterCallBack", [["int32", 0]]),
+            answer(IMP, "import", IMP_CB, "importCallBack", [["int32", 0]], write={"item": 2, "bytes": 64}),
+            answer(IMP, "getImporterStatus", IMP_CB, "getImporterStatusCallBack",
+                   [["int32", 0], ["int32", 0], ["int64", 0], ["int64", 0]]),
+            answer(IMP, "getImporterStatus", IMP_N, "mediaImporterNotify", done, to="notify"),
+            answer(DISC, "initializeDiscoverer", DISC_CB, "initializeDiscovererCallBack", [["int32", 0]]),
+            answer(DISC, "openDiscoverer", DISC_CB, "openDiscovererCallBack", [["int32", 0]]),
+            answer(DISC, "getMetadata", DISC_CB, "getMetaDataCallBack", meta),
+            answer(DISC, "getImage", DISC_CB, "getImageCallBack",
+                   [["int32", 0], ["int32", 0], ["wstring", ""], ["wstring", ""]], write={"item": 4, "bytes": 32}),
+            answer(DISC, "closeDiscoverer", DISC_CB, "closeDiscovererCallBack", [["int32", 0]]),
+        ]
+        return {"rules": rules}
+
+    def test_a_panels_movie_import_registers_the_clip_and_its_thumbnail(self):
+        source_folder = os.path.join(self.tmp.name, "usb")
+        os.makedirs(source_folder)
+        source = os.path.join(source_folder, "Holiday.mp4")
+        with open(source, "wb") as f:
+            f.write(b"\0" * 4096)
+        # The double answers on a connection of its own, which the back-end accepts at most one a
+        # moment apart: it is made first, through the system setup's recording client, whose version
+        # request carries the id the double gave once the answer is in.
+        setup = self.panel(3)
+        setup.register("ISystemSetupManager")
+        rec = CAT["IRecordingService"]
+        self.wait_journal(lambda f: f[:3] == (7, rec["id"], rec["methods"]["getVersion"]["id"]) and f[3][0] == 1)
+        panel = self.panel(1)
+        cid = panel.register(FILES)
+        panel.register_notify(FILES, cid)
+        panel.barrier()
+        block = ptcpeer.pack("wstring", source) + ptcpeer.pack("bool", False)
+        self.send(panel, FILES, "importMovies",
+                  i32(cid) + i32(1) + i32(len(block)) + ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + i32(1))
+
+        # The job's notices until the imported clip is announced.
+        imported = None
+        seen = []
+        deadline = time.monotonic() + GUARD
+        while imported is None and time.monotonic() < deadline:
+            f = panel.next()
+            seen.append((f.object_id, f.method))
+            if (f.object_id, f.method) != (9, CAT[FILES_N]["methods"]["importNotify"]["id"]):
+                continue
+            items = values(f.payload)
+            if any(isinstance(v, bytes) and v.endswith(b"Holiday.j4m\0") for v in items):
+                imported = items
+        self.assertIsNotNone(imported, seen)
+
+        # The double made the clip at the import's destination and the thumbnail beside it; both are
+        # the library's now, and the media-play list offers the clip.
+        wrote = []
+        with open(self.journal) as j:
+            for line in j:
+                e = json.loads(line)
+                if e.get("event") == "wrote":
+                    wrote.append(e["path"])
+        folder = os.path.realpath(movie_folder(self.tmp.name))
+        self.assertEqual(wrote, [os.path.join(folder, "Holiday.j4m"), os.path.join(folder, "Holiday.rgb")])
+        clip, thumbnail = wrote
+        self.assertEqual(os.path.getsize(clip), 64)
+        self.assertIn((clip + "\0").encode(), imported)
+        self.assertIn((thumbnail + "\0").encode(), imported)
+        self.assertTrue(os.path.exists(source))
+
+        # The job's requests at 1008, in order: the probe of the source, the import, the status, and the
+        # thumbnail of the new clip at 240 x 135.
+        disc, imp = CAT[DISC], CAT[IMP]
+        calls = [(f[1], f[2]) for f in journal_frames(self.journal) if f[0] == 8]
+        names = {(disc["id"], m["id"]): n for n, m in disc["methods"].items()}
+        names.update({(imp["id"], m["id"]): n for n, m in imp["methods"].items()})
+        order = [names[c] for c in calls if names.get(c) in (
+            "openDiscoverer", "getMetadata", "closeDiscoverer", "import", "getImporterStatus", "getImage")]
+        self.assertEqual(order, ["openDiscoverer", "getMetadata", "closeDiscoverer", "import", "getImporterStatus",
+                                 "openDiscoverer", "getImage", "closeDiscoverer"])
+        image = next(f[3] for f in journal_frames(self.journal) if f[:3] == (8, disc["id"], disc["methods"]["getImage"]["id"]))
+        self.assertEqual(image[1:3], [240, 135])
+        self.assertEqual(image[4], (thumbnail + "\0").encode().hex())
+
+        player = self.panel(2)
+        pid = player.register("IMediaPlayController")
+        self.send(player, "IMediaPlayController", "initializeMovieList", i32(pid))
+        f = self.expect(player, "IMediaPlayControllerCallBack", "initializeMovieListCallBack")
+        self.assertEqual(values(f.payload), [1])
 
 
 if __name__ == "__main__":
