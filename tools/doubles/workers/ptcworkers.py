@@ -222,7 +222,8 @@ def main(argv=None):
         with open(a.script) as f:
             script = json.load(f)
     journal = open(a.journal, "a") if a.journal else sys.stderr
-    double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal, a.first_client_id, a.files_root)
+    double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal, a.first_client_id,
+                    a.files_root)
     signal.signal(signal.SIGTERM, lambda *_: double.stop.set())
     signal.signal(signal.SIGINT, lambda *_: double.stop.set())
     threads = []

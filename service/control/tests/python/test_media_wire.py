@@ -595,7 +595,8 @@ class MovieImportWire(WorkerCase):
             "openDiscoverer", "getMetadata", "closeDiscoverer", "import", "getImporterStatus", "getImage")]
         self.assertEqual(order, ["openDiscoverer", "getMetadata", "closeDiscoverer", "import", "getImporterStatus",
                                  "openDiscoverer", "getImage", "closeDiscoverer"])
-        image = next(f[3] for f in journal_frames(self.journal) if f[:3] == (8, disc["id"], disc["methods"]["getImage"]["id"]))
+        image = next(f[3] for f in journal_frames(self.journal)
+                     if f[:3] == (8, disc["id"], disc["methods"]["getImage"]["id"]))
         self.assertEqual(image[1:3], [240, 135])
         self.assertEqual(image[4], (thumbnail + "\0").encode().hex())
 
