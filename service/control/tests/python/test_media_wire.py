@@ -323,6 +323,25 @@ class StreamingWire(WorkerCase):
         self.assertEqual(got[1:], [b"flv\0".hex(), 2500000, 0, 2000000, rate, 1280, 720, 0, 128000, 48000])
         self.assertEqual(got[0], 1)  # the id the double gave the controller
 
+        # Under the other system format the same preset goes out at its rate, 25 under format 0 and 30
+        # under format 1, whatever the preset holds (60).
+        setup = self.panel(3)
+        scid = setup.register("ISystemSetupManager")
+        self.send(setup, "ISystemSetupManager", "getVideoSetupSystemFormat", i32(scid))
+        f = self.expect(setup, "ISystemSetupManagerCallBack", "getVideoSetupSystemFormatCallBack")
+        _, current, hdcp = values(f.payload)
+        self.assertEqual(current, fmt[0])
+        other = 1 - current
+        self.send(setup, "ISystemSetupManager", "setVideoSetupSystemFormat",
+                  i32(scid) + ptcpeer.pack("int", other) + ptcpeer.pack("int", hdcp))
+        f = self.expect(setup, "ISystemSetupManagerCallBack", "setVideoSetupSystemFormatCallBack")
+        self.assertEqual(values(f.payload), [1])  # success
+        mark = journal_length(self.journal)
+        self.send(main, "IStreamingController", "setStreamingInfo", info)
+        got = self.wait_journal(lambda f: f[:3] == (5, sid, svc["methods"]["configFlash"]["id"]), mark)[0][3]
+        self.assertEqual(got[5], {0: 25, 1: 30}[other])
+        self.assertEqual(got[1:5] + got[6:], [b"flv\0".hex(), 2500000, 0, 2000000, 1280, 720, 0, 128000, 48000])
+
         # A lost live connection: each panel hears the network state, then the stop with 0x20000002.
         notify = CAT["IStreamingControllerNotify"]
         self.send(main, "IStreamingController", "startVODRecord", i32(1))
