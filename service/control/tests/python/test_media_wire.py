@@ -407,6 +407,13 @@ class RecordingWire(WorkerCase):
         self.send(panels[1], "IRecordingController", "getRemainTimes", i32(2))
         f = self.expect(panels[1], "IRecordingControllerCallBack", "getRemainTimesCallBack")
         self.assertEqual(values(f.payload), [77])
+        # The request named the controller's service id, the asking panel, the clip folder and a bit
+        # rate of 0 or 1.
+        asked = next(f[3] for f in journal_frames(self.journal)
+                     if f[:3] == (7, rec["id"], rec["methods"]["getRemainTime"]["id"]))
+        self.assertEqual(asked[:2], [1, 2])
+        self.assertEqual(bytes.fromhex(asked[2]).rstrip(b"\0").decode(), self.mxf_folder())
+        self.assertIn(asked[3], (0, 1))
         self.send(panels[0], "IRecordingController", "getSystemTimeCodes", i32(1))
         f = self.expect(panels[0], "IRecordingControllerCallBack", "getSystemTimeCodesCallBack")
         self.assertEqual(len(f.items()), 4)
