@@ -583,7 +583,7 @@ class MovieImportWire(WorkerCase):
 
         # The job's notices until the imported clip is announced.
         imported = None
-        seen = []
+        seen, notices = [], []
         deadline = time.monotonic() + GUARD
         while imported is None and time.monotonic() < deadline:
             f = panel.next()
@@ -591,9 +591,13 @@ class MovieImportWire(WorkerCase):
             if (f.object_id, f.method) != (9, CAT[FILES_N]["methods"]["importNotify"]["id"]):
                 continue
             items = values(f.payload)
+            notices.append(items[1])
             if any(isinstance(v, bytes) and v.endswith(b"Holiday.j4m\0") for v in items):
                 imported = items
         self.assertIsNotNone(imported, seen)
+        # The status without a duration counts as the whole clip: with one file that is the end, and no
+        # movie progress notice (message type 31) goes out.
+        self.assertNotIn(31, notices)
 
         # The double made the clip at the import's destination and the thumbnail beside it; both are
         # the library's now, and the media-play list offers the clip.
