@@ -341,6 +341,15 @@ class StreamingWire(WorkerCase):
         got = self.wait_journal(lambda f: f[:3] == (5, sid, svc["methods"]["configFlash"]["id"]), mark)[0][3]
         self.assertEqual(got[5], {0: 25, 1: 30}[other])
         self.assertEqual(got[1:5] + got[6:], [b"flv\0".hex(), 2500000, 0, 2000000, 1280, 720, 0, 128000, 48000])
+        # A preset id that names no preset: the prepared defaults (as settled: never an encoder of zeros),
+        # at the system's rate.
+        mark = journal_length(self.journal)
+        unknown = info[:6] + i32(9999) + info[11:]
+        self.assertEqual(values(unknown)[2], 9999)
+        self.send(main, "IStreamingController", "setStreamingInfo", unknown)
+        got = self.wait_journal(lambda f: f[:3] == (5, sid, svc["methods"]["configFlash"]["id"]), mark)[0][3]
+        self.assertEqual(got, [1, b"Flash\0".hex(), 896000, 0, 800000, {0: 25, 1: 30}[other], 960, 540, 0, 96000,
+                               48000])
 
         # A lost live connection: each panel hears the network state, then the stop with 0x20000002.
         notify = CAT["IStreamingControllerNotify"]
