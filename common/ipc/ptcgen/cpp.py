@@ -223,7 +223,10 @@ def block_lines(it, prefix, records, where):
     target = prefix + it.name
     k = it.kind
     here = c_string(f"{where}: {it.name}")
-    announced = f"static_cast<long>({prefix}{it.opts['count']})" if "count" in it.opts else "-1L"
+    # A block without a count is read to its end; a count item below 0 announces no element (it is
+    # never taken for "no count").
+    count = f"static_cast<long>({prefix}{it.opts['count']})" if "count" in it.opts else None
+    announced = f"({count} < 0 ? 0L : {count})" if count else "-1L"
     lines = [f"    {target}.clear();"]
     if k[0] == "array":
         n = element_size(it.word, records)

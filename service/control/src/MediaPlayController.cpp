@@ -57,9 +57,12 @@ MediaPlayController::MediaPlayController(const Parts& parts)
     }
     mRegistration.setCounter(parts.playerConnections ? parts.playerConnections
                                                      : WorkerRegistration::connectionsOf(mPlayer));
-    if (mDataFolder.empty())
-        if (IPathManagerEx* paths = IPathManagerEx::getInstance())
-            mDataFolder = paths->getDataPath();
+    // The movie clips lie in the folder of the "Movie" key, where the file library's import puts them;
+    // a data folder given by the caller holds them in its "Movie" folder.
+    if (!mDataFolder.empty())
+        mMovieFolder = mDataFolder + L"/Movie";
+    else if (IPathManagerEx* paths = IPathManagerEx::getInstance())
+        mMovieFolder = paths->getMPMoviesPath();
 }
 
 IMediaPlayControllerCallBack* MediaPlayController::callbackOf(int clientID) {
@@ -201,7 +204,7 @@ void MediaPlayController::initializeMovieList(int clientID) {
     if (!mClients.isEnableID(clientID))
         return;
     mMovies.clear();
-    const std::wstring folder = mDataFolder + L"/Movie";
+    const std::wstring folder = mMovieFolder;
     const std::string nfolder = CommonFunction::wstringToStringType(folder);
     if (DIR* d = opendir(nfolder.c_str())) {
         int id = 1;

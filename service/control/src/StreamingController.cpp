@@ -5,6 +5,7 @@
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
+#include <cmnfw/PathGuard.h>
 #include <cmnfw/XMLLoader.h>
 #include <netanalyzer/INetworkAnalyzer.h>
 #include <ptc/PTC.h>
@@ -443,9 +444,14 @@ void StreamingController::importXMLID(LAStreamingDefine::_tagImportXMLIDParam pa
     if (!mClients.isEnableID(param.iClientID))
         return;
     const std::string path = CommonFunction::wstringToStringType(param.xmlID);
+    // Only setting files of the import folder are opened; any other path is answered as a missing
+    // file, so a panel cannot probe or read the rest of the file system through this request.
+    const bool inside = PathGuard::isWithin(CommonFunction::wstringToStringType(mSettingFolder), path);
+    if (!inside)
+        LOG_EVENT(3, kModule, 102, "importXMLID: the path lies outside the setting folder, refused");
     std::string url, key;
     XMLLoader loader;
-    if (loader.load(path)) {
+    if (inside && loader.load(path)) {
         loader.selectRootNode();
         if (loader.selectNode("output")) {
             // Files brought on USB carry element texts; attributes of "rtmp" are read when they do not.
@@ -464,7 +470,7 @@ void StreamingController::importXMLID(LAStreamingDefine::_tagImportXMLIDParam pa
     reply.streamingURL = CommonFunction::stringToWstring(url);
     reply.streamingKey = CommonFunction::stringToWstring(key);
     struct stat st;
-    reply.result = !url.empty() ? 0 : (stat(path.c_str(), &st) == 0 ? 1 : 2);
+    reply.result = !url.empty() ? 0 : (inside && stat(path.c_str(), &st) == 0 ? 1 : 2);
     if (IStreamingControllerCallBack* cb = callbackOf(param.iClientID))
         cb->importXMLIDCallBack(reply);
 }

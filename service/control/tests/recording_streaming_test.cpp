@@ -780,6 +780,33 @@ TEST_F(WorkerControl, SettingFilesAreListedAndRead) {
     }
 }
 
+// A setting file is read only inside the setting folder: a readable file elsewhere, a way out by "..",
+// a symbolic link out of the folder and the folder itself are all answered like a missing file.
+TEST_F(WorkerControl, SettingFilesOutsideTheFolderAreAnsweredAsMissing) {
+    makeStreaming();
+    StrPanel& a = addStrPanel();
+    const fs::path folder(keys);
+    const fs::path outside = folder.parent_path() / "outside.xml";
+    std::ofstream(outside.string()) << "<?xml version=\"1.0\"?><root><output><rtmp url=\"rtmp://h/x\" "
+                                       "stream=\"secret\"/></output></root>";
+    fs::create_symlink(outside, folder / "link.xml");
+    const std::string paths[] = {outside.string(),
+                                 (folder / ".." / "outside.xml").string(),
+                                 (folder / "link.xml").string(),
+                                 folder.string(),
+                                 "/etc/passwd",
+                                 ""};
+    for (const std::string& path : paths) {
+        a.lastXml = LAStreamingDefine::_tagImportXML{};
+        a.lastXml.result = -1;
+        strCtl->importXMLID(
+            LAStreamingDefine::_tagImportXMLIDParam{a.id, CommonFunction::stringToWstring(path)});
+        EXPECT_EQ(2, a.lastXml.result) << path;
+        EXPECT_EQ("", n(a.lastXml.streamingURL)) << path;
+        EXPECT_EQ("", n(a.lastXml.streamingKey)) << path;
+    }
+}
+
 TEST_F(WorkerControl, StreamingNameFromAPanelIsOneFileName) {
     makeStreaming();
     StrPanel& a = addStrPanel();

@@ -406,7 +406,8 @@ FactoryTables makeTables() {
          &svccontrol_client_stubs::createCallbackAdapter},
         {62, 63, 64, 8, "IMediaPlayerService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
         {84, 85, 86, 7, "IRecordingService", &workerProxy, &svccontrol_client_stubs::createCallbackAdapter},
-        {102, 103, 104, 5, "IStreamingIPCResponder", nullptr, nullptr},
+        {102, 103, 104, 5, "IStreamingIPCResponder", &workerProxy,
+         &svccontrol_client_stubs::createCallbackAdapter},
         {107, 108, 109, 5, "IStreamingService", &workerProxy,
          &svccontrol_client_stubs::createCallbackAdapter},
     };

@@ -3,19 +3,24 @@
 #include "IMediaDiscovererService.h"
 #include "IMediaImporterService.h"
 
+#include <atomic>
+#include <vector>
+
 // What the media worker answers, handed to the one import job the session serves; nothing once the
 // job released it.
 class MovieMediaLink::Session : public IMediaImporterServiceCallBack,
                                 public IMediaImporterServiceNotify,
                                 public IMediaDiscovererServiceCallBack {
 public:
-    MovieMedia::Callbacks* target() {
-        std::lock_guard<std::mutex> lock(mLock);
-        return mTarget;
-    }
+    // Read without the call lock: a job's callback, run under that lock, may itself ask the link for
+    // its session (registerImporterNotify from setImporterClientID) while the job's thread looks
+    // through the sessions under the link's lock.
+    MovieMedia::Callbacks* target() const { return mBound.load(); }
+    // Waits for a callback in progress.
     void bind(MovieMedia::Callbacks* callbacks) {
         std::lock_guard<std::mutex> lock(mLock);
         mTarget = callbacks;
+        mBound.store(callbacks);
     }
 
     // Importer.
@@ -88,6 +93,7 @@ private:
 
     std::mutex mLock;
     MovieMedia::Callbacks* mTarget = nullptr;
+    std::atomic<MovieMedia::Callbacks*> mBound{nullptr};
 };
 
 MovieMediaLink::MovieMediaLink(std::function<Proxies()> makeProxies) : mMakeProxies(std::move(makeProxies)) {}
@@ -197,8 +203,15 @@ void MovieMediaLink::unregisterDiscovererCallBack(int clientID) {
 }
 
 void MovieMediaLink::releaseCallbacks(MovieMedia::Callbacks* callbacks) {
-    std::lock_guard<std::mutex> lock(mLock);
-    for (const auto& s : mSessions)
-        if (s->target() == callbacks)
-            s->bind(nullptr);
+    // Unbound outside the link's lock: unbinding waits for a callback in progress, which may be
+    // asking the link for its session.
+    std::vector<Session*> bound;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        for (const auto& s : mSessions)
+            if (s->target() == callbacks)
+                bound.push_back(s.get());
+    }
+    for (Session* s : bound)
+        s->bind(nullptr);
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -254,6 +255,41 @@ TEST_F(MovieMediaLinkTest, EachJobHearsOnlyItsOwnSessionUntilReleased) {
     EXPECT_EQ(second.heard, std::vector<std::string>{"importerID 2"});
     link.releaseCallbacks(&second);
     link.releaseCallbacks(&third);
+}
+
+// The job's answer to its client id asks the link for its session (it registers for the importer's
+// notices, on the receiver's thread) while the job's own thread goes on registering with the discoverer
+// and later releases its session: neither waits for the other, in any interleaving.
+TEST_F(MovieMediaLinkTest, AClientIdAnswerAndTheJobsOwnRegistrationsDoNotWaitForEachOther) {
+    struct RegisteringJob : Job {
+        MovieMediaLink* link = nullptr;
+        void setImporterClientID(int id) override {
+            Job::setImporterClientID(id);
+            link->registerImporterNotify(id, this);
+        }
+    };
+    const int rounds = 300;
+    for (int round = 0; round < rounds; ++round) {
+        RegisteringJob job;
+        job.link = &link;
+        link.registerImporterCallBack(&job);
+        IMediaImporterServiceCallBack* session = importer.callbacks.back();
+        std::thread receiver([session, round] {
+            session->setImporterClientID(round + 1);
+            session->importCallBack(0);
+        });
+        link.registerDiscovererCallBack(&job);
+        if (round % 2)
+            link.releaseCallbacks(&job);
+        receiver.join();
+        link.releaseCallbacks(&job);
+        // A job released early may have heard nothing; one that waited heard its id first.
+        if (round % 2 == 0) {
+            ASSERT_FALSE(job.heard.empty());
+            EXPECT_EQ(job.heard.front(), "importerID " + std::to_string(round + 1));
+        }
+    }
+    EXPECT_GE(importer.notifies.size(), static_cast<size_t>(rounds / 2));
 }
 
 // Before the factory's receiver stands no proxy is made: nothing is sent (the job ends for want of a

@@ -22,9 +22,7 @@ const std::vector<std::string> kServedNotBuilt = {
 };
 
 // Worker-service rows whose client stubs are not built yet.
-const std::vector<std::string> kWorkersNotBuilt = {
-    "IStreamingIPCResponder",
-};
+const std::vector<std::string> kWorkersNotBuilt = {};
 
 const Ids kServed = {1,  4,  7,  9,  11, 13, 16, 18, 21, 24, 27, 29, 31, 33,  36,  41,  43,  46,  48, 53,
                      59, 65, 68, 71, 74, 76, 79, 81, 87, 90, 94, 97, 99, 105, 112, 114, 119, 122, 124};

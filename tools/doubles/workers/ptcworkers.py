@@ -6,12 +6,17 @@ services wherever their programs are not built, at the real identity block or th
 For each identity it serves it listens on 127.0.0.1, acknowledges every read with "OK\\0", and:
 - journals every connection and frame as one JSON line (--journal, default standard error);
 - answers a registerCallBack with the interface's client-id method (a new client id per interface,
-  from 1) on a connection to the registering port, and keeps registerNotify registrations;
+  from 1 or --first-client-id) on a connection to the registering port, and keeps registerNotify
+  registrations;
 - answers a power-off request (powerOff, powerOffRecording, powerOffMediaPlayer) with its
   acknowledgement to the caller's callback;
 - plays its script (--script, JSON): rules {"on": {"object": id, "method": id}, "send": [...]}, each
   sent item {"to": "callback" | "notify", "method": id, "items": [[wire word, value], ...]}, sent to the
-  last callback registration or every notify registration at that interface.
+  last callback registration or every notify registration at that interface (a "raw" value is given
+  as hex); a rule may also write the files the real service would make: "write": [{"item": k,
+  "bytes": n}] writes n bytes (default 16) to the path the received frame carries as its item k (a
+  wide string), only inside --files-root (symbolic links resolved); any other path is journaled as
+  refused.
 Interfaces and methods come from the generated catalogue (--catalogue, ptc_catalogue.py); the script's
 "interfaces" section gives or overrides them: {"84": {"register_callback": 9, "register_notify": 10,
 "callback": 85, "client_id_method": 1, "power_off": [8, 6]}} (power_off: request id, acknowledgement id).
@@ -71,8 +76,10 @@ def interface_rules(catalogue, script):
 
 
 class Double:
-    def __init__(self, rules, script, journal):
+    def __init__(self, rules, script, journal, first_id=1, files_root=None):
         self.rules = rules
+        self.first_id = first_id
+        self.files_root = os.path.realpath(files_root) if files_root else None
         self.script = script.get("rules", [])
         self.journal = journal
         self.lock = threading.Lock()
@@ -115,7 +122,7 @@ class Double:
         r = self.rules.get(frame.object_id, {})
         if frame.method == r.get("register_callback") and len(values) >= 2 and "callback" in r:
             with self.lock:
-                n = self.counters[frame.object_id] = self.counters.get(frame.object_id, 0) + 1
+                n = self.counters[frame.object_id] = self.counters.get(frame.object_id, self.first_id - 1) + 1
                 self.callbacks.setdefault(frame.object_id, {})[n] = (values[0], values[1])
             if "client_id_method" in r:
                 self.send(values[1], values[0], r["client_id_method"], ptcpeer.pack("int32", n))
@@ -129,11 +136,26 @@ class Double:
         for rule in self.script:
             on = rule.get("on", {})
             if on.get("object") == frame.object_id and on.get("method") == frame.method:
+                for write in rule.get("write", []):
+                    self.write(values, write)
                 for item in rule.get("send", []):
                     self.play(frame.object_id, item)
 
+    def write(self, values, write):
+        k = write.get("item", 0)
+        value = values[k] if k < len(values) else None
+        path = value.split(b"\0", 1)[0].decode("utf-8", "replace") if isinstance(value, bytes) else ""
+        target = os.path.realpath(path) if path else ""
+        if not self.files_root or not target.startswith(self.files_root + os.sep):
+            self.note(event="write refused", path=path)
+            return
+        with open(target, "wb") as f:
+            f.write(b"\x5a" * write.get("bytes", 16))
+        self.note(event="wrote", path=target)
+
     def play(self, interface, item):
-        payload = b"".join(ptcpeer.pack(w, v) for w, v in item.get("items", [])) or ptcpeer.NO_ARGUMENTS
+        payload = b"".join(ptcpeer.pack(w, bytes.fromhex(v) if w == "raw" and isinstance(v, str) else v)
+                           for w, v in item.get("items", [])) or ptcpeer.NO_ARGUMENTS
         if item.get("to", "callback") == "callback":
             regs = self.callbacks.get(interface, {})
             if regs:
@@ -191,13 +213,17 @@ def main(argv=None):
     ap.add_argument("--catalogue", default=os.environ.get("PTC_CATALOGUE"))
     ap.add_argument("--script")
     ap.add_argument("--journal")
+    ap.add_argument("--files-root", help="the folder inside which scripted writes may make files")
+    ap.add_argument("--first-client-id", type=int, default=1,
+                    help="the first client id handed out at each interface (a restarted service's ids)")
     a = ap.parse_args(argv)
     script = {}
     if a.script:
         with open(a.script) as f:
             script = json.load(f)
     journal = open(a.journal, "a") if a.journal else sys.stderr
-    double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal)
+    double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal, a.first_client_id,
+                    a.files_root)
     signal.signal(signal.SIGTERM, lambda *_: double.stop.set())
     signal.signal(signal.SIGINT, lambda *_: double.stop.set())
     threads = []

@@ -33,7 +33,8 @@ public:
         IDataListManager* registry = nullptr;
         PTC::IInstanceFactory* factory = nullptr;    // makes the player proxy (62)
         IAudioDeviceController* audio = nullptr;     // null: the process's audio device controller
-        std::wstring dataFolder;                     // empty: the path resolver's data folder
+        std::wstring dataFolder;                     // its "Movie" folder holds the clips; empty: the
+                                                     // path resolver's "Movie" folder
         std::function<unsigned()> playerConnections; // empty: read from the proxy
     };
     explicit MediaPlayController(const Parts& parts);
@@ -91,6 +92,7 @@ private:
     IDataListManager* mRegistry = nullptr;
     IAudioDeviceController* mAudio = nullptr;
     std::wstring mDataFolder;
+    std::wstring mMovieFolder;
     IMediaPlayerService* mPlayer = nullptr;
     WorkerRegistration mRegistration;
     void registerAtPlayer();
