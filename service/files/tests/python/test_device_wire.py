@@ -88,14 +88,16 @@ class DeviceWire(HostCase):
 
     def tearDown(self):
         # The double leaves its child running when it is stopped.
-        if os.path.exists(self.sysd_journal):
-            for e in self.sys_journal():
-                if e.get("event") == "child-started":
-                    try:
-                        os.kill(e["pid"], signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
-        super().tearDown()
+        try:
+            if os.path.exists(self.sysd_journal):
+                for e in self.sys_journal():
+                    if e.get("event") == "child-started":
+                        try:
+                            os.kill(e["pid"], signal.SIGKILL)
+                        except ProcessLookupError:
+                            pass
+        finally:
+            super().tearDown()
 
     def call(self, name, payload):
         self.sub.call(CAT[SVC]["id"], method(SVC, name), payload)
