@@ -57,6 +57,9 @@ std::wstring canonical(const std::wstring& path) {
 struct RemoteDeviceController::FormatState {
     std::mutex lock;
     std::shared_ptr<FileFormatThread> thread; // the job's worker, until its last notice
+    // From the start of a job to its last notice: the worker clears its own running flag a moment
+    // before that notice, and must not be started again in between.
+    bool active = false;
     // Workers that sent their last notice, to be joined off their own thread.
     std::vector<std::shared_ptr<FileFormatThread>> finished;
 
@@ -398,38 +401,48 @@ void RemoteDeviceController::startDeviceFormatThread(int clientID, DeviceInfo& d
     bool busy = false;
     {
         std::lock_guard<std::mutex> l(mFormat->lock);
-        if (!mFormat->thread && mEnv.makeFormatThread) {
-            mFormat->thread = mEnv.makeFormatThread();
-            if (mFormat->thread)
-                mFormat->thread->registerFileManager(this);
+        busy = mFormat->active;
+        if (!busy) {
+            if (!mFormat->thread && mEnv.makeFormatThread) {
+                mFormat->thread = mEnv.makeFormatThread();
+                if (mFormat->thread)
+                    mFormat->thread->registerFileManager(this);
+            }
+            thread = mFormat->thread;
+            mFormat->active = thread != nullptr;
         }
-        thread = mFormat->thread;
-        busy = thread && thread->isRunning();
     }
-    if (!thread)
-        return;
     if (busy) {
         _tagDeviceFormatNotify notice;
         notice.msgType = FileManagerDefine::MSG_TYPE_JOB_BUSY;
         broadcast(notice);
         return;
     }
-    // The service holds the thread; it is given up in its last notice and joined elsewhere.
-    thread->startThread(clientID, device);
-}
-
-void RemoteDeviceController::deviceFormatInfoNotify(_tagDeviceFormatNotify notice) {
-    broadcast(notice);
-    if (std::fabs(1.0f - notice.progress) >= 0.000001f)
+    if (!thread)
         return;
-    // The last notice: the next request makes a new thread. This one is still running (it called
-    // here), so it is joined off its own thread: by a task on the worker, or at the next request.
-    {
+    // The service holds the thread; it is given up in its last notice and joined elsewhere.
+    if (!thread->startThread(clientID, device)) {
+        LOG_EVENT(3, kModule, 105, "%s: the format thread did not start", "startDeviceFormatThread");
         std::lock_guard<std::mutex> l(mFormat->lock);
+        mFormat->active = false;
         if (mFormat->thread)
             mFormat->finished.push_back(std::move(mFormat->thread));
     }
-    if (mWorker) {
+}
+
+void RemoteDeviceController::deviceFormatInfoNotify(_tagDeviceFormatNotify notice) {
+    const bool last = std::fabs(1.0f - notice.progress) < 0.000001f;
+    if (last) {
+        // The job ends: the next request makes a new thread. This one is still running (it called
+        // here), so it is joined off its own thread: by a task on the worker, or at the next request.
+        // It is given up before the notice goes out, so a request prompted by the notice finds none.
+        std::lock_guard<std::mutex> l(mFormat->lock);
+        mFormat->active = false;
+        if (mFormat->thread)
+            mFormat->finished.push_back(std::move(mFormat->thread));
+    }
+    broadcast(notice);
+    if (last && mWorker) {
         std::weak_ptr<FormatState> state = mFormat;
         mWorker([state] {
             if (auto s = state.lock())
@@ -449,7 +462,7 @@ void RemoteDeviceController::cancelOption(int clientID) {
     {
         std::lock_guard<std::mutex> l(mFormat->lock);
         const auto& t = mFormat->thread;
-        reply.msgType = t && t->isRunning() && t->getClientID() == clientID ? kOwnFormatRuns : 0;
+        reply.msgType = t && mFormat->active && t->getClientID() == clientID ? kOwnFormatRuns : 0;
     }
     if (IRemoteDeviceControllerCallBack* cb = callbackOf(clientID))
         cb->cancelOptionCallBack(reply);
