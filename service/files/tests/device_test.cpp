@@ -391,6 +391,8 @@ TEST_F(Devices, ListingLeavesMediaMountedWhileAJobUsesIt) {
     service.getDeviceList(panel.id);
     // No device: each of the five readings of the list unmounts first.
     EXPECT_EQ(size_t(RemoteDeviceController::kListAttempts), journalled("fusermount"));
+    // Always the mount point under the system root, never the host's "/media".
+    EXPECT_EQ(size_t(RemoteDeviceController::kListAttempts), journalled("'" + narrow(mediaDir()) + "'"));
     EXPECT_EQ(2u, panel.seen(panel.lists).size());
 }
 
