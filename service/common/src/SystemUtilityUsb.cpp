@@ -3,6 +3,8 @@
 #include <svccommon/SystemUtility.h>
 
 #include <cmnfw/CommonFunction.h>
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/SystemPath.h>
 #include <j4sys_usb.h>
 
 #include <bsd/string.h>
@@ -33,12 +35,30 @@ constexpr int kListCapacity = 16;
 
 } // namespace
 
+std::wstring SystemUtility::mediaMountDirectory() {
+    return CommonFunction::stringToWstring(sysPath(CommonFunction::wstringToStringType(UFD_PATH)));
+}
+
+SystemUtility::MediaUse::MediaUse() {
+    ++SystemUtility::getInstance()->mediaUsers;
+}
+
+SystemUtility::MediaUse::~MediaUse() {
+    --SystemUtility::getInstance()->mediaUsers;
+}
+
 bool SystemUtility::listDevices(std::vector<_tagDeviceInfo*>& list, bool mountableOnly) {
     std::lock_guard<std::mutex> lock(mountLock);
-    mountCount = 0;
-    const std::string mountPoint = CommonFunction::wstringToStringType(UFD_PATH);
-    // Stacked mounts come off one by one.
-    while (j4sys_usb_umount(mountPoint.c_str()) == 0) {
+    if (mediaUsers.load() > 0) {
+        // An export or import works on the mounted device: it stays mounted and counted.
+        LOG_EVENT(6, "SystemUtility", 120, "listDevices: %s is in use, left mounted",
+                  CommonFunction::wstringToStringType(UFD_PATH).c_str());
+    } else {
+        mountCount = 0;
+        const std::string mountPoint = CommonFunction::wstringToStringType(mediaMountDirectory());
+        // Stacked mounts come off one by one.
+        while (j4sys_usb_umount(mountPoint.c_str()) == 0) {
+        }
     }
     std::unique_ptr<j4sys_usb[]> devices(new (std::nothrow) j4sys_usb[kListCapacity]);
     if (!devices)

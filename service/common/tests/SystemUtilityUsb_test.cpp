@@ -78,3 +78,21 @@ TEST_F(SvcUsb, ListingResetsTheCounter) {
     ASSERT_EQ(su->mountUFD(device(L"ntfs"), false), 0);
     EXPECT_EQ(mountCommands(d), 2u);
 }
+
+TEST_F(SvcUsb, ListingLeavesTheMountAndItsCountWhileAJobUsesTheDevice) {
+    startDaemons();
+    SystemUtility* su = SystemUtility::getInstance();
+    ASSERT_EQ(su->mountUFD(device(L"ntfs"), true), 0);
+    std::vector<_tagDeviceInfo*> list;
+    {
+        SystemUtility::MediaUse job;
+        EXPECT_EQ(su->mediaUsersForTest(), 1);
+        EXPECT_TRUE(su->getUFDFormatList(list));
+        EXPECT_EQ(su->getMountCountForTest(), 1);
+    }
+    EXPECT_EQ(su->mediaUsersForTest(), 0);
+    EXPECT_TRUE(su->getUFDFormatList(list));
+    EXPECT_EQ(su->getMountCountForTest(), 0);
+    for (auto* p : list)
+        delete p;
+}

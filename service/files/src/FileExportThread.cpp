@@ -535,6 +535,7 @@ bool FileExportThread::exportFile(int id, const std::wstring& source) {
 unsigned int FileExportThread::ThreadMain() {
     LOG_EVENT(6, kModule, 2, "Starting %s", kName);
     std::shared_ptr<FileExportThread> self = std::move(mSelf);
+    SystemUtility::MediaUse mediaUse; // a device listing meanwhile leaves the target mounted
     if (!mLink) {
         LOG_EVENT(3, kModule, 300, "Exit %s (mMethod == NULL)", kName);
         mIsLoop = false;

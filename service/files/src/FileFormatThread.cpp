@@ -58,7 +58,7 @@ bool FileFormatThread::startThread(int clientID, const FileManagerDefine::_tagDe
         mRunning = false;
         mSelf.reset();
     }
-    return true;
+    return launched;
 }
 
 bool FileFormatThread::stopThread() {

@@ -161,6 +161,7 @@ void FileImportThread::stopThread(bool interrupt) {
 unsigned int FileImportThread::ThreadMain() {
     LOG_EVENT(6, kModule, 2, "Starting %s", kName);
     std::shared_ptr<IFileImportJob> self = std::move(mSelf);
+    SystemUtility::MediaUse mediaUse; // a device listing meanwhile leaves the source mounted
     if (!mLink) {
         LOG_EVENT(3, kModule, 401, "Exit %s (mMethod == NULL)", kName);
         mRunning = false;

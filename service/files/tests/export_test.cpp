@@ -259,5 +259,17 @@ TEST_F(Export, ATargetThatIsNotOnAMountedRemovableDeviceIsRefused) {
     EXPECT_TRUE(onStick().empty());
 }
 
+TEST_F(Export, TheJobHoldsTheDeviceSoThatAListingMeanwhileLeavesItMounted) {
+    clip(&IPathManagerEx::getMXFsPath, "take", ".mxf", 3 * FileExportThread::kStepBytes + 1000);
+    auto users = std::make_shared<std::atomic<int>>(-1);
+    afterBlock = [users](const std::wstring&, uint64_t) {
+        users->store(SystemUtility::getInstance()->mediaUsersForTest());
+    };
+    exportIds(recordings());
+    ASSERT_TRUE(waitUntil([&] { return finished() && reachedOne(); }));
+    EXPECT_EQ(1, users->load());
+    EXPECT_TRUE(waitUntil([] { return SystemUtility::getInstance()->mediaUsersForTest() == 0; }));
+}
+
 } // namespace
 } // namespace filestest

@@ -29,6 +29,7 @@
 #include <svcdata/IDataListManager.h>
 #include <svcfiles/FileImportThread.h>
 #include <svcfiles/FileManagerController.h>
+#include <svcfiles/RemoteDeviceController.h>
 #include <svchardware/CameraController.h>
 #include <svchardware/HardwareReceivers.h>
 #include <svcipc/CommonFactory.h>
@@ -311,6 +312,17 @@ void* fileManagerController() {
     return static_cast<IFileManagerController*>(service);
 }
 
+// The device service joins its finished format threads on the endpoint's worker.
+void* remoteDeviceController() {
+    auto* service = new RemoteDeviceController;
+    service->setWorker([](std::function<void()> task) {
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (factory && factory->receiver())
+            factory->receiver()->post(std::move(task));
+    });
+    return static_cast<IRemoteDeviceController*>(service);
+}
+
 FactoryTables makeTables() {
     // The tables are made once, before the services: the system-setup service's recording client
     // comes from here.
@@ -376,7 +388,8 @@ FactoryTables makeTables() {
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {81, 82, 83, "RecordingController", &makeRecordingController,
          &svccontrol_server_stubs::createServiceAdapter, &svccontrol_server_stubs::createCallbackProxy},
-        {87, 88, 89, "RemoteDeviceController", nullptr, nullptr, nullptr},
+        {87, 88, 89, "RemoteDeviceController", &remoteDeviceController,
+         &svcfiles_server_stubs::createServiceAdapter, &svcfiles_server_stubs::createCallbackProxy},
         {90, 91, 0, "SceneManager", &make<SceneManager, ISceneManager>,
          &svcmanagers_server_stubs::createServiceAdapter, &svcmanagers_server_stubs::createCallbackProxy},
         {94, 0, 0, "SnapShotController", &make<SnapShotController, ISnapShotController>,

@@ -15,11 +15,8 @@ namespace {
 
 using Ids = std::vector<long>;
 
-// Served rows still standing with null makers: the media-play, recording and streaming controllers
-// and the remote device controller.
-const std::vector<std::string> kServedNotBuilt = {
-    "RemoteDeviceController",
-};
+// Served rows still standing with null makers: none.
+const std::vector<std::string> kServedNotBuilt = {};
 
 // Worker-service rows whose client stubs are not built yet.
 const std::vector<std::string> kWorkersNotBuilt = {};

@@ -192,6 +192,7 @@ unsigned int SystemSetupServiceExportThread::ThreadMain() {
         std::atomic<bool>& flag;
         ~Finish() { flag = true; }
     } finish{mFinished};
+    SystemUtility::MediaUse mediaUse; // a device listing meanwhile leaves the target mounted
     LOG_EVENT(6, "SystemSetup", 2, "Starting %s", kThreadName);
     if (!mReceiver) {
         LOG_EVENT(3, "SystemSetup", 300, "Exit %s (mMethod == NULL)", kThreadName);

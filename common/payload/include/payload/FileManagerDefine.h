@@ -16,6 +16,76 @@ struct _tagDeviceInfo {
     int32_t mountable = 0;   // the entry holds a file system that can be mounted
 };
 
+// ---- removable-device service (lists, mount, unmount, space, format) ----
+
+// A device list reply: num packed device records, size bytes.
+struct _tagDevicesParam {
+    int32_t clientID = 0;
+    int32_t num = 0;
+    int32_t size = 0;
+    std::vector<_tagDeviceInfo> deviceList;
+};
+
+struct _tagDeviceDiskInParam {
+    int32_t clientID = 0;
+    std::wstring deviceUUID; // the device's by-id path as listed
+};
+
+struct _tagDeviceDiskOutParam {
+    int32_t clientID = 0;
+    std::wstring deviceUUID;
+    double remainDiskSize = 0; // thousands of bytes
+    float usedDiskPercent = 0; // a fraction from 0 to 1
+};
+
+struct _tagDiskRemainSizeParam {
+    int32_t clientID = 0;
+    std::wstring path;
+};
+
+struct _tagDiskRemainSizeCallBack {
+    int32_t clientID = 0;
+    double remainDiskSize = 0; // free thousands of bytes less the 200000 reserve; may be negative
+};
+
+struct _tagCurrentMountPathCallBack {
+    int32_t clientID = 0;
+    std::wstring mountPath;
+};
+
+struct _tagDeviceMount {
+    int32_t clientID = 0;
+    std::wstring deviceUUID;
+    bool writable = true;    // false asks for a read-only mount
+    int32_t unmountType = 0; // the panel's own value, not read by the service
+};
+
+struct _tagDeviceMountCallBack {
+    int32_t clientID = 0;
+    std::wstring deviceUUID;
+    std::wstring mountPath;
+    int32_t result = 0;
+};
+
+struct _tagDeviceUnmount {
+    int32_t clientID = 0;
+    int32_t unmountType = 0;
+    std::wstring path;
+};
+
+struct _tagDeviceUnmountCallBack {
+    int32_t clientID = 0;
+    int32_t unmountType = 0;
+    std::wstring path;
+    int32_t result = 0;
+};
+
+struct _tagDeviceFormat {
+    int32_t clientID = 0;
+    std::wstring deviceUUID;
+    int32_t formatType = 0; // not read: every format is a FAT format
+};
+
 // One item of a file library (title, logo, recording, project, font, clip, titler template, or a
 // folder of titles) as the panels list it.
 struct _tagFileInfo {
@@ -241,8 +311,8 @@ struct _tagDeviceFormatNotify {
     std::wstring wstrName;
     int32_t msgType = 0;
     float progress = 0;
-    int64_t reserved64 = 0;
-    int32_t reserved32 = 0;
+    double remainDiskSize = 0; // always 0
+    float usedDiskPercent = 0; // always 0
 };
 
 } // namespace FileManagerDefine

@@ -34,6 +34,20 @@ public:
     bool umountUFD(const std::wstring& directory);
     // Always a FAT (vfat) format, whatever the record's type.
     int formatUFD(const FileManagerDefine::_tagDeviceInfo& device);
+    // Where UFD_PATH lies on this system (under QV_ROOT).
+    static std::wstring mediaMountDirectory();
+
+    // Jobs that read from or write to the mounted USB device (exports, imports, the service-log
+    // export) hold its mount point while they run; a device listing then leaves it mounted instead
+    // of pulling the device from under them.
+    class MediaUse {
+    public:
+        MediaUse();
+        ~MediaUse();
+        MediaUse(const MediaUse&) = delete;
+        MediaUse& operator=(const MediaUse&) = delete;
+    };
+    int mediaUsersForTest() const { return mediaUsers.load(); }
 
     // ---- file systems ----
     bool getFsType(const std::wstring& path, std::wstring& type);
@@ -114,5 +128,6 @@ private:
 
     int mountCount = 0;
     std::mutex mountLock;
+    std::atomic<int> mediaUsers{0};
     std::atomic<bool> isUpdate{false};
 };

@@ -32,6 +32,7 @@ public:
 
     void registerFileManager(IDeviceFormatNotices* service);
     // Keeps self alive while the thread runs, so the service may drop its reference in a notice.
+    // False when the thread could not be started (nothing is then reported).
     bool startThread(int clientID, const FileManagerDefine::_tagDeviceInfo& device,
                      std::shared_ptr<FileFormatThread> self = nullptr);
     bool stopThread();

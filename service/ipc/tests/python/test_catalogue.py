@@ -69,7 +69,7 @@ IN_PROCESS = {"IAudioCommandReceiver": 9999, "ICameraCommandReceiver": 10000, "I
 PENDING = [39, 92, 95, 110, 117]
 
 # Service ids whose tables are not written yet; whoever writes one takes its id off this list.
-NOT_TABLED = [87]
+NOT_TABLED = []
 
 
 def load_catalogue():
