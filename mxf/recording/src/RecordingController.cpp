@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 
@@ -170,7 +172,10 @@ void RecordingController::stopLocked(bool terminate) {
     if (!mRecorder)
         return;
     mRecorder->clearLastError();
-    if (mRecorder->stop(true) != 0)
+    // A graceful stop: the pictures the encoder still holds reach the file, whose last group of
+    // pictures is then whole (an immediate stop cuts it, leaving index entries that point past the
+    // end).
+    if (mRecorder->stop(false) != 0)
         traceRecorderError(mRecorder.get(), "MxfRec::IControl::stop() Error");
     // The thread is never interrupted: it must remove the link and report the end itself.
     if (!terminate)
@@ -327,8 +332,18 @@ void RecordingController::fsyncCallBack(MxfRec::_RecCallBackParam& param) {
 int RecordingController::getRemainSize() {
     if (!mConfig)
         return -1;
-    const int64_t freeKb = freeBytes(mConfig->getMxfRootPath()) / 1000;
-    return static_cast<int>(freeKb - mConfig->getFixedReservedSize());
+    // The volume is measured where the client said (getRemainTime's root path); before any such
+    // request, at the recording's own folder, which lies on it.
+    std::string path = mConfig->getMxfRootPath();
+    if (path.empty())
+        path = mConfig->getMxfFilePath();
+    const int64_t bytes = freeBytes(path);
+    if (bytes < 0) {
+        // Not measurable: not a full disk either (the recording goes on).
+        return INT32_MAX;
+    }
+    const int64_t freeKb = bytes / 1000 - mConfig->getFixedReservedSize();
+    return static_cast<int>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, freeKb)));
 }
 
 int RecordingController::getRemainTime() {

@@ -54,6 +54,7 @@ public:
     std::string getVersion();
     double getSystemTime();
     int getRemainTime();
+    // Free kB above the fixed reserve; the largest int when the volume cannot be measured.
     int getRemainSize();
 
     void updateCallBack(MxfRec::_RecCallBackParam& param);
