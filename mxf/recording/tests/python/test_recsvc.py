@@ -8,6 +8,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -16,6 +17,8 @@ import ptcpeer
 from test_host import CAT, GUARD, Lines, Panel, free_block, method
 
 BUILD = os.environ["ORVANTA_BUILD"]
+ST377 = os.environ.get("ST377_PY", "")
+MXFRESCUE = os.environ.get("MXFRESCUE", "")
 SERVICE = os.environ["RECSVC_PROGRAM"]
 RS, RSC, RSN = "IRecordingService", "IRecordingServiceCallBack", "IRecordingServiceNotify"
 CB_ADAPTER, NOTIFY_ADAPTER = 7, 9
@@ -193,8 +196,8 @@ class Wire(ServiceCase):
             busy.close()
 
 
-class RealRecording(ServiceCase):
-    """Recordings on the card emulation ended by a termination signal and by a power-off."""
+class RecordingCase(ServiceCase):
+    """A recording on the card emulation, under way."""
 
     def record(self):
         self.start()
@@ -225,6 +228,11 @@ class RealRecording(ServiceCase):
                          "Closed / Complete")
         self.assertEqual(run(["ffmpeg", "-v", "error", "-i", clip, "-map", "0", "-f", "null", "-"]), "")
 
+
+
+class RealRecording(RecordingCase):
+    """Recordings ended by a termination signal and by a power-off."""
+
     def test_sigterm_during_a_recording_finishes_the_file_and_exits_0(self):
         _, _, clip = self.record()
         self.proc.send_signal(signal.SIGTERM)
@@ -241,6 +249,55 @@ class RealRecording(ServiceCase):
         self.assert_complete(clip)
         # The recording's own end went to no one after the power-off.
         self.assertEqual(back_end.drain_methods(NOTIFY_ADAPTER).count(method(RSN, "recStopNotify")), 0)
+
+
+def whole_content_packages(path):
+    """The content packages of a recording cut short, as the independent ST 377 reader finds them:
+    the body's elements split at the system item (the key each package starts with); a package is
+    whole when it holds the same elements as the first one."""
+    out = subprocess.run([sys.executable, ST377, "structure", path], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True).stdout
+    keys = [line.split()[3] for line in out.splitlines() if line.startswith("G ")]
+    if not keys:
+        return 0
+    packages, current = [], []
+    for key in keys:
+        if key == keys[0] and current:
+            packages.append(current)
+            current = []
+        current.append(key)
+    packages.append(current)
+    return sum(1 for p in packages if p == packages[0])
+
+
+def video_md5s(path):
+    text = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:v", "-f", "framemd5", "-"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    return [line.split(",")[-1].strip() for line in text.splitlines() if line and not line.startswith("#")]
+
+
+class KilledRecording(RecordingCase):
+    """A recording whose service is killed half-way is repaired by the salvage tool."""
+
+    def test_a_killed_recording_is_salvaged(self):
+        if not os.access(MXFRESCUE, os.X_OK):
+            self.skipTest("the salvage tool mxfrescue is not built (looked for %s)" % MXFRESCUE)
+        _, _, clip = self.record()
+        self.proc.send_signal(signal.SIGKILL)
+        self.proc.wait(GUARD)
+        self.assertTrue(os.path.exists(clip + "~"))  # the crashed recording's marker
+        copy = os.path.join(self.tmp.name, "copy.mxf")
+        shutil.copyfile(clip, copy)
+        whole = whole_content_packages(copy)
+        self.assertGreater(whole, 0)
+        # Expected of the tool: exit status 254 (repaired), the file cut after the last whole content
+        # package and closed, the marker removed since it names the same file.
+        self.assertEqual(subprocess.run([MXFRESCUE, "-f", clip, "-x"]).returncode, 254)
+        self.assertFalse(os.path.exists(clip + "~"))
+        probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
+                                "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE))
+        self.assertEqual(int(probe["streams"][0]["nb_read_frames"]), whole)
+        self.assertEqual(video_md5s(clip), video_md5s(copy)[:whole])
 
 
 if __name__ == "__main__":
