@@ -62,8 +62,12 @@ class Client(Panel):
                 return f
 
     def join(self, adapter=CB_ADAPTER, notify=NOTIFY_ADAPTER):
+        """registerCallBack and registerNotify; returns once the service ran both (a request sent after
+        them on the same connection is answered)."""
         client_id = self.register(RS, adapter=adapter)
         self.register_notify(RS, client_id, adapter=notify)
+        self.request("getSystemTime", ptcpeer.pack("int32", client_id) + ptcpeer.pack("int32", 0))
+        self.expect(adapter, RSC, "getSystemTimeCodesCallBack")
         return client_id
 
     def drain_methods(self, adapter):
