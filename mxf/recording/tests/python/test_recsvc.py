@@ -257,11 +257,17 @@ class RealRecording(RecordingCase):
 
 def whole_content_packages(path):
     """The content packages of a recording cut short, as the independent ST 377 reader finds them:
-    the body's elements split at the system item (the key each package starts with); a package is
-    whole when it holds the same elements as the first one."""
+    the body's elements (fill items left out) split at the system item (the key each package starts
+    with); a package is whole when it holds the same elements as the first one."""
     out = subprocess.run([sys.executable, ST377, "structure", path], stdout=subprocess.PIPE,
                          stderr=subprocess.DEVNULL, text=True).stdout
-    keys = [line.split()[3] for line in out.splitlines() if line.startswith("G ")]
+    fill_ul = "06.0E.2B.34.01.01.01.01.03.01.02.10.01.00.00.00".split(".")
+
+    def fill(key):  # the KLV fill item, whatever its version byte
+        b = key.split(".")
+        return b[:7] + b[8:] == fill_ul[:7] + fill_ul[8:]
+
+    keys = [line.split()[3] for line in out.splitlines() if line.startswith("G ") and not fill(line.split()[3])]
     if not keys:
         return 0
     packages, current = [], []
