@@ -253,6 +253,27 @@ INSTANTIATE_TEST_SUITE_P(
                   1}),
     [](const ::testing::TestParamInfo<StoryCase>& info) { return std::string(info.param.name); });
 
+// The recording thread reports once per completed wait and ends on any state but "running": a
+// recorder that reports an odd state at once does not make it loop.
+TEST_F(RecordingServiceTest, TheThreadEndsAfterACompletedWaitThatIsNotRunning) {
+    struct Row {
+        int result, state;
+        const char* outcome;
+    } rows[] = {{0, 5, "stop 8"}, {0, 2, "stop 8"}, {-1, 5, "stop -1"}, {0, 0, "stop -1"}, {0, 7, "stop -1"}};
+    for (auto& r : rows) {
+        fake->setEndResult(r.result, r.state);
+        configure("CLIP");
+        service->startRecording(client.id());
+        fake->finish();
+        ASSERT_TRUE(service->controller()->waitRecordingEnd(std::chrono::seconds(30)));
+        const auto outcomes = client.outcomes();
+        EXPECT_EQ(std::vector<std::string>(outcomes.end() - 2, outcomes.end()),
+                  (std::vector<std::string>{"start 0", r.outcome}))
+            << r.result << " " << r.state;
+    }
+    EXPECT_EQ(client.count("stop "), 5);
+}
+
 TEST_F(RecordingServiceTest, NoticesEachSecondAndOneThumbnailRequest) {
     configure("CLIP");
     service->startRecording(client.id());
