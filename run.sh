@@ -181,6 +181,14 @@ while true; do
     echo "run: the back-end ended its run (power-off); stopping the others"
     exit 0
   fi
+  # A worker service ends with status 0 when the back-end powers it off; the back-end follows.
+  case "$name" in
+    VX2RecordingService|VX2StreamingService|VX2MediaService)
+      if [ $status -eq 0 ]; then
+        echo "run: $name ended after its power-off"
+        continue
+      fi ;;
+  esac
   echo "run: $name (pid $ended) exited with status $status; the end of its output (var/var/log/$name.out):" >&2
   tail -n 20 "$logs/$name.out" | sed 's/^/  | /' >&2
   echo "run: stopping the others" >&2

@@ -1,0 +1,38 @@
+#include "RecordingMonitor.h"
+
+#include "RecordingController.h"
+
+#include <cmnfw/Singleton.h>
+
+namespace recsvc {
+
+struct RecordingMonitorMaker {
+    static RecordingMonitor* make() { return new RecordingMonitor(); }
+};
+
+namespace {
+LazySingleton<RecordingMonitor> gMonitor;
+}
+
+RecordingMonitor* RecordingMonitor::getInstance() {
+    return gMonitor.get([] { return RecordingMonitorMaker::make(); });
+}
+
+void RecordingMonitor::setRecordingController(RecordingController* controller) {
+    std::lock_guard<std::mutex> lock(mLock);
+    mpRecordingController = controller;
+}
+
+void RecordingMonitor::clearRecordingController(RecordingController* controller) {
+    std::lock_guard<std::mutex> lock(mLock);
+    if (mpRecordingController == controller)
+        mpRecordingController = nullptr;
+}
+
+void RecordingMonitor::onSystemSignalCaught() {
+    std::lock_guard<std::mutex> lock(mLock);
+    if (mpRecordingController)
+        mpRecordingController->stop(false);
+}
+
+} // namespace recsvc

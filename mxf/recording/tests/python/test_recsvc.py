@@ -1,0 +1,314 @@
+"""VX2RecordingService seen from outside: clients played by the Python frame peer register at its
+identity (7 of a moved block) and every frame they receive is decoded with struct and msgpack; real
+recordings on the card emulation are read by ffprobe and mediainfo."""
+
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import ptcpeer
+from test_host import CAT, GUARD, Lines, Panel, free_block, method
+
+BUILD = os.environ["ORVANTA_BUILD"]
+ST377 = os.environ.get("ST377_PY", "")
+MXFRESCUE = os.environ.get("MXFRESCUE", "")
+SERVICE = os.environ["RECSVC_PROGRAM"]
+RS, RSC, RSN = "IRecordingService", "IRecordingServiceCallBack", "IRecordingServiceNotify"
+CB_ADAPTER, NOTIFY_ADAPTER = 7, 9
+
+
+def make_root(root):
+    """An installed system under root: the card emulation as the card library with its test data, and
+    the data root's folder table (recordings under data/MXF)."""
+    lib = os.path.join(root, "usr/lib64")
+    data = os.path.join(root, "usr/share/orvanta/TestData")
+    user = os.path.join(root, "orvanta/defaultuser")
+    for d in (lib, data, user, os.path.join(root, "etc"), os.path.join(root, "var/log"),
+              os.path.join(root, "tmp")):
+        os.makedirs(d, exist_ok=True)
+    os.symlink(os.path.realpath(os.path.join(BUILD, "libAvioSim/libAvioSim.so.1")),
+               os.path.join(lib, "libJ4Avio.so.1"))
+    for f in ("VideoData.yuv", "AudioData.pcm"):
+        os.symlink(os.path.join(BUILD, "libAvioSim/TestData", f), os.path.join(data, f))
+    with open(os.path.join(user, "PathInfo.xml"), "w") as f:
+        f.write('<?xml version="1.0" encoding="utf-8"?>\n<PathInfo><MXF path="data/MXF"/></PathInfo>\n')
+    return lib, os.path.join(user, "data/MXF")
+
+
+class Client(Panel):
+    """A client process at an identity of the block: calls go to the recording service."""
+
+    def call(self, object_id, method_id, payload):
+        if self.sender is None:
+            self.sender = ptcpeer.Sender(ptcpeer.identity(7))
+        self.sender.send(ptcpeer.make_frame(7, object_id, method_id, payload))
+
+    def request(self, name, payload):
+        self.call(CAT[RS]["id"], method(RS, name), payload)
+
+    def expect(self, adapter, interface, name):
+        """The next frame of that adapter and method; other notices before it are passed over."""
+        want = method(interface, name)
+        while True:
+            f = self.next()
+            if (f.object_id, f.method) == (adapter, want):
+                return f
+
+    def join(self, adapter=CB_ADAPTER, notify=NOTIFY_ADAPTER):
+        """registerCallBack and registerNotify; returns once the service ran both (a request sent after
+        them on the same connection is answered)."""
+        client_id = self.register(RS, adapter=adapter)
+        self.register_notify(RS, client_id, adapter=notify)
+        self.request("getSystemTime", ptcpeer.pack("int32", client_id) + ptcpeer.pack("int32", 0))
+        self.expect(adapter, RSC, "getSystemTimeCodesCallBack")
+        return client_id
+
+    def drain_methods(self, adapter):
+        """The method ids of the frames of that adapter received and not yet read."""
+        out = []
+        while not self.frames.empty():
+            f = self.frames.get()
+            if f.object_id == adapter:
+                out.append(f.method)
+        return out
+
+
+def int32s(frame):
+    items = frame.items()
+    assert all(first == 0xD2 for first, _, _ in items), items
+    return [v for _, _, v in items]
+
+
+def config_payload(client_id, name, folder, mode=2, start="10:00:00", bit_rate=0):
+    return b"".join([ptcpeer.pack("int", 0), ptcpeer.pack("int", 0), ptcpeer.pack("int", bit_rate),
+                     ptcpeer.pack("int", mode), ptcpeer.pack("int", 0), ptcpeer.pack("wstring", name),
+                     ptcpeer.pack("wstring", folder), ptcpeer.pack("wstring", start),
+                     ptcpeer.pack("int32", -1), ptcpeer.pack("int32", client_id),
+                     ptcpeer.pack("wstring", "01:00:00")])
+
+
+def run(args, stderr=subprocess.STDOUT):
+    return subprocess.run(args, stdout=subprocess.PIPE, stderr=stderr, text=True).stdout
+
+
+class ServiceCase(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = os.path.join(self.tmp.name, "root")
+        lib, self.mxf = make_root(self.root)
+        base = free_block()
+        os.environ["PTC_TEST_IDENTITY_BASE"] = str(base)
+        self.env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(base), QV_ROOT=self.root, QV_PREFIX="/usr",
+                        QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1", RECSVC_HOST_LOG="1", LD_LIBRARY_PATH=lib,
+                        QIRA_SYSTEM_V_FREQ="120")
+        self.clients = []
+        self.proc = None
+
+    def start(self):
+        self.proc = subprocess.Popen([SERVICE], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                     env=self.env)
+        self.out = Lines(self.proc)
+        self.out.wait_for("Initialize 011: RecordingFactory initialize Success")
+
+    def client(self, offset):
+        c = Client(offset)
+        self.clients.append(c)
+        return c
+
+    def ended(self):
+        return self.proc.wait(GUARD)
+
+    def tearDown(self):
+        for c in self.clients:
+            c.close()
+        if self.proc:
+            if self.proc.poll() is None:
+                self.proc.kill()
+            self.proc.wait(GUARD)
+            self.proc.stdout.close()
+        self.tmp.cleanup()
+
+
+class Wire(ServiceCase):
+    def test_registration_answers_and_refusals(self):
+        self.start()
+        back_end = self.client(0)
+        # setClientID: the client id as a five-byte int 32.
+        back_end.call(CAT[RS]["id"], method(RS, "registerCallBack"),
+                      ptcpeer.pack("int32", CB_ADAPTER) + ptcpeer.pack("int32", back_end.port))
+        f = back_end.expect(CB_ADAPTER, RSC, "setClientID")
+        self.assertEqual(f.payload, b"\xd2\x00\x00\x00\x01")
+        back_end.register_notify(RS, 1, adapter=NOTIFY_ADAPTER)
+        # No file name configured: outcome 6 in its shortest form.
+        back_end.request("startRecording", ptcpeer.pack("int32", 1))
+        f = back_end.expect(NOTIFY_ADAPTER, RSN, "recStartNotify")
+        self.assertEqual(f.payload, b"\x06")
+        # No recorder yet: -1 seconds.
+        back_end.request("getSystemTime", ptcpeer.pack("int32", 1) + ptcpeer.pack("int32", 77))
+        f = back_end.expect(CB_ADAPTER, RSC, "getSystemTimeCodesCallBack")
+        self.assertEqual(int32s(f), [1, 77, 0, 0, -1])
+        # Registrations claiming the unused identity 1006 or a port outside the block are refused.
+        unused = ptcpeer.listen(ptcpeer.identity(6))
+        try:
+            for port in (ptcpeer.identity(6), 2000):
+                back_end.call(CAT[RS]["id"], method(RS, "registerCallBack"),
+                              ptcpeer.pack("int32", 3) + ptcpeer.pack("int32", port))
+            # The next registration from a true peer gets id 2: the refused ones got none.
+            self.assertEqual(back_end.register(RS, adapter=CB_ADAPTER), 2)
+            unused.settimeout(0.1)
+            with self.assertRaises(socket.timeout):
+                unused.accept()
+        finally:
+            unused.close()
+
+    def test_two_notify_clients_hear_every_event_lower_id_first_none_after_power_off(self):
+        self.start()
+        back_end = self.client(0)
+        panel = self.client(2)
+        first = back_end.join(CB_ADAPTER, NOTIFY_ADAPTER)
+        second = back_end.join(11, 13)  # a second client of the same process: same connection
+        third = panel.join()
+        self.assertEqual((first, second, third), (1, 2, 3))
+        back_end.request("startRecording", ptcpeer.pack("int32", first))
+        a = back_end.expect(NOTIFY_ADAPTER, RSN, "recStartNotify")
+        b = back_end.expect(13, RSN, "recStartNotify")
+        c = panel.expect(NOTIFY_ADAPTER, RSN, "recStartNotify")
+        self.assertEqual((a.payload, b.payload, c.payload), (b"\x06", b"\x06", b"\x06"))
+        # Power-off: the answer carries four zero bytes, the process ends with status 0.
+        back_end.request("powerOffRecording", ptcpeer.pack("int32", first))
+        f = back_end.expect(CB_ADAPTER, RSC, "powerOffRecordingCallBack")
+        self.assertEqual((f.length, f.payload), (4, b"\x00\x00\x00\x00"))
+        self.assertEqual(self.ended(), 0)
+        self.out.wait_for("unInitialize 903: Recording uninitialize Success")
+
+    def test_an_identity_that_cannot_be_opened_ends_the_process(self):
+        busy = ptcpeer.listen(ptcpeer.identity(7))
+        try:
+            self.proc = subprocess.Popen([SERVICE], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                         env=self.env)
+            self.out = Lines(self.proc)
+            self.assertNotEqual(self.ended(), 0)
+            self.out.wait_for("RecordingFactory initialize failed")
+        finally:
+            busy.close()
+
+
+class RecordingCase(ServiceCase):
+    """A recording on the card emulation, under way."""
+
+    def record(self):
+        self.start()
+        back_end = self.client(0)
+        cid = back_end.join()
+        folder = os.path.join(self.mxf, "CLIP")
+        os.makedirs(folder)
+        back_end.request("setSystemFormat", ptcpeer.pack("int", 1))
+        back_end.request("configRecordingData", config_payload(cid, "CLIP", folder))
+        back_end.request("startRecording", ptcpeer.pack("int32", cid))
+        f = back_end.expect(NOTIFY_ADAPTER, RSN, "recStartNotify")
+        self.assertEqual(f.payload, b"\x00")
+        # Two running-time notices: the recording is well under way; the "~" name is there.
+        back_end.expect(NOTIFY_ADAPTER, RSN, "recDisplayTimeNotify")
+        back_end.expect(NOTIFY_ADAPTER, RSN, "recDisplayTimeNotify")
+        clip = os.path.join(folder, "CLIP.mxf")
+        self.assertTrue(os.path.exists(clip + "~"))
+        self.assertEqual(os.stat(clip).st_ino, os.stat(clip + "~").st_ino)
+        return back_end, cid, clip
+
+    def assert_complete(self, clip):
+        self.assertFalse(os.path.exists(clip + "~"))
+        text = run(["ffprobe", "-v", "error", "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE)
+        probe = json.loads(text)
+        video = [s for s in probe["streams"] if s["codec_type"] == "video"]
+        self.assertEqual([s["codec_name"] for s in video], ["mpeg2video"])
+        self.assertEqual(run(["mediainfo", "--Inform=General;%Format_Settings%", clip]).strip(),
+                         "Closed / Complete")
+        self.assertEqual(run(["ffmpeg", "-v", "error", "-i", clip, "-map", "0", "-f", "null", "-"]), "")
+
+
+
+class RealRecording(RecordingCase):
+    """Recordings ended by a termination signal and by a power-off."""
+
+    def test_sigterm_during_a_recording_finishes_the_file_and_exits_0(self):
+        _, _, clip = self.record()
+        self.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.ended(), 0)
+        self.assert_complete(clip)
+
+    def test_power_off_during_a_recording_answers_after_the_file_is_finished(self):
+        back_end, cid, clip = self.record()
+        asked = time.monotonic()
+        back_end.request("powerOffRecording", ptcpeer.pack("int32", cid))
+        back_end.expect(CB_ADAPTER, RSC, "powerOffRecordingCallBack")
+        self.assertLess(time.monotonic() - asked, 10.0)  # inside the power manager's wait
+        self.assertEqual(self.ended(), 0)
+        self.assert_complete(clip)
+        # The recording's own end went to no one after the power-off.
+        self.assertEqual(back_end.drain_methods(NOTIFY_ADAPTER).count(method(RSN, "recStopNotify")), 0)
+
+
+def whole_content_packages(path):
+    """The content packages of a recording cut short, as the independent ST 377 reader finds them:
+    the body's elements (fill items left out) split at the system item (the key each package starts
+    with); a package is whole when it holds the same elements as the first one."""
+    out = subprocess.run([sys.executable, ST377, "structure", path], stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL, text=True).stdout
+    fill_ul = "06.0E.2B.34.01.01.01.01.03.01.02.10.01.00.00.00".split(".")
+
+    def fill(key):  # the KLV fill item, whatever its version byte
+        b = key.split(".")
+        return b[:7] + b[8:] == fill_ul[:7] + fill_ul[8:]
+
+    keys = [line.split()[3] for line in out.splitlines() if line.startswith("G ") and not fill(line.split()[3])]
+    if not keys:
+        return 0
+    packages, current = [], []
+    for key in keys:
+        if key == keys[0] and current:
+            packages.append(current)
+            current = []
+        current.append(key)
+    packages.append(current)
+    return sum(1 for p in packages if p == packages[0])
+
+
+def video_md5s(path):
+    text = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:v", "-f", "framemd5", "-"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    return [line.split(",")[-1].strip() for line in text.splitlines() if line and not line.startswith("#")]
+
+
+class KilledRecording(RecordingCase):
+    """A recording whose service is killed half-way is repaired by the salvage tool."""
+
+    def test_a_killed_recording_is_salvaged(self):
+        if not os.access(MXFRESCUE, os.X_OK):
+            self.skipTest("the salvage tool mxfrescue is not built (looked for %s)" % MXFRESCUE)
+        _, _, clip = self.record()
+        self.proc.send_signal(signal.SIGKILL)
+        self.proc.wait(GUARD)
+        self.assertTrue(os.path.exists(clip + "~"))  # the crashed recording's marker
+        copy = os.path.join(self.tmp.name, "copy.mxf")
+        shutil.copyfile(clip, copy)
+        whole = whole_content_packages(copy)
+        self.assertGreater(whole, 0)
+        # Expected of the tool: exit status 254 (repaired), the file cut after the last whole content
+        # package and closed, the marker removed since it names the same file.
+        self.assertEqual(subprocess.run([MXFRESCUE, "-f", clip, "-x"]).returncode, 254)
+        self.assertFalse(os.path.exists(clip + "~"))
+        probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
+                                "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE))
+        self.assertEqual(int(probe["streams"][0]["nb_read_frames"]), whole)
+        self.assertEqual(video_md5s(clip), video_md5s(copy)[:whole])
+
+
+if __name__ == "__main__":
+    unittest.main()
