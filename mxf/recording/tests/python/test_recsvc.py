@@ -290,8 +290,7 @@ class KilledRecording(RecordingCase):
     """A recording whose service is killed half-way is repaired by the salvage tool."""
 
     def test_a_killed_recording_is_salvaged(self):
-        if not os.access(MXFRESCUE, os.X_OK):
-            self.skipTest("the salvage tool mxfrescue is not built (looked for %s)" % MXFRESCUE)
+        self.assertTrue(os.access(MXFRESCUE, os.X_OK), "the salvage tool: %s" % MXFRESCUE)
         _, _, clip = self.record()
         self.proc.send_signal(signal.SIGKILL)
         self.proc.wait(GUARD)
@@ -300,8 +299,8 @@ class KilledRecording(RecordingCase):
         shutil.copyfile(clip, copy)
         whole = whole_content_packages(copy)
         self.assertGreater(whole, 0)
-        # Expected of the tool: exit status 254 (repaired), the file cut after the last whole content
-        # package and closed, the marker removed since it names the same file.
+        # The tool: exit status 254 (repaired), the file cut after the last whole content package and
+        # closed, the marker removed since it names the same file.
         self.assertEqual(subprocess.run([MXFRESCUE, "-f", clip, "-x"]).returncode, 254)
         self.assertFalse(os.path.exists(clip + "~"))
         probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
