@@ -11,6 +11,8 @@
 #include <svccommon/SystemUtility.h>
 #include <sysdaemons/SysDaemons.h>
 
+#include "FilesTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -30,22 +32,9 @@ namespace fs = std::filesystem;
 using namespace FileManagerDefine;
 using DeviceInfo = FileManagerDefine::_tagDeviceInfo;
 
-inline std::string narrow(const std::wstring& w) {
-    return CommonFunction::wstringToStringType(w);
-}
-inline std::wstring wide(const std::string& s) {
-    return CommonFunction::stringToWstring(s);
-}
-
-inline bool waitUntil(const std::function<bool()>& cond) {
-    auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > guard)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using filestest::narrow;
+using filestest::waitUntil;
+using filestest::wide;
 
 inline int sh(const std::string& command) {
     return std::system(command.c_str());

@@ -25,6 +25,7 @@
 #include <svcdata/IUserTemplateFileManager.h>
 #include <svcdata/IVODDataManager.h>
 
+#include "FilesTestSupport.h"
 #include "ptc_records_FileManagerDefine.h"
 
 #include <gtest/gtest.h>
@@ -47,24 +48,6 @@ namespace filestest {
 namespace fs = std::filesystem;
 using namespace FileManagerDefine;
 using FileInfo = FileManagerDefine::_tagFileInfo;
-
-inline std::string narrow(const std::wstring& w) {
-    return CommonFunction::wstringToStringType(w);
-}
-inline std::wstring wide(const std::string& s) {
-    return CommonFunction::stringToWstring(s);
-}
-
-// Waits for a condition with a guard that only turns a hang into a failure.
-inline bool waitUntil(const std::function<bool()>& cond) {
-    auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > guard)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 // One panel: every reply and notice it gets, in order.
 class Panel : public IFileManagerControllerCallBack, public IFileManagerControllerNotify {

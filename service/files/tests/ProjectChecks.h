@@ -59,6 +59,23 @@ public:
     void updateAuxReplace(SceneCommonDefine::tagCreateNewEditInfo i) override { add("Aux.Replace", i); }
 };
 
+// The list managers' double hears the registry's list messages; the panel gets the service's
+// replies and notices.
+inline void attachListeners(FilesRoot& root, Managers& managers, Panel& panel) {
+    IDataListManager* r = IDataListManager::getInstance();
+    r->registerTitleDataCallBack(&managers);
+    r->registerLogoDataCallBack(&managers);
+    r->registerInputDataCallBack(&managers);
+    r->registerAuxDataCallBack(&managers);
+    root.onWorker([&] {
+        root.service->registerCallBack(&panel);
+        _tagFileManagerNotify n;
+        n.notify = &panel;
+        n.clientID = panel.clientID;
+        root.service->registerNotify(n);
+    });
+}
+
 // Files below the projects folder that differ from the copy (diff -rq), relative to it; a line diff
 // does not explain (a file only on one side) comes back whole with a leading "?".
 inline std::set<std::string> changedFiles(const std::string& copy, const std::string& projects) {

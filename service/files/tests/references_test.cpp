@@ -61,17 +61,7 @@ public:
     void SetUp() override {
         FilesRoot::SetUp();
         // The registry passes messages on only once the titler manager has registered.
-        registry()->registerTitleDataCallBack(&managers);
-        registry()->registerLogoDataCallBack(&managers);
-        registry()->registerInputDataCallBack(&managers);
-        registry()->registerAuxDataCallBack(&managers);
-        onWorker([&] {
-            service->registerCallBack(&media);
-            _tagFileManagerNotify n;
-            n.notify = &media;
-            n.clientID = media.clientID;
-            service->registerNotify(n);
-        });
+        attachListeners(*this, managers, media);
         // One media-player item per list (ids 2009 and 1009): the factory's goes first.
         auxList()->deleteAux(2009);
         inputList()->deleteInput(1009);

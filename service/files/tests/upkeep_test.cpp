@@ -68,17 +68,7 @@ public:
 
     void SetUp() override {
         LibraryRoot::SetUp();
-        r()->registerTitleDataCallBack(&managers);
-        r()->registerLogoDataCallBack(&managers);
-        r()->registerInputDataCallBack(&managers);
-        r()->registerAuxDataCallBack(&managers);
-        onWorker([&] {
-            service->registerCallBack(&panel);
-            _tagFileManagerNotify n;
-            n.notify = &panel;
-            n.clientID = panel.clientID;
-            service->registerNotify(n);
-        });
+        attachListeners(*this, managers, panel);
         // The library.
         logo("LogoA");
         logo("LogoZ");

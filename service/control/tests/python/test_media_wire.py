@@ -17,7 +17,7 @@ import msgpack
 
 import ptcpeer
 import test_next_video
-from test_host import CAT, GUARD, WORKERS, HostCase, Lines, method
+from test_host import CAT, GUARD, WORKERS, HostCase, Lines, journal_frames, journal_length, method
 
 ZERO = b"\x00\x00\x00\x00"
 
@@ -39,26 +39,6 @@ def values(payload):
 
 def signed(code):
     return code - (1 << 32) if code & 0x80000000 else code
-
-
-def journal_frames(path, start=0):
-    """The double's journal from line start on: (identity offset, object, method, items)."""
-    out = []
-    if not os.path.exists(path):
-        return out
-    with open(path) as f:
-        for line in f.readlines()[start:]:
-            e = json.loads(line)
-            if e.get("event") == "frame":
-                out.append((e["identity"] - ptcpeer.identity(0), e["object"], e["method"], e["items"]))
-    return out
-
-
-def journal_length(path):
-    if not os.path.exists(path):
-        return 0
-    with open(path) as f:
-        return len(f.readlines())
 
 
 def movie_folder(tmp):

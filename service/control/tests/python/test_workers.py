@@ -12,30 +12,10 @@ import time
 import unittest
 
 import ptcpeer
-from test_host import CAT, GUARD, WORKERS, HostCase, Lines, method
+from test_host import CAT, GUARD, WORKERS, HostCase, Lines, journal_frames, journal_length, method
 
 SERVICE = "IRecordingController"
 CALLBACK = "IRecordingControllerCallBack"
-
-
-def frames(path, start=0):
-    """The worker journal's frames from line start on, as (identity offset, object, method, items)."""
-    out = []
-    if not os.path.exists(path):
-        return out
-    with open(path) as f:
-        for line in f.readlines()[start:]:
-            e = json.loads(line)
-            if e.get("event") == "frame":
-                out.append((e["identity"] - ptcpeer.identity(0), e["object"], e["method"], e["items"]))
-    return out
-
-
-def lines_in(path):
-    if not os.path.exists(path):
-        return 0
-    with open(path) as f:
-        return len(f.readlines())
 
 
 class RecordingAtTheWorkers(HostCase):
@@ -53,11 +33,11 @@ class RecordingAtTheWorkers(HostCase):
         """Waits (bounded) until the journal holds a frame for which want(frame) is true."""
         deadline = time.monotonic() + GUARD
         while time.monotonic() < deadline:
-            got = [f for f in frames(self.journal, start) if want(f)]
+            got = [f for f in journal_frames(self.journal, start) if want(f)]
             if got:
                 return got
             time.sleep(0.02)
-        self.fail("no such frame in the worker journal: %s" % frames(self.journal, start))
+        self.fail("no such frame in the worker journal: %s" % journal_frames(self.journal, start))
 
     def test_registration_recording_order_and_a_restarted_worker(self):
         if shutil.disk_usage(self.tmp.name).free <= 200000 * 1000:
@@ -71,9 +51,9 @@ class RecordingAtTheWorkers(HostCase):
         # gave) for the recording service's notices, the system format, and the discoverer's start.
         self.wait_journal(lambda f: f[:3] == (7, rec["id"], rec["methods"]["setSystemFormat"]["id"]))
         self.wait_journal(lambda f: f[:3] == (8, disc["id"], disc["methods"]["initializeDiscoverer"]["id"]))
-        calls = [(f[1], f[2]) for f in frames(self.journal)]
+        calls = [(f[1], f[2]) for f in journal_frames(self.journal)]
         self.assertEqual(calls.count((rec["id"], rec["methods"]["registerCallBack"]["id"])), 1)
-        notify = [f for f in frames(self.journal) if f[1:3] == (rec["id"], rec["methods"]["registerNotify"]["id"])]
+        notify = [f for f in journal_frames(self.journal) if f[1:3] == (rec["id"], rec["methods"]["registerNotify"]["id"])]
         self.assertEqual(notify[0][3][2], 1)  # the client id the double handed out
 
         # A second panel does not register the controller again.
@@ -88,10 +68,10 @@ class RecordingAtTheWorkers(HostCase):
         self.assertEqual([v for _, _, v in f.items()], [1, b"CLIP\0", b"\0"])
         panel.call(CAT[SERVICE]["id"], method(SERVICE, "rec"), ptcpeer.pack("int32", 1))
         self.wait_journal(lambda f: f[:3] == (7, rec["id"], rec["methods"]["startRecording"]["id"]))
-        order = [f[2] for f in frames(self.journal) if f[0] == 7 and f[2] in (
+        order = [f[2] for f in journal_frames(self.journal) if f[0] == 7 and f[2] in (
             rec["methods"]["configRecordingData"]["id"], rec["methods"]["startRecording"]["id"])]
         self.assertEqual(order, [rec["methods"]["configRecordingData"]["id"], rec["methods"]["startRecording"]["id"]])
-        config = next(f for f in frames(self.journal) if f[2] == rec["methods"]["configRecordingData"]["id"])
+        config = next(f for f in journal_frames(self.journal) if f[2] == rec["methods"]["configRecordingData"]["id"])
         self.assertEqual(config[3][5], b"CLIP\0".hex())  # the clip name (the journal keeps raws as hex)
         self.assertEqual(config[3][8:10], [-1, 1])  # the constant, then the service client id
 
@@ -101,14 +81,14 @@ class RecordingAtTheWorkers(HostCase):
         self.procs[0].wait(GUARD)
         self.procs[0].stdout.close()
         self.procs.pop(0)
-        mark = lines_in(self.journal)
+        mark = journal_length(self.journal)
         self.start_workers((5, 7, 8))
         deadline = time.monotonic() + GUARD
         registered = []
         while time.monotonic() < deadline and not registered:
             panel.call(CAT[SERVICE]["id"], method(SERVICE, "getRemainTimes"), ptcpeer.pack("int32", 1))
             time.sleep(0.05)
-            registered = [f for f in frames(self.journal, mark)
+            registered = [f for f in journal_frames(self.journal, mark)
                           if f[:3] == (7, rec["id"], rec["methods"]["registerCallBack"]["id"])]
         self.assertEqual(len(registered), 1)
         self.wait_journal(lambda f: f[:3] == (7, rec["id"], rec["methods"]["registerNotify"]["id"]), mark)
@@ -142,7 +122,7 @@ class RecordingAtTheWorkers(HostCase):
         f = panel.next()
         panel.assert_frame(f, 7, callback["methods"]["setStreamingInfoCallBack"]["id"])
         self.wait_journal(lambda f: f[:3] == (5, svc["id"], svc["methods"]["configFlash"]["id"]))
-        order = [f[2] for f in frames(self.journal) if f[0] == 5 and f[2] in (
+        order = [f[2] for f in journal_frames(self.journal) if f[0] == 5 and f[2] in (
             svc["methods"]["setFileName"]["id"], svc["methods"]["configFlash"]["id"])]
         self.assertEqual(order, [svc["methods"]["setFileName"]["id"], svc["methods"]["configFlash"]["id"]])
 
@@ -154,7 +134,7 @@ class RecordingAtTheWorkers(HostCase):
         f = panel.next()
         panel.assert_frame(f, 9, notify["methods"]["startStreamingNotify"]["id"])
         self.assertEqual(f.items()[0][2], 0x20000002)
-        self.assertFalse([f for f in frames(self.journal)
+        self.assertFalse([f for f in journal_frames(self.journal)
                           if f[1:3] == (svc["id"], svc["methods"]["configStreamingURL"]["id"])])
 
 
@@ -197,7 +177,7 @@ class ScriptedRecordingService(HostCase):
         rec = CAT["IRecordingService"]
         deadline = time.monotonic() + GUARD
         while time.monotonic() < deadline and not [
-                f for f in frames(self.journal) if f[:3] == (7, rec["id"], rec["methods"]["registerNotify"]["id"])]:
+                f for f in journal_frames(self.journal) if f[:3] == (7, rec["id"], rec["methods"]["registerNotify"]["id"])]:
             time.sleep(0.02)
         panels[0].call(CAT[SERVICE]["id"], method(SERVICE, "setFileName"),
                        ptcpeer.pack("int32", 1) + ptcpeer.pack("wstring", "CLIP"))

@@ -2,6 +2,7 @@
 at a moved identity block, the worker services are the worker double, and every frame the panels
 receive is decoded with struct and msgpack."""
 
+import json
 import os
 import queue
 import random
@@ -31,6 +32,26 @@ CAT = catalogue()
 
 def method(interface, name):
     return CAT[interface]["methods"][name]["id"]
+
+
+def journal_frames(path, start=0):
+    """The worker double's journal from line start on, as (identity offset, object, method, items)."""
+    out = []
+    if not os.path.exists(path):
+        return out
+    with open(path) as f:
+        for line in f.readlines()[start:]:
+            e = json.loads(line)
+            if e.get("event") == "frame":
+                out.append((e["identity"] - ptcpeer.identity(0), e["object"], e["method"], e["items"]))
+    return out
+
+
+def journal_length(path):
+    if not os.path.exists(path):
+        return 0
+    with open(path) as f:
+        return len(f.readlines())
 
 
 def free_block():
