@@ -27,6 +27,7 @@ void SnapShotController::selectCamID(CameraCtrl::tagSelectCamID camera) {
     mCamera = camera.camID;
 }
 
+// A list that cannot be saved is put back by the caller, and the camera is not asked.
 bool SnapShotController::saveList(const char* op) {
     if (mList->save())
         return true;
@@ -38,16 +39,24 @@ void SnapShotController::saveSnapShot(CameraCtrl::tagSaveSnapShot s) {
     if (!mList || !mSettings || !SnapShotEdits::exists(mList, mCamera, s.snapshotID) ||
         !SnapShotEdits::hasCameraSetting(mSettings, mCamera))
         return;
+    SnapShotEdits::SnapShotState before;
+    SnapShotEdits::capture(mList, mCamera, s.snapshotID, before);
     SnapShotEdits::markStored(mList, mCamera, s.snapshotID);
-    saveList("saveSnapShot");
+    if (!saveList("saveSnapShot")) {
+        SnapShotEdits::restore(mList, mCamera, s.snapshotID, before);
+        return;
+    }
     if (ICameraDevicesController* camera = ICameraDevicesController::getInstance())
         camera->saveCameraSnapShot(mCamera, s.snapshotID);
 }
 
 void SnapShotController::renameSnapShot(CameraCtrl::tagRenameSnapShot s) {
-    if (!mList || !SnapShotEdits::rename(mList, mCamera, s.snapshotID, s.name))
+    SnapShotEdits::SnapShotState before;
+    if (!mList || !SnapShotEdits::capture(mList, mCamera, s.snapshotID, before) ||
+        !SnapShotEdits::rename(mList, mCamera, s.snapshotID, s.name))
         return;
-    saveList("renameSnapShot");
+    if (!saveList("renameSnapShot"))
+        SnapShotEdits::restore(mList, mCamera, s.snapshotID, before);
 }
 
 // A scene recalls a snapshot number on the camera that feeds its source, so only the references
@@ -66,9 +75,15 @@ bool SnapShotController::feedsSelectedCamera(int input) {
 }
 
 void SnapShotController::deleteSnapShot(CameraCtrl::tagDeleteSnapShot s) {
-    if (!mList || !SnapShotEdits::markEmpty(mList, mCamera, s.snapshotID))
+    SnapShotEdits::SnapShotState before;
+    if (!mList || !SnapShotEdits::capture(mList, mCamera, s.snapshotID, before) ||
+        !SnapShotEdits::markEmpty(mList, mCamera, s.snapshotID))
         return;
-    saveList("deleteSnapShot");
+    // A deletion that cannot be stored is no deletion: the scenes and the camera keep the snapshot.
+    if (!saveList("deleteSnapShot")) {
+        SnapShotEdits::restore(mList, mCamera, s.snapshotID, before);
+        return;
+    }
     IProjectSceneListManager* scenes = mRegistry ? mRegistry->getProjectSceneSerializerInstance() : nullptr;
     if (scenes &&
         SnapShotEdits::clearSceneReferences(scenes, s.snapshotID,

@@ -729,4 +729,42 @@ TEST_F(SnapShots, DeleteClearsOnlyReferencesFedByTheSelectedCamera) {
     EXPECT_EQ(r.fg2, -1);
 }
 
+// A list that cannot be stored keeps the snapshot as it was, and the camera is not asked.
+TEST_F(SnapShots, AFailedSavePutsTheSnapshotBackAndAsksNoCamera) {
+    CameraCtrl::tagSelectCamID select;
+    select.camID = 1;
+    service->selectCamID(select);
+    SnapShotEdits::SceneSnapshots fromA;
+    fromA.bgInput = inputA, fromA.bg = 3;
+    const int scene = SnapShotEdits::addScene(scenes, fromA);
+    ASSERT_GT(scene, 0);
+
+    CameraCtrl::tagSaveSnapShot save;
+    save.snapshotID = 3;
+    CameraCtrl::tagRenameSnapShot rename;
+    rename.snapshotID = 3, rename.name = L"renamed";
+    CameraCtrl::tagDeleteSnapShot del;
+    del.snapshotID = 3;
+
+    j4sys_fault_write_after(0);
+    service->saveSnapShot(save);
+    service->renameSnapShot(rename);
+    j4sys_fault_write_after(-1);
+    EXPECT_TRUE(isEmpty(1, 3));
+    EXPECT_EQ(nameOf(1, 3), L"s1");
+    EXPECT_TRUE(journal().empty());
+
+    service->saveSnapShot(save);
+    ASSERT_FALSE(isEmpty(1, 3));
+    fakes->journal.clear();
+    j4sys_fault_write_after(0);
+    service->deleteSnapShot(del);
+    j4sys_fault_write_after(-1);
+    EXPECT_FALSE(isEmpty(1, 3));
+    EXPECT_TRUE(journal().empty());
+    SnapShotEdits::SceneSnapshots r;
+    ASSERT_TRUE(SnapShotEdits::readScene(scenes, scene, r));
+    EXPECT_EQ(r.bg, 3);
+}
+
 } // namespace

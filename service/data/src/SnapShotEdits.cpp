@@ -48,6 +48,28 @@ bool hasCameraSetting(ICameraSettingListManager* settings, int camera) {
     return settings && settings->getCameraSetting(camera) != nullptr;
 }
 
+bool capture(IProjectCameraSsListManager* list, int camera, int id, SnapShotState& out) {
+    ProjectCameraSs* s = find(list, camera, id);
+    if (!s)
+        return false;
+    out.name = s->getName();
+    out.empty = s->getIsEmpty();
+    out.panTilt = s->getIsPanTiltEnable();
+    out.zoom = s->getIsZoomEnable();
+    return true;
+}
+
+bool restore(IProjectCameraSsListManager* list, int camera, int id, const SnapShotState& state) {
+    ProjectCameraSs* s = find(list, camera, id);
+    if (!s)
+        return false;
+    s->setName(state.name);
+    s->setIsEmpty(state.empty);
+    s->setIsPanTiltEnable(state.panTilt);
+    s->setIsZoomEnable(state.zoom);
+    return true;
+}
+
 int clearSceneReferences(IProjectSceneListManager* scenes, int id,
                          const std::function<bool(int input)>& feedsCamera) {
     const std::map<int, ProjectScene*>* all = scenes ? scenes->getSceneList() : nullptr;

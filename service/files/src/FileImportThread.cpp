@@ -716,6 +716,12 @@ void FileImportThread::importPicture(bool logo) {
         std::wstring folder;
         int id = -1;
         bool replaced = false;
+        // The folder a new item gets, and whether it was on the disk before the import made it.
+        std::wstring newFolder;
+        if (IPathManagerEx* paths = IPathManagerEx::getInstance())
+            newFolder = (logo ? paths->getLogosPath() : paths->getTitleImagesPath()) + L"/" + mStem;
+        std::error_code ec;
+        const bool folderWasThere = newFolder.empty() || fs::exists(fs::path(narrow(newFolder)), ec);
         onService([&](FileManagerController&) {
             IDataListManager* registry = IDataListManager::getInstance();
             if (!registry)
@@ -739,7 +745,27 @@ void FileImportThread::importPicture(bool logo) {
             else if (!logo && registry->getTitleImageInstance())
                 written = registry->getTitleImageInstance()->resizeImages(source, folder);
         }
-        (void)written;
+        if (!written) {
+            // Pictures that could not all be written are no imported item: a new one is forgotten
+            // and its new folder removed; a replaced one keeps its old pictures (the library leaves
+            // it untouched until every new picture is written).
+            LOG_EVENT(3, kModule, logo ? 441 : 446, "%s: ERROR: the prepared pictures could not be written.",
+                      logo ? "void FileImportThread::importSingleLogoImage(std::wstring)"
+                           : "void FileImportThread::importSingleTitleImage(std::wstring)");
+            if (!replaced) {
+                onService([&](FileManagerController&) {
+                    IDataListManager* r = IDataListManager::getInstance();
+                    if (logo && r && r->getDataLogoInstance())
+                        r->getDataLogoInstance()->deleteLogo(id);
+                    else if (!logo && r && r->getTitleImageInstance())
+                        r->getTitleImageInstance()->deleteTitle(id);
+                });
+                if (!folderWasThere && folder == newFolder)
+                    fs::remove_all(fs::path(narrow(folder)), ec);
+            }
+            notifySkipped();
+            return;
+        }
         _tagFileInfo record;
         onService([&](FileManagerController& service) {
             service.libraryRecord(logo ? INFO_TYPE_LOGO : INFO_TYPE_TITLE, id, record);

@@ -17,6 +17,7 @@
 #include <svcdata/IUserTemplateFileManager.h>
 #include <svcdata/LibraryItemReaders.h>
 #include <svcmanagers/ListManagerCore.h>
+#include <svcsystem/PowerStatus.h>
 
 #include "ptc_records_FileManagerDefine.h"
 
@@ -82,10 +83,18 @@ FileManagerController::FileManagerController() : mLink(std::make_shared<FileJobL
     mExportThreadMaker = [] { return std::make_shared<FileExportThread>(); };
     mImportJobMaker = [] { return std::make_shared<FileImportThread>(); };
     initializeInstance();
+    // The power-off stops this service's jobs.
+    if (PowerStatus* power = PowerStatus::getInstance()) {
+        power->setFileManagerClearer(
+            [](void* manager) { static_cast<FileManagerController*>(manager)->clearAllResources(); });
+        power->registerFileManager(this);
+    }
 }
 
 FileManagerController::~FileManagerController() {
     LOG_EVENT(6, kFileManagerModule, 900, "FileManagerController::~FileManagerController() Enter.");
+    if (PowerStatus* power = PowerStatus::getInstance())
+        power->unregisterFileManager(this);
     // No job thread reaches this object any more, whatever it is still doing.
     mLink->cut();
     clearAllResources();

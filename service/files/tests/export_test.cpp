@@ -165,11 +165,14 @@ TEST_F(Export, SkipAllOnAFullDiskSkipsEveryFileAndProgressStillReachesOne) {
     ASSERT_TRUE(waitUntil([&] { return finished(); }));
     EXPECT_EQ(1u, panel->errorReports().size()); // the second file is skipped without asking
     EXPECT_TRUE(onStick().empty());
-    // The first file's skip is reported; the second's comes with the job's end at 1.
-    bool skipped = false;
-    for (auto& n : panel->exportNotices())
-        skipped = skipped || n.msgType == MSG_TYPE_FILE_SKIPPED;
-    EXPECT_TRUE(skipped);
+    // The first file's skip is reported; the second's comes with the job's end at 1. The notices
+    // reach the panel after the job's thread has ended.
+    EXPECT_TRUE(waitUntil([&] {
+        for (auto& n : panel->exportNotices())
+            if (n.msgType == MSG_TYPE_FILE_SKIPPED)
+                return true;
+        return false;
+    }));
     EXPECT_TRUE(waitUntil([&] { return reachedOne(); }));
 }
 

@@ -301,6 +301,46 @@ TEST_F(Import, AFontWhoseCopyFailsIsNeitherRegisteredNorNotifiedAsImported) {
     EXPECT_FALSE(fs::exists(fonts + "/broken.ttf"));
 }
 
+// A picture whose prepared pictures cannot all be written is no imported item: it is reported as
+// skipped and leaves no record. (A folder standing where a prepared picture goes makes the write fail;
+// the folder was there before the import, so it stays.)
+struct UnwrittenCase {
+    const char* what;
+    _emINFO_TYPE type;
+    const char* fixture;
+    const char* as;
+    std::wstring (IPathManagerEx::*library)();
+};
+
+class UnwrittenPictures : public Import, public testing::WithParamInterface<UnwrittenCase> {};
+
+TEST_P(UnwrittenPictures, AreSkippedAndLeaveNoRecord) {
+    const UnwrittenCase& c = GetParam();
+    const std::string stem = std::string(c.as).substr(0, std::string(c.as).rfind('.'));
+    const std::string blocker = folder(c.library) + "/" + stem + "/Hardware.png/x";
+    fs::create_directories(blocker);
+    size_t before = 0;
+    onWorker([&] { before = service->libraryRecords(c.type).size(); });
+    start(c.type, {source(c.fixture, c.as)}, false);
+    ASSERT_TRUE(waitNotices(1));
+    EXPECT_EQ(MSG_TYPE_FILE_SKIPPED, panel->importNotices()[0].msgType);
+    EXPECT_EQ(1.0f, panel->importNotices()[0].percent);
+    drain();
+    size_t after = 0;
+    onWorker([&] { after = service->libraryRecords(c.type).size(); });
+    EXPECT_EQ(before, after);
+    EXPECT_TRUE(fs::exists(blocker));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnwrittenPictures,
+                         testing::Values(UnwrittenCase{"Logo", INFO_TYPE_LOGO, "p320x320.png", "square.png",
+                                                       &IPathManagerEx::getLogosPath},
+                                         UnwrittenCase{"TitleImage", INFO_TYPE_TITLE, "p1920x1080.png",
+                                                       "full.png", &IPathManagerEx::getTitleImagesPath}),
+                         [](const testing::TestParamInfo<UnwrittenCase>& i) {
+                             return std::string(i.param.what);
+                         });
+
 TEST_F(Import, AFontOverwriteReplacesTheOldFileAndKeepsItsId) {
     const std::string fonts = folder(&IPathManagerEx::getFontsPath);
     start(INFO_TYPE_FONT, {bytes(1000, "face.ttf")}, true);

@@ -6,6 +6,7 @@
 #include <j4sys_capture/LogCapture.h>
 #include <svcdata/IProjectDataListManager.h>
 #include <svcfiles/FileJobLink.h>
+#include <svcsystem/PowerStatus.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -279,6 +280,25 @@ TEST_F(Jobs, PowerOffClearsTheListsAndDropsTheJobs) {
     EXPECT_TRUE(thread->isRunning());
     thread->resumeThread();
     ASSERT_TRUE(waitUntil([&] { return !thread->isRunning(); }));
+}
+
+// The power-off sequence reaches the service through the power status: the service registers itself
+// when made and is forgotten when it goes.
+TEST_F(Jobs, ThePowerOffReachesTheServiceThroughThePowerStatus) {
+    logo("A");
+    reloadLibraries();
+    Panel& p = addPanel();
+    initializeAll(p);
+    ASSERT_FALSE(idsOf(INFO_TYPE_LOGO).empty());
+    PowerStatus* power = PowerStatus::getInstance();
+    ASSERT_NE(nullptr, power);
+    EXPECT_EQ(static_cast<void*>(service.get()), power->getFileManagerInstance());
+    onWorker([&] { EXPECT_TRUE(power->clearFileManager()); });
+    EXPECT_TRUE(idsOf(INFO_TYPE_LOGO).empty());
+
+    service.reset();
+    EXPECT_EQ(nullptr, power->getFileManagerInstance());
+    EXPECT_FALSE(power->clearFileManager());
 }
 
 // ---- import through a stand-in job ----

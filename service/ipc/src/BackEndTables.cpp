@@ -26,6 +26,7 @@
 #include <svccontrol/RecordingController.h>
 #include <svccontrol/SnapShotController.h>
 #include <svccontrol/StreamingController.h>
+#include <svccontrol/SwitchLogicController.h>
 #include <svcdata/IDataListManager.h>
 #include <svcfiles/FileImportThread.h>
 #include <svcfiles/FileManagerController.h>
@@ -143,6 +144,30 @@ std::shared_ptr<IRecordingLink> makeRecordingLink() {
     if (!p)
         return nullptr;
     return std::make_shared<RecordingLink>(static_cast<IRecordingService*>(p));
+}
+
+// The system setup's switching logic: a switch-logic object of its own over the process's registry.
+// Kind 1 of the camera-tally list is the programme scene; a non-zero GPI option is a take.
+class SwitchLogicLink : public ISwitchLogicLink {
+public:
+    int getInputXptEnum(int inputID) override { return mLogic.getInputXptEnum(inputID); }
+    int getEmbeddedInputXptEnum(INextSceneManager* scene) override {
+        return mLogic.getEmbeddedInputXptEnum(scene);
+    }
+    void getInputPortIDVectorForCameraTally(std::vector<int>& ports, INextSceneManager* scene,
+                                            int kind) override {
+        mLogic.getInputPortIDVectorForCameraTally(ports, scene, kind != 0);
+    }
+    int getGPIOutData(INextSceneManager* program, INextSceneManager* next, int option) override {
+        return mLogic.getGPIOutData(program, next, option != 0);
+    }
+
+private:
+    SwitchLogicController mLogic;
+};
+
+std::shared_ptr<ISwitchLogicLink> makeSwitchLogicLink() {
+    return std::make_shared<SwitchLogicLink>();
 }
 
 // The power manager's link to the worker services: a proxy of each (streaming, recording, media
@@ -324,8 +349,9 @@ void* remoteDeviceController() {
 }
 
 FactoryTables makeTables() {
-    // The tables are made once, before the services: the system-setup service's recording client
-    // comes from here.
+    // The tables are made once, before the services: the system-setup service's switching logic and
+    // recording client come from here.
+    setDefaultSwitchLogicMaker(&makeSwitchLogicLink);
     setDefaultRecordingLinkMaker(&makeRecordingLink);
     PowerManager::setDefaultWorkers(&makePowerWorkers);
     FactoryTables t;

@@ -6,6 +6,7 @@
 #include "ptc_catalogue.h"
 
 #include <cmnfw/ILogManager.h>
+#include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
@@ -113,6 +114,8 @@ class MetadataLists : public ::testing::TestWithParam<MetaCase> {
 protected:
     void SetUp() override { INIT_LOGGING(L"svcipc_tests"); }
     void TearDown() override { ILogManager::clearUp(); }
+    // The log files go under this root, not the host's.
+    testing_support::TempRootGuard tempRoot;
 };
 
 TEST_P(MetadataLists, AreReadOnlyAsFarAsTheirBlocksHold) {

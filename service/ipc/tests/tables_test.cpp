@@ -5,6 +5,10 @@
 // builds one fills its row and takes it off the list.
 #include <svcipc/FactoryTables.h>
 
+#include <fixtures/TempRoot.h>
+#include <svcdata/IDataListManager.h>
+#include <svcsystem/SystemSetupLinks.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -107,6 +111,25 @@ TEST(BackEndTables, OnlyTheListedRowsAreStillSkipped) {
     EXPECT_EQ(sorted(served), kServedNotBuilt);
     EXPECT_EQ(sorted(workers), kWorkersNotBuilt);
     EXPECT_TRUE(local.empty());
+}
+
+// The system setup service of the back-end has a switching logic of its own over the process's
+// registry (connector changes, tally and GPI outputs reach nothing without it). With no project
+// loaded, unknown inputs and missing scenes give the black crosspoint and no tally ports.
+TEST(BackEndTables, TheSystemSetupGetsTheSwitchingLogic) {
+    testing_support::TempRootGuard root;
+    svcipc::backEndTables();
+    {
+        SystemSetupLinks links = makeDefaultSystemSetupLinks();
+        ASSERT_NE(nullptr, links.switchLogic);
+        EXPECT_EQ(6, links.switchLogic->getInputXptEnum(-1));
+        EXPECT_EQ(6, links.switchLogic->getInputXptEnum(12345));
+        EXPECT_EQ(6, links.switchLogic->getEmbeddedInputXptEnum(nullptr));
+        std::vector<int> ports;
+        links.switchLogic->getInputPortIDVectorForCameraTally(ports, nullptr, 1);
+        EXPECT_TRUE(ports.empty());
+    }
+    IDataListManager::cleanUp();
 }
 
 } // namespace

@@ -37,6 +37,12 @@ void PowerStatus::registerFileManager(void* manager) {
     mFileManager = manager;
 }
 
+void PowerStatus::unregisterFileManager(void* manager) {
+    std::lock_guard<std::mutex> lock(mLock);
+    if (mFileManager == manager)
+        mFileManager = nullptr;
+}
+
 void* PowerStatus::getFileManagerInstance() {
     std::lock_guard<std::mutex> lock(mLock);
     return mFileManager;

@@ -18,6 +18,16 @@ bool markEmpty(IProjectCameraSsListManager* list, int camera, int id);
 bool rename(IProjectCameraSsListManager* list, int camera, int id, const std::wstring& name);
 bool hasCameraSetting(ICameraSettingListManager* settings, int camera);
 
+// What an edit may change of one snapshot, to put it back when the list cannot be saved.
+struct SnapShotState {
+    std::wstring name;
+    bool empty = true;
+    bool panTilt = false;
+    bool zoom = false;
+};
+bool capture(IProjectCameraSsListManager* list, int camera, int id, SnapShotState& out);
+bool restore(IProjectCameraSsListManager* list, int camera, int id, const SnapShotState& state);
+
 // In every scene, sets to -1 the background and foreground 1 and 2 snapshot references equal to id
 // whose source input passes feedsCamera (given the input id). The number of references cleared.
 int clearSceneReferences(IProjectSceneListManager* scenes, int id,

@@ -16,8 +16,10 @@ public:
 
     void registerPowerManager(void* manager);
     void* getPowerManagerInstance();
-    // The file manager controller (IFileManagerController*), whose jobs the power-off stops.
+    // The file manager controller, whose jobs the power-off stops (it registers itself when made).
     void registerFileManager(void* manager);
+    // Forgets the file manager if it is this one (it goes away).
+    void unregisterFileManager(void* manager);
     void* getFileManagerInstance();
     // How the power-off stops the registered file manager's jobs (its clearAllResources).
     void setFileManagerClearer(std::function<void(void*)> clearer);
