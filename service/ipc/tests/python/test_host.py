@@ -54,10 +54,21 @@ def journal_length(path):
         return len(f.readlines())
 
 
+def ephemeral_low():
+    """The lowest port the kernel hands out to outgoing connections: a block at or above it could be
+    taken by any test's client socket between the check and the listen."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            return int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return 32768
+
+
 def free_block():
-    """A base whose nine identities are all free."""
+    """A base whose nine identities are all free, below the ephemeral ports."""
+    top = max(ephemeral_low() - 9, 10001)
     for _ in range(200):
-        base = random.randrange(20000, 60000)
+        base = random.randrange(10000, top)
         socks = []
         try:
             for i in range(9):
