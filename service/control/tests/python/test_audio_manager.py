@@ -46,13 +46,16 @@ class AudioManagerPanel(test_next_video.NextVideoPanels):
         sub = self.panel(2)
         cid = sub.register(SERVICE)
         # Whatever the start and the registration send must have reached the board first: a slow
-        # machine journals them late, among the read's pushes. The board is quiet for a second.
+        # machine journals them late, among the read's pushes. The board is quiet for a second (the
+        # host's journal keeps every line: quiet means it has not grown).
         end = time.monotonic() + 30
         quiet_since = time.monotonic()
+        size = len(self.board_journal())
         while time.monotonic() < end and time.monotonic() - quiet_since < 1.0:
             time.sleep(0.1)
-            if self.board_journal():
-                quiet_since = time.monotonic()
+            now = len(self.board_journal())
+            if now != size:
+                size, quiet_since = now, time.monotonic()
         self.read(sub, "getAccessData", ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 2))
         f = sub.next()
         sub.assert_frame(f, 7, CAT[CALLBACK]["methods"]["getAccessDataCallBack"]["id"])
@@ -68,7 +71,7 @@ class AudioManagerPanel(test_next_video.NextVideoPanels):
         end = time.monotonic() + 30
         while last not in board and time.monotonic() < end:
             time.sleep(0.05)
-            board += self.board_journal()
+            board = self.board_journal()
         self.assertIn(last, board)
         first = next(i for i, b in enumerate(board) if b.startswith("audio.setEQOnOff 0 "))
         pushes = board[first:board.index(last) + 1]

@@ -78,7 +78,7 @@ class AudioWire(test_next_video.NextVideoPanels, Panels):
         end = time.monotonic() + GUARD
         while line not in board and time.monotonic() < end:
             time.sleep(0.05)
-            board += self.board_journal()
+            board = self.board_journal()  # the host's journal keeps every line
         return board
 
     def test_access_setter_in_its_member_order_and_faders_without_access_data(self):

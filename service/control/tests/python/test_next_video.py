@@ -5,6 +5,7 @@ the device-controller fakes, whose journal the host prints."""
 import os
 import shutil
 import struct
+import time
 import unittest
 
 import msgpack
@@ -100,8 +101,14 @@ class NextVideoPanels(HostCase):
         f = main.next()
         main.assert_frame(f, 7, CAT[CALLBACK]["methods"]["setNextThumbnailScene"]["id"])
         self.assertEqual(_values(f.payload)[0], raw)
+        # The GPI output follows the callbacks: a slow machine journals it a little later.
+        expected = ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"]
+        end = time.monotonic() + 30
         board = self.board_journal()[seen:]
-        self.assertEqual(board, ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"])
+        while len(board) < len(expected) and time.monotonic() < end:
+            time.sleep(0.05)
+            board = self.board_journal()[seen:]
+        self.assertEqual(board, expected)
 
         main.call(CAT[SERVICE]["id"], method(SERVICE, "setAuxClean"), ptcpeer.pack("int32", 1))
         f = main.next()
