@@ -88,8 +88,12 @@ RecordingController::RecordingController(RecordingService* service)
 RecordingController::~RecordingController() {
     if (RecordingMonitor* monitor = RecordingMonitor::getInstance())
         monitor->clearRecordingController(this);
-    stop(false);
+    stopAndReleaseRecorder();
+}
+
+void RecordingController::stopAndReleaseRecorder() {
     std::lock_guard<std::mutex> lock(mLock);
+    stopLocked(false);
     if (mRecorder) {
         // The recorder's callback threads end with it, while this object still exists.
         mRecorder->setCallback(nullptr, {});

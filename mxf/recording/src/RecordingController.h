@@ -47,6 +47,9 @@ public:
     // Stops the recorder. With false, waits until the recording thread has ended; with true, returns
     // at once (the power-off path waits with a bound through waitRecordingEnd).
     void stop(bool terminate);
+    // Stops a recording as stop(false) does, then lets the recorder go with its threads (the end of
+    // the process by a termination signal: every thread the recorder made is joined).
+    void stopAndReleaseRecorder();
     // True once no recording thread runs (at once when none does); false after the bound.
     bool waitRecordingEnd(std::chrono::milliseconds bound);
     bool isRecording() const { return mRecording.load(std::memory_order_acquire); }

@@ -31,8 +31,9 @@ void RecordingMonitor::clearRecordingController(RecordingController* controller)
 
 void RecordingMonitor::onSystemSignalCaught() {
     std::lock_guard<std::mutex> lock(mLock);
+    // The recording ends whole and the recorder goes with its threads: the process ends next.
     if (mpRecordingController)
-        mpRecordingController->stop(false);
+        mpRecordingController->stopAndReleaseRecorder();
 }
 
 } // namespace recsvc

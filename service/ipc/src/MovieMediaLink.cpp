@@ -16,6 +16,8 @@ public:
     // its session (registerImporterNotify from setImporterClientID) while the job's thread looks
     // through the sessions under the link's lock.
     MovieMedia::Callbacks* target() const { return mBound.load(); }
+    // Marks the session taken (under the link's lock, without the call lock) before bind.
+    void reserve(MovieMedia::Callbacks* callbacks) { mBound.store(callbacks); }
     // Waits for a callback in progress.
     void bind(MovieMedia::Callbacks* callbacks) {
         std::lock_guard<std::mutex> lock(mLock);
@@ -107,19 +109,25 @@ MovieMediaLink::Proxies MovieMediaLink::proxies() {
     return mProxies;
 }
 
+// The link's lock is never held while a session's call lock is taken: a callback runs under the call
+// lock and may come back to the link (registerImporterNotify from setImporterClientID). A free session
+// is reserved under the link's lock and bound after it.
 MovieMediaLink::Session* MovieMediaLink::sessionFor(MovieMedia::Callbacks* callbacks) {
-    std::lock_guard<std::mutex> lock(mLock);
     Session* free = nullptr;
-    for (const auto& s : mSessions) {
-        MovieMedia::Callbacks* t = s->target();
-        if (t == callbacks)
-            return s.get();
-        if (!t && !free)
-            free = s.get();
-    }
-    if (!free) {
-        mSessions.push_back(std::make_unique<Session>());
-        free = mSessions.back().get();
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        for (const auto& s : mSessions) {
+            MovieMedia::Callbacks* t = s->target();
+            if (t == callbacks)
+                return s.get();
+            if (!t && !free)
+                free = s.get();
+        }
+        if (!free) {
+            mSessions.push_back(std::make_unique<Session>());
+            free = mSessions.back().get();
+        }
+        free->reserve(callbacks);
     }
     free->bind(callbacks);
     return free;
