@@ -17,12 +17,14 @@
 #include <boost/make_shared.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -325,6 +327,12 @@ TEST_F(RecordingServiceTest, ATildeNameReplacedDuringTheRecordingIsLeftAlone) {
     const std::string link = clipFile("CLIP") + "~";
     service->startRecording(client.id());
     ASSERT_TRUE(client.waitFor("start 0"));
+    // The recording thread makes the link after the start is answered.
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    struct stat st {};
+    while (::lstat(link.c_str(), &st) != 0 && std::chrono::steady_clock::now() < bound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
     fs::remove(link);
     testing_support::TempRootGuard::writeFile(link, "someone else's");
     service->stopRecording(client.id());
