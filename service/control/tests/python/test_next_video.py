@@ -42,6 +42,16 @@ class NextVideoPanels(HostCase):
         self.command("journal", "^end$")
         return [line[2:] for line in self.host.seen if line.startswith("J ")]
 
+    def board_since(self, seen, count):
+        """The journal's lines after the first seen ones, once there are count of them (bounded): a
+        slow machine journals a call a little after the reply that precedes it."""
+        end = time.monotonic() + 30
+        board = self.board_journal()[seen:]
+        while len(board) < count and time.monotonic() < end:
+            time.sleep(0.05)
+            board = self.board_journal()[seen:]
+        return board
+
     def test_register_take_finish_and_a_later_panel(self):
         main = self.panel(1)
         self.assertEqual(main.register(SERVICE), 1)
@@ -101,14 +111,9 @@ class NextVideoPanels(HostCase):
         f = main.next()
         main.assert_frame(f, 7, CAT[CALLBACK]["methods"]["setNextThumbnailScene"]["id"])
         self.assertEqual(_values(f.payload)[0], raw)
-        # The GPI output follows the callbacks: a slow machine journals it a little later.
-        expected = ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"]
-        end = time.monotonic() + 30
-        board = self.board_journal()[seen:]
-        while len(board) < len(expected) and time.monotonic() < end:
-            time.sleep(0.05)
-            board = self.board_journal()[seen:]
-        self.assertEqual(board, expected)
+        # The GPI output follows the callbacks.
+        board = self.board_since(seen, 2)
+        self.assertEqual(board, ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"])
 
         main.call(CAT[SERVICE]["id"], method(SERVICE, "setAuxClean"), ptcpeer.pack("int32", 1))
         f = main.next()

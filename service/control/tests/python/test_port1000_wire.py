@@ -3,7 +3,6 @@ talks to the back-end's factory on the next-video host, and every request and re
 the bytes written out here, read back with msgpack and struct."""
 
 import struct
-import time
 import unittest
 
 import msgpack
@@ -113,15 +112,8 @@ class SwitchingWire(WireCase):
         # None of them answered: the first frame is that of the valid request sent after them.
         self.send(main, NEXT, "selectInput", i32(cid) + i32(0) + i32(1003))
         self.expect(main, NEXT_CB, "setNextSceneCallBack")
-        # Nor did they reach the board (the GPI output follows the callback: a slow machine journals
-        # it a little later).
-        expected = ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"]
-        end = time.monotonic() + 30
-        board = self.board_journal()[seen:]
-        while len(board) < len(expected) and time.monotonic() < end:
-            time.sleep(0.05)
-            board = self.board_journal()[seen:]
-        self.assertEqual(board, expected)
+        # Nor did they reach the board (the GPI output follows the callback).
+        self.assertEqual(self.board_since(seen, 2), ["switch.selectBGXpt 2 1 0", "utility.setGPIOData 0"])
 
     def test_clean_mask_follows_the_layers_switched_on(self):
         main = self.panel(1)
