@@ -437,6 +437,16 @@ constexpr KLVKey MPEG2_422P_HL =
 
 std::string const W_MISSING = "W 00.0B missing ";
 
+// The studio profile's picture: profile and level 0xEC, coded as STUDIO_EC.
+void studioEC(KitHeader& h) {
+    h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
+    h.picture()->setPictureEssenceCoding(STUDIO_EC);
+}
+
+boost::shared_ptr<CDCIPictureDescriptor> cdci(KitHeader& h) {
+    return boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture());
+}
+
 struct HeaderCase {
     char const* name;
     char const* layout; // a metadataFor name
@@ -596,10 +606,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "STUDIO",
                    0x0103,
                    noChange,
-                   [](KitHeader& h) {
-                       h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
-                       h.picture()->setPictureEssenceCoding(STUDIO_EC);
-                   },
+                   [](KitHeader& h) { studioEC(h); },
                    {"W 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
         HeaderCase{"StudioLevelOtherThanTheDerivedOneAndTheCoding",
                    "STUDIO",
@@ -617,36 +624,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         // The subsampling and depth come from the CDCI picture, an absent vertical subsampling counting
         // as 1: with the EC level and coding, 4:2:2 still derives EB, 4:2:0 and 13 bits fit no level.
-        HeaderCase{
-            "StudioWithoutVerticalSubsampling",
-            "STUDIO",
-            0x0103,
-            noChange,
-            [](KitHeader& h) {
-                h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
-                h.picture()->setPictureEssenceCoding(STUDIO_EC);
-                boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture())->removeVerticalSubsampling();
-            },
-            {"W 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
-        HeaderCase{
-            "Studio420FitsNoLevel",
-            "STUDIO",
-            0x0103,
-            noChange,
-            [](KitHeader& h) {
-                h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
-                h.picture()->setPictureEssenceCoding(STUDIO_EC);
-                boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture())->setVerticalSubsampling(2);
-            },
-            {}},
+        HeaderCase{"StudioWithoutVerticalSubsampling",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       studioEC(h);
+                       cdci(h)->removeVerticalSubsampling();
+                   },
+                   {"W 00.0C unexpected MPEG4VideoSubDescriptor.profileAndLevel value"}},
+        HeaderCase{"Studio420FitsNoLevel",
+                   "STUDIO",
+                   0x0103,
+                   noChange,
+                   [](KitHeader& h) {
+                       studioEC(h);
+                       cdci(h)->setVerticalSubsampling(2);
+                   },
+                   {}},
         HeaderCase{"StudioDepthBeyondEveryLevel",
                    "STUDIO",
                    0x0103,
                    noChange,
                    [](KitHeader& h) {
-                       h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
-                       h.picture()->setPictureEssenceCoding(STUDIO_EC);
-                       boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture())->setComponentDepth(13);
+                       studioEC(h);
+                       cdci(h)->setComponentDepth(13);
                    },
                    {}},
         // Studio codings do not ask for the CDCI properties.
@@ -654,9 +656,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "STUDIO",
                    0x0103,
                    noChange,
-                   [](KitHeader& h) {
-                       boost::dynamic_pointer_cast<CDCIPictureDescriptor>(h.picture())->removeColourSiting();
-                   },
+                   [](KitHeader& h) { cdci(h)->removeColourSiting(); },
                    {}},
         HeaderCase{"StudioSubDescriptorUnderAPlainPicture",
                    "STUDIO",
@@ -757,8 +757,7 @@ INSTANTIATE_TEST_SUITE_P(
                    noChange,
                    [](KitHeader& h) {
                        setLayout(h, {{'G', 16}, {'B', 16}, {'R', 16}});
-                       h.pictureSub<MPEG4VideoSubDescriptor>()->setProfileAndLevel(0xEC);
-                       h.picture()->setPictureEssenceCoding(STUDIO_EC);
+                       studioEC(h);
                    },
                    {}},
 
