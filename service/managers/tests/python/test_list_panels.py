@@ -43,8 +43,18 @@ class ListPanels(HostCase):
         sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
         for name in ("DefaultData_ZJ", "DefaultData_CN"):
             shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
+            self.adjust_factory_set(os.path.join(sets, name))
         self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
         self.assertIn("ready", self.host.seen)
+
+    def adjust_factory_set(self, factory_set):
+        """Changes one copied factory data set before the host starts (a case's own fixture)."""
+
+    @staticmethod
+    def write_file(path, text):
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w") as f:
+            f.write(text)
 
     def reply(self, panel, service, name):
         """The next frame on the callback method name (a scene batch is preceded by the count)."""

@@ -3,7 +3,6 @@ factory's list managers on the staged factory project; relayed notices, list ite
 notices are compared with the bytes written out here and read back with msgpack and struct."""
 
 import os
-import shutil
 import struct
 import subprocess
 import unittest
@@ -332,19 +331,10 @@ class EffectGaps(test_list_panels.ListPanels):
     test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
     test_an_added_source_reaches_the_aux_lists_notify_clients = None
 
-    def setUp(self):
-        test_list_panels.HostCase.setUp(self)
-        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
-        for name in ("DefaultData_ZJ", "DefaultData_CN"):
-            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
-            patterns = os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
-                                    "EffectPatterns")
-            os.makedirs(patterns, exist_ok=True)
-            for n in (3, 4):
-                with open(os.path.join(patterns, "EffectPattern_%02dB.xml" % n), "w") as f:
-                    f.write("not a pattern")
-        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
-        self.assertIn("ready", self.host.seen)
+    def adjust_factory_set(self, factory_set):
+        patterns = os.path.join(factory_set, "resources", "Projects", "CurrentProject", "ProjectResource", "EffectPatterns")
+        for n in (3, 4):
+            self.write_file(os.path.join(patterns, "EffectPattern_%02dB.xml" % n), "not a pattern")
 
     def test_patterns_one_two_and_five_all_delivered(self):
         panel = self.panel(1)
@@ -370,22 +360,14 @@ class LongAuxList(test_list_panels.ListPanels):
     test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
     test_an_added_source_reaches_the_aux_lists_notify_clients = None
 
-    def setUp(self):
-        test_list_panels.HostCase.setUp(self)
-        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+    def adjust_factory_set(self, factory_set):
         rows = ['  <aux ID="101" name="PGM" type="PGM"/>',
                 '  <aux ID="102" name="Logo card" type="TITLEIMAGE" path="Card"/>']
         rows += ['  <aux ID="%d" name="Bar %d" type="COLORBAR"/>' % (200 + n, n) for n in range(28)]
         order = ",".join(["101", "102"] + [str(200 + n) for n in range(28)]) + ",#"
         text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n  <auxOrder order="%s"/>\n</root>\n' % (
             "\n".join(rows), order)
-        for name in ("DefaultData_ZJ", "DefaultData_CN"):
-            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
-            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
-                                   "AuxList.xml"), "w") as f:
-                f.write(text)
-        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
-        self.assertIn("ready", self.host.seen)
+        self.write_file(os.path.join(factory_set, "resources", "Projects", "CurrentProject", "ProjectResource", "AuxList.xml"), text)
 
     def batch(self, panel, aux, start, count):
         request = {"clientID": aux, "start": start, "count": count, "remaining": 0, "items": [], "itemCount": 0,
@@ -427,22 +409,14 @@ class NearlyFullInputs(test_list_panels.ListPanels):
     test_an_added_source_reaches_the_aux_lists_notify_clients = None
     inputs, state, after = 98, 3, 98
 
-    def setUp(self):
-        test_list_panels.HostCase.setUp(self)
-        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+    def adjust_factory_set(self, factory_set):
         ids = [2001 + n for n in range(self.inputs)]
         # Ports 2 to 5 only, so that the video inputs 0 and 1 are not in the list yet; ids clear of theirs.
         rows = ['  <input ID="%d" name="INPUT %d" type="input" portNumber="%d"/>' % (i, i - 2000, 2 + (i - 2001) % 4)
                 for i in ids]
         text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n  <inputOrder order="%s,#"/>\n</root>\n' % (
             "\n".join(rows), ",".join(map(str, ids)))
-        for name in ("DefaultData_ZJ", "DefaultData_CN"):
-            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
-            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "ProjectResource",
-                                   "InputList.xml"), "w") as f:
-                f.write(text)
-        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
-        self.assertIn("ready", self.host.seen)
+        self.write_file(os.path.join(factory_set, "resources", "Projects", "CurrentProject", "ProjectResource", "InputList.xml"), text)
 
     def total(self, panel, inputs):
         panel.call(CAT["IInputManager"]["id"], method("IInputManager", "getTotalOfInputList"), i32(inputs))
@@ -474,19 +448,12 @@ class StoredSnapshots(test_list_panels.ListPanels):
     test_an_added_source_reaches_the_aux_lists_notify_clients = None
     stored = [(1, n) for n in range(1, 6)] + [(2, 16), (2, 1), (2, 3)]
 
-    def setUp(self):
-        test_list_panels.HostCase.setUp(self)
-        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
+    def adjust_factory_set(self, factory_set):
         rows = ['  <cameraSs uuid="%d" id="%d" name="C%d S%d" thumbnailPath="" detail="" isEmpty="false"/>' %
                 (camera, n, camera, n) for camera, n in self.stored]
         text = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n</root>\n' % "\n".join(rows)
-        for name in ("DefaultData_ZJ", "DefaultData_CN"):
-            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
-            with open(os.path.join(sets, name, "resources", "Projects", "CurrentProject", "CameraSnapShot",
-                                   "CameraSsList.xml"), "w") as f:
-                f.write(text)
-        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
-        self.assertIn("ready", self.host.seen)
+        self.write_file(os.path.join(factory_set, "resources", "Projects", "CurrentProject", "CameraSnapShot",
+                                     "CameraSsList.xml"), text)
 
     def test_by_camera_and_by_window(self):
         panel = self.panel(1)
@@ -526,20 +493,8 @@ class StagedLibrary(test_list_panels.ListPanels):
     test_every_list_answers_its_total_and_a_batch_in_its_list_form = None
     test_an_added_source_reaches_the_aux_lists_notify_clients = None
 
-    def setUp(self):
-        test_list_panels.HostCase.setUp(self)
-        sets = os.path.join(self.tmp.name, "usr", "share", "orvanta", "root")
-        for name in ("DefaultData_ZJ", "DefaultData_CN"):
-            shutil.copytree(os.path.join(os.environ["ORVANTA_FACTORY_STAGE"], name), os.path.join(sets, name))
-            self.stage(os.path.join(sets, name, "data"))
-        self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
-        self.assertIn("ready", self.host.seen)
-
-    @staticmethod
-    def write(path, text):
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            f.write(text)
+    def adjust_factory_set(self, factory_set):
+        self.stage(os.path.join(factory_set, "data"))
 
     @staticmethod
     def text(value):
@@ -582,12 +537,12 @@ class StagedLogos(StagedLibrary):
         for n in range(self.logos):
             logo = "Logo%d" % n
             folder = os.path.join(data, "Logos", logo)
-            self.write(os.path.join(folder, "DataLogo.xml"),
+            self.write_file(os.path.join(folder, "DataLogo.xml"),
                        '<?xml version="1.0" encoding="utf-8"?>\n<root>\n  <property name="%s" posX="0" posY="0" '
                        'width="10" height="10"/>\n  <images imagePath="%s/%s.png" thumbnailPath="%s/Thumbnail.png"/>'
                        '\n</root>\n' % (logo, logo, logo, logo))
             for picture in (logo + ".png", "Thumbnail.png"):
-                self.write(os.path.join(folder, picture), "picture")
+                self.write_file(os.path.join(folder, picture), "picture")
 
     def offer(self, panel, files):
         panel.call(CAT["IMediaFileManager"]["id"], method("IMediaFileManager", "initializeLogoList"), i32(files))
@@ -688,11 +643,11 @@ class StagedTitleImages(StagedLibrary):
         for n in range(self.images):
             title = "Card%02d" % n
             folder = os.path.join(data, "TitleImages", title)
-            self.write(os.path.join(folder, "DataTitle.xml"),
+            self.write_file(os.path.join(folder, "DataTitle.xml"),
                        '<?xml version="1.0" encoding="utf-8"?>\n<root><property name="%s" clip="0" gain="0" '
                        'density="100"/><images imagePath="%s/%s.png" thumbnailAlphaPath="%s/Alpha.png" '
                        'middleImagePath="%s/GPURender.png"/></root>\n' % (title, title, title, title, title))
-            self.write(os.path.join(folder, title + ".png"), "picture")
+            self.write_file(os.path.join(folder, title + ".png"), "picture")
 
     def test_title_resources_in_pages_of_twenty(self):
         panel = self.panel(1)
