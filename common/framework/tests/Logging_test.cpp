@@ -54,11 +54,18 @@ protected:
 
 const std::regex kLine(R"(^(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)\.(\d{6})([+-]\d\d:\d\d) localhost (.*)\n$)");
 
+// The log's stamp is read from the precise clock; time() may lag it by a tick near a second's turn.
+time_t preciseNow() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return ts.tv_sec;
+}
+
 TEST_F(LoggingTest, OperationLogLineHasTheExactLayoutAndAnAccurateTimeStamp) {
     INIT_LOGGING(L"Common");
-    time_t before = time(nullptr);
+    time_t before = preciseNow();
     LOG_USER_OPERATE(L"FileManager", 7, L"Tap OK");
-    time_t after = time(nullptr);
+    time_t after = preciseNow();
 
     std::string log = opeLog();
     std::smatch m;
@@ -69,12 +76,6 @@ TEST_F(LoggingTest, OperationLogLineHasTheExactLayoutAndAnAccurateTimeStamp) {
     long long t = epochByDate(stamp);
     EXPECT_GE(t, before);
     EXPECT_LE(t, after);
-}
-
-time_t preciseNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return ts.tv_sec;
 }
 
 TEST_F(LoggingTest, TimeStampOffsetFollowsTheTimeZone) {
