@@ -67,6 +67,10 @@ int term() {
     registerSystemSignalHandler(replacedCallback, "sigchild");
     registerSystemSignalHandler(callback, "sigchild");
     LogManager::lockForTest();
+    // ThreadSanitizer sets up a thread's signal state on the thread's first blocking call, and a
+    // signal that arrives while it does so is lost; one short sleep sets it up before the test's
+    // signal can come.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
     say("READY " + std::to_string(tid()));
     std::unique_lock<std::mutex> lock(m);
     cv.wait(lock, [] { return started; });
