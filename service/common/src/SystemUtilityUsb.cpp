@@ -39,12 +39,14 @@ std::wstring SystemUtility::mediaMountDirectory() {
     return CommonFunction::stringToWstring(sysPath(CommonFunction::wstringToStringType(UFD_PATH)));
 }
 
+std::atomic<int> SystemUtility::mediaUsers{0};
+
 SystemUtility::MediaUse::MediaUse() {
-    ++SystemUtility::getInstance()->mediaUsers;
+    ++mediaUsers;
 }
 
 SystemUtility::MediaUse::~MediaUse() {
-    --SystemUtility::getInstance()->mediaUsers;
+    --mediaUsers;
 }
 
 bool SystemUtility::listDevices(std::vector<_tagDeviceInfo*>& list, bool mountableOnly) {

@@ -96,3 +96,11 @@ TEST_F(SvcUsb, ListingLeavesTheMountAndItsCountWhileAJobUsesTheDevice) {
     for (auto* p : list)
         delete p;
 }
+
+TEST_F(SvcUsb, AJobThatEndsAfterTheCleanUpLeavesTheCountRight) {
+    // An import thread ends on its own, possibly after the service has cleaned the utility up.
+    auto job = std::make_unique<SystemUtility::MediaUse>();
+    SystemUtility::cleanUp();
+    job.reset();
+    EXPECT_EQ(SystemUtility::getInstance()->mediaUsersForTest(), 0);
+}

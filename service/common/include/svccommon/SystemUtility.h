@@ -128,6 +128,8 @@ private:
 
     int mountCount = 0;
     std::mutex mountLock;
-    std::atomic<int> mediaUsers{0};
+    // Counted for the process, not in the instance: a job's last release may come after the
+    // instance has been cleaned up.
+    static std::atomic<int> mediaUsers;
     std::atomic<bool> isUpdate{false};
 };
