@@ -448,9 +448,17 @@ class WorkersLate(HostCase):
         self.start_workers((5, 7, 8))
         host.wait_for("^ready$")
         socket.create_connection(("127.0.0.1", ptcpeer.identity(0)), timeout=GUARD).close()
-        with open(self.journal) as f:
-            connected = {int(m) for m in re.findall(r'"event": "connect", "identity": (\d+)', f.read())}
-        self.assertEqual(connected, {ptcpeer.identity(o) for o in (5, 7, 8)})
+        # The host's connections are made when it is ready; the double journals each once it has
+        # accepted it, which may come a moment later.
+        wanted = {ptcpeer.identity(o) for o in (5, 7, 8)}
+        end = time.monotonic() + GUARD
+        while True:
+            with open(self.journal) as f:
+                connected = {int(m) for m in re.findall(r'"event": "connect", "identity": (\d+)', f.read())}
+            if connected >= wanted or time.monotonic() > end:
+                break
+            time.sleep(0.02)
+        self.assertEqual(connected, wanted)
 
     def test_a_missing_worker_delays_the_endpoint_by_the_bound_only(self):
         self.start_workers((5, 7))
