@@ -3,6 +3,7 @@
 #include "j4sys.h"
 #include "j4sys_cmd.h"
 #include "j4sys_time.h"
+#include <fixtures/PreciseClock.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 
@@ -313,9 +314,9 @@ TEST_F(Clock, SetAndGetTime) {
     rec.result = -EPERM;
     EXPECT_EQ(-EPERM, j4sys_set_time(&t));
 
-    time_t before = time(nullptr), got = 0;
+    time_t before = fixtures::preciseNow(), got = 0;
     time_t r = j4sys_get_time(&got);
-    time_t after = time(nullptr);
+    time_t after = fixtures::preciseNow();
     EXPECT_EQ(r, got);
     EXPECT_LE(before, got);
     EXPECT_GE(after, got);

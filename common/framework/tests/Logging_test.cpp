@@ -1,6 +1,7 @@
 // Logging: system-log messages, operation-log lines, time stamps, literal caller text and cuts.
 #include "FrameworkRoot.h"
 #include <cmnfw/LogManager.h>
+#include <fixtures/PreciseClock.h>
 #include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
@@ -54,12 +55,8 @@ protected:
 
 const std::regex kLine(R"(^(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d)\.(\d{6})([+-]\d\d:\d\d) localhost (.*)\n$)");
 
-// The log's stamp is read from the precise clock; time() may lag it by a tick near a second's turn.
-time_t preciseNow() {
-    timespec ts{};
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return ts.tv_sec;
-}
+// The log's stamp is read from the precise clock.
+using fixtures::preciseNow;
 
 TEST_F(LoggingTest, OperationLogLineHasTheExactLayoutAndAnAccurateTimeStamp) {
     INIT_LOGGING(L"Common");

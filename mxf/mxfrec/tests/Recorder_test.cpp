@@ -393,11 +393,17 @@ TEST_F(Recorder, FramesReportedEqualFramesWrittenAndRemovalFromInside) {
     ASSERT_EQ(control->stop(false), 0);
     int state = 0;
     ASSERT_EQ(control->sync(-1, &state), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the last report comes
     std::string const probe = trim(run(std::string(FFPROBE) +
                                        " -v error -select_streams v -count_frames -show_entries "
                                        "stream=nb_read_frames -of default=nw=1:nk=1 '" +
                                        path + "'"));
+    // The last report comes from the caller thread a moment after the file is closed.
+    auto lastReport = [&] {
+        std::lock_guard<std::mutex> lock(log.m);
+        return log.frames.empty() ? std::string() : std::to_string(log.frames.back());
+    };
+    for (int i = 0; i < 500 && lastReport() != probe; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     {
         std::lock_guard<std::mutex> lock(log.m);
         ASSERT_FALSE(log.frames.empty());
@@ -413,7 +419,9 @@ TEST_F(Recorder, FramesReportedEqualFramesWrittenAndRemovalFromInside) {
     path = (dir / "count2.mxf").string();
     ASSERT_EQ(control->initialize(path), 0);
     ASSERT_EQ(control->start(tc), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    for (int i = 0; i < 500 && log.calls.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000)); // frames go on being written
     EXPECT_EQ(log.calls.load(), 1);
     {
         std::lock_guard<std::mutex> lock(log.m);

@@ -127,14 +127,18 @@ TEST_F(Power, AllAcknowledgementsAndTheLastCloseReleaseOnceBeforeTheTimer) {
                                             "closeClient",
                                             "closeClient",
                                             "tryPowerOff going OK",
-                                            "forcePowerOff exitProcess done",
-                                            "timeoutPowerOff canceled"};
+                                            "forcePowerOff exitProcess done"};
     std::vector<std::string> seen;
     for (const std::string& l : got)
         if (std::find(order.begin(), order.end(), l) != order.end())
             seen.push_back(l);
     EXPECT_EQ(seen, order);
     EXPECT_EQ(std::count(got.begin(), got.end(), "forcePowerOff exitProcess done"), 1);
+    // The cancelled wait's handler logs from the timer thread: after the release began, once, but it
+    // may come before or after the release's own line.
+    const auto going = std::find(got.begin(), got.end(), "tryPowerOff going OK");
+    EXPECT_EQ(std::count(going, got.end(), "timeoutPowerOff canceled"), 1);
+    EXPECT_EQ(std::count(got.begin(), got.end(), "timeoutPowerOff canceled"), 1);
     EXPECT_EQ(std::count(got.begin(), got.end(), "runTimeoutOff thread begin"), 1);
 }
 
