@@ -408,8 +408,11 @@ TEST_F(Recorder, FramesReportedEqualFramesWrittenAndRemovalFromInside) {
         std::lock_guard<std::mutex> lock(log.m);
         ASSERT_FALSE(log.frames.empty());
         EXPECT_EQ(std::to_string(log.frames.back()), probe);
+        // An edit unit's timecode is set before it is counted, and a new timecode alone is news: a
+        // count may be reported twice, never go back.
         for (std::size_t i = 1; i < log.frames.size(); ++i)
-            EXPECT_GT(log.frames[i], log.frames[i - 1]);
+            EXPECT_GE(log.frames[i], log.frames[i - 1]);
+        EXPECT_GT(log.frames.back(), log.frames.front());
         log.frames.clear();
     }
     // A callback that removes itself: the call made inside gets -1 (its lock is busy) and it is not

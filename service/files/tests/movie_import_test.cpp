@@ -40,6 +40,8 @@ public:
         {
             std::lock_guard<std::mutex> l(mLock);
             mHeld = true;
+            mLetGo = false;
+            ++mRegistration; // answers queued for an earlier job never reach this one
         }
         if (giveImporterID)
             later([cb] { cb->setImporterClientID(7); });
@@ -56,11 +58,8 @@ public:
     }
     void cancel(int) override {
         ++cancels;
-        later([this] {
-            mCb->cancelCallBack(0);
-            MovieMedia::ImporterNotice n;
-            mCb->mediaImporterNotify(n);
-        });
+        later([this] { mCb->cancelCallBack(0); });
+        later([this] { mCb->mediaImporterNotify(MovieMedia::ImporterNotice()); });
     }
     void getImporterStatus(int) override {
         later([this] {
@@ -70,6 +69,7 @@ public:
             st.done = std::min(mStep.load(), statusSteps);
             mCb->getImporterStatusCallBack(st);
             if (++mStep > statusSteps && !holdImport.load()) {
+                // A notice of its own: the status answer may have made the job let the service go.
                 MovieMedia::ImporterNotice n;
                 n.errorCode = finishCode;
                 n.videoCodec = L"h264";
@@ -79,7 +79,7 @@ public:
                 n.frameRateNum = 30000;
                 n.frameRateDen = 1001;
                 n.sampleRate = 48000;
-                mCb->mediaImporterNotify(n);
+                later([this, n] { mCb->mediaImporterNotify(n); });
             }
         });
     }
@@ -114,17 +114,25 @@ public:
         later([this] { mCb->getImageCallBack(0); });
     }
     void unregisterDiscovererCallBack(int) override {}
-    // The job's last call on the service.
+    // The job's last call on the service: as the real link does, it waits for an answer in progress
+    // (unless it is made from inside one) and drops the answers still queued.
     void releaseCallbacks(MovieMedia::Callbacks*) override {
-        // Told under the lock: once the waiter has it, this thread is done with the object.
+        {
+            std::unique_lock<std::mutex> calling(mCallLock, std::defer_lock);
+            if (std::this_thread::get_id() != mThread.get_id())
+                calling.lock();
+            std::lock_guard<std::mutex> l(mLock);
+            mHeld = false;
+        }
+        // Told under the lock, last: once the waiter has it, this thread is done with the object.
         std::lock_guard<std::mutex> l(mLock);
-        mHeld = false;
+        mLetGo = true;
         mWake.notify_all();
     }
     // Waits (bounded) until a job that registered has let the service go, so the service outlives it.
     void awaitReleased() {
         std::unique_lock<std::mutex> l(mLock);
-        mWake.wait_for(l, std::chrono::seconds(10), [this] { return !mHeld; });
+        mWake.wait_for(l, std::chrono::seconds(10), [this] { return mLetGo; });
     }
 
     MovieMedia::ImageRequest image;
@@ -133,7 +141,7 @@ private:
     void later(std::function<void()> fn) {
         {
             std::lock_guard<std::mutex> l(mLock);
-            mTasks.push_back(std::move(fn));
+            mTasks.push_back({mRegistration, std::move(fn)});
         }
         mWake.notify_all();
     }
@@ -143,10 +151,19 @@ private:
             mWake.wait(l, [this] { return mStop || !mTasks.empty(); });
             if (mStop)
                 return;
-            auto fn = std::move(mTasks.front());
+            auto task = std::move(mTasks.front());
             mTasks.pop_front();
             l.unlock();
-            fn();
+            {
+                std::lock_guard<std::mutex> calling(mCallLock);
+                bool deliver;
+                {
+                    std::lock_guard<std::mutex> again(mLock);
+                    deliver = mHeld && task.first == mRegistration;
+                }
+                if (deliver)
+                    task.second();
+            }
             l.lock();
         }
     }
@@ -154,10 +171,13 @@ private:
     std::wstring mDestination;
     std::atomic<int> mStep{0};
     std::mutex mLock;
+    std::mutex mCallLock; // held while an answer is delivered
     std::condition_variable mWake;
-    std::deque<std::function<void()>> mTasks;
+    std::deque<std::pair<int, std::function<void()>>> mTasks; // with the registration they answer
+    int mRegistration = 0;
     bool mStop = false;
-    bool mHeld = false;
+    bool mHeld = false;  // answers are delivered
+    bool mLetGo = true;  // the job's release is over
     std::thread mThread;
 };
 
