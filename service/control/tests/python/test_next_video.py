@@ -42,6 +42,16 @@ class NextVideoPanels(HostCase):
         self.command("journal", "^end$")
         return [line[2:] for line in self.host.seen if line.startswith("J ")]
 
+    def settled_journal(self, registrations=1):
+        """The journal once the take-stop lines of the registrations made are in (bounded): a panel has
+        its client id before the back-end registers with the switcher."""
+        end = time.monotonic() + 30
+        board = self.board_journal()
+        while board.count("switch.registerTakeStopNotify set") < registrations and time.monotonic() < end:
+            time.sleep(0.05)
+            board = self.board_journal()
+        return board
+
     def board_since(self, seen, count):
         """The journal's lines after the first seen ones, once there are count of them (bounded): a
         slow machine journals a call a little after the reply that precedes it."""
@@ -56,7 +66,7 @@ class NextVideoPanels(HostCase):
         main = self.panel(1)
         self.assertEqual(main.register(SERVICE), 1)
         main.register_notify(SERVICE, 1)
-        self.assertEqual(self.board_journal(), BLACK + ["switch.registerTakeStopNotify set"])
+        self.assertEqual(self.settled_journal(), BLACK + ["switch.registerTakeStopNotify set"])
 
         # The take: the board gets the mix of 90 frames, the panel the duration in sixtieths of a second.
         main.call(CAT[SERVICE]["id"], method(SERVICE, "take"), ptcpeer.pack("int32", 1))
@@ -98,7 +108,7 @@ class NextVideoPanels(HostCase):
         main = self.panel(1)
         self.assertEqual(main.register(SERVICE), 1)
         main.register_notify(SERVICE, 1)
-        seen = len(self.board_journal())  # the host's journal keeps every line
+        seen = len(self.settled_journal())  # the host's journal keeps every line
 
         # tagInputID: client id, foreground number, input; input 1003 is port 2.
         main.call(CAT[SERVICE]["id"], method(SERVICE, "selectInput"),

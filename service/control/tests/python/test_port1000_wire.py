@@ -98,7 +98,7 @@ class SwitchingWire(WireCase):
     def test_scene_layer_and_foreground_numbers_out_of_range_are_dropped(self):
         main = self.panel(1)
         cid = main.register(NEXT)
-        seen = len(self.board_journal())
+        seen = len(self.settled_journal())
         texts = b"".join(ptcpeer.pack("wstring", t) for t in ("", "", ""))
         for name, payload in (
                 ("selectScene", i32(cid) + i32(0)),

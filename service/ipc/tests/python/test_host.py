@@ -64,11 +64,31 @@ def ephemeral_low():
         return 32768
 
 
+_claims = []
+
+
+def claim_block(base):
+    """Claims an identity block for this process, against every other test process (C++ fixtures use
+    the same names): an abstract socket name is taken by one socket at a time, leaves no file and goes
+    with the process. The block's ports are only bound later, by panels and hosts."""
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.bind("\0orvanta-identity-%d" % base)
+    except OSError:
+        s.close()
+        return False
+    _claims.append(s)
+    return True
+
+
 def free_block():
-    """A base whose nine identities are all free, below the ephemeral ports."""
-    top = max(ephemeral_low() - 9, 10001)
+    """A base whose nine identities are all free, below the ephemeral ports, claimed for this process.
+    Bases are multiples of 16, so two claimed blocks never overlap."""
+    top = max(ephemeral_low() - 16, 10016)
     for _ in range(200):
-        base = random.randrange(10000, top)
+        base = random.randrange(10000, top) // 16 * 16
+        if not claim_block(base):
+            continue
         socks = []
         try:
             for i in range(9):
@@ -78,6 +98,7 @@ def free_block():
                 s.bind(("127.0.0.1", base + i))
             return base
         except OSError:
+            _claims.pop().close()
             continue
         finally:
             for s in socks:
