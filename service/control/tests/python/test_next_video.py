@@ -42,25 +42,24 @@ class NextVideoPanels(HostCase):
         self.command("journal", "^end$")
         return [line[2:] for line in self.host.seen if line.startswith("J ")]
 
-    def settled_journal(self, registrations=1):
-        """The journal once the take-stop lines of the registrations made are in (bounded): a panel has
-        its client id before the back-end registers with the switcher."""
+    def journal_once(self, ready):
+        """The journal once ready(journal) holds, or as it is after 30 s: a slow machine journals a call
+        a little after the reply that precedes it."""
         end = time.monotonic() + 30
         board = self.board_journal()
-        while board.count("switch.registerTakeStopNotify set") < registrations and time.monotonic() < end:
+        while not ready(board) and time.monotonic() < end:
             time.sleep(0.05)
             board = self.board_journal()
         return board
 
+    def settled_journal(self, registrations=1):
+        """The journal once the take-stop lines of the registrations made are in: a panel has its client
+        id before the back-end registers with the switcher."""
+        return self.journal_once(lambda b: b.count("switch.registerTakeStopNotify set") >= registrations)
+
     def board_since(self, seen, count):
-        """The journal's lines after the first seen ones, once there are count of them (bounded): a
-        slow machine journals a call a little after the reply that precedes it."""
-        end = time.monotonic() + 30
-        board = self.board_journal()[seen:]
-        while len(board) < count and time.monotonic() < end:
-            time.sleep(0.05)
-            board = self.board_journal()[seen:]
-        return board
+        """The journal's lines after the first seen ones, once there are count of them."""
+        return self.journal_once(lambda b: len(b) - seen >= count)[seen:]
 
     def test_register_take_finish_and_a_later_panel(self):
         main = self.panel(1)
