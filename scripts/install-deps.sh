@@ -22,6 +22,11 @@ PACKAGES=(
   ffmpeg libxml2-utils xvfb xauth dosfstools exfatprogs e2fsprogs parted fdisk util-linux
   iproute2 zip unzip tzdata snmpd snmp ntfs-3g mediainfo procps socat libexpat1-dev
   nginx libnginx-mod-rtmp iputils-ping
+  # renderer, GUIs, streaming, media, exFAT and tools: libraries, independent readers and peers
+  libpng-dev python3-numpy python3-opencv python3-fonttools xdotool mesa-utils
+  gstreamer1.0-plugins-good gstreamer1.0-libav exfat-fuse bzip2
+  fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-nanum fonts-dejavu-core
+  unicode-data rime-data-luna-pinyin anthy libhangul1
 )
 
 missing=()
