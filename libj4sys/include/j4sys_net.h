@@ -106,6 +106,8 @@ const char* mode2str(net_mode_t mode);
 
 /* ---- live network state and restart ---- */
 
+/* The interface's addresses, flags and MAC from the kernel (entries named if_name itself or its alias
+ * labels "if_name:N"; never another interface whose name begins the same), its modes from the files. */
 int j4sys_get_netif(const char* if_name, j4sys_netif* nif);
 int get_mode(const char* name, net_mode_t* v4, net_mode_t* v6);
 int is_sysctl_on(char* file);

@@ -11,7 +11,11 @@
 extern "C" {
 #endif
 
-/* Sets the clock to the local time whose first six fields (seconds to years since 1900) come from
+/* Setting the clock: on the box itself (no system root) clock_settime; whenever j4sys_no_fallback()
+ * is 1 the request "date -s @<seconds>" goes to the command service instead, so a test or the
+ * emulated run never changes the host's clock (its negative result, or -EIO for a non-zero status).
+ *
+ * Sets the clock to the local time whose first six fields (seconds to years since 1900) come from
  * tm, the rest from the current local time. The new time in seconds; -EFAULT without tm, -EINVAL
  * when mktime cannot convert it, the negative errno when the clock refuses it. */
 time_t j4sys_set_tm(const struct tm* tm);
@@ -36,7 +40,7 @@ int tz_link(const char* zone);
 int tz_write(const char* zone);
 
 /* Test hook: when set, the clock is set through the hook (0 or a negative errno) instead of
- * clock_settime. Pass NULL to restore. */
+ * clock_settime or the command service. Pass NULL to restore. */
 typedef int (*j4sys_settime_hook_t)(const struct timespec* ts, void* ctx);
 void j4sys_set_settime_hook(j4sys_settime_hook_t hook, void* ctx);
 

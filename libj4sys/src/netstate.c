@@ -168,6 +168,12 @@ static int prefix_bits(const struct in6_addr* m) {
     return bits;
 }
 
+/* An entry belongs to the interface when it carries its name whole, or the name and ":" (the alias
+ * labels "eth0:1" of addresses added to it); "eth0-peer", "eth01" and "eth0.5" are other interfaces. */
+static int entry_of(const char* entry, const char* if_name, size_t nlen) {
+    return strncmp(entry, if_name, nlen) == 0 && (entry[nlen] == '\0' || entry[nlen] == ':');
+}
+
 int j4sys_get_netif(const char* if_name, j4sys_netif* nif) {
     struct ifaddrs *list, *ifa;
     size_t nlen;
@@ -188,7 +194,7 @@ int j4sys_get_netif(const char* if_name, j4sys_netif* nif) {
     }
     nlen = strlen(if_name);
     for (ifa = list; ifa; ifa = ifa->ifa_next) {
-        if (!ifa->ifa_name || strncmp(ifa->ifa_name, if_name, nlen) != 0 || !ifa->ifa_addr)
+        if (!ifa->ifa_name || !entry_of(ifa->ifa_name, if_name, nlen) || !ifa->ifa_addr)
             continue;
         matched = 1;
         switch (ifa->ifa_addr->sa_family) {

@@ -52,6 +52,27 @@ static const char* system_group_oid(const char* name, char* buf, size_t len) {
     return name;
 }
 
+const char* j4sys_root_or_empty(void);
+
+/* The SNMP library keeps state files (cert_indexes, ...) in its persistent folder and reads client
+ * settings from its configuration folder: under a system root both lie below it, so nothing of the
+ * host's /var/lib/snmp or /etc/snmp is written or read. Set before the library initialises (it does
+ * so once per process). */
+static void snmp_folders(void) {
+    char dir[4096];
+    const char* root = j4sys_root_or_empty();
+
+    /* a process that has not initialised the library still has its root in the environment */
+    if (!root[0])
+        root = getenv("QV_ROOT");
+    if (!root || !root[0])
+        return;
+    if ((size_t)snprintf(dir, sizeof dir, "%s/var/lib/snmp", root) < sizeof dir)
+        netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_PERSISTENT_DIR, dir);
+    if ((size_t)snprintf(dir, sizeof dir, "%s/etc/snmp", root) < sizeof dir)
+        netsnmp_ds_set_string(NETSNMP_DS_LIBRARY_ID, NETSNMP_DS_LIB_CONFIGURATION_DIR, dir);
+}
+
 /* Opens the session and parses the object; 0, -1 (no session) or -2 (bad name). */
 static int open_session(const char* name, netsnmp_session** ss, oid* objid, size_t* objlen) {
     netsnmp_session session;
@@ -60,6 +81,7 @@ static int open_session(const char* name, netsnmp_session** ss, oid* objid, size
     char* errstr = NULL;
     int liberr, syserr;
 
+    snmp_folders();
     init_snmp("j4sys");
     snmp_sess_init(&session);
     session.version = SNMP_VERSION_1;

@@ -2,6 +2,7 @@
  * inside the zone database before the local-time link or the clock file is touched. */
 #define _GNU_SOURCE
 #include "j4sys.h"
+#include "j4sys_cmd.h"
 #include "j4sys_time.h"
 
 #include <errno.h>
@@ -29,10 +30,31 @@ void j4sys_set_settime_hook(j4sys_settime_hook_t hook, void* ctx) {
     settime_hook = hook;
 }
 
+/* With a system root (a test or the emulated run) the machine's clock belongs to the host: the setting
+ * is asked of the platform daemons, which on such a run only record it. */
+static int request_clock(time_t t) {
+    char command[64];
+    int status;
+
+    snprintf(command, sizeof command, "date -s @%lld", (long long)t);
+    status = j4sys_system(command);
+    if (status < 0) {
+        j4sys_syslog(LOG_ERR, "j4sys_system(%s): %d", command, status);
+        return status;
+    }
+    if (status != 0) {
+        j4sys_syslog(LOG_ERR, "%s: status %d", command, status);
+        return -EIO;
+    }
+    return 0;
+}
+
 static int set_clock(time_t t) {
     struct timespec ts = {t, 0};
     if (settime_hook)
         return settime_hook(&ts, settime_ctx);
+    if (j4sys_no_fallback())
+        return request_clock(t);
     if (clock_settime(CLOCK_REALTIME, &ts) != 0) {
         int e = errno;
         j4sys_syslog(LOG_ERR, "clock_settime(%lld): %m", (long long)t);

@@ -9,6 +9,7 @@
 
 #include <arpa/inet.h>
 #include <cstring>
+#include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -23,9 +24,9 @@ protected:
     void SetUp() override {
         j4sys_exit();
         ASSERT_EQ(0, j4sys_init());
-        // net-snmp keeps its own state and reads client settings: both under the test root
-        setenv("SNMP_PERSISTENT_DIR", (tempRoot.root() / "var/lib/snmp").c_str(), 1);
-        setenv("SNMPCONFPATH", (tempRoot.root() / "etc/snmp").c_str(), 1);
+        // The library itself puts net-snmp's folders under the root, whatever the environment says.
+        unsetenv("SNMP_PERSISTENT_DIR");
+        unsetenv("SNMPCONFPATH");
     }
     void TearDown() override {
         j4sys_snmp_set_peer(nullptr);
@@ -114,4 +115,11 @@ TEST_F(Snmp, NoAgentGivesMinusOneAndBadNameMinusTwo) {
     EXPECT_EQ(-2, j4sys_snmpget("noSuchObjectName.0", res, sizeof res));
     EXPECT_EQ(-2, j4sys_snmpset("noSuchObjectName.0", "x"));
     EXPECT_FALSE(log.contains("COMMSECRET"));
+}
+
+TEST_F(Snmp, TheSnmpLibrarysStateStaysUnderTheRoot) {
+    char res[16];
+    // A name that does not parse still initialises the SNMP library, which makes its state folders.
+    EXPECT_EQ(-2, j4sys_snmpget("noSuchObjectName.0", res, sizeof res));
+    EXPECT_TRUE(std::filesystem::is_directory(tempRoot.sys("/var/lib/snmp/cert_indexes")));
 }

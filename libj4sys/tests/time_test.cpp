@@ -6,6 +6,7 @@
 #include <fixtures/PreciseClock.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
+#include <sysdaemons/SysDaemons.h>
 
 #include <cerrno>
 #include <climits>
@@ -328,4 +329,35 @@ TEST(ClockUnprivileged, TheRealClockRefusesANormalUser) {
         GTEST_SKIP() << "as root the real clock would be changed";
     time_t t = time(nullptr);
     EXPECT_EQ(-EPERM, j4sys_set_time(&t));
+}
+
+// Under a system root the clock is the host's: a setting becomes a request to the command service,
+// which the platform-daemon double only records.
+
+TEST(ClockRequest, UnderASystemRootTheSettingGoesToTheCommandService) {
+    TempRootGuard root;
+    testing_support::SysDaemons daemons;
+    time_t t = 1700000000;
+    EXPECT_EQ(t, j4sys_set_time(&t));
+    struct tm when = makeTm(2030, 12, 31, 23, 59, 59);
+    const time_t want = std::stoll(run({"date", "-d", "2030-12-31 23:59:59", "+%s"}));
+    EXPECT_EQ(want, j4sys_set_tm(&when));
+    EXPECT_EQ((std::vector<std::string>{"date -s @1700000000", "date -s @" + std::to_string(want)}),
+              daemons.commands());
+}
+
+TEST(ClockRequest, ARefusedOrUnansweredRequestIsAFailure) {
+    TempRootGuard root;
+    time_t t = 1700000000;
+    {
+        testing_support::SysDaemons daemons(R"({"commands": {"date -s *": {"status": 256}}})");
+        EXPECT_EQ(-EIO, j4sys_set_time(&t));
+        EXPECT_EQ(std::vector<std::string>{"date -s @1700000000"}, daemons.commands());
+    }
+    // Nothing listens: the library does not fall back to the host's clock.
+    const char* saved = getenv("J4SYS_SURROGATE_PORT");
+    const std::string keep = saved ? saved : "";
+    setenv("J4SYS_SURROGATE_PORT", testing_support::SysDaemons::closedPort().c_str(), 1);
+    EXPECT_EQ(-ECONNREFUSED, j4sys_set_time(&t));
+    saved ? setenv("J4SYS_SURROGATE_PORT", keep.c_str(), 1) : unsetenv("J4SYS_SURROGATE_PORT");
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/python3
-"""Watches the host around a test run: nothing under /var/log, /etc, /orvanta or /media may be created
-or changed, and no folder may be left behind in /tmp or in the run's own temporary folder.
+"""Watches the host around a test run: nothing under /var/log, /var/lib/snmp, /etc, /orvanta or /media
+may be created or changed, and no folder may be left behind in /tmp or in the run's own temporary folder.
 
     hostcheck.py snapshot STATE [--root R] [--run-tmp DIR]   before the tests: records the host
     hostcheck.py compare STATE                               after the tests: exit 1 and a list when
@@ -18,7 +18,8 @@ import shutil
 import stat
 import sys
 
-WATCHED = ("var/log", "etc", "orvanta", "media")
+# /var/lib/snmp: the SNMP library's state files (cert_indexes, ...) belong under the test's root too
+WATCHED = ("var/log", "var/lib/snmp", "etc", "orvanta", "media")
 
 
 def entry(path):

@@ -13,7 +13,7 @@ class HostCheck(unittest.TestCase):
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.root = os.path.join(self.dir.name, "host")
-        for d in ("var/log", "etc/snmp", "orvanta", "tmp"):
+        for d in ("var/log", "var/lib/snmp", "etc/snmp", "orvanta", "tmp"):
             os.makedirs(os.path.join(self.root, d))
         self.write("etc/snmp/snmpd.conf", "com2sec a b c\n")
         self.write("var/log/messages", "boot\n")
@@ -59,6 +59,10 @@ class HostCheck(unittest.TestCase):
             f.write("com2sec x y z\n")
         os.rename(tmp, os.path.join(self.root, "etc/snmp/snmpd.conf"))
         self.assertFailsWith("  changed: /etc/snmp/snmpd.conf")
+
+    def test_snmp_state_on_the_host_fails(self):
+        os.makedirs(os.path.join(self.root, "var/lib/snmp/cert_indexes"))
+        self.assertFailsWith("  created: /var/lib/snmp/cert_indexes")
 
     def test_a_data_root_on_the_host_fails(self):
         os.makedirs(os.path.join(self.root, "orvanta/defaultuser"))
