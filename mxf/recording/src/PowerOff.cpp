@@ -1,4 +1,4 @@
-#include "PowerOff.h"
+#include <recsvc/PowerOff.h>
 
 #include <cmnfw/Singleton.h>
 

@@ -1,4 +1,4 @@
-#include "RecordingConfig.h"
+#include <recsvc/RecordingConfig.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/Singleton.h>

@@ -1,8 +1,8 @@
-#include "RecordingController.h"
+#include <recsvc/RecordingController.h>
 
-#include "RecordingConfig.h"
-#include "RecordingMonitor.h"
-#include "RecordingService.h"
+#include <recsvc/RecordingConfig.h>
+#include <recsvc/RecordingMonitor.h>
+#include <recsvc/RecordingService.h>
 
 #include <j4sys_fs.h>
 

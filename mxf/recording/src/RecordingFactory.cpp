@@ -1,6 +1,6 @@
-#include "RecordingFactory.h"
+#include <recsvc/RecordingFactory.h>
 
-#include "RecordingService.h"
+#include <recsvc/RecordingService.h>
 #include "recsvc_core_server_stubs.h"
 
 #include "ptc_catalogue.h"

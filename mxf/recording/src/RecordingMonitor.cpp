@@ -1,6 +1,6 @@
-#include "RecordingMonitor.h"
+#include <recsvc/RecordingMonitor.h>
 
-#include "RecordingController.h"
+#include <recsvc/RecordingController.h>
 
 #include <cmnfw/Singleton.h>
 

@@ -1,8 +1,8 @@
-#include "RecordingService.h"
+#include <recsvc/RecordingService.h>
 
-#include "PowerOff.h"
-#include "RecordingConfig.h"
-#include "RecordingController.h"
+#include <recsvc/PowerOff.h>
+#include <recsvc/RecordingConfig.h>
+#include <recsvc/RecordingController.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>

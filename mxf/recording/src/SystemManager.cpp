@@ -1,8 +1,8 @@
-#include "SystemManager.h"
+#include <recsvc/SystemManager.h>
 
-#include "PowerOff.h"
-#include "RecordingConfig.h"
-#include "RecordingMonitor.h"
+#include <recsvc/PowerOff.h>
+#include <recsvc/RecordingConfig.h>
+#include <recsvc/RecordingMonitor.h>
 
 namespace recsvc {
 

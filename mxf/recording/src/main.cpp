@@ -1,10 +1,10 @@
 // VX2RecordingService: serves the back-end's recording requests on identity 1007 and records MXF
 // through the recording library. The main thread starts the process, then waits until a client
 // powers the recording off; a termination signal ends a running recording and the process.
-#include "RecordingController.h"
-#include "RecordingFactory.h"
-#include "RecordingMonitor.h"
-#include "SystemManager.h"
+#include <recsvc/RecordingController.h>
+#include <recsvc/RecordingFactory.h>
+#include <recsvc/RecordingMonitor.h>
+#include <recsvc/SystemManager.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/ProcessStart.h>

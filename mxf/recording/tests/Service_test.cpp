@@ -1,11 +1,11 @@
 // The recording service object on the scripted recorder: what its notify clients hear for each way a
 // recording runs and ends, the "~" name while the thread runs, the start time code, the remaining
 // time, the checks of the clip name and folder, and the power-off and signal paths.
-#include "PowerOff.h"
-#include "RecordingConfig.h"
-#include "RecordingController.h"
-#include "RecordingMonitor.h"
-#include "RecordingService.h"
+#include <recsvc/PowerOff.h>
+#include <recsvc/RecordingConfig.h>
+#include <recsvc/RecordingController.h>
+#include <recsvc/RecordingMonitor.h>
+#include <recsvc/RecordingService.h>
 
 #include <cmnfw/IPathManagerEx.h>
 #include <fake_icontrol/FakeControl.h>
