@@ -63,11 +63,21 @@ the primer by their labels (byte 7 ignored). AVC parameter-set arrays print as [
 the primer pack on (ST 377-1 partition pack, HeaderByteCount at value offset 32; a KLV fill item
 between the partition pack and the primer pack is not counted).
 
+"check FILE" reads a finished file's structure and prints one "error: ..." line on standard error for
+every place where it disagrees with itself: a partition pack whose ThisPartition, PreviousPartition or
+FooterPartition is not where the packs stand, a pack that is not closed and complete, a KAG of 0, an
+operational pattern or essence container batch that differs between packs or is no label, a
+HeaderByteCount or IndexByteCount that does not end on an element boundary, a BodySID, BodyOffset or
+IndexSID that does not match the partition's content, a random index pack that is missing, does not end
+the file or lists other partitions (a file may have none), and index entries whose temporal or key-frame offsets leave the
+indexed edit units or whose stream offsets leave the essence. It exits 1 when it printed any.
+
 Usage: st377.py dump [--resolve] [--values] FILE
        st377.py sets [--extensions] FILE
        st377.py structure [--digests] [--fill-keys] FILE
                                      (--digests: G lines end with the value's crc32)
        st377.py header FILE OUT
+       st377.py check FILE
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
        st377.py utf16-encode CP...   (prints the UTF-16BE bytes of the code points as HEX)
 """
@@ -496,6 +506,138 @@ def structure(data, out, digests=False, fill_keys=False):
         out.append("K" + "".join(" %d" % v for v in fill_versions))
 
 
+OP_PREFIX = bytes.fromhex("060E2B3404010101" "0D010201")
+
+
+def check(data):
+    """The findings of "check", as texts."""
+    errors = []
+    try:
+        elements = list(walk(data))
+    except KLVError as e:
+        return ["%s" % e]
+    packs = []  # [offset, key, fields, op, containers, element index]
+    for i, (offset, key, form, length, at) in enumerate(elements):
+        if form is not None and is_partition_pack(key):
+            try:
+                fields, op, count = parse_partition(data[at:at + length])
+            except (KLVError, struct.error) as e:
+                errors.append("partition pack at %d: %s" % (offset, e))
+                continue
+            packs.append((offset, key, fields, op, data[at + 80:at + length], i))
+    if not packs:
+        return errors + ["no partition pack"]
+    if packs[0][0] != 0 or packs[0][1][13] != 2:
+        errors.append("the file does not start with a header partition pack")
+    footer = packs[-1][0] if packs[-1][1][13] == 4 else None
+    if footer is None:
+        errors.append("the last partition is not a footer partition")
+    streams = {}  # bodySID -> essence bytes so far
+    index_sids = {}
+    segments = []
+    for n, (offset, key, fields, op, containers, i) in enumerate(packs):
+        major, minor, kag, this, prev, foot, hbc, ibc, isid, boff, bsid = fields
+        where = "partition %d at %d" % (n, offset)
+        if key[14] != 4:
+            errors.append("%s: status %02X, not closed and complete" % (where, key[14]))
+        if this != offset:
+            errors.append("%s: ThisPartition %d" % (where, this))
+        expected_prev = packs[n - 1][0] if n > 0 else 0
+        if prev != expected_prev:
+            errors.append("%s: PreviousPartition %d, expected %d" % (where, prev, expected_prev))
+        if footer is not None and foot != footer:
+            errors.append("%s: FooterPartition %d, expected %d" % (where, foot, footer))
+        if kag == 0:
+            errors.append("%s: KAGSize 0" % where)
+        if op[:7] != OP_PREFIX[:7] or op[8:12] != OP_PREFIX[8:12]:
+            errors.append("%s: operational pattern %s" % (where, key_text(op)))
+        if op != packs[0][3] or containers != packs[0][4]:
+            errors.append("%s: labels differ from the header partition's" % where)
+        # Where this partition's elements end: at the next pack, the random index pack or the end.
+        end_index = packs[n + 1][5] if n + 1 < len(packs) else len(elements)
+        if n + 1 == len(packs) and end_index > i + 1 and elements[-1][2] is not None and \
+                same_ul(elements[-1][1], RIP_KEY):
+            end_index -= 1
+        j = i + 1
+        while j < end_index and elements[j][2] is not None and is_fill(elements[j][1]):
+            j += 1
+        starts = {elements[k][0]: k for k in range(j, end_index)}
+        part_end = elements[end_index][0] if end_index < len(elements) else len(data)
+        pos = elements[j][0] if j < end_index else part_end
+        if hbc:
+            if j >= end_index or not same_ul(elements[j][1], PRIMER_PACK):
+                errors.append("%s: HeaderByteCount %d without a primer pack" % (where, hbc))
+            if pos + hbc != part_end and pos + hbc not in starts:
+                errors.append("%s: HeaderByteCount %d ends inside an element" % (where, hbc))
+        pos += hbc
+        if pos + ibc != part_end and pos + ibc not in starts:
+            errors.append("%s: IndexByteCount %d ends inside an element" % (where, ibc))
+        found_index = False
+        for k in range(j, end_index):
+            o, kk, form, length, at = elements[k]
+            if pos <= o < pos + ibc and form is not None and same_ul(kk, INDEX_SEGMENT_KEY):
+                found_index = True
+                try:
+                    seg = index_segment(data[at:at + length])
+                except (KLVError, struct.error, KeyError) as e:
+                    errors.append("index segment at %d: %s" % (o, e))
+                    continue
+                if seg["indexSID"] != isid:
+                    errors.append("index segment at %d: IndexSID %d in a partition of IndexSID %d" % (
+                        o, seg["indexSID"], isid))
+                segments.append((o, seg))
+        if (ibc != 0) != found_index or (isid != 0) != found_index:
+            errors.append("%s: IndexSID %d and IndexByteCount %d for %s index segment" % (
+                where, isid, ibc, "an" if found_index else "no"))
+        pos += ibc
+        essence = [k for k in range(j, end_index) if elements[k][0] >= pos and
+                   not (elements[k][2] is not None and is_fill(elements[k][1]))]
+        if essence and bsid == 0:
+            errors.append("%s: BodySID 0 for a partition holding essence" % where)
+        if not essence and bsid != 0 and pos < part_end:
+            errors.append("%s: BodySID %d for a partition without essence" % (where, bsid))
+        if bsid != 0:
+            if boff != streams.get(bsid, 0):
+                errors.append("%s: BodyOffset %d, expected %d" % (where, boff, streams.get(bsid, 0)))
+            streams[bsid] = streams.get(bsid, 0) + max(0, part_end - pos)
+        elif boff != 0:
+            errors.append("%s: BodyOffset %d without a BodySID" % (where, boff))
+    rips = [e for e in elements if e[2] is not None and same_ul(e[1], RIP_KEY)]
+    if rips:  # optional (ST 377-1), but when present it is right
+        offset, key, form, length, at = rips[-1]
+        value = data[at:at + length]
+        if at + length != len(data):
+            errors.append("the random index pack does not end the file")
+        if length < 4 or (length - 4) % 12:
+            errors.append("random index pack of %d bytes" % length)
+        else:
+            listed = [struct.unpack(">IQ", value[12 * k:12 * k + 12]) for k in range((length - 4) // 12)]
+            actual = [(p[2][10], p[0]) for p in packs]
+            if listed != actual:
+                errors.append("the random index pack lists %s, the partitions are %s" % (listed, actual))
+            if struct.unpack(">I", value[-4:])[0] != at + length - offset:
+                errors.append("random index pack overall length %d" % struct.unpack(">I", value[-4:])[0])
+    for sid in set(seg["indexSID"] for _, seg in segments):
+        mine = [(o, seg) for o, seg in segments if seg["indexSID"] == sid]
+        total = max(seg["start"] + seg["duration"] for _, seg in mine)
+        for o, seg in mine:
+            if seg["bodySID"] not in streams:
+                errors.append("index segment at %d: BodySID %d has no essence" % (o, seg["bodySID"]))
+            length = streams.get(seg["bodySID"], 0)
+            if seg["eubc"] and seg["eubc"] * (seg["start"] + seg["duration"]) > length:
+                errors.append("index segment at %d: %d edit units of %d bytes beyond %d essence bytes" % (
+                    o, seg["start"] + seg["duration"], seg["eubc"], length))
+            for n, (t, k, f, off) in enumerate(seg["entries"]):
+                x = seg["start"] + n
+                if not 0 <= x + t < total:
+                    errors.append("index entry %d + TemporalOffset %d outside %d edit units" % (x, t, total))
+                if x + k < 0:
+                    errors.append("index entry %d + KeyFrameOffset %d before the first" % (x, k))
+                if off >= length:
+                    errors.append("index entry %d: stream offset %d beyond %d essence bytes" % (x, off, length))
+    return errors
+
+
 HEADER_PARTITION = bytes.fromhex("060E2B34020501010D010201010200")
 FILL = bytes.fromhex("060E2B34010101010301021001000000")
 
@@ -535,6 +677,13 @@ def main(argv):
             return 1
         print("\n".join(out))
         return 0
+    if len(argv) == 2 and argv[0] == "check":
+        with open(argv[1], "rb") as f:
+            data = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) if os.fstat(f.fileno()).st_size else b""
+        errors = check(data)
+        for e in errors:
+            print("error: %s" % e, file=sys.stderr)
+        return 1 if errors else 0
     if len(argv) == 3 and argv[0] == "header":
         with open(argv[1], "rb") as f:
             data = f.read()

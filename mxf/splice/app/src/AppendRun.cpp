@@ -5,18 +5,22 @@
 #include "ErrorLogger.h"
 #include "FileSource.h"
 #include "Finalization.h"
+#include "Overlay.h"
 
 #include <wtqxutil/Path.h>
 #include <wtqxutil/Util.h>
 
 #include <wtqx/FileDevice.h>
 #include <wtqx/VerifyingWTQXWriter.h>
+#include <wtqx/WTQXConstants.h>
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXReader.h>
 
 #include <boost/core/demangle.hpp>
 #include <boost/iostreams/stream.hpp>
 #include <boost/make_shared.hpp>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdint>
@@ -136,16 +140,10 @@ std::string saveCutTail(std::string const& path, std::uint64_t from, std::uint64
 // A recording stopped between the last element of an edit unit and the fill that aligns what
 // follows: every element of the edit unit is in the file, only the fill the kit writes after them
 // is missing. The fill is added (zero bytes under the fill key, as the kit's filler sizes it) so that
-// the edit unit verifies; the file gets its old length back when the run ends before the cut.
+// the edit unit verifies; it reaches the file only with the rest of a finished run.
 class TailFill {
 public:
-    explicit TailFill(std::string path) : path_(std::move(path)) {}
-    ~TailFill() {
-        if (added_)
-            (void)::truncate(path_.c_str(), static_cast<off_t>(size_));
-    }
-    TailFill(TailFill const&) = delete;
-    TailFill& operator=(TailFill const&) = delete;
+    explicit TailFill(Overlay& overlay) : overlay_(overlay) {}
 
     // from: where the last edit unit begins; size: the file's length.
     void addIfMissing(std::istream& in, std::uint64_t from, std::uint64_t size) {
@@ -180,19 +178,8 @@ public:
         bytes[16] = form;
         for (unsigned i = 0; i < (form & 0x7Fu); ++i)
             bytes[17 + i] = static_cast<unsigned char>(value >> (8 * ((form & 0x7Fu) - 1 - i)));
-        int const fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        size_ = size;
-        added_ = true;
-        bool const ok = ::pwrite(fd, bytes.data(), bytes.size(), static_cast<off_t>(size)) ==
-                        static_cast<ssize_t>(bytes.size());
-        ::close(fd);
-        if (!ok)
-            throw std::ios_base::failure("bad write");
+        overlay_.write(size, reinterpret_cast<char const*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
-    // The cut was made: the length is the run's from now on.
-    void commit() { added_ = false; }
 
 private:
     static bool isFill(unsigned char const* key) {
@@ -239,9 +226,7 @@ private:
                static_cast<std::uint64_t>(value[6]) << 8 | value[7];
     }
 
-    std::string path_;
-    std::uint64_t size_ = 0;
-    bool added_ = false;
+    Overlay& overlay_;
 };
 
 char const* releaseName(unsigned short release) {
@@ -261,12 +246,282 @@ char const* releaseName(unsigned short release) {
     }
 }
 
-// How the verification ended.
-struct Verification {
+typedef boost::iostreams::stream<OverlayDevice> OverlayStream;
+
+boost::shared_ptr<OverlayStream> overlayStream(boost::shared_ptr<Overlay> const& overlay) {
+    auto stream = boost::make_shared<OverlayStream>();
+    stream->open(OverlayDevice(overlay), 1 << 16);
+    return stream;
+}
+
+// The kit's writer as the driver sees it, noting every partition pack the driver asks for: the
+// finished file's packs carry these values (with their positions), never those of the old file.
+class PartitionNotingWriter : public WTQXWriter {
+public:
+    explicit PartitionNotingWriter(boost::shared_ptr<VerifyingWTQXWriter> inner)
+        : inner_(std::move(inner)), tee_(*this) {}
+    void setMetadataFactory(boost::shared_ptr<MXFMetadataFactory> f) override { inner_->setMetadataFactory(f); }
+    void setIndexSegmentAlignment(unsigned int a) override { inner_->setIndexSegmentAlignment(a); }
+    MXFStructureHandler& getStructureHandler() override { return tee_; }
+    WTQXMetadataHandler& getMetadataHandler() override { return inner_->getMetadataHandler(); }
+    MXFIndexHandler& getIndexHandler() override { return inner_->getIndexHandler(); }
+    Locator const& getEssenceLocator(unsigned int sid) override { return inner_->getEssenceLocator(sid); }
+    MXFGCStructureHandler& getGCStructureHandler() override { return inner_->getGCStructureHandler(); }
+    MXFSDTICPSystemHandler& getSDTICPSystemHandler() override { return inner_->getSDTICPSystemHandler(); }
+    MXFZKProxySystemHandler& getZKProxySystemHandler() override { return inner_->getZKProxySystemHandler(); }
+    MXFGCEssenceHandler& getGCEssenceHandler() override { return inner_->getGCEssenceHandler(); }
+
+    std::vector<PartitionRecord> const& partitions() const { return partitions_; }
+
+private:
+    class Tee : public MXFStructureHandler {
+    public:
+        explicit Tee(PartitionNotingWriter& owner) : owner_(owner) {}
+        void runIn(unsigned long length) override { target().runIn(length); }
+        void startStream() override { target().startStream(); }
+        void endStream(bool aborted) override { target().endStream(aborted); }
+        void startPartition(KLVKey const& key, MXFPartitionValue const& value, unsigned long packLength) override {
+            target().startPartition(key, value, packLength);
+            owner_.partitions_.push_back(PartitionRecord{key, value, 0});
+        }
+        void endPartition(KLVKey const& key) override { target().endPartition(key); }
+        void randomIndex(MXFRandomIndex const& index) override { target().randomIndex(index); }
+
+    private:
+        MXFStructureHandler& target() { return owner_.inner_->getStructureHandler(); }
+        PartitionNotingWriter& owner_;
+    };
+
+    boost::shared_ptr<VerifyingWTQXWriter> inner_;
+    Tee tee_;
+    std::vector<PartitionRecord> partitions_;
+};
+
+// Where a long-GOP MPEG-2 stream may end: after the first n pictures when each of them has its place
+// in display order among the first n (the kit's index then names no picture beyond the end). The
+// picture types and temporal references are read as the kit's indexer reads them.
+class DisplayOrder {
+public:
+    // One more picture in stored order (its element's bytes); false when it is not an MPEG-2 picture.
+    void add(unsigned char const* data, std::size_t size) {
+        ++pictures_;
+        std::uint32_t window = 0xFFFFFFFF;
+        for (std::size_t i = 0; i + 2 < size; ++i) {
+            window = (window << 8) | data[i];
+            if (window != 0x00000100)
+                continue;
+            unsigned const temporalReference = data[i + 1] * 4u + (data[i + 2] >> 6);
+            unsigned const type = (data[i + 2] >> 3) & 7u;
+            std::int64_t const n = pictures_ - 1;
+            if (type == 1) {
+                lastIntra_ = n;
+                anchorDisplay_ = n + temporalReference;
+            } else if (type == 2) {
+                anchorDisplay_ = lastIntra_ + temporalReference;
+            }
+            if (anchorDisplay_ <= n)
+                whole_ = pictures_;
+            return;
+        }
+        whole_ = pictures_; // not a picture the kit's index reorders
+    }
+    // The largest count of pictures, up to `limit`, that ends where display order is whole.
+    std::int64_t wholeUpTo(std::int64_t limit) const {
+        auto const at = std::upper_bound(ends_.begin(), ends_.end(), limit);
+        return at == ends_.begin() ? 0 : *(at - 1);
+    }
+    void note() {
+        if (whole_ == pictures_)
+            ends_.push_back(pictures_);
+    }
+
+private:
+    std::int64_t pictures_ = 0;
+    std::int64_t lastIntra_ = -1;
+    std::int64_t anchorDisplay_ = -1;
+    std::int64_t whole_ = 0;
+    std::vector<std::int64_t> ends_;
+};
+
+// One reading of the existing file, re-driven through a verifying writer over the overlay.
+struct Pass {
+    boost::shared_ptr<OverlayStream> read, rewrite;
+    boost::shared_ptr<FileSource> fileSource;
+    boost::shared_ptr<AppendingFileSource> appending;
+    boost::shared_ptr<WTQXDriver> driver;
+    boost::shared_ptr<VerifyingWTQXWriter> verifying;
+    boost::shared_ptr<PartitionNotingWriter> writer;
+    boost::shared_ptr<EditUnitWriter> editUnits;
     bool reachedEnd = false;  // the reader consumed the whole file
     bool inputFailed = false; // reading the file failed (I/O error): nothing may be cut
+    bool clean = true;        // the driver wrote exactly the verified edit units
     std::uint64_t largestEditUnit = 0;
+    DisplayOrder order;
 };
+
+// Reads the file and verifies up to `limit` edit units (-1: all it can). `report` writes the reader's
+// findings and the "error reading file" lines; a second pass over the same file stays quiet.
+void verifyPass(Pass& pass, boost::shared_ptr<Overlay> const& overlay, boost::shared_ptr<WTQXSource> const& data,
+                std::int64_t limit, bool report, bool verbose, std::ostream& out) {
+    pass.read = overlayStream(overlay);
+    pass.rewrite = overlayStream(overlay);
+    pass.fileSource = boost::make_shared<FileSource>();
+    pass.appending = boost::make_shared<AppendingFileSource>(pass.fileSource, data);
+    pass.driver = createWTQXDriver(pass.appending);
+    pass.verifying = createVerifyingWTQXWriter(pass.rewrite);
+    pass.verifying->setVerifying(true);
+    pass.writer = boost::make_shared<PartitionNotingWriter>(pass.verifying);
+    pass.editUnits = boost::make_shared<EditUnitWriter>(pass.fileSource, pass.driver, pass.writer, limit);
+    boost::shared_ptr<WTQXReader> reader = createWTQXReader(pass.read);
+    reader->setMetadataHandler(pass.fileSource);
+    reader->setIndexHandler(pass.fileSource);
+    reader->setSDTICPSystemHandler(pass.fileSource);
+    reader->setGCEssenceHandler(pass.fileSource);
+    reader->setGCStructureHandler(pass.editUnits);
+    if (report && verbose)
+        reader->setErrorHandler(boost::make_shared<ErrorLogger>(std::cerr));
+
+    TailFill tailFill(*overlay);
+    std::uint64_t lastEnd = 0;
+    Pass* const p = &pass;
+    pass.editUnits->setWrittenObserver([p, &lastEnd]() {
+        std::streamoff const at = p->rewrite->tellg();
+        if (at >= 0) {
+            std::uint64_t const end = static_cast<std::uint64_t>(at);
+            if (lastEnd != 0 && end > lastEnd)
+                p->largestEditUnit = std::max(p->largestEditUnit, end - lastEnd);
+            lastEnd = end;
+        }
+        boost::shared_ptr<WTQXMasterMetadata> const m = p->fileSource->getMasterMetadata();
+        if (m && m->getEssenceFormat() == ESSENCE_FORMAT_MPEG_ES && !m->isMPEG4StudioProfile()) {
+            boost::shared_ptr<WTQXSourceBuffer> const picture = p->fileSource->getMPEGHDPictureElement();
+            p->order.add(picture->get(), picture->size());
+        } else {
+            p->order.add(nullptr, 0);
+        }
+        p->order.note();
+    });
+    try {
+        pass.read->exceptions(std::ios_base::badbit);
+        reader->read();
+        pass.read->exceptions(std::ios_base::goodbit);
+        pass.read->clear();
+        std::streamoff const at = pass.read->tellg();
+        pass.read->seekg(0, std::ios_base::end);
+        std::streamoff const end = pass.read->tellg();
+        if (at == end) {
+            pass.reachedEnd = true;
+            tailFill.addIfMissing(*pass.read, lastEnd, static_cast<std::uint64_t>(end));
+            pass.editUnits->startEditUnit();
+        }
+    } catch (EditUnitWriter::write_exception const&) {
+        throw;
+    } catch (EditUnitWriter::max_edit_units_exception const&) {
+    } catch (std::exception const& e) {
+        pass.inputFailed = dynamic_cast<std::ios_base::failure const*>(&e) != nullptr || pass.read->bad();
+        if (report)
+            out << "error reading file" << std::endl
+                << boost::core::demangle(typeid(e).name()) << std::endl
+                << e.what() << std::endl;
+        // The reader stopped after an edit unit whose every element it had read (the damage lies in
+        // what follows it): that edit unit is whole and is kept when it verifies.
+        if (pass.editUnits->pending() && !pass.inputFailed) {
+            try {
+                pass.editUnits->writePending();
+            } catch (EditUnitWriter::max_edit_units_exception const&) {
+            } catch (std::exception const&) {
+                pass.clean = false;
+            }
+        }
+    }
+    pass.read->exceptions(std::ios_base::goodbit);
+    pass.read->clear();
+}
+
+// Every partition pack of the finished file, in file order: (position, kind) from its KLV walk.
+std::vector<std::pair<std::uint64_t, unsigned char>> partitionPositions(std::istream& in, std::uint64_t size) {
+    std::vector<std::pair<std::uint64_t, unsigned char>> out;
+    static unsigned char const pack[13] = {0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01,
+                                           0x01, 0x0D, 0x01, 0x02, 0x01, 0x01};
+    std::uint64_t at = 0;
+    while (at < size) {
+        unsigned char head[25];
+        in.clear();
+        in.seekg(static_cast<std::streamoff>(at));
+        util::assertion_check(static_cast<bool>(in.read(reinterpret_cast<char*>(head), 17)) &&
+                                  head[0] == 0x06 && head[1] == 0x0E && head[2] == 0x2B && head[3] == 0x34,
+                              "finished file is a KLV stream");
+        std::uint64_t length = head[16];
+        std::uint64_t headLength = 17;
+        if (head[16] >= 0x80) {
+            unsigned const n = head[16] & 0x7Fu;
+            util::assertion_check(n >= 1 && n <= 8 && in.read(reinterpret_cast<char*>(head) + 17, n),
+                                  "finished file is a KLV stream");
+            length = 0;
+            for (unsigned i = 0; i < n; ++i)
+                length = (length << 8) | head[17 + i];
+            headLength += n;
+        }
+        util::assertion_check(length <= size - at - headLength, "finished file is a KLV stream");
+        bool isPack = true;
+        for (int i = 0; i < 13; ++i)
+            isPack = isPack && (i == 7 || head[i] == pack[i]);
+        if (isPack && head[13] >= 0x02 && head[13] <= 0x04)
+            out.emplace_back(at, head[13]);
+        at += headLength + length;
+    }
+    return out;
+}
+
+// The pack of a finished partition: the values the driver gave it, at the place it stands, closed,
+// complete and pointing at the footer. Its coded length must be the stored one.
+void writePartitionPack(std::iostream& io, KLVKey key, MXFPartitionValue const& v) {
+    std::vector<unsigned char> b;
+    auto put = [&b](std::uint64_t value, int bytes) {
+        for (int i = bytes - 1; i >= 0; --i)
+            b.push_back(static_cast<unsigned char>(value >> (8 * i)));
+    };
+    put(v.majorVersion, 2);
+    put(v.minorVersion, 2);
+    put(v.kagSize, 4);
+    put(v.thisPartition, 8);
+    put(v.previousPartition, 8);
+    put(v.footerPartition, 8);
+    put(v.headerByteCount, 8);
+    put(v.indexByteCount, 8);
+    put(v.indexSID, 4);
+    put(v.bodyOffset, 8);
+    put(v.bodySID, 4);
+    for (std::size_t i = 0; i < 16; ++i)
+        b.push_back(v.operationalPattern[i]);
+    put(v.essenceContainers.size(), 4);
+    put(16, 4);
+    for (KLVKey const& label : v.essenceContainers)
+        for (std::size_t i = 0; i < 16; ++i)
+            b.push_back(label[i]);
+    key[14] = 0x04;
+    unsigned char stored[20];
+    io.clear();
+    io.seekg(static_cast<std::streamoff>(v.thisPartition));
+    util::assertion_check(static_cast<bool>(io.read(reinterpret_cast<char*>(stored), 20)), "is start of partition");
+    std::uint64_t const storedLength = stored[16] == 0x83
+                                           ? (std::uint64_t(stored[17]) << 16 | std::uint64_t(stored[18]) << 8 | stored[19])
+                                           : ~std::uint64_t(0);
+    util::assertion_check(storedLength == b.size(), "same partition pack length");
+    unsigned char head[20];
+    for (std::size_t i = 0; i < 16; ++i)
+        head[i] = key[i];
+    head[16] = 0x83;
+    head[17] = static_cast<unsigned char>(b.size() >> 16);
+    head[18] = static_cast<unsigned char>(b.size() >> 8);
+    head[19] = static_cast<unsigned char>(b.size());
+    io.clear();
+    io.seekp(static_cast<std::streamoff>(v.thisPartition));
+    io.write(reinterpret_cast<char const*>(head), sizeof head);
+    io.write(reinterpret_cast<char const*>(b.data()), static_cast<std::streamsize>(b.size()));
+    io.flush();
+    util::assertion_check(static_cast<bool>(io), "successful write()");
+}
 
 } // namespace
 
@@ -348,138 +603,122 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
             openStream(mxfPath, std::ios_base::in, "cannot open MXF file for reading");
         boost::shared_ptr<DeviceStream> rewrite =
             openStream(mxfPath, std::ios_base::in | std::ios_base::out, "cannot open MXF file for rewriting");
+        read.reset();
+        rewrite.reset();
         FileLock const lock(mxfPath);
+        // Everything below works on the overlay; the file changes only in the last step.
+        auto overlay = boost::make_shared<Overlay>(mxfPath);
 
-        auto fileSource = boost::make_shared<FileSource>();
         boost::shared_ptr<AppendMaterial> material;
         if (!dataPath.empty()) {
             if (!materialFactory)
                 throw util::cmd::bad_usage("dat files are not supported by this build");
             material = materialFactory(WTQXProductIdentification(), false, dataPath, verbose, false);
         }
-        auto appending =
-            boost::make_shared<AppendingFileSource>(fileSource, material ? material->source() : nullptr);
-        boost::shared_ptr<WTQXDriver> driver = createWTQXDriver(appending);
-        boost::shared_ptr<VerifyingWTQXWriter> writer = createVerifyingWTQXWriter(rewrite);
-        writer->setVerifying(true);
-        auto editUnits = boost::make_shared<EditUnitWriter>(fileSource, driver, writer, -1);
-        boost::shared_ptr<WTQXReader> reader = createWTQXReader(read);
-        reader->setMetadataHandler(fileSource);
-        reader->setIndexHandler(fileSource);
-        reader->setSDTICPSystemHandler(fileSource);
-        reader->setGCEssenceHandler(fileSource);
-        reader->setGCStructureHandler(editUnits);
+        boost::shared_ptr<WTQXSource> const data = material ? material->source() : nullptr;
+
         if (verbose)
-            reader->setErrorHandler(boost::make_shared<ErrorLogger>(std::cerr));
-
-        // Verify.
-        Verification verification;
-        TailFill tailFill(mxfPath);
-        std::uint64_t lastEnd = 0;
-        editUnits->setWrittenObserver([&]() {
-            std::streamoff const at = rewrite->tellg();
-            if (at >= 0) {
-                std::uint64_t const end = static_cast<std::uint64_t>(at);
-                if (lastEnd != 0 && end > lastEnd)
-                    verification.largestEditUnit = std::max(verification.largestEditUnit, end - lastEnd);
-                lastEnd = end;
-            }
-        });
-        try {
-            if (verbose)
-                out << "Verifying existing data" << std::endl;
-            read->exceptions(std::ios_base::badbit);
-            reader->read();
-            read->exceptions(std::ios_base::goodbit);
-            read->clear();
-            std::streamoff const at = read->tellg();
-            read->seekg(0, std::ios_base::end);
-            std::streamoff const end = read->tellg();
-            if (at == end) {
-                verification.reachedEnd = true;
-                tailFill.addIfMissing(*read, lastEnd, static_cast<std::uint64_t>(end));
-                editUnits->startEditUnit();
-            }
-        } catch (EditUnitWriter::write_exception const&) {
-            throw;
-        } catch (EditUnitWriter::max_edit_units_exception const&) {
-        } catch (std::exception const& e) {
-            verification.inputFailed =
-                dynamic_cast<std::ios_base::failure const*>(&e) != nullptr || read->bad();
-            out << "error reading file" << std::endl
-                << boost::core::demangle(typeid(e).name()) << std::endl
-                << e.what() << std::endl;
-        }
-        read->exceptions(std::ios_base::goodbit);
-        read->clear();
-
-        std::int64_t const verified = editUnits->editUnitsWritten();
+            out << "Verifying existing data" << std::endl;
+        auto pass = boost::make_shared<Pass>();
+        verifyPass(*pass, overlay, data, -1, true, verbose, out);
         // Nothing is cut unless the file could be read and at least one edit unit was verified.
-        if (verification.inputFailed)
+        if (pass->inputFailed)
             throw std::ios_base::failure("reading the MXF file failed; the file is left as it was");
-        if (verified == 0 || !appending->hasMasterMetadata())
+        std::int64_t const verified = pass->editUnits->editUnitsWritten();
+        // The kept pictures end where every one of them has its place in display order.
+        std::int64_t const kept = pass->order.wholeUpTo(verified);
+        if (kept == 0 || !pass->appending->hasMasterMetadata())
             throw std::runtime_error("no edit unit verified; the file is left as it was");
+        std::uint64_t const largestEditUnit = pass->largestEditUnit;
+        bool const reachedEnd = pass->reachedEnd && kept == verified;
+        if (kept != verified || !pass->clean) {
+            // The driver has seen more than is kept: the kept edit units are driven again alone.
+            auto again = boost::make_shared<Pass>();
+            verifyPass(*again, overlay, data, kept, false, verbose, out);
+            util::assertion_check(again->editUnits->editUnitsWritten() == kept && again->clean,
+                                  "same edit units verified again");
+            pass = again;
+        }
+        boost::shared_ptr<OverlayStream> const readStream = pass->read;
+        boost::shared_ptr<OverlayStream> const rewriteStream = pass->rewrite;
 
         // The dat file is loaded and checked while the file is still whole.
         if (material) {
             material->initialize();
-            boost::shared_ptr<WTQXMasterMetadata> const data = material->source()->getMasterMetadata();
-            util::assertion_check(data != nullptr, "master metadata is present");
-            checkAppendConsistency(*appending->getMasterMetadata(), *data);
+            boost::shared_ptr<WTQXMasterMetadata> const dataMetadata = material->source()->getMasterMetadata();
+            util::assertion_check(dataMetadata != nullptr, "master metadata is present");
+            checkAppendConsistency(*pass->appending->getMasterMetadata(), *dataMetadata);
         }
 
         if (verbose)
-            out << "Truncating file to " << verified << " edit units" << std::endl;
-        writer->setVerifying(false);
-        rewrite->clear();
-        std::streamoff const cut = rewrite->tellg();
+            out << "Truncating file to " << kept << " edit units" << std::endl;
+        pass->verifying->setVerifying(false);
+        rewriteStream->clear();
+        std::streamoff const cut = rewriteStream->tellg();
         util::assertion_check(cut > 0, "valid truncation position");
-        read->seekg(0, std::ios_base::end);
-        std::uint64_t const size = static_cast<std::uint64_t>(static_cast<std::streamoff>(read->tellg()));
-        // Damage well before the end: the bytes beyond the last whole edit unit are kept aside.
-        if (!verification.reachedEnd && size > static_cast<std::uint64_t>(cut) &&
-            size - static_cast<std::uint64_t>(cut) > verification.largestEditUnit) {
-            std::string const saved = saveCutTail(mxfPath, static_cast<std::uint64_t>(cut), size);
-            out << "Saved " << (size - static_cast<std::uint64_t>(cut))
-                << " bytes after the last verified edit unit to " << saved << std::endl;
-        }
-        rewrite->seekp(cut);
-        rewrite->flush();
-        (*rewrite)->truncate();
-        tailFill.commit();
+        std::uint64_t const size = overlay->size();
+        rewriteStream->seekp(cut);
+        rewriteStream->flush();
+        overlay->truncate(static_cast<std::uint64_t>(cut));
 
         std::int64_t appended = 0;
         if (material) {
             if (verbose)
                 out << "Appending from data source" << std::endl;
-            appending->endVerifying();
+            pass->appending->endVerifying();
             while (material->source()->nextEditUnit()) {
-                driver->writeEditUnit();
+                pass->driver->writeEditUnit();
                 ++appended;
             }
         }
-        appending->setDuration(static_cast<long>(verified + appended));
+        pass->appending->setDuration(static_cast<long>(kept + appended));
 
         if (verbose)
             out << "Writing file footer" << std::endl;
-        driver->finish();
+        pass->driver->finish();
+        rewriteStream->flush();
+
+        // Every partition pack as the driver made it, at the place the finished file has it.
+        std::vector<PartitionRecord> const& noted = pass->writer->partitions();
+        auto const positions = partitionPositions(*readStream, overlay->size());
+        util::assertion_check(!positions.empty() && positions.size() == noted.size(), "partitions as written");
+        util::assertion_check(positions.back().second == 0x04, "has footer partition");
+        for (std::size_t i = 0; i < noted.size(); ++i) {
+            util::assertion_check(isPartitionPackKey(noted[i].key) && noted[i].key[13] == positions[i].second,
+                                  "valid partition key");
+            MXFPartitionValue value = noted[i].value;
+            value.thisPartition = positions[i].first;
+            value.previousPartition = i == 0 ? 0 : positions[i - 1].first;
+            value.footerPartition = positions.back().first;
+            writePartitionPack(*rewriteStream, noted[i].key, value);
+        }
 
         if (verbose)
             out << "Rewriting header metadata in header partition" << std::endl;
-        rewrite->clear();
-        rewrite->seekp(0);
-        rewrite->flush();
-        read->clear();
-        read->seekg(0);
-        rewriteHeaderMetadata(rewrite, read, appending->getMasterMetadata());
+        rewriteStream->clear();
+        rewriteStream->seekp(0);
+        rewriteStream->flush();
+        readStream->clear();
+        readStream->seekg(0);
+        rewriteHeaderMetadata(rewriteStream, readStream, pass->appending->getMasterMetadata());
 
         if (verbose)
             out << "Rewriting partition packs" << std::endl;
-        rewrite->clear();
-        rewrite->seekp(0);
-        rewritePartitionPacks(rewrite, read);
-        rewrite->flush();
-        util::assertion_check(!rewrite->fail(), "successful flush");
+        rewriteStream->clear();
+        rewriteStream->seekp(0);
+        rewritePartitionPacks(rewriteStream, readStream);
+        rewriteStream->flush();
+        util::assertion_check(!rewriteStream->fail(), "successful flush");
+
+        // Every check has passed: the finished file replaces the old one's bytes. Damage well before the
+        // end: the bytes beyond the last kept edit unit are kept aside first.
+        if (!reachedEnd && size > static_cast<std::uint64_t>(cut) &&
+            size - static_cast<std::uint64_t>(cut) > largestEditUnit) {
+            std::string const saved = saveCutTail(mxfPath, static_cast<std::uint64_t>(cut), size);
+            out << "Saved " << (size - static_cast<std::uint64_t>(cut))
+                << " bytes after the last verified edit unit to " << saved << std::endl;
+        }
+        overlay->commit();
         return 0;
     } catch (util::cmd::bad_usage const& e) {
         out << "\nError: Usage Error - " << e.what() << "\n" << std::endl;

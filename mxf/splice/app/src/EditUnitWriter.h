@@ -31,6 +31,10 @@ public:
                    boost::shared_ptr<WTQXWriter> writer, std::int64_t limit);
 
     std::int64_t editUnitsWritten() const { return lastEditUnit_ + 1; }
+    // An edit unit whose every element arrived waits to be written (the reader stopped after it).
+    bool pending() const { return pending_; }
+    // Writes the waiting edit unit; a failure leaves it unwritten and passes on.
+    void writePending() { writeEditUnit(); }
     // Called after each edit unit the driver wrote (the run notes where it ends).
     void setWrittenObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 

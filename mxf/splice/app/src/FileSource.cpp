@@ -219,7 +219,11 @@ void FileSource::startEditUnit() {
 }
 
 void FileSource::endEditUnit() {
-    util::assertion_check(soundIndex_ == metadata().getChannelCount(), "correct number of sound elements");
+    // A D-10 edit unit carries all its channels in one AES3 element.
+    std::uint32_t const channels = metadata().getChannelCount();
+    std::uint32_t const elements =
+        metadata().getEssenceFormat() == ESSENCE_FORMAT_D10 ? (channels != 0 ? 1u : 0u) : channels;
+    util::assertion_check(soundIndex_ == elements, "correct number of sound elements");
 }
 
 void FileSource::startSlice() {}
