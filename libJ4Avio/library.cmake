@@ -24,4 +24,4 @@ set_target_properties(libJ4Avio PROPERTIES OUTPUT_NAME J4Avio VERSION 1.24 SOVER
 target_link_libraries(libJ4Avio PRIVATE cmn Threads::Threads)
 # The static parts (timecode) are not re-exported: the host keeps its own.
 target_link_options(libJ4Avio PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
-install(TARGETS libJ4Avio LIBRARY DESTINATION lib64)
+orvanta_install(libJ4Avio)
