@@ -353,6 +353,12 @@ FactoryTables makeTables() {
     // recording client come from here.
     setDefaultSwitchLogicMaker(&makeSwitchLogicLink);
     setDefaultRecordingLinkMaker(&makeRecordingLink);
+    // The system setup's network reads answer on the endpoint's worker.
+    setDefaultSystemSetupPoster([](std::function<void()> task) {
+        UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+        if (factory && factory->receiver())
+            factory->receiver()->post(std::move(task));
+    });
     PowerManager::setDefaultWorkers(&makePowerWorkers);
     FactoryTables t;
     // Served on the endpoint, services made in this order: id, callback id, notify id, service.

@@ -106,6 +106,7 @@ NetifState readEth0() {
 std::mutex gMakersMutex;
 std::function<std::shared_ptr<ISwitchLogicLink>()> gSwitchLogicMaker;
 std::function<std::shared_ptr<IRecordingLink>()> gRecordingLinkMaker;
+std::function<void(std::function<void()>)> gPoster;
 
 } // namespace
 
@@ -119,6 +120,11 @@ void setDefaultRecordingLinkMaker(std::function<std::shared_ptr<IRecordingLink>(
     gRecordingLinkMaker = std::move(maker);
 }
 
+void setDefaultSystemSetupPoster(std::function<void(std::function<void()>)> post) {
+    std::lock_guard<std::mutex> lock(gMakersMutex);
+    gPoster = std::move(post);
+}
+
 SystemSetupLinks makeDefaultSystemSetupLinks() {
     SystemSetupLinks links;
     links.data = std::make_shared<RegistryLinks>();
@@ -127,6 +133,7 @@ SystemSetupLinks makeDefaultSystemSetupLinks() {
     std::lock_guard<std::mutex> lock(gMakersMutex);
     if (gSwitchLogicMaker)
         links.switchLogic = gSwitchLogicMaker();
+    links.post = gPoster;
     links.makeRecordingLink = [] {
         std::function<std::shared_ptr<IRecordingLink>()> maker;
         {

@@ -38,11 +38,14 @@ SystemSetupManager::SystemSetupManager(SystemSetupLinks links) : mLinks(std::mov
         mSystemSetup = mOwnSystemSetup.get();
     }
     mLogMap.clear();
+    mNetworkQueries = std::make_unique<NetworkQueries>(mLinks.post);
     if (mLinks.timeCode)
         mLinks.timeCode->registerSystemSetup(this, mSystemSetup);
 }
 
 SystemSetupManager::~SystemSetupManager() {
+    // A network read still running is waited for here, before the rest of the service goes.
+    mNetworkQueries.reset();
     releaseExportThread();
     clearLogResources();
     mServiceDataListManager.reset();

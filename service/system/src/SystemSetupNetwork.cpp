@@ -10,6 +10,7 @@
 #include <svcdata/ISystemSetup.h>
 
 #include <ctime>
+#include <memory>
 #include <sstream>
 
 using namespace SystemSetupDef;
@@ -77,6 +78,48 @@ NetifState SystemSetupManager::netif() {
     return mLinks.readNetif ? mLinks.readNetif() : NetifState{};
 }
 
+// ---- the gets: live reads beside the port ----
+
+namespace {
+const char* const kQueryName[] = {"getNetworkIPV4", "getNetworkIPV6", "getNetworkSNMP"};
+} // namespace
+
+void SystemSetupManager::drainNetworkQueries() {
+    if (mNetworkQueries)
+        mNetworkQueries->drain();
+}
+
+void SystemSetupManager::networkQuery(NetworkQueries::Kind kind, int clientID, bool apply,
+                                      std::function<void()> read, std::function<void(bool)> answer,
+                                      std::function<void()> late) {
+    const char* name = kQueryName[kind];
+    const char* what = apply ? "applying the stored settings" : "reading the live settings";
+    const long long bound = (apply ? mLinks.applyBound : mLinks.readBound).count();
+    LOG_EVENT(6, "SystemSetup", 110, "%s: %s for client %d, answer within %lld ms", name, what, clientID, bound);
+    NetworkQueries::Steps steps;
+    steps.read = std::move(read);
+    steps.answer = [name, what, bound, clientID, answer](bool inTime) {
+        if (inTime)
+            LOG_EVENT(6, "SystemSetup", 111, "%s: %s for client %d done", name, what, clientID);
+        else
+            LOG_EVENT(4, "SystemSetup", 310,
+                      "%s: %s for client %d not done within %lld ms: answered with the stored settings", name,
+                      what, clientID, bound);
+        answer(inTime);
+    };
+    steps.late = [name, what, clientID, late](long long ms) {
+        LOG_EVENT(4, "SystemSetup", 311, "%s: %s for client %d ended after %lld ms, after its answer", name, what,
+                  clientID, ms);
+        if (late)
+            late();
+    };
+    if (!mNetworkQueries->run(kind, apply ? mLinks.applyBound : mLinks.readBound, steps)) {
+        LOG_EVENT(4, "SystemSetup", 312, "%s: %d reads already waiting: answered client %d with the stored settings",
+                  name, NetworkQueries::kMaxPending, clientID);
+        answer(false);
+    }
+}
+
 // ---- IPv4 ----
 
 void SystemSetupManager::getNetworkIPV4(tagGetSystemInfoParam param) {
@@ -87,28 +130,58 @@ void SystemSetupManager::getNetworkIPV4(tagGetSystemInfoParam param) {
         s.setHostName(defaultHostName());
         s.save();
     }
-    tagSystemNetworkIPV4 r;
-    r.iClientID = param.iClientID;
-    r.iResult = SYSTEMSETUP_SUCCESS;
-    mSystemUtility->getSystemIPV4Info(r);
-    if (param.bFromSystem) {
-        storeIPV4(s, r);
-        s.save();
-    } else {
-        r.wstrHostname = s.getHostName();
-        r.emMode = s.getIPV4Mode();
-        r.wstrIPAddress = s.getIPV4IPAddress();
-        r.wstrSubNetWork = s.getSubNetWork();
-        r.wstrDefaultGateWay = s.getDefaultGateWay();
-        r.emDNSMode = s.getDNSMode();
-        r.wstrDomainName = s.getDomainName();
-        r.wstrPrimaryDNS = s.getPrimaryDNS();
-        r.wstrSecondaryDNS = s.getSecondaryDNS();
-        r.iResult = mSystemUtility->setSystemIPV4Info(r);
-    }
-    r.iClientID = param.iClientID;
-    if (auto* cb = callbackOf(param.iClientID))
-        cb->getNetworkIPV4CallBack(r);
+    // The stored settings: applied when the flag is clear, and the answer when the live system does
+    // not answer in time.
+    tagSystemNetworkIPV4 stored;
+    stored.iClientID = param.iClientID;
+    stored.wstrHostname = s.getHostName();
+    stored.wstrMACAddress = s.getMACAddress();
+    stored.emMode = s.getIPV4Mode();
+    stored.wstrIPAddress = s.getIPV4IPAddress();
+    stored.wstrSubNetWork = s.getSubNetWork();
+    stored.wstrDefaultGateWay = s.getDefaultGateWay();
+    stored.emDNSMode = s.getDNSMode();
+    stored.wstrDomainName = s.getDomainName();
+    stored.wstrPrimaryDNS = s.getPrimaryDNS();
+    stored.wstrSecondaryDNS = s.getSecondaryDNS();
+    stored.iResult = SYSTEMSETUP_ERROR;
+
+    struct Live {
+        tagSystemNetworkIPV4 r;
+        bool read = false;
+    };
+    auto live = std::make_shared<Live>();
+    live->r.iClientID = param.iClientID;
+    live->r.iResult = SYSTEMSETUP_SUCCESS;
+    SystemUtility* su = mSystemUtility;
+    const bool fromSystem = param.bFromSystem;
+    auto read = [su, live, stored, fromSystem] {
+        live->read = su->getSystemIPV4Info(live->r);
+        if (fromSystem)
+            return;
+        const std::wstring mac = live->r.wstrMACAddress; // the MAC address stays the live one
+        live->r = stored;
+        live->r.wstrMACAddress = mac;
+        live->r.iResult = su->setSystemIPV4Info(live->r);
+        live->read = true;
+    };
+    // A live state that could not be read is never stored over the settings.
+    auto store = [this, live] {
+        if (!live->read)
+            return;
+        storeIPV4(*mSystemSetup, live->r);
+        mSystemSetup->save();
+    };
+    auto answer = [this, live, stored, fromSystem, store](bool inTime) {
+        if (inTime && fromSystem)
+            store();
+        tagSystemNetworkIPV4 r = inTime && live->read ? live->r : stored;
+        r.iClientID = stored.iClientID;
+        if (auto* cb = callbackOf(r.iClientID))
+            cb->getNetworkIPV4CallBack(r);
+    };
+    networkQuery(NetworkQueries::IPV4, param.iClientID, !fromSystem, read, answer,
+                 fromSystem ? std::function<void()>(store) : nullptr);
 }
 
 void SystemSetupManager::setNetworkIPV4(tagSystemNetworkIPV4 param) {
@@ -156,27 +229,52 @@ void SystemSetupManager::getNetworkIPV6(tagGetSystemInfoParam param) {
     if (!registered(param.iClientID) || !mSystemSetup || !mSystemUtility)
         return;
     ISystemSetup& s = *mSystemSetup;
-    tagSystemNetworkIPV6 r;
-    r.iClientID = param.iClientID;
-    r.iResult = SYSTEMSETUP_SUCCESS;
-    mSystemUtility->getSystemIPV6Info(r);
-    if (param.bFromSystem) {
-        storeIPV6(s, r);
-        s.save();
-    } else {
-        r.emMode = s.getIPV6Mode();
-        r.wstrIPAddress = s.getIPV6Address();
-        r.wstrRouter = s.getRouter();
-        r.iPrefixLength = s.getPrefixLength();
-        r.emDNSMode = s.getDNSMode();
-        r.wstrDomainName = s.getDomainName();
-        r.wstrPrimaryDNS = s.getPrimaryDNS();
-        r.wstrSecondaryDNS = s.getSecondaryDNS();
-        r.iResult = mSystemUtility->setSystemIPV6Info(r);
-    }
-    r.iClientID = param.iClientID;
-    if (auto* cb = callbackOf(param.iClientID))
-        cb->getNetworkIPV6CallBack(r);
+    tagSystemNetworkIPV6 stored;
+    stored.iClientID = param.iClientID;
+    stored.emMode = s.getIPV6Mode();
+    stored.wstrIPAddress = s.getIPV6Address();
+    stored.wstrRouter = s.getRouter();
+    stored.iPrefixLength = s.getPrefixLength();
+    stored.emDNSMode = s.getDNSMode();
+    stored.wstrDomainName = s.getDomainName();
+    stored.wstrPrimaryDNS = s.getPrimaryDNS();
+    stored.wstrSecondaryDNS = s.getSecondaryDNS();
+    stored.iResult = SYSTEMSETUP_ERROR;
+
+    struct Live {
+        tagSystemNetworkIPV6 r;
+        bool read = false;
+    };
+    auto live = std::make_shared<Live>();
+    live->r.iClientID = param.iClientID;
+    live->r.iResult = SYSTEMSETUP_SUCCESS;
+    SystemUtility* su = mSystemUtility;
+    const bool fromSystem = param.bFromSystem;
+    auto read = [su, live, stored, fromSystem] {
+        if (fromSystem) {
+            live->read = su->getSystemIPV6Info(live->r);
+            return;
+        }
+        live->r = stored;
+        live->r.iResult = su->setSystemIPV6Info(live->r);
+        live->read = true;
+    };
+    auto store = [this, live] {
+        if (!live->read)
+            return;
+        storeIPV6(*mSystemSetup, live->r);
+        mSystemSetup->save();
+    };
+    auto answer = [this, live, stored, fromSystem, store](bool inTime) {
+        if (inTime && fromSystem)
+            store();
+        tagSystemNetworkIPV6 r = inTime && live->read ? live->r : stored;
+        r.iClientID = stored.iClientID;
+        if (auto* cb = callbackOf(r.iClientID))
+            cb->getNetworkIPV6CallBack(r);
+    };
+    networkQuery(NetworkQueries::IPV6, param.iClientID, !fromSystem, read, answer,
+                 fromSystem ? std::function<void()>(store) : nullptr);
 }
 
 void SystemSetupManager::setNetworkIPV6(tagSystemNetworkIPV6 param) {
@@ -214,34 +312,59 @@ void SystemSetupManager::getNetworkSNMP(tagGetSystemInfoParam param) {
         s.setSysName(defaultHostName());
         s.save();
     }
-    tagSystemNetworkSNMP r;
-    r.iClientID = param.iClientID;
-    r.iSNMPEnable = 0;
-    if (param.bFromSystem) {
-        mSystemUtility->getSNMPInfo(r);
-        r.iSNMPEnable = s.getSNMPEnable() ? 1 : 0;
-        storeSNMP(s, r);
-        s.save();
-    } else {
-        r.iSNMPEnable = s.getSNMPEnable() ? 1 : 0;
-        r.wstrSysName = s.getSysName();
-        r.wstrSysContact = s.getSysContact();
-        r.wstrSysLocation = s.getSysLocation();
-        r.wstrReadOnlyCommunity = s.getReadOnlyCommunity();
-        r.wstrReadWriteCommunity = s.getReadWriteCommunity();
-        r.wstrIPAddress1 = s.getIPAddress1();
-        r.wstrIPAddress2 = s.getIPAddress2();
-        mSystemUtility->setSNMPInfo(r);
-    }
-    if (r.iSNMPEnable) {
-        if (!j4sys_snmp_agent_running())
-            mSystemUtility->systemCommand("service snmpd start");
-    } else {
-        mSystemUtility->systemCommand("service snmpd stop");
-    }
-    r.iClientID = param.iClientID;
-    if (auto* cb = callbackOf(param.iClientID))
-        cb->getNetworkSNMPCallBack(r);
+    tagSystemNetworkSNMP stored;
+    stored.iClientID = param.iClientID;
+    stored.iSNMPEnable = s.getSNMPEnable() ? 1 : 0;
+    stored.wstrSysName = s.getSysName();
+    stored.wstrSysContact = s.getSysContact();
+    stored.wstrSysLocation = s.getSysLocation();
+    stored.wstrReadOnlyCommunity = s.getReadOnlyCommunity();
+    stored.wstrReadWriteCommunity = s.getReadWriteCommunity();
+    stored.wstrIPAddress1 = s.getIPAddress1();
+    stored.wstrIPAddress2 = s.getIPAddress2();
+
+    struct Live {
+        tagSystemNetworkSNMP r;
+        bool read = false;
+    };
+    auto live = std::make_shared<Live>();
+    live->r.iClientID = param.iClientID;
+    live->r.iSNMPEnable = 0;
+    SystemUtility* su = mSystemUtility;
+    const bool fromSystem = param.bFromSystem;
+    auto read = [su, live, stored, fromSystem] {
+        if (fromSystem) {
+            live->read = su->getSNMPInfo(live->r);
+            live->r.iSNMPEnable = stored.iSNMPEnable;
+        } else {
+            live->r = stored;
+            su->setSNMPInfo(live->r);
+            live->read = true;
+        }
+        // The agent follows the stored switch; these commands wait for the command service too.
+        if (stored.iSNMPEnable) {
+            if (!j4sys_snmp_agent_running())
+                su->systemCommand("service snmpd start");
+        } else {
+            su->systemCommand("service snmpd stop");
+        }
+    };
+    auto store = [this, live] {
+        if (!live->read)
+            return;
+        storeSNMP(*mSystemSetup, live->r);
+        mSystemSetup->save();
+    };
+    auto answer = [this, live, stored, fromSystem, store](bool inTime) {
+        if (inTime && fromSystem)
+            store();
+        tagSystemNetworkSNMP r = inTime && live->read ? live->r : stored;
+        r.iClientID = stored.iClientID;
+        if (auto* cb = callbackOf(r.iClientID))
+            cb->getNetworkSNMPCallBack(r);
+    };
+    networkQuery(NetworkQueries::SNMP, param.iClientID, !fromSystem, read, answer,
+                 fromSystem ? std::function<void()>(store) : nullptr);
 }
 
 void SystemSetupManager::setNetworkSNMP(tagSystemNetworkSNMP param) {

@@ -99,6 +99,7 @@ TEST_F(SystemSetupNetwork, AStoppedAgentIsStartedWhenEnabled) {
     make();
     Panel& p = addPanel();
     manager->getNetworkSNMP({p.id, false});
+    manager->drainNetworkQueries();
     EXPECT_TRUE(anyCommandHas(daemons.commands(), "snmpd", "start"));
     const auto replies = p.callback->args<tagSystemNetworkSNMP>("getNetworkSNMPCallBack");
     ASSERT_EQ(1u, replies.size());
@@ -113,11 +114,13 @@ TEST_F(SystemSetupNetwork, StoredServiceCodeBecomesTheDefaultHostNameOnRead) {
     make();
     Panel& p = addPanel();
     manager->getNetworkIPV4({p.id, false});
+    manager->drainNetworkQueries();
     EXPECT_EQ(L"vtx310-00042", setup->getHostName());
     const auto replies = p.callback->args<tagSystemNetworkIPV4>("getNetworkIPV4CallBack");
     ASSERT_EQ(1u, replies.size());
     EXPECT_EQ(L"vtx310-00042", replies[0].wstrHostname);
     manager->getNetworkSNMP({p.id, false});
+    manager->drainNetworkQueries();
     EXPECT_EQ(L"vtx310-00042", setup->getSysName());
 }
 
@@ -129,9 +132,11 @@ TEST_F(SystemSetupNetwork, TheServiceCodeIsASetting) {
     make();
     Panel& p = addPanel();
     manager->getNetworkIPV4({p.id, false});
+    manager->drainNetworkQueries();
     EXPECT_EQ(L"*#248pomelo", setup->getHostName());
     setup->setHostName(L"*#123abcdefg");
     manager->getNetworkIPV4({p.id, false});
+    manager->drainNetworkQueries();
     EXPECT_EQ(L"vtx310-00042", setup->getHostName());
 }
 
@@ -222,6 +227,7 @@ TEST_F(SystemSetupNetwork, Ipv6DnsIsWhatTheIpv4PageShows) {
     manager->setNetworkIPV6(r);
     ASSERT_EQ(std::vector<int>{1}, p.callback->args<int>("setNetworkIPV6CallBack"));
     manager->getNetworkIPV4({p.id, false});
+    manager->drainNetworkQueries();
     const auto shown = p.callback->args<tagSystemNetworkIPV4>("getNetworkIPV4CallBack");
     ASSERT_EQ(1u, shown.size());
     EXPECT_EQ(L"2001:db8::53", shown[0].wstrPrimaryDNS);

@@ -7,6 +7,7 @@
 #include <payload/SceneCommonDefineNotices.h>
 #include <payload/SystemSetupDef.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -95,11 +96,21 @@ struct SystemSetupLinks {
     // Made on the first panel registration; null result: no recording service client.
     std::function<std::shared_ptr<IRecordingLink>()> makeRecordingLink;
     std::function<NetifState()> readNetif;
+    // Hands a step to the thread the service's requests arrive on (the port-1000 worker), where the
+    // network page's reads store and answer; null: the step runs on the thread that finished it.
+    std::function<void(std::function<void()>)> post;
+    // Bounds of the network page's gets: reading the live state (the interface, DNS, gateways, the
+    // agent's objects), and applying the stored settings (which restarts the network).
+    std::chrono::milliseconds readBound{10000};
+    std::chrono::milliseconds applyBound{30000};
 };
 
 // The back-end's own links: the data registry, the hardware control thread, "eth0" through the
-// system utility library. The switching logic and the recording client come from their owners
-// (setDefaultSwitchLogicMaker, setDefaultRecordingLinkMaker) once they exist.
+// system utility library. The switching logic, the recording client and the worker's poster come from
+// their owners (setDefaultSwitchLogicMaker, setDefaultRecordingLinkMaker, setDefaultSystemSetupPoster)
+// once they exist.
 SystemSetupLinks makeDefaultSystemSetupLinks();
 void setDefaultSwitchLogicMaker(std::function<std::shared_ptr<ISwitchLogicLink>()> maker);
 void setDefaultRecordingLinkMaker(std::function<std::shared_ptr<IRecordingLink>()> maker);
+// How the back-end's own links hand a step to its port-1000 worker (set by the process factory).
+void setDefaultSystemSetupPoster(std::function<void(std::function<void()>)> post);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "ISystemSetupManager.h"
+#include <svcsystem/NetworkQueries.h>
 #include <svcsystem/SystemSetupLinks.h>
 #include <svcsystem/SystemSetupServiceExportThread.h>
 
@@ -128,6 +129,8 @@ public:
     std::wstring versionEntry(int number) const;
     SystemSetupDef::tagSystemInformation information() const;
     int recordingClientID() const { return mRecordingClientID; }
+    // Waits until every network read started so far has ended and been answered (tests).
+    void drainNetworkQueries();
     // The export thread object, null when none.
     SystemSetupServiceExportThread* exportThread() const { return mServiceExportThread.get(); }
 
@@ -153,6 +156,11 @@ private:
     std::wstring serviceCode() const;
     std::wstring defaultHostName();
     NetifState netif();
+    // Runs read on the network worker of its kind; answer(true) follows it on the owner thread, or
+    // answer(false) at the bound (applyBound when apply, else readBound); late() when the read ends
+    // after that.
+    void networkQuery(NetworkQueries::Kind kind, int clientID, bool apply, std::function<void()> read,
+                      std::function<void(bool inTime)> answer, std::function<void()> late);
 
     bool configVideoSetupInput(int input, int connector, int format, int embeddedAudio);
     void configSDInputAspect(int input, int aspect);
@@ -196,4 +204,6 @@ private:
     mutable std::mutex mRecordsMutex;
     SystemSetupDef::tagSystemVersionParam mVersionParam;
     SystemSetupDef::tagSystemInformation mSystemInformation;
+    // Last: its threads end before anything they use goes.
+    std::unique_ptr<NetworkQueries> mNetworkQueries;
 };
