@@ -137,6 +137,8 @@ TEST_F(Rescue, InterruptedRecordingFinishedWithoutCuttingWholeFrames) {
     EXPECT_EQ(r.out.rfind("error reading file\n", 0), 0u) << r.out;
     EXPECT_EQ(ffprobeFrames(file), whole);
     EXPECT_EQ(mediainfoFrames(file), whole);
+    Result const played = runArgs({FFMPEG, "-nostdin", "-v", "error", "-i", file.string(), "-f", "null", "-"});
+    EXPECT_EQ(played.out + played.err, "");
     EXPECT_EQ(rescue({"-f", file.string()}).status, 0);
 }
 
@@ -153,7 +155,14 @@ TEST_F(Rescue, KilledRecordingKeepsEveryWholeFrameAndLosesItsMarker) {
 
     Result const r = rescue({"-f", file.string(), "-x"});
     EXPECT_EQ(r.status, 254) << r.out << r.err;
-    EXPECT_EQ(ffprobeFrames(file), whole);
+    // Every whole frame, less the last pictures whose display place lies beyond the kill (at most the
+    // B pictures of one anchor).
+    long long const kept = ffprobeFrames(file);
+    EXPECT_LE(kept, whole);
+    EXPECT_GE(kept, whole - 2);
+    // The salvaged clip plays with no complaint at all.
+    Result const played = runArgs({FFMPEG, "-nostdin", "-v", "error", "-i", file.string(), "-f", "null", "-"});
+    EXPECT_EQ(played.out + played.err, "");
     EXPECT_FALSE(fs::exists(marker));
     EXPECT_EQ(rescue({"-f", file.string()}).status, 0);
 

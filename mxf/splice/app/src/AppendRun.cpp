@@ -330,6 +330,8 @@ public:
         auto const at = std::upper_bound(ends_.begin(), ends_.end(), limit);
         return at == ends_.begin() ? 0 : *(at - 1);
     }
+    // One more picture that leaves display order open.
+    void skip() { ++pictures_; }
     void note() {
         if (whole_ == pictures_)
             ends_.push_back(pictures_);
@@ -341,6 +343,164 @@ private:
     std::int64_t anchorDisplay_ = -1;
     std::int64_t whole_ = 0;
     std::vector<std::int64_t> ends_;
+};
+
+// The same for H.264: a prefix of access units is whole in display order when the picture order
+// counts of the current period (since the last IDR picture) leave no gap; frames count in steps of 2.
+// Streams it cannot read (picture order count type 1, scaling matrices in the sequence parameter
+// set) end anywhere, as the kit's index then orders only what the file holds.
+class AVCDisplayOrder {
+public:
+    // Whether the first n access units so far are whole in display order.
+    bool add(unsigned char const* data, std::size_t size) {
+        bool sliceSeen = false;
+        std::int64_t poc = 0;
+        bool known = false;
+        for (std::size_t i = 0; i + 3 < size && !sliceSeen; ++i) {
+            if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1)
+                continue;
+            std::size_t const start = i + 3;
+            std::size_t end = start;
+            while (end + 2 < size && !(data[end] == 0 && data[end + 1] == 0 && (data[end + 2] == 1 || data[end + 2] == 0)))
+                ++end;
+            if (end + 2 >= size)
+                end = size;
+            std::vector<unsigned char> rbsp;
+            for (std::size_t k = start + 1; k < end; ++k) {
+                if (k + 2 < end && data[k] == 0 && data[k + 1] == 0 && data[k + 2] == 3) {
+                    rbsp.push_back(0);
+                    rbsp.push_back(0);
+                    k += 2;
+                    continue;
+                }
+                rbsp.push_back(data[k]);
+            }
+            unsigned const type = data[start] & 0x1Fu;
+            unsigned const refIdc = (data[start] >> 5) & 3u;
+            Bits b(rbsp);
+            if (type == 7)
+                readSPS(b);
+            else if (type == 1 || type == 5) {
+                sliceSeen = true;
+                known = readSlice(b, type == 5, refIdc, poc);
+            }
+            i = end - 1;
+        }
+        if (!known || !usable_) {
+            period_.clear();
+            return true;
+        }
+        period_.push_back(poc);
+        std::int64_t const lowest = *std::min_element(period_.begin(), period_.end());
+        std::int64_t const highest = *std::max_element(period_.begin(), period_.end());
+        return highest - lowest == 2 * static_cast<std::int64_t>(period_.size() - 1);
+    }
+
+private:
+    class Bits {
+    public:
+        explicit Bits(std::vector<unsigned char> const& b) : b_(b) {}
+        std::uint32_t bits(unsigned n) {
+            std::uint32_t v = 0;
+            for (unsigned i = 0; i < n; ++i) {
+                if (at_ >= b_.size() * 8) {
+                    bad = true;
+                    return 0;
+                }
+                v = (v << 1) | ((b_[at_ / 8] >> (7 - at_ % 8)) & 1u);
+                ++at_;
+            }
+            return v;
+        }
+        std::uint32_t ue() {
+            unsigned zeros = 0;
+            while (!bad && bits(1) == 0)
+                if (++zeros > 31) {
+                    bad = true;
+                    return 0;
+                }
+            return zeros == 0 ? 0 : static_cast<std::uint32_t>((1ull << zeros) - 1 + bits(zeros));
+        }
+        bool bad = false;
+
+    private:
+        std::vector<unsigned char> const& b_;
+        std::size_t at_ = 0;
+    };
+
+    void readSPS(Bits& b) {
+        unsigned const profile = b.bits(8);
+        b.bits(16);
+        b.ue();
+        if (profile == 100 || profile == 110 || profile == 122 || profile == 244 || profile == 44 || profile == 83 ||
+            profile == 86 || profile == 118 || profile == 128 || profile == 138 || profile == 139 || profile == 134) {
+            if (b.ue() == 3)
+                separateColourPlane_ = b.bits(1) != 0;
+            b.ue();
+            b.ue();
+            b.bits(1);
+            if (b.bits(1) != 0) { // scaling matrices: not read here
+                usable_ = false;
+                return;
+            }
+        }
+        frameNumBits_ = b.ue() + 4;
+        pocType_ = b.ue();
+        if (pocType_ == 0)
+            pocLsbBits_ = b.ue() + 4;
+        else if (pocType_ == 1) {
+            usable_ = false;
+            return;
+        }
+        b.ue();
+        b.bits(1);
+        b.ue();
+        b.ue();
+        frameMbsOnly_ = b.bits(1) != 0;
+        usable_ = !b.bad && frameNumBits_ <= 16 && pocLsbBits_ <= 16;
+    }
+
+    bool readSlice(Bits& b, bool idr, unsigned refIdc, std::int64_t& poc) {
+        if (!usable_)
+            return false;
+        b.ue();
+        b.ue();
+        b.ue();
+        if (separateColourPlane_)
+            b.bits(2);
+        b.bits(frameNumBits_);
+        if (!frameMbsOnly_ && b.bits(1) != 0)
+            return false; // fields: not reordered here
+        if (idr) {
+            b.ue();
+            period_.clear();
+            prevMsb_ = prevLsb_ = 0;
+        }
+        if (pocType_ != 0)
+            return false; // output order is decoding order
+        std::int64_t const lsb = b.bits(pocLsbBits_);
+        if (b.bad)
+            return false;
+        std::int64_t const max = std::int64_t(1) << pocLsbBits_;
+        std::int64_t msb = prevMsb_;
+        if (lsb < prevLsb_ && prevLsb_ - lsb >= max / 2)
+            msb = prevMsb_ + max;
+        else if (lsb > prevLsb_ && lsb - prevLsb_ > max / 2)
+            msb = prevMsb_ - max;
+        poc = msb + lsb;
+        if (refIdc != 0) {
+            prevMsb_ = msb;
+            prevLsb_ = lsb;
+        }
+        return true;
+    }
+
+    bool usable_ = false;
+    bool separateColourPlane_ = false;
+    bool frameMbsOnly_ = true;
+    unsigned frameNumBits_ = 4, pocType_ = 0, pocLsbBits_ = 4;
+    std::int64_t prevMsb_ = 0, prevLsb_ = 0;
+    std::vector<std::int64_t> period_;
 };
 
 // One reading of the existing file, re-driven through a verifying writer over the overlay.
@@ -357,6 +517,7 @@ struct Pass {
     bool clean = true;        // the driver wrote exactly the verified edit units
     std::uint64_t largestEditUnit = 0;
     DisplayOrder order;
+    AVCDisplayOrder avcOrder;
 };
 
 // Reads the file and verifies up to `limit` edit units (-1: all it can). `report` writes the reader's
@@ -396,6 +557,12 @@ void verifyPass(Pass& pass, boost::shared_ptr<Overlay> const& overlay, boost::sh
         if (m && m->getEssenceFormat() == ESSENCE_FORMAT_MPEG_ES && !m->isMPEG4StudioProfile()) {
             boost::shared_ptr<WTQXSourceBuffer> const picture = p->fileSource->getMPEGHDPictureElement();
             p->order.add(picture->get(), picture->size());
+        } else if (m && m->getEssenceFormat() == ESSENCE_FORMAT_AVC && !p->fileSource->isCBEVideoEssence()) {
+            boost::shared_ptr<WTQXSourceBuffer> const picture = p->fileSource->getAVCPictureElement();
+            if (p->avcOrder.add(picture->get(), picture->size()))
+                p->order.add(nullptr, 0);
+            else
+                p->order.skip();
         } else {
             p->order.add(nullptr, 0);
         }
@@ -629,7 +796,9 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
         std::int64_t const kept = pass->order.wholeUpTo(verified);
         if (kept == 0 || !pass->appending->hasMasterMetadata())
             throw std::runtime_error("no edit unit verified; the file is left as it was");
-        std::uint64_t const largestEditUnit = pass->largestEditUnit;
+        // Pictures given back for the display order are part of the end, not damage before it.
+        std::uint64_t const largestEditUnit =
+            pass->largestEditUnit * static_cast<std::uint64_t>(verified - kept + 1);
         bool const reachedEnd = pass->reachedEnd && kept == verified;
         if (kept != verified || !pass->clean) {
             // The driver has seen more than is kept: the kept edit units are driven again alone.
@@ -656,7 +825,7 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
         rewriteStream->clear();
         std::streamoff const cut = rewriteStream->tellg();
         util::assertion_check(cut > 0, "valid truncation position");
-        std::uint64_t const size = overlay->size();
+        std::uint64_t const size = overlay->originalSize();
         rewriteStream->seekp(cut);
         rewriteStream->flush();
         overlay->truncate(static_cast<std::uint64_t>(cut));
