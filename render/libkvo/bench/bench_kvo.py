@@ -1,0 +1,88 @@
+#!/usr/bin/python3
+"""Pictures per second of the vision library's hot functions beside OpenCV's, on the same seeded
+1920 x 1080 pictures, OpenCV on one thread.
+
+    python3 bench_kvo.py --bench <build>/render/libkvo/bench/kvo_bench [--min-time 0.5]
+
+Prints one line per function: "kvo <name> ours=<pictures/s> opencv=<pictures/s> ratio=<ours/opencv>"
+(the goal for the vectorised functions is a ratio of 0.7 or more).
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+import cv2
+import numpy as np
+
+W, H = 1920, 1080
+
+
+def opencv_rate(fn, min_time):
+    fn()
+    count, start = 0, time.perf_counter()
+    while True:
+        fn()
+        count += 1
+        elapsed = time.perf_counter() - start
+        if elapsed >= min_time and count >= 5:
+            return count / elapsed
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bench", required=True, help="the kvo_bench program")
+    parser.add_argument("--min-time", type=float, default=0.5)
+    args = parser.parse_args()
+
+    cv2.setNumThreads(1)
+    rng = np.random.default_rng(2024)
+    # a natural-looking grey picture: smoothed noise with edges, and a UYVY picture
+    grey = np.clip(cv2.GaussianBlur(rng.integers(0, 256, (H, W), dtype=np.uint8), (0, 0), 2).astype(np.int32) * 3 - 256,
+                   0, 255).astype(np.uint8)
+    uyvy = rng.integers(16, 236, (H, W, 2), dtype=np.uint8)
+
+    gauss = np.array([2, 7, 14, 18, 14, 7, 2], np.float32) / 64
+    lap = np.zeros((11, 11), np.float32)
+    lap[5, 0] = lap[5, 10] = lap[0, 5] = lap[10, 5] = 1
+    lap[5, 5] = -4
+
+    def sobel():
+        gx = cv2.Sobel(grey, cv2.CV_32F, 1, 0)
+        gy = cv2.Sobel(grey, cv2.CV_32F, 0, 1)
+        return cv2.magnitude(gx, gy)
+
+    opencv = {
+        "Gaussian7x7": lambda: cv2.sepFilter2D(grey, -1, gauss, gauss),
+        "Laplacian": lambda: cv2.filter2D(grey, cv2.CV_16S, lap),
+        "SobelMagnitude": sobel,
+        "UyvyToRgba": lambda: cv2.cvtColor(uyvy, cv2.COLOR_YUV2RGBA_UYVY),
+        "ContrastStretch": lambda: cv2.normalize(grey, None, 0, 255, cv2.NORM_MINMAX),
+        "Threshold": lambda: cv2.threshold(grey, 127, 255, cv2.THRESH_BINARY),
+        "HalfResize": lambda: cv2.resize(grey, (W // 2, H // 2), interpolation=cv2.INTER_NEAREST),
+        "Median3": lambda: cv2.medianBlur(grey, 3),
+    }
+
+    with tempfile.TemporaryDirectory(prefix="kvobench") as folder:
+        grey_path = os.path.join(folder, "grey.raw")
+        uyvy_path = os.path.join(folder, "uyvy.raw")
+        grey.tofile(grey_path)
+        uyvy.tofile(uyvy_path)
+        proc = subprocess.run([args.bench, "--grey=" + grey_path, "--uyvy=" + uyvy_path, "--benchmark_format=json",
+                               "--benchmark_min_time=%g" % args.min_time], capture_output=True, text=True)
+        if proc.returncode != 0:
+            sys.stderr.write(proc.stderr)
+            return proc.returncode
+    ours = {b["name"]: b["pictures"] for b in json.loads(proc.stdout)["benchmarks"]}
+    for name, fn in opencv.items():
+        theirs = opencv_rate(fn, args.min_time)
+        ratio = ours[name] / theirs
+        print("kvo %s ours=%.1f opencv=%.1f ratio=%.2f" % (name, ours[name], theirs, ratio))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
