@@ -16,6 +16,8 @@
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXReader.h>
 
+#include <MXFIndex.h>
+
 #include <boost/core/demangle.hpp>
 #include <boost/iostreams/stream.hpp>
 #include <boost/make_shared.hpp>
@@ -264,7 +266,7 @@ public:
     void setIndexSegmentAlignment(unsigned int a) override { inner_->setIndexSegmentAlignment(a); }
     MXFStructureHandler& getStructureHandler() override { return tee_; }
     WTQXMetadataHandler& getMetadataHandler() override { return inner_->getMetadataHandler(); }
-    MXFIndexHandler& getIndexHandler() override { return inner_->getIndexHandler(); }
+    MXFIndexHandler& getIndexHandler() override { return indexTee_; }
     Locator const& getEssenceLocator(unsigned int sid) override { return inner_->getEssenceLocator(sid); }
     MXFGCStructureHandler& getGCStructureHandler() override { return inner_->getGCStructureHandler(); }
     MXFSDTICPSystemHandler& getSDTICPSystemHandler() override { return inner_->getSDTICPSystemHandler(); }
@@ -272,6 +274,8 @@ public:
     MXFGCEssenceHandler& getGCEssenceHandler() override { return inner_->getGCEssenceHandler(); }
 
     std::vector<PartitionRecord> const& partitions() const { return partitions_; }
+    // The index table segments the driver wrote into each partition, by partition.
+    std::vector<std::vector<MXFIndexTableSegment>> const& segments() const { return segments_; }
 
 private:
     class Tee : public MXFStructureHandler {
@@ -283,6 +287,7 @@ private:
         void startPartition(KLVKey const& key, MXFPartitionValue const& value, unsigned long packLength) override {
             target().startPartition(key, value, packLength);
             owner_.partitions_.push_back(PartitionRecord{key, value, 0});
+            owner_.segments_.emplace_back();
         }
         void endPartition(KLVKey const& key) override { target().endPartition(key); }
         void randomIndex(MXFRandomIndex const& index) override { target().randomIndex(index); }
@@ -292,9 +297,26 @@ private:
         PartitionNotingWriter& owner_;
     };
 
+    class IndexTee : public MXFIndexHandler {
+    public:
+        explicit IndexTee(PartitionNotingWriter& owner) : owner_(owner) {}
+        void startIndex() override { owner_.inner_->getIndexHandler().startIndex(); }
+        void endIndex() override { owner_.inner_->getIndexHandler().endIndex(); }
+        void handle(MXFIndexTableSegment const& segment) override {
+            owner_.inner_->getIndexHandler().handle(segment);
+            if (!owner_.segments_.empty())
+                owner_.segments_.back().push_back(segment);
+        }
+
+    private:
+        PartitionNotingWriter& owner_;
+    };
+
     boost::shared_ptr<VerifyingWTQXWriter> inner_;
     Tee tee_;
+    IndexTee indexTee_{*this};
     std::vector<PartitionRecord> partitions_;
+    std::vector<std::vector<MXFIndexTableSegment>> segments_;
 };
 
 // Where a long-GOP MPEG-2 stream may end: after the first n pictures when each of them has its place
@@ -870,6 +892,11 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
         readStream->clear();
         readStream->seekg(0);
         rewriteHeaderMetadata(rewriteStream, readStream, pass->appending->getMasterMetadata());
+        // The index segments before the cut were only verified by their size: they get the driver's.
+        rewriteStream->clear();
+        readStream->clear();
+        readStream->seekg(0);
+        rewriteIndexSegments(rewriteStream, readStream, pass->writer->segments(), noted);
 
         if (verbose)
             out << "Rewriting partition packs" << std::endl;

@@ -94,3 +94,21 @@ void rewritePartitionPacks(boost::shared_ptr<std::iostream> rewrite, boost::shar
     }
     rewrite->flush();
 }
+
+void rewriteIndexSegments(boost::shared_ptr<std::iostream> rewrite, boost::shared_ptr<std::istream> read,
+                          std::vector<std::vector<MXFIndexTableSegment>> const& segments,
+                          std::vector<PartitionRecord> const& partitions) {
+    boost::shared_ptr<WTQXRandomReader> reader = createWTQXRandomReader(read);
+    boost::shared_ptr<WTQXRewriter> rewriter = taughtRewriter(rewrite, reader);
+    for (std::size_t i = 0; i < segments.size() && i < partitions.size(); ++i) {
+        if (segments[i].empty() || partitions[i].value.indexByteCount == 0)
+            continue;
+        rewriter->selectIndexPartition(static_cast<unsigned int>(i), false);
+        MXFIndexHandler& index = rewriter->getIndexRewriter();
+        index.startIndex();
+        for (MXFIndexTableSegment const& segment : segments[i])
+            index.handle(segment);
+        index.endIndex();
+    }
+    rewrite->flush();
+}

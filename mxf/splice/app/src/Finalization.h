@@ -3,6 +3,8 @@
 // byte of the essence moves.
 #pragma once
 
+#include <MXFIndex.h>
+
 #include <wtqx/MXFStructureHandler.h>
 #include <wtqx/WTQXMasterMetadata.h>
 
@@ -41,3 +43,9 @@ void rewriteHeaderMetadata(boost::shared_ptr<std::iostream> rewrite, boost::shar
                            boost::shared_ptr<WTQXMasterMetadata> metadata);
 // "has partitions", "valid partition key", "has footer partition".
 void rewritePartitionPacks(boost::shared_ptr<std::iostream> rewrite, boost::shared_ptr<std::istream> read);
+
+// Writes each partition's index table segments over the stored ones (same space), for every partition
+// whose pack announces index bytes and for which segments are given.
+void rewriteIndexSegments(boost::shared_ptr<std::iostream> rewrite, boost::shared_ptr<std::istream> read,
+                          std::vector<std::vector<MXFIndexTableSegment>> const& segments,
+                          std::vector<PartitionRecord> const& partitions);
