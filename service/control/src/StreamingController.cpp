@@ -8,6 +8,7 @@
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/XMLLoader.h>
 #include <netanalyzer/INetworkAnalyzer.h>
+#include <netanalyzer/UrlMask.h>
 #include <ptc/PTC.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/IDataListManager.h>
@@ -25,15 +26,6 @@
 
 namespace {
 const char kModule[] = "StreamingController";
-
-// The URL as it may appear in a log: the stream key and what follows it replaced by "***".
-std::string masked(const std::string& url) {
-    const size_t scheme = url.find("://");
-    const size_t slash = url.rfind('/');
-    if (slash == std::string::npos || (scheme != std::string::npos && slash < scheme + 3))
-        return url.empty() ? url : "***";
-    return url.substr(0, slash + 1) + "***";
-}
 
 // Every ideographic space (U+3000) and no-break space (U+00A0) of a typed URL becomes a plain space.
 std::string plainSpaces(std::string text) {
@@ -295,7 +287,7 @@ void StreamingController::startStreaming(int clientID) {
     std::unique_ptr<INetworkAnalyzer> analyzer(mMakeAnalyzer());
     if (analyzer && analyzer->isUstream(url) && mSettings)
         url += CommonFunction::wstringToStringType(mSettings->getAddKey());
-    LOG_EVENT(6, kModule, 101, "startStreaming: checking %s", masked(url).c_str());
+    LOG_EVENT(6, kModule, 101, "startStreaming: checking %s", maskStreamURL(url).c_str());
     // The check may take its network time-outs: it runs beside the port-1000 worker.
     mWorker->post([this, url] { checkAndStart(url); });
 }
@@ -308,7 +300,7 @@ void StreamingController::checkAndStart(std::string url) {
         if (result != 0) {
             const int code = checkResultCode(result);
             LOG_EVENT(4, kModule, 300, "startStreaming: destination %s refused, check result %d",
-                      masked(url).c_str(), result);
+                      maskStreamURL(url).c_str(), result);
             eachNotify([code](int, IStreamingControllerNotify* n) { n->networkStatusNotify(code); });
             eachNotify([](int, IStreamingControllerNotify* n) {
                 n->startStreamingNotify(LAStreamingDefine::STREAMING_START_REFUSED);

@@ -40,14 +40,55 @@ struct _tagImportXML {
     int32_t result = 0;
 };
 
-// Codes of the streaming notices that the back-end produces or acts on; every other code is the
-// streaming service's and is passed on unread.
+// Status and error codes of streaming: line states reached (0x2000xxxx), errors (0x8000xxxx,
+// 0x8001xxxx) and recording events (0x4000xxxx). The back-end produces or acts on the first five; the
+// streaming service reports the rest, and its remote-control server maps each to a reply.
 enum _emErrorList : int32_t {
-    STREAMING_START_REFUSED = 0x20000002,
+    STREAMING_START_REFUSED = 0x20000002, // also: the live line stopped
     VOD_RECORD_STOPPED = 0x20001023,
     VOD_NO_SPACE = static_cast<int32_t>(0x80002049u),
     NETWORK_CHECK_OTHER = static_cast<int32_t>(0x80010001u),
     NETWORK_LIVE_LOST = static_cast<int32_t>(0x80010013u),
+
+    LIVE_RUNNING = 0x20000001,
+    VOD_RECORD_RUNNING = 0x20000003,
+    CAPTURE_RUNNING = 0x20000005,
+    CAPTURE_STOPPED = 0x20000006,
+    CAPTURE_STOP_FAILED = static_cast<int32_t>(0x80000022u),
+    LIVE_START_FAILED = static_cast<int32_t>(0x80000007u),
+    LIVE_STOP_FAILED = static_cast<int32_t>(0x80000008u),
+    SOURCE_FILE_NOT_EXIST = static_cast<int32_t>(0x80000009u),
+    SOURCE_F4V_MISMATCH = static_cast<int32_t>(0x80000010u),
+    SOURCE_NOT_PCM = static_cast<int32_t>(0x80000011u),
+    SOURCE_NOT_WAV = static_cast<int32_t>(0x80000012u),
+    SOURCE_NOT_AAC = static_cast<int32_t>(0x80000013u),
+    SOURCE_AUDIO_NOT_F4V = static_cast<int32_t>(0x80000014u),
+    SOURCE_NOT_BMP = static_cast<int32_t>(0x80000016u),
+    SOURCE_NOT_RGB = static_cast<int32_t>(0x80000017u),
+    SOURCE_NOT_YUV = static_cast<int32_t>(0x80000018u),
+    SOURCE_VIDEO_NOT_F4V = static_cast<int32_t>(0x80000019u),
+    SOURCE_AVIO_NOT_SUPPORTED = static_cast<int32_t>(0x80000020u),
+    SOURCE_TYPE_NOT_SUPPORTED = static_cast<int32_t>(0x80000021u),
+    NETWORK_RTMP_AUTH_FAILED = static_cast<int32_t>(0x80010002u),
+    NETWORK_RTMP_NOT_RESPONDING = static_cast<int32_t>(0x80010003u),
+    NETWORK_RTMP_UNREACHABLE = static_cast<int32_t>(0x80010004u),
+    NETWORK_LAN_NOT_CONFIGURED = static_cast<int32_t>(0x80010005u),
+    NETWORK_INVALID_HOSTNAME = static_cast<int32_t>(0x80010008u),
+    NETWORK_UNRESOLVABLE_HOSTNAME = static_cast<int32_t>(0x80010009u),
+    NETWORK_NO_IPV4 = static_cast<int32_t>(0x80010010u),
+    NETWORK_NO_IPV6 = static_cast<int32_t>(0x80010011u),
+    NETWORK_NO_ROUTER = static_cast<int32_t>(0x80010012u),
+    NETWORK_URL_EMPTY = static_cast<int32_t>(0x80010014u),
+    VOD_SSD_CAPACITY_LOW = static_cast<int32_t>(0x80002021u),
+    VOD_USB_DISAPPEARED = static_cast<int32_t>(0x80002019u),
+    VOD_USB_UNMOUNTED_ERROR = static_cast<int32_t>(0x80002039u),
+    VOD_INVALID_FILE = static_cast<int32_t>(0x80002042u),
+    VOD_FILE_NAME_EMPTY = static_cast<int32_t>(0x80002043u),
+    VOD_USB_UNMOUNTED = 0x40000028,
+    VOD_REMAIN_TIME_WARNING = 0x40002009,
+    VOD_OVER_SIX_HOURS = 0x40000029,
+    VOD_REMAIN_TIME_ZERO = 0x40000025,
+    VOD_RECORD_COMPLETE = 0x40000026,
 };
 
 // The base name of the next VOD recordings.
