@@ -5,6 +5,8 @@
 
 #include <svcsystem/NetworkQueries.h>
 
+#include <cmnfw/ILogManager.h>
+#include <j4sys_capture/LogCapture.h>
 #include <j4sys_nap.h>
 
 #include <chrono>
@@ -191,6 +193,7 @@ class NetworkPageReads : public SystemSetupFixture {
 protected:
     void SetUp() override {
         SystemSetupFixture::SetUp();
+        INIT_LOGGING(L"svcsystem_tests"); // the service's waits are logged
         const char* live = getenv("J4SYS_LIVE_ROOT");
         hadLive_ = live != nullptr;
         savedLive_ = live ? live : "";
@@ -212,6 +215,8 @@ protected:
         if (manager)
             manager->drainNetworkQueries();
         owner.worker.drain();
+        manager.reset();
+        UNINIT_LOGGING();
         SystemSetupFixture::TearDown();
         j4sys_set_nap_hook(nullptr, nullptr);
         gNapGate = nullptr;
@@ -244,6 +249,7 @@ private:
 };
 
 TEST_F(NetworkPageReads, AStuckReadAnswersAtItsBoundWhileOtherRequestsAreServed) {
+    LogCapture log;
     makeOnOwner();
     ssfakes::Panel& p = addPanel();
     const auto start = Clock::now();
@@ -264,6 +270,10 @@ TEST_F(NetworkPageReads, AStuckReadAnswersAtItsBoundWhileOtherRequestsAreServed)
     EXPECT_EQ(IPV4MANUAL, r.emMode);
     EXPECT_EQ(L"studio", r.wstrHostname);
     EXPECT_EQ(L"192.168.10.20", r.wstrIPAddress);
+    // The wait is named in the log with its bound, then its outcome.
+    const std::string who = "getNetworkIPV4: reading the live settings for client " + std::to_string(p.id);
+    EXPECT_TRUE(log.contains(who + ", answer within 300 ms"));
+    EXPECT_TRUE(log.contains(who + " not done within 300 ms: answered with the stored settings"));
 
     // The read ends later: what it read is stored, and the panel hears nothing more.
     gate.open();
@@ -272,12 +282,12 @@ TEST_F(NetworkPageReads, AStuckReadAnswersAtItsBoundWhileOtherRequestsAreServed)
     EXPECT_EQ(1u, p.callback->args<tagSystemNetworkIPV4>("getNetworkIPV4CallBack").size());
     EXPECT_EQ(IPV4DHCP, setup->getIPV4Mode());
     EXPECT_EQ(L"appliance", setup->getHostName());
+    EXPECT_TRUE(log.contains(who + " ended after "));
 
     // With nothing to wait for, the live state is the answer.
     onOwner([&] { manager->getNetworkIPV4({p.id, true}); });
     ASSERT_TRUE(waitReply<tagSystemNetworkIPV4>(p, "getNetworkIPV4CallBack", 2));
     r = p.callback->args<tagSystemNetworkIPV4>("getNetworkIPV4CallBack")[1];
-    fprintf(stderr, "DBG %d %ls %ls %d\n", (int)r.emMode, r.wstrHostname.c_str(), r.wstrIPAddress.c_str(), (int)setup->getIPV4Mode());
     EXPECT_EQ(SYSTEMSETUP_SUCCESS, r.iResult);
     EXPECT_EQ(IPV4DHCP, r.emMode);
     EXPECT_EQ(L"appliance", r.wstrHostname);
