@@ -301,6 +301,26 @@ TEST_F(SystemSetupNetwork, SetDateTimeSetsTheClockAndTheTimeCode) {
     EXPECT_EQ(std::vector<int>{1}, a.callback->args<int>("setDateTimeCallBack"));
 }
 
+// Without a test hook the service under a system root asks the platform daemons: the clock of the
+// machine running the test is never set. The date asked is the current one, so that a fault here
+// would not move a test machine's clock.
+TEST_F(SystemSetupNetwork, SetDateTimeUnderASystemRootIsARequestToTheDaemons) {
+    testing_support::SysDaemons daemons;
+    make();
+    Panel& p = addPanel();
+    const time_t now = time(nullptr);
+    struct tm t;
+    localtime_r(&now, &t);
+    manager->setDateTime(
+        {p.id, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec});
+    EXPECT_EQ(std::vector<int>{1}, p.callback->args<int>("setDateTimeCallBack"));
+    const auto commands = daemons.commands();
+    ASSERT_EQ(1u, commands.size());
+    ASSERT_EQ(0u, commands[0].rfind("date -s @", 0)) << commands[0];
+    const long long asked = std::stoll(commands[0].substr(9));
+    EXPECT_LE(std::llabs(asked - static_cast<long long>(now)), 1);
+}
+
 struct BadDate {
     const char* name;
     tagSetSystemDateTimeParam date;
