@@ -77,8 +77,34 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
 
 // ---- reader ----
 
+std::size_t WTQXFileDeviceRanges::readAt(uint64_t offset, char* data, std::size_t n) {
+    std::size_t done = 0;
+    while (done < n) {
+        std::streamsize const got = device_.read_at(std::streamoff(offset + done), data + done,
+                                                    std::streamsize(n - done));
+        if (got <= 0)
+            break;
+        done += std::size_t(got);
+    }
+    return done;
+}
+
+int64_t WTQXFileDeviceRanges::size() {
+    // The device's logical position stays where the stream left it.
+    std::streampos const here = device_.seek(0, std::ios_base::cur);
+    std::streampos const end = device_.seek(0, std::ios_base::end);
+    device_.seek(std::streamoff(here), std::ios_base::beg);
+    return int64_t(std::streamoff(end));
+}
+
 WTQXRandomReaderImpl::WTQXRandomReaderImpl(boost::shared_ptr<std::istream> in) : in_(std::move(in)) {
     reader_.setStream(*in_);
+    if (auto* fam = dynamic_cast<velmo::fam_istream*>(in_.get())) {
+        if ((*fam)->device().is_open()) {
+            ranges_.reset(new WTQXFileDeviceRanges((*fam)->device()));
+            reader_.setRangeSource(ranges_.get());
+        }
+    }
 }
 
 WTQXRandomReaderImpl::~WTQXRandomReaderImpl() = default;
@@ -261,6 +287,7 @@ void WTQXRandomReaderImpl::readEditUnits(int bodySID, std::uint64_t start, std::
                           errors.get(), validation.systemValidator.get());
     std::unique_ptr<WTQXEssenceStreamFilter> filter;
     if (chain.splitter) {
+        chain.splitter->lendBuffer(&elementBuffer_);
         filter.reset(new WTQXEssenceStreamFilter(chain.splitter.get()));
         reader_.setEssenceHandler(filter.get());
     }

@@ -10,6 +10,8 @@
 
 #include <wtqx/WTQXRandomReader.h>
 
+#include <memory>
+
 // Makes the several passes of one request look like one stream to its target: the first startStream
 // passes, later ones and every endStream are dropped, finish ends the stream once; the target never
 // sees the reader's locator.
@@ -49,6 +51,18 @@ private:
     bool& initialized_;
 };
 
+// Positional reads of the file under the kit's own file source, which edit-unit requests read from
+// instead of through the stream's buffer.
+class WTQXFileDeviceRanges : public MXFRangeSource {
+public:
+    explicit WTQXFileDeviceRanges(wtqx::file_device& device) : device_(device) {}
+    std::size_t readAt(uint64_t offset, char* data, std::size_t n) override;
+    int64_t size() override;
+
+private:
+    wtqx::file_device& device_;
+};
+
 class WTQXRandomReaderImpl : public WTQXRandomReader {
 public:
     explicit WTQXRandomReaderImpl(boost::shared_ptr<std::istream> in);
@@ -85,6 +99,8 @@ private:
 
     MXFRandomReader reader_;
     boost::shared_ptr<std::istream> in_;
+    std::unique_ptr<WTQXFileDeviceRanges> ranges_;
+    MXFGCSplitter::Buffer elementBuffer_;
     boost::shared_ptr<MXFMetadataFactory> factory_;
     boost::shared_ptr<EssenceKeyClassifier> classifier_;
     boost::shared_ptr<MXFStructureHandler> structure_;

@@ -93,6 +93,24 @@ public:
         return got;
     }
 
+    ssize_t readOnceAt(char* data, std::size_t n, int64_t at) {
+        ssize_t got;
+        do
+            got = ::pread(fd_, data, n, static_cast<off_t>(at));
+        while (got == -1 && errno == EINTR);
+        if (got < 0)
+            fail("bad read");
+        return got;
+    }
+
+    std::streamsize readAt(std::streamoff offset, char* data, std::streamsize n) {
+        if (offset < 0)
+            fail("bad seek");
+        if (n <= 0)
+            return 0;
+        return readOnceAt(data, static_cast<std::size_t>(n), offset);
+    }
+
     std::streamsize read(char* data, std::streamsize n) {
         if (n <= 0)
             return 0;
@@ -100,12 +118,14 @@ public:
             (flags_ & smallReads) ? static_cast<std::streamsize>(alignment_) : ReadCap;
         std::streamsize const want = n < limit ? n : limit;
         if (!(flags_ & alignedReads)) {
-            moveTo(logical_);
-            ssize_t const got = readOnce(data, static_cast<std::size_t>(want));
+            // A positional read leaves the descriptor's offset alone: one call where a seek and a
+            // read were two, which random access pays on every request.
+            if (logical_ < 0)
+                fail("bad seek");
+            ssize_t const got = readOnceAt(data, static_cast<std::size_t>(want), logical_);
             if (got == 0)
                 return -1;
             logical_ += got;
-            filePosition_ += got;
             return got;
         }
         if (logical_ < 0)
@@ -263,6 +283,10 @@ file_device::impl& file_device::checked() const {
 
 std::streamsize file_device::read(char* data, std::streamsize n) {
     return checked().read(data, n);
+}
+
+std::streamsize file_device::read_at(std::streamoff offset, char* data, std::streamsize n) {
+    return checked().readAt(offset, data, n);
 }
 
 std::streamsize file_device::write(char const* data, std::streamsize n) {

@@ -73,7 +73,8 @@ void GenericKLVReader::read(std::istream& in, std::streampos end) {
         for (;;) {
             KLVKey const key = readKLVKey(in);
             createElement(key, in, head, &form, locator, accurate)->parse();
-            util::assertion_check(in.good(), "successful parse() implies input stream is good");
+            if (!in.good())
+                util::assertion_check(false, "successful parse() implies input stream is good");
             if (last != -1 && std::streamoff(locator.getPosition()) >= last)
                 break;
             if (in.peek() == std::char_traits<char>::eof())

@@ -137,7 +137,14 @@ void KLVElement::skip(uint64_t length) {
     uint64_t const most = static_cast<uint64_t>(std::numeric_limits<std::streamoff>::max());
     while (length != 0) {
         uint64_t const n = std::min(length, most);
-        if (accurate_) {
+        std::streamsize const buffered = accurate_ ? stream_.rdbuf()->in_avail() : 0;
+        if (buffered > 0 && n <= static_cast<uint64_t>(buffered)) {
+            // Bytes the stream holds already: a step within its buffer, where asking for the end of
+            // the file would drop the buffer and read it again (and ignore() would look one byte
+            // past them, reading on when they end the buffer).
+            stream_.seekg(static_cast<std::streamoff>(n), std::ios_base::cur);
+            parse_error::check(!stream_.fail(), labels::InputReadFailed, "unsuccessful seekg()");
+        } else if (accurate_) {
             if (stream_.rdstate() & std::ios_base::eofbit)
                 stream_.clear(stream_.rdstate() & ~std::ios_base::eofbit);
             std::streampos const here = stream_.tellg();

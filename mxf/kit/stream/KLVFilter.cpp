@@ -7,7 +7,9 @@ void KLVFilter::setHandler(KLVHandler* target) {
     target_ = target;
 }
 KLVHandler& KLVFilter::getHandler() const {
-    util::assertion_check(target_ != nullptr, "handler is present");
+    // Every event passes here: the check's call is kept for the failure.
+    if (target_ == nullptr)
+        util::assertion_check(false, "handler is present");
     return *target_;
 }
 

@@ -198,11 +198,25 @@ void KLVTeller::tell() {
         locator_.setPosition(std::streamoff(-1));
         return;
     }
-    if (state & std::ios_base::eofbit)
-        in_.clear(state & ~std::ios_base::eofbit);
-    locator_.setPosition(in_.tellg());
-    if (state & std::ios_base::eofbit)
-        in_.setstate(std::ios_base::eofbit);
+    if (state & std::ios_base::badbit) {
+        in_.setstate(std::ios_base::failbit); // as tellg would
+        locator_.setPosition(std::streamoff(-1));
+        return;
+    }
+    // tellg's answer without its sentry: every event of a read asks, and the state is known good.
+    std::streampos at(std::streamoff(-1));
+    try {
+        at = in_.rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+    } catch (...) {
+        // As tellg: the stream goes bad, and the failure leaves only when the stream asks for it.
+        try {
+            in_.setstate(std::ios_base::badbit);
+        } catch (std::ios_base::failure const&) {
+        }
+        if (in_.exceptions() & std::ios_base::badbit)
+            throw;
+    }
+    locator_.setPosition(at);
 }
 
 void KLVTeller::setLocator(Locator const&) {}

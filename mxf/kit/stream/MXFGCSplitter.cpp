@@ -193,9 +193,12 @@ bool MXFGCSplitter::startIndividualItem(KLVKey const& key, uint64_t length, char
         capacity_ = length;
         buffer = reinterpret_cast<char*>(offered);
     } else {
-        internal_.resize(static_cast<std::size_t>(length));
+        if (internal_->size < length) {
+            internal_->data.reset(new unsigned char[static_cast<std::size_t>(length)]);
+            internal_->size = static_cast<std::size_t>(length);
+        }
         capacity_ = length;
-        buffer = reinterpret_cast<char*>(internal_.data());
+        buffer = reinterpret_cast<char*>(internal_->data.get());
     }
     return true;
 }
@@ -209,7 +212,7 @@ void MXFGCSplitter::value(char const* data, uint64_t size) {
     util::assertion_check(state_ == EssenceOnly || state_ == EssenceAfterSystem, "expected value");
     util::assertion_check(wanted_, "expected value");
     util::assertion_check(size <= capacity_ && received_ <= capacity_ - size, "valid essence buffer size");
-    unsigned char* const base = handlerBuffer_ ? handlerBuffer_ : internal_.data();
+    unsigned char* const base = handlerBuffer_ ? handlerBuffer_ : internal_->data.get();
     unsigned char* const at = base + received_;
     if (reinterpret_cast<unsigned char const*>(data) != at)
         std::memmove(at, data, static_cast<std::size_t>(size));
@@ -223,7 +226,7 @@ void MXFGCSplitter::endIndividualItem(KLVKey const& key) {
     if (!wanted_ || !essence_)
         return;
     wanted_ = false;
-    unsigned char const* const data = handlerBuffer_ ? handlerBuffer_ : internal_.data();
+    unsigned char const* const data = handlerBuffer_ ? handlerBuffer_ : internal_->data.get();
     unsigned long const length = static_cast<unsigned long>(received_);
     switch (essenceKind(key)) {
     case Picture:

@@ -7,6 +7,7 @@
 #include <wtqx/MXFGCHandlers.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Ignores every event; base of handlers that care about a few.
@@ -69,6 +70,15 @@ public:
     // Longest element read into the splitter's own buffer; a longer one needs the handler's.
     static constexpr uint64_t MaxBufferedElement = 0xFFFFFF;
 
+    // Memory for elements the handler offers none for, grown as needed, never cleared (every byte
+    // handed on was read into it first). A reader that builds a splitter per request lends it one
+    // that outlives the splitter, so a request allocates nothing.
+    struct Buffer {
+        std::unique_ptr<unsigned char[]> data;
+        std::size_t size = 0;
+    };
+    void lendBuffer(Buffer* buffer) { internal_ = buffer ? buffer : &own_; }
+
 private:
     enum State { Idle, Started, InSystem, EssenceOnly, EssenceAfterSystem };
 
@@ -92,7 +102,8 @@ private:
     unsigned char* handlerBuffer_ = nullptr;
     uint64_t capacity_ = 0;
     uint64_t received_ = 0;
-    std::vector<unsigned char> internal_;
+    Buffer own_;
+    Buffer* internal_ = &own_;
     MXFGCLocalItems localItems_;
     std::vector<unsigned char> packBytes_;
     std::vector<std::vector<unsigned char>> packItems_;

@@ -25,7 +25,8 @@ bool covers(MXFIndexTableSegment const& s, int64_t editUnit) {
 uint64_t fileOffsetSum(std::initializer_list<uint64_t> values) {
     uint64_t r = 0;
     for (uint64_t v : values)
-        util::assertion_check(!__builtin_add_overflow(r, v, &r), "valid file offset");
+        if (__builtin_add_overflow(r, v, &r))
+            util::assertion_check(false, "valid file offset");
     return r;
 }
 

@@ -1,5 +1,6 @@
 #include "MXFRandomReader.h"
 
+#include "GenericKLVWriter.h"
 #include "KLVReader.h"
 #include "MXFOffsetGrabbers.h"
 #include "MXFPartitionFilter.h"
@@ -10,6 +11,7 @@
 #include <wtqx/util/assertion.h>
 
 #include <algorithm>
+#include <streambuf>
 
 namespace {
 
@@ -28,6 +30,28 @@ void seekTo(std::istream& in, uint64_t position) {
     util::assertion_check(!in.fail(), "successful seekg()");
 }
 
+// The stream's own reads as a range source, for streams of unknown kind.
+class StreamRanges : public MXFRangeSource {
+public:
+    explicit StreamRanges(std::istream& in) : in_(in) {}
+    std::size_t readAt(uint64_t offset, char* data, std::size_t n) override {
+        seekTo(in_, offset);
+        in_.read(data, std::streamsize(n));
+        std::size_t const got = std::size_t(in_.gcount());
+        // A short read is the end of the file, not a failure of the stream: the parser decides what
+        // the missing bytes mean.
+        if (!in_.bad())
+            in_.clear();
+        return got;
+    }
+    int64_t size() override {
+        return int64_t(std::streamoff(in_.rdbuf()->pubseekoff(0, std::ios_base::end, std::ios_base::in)));
+    }
+
+private:
+    std::istream& in_;
+};
+
 // Reads until one of the stopping handlers ends the read; true when it ended that way or at the end.
 template <class Read> bool readStopped(Read const& read) {
     try {
@@ -40,6 +64,86 @@ template <class Read> bool readStopped(Read const& read) {
 }
 
 } // namespace
+
+MXFRangeSource::~MXFRangeSource() = default;
+
+// The bytes of one edit-unit request, fetched from a range source: the request's own range in one
+// read (up to MaxChunk), further bytes a chunk at a time should an element run past it or the range
+// run to the end of the stream. Positions are
+// those of the file, so locators, stop positions and error offsets read as they would on the file.
+class MXFRangeBuffer : public std::streambuf {
+public:
+    static constexpr std::size_t MaxChunk = std::size_t(16) << 20;
+    static constexpr std::size_t MinChunk = std::size_t(64) << 10;
+    static constexpr std::size_t OpenChunk = std::size_t(1) << 20;
+
+    // Starts at `at` in the source's file; the first read ends at `stop` (-1: unknown).
+    void load(MXFRangeSource& source, uint64_t at, int64_t stop) {
+        source_ = &source;
+        stop_ = stop;
+        base_ = at;
+        setg(nullptr, nullptr, nullptr);
+    }
+
+protected:
+    int_type underflow() override {
+        if (gptr() < egptr())
+            return traits_type::to_int_type(*gptr());
+        uint64_t const at = base_ + uint64_t(egptr() - eback());
+        std::size_t want = stop_ < 0 ? OpenChunk : MinChunk;
+        if (stop_ >= 0 && uint64_t(stop_) > at)
+            want = std::size_t(std::min<uint64_t>(uint64_t(stop_) - at, MaxChunk));
+        if (storage_.size() < want)
+            storage_.resize(want);
+        base_ = at;
+        setg(storage_.data(), storage_.data(), storage_.data());
+        std::size_t const got = source_->readAt(at, storage_.data(), want);
+        if (got == 0)
+            return traits_type::eof();
+        setg(storage_.data(), storage_.data(), storage_.data() + got);
+        return traits_type::to_int_type(*gptr());
+    }
+
+    pos_type seekoff(off_type off, std::ios_base::seekdir way, std::ios_base::openmode which) override {
+        if (!(which & std::ios_base::in))
+            return pos_type(off_type(-1));
+        int64_t from = 0;
+        if (way == std::ios_base::cur) {
+            from = int64_t(base_ + uint64_t(gptr() - eback()));
+        } else if (way == std::ios_base::end) {
+            from = source_->size();
+            if (from < 0)
+                return pos_type(off_type(-1));
+        }
+        int64_t target = 0;
+        if (__builtin_add_overflow(from, int64_t(off), &target))
+            return pos_type(off_type(-1));
+        return seekpos(pos_type(off_type(target)), which);
+    }
+
+    pos_type seekpos(pos_type position, std::ios_base::openmode which) override {
+        off_type const p = off_type(position);
+        if (!(which & std::ios_base::in) || p < 0)
+            return pos_type(off_type(-1));
+        uint64_t const u = uint64_t(p);
+        if (eback() != nullptr && u >= base_ && u <= base_ + uint64_t(egptr() - eback())) {
+            setg(eback(), eback() + (u - base_), egptr());
+        } else {
+            base_ = u;
+            setg(nullptr, nullptr, nullptr);
+        }
+        return position;
+    }
+
+    std::streamsize showmanyc() override { return 0; }
+
+private:
+    MXFRangeSource* source_ = nullptr;
+    std::vector<char> storage_;
+    uint64_t base_ = 0;
+    int64_t stop_ = -1;
+};
+
 
 MXFRandomReader::MXFRandomReader() : calculator_(&partitions_, &segments_) {}
 
@@ -584,10 +688,22 @@ void MXFRandomReader::readEditUnits(uint32_t bodySID, uint64_t start, int64_t co
     MXFPartitionFilter filter(essenceHandler_ ? essenceHandler_ : &dull, stop);
     GenericKLVReader reader(&filter);
     reader.setErrorHandler(errorHandler_);
+    // The request's bytes are read as one range and parsed from memory: through the stream, each
+    // element skipped or read past the stream's buffer would cost a refill of the whole buffer.
+    StreamRanges streamRanges(in);
+    if (!range_) {
+        range_.reset(new MXFRangeBuffer);
+        window_.reset(new std::istream(range_.get()));
+    }
+    std::istream& window = *window_;
+    window.clear();
+    setFillItemKeyMode(window, getFillItemKeyMode(in));
+    window.exceptions(in.exceptions());
     for (;;) {
-        seekTo(in, o);
+        range_->load(rangeSource_ ? *rangeSource_ : streamRanges, o, stop);
+        window.clear();
         try {
-            reader.read(in, std::streampos(std::streamoff(stop)));
+            reader.read(window, std::streampos(std::streamoff(stop)));
         } catch (MXFPartitionFilter::EndPartition const&) {
             uint64_t const b = uint64_t(std::streamoff(filter.getPosition()));
             MXFPartitionIndex::Entry const& q = calculator_.partitionForFileOffset(b);

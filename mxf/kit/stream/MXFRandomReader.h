@@ -16,6 +16,18 @@
 #include <vector>
 
 class MXFStructureValidator;
+class MXFRangeBuffer;
+
+// Where edit-unit reads take their bytes from: a positional read of the file the stream reads, so that
+// a request costs one read of its own byte range. Without one they come through the stream.
+class MXFRangeSource {
+public:
+    virtual ~MXFRangeSource();
+    // Up to n bytes at offset; fewer only at the end of the file. Failures throw.
+    virtual std::size_t readAt(uint64_t offset, char* data, std::size_t n) = 0;
+    // The file's size, or -1 when unknown.
+    virtual int64_t size() = 0;
+};
 
 class MXFRandomReader {
 public:
@@ -35,6 +47,9 @@ public:
     virtual void open(std::istream& in);
     virtual void setStream(std::istream& in) { stream_ = &in; }
     virtual void resetStream() { stream_ = nullptr; }
+    // Must read the same file as the stream; kept while set.
+    virtual void setRangeSource(MXFRangeSource* source) { rangeSource_ = source; }
+    virtual void resetRangeSource() { rangeSource_ = nullptr; }
     // With searchFooter, a file whose header names no footer and that has no random index is searched
     // from its end for the last partition pack.
     virtual void initialize(bool searchFooter);
@@ -77,6 +92,10 @@ private:
     KLVHandler* essenceHandler_ = nullptr;
     ErrorHandler* errorHandler_ = nullptr;
     std::istream* stream_ = nullptr;
+    MXFRangeSource* rangeSource_ = nullptr;
+    // Kept from one edit-unit request to the next, with the memory they have grown to.
+    std::unique_ptr<MXFRangeBuffer> range_;
+    std::unique_ptr<std::istream> window_;
     MXFPartitionIndex partitions_;
     MXFIndexSegmentList segments_;
     MXFIndexCalculator calculator_;

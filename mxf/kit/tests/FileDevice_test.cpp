@@ -76,6 +76,36 @@ TEST_F(FileDevice, HoleAndReadsBeyondTheEnd) {
     EXPECT_EQ(d.read(buf, 1), 1);
 }
 
+TEST_F(FileDevice, ReadAtLeavesThePositionAlone) {
+    make("data", 1000);
+    wtqx::file_device d;
+    d.open(path("data"), std::ios::in | std::ios::out);
+    d.seek(10, std::ios::beg);
+    char buf[8];
+    ASSERT_EQ(d.read_at(500, buf, 8), 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(static_cast<unsigned char>(buf[i]), (500 + i) % 251);
+    ASSERT_EQ(d.read(buf, 1), 1);
+    EXPECT_EQ(static_cast<unsigned char>(buf[0]), 10);
+    EXPECT_EQ(d.read_at(996, buf, 8), 4);
+    EXPECT_EQ(d.read_at(1000, buf, 8), 0);
+    EXPECT_EQ(d.read_at(0, buf, 0), 0);
+    EXPECT_EQ(failureOf([&] { d.read_at(-1, buf, 1); }), "bad seek");
+    // Reads and writes in turn: each write lands at the logical position the reads left.
+    d.seek(100, std::ios::beg);
+    ASSERT_EQ(d.read(buf, 8), 8);
+    EXPECT_EQ(d.write("XY", 2), 2);
+    ASSERT_EQ(d.read(buf, 2), 2);
+    EXPECT_EQ(static_cast<unsigned char>(buf[0]), 110 % 251);
+    d.close();
+    std::ifstream in(path("data"), std::ios::binary);
+    std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 1000u);
+    EXPECT_EQ(bytes.substr(108, 2), "XY");
+    EXPECT_EQ(static_cast<unsigned char>(bytes[107]), 107);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[110]), 110);
+}
+
 TEST_F(FileDevice, AlignedReadAt700) {
     make("data", 4096);
     wtqx::file_device d;
@@ -121,7 +151,7 @@ TEST_F(FileDevice, TruncateAndClose) {
     d.close(); // nothing happens
     char c;
     for (auto const& op : std::vector<std::function<void()>>{
-             [&] { d.read(&c, 1); }, [&] { d.write(&c, 1); }, [&] { d.seek(0, std::ios::beg); },
+             [&] { d.read(&c, 1); }, [&] { d.read_at(0, &c, 1); }, [&] { d.write(&c, 1); }, [&] { d.seek(0, std::ios::beg); },
              [&] { d.truncate(); }, [&] { d.hints(); }, [&] { d.optimal_buffer_size(); }})
         EXPECT_EQ(failureOf(op), "not open");
 }

@@ -27,6 +27,20 @@ TEST(KLVKey, EqualityAndMapLookupIgnoreVersionByte) {
     EXPECT_EQ(m.begin()->first[7], 0x01);
 }
 
+TEST(KLVKey, EqualityAgreesWithOrderForEveryByte) {
+    KLVKey const base = key("06.0E.2B.34.01.01.01.01.03.01.02.10.01.00.00.00");
+    for (std::size_t i = 0; i < 16; ++i) {
+        for (unsigned char flip : {0x01, 0x80, 0xFF}) {
+            KLVKey other = base;
+            other[i] = static_cast<unsigned char>(other[i] ^ flip);
+            SCOPED_TRACE(other.toString());
+            EXPECT_EQ(other == base, i == 7);
+            EXPECT_EQ(other != base, i != 7);
+            EXPECT_EQ(other == base, KLVKey::compare(other, base) == 0);
+        }
+    }
+}
+
 TEST(KLVKey, OrderComparesBytesAfterVersionByte) {
     KLVKey const a = key("06.0E.2B.34.01.01.01.FF.03.01.02.10.01.00.00.00");
     KLVKey const b = key("06.0E.2B.34.01.01.01.00.04.01.02.10.01.00.00.00");

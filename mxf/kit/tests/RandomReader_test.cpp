@@ -7,6 +7,8 @@
 #include "RandomAccessFiles.h"
 #include "ReaderLabels.h"
 
+#include <wtqx/FileDevice.h>
+
 #include <fixtures/TempRoot.h>
 
 #include <filesystem>
@@ -87,6 +89,45 @@ void expectEditUnitsAsSequential(MXFRandomReader& reader, std::string const& pat
         << "+" << count;
     EXPECT_EQ(collector.streams, streams) << path << " " << start << "+" << count;
 }
+
+// Positional reads of a file through the kit's file device, counted.
+class CountingRanges : public MXFRangeSource {
+public:
+    explicit CountingRanges(std::string const& path) : path_(path) { device_.open(path, std::ios::in); }
+    std::size_t readAt(uint64_t offset, char* data, std::size_t n) override {
+        ++reads;
+        asked += n;
+        std::streamsize const got = device_.read_at(std::streamoff(offset), data, std::streamsize(n));
+        return got > 0 ? std::size_t(got) : 0;
+    }
+    int64_t size() override { return int64_t(std::filesystem::file_size(path_)); }
+
+    int reads = 0;
+    uint64_t asked = 0;
+
+private:
+    std::string path_;
+    wtqx::file_device device_;
+};
+
+// Reports with the file position the reader's locator gave for each.
+class PositionedErrors : public ErrorHandler {
+public:
+    std::vector<std::string> reports;
+    void setLocator(Locator const& locator) override { locator_ = &locator; }
+    void startStream() override {}
+    void endStream() override {}
+    void warning(util::uuid const&, std::string const& t) override { add('W', t); }
+    void error(util::uuid const&, std::string const& t) override { add('E', t); }
+    void fatalError(util::uuid const&, std::string const& t) override { add('F', t); }
+
+private:
+    void add(char kind, std::string const& text) {
+        reports.push_back(std::string(1, kind) + "@" +
+                          (locator_ ? std::to_string(std::streamoff(locator_->getPosition())) : "?") + " " + text);
+    }
+    Locator const* locator_ = nullptr;
+};
 
 void cutAt(std::string const& from, std::string const& to, uint64_t size) {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing);
@@ -381,4 +422,90 @@ TEST_F(RandomReader, FfmpegFixturesAsTheIndependentReaderSeesThem) {
         expectEditUnitsAsSequential(reader, path, 1, 3, perUnit, 1);
         expectEditUnitsAsSequential(reader, path, starts.size() - 2, 2, perUnit, 1);
     }
+}
+
+// Edit units through a positional range source, as the kit's file source gives the random reader:
+// the same elements as sequential reading, across partitions and to the end, and each request one
+// read of exactly its own bytes.
+TEST_F(RandomReader, RangeSourceReadsEachRequestOnce) {
+    std::string const path = file("kit.mxf");
+    writeKitFile(path);
+    std::ifstream in(path, std::ios::binary);
+    MXFRandomReader reader;
+    reader.open(in);
+    CountingRanges ranges(path);
+    reader.setRangeSource(&ranges);
+    expectEditUnitsAsSequential(reader, path, 23, 5, 2, 2);
+    expectEditUnitsAsSequential(reader, path, 0, 1, 2, 1);
+    expectEditUnitsAsSequential(reader, path, 55, 5, 2, 1);
+    expectEditUnitsAsSequential(reader, path, 10, -1, 2, 3);
+    MXFIndexCalculator const& at = reader.getCalculator();
+    for (int64_t unit : {0, 7, 30, 58}) {
+        ranges.reads = 0;
+        ranges.asked = 0;
+        ElementCollector collector;
+        reader.setEssenceHandler(&collector);
+        reader.readEditUnits(1, uint64_t(unit), 1);
+        reader.resetEssenceHandler();
+        EXPECT_EQ(collector.elements.size(), 2u) << unit;
+        EXPECT_EQ(ranges.reads, 1) << unit;
+        EXPECT_EQ(ranges.asked, at.fileOffset(1, unit + 1) - at.fileOffset(1, unit)) << unit;
+    }
+    // The stream was left where the scan left it: the requests never touched it.
+    in.clear();
+    std::streampos const before = in.tellg();
+    reader.readEditUnits(1, 3, 2);
+    EXPECT_EQ(in.tellg(), before);
+}
+
+// Seeded mutations read through the stream and through a range source: the same elements, the same
+// reports at the same file positions, the same failures.
+TEST_F(RandomReader, RangeSourceReadsMutatedFilesAsTheStream) {
+    std::string const kit = file("kit.mxf");
+    writeKitFile(kit, 30, 10);
+    std::vector<std::string> const sources = {readFileBytes(kit), readFileBytes(RandomFixtures + "/mpeg2.mxf")};
+    std::string const path = file("mutated.mxf");
+    std::mt19937 random(63);
+    int compared = 0, troubled = 0;
+    for (int n = 0; n < 120; ++n) {
+        std::string const data = mutate(sources[std::size_t(n) % sources.size()], random);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+        std::ifstream plainIn(path, std::ios::binary), rangedIn(path, std::ios::binary);
+        MXFRandomReader plain, ranged;
+        CountingRanges ranges(path);
+        ranged.setRangeSource(&ranges);
+        try {
+            plain.open(plainIn);
+            ranged.open(rangedIn);
+        } catch (std::exception const&) {
+            continue;
+        }
+        for (auto const& request : std::vector<std::pair<uint64_t, int64_t>>{{2, 3}, {8, 4}, {0, 1}, {25, -1}}) {
+            auto const outcome = [&](MXFRandomReader& reader, std::istream& in) {
+                in.clear();
+                ElementCollector collector;
+                PositionedErrors errors;
+                reader.setEssenceHandler(&collector);
+                reader.setErrorHandler(&errors);
+                std::string failure;
+                try {
+                    reader.readEditUnits(0, request.first, request.second);
+                } catch (std::exception const& e) {
+                    failure = e.what();
+                }
+                reader.resetEssenceHandler();
+                reader.resetErrorHandler();
+                return std::make_tuple(failure, collector.elements, collector.streams, errors.reports);
+            };
+            auto const expected = outcome(plain, plainIn);
+            auto const got = outcome(ranged, rangedIn);
+            EXPECT_TRUE(got == expected) << "mutation " << n << " at " << request.first << "+" << request.second
+                                         << ": '" << std::get<0>(got) << "' / '" << std::get<0>(expected) << "'";
+            ++compared;
+            if (!std::get<0>(expected).empty() || !std::get<3>(expected).empty())
+                ++troubled;
+        }
+    }
+    EXPECT_GT(compared, 100);
+    EXPECT_GT(troubled, 10); // the mutations reached the edit units
 }

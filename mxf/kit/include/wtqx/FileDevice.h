@@ -52,6 +52,9 @@ public:
     bool is_open() const;
 
     std::streamsize read(char* data, std::streamsize n);
+    // Up to n bytes at an offset in one read, without moving the logical position; 0 at the end.
+    // Ignores the read hints: the caller chose the size.
+    std::streamsize read_at(std::streamoff offset, char* data, std::streamsize n);
     std::streamsize write(char const* data, std::streamsize n);
     std::streampos seek(boost::iostreams::stream_offset off, std::ios_base::seekdir way);
     // Cuts the file at the logical position.

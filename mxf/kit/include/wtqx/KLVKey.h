@@ -7,6 +7,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <string>
 
@@ -36,15 +38,28 @@ public:
         return 0;
     }
 
+    // compare(a, b) == 0, two words at a time: every element of a file is matched against several
+    // keys on its way through the readers.
+    static bool equal(KLVKey const& a, KLVKey const& b) {
+        static constexpr unsigned char keep[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00};
+        std::uint64_t a0, a1, b0, b1, mask;
+        std::memcpy(&a0, a.bytes_.data(), 8);
+        std::memcpy(&b0, b.bytes_.data(), 8);
+        std::memcpy(&a1, a.bytes_.data() + 8, 8);
+        std::memcpy(&b1, b.bytes_.data() + 8, 8);
+        std::memcpy(&mask, keep, 8);
+        return ((a0 ^ b0) & mask) == 0 && a1 == b1;
+    }
+
 private:
     std::array<unsigned char, 16> bytes_;
 };
 
 inline bool operator==(KLVKey const& a, KLVKey const& b) {
-    return KLVKey::compare(a, b) == 0;
+    return KLVKey::equal(a, b);
 }
 inline bool operator!=(KLVKey const& a, KLVKey const& b) {
-    return KLVKey::compare(a, b) != 0;
+    return !KLVKey::equal(a, b);
 }
 inline bool operator<(KLVKey const& a, KLVKey const& b) {
     return KLVKey::compare(a, b) < 0;
