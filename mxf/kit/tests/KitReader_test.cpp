@@ -891,6 +891,34 @@ TEST(MxfkitRead, PrintsFindingsMasterMetadataAndElementMD5s) {
     EXPECT_EQ(status, 2);
 }
 
+class MxfkitReadDamaged : public testing_support::TempRoot {};
+
+// One damaged primer tag makes every set that uses it report the same findings: each is printed once,
+// with its count.
+TEST_F(MxfkitReadDamaged, RepeatedFindingPrintedOnceWithItsCount) {
+    std::string bytes = readFileBytes(fixture("op1a1080i.mxf"));
+    std::string const primer("\x06\x0E\x2B\x34\x02\x05\x01\x01\x0D\x01\x02\x01\x01\x05\x01\x00", 16);
+    std::size_t const at = bytes.find(primer);
+    ASSERT_NE(at, std::string::npos);
+    // The first entry's local tag, after the key, a four-byte length and the batch header.
+    bytes[at + 16 + 4 + 8] = static_cast<char>(bytes[at + 16 + 4 + 8] ^ 0xFF);
+    std::string const path = (tempRoot.root() / "primer.mxf").string();
+    std::ofstream(path, std::ios::binary) << bytes;
+    int status = -1;
+    std::vector<std::string> const out = lines(runProgram({MXFKIT_READ, path}, &status));
+    std::set<std::string> findings;
+    bool counted = false;
+    for (std::string const& l : out) {
+        if (l.size() < 2 || (l[0] != 'W' && l[0] != 'E' && l[0] != 'F') || l[1] != ' ')
+            continue;
+        EXPECT_TRUE(findings.insert(l).second) << l;
+        counted = counted || (l.find("tag missing in primer") != std::string::npos && l.back() == ')' &&
+                              l.find(" times)") != std::string::npos);
+    }
+    EXPECT_TRUE(counted);
+    EXPECT_LT(out.size(), 100u);
+}
+
 // ---- mutated files (S15): a clear error or a normal end, never a crash ----
 
 namespace {

@@ -23,6 +23,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -43,19 +44,43 @@ std::string hexCode(util::uuid const& code) {
     return out;
 }
 
+// One line per finding, in the order first met; a finding that repeats (one damaged byte can make
+// every following set report the same) is printed once, with " (N times)" after it.
 class Findings : public ErrorHandler {
 public:
+    ~Findings() override { flush(); }
     void setLocator(Locator const&) override {}
     void startStream() override {}
     void endStream() override {}
-    void warning(util::uuid const& code, std::string const& text) override { print('W', code, text); }
-    void error(util::uuid const& code, std::string const& text) override { print('E', code, text); }
-    void fatalError(util::uuid const& code, std::string const& text) override { print('F', code, text); }
+    void warning(util::uuid const& code, std::string const& text) override { note('W', code, text); }
+    void error(util::uuid const& code, std::string const& text) override { note('E', code, text); }
+    void fatalError(util::uuid const& code, std::string const& text) override { note('F', code, text); }
+    // Prints the findings counted so far.
+    void flush() {
+        for (auto const& [line, count] : lines_) {
+            std::cout << line;
+            if (count > 1)
+                std::cout << " (" << count << " times)";
+            std::cout << '\n';
+        }
+        lines_.clear();
+        seen_.clear();
+    }
 
 private:
-    static void print(char level, util::uuid const& code, std::string const& text) {
-        std::cout << level << ' ' << hexCode(code) << ' ' << text << '\n';
+    void note(char level, util::uuid const& code, std::string const& text) {
+        std::string line = std::string(1, level) + ' ' + hexCode(code) + ' ' + text;
+        auto const found = seen_.find(line);
+        if (found != seen_.end()) {
+            ++lines_[found->second].second;
+            return;
+        }
+        seen_.emplace(line, lines_.size());
+        lines_.emplace_back(std::move(line), 1);
     }
+
+    std::vector<std::pair<std::string, unsigned long>> lines_;
+    std::unordered_map<std::string, std::size_t> seen_;
 };
 
 class Metadata : public WTQXMetadataHandler {
@@ -173,7 +198,8 @@ int readSequential(std::string const& path) {
     auto reader = createWTQXReader(in);
     auto metadata = boost::make_shared<Metadata>();
     auto essence = boost::make_shared<Essence>(false, 0);
-    reader->setErrorHandler(boost::make_shared<Findings>());
+    auto findings = boost::make_shared<Findings>();
+    reader->setErrorHandler(findings);
     reader->setMetadataHandler(metadata);
     // A structure handler switches the structure validator on.
     reader->setStructureHandler(boost::make_shared<DullMXFStructureHandler>());
@@ -184,6 +210,7 @@ int readSequential(std::string const& path) {
     } catch (std::exception const&) {
         status = 1; // reported as F by the reader
     }
+    findings->flush();
     if (!metadata->first.empty()) {
         try {
             printMaster(*createWTQXMasterMetadata(metadata->first));
