@@ -9,7 +9,7 @@
 add_library(j4avio_seam INTERFACE)
 target_include_directories(j4avio_seam INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/src/seam)
 
-file(GLOB J4AVIO_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+orvanta_glob(J4AVIO_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
 add_library(j4avio_objs OBJECT ${J4AVIO_SOURCES})
 set_target_properties(j4avio_objs PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 target_include_directories(j4avio_objs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)

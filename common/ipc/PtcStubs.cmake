@@ -8,7 +8,7 @@
 set(PTC_IPC_DIR ${CMAKE_CURRENT_LIST_DIR} CACHE INTERNAL "")
 # The generator is a package run as a folder; its modules are what generated files depend on.
 set(PTC_GEN ${PTC_IPC_DIR}/ptcgen CACHE INTERNAL "")
-file(GLOB PTC_GEN_SOURCES CONFIGURE_DEPENDS ${PTC_GEN}/*.py)
+orvanta_glob(PTC_GEN_SOURCES ${PTC_GEN}/*.py)
 set(PTC_GEN_SOURCES ${PTC_GEN_SOURCES} CACHE INTERNAL "")
 
 function(ptc_stubs target)
@@ -38,7 +38,7 @@ function(ptc_stubs target)
   foreach(n ${names})
     list(APPEND files ${out}/${n})
   endforeach()
-  file(GLOB tables CONFIGURE_DEPENDS ${S_TABLES}/*.json ${S_RECORDS}/*.json)
+  orvanta_glob(tables ${S_TABLES}/*.json ${S_RECORDS}/*.json)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${tables})
   add_custom_command(OUTPUT ${files}
     COMMAND ${Python3_EXECUTABLE} ${PTC_GEN} ${args} --out ${out}
@@ -53,7 +53,7 @@ endfunction()
 
 # The catalogue of all tables for the Python peers.
 function(ptc_catalogue_py output)
-  file(GLOB tables CONFIGURE_DEPENDS ${PTC_IPC_DIR}/interfaces/*.json ${PTC_IPC_DIR}/records/*.json)
+  orvanta_glob(tables ${PTC_IPC_DIR}/interfaces/*.json ${PTC_IPC_DIR}/records/*.json)
   add_custom_command(OUTPUT ${output}
     COMMAND ${Python3_EXECUTABLE} ${PTC_GEN} --tables ${PTC_IPC_DIR}/interfaces
             --records ${PTC_IPC_DIR}/records --catalogue-py ${output}
