@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -73,6 +74,35 @@ TEST(ErrorLoggerLines, PositionPrefixAndText) {
         EXPECT_EQ(out.fill(), '*') << c.name;
         EXPECT_EQ(out.str().substr(c.line.size()), "10") << c.name;
     }
+}
+
+// A report that repeats word for word gets one line, and when the stream ends one more with the
+// position of its last repetition and their number; other reports keep their own lines.
+TEST(ErrorLoggerLines, RepeatedReportCounted) {
+    std::ostringstream out;
+    {
+        ErrorLogger logger(out);
+        util::uuid const code;
+        for (std::streamoff at : {16, 32, 48}) {
+            FixedLocator locator(at);
+            logger.setLocator(locator);
+            logger.error(code, "tag missing in primer - 02.01");
+            logger.warning(code, "missing Component.dataDefinition");
+            logger.error(code, "other " + std::to_string(at));
+        }
+        logger.endStream();
+        EXPECT_EQ(out.str(),
+                  "0x0000000000000010 Error: tag missing in primer - 02.01\n"
+                  "0x0000000000000010 Warning: missing Component.dataDefinition\n"
+                  "0x0000000000000010 Error: other 16\n"
+                  "0x0000000000000020 Error: other 32\n"
+                  "0x0000000000000030 Error: other 48\n"
+                  "0x0000000000000030 Error: tag missing in primer - 02.01 (2 more times)\n"
+                  "0x0000000000000030 Warning: missing Component.dataDefinition (2 more times)\n");
+    }
+    // Nothing more when the logger goes.
+    std::string const text = out.str();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7);
 }
 
 // A driver that counts what it is asked to do.
