@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -64,9 +65,9 @@ int openFile(char const* path, bool execute, OpenFile& file) {
     return 0;
 }
 
-// Starts the append tool with the file as one argument of its own and waits for it; false when it
-// could not be started.
-bool runSplice(char const* path, int verbose) {
+// Starts the append tool with the file as one argument of its own and waits for it: its exit status,
+// or -1 when it could not be started.
+int runSplice(char const* path, int verbose) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(SpliceProgram));
     if (!verbose)
@@ -75,9 +76,9 @@ bool runSplice(char const* path, int verbose) {
     argv.push_back(nullptr);
     pid_t const pid = j4sys_spawn(SpliceProgram, argv.data(), nullptr);
     if (pid < 0)
-        return false;
-    j4sys_spawn_wait(pid);
-    return true;
+        return -1;
+    int const status = j4sys_spawn_wait(pid);
+    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 255;
 }
 
 } // namespace
@@ -252,27 +253,15 @@ int repair(char const* path, int execute, int verbose) {
     cmn::timecode actual, declared;
     std::streampos systemItem = 0;
     bool found = false;
+    bool differ = false;
     if (util.getFirstTC(file.stream, actual, declared, systemItem) != 0) {
         result = RESCUE_NOT_SUPPORTED;
     } else {
-        bool differ = declared != actual.get_frame();
+        differ = declared != actual.get_frame();
         if (!differ && declared.get_mode().get_drop() != actual.get_mode().get_drop())
             differ = true;
-        if (differ) {
-            if (execute) {
-                if (declared.get_frame() != actual.get_frame()) {
-                    util.changeStart(file.stream,
-                                     static_cast<uint64_t>(static_cast<int64_t>(actual.get_frame())));
-                    result = RESCUE_REPAIRED;
-                }
-                if (declared.get_mode().get_drop() != actual.get_mode().get_drop()) {
-                    util.changeDF(file.stream, actual.get_mode().get_drop() ? 1 : 0);
-                    result = RESCUE_REPAIRED;
-                }
-            } else {
-                result = RESCUE_NEED_REPAIR;
-            }
-        }
+        if (differ && !execute)
+            result = RESCUE_NEED_REPAIR;
         if (result != RESCUE_NEED_REPAIR) {
             std::streamoff truncation = 0;
             int const scan = cut_broken_frame(*file.stream, &truncation, std::streamoff(systemItem));
@@ -281,18 +270,37 @@ int repair(char const* path, int execute, int verbose) {
             found = scan == 1;
         }
     }
-    if (file.stream)
-        file.stream->flush();
     file.close();
+    // Nothing is written unless the pass can finish: the end is complete or the append tool finished
+    // it (a tool that refused has left the file as it was, and so does this pass).
+    if (result == RESCUE_NOT_SUPPORTED)
+        return result;
 
     if (found) {
-        if (execute) {
-            // The file is handed over whole: the append tool cuts after the last edit unit it can
-            // verify, which keeps every whole frame after the last body partition.
-            result = runSplice(path, verbose) ? RESCUE_REPAIRED : RESCUE_SPLICE_FAILED;
-        } else {
-            result = RESCUE_NEED_REPAIR;
+        if (!execute)
+            return RESCUE_NEED_REPAIR;
+        // The file is handed over whole: the append tool cuts after the last edit unit it can verify,
+        // which keeps every whole frame after the last body partition.
+        int const spliced = runSplice(path, verbose);
+        if (spliced < 0)
+            return RESCUE_SPLICE_FAILED;
+        result = RESCUE_REPAIRED;
+        if (spliced != 0)
+            return result; // the verification finds the end still incomplete
+    }
+    if (differ && execute) {
+        if (int const failed = openFile(path, true, file))
+            return failed;
+        if (declared.get_frame() != actual.get_frame()) {
+            util.changeStart(file.stream, static_cast<uint64_t>(static_cast<int64_t>(actual.get_frame())));
+            result = RESCUE_REPAIRED;
         }
+        if (declared.get_mode().get_drop() != actual.get_mode().get_drop()) {
+            util.changeDF(file.stream, actual.get_mode().get_drop() ? 1 : 0);
+            result = RESCUE_REPAIRED;
+        }
+        file.stream->flush();
+        file.close();
     }
     return result;
 }

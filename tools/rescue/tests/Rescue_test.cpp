@@ -119,6 +119,33 @@ TEST_F(Rescue, DeclaredStartTimecodeRewritten) {
     EXPECT_EQ(rescue({"-f", file.string()}).status, 0);
 }
 
+// A wrong start timecode in a recording whose end the append tool refuses to finish: nothing is
+// written, the timecode included; the real tool then repairs both.
+TEST_F(Rescue, RefusedEndLeavesTheTimecodeToo) {
+    fs::path const original = recordings.complete(300, "10:00:00;00");
+    fs::path const file = copyOf(original, "tc-cut.mxf");
+    fs::resize_file(file, fs::file_size(original) * 60 / 100);
+    {
+        auto stream = boost::make_shared<std::fstream>(file, std::ios::in | std::ios::out | std::ios::binary);
+        MxfUtil util;
+        ASSERT_EQ(util.changeStart(stream, 0), 0);
+    }
+    std::string const before = sha256(file);
+    fs::path const stubs = dir / "stubs";
+    fs::create_directories(stubs);
+    writeAll(stubs / "MXFSplice-x64", "#!/bin/sh\nexit 255\n");
+    fs::permissions(stubs / "MXFSplice-x64", fs::perms::owner_all);
+    Result const refused = runArgs({MXFRESCUE, "-f", file.string(), "-x"}, {{"PATH", stubs.string()}}, dir);
+    EXPECT_EQ(refused.status, 248) << refused.out;
+    EXPECT_EQ(sha256(file), before);
+
+    Result const repaired = rescue({"-f", file.string(), "-x"});
+    EXPECT_EQ(repaired.status, 254) << repaired.out << repaired.err;
+    EXPECT_NE(st377("sets", file).find("V TimecodeComponent.startTimecode 1078920\n"), std::string::npos);
+    Result const played = runArgs({FFMPEG, "-nostdin", "-v", "error", "-i", file.string(), "-f", "null", "-"});
+    EXPECT_EQ(played.out + played.err, "");
+}
+
 TEST_F(Rescue, InterruptedRecordingFinishedWithoutCuttingWholeFrames) {
     fs::path const file = interrupted("cut.mxf");
     long long const whole = wholePackages(file);
