@@ -14,6 +14,8 @@
 #include "svcmanagers_server_stubs.h"
 #include "svcsystem_server_stubs.h"
 #include <ptc/LTReceiver.h>
+#include <ptc/Proxy.h>
+#include <ptc/SocketRemoteSender.h>
 #include <ptclogrelay/LogSender.h>
 #include <svccontrol/AudioAccessController.h>
 #include <svccontrol/AudioInputListController.h>
@@ -191,15 +193,43 @@ public:
             if (IMediaPlayerService* s = self->proxies().player)
                 s->powerOffMediaPlayer(id);
         };
-        w.registerWithWorkers = [self](PowerManager* manager) {
+        w.registerWith = [self](PowerManager* manager, PowerManager::Worker worker) {
             self->mManager.store(manager);
             const Proxies p = self->proxies();
-            if (p.streaming)
+            switch (worker) {
+            case PowerManager::Worker::Streaming:
+                if (!p.streaming)
+                    return false;
                 p.streaming->registerCallBack(static_cast<IStreamingServiceCallBack*>(self.get()));
-            if (p.recording)
+                return true;
+            case PowerManager::Worker::Recording:
+                if (!p.recording)
+                    return false;
                 p.recording->registerCallBack(static_cast<IRecordingServiceCallBack*>(self.get()));
-            if (p.player)
+                return true;
+            case PowerManager::Worker::MediaPlayer:
+                if (!p.player)
+                    return false;
                 p.player->registerCallBack(static_cast<IMediaPlayerServiceCallBack*>(self.get()));
+                return true;
+            }
+            return false;
+        };
+        w.connections = [self](PowerManager::Worker worker) -> unsigned {
+            SocketRemoteSender* sender = self->senderOf(worker);
+            return sender ? sender->connectionCount() : 0u;
+        };
+        w.connected = [self](PowerManager::Worker worker) {
+            SocketRemoteSender* sender = self->senderOf(worker);
+            return sender && sender->checkConnection();
+        };
+        // Registrations made while a power-off waits go from the endpoint's worker, as every request.
+        w.post = [](std::function<void()> task) {
+            UnitControlServiceFactory* factory = CommonFactory::getInstance()->getFactoryInstance();
+            if (factory && factory->receiver())
+                factory->receiver()->post(std::move(task));
+            else
+                task();
         };
         return w;
     }
@@ -250,6 +280,24 @@ private:
         IRecordingService* recording = nullptr;
         IMediaPlayerService* player = nullptr;
     };
+
+    // The sender behind a worker's proxy: its connections show a restarted worker.
+    SocketRemoteSender* senderOf(PowerManager::Worker worker) {
+        const Proxies p = proxies();
+        PTC::Proxy* proxy = nullptr;
+        switch (worker) {
+        case PowerManager::Worker::Streaming:
+            proxy = dynamic_cast<PTC::Proxy*>(p.streaming);
+            break;
+        case PowerManager::Worker::Recording:
+            proxy = dynamic_cast<PTC::Proxy*>(p.recording);
+            break;
+        case PowerManager::Worker::MediaPlayer:
+            proxy = dynamic_cast<PTC::Proxy*>(p.player);
+            break;
+        }
+        return proxy ? dynamic_cast<SocketRemoteSender*>(proxy->getSender()) : nullptr;
+    }
 
     // Made on first use: the power manager is made before the endpoint that receives the workers'
     // callbacks.

@@ -4,6 +4,7 @@
 #include <svchardware/UtilityDeviceController.h>
 #include <svcsystem/PowerStatus.h>
 
+#include <algorithm>
 #include <atomic>
 #include <syslog.h>
 
@@ -24,9 +25,28 @@ PowerManager::Workers defaultWorkers() {
 void note(const char* text, int code = kCode) {
     LOG_EVENT(LOG_INFO, kModule, code, "%s", text);
 }
+
+// What the lines of each worker say: its name, its request and the callback that gives its id.
+struct WorkerNames {
+    const char* service;
+    const char* request;
+    const char* idCallback;
+};
+const WorkerNames kNames[3] = {{"streaming service", "powerOff", "getClientIDCallBack"},
+                               {"recording service", "powerOffRecording", "setClientID"},
+                               {"media service", "powerOffMediaPlayer", "setPlayerClientID"}};
+
+const WorkerNames& names(PowerManager::Worker w) {
+    return kNames[static_cast<int>(w)];
+}
+
+const PowerManager::Worker kAll[3] = {PowerManager::Worker::Streaming, PowerManager::Worker::Recording,
+                                      PowerManager::Worker::MediaPlayer};
 } // namespace
 
 constexpr std::chrono::milliseconds PowerManager::kPowerOffTimeout;
+constexpr std::chrono::milliseconds PowerManager::kTimerLinesBound;
+constexpr std::chrono::milliseconds PowerManager::kReconnectLook;
 
 PowerManager::PowerManager() : PowerManager(defaultWorkers(), defaultTimeout()) {}
 
@@ -68,10 +88,9 @@ void PowerManager::setDefaultWorkers(std::function<Workers()> maker) {
 void PowerManager::registerCallBack(IPowerManagerCallBack* callback) {
     if (callback)
         callback->getClientID(mClients.registerClient(callback));
-    // Each panel registration registers again with every worker that exists; the last reply's id
-    // is the one the power-off uses.
-    if (mWorkers.registerWithWorkers)
-        mWorkers.registerWithWorkers(this);
+    // Once, at the first panel, and again for a worker restarted since: every registration costs the
+    // worker a new connection to this endpoint, and its id is needed before any power-off.
+    registerAtWorkers();
 }
 
 void PowerManager::registerNotify(_tagPowerManagerNotify record) {
@@ -98,6 +117,19 @@ void PowerManager::closeClient(int clientID) {
 void PowerManager::inProcessing() {
     if (PowerStatus* status = PowerStatus::getInstance())
         status->inProcessing();
+    // A forced power-off holds its lock until its line is written; a release by a termination signal
+    // finds it free and nothing forced.
+    bool forced = false;
+    {
+        std::lock_guard<std::mutex> lock(mForcedLock);
+        forced = mForcedOff;
+    }
+    if (!forced)
+        return;
+    std::unique_lock<std::mutex> lock(mTimerLock);
+    if (!mTimerWake.wait_for(lock, kTimerLinesBound, [this] { return mTimerActive == 0; }))
+        LOG_EVENT(LOG_INFO, kModule, kCode, "the power-off timer thread did not end within %lld ms",
+                  static_cast<long long>(kTimerLinesBound.count()));
 }
 
 void PowerManager::willPowerOff() {
@@ -113,19 +145,47 @@ void PowerManager::powerOff() {
     }
     if (IUtilityDeviceController* utility = IUtilityDeviceController::getInstance())
         utility->setSystemAudioStatus(false);
-    int streaming, recording, player;
-    {
-        std::lock_guard<std::mutex> lock(mStateLock);
-        streaming = mStreamingClientId;
-        recording = mRecordingClientId;
-        player = mPlayerClientId;
+    // Each worker refuses a client id it did not give (a restarted one knows none of the old ones):
+    // a worker whose id is not known is registered with, and its request goes when the id comes.
+    // A worker whose connection is found lost was stopped or restarted: its id is gone with the old
+    // process, and a registration can go only once it is connected again.
+    for (Worker w : kAll) {
+        if (!hasWorker(w))
+            continue;
+        // Counted before the look: the look may find the connection lost, and it is made again at once.
+        const unsigned connections = connectionsOf(w);
+        const bool up = !mWorkers.connected || mWorkers.connected(w);
+        int id = 0;
+        bool registerNow = false;
+        bool again = false;
+        {
+            std::lock_guard<std::mutex> lock(mStateLock);
+            WorkerState& state = mWorker[static_cast<int>(w)];
+            if (!up && connections > 0) {
+                state.clientId = 0;
+                state.awaitsConnection = true;
+                state.lostAt = connections;
+            } else if (restartedLocked(state, connections)) {
+                state.clientId = 0;
+                registerNow = again = true;
+            } else if (!state.registered) {
+                registerNow = true;
+            }
+            id = state.clientId;
+            state.waiting = id == 0;
+        }
+        if (id != 0) {
+            sendPowerOff(w, id);
+            continue;
+        }
+        LOG_EVENT(LOG_INFO, kModule, kCode, "%s waits for the %s's client id", names(w).request,
+                  names(w).service);
+        if (!up && connections > 0)
+            LOG_EVENT(LOG_INFO, kModule, kCode, "the %s is not connected: registering once it is back",
+                      names(w).service);
+        if (registerNow)
+            registerWith(w, again);
     }
-    if (mWorkers.streamingPowerOff)
-        mWorkers.streamingPowerOff(streaming);
-    if (mWorkers.recordingPowerOff)
-        mWorkers.recordingPowerOff(recording);
-    if (mWorkers.mediaPlayerPowerOff)
-        mWorkers.mediaPlayerPowerOff(player);
     for (auto& client : mClients.getNotifyClients())
         static_cast<IPowerManagerNotify*>(client.second)->powerOff();
     startPowerOffTimer();
@@ -133,55 +193,157 @@ void PowerManager::powerOff() {
 
 // ---- workers ----
 
-void PowerManager::getClientIDCallBack(int id) {
+bool PowerManager::hasWorker(Worker w) const {
+    switch (w) {
+    case Worker::Streaming:
+        return static_cast<bool>(mWorkers.streamingPowerOff);
+    case Worker::Recording:
+        return static_cast<bool>(mWorkers.recordingPowerOff);
+    case Worker::MediaPlayer:
+        return static_cast<bool>(mWorkers.mediaPlayerPowerOff);
+    }
+    return false;
+}
+
+unsigned PowerManager::connectionsOf(Worker w) const {
+    return mWorkers.connections ? mWorkers.connections(w) : 0u;
+}
+
+bool PowerManager::restartedLocked(const WorkerState& state, unsigned connections) const {
+    // A registration sent before the first connection travels over that connection.
+    return state.registered && connections > std::max(state.registeredAt, 1u);
+}
+
+void PowerManager::registerWith(Worker w, bool again) {
+    if (!mWorkers.registerWith)
+        return;
+    const unsigned connections = connectionsOf(w);
     {
         std::lock_guard<std::mutex> lock(mStateLock);
-        mStreamingClientId = id;
+        WorkerState& state = mWorker[static_cast<int>(w)];
+        state.registered = true;
+        state.registeredAt = connections;
     }
-    note("getClientIDCallBack");
+    if (again)
+        LOG_EVENT(LOG_INFO, kModule, kCode, "the %s was restarted: registering again", names(w).service);
+    if (!mWorkers.registerWith(this, w)) {
+        std::lock_guard<std::mutex> lock(mStateLock);
+        mWorker[static_cast<int>(w)].registered = false;
+    }
+}
+
+void PowerManager::registerAtWorkers() {
+    for (Worker w : kAll) {
+        if (!hasWorker(w))
+            continue;
+        // A lost connection is noticed here and made again in the background; the registration that
+        // follows it goes at the next panel or at the power-off.
+        if (mWorkers.connected)
+            mWorkers.connected(w);
+        const unsigned connections = connectionsOf(w);
+        bool registerNow = false;
+        bool again = false;
+        {
+            std::lock_guard<std::mutex> lock(mStateLock);
+            WorkerState& state = mWorker[static_cast<int>(w)];
+            if (restartedLocked(state, connections)) {
+                state.clientId = 0; // the old process's id means nothing to the new one
+                registerNow = again = true;
+            } else {
+                registerNow = !state.registered;
+            }
+        }
+        if (registerNow)
+            registerWith(w, again);
+    }
+}
+
+void PowerManager::lookForReconnections() {
+    for (Worker w : kAll) {
+        const unsigned connections = connectionsOf(w);
+        {
+            std::lock_guard<std::mutex> lock(mStateLock);
+            WorkerState& state = mWorker[static_cast<int>(w)];
+            if (!state.awaitsConnection || connections <= state.lostAt)
+                continue;
+            state.awaitsConnection = false;
+        }
+        auto task = [this, w] { registerWith(w, true); };
+        if (mWorkers.post)
+            mWorkers.post(task);
+        else
+            task();
+    }
+}
+
+void PowerManager::clientIdCame(Worker w, int id) {
+    bool send = false;
+    {
+        std::lock_guard<std::mutex> lock(mStateLock);
+        WorkerState& state = mWorker[static_cast<int>(w)];
+        // Workers count their ids from 1: anything else names no registration.
+        if (id > 0) {
+            state.clientId = id;
+            send = state.waiting;
+            state.waiting = false;
+        }
+    }
+    LOG_EVENT(LOG_INFO, kModule, kCode, "%s %d", names(w).idCallback, id);
+    if (send)
+        sendPowerOff(w, id);
+}
+
+void PowerManager::sendPowerOff(Worker w, int clientId) {
+    LOG_EVENT(LOG_INFO, kModule, kCode, "%s(%d) sent", names(w).request, clientId);
+    switch (w) {
+    case Worker::Streaming:
+        if (mWorkers.streamingPowerOff)
+            mWorkers.streamingPowerOff(clientId);
+        break;
+    case Worker::Recording:
+        if (mWorkers.recordingPowerOff)
+            mWorkers.recordingPowerOff(clientId);
+        break;
+    case Worker::MediaPlayer:
+        if (mWorkers.mediaPlayerPowerOff)
+            mWorkers.mediaPlayerPowerOff(clientId);
+        break;
+    }
+}
+
+void PowerManager::acknowledged(Worker w) {
+    {
+        std::lock_guard<std::mutex> lock(mStateLock);
+        mWorker[static_cast<int>(w)].acknowledged = true;
+    }
+    static const char* const kAcks[3] = {"powerOffCallBack", "powerOffRecordingCallBack",
+                                         "powerOffMediaPlayerCallBack"};
+    note(kAcks[static_cast<int>(w)]);
+    tryPowerOff();
+}
+
+void PowerManager::getClientIDCallBack(int id) {
+    clientIdCame(Worker::Streaming, id);
 }
 
 void PowerManager::setClientID(int id) {
-    {
-        std::lock_guard<std::mutex> lock(mStateLock);
-        mRecordingClientId = id;
-    }
-    note("setClientID");
+    clientIdCame(Worker::Recording, id);
 }
 
 void PowerManager::setPlayerClientID(int id) {
-    {
-        std::lock_guard<std::mutex> lock(mStateLock);
-        mPlayerClientId = id;
-    }
-    note("setPlayerClientID");
+    clientIdCame(Worker::MediaPlayer, id);
 }
 
 void PowerManager::powerOffCallBack() {
-    {
-        std::lock_guard<std::mutex> lock(mStateLock);
-        mStreamingDone = true;
-    }
-    note("powerOffCallBack");
-    tryPowerOff();
+    acknowledged(Worker::Streaming);
 }
 
 void PowerManager::powerOffRecordingCallBack() {
-    {
-        std::lock_guard<std::mutex> lock(mStateLock);
-        mRecordingDone = true;
-    }
-    note("powerOffRecordingCallBack");
-    tryPowerOff();
+    acknowledged(Worker::Recording);
 }
 
 void PowerManager::powerOffMediaPlayerCallBack() {
-    {
-        std::lock_guard<std::mutex> lock(mStateLock);
-        mPlayerDone = true;
-    }
-    note("powerOffMediaPlayerCallBack");
-    tryPowerOff();
+    acknowledged(Worker::MediaPlayer);
 }
 
 // ---- the end of the run ----
@@ -189,8 +351,9 @@ void PowerManager::powerOffMediaPlayerCallBack() {
 void PowerManager::tryPowerOff() {
     {
         std::lock_guard<std::mutex> lock(mStateLock);
-        if (!(mStreamingDone && mRecordingDone && mPlayerDone))
-            return;
+        for (const WorkerState& state : mWorker)
+            if (!state.acknowledged)
+                return;
     }
     if (!mClients.getClients().empty())
         return;
@@ -241,19 +404,38 @@ void PowerManager::startPowerOffTimer() {
         bool expired = false;
         bool cancelled = false;
         {
+            // In slices: a worker lost at the power-off is registered with as soon as it is back.
             std::unique_lock<std::mutex> wait(mTimerLock);
-            mTimerWake.wait_until(wait, deadline,
-                                  [&] { return mTimerGeneration != generation || mStopping; });
+            const auto ends = [&] { return mTimerGeneration != generation || mStopping; };
+            while (!ends() && std::chrono::steady_clock::now() < deadline) {
+                const auto slice = std::min(deadline, std::chrono::steady_clock::now() + kReconnectLook);
+                if (mTimerWake.wait_until(wait, slice, ends))
+                    break;
+                wait.unlock();
+                lookForReconnections();
+                wait.lock();
+            }
             cancelled = mTimerGeneration != generation;
             expired = !cancelled && !mStopping;
             if (expired)
                 mTimerPending = false;
         }
+        // A wait cancelled by the forced power-off is told so once that has written its line (it
+        // holds its lock until then), so the lines come in the order of the events.
+        if (cancelled) {
+            std::lock_guard<std::mutex> written(mForcedLock);
+        }
         // A wait still pending when the manager goes away runs no handler; a cancelled one always does.
         if (expired || cancelled)
             timeoutPowerOff(expired);
         note("runTimeoutOff thread end", kTimerCode);
+        {
+            std::lock_guard<std::mutex> ended(mTimerLock);
+            --mTimerActive;
+        }
+        mTimerWake.notify_all();
     });
+    ++mTimerActive; // the thread counts itself out under this lock, so only after this
 }
 
 void PowerManager::timeoutPowerOff(bool expired) {

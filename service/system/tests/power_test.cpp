@@ -14,8 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <functional>
 #include <future>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,21 +51,66 @@ protected:
         UNINIT_LOGGING();
     }
 
-    // A manager whose workers answer through the test: each power-off request is journalled.
+    using Worker = PowerManager::Worker;
+
+    // A manager whose workers answer through the test: each registration and power-off request is
+    // journalled; a worker gives ids from its own counter (streaming 11.., recording 21.., media 31..),
+    // at once or when the test lets the held replies go.
     void make(std::chrono::milliseconds timeout, bool withWorkers = true) {
         PowerManager::Workers w;
         if (withWorkers) {
             w.streamingPowerOff = [this](int id) { requests.push_back("streaming " + std::to_string(id)); };
             w.recordingPowerOff = [this](int id) { requests.push_back("recording " + std::to_string(id)); };
             w.mediaPlayerPowerOff = [this](int id) { requests.push_back("player " + std::to_string(id)); };
-            w.registerWithWorkers = [this](PowerManager* m) {
-                ++registrations;
-                m->getClientIDCallBack(10 + registrations);
-                m->setClientID(20 + registrations);
-                m->setPlayerClientID(30 + registrations);
+            w.registerWith = [this](PowerManager* m, Worker worker) {
+                const int k = static_cast<int>(worker);
+                ++registrations[k];
+                held.push_back({worker, ++given[k]});
+                if (answerAtOnce)
+                    answer(m);
+                return true;
+            };
+            w.connections = [this](Worker worker) { return connections[static_cast<int>(worker)].load(); };
+            w.connected = [this](Worker worker) { return up[static_cast<int>(worker)]; };
+            // Tasks for the serving thread come from the timer thread: the test runs them.
+            w.post = [this](std::function<void()> task) {
+                std::lock_guard<std::mutex> lock(postedLock);
+                posted.push_back(std::move(task));
+                postedWake.notify_all();
             };
         }
         manager = std::make_unique<PowerManager>(w, timeout);
+    }
+    // The workers' held client-id replies, in the order the registrations came.
+    void answer(PowerManager* m) {
+        auto replies = std::move(held);
+        held.clear();
+        for (const auto& r : replies) {
+            if (r.first == Worker::Streaming)
+                m->getClientIDCallBack(r.second);
+            else if (r.first == Worker::Recording)
+                m->setClientID(r.second);
+            else
+                m->setPlayerClientID(r.second);
+        }
+    }
+    // Runs the tasks posted to the serving thread once there are n of them.
+    bool runPosted(size_t n) {
+        std::vector<std::function<void()>> tasks;
+        {
+            std::unique_lock<std::mutex> lock(postedLock);
+            if (!postedWake.wait_for(lock, 20s, [&] { return posted.size() >= n; }))
+                return false;
+            tasks.swap(posted);
+        }
+        for (auto& task : tasks)
+            task();
+        return true;
+    }
+    void acknowledgeAll() {
+        manager->powerOffCallBack();
+        manager->powerOffRecordingCallBack();
+        manager->powerOffMediaPlayerCallBack();
     }
     void join(Panel& p) {
         manager->registerCallBack(&p);
@@ -92,8 +141,25 @@ protected:
     device_fakes::FakeUtilityDeviceController utility{journal};
     std::unique_ptr<PowerManager> manager;
     std::vector<std::string> requests;
-    int registrations = 0;
+    bool answerAtOnce = true;
+    std::vector<std::pair<Worker, int>> held;
+    int given[3] = {10, 20, 30};
+    int registrations[3] = {0, 0, 0};
+    std::atomic<unsigned> connections[3] = {{1}, {1}, {1}};
+    bool up[3] = {true, true, true};
+    std::mutex postedLock;
+    std::condition_variable postedWake;
+    std::vector<std::function<void()>> posted;
 };
+
+// Only the lines of the given texts, in the order they came.
+std::vector<std::string> only(const std::vector<std::string>& got, const std::vector<std::string>& texts) {
+    std::vector<std::string> seen;
+    for (const std::string& l : got)
+        if (std::find(texts.begin(), texts.end(), l) != texts.end())
+            seen.push_back(l);
+    return seen;
+}
 
 TEST_F(Power, AllAcknowledgementsAndTheLastCloseReleaseOnceBeforeTheTimer) {
     make(30s);
@@ -101,63 +167,194 @@ TEST_F(Power, AllAcknowledgementsAndTheLastCloseReleaseOnceBeforeTheTimer) {
     join(a);
     join(b);
     EXPECT_EQ((std::vector<int>{a.id, b.id}), (std::vector<int>{1, 2}));
+    // The workers were registered with once, at the first panel.
+    EXPECT_EQ(std::vector<int>(registrations, registrations + 3), (std::vector<int>{1, 1, 1}));
     manager->powerOff();
-    // The last registration's worker ids are used; every panel is told; the audio is muted.
-    EXPECT_EQ(requests, (std::vector<std::string>{"streaming 12", "recording 22", "player 32"}));
+    // The ids the workers gave are used; every panel is told; the audio is muted.
+    EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "recording 21", "player 31"}));
     EXPECT_EQ(a.heard, std::vector<std::string>{"powerOff"});
     EXPECT_EQ(b.heard, std::vector<std::string>{"powerOff"});
     const auto utilityLines = journal.lines();
     EXPECT_NE(std::find(utilityLines.begin(), utilityLines.end(), "utility.setSystemAudioStatus 0"),
               utilityLines.end())
         << "the audio output is muted";
-    manager->powerOffCallBack();
-    manager->powerOffRecordingCallBack();
-    manager->powerOffMediaPlayerCallBack();
+    acknowledgeAll();
     manager->closeClient(a.id);
     manager->closeClient(77); // not registered: nothing
     EXPECT_FALSE(released());
     manager->closeClient(b.id);
     EXPECT_TRUE(released());
-    manager.reset(); // joins the timer thread, whose cancelled wait has run its handler
+    // The main thread's wait ends once the power-off's lines are written, the cancelled wait's too.
+    manager->inProcessing();
     const std::vector<std::string> got = lines();
-    const std::vector<std::string> order = {"startPowerOffTimer run",
-                                            "powerOffCallBack",
-                                            "powerOffRecordingCallBack",
-                                            "powerOffMediaPlayerCallBack",
-                                            "closeClient",
-                                            "closeClient",
-                                            "tryPowerOff going OK",
-                                            "forcePowerOff exitProcess done"};
-    std::vector<std::string> seen;
-    for (const std::string& l : got)
-        if (std::find(order.begin(), order.end(), l) != order.end())
-            seen.push_back(l);
-    EXPECT_EQ(seen, order);
-    EXPECT_EQ(std::count(got.begin(), got.end(), "forcePowerOff exitProcess done"), 1);
-    // The cancelled wait's handler logs from the timer thread: after the release began, once, but it
-    // may come before or after the release's own line.
-    const auto going = std::find(got.begin(), got.end(), "tryPowerOff going OK");
-    EXPECT_EQ(std::count(going, got.end(), "timeoutPowerOff canceled"), 1);
-    EXPECT_EQ(std::count(got.begin(), got.end(), "timeoutPowerOff canceled"), 1);
+    EXPECT_EQ(
+        only(got, {"startPowerOffTimer run", "powerOffCallBack", "powerOffRecordingCallBack",
+                   "powerOffMediaPlayerCallBack", "closeClient", "tryPowerOff going OK",
+                   "forcePowerOff exitProcess done", "timeoutPowerOff canceled", "runTimeoutOff thread end"}),
+        (std::vector<std::string>{"startPowerOffTimer run", "powerOffCallBack", "powerOffRecordingCallBack",
+                                  "powerOffMediaPlayerCallBack", "closeClient", "closeClient",
+                                  "tryPowerOff going OK", "forcePowerOff exitProcess done",
+                                  "timeoutPowerOff canceled", "runTimeoutOff thread end"}));
     EXPECT_EQ(std::count(got.begin(), got.end(), "runTimeoutOff thread begin"), 1);
+    EXPECT_EQ(
+        only(got, {"getClientIDCallBack 11", "setClientID 21", "setPlayerClientID 31", "powerOff(11) sent",
+                   "powerOffRecording(21) sent", "powerOffMediaPlayer(31) sent", "startPowerOffTimer run"}),
+        (std::vector<std::string>{"getClientIDCallBack 11", "setClientID 21", "setPlayerClientID 31",
+                                  "powerOff(11) sent", "powerOffRecording(21) sent",
+                                  "powerOffMediaPlayer(31) sent", "startPowerOffTimer run"}));
 }
 
 TEST_F(Power, WithoutAcknowledgementsTheTimerForcesThePowerOff) {
     make(150ms, false);
     Panel a;
     join(a);
-    // The main thread's wait ends with the release.
-    auto waiter = std::async(std::launch::async, [] { PowerStatus::getInstance()->inProcessing(); });
+    // The main thread's wait ends with the release, once the timer thread's lines are written.
+    auto waiter = std::async(std::launch::async, [this] { manager->inProcessing(); });
     const auto start = std::chrono::steady_clock::now();
     manager->powerOff();
     EXPECT_TRUE(requests.empty()) << "no worker link: no request";
     ASSERT_EQ(waiter.wait_for(20s), std::future_status::ready);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 150ms);
-    manager.reset();
     const auto got = lines();
-    EXPECT_NE(std::find(got.begin(), got.end(), "timeoutPowerOff expired, exec FORCE OFF"), got.end());
-    EXPECT_NE(std::find(got.begin(), got.end(), "forcePowerOff exitProcess done"), got.end());
-    EXPECT_EQ(std::find(got.begin(), got.end(), "tryPowerOff going OK"), got.end());
+    EXPECT_EQ(
+        only(got, {"startPowerOffTimer run", "timeoutPowerOff expired, exec FORCE OFF",
+                   "forcePowerOff exitProcess done", "runTimeoutOff thread end", "tryPowerOff going OK"}),
+        (std::vector<std::string>{"startPowerOffTimer run", "timeoutPowerOff expired, exec FORCE OFF",
+                                  "forcePowerOff exitProcess done", "runTimeoutOff thread end"}));
+}
+
+// A power-off that comes before a worker's client id: nothing goes to that worker with no id; the
+// request goes when the id comes, with that id; the registration in flight is not repeated.
+TEST_F(Power, ARequestWaitsForTheClientIdItNeedsAndGoesWithIt) {
+    answerAtOnce = false;
+    make(30s);
+    Panel a;
+    join(a);
+    manager->powerOff();
+    EXPECT_TRUE(requests.empty()) << "no request without the worker's id";
+    EXPECT_EQ(std::vector<int>(registrations, registrations + 3), (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(a.heard, std::vector<std::string>{"powerOff"}) << "the panels are told at once";
+    answer(manager.get());
+    EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "recording 21", "player 31"}));
+    acknowledgeAll();
+    manager->closeClient(a.id);
+    EXPECT_TRUE(released());
+    manager->inProcessing();
+    const auto got = lines();
+    EXPECT_EQ(
+        only(got, {"powerOff waits for the streaming service's client id",
+                   "powerOffRecording waits for the recording service's client id",
+                   "powerOffMediaPlayer waits for the media service's client id", "startPowerOffTimer run",
+                   "getClientIDCallBack 11", "powerOff(11) sent", "tryPowerOff going OK"}),
+        (std::vector<std::string>{"powerOff waits for the streaming service's client id",
+                                  "powerOffRecording waits for the recording service's client id",
+                                  "powerOffMediaPlayer waits for the media service's client id",
+                                  "startPowerOffTimer run", "getClientIDCallBack 11", "powerOff(11) sent",
+                                  "tryPowerOff going OK"}));
+    EXPECT_EQ(std::find(got.begin(), got.end(), "timeoutPowerOff expired, exec FORCE OFF"), got.end());
+}
+
+// The workers were never registered with (no panel registered at the power manager): the power-off
+// registers and waits. A worker that answers with no id is still waited for.
+TEST_F(Power, APowerOffWithNoRegistrationRegistersAndWaits) {
+    answerAtOnce = false;
+    make(30s);
+    manager->powerOff();
+    EXPECT_EQ(std::vector<int>(registrations, registrations + 3), (std::vector<int>{1, 1, 1}));
+    manager->setClientID(0);
+    EXPECT_TRUE(requests.empty());
+    answer(manager.get());
+    EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "recording 21", "player 31"}));
+}
+
+// A worker restarted since the registration knows none of the old ids: the power manager registers
+// again, at the next panel's registration or at the power-off, and never sends the old id.
+TEST_F(Power, ARestartedWorkerIsRegisteredWithAgainAndItsOldIdNeverUsed) {
+    struct Case {
+        const char* name;
+        bool panelRegistersAfterTheRestart;
+    };
+    for (const Case c : {Case{"at the next panel", true}, Case{"at the power-off", false}}) {
+        SCOPED_TRACE(c.name);
+        manager.reset();
+        PowerStatus::clearup();
+        requests.clear();
+        held.clear();
+        answerAtOnce = true;
+        std::fill(registrations, registrations + 3, 0);
+        for (auto& c : connections)
+            c = 1;
+        given[0] = 10, given[1] = 20, given[2] = 30;
+        make(30s);
+        Panel a, b;
+        join(a); // streaming 11, recording 21, media 31
+        connections[static_cast<int>(Worker::Recording)] = 2;
+        answerAtOnce = false;
+        if (c.panelRegistersAfterTheRestart) {
+            join(b);
+            EXPECT_EQ(std::vector<int>(registrations, registrations + 3), (std::vector<int>{1, 2, 1}))
+                << "only the restarted worker";
+        }
+        manager->powerOff();
+        EXPECT_EQ(std::vector<int>(registrations, registrations + 3), (std::vector<int>{1, 2, 1}))
+            << "the restarted worker once more, in all";
+        EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "player 31"}));
+        answer(manager.get());
+        EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "player 31", "recording 22"}));
+        const auto got = lines();
+        EXPECT_NE(std::find(got.begin(), got.end(), "the recording service was restarted: registering again"),
+                  got.end());
+    }
+}
+
+// A worker found lost at the power-off (stopped, or restarted and not yet connected again) is
+// registered with from the serving thread once it is connected again; its old id is never sent.
+TEST_F(Power, AWorkerLostAtThePowerOffIsRegisteredWithOnceItIsBack) {
+    make(30s);
+    Panel a;
+    join(a);
+    up[static_cast<int>(Worker::Recording)] = false;
+    answerAtOnce = false;
+    manager->powerOff();
+    EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "player 31"}));
+    EXPECT_EQ(registrations[1], 1) << "no registration over a lost connection";
+    up[static_cast<int>(Worker::Recording)] = true;
+    connections[static_cast<int>(Worker::Recording)] = 2;
+    ASSERT_TRUE(runPosted(1));
+    EXPECT_EQ(registrations[1], 2);
+    answer(manager.get());
+    EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "player 31", "recording 22"}));
+    acknowledgeAll();
+    manager->closeClient(a.id);
+    EXPECT_TRUE(released());
+    manager->inProcessing();
+    const auto got = lines();
+    EXPECT_NE(std::find(got.begin(), got.end(),
+                        "the recording service is not connected: registering once it is back"),
+              got.end());
+}
+
+// A worker without a proxy is asked nothing and is registered with once it has one.
+TEST_F(Power, AWorkerWithoutAProxyIsRegisteredWithWhenItHasOne) {
+    bool recordingProxy = false;
+    PowerManager::Workers w;
+    w.recordingPowerOff = [this](int id) { requests.push_back("recording " + std::to_string(id)); };
+    w.registerWith = [&](PowerManager* m, Worker worker) {
+        if (worker != Worker::Recording || !recordingProxy)
+            return false;
+        ++registrations[1];
+        m->setClientID(5);
+        return true;
+    };
+    manager = std::make_unique<PowerManager>(w, 30s);
+    Panel a, b;
+    join(a);
+    EXPECT_EQ(registrations[1], 0);
+    recordingProxy = true;
+    join(b);
+    EXPECT_EQ(registrations[1], 1);
+    manager->powerOff();
+    EXPECT_EQ(requests, (std::vector<std::string>{"recording 5"}));
 }
 
 TEST_F(Power, AnEarlyAcknowledgementStaysButTheReleaseNeedsEveryFlagAndNoPanel) {

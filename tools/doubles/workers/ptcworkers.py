@@ -8,8 +8,14 @@ For each identity it serves it listens on 127.0.0.1, acknowledges every read wit
 - answers a registerCallBack with the interface's client-id method (a new client id per interface,
   from 1 or --first-client-id) on a connection to the registering port, and keeps registerNotify
   registrations;
-- answers a power-off request (powerOff, powerOffRecording, powerOffMediaPlayer) with its
-  acknowledgement to the caller's callback;
+- answers a power-off request (powerOff, powerOffRecording, powerOffMediaPlayer) that carries a client
+  id it handed out with its acknowledgement to that client's callback;
+- with --strict, refuses as the real services do every request that carries a client id it did not
+  hand out at that interface (or one unregistered since): no answer, no scripted rule, a "refused"
+  journal line. Such requests are the power-off requests, unregisterCallBack and unregisterNotify, and
+  the methods the script's "interfaces" section lists as "client_id_methods";
+- journals "registered" (the client id handed out) and "acknowledged" (the client id a power-off
+  request carried) lines beside the frames;
 - plays its script (--script, JSON): rules {"on": {"object": id, "method": id}, "send": [...]}, each
   sent item {"to": "callback" | "notify", "method": id, "items": [[wire word, value], ...]}, sent to the
   last callback registration or every notify registration at that interface (a "raw" value is given
@@ -19,7 +25,9 @@ For each identity it serves it listens on 127.0.0.1, acknowledges every read wit
   refused.
 Interfaces and methods come from the generated catalogue (--catalogue, ptc_catalogue.py); the script's
 "interfaces" section gives or overrides them: {"84": {"register_callback": 9, "register_notify": 10,
-"callback": 85, "client_id_method": 1, "power_off": [8, 6]}} (power_off: request id, acknowledgement id).
+"callback": 85, "client_id_method": 1, "power_off": [8, 6], "client_id_methods": [4, 5, 8]}} (power_off:
+request id, acknowledgement id; client_id_methods: the requests whose first item is the caller's client
+id, which --strict checks).
 Standard output carries "ready <identity>" once an identity listens. It ends on SIGTERM or SIGINT.
 """
 
@@ -69,6 +77,12 @@ def interface_rules(catalogue, script):
             for request, ack in POWER_OFF.items():
                 if request in e["methods"] and ack in cb[1]["methods"]:
                     r["power_off"] = [e["methods"][request]["id"], cb[1]["methods"][ack]["id"]]
+        carrying = [e["methods"][m]["id"] for m in ("unregisterCallBack", "unregisterNotify")
+                    if m in e["methods"]]
+        if "power_off" in r:
+            carrying.append(r["power_off"][0])
+        r["client_id_methods"] = carrying
+        r["unregister_callback"] = e["methods"].get("unregisterCallBack", {}).get("id")
         rules[e["id"]] = r
     for key, over in (script.get("interfaces") or {}).items():
         rules.setdefault(int(key), {}).update(over)
@@ -76,8 +90,9 @@ def interface_rules(catalogue, script):
 
 
 class Double:
-    def __init__(self, rules, script, journal, first_id=1, files_root=None):
+    def __init__(self, rules, script, journal, first_id=1, files_root=None, strict=False):
         self.rules = rules
+        self.strict = strict
         self.first_id = first_id
         self.files_root = os.path.realpath(files_root) if files_root else None
         self.script = script.get("rules", [])
@@ -120,10 +135,19 @@ class Double:
         if values is None:
             return
         r = self.rules.get(frame.object_id, {})
+        if self.strict and frame.method in r.get("client_id_methods", ()):
+            client = values[0] if values else None
+            with self.lock:
+                known = client in self.callbacks.get(frame.object_id, {})
+            if not known:
+                self.note(event="refused", identity=identity, object=frame.object_id, method=frame.method,
+                          client=client)
+                return
         if frame.method == r.get("register_callback") and len(values) >= 2 and "callback" in r:
             with self.lock:
                 n = self.counters[frame.object_id] = self.counters.get(frame.object_id, self.first_id - 1) + 1
                 self.callbacks.setdefault(frame.object_id, {})[n] = (values[0], values[1])
+            self.note(event="registered", identity=identity, object=frame.object_id, client=n)
             if "client_id_method" in r:
                 self.send(values[1], values[0], r["client_id_method"], ptcpeer.pack("int32", n))
         elif frame.method == r.get("register_notify") and len(values) >= 3:
@@ -132,7 +156,11 @@ class Double:
         elif "power_off" in r and frame.method == r["power_off"][0] and values:
             target = self.callbacks.get(frame.object_id, {}).get(values[0])
             if target:
+                self.note(event="acknowledged", identity=identity, object=frame.object_id, client=values[0])
                 self.send(target[1], target[0], r["power_off"][1], ptcpeer.NO_ARGUMENTS)
+        elif self.strict and frame.method == r.get("unregister_callback") and values:
+            with self.lock:
+                self.callbacks.get(frame.object_id, {}).pop(values[0], None)
         for rule in self.script:
             on = rule.get("on", {})
             if on.get("object") == frame.object_id and on.get("method") == frame.method:
@@ -216,6 +244,8 @@ def main(argv=None):
     ap.add_argument("--files-root", help="the folder inside which scripted writes may make files")
     ap.add_argument("--first-client-id", type=int, default=1,
                     help="the first client id handed out at each interface (a restarted service's ids)")
+    ap.add_argument("--strict", action="store_true",
+                    help="refuse requests whose client id was not handed out here, as the real services do")
     a = ap.parse_args(argv)
     script = {}
     if a.script:
@@ -223,7 +253,7 @@ def main(argv=None):
             script = json.load(f)
     journal = open(a.journal, "a") if a.journal else sys.stderr
     double = Double(interface_rules(load_catalogue(a.catalogue), script), script, journal, a.first_client_id,
-                    a.files_root)
+                    a.files_root, a.strict)
     signal.signal(signal.SIGTERM, lambda *_: double.stop.set())
     signal.signal(signal.SIGINT, lambda *_: double.stop.set())
     threads = []

@@ -2,7 +2,8 @@
 double at 1007: a panel played by the Python frame peer sets start time code mode 2 at 10:00:00,
 records about ten seconds and stops; the clip is read by ffprobe, ffmpeg, mediainfo and xmllint. A
 second recording is ended by SIGKILL of the service; the back-end registers again with the restarted
-service, which records."""
+service, which records. A third is under way when the panel powers the unit off: the service finishes
+the file before it acknowledges, and the back-end ends by the acknowledgements, not by its timer."""
 
 import glob
 import json
@@ -149,6 +150,26 @@ class RecordingMilestone(UcsCase):
         f = await_frame(panel, 9, method(RCN, "recStopNotify"))
         self.assertEqual(f.payload, b"\x08")
         self.assertEqual(run(["mediainfo", "--Inform=General;%Format_Settings%", clip]).strip(), "Closed / Complete")
+
+
+    def test_a_power_off_during_a_recording_closes_the_clip_and_ends_before_the_timer(self):
+        self.start().wait_for(r"main 203: UCS is initialized success")
+        panel = self.panel(2)
+        cid = panel.register(RC)
+        panel.register_notify(RC, cid)
+        pid = self.join_power_manager(panel, adapter=31, notify=33)
+        self.await_service_registration(panel, cid)
+        clip = self.record(panel, cid, "POWER", 2)
+        # The service takes only the id it gave (ids from 1); the worker double at 1005 and 1008 as
+        # strictly. Each acknowledgement therefore shows that id was sent.
+        self.power_off(panel, pid, notify=33)
+        self.assertEqual(self.service_proc.wait(GUARD), 0)
+        self.assertFalse(os.path.exists(clip + "~"))
+        self.assertEqual(run(["mediainfo", "--Inform=General;%Format_Settings%", clip]).strip(),
+                         "Closed / Complete")
+        probe = json.loads(run(["ffprobe", "-v", "error", "-show_streams", "-of", "json", clip]))
+        self.assertEqual([s["codec_name"] for s in probe["streams"] if s["codec_type"] == "video"],
+                         ["mpeg2video"])
 
 
 if __name__ == "__main__":

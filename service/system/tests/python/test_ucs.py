@@ -6,6 +6,7 @@ the worker services the worker double, and the panels are played by the Python f
 import glob
 import json
 import os
+import re
 import shutil
 import signal
 import struct
@@ -76,6 +77,8 @@ class UcsCase(unittest.TestCase):
     """One back-end per test at its own identity block, under the sysdaemons double."""
 
     workers = (5, 7, 8)
+    # The worker double answers only the client ids it handed out, as the real services do.
+    strict = True
 
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
@@ -90,14 +93,19 @@ class UcsCase(unittest.TestCase):
         self.procs = []
         self.panels = []
         self.ucs = None
-        if self.workers:
-            p = subprocess.Popen([sys.executable, WORKERS] + [str(o) for o in self.workers] +
-                                 ["--catalogue", CATALOGUE, "--journal", self.workers_journal],
-                                 stdout=subprocess.PIPE, text=True, env=self.env)
-            self.procs.append(p)
-            lines = Lines(p)
-            for o in self.workers:
-                lines.wait_for("ready %d" % ptcpeer.identity(o))
+        self.workers_proc = self.start_workers() if self.workers else None
+
+    def start_workers(self, first_id=1):
+        """The worker double at the case's worker identities, journalling into workers_journal."""
+        p = subprocess.Popen([sys.executable, WORKERS] + [str(o) for o in self.workers] +
+                             ["--catalogue", CATALOGUE, "--journal", self.workers_journal,
+                              "--first-client-id", str(first_id)] + (["--strict"] if self.strict else []),
+                             stdout=subprocess.PIPE, text=True, env=self.env)
+        self.procs.append(p)
+        lines = Lines(p)
+        for o in self.workers:
+            lines.wait_for("ready %d" % ptcpeer.identity(o))
+        return p
 
     def start(self):
         p = subprocess.Popen([SYSDAEMONS, "--command-port", "0", "--shutdown-port", "0", "--journal",
@@ -135,6 +143,75 @@ class UcsCase(unittest.TestCase):
             idx = self.ucs.seen.index(line)
             self.assertGreaterEqual(idx, at, "%r came out of order" % pat)
             at = idx
+
+    def worker_entries(self):
+        if not os.path.exists(self.workers_journal):
+            return []
+        with open(self.workers_journal) as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def worker_frames(self, interface, name):
+        """The frames the worker double journalled at a worker interface for one of its methods."""
+        service = CAT[interface]
+        mid = service["methods"][name]["id"]
+        return [e for e in self.worker_entries()
+                if e.get("event") == "frame" and e.get("object") == service["id"] and e.get("method") == mid]
+
+    def await_worker_frames(self, interface, name):
+        end = time.monotonic() + GUARD
+        while time.monotonic() < end:
+            got = self.worker_frames(interface, name)
+            if got:
+                return got
+            time.sleep(0.05)
+        raise AssertionError("the worker double journalled no %s.%s" % (interface, name))
+
+    # Per worker identity offset: its interface, its power-off request and the power manager's line
+    # that notes the client id it gave.
+    WORKER_REQUESTS = {5: ("IStreamingService", "powerOff", "getClientIDCallBack"),
+                       7: ("IRecordingService", "powerOffRecording", "setClientID"),
+                       8: ("IMediaPlayerService", "powerOffMediaPlayer", "setPlayerClientID")}
+
+    def join_power_manager(self, panel, adapter=31, notify=33):
+        pid = panel.register("IPowerManager", adapter=adapter)
+        panel.register_notify("IPowerManager", pid, adapter=notify)
+        panel.barrier()
+        return pid
+
+    def power_off(self, panel, pid, since=0, notify=33):
+        """The panel powers off and closes; every worker acknowledges with the client id it gave, and
+        the back-end ends by the acknowledgements, well inside its timer, the power-off's lines before
+        the shut-down's. The worker double's journal entries from since on."""
+        panel.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
+        await_frame(panel, notify, method("IPowerManagerNotify", "powerOff"))
+        panel.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", pid))
+        self.assert_in_order([r"\[PowerManager\] 700: tryPowerOff going OK",
+                              r"\[PowerManager\] 700: forcePowerOff exitProcess done",
+                              r"\[PowerManager\] 700: timeoutPowerOff canceled",
+                              r"\[PowerManager\] 770: runTimeoutOff thread end"] +
+                             ["unInitialize 102: " + t for t in SHUT_DOWN])
+        self.assertEqual(self.child_exit()["status"], 0)
+        self.assertFalse([l for l in self.ucs.seen if "timeoutPowerOff expired" in l])
+        entries = self.worker_entries()[since:]
+        for offset, (interface, request, gave) in self.WORKER_REQUESTS.items():
+            sent = int(re.search(r"\((\d+)\) sent", self.ucs.wait_for(
+                r"\[PowerManager\] 700: %s\(\d+\) sent" % request)).group(1))
+            given = [int(m.group(1)) for m in (re.search(r"\[PowerManager\] 700: %s (\d+)$" % gave, l)
+                                               for l in self.ucs.seen) if m]
+            self.assertGreater(sent, 0)
+            self.assertEqual(sent, given[-1], given)
+            if offset not in self.workers:
+                continue
+            sid = CAT[interface]["id"]
+            mid = CAT[interface]["methods"][request]["id"]
+            registered = {e["client"] for e in entries
+                          if e.get("event") == "registered" and e["object"] == sid}
+            acked = [e["client"] for e in entries if e.get("event") == "acknowledged" and e["object"] == sid]
+            self.assertEqual(acked, [sent], entries)
+            self.assertIn(sent, registered)
+            self.assertFalse([e for e in entries if e.get("event") == "refused" and e["object"] == sid
+                              and e["method"] == mid], entries)
+        return entries
 
     def tearDown(self):
         for p in self.panels:
@@ -187,14 +264,14 @@ class StartAndEnd(UcsCase):
         f = main.next()
         main.assert_frame(f, 9, method("IPowerManagerNotify", "powerOff"))
         self.assertEqual((f.length, f.payload), (4, ptcpeer.NO_ARGUMENTS))
-        main.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", cid))
-        self.ucs.wait_for(r"\[PowerManager\] 700: closeClient")
-        # The panel never closes: the timer decides.
+        # The panel never closes: the timer decides, and the power-off's lines come before the
+        # shut-down's.
         self.assert_in_order([r"\[PowerManager\] 700: startPowerOffTimer run",
-                              r"\[PowerManager\] 700: timeoutPowerOff expired, exec FORCE OFF"] +
+                              r"\[PowerManager\] 700: timeoutPowerOff expired, exec FORCE OFF",
+                              r"\[PowerManager\] 700: forcePowerOff exitProcess done",
+                              r"\[PowerManager\] 770: runTimeoutOff thread end"] +
                              ["unInitialize 102: " + t for t in SHUT_DOWN])
-        # Logged by the power thread after it woke the main thread, which may already be shutting down.
-        self.ucs.wait_for(r"\[PowerManager\] 700: forcePowerOff exitProcess done")
+        self.assertFalse([l for l in self.ucs.seen if "tryPowerOff going OK" in l])
         self.assertEqual(self.child_exit()["status"], 0)
         text = [json.dumps(e) for e in self.journal()]
         delayed = [i for i, t in enumerate(text) if "poweroff 60" in t]
@@ -293,10 +370,9 @@ class Milestone(UcsCase):
         main.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
         await_frame(main, 33, method("IPowerManagerNotify", "powerOff"))
         main.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", ids["IPowerManager"]))
-        self.assert_in_order([r"\[PowerManager\] 700: closeClient"] +
+        self.assert_in_order([r"\[PowerManager\] 700: closeClient",
+                              r"\[PowerManager\] 700: forcePowerOff exitProcess done"] +
                              ["unInitialize 102: " + t for t in SHUT_DOWN])
-        # Logged by the power thread after it woke the main thread, which may already be shutting down.
-        self.ucs.wait_for(r"\[PowerManager\] 700: forcePowerOff exitProcess done")
         self.assertEqual(self.child_exit()["status"], 0)
         text = [json.dumps(e) for e in self.journal()]
         self.assertTrue([t for t in text if "poweroff 60" in t], text)
@@ -328,29 +404,11 @@ class Milestone(UcsCase):
         scene = ElementTree.parse(nextb[0]).getroot().find("NextSceneManager")
         self.assertEqual(scene.findtext("miISelectedInputID"), str(ON_AIR))
 
-    def worker_entries(self):
-        if not os.path.exists(self.workers_journal):
-            return []
-        with open(self.workers_journal) as f:
-            return [json.loads(line) for line in f if line.strip()]
+class PowerOffWithWorkers(UcsCase):
+    """A panel powers the unit off; the strict worker double answers only the client ids it handed
+    out, so every acknowledgement shows the power manager sent the id the worker gave."""
 
-    def worker_frames(self, interface, name):
-        """The frames the worker double journalled at a worker interface for one of its methods."""
-        service = CAT[interface]
-        mid = service["methods"][name]["id"]
-        return [e for e in self.worker_entries()
-                if e.get("event") == "frame" and e.get("object") == service["id"] and e.get("method") == mid]
-
-    def await_worker_frames(self, interface, name):
-        end = time.monotonic() + GUARD
-        while time.monotonic() < end:
-            got = self.worker_frames(interface, name)
-            if got:
-                return got
-            time.sleep(0.05)
-        raise AssertionError("the worker double journalled no %s.%s" % (interface, name))
-
-    def test_input_list_and_the_workers_power_off_acknowledgements(self):
+    def test_a_power_off_right_after_the_registration_waits_for_the_ids_it_needs(self):
         self.start().wait_for(r"main 203: UCS is initialized success")
         self.assertIn(43, served(self.ucs))
         main = self.panel(1)
@@ -358,38 +416,38 @@ class Milestone(UcsCase):
         main.call(43, method("IInputManager", "getInputList"), ptcpeer.pack("int32", cid))
         f = await_frame(main, 41, method("IInputManagerCallBack", "getInputListCallBack"))
         self.assertTrue(f.items())
-
-        # The power manager registers with the three workers when the panel registers with it.
-        pid = main.register("IPowerManager", adapter=31)
-        main.register_notify("IPowerManager", pid, adapter=33)
-        main.barrier()
-        workers = (("IStreamingService", "powerOff"), ("IRecordingService", "powerOffRecording"),
-                   ("IMediaPlayerService", "powerOffMediaPlayer"))
-        for interface, _ in workers:
+        # The power manager registers with the three workers when the panel registers with it; each
+        # worker answers over its own connection to the back-end, which takes at most one new
+        # connection every 500 ms: the power-off comes before the ids, or some of them.
+        pid = self.join_power_manager(main)
+        entries = self.power_off(main, pid)
+        for interface, _, _ in self.WORKER_REQUESTS.values():
             reg = next(n for n, m in CAT[interface]["methods"].items() if m["kind"] == "register_callback")
-            self.await_worker_frames(interface, reg)
-        # The double answers each registration with a client id over its own connection to the
-        # back-end, which takes at most one new connection every 500 ms: wait until the power manager
-        # has all three.
-        for callback in ("getClientIDCallBack", "setClientID", "setPlayerClientID"):
-            self.ucs.wait_for(r"\[PowerManager\] 700: " + callback)
+            self.assertEqual(len(self.worker_frames(interface, reg)), 1, entries)
 
-        main.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
-        await_frame(main, 33, method("IPowerManagerNotify", "powerOff"))
-        for interface, request in workers:
-            sent = self.await_worker_frames(interface, request)
-            self.assertEqual(len(sent), 1, sent)
-            self.assertGreater(sent[0]["items"][0], 0, sent)  # the id the worker handed out
-        self.ucs.wait_for(r"\[PowerManager\] 700: powerOffCallBack")
-        self.ucs.wait_for(r"\[PowerManager\] 700: powerOffRecordingCallBack")
-        self.ucs.wait_for(r"\[PowerManager\] 700: powerOffMediaPlayerCallBack")
-        main.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", pid))
-        self.assert_in_order([r"\[PowerManager\] 700: tryPowerOff going OK"] +
-                             ["unInitialize 102: " + t for t in SHUT_DOWN])
-        # Logged by the power thread after it woke the main thread, which may already be shutting down.
-        self.ucs.wait_for(r"\[PowerManager\] 700: forcePowerOff exitProcess done")
-        self.assertFalse([l for l in self.ucs.seen if "timeoutPowerOff expired" in l])
-        self.assertEqual(self.child_exit()["status"], 0)
+    def test_a_restarted_worker_is_registered_with_again_and_acknowledges_its_new_id(self):
+        self.start().wait_for(r"main 203: UCS is initialized success")
+        main = self.panel(1)
+        pid = self.join_power_manager(main)
+        for line in ("getClientIDCallBack", "setClientID", "setPlayerClientID"):
+            self.ucs.wait_for(r"\[PowerManager\] 700: %s \d+$" % line)
+        before = self.worker_entries()
+        self.workers_proc.terminate()
+        self.workers_proc.wait(GUARD)
+        # The new process hands out ids from 5: the old ones mean nothing to it, and it refuses them.
+        # The back-end has not noticed the restart: its power-off finds each connection lost, and
+        # registers as soon as it is made again.
+        since = len(before)
+        self.workers_proc = self.start_workers(first_id=5)
+        entries = self.power_off(main, pid, since)
+        for service in ("streaming service", "recording service", "media service"):
+            self.assert_in_order([r"\[PowerManager\] 700: the %s is not connected: "
+                                  r"registering once it is back" % service,
+                                  r"\[PowerManager\] 700: the %s was restarted: registering again" % service,
+                                  r"\[PowerManager\] 700: tryPowerOff going OK"])
+        acked = [e["client"] for e in entries if e.get("event") == "acknowledged"]
+        self.assertEqual(len(acked), 3, entries)
+        self.assertTrue(all(c >= 5 for c in acked), acked)
 
 
 class CameraOverTheWire(UcsCase):
