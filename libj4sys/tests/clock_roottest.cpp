@@ -48,7 +48,8 @@ bool denyClockSetting() {
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | kMarker),
     };
     struct sock_fprog prog = {static_cast<unsigned short>(sizeof f / sizeof f[0]), f};
-    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &prog) == 0;
 }
 
 struct ChildResult {

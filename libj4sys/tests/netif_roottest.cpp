@@ -60,7 +60,8 @@ Reading readInNamespace(const std::string& peer) {
         if (unshare(CLONE_NEWNET) == 0) {
             const std::vector<std::string> steps = {
                 "link set lo up",
-                "link add eth0 address 02:00:00:00:00:01 type veth peer name " + peer + " address 02:00:00:00:00:02",
+                "link add eth0 address 02:00:00:00:00:01 type veth peer name " + peer +
+                    " address 02:00:00:00:00:02",
                 "addr add 192.0.2.10/24 dev eth0",
                 "addr add 192.0.2.11/24 dev eth0 label eth0:1",
                 "addr add 198.51.100.20/24 dev " + peer,
@@ -117,6 +118,8 @@ TEST_P(NetifNames, Eth0IsReadWithoutItsNamesake) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Peers, NetifNames, ::testing::ValuesIn(kPeers),
-                         [](const ::testing::TestParamInfo<PeerCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<PeerCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 } // namespace

@@ -95,7 +95,8 @@ void SystemSetupManager::networkQuery(NetworkQueries::Kind kind, int clientID, b
     const char* name = kQueryName[kind];
     const char* what = apply ? "applying the stored settings" : "reading the live settings";
     const long long bound = (apply ? mLinks.applyBound : mLinks.readBound).count();
-    LOG_EVENT(6, "SystemSetup", 110, "%s: %s for client %d, answer within %lld ms", name, what, clientID, bound);
+    LOG_EVENT(6, "SystemSetup", 110, "%s: %s for client %d, answer within %lld ms", name, what, clientID,
+              bound);
     NetworkQueries::Steps steps;
     steps.read = std::move(read);
     steps.answer = [name, what, bound, clientID, answer](bool inTime) {
@@ -108,14 +109,15 @@ void SystemSetupManager::networkQuery(NetworkQueries::Kind kind, int clientID, b
         answer(inTime);
     };
     steps.late = [name, what, clientID, late](long long ms) {
-        LOG_EVENT(4, "SystemSetup", 311, "%s: %s for client %d ended after %lld ms, after its answer", name, what,
-                  clientID, ms);
+        LOG_EVENT(4, "SystemSetup", 311, "%s: %s for client %d ended after %lld ms, after its answer", name,
+                  what, clientID, ms);
         if (late)
             late();
     };
     if (!mNetworkQueries->run(kind, apply ? mLinks.applyBound : mLinks.readBound, steps)) {
-        LOG_EVENT(4, "SystemSetup", 312, "%s: %d reads already waiting: answered client %d with the stored settings",
-                  name, NetworkQueries::kMaxPending, clientID);
+        LOG_EVENT(4, "SystemSetup", 312,
+                  "%s: %d reads already waiting: answered client %d with the stored settings", name,
+                  NetworkQueries::kMaxPending, clientID);
         answer(false);
     }
 }

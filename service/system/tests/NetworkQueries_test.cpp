@@ -197,8 +197,9 @@ protected:
         const char* live = getenv("J4SYS_LIVE_ROOT");
         hadLive_ = live != nullptr;
         savedLive_ = live ? live : "";
-        tempRoot.writeFile(tempRoot.root() / "live/proc/net/route",
-                           "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n");
+        tempRoot.writeFile(
+            tempRoot.root() / "live/proc/net/route",
+            "Iface\tDestination\tGateway\tFlags\tRefCnt\tUse\tMetric\tMask\tMTU\tWindow\tIRTT\n");
         tempRoot.writeFile(tempRoot.root() / "live/proc/sys/kernel/hostname", "appliance\n");
         setenv("J4SYS_LIVE_ROOT", (tempRoot.root() / "live").c_str(), 1);
         tempRoot.writeFile(tempRoot.sys("/etc/sysconfig/network-scripts/ifcfg-eth0"),

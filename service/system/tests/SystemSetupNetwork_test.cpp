@@ -311,8 +311,7 @@ TEST_F(SystemSetupNetwork, SetDateTimeUnderASystemRootIsARequestToTheDaemons) {
     const time_t now = time(nullptr);
     struct tm t;
     localtime_r(&now, &t);
-    manager->setDateTime(
-        {p.id, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec});
+    manager->setDateTime({p.id, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec});
     EXPECT_EQ(std::vector<int>{1}, p.callback->args<int>("setDateTimeCallBack"));
     const auto commands = daemons.commands();
     ASSERT_EQ(1u, commands.size());

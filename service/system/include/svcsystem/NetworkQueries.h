@@ -33,9 +33,9 @@ public:
     NetworkQueries& operator=(const NetworkQueries&) = delete;
 
     struct Steps {
-        std::function<void()> read;                 // on the kind's worker
-        std::function<void(bool inTime)> answer;    // posted once: true after read, false at the bound
-        std::function<void(long long ms)> late;     // posted when read ended after the bound's answer
+        std::function<void()> read;              // on the kind's worker
+        std::function<void(bool inTime)> answer; // posted once: true after read, false at the bound
+        std::function<void(long long ms)> late;  // posted when read ended after the bound's answer
     };
     // Starts the read; false (nothing started) when kMaxPending reads of the kind are pending.
     bool run(Kind kind, std::chrono::milliseconds bound, Steps steps);
