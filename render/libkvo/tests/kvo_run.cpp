@@ -8,7 +8,11 @@
 // written whole, padding included: HEIGHT rows of step pixels, step = WIDTH rounded up to 16. The
 // temporary (tmp=WIDTH:HEIGHT:TYPE) starts at 0. seed= seeds the process's rand() first. Key points
 // and tables are printed on standard output. Exit status 2 for a usage error.
+//
+//   kvo-run mat            matrix commands on standard input (kvo_run_matrix.cpp)
 #include <kvo/kvoImage.h>
+
+#include "kvo_run_matrix.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -125,6 +129,8 @@ int main(int argc, char** argv) {
     if (argc < 2)
         usage("usage: kvo-run <operation> key=value ...");
     std::string op = argv[1];
+    if (op == "mat")
+        return kvoRunMatrix();
     std::map<std::string, std::string> args;
     for (int i = 2; i < argc; ++i) {
         std::string a = argv[i];
