@@ -1,6 +1,8 @@
-// The emulated vsync against its grid: 3600 ticks at the default period (about a minute; set
-// AVSIM_BENCH_TICKS for a shorter run), and beside it, in the same run, a bare absolute-time
-// clock_nanosleep loop on the same period. Goal: p99 deviation under 0.5 ms.
+// The emulated vsync against its grid: five rounds of 720 ticks at the default period (about a
+// minute in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
+// bare absolute-time clock_nanosleep loop on the same period with the same timer slack, half a period
+// apart. Goals: the vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds'
+// ratios), and under 0.5 ms.
 #include "VsyncClock.h"
 
 #include <benchmark/benchmark.h>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <sys/prctl.h>
 #include <thread>
 #include <vector>
 
@@ -21,8 +24,8 @@ namespace {
 
 int ticksWanted() {
     const char* v = std::getenv("AVSIM_BENCH_TICKS");
-    int n = v ? std::atoi(v) : 3600;
-    return n > 10 ? n : 3600;
+    int n = v ? std::atoi(v) : 720;
+    return n > 10 ? n : 720;
 }
 
 std::int64_t nowNs() {
@@ -49,56 +52,89 @@ Figures figures(const std::vector<std::int64_t>& t, std::int64_t startNs, double
     return f;
 }
 
+constexpr int ROUNDS = 5;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One round: the clock and the bare loop tick side by side under the same load, each timed against
+// its own grid. The bare loop's grid lies half a period after the clock's, so that neither wakes
+// while the other is being woken.
+void round(int n, int period, std::vector<std::int64_t>& ticks, std::vector<std::int64_t>& bare,
+           std::int64_t& clockStart, std::int64_t& bareStart) {
+    ticks.clear();
+    bare.clear();
+    ticks.reserve(n);
+    bare.reserve(n);
+    std::mutex m;
+    std::condition_variable cv;
+    clockStart = nowNs();
+    avsim::VsyncClock clock(period, true);
+    bareStart = clockStart + period * 500LL;
+    std::thread bareLoop([&] {
+        // The clock's own timer slack, so that the two differ only in how they wait and what the
+        // clock does on a tick.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+        timespec next;
+        next.tv_sec = static_cast<time_t>(bareStart / 1000000000LL);
+        next.tv_nsec = static_cast<long>(bareStart % 1000000000LL);
+        for (int i = 0; i < n; ++i) {
+            next.tv_nsec += period * 1000L;
+            while (next.tv_nsec >= 1000000000L) {
+                next.tv_nsec -= 1000000000L;
+                ++next.tv_sec;
+            }
+            clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
+            bare.push_back(nowNs());
+        }
+    });
+    {
+        clock.addObserver([&](unsigned) {
+            std::lock_guard<std::mutex> lock(m);
+            if (static_cast<int>(ticks.size()) < n)
+                ticks.push_back(nowNs());
+            if (static_cast<int>(ticks.size()) >= n)
+                cv.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [&] { return static_cast<int>(ticks.size()) >= n; });
+    }
+    bareLoop.join();
+}
+
 void BM_VsyncAgainstItsGrid(benchmark::State& state) {
     const int n = ticksWanted();
     const int period = avsim::VsyncClock::DEFAULT_PERIOD_US;
     for (auto _ : state) {
         std::vector<std::int64_t> ticks, bare;
-        ticks.reserve(n);
-        bare.reserve(n);
-        std::mutex m;
-        std::condition_variable cv;
         std::int64_t bareStart = 0, clockStart = 0;
-        std::thread bareLoop([&] {
-            timespec next;
-            clock_gettime(CLOCK_MONOTONIC, &next);
-            bareStart = next.tv_sec * 1000000000LL + next.tv_nsec;
-            for (int i = 0; i < n; ++i) {
-                next.tv_nsec += period * 1000L;
-                while (next.tv_nsec >= 1000000000L) {
-                    next.tv_nsec -= 1000000000L;
-                    ++next.tv_sec;
-                }
-                clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr);
-                bare.push_back(nowNs());
-            }
-        });
-        {
-            clockStart = nowNs();
-            avsim::VsyncClock clock(period, true);
-            clock.addObserver([&](unsigned) {
-                std::lock_guard<std::mutex> lock(m);
-                if (static_cast<int>(ticks.size()) < n)
-                    ticks.push_back(nowNs());
-                cv.notify_all();
-            });
-            std::unique_lock<std::mutex> lock(m);
-            cv.wait(lock, [&] { return static_cast<int>(ticks.size()) >= n; });
+        std::vector<double> vsyncP99, bareP99, ratios;
+        Figures v{}, b{};
+        for (int r = 0; r < ROUNDS; ++r) {
+            round(n, period, ticks, bare, clockStart, bareStart);
+            v = figures(ticks, clockStart, period);
+            b = figures(bare, bareStart, period);
+            vsyncP99.push_back(v.p99Us);
+            bareP99.push_back(b.p99Us);
+            ratios.push_back(b.p99Us > 0 ? v.p99Us / b.p99Us : 0);
+            std::printf("round %d, %d ticks: vsync mean period %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us; "
+                        "bare p50 %.1f us, p99 %.1f us, max %.1f us; p99 ratio %.2f\n",
+                        r + 1, n, v.meanPeriodUs, v.p50Us, v.p99Us, v.maxUs, b.p50Us, b.p99Us, b.maxUs,
+                        ratios.back());
         }
-        bareLoop.join();
-        Figures v = figures(ticks, clockStart, period), b = figures(bare, bareStart, period);
-        state.counters["vsync_mean_period_us"] = v.meanPeriodUs;
-        state.counters["vsync_p50_us"] = v.p50Us;
-        state.counters["vsync_p99_us"] = v.p99Us;
-        state.counters["vsync_max_us"] = v.maxUs;
-        state.counters["bare_mean_period_us"] = b.meanPeriodUs;
-        state.counters["bare_p99_us"] = b.p99Us;
-        std::printf(
-            "\nvsync over %d ticks: mean period %.1f us (programmed %d us, ideal 59.94 Hz 16683.3 us)\n"
-            "  lateness against the grid: p50 %.1f us, p99 %.1f us, max %.1f us (goal p99 < 500 us: %s)\n"
-            "bare clock_nanosleep loop: mean period %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us\n",
-            n, v.meanPeriodUs, period, v.p50Us, v.p99Us, v.maxUs, v.p99Us < 500 ? "met" : "MISSED",
-            b.meanPeriodUs, b.p50Us, b.p99Us, b.maxUs);
+        const double ratio = median(ratios), p99 = median(vsyncP99), bp99 = median(bareP99);
+        state.counters["vsync_p99_us"] = p99;
+        state.counters["bare_p99_us"] = bp99;
+        state.counters["p99_ratio"] = ratio;
+        std::printf("\nvsync (programmed %d us, ideal 59.94 Hz 16683.3 us), medians of %d rounds: p99 lateness "
+                    "%.1f us against the bare loop's %.1f us: ratio %.2f (goal at most 1.20: %s; p99 under "
+                    "500 us: %s)\n",
+                    period, ROUNDS, p99, bp99, ratio, ratio <= 1.2 ? "met" : "MISSED", p99 < 500 ? "met" : "MISSED");
+        std::printf("figure\temulated vsync p99 lateness, us (peer: bare clock_nanosleep loop)\t%.1f\t%.1f\t%.2f"
+                    "\t<= 1.20\t%s\n",
+                    p99, bp99, ratio, ratio <= 1.2 ? "met" : "MISSED");
     }
 }
 

@@ -6,9 +6,15 @@
 
 #include <boost/weak_ptr.hpp>
 
+#include <cerrno>
+#include <cstdint>
 #include <cstdlib>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
 namespace avsim {
 
@@ -43,8 +49,18 @@ int VsyncClock::periodFromEnvironment() {
 
 VsyncClock::VsyncClock(int periodMicros, bool running)
     : periodMicros_(periodMicros), start_(std::chrono::steady_clock::now()) {
-    if (running)
-        thread_.reset(new boost::thread([this] { run(); }));
+    if (!running)
+        return;
+    timerFd_ = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC);
+    wakeFd_ = eventfd(0, EFD_CLOEXEC);
+    if (timerFd_ == -1 || wakeFd_ == -1) {
+        if (timerFd_ != -1)
+            ::close(timerFd_);
+        if (wakeFd_ != -1)
+            ::close(wakeFd_);
+        timerFd_ = wakeFd_ = -1;
+    }
+    thread_.reset(new boost::thread([this] { run(); }));
 }
 
 VsyncClock::~VsyncClock() {
@@ -52,15 +68,31 @@ VsyncClock::~VsyncClock() {
         std::lock_guard<std::mutex> lock(stopMutex_);
         stop_ = true;
     }
+    stopping_.store(true, std::memory_order_release);
     stopCv_.notify_all();
+    if (wakeFd_ != -1) {
+        const std::uint64_t one = 1;
+        ssize_t written;
+        do
+            written = ::write(wakeFd_, &one, sizeof one);
+        while (written == -1 && errno == EINTR);
+    }
     if (thread_) {
         // The last holder may let go from inside a callback, on the timer thread itself: that thread
-        // ends by itself once the tick returns.
-        if (onTimerThread())
+        // ends by itself once the tick returns, without touching the clock again, and closes the
+        // descriptors itself.
+        if (onTimerThread()) {
+            if (destroyedDuringTick_)
+                *destroyedDuringTick_ = true;
             thread_->detach();
-        else
-            thread_->join();
+            return;
+        }
+        thread_->join();
     }
+    if (timerFd_ != -1)
+        ::close(timerFd_);
+    if (wakeFd_ != -1)
+        ::close(wakeFd_);
 }
 
 bool VsyncClock::onTimerThread() const {
@@ -71,10 +103,65 @@ void VsyncClock::run() {
     timerThread_.store(static_cast<unsigned long>(pthread_self()), std::memory_order_release);
     // Wake-ups as close to the deadline as the kernel allows (the default slack is 50 us).
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    if (timerFd_ != -1)
+        waitOnTimer(timerFd_, wakeFd_);
+    else
+        waitOnCondition();
+}
+
+// A condition variable's timed wait came out tens of microseconds later than a plain absolute sleep
+// (its wake-up and the mutex it takes back); the timer descriptor wakes as the sleep does.
+void VsyncClock::waitOnTimer(int timerFd, int wakeFd) {
     // Deadlines follow the grid (previous deadline plus one period), so a late tick is followed by
     // earlier ones and the counter tracks real time over hours.
     const auto period = std::chrono::microseconds(periodMicros_);
     auto deadline = start_ + period;
+    bool destroyed = false;
+    while (!stopping_.load(std::memory_order_acquire)) {
+        const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(deadline.time_since_epoch());
+        itimerspec at{};
+        at.it_value.tv_sec = static_cast<time_t>(since.count() / 1000000000);
+        at.it_value.tv_nsec = static_cast<long>(since.count() % 1000000000);
+        if (timerfd_settime(timerFd, TFD_TIMER_ABSTIME, &at, nullptr) != 0) {
+            waitOnCondition();
+            break;
+        }
+        pollfd fds[2] = {{timerFd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, -1);
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            waitOnCondition();
+            break;
+        }
+        if ((fds[1].revents & POLLIN) || stopping_.load(std::memory_order_acquire))
+            break;
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        std::uint64_t expirations = 0;
+        if (::read(timerFd, &expirations, sizeof expirations) != static_cast<ssize_t>(sizeof expirations))
+            continue;
+        destroyedDuringTick_ = &destroyed;
+        tick();
+        if (destroyed) {
+            // The clock is gone; only the descriptors are left to this thread.
+            ::close(timerFd);
+            ::close(wakeFd);
+            return;
+        }
+        destroyedDuringTick_ = nullptr;
+        deadline += period;
+    }
+    timerThread_.store(0, std::memory_order_release);
+}
+
+void VsyncClock::waitOnCondition() {
+    const auto period = std::chrono::microseconds(periodMicros_);
+    auto deadline = start_ + period;
+    // Past deadlines are skipped when this takes over from the timer descriptor.
+    const auto now = std::chrono::steady_clock::now();
+    while (deadline <= now - period)
+        deadline += period;
     std::unique_lock<std::mutex> lock(stopMutex_);
     while (!stop_) {
         if (stopCv_.wait_until(lock, deadline, [this] { return stop_; }))
@@ -138,7 +225,9 @@ int VsyncClock::addObserver(std::function<void(unsigned)> observer) {
         call.lock();
     std::lock_guard<std::mutex> lock(listMutex_);
     int id = nextObserver_++;
-    observers_.push_back(Observer{id, std::move(observer)});
+    auto next = std::make_shared<std::vector<Observer>>(*observers_);
+    next->push_back(Observer{id, std::move(observer)});
+    observers_ = std::move(next);
     return id;
 }
 
@@ -147,9 +236,11 @@ void VsyncClock::removeObserver(int id) {
     if (!onTimerThread())
         call.lock();
     std::lock_guard<std::mutex> lock(listMutex_);
-    for (auto it = observers_.begin(); it != observers_.end(); ++it) {
+    for (auto it = observers_->begin(); it != observers_->end(); ++it) {
         if (it->id == id) {
-            observers_.erase(it);
+            auto next = std::make_shared<std::vector<Observer>>(*observers_);
+            next->erase(next->begin() + (it - observers_->begin()));
+            observers_ = std::move(next);
             return;
         }
     }
@@ -169,10 +260,11 @@ void VsyncClock::tick() {
     }
 
     std::vector<std::shared_ptr<Registration>> regs;
-    std::vector<Observer> observers;
+    std::shared_ptr<const std::vector<Observer>> observers;
     {
         std::lock_guard<std::mutex> lock(listMutex_);
-        regs = regs_;
+        if (!regs_.empty())
+            regs = regs_;
         observers = observers_;
     }
     for (auto& reg : regs) {
@@ -187,7 +279,7 @@ void VsyncClock::tick() {
     }
     if (!regs.empty() && n % 300 == 0)
         emLog("Em 217: VSync%d Callback done", static_cast<int>(n));
-    for (auto& o : observers)
+    for (auto& o : *observers)
         o.fn(n);
 
     counter_.fetch_add(1, std::memory_order_acq_rel);

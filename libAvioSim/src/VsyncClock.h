@@ -91,12 +91,22 @@ private:
     mutable std::recursive_mutex callMutex_;
     mutable std::mutex listMutex_;
     std::vector<std::shared_ptr<Registration>> regs_;
-    std::vector<Observer> observers_;
+    // Replaced, never changed in place, so that a tick takes the list without copying it.
+    std::shared_ptr<const std::vector<Observer>> observers_ = std::make_shared<const std::vector<Observer>>();
     int nextObserver_ = 1;
 
+    void waitOnTimer(int timerFd, int wakeFd);
+    void waitOnCondition();
+
+    // The timer thread sleeps on a timer descriptor armed at each absolute deadline, woken early only
+    // through the wake descriptor; without descriptors it waits on the condition.
+    int timerFd_ = -1;
+    int wakeFd_ = -1;
     std::mutex stopMutex_;
     std::condition_variable stopCv_;
     bool stop_ = false;
+    std::atomic<bool> stopping_{false};
+    bool* destroyedDuringTick_ = nullptr; // on the timer thread's stack while it ticks
     std::unique_ptr<boost::thread> thread_;
     std::atomic<unsigned long> timerThread_{0}; // pthread_t of the timer thread while it runs
 };

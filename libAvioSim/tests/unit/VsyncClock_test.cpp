@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
@@ -239,6 +240,16 @@ TEST(VsyncClock, NoCallbackRunsAfterTheClockIsDestroyed) {
     }
     std::lock_guard<std::mutex> lock(r.m);
     EXPECT_EQ(r.calls.size(), after);
+}
+
+// The timer thread sleeps to the next deadline; stopping wakes it at once rather than at the deadline.
+TEST(VsyncClock, StoppingDoesNotWaitForTheNextDeadline) {
+    const auto before = std::chrono::steady_clock::now();
+    {
+        VsyncClock clock(5000000, true);
+        EXPECT_EQ(clock.counter(), 0u);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
 }
 
 TEST(VsyncClock, TheRunningClockAdvancesOnItsGrid) {
