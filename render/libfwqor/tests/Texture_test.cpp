@@ -243,4 +243,19 @@ TEST_F(TextureGl, ColourFillNeedsFourOneByteComponents) {
     EXPECT_EQ(t.getHostBufData(0, 0, 2), 0xFF000000u);
 }
 
+TEST_F(TextureGl, HostAllocationFailureIsLoggedPerBufferAndConstructionGoesOn) {
+    auto a = argsOf(16, 4, 2);
+    a.bufAlignByte = 48; // no power of two: no aligned allocation can be had
+    Texture t(static_cast<uint32_t>(VideoTestImage::H_RAMP), a);
+    EXPECT_EQ(countLines("GPUR 453: Texture::createTexture():: bufNum=0, Cannot allocate texture memory\n"),
+              1u);
+    EXPECT_EQ(countLines("GPUR 453: Texture::createTexture():: bufNum=1, Cannot allocate texture memory\n"),
+              1u);
+    EXPECT_EQ(t.getHostBufPtr(0), nullptr);
+    EXPECT_TRUE(glIsTexture(t.getGLTexID(1)));
+    EXPECT_EQ(t.getHostBufData(1, 0, 0), 0u);
+    t.setHostBufData(0, 0, 0, 4, 4, 1, 2, 3, 4);
+    t.copyHostBufToGLTex(0);
+}
+
 } // namespace
