@@ -1,6 +1,9 @@
 // 60 s of 1080i25 MPEG-2 4:2:2 at 50 Mb/s with four 24-bit PCM channels, written by the kit through
 // its file device into a given folder, beside dd of as many bytes and ffmpeg's stream copy of the
-// same essence into MXF, each timed with its fsync, in the same run and folder.
+// same essence into MXF, each timed with its fsync, in the same run and folder: five rounds of the
+// four in turn, medians printed.
+//
+//   mxfkit_write_bench --dir=/path/on/the/disk/to/measure
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
 #include "MXFIndex.h"
@@ -23,6 +26,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,7 +35,7 @@
 namespace {
 
 std::string folder = ".";
-double kitRate = 0, driverRate = 0, ddRate = 0, ffmpegRate = 0;
+constexpr int ROUNDS = 5;
 uint64_t kitBytes = 0, driverBytes = 0;
 
 bool run(std::vector<std::string> const& argv) {
@@ -139,12 +143,28 @@ KLVKey K(std::initializer_list<unsigned> b) {
     return k;
 }
 
-void BM_KitWrite(benchmark::State& state) {
-    std::ifstream in(es(), std::ios::binary);
-    std::string const all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto const units = pictures(all);
-    std::ifstream wav(pcm(), std::ios::binary);
-    std::string const sound((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
+struct Essence {
+    std::vector<std::string> units;
+    std::string sound;
+};
+
+Essence const& essence() {
+    static Essence const e = [] {
+        Essence out;
+        std::ifstream in(es(), std::ios::binary);
+        std::string const all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        out.units = pictures(all);
+        std::ifstream wav(pcm(), std::ios::binary);
+        out.sound.assign((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
+        return out;
+    }();
+    return e;
+}
+
+// The kit's writer with its fsync: MB/s, or 0 when the write failed.
+double kitWrite() {
+    auto const& units = essence().units;
+    std::string const& sound = essence().sound;
     std::size_t const perFrame = 1920 * 4 * 3;
     KLVKey const header =
         K({0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01, 0x01, 0x0D, 0x01, 0x02, 0x01, 0x01, 0x02, 0x04, 0x00});
@@ -157,7 +177,7 @@ void BM_KitWrite(benchmark::State& state) {
     KLVKey const audio =
         K({0x06, 0x0E, 0x2B, 0x34, 0x01, 0x02, 0x01, 0x01, 0x0D, 0x01, 0x03, 0x01, 0x16, 0x01, 0x01, 0x00});
     std::string const path = folder + "/bench-kit.mxf";
-    for (auto _ : state) {
+    {
         auto const start = std::chrono::steady_clock::now();
         wtqx::file_device device;
         device.open(path, std::ios::out, wtqx::file_device::sequentialAccess);
@@ -231,8 +251,7 @@ void BM_KitWrite(benchmark::State& state) {
             structure.endStream(false);
         }
         out.flush();
-        if (!out.good())
-            state.SkipWithError("write failed");
+        bool const good = out.good();
         out.close();
         syncFile(path);
         double const seconds =
@@ -240,11 +259,8 @@ void BM_KitWrite(benchmark::State& state) {
         struct stat st;
         stat(path.c_str(), &st);
         kitBytes = static_cast<uint64_t>(st.st_size);
-        kitRate = kitBytes / seconds / 1e6;
-        state.SetIterationTime(seconds);
+        return good ? kitBytes / seconds / 1e6 : 0;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(kitBytes) * state.iterations());
-    state.counters["MB/s"] = kitRate;
 }
 
 class Bytes : public WTQXSourceBuffer {
@@ -323,22 +339,18 @@ private:
     std::size_t current_ = 0;
 };
 
-void BM_DriverWrite(benchmark::State& state) {
-    std::ifstream in(es(), std::ios::binary);
-    std::string const all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto const units = pictures(all);
-    std::ifstream wav(pcm(), std::ios::binary);
-    std::string const sound((std::istreambuf_iterator<char>(wav)), std::istreambuf_iterator<char>());
+double driverWrite() {
+    auto const& units = essence().units;
+    std::string const& sound = essence().sound;
     std::string const path = folder + "/bench-driver.mxf";
-    for (auto _ : state) {
+    {
         auto const start = std::chrono::steady_clock::now();
         wtqx::file_device device;
         device.open(path, std::ios::out, wtqx::file_device::sequentialAccess);
         auto out = boost::make_shared<boost::iostreams::stream<wtqx::file_device>>(device);
         createWTQXDriver(boost::make_shared<BenchSource>(units, sound))->write(createWTQXWriter(out));
         out->flush();
-        if (!out->good())
-            state.SkipWithError("write failed");
+        bool const good = out->good();
         out->close();
         syncFile(path);
         double const seconds =
@@ -346,48 +358,86 @@ void BM_DriverWrite(benchmark::State& state) {
         struct stat st;
         stat(path.c_str(), &st);
         driverBytes = static_cast<uint64_t>(st.st_size);
-        driverRate = driverBytes / seconds / 1e6;
-        state.SetIterationTime(seconds);
+        return good ? driverBytes / seconds / 1e6 : 0;
     }
-    state.SetBytesProcessed(static_cast<int64_t>(driverBytes) * state.iterations());
-    state.counters["MB/s"] = driverRate;
 }
 
-void BM_Dd(benchmark::State& state) {
+double ddWrite() {
     std::string const path = folder + "/bench-dd.bin";
     std::string const count = std::to_string((std::max(kitBytes, driverBytes) + (1 << 20) - 1) >> 20);
-    for (auto _ : state) {
-        auto const start = std::chrono::steady_clock::now();
-        run({DD, "if=/dev/zero", "of=" + path, "bs=1M", "count=" + count, "conv=fsync", "status=none"});
-        double const seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ddRate = (std::stoull(count) << 20) / seconds / 1e6;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["MB/s"] = ddRate;
+    auto const start = std::chrono::steady_clock::now();
+    run({DD, "if=/dev/zero", "of=" + path, "bs=1M", "count=" + count, "conv=fsync", "status=none"});
+    double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return (std::stoull(count) << 20) / seconds / 1e6;
 }
 
-void BM_FfmpegCopy(benchmark::State& state) {
+double ffmpegCopy() {
     std::string const path = folder + "/bench-ffmpeg.mxf";
-    for (auto _ : state) {
-        auto const start = std::chrono::steady_clock::now();
-        run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-i", es(), "-i", pcm(), "-c", "copy", "-f",
-             "mxf", path});
-        syncFile(path);
-        double const seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        struct stat st;
-        stat(path.c_str(), &st);
-        ffmpegRate = st.st_size / seconds / 1e6;
-        state.SetIterationTime(seconds);
-    }
-    state.counters["MB/s"] = ffmpegRate;
+    auto const start = std::chrono::steady_clock::now();
+    run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-i", es(), "-i", pcm(), "-c", "copy", "-f", "mxf",
+         path});
+    syncFile(path);
+    double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    struct stat st;
+    stat(path.c_str(), &st);
+    return st.st_size / seconds / 1e6;
 }
 
-BENCHMARK(BM_KitWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DriverWrite)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dd)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FfmpegCopy)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// Processor time of this process or of its finished children, in seconds.
+double cpuSeconds(int who) {
+    rusage u;
+    getrusage(who, &u);
+    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+struct Results {
+    std::vector<double> kit, driver, dd, ffmpeg, kitDd, driverDd, kitFfmpeg, driverFfmpeg;
+} results;
+
+// The four writers in turn, five times over, so that a slow spell of the disk falls on all of them;
+// the figures are the medians of the rounds, the ratios those of each round's own ratios.
+void BM_WriteRounds(benchmark::State& state) {
+    essence();
+    for (auto _ : state) {
+        double seconds = 0;
+        for (int r = 0; r < ROUNDS; ++r) {
+            double const c0 = cpuSeconds(RUSAGE_SELF);
+            double const kit = kitWrite();
+            double const c1 = cpuSeconds(RUSAGE_SELF);
+            double const driver = driverWrite();
+            double const c2 = cpuSeconds(RUSAGE_CHILDREN);
+            double const dd = ddWrite();
+            double const c3 = cpuSeconds(RUSAGE_CHILDREN);
+            double const ffmpeg = ffmpegCopy();
+            if (kit == 0 || driver == 0) {
+                state.SkipWithError("write failed");
+                return;
+            }
+            results.kit.push_back(kit);
+            results.driver.push_back(driver);
+            results.dd.push_back(dd);
+            results.ffmpeg.push_back(ffmpeg);
+            results.kitDd.push_back(kit / dd);
+            results.driverDd.push_back(driver / dd);
+            results.kitFfmpeg.push_back(kit / ffmpeg);
+            results.driverFfmpeg.push_back(driver / ffmpeg);
+            seconds += kitBytes / kit / 1e6;
+            std::printf("round %d: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f "
+                        "MB/s; kit/dd %.2f, driver/dd %.2f; processor time kit %.2f s, dd %.2f s\n",
+                        r + 1, kit, driver, dd, ffmpeg, kit / dd, driver / dd, c1 - c0, c3 - c2);
+        }
+        state.SetIterationTime(seconds / ROUNDS);
+    }
+    state.counters["kit MB/s"] = median(results.kit);
+    state.counters["dd MB/s"] = median(results.dd);
+}
+
+BENCHMARK(BM_WriteRounds)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -403,13 +453,27 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&n, rest.data());
     makeEssence();
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("kit %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f MB/s\n", kitRate, ddRate, ffmpegRate);
-    std::printf("kit / dd = %.2f (goal 0.80 or better), kit / ffmpeg = %.2f (goal 1.00 or better)\n",
-                ddRate > 0 ? kitRate / ddRate : 0.0, ffmpegRate > 0 ? kitRate / ffmpegRate : 0.0);
-    std::printf(
-        "driver and writer %.1f MB/s: driver / dd = %.2f (goal 0.80 or better), driver / ffmpeg = %.2f "
-        "(goal 1.00 or better)\n",
-        driverRate, ddRate > 0 ? driverRate / ddRate : 0.0, ffmpegRate > 0 ? driverRate / ffmpegRate : 0.0);
+    if (results.kit.empty())
+        return 1;
+    double const kitDd = median(results.kitDd), driverDd = median(results.driverDd);
+    double const kitFfmpeg = median(results.kitFfmpeg), driverFfmpeg = median(results.driverFfmpeg);
+    std::printf("medians of %d rounds: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy "
+                "%.1f MB/s\n",
+                ROUNDS, median(results.kit), median(results.driver), median(results.dd), median(results.ffmpeg));
+    std::printf("kit / dd = %.2f (goal 0.90 or better), kit / ffmpeg = %.2f (goal 1.00 or better)\n", kitDd,
+                kitFfmpeg);
+    std::printf("driver / dd = %.2f (goal 0.90 or better), driver / ffmpeg = %.2f (goal 1.00 or better)\n",
+                driverDd, driverFfmpeg);
+    auto const figure = [](char const* name, double ours, double peer, double ratio, double goal) {
+        std::printf("figure\t%s\t%.1f\t%.1f\t%.2f\t>= %.2f\t%s\n", name, ours, peer, ratio, goal,
+                    ratio >= goal ? "met" : "MISSED");
+    };
+    figure("MXF kit writer with fsync, MB/s (peer: dd conv=fsync)", median(results.kit), median(results.dd), kitDd,
+           0.9);
+    figure("MXF driver and writer with fsync, MB/s (peer: dd conv=fsync)", median(results.driver),
+           median(results.dd), driverDd, 0.9);
+    figure("MXF kit writer with fsync, MB/s (peer: ffmpeg -c copy)", median(results.kit), median(results.ffmpeg),
+           kitFfmpeg, 1.0);
     for (char const* name : {"/bench-kit.mxf", "/bench-driver.mxf", "/bench-dd.bin", "/bench-ffmpeg.mxf"})
         std::remove((folder + name).c_str());
     return 0;

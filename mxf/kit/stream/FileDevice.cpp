@@ -16,6 +16,7 @@ namespace wtqx {
 namespace {
 
 std::streamsize const ReadCap = 1048576;
+std::streamsize const WriteBufferSize = 1048576;
 
 [[noreturn]] void fail(char const* text) {
     throw std::ios_base::failure(text);
@@ -54,7 +55,9 @@ public:
             fail("bad open");
         fd_ = fd;
         alignment_ = 512;
-        optimalBufferSize_ = 65536;
+        // A writer's stream hands the kernel its buffer whole: at 64 KiB a write paid the page
+        // cache's per-call block reservation several times over what 1 MiB calls pay.
+        optimalBufferSize_ = (out && !in) ? WriteBufferSize : 65536;
         // Each hint is its own advice; when both access patterns are asked for, sequential wins
         // because it is given last.
         if (flags_ & alignedReads)

@@ -136,6 +136,12 @@ TEST_F(FileDevice, SmallReadsAndHintMask) {
     d.hints(0x100, 0x100);
     EXPECT_EQ(d.hints(), 0x104);
     EXPECT_EQ(d.optimal_buffer_size(), 65536);
+    // A writer's stream buffers a whole mebibyte per write; a file also read keeps reads' size.
+    wtqx::file_device w;
+    w.open(path("written"), std::ios::out);
+    EXPECT_EQ(w.optimal_buffer_size(), 1048576);
+    w.open(path("written"), std::ios::in | std::ios::out);
+    EXPECT_EQ(w.optimal_buffer_size(), 65536);
 }
 
 TEST_F(FileDevice, TruncateAndClose) {
