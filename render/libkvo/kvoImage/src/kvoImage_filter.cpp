@@ -161,20 +161,35 @@ void applyKvoFilterGaussianSSE7X7_downsampling(kvoImage_t* dst, kvoImage_t* half
     int w = src->width, h = src->height;
     if (w <= 16)
         return;
-    // Horizontal: blocks of 8 from column 8 while a block starts at or before width - 9.
-    for (int y = 0; y < h; ++y) {
+    // Horizontal: blocks of 8 from column 8 while a block starts at or before width - 9; two blocks
+    // are worked at once while both belong to the row (their reads end where the second block's do).
+    auto horizontal = [&](int y) {
         const unsigned char* s = row(src, y);
         unsigned char* t = row(tmp, y);
-        for (int b = 8; b <= w - 9; b += 8) {
+        int b = 8;
+        for (; b + 8 <= w - 9; b += 16) {
+            const unsigned char* p = s + b;
+            __m128i v[7];
+            for (int k = 0; k < 7; ++k)
+                v[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + k - 3));
+            __m128i lo = gauss7(_mm_unpacklo_epi8(v[0], zero), _mm_unpacklo_epi8(v[6], zero),
+                                _mm_unpacklo_epi8(v[1], zero), _mm_unpacklo_epi8(v[5], zero),
+                                _mm_unpacklo_epi8(v[2], zero), _mm_unpacklo_epi8(v[4], zero),
+                                _mm_unpacklo_epi8(v[3], zero));
+            __m128i hi = gauss7(_mm_unpackhi_epi8(v[0], zero), _mm_unpackhi_epi8(v[6], zero),
+                                _mm_unpackhi_epi8(v[1], zero), _mm_unpackhi_epi8(v[5], zero),
+                                _mm_unpackhi_epi8(v[2], zero), _mm_unpackhi_epi8(v[4], zero),
+                                _mm_unpackhi_epi8(v[3], zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(t + b), _mm_packus_epi16(lo, hi));
+        }
+        for (; b <= w - 9; b += 8) {
             const unsigned char* p = s + b;
             __m128i m = gauss7(load8(p - 3), load8(p + 3), load8(p - 2), load8(p + 2), load8(p - 1),
                                load8(p + 1), load8(p));
             _mm_storel_epi64(reinterpret_cast<__m128i*>(t + b), _mm_packus_epi16(m, m));
         }
-    }
-    if (h <= 6)
-        return;
-    for (int y = 3; y < h - 3; ++y) {
+    };
+    auto vertical = [&](int y) {
         unsigned char* d = row(dst, y);
         const unsigned char* t[7];
         for (int k = 0; k < 7; ++k)
@@ -200,7 +215,11 @@ void applyKvoFilterGaussianSSE7X7_downsampling(kvoImage_t* dst, kvoImage_t* half
                 _mm_storel_epi64(reinterpret_cast<__m128i*>(o + b / 2), even);
             }
         }
-    }
+    };
+    for (int y = 0; y < h; ++y)
+        horizontal(y);
+    for (int y = 3; h > 6 && y < h - 3; ++y)
+        vertical(y);
 }
 
 void applyKvoFilterGaussianSSE7X7(kvoImage_t* dst, const kvoImage_t* src, kvoImage_t* tmp) {
