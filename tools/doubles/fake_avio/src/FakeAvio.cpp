@@ -4,6 +4,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 namespace fake_avio {
@@ -30,6 +31,8 @@ struct FakeAvio::State {
     cmn::timecode lastSet;
     int setCount = 0;
     FakeAvio::CameraScript cameraScript;
+    std::vector<unsigned char> rxPicture, rxAudio;
+    int videoOpens = 0, videoReleases = 0;
 
     void record(SentPacket::Kind kind, _MCSCommonProtocol* p, int length) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -151,6 +154,10 @@ class Video : public IJ4AvioVideo {
 public:
     Video(std::shared_ptr<FakeAvio::State> s, _J4AvioResource r)
         : s_(std::move(s)), r_(r), b_(boardOf(r.deviceId)) {}
+    ~Video() {
+        std::lock_guard<std::mutex> lock(s_->mutex);
+        ++s_->videoReleases;
+    }
     int call(const char* op, std::vector<int> args) { return s_->video(b_, r_.index, op, std::move(args)); }
     J4_RESULT GetResourceInfo(_J4AvioResource* p) override {
         if (p)
@@ -158,11 +165,28 @@ public:
         return 0;
     }
     J4_RESULT ConfigVideoFormat(int v, int s, int p) override { return call("ConfigVideoFormat", {v, s, p}); }
-    J4_RESULT StartBasebandRx(CALLBACKFUNC, PCALLBACKPARAM, int&, int, int, int, int, int, int) override {
+    J4_RESULT StartBasebandRx(CALLBACKFUNC, PCALLBACKPARAM, int& ticket, int a, int b, int c, int d, int e,
+                              int f) override {
+        ticket = 1;
+        return call("StartBasebandRx", {a, b, c, d, e, f});
+    }
+    J4_RESULT StopBasebandRx(int t, int a, int b) override { return call("StopBasebandRx", {t, a, b}); }
+    J4_RESULT GetRxData(int, RxDataInfo* info, int* isEnd, int* restNum) override {
+        if (isEnd)
+            *isEnd = 0;
+        if (restNum)
+            *restNum = 1;
+        if (!info)
+            return 0;
+        std::lock_guard<std::mutex> lock(s_->mutex);
+        if (info->rszData && !s_->rxPicture.empty())
+            std::memcpy(info->rszData, s_->rxPicture.data(),
+                        std::min(s_->rxPicture.size(), J4AVIO_RSZ_AREA_SIZE));
+        if (info->audioData && !s_->rxAudio.empty())
+            std::memcpy(info->audioData, s_->rxAudio.data(),
+                        std::min(s_->rxAudio.size(), J4AVIO_AUDIO_AREA_SIZE));
         return 0;
     }
-    J4_RESULT StopBasebandRx(int, int, int) override { return 0; }
-    J4_RESULT GetRxData(int, RxDataInfo*, int*, int*) override { return 0; }
     J4_RESULT StartBasebandTx(CALLBACKFUNC, PCALLBACKPARAM, CALLBACKFUNC, PCALLBACKPARAM, int, int) override {
         return 0;
     }
@@ -184,7 +208,9 @@ public:
     J4_RESULT SetMediaFrame(unsigned char*, int, int*, unsigned char*, unsigned char*) override { return 0; }
     J4_RESULT GetTimeCode(cmn::timecode*) override { return 0; }
     J4_RESULT SetFsync(CALLBACKFUNC, PCALLBACKPARAM, int) override { return 0; }
-    J4_RESULT ConfigBasebandFormat(int, int, int, int, int, int) override { return 0; }
+    J4_RESULT ConfigBasebandFormat(int a, int b, int c, int d, int e, int f) override {
+        return call("ConfigBasebandFormat", {a, b, c, d, e, f});
+    }
     J4_RESULT ConfigRxMetaAudioMode(int a, int b) override { return call("ConfigRxMetaAudioMode", {a, b}); }
     J4_RESULT ConfigTxMetaAudioMode(int, int, int) override { return 0; }
     J4_RESULT ConfigVideoMode(VideoSetting*, int, int) override { return 0; }
@@ -277,6 +303,10 @@ public:
     boost::shared_ptr<IJ4AvioVideo> OpenVideoResource(_J4AvioResource* r) override {
         if (!r || failing("video"))
             return nullptr;
+        {
+            std::lock_guard<std::mutex> lock(s_->mutex);
+            ++s_->videoOpens;
+        }
         return boost::make_shared<Video>(s_, *r);
     }
     boost::shared_ptr<IJ4AvioCodec> OpenCodecResource(_J4AvioResource*) override { return nullptr; }
@@ -359,6 +389,22 @@ void FakeAvio::vsync(bool secondField) {
         r.param->frameNum = static_cast<int>(n);
         r.func(r.param);
     }
+}
+
+void FakeAvio::setRxData(std::vector<unsigned char> picture, std::vector<unsigned char> audio) {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->rxPicture = std::move(picture);
+    mState->rxAudio = std::move(audio);
+}
+
+int FakeAvio::videoOpens() const {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return mState->videoOpens;
+}
+
+int FakeAvio::videoReleases() const {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return mState->videoReleases;
 }
 
 unsigned long FakeAvio::vsyncCount() const {

@@ -75,6 +75,14 @@ public:
     // A camera report frame around a VISCA body.
     static std::vector<unsigned char> cameraFrame(const std::vector<unsigned char>& body);
 
+    // The streaming receive: what GetRxData copies into the caller's resized-picture and audio areas
+    // (each bounded by the area's capacity; an empty one leaves that area untouched). StartBasebandRx,
+    // StopBasebandRx and ConfigBasebandFormat are recorded as video calls.
+    void setRxData(std::vector<unsigned char> picture, std::vector<unsigned char> audio);
+    // Video resources opened so far, and how many of them were released again.
+    int videoOpens() const;
+    int videoReleases() const;
+
     std::vector<SentPacket> packets() const;
     std::vector<VideoCall> videoCalls() const;
     void clearRecords();
