@@ -76,7 +76,7 @@ template <typename Map> void remap(kvoImage_t* dst, const kvoImage_t* src, int p
     }
 }
 
-int euclid(int a, int b) {
+int gcd(int a, int b) {
     while (b != 0) {
         int t = a % b;
         a = b;
@@ -197,7 +197,7 @@ void resizeLinerInterpolation(kvoImage_t* dst, const kvoImage_t* src) {
     int w = src->width, h = src->height, W = dst->width, H = dst->height;
     if (w < 1 || h < 1 || W < 1 || H < 1 || !fourBytePixels(src) || !fourBytePixels(dst))
         return;
-    int g = euclid(W, w);
+    int g = gcd(W, w);
     long long P = W / g, Q = w / g;
     std::vector<int> A(static_cast<size_t>(W)), c(static_cast<size_t>(W));
     long long col = 0;
@@ -208,7 +208,7 @@ void resizeLinerInterpolation(kvoImage_t* dst, const kvoImage_t* src) {
         A[size_t(x)] = int(((xq % P) * 256) / P);
         c[size_t(x)] = int(col < w ? col : w - 1);
     }
-    int gh = euclid(H, h);
+    int gh = gcd(H, h);
     long long PH = H / gh, QH = h / gh;
     std::vector<int> B(static_cast<size_t>(H)), r(static_cast<size_t>(H));
     long long rw = 0;
@@ -254,7 +254,7 @@ void zero_order_hold_plus_ave(kvoImage_t* dst, const kvoImage_t* src) {
     kvoImage_t* copy = cloneKvoImage(src);
     if (!copy)
         return;
-    int g = euclid(W, w);
+    int g = gcd(W, w);
     int P = W / g, Q = w / g;
     // Destination column j is the mean of the Q values j*Q .. j*Q+Q-1 of the row with every pixel
     // repeated P times, i.e. of source pixels k / P. It reads only columns at or after j, so the
@@ -270,7 +270,7 @@ void zero_order_hold_plus_ave(kvoImage_t* dst, const kvoImage_t* src) {
                 s[4 * j + ch] = static_cast<unsigned char>(sum[ch] / unsigned(Q));
         }
     }
-    int gv = euclid(H, h);
+    int gv = gcd(H, h);
     int R = H / gv, Z = h / gv;
     for (int x = 0; x < W; ++x) {
         for (int k = 0; k < H; ++k) {
