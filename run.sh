@@ -147,7 +147,7 @@ start_worker_double() {
   done
   if [ ${#offsets[@]} -gt 0 ] && [ -f build/gen/ipc/ptc_catalogue.py ]; then
     start workers tools/doubles/workers/ptcworkers.py "${offsets[@]}" --catalogue build/gen/ipc/ptc_catalogue.py \
-      --journal "$logs/workers.jsonl"
+      --journal "$logs/workers.jsonl" --strict
   fi
 }
 i=0

@@ -281,8 +281,10 @@ void PowerManager::clientIdCame(Worker w, int id) {
     {
         std::lock_guard<std::mutex> lock(mStateLock);
         WorkerState& state = mWorker[static_cast<int>(w)];
-        // Workers count their ids from 1: anything else names no registration.
-        if (id > 0) {
+        // Workers count their ids from 1: anything else names no registration. While a lost worker is
+        // not connected again, no registration of ours can be answered: a late reply of the old
+        // process is not taken.
+        if (id > 0 && !state.awaitsConnection) {
             state.clientId = id;
             send = state.waiting;
             state.waiting = false;

@@ -318,6 +318,8 @@ TEST_F(Power, AWorkerLostAtThePowerOffIsRegisteredWithOnceItIsBack) {
     manager->powerOff();
     EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "player 31"}));
     EXPECT_EQ(registrations[1], 1) << "no registration over a lost connection";
+    manager->setClientID(21); // a late reply of the old process
+    EXPECT_EQ(requests, (std::vector<std::string>{"streaming 11", "player 31"}));
     up[static_cast<int>(Worker::Recording)] = true;
     connections[static_cast<int>(Worker::Recording)] = 2;
     ASSERT_TRUE(runPosted(1));
