@@ -189,37 +189,44 @@ void applyKvoFilterGaussianSSE7X7_downsampling(kvoImage_t* dst, kvoImage_t* half
             _mm_storel_epi64(reinterpret_cast<__m128i*>(t + b), _mm_packus_epi16(m, m));
         }
     };
-    auto vertical = [&](int y) {
-        unsigned char* d = row(dst, y);
-        const unsigned char* t[7];
-        for (int k = 0; k < 7; ++k)
-            t[k] = row(static_cast<const kvoImage_t*>(tmp), y + k - 3);
-        unsigned char* o = (half && (y % 2) == 0) ? row(half, y / 2) : nullptr;
+    // Vertical: rows y (and y + 1 when both are made) share the unpacked temporary rows; blocks of
+    // 16 from column 8 while a block starts before width - 8.
+    auto vertical = [&](int y, bool two) {
+        const unsigned char* t[8];
+        for (int k = 0; k < 8; ++k)
+            t[k] = row(static_cast<const kvoImage_t*>(tmp), y + k - 3 < h ? y + k - 3 : h - 1);
+        unsigned char* d[2] = {row(dst, y), two ? row(dst, y + 1) : nullptr};
+        unsigned char* o = nullptr;
+        int oy = 0;
+        if (half && (y % 2) == 0)
+            o = row(half, (oy = y) / 2);
+        else if (half && two)
+            o = row(half, (oy = y + 1) / 2);
         for (int b = 8; b < w - 8; b += 16) {
-            __m128i r[7];
-            for (int k = 0; k < 7; ++k)
-                r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t[k] + b));
-            __m128i lo = gauss7(_mm_unpacklo_epi8(r[0], zero), _mm_unpacklo_epi8(r[6], zero),
-                                _mm_unpacklo_epi8(r[1], zero), _mm_unpacklo_epi8(r[5], zero),
-                                _mm_unpacklo_epi8(r[2], zero), _mm_unpacklo_epi8(r[4], zero),
-                                _mm_unpacklo_epi8(r[3], zero));
-            __m128i hi = gauss7(_mm_unpackhi_epi8(r[0], zero), _mm_unpackhi_epi8(r[6], zero),
-                                _mm_unpackhi_epi8(r[1], zero), _mm_unpackhi_epi8(r[5], zero),
-                                _mm_unpackhi_epi8(r[2], zero), _mm_unpackhi_epi8(r[4], zero),
-                                _mm_unpackhi_epi8(r[3], zero));
-            __m128i res = _mm_packus_epi16(lo, hi);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + b), res);
-            if (o) {
-                // the even columns of the block are the low bytes of its 16-bit lanes
-                __m128i even = _mm_packus_epi16(_mm_and_si128(res, _mm_set1_epi16(0xff)), zero);
-                _mm_storel_epi64(reinterpret_cast<__m128i*>(o + b / 2), even);
+            __m128i lo[8], hi[8];
+            for (int k = 0; k < (two ? 8 : 7); ++k) {
+                __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t[k] + b));
+                lo[k] = _mm_unpacklo_epi8(r, zero);
+                hi[k] = _mm_unpackhi_epi8(r, zero);
+            }
+            for (int j = 0; j < (two ? 2 : 1); ++j) {
+                const __m128i* l = lo + j;
+                const __m128i* u = hi + j;
+                __m128i res = _mm_packus_epi16(gauss7(l[0], l[6], l[1], l[5], l[2], l[4], l[3]),
+                                               gauss7(u[0], u[6], u[1], u[5], u[2], u[4], u[3]));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d[j] + b), res);
+                if (o && y + j == oy) {
+                    // the even columns of the block are the low bytes of its 16-bit lanes
+                    __m128i even = _mm_packus_epi16(_mm_and_si128(res, _mm_set1_epi16(0xff)), zero);
+                    _mm_storel_epi64(reinterpret_cast<__m128i*>(o + b / 2), even);
+                }
             }
         }
     };
     for (int y = 0; y < h; ++y)
         horizontal(y);
-    for (int y = 3; h > 6 && y < h - 3; ++y)
-        vertical(y);
+    for (int y = 3; h > 6 && y < h - 3; y += 2)
+        vertical(y, y + 1 < h - 3);
 }
 
 void applyKvoFilterGaussianSSE7X7(kvoImage_t* dst, const kvoImage_t* src, kvoImage_t* tmp) {
