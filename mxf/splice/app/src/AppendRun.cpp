@@ -30,6 +30,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iostream>
+#include <memory>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <typeinfo>
@@ -319,14 +320,14 @@ private:
     std::vector<std::vector<MXFIndexTableSegment>> segments_;
 };
 
-// Where a long-GOP MPEG-2 stream may end: after the first n pictures when each of them has its place
-// in display order among the first n (the kit's index then names no picture beyond the end). The
-// picture types and temporal references are read as the kit's indexer reads them.
-class DisplayOrder {
+// Where a long-GOP MPEG-2 stream may end: after a picture when each picture so far has its place in
+// display order among them (the kit's index then names no picture beyond the end). Picture types and
+// temporal references are read as the kit's indexer reads them.
+class MPEGDisplayOrder {
 public:
-    // One more picture in stored order (its element's bytes); false when it is not an MPEG-2 picture.
-    void add(unsigned char const* data, std::size_t size) {
-        ++pictures_;
+    // One more picture in stored order (its element's bytes): whether display order is whole after it.
+    bool add(unsigned char const* data, std::size_t size) {
+        std::int64_t const n = pictures_++;
         std::uint32_t window = 0xFFFFFFFF;
         for (std::size_t i = 0; i + 2 < size; ++i) {
             window = (window << 8) | data[i];
@@ -334,41 +335,26 @@ public:
                 continue;
             unsigned const temporalReference = data[i + 1] * 4u + (data[i + 2] >> 6);
             unsigned const type = (data[i + 2] >> 3) & 7u;
-            std::int64_t const n = pictures_ - 1;
             if (type == 1) {
                 lastIntra_ = n;
                 anchorDisplay_ = n + temporalReference;
             } else if (type == 2) {
                 anchorDisplay_ = lastIntra_ + temporalReference;
             }
-            if (anchorDisplay_ <= n)
-                whole_ = pictures_;
-            return;
+            return anchorDisplay_ <= n;
         }
-        whole_ = pictures_; // not a picture the kit's index reorders
-    }
-    // The largest count of pictures, up to `limit`, that ends where display order is whole.
-    std::int64_t wholeUpTo(std::int64_t limit) const {
-        auto const at = std::upper_bound(ends_.begin(), ends_.end(), limit);
-        return at == ends_.begin() ? 0 : *(at - 1);
-    }
-    // One more picture that leaves display order open.
-    void skip() { ++pictures_; }
-    void note() {
-        if (whole_ == pictures_)
-            ends_.push_back(pictures_);
+        return true; // not a picture the kit's index reorders
     }
 
 private:
     std::int64_t pictures_ = 0;
     std::int64_t lastIntra_ = -1;
     std::int64_t anchorDisplay_ = -1;
-    std::int64_t whole_ = 0;
-    std::vector<std::int64_t> ends_;
 };
 
 // The same for H.264: a prefix of access units is whole in display order when the picture order
-// counts of the current period (since the last IDR picture) leave no gap; frames count in steps of 2.
+// counts of the current period (since the last IDR picture) leave no gap: they follow each other in
+// steps of 2 (a frame), or of the smallest step the stream has shown.
 // Streams it cannot read (picture order count type 1, scaling matrices in the sequence parameter
 // set) end anywhere, as the kit's index then orders only what the file holds.
 class AVCDisplayOrder {
@@ -412,10 +398,14 @@ public:
             period_.clear();
             return true;
         }
-        period_.push_back(poc);
-        std::int64_t const lowest = *std::min_element(period_.begin(), period_.end());
-        std::int64_t const highest = *std::max_element(period_.begin(), period_.end());
-        return highest - lowest == 2 * static_cast<std::int64_t>(period_.size() - 1);
+        period_.insert(std::upper_bound(period_.begin(), period_.end(), poc), poc);
+        for (std::size_t k = 1; k < period_.size(); ++k) {
+            std::int64_t const d = period_[k] - period_[k - 1];
+            if (d == 0)
+                return true; // not a frame order it can judge
+            step_ = std::min(step_, d);
+        }
+        return period_.back() - period_.front() == step_ * static_cast<std::int64_t>(period_.size() - 1);
     }
 
 private:
@@ -522,6 +512,7 @@ private:
     bool frameMbsOnly_ = true;
     unsigned frameNumBits_ = 4, pocType_ = 0, pocLsbBits_ = 4;
     std::int64_t prevMsb_ = 0, prevLsb_ = 0;
+    std::int64_t step_ = 2;
     std::vector<std::int64_t> period_;
 };
 
@@ -538,8 +529,37 @@ struct Pass {
     bool inputFailed = false; // reading the file failed (I/O error): nothing may be cut
     bool clean = true;        // the driver wrote exactly the verified edit units
     std::uint64_t largestEditUnit = 0;
-    DisplayOrder order;
-    AVCDisplayOrder avcOrder;
+    std::unique_ptr<EditUnitKeeper> keeper;
+};
+
+// Holds edit units back until their pictures' display order is whole: long-GOP MPEG-2 and H.264
+// with variable-size edit units, whose pictures the file source reads.
+class DisplayOrderKeeper : public EditUnitKeeper {
+public:
+    explicit DisplayOrderKeeper(FileSource& source) : source_(source) {}
+    bool wholeAfter() override {
+        boost::shared_ptr<WTQXMasterMetadata> const m = source_.getMasterMetadata();
+        if (!m)
+            return true;
+        if (m->getEssenceFormat() == ESSENCE_FORMAT_MPEG_ES && !m->isMPEG4StudioProfile()) {
+            boost::shared_ptr<WTQXSourceBuffer> const picture = source_.getMPEGHDPictureElement();
+            return mpeg_.add(picture->get(), picture->size());
+        }
+        if (m->getEssenceFormat() == ESSENCE_FORMAT_AVC && !source_.isCBEVideoEssence()) {
+            boost::shared_ptr<WTQXSourceBuffer> const picture = source_.getAVCPictureElement();
+            return avc_.add(picture->get(), picture->size());
+        }
+        return true;
+    }
+    boost::shared_ptr<void> hold() override { return boost::make_shared<FileSource::HeldEditUnit>(source_.hold()); }
+    void serve(boost::shared_ptr<void> const& unit) override {
+        source_.serve(*static_cast<FileSource::HeldEditUnit const*>(unit.get()));
+    }
+
+private:
+    FileSource& source_;
+    MPEGDisplayOrder mpeg_;
+    AVCDisplayOrder avc_;
 };
 
 // Reads the file and verifies up to `limit` edit units (-1: all it can). `report` writes the reader's
@@ -555,6 +575,8 @@ void verifyPass(Pass& pass, boost::shared_ptr<Overlay> const& overlay, boost::sh
     pass.verifying->setVerifying(true);
     pass.writer = boost::make_shared<PartitionNotingWriter>(pass.verifying);
     pass.editUnits = boost::make_shared<EditUnitWriter>(pass.fileSource, pass.driver, pass.writer, limit);
+    pass.keeper.reset(new DisplayOrderKeeper(*pass.fileSource));
+    pass.editUnits->setKeeper(pass.keeper.get());
     boost::shared_ptr<WTQXReader> reader = createWTQXReader(pass.read);
     reader->setMetadataHandler(pass.fileSource);
     reader->setIndexHandler(pass.fileSource);
@@ -575,20 +597,6 @@ void verifyPass(Pass& pass, boost::shared_ptr<Overlay> const& overlay, boost::sh
                 p->largestEditUnit = std::max(p->largestEditUnit, end - lastEnd);
             lastEnd = end;
         }
-        boost::shared_ptr<WTQXMasterMetadata> const m = p->fileSource->getMasterMetadata();
-        if (m && m->getEssenceFormat() == ESSENCE_FORMAT_MPEG_ES && !m->isMPEG4StudioProfile()) {
-            boost::shared_ptr<WTQXSourceBuffer> const picture = p->fileSource->getMPEGHDPictureElement();
-            p->order.add(picture->get(), picture->size());
-        } else if (m && m->getEssenceFormat() == ESSENCE_FORMAT_AVC && !p->fileSource->isCBEVideoEssence()) {
-            boost::shared_ptr<WTQXSourceBuffer> const picture = p->fileSource->getAVCPictureElement();
-            if (p->avcOrder.add(picture->get(), picture->size()))
-                p->order.add(nullptr, 0);
-            else
-                p->order.skip();
-        } else {
-            p->order.add(nullptr, 0);
-        }
-        p->order.note();
     });
     try {
         pass.read->exceptions(std::ios_base::badbit);
@@ -813,17 +821,18 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
         // Nothing is cut unless the file could be read and at least one edit unit was verified.
         if (pass->inputFailed)
             throw std::ios_base::failure("reading the MXF file failed; the file is left as it was");
-        std::int64_t const verified = pass->editUnits->editUnitsWritten();
-        // The kept pictures end where every one of them has its place in display order.
-        std::int64_t const kept = pass->order.wholeUpTo(verified);
+        // The kept pictures end where every one of them has its place in display order: the edit units
+        // held back after them are given back with the damaged end.
+        std::int64_t const kept = pass->editUnits->wholeEditUnitsWritten();
         if (kept == 0 || !pass->appending->hasMasterMetadata())
             throw std::runtime_error("no edit unit verified; the file is left as it was");
         // Pictures given back for the display order are part of the end, not damage before it.
-        std::uint64_t const largestEditUnit =
-            pass->largestEditUnit * static_cast<std::uint64_t>(verified - kept + 1);
-        bool const reachedEnd = pass->reachedEnd && kept == verified;
-        if (kept != verified || !pass->clean) {
-            // The driver has seen more than is kept: the kept edit units are driven again alone.
+        std::uint64_t const heldBack = pass->editUnits->heldBack();
+        std::uint64_t const largestEditUnit = pass->largestEditUnit * (heldBack + 1);
+        bool const reachedEnd = pass->reachedEnd && heldBack == 0;
+        if (!pass->clean) {
+            // The last edit unit failed to verify after the driver began it: the kept edit units are
+            // driven again alone.
             auto again = boost::make_shared<Pass>();
             verifyPass(*again, overlay, data, kept, false, verbose, out);
             util::assertion_check(again->editUnits->editUnitsWritten() == kept && again->clean,

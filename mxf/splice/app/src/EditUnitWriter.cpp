@@ -7,25 +7,49 @@ EditUnitWriter::EditUnitWriter(boost::shared_ptr<MXFGCStructureHandler> target,
                                std::int64_t limit)
     : target_(std::move(target)), driver_(std::move(driver)), writer_(std::move(writer)), limit_(limit) {}
 
+namespace {
+
+// Edit units held back without display order becoming whole: beyond them the pictures are taken as
+// they come (a stream the keeper cannot read must not hold the whole file in memory).
+std::size_t const MaxHeld = 256;
+
+} // namespace
+
 void EditUnitWriter::writeEditUnit() {
     if (!pending_)
         return;
+    pending_ = false;
+    if (!keeper_ || (held_.empty() && pendingWhole_)) {
+        writeOne();
+        whole_ = lastEditUnit_ + 1;
+        return;
+    }
+    held_.push_back(keeper_->hold());
+    if (!pendingWhole_ && held_.size() < MaxHeld)
+        return;
+    std::vector<boost::shared_ptr<void>> units;
+    units.swap(held_);
+    for (auto const& unit : units) {
+        keeper_->serve(unit);
+        writeOne();
+    }
+    whole_ = lastEditUnit_ + 1;
+}
+
+void EditUnitWriter::writeOne() {
     ++lastEditUnit_;
     if (lastEditUnit_ == 0)
         driver_->start(writer_);
     if (limit_ != -1 && lastEditUnit_ >= limit_) {
         --lastEditUnit_; // not written
-        pending_ = false;
         throw max_edit_units_exception();
     }
     try {
         driver_->writeEditUnit();
     } catch (...) {
         --lastEditUnit_; // the edit unit did not verify
-        pending_ = false;
         throw;
     }
-    pending_ = false;
     if (observer_)
         observer_();
 }
@@ -41,6 +65,7 @@ void EditUnitWriter::startEditUnit() {
 
 void EditUnitWriter::endEditUnit() {
     target_->endEditUnit();
+    pendingWhole_ = keeper_ ? keeper_->wholeAfter() : true;
     pending_ = true;
 }
 

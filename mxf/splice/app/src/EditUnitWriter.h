@@ -14,6 +14,19 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
+
+// What the writer needs to hold edit units back while their pictures' display order is not whole (a
+// long-GOP anchor picture whose B pictures have not come yet): whether it is whole after the edit unit
+// the source holds now, a copy of that edit unit, and the copy served again.
+class EditUnitKeeper {
+public:
+    virtual ~EditUnitKeeper() = default;
+    // Asked once for each complete edit unit, in order.
+    virtual bool wholeAfter() = 0;
+    virtual boost::shared_ptr<void> hold() = 0;
+    virtual void serve(boost::shared_ptr<void> const& unit) = 0;
+};
 
 class EditUnitWriter : public MXFGCStructureHandler, public MXFStructureHandler {
 public:
@@ -33,8 +46,16 @@ public:
     std::int64_t editUnitsWritten() const { return lastEditUnit_ + 1; }
     // An edit unit whose every element arrived waits to be written (the reader stopped after it).
     bool pending() const { return pending_; }
-    // Writes the waiting edit unit; a failure leaves it unwritten and passes on.
+    // Writes the waiting edit unit (or holds it back); a failure leaves it unwritten and passes on.
     void writePending() { writeEditUnit(); }
+    // With a keeper, edit units are written only up to where display order is whole; the others wait
+    // (and are never written when the file ends first). Not owned.
+    void setKeeper(EditUnitKeeper* keeper) { keeper_ = keeper; }
+    // Edit units written up to the last place where display order is whole (all of them, unless the
+    // edit units after such a place failed part of the way).
+    std::int64_t wholeEditUnitsWritten() const { return whole_; }
+    // Edit units held back so far.
+    std::size_t heldBack() const { return held_.size(); }
     // Called after each edit unit the driver wrote (the run notes where it ends).
     void setWrittenObserver(std::function<void()> observer) { observer_ = std::move(observer); }
 
@@ -60,6 +81,7 @@ public:
 
 private:
     void writeEditUnit();
+    void writeOne();
 
     boost::shared_ptr<MXFGCStructureHandler> target_;
     boost::shared_ptr<WTQXDriver> driver_;
@@ -68,4 +90,8 @@ private:
     std::int64_t lastEditUnit_ = -1;
     bool pending_ = false;
     std::function<void()> observer_;
+    EditUnitKeeper* keeper_ = nullptr;
+    bool pendingWhole_ = true;
+    std::int64_t whole_ = 0;
+    std::vector<boost::shared_ptr<void>> held_;
 };

@@ -159,6 +159,7 @@ bool FileSource::wantsEssence(KLVKey const& key, unsigned long length, unsigned 
             // Read: the driver indexes long-GOP pictures from their headers.
             primaryBuffer_->buffer().resize(length);
             buffer = primaryBuffer_->buffer().data();
+            pictureRead_ = true;
             return true;
         }
     }
@@ -208,7 +209,40 @@ void FileSource::changeBERLengthForm(unsigned char) {}
 void FileSource::startEssence(unsigned long) {}
 void FileSource::endEssence() {}
 
+FileSource::HeldEditUnit FileSource::hold() const {
+    HeldEditUnit unit;
+    unit.packageMetadata = packageMetadata_;
+    unit.pictureMetadata = pictureMetadata_;
+    unit.pictureRead = pictureRead_;
+    unit.pictureSize = primaryBuffer_->size();
+    if (pictureRead_)
+        unit.picture.assign(primaryBuffer_->get(), primaryBuffer_->get() + primaryBuffer_->size());
+    for (std::size_t i = 0; i < soundIndex_ && i < soundBuffers_.size(); ++i)
+        unit.sounds.push_back(soundBuffers_[i]->size());
+    unit.anc = ancBuffer_->size();
+    return unit;
+}
+
+void FileSource::serve(HeldEditUnit const& unit) {
+    packageMetadata_ = unit.packageMetadata;
+    pictureMetadata_ = unit.pictureMetadata;
+    pictureRead_ = unit.pictureRead;
+    util::buffer& picture = primaryBuffer_->buffer();
+    picture.clear();
+    if (unit.pictureRead)
+        picture.append(unit.picture.data(), unit.picture.size());
+    else
+        sizeOnly(*primaryBuffer_, unit.pictureSize);
+    while (soundBuffers_.size() < unit.sounds.size())
+        soundBuffers_.push_back(boost::make_shared<WTQXDefaultBuffer>());
+    for (std::size_t i = 0; i < soundBuffers_.size(); ++i)
+        sizeOnly(*soundBuffers_[i], i < unit.sounds.size() ? unit.sounds[i] : 0);
+    soundIndex_ = static_cast<std::uint8_t>(unit.sounds.size());
+    sizeOnly(*ancBuffer_, unit.anc);
+}
+
 void FileSource::startEditUnit() {
+    pictureRead_ = false;
     packageMetadata_.clear();
     pictureMetadata_.clear();
     primaryBuffer_->buffer().clear();

@@ -77,6 +77,19 @@ public:
     void compoundElement(KLVKey const& key, unsigned char const* data, unsigned long length) override;
     void changeBERLengthForm(unsigned char form) override;
 
+    // A copy of the edit unit the source holds now, and the same served again later: the run holds
+    // edit units back until their display order is whole.
+    struct HeldEditUnit {
+        WTQXMetadataItems packageMetadata, pictureMetadata;
+        bool pictureRead = false;
+        std::vector<unsigned char> picture; // the bytes when they were read, else empty
+        std::size_t pictureSize = 0;
+        std::vector<std::size_t> sounds;
+        std::size_t anc = 0;
+    };
+    HeldEditUnit hold() const;
+    void serve(HeldEditUnit const& unit);
+
     // MXFGCStructureHandler
     void startEssence(unsigned long kagSize) override;
     void endEssence() override;
@@ -100,6 +113,7 @@ private:
     WTQXMetadataItems packageMetadata_;
     WTQXMetadataItems pictureMetadata_;
     boost::shared_ptr<WTQXDefaultBuffer> primaryBuffer_;
+    bool pictureRead_ = false; // the primary buffer holds the picture's bytes
     std::vector<boost::shared_ptr<WTQXDefaultBuffer>> soundBuffers_;
     std::uint8_t soundIndex_ = 0;
     boost::shared_ptr<WTQXDefaultBuffer> ancBuffer_;

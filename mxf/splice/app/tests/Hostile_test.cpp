@@ -352,8 +352,10 @@ protected:
         std::size_t const bar = verdict.rfind('|');
         long long const kept = std::atoll(verdict.c_str() + bar + 1);
         std::string problems = verdict.substr(0, bar);
-        // A plain cut keeps every whole frame, less those whose display place lies beyond the cut.
-        if (whole >= 0 && kept < whole - s.reorder)
+        // A plain cut keeps every whole frame, less those whose display place lies beyond the cut; a cut
+        // after the last edit unit (in the footer or the random index) keeps them all.
+        long long const all = static_cast<long long>(s.frameHashes.size());
+        if (whole >= 0 && (kept < whole - s.reorder || (whole == all && kept != all)))
             problems += "kept " + std::to_string(kept) + " of " + std::to_string(whole) + " whole frames\n";
         return problems;
     }

@@ -229,6 +229,47 @@ TEST(EditUnitWriterChain, LimitAndWriteErrors) {
     EXPECT_THROW(partition.writer.startPartition(KLVKey(), MXFPartitionValue(), 0), std::runtime_error);
 }
 
+// A keeper with a script of "whole after this edit unit" answers; each held edit unit is a number that
+// the driver's count at its write must match.
+class ScriptedKeeper : public EditUnitKeeper {
+public:
+    std::vector<bool> whole;
+    std::size_t asked = 0;
+    std::vector<int> served;
+    bool wholeAfter() override { return whole.at(asked++); }
+    boost::shared_ptr<void> hold() override { return boost::make_shared<int>(static_cast<int>(asked - 1)); }
+    void serve(boost::shared_ptr<void> const& unit) override { served.push_back(*static_cast<int*>(unit.get())); }
+};
+
+TEST(EditUnitWriterChain, HeldBackUntilDisplayOrderIsWhole) {
+    // Whole after edit units 0, 3 and 6: 1 and 2 wait for 3, 4 and 5 for 6, and 7 never closes.
+    Chain c(-1);
+    ScriptedKeeper keeper;
+    keeper.whole = {true, false, false, true, false, false, true, false};
+    c.writer.setKeeper(&keeper);
+    for (int i = 0; i < 8; ++i)
+        c.unit();
+    c.writer.startEditUnit(); // the end of the file
+    EXPECT_EQ(c.driver->written, 7);
+    EXPECT_EQ(c.writer.editUnitsWritten(), 7);
+    EXPECT_EQ(c.writer.wholeEditUnitsWritten(), 7);
+    EXPECT_EQ(c.writer.heldBack(), 1u);
+    EXPECT_EQ(keeper.served, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+    // A write that fails part of the way through held edit units leaves the count of whole ones at the
+    // last place where display order was whole.
+    Chain failing(-1);
+    ScriptedKeeper second;
+    second.whole = {true, false, false, true};
+    failing.writer.setKeeper(&second);
+    failing.driver->failOnWrite = 3;
+    for (int i = 0; i < 4; ++i)
+        failing.unit();
+    EXPECT_THROW(failing.writer.writePending(), std::runtime_error);
+    EXPECT_EQ(failing.writer.editUnitsWritten(), 2);
+    EXPECT_EQ(failing.writer.wholeEditUnitsWritten(), 1);
+}
+
 WTQXDefaultMetadata mpeg() {
     WTQXDefaultMetadata m;
     m.essenceFormat = ESSENCE_FORMAT_MPEG_ES;
