@@ -251,9 +251,11 @@ char const* releaseName(unsigned short release) {
 
 typedef boost::iostreams::stream<OverlayDevice> OverlayStream;
 
-boost::shared_ptr<OverlayStream> overlayStream(boost::shared_ptr<Overlay> const& overlay) {
+// bufferSize: large for reading whole structures, small for a stream that mostly seeks from one
+// element's key to the next.
+boost::shared_ptr<OverlayStream> overlayStream(boost::shared_ptr<Overlay> const& overlay, std::streamsize bufferSize) {
     auto stream = boost::make_shared<OverlayStream>();
-    stream->open(OverlayDevice(overlay), 1 << 16);
+    stream->open(OverlayDevice(overlay), bufferSize);
     return stream;
 }
 
@@ -518,7 +520,8 @@ private:
 
 // One reading of the existing file, re-driven through a verifying writer over the overlay.
 struct Pass {
-    boost::shared_ptr<OverlayStream> read, rewrite;
+    boost::shared_ptr<DeviceStream> read;     // the file as it is, for the reader
+    boost::shared_ptr<OverlayStream> rewrite; // the overlay, for the verifying writer
     boost::shared_ptr<FileSource> fileSource;
     boost::shared_ptr<AppendingFileSource> appending;
     boost::shared_ptr<WTQXDriver> driver;
@@ -564,10 +567,11 @@ private:
 
 // Reads the file and verifies up to `limit` edit units (-1: all it can). `report` writes the reader's
 // findings and the "error reading file" lines; a second pass over the same file stays quiet.
-void verifyPass(Pass& pass, boost::shared_ptr<Overlay> const& overlay, boost::shared_ptr<WTQXSource> const& data,
-                std::int64_t limit, bool report, bool verbose, std::ostream& out) {
-    pass.read = overlayStream(overlay);
-    pass.rewrite = overlayStream(overlay);
+void verifyPass(Pass& pass, std::string const& path, boost::shared_ptr<Overlay> const& overlay,
+                boost::shared_ptr<WTQXSource> const& data, std::int64_t limit, bool report, bool verbose,
+                std::ostream& out) {
+    pass.read = openStream(path, std::ios_base::in, "cannot open MXF file for reading");
+    pass.rewrite = overlayStream(overlay, 4096);
     pass.fileSource = boost::make_shared<FileSource>();
     pass.appending = boost::make_shared<AppendingFileSource>(pass.fileSource, data);
     pass.driver = createWTQXDriver(pass.appending);
@@ -636,23 +640,22 @@ void verifyPass(Pass& pass, boost::shared_ptr<Overlay> const& overlay, boost::sh
 }
 
 // Every partition pack of the finished file, in file order: (position, kind) from its KLV walk.
-std::vector<std::pair<std::uint64_t, unsigned char>> partitionPositions(std::istream& in, std::uint64_t size) {
+std::vector<std::pair<std::uint64_t, unsigned char>> partitionPositions(Overlay& overlay) {
     std::vector<std::pair<std::uint64_t, unsigned char>> out;
     static unsigned char const pack[13] = {0x06, 0x0E, 0x2B, 0x34, 0x02, 0x05, 0x01,
                                            0x01, 0x0D, 0x01, 0x02, 0x01, 0x01};
+    std::uint64_t const size = overlay.size();
     std::uint64_t at = 0;
     while (at < size) {
         unsigned char head[25];
-        in.clear();
-        in.seekg(static_cast<std::streamoff>(at));
-        util::assertion_check(static_cast<bool>(in.read(reinterpret_cast<char*>(head), 17)) &&
-                                  head[0] == 0x06 && head[1] == 0x0E && head[2] == 0x2B && head[3] == 0x34,
+        std::streamsize const got = overlay.read(at, reinterpret_cast<char*>(head), sizeof head);
+        util::assertion_check(got >= 17 && head[0] == 0x06 && head[1] == 0x0E && head[2] == 0x2B && head[3] == 0x34,
                               "finished file is a KLV stream");
         std::uint64_t length = head[16];
         std::uint64_t headLength = 17;
         if (head[16] >= 0x80) {
             unsigned const n = head[16] & 0x7Fu;
-            util::assertion_check(n >= 1 && n <= 8 && in.read(reinterpret_cast<char*>(head) + 17, n),
+            util::assertion_check(n >= 1 && n <= 8 && got >= 17 + static_cast<std::streamsize>(n),
                                   "finished file is a KLV stream");
             length = 0;
             for (unsigned i = 0; i < n; ++i)
@@ -817,7 +820,7 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
         if (verbose)
             out << "Verifying existing data" << std::endl;
         auto pass = boost::make_shared<Pass>();
-        verifyPass(*pass, overlay, data, -1, true, verbose, out);
+        verifyPass(*pass, mxfPath, overlay, data, -1, true, verbose, out);
         // Nothing is cut unless the file could be read and at least one edit unit was verified.
         if (pass->inputFailed)
             throw std::ios_base::failure("reading the MXF file failed; the file is left as it was");
@@ -834,12 +837,13 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
             // The last edit unit failed to verify after the driver began it: the kept edit units are
             // driven again alone.
             auto again = boost::make_shared<Pass>();
-            verifyPass(*again, overlay, data, kept, false, verbose, out);
+            verifyPass(*again, mxfPath, overlay, data, kept, false, verbose, out);
             util::assertion_check(again->editUnits->editUnitsWritten() == kept && again->clean,
                                   "same edit units verified again");
             pass = again;
         }
-        boost::shared_ptr<OverlayStream> const readStream = pass->read;
+        pass->read.reset();
+        boost::shared_ptr<OverlayStream> const readStream = overlayStream(overlay, 1 << 16);
         boost::shared_ptr<OverlayStream> const rewriteStream = pass->rewrite;
 
         // The dat file is loaded and checked while the file is still whole.
@@ -880,7 +884,7 @@ int main_impl(int argc, char** argv, AppendMaterialFactory const& materialFactor
 
         // Every partition pack as the driver made it, at the place the finished file has it.
         std::vector<PartitionRecord> const& noted = pass->writer->partitions();
-        auto const positions = partitionPositions(*readStream, overlay->size());
+        auto const positions = partitionPositions(*overlay);
         util::assertion_check(!positions.empty() && positions.size() == noted.size(), "partitions as written");
         util::assertion_check(positions.back().second == 0x04, "has footer partition");
         for (std::size_t i = 0; i < noted.size(); ++i) {
