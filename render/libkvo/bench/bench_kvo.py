@@ -2,10 +2,11 @@
 """Pictures per second of the vision library's hot functions beside OpenCV's, on the same seeded
 1920 x 1080 pictures, OpenCV on one thread.
 
-    python3 bench_kvo.py --bench <build>/render/libkvo/bench/kvo_bench [--min-time 0.5]
+    python3 bench_kvo.py --bench <build>/render/libkvo/bench/kvo_bench [--min-time 0.5] [--rounds 3]
 
 Prints one line per function: "kvo <name> ours=<pictures/s> opencv=<pictures/s> ratio=<ours/opencv>"
-(the goal for the vectorised functions is a ratio of 0.7 or more).
+(the goal for the vectorised functions is a ratio of 0.7 or more). Both sides are timed in turns, the
+best round of each counting, so that a busy machine slows neither side alone.
 """
 import argparse
 import json
@@ -36,6 +37,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bench", required=True, help="the kvo_bench program")
     parser.add_argument("--min-time", type=float, default=0.5)
+    parser.add_argument("--rounds", type=int, default=3)
     args = parser.parse_args()
 
     cv2.setNumThreads(1)
@@ -66,21 +68,24 @@ def main():
         "Median3": lambda: cv2.medianBlur(grey, 3),
     }
 
+    ours, theirs = {}, {}
     with tempfile.TemporaryDirectory(prefix="kvobench") as folder:
         grey_path = os.path.join(folder, "grey.raw")
         uyvy_path = os.path.join(folder, "uyvy.raw")
         grey.tofile(grey_path)
         uyvy.tofile(uyvy_path)
-        proc = subprocess.run([args.bench, "--grey=" + grey_path, "--uyvy=" + uyvy_path, "--benchmark_format=json",
-                               "--benchmark_min_time=%g" % args.min_time], capture_output=True, text=True)
-        if proc.returncode != 0:
-            sys.stderr.write(proc.stderr)
-            return proc.returncode
-    ours = {b["name"]: b["pictures"] for b in json.loads(proc.stdout)["benchmarks"]}
-    for name, fn in opencv.items():
-        theirs = opencv_rate(fn, args.min_time)
-        ratio = ours[name] / theirs
-        print("kvo %s ours=%.1f opencv=%.1f ratio=%.2f" % (name, ours[name], theirs, ratio))
+        for _ in range(max(1, args.rounds)):
+            proc = subprocess.run([args.bench, "--grey=" + grey_path, "--uyvy=" + uyvy_path, "--benchmark_format=json",
+                                   "--benchmark_min_time=%g" % args.min_time], capture_output=True, text=True)
+            if proc.returncode != 0:
+                sys.stderr.write(proc.stderr)
+                return proc.returncode
+            for b in json.loads(proc.stdout)["benchmarks"]:
+                ours[b["name"]] = max(ours.get(b["name"], 0.0), b["pictures"])
+            for name, fn in opencv.items():
+                theirs[name] = max(theirs.get(name, 0.0), opencv_rate(fn, args.min_time))
+    for name in opencv:
+        print("kvo %s ours=%.1f opencv=%.1f ratio=%.2f" % (name, ours[name], theirs[name], ours[name] / theirs[name]))
     return 0
 
 

@@ -223,10 +223,16 @@ void applyKvoFilterGaussianSSE7X7_downsampling(kvoImage_t* dst, kvoImage_t* half
             }
         }
     };
-    for (int y = 0; y < h; ++y)
-        horizontal(y);
-    for (int y = 3; h > 6 && y < h - 3; y += 2)
-        vertical(y, y + 1 < h - 3);
+    // Destination rows are made as soon as their temporary rows exist, while those are still in cache.
+    int made = 0;
+    for (int y = 3; h > 6 && y < h - 3; y += 2) {
+        bool two = y + 1 < h - 3;
+        for (int last = y + (two ? 4 : 3); made <= last; ++made)
+            horizontal(made);
+        vertical(y, two);
+    }
+    for (; made < h; ++made)
+        horizontal(made);
 }
 
 void applyKvoFilterGaussianSSE7X7(kvoImage_t* dst, const kvoImage_t* src, kvoImage_t* tmp) {
