@@ -1,0 +1,145 @@
+// Base of every layer the renderer draws with its own pair of programs: geometry, the vertex and
+// fragment programs, the source texture, the camera and placement matrices, blending, the position,
+// border, accent and wipe parameter sets and the backing arrays of the common fragment parameters.
+// Subclasses build their programs in init and draw in render; the base draws nothing.
+//
+// Everything here runs on the thread that owns the GL context, except the parameter sets, which lock
+// themselves and may be written from any thread. A pass without a source texture, or whose programs
+// did not build ("GPUR 451"), draws nothing and leaves the GL state as it was.
+#pragma once
+
+#include <gpucompose/Mat4.h>
+#include <gpucompose/Param3DLinear.h>
+#include <gpucompose/ParamBorder.h>
+#include <gpucompose/ParamCcrEz.h>
+#include <gpucompose/ParamWipe.h>
+
+#include <fwqor/CgGL.h>
+#include <fwqor/Shader.h>
+#include <fwqor/Texture.h>
+#include <fwqor/VertexList.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class RenderObject {
+public:
+    typedef std::shared_ptr<RenderObject> Ptr;
+    enum TransDirection { OFF_TO_ON = 0, ON_TO_OFF = 1 };
+    struct TransArgs {
+        bool isCut;
+        int wipePtn;
+        TransDirection direction;
+        float trans;
+        float angle;
+        float soft;
+    };
+
+    RenderObject(int numFB, bool isOwnTexure, bool isBorder, float aspect);
+    virtual ~RenderObject();
+    RenderObject(const RenderObject&) = delete;
+    RenderObject& operator=(const RenderObject&) = delete;
+
+    virtual void render(int frameIndex);
+    virtual void fillPBOAndGLTexFromVideoInBufData();
+    virtual void copyVideoInBufToPBO(int fidHostBuf, int fidPBO);
+    virtual void copyVideoInPBOToGLTex(int fidPBO, int fidGLTex);
+    virtual void copyVideoInBufToGLTex(int fidHostBuf, int fidGLTex);
+
+    void setTexture(const Texture::Ptr& tex) { mTexture = tex; }
+    const Texture::Ptr& getTexture() const { return mTexture; }
+    void setBlendEnabled(bool val) { mBlendEnabled = val; }
+    void setBlendType(uint32_t src, uint32_t dst) {
+        mBlendTypeSrc = src;
+        mBlendTypeDst = dst;
+    }
+    void setInvVert(bool val) { mIsInvVert = val; }
+    void setTranslateScrnCoord(bool val) { mIsTranslateScrnCoord = val; }
+
+    void setLocX(float val) { m3DParam->setLocX(val); }
+    void setLocY(float val) { m3DParam->setLocY(val); }
+    void setLocZ(float val) { m3DParam->setLocZ(val); }
+    void setRotX(float val) { m3DParam->setRotX(val); }
+    void setRotY(float val) { m3DParam->setRotY(val); }
+    void setRotZ(float val) { m3DParam->setRotZ(val); }
+    void setScale(float val) { m3DParam->setScale(val); }
+    void setVideoGain(float val) { mAccentParam->setGain(val); }
+    void setVideoOffset(float val) { mAccentParam->setLum(val); }
+    void setBorderMode(ParamBorder::BorderMode val) { mBorderParam->setBorderMode(static_cast<int>(val)); }
+    void setCropL(float val) { mBorderParam->setCropL(val); }
+    void setCropR(float val) { mBorderParam->setCropR(val); }
+    void setCropT(float val) { mBorderParam->setCropT(val); }
+    void setCropB(float val) { mBorderParam->setCropB(val); }
+    void setCropSoft(float val) { mBorderParam->setCropSoft(val); }
+    void setInnerSoft(float val) { mBorderParam->setInnerSoft(val); }
+    void setBorderWidth(float val) { mBorderParam->setBorderWidth(val); }
+    void setBorderLum(float val) { mBorderParam->setBorderLum(val); }
+    void setBorderSat(float val) { mBorderParam->setBorderSat(val); }
+    void setBorderHue(float val) { mBorderParam->setBorderHue(val); }
+    void setWipeParam(TransArgs args);
+
+    // The parameter sets, for the layers and composers that read them back.
+    const Param3DLinear::Ptr& get3DParam() const { return m3DParam; }
+    const ParamBorder::Ptr& getBorderParam() const { return mBorderParam; }
+    const ParamCcrEz::Ptr& getAccentParam() const { return mAccentParam; }
+    const ParamWipe::Ptr& getWipeParam() const { return mWipeParam; }
+    const std::string& getCgPath() const { return mCgPath; }
+
+protected:
+    virtual void init();
+    virtual void updateMatrix();
+    virtual void bindSamplerAndTexture(uint32_t fid) const;
+    virtual void enableTextureParameter(uint32_t fid) const;
+    virtual void disableTextureParameter(uint32_t fid) const;
+    virtual CGparameter getCgResourceParam(uint32_t col) const;
+
+    // Both programs built and linked into GL objects, and geometry to draw.
+    bool canDraw() const;
+    // The pass-through vertex stage shared by every object ("/Thru_v.cg").
+    void createThruVertexShader();
+    // A fragment stage from the program folder with its sampler table.
+    void createFragmentShader(const std::string& file, int numSamplers);
+    // "ModelViewProjMtx" (row by row) from mMVPMatrix.
+    void setMVPParam();
+    // "WipeGainOffset" from the wipe set, with PI in the fourth place.
+    void setWipeGainOffsetParam();
+    // "VideoGain" and "VideoOffset" from the accent set.
+    void setAccentParams();
+    // Texture arguments of an object's own video texture (two interlaced buffers, upload PBOs).
+    static void ownTextureArgs(Texture::TexArgs& args, bool isMipMapped);
+
+    const float PI = 3.1415927f;
+    std::shared_ptr<VertexList> mVertexList;
+    std::shared_ptr<Shader> mShaderV;
+    std::shared_ptr<Shader> mShaderF;
+    Texture::Ptr mTexture;
+    gpucompose::Mat4 mModelMatrix;
+    gpucompose::Mat4 mViewMatrix;
+    gpucompose::Mat4 mProjMatrix;
+    gpucompose::Mat4 mMVPMatrix;
+    float mEyeZ = 10.0f;
+    int mNumFB;
+    bool mBlendEnabled = false;
+    uint32_t mBlendTypeSrc;
+    uint32_t mBlendTypeDst;
+    Param3DLinear::Ptr m3DParam;
+    ParamBorder::Ptr mBorderParam;
+    ParamCcrEz::Ptr mAccentParam;
+    ParamWipe::Ptr mWipeParam;
+    bool mIsOwnTexture;
+    bool mIsMipMapped = false;
+    bool mIsInvVert = false;
+    bool mIsTranslateScrnCoord = false;
+    std::string mCgPath;
+    float mAspectRatio;
+    bool mIsCopy = true;
+    int mCopyCnt = 0;
+    bool mIsBorder;
+    float mCropGain[4] = {0, 0, 0, 0};
+    float mCropOffset[4] = {0, 0, 0, 0};
+    float mInnerGain[4] = {0, 0, 0, 0};
+    float mInnerOffset[4] = {0, 0, 0, 0};
+    float mBorderColour[4] = {0, 0, 0, 0};
+    float mTmpWipeParam[4] = {0, 0, 0, 0};
+};

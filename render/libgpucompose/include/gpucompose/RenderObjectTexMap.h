@@ -1,0 +1,30 @@
+// One source texture drawn as a plane, optionally keyed on its alpha and optionally cropped with a
+// border; every pass carries the video gain and offset and the wipe ramp. Its render pass is the
+// standard pass the wipe and luma-key objects repeat.
+#pragma once
+
+#include <gpucompose/ParamLumaKey.h>
+#include <gpucompose/RenderObject.h>
+
+class RenderObjectTexMap : public RenderObject {
+public:
+    typedef std::shared_ptr<RenderObjectTexMap> Ptr;
+
+    RenderObjectTexMap(int numFB, bool isOwnTexure, bool isBorder, bool isSrcAlpha, float aspect);
+
+    void render(int frameIndex) override;
+
+    void setAlphaKeyClip(float val) { mAlphaKeyParam->setClip(val); }
+    void setAlphaKeyGain(float val) { mAlphaKeyParam->setGain(val); }
+    void setAlphaKeyOffset(float val) { mAlphaKeyParam->setOffset(val); }
+    void setAlphaKeyDensity(float val) { mAlphaKeyParam->setDensity(val); }
+    const ParamLumaKey::Ptr& getAlphaKeyParam() const { return mAlphaKeyParam; }
+    bool isSrcAlpha() const { return mIsSrcAlpha; }
+
+protected:
+    void init() override;
+    void updateFShaderParams();
+
+    ParamLumaKey::Ptr mAlphaKeyParam;
+    bool mIsSrcAlpha;
+};

@@ -1,0 +1,178 @@
+// Draws render objects for the Python checks, inverted as the outputs draw them (the first row GL
+// writes is the picture's top), and writes the target's RGBA rows. One run, one X server:
+//   gpucompose_draw 'obj=texmap,src=/p/a.png,w=640,h=360,out=/p/o.rgba,gain=1,offset=0' ...
+// obj: texmap, alpha, border, borderalpha (texture maps), luma, wipe (src and src1), resize
+// (rtype 0-3). Settings: gain, offset (video), cut=1 or pattern, trans, angle, soft (wipe),
+// aclip, again, aoffset, adensity (alpha key), lclip, lgain, ldensity (luma key), mode, cl, cr, ct,
+// cb, csoft, isoft, bw, blum, bsat, bhue (border), locx, locy, scale (placement).
+// The programs are read from $QV_ROOT$QV_PREFIX/lib64/orvanta/Cg. Exit 77 without a display.
+#include <xvfb/GlContext.h>
+
+#include <gpucompose/RenderObjectLumaKey.h>
+#include <gpucompose/RenderObjectResize.h>
+#include <gpucompose/RenderObjectTexMap.h>
+#include <gpucompose/RenderObjectWipe.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+namespace {
+
+typedef std::map<std::string, std::string> Job;
+
+Job parse(const std::string& text) {
+    Job kv;
+    std::stringstream ss(text);
+    std::string item;
+    while (std::getline(ss, item, ',')) {
+        const auto eq = item.find('=');
+        if (eq != std::string::npos)
+            kv[item.substr(0, eq)] = item.substr(eq + 1);
+    }
+    return kv;
+}
+
+bool has(const Job& j, const char* k) {
+    return j.count(k) != 0;
+}
+float num(const Job& j, const char* k, float def) {
+    return has(j, k) ? std::strtof(j.at(k).c_str(), nullptr) : def;
+}
+
+Texture::Ptr load(const std::string& file) {
+    Texture::TexArgs a;
+    Texture::setDefaultValue(a);
+    auto t = std::make_shared<Texture>(file, a);
+    if (!t->getIsFromFile())
+        return nullptr;
+    t->copyHostBufToGLTex(0);
+    return t;
+}
+
+void common(RenderObject& o, const Job& j) {
+    o.setInvVert(true);
+    if (has(j, "gain"))
+        o.setVideoGain(num(j, "gain", 1));
+    if (has(j, "offset"))
+        o.setVideoOffset(num(j, "offset", 0));
+    if (has(j, "pattern"))
+        o.setWipeParam({false, static_cast<int>(num(j, "pattern", 0)), RenderObject::OFF_TO_ON,
+                        num(j, "trans", 0), num(j, "angle", 0), num(j, "soft", 0)});
+    else
+        o.setWipeParam({true, 0, RenderObject::OFF_TO_ON, 100, 0, 0});
+    if (has(j, "mode"))
+        o.setBorderMode(static_cast<ParamBorder::BorderMode>(static_cast<int>(num(j, "mode", 2))));
+    if (has(j, "cl"))
+        o.setCropL(num(j, "cl", -100));
+    if (has(j, "cr"))
+        o.setCropR(num(j, "cr", 100));
+    if (has(j, "ct"))
+        o.setCropT(num(j, "ct", 100));
+    if (has(j, "cb"))
+        o.setCropB(num(j, "cb", -100));
+    if (has(j, "csoft"))
+        o.setCropSoft(num(j, "csoft", 30));
+    if (has(j, "isoft"))
+        o.setInnerSoft(num(j, "isoft", 30));
+    if (has(j, "bw"))
+        o.setBorderWidth(num(j, "bw", 1));
+    if (has(j, "blum"))
+        o.setBorderLum(num(j, "blum", 0));
+    if (has(j, "bsat"))
+        o.setBorderSat(num(j, "bsat", 1));
+    if (has(j, "bhue"))
+        o.setBorderHue(num(j, "bhue", 0));
+    if (has(j, "locx"))
+        o.setLocX(num(j, "locx", 0));
+    if (has(j, "locy"))
+        o.setLocY(num(j, "locy", 0));
+    if (has(j, "scale"))
+        o.setScale(num(j, "scale", 1));
+}
+
+bool draw(const Job& j) {
+    const std::string obj = has(j, "obj") ? j.at("obj") : "";
+    const int w = static_cast<int>(num(j, "w", 640));
+    const int h = static_cast<int>(num(j, "h", 360));
+    Texture::Ptr src = has(j, "src") ? load(j.at("src")) : nullptr;
+    if (!src || !has(j, "out"))
+        return false;
+    RenderObject::Ptr o;
+    if (obj == "texmap" || obj == "alpha" || obj == "border" || obj == "borderalpha") {
+        const bool border = obj == "border" || obj == "borderalpha";
+        const bool alpha = obj == "alpha" || obj == "borderalpha";
+        auto t = std::make_shared<RenderObjectTexMap>(2, false, border, alpha, 0.5625f);
+        t->setTexture(src);
+        if (has(j, "aclip"))
+            t->setAlphaKeyClip(num(j, "aclip", 0));
+        if (has(j, "again"))
+            t->setAlphaKeyGain(num(j, "again", 0));
+        if (has(j, "aoffset"))
+            t->setAlphaKeyOffset(num(j, "aoffset", 0));
+        if (has(j, "adensity"))
+            t->setAlphaKeyDensity(num(j, "adensity", 100));
+        common(*t, j);
+        o = t;
+    } else if (obj == "luma") {
+        auto t = std::make_shared<RenderObjectLumaKey>(2, false);
+        t->setTexture(src);
+        if (has(j, "lclip"))
+            t->setLumaKeyClip(num(j, "lclip", 0));
+        if (has(j, "lgain"))
+            t->setLumaKeyGain(num(j, "lgain", 0));
+        if (has(j, "ldensity"))
+            t->setLumaKeyDensity(num(j, "ldensity", 100));
+        common(*t, j);
+        o = t;
+    } else if (obj == "wipe") {
+        auto t = std::make_shared<RenderObjectWipe>(2, false);
+        Texture::Ptr b = has(j, "src1") ? load(j.at("src1")) : nullptr;
+        if (!b)
+            return false;
+        t->setTexture(0, src);
+        t->setTexture(1, b);
+        common(*t, j);
+        o = t;
+    } else if (obj == "resize") {
+        auto t = std::make_shared<RenderObjectResize>(
+            static_cast<RenderObjectResize::ResizeType>(static_cast<int>(num(j, "rtype", 2))));
+        t->setTexture(src);
+        o = t;
+    } else {
+        return false;
+    }
+    xvfb::GlFbo fbo(w, h);
+    fbo.bind();
+    fbo.clear(0, 0, 0, 0);
+    o->render(0);
+    const auto pixels = fbo.read();
+    fbo.unbind();
+    std::ofstream f(j.at("out"), std::ios::binary);
+    f.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(f);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    xvfb::GlEnvironment env;
+    env.SetUp();
+    if (!xvfb::GlContext::main()) {
+        std::fprintf(stderr, "gpucompose_draw: %s\n", xvfb::XvfbEnvironment::skipReason().c_str());
+        env.TearDown();
+        return 77;
+    }
+    int rc = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (!draw(parse(argv[i]))) {
+            std::fprintf(stderr, "gpucompose_draw: cannot do %s\n", argv[i]);
+            rc = 1;
+        }
+    }
+    env.TearDown();
+    return rc;
+}
