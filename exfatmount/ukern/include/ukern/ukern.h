@@ -1,0 +1,82 @@
+// The host layer the exFAT module runs on: a block device over a file or device, a buffer cache
+// with delayed writes, one asynchronous I/O thread with a ten-entry queue and per-thread wait slots,
+// and the kernel library's error numbers. The module reaches the medium only through this layer, so
+// it runs on image files without FUSE.
+#pragma once
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+
+// Kernel library error numbers. The low numbers equal the host's; the ones above 34 are the kernel
+// library's own and are converted once for the host by ukern_errno_to_host().
+enum {
+    UK_EJUSTRETURN = -2,
+    UK_EAGAIN = 35,
+    UK_EINPROGRESS = 36,
+    UK_EALREADY = 37,
+    UK_EOPNOTSUPP = 45,
+    UK_ENAMETOOLONG = 63,
+    UK_ENOTEMPTY = 66,
+    UK_EILSEQ = 85,
+    UK_ENOTSUP = 86,
+};
+int ukern_errno_to_host(int kerr);
+
+struct ukdev;
+
+// Buffer flags.
+enum : uint32_t {
+    B_BUSY = 0x01,   // held by a caller or by the I/O thread
+    B_DELWRI = 0x02, // dirty, written later (sync, eviction, overlap)
+    B_VALID = 0x04,  // data read from or meant for the medium
+    B_ASYNC = 0x08,  // queued to the I/O thread
+};
+// brelse() flags.
+enum : int { BC_INVAL = 0x01 };
+
+struct buf {
+    ukdev* b_dev = nullptr;
+    int64_t b_blkno = 0;     // in 512-byte units
+    uint32_t b_bcount = 0;   // bytes
+    uint8_t* b_data = nullptr;
+    uint32_t b_flags = 0;
+    int b_error = 0;
+    uint64_t b_lru = 0;
+};
+
+// A block device over a file or device. Transfers are whole 512-byte blocks; a short transfer is EIO.
+int ukdev_open(const char* path, bool readonly, ukdev** out);
+// Writes every delayed buffer, waits for the queue, closes. Returns the first write error.
+int ukdev_close(ukdev* dev);
+bool ukdev_readonly(const ukdev* dev);
+uint64_t ukdev_size(const ukdev* dev); // bytes
+int ukdev_fd(const ukdev* dev);
+
+int bread(ukdev* dev, int64_t blkno, uint32_t size, buf** bpp);
+buf* getblk(ukdev* dev, int64_t blkno, uint32_t size);
+int bwrite(buf* bp);  // written now, released
+void bdwrite(buf* bp); // marked dirty, released
+void bawrite(buf* bp); // queued to the I/O thread
+void brelse(buf* bp, int flags);
+// Writes every delayed buffer and waits for the queue; with wait also fsyncs the medium.
+int ukdev_sync(ukdev* dev, bool wait);
+// Writes what is dirty and drops every buffer that is not held.
+int ukdev_invalidate(ukdev* dev);
+// Counts of the medium's writes and reads (tests watch them).
+uint64_t ukdev_writes(const ukdev* dev);
+
+// Waits until every asynchronous write queued by the calling thread is done.
+void ukern_write_wait();
+// Number of queue slots of the I/O thread.
+constexpr int UKERN_QUEUE_SLOTS = 10;
+
+// The kernel library's directory entry as getdents returns it: file number, record length, name
+// length, type, name.
+struct uk_dirent {
+    uint64_t d_fileno;
+    uint16_t d_reclen;
+    uint16_t d_namlen;
+    uint8_t d_type;
+    char d_name[1024]; // room for 255 units in any table charset (4 bytes each) and the NUL
+};

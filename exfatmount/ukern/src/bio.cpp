@@ -1,0 +1,411 @@
+// Block device, buffer cache and the asynchronous I/O thread of the host layer.
+#include <ukern/ukern.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/ioctl.h>
+#include <linux/fs.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+constexpr uint64_t kCacheBytes = 64ull << 20;
+
+} // namespace
+
+struct ukdev {
+    int fd = -1;
+    bool ronly = false;
+    uint64_t size = 0;
+    std::mutex lock;
+    std::condition_variable cv; // a buffer became free
+    std::map<int64_t, buf*> cache;
+    uint64_t bytes = 0;
+    uint64_t tick = 0;
+    std::atomic<uint64_t> writes{0};
+    int async_error = 0;
+};
+
+int ukern_errno_to_host(int kerr) {
+    switch (kerr) {
+    case 35: return EAGAIN;
+    case 36: return EINPROGRESS;
+    case 37: return EALREADY;
+    case 63: return ENAMETOOLONG;
+    case 66: return ENOTEMPTY;
+    case 85: return EILSEQ;
+    case 86: return EOPNOTSUPP;
+    default: return kerr;
+    }
+}
+
+static int rawio(ukdev* dev, buf* bp, bool write) {
+    off_t off = static_cast<off_t>(bp->b_blkno) * 512;
+    size_t done = 0;
+    while (done < bp->b_bcount) {
+        ssize_t n = write ? pwrite(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done)
+                          : pread(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return EIO; // a short transfer is an I/O error, never a partial buffer
+        done += static_cast<size_t>(n);
+    }
+    if (write)
+        ++dev->writes;
+    return 0;
+}
+
+// ---- the I/O thread and its wait slots --------------------------------------------------------
+
+namespace {
+
+struct WaitSlot {
+    std::mutex m;
+    std::condition_variable cv;
+    std::thread::id thread;
+    bool has = false;
+};
+
+struct IoQueue {
+    std::mutex m;
+    std::condition_variable nonempty, nonfull;
+    buf* ring[UKERN_QUEUE_SLOTS] = {};
+    int head = 0, count = 0;
+    WaitSlot slots[UKERN_QUEUE_SLOTS];
+    std::thread worker;
+    bool started = false;
+
+    void run();
+    void put(buf* bp);
+};
+
+IoQueue& queue() {
+    static IoQueue* q = new IoQueue; // lives as long as the process: the thread may outlive statics
+    return *q;
+}
+
+void IoQueue::run() {
+    for (;;) {
+        buf* bp;
+        int slot;
+        {
+            std::unique_lock<std::mutex> g(m);
+            nonempty.wait(g, [&] { return count > 0; });
+            slot = head;
+            bp = ring[head];
+        }
+        ukdev* dev = bp->b_dev;
+        int err = rawio(dev, bp, true);
+        {
+            std::lock_guard<std::mutex> g(dev->lock);
+            if (err && !dev->async_error)
+                dev->async_error = err;
+            bp->b_error = err;
+            bp->b_flags &= ~(B_BUSY | B_ASYNC | B_DELWRI);
+            if (err)
+                bp->b_flags &= ~B_VALID;
+            dev->cv.notify_all();
+        }
+        {
+            std::lock_guard<std::mutex> g(m);
+            ring[slot] = nullptr;
+            head = (head + 1) % UKERN_QUEUE_SLOTS;
+            --count;
+            nonfull.notify_all();
+        }
+        {
+            std::lock_guard<std::mutex> g(slots[slot].m);
+            slots[slot].has = false;
+            slots[slot].cv.notify_all();
+        }
+    }
+}
+
+void IoQueue::put(buf* bp) {
+    std::unique_lock<std::mutex> g(m);
+    if (!started) {
+        worker = std::thread([this] { run(); });
+        worker.detach();
+        started = true;
+    }
+    nonfull.wait(g, [&] { return count < UKERN_QUEUE_SLOTS; });
+    int slot = (head + count) % UKERN_QUEUE_SLOTS;
+    {
+        std::lock_guard<std::mutex> s(slots[slot].m);
+        slots[slot].thread = std::this_thread::get_id();
+        slots[slot].has = true;
+    }
+    ring[slot] = bp;
+    ++count;
+    nonempty.notify_one();
+}
+
+} // namespace
+
+void ukern_write_wait() {
+    IoQueue& q = queue();
+    auto self = std::this_thread::get_id();
+    for (auto& s : q.slots) {
+        std::unique_lock<std::mutex> g(s.m);
+        s.cv.wait(g, [&] { return !(s.has && s.thread == self); });
+    }
+}
+
+// ---- device ----------------------------------------------------------------------------------
+
+int ukdev_open(const char* path, bool readonly, ukdev** out) {
+    *out = nullptr;
+    int fd = open(path, (readonly ? O_RDONLY : O_RDWR) | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        int e = errno;
+        close(fd);
+        return e;
+    }
+    uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (S_ISBLK(st.st_mode)) {
+        if (ioctl(fd, BLKGETSIZE64, &size) != 0) {
+            int e = errno;
+            close(fd);
+            return e;
+        }
+    } else if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return ENOTBLK;
+    }
+    auto* dev = new ukdev;
+    dev->fd = fd;
+    dev->ronly = readonly;
+    dev->size = size;
+    *out = dev;
+    return 0;
+}
+
+bool ukdev_readonly(const ukdev* dev) { return dev->ronly; }
+uint64_t ukdev_size(const ukdev* dev) { return dev->size; }
+int ukdev_fd(const ukdev* dev) { return dev->fd; }
+uint64_t ukdev_writes(const ukdev* dev) { return dev->writes; }
+
+static void freebuf(ukdev* dev, buf* bp) {
+    dev->bytes -= bp->b_bcount;
+    delete[] bp->b_data;
+    delete bp;
+}
+
+// Writes a delayed buffer found in the cache (the caller holds dev->lock and the buffer is not busy).
+static int flush_locked(ukdev* dev, buf* bp) {
+    if (!(bp->b_flags & B_DELWRI))
+        return 0;
+    if (dev->ronly)
+        return EROFS;
+    int err = rawio(dev, bp, true);
+    if (!err)
+        bp->b_flags &= ~B_DELWRI;
+    return err;
+}
+
+static void evict_locked(ukdev* dev) {
+    while (dev->bytes > kCacheBytes) {
+        buf* victim = nullptr;
+        for (auto& kv : dev->cache)
+            if (!(kv.second->b_flags & B_BUSY) && (!victim || kv.second->b_lru < victim->b_lru))
+                victim = kv.second;
+        if (!victim)
+            return;
+        if (flush_locked(dev, victim) != 0)
+            return; // keep a buffer that cannot be written; sync reports it
+        dev->cache.erase(victim->b_blkno);
+        freebuf(dev, victim);
+    }
+}
+
+buf* getblk(ukdev* dev, int64_t blkno, uint32_t size) {
+    std::unique_lock<std::mutex> g(dev->lock);
+    int64_t end = blkno + (size + 511) / 512;
+    for (;;) {
+        bool again = false;
+        // Buffers of another size over the same blocks are written and dropped first, so the medium
+        // never has two cached images of one block.
+        auto it = dev->cache.lower_bound(blkno - 256);
+        while (it != dev->cache.end() && it->first < end) {
+            buf* o = it->second;
+            int64_t oend = o->b_blkno + (o->b_bcount + 511) / 512;
+            bool same = o->b_blkno == blkno && o->b_bcount == size;
+            if (oend <= blkno || same) {
+                ++it;
+                continue;
+            }
+            if (o->b_flags & B_BUSY) {
+                dev->cv.wait(g);
+                again = true;
+                break;
+            }
+            flush_locked(dev, o);
+            it = dev->cache.erase(it);
+            freebuf(dev, o);
+        }
+        if (again)
+            continue;
+        auto f = dev->cache.find(blkno);
+        if (f != dev->cache.end()) {
+            buf* bp = f->second;
+            if (bp->b_flags & B_BUSY) {
+                dev->cv.wait(g);
+                continue;
+            }
+            bp->b_flags |= B_BUSY;
+            bp->b_lru = ++dev->tick;
+            return bp;
+        }
+        break;
+    }
+    auto* bp = new buf;
+    bp->b_dev = dev;
+    bp->b_blkno = blkno;
+    bp->b_bcount = size;
+    bp->b_data = new uint8_t[size]();
+    bp->b_flags = B_BUSY;
+    bp->b_lru = ++dev->tick;
+    dev->cache[blkno] = bp;
+    dev->bytes += size;
+    evict_locked(dev);
+    return bp;
+}
+
+int bread(ukdev* dev, int64_t blkno, uint32_t size, buf** bpp) {
+    *bpp = nullptr;
+    if (blkno < 0 || static_cast<uint64_t>(blkno) * 512 + size > dev->size)
+        return EIO; // never past the end of the medium
+    buf* bp = getblk(dev, blkno, size);
+    if (!(bp->b_flags & B_VALID)) {
+        int err = rawio(dev, bp, false);
+        if (err) {
+            brelse(bp, BC_INVAL);
+            return err;
+        }
+        bp->b_flags |= B_VALID;
+    }
+    *bpp = bp;
+    return 0;
+}
+
+void brelse(buf* bp, int flags) {
+    ukdev* dev = bp->b_dev;
+    std::lock_guard<std::mutex> g(dev->lock);
+    bp->b_flags &= ~B_BUSY;
+    if (flags & BC_INVAL) {
+        // A dropped buffer loses its data unless it still has to reach the medium.
+        if (!(bp->b_flags & B_DELWRI)) {
+            dev->cache.erase(bp->b_blkno);
+            freebuf(dev, bp);
+        }
+    }
+    dev->cv.notify_all();
+}
+
+int bwrite(buf* bp) {
+    ukdev* dev = bp->b_dev;
+    if (dev->ronly) {
+        brelse(bp, 0);
+        return EROFS;
+    }
+    int err = rawio(dev, bp, true);
+    {
+        std::lock_guard<std::mutex> g(dev->lock);
+        bp->b_flags |= B_VALID;
+        if (!err)
+            bp->b_flags &= ~B_DELWRI;
+        else
+            bp->b_flags |= B_DELWRI;
+        bp->b_flags &= ~B_BUSY;
+        dev->cv.notify_all();
+    }
+    return err;
+}
+
+void bdwrite(buf* bp) {
+    ukdev* dev = bp->b_dev;
+    std::lock_guard<std::mutex> g(dev->lock);
+    bp->b_flags |= B_DELWRI | B_VALID;
+    bp->b_flags &= ~B_BUSY;
+    dev->cv.notify_all();
+}
+
+void bawrite(buf* bp) {
+    if (bp->b_dev->ronly) {
+        brelse(bp, 0);
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> g(bp->b_dev->lock);
+        bp->b_flags |= B_ASYNC | B_VALID | B_DELWRI;
+    }
+    queue().put(bp); // stays busy until the I/O thread wrote it
+}
+
+int ukdev_sync(ukdev* dev, bool wait) {
+    int first = 0;
+    std::unique_lock<std::mutex> g(dev->lock);
+    // Queued writes finish first, so the walk below sees every buffer unheld or held by a caller.
+    for (auto& kv : dev->cache) {
+        buf* bp = kv.second;
+        while (bp->b_flags & B_ASYNC)
+            dev->cv.wait(g);
+    }
+    for (auto& kv : dev->cache) {
+        buf* bp = kv.second;
+        if (bp->b_flags & B_BUSY)
+            continue;
+        int err = flush_locked(dev, bp);
+        if (err && !first)
+            first = err;
+    }
+    if (dev->async_error && !first)
+        first = dev->async_error;
+    dev->async_error = 0;
+    g.unlock();
+    if (wait && !dev->ronly && fsync(dev->fd) != 0 && !first)
+        first = EIO;
+    return first;
+}
+
+int ukdev_invalidate(ukdev* dev) {
+    int err = ukdev_sync(dev, false);
+    std::lock_guard<std::mutex> g(dev->lock);
+    for (auto it = dev->cache.begin(); it != dev->cache.end();) {
+        buf* bp = it->second;
+        if (bp->b_flags & (B_BUSY | B_DELWRI)) {
+            ++it;
+            continue;
+        }
+        it = dev->cache.erase(it);
+        freebuf(dev, bp);
+    }
+    return err;
+}
+
+int ukdev_close(ukdev* dev) {
+    if (!dev)
+        return 0;
+    int err = ukdev_sync(dev, true);
+    {
+        std::lock_guard<std::mutex> g(dev->lock);
+        for (auto& kv : dev->cache)
+            freebuf(dev, kv.second);
+        dev->cache.clear();
+    }
+    close(dev->fd);
+    delete dev;
+    return err;
+}
