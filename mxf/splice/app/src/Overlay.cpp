@@ -123,10 +123,9 @@ void Overlay::commit() {
     int const fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
     if (fd < 0)
         throw std::ios_base::failure("cannot open the MXF file for writing");
+    // The new end first (it lies over the bytes being cut off), then the length, then the changes in
+    // front of the cut: the old header and partition packs go last.
     bool ok = true;
-    // The cut first, then the bytes after it, then the changes in front of it.
-    if (kept_ < originalSize_)
-        ok = ::ftruncate(fd, static_cast<off_t>(kept_)) == 0;
     for (bool front : {false, true}) {
         for (auto const& [index, bytes] : blocks_) {
             std::uint64_t const start = index * Block;
@@ -135,8 +134,9 @@ void Overlay::commit() {
             std::size_t const n = static_cast<std::size_t>(std::min<std::uint64_t>(Block, size_ - start));
             ok = pwriteAll(fd, bytes.data(), n, start);
         }
+        if (!front)
+            ok = ok && ::ftruncate(fd, static_cast<off_t>(size_)) == 0;
     }
-    ok = ok && ::ftruncate(fd, static_cast<off_t>(size_)) == 0;
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok)

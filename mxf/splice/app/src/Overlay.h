@@ -31,7 +31,7 @@ public:
     void write(std::uint64_t at, char const* s, std::streamsize n);
     void truncate(std::uint64_t length);
 
-    // Writes the cut and every change to the file and syncs it; an I/O error throws
+    // Writes every change and the new length to the file and syncs it; an I/O error throws
     // std::ios_base::failure.
     void commit();
 

@@ -6,6 +6,7 @@
 #include "EditUnitWriter.h"
 #include "ErrorLogger.h"
 #include "Finalization.h"
+#include "Overlay.h"
 
 #include <fixtures/TempRoot.h>
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -268,6 +270,46 @@ TEST(EditUnitWriterChain, HeldBackUntilDisplayOrderIsWhole) {
     EXPECT_THROW(failing.writer.writePending(), std::runtime_error);
     EXPECT_EQ(failing.writer.editUnitsWritten(), 2);
     EXPECT_EQ(failing.writer.wholeEditUnitsWritten(), 1);
+}
+
+// The overlay: reads see the file, the cut and every write at once; the file changes only on commit,
+// and then to exactly what the reads showed.
+TEST(OverlayFile, CutAndWritesReachTheFileOnlyOnCommit) {
+    testing_support::TempRootGuard root;
+    std::filesystem::path const file = root.root() / "o.mxf";
+    std::string original(200000, '\0');
+    for (std::size_t i = 0; i < original.size(); ++i)
+        original[i] = static_cast<char>(i * 7);
+    std::ofstream(file, std::ios::binary) << original;
+    std::string expected = original;
+
+    Overlay overlay(file.string());
+    auto put = [&](std::uint64_t at, std::string const& bytes) {
+        overlay.write(at, bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (expected.size() < at + bytes.size())
+            expected.resize(at + bytes.size(), '\0');
+        expected.replace(at, bytes.size(), bytes);
+    };
+    put(10, "header");         // in front of the cut
+    put(70000, "inside");      // in a block that the cut ends in
+    overlay.truncate(70003);   // cut inside that write and inside a block
+    expected.resize(70003);
+    put(70003, std::string(100000, 'f')); // the new end, across blocks
+    put(131070, "xy");                   // over it again at a block edge
+    EXPECT_EQ(overlay.size(), expected.size());
+    EXPECT_EQ(overlay.cut(), 70003u);
+    std::string seen(expected.size() + 10, '?');
+    EXPECT_EQ(overlay.read(0, &seen[0], static_cast<std::streamsize>(seen.size())),
+              static_cast<std::streamsize>(expected.size()));
+    seen.resize(expected.size());
+    EXPECT_TRUE(seen == expected);
+    EXPECT_EQ(overlay.read(expected.size(), &seen[0], 1), -1);
+
+    std::ifstream before(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(before), {}) == original);
+    overlay.commit();
+    std::ifstream after(file, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(after), {}) == expected);
 }
 
 WTQXDefaultMetadata mpeg() {
