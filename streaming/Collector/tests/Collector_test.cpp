@@ -58,10 +58,19 @@ TEST_F(CollectorTest, EmulatedCardProgrammeFor90Items) {
     const size_t frame = 1036800, frames = video.size() / frame;
     ASSERT_GE(frames, 2u);
     const int opened = CCommandIf::openCount(), closed = CCommandIf::closeCount();
+    // A slower emulated vertical sync (12 frames a second) leaves the collector time to be back at
+    // its read for every frame also in the sanitizer builds, which convert pictures many times slower.
+    const char* savedFreq = getenv("QIRA_SYSTEM_V_FREQ");
+    const std::string saved = savedFreq ? savedFreq : "";
+    setenv("QIRA_SYSTEM_V_FREQ", "24", 1);
 
     ASSERT_EQ(collector().start(), 0);
     auto items = take(90);
     collector().stop();
+    if (savedFreq)
+        setenv("QIRA_SYSTEM_V_FREQ", saved.c_str(), 1);
+    else
+        unsetenv("QIRA_SYSTEM_V_FREQ");
     ASSERT_EQ(items.size(), 90u);
     EXPECT_EQ(CCommandIf::openCount() - opened, 1);
     EXPECT_EQ(CCommandIf::closeCount() - closed, 1);
