@@ -64,11 +64,43 @@ template <bool RedFirst> void yuvToColourSSE(kvoImage_t* dst, const kvoImage_t* 
     const __m128 c128 = _mm_set1_ps(128.0f), c16 = _mm_set1_ps(16.0f);
     const __m128 kY = _mm_set1_ps(1.164f), kRV = _mm_set1_ps(1.793f), kGU = _mm_set1_ps(-0.213f),
                  kGV = _mm_set1_ps(-0.534f), kBU = _mm_set1_ps(2.115f);
+    const __m128i low16 = _mm_set1_epi32(0xffff);
     int blocks = (dst->width + 3) / 4;
     for (int y = 0; y < dst->height; ++y) {
         const unsigned char* s = row(src, y);
         unsigned char* d = row(dst, y);
-        for (int b = 0; b < blocks; ++b, s += 8, d += 16) {
+        int b = 0;
+        // Two blocks at once while both belong to the row: the chroma terms are worked once per pair
+        // and then given to both of its pixels.
+        for (; b + 1 < blocks; b += 2, s += 16, d += 32) {
+            __m128i raw = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            __m128i lo = _mm_unpacklo_epi8(raw, zero), hi = _mm_unpackhi_epi8(raw, zero);
+            // 32-bit lanes of lo: U0|Y0, V0|Y1, U1|Y2, V1|Y3 (hi likewise for pixels 4 to 7)
+            __m128 c0 = _mm_cvtepi32_ps(_mm_and_si128(lo, low16)),
+                   c1 = _mm_cvtepi32_ps(_mm_and_si128(hi, low16));
+            __m128 u = _mm_sub_ps(_mm_shuffle_ps(c0, c1, _MM_SHUFFLE(2, 0, 2, 0)), c128);
+            __m128 v = _mm_sub_ps(_mm_shuffle_ps(c0, c1, _MM_SHUFFLE(3, 1, 3, 1)), c128);
+            __m128 r4 = _mm_mul_ps(kRV, v);
+            __m128 g4 = _mm_add_ps(_mm_mul_ps(kGU, u), _mm_mul_ps(kGV, v));
+            __m128 b4 = _mm_mul_ps(kBU, u);
+            __m128 yp0 = _mm_mul_ps(kY, _mm_sub_ps(_mm_cvtepi32_ps(_mm_srli_epi32(lo, 16)), c16));
+            __m128 yp1 = _mm_mul_ps(kY, _mm_sub_ps(_mm_cvtepi32_ps(_mm_srli_epi32(hi, 16)), c16));
+            __m128i r0 = _mm_cvtps_epi32(_mm_add_ps(_mm_unpacklo_ps(r4, r4), yp0));
+            __m128i r1 = _mm_cvtps_epi32(_mm_add_ps(_mm_unpackhi_ps(r4, r4), yp1));
+            __m128i g0 = _mm_cvtps_epi32(_mm_add_ps(_mm_unpacklo_ps(g4, g4), yp0));
+            __m128i g1 = _mm_cvtps_epi32(_mm_add_ps(_mm_unpackhi_ps(g4, g4), yp1));
+            __m128i b0 = _mm_cvtps_epi32(_mm_add_ps(_mm_unpacklo_ps(b4, b4), yp0));
+            __m128i b1 = _mm_cvtps_epi32(_mm_add_ps(_mm_unpackhi_ps(b4, b4), yp1));
+            __m128i first = RedFirst ? _mm_packs_epi32(r0, r1) : _mm_packs_epi32(b0, b1);
+            __m128i third = RedFirst ? _mm_packs_epi32(b0, b1) : _mm_packs_epi32(r0, r1);
+            __m128i c01 = _mm_packus_epi16(first, _mm_packs_epi32(g0, g1)); // c0 of 8 pixels, then c1
+            __m128i c2z = _mm_packus_epi16(third, zero);
+            __m128i pairs = _mm_unpacklo_epi8(c01, _mm_srli_si128(c01, 8)); // c0 c1 per pixel
+            __m128i rest = _mm_unpacklo_epi8(c2z, zero);                    // c2 0 per pixel
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d), _mm_unpacklo_epi16(pairs, rest));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), _mm_unpackhi_epi16(pairs, rest));
+        }
+        for (; b < blocks; ++b, s += 8, d += 16) {
             __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(s)), zero);
             // 16-bit lanes: U0 Y0 V0 Y1 U1 Y2 V1 Y3
             __m128i lanes = _mm_unpacklo_epi16(bytes, zero);  // U0 Y0 V0 Y1
