@@ -100,6 +100,7 @@ TEST_F(SpliceFiles, CompleteRecordingFinishedAgain) {
     EXPECT_EQ(ffprobeFrames(file), frames);
     EXPECT_EQ(mediainfoFrames(file), frames);
     EXPECT_EQ(fs::file_size(file), fs::file_size(original));
+    EXPECT_EQ(runArgs({PYTHON3, ST377_PY, "check", file.string()}).err, "");
     // "-help" before a file: the full usage, then the whole run.
     Result const help = splice({"-help", file.string()});
     EXPECT_EQ(help.status, 0);
@@ -133,6 +134,7 @@ TEST_F(SpliceFiles, CutRecordingKeepsEveryWholeFrame) {
     EXPECT_EQ(mediainfoFrames(file), whole);
     EXPECT_EQ(runArgs({MEDIAINFO, "--Inform=General;%Format_Settings%", file.string()}).out,
               "Closed / Complete\n");
+    EXPECT_EQ(runArgs({PYTHON3, ST377_PY, "check", file.string()}).err, "");
     auto const p = packs(file);
     ASSERT_GE(p.size(), 3u);
     std::string const footer = p.back().substr(p.back().rfind(' ') + 1);
