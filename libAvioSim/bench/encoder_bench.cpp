@@ -86,6 +86,13 @@ void BM_EncoderAgainstFfmpeg(benchmark::State& state) {
                     "ratio %.2f (goal 0.8: %s), %.2f x real time (goal 1: %s)\n",
                     FRAMES, pictures, fps, ffFps, fps / ffFps, fps / ffFps >= 0.8 ? "met" : "MISSED",
                     realTime, realTime >= 1 ? "met" : "MISSED");
+        // The lines scripts/bench.sh gathers into its table.
+        std::printf("figure\tMPEG-2 encoder emulation, frames/s (peer: ffmpeg program)\t%.1f\t%.1f\t%.2f\t>= "
+                    "0.80\t%s\n",
+                    fps, ffFps, fps / ffFps, fps / ffFps >= 0.8 ? "met" : "MISSED");
+        std::printf("figure\tMPEG-2 encoder emulation, frames/s (peer: real time "
+                    "29.97)\t%.1f\t29.97\t%.2f\t>= 1.00\t%s\n",
+                    fps, realTime, realTime >= 1 ? "met" : "MISSED");
     }
 }
 

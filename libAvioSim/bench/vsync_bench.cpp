@@ -119,22 +119,25 @@ void BM_VsyncAgainstItsGrid(benchmark::State& state) {
             vsyncP99.push_back(v.p99Us);
             bareP99.push_back(b.p99Us);
             ratios.push_back(b.p99Us > 0 ? v.p99Us / b.p99Us : 0);
-            std::printf("round %d, %d ticks: vsync mean period %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us; "
-                        "bare p50 %.1f us, p99 %.1f us, max %.1f us; p99 ratio %.2f\n",
-                        r + 1, n, v.meanPeriodUs, v.p50Us, v.p99Us, v.maxUs, b.p50Us, b.p99Us, b.maxUs,
-                        ratios.back());
+            std::printf(
+                "round %d, %d ticks: vsync mean period %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us; "
+                "bare p50 %.1f us, p99 %.1f us, max %.1f us; p99 ratio %.2f\n",
+                r + 1, n, v.meanPeriodUs, v.p50Us, v.p99Us, v.maxUs, b.p50Us, b.p99Us, b.maxUs,
+                ratios.back());
         }
         const double ratio = median(ratios), p99 = median(vsyncP99), bp99 = median(bareP99);
         state.counters["vsync_p99_us"] = p99;
         state.counters["bare_p99_us"] = bp99;
         state.counters["p99_ratio"] = ratio;
-        std::printf("\nvsync (programmed %d us, ideal 59.94 Hz 16683.3 us), medians of %d rounds: p99 lateness "
-                    "%.1f us against the bare loop's %.1f us: ratio %.2f (goal at most 1.20: %s; p99 under "
-                    "500 us: %s)\n",
-                    period, ROUNDS, p99, bp99, ratio, ratio <= 1.2 ? "met" : "MISSED", p99 < 500 ? "met" : "MISSED");
-        std::printf("figure\temulated vsync p99 lateness, us (peer: bare clock_nanosleep loop)\t%.1f\t%.1f\t%.2f"
-                    "\t<= 1.20\t%s\n",
-                    p99, bp99, ratio, ratio <= 1.2 ? "met" : "MISSED");
+        std::printf(
+            "\nvsync (programmed %d us, ideal 59.94 Hz 16683.3 us), medians of %d rounds: p99 lateness "
+            "%.1f us against the bare loop's %.1f us: ratio %.2f (goal at most 1.20: %s; p99 under "
+            "500 us: %s)\n",
+            period, ROUNDS, p99, bp99, ratio, ratio <= 1.2 ? "met" : "MISSED", p99 < 500 ? "met" : "MISSED");
+        std::printf(
+            "figure\temulated vsync p99 lateness, us (peer: bare clock_nanosleep loop)\t%.1f\t%.1f\t%.2f"
+            "\t<= 1.20\t%s\n",
+            p99, bp99, ratio, ratio <= 1.2 ? "met" : "MISSED");
     }
 }
 

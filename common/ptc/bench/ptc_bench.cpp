@@ -156,7 +156,11 @@ int main(int argc, char** argv) {
         if (e.first.find("BM_RawLoopbackFrames") == 0)
             raw = e.second;
     }
-    if (proxy > 0 && raw > 0)
+    if (proxy > 0 && raw > 0) {
         printf("proxy calls/s %.0f, raw frames/s %.0f, ratio %.2f (goal >= 0.5)\n", proxy, raw, proxy / raw);
+        // The line scripts/bench.sh gathers into its table.
+        printf("figure\tIPC proxy calls/s (peer: raw loopback frames/s)\t%.0f\t%.0f\t%.2f\t>= 0.50\t%s\n",
+               proxy, raw, proxy / raw, proxy / raw >= 0.5 ? "met" : "MISSED");
+    }
     return 0;
 }

@@ -100,9 +100,14 @@ int main(int argc, char** argv) {
     std::string const es = dir + "/random_bench.m2v";
     std::string const file = dir + "/random_bench.mxf";
     bool const reuse = keep && access(file.c_str(), R_OK) == 0;
-    if (!reuse && (run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                        "testsrc=size=1920x1080:rate=25", "-frames:v", "3000", "-c:v", "mpeg2video", "-pix_fmt",
-                        "yuv422p", "-b:v", "50M", "-g", "12", "-bf", "2", "-f", "mpeg2video", es}) != 0 ||
+    if (!reuse && (run({FFMPEG,       "-hide_banner", "-loglevel",
+                        "error",      "-y",           "-f",
+                        "lavfi",      "-i",           "testsrc=size=1920x1080:rate=25",
+                        "-frames:v",  "3000",         "-c:v",
+                        "mpeg2video", "-pix_fmt",     "yuv422p",
+                        "-b:v",       "50M",          "-g",
+                        "12",         "-bf",          "2",
+                        "-f",         "mpeg2video",   es}) != 0 ||
                    run({MXFKIT_WRITE, "--format", "mpeg2", "--es", es, "--rate", "25/1", file}) != 0)) {
         std::cerr << "cannot make the two-minute file\n";
         return 1;
@@ -162,9 +167,10 @@ int main(int argc, char** argv) {
     std::printf("random reader: %.0f edit units/s, pread: %.0f edit units/s, kit/pread %.2f (medians of %d "
                 "rounds of %d edit units)\n",
                 median(kitRates), median(preadRates), ratio, rounds, perRound);
-    std::printf("figure\tMXF kit random reads, edit units/s (peer: pread of the same ranges)\t%.0f\t%.0f\t%.2f"
-                "\t>= 0.50\t%s\n",
-                median(kitRates), median(preadRates), ratio, ratio >= 0.5 ? "met" : "MISSED");
+    std::printf(
+        "figure\tMXF kit random reads, edit units/s (peer: pread of the same ranges)\t%.0f\t%.0f\t%.2f"
+        "\t>= 0.50\t%s\n",
+        median(kitRates), median(preadRates), ratio, ratio >= 0.5 ? "met" : "MISSED");
     unlink(es.c_str());
     if (!keep)
         unlink(file.c_str());

@@ -374,8 +374,8 @@ double ddWrite() {
 double ffmpegCopy() {
     std::string const path = folder + "/bench-ffmpeg.mxf";
     auto const start = std::chrono::steady_clock::now();
-    run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-i", es(), "-i", pcm(), "-c", "copy", "-f", "mxf",
-         path});
+    run({FFMPEG, "-hide_banner", "-loglevel", "error", "-y", "-i", es(), "-i", pcm(), "-c", "copy", "-f",
+         "mxf", path});
     syncFile(path);
     double const seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     struct stat st;
@@ -427,9 +427,10 @@ void BM_WriteRounds(benchmark::State& state) {
             results.kitFfmpeg.push_back(kit / ffmpeg);
             results.driverFfmpeg.push_back(driver / ffmpeg);
             seconds += kitBytes / kit / 1e6;
-            std::printf("round %d: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f "
-                        "MB/s; kit/dd %.2f, driver/dd %.2f; processor time kit %.2f s, dd %.2f s\n",
-                        r + 1, kit, driver, dd, ffmpeg, kit / dd, driver / dd, c1 - c0, c3 - c2);
+            std::printf(
+                "round %d: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f "
+                "MB/s; kit/dd %.2f, driver/dd %.2f; processor time kit %.2f s, dd %.2f s\n",
+                r + 1, kit, driver, dd, ffmpeg, kit / dd, driver / dd, c1 - c0, c3 - c2);
         }
         state.SetIterationTime(seconds / ROUNDS);
     }
@@ -457,9 +458,10 @@ int main(int argc, char** argv) {
         return 1;
     double const kitDd = median(results.kitDd), driverDd = median(results.driverDd);
     double const kitFfmpeg = median(results.kitFfmpeg), driverFfmpeg = median(results.driverFfmpeg);
-    std::printf("medians of %d rounds: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy "
-                "%.1f MB/s\n",
-                ROUNDS, median(results.kit), median(results.driver), median(results.dd), median(results.ffmpeg));
+    std::printf(
+        "medians of %d rounds: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy "
+        "%.1f MB/s\n",
+        ROUNDS, median(results.kit), median(results.driver), median(results.dd), median(results.ffmpeg));
     std::printf("kit / dd = %.2f (goal 0.90 or better), kit / ffmpeg = %.2f (goal 1.00 or better)\n", kitDd,
                 kitFfmpeg);
     std::printf("driver / dd = %.2f (goal 0.90 or better), driver / ffmpeg = %.2f (goal 1.00 or better)\n",
@@ -468,12 +470,12 @@ int main(int argc, char** argv) {
         std::printf("figure\t%s\t%.1f\t%.1f\t%.2f\t>= %.2f\t%s\n", name, ours, peer, ratio, goal,
                     ratio >= goal ? "met" : "MISSED");
     };
-    figure("MXF kit writer with fsync, MB/s (peer: dd conv=fsync)", median(results.kit), median(results.dd), kitDd,
-           0.9);
+    figure("MXF kit writer with fsync, MB/s (peer: dd conv=fsync)", median(results.kit), median(results.dd),
+           kitDd, 0.9);
     figure("MXF driver and writer with fsync, MB/s (peer: dd conv=fsync)", median(results.driver),
            median(results.dd), driverDd, 0.9);
-    figure("MXF kit writer with fsync, MB/s (peer: ffmpeg -c copy)", median(results.kit), median(results.ffmpeg),
-           kitFfmpeg, 1.0);
+    figure("MXF kit writer with fsync, MB/s (peer: ffmpeg -c copy)", median(results.kit),
+           median(results.ffmpeg), kitFfmpeg, 1.0);
     for (char const* name : {"/bench-kit.mxf", "/bench-driver.mxf", "/bench-dd.bin", "/bench-ffmpeg.mxf"})
         std::remove((folder + name).c_str());
     return 0;

@@ -164,6 +164,14 @@ void writerSide(Captured const& c, std::string const& dir) {
                 size, s, rate, units / s / 29.97);
     std::printf("dd: %.1f MB/s; writer/dd %.2f (goal 0.8), real time goal 20\n", ddRate,
                 ddRate > 0 ? rate / ddRate : 0.0);
+    // The lines scripts/bench.sh gathers into its table.
+    double const ratio = ddRate > 0 ? rate / ddRate : 0.0, realTime = units / s / 29.97;
+    std::printf("figure\trecording library writer side, MB/s (peer: dd conv=fdatasync)\t%.1f\t%.1f\t%.2f\t>= "
+                "0.80\t%s\n",
+                rate, ddRate, ratio, ratio >= 0.8 ? "met" : "MISSED");
+    std::printf(
+        "figure\trecording library writer side, x real time (peer: real time)\t%.1f\t1\t%.1f\t>= 20\t%s\n",
+        realTime, realTime, realTime >= 20 ? "met" : "MISSED");
 }
 
 void live(std::string const& dir, int secondsLive) {

@@ -86,6 +86,11 @@ def main():
                 theirs[name] = max(theirs.get(name, 0.0), opencv_rate(fn, args.min_time))
     for name in opencv:
         print("kvo %s ours=%.1f opencv=%.1f ratio=%.2f" % (name, ours[name], theirs[name], ours[name] / theirs[name]))
+    # The lines scripts/bench.sh gathers into its table (no verdict here: the goal is the vectorised
+    # functions').
+    for name in opencv:
+        print("figure\tvision library %s, pictures/s (peer: OpenCV, one thread)\t%.1f\t%.1f\t%.2f\t-\t-"
+              % (name, ours[name], theirs[name], ours[name] / theirs[name]))
     return 0
 
 

@@ -104,6 +104,10 @@ int main(int argc, char** argv) {
         std::printf("export: %.1f MB/s (%.2f s; the job ends %.2f s after its start)\n",
                     bytes / exportSeconds / 1e6, exportSeconds, jobSeconds);
         std::printf("ratio export/cp: %.2f (goal >= 0.80)\n", cpSeconds / exportSeconds);
+        // The line scripts/bench.sh gathers into its table.
+        std::printf("figure\tfile export to USB storage, MB/s (peer: cp)\t%.1f\t%.1f\t%.2f\t>= 0.80\t%s\n",
+                    bytes / exportSeconds / 1e6, bytes / cpSeconds / 1e6, cpSeconds / exportSeconds,
+                    cpSeconds / exportSeconds >= 0.8 ? "met" : "MISSED");
     }
     std::error_code ec;
     fs::remove_all(work, ec);

@@ -72,6 +72,10 @@ def report(title, results):
         got = [s[name] for _, s in results if name in s]
         if got:
             print("  %-22s median %.3f s after exec" % (name, statistics.median(got)))
+    # The line scripts/bench.sh gathers into its table (no peer: the goal is an absolute time).
+    median = statistics.median(times)
+    print("figure\tback-end start-up, %s, s (no peer)\t%.3f\t-\t-\t< 1 s\t%s"
+          % (title, median, "met" if median < 1 else "MISSED"))
 
 
 def main():
