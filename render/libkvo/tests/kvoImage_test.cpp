@@ -210,6 +210,11 @@ TEST(KvoImageRefusedArguments, NegativeRangesWriteNothingOrCopy) {
     Image small = filled(4, 4, 0, 0x55);
     resizeKvoImageEnborder(small.get(), src.get(), -1);
     EXPECT_EQ(px(small.get(), 0, 0), 0x55);
+    // The detector reads the Laplacian as 16-bit values: any other format finds nothing.
+    Image g = filled(40, 40, 0, 100), l8 = filled(40, 40, 0, 0);
+    px(l8.get(), 21, 20) = 90;
+    kvoKeypoint2DF32_t points[4];
+    EXPECT_EQ(applyKvoDetectorKeypointYape(points, 4, g.get(), l8.get()), 0);
     // The four-byte resamples leave images of other pixel sizes alone.
     Image grey = filled(3, 3, 0, 0x55);
     zero_order_hold_plus_ave(grey.get(), src.get());

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -199,6 +200,19 @@ TEST(KvoMatEstimator, UnitSquareCornersMapOntoTheQuadrilateral) {
         EXPECT_NEAR((q[0] * s + q[1] * t + q[2]) / w, c[2], 1e-3f);
         EXPECT_NEAR((q[3] * s + q[4] * t + q[5]) / w, c[3], 1e-3f);
     }
+}
+
+TEST(KvoMatEstimator, AShortFlagArrayGrowsToThePairs) {
+    kvoMatCorrespH pairs;
+    for (int i = 0; i < 5; ++i)
+        pairs.add(float(i), 0, float(i) + (i == 3 ? 5.0f : 0.5f), 0);
+    kvoMat identity(3, 3, true);
+    identity.setDataIdentity(1);
+    std::vector<bool> flags(2, false);
+    EXPECT_EQ(judgeInliers(identity, pairs, flags, 1.0f), 4);
+    ASSERT_EQ(flags.size(), 5u);
+    EXPECT_FALSE(flags[3]);
+    EXPECT_TRUE(flags[4]);
 }
 
 TEST(KvoMatCorresp, TheTenThousandAndFirstPairIsDropped) {
