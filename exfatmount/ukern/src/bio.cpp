@@ -115,17 +115,19 @@ void IoQueue::run() {
                 bp->b_flags &= ~B_VALID;
             dev->cv.notify_all();
         }
+        // The slot is cleared before its ring entry is freed: a new request may take the entry (and
+        // record its own thread in the slot) only afterwards.
+        {
+            std::lock_guard<std::mutex> g(slots[slot].m);
+            slots[slot].has = false;
+            slots[slot].cv.notify_all();
+        }
         {
             std::lock_guard<std::mutex> g(m);
             ring[slot] = nullptr;
             head = (head + 1) % UKERN_QUEUE_SLOTS;
             --count;
             nonfull.notify_all();
-        }
-        {
-            std::lock_guard<std::mutex> g(slots[slot].m);
-            slots[slot].has = false;
-            slots[slot].cv.notify_all();
         }
     }
 }

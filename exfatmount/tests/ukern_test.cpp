@@ -1,0 +1,116 @@
+// The host layer: block transfers, the buffer cache with delayed writes and overlapping buffers,
+// the asynchronous I/O thread with its per-thread waits, and the error-number conversion.
+#include "exfat_test_support.h"
+
+#include <cstring>
+#include <thread>
+
+using namespace exfattest;
+
+namespace {
+
+std::string makeFile(const TempDir& dir, size_t size, char fill = '\0') {
+    std::string p = dir.file("dev.img");
+    std::ofstream(p, std::ios::binary) << std::string(size, fill);
+    return p;
+}
+
+TEST(HostLayer, ReadsWritesAndShortTransfers) {
+    TempDir dir;
+    std::string p = makeFile(dir, 8192 + 100, 'a');
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
+    EXPECT_EQ(ukdev_size(dev), 8292u);
+    buf* bp;
+    ASSERT_EQ(bread(dev, 2, 1024, &bp), 0);
+    EXPECT_EQ(bp->b_data[0], 'a');
+    std::memset(bp->b_data, 'b', 1024);
+    EXPECT_EQ(bwrite(bp), 0);
+    EXPECT_EQ(readAt(p, 1024, 1024), std::string(1024, 'b'));
+    // Past the end, and a block only partly inside the medium: EIO, no buffer.
+    EXPECT_EQ(bread(dev, 16, 512, &bp), EIO);
+    EXPECT_EQ(bp, nullptr);
+    EXPECT_EQ(bread(dev, 1000, 512, &bp), EIO);
+    EXPECT_EQ(ukdev_close(dev), 0);
+    EXPECT_EQ(ukdev_open(dir.file("missing").c_str(), true, &dev), ENOENT);
+}
+
+TEST(HostLayer, DelayedWritesReachTheMediumAtSyncAndOverlapsStayCoherent) {
+    TempDir dir;
+    std::string p = makeFile(dir, 65536);
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
+    buf* bp = getblk(dev, 8, 512);
+    std::memset(bp->b_data, 'x', 512);
+    bdwrite(bp);
+    EXPECT_EQ(readAt(p, 4096, 1), std::string(1, '\0'));
+    // A larger buffer over the same block sees the delayed data (written first, then read).
+    ASSERT_EQ(bread(dev, 0, 8192, &bp), 0);
+    EXPECT_EQ(bp->b_data[4096], 'x');
+    bp->b_data[0] = 'y';
+    bdwrite(bp);
+    ASSERT_EQ(bread(dev, 0, 512, &bp), 0);
+    EXPECT_EQ(bp->b_data[0], 'y');
+    brelse(bp, 0);
+    EXPECT_EQ(ukdev_sync(dev, true), 0);
+    EXPECT_EQ(readAt(p, 0, 1), "y");
+    EXPECT_EQ(readAt(p, 4096, 1), "x");
+    // Invalidation drops clean buffers: a change behind the cache's back is seen afterwards.
+    writeAt(p, 0, "z");
+    EXPECT_EQ(ukdev_invalidate(dev), 0);
+    ASSERT_EQ(bread(dev, 0, 512, &bp), 0);
+    EXPECT_EQ(bp->b_data[0], 'z');
+    brelse(bp, BC_INVAL);
+    EXPECT_EQ(ukdev_close(dev), 0);
+}
+
+TEST(HostLayer, ReadOnlyDeviceRefusesWrites) {
+    TempDir dir;
+    std::string p = makeFile(dir, 4096);
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), true, &dev), 0);
+    buf* bp;
+    ASSERT_EQ(bread(dev, 0, 512, &bp), 0);
+    EXPECT_EQ(bwrite(bp), EROFS);
+    EXPECT_EQ(ukdev_close(dev), 0);
+}
+
+// Asynchronous writes go through the ten-entry queue; each thread waits for its own writes only.
+TEST(HostLayer, AsynchronousWritesAndPerThreadWaits) {
+    TempDir dir;
+    std::string p = makeFile(dir, 1 << 20);
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
+    ukern_write_wait(); // nothing queued by this thread: returns at once
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 40; ++i) {
+                buf* bp = getblk(dev, (t * 40 + i) * 8, 4096);
+                std::memset(bp->b_data, 'A' + t, 4096);
+                bawrite(bp);
+            }
+            ukern_write_wait();
+            // Everything this thread queued is on the medium now.
+            for (int i = 0; i < 40; ++i)
+                EXPECT_TRUE(readAt(p, static_cast<uint64_t>(t * 40 + i) * 4096, 4096) ==
+                            std::string(4096, static_cast<char>('A' + t)))
+                    << t << " " << i;
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(ukdev_close(dev), 0);
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(readAt(p, static_cast<uint64_t>(t * 40) * 4096, 1), std::string(1, static_cast<char>('A' + t)));
+}
+
+TEST(HostLayer, KernelErrorNumbersForTheHost) {
+    struct Case {
+        int kernel, host;
+    } cases[] = {{35, EAGAIN}, {36, EINPROGRESS}, {37, EALREADY}, {63, ENAMETOOLONG}, {66, ENOTEMPTY},
+                 {85, EILSEQ}, {86, EOPNOTSUPP}, {2, 2},           {22, 22}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ukern_errno_to_host(c.kernel), c.host) << c.kernel;
+}
+
+} // namespace
