@@ -3,6 +3,7 @@
 // resize object's camera. Pictures against numpy and OpenCV are in py/test_pictures.py.
 #include "GlSupport.h"
 
+#include <gpucompose/RenderObjectKey.h>
 #include <gpucompose/RenderObjectLumaKey.h>
 #include <gpucompose/RenderObjectResize.h>
 #include <gpucompose/RenderObjectTexMap.h>
@@ -75,6 +76,14 @@ std::vector<Made> everyObject() {
              o->setTexture(1, t);
              return RenderObject::Ptr(o);
          }},
+        {"TexMap_CRK2_CCREz_f",
+         [](const Texture::Ptr& t) {
+             // In the automatic mode the CRK box is drawn too ("/Color_v.cg", "/Color_f.cg").
+             auto o = std::make_shared<RenderObjectKey>(2, false);
+             o->setTexture(t);
+             o->setAutoChromaKey(ParamCrk::AUTO);
+             return RenderObject::Ptr(o);
+         }},
         {"ResizeHorizontal_f", resize(RenderObjectResize::RESIZE_X)},
         {"ResizeVertical_f", resize(RenderObjectResize::RESIZE_Y)},
         {"ResizeHV_f", resize(RenderObjectResize::RESIZE_XY)},
@@ -102,7 +111,9 @@ TEST_F(RenderObjectsGl, EveryInstalledProgramBuildsAndDraws) {
 }
 
 TEST_F(RenderObjectsGl, AMissingProgramIsLoggedAndItsObjectDrawsNothing) {
-    const char* programs[] = {"TexMap_f.cg", "Thru_v.cg", "TexMap_Wipe_f.cg", "ResizeHV_f.cg"};
+    const char* programs[] = {
+        "TexMap_f.cg", "Thru_v.cg", "TexMap_Wipe_f.cg", "ResizeHV_f.cg", "TexMap_CRK2_CCREz_f.cg",
+        "Color_f.cg"};
     auto tex = solidTexture(16, 9, 255, 255, 255, 255);
     for (const char* program : programs) {
         std::filesystem::remove(tempRoot.prefix() / "lib64/orvanta/Cg" / program);

@@ -5,9 +5,14 @@
 // (rtype 0-3). Settings: gain, offset (video), cut=1 or pattern, trans, angle, soft (wipe),
 // aclip, again, aoffset, adensity (alpha key), lclip, lgain, ldensity (luma key), mode, cl, cr, ct,
 // cb, csoft, isoft, bw, blum, bsat, bhue (border), locx, locy, scale (placement).
+// obj=sample samples the area cx, cy, size of src with the chroma keyer and prints the eleven derived
+// values, the seven sums and the window (start X, start Y, number X, number Y); obj=keyover samples
+// likewise, then draws src1 as a background and the keyed src over it (blended by source alpha), with
+// angle, crop, density of the key (defaults 90, 20, 100) and border mode OFF.
 // The programs are read from $QV_ROOT$QV_PREFIX/lib64/orvanta/Cg. Exit 77 without a display.
 #include <xvfb/GlContext.h>
 
+#include <gpucompose/RenderObjectKey.h>
 #include <gpucompose/RenderObjectLumaKey.h>
 #include <gpucompose/RenderObjectResize.h>
 #include <gpucompose/RenderObjectTexMap.h>
@@ -99,7 +104,7 @@ bool draw(const Job& j) {
     const int w = static_cast<int>(num(j, "w", 640));
     const int h = static_cast<int>(num(j, "h", 360));
     Texture::Ptr src = has(j, "src") ? load(j.at("src")) : nullptr;
-    if (!src || !has(j, "out"))
+    if (!src || (!has(j, "out") && obj != "sample"))
         return false;
     RenderObject::Ptr o;
     if (obj == "texmap" || obj == "alpha" || obj == "border" || obj == "borderalpha") {
@@ -137,6 +142,46 @@ bool draw(const Job& j) {
         t->setTexture(1, b);
         common(*t, j);
         o = t;
+    } else if (obj == "sample" || obj == "keyover") {
+        auto k = std::make_shared<RenderObjectKey>(2, false);
+        k->setTexture(src);
+        GPURenderer::AutoChromaKeySampleAreaParam area{GPURenderer::LAYER_FGA, num(j, "cx", 0),
+                                                       num(j, "cy", 0), num(j, "size", 2)};
+        GPURenderer::AutoChromaKeyParam r{};
+        if (!k->setAutoChromaKeySampleArea(area, r))
+            return false;
+        if (obj == "sample") {
+            const ParamCrk::Ptr& c = k->getCrkParam();
+            std::printf("%.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g %.9g", r.hue, r.clip, r.gain,
+                        r.ccClip, r.ccGain, r.ccLum, r.ccSat, r.ccHue, r.ybLum, r.ybClip, r.ybGain);
+            std::printf(" %.9g %.9g %.9g %.9g %.9g %.9g %.9g", c->getCentY(), c->getCentCb(), c->getCentCr(),
+                        c->getCentYY(), c->getCentCbCb(), c->getCentCrCr(), c->getCentNum());
+            std::printf(" %.9g %.9g %.9g %.9g\n", c->getStartX(), c->getStartY(), c->getNumX(), c->getNumY());
+            return true;
+        }
+        Texture::Ptr b = has(j, "src1") ? load(j.at("src1")) : nullptr;
+        if (!b)
+            return false;
+        auto bg = std::make_shared<RenderObjectTexMap>(2, false, false, false, 0.5625f);
+        bg->setTexture(b);
+        common(*bg, j);
+        k->setAngle(num(j, "angle", 90));
+        k->setCrop(num(j, "crop", 20));
+        k->setDensity(num(j, "density", 100));
+        common(*k, j);
+        k->setBorderMode(ParamBorder::OFF);
+        k->setBlendEnabled(true);
+        k->setBlendType(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        xvfb::GlFbo fbo(w, h);
+        fbo.bind();
+        fbo.clear(0, 0, 0, 1);
+        bg->render(0);
+        k->render(0);
+        const auto pixels = fbo.read();
+        fbo.unbind();
+        std::ofstream f(j.at("out"), std::ios::binary);
+        f.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+        return static_cast<bool>(f);
     } else if (obj == "resize") {
         auto t = std::make_shared<RenderObjectResize>(
             static_cast<RenderObjectResize::ResizeType>(static_cast<int>(num(j, "rtype", 2))));
