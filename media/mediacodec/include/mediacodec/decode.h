@@ -4,8 +4,10 @@
 // the caller points at its memory, libswscale), audio as interleaved 16-bit little-endian PCM written
 // into the caller's {buffer, size} record given with PARSE_FRAMES.
 //
-// copy bytes consumes at least one byte of a non-empty chunk and decodes at most one access unit per
-// call; copy bytes with no data and length 0 drains: it returns the number of delayed pictures left
+// While parsing frames, copy bytes consumes at least one byte of a non-empty chunk and decodes at most
+// one access unit per call (a video decoder takes each chunk as one access unit); a header search
+// (PARSE_SEQ_HDR, PARSE_AUD_HDR) stops before the header it finds, and consumes the whole chunk when
+// there is none. Copy bytes with no data and length 0 drains: it returns the number of delayed pictures left
 // (the current one included), 0 when none remains.
 #pragma once
 
