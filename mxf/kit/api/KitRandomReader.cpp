@@ -80,8 +80,8 @@ void WTQXRandomReaderImplInitializer::handle(MXFIndexTableSegment const& segment
 std::size_t WTQXFileDeviceRanges::readAt(uint64_t offset, char* data, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
-        std::streamsize const got = device_.read_at(std::streamoff(offset + done), data + done,
-                                                    std::streamsize(n - done));
+        std::streamsize const got =
+            device_.read_at(std::streamoff(offset + done), data + done, std::streamsize(n - done));
         if (got <= 0)
             break;
         done += std::size_t(got);

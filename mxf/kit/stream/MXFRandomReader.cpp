@@ -144,7 +144,6 @@ private:
     int64_t stop_ = -1;
 };
 
-
 MXFRandomReader::MXFRandomReader() : calculator_(&partitions_, &segments_) {}
 
 MXFRandomReader::~MXFRandomReader() = default;

@@ -157,8 +157,9 @@ TEST_F(FileDevice, TruncateAndClose) {
     d.close(); // nothing happens
     char c;
     for (auto const& op : std::vector<std::function<void()>>{
-             [&] { d.read(&c, 1); }, [&] { d.read_at(0, &c, 1); }, [&] { d.write(&c, 1); }, [&] { d.seek(0, std::ios::beg); },
-             [&] { d.truncate(); }, [&] { d.hints(); }, [&] { d.optimal_buffer_size(); }})
+             [&] { d.read(&c, 1); }, [&] { d.read_at(0, &c, 1); }, [&] { d.write(&c, 1); },
+             [&] { d.seek(0, std::ios::beg); }, [&] { d.truncate(); }, [&] { d.hints(); },
+             [&] { d.optimal_buffer_size(); }})
         EXPECT_EQ(failureOf(op), "not open");
 }
 

@@ -124,7 +124,8 @@ public:
 private:
     void add(char kind, std::string const& text) {
         reports.push_back(std::string(1, kind) + "@" +
-                          (locator_ ? std::to_string(std::streamoff(locator_->getPosition())) : "?") + " " + text);
+                          (locator_ ? std::to_string(std::streamoff(locator_->getPosition())) : "?") + " " +
+                          text);
     }
     Locator const* locator_ = nullptr;
 };
@@ -463,7 +464,8 @@ TEST_F(RandomReader, RangeSourceReadsEachRequestOnce) {
 TEST_F(RandomReader, RangeSourceReadsMutatedFilesAsTheStream) {
     std::string const kit = file("kit.mxf");
     writeKitFile(kit, 30, 10);
-    std::vector<std::string> const sources = {readFileBytes(kit), readFileBytes(RandomFixtures + "/mpeg2.mxf")};
+    std::vector<std::string> const sources = {readFileBytes(kit),
+                                              readFileBytes(RandomFixtures + "/mpeg2.mxf")};
     std::string const path = file("mutated.mxf");
     std::mt19937 random(63);
     int compared = 0, troubled = 0;
@@ -480,7 +482,8 @@ TEST_F(RandomReader, RangeSourceReadsMutatedFilesAsTheStream) {
         } catch (std::exception const&) {
             continue;
         }
-        for (auto const& request : std::vector<std::pair<uint64_t, int64_t>>{{2, 3}, {8, 4}, {0, 1}, {25, -1}}) {
+        for (auto const& request :
+             std::vector<std::pair<uint64_t, int64_t>>{{2, 3}, {8, 4}, {0, 1}, {25, -1}}) {
             auto const outcome = [&](MXFRandomReader& reader, std::istream& in) {
                 in.clear();
                 ElementCollector collector;
@@ -499,8 +502,9 @@ TEST_F(RandomReader, RangeSourceReadsMutatedFilesAsTheStream) {
             };
             auto const expected = outcome(plain, plainIn);
             auto const got = outcome(ranged, rangedIn);
-            EXPECT_TRUE(got == expected) << "mutation " << n << " at " << request.first << "+" << request.second
-                                         << ": '" << std::get<0>(got) << "' / '" << std::get<0>(expected) << "'";
+            EXPECT_TRUE(got == expected)
+                << "mutation " << n << " at " << request.first << "+" << request.second << ": '"
+                << std::get<0>(got) << "' / '" << std::get<0>(expected) << "'";
             ++compared;
             if (!std::get<0>(expected).empty() || !std::get<3>(expected).empty())
                 ++troubled;
