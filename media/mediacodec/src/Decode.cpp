@@ -311,6 +311,16 @@ public:
 
 protected:
     uint32_t copybytes(const uint8_t* data, uint32_t size) override {
+        // The output record of PARSE_FRAMES serves the one feed that follows it: the caller's record
+        // may be gone by the next call.
+        mOut = mNextOut;
+        mNextOut = nullptr;
+        const uint32_t used = feed(data, size);
+        mOut = nullptr;
+        return used;
+    }
+
+    uint32_t feed(const uint8_t* data, uint32_t size) {
         mState = 0;
         if (mOut)
             mOut->size = 0;
@@ -367,10 +377,8 @@ protected:
             return initFrameParser(ptr, size) ? 0 : 1;
         case PARSE_FRAMES:
             mHeaderSearch = false;
-            mOut = static_cast<decoded_buffer_t*>(ptr);
-            mCapacity = mOut ? mOut->size : 0;
-            if (mOut && !mOut->buffer)
-                mCapacity = 0;
+            mNextOut = static_cast<decoded_buffer_t*>(ptr);
+            mCapacity = (mNextOut && mNextOut->buffer) ? mNextOut->size : 0;
             return 0;
         case GET_PARSE_STATE:
         case CLEAN_PARSE_STATE:
@@ -606,7 +614,8 @@ private:
     bool mHeaderSearch = false;
     bool mRaw = false;
     uint32_t mState = 0;
-    decoded_buffer_t* mOut = nullptr;
+    decoded_buffer_t* mNextOut = nullptr;
+    decoded_buffer_t* mOut = nullptr; // during a feed only
     uint64_t mCapacity = 0;
     std::vector<uint8_t> mHold; // a frame begun in an earlier chunk
     size_t mHoldNeed = 0;

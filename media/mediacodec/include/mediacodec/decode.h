@@ -57,7 +57,8 @@ struct pic_params_t {
     int32_t error;        // the picture was decoded with errors (concealed)
 };
 
-// The output record of PARSE_FRAMES (audio): address and capacity in; size set to the bytes decoded.
+// The output record of PARSE_FRAMES (audio): address and capacity in; size set to the bytes decoded by
+// the next copy bytes, the only call that uses the record.
 struct decoded_buffer_t {
     uint8_t* buffer;
     uint64_t size;
