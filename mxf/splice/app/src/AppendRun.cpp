@@ -1,6 +1,7 @@
 #include "AppendRun.h"
 
 #include "AppendingFileSource.h"
+#include "DisplayOrder.h"
 #include "EditUnitWriter.h"
 #include "ErrorLogger.h"
 #include "FileSource.h"
@@ -23,7 +24,6 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -322,202 +322,6 @@ private:
     std::vector<std::vector<MXFIndexTableSegment>> segments_;
 };
 
-// Where a long-GOP MPEG-2 stream may end: after a picture when each picture so far has its place in
-// display order among them (the kit's index then names no picture beyond the end). Picture types and
-// temporal references are read as the kit's indexer reads them.
-class MPEGDisplayOrder {
-public:
-    // One more picture in stored order (its element's bytes): whether display order is whole after it.
-    bool add(unsigned char const* data, std::size_t size) {
-        std::int64_t const n = pictures_++;
-        std::uint32_t window = 0xFFFFFFFF;
-        for (std::size_t i = 0; i + 2 < size; ++i) {
-            window = (window << 8) | data[i];
-            if (window != 0x00000100)
-                continue;
-            unsigned const temporalReference = data[i + 1] * 4u + (data[i + 2] >> 6);
-            unsigned const type = (data[i + 2] >> 3) & 7u;
-            if (type == 1) {
-                lastIntra_ = n;
-                anchorDisplay_ = n + temporalReference;
-            } else if (type == 2) {
-                anchorDisplay_ = lastIntra_ + temporalReference;
-            }
-            return anchorDisplay_ <= n;
-        }
-        return true; // not a picture the kit's index reorders
-    }
-
-private:
-    std::int64_t pictures_ = 0;
-    std::int64_t lastIntra_ = -1;
-    std::int64_t anchorDisplay_ = -1;
-};
-
-// The same for H.264: a prefix of access units is whole in display order when the picture order
-// counts of the current period (since the last IDR picture) leave no gap: they follow each other in
-// steps of 2 (a frame), or of the smallest step the stream has shown.
-// Streams it cannot read (picture order count type 1, scaling matrices in the sequence parameter
-// set) end anywhere, as the kit's index then orders only what the file holds.
-class AVCDisplayOrder {
-public:
-    // Whether the first n access units so far are whole in display order.
-    bool add(unsigned char const* data, std::size_t size) {
-        bool sliceSeen = false;
-        std::int64_t poc = 0;
-        bool known = false;
-        for (std::size_t i = 0; i + 3 < size && !sliceSeen; ++i) {
-            if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1)
-                continue;
-            std::size_t const start = i + 3;
-            std::size_t end = start;
-            while (end + 2 < size && !(data[end] == 0 && data[end + 1] == 0 && (data[end + 2] == 1 || data[end + 2] == 0)))
-                ++end;
-            if (end + 2 >= size)
-                end = size;
-            std::vector<unsigned char> rbsp;
-            for (std::size_t k = start + 1; k < end; ++k) {
-                if (k + 2 < end && data[k] == 0 && data[k + 1] == 0 && data[k + 2] == 3) {
-                    rbsp.push_back(0);
-                    rbsp.push_back(0);
-                    k += 2;
-                    continue;
-                }
-                rbsp.push_back(data[k]);
-            }
-            unsigned const type = data[start] & 0x1Fu;
-            unsigned const refIdc = (data[start] >> 5) & 3u;
-            Bits b(rbsp);
-            if (type == 7)
-                readSPS(b);
-            else if (type == 1 || type == 5) {
-                sliceSeen = true;
-                known = readSlice(b, type == 5, refIdc, poc);
-            }
-            i = end - 1;
-        }
-        if (!known || !usable_) {
-            period_.clear();
-            return true;
-        }
-        period_.insert(std::upper_bound(period_.begin(), period_.end(), poc), poc);
-        for (std::size_t k = 1; k < period_.size(); ++k) {
-            std::int64_t const d = period_[k] - period_[k - 1];
-            if (d == 0)
-                return true; // not a frame order it can judge
-            step_ = std::min(step_, d);
-        }
-        return period_.back() - period_.front() == step_ * static_cast<std::int64_t>(period_.size() - 1);
-    }
-
-private:
-    class Bits {
-    public:
-        explicit Bits(std::vector<unsigned char> const& b) : b_(b) {}
-        std::uint32_t bits(unsigned n) {
-            std::uint32_t v = 0;
-            for (unsigned i = 0; i < n; ++i) {
-                if (at_ >= b_.size() * 8) {
-                    bad = true;
-                    return 0;
-                }
-                v = (v << 1) | ((b_[at_ / 8] >> (7 - at_ % 8)) & 1u);
-                ++at_;
-            }
-            return v;
-        }
-        std::uint32_t ue() {
-            unsigned zeros = 0;
-            while (!bad && bits(1) == 0)
-                if (++zeros > 31) {
-                    bad = true;
-                    return 0;
-                }
-            return zeros == 0 ? 0 : static_cast<std::uint32_t>((1ull << zeros) - 1 + bits(zeros));
-        }
-        bool bad = false;
-
-    private:
-        std::vector<unsigned char> const& b_;
-        std::size_t at_ = 0;
-    };
-
-    void readSPS(Bits& b) {
-        unsigned const profile = b.bits(8);
-        b.bits(16);
-        b.ue();
-        if (profile == 100 || profile == 110 || profile == 122 || profile == 244 || profile == 44 || profile == 83 ||
-            profile == 86 || profile == 118 || profile == 128 || profile == 138 || profile == 139 || profile == 134) {
-            if (b.ue() == 3)
-                separateColourPlane_ = b.bits(1) != 0;
-            b.ue();
-            b.ue();
-            b.bits(1);
-            if (b.bits(1) != 0) { // scaling matrices: not read here
-                usable_ = false;
-                return;
-            }
-        }
-        frameNumBits_ = b.ue() + 4;
-        pocType_ = b.ue();
-        if (pocType_ == 0)
-            pocLsbBits_ = b.ue() + 4;
-        else if (pocType_ == 1) {
-            usable_ = false;
-            return;
-        }
-        b.ue();
-        b.bits(1);
-        b.ue();
-        b.ue();
-        frameMbsOnly_ = b.bits(1) != 0;
-        usable_ = !b.bad && frameNumBits_ <= 16 && pocLsbBits_ <= 16;
-    }
-
-    bool readSlice(Bits& b, bool idr, unsigned refIdc, std::int64_t& poc) {
-        if (!usable_)
-            return false;
-        b.ue();
-        b.ue();
-        b.ue();
-        if (separateColourPlane_)
-            b.bits(2);
-        b.bits(frameNumBits_);
-        if (!frameMbsOnly_ && b.bits(1) != 0)
-            return false; // fields: not reordered here
-        if (idr) {
-            b.ue();
-            period_.clear();
-            prevMsb_ = prevLsb_ = 0;
-        }
-        if (pocType_ != 0)
-            return false; // output order is decoding order
-        std::int64_t const lsb = b.bits(pocLsbBits_);
-        if (b.bad)
-            return false;
-        std::int64_t const max = std::int64_t(1) << pocLsbBits_;
-        std::int64_t msb = prevMsb_;
-        if (lsb < prevLsb_ && prevLsb_ - lsb >= max / 2)
-            msb = prevMsb_ + max;
-        else if (lsb > prevLsb_ && lsb - prevLsb_ > max / 2)
-            msb = prevMsb_ - max;
-        poc = msb + lsb;
-        if (refIdc != 0) {
-            prevMsb_ = msb;
-            prevLsb_ = lsb;
-        }
-        return true;
-    }
-
-    bool usable_ = false;
-    bool separateColourPlane_ = false;
-    bool frameMbsOnly_ = true;
-    unsigned frameNumBits_ = 4, pocType_ = 0, pocLsbBits_ = 4;
-    std::int64_t prevMsb_ = 0, prevLsb_ = 0;
-    std::int64_t step_ = 2;
-    std::vector<std::int64_t> period_;
-};
-
 // One reading of the existing file, re-driven through a verifying writer over the overlay.
 struct Pass {
     boost::shared_ptr<DeviceStream> read;     // the file as it is, for the reader
@@ -533,36 +337,6 @@ struct Pass {
     bool clean = true;        // the driver wrote exactly the verified edit units
     std::uint64_t largestEditUnit = 0;
     std::unique_ptr<EditUnitKeeper> keeper;
-};
-
-// Holds edit units back until their pictures' display order is whole: long-GOP MPEG-2 and H.264
-// with variable-size edit units, whose pictures the file source reads.
-class DisplayOrderKeeper : public EditUnitKeeper {
-public:
-    explicit DisplayOrderKeeper(FileSource& source) : source_(source) {}
-    bool wholeAfter() override {
-        boost::shared_ptr<WTQXMasterMetadata> const m = source_.getMasterMetadata();
-        if (!m)
-            return true;
-        if (m->getEssenceFormat() == ESSENCE_FORMAT_MPEG_ES && !m->isMPEG4StudioProfile()) {
-            boost::shared_ptr<WTQXSourceBuffer> const picture = source_.getMPEGHDPictureElement();
-            return mpeg_.add(picture->get(), picture->size());
-        }
-        if (m->getEssenceFormat() == ESSENCE_FORMAT_AVC && !source_.isCBEVideoEssence()) {
-            boost::shared_ptr<WTQXSourceBuffer> const picture = source_.getAVCPictureElement();
-            return avc_.add(picture->get(), picture->size());
-        }
-        return true;
-    }
-    boost::shared_ptr<void> hold() override { return boost::make_shared<FileSource::HeldEditUnit>(source_.hold()); }
-    void serve(boost::shared_ptr<void> const& unit) override {
-        source_.serve(*static_cast<FileSource::HeldEditUnit const*>(unit.get()));
-    }
-
-private:
-    FileSource& source_;
-    MPEGDisplayOrder mpeg_;
-    AVCDisplayOrder avc_;
 };
 
 // Reads the file and verifies up to `limit` edit units (-1: all it can). `report` writes the reader's
