@@ -9,7 +9,7 @@
 class ParamBorder {
 public:
     typedef std::shared_ptr<ParamBorder> Ptr;
-    enum BorderMode { OFF = 0, CROP = 1, BORDER = 2 };
+    enum BorderMode : int { OFF = 0, CROP = 1, BORDER = 2 };
     struct Params {
         int mBorderMode;
         float mCropL;

@@ -53,9 +53,9 @@
 class ParamCrk {
 public:
     typedef std::shared_ptr<ParamCrk> Ptr;
-    enum KeyMode { INT = 0, LUM = 1, CHROMA = 2 };
-    enum MixMode { KEY = 0, ADD = 1 };
-    enum AutoChromakey { MANUAL = 0, AUTO = 1, HLD = 2, OFF = 3 };
+    enum KeyMode : int { INT = 0, LUM = 1, CHROMA = 2 };
+    enum MixMode : int { KEY = 0, ADD = 1 };
+    enum AutoChromakey : int { MANUAL = 0, AUTO = 1, HLD = 2, OFF = 3 };
 
     struct Params {
         int mKeyMode;

@@ -26,7 +26,7 @@
 class RenderObject {
 public:
     typedef std::shared_ptr<RenderObject> Ptr;
-    enum TransDirection { OFF_TO_ON = 0, ON_TO_OFF = 1 };
+    enum TransDirection : int { OFF_TO_ON = 0, ON_TO_OFF = 1 };
     struct TransArgs {
         bool isCut;
         int wipePtn;

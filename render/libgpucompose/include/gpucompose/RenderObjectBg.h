@@ -14,7 +14,7 @@
 class RenderObjectBg {
 public:
     typedef std::shared_ptr<RenderObjectBg> Ptr;
-    enum BgType { TEXMAP = 0, MIX = 1, WIPE = 2 };
+    enum BgType : int { TEXMAP = 0, MIX = 1, WIPE = 2 };
 
     RenderObjectBg(int numFB, bool isOwnTexture);
 

@@ -15,7 +15,7 @@
 class RenderObjectBox : public RenderObject {
 public:
     typedef std::shared_ptr<RenderObjectBox> Ptr;
-    enum LineType { LINE_STRAIT = 0, LINE_STIPPLE = 1 };
+    enum LineType : int { LINE_STRAIT = 0, LINE_STIPPLE = 1 };
     struct LineParam {
         float r, g, b, a;
         float lineWidth;

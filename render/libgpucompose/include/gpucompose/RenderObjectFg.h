@@ -13,7 +13,7 @@
 class RenderObjectFg {
 public:
     typedef std::shared_ptr<RenderObjectFg> Ptr;
-    enum KeyMode { INT = 0, ALPHA = 1, LUMA = 2, CHROMA = 3 };
+    enum KeyMode : int { INT = 0, ALPHA = 1, LUMA = 2, CHROMA = 3 };
 
     RenderObjectFg(int numFB, bool isOwnTexture);
 

@@ -42,8 +42,9 @@ public:
     X(Clip)                                                                                                  \
     X(Gain)                                                                                                  \
     X(Density)                                                                                               \
-    X(CentHue) X(Crop) X(Angle) X(CcClip) X(CcGain) X(CcLum) X(CcSat) X(CcHue) X(YbLum) X(YbClip) X(YbGain)  \
-        X(ShdwClip) X(ShdwGain) X(ShdwDens) X(ShdwThreshold) X(StartX) X(NumX) X(StartY) X(NumY)
+    X(CentHue)                                                                                               \
+    X(Crop) X(Angle) X(CcClip) X(CcGain) X(CcLum) X(CcSat) X(CcHue) X(YbLum) X(YbClip) X(YbGain) X(ShdwClip) \
+        X(ShdwGain) X(ShdwDens) X(ShdwThreshold) X(StartX) X(NumX) X(StartY) X(NumY)
 #define KEY_DECLARE_RELAY(name)                                                                              \
     void set##name(float val) {                                                                              \
         mCrkParam->set##name(val);                                                                           \

@@ -10,7 +10,7 @@
 class RenderObjectResize : public RenderObject {
 public:
     typedef std::shared_ptr<RenderObjectResize> Ptr;
-    enum ResizeType { RESIZE_X = 0, RESIZE_Y = 1, RESIZE_XY = 2, RESIZE_XY_2x1 = 3 };
+    enum ResizeType : int { RESIZE_X = 0, RESIZE_Y = 1, RESIZE_XY = 2, RESIZE_XY_2x1 = 3 };
 
     RenderObjectResize(std::string fileName, ResizeType resizeType);
     RenderObjectResize(uint32_t testPattern, ResizeType resizeType);
