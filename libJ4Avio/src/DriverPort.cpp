@@ -62,7 +62,8 @@ DriverPort& systemPort() {
 std::atomic<DriverPort*> g_port{nullptr};
 } // namespace
 
-DriverPort& driverPort() {
+// Exported, so that a diagnostic tool loading the library reaches the driver through the same port.
+__attribute__((visibility("default"))) DriverPort& driverPort() {
     DriverPort* p = g_port.load(std::memory_order_acquire);
     return p ? *p : systemPort();
 }

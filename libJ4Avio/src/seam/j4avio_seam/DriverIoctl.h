@@ -33,6 +33,8 @@ constexpr unsigned long IOCTL_SET_CONFIG = avioRequest(0x32, 24);
 constexpr unsigned long IOCTL_RESET_INTR = avioRequest(0x81, 8);
 constexpr unsigned long IOCTL_RESET_BOARD = avioRequest(0x82, 4);
 constexpr unsigned long IOCTL_RD_MAINTENANCE = avioRequest(0x8E, 4);
+// Switches the driver between normal (0) and maintenance mode (any other value, passed as the value).
+constexpr unsigned long IOCTL_SET_MAINTENANCE = avioRequest(0x8F, 4);
 
 constexpr unsigned requestNr(unsigned long request) {
     return static_cast<unsigned>(request & 0xFF);

@@ -354,6 +354,11 @@ bool AvioDriverDouble::syncWatched(int boardIndex) const {
     return false;
 }
 
+std::vector<std::uint32_t> AvioDriverDouble::maintenanceRequests() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return maintenance_;
+}
+
 std::vector<std::uint32_t> AvioDriverDouble::epollEventsRequested() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return epollEvents_;
@@ -458,6 +463,10 @@ int AvioDriverDouble::handleIoctl(int fd, Node& n, unsigned long request, void* 
             return fail(ENODEV);
         n.board = sel->index;
         n.role = sel->role;
+        return 0;
+    }
+    if (request == IOCTL_SET_MAINTENANCE) {
+        maintenance_.push_back(static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(arg)));
         return 0;
     }
     if (n.board < 0)

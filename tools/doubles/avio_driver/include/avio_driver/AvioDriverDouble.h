@@ -166,6 +166,8 @@ public:
     // place), so a sync fired from then on is delivered rather than drained by the registration.
     bool syncWatched(int board) const;
     std::vector<std::uint32_t> epollEventsRequested() const;
+    // The modes of the maintenance switch requests, in order (the node needs no board selected).
+    std::vector<std::uint32_t> maintenanceRequests() const;
     std::vector<Transfer> dmaWrites() const;
     void clearDmaWrites();
     // Waits (at most `limit`) until `count` commands have been written.
@@ -230,6 +232,7 @@ private:
     std::map<unsigned long, int> requestCounts_;
     std::vector<Command> commands_;
     std::vector<std::uint32_t> epollEvents_;
+    std::vector<std::uint32_t> maintenance_;
     std::vector<std::uint8_t> log_;
     std::string driverVersion_ = "2.0.7";
     std::vector<std::uint32_t> versionBody_;
