@@ -190,6 +190,14 @@ TEST(EmulatedLibrary, ExportsTheThreeFactories) {
     for (const char* f : {"T CreateJ4AvioLib(int)", "T CreateJ4AvioLib()", "T CreateJ4AvioLibEm()"})
         EXPECT_NE(out.find(f), std::string::npos) << f << "\n" << out;
     EXPECT_EQ(out.find("avsim::"), std::string::npos) << "internals stay hidden";
+    EXPECT_NE(out.find("T DummyFunc0000"), std::string::npos) << out;
+    EXPECT_EQ(out.find("CThreadBase"), std::string::npos) << "the worker base stays hidden";
+}
+
+extern "C" int DummyFunc0000();
+
+TEST(EmulatedLibrary, DummyFuncBuildsAndReleasesAWorkerBase) {
+    EXPECT_EQ(1, DummyFunc0000());
 }
 
 TEST(EmulatedLibrary, NamesItsRuntimeLibrariesAndTakesOnlyTheSyslogFromTheHost) {
