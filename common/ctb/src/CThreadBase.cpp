@@ -31,7 +31,8 @@ CThreadBase::~CThreadBase() {
     for (int slot = 0; slot < N; ++slot) {
         if (Stop(slot, 1000) == -1 && m_Thread[slot]) {
             // Never release a running thread: wait for it, however long it takes.
-            logLine("CThreadBase: thread still running after two timed joins, joining without limit, slot", slot);
+            logLine("CThreadBase: thread still running after two timed joins, joining without limit, slot",
+                    slot);
             m_Thread[slot]->join();
             m_Thread[slot].reset();
             m_HasThread[slot].store(false, std::memory_order_release);
@@ -107,9 +108,11 @@ int CThreadBase::Stop(int slot, std::uint32_t timeout) {
         {
             // The thread procedure reports "stopped" as its last step; the join after it is immediate.
             boost::unique_lock<boost::mutex> lock(m_NotifyMutex);
-            const auto deadline = boost::chrono::steady_clock::now() + boost::chrono::milliseconds(attempt.count());
+            const auto deadline =
+                boost::chrono::steady_clock::now() + boost::chrono::milliseconds(attempt.count());
             while (!(m_OutNotify[slot] & 0x4)) {
-                if (m_OutEvents[slot][_out_event_stopped].wait_until(lock, deadline) == boost::cv_status::timeout)
+                if (m_OutEvents[slot][_out_event_stopped].wait_until(lock, deadline) ==
+                    boost::cv_status::timeout)
                     break;
             }
             ended = (m_OutNotify[slot] & 0x4) != 0;

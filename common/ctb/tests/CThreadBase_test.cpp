@@ -57,8 +57,7 @@ public:
     }
 };
 
-template <class F>
-bool waitUntil(F f) {
+template <class F> bool waitUntil(F f) {
     const auto end = steady_clock::now() + seconds(20);
     while (!f()) {
         if (steady_clock::now() > end)

@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <memory>
 
-
 constexpr std::uint32_t _EVENT_0 = 0x00000001;
 constexpr std::uint32_t _EVENT_1 = 0x00000002;
 constexpr std::uint32_t _EVENT_2 = 0x00000004;
@@ -45,8 +44,13 @@ constexpr std::uint32_t CTB_INFINITE = 0xFFFFFFFF;
 class CThreadBase {
 public:
     enum { _in_event_start = 0, _in_event_stop = 1, _in_event_max = 2 };
-    enum { _out_event_ready = 0, _out_event_started = 1, _out_event_stopped = 2, _out_event_err = 3,
-           _out_event_max = 4 };
+    enum {
+        _out_event_ready = 0,
+        _out_event_started = 1,
+        _out_event_stopped = 2,
+        _out_event_err = 3,
+        _out_event_max = 4
+    };
 
     CThreadBase();
     ~CThreadBase();
