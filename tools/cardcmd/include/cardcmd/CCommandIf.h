@@ -1,0 +1,142 @@
+// CCommandIf: the card console's device context. It owns the console's card library instance, the
+// resource list, the board resources opened so far (one cache per board index 0 to 3), the 16 MiB DMA
+// buffer with its lock, the test routing settings and the log level; every console command is one of
+// its member functions (word count and words in, int result out).
+//
+// Handler results: 0 success; 1 usage printed; 2 board, resource or library missing; 255 only from
+// exit, quit and bye; anything else is a card library or driver result passed through unchanged.
+#pragma once
+
+#include <J4Avio/IJ4AvioLib.h>
+
+#include <boost/shared_ptr.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class IZaz142Util;
+class IZaz142Base;
+
+// The video format code the card library is created with (2, or 3 with -50i/-set50i).
+extern int g_VideoFormat;
+// The console's log level as the report callbacks read it (kept with the command interface's own).
+extern std::atomic<int> g_LogLevel;
+
+constexpr int CARDCMD_BOARDS = 4;
+constexpr size_t CARDCMD_DMA_BUFFER_SIZE = 16u * 1024u * 1024u;
+
+class CCommandIf;
+typedef int (CCommandIf::*CardCmdHandler)(int argc, char** argv);
+
+struct CardCmdEntry {
+    CardCmdHandler handler;
+    char name[256];
+    unsigned char listed;
+};
+
+// The command table: 83 named records in table order, then an all-zero terminator.
+extern const CardCmdEntry g_CommandTable[84];
+constexpr int CARDCMD_COMMANDS = 83;
+
+class CCommandIf {
+public:
+    explicit CCommandIf(unsigned cardNumber);
+    virtual ~CCommandIf();
+    CCommandIf(const CCommandIf&) = delete;
+    CCommandIf& operator=(const CCommandIf&) = delete;
+
+    // 0; -1 no card library; -3 no DMA buffer.
+    int Open();
+    // Splits the line in place and runs one command: the handler's result, or 0 when the line is
+    // empty, unknown or ambiguous.
+    int ExecCommand(char* line);
+
+    // The "-d" slot option of words 1 and 2 (removed when present): a board index, or -1.
+    int ParseSlotOption(int& argc, char** argv);
+    int SlotFromName(const char* name);
+    void RecreateLibrary(int board);
+    void SetAudioCadence(int format, int rateFlag);
+
+    boost::shared_ptr<J4Avio::IJ4AvioSystem> GetSystemResource(int slot, int* actual);
+    boost::shared_ptr<J4Avio::IJ4AvioVSync> GetVSyncResource(int slot, int* actual);
+    IZaz142Util* GetBoardUtil(int slot, int* actual);
+    // The board's base interface, or null after "Cannot get board instance slot:%d".
+    IZaz142Base* BoardBase(int slot);
+    boost::shared_ptr<J4Avio::IJ4AvioVideo> GetVideoResource(int board, int* actual, int port,
+                                                             int capability);
+    boost::shared_ptr<J4Avio::IJ4AvioVideo> GetInputResource(int* actual);
+    boost::shared_ptr<J4Avio::IJ4AvioVideo> GetOutputResource(int* actual);
+    const char* BoardNameOfSlot(int board);
+    std::uint32_t BoardTypeOfSlot(int board);
+
+    // Makes the "__log__" folder in the current folder, for a writer about to put a file there.
+    static bool EnsureLogDir();
+
+    // ----- state the commands share
+    const char* BuildStamp() const { return m_BuildStamp; }
+    int LogLevel() const { return m_LogLevel; }
+    void SetLogLevel(int level);
+    int CurrentSlot() const { return m_CurrentSlot; }
+    int VideoFormat() const { return m_VideoFormat; }
+    bool HasLibrary() const { return static_cast<bool>(m_Lib); }
+    const std::vector<_J4AvioResource>& Resources() const { return m_Resources; }
+    struct Cadence {
+        int row = 0;
+        int position = 0;
+        int minimum = 0;
+        int maximum = 0;
+    };
+    Cadence AudioCadence() const { return m_Cadence; }
+    static const int s_CadenceRows[8][5];
+
+    // ----- shell commands
+    int CmdExit(int argc, char** argv);
+    int CmdHelp(int argc, char** argv);
+    int CmdSleep(int argc, char** argv);
+    int CmdTest(int argc, char** argv);
+    // ----- board commands
+    int CmdVersion(int argc, char** argv);
+    int CmdPciRegRead(int argc, char** argv);
+    int CmdPciRegWrite(int argc, char** argv);
+    // Commands whose work is not part of this build of the console.
+    int CmdNotBuilt(int argc, char** argv);
+
+    // Video resource caches (per board) and the routing numbers of settings.
+    int m_iPort = 0;
+    int m_oPort = 0;
+    int m_oBuf = 0;
+
+protected:
+    char m_BuildStamp[32];
+    unsigned m_CardNumber;
+    int m_LogLevel;
+    unsigned char* m_DmaBuffer = nullptr;
+    std::mutex m_BufferLock;
+    int m_VideoFormat;
+    int m_ClockSetting;
+    int m_CurrentSlot;
+    std::vector<_J4AvioResource> m_Resources;
+    boost::shared_ptr<J4Avio::IJ4AvioLib> m_Lib;
+    boost::shared_ptr<J4Avio::IJ4AvioSystem> m_System[CARDCMD_BOARDS];
+    boost::shared_ptr<J4Avio::IJ4AvioVideo> m_Video[CARDCMD_BOARDS];
+    boost::shared_ptr<J4Avio::IJ4AvioVSync> m_VSync[CARDCMD_BOARDS];
+    boost::shared_ptr<J4Avio::IJ4AvioControl> m_Control[CARDCMD_BOARDS];
+    boost::shared_ptr<J4Avio::IJ4AvioCodec> m_Codec[CARDCMD_BOARDS];
+    struct FsyncRecord {
+        boost::shared_ptr<J4Avio::IJ4AvioVSync> vsync;
+        CallBackParam param{};
+    };
+    FsyncRecord m_Fsync[CARDCMD_BOARDS];
+    // Wait groups signalled by report callbacks.
+    std::mutex m_WaitMutex1;
+    std::condition_variable m_WaitCond1;
+    int m_WaitCount1 = 0;
+    std::mutex m_WaitMutex2;
+    std::condition_variable m_WaitCond2;
+    int m_WaitCount2 = 0;
+    Cadence m_Cadence;
+};

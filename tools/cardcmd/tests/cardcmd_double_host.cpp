@@ -1,0 +1,103 @@
+// The console on the card library's static core with the driver double installed in place of the
+// kernel driver. Host options come first, up to "--"; the words after it are the console's own.
+//
+//   --board <slot>:<zqm|k510|k511|k512|hex device id>   a board in slot 0-3 (default: zqm in slot 0)
+//   --journal <file>                                   at exit, the library's format code and what the
+//                                                      double saw, as JSON
+#include <cardcmd/CardCmd.h>
+
+#include "CJ4AvioCore.h"
+
+#include <avio_driver/AvioDriverDouble.h>
+#include <j4avio_seam/DriverPort.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+int deviceOf(const std::string& name) {
+    if (name == "zqm")
+        return 0x7500;
+    if (name == "k510")
+        return 0x7501;
+    if (name == "k511")
+        return 0x7502;
+    if (name == "k512")
+        return 0x7503;
+    return static_cast<int>(strtol(name.c_str(), nullptr, 16));
+}
+
+void writeJournal(const char* path, const avio_double::AvioDriverDouble& driver, int format) {
+    FILE* f = fopen(path, "w");
+    if (!f)
+        return;
+    fprintf(f, "{\"format\": %d, \"maintenance\": [", format);
+    const auto modes = driver.maintenanceRequests();
+    for (size_t i = 0; i < modes.size(); ++i)
+        fprintf(f, "%s%u", i ? ", " : "", modes[i]);
+    fprintf(f, "], \"dma_writes\": [");
+    const auto writes = driver.dmaWrites();
+    for (size_t i = 0; i < writes.size(); ++i)
+        fprintf(f, "%s[%d, %llu, %zu]", i ? ", " : "", writes[i].board,
+                static_cast<unsigned long long>(writes[i].offset), writes[i].size);
+    fprintf(f, "]}\n");
+    fclose(f);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::pair<int, int>> boards;
+    const char* journal = nullptr;
+    int first = argc;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "--") == 0) {
+            first = i + 1;
+            break;
+        }
+        if (strcmp(argv[i], "--board") == 0 && i + 1 < argc) {
+            std::string spec = argv[++i];
+            const size_t colon = spec.find(':');
+            if (colon == std::string::npos) {
+                fprintf(stderr, "bad --board %s\n", spec.c_str());
+                return 64;
+            }
+            boards.emplace_back(atoi(spec.substr(0, colon).c_str()), deviceOf(spec.substr(colon + 1)));
+        } else if (strcmp(argv[i], "--journal") == 0 && i + 1 < argc) {
+            journal = argv[++i];
+        } else {
+            fprintf(stderr, "unknown host option %s\n", argv[i]);
+            return 64;
+        }
+    }
+    if (boards.empty())
+        boards.emplace_back(0, 0x7500);
+
+    int status;
+    {
+        avio_double::AvioDriverDouble driver;
+        for (auto& b : boards)
+            driver.setBoard(b.first, static_cast<std::uint16_t>(b.second));
+        driver.setWaitDivisor(10);
+        j4avio::ScopedDriverPort port(driver);
+        // The core opened the system's node when the program was loaded; it opens the double's now.
+        gJ4AvioCore.open();
+
+        std::vector<char*> words;
+        words.push_back(const_cast<char*>("CardCmd"));
+        for (int i = first; i < argc; ++i)
+            words.push_back(argv[i]);
+        words.push_back(nullptr);
+        status = CardCmdMain(static_cast<int>(words.size()) - 1, words.data());
+
+        const int format = gJ4AvioCore.format();
+        gJ4AvioCore.close();
+        if (journal)
+            writeJournal(journal, driver, format);
+    }
+    return status;
+}
