@@ -9,14 +9,21 @@
 // values, the seven sums and the window (start X, start Y, number X, number Y); obj=keyover samples
 // likewise, then draws src1 as a background and the keyed src over it (blended by source alpha), with
 // angle, crop, density of the key (defaults 90, 20, 100) and border mode OFF.
+// obj=pgm composes a PGMOutput of w x h: bg, fga, fgb, t1, t2, l1, l2 name the layers' pictures
+// (a layer without one is disabled), fgamode, fgbmode, t1mode (key modes), fgbclip, fgbgain, fgbdens
+// (luma key of keyer B), l1x, l1y, l2x, l2y (logo locations; scale 1/6), order (six layer numbers
+// joined by "."), accent (0 NORMAL, 1 DIM); keyers with border mode OFF. obj=thumb draws src through
+// a ThumbnailOutput of w x h with rtype.
 // The programs are read from $QV_ROOT$QV_PREFIX/lib64/orvanta/Cg. Exit 77 without a display.
 #include <xvfb/GlContext.h>
 
+#include <gpucompose/PGMOutput.h>
 #include <gpucompose/RenderObjectKey.h>
 #include <gpucompose/RenderObjectLumaKey.h>
 #include <gpucompose/RenderObjectResize.h>
 #include <gpucompose/RenderObjectTexMap.h>
 #include <gpucompose/RenderObjectWipe.h>
+#include <gpucompose/ThumbnailOutput.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +31,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -99,10 +107,65 @@ void common(RenderObject& o, const Job& j) {
         o.setScale(num(j, "scale", 1));
 }
 
+bool writeSlot(const Texture::Ptr& t, const std::string& out) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(t->getWidth()) * t->getHeight() * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, t->getFboID(0));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, static_cast<GLsizei>(t->getWidth()), static_cast<GLsizei>(t->getHeight()), GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::ofstream f(out, std::ios::binary);
+    f.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(f);
+}
+
+bool composePgm(const Job& j, int w, int h) {
+    PGMOutput out("PGM GUI Out", 0, 0, w, h, false, false, 2);
+    const char* names[8] = {"bg", "", "fga", "fgb", "t1", "t2", "l1", "l2"};
+    const RenderObject::TransArgs cut = {true, 0, RenderObject::OFF_TO_ON, 100, 0, 0};
+    for (int l = 0; l < 8; ++l) {
+        const auto layer = static_cast<PGMOutput::Layer>(l);
+        out.setWipeParam(layer, cut);
+        if (l == 1)
+            continue;
+        Texture::Ptr t = has(j, names[l]) ? load(j.at(names[l])) : nullptr;
+        out.setRenderEnable(layer, static_cast<bool>(t));
+        if (t)
+            out.setSrcTexture(layer, t);
+    }
+    out.setRenderEnable(PGMOutput::BGB, false);
+    out.setBorderMode(PGMOutput::FGA, ParamBorder::OFF);
+    out.setBorderMode(PGMOutput::FGB, ParamBorder::OFF);
+    out.setKeyMode(PGMOutput::FGA,
+                   static_cast<RenderObjectFg::KeyMode>(static_cast<int>(num(j, "fgamode", 0))));
+    out.setKeyMode(PGMOutput::FGB,
+                   static_cast<RenderObjectFg::KeyMode>(static_cast<int>(num(j, "fgbmode", 0))));
+    out.setKeyMode(PGMOutput::TITLE1,
+                   static_cast<RenderObjectFg::KeyMode>(static_cast<int>(num(j, "t1mode", 1))));
+    out.setLumaKeyParam(PGMOutput::FGB, num(j, "fgbclip", 0), num(j, "fgbgain", 0), num(j, "fgbdens", 100));
+    for (auto logo : {PGMOutput::LOGO1, PGMOutput::LOGO2}) {
+        const bool one = logo == PGMOutput::LOGO1;
+        out.setScale(logo, 0.16666667f);
+        out.setLocX(logo, num(j, one ? "l1x" : "l2x", 0));
+        out.setLocY(logo, num(j, one ? "l1y" : "l2y", 0));
+    }
+    if (has(j, "order")) {
+        std::stringstream ss(j.at("order"));
+        std::string item;
+        for (int i = 0; std::getline(ss, item, '.') && i < out.getNumLayer(); ++i)
+            out.setLayerPriority(i, static_cast<PGMOutput::Layer>(std::atoi(item.c_str())));
+    }
+    out.setRenderingAccent(static_cast<GPURenderer::RenderingAccent>(static_cast<int>(num(j, "accent", 0))));
+    out.render(0, 0);
+    return writeSlot(out.getTgtTexture(), j.at("out"));
+}
+
 bool draw(const Job& j) {
     const std::string obj = has(j, "obj") ? j.at("obj") : "";
     const int w = static_cast<int>(num(j, "w", 640));
     const int h = static_cast<int>(num(j, "h", 360));
+    if (obj == "pgm")
+        return composePgm(j, w, h);
     Texture::Ptr src = has(j, "src") ? load(j.at("src")) : nullptr;
     if (!src || (!has(j, "out") && obj != "sample"))
         return false;
@@ -182,6 +245,12 @@ bool draw(const Job& j) {
         std::ofstream f(j.at("out"), std::ios::binary);
         f.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
         return static_cast<bool>(f);
+    } else if (obj == "thumb") {
+        ThumbnailOutput t("THUMBNAIL Out", 0, 0, w, h, 1,
+                          static_cast<RenderObjectResize::ResizeType>(static_cast<int>(num(j, "rtype", 2))));
+        t.setSrcTexture(src);
+        t.render(0, 0);
+        return writeSlot(t.getTgtTexture(), j.at("out"));
     } else if (obj == "resize") {
         auto t = std::make_shared<RenderObjectResize>(
             static_cast<RenderObjectResize::ResizeType>(static_cast<int>(num(j, "rtype", 2))));
