@@ -27,6 +27,8 @@ PACKAGES=(
   gstreamer1.0-plugins-good gstreamer1.0-libav exfat-fuse bzip2
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-nanum fonts-dejavu-core
   unicode-data rime-data-luna-pinyin anthy libhangul1
+  # the card console's PCI configuration decoding is checked against lspci
+  pciutils
 )
 
 missing=()
