@@ -160,7 +160,9 @@ long ParseNumber(const char* text) {
     return text ? strtol(text, nullptr, 0) : 0;
 }
 
-int SetDriverMaintenance(unsigned mode) {
+// The port's type information lives in the card library and is not exported (the emulation has none
+// at all), so the call through it is left out of the sanitizer's dynamic type check.
+__attribute__((no_sanitize("vptr"))) int SetDriverMaintenance(unsigned mode) {
     const char* node = "/dev/J4Avio";
     void* value = reinterpret_cast<void*>(static_cast<std::uintptr_t>(mode));
     if (&j4avio::driverPort) {

@@ -2,6 +2,8 @@
 // kernel driver. Host options come first, up to "--"; the words after it are the console's own.
 //
 //   --board <slot>:<zqm|k510|k511|k512|hex device id>   a board in slot 0-3 (default: zqm in slot 0)
+//   --pci-config <slot>:<file>                         the board's PCI configuration space
+//   --reg <slot>:<offset>=<value>                      a BAR0 register (C notation)
 //   --journal <file>                                   at exit, the library's format code and what the
 //                                                      double saw, as JSON
 #include <cardcmd/CardCmd.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -52,6 +55,8 @@ void writeJournal(const char* path, const avio_double::AvioDriverDouble& driver,
 
 int main(int argc, char** argv) {
     std::vector<std::pair<int, int>> boards;
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> configs;
+    std::vector<std::tuple<int, std::uint32_t, std::uint32_t>> regs;
     const char* journal = nullptr;
     int first = argc;
     for (int i = 1; i < argc; ++i) {
@@ -67,6 +72,26 @@ int main(int argc, char** argv) {
                 return 64;
             }
             boards.emplace_back(atoi(spec.substr(0, colon).c_str()), deviceOf(spec.substr(colon + 1)));
+        } else if (strcmp(argv[i], "--pci-config") == 0 && i + 1 < argc) {
+            std::string spec = argv[++i];
+            const size_t colon = spec.find(':');
+            FILE* f = colon == std::string::npos ? nullptr : fopen(spec.substr(colon + 1).c_str(), "rb");
+            if (!f) {
+                fprintf(stderr, "bad --pci-config %s\n", spec.c_str());
+                return 64;
+            }
+            std::vector<std::uint8_t> bytes(4096);
+            bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+            fclose(f);
+            configs.emplace_back(atoi(spec.substr(0, colon).c_str()), bytes);
+        } else if (strcmp(argv[i], "--reg") == 0 && i + 1 < argc) {
+            int slot;
+            unsigned offset, value;
+            if (sscanf(argv[++i], "%d:%i=%i", &slot, &offset, &value) != 3) {
+                fprintf(stderr, "bad --reg %s\n", argv[i]);
+                return 64;
+            }
+            regs.emplace_back(slot, offset, value);
         } else if (strcmp(argv[i], "--journal") == 0 && i + 1 < argc) {
             journal = argv[++i];
         } else {
@@ -83,6 +108,10 @@ int main(int argc, char** argv) {
         for (auto& b : boards)
             driver.setBoard(b.first, static_cast<std::uint16_t>(b.second));
         driver.setWaitDivisor(10);
+        for (auto& c : configs)
+            driver.setPciConfig(c.first, c.second);
+        for (auto& r : regs)
+            driver.setReg(std::get<0>(r), std::get<1>(r), std::get<2>(r));
         j4avio::ScopedDriverPort port(driver);
         // The core opened the system's node when the program was loaded; it opens the double's now.
         gJ4AvioCore.open();

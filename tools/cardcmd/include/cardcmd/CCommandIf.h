@@ -29,6 +29,15 @@ extern std::atomic<int> g_LogLevel;
 constexpr int CARDCMD_BOARDS = 4;
 constexpr size_t CARDCMD_DMA_BUFFER_SIZE = 16u * 1024u * 1024u;
 
+// The video format names of init and the format commands (exact names, in table order).
+struct VideoFormatName {
+    const char* name;
+    int code;
+};
+extern const VideoFormatName g_VideoFormats[47];
+// The code of a format name, or -1.
+int VideoFormatCode(const char* name);
+
 class CCommandIf;
 typedef int (CCommandIf::*CardCmdHandler)(int argc, char** argv);
 
@@ -101,7 +110,21 @@ public:
     // ----- board commands
     int CmdVersion(int argc, char** argv);
     int CmdPciRegRead(int argc, char** argv);
+    int CmdList(int argc, char** argv);
+    int CmdSelectSlot(int argc, char** argv);
+    int CmdInit(int argc, char** argv);
+    int CmdReset(int argc, char** argv);
+    int CmdSettings(int argc, char** argv);
+    // Opens the first codec resource (port 1, encode, MPEG2) and prints its video information.
+    void OpenFirstCodec(bool withDropFrame);
     int CmdPciRegWrite(int argc, char** argv);
+    int CmdIoCmd(int argc, char** argv);
+    int CmdPciCfgRead(int argc, char** argv);
+    int CmdPciCfgDump(int argc, char** argv);
+    int CmdPciRegDump(int argc, char** argv);
+    int CmdPciResultDump(int argc, char** argv);
+    int CmdPciDmaRead(int argc, char** argv);
+    int CmdPciDmaWrite(int argc, char** argv);
     // Commands whose work is not part of this build of the console.
     int CmdNotBuilt(int argc, char** argv);
 

@@ -354,6 +354,11 @@ bool AvioDriverDouble::syncWatched(int boardIndex) const {
     return false;
 }
 
+void AvioDriverDouble::setPciConfig(int boardIndex, const std::vector<std::uint8_t>& bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    board(boardIndex).pciConfig = bytes;
+}
+
 std::vector<std::uint32_t> AvioDriverDouble::maintenanceRequests() const {
     std::lock_guard<std::mutex> lock(mutex_);
     return maintenance_;
@@ -477,14 +482,23 @@ int AvioDriverDouble::handleIoctl(int fd, Node& n, unsigned long request, void* 
     switch (request) {
     case IOCTL_RD_PCI_CFG: {
         auto* a = static_cast<IoAccess*>(arg);
-        memset(a->buffer, 0, static_cast<size_t>(a->width * a->count));
+        auto* out = static_cast<std::uint8_t*>(a->buffer);
+        const size_t n = static_cast<size_t>(a->width * a->count);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = static_cast<size_t>(a->offset) + i;
+            out[i] = at < b.pciConfig.size() ? b.pciConfig[at] : 0;
+        }
         return 0;
     }
     case IOCTL_RD_BAR0_REG: {
+        // count registers of 4 bytes from the offset
         auto* a = static_cast<IoAccess*>(arg);
-        auto it = b.regs.find(static_cast<std::uint32_t>(a->offset));
-        std::uint32_t v = it == b.regs.end() ? 0 : it->second;
-        memcpy(a->buffer, &v, 4);
+        const std::uint64_t count = a->count ? a->count : 1;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            auto it = b.regs.find(static_cast<std::uint32_t>(a->offset + 4 * i));
+            std::uint32_t v = it == b.regs.end() ? 0 : it->second;
+            memcpy(static_cast<std::uint8_t*>(a->buffer) + 4 * i, &v, 4);
+        }
         return 0;
     }
     case IOCTL_WR_BAR0_REG: {

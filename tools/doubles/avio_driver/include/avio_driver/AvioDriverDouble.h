@@ -151,6 +151,8 @@ public:
     void fireSync(int board, int field);
     std::uint32_t reg(int board, std::uint32_t offset) const;
     void setReg(int board, std::uint32_t offset, std::uint32_t value);
+    // The board's PCI configuration space (up to 4096 bytes; zeros beyond what is given).
+    void setPciConfig(int board, const std::vector<std::uint8_t>& bytes);
     void writeMemory(int board, std::uint64_t offset, const void* data, size_t size);
     void readMemory(int board, std::uint64_t offset, void* data, size_t size) const;
     void writeFlash(int board, std::uint32_t address, const void* data, size_t size);
@@ -209,6 +211,7 @@ private:
         int enabled = 0;
         std::uint32_t miscFactor = 0;
         std::vector<std::uint8_t> config; // head + body of the stored configuration block
+        std::vector<std::uint8_t> pciConfig;
     };
 
     // Returns the fault that applies to this call, if any (and counts the call).
