@@ -149,7 +149,8 @@ public:
         if (isPlainPcm(p->codec_id)) {
             if (mFamily == FamilyMp4)
                 return p->codec_tag == MKTAG('t', 'w', 'o', 's') ? mctTWOS_LPCM : mctQT_PCM;
-            return mctPCM;
+            // MXF sound is wave (broadcast wave) PCM: little-endian, signed above 8 bits.
+            return mFamily == FamilyMxf ? mctBWF : mctPCM;
         }
         return mctUnknown;
     }

@@ -30,7 +30,7 @@ const FileCase fileCases[] = {
     {"Mpeg4AacMp4", Family::Mp4, "mpeg4aac.mp4", {mctMPEG4V, mctAAC_RAW}, 720, 480, 400000, 0, nullptr, 2, 48000},
     {"TwosMov", Family::Mp4, "twos.mov", {mctMPEG4V, mctTWOS_LPCM}, 320, 240, 400000, 0, nullptr, 2, 48000},
     {"Mpeg2Ac3Ts", Family::Mp2, "mpeg2ac3.ts", {mctMPEG2V, mctAC3}, 1920, 1080, 333667, 0, "mpeg2video", 6, 48000},
-    {"Mpeg2PcmMxf", Family::Mxf, "mpeg2pcm.mxf", {mctMPEG2V, mctPCM, mctPCM}, 1920, 540, 333667, 1, "mpeg2video", 1,
+    {"Mpeg2PcmMxf", Family::Mxf, "mpeg2pcm.mxf", {mctMPEG2V, mctBWF, mctBWF}, 1920, 540, 333667, 1, "mpeg2video", 1,
      48000},
 };
 
