@@ -4,7 +4,7 @@
 #
 #   scripts/bench.sh                 every benchmark
 #   scripts/bench.sh <pattern>...    only those whose name contains a pattern (mxfkit, vsync, ...)
-#   scripts/bench.sh --list          the benchmarks the build knows, without running them
+#   scripts/bench.sh --list          the benchmarks the build knows, without building or running them
 #
 # A benchmark is registered where it is built, with orvanta_bench() (top-level CMakeLists.txt), so a
 # bench/ folder added later takes part by itself; a bench/ folder that registers nothing is named in
@@ -41,7 +41,6 @@ export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-20G}"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_BENCH=ON >/dev/null
-cmake --build "$build" -j "$jobs" --target benchmarks
 
 shopt -s nullglob
 commands=("$build"/benchmarks/*.cmd)
@@ -61,6 +60,8 @@ if [ $list -eq 1 ]; then
   done
   exit 0
 fi
+
+cmake --build "$build" -j "$jobs" --target benchmarks
 
 scratch=${BENCH_DIR:-$PWD/$build/scratch}
 logs=$PWD/$build/bench-logs
