@@ -1,13 +1,20 @@
-// Runs the exFAT module on an image file or device without FUSE: mounts it through the host layer,
-// runs one command and unmounts. Output is one "key=value" line per fact, for tests and by hand.
+// Runs the exFAT module on an image file or device without FUSE: registers the module, mounts the
+// volume through the host layer, runs one command and syncs and unmounts. Output is one
+// "key=value" line per fact, for tests and by hand.
 //
-//   exfatharness [-o option,...] <image> mount      geometry and counts of the mounted volume
-//   exfatharness [-o option,...] <image> alloc <n>  grows a new contiguous file by n clusters and
-//                                                   prints its first cluster (the clusters stay used)
+//   exfatharness [-o option,...] <image> <command> [arguments]
+//     mount               geometry and counts of the mounted volume
+//     statfs              the volume statistics
+//     lookup <path>       the node of a path: attributes, start cluster, length
+//     create <path>       a new empty file
+//     remove <path>       removes a file's entry set (its clusters go at its last use)
+//     truncate <path> <n> sets a file's length
+//     label               the volume label
+//     setlabel <text>     sets the volume label
 //
 // Options: ro, sync, count_free, count_free_EB, alloc_EB, checkdirty, updatedirty, checkroot,
 // waitonfat, charset=<n>, policy=<n>, EB=<KiB>, eraseblock=<sectors>, gmtoff=<seconds>.
-#include <exfat/exfatfs.h>
+#include <exfat/exfatfs_vnops.h>
 
 #include <clocale>
 #include <cstdio>
@@ -18,7 +25,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: exfatharness [-o options] <image> mount|alloc <n>\n");
+    std::fprintf(stderr, "usage: exfatharness [-o options] <image> mount|statfs|lookup|create|remove|truncate|label|setlabel ...\n");
     return 1;
 }
 
@@ -59,13 +66,85 @@ bool parse_options(const std::string& opts, exfatfs_args* a, int* mntflag) {
     return true;
 }
 
+// Splits a path into its directory and last name.
+void split(const std::string& path, std::string* dir, std::string* name) {
+    size_t slash = path.find_last_of('/');
+    *dir = slash == std::string::npos ? "/" : path.substr(0, slash + 1);
+    *name = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int create(vnode* root, const std::string& path) {
+    std::string dir, name;
+    split(path, &dir, &name);
+    vnode* dvp;
+    int err = namei(root, dir.c_str(), LOOKUP, nullptr, &dvp);
+    if (err)
+        return err;
+    componentname cn;
+    cn.cn_nameiop = CREATE;
+    cn.cn_flags = ISLASTCN;
+    cn.cn_nameptr = name.c_str();
+    cn.cn_namelen = name.size();
+    vnode* vp = nullptr;
+    err = exfatfs_lookup(dvp, &vp, &cn);
+    if (err == 0) {
+        vput(vp);
+        err = EEXIST;
+    } else if (err == UK_EJUSTRETURN) {
+        denode tmpl;
+        tmpl.de_Attributes = ATTR_ARCHIVE;
+        timespec now;
+        clock_gettime(CLOCK_REALTIME, &now);
+        exfatfsmount* pmp = VTODE(dvp)->de_pmp;
+        uint16_t dd, dt;
+        uint8_t dh;
+        unix2dostime(&now, pmp->pm_gmtoff, &dd, &dt, &dh);
+        tmpl.de_CreateTimestamp = tmpl.de_LastModifiedTimestamp = tmpl.de_LastAccessedTimestamp =
+            static_cast<uint32_t>(dd) << 16 | dt;
+        tmpl.de_Create10msIncrement = tmpl.de_LastModified10msIncrement = dh;
+        tmpl.de_CreateUtcOffset = tmpl.de_LastModifiedUtcOffset = tmpl.de_LastAccessedUtcOffset =
+            exfatfs_utcoffset_byte(pmp->pm_gmtoff);
+        tmpl.de_GeneralSecondaryFlags = EXFAT_SEC_ALLOCPOSSIBLE;
+        denode* dep = nullptr;
+        err = createde(&tmpl, VTODE(dvp), &dep, &cn);
+        if (!err)
+            vput(DETOV(dep));
+    }
+    vput(dvp);
+    return err;
+}
+
+int remove(vnode* root, const std::string& path) {
+    std::string dir, name;
+    split(path, &dir, &name);
+    vnode* dvp;
+    int err = namei(root, dir.c_str(), LOOKUP, nullptr, &dvp);
+    if (err)
+        return err;
+    componentname cn;
+    cn.cn_nameiop = DELETE;
+    cn.cn_flags = ISLASTCN;
+    cn.cn_nameptr = name.c_str();
+    cn.cn_namelen = name.size();
+    vnode* vp = nullptr;
+    err = exfatfs_lookup(dvp, &vp, &cn);
+    if (!err) {
+        err = removede(VTODE(dvp), VTODE(vp));
+        vput(vp);
+    }
+    vput(dvp);
+    return err;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::setlocale(LC_CTYPE, "");
+    if (std::setlocale(LC_CTYPE, nullptr) && !std::strstr(std::setlocale(LC_CTYPE, nullptr), "UTF-8"))
+        std::setlocale(LC_CTYPE, "C.UTF-8");
     int i = 1;
     exfatfs_args args{};
-    args.flags = MSDOSFSMNT_LONGNAME;
+    args.flags = MSDOSFSMNT_LONGNAME | MSDOSFSMNT_VERSIONED;
     args.mask = args.dirmask = 0777;
     args.charset = 1;
     args.alloc_policy = EXFAT_ALLOC_R;
@@ -79,50 +158,86 @@ int main(int argc, char** argv) {
         return usage();
     const char* image = argv[i];
     std::string cmd = argv[i + 1];
+    const char* arg1 = i + 2 < argc ? argv[i + 2] : nullptr;
+    const char* arg2 = i + 3 < argc ? argv[i + 3] : nullptr;
     args.fspec = image;
 
-    ukdev* dev;
-    int err = ukdev_open(image, mntflag & MNT_RDONLY, &dev);
+    exfatfs_modcmd(MODULE_CMD_INIT);
+    ukern_register_blkdev(image);
+    uk_mount* mp;
+    int err = uk_domount("exfat", "/mnt", mntflag, &args, sizeof args, nullptr, &mp);
     if (err) {
         std::printf("error=%d\n", err);
         return 2;
     }
-    exfatfsmount* pmp;
-    err = msdosfs_mountfs(dev, mntflag, &args, &pmp);
+    exfatfsmount* pmp = VFSTOMSDOSFS(mp);
+    vnode* root;
+    err = exfatfs_root(mp, &root);
     if (err) {
         std::printf("error=%d\n", err);
-        ukdev_close(dev);
+        uk_dounmount(mp, MNT_FORCE);
         return 2;
     }
+    VOP_UNLOCK(root);
     int rc = 0;
+    err = 0;
     if (cmd == "mount") {
         std::printf("sector_size=%u\ncluster_size=%llu\ncluster_count=%llu\nroot_cluster=%llu\n", pmp->pm_BytesPerSec,
                     static_cast<unsigned long long>(pmp->pm_bpcluster),
                     static_cast<unsigned long long>(pmp->pm_ClusterCount),
                     static_cast<unsigned long long>(pmp->pm_rootdirblk));
-        std::printf("free_clusters=%llu\nfree_eb_clusters=%llu\neb_size=%u\nflags=0x%x\n",
+        std::printf("free_clusters=%llu\nfree_eb_clusters=%llu\neb_size=%u\nflags=0x%x\ncharset=%s\n",
                     static_cast<unsigned long long>(pmp->pm_freeclustercount),
-                    static_cast<unsigned long long>(pmp->pm_freeclustercountEB), pmp->pm_EBsize, pmp->pm_flags);
-    } else if (cmd == "alloc" && i + 2 < argc) {
-        denode node;
-        node.de_pmp = pmp;
-        uint32_t n = static_cast<uint32_t>(std::strtoul(argv[i + 2], nullptr, 0));
-        uint32_t first = 0;
-        err = extendfile(&node, n, nullptr, &first, 0);
-        if (err) {
-            std::printf("error=%d\n", err);
-            rc = 2;
-        } else {
-            std::printf("first_cluster=%u\nnofatchain=%d\n", first, de_nofat(&node) ? 1 : 0);
+                    static_cast<unsigned long long>(pmp->pm_freeclustercountEB), pmp->pm_EBsize, pmp->pm_flags,
+                    pmp->pm_charset_name);
+    } else if (cmd == "statfs") {
+        uk_statvfs st;
+        err = exfatfs_statvfs(mp, &st);
+        if (!err)
+            std::printf("bsize=%llu\nblocks=%llu\nbfree=%llu\n", static_cast<unsigned long long>(st.f_bsize),
+                        static_cast<unsigned long long>(st.f_blocks), static_cast<unsigned long long>(st.f_bfree));
+    } else if (cmd == "lookup" && arg1) {
+        vnode* vp;
+        err = namei(root, arg1, LOOKUP, nullptr, &vp);
+        if (!err) {
+            denode* dep = VTODE(vp);
+            std::printf("attributes=0x%x\nstart_cluster=%llu\ndata_length=%llu\nnofatchain=%d\n", dep->de_Attributes,
+                        static_cast<unsigned long long>(dep->de_StartCluster),
+                        static_cast<unsigned long long>(dep->de_DataLength), de_nofat(dep) ? 1 : 0);
+            vput(vp);
         }
+    } else if (cmd == "create" && arg1) {
+        err = create(root, arg1);
+    } else if (cmd == "remove" && arg1) {
+        err = remove(root, arg1);
+    } else if (cmd == "truncate" && arg1 && arg2) {
+        vnode* vp;
+        err = namei(root, arg1, LOOKUP, nullptr, &vp);
+        if (!err) {
+            err = detrunc(VTODE(vp), std::strtoull(arg2, nullptr, 0), 0, nullptr);
+            vput(vp);
+        }
+    } else if (cmd == "label") {
+        char label[67];
+        err = exfatfs_volumelabel(pmp, EXFAT_LABEL_GET, label);
+        if (!err)
+            std::printf("label=%s\n", label);
+    } else if (cmd == "setlabel" && arg1) {
+        char label[67] = {};
+        std::strncpy(label, arg1, 66);
+        err = exfatfs_volumelabel(pmp, EXFAT_LABEL_SET, label);
     } else {
         rc = usage();
     }
-    int ferr = flush_allocationbitmap_entry(pmp);
-    exfatfs_freemount(pmp);
-    int cerr = ukdev_close(dev);
-    if ((ferr || cerr) && rc == 0) {
-        std::printf("error=%d\n", ferr ? ferr : cerr);
+    if (err) {
+        std::printf("error=%d\n", err);
+        rc = 2;
+    }
+    vrele(root);
+    int serr = exfatfs_sync(mp, MNT_WAIT, nullptr);
+    int uerr = uk_dounmount(mp, 0);
+    if ((serr || uerr) && rc == 0) {
+        std::printf("error=%d\n", serr ? serr : uerr);
         rc = 2;
     }
     return rc;

@@ -15,6 +15,8 @@ Commands (results as JSON on standard output):
   craft IMAGE NAME [--bad-checksum] [--cluster N --length N --nofat] [--secondary HEX]
                                   writes a file entry set for NAME into the root's first free run
   corrupt-set IMAGE NAME          flips a byte of NAME's set checksum field
+  free-set IMAGE NAME             clears the in-use bit of every slot of NAME's set (root)
+  craft ... --into CLUSTER        writes the set into the directory cluster CLUSTER instead
 """
 import json
 import struct
@@ -250,7 +252,7 @@ def info(v):
     return out
 
 
-def craft(v, name, bad_checksum=False, cluster=0, length=0, nofat=False, secondary=None, attrs=0x20):
+def craft(v, name, bad_checksum=False, cluster=0, length=0, nofat=False, secondary=None, attrs=0x20, into=None):
     table, _, _ = v.upcase()
     units = list(utf16_units(name))
     nname = (len(units) + 14) // 15
@@ -285,8 +287,12 @@ def craft(v, name, bad_checksum=False, cluster=0, length=0, nofat=False, seconda
     struct.pack_into('<H', entries, 2, s)
     # Into the root's first run of free slots long enough, never past its end-of-directory slot's
     # run unless the clusters hold it.
-    clusters = v.chain(v.root_cluster)
-    data = v.root_entries()
+    if into is None:
+        clusters = v.chain(v.root_cluster)
+        data = v.root_entries()
+    else:
+        clusters = [into]
+        data = v.read(v.cluster_offset(into), v.cluster)
     run = 0
     for i in range(0, len(data), 32):
         if data[i] & 0x80:
@@ -317,13 +323,13 @@ def main(argv):
             s = ror_add16(s, b)
         print(json.dumps({'set_checksum': s}))
         return 0
-    write = cmd in ('craft', 'corrupt-set')
+    write = cmd in ('craft', 'corrupt-set', 'free-set')
     v = Volume(argv[2], write)
     if cmd == 'info':
         print(json.dumps(info(v)))
     elif cmd == 'ls':
         table, _, _ = v.upcase()
-        print(json.dumps(v.entry_sets(v.dir_data(argv[3] if len(argv) > 3 else '/'), table)))
+        print(json.dumps(v.entry_sets(v.dir_data(argv[3] if len(argv) > 3 else '/'), table), ensure_ascii=False))
     elif cmd == 'fat':
         print(json.dumps({'value': v.fat(int(argv[3], 0))}))
     elif cmd == 'bit':
@@ -334,12 +340,24 @@ def main(argv):
     elif cmd == 'craft':
         args = argv[4:]
         opts = {'bad_checksum': '--bad-checksum' in args, 'nofat': '--nofat' in args}
-        for key in ('cluster', 'length', 'attrs'):
+        for key in ('cluster', 'length', 'attrs', 'into'):
             if '--' + key in args:
                 opts[key] = int(args[args.index('--' + key) + 1], 0)
         if '--secondary' in args:
             opts['secondary'] = args[args.index('--secondary') + 1]
         print(json.dumps(craft(v, argv[3], **opts)))
+    elif cmd == 'free-set':
+        table, _, _ = v.upcase()
+        clusters = v.chain(v.root_cluster)
+        for s in v.entry_sets(v.root_entries(), table):
+            if s.get('name') == argv[3]:
+                for k in range(s['secondary_count'] + 1):
+                    pos = s['offset'] + 32 * k
+                    off = v.cluster_offset(clusters[pos // v.cluster]) + pos % v.cluster
+                    v.write(off, bytes([v.read(off, 1)[0] & 0x7F]))
+                print(json.dumps({'offset': s['offset']}))
+                return 0
+        raise SystemExit('not found')
     elif cmd == 'corrupt-set':
         table, _, _ = v.upcase()
         clusters = v.chain(v.root_cluster)

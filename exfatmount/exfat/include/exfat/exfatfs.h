@@ -5,6 +5,7 @@
 
 #include <exfatcharset/exfatcharset.h>
 #include <ukern/ukern.h>
+#include <ukern/vfs.h>
 
 #include <cstdint>
 #include <ctime>
@@ -178,6 +179,10 @@ struct exfatfsmount {
     uint32_t pm_maxbsize = 0;
     uint32_t pm_alloc_policy = 0;
     int pm_mntflag = 0; // kernel mount flags
+    // volume level (mount, root, hints)
+    struct exfatfs_hints* pm_hints = nullptr;
+    vnode* pm_rootvp = nullptr;
+    exfatfs_args pm_args{};
 };
 
 // Sector number to the host layer's 512-byte block number.
@@ -214,14 +219,16 @@ struct denode {
     void* de_gnode = nullptr;
     denode* de_next = nullptr;
     denode** de_prev = nullptr;
-    void* de_vnode = nullptr;
-    void* de_devvp = nullptr;
+    vnode* de_vnode = nullptr;
+    ukdev* de_devvp = nullptr;
     uint32_t de_flag = 0;
     uint32_t de_dev = 0;
     uint64_t de_dirclust = 0;
     uint64_t de_diroffset = 0;
     uint64_t de_fndoffset = 0;
     uint32_t de_fndcnt = 0;
+    uint32_t de_fndnamecnt = 0; // name entries of the set lookup found
+    uint32_t de_fndextcnt = 0;  // secondaries after the names (vendor entries) of that set
     uint64_t de_refcnt = 0;
     exfatfsmount* de_pmp = nullptr;
     void* de_lockf = nullptr;
@@ -242,6 +249,7 @@ struct denode {
     uint32_t de_ParentClust = 0, de_ParentOffset = 0xFFFFFFFF, de_ParentStreamClust = 0,
              de_ParentStreamOffset = 0xFFFFFFFF;
     uint32_t de_crtsec = 0; // critical-secondary mark
+    uint32_t de_lookupcnt = 0;
     uint64_t de_pendingsrc = 0, de_pendingdst = 0;
 
     denode() {

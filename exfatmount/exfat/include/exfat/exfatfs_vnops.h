@@ -1,0 +1,94 @@
+// The exFAT module's nodes, directory entry sets and lookup, and its volume operations, on the
+// host layer's vnodes and mounts.
+#pragma once
+
+#include <exfat/exfatfs.h>
+#include <ukern/vfs.h>
+
+#include <list>
+#include <shared_mutex>
+
+inline denode* VTODE(vnode* vp) { return static_cast<denode*>(vp->v_data); }
+inline vnode* DETOV(denode* dep) { return dep->de_vnode; }
+inline exfatfsmount* VFSTOMSDOSFS(uk_mount* mp) { return static_cast<exfatfsmount*>(mp->mnt_data); }
+
+constexpr uint64_t EXFAT_ROOT_OFFSET = 0xFFFFFFFF;
+constexpr uint64_t EXFAT_DIR_MAXOFFSET = 0x0FFFFFE0;
+
+// ---- node cache ----------------------------------------------------------------------------------
+
+void exfatfs_init();
+void exfatfs_reinit();
+void exfatfs_done();
+size_t exfatfs_hashsize();
+denode* msdosfs_hashget(uint32_t dev, uint64_t dirclust, uint64_t diroffset, int lockflags);
+void msdosfs_hashins(denode* dep);
+void msdosfs_hashrem(denode* dep);
+void reinsert(denode* dep);
+int exfatfs_deget(exfatfsmount* pmp, uint64_t dirclust, uint64_t diroffset, uint32_t strclust,
+                  uint32_t stroffset, denode** depp);
+int deupdat(denode* dep, int waitfor);
+int detrunc(denode* dep, uint64_t length, int ioflags, const ucred* cred);
+int deextend(denode* dep, uint64_t length, const ucred* cred);
+int exfatfs_inactive(vnode* vp, bool* recycle);
+int exfatfs_reclaim(vnode* vp);
+int msdosfs_gop_alloc(vnode* vp, uint64_t off, uint64_t len, int flags, const ucred* cred);
+enum { GOP_UPDATE_ACCESSED = 1, GOP_UPDATE_MODIFIED = 2 };
+void msdosfs_gop_markupdate(vnode* vp, int flags);
+enum { IO_SYNC = 0x04, IO_DSYNC = 0x10 };
+
+// Reads the I/O block holding the slot at a byte offset of a directory: the held buffer, the
+// slot's address and the disk cluster. E2BIG (7) past the end of the directory's chain.
+int readde_clust(denode* ddep, uint64_t offset, buf** bpp, uint8_t** epp, uint32_t* clusterp);
+// Reads the I/O block holding the slot at (cluster, offset in the directory).
+int readep(exfatfsmount* pmp, uint64_t cluster, uint64_t offset, buf** bpp, uint8_t** epp);
+// Writes a directory block as the mount asks: delayed on an asynchronous mount, else waited for.
+int exfatfs_dirwrite(exfatfsmount* pmp, buf* bp, bool delayed);
+
+// ---- lookup and entry sets -------------------------------------------------------------------------
+
+struct exfatfs_hint {
+    vnode* vp;
+    uint64_t offset;
+};
+struct exfatfs_hints {
+    std::shared_mutex lock;
+    std::list<exfatfs_hint> mru; // most recently used first
+    size_t nfree = 16;
+};
+constexpr size_t EXFATFS_HINTS = 16;
+void lookuphint_update(exfatfs_hints* h, vnode* dvp, uint64_t offset);
+uint64_t lookuphint_search(exfatfs_hints* h, vnode* dvp);
+
+int exfatfs_lookup(vnode* dvp, vnode** vpp, componentname* cnp);
+int exfatfs_access(vnode* vp, int mode, const ucred* cred);
+// Writes a new entry set at the directory's stored free slot; extra: further secondaries (count
+// of 32-byte entries) copied as they are.
+int createde(denode* tmpl, denode* ddep, denode** depp, componentname* cnp, const uint8_t* extra = nullptr,
+             int nextra = 0);
+int removede(denode* pdep, denode* dep);
+int rollback_entry(denode* ddep, int set);
+int toggle_inusebit(denode* ddep, uint64_t offset, buf** bpp, uint8_t type, uint8_t mask, int set);
+int read_secondaryde(denode* ddep, uint8_t* entries, int count);
+int dosdirempty(denode* dep);
+int doscheckpath(denode* source, denode* target);
+
+// ---- volume operations ------------------------------------------------------------------------------
+
+enum { MODULE_CMD_INIT = 0, MODULE_CMD_FINI = 1, MODULE_CMD_STAT = 2 };
+int exfatfs_modcmd(int cmd);
+extern const uk_vfsops exfatfs_vfsops;
+extern const uk_vnodeops exfatfs_vnodeops;
+
+int exfatfs_mount(uk_mount* mp, const char* path, void* data, size_t* data_len);
+int exfatfs_start(uk_mount* mp, int flags);
+int exfatfs_unmount(uk_mount* mp, int mntflags);
+int exfatfs_root(uk_mount* mp, vnode** vpp);
+int exfatfs_statvfs(uk_mount* mp, uk_statvfs* sbp);
+int exfatfs_sync(uk_mount* mp, int waitfor, const ucred* cred);
+int exfatfs_vget(uk_mount* mp, uint64_t ino, vnode** vpp);
+int exfatfs_fhtovp(uk_mount* mp, const uk_fid* fhp, vnode** vpp);
+int exfatfs_vptofh(vnode* vp, uk_fid* fhp, size_t* fh_size);
+int update_mp(uk_mount* mp, const exfatfs_args* argp);
+enum { EXFAT_LABEL_GET = 1, EXFAT_LABEL_SET = 2 };
+int exfatfs_volumelabel(exfatfsmount* pmp, int function, char* label67);
