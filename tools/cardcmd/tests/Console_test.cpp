@@ -299,4 +299,14 @@ TEST_F(OnDouble, MaintenanceSwitchReachesTheDriverThroughTheLibrarysPort) {
     EXPECT_EQ(-1, SetDriverMaintenance(1));
 }
 
+TEST_F(OnDouble, AFlashUpdateWithoutItsBufferEndsInNormalMode) {
+    install({{0, 0x7500}});
+    CCommandIf unopened(0); // no DMA buffer
+    char line[] = "flash_update 15";
+    CaptureStdout();
+    EXPECT_EQ(-1, unopened.ExecCommand(line));
+    EXPECT_NE(std::string::npos, captured().find("Maybe exitting"));
+    EXPECT_EQ(std::vector<std::uint32_t>({1, 0}), driver.maintenanceRequests());
+}
+
 } // namespace

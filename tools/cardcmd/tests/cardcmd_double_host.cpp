@@ -4,6 +4,10 @@
 //   --board <slot>:<zqm|k510|k511|k512|hex device id>   a board in slot 0-3 (default: zqm in slot 0)
 //   --pci-config <slot>:<file>                         the board's PCI configuration space
 //   --reg <slot>:<offset>=<value>                      a BAR0 register (C notation)
+//   --flash <slot>:<address>:<file>                    flash contents at an address before the run
+//   --dump-flash <slot>:<address>:<length>:<file>      flash contents after the run
+//   --fault <op>:<kind>[:<skip>[:<times>]]             a fault of the double (op as AvioDriverDouble numbers
+//                                                      it; kind refuse, short, silence, corrupt or zero)
 //   --journal <file>                                   at exit, the library's format code and what the
 //                                                      double saw, as JSON
 #include <cardcmd/CardCmd.h>
@@ -57,6 +61,14 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, int>> boards;
     std::vector<std::pair<int, std::vector<std::uint8_t>>> configs;
     std::vector<std::tuple<int, std::uint32_t, std::uint32_t>> regs;
+    struct FlashRange {
+        int slot;
+        std::uint32_t address;
+        std::uint32_t length;
+        std::string file;
+    };
+    std::vector<FlashRange> flashIn, flashOut;
+    std::vector<std::pair<int, avio_double::Fault>> faults;
     const char* journal = nullptr;
     int first = argc;
     for (int i = 1; i < argc; ++i) {
@@ -92,6 +104,41 @@ int main(int argc, char** argv) {
                 return 64;
             }
             regs.emplace_back(slot, offset, value);
+        } else if (strcmp(argv[i], "--flash") == 0 && i + 1 < argc) {
+            int slot;
+            unsigned address;
+            char file[4096];
+            if (sscanf(argv[++i], "%d:%i:%4095s", &slot, &address, file) != 3) {
+                fprintf(stderr, "bad --flash %s\n", argv[i]);
+                return 64;
+            }
+            flashIn.push_back({slot, address, 0, file});
+        } else if (strcmp(argv[i], "--dump-flash") == 0 && i + 1 < argc) {
+            int slot;
+            unsigned address, length;
+            char file[4096];
+            if (sscanf(argv[++i], "%d:%i:%i:%4095s", &slot, &address, &length, file) != 4) {
+                fprintf(stderr, "bad --dump-flash %s\n", argv[i]);
+                return 64;
+            }
+            flashOut.push_back({slot, address, length, file});
+        } else if (strcmp(argv[i], "--fault") == 0 && i + 1 < argc) {
+            int op, skip = 0, times = -1;
+            char kind[16] = "";
+            if (sscanf(argv[++i], "%i:%15[a-z]:%i:%i", &op, kind, &skip, &times) < 2) {
+                fprintf(stderr, "bad --fault %s\n", argv[i]);
+                return 64;
+            }
+            avio_double::Fault fault;
+            const std::string k = kind;
+            fault.kind = k == "short"     ? avio_double::FaultKind::Short
+                         : k == "silence" ? avio_double::FaultKind::Silence
+                         : k == "corrupt" ? avio_double::FaultKind::Corrupt
+                         : k == "zero"    ? avio_double::FaultKind::Zero
+                                          : avio_double::FaultKind::Refuse;
+            fault.skip = skip;
+            fault.times = times;
+            faults.emplace_back(op, fault);
         } else if (strcmp(argv[i], "--journal") == 0 && i + 1 < argc) {
             journal = argv[++i];
         } else {
@@ -112,6 +159,17 @@ int main(int argc, char** argv) {
             driver.setPciConfig(c.first, c.second);
         for (auto& r : regs)
             driver.setReg(std::get<0>(r), std::get<1>(r), std::get<2>(r));
+        for (auto& in : flashIn) {
+            FILE* f = fopen(in.file.c_str(), "rb");
+            if (!f)
+                return 64;
+            std::vector<char> bytes(64 * 1024 * 1024);
+            bytes.resize(fread(bytes.data(), 1, bytes.size(), f));
+            fclose(f);
+            driver.writeFlash(in.slot, in.address, bytes.data(), bytes.size());
+        }
+        for (auto& fault : faults)
+            driver.setFault(fault.first, fault.second);
         j4avio::ScopedDriverPort port(driver);
         // The core opened the system's node when the program was loaded; it opens the double's now.
         gJ4AvioCore.open();
@@ -127,6 +185,15 @@ int main(int argc, char** argv) {
         gJ4AvioCore.close();
         if (journal)
             writeJournal(journal, driver, format);
+        for (auto& out : flashOut) {
+            std::vector<char> bytes(out.length);
+            driver.readFlash(out.slot, out.address, bytes.data(), bytes.size());
+            FILE* f = fopen(out.file.c_str(), "wb");
+            if (f) {
+                fwrite(bytes.data(), 1, bytes.size(), f);
+                fclose(f);
+            }
+        }
     }
     return status;
 }

@@ -156,7 +156,7 @@ class SingleCommand(unittest.TestCase):
             (["help", "x"], 1),
             (["version", "-d", "foo"], 2),
             (["version", "-d", "k512"], 2),
-            (["flash_u"], 2),          # not part of this build: a failure, never 0
+            (["dec_start"], 2),        # the decoder task is never created: a failure, never 0
             (["frobnicate"], 0),       # unknown commands are reported, not failures
         ]
         for words, expected in cases:

@@ -119,6 +119,12 @@ public:
     void OpenFirstCodec(bool withDropFrame);
     int CmdPciRegWrite(int argc, char** argv);
     int CmdIoCmd(int argc, char** argv);
+    int CmdFlashUpdate(int argc, char** argv);
+    int CmdFlashNormalUpdate(int argc, char** argv);
+    int CmdFlashBackupUpdate(int argc, char** argv);
+    int CmdFlashDump(int argc, char** argv);
+    int CmdMaintenance(int argc, char** argv);
+    int WholeBoardUpdate(int argc, char** argv, bool normal);
     int CmdPciCfgRead(int argc, char** argv);
     int CmdPciCfgDump(int argc, char** argv);
     int CmdPciRegDump(int argc, char** argv);

@@ -51,3 +51,17 @@ bool StrEqual(const char* a, const char* b);
 int SetDriverMaintenance(unsigned mode);
 // Reads a number in C notation (decimal, 0x hexadecimal, leading-0 octal).
 long ParseNumber(const char* text);
+
+namespace J4Avio {
+class IJ4AvioSystem;
+}
+// The low byte of the hexadecimal number after the key in a version header (its first 1024 bytes) into
+// value: 0, or 1 the file does not open, 2 no key, 3 no number after it.
+int ReadVersionNumber(const char* path, const char* key, unsigned char* value);
+// Loads an Intel HEX file (data, extended linear address and end records) into the buffer: 0 with the
+// length (the last record's end rounded up to 1024, zero-filled), 1 no file, 2 beyond the capacity or a
+// broken record.
+int LoadIntelHex(const char* path, unsigned char* buffer, std::uint32_t capacity, std::uint32_t* length);
+// Writes an image (its length rounded up to 64 KiB) in 1 MiB steps: 0 or the failing step's status.
+int WriteFlashImage(J4Avio::IJ4AvioSystem* sys, unsigned char* image, std::uint32_t length,
+                    std::uint32_t address, const char* file);
