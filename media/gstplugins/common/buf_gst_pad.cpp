@@ -178,7 +178,9 @@ uint32_t fw_auxinfo(bufstream_tt* bs, uint32_t offs, uint32_t info_ID, void* inf
             return 0;
         if (ci) {
             const int64_t t = pImpl->translateFunc ? pImpl->translateFunc(pImpl->pClient, ci->PTS) : ci->PTS;
-            GST_BUFFER_PTS(pImpl->pBuffer) = GstClockTime(t);
+            // GStreamer times cannot be negative: a unit before the first time of the stream that sets
+            // the origin (an AAC priming frame) is stamped 0 rather than a time far in the future.
+            GST_BUFFER_PTS(pImpl->pBuffer) = GstClockTime(t < 0 ? 0 : t);
         }
         GST_BUFFER_DURATION(pImpl->pBuffer) = GST_CLOCK_TIME_NONE;
         pushBuffer(pImpl, pImpl->idx);

@@ -1,0 +1,345 @@
+// The file sources as elements in pipelines: their registry entries, pads and caps per CAPS.md, buffer
+// counts and times against ffprobe's packets, seeks and their segments, queries, a missing file, and
+// the task's end when no pad is linked.
+#include "GstTestSupport.h"
+#include "MediaSupport.h"
+
+#include <map>
+#include <sstream>
+
+namespace {
+
+using namespace mediatest;
+
+const auto* const gstEnvironment = ::testing::AddGlobalTestEnvironment(new gsttest::GstEnvironment);
+
+// One file source in a pipeline; chosen pads go to fakesinks, every pad is watched by probes.
+class Harness {
+public:
+    Harness(const char* factory, const std::string& location) {
+        pipeline = gst_pipeline_new(nullptr);
+        src = gst_element_factory_make(factory, "src");
+        if (!src)
+            return;
+        if (!location.empty())
+            g_object_set(src, "location", location.c_str(), nullptr);
+        gst_bin_add(GST_BIN(pipeline), src);
+    }
+    ~Harness() {
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        for (auto& [name, c] : caps)
+            gst_caps_unref(c);
+        gst_object_unref(pipeline);
+    }
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    // To READY (the pads appear), then each pad linked when link says so.
+    GstStateChangeReturn ready(const std::function<bool(const std::string&)>& link = [](const std::string&) { return true; }) {
+        const GstStateChangeReturn r = gst_element_set_state(pipeline, GST_STATE_READY);
+        GstIterator* it = gst_element_iterate_src_pads(src);
+        GValue item = G_VALUE_INIT;
+        while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+            GstPad* pad = GST_PAD(g_value_get_object(&item));
+            const std::string name = GST_PAD_NAME(pad);
+            pads.push_back(name);
+            gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
+                              &Harness::probe, this, nullptr);
+            if (link(name)) {
+                GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+                g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
+                gst_bin_add(GST_BIN(pipeline), sink);
+                gst_element_sync_state_with_parent(sink);
+                GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
+                gst_pad_link(pad, sinkPad);
+                gst_object_unref(sinkPad);
+            }
+            g_value_reset(&item);
+        }
+        g_value_unset(&item);
+        gst_iterator_free(it);
+        return r;
+    }
+
+    // Plays to the end; the message that ended it (EOS or error), or null after the guard.
+    GstMessage* play() {
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        return waitEnd();
+    }
+    GstMessage* waitEnd() {
+        GstBus* bus = gst_element_get_bus(pipeline);
+        GstMessage* m = gst_bus_timed_pop_filtered(bus, 30 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+        gst_object_unref(bus);
+        return m;
+    }
+
+    GstElement* pipeline = nullptr;
+    GstElement* src = nullptr;
+    std::vector<std::string> pads;
+    std::mutex lock;
+    std::map<std::string, std::vector<GstClockTime>> times;
+    std::map<std::string, std::vector<int64_t>> segments;
+    std::map<std::string, GstCaps*> caps;
+    std::map<std::string, std::vector<std::string>> order; // "stream-start", "caps", "segment", "buffer"
+
+private:
+    static GstPadProbeReturn probe(GstPad* pad, GstPadProbeInfo* info, gpointer data) {
+        auto* self = static_cast<Harness*>(data);
+        std::lock_guard<std::mutex> guard(self->lock);
+        const std::string name = GST_PAD_NAME(pad);
+        auto& order = self->order[name];
+        if (info->type & GST_PAD_PROBE_TYPE_BUFFER) {
+            self->times[name].push_back(GST_BUFFER_PTS(GST_PAD_PROBE_INFO_BUFFER(info)));
+            if (order.empty() || order.back() != "buffer")
+                order.push_back("buffer");
+        } else {
+            GstEvent* e = GST_PAD_PROBE_INFO_EVENT(info);
+            order.push_back(GST_EVENT_TYPE_NAME(e));
+            if (GST_EVENT_TYPE(e) == GST_EVENT_CAPS) {
+                GstCaps* c = nullptr;
+                gst_event_parse_caps(e, &c);
+                if (self->caps[name])
+                    gst_caps_unref(self->caps[name]);
+                self->caps[name] = gst_caps_ref(c);
+            } else if (GST_EVENT_TYPE(e) == GST_EVENT_SEGMENT) {
+                const GstSegment* s = nullptr;
+                gst_event_parse_segment(e, &s);
+                self->segments[name].push_back(int64_t(s->start));
+            }
+        }
+        return GST_PAD_PROBE_OK;
+    }
+};
+
+std::vector<int64_t> probedTimes(const std::string& file, int stream, int64_t* first27) {
+    const std::string tb = runProgram({Ffprobe, "-v", "error", "-select_streams", std::to_string(stream), "-show_entries",
+                                       "stream=time_base", "-of", "csv=p=0", file});
+    const long long num = std::stoll(tb.substr(0, tb.find('/'))), den = std::stoll(tb.substr(tb.find('/') + 1));
+    std::istringstream out(runProgram({Ffprobe, "-v", "error", "-select_streams", std::to_string(stream), "-show_entries",
+                                       "packet=pts", "-of", "csv=p=0", file}));
+    std::vector<int64_t> ticks;
+    std::string line;
+    while (std::getline(out, line))
+        if (!line.empty() && line != "N/A")
+            ticks.push_back(int64_t(std::llround(double(std::stoll(line)) * 27e6 * double(num) / double(den))));
+    if (first27 && !ticks.empty())
+        *first27 = *std::min_element(ticks.begin(), ticks.end());
+    return ticks;
+}
+
+TEST(Registry, ElementsWithTheirDetails) {
+    for (const char* name : {"mp4filesrc", "mxffilesrc", "mp2filesrc"}) {
+        GstElementFactory* f = gst_element_factory_find(name);
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_STREQ(gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_KLASS), "Source/Video/Codec/File");
+        EXPECT_EQ(gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(f)), guint(GST_RANK_NONE));
+        GstPlugin* plugin = gst_plugin_feature_get_plugin(GST_PLUGIN_FEATURE(f));
+        ASSERT_NE(plugin, nullptr);
+        EXPECT_STREQ(gst_plugin_get_version(plugin), "0.10.0");
+        EXPECT_STREQ(gst_plugin_get_package(plugin), "gstreamer-qira-plugin-package");
+        EXPECT_STREQ(gst_plugin_get_name(plugin), name);
+        gst_object_unref(plugin);
+        std::set<std::string> templates;
+        for (const GList* l = gst_element_factory_get_static_pad_templates(f); l; l = l->next) {
+            auto* t = static_cast<GstStaticPadTemplate*>(l->data);
+            EXPECT_EQ(t->presence, GST_PAD_SOMETIMES);
+            templates.insert(t->name_template);
+        }
+        EXPECT_EQ(templates, (std::set<std::string>{"video_%02d", "audio_%02d"}));
+        GstElement* e = gst_element_factory_create(f, nullptr);
+        EXPECT_NE(g_object_class_find_property(G_OBJECT_GET_CLASS(e), "location"), nullptr);
+        gst_object_unref(e);
+        gst_object_unref(f);
+    }
+    EXPECT_STREQ(gst_element_factory_get_metadata(gst_element_factory_find("mp4filesrc"), GST_ELEMENT_METADATA_LONGNAME),
+                 "Mp4FileSrc");
+    // gst-inspect-1.0 reads the same registry entries.
+    int status = -1;
+    const std::string out = runProgram({"/usr/bin/gst-inspect-1.0", "mxffilesrc"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(out.find("MxfFileSrc"), std::string::npos);
+    EXPECT_NE(out.find("video_%02d"), std::string::npos);
+}
+
+struct PipelineCase {
+    const char* name;
+    const char* factory;
+    const char* file;
+    std::vector<std::string> pads;
+    std::vector<std::string> caps;
+};
+
+const PipelineCase pipelineCases[] = {
+    {"H264AacMp4", "mp4filesrc", "h264aac.mp4", {"audio_00", "video_00"},
+     {"audio/mpeg, mpegversion=4, stream-format=raw, rate=48000, channels=2",
+      "video/x-h264, stream-format=byte-stream, alignment=au, width=1920, height=1080, framerate=30000/1001"}},
+    {"Mpeg2Ac3Ts", "mp2filesrc", "mpeg2ac3.ts", {"audio_00", "video_00"},
+     {"audio/x-ac3, rate=48000, channels=6",
+      "video/mpeg, mpegversion=2, systemstream=false, width=1920, height=1080, framerate=30000/1001"}},
+    {"Mpeg2PcmMxf", "mxffilesrc", "mpeg2pcm.mxf", {"audio_00", "audio_01", "video_00"},
+     {"audio/x-raw, format=S16LE, layout=interleaved, rate=48000, channels=1",
+      "audio/x-raw, format=S16LE, layout=interleaved, rate=48000, channels=1",
+      "video/mpeg, mpegversion=2, systemstream=false, width=1920, height=1080, framerate=30000/1001, "
+      "interlace-mode=interleaved"}},
+};
+
+class Pipelines : public ::testing::TestWithParam<PipelineCase> {};
+
+TEST_P(Pipelines, PadsCapsCountsAndTimesAsFfprobeSeesThem) {
+    const PipelineCase& c = GetParam();
+    const std::string file = Fixtures + "/" + c.file;
+    Harness h(c.factory, file);
+    ASSERT_NE(h.src, nullptr);
+    ASSERT_EQ(h.ready(), GST_STATE_CHANGE_SUCCESS);
+    std::vector<std::string> pads = h.pads;
+    std::sort(pads.begin(), pads.end());
+    ASSERT_EQ(pads, c.pads);
+    GstMessage* end = h.play();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+    std::lock_guard<std::mutex> guard(h.lock);
+    int64_t origin = 0;
+    probedTimes(file, 0, &origin);
+    for (size_t i = 0; i < pads.size(); ++i) {
+        const std::string& pad = pads[i];
+        GstCaps* expected = gst_caps_from_string(c.caps[i].c_str());
+        ASSERT_NE(h.caps[pad], nullptr) << pad;
+        EXPECT_TRUE(gst_caps_is_equal(h.caps[pad], expected)) << pad << ": " << gst_caps_to_string(h.caps[pad]);
+        gst_caps_unref(expected);
+        // stream-start, caps and segment come before the first buffer.
+        const std::vector<std::string>& order = h.order[pad];
+        ASSERT_GE(order.size(), 4u);
+        EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+                  (std::vector<std::string>{"stream-start", "caps", "segment", "buffer"}));
+        EXPECT_EQ(order.back(), "eos");
+        // ffprobe's packets of that stream: stream 0 is the video, the audio streams follow.
+        const int stream = pad == "video_00" ? 0 : 1 + std::stoi(pad.substr(6));
+        const std::vector<int64_t> ticks = probedTimes(file, stream, nullptr);
+        const std::vector<GstClockTime>& times = h.times[pad];
+        ASSERT_EQ(times.size(), ticks.size()) << pad;
+        for (size_t k = 0; k < ticks.size(); ++k) {
+            const int64_t expectedNs = std::max<int64_t>(0, (ticks[k] - origin) * 1000 / 27);
+            EXPECT_NEAR(double(times[k]), double(expectedNs), 100.0) << pad << " buffer " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Pipelines, ::testing::ValuesIn(pipelineCases),
+                         [](const ::testing::TestParamInfo<PipelineCase>& i) { return std::string(i.param.name); });
+
+GstEvent* seekTo(int64_t ns) {
+    return gst_event_new_seek(1.0, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH), GST_SEEK_TYPE_SET, ns,
+                              GST_SEEK_TYPE_NONE, -1);
+}
+
+TEST(Element, SeeksSegmentsAndQueries) {
+    Harness h("mp4filesrc", Fixtures + "/mpeg4aac.mp4");
+    ASSERT_EQ(h.ready(), GST_STATE_CHANGE_SUCCESS);
+    gint64 value = -1;
+    EXPECT_TRUE(gst_element_query_convert(h.src, GST_FORMAT_TIME, GST_SECOND, GST_FORMAT_DEFAULT, &value));
+    EXPECT_EQ(value, 25);
+    EXPECT_FALSE(gst_element_query_convert(h.src, GST_FORMAT_BYTES, 100, GST_FORMAT_DEFAULT, &value));
+    EXPECT_FALSE(gst_element_query_convert(h.src, GST_FORMAT_TIME, GST_SECOND, GST_FORMAT_BYTES, &value));
+    EXPECT_TRUE(gst_element_query_duration(h.src, GST_FORMAT_TIME, &value));
+    EXPECT_EQ(value, 3000000000);
+    EXPECT_FALSE(gst_element_query_duration(h.src, GST_FORMAT_BYTES, &value));
+    GstMessage* end = h.play();
+    ASSERT_NE(end, nullptr);
+    gst_message_unref(end);
+    // After EOS the position is the last seek position: none yet.
+    EXPECT_TRUE(gst_element_query_position(h.src, GST_FORMAT_TIME, &value));
+    EXPECT_EQ(value, 0);
+
+    // Under half a second: a segment from 0.
+    ASSERT_TRUE(gst_element_send_event(h.src, seekTo(300000000)));
+    end = h.waitEnd();
+    ASSERT_NE(end, nullptr);
+    gst_message_unref(end);
+    {
+        std::lock_guard<std::mutex> guard(h.lock);
+        EXPECT_EQ(h.segments["video_00"].back(), 0);
+        EXPECT_EQ(h.segments["audio_00"].back(), 0);
+    }
+
+    // Two seeks with no task iteration between them (the stream lock held): one segment, the second's.
+    GstPad* video = gst_element_get_static_pad(h.src, "video_00");
+    size_t before;
+    {
+        std::lock_guard<std::mutex> guard(h.lock);
+        before = h.segments["video_00"].size();
+    }
+    GST_PAD_STREAM_LOCK(video);
+    ASSERT_TRUE(gst_element_send_event(h.src, seekTo(2500000000)));
+    ASSERT_TRUE(gst_element_send_event(h.src, seekTo(2000000000)));
+    GST_PAD_STREAM_UNLOCK(video);
+    end = h.waitEnd();
+    ASSERT_NE(end, nullptr);
+    gst_message_unref(end);
+    {
+        std::lock_guard<std::mutex> guard(h.lock);
+        ASSERT_EQ(h.segments["video_00"].size(), before + 1);
+        EXPECT_EQ(h.segments["video_00"].back(), 2000000000); // a key frame
+    }
+    EXPECT_TRUE(gst_element_query_position(h.src, GST_FORMAT_TIME, &value));
+    EXPECT_EQ(value, 2000000000);
+    gst_object_unref(video);
+}
+
+TEST(Element, MissingFileGivesNoPadsAndAnErrorOnTheBus) {
+    for (const std::string& location : {std::string(), Fixtures + "/missing.mp4"}) {
+        Harness h("mp4filesrc", location);
+        EXPECT_EQ(h.ready(), GST_STATE_CHANGE_SUCCESS);
+        EXPECT_TRUE(h.pads.empty());
+        GstBus* bus = gst_element_get_bus(h.pipeline);
+        GstMessage* m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+        gst_object_unref(bus);
+        ASSERT_NE(m, nullptr);
+        GError* error = nullptr;
+        gst_message_parse_error(m, &error, nullptr);
+        EXPECT_TRUE(g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
+        g_error_free(error);
+        gst_message_unref(m);
+    }
+    // A file of another kind cannot be analysed: a demux error.
+    Harness h("mp4filesrc", Fixtures + "/mpeg2ac3.ts");
+    EXPECT_EQ(h.ready(), GST_STATE_CHANGE_SUCCESS);
+    GstBus* bus = gst_element_get_bus(h.pipeline);
+    GstMessage* m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    gst_object_unref(bus);
+    ASSERT_NE(m, nullptr);
+    GError* error = nullptr;
+    gst_message_parse_error(m, &error, nullptr);
+    EXPECT_TRUE(g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_DEMUX));
+    g_error_free(error);
+    gst_message_unref(m);
+}
+
+TEST(Element, UnlinkedAudioBesideLinkedVideoKeepsVideoFlowing) {
+    const std::string file = Fixtures + "/mpeg2pcm.mxf";
+    Harness h("mxffilesrc", file);
+    ASSERT_EQ(h.ready([](const std::string& pad) { return pad == "video_00"; }), GST_STATE_CHANGE_SUCCESS);
+    GstMessage* end = h.play();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+    std::lock_guard<std::mutex> guard(h.lock);
+    EXPECT_EQ(h.times["video_00"].size(), 60u);
+}
+
+TEST(Element, NoPadLinkedStopsTheTaskWithTheFlowError) {
+    Harness h("mp4filesrc", Fixtures + "/h264aac.mp4");
+    ASSERT_EQ(h.ready([](const std::string&) { return false; }), GST_STATE_CHANGE_SUCCESS);
+    GstMessage* end = h.play();
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_ERROR);
+    GError* error = nullptr;
+    gst_message_parse_error(end, &error, nullptr);
+    EXPECT_TRUE(g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED));
+    g_error_free(error);
+    gst_message_unref(end);
+    std::lock_guard<std::mutex> guard(h.lock);
+    EXPECT_LT(h.times["video_00"].size(), 90u);
+}
+
+} // namespace
