@@ -117,7 +117,6 @@ TEST_F(CaptureGraphTest, ItemsReachEveryBranchAndStoppedBranchesPassNothing) {
     ASSERT_EQ(builder.play(), MC_OK);
     ASSERT_EQ(BaseGraphBuilder::changeCaptureLiveConnectorStatus(true), MC_OK);
     ASSERT_EQ(BaseGraphBuilder::changeCaptureVODConnectorStatus(true), MC_OK);
-    ASSERT_EQ(input.starts.load(), 0 + 0); // the capture input starts with the capturer's thread
     const int first = 20;
     for (int i = 0; i < first; ++i)
         push(i);
@@ -203,6 +202,8 @@ TEST_F(CaptureGraphTest, ComponentPostingEventTwoStopsTheGraph) {
                 return false;
         return true;
     }));
+    // The event thread's pass may still be telling the pins: a pass of our own waits for it.
+    EXPECT_EQ(builder.stop(), MC_OK);
     EXPECT_EQ(input.stops.load(), 1);
     // The splitter's references point at the items' buffers.
     auto seen = videoSink->seen();

@@ -152,7 +152,7 @@ private:
     bool monitorVodLine();
     bool monitorLiveLine();
 
-    static const int kCheckIntervalSeconds = 2;
+    static constexpr int kCheckIntervalSeconds = 2;
 
     std::mutex mRegistryMutex;
     std::vector<_tagCOMPONENT_MONITOR> mRegistry;
