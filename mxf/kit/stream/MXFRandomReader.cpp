@@ -69,8 +69,8 @@ MXFRangeSource::~MXFRangeSource() = default;
 
 // The bytes of one edit-unit request, fetched from a range source: the request's own range in one
 // read (up to MaxChunk), further bytes a chunk at a time should an element run past it or the range
-// run to the end of the stream. Positions are
-// those of the file, so locators, stop positions and error offsets read as they would on the file.
+// run to the end of the stream. Positions are those of the file, so locators, stop positions and
+// error offsets read as they would on the file.
 class MXFRangeBuffer : public std::streambuf {
 public:
     static constexpr std::size_t MaxChunk = std::size_t(16) << 20;
