@@ -113,7 +113,8 @@ TEST_F(OutputsGl, PriorityOrdersFromATable) {
     for (int i = 0; i < 6; ++i)
         c.out.setLayerPriority(i, i < 2 ? PGMOutput::FGA : PGMOutput::BGB);
     c.out.render(0, 0);
-    const uint8_t* p = c.at(slot(c.out.getTgtTexture(), 0), 2, 2);
+    const auto twice = slot(c.out.getTgtTexture(), 0);
+    const uint8_t* p = c.at(twice, 2, 2);
     EXPECT_NEAR(p[0], 200 / 4, 2);
     EXPECT_NEAR(p[1], 150, 2);
 }
