@@ -88,3 +88,44 @@ TEST(MountFuzz, HostileVolumesMountOrAreRefused) {
 }
 
 } // namespace
+
+#include "vfs_support.h"
+
+namespace {
+
+// Hostile directory contents under lookups, creates and removals through the mount.
+TEST(MountFuzz, HostileDirectoriesUnderLookupAndCreate) {
+    TempDir dir;
+    std::string img = makeImage(dir, "v.img", 8);
+    for (const char* n : {"alpha.txt", "Beta", "gamma with a longer name.bin", "delta"})
+        reader({"craft", img, n});
+    std::string boot = readAt(img, 0, 512);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(boot.data());
+    uint64_t root = (static_cast<uint64_t>(le32(b + 88)) << 9) + (le32(b + 96) - 2) * 4096ull;
+    std::string pristine = readAt(img, root, 4096);
+    std::mt19937 rng(7171);
+    const char* names[] = {"alpha.txt", "BETA", "gamma with a longer name.bin", "delta", "new", "x/y"};
+    for (int it = 0; it < 150; ++it) {
+        std::string slots = pristine;
+        int changes = 1 + static_cast<int>(rng() % 8);
+        for (int c = 0; c < changes; ++c)
+            slots[rng() % 512] = static_cast<char>(rng());
+        writeAt(img, root, slots);
+        testing::internal::CaptureStdout();
+        {
+            VfsMount m(img, vfsArgs());
+            if (m.err == 0) {
+                for (const char* n : names) {
+                    vnode* vp = m.lookup(std::string("/") + n);
+                    if (vp)
+                        vrele(vp);
+                }
+                m.create(m.root, "made.here");
+                m.remove(m.root, "delta");
+            }
+        }
+        testing::internal::GetCapturedStdout();
+    }
+}
+
+} // namespace

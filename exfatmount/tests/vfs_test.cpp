@@ -655,3 +655,99 @@ TEST(Nodes, TheHashTableRebuildKeepsEveryNode) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Lookup, CriticalSecondaryMarksTheNodeAndWhatLiesBelow) {
+    Image im;
+    // A directory whose set holds a critical secondary entry of a type this module does not know.
+    reader({"craft", im.img, "marked", "--attrs", "0x10", "--cluster", "300", "--length", "4096", "--nofat",
+            "--secondary", "c2" + std::string(62, '0')});
+    reader({"craft", im.img, "inner", "--into", "300"});
+    VfsMount m(im.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode* d = m.lookup("/marked");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(VTODE(d)->de_crtsec, 1u);
+    vnode* in = m.lookup("/marked/inner");
+    ASSERT_NE(in, nullptr);
+    EXPECT_EQ(VTODE(in)->de_crtsec, 2u);
+    vrele(in);
+    EXPECT_EQ(m.create(d, "refused"), EPERM);
+    vrele(d);
+    vnode* plain = nullptr;
+    ASSERT_EQ(m.create(m.root, "plain", &plain), 0);
+    EXPECT_EQ(VTODE(plain)->de_crtsec, 0u);
+    vrele(plain);
+}
+
+TEST(EntrySets, FurtherSecondariesAreWrittenAsGiven) {
+    Image im;
+    VfsMount m(im.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    // A rename keeps a set's vendor entries: its lookup reserves their slots, createde copies them.
+    VTODE(m.root)->de_fndextcnt = 1;
+    vnode* found = nullptr;
+    ASSERT_EQ(m.lookupIn(m.root, "vendor.dat", RENAME, &found), UK_EJUSTRETURN);
+    EXPECT_EQ(VTODE(m.root)->de_fndcnt, 3u);
+    uint8_t vendor[32] = {0xE0};
+    for (int i = 2; i < 32; ++i)
+        vendor[i] = static_cast<uint8_t>(i);
+    denode tmpl;
+    tmpl.de_Attributes = ATTR_ARCHIVE;
+    componentname cn;
+    cn.cn_nameiop = RENAME;
+    cn.cn_flags = ISLASTCN;
+    cn.cn_nameptr = "vendor.dat";
+    cn.cn_namelen = 10;
+    vn_lock(m.root);
+    EXPECT_EQ(createde(&tmpl, VTODE(m.root), nullptr, &cn, vendor, 1), 0);
+    VOP_UNLOCK(m.root);
+    EXPECT_EQ(m.unmount(), 0);
+    std::string ls = im.ls();
+    EXPECT_EQ(setField(ls, "vendor.dat", "checksum_ok"), 1);
+    EXPECT_NE(ls.find("e0000203"), std::string::npos) << ls;
+}
+
+TEST(EntrySets, AnOccupiedSlotRefusesTheCreateAndChangesNothing) {
+    Image im;
+    reader({"craft", im.img, "occupant"});
+    VfsMount m(im.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    VTODE(m.root)->de_fndoffset = 96 + 64; // a run that would overlap the occupant
+    VTODE(m.root)->de_fndcnt = 2;
+    denode tmpl;
+    componentname cn;
+    cn.cn_nameiop = CREATE;
+    cn.cn_flags = ISLASTCN;
+    cn.cn_nameptr = "x";
+    cn.cn_namelen = 1;
+    vn_lock(m.root);
+    std::string out = capture([&] { EXPECT_EQ(createde(&tmpl, VTODE(m.root), nullptr, &cn), EINVAL); });
+    VOP_UNLOCK(m.root);
+    EXPECT_EQ(out, "createde(): INUSE entry type found[0x85]\n");
+    EXPECT_EQ(m.unmount(), 0);
+    EXPECT_EQ(setField(im.ls(), "occupant", "checksum_ok"), 1);
+    im.fsckClean();
+}
+
+TEST(Harness, CreatesLooksUpAndLabelsAnImage) {
+    Image im;
+    int st;
+    std::string out = run({EXFAT_HARNESS, im.img, "create", "/Harness File.txt"}, &st);
+    EXPECT_EQ(st, 0) << out;
+    out = run({EXFAT_HARNESS, im.img, "lookup", "/HARNESS FILE.TXT"}, &st);
+    EXPECT_EQ(st, 0) << out;
+    EXPECT_NE(out.find("attributes=0x20"), std::string::npos) << out;
+    out = run({EXFAT_HARNESS, im.img, "setlabel", "HARNESS"}, &st);
+    EXPECT_EQ(st, 0) << out;
+    EXPECT_NE(run({"exfatlabel", im.img}).find("HARNESS"), std::string::npos);
+    out = run({EXFAT_HARNESS, "-o", "count_free", im.img, "statfs"}, &st);
+    EXPECT_NE(out.find("bfree=15868"), std::string::npos) << out;
+    out = run({EXFAT_HARNESS, im.img, "lookup", "/missing"}, &st);
+    EXPECT_EQ(st, 2);
+    EXPECT_NE(out.find("error=2"), std::string::npos);
+    im.fsckClean();
+}
+
+} // namespace
