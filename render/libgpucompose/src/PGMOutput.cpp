@@ -51,6 +51,9 @@ void PGMOutput::render(int srcTexIndex, int tgtFBOIndex) {
 }
 
 void PGMOutput::renderContents(int srcTexIndex, int tgtFBOIndex) {
+    // A waiting automatic chroma-key request is answered on this thread whatever the keyers draw.
+    mRenderObjectFgA->getChromaKey()->processPendingSampling();
+    mRenderObjectFgB->getChromaKey()->processPendingSampling();
     mRenderTarget->setFBOAsRenderTarget(tgtFBOIndex);
     if (mEnBgA || mEnBgB)
         mRenderObjectBg->render(srcTexIndex);

@@ -5,6 +5,9 @@
 #include <gpucompose/PGMOutput.h>
 #include <gpucompose/ThumbnailOutput.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 using namespace gpucomposetest;
@@ -174,6 +177,28 @@ TEST_F(OutputsGl, RoutingRows) {
     c.out.setAutoChromaKeySampleArea({GPURenderer::LAYER_FGA, 0, 0, 2}, r);
     EXPECT_EQ(r.hue, 120.0f * 0 + c.out.getCentHue(PGMOutput::FGA));
     EXPECT_GT(r.clip, 0.0f);
+}
+
+// The panel's request arrives on its own thread and is answered by the output's next frame on the
+// render thread, whatever mode the keyer draws in.
+TEST_F(OutputsGl, ASamplingRequestIsAnsweredByTheNextFrame) {
+    Composed c;
+    c.out.setSrcTexture(PGMOutput::FGB, solidTexture(64, 36, 40, 200, 60, 255));
+    c.out.setKeyMode(PGMOutput::FGB, RenderObjectFg::INT);
+    std::atomic<bool> done{false};
+    GPURenderer::AutoChromaKeyParam r{};
+    std::thread panel([&] {
+        c.out.setAutoChromaKeySampleArea({GPURenderer::LAYER_FGB, 0, 0, 4}, r);
+        done = true;
+    });
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (int frame = 0; !done && std::chrono::steady_clock::now() < guard; ++frame)
+        c.out.render(frame, frame);
+    panel.join();
+    EXPECT_GT(r.hue, 180.0f); // the green picture of keyer B
+    EXPECT_LT(r.hue, 270.0f);
+    EXPECT_EQ(c.out.getCentHue(PGMOutput::FGB), r.hue);
+    EXPECT_FALSE(logged("GPUR 470"));
 }
 
 TEST_F(OutputsGl, AnInactiveOutputKeepsItsTarget) {
