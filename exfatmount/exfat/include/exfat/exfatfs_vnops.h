@@ -73,6 +73,20 @@ int read_secondaryde(denode* ddep, uint8_t* entries, int count);
 int dosdirempty(denode* dep);
 int doscheckpath(denode* source, denode* target);
 
+// ---- attributes, time stamps, entry write-back and ioctl --------------------------------------------
+
+void msdosfs_detimes(denode* dep, const timespec* acc, const timespec* mod, const timespec* cre, int gmtoff);
+int msdosfs_update(vnode* vp, const timespec* acc, const timespec* mod, bool wait);
+int exfatfs_getattr(vnode* vp, uk_vattr* vap);
+int exfatfs_setattr(vnode* vp, const uk_vattr* vap, const ucred* cred);
+enum { EXFAT_FILEATTR_GET = 1, EXFAT_FILEATTR_SET = 2 };
+int exfatfs_fileattr(vnode* vp, int function, uint32_t* value);
+constexpr unsigned long EXFAT_IOCTL_SET_ATTR = 0xc0046676;
+constexpr unsigned long EXFAT_IOCTL_GET_ATTR = 0xc0046677;
+constexpr unsigned long EXFAT_IOCTL_SET_LABEL = 0xc0436674;
+constexpr unsigned long EXFAT_IOCTL_GET_LABEL = 0xc0436675;
+int exfatfs_ioctl(vnode* vp, unsigned long command, void* data);
+
 // ---- volume operations ------------------------------------------------------------------------------
 
 enum { MODULE_CMD_INIT = 0, MODULE_CMD_FINI = 1, MODULE_CMD_STAT = 2 };

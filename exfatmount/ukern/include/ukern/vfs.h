@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <ctime>
 
 enum vtype { VNON = 0, VREG = 1, VDIR = 2, VBLK = 3 };
 
@@ -80,6 +81,32 @@ bool VOP_ISLOCKED(vnode* vp);
 int vget(vnode* vp, bool lock);
 // Reclaims an unreferenced vnode now (its file system's reclaim, then freed).
 void vrecycle(vnode* vp);
+
+// Attributes of a vnode (getattr, setattr); VNOVAL marks a field not given.
+constexpr uint64_t VNOVAL = ~0ull;
+enum : uint32_t { UF_ARCHIVE = 0x0800 };
+enum : uint32_t { VA_UTIMES_NULL = 0x01 };
+struct uk_vattr {
+    uint64_t va_type = VNOVAL;
+    uint64_t va_mode = VNOVAL;
+    uint64_t va_nlink = VNOVAL;
+    uint64_t va_uid = VNOVAL;
+    uint64_t va_gid = VNOVAL;
+    uint64_t va_fsid = VNOVAL;
+    uint64_t va_fileid = VNOVAL;
+    uint64_t va_size = VNOVAL;
+    uint64_t va_blocksize = VNOVAL;
+    timespec va_atime{-1, -1};
+    timespec va_mtime{-1, -1};
+    timespec va_ctime{-1, -1};
+    timespec va_birthtime{-1, -1};
+    uint64_t va_gen = VNOVAL;
+    uint64_t va_flags = VNOVAL;
+    uint64_t va_rdev = VNOVAL;
+    uint64_t va_bytes = VNOVAL;
+    uint32_t va_vaflags = 0;
+};
+inline bool va_timeset(const timespec& t) { return t.tv_sec != -1 || t.tv_nsec != -1; }
 
 // Registered file systems.
 struct uk_statvfs {
