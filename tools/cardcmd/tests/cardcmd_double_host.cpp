@@ -8,6 +8,8 @@
 //   --dump-flash <slot>:<address>:<length>:<file>      flash contents after the run
 //   --fault <op>:<kind>[:<skip>[:<times>]]             a fault of the double (op as AvioDriverDouble numbers
 //                                                      it; kind refuse, short, silence, corrupt or zero)
+//   --sync <slot>:<period ms>                          frame syncs of the board while it is watched
+//   --version-word <index>=<value>                     a word of the boards' version result body
 //   --journal <file>                                   at exit, the library's format code and what the
 //                                                      double saw, as JSON
 #include <cardcmd/CardCmd.h>
@@ -17,10 +19,13 @@
 #include <avio_driver/AvioDriverDouble.h>
 #include <j4avio_seam/DriverPort.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -51,6 +56,14 @@ void writeJournal(const char* path, const avio_double::AvioDriverDouble& driver,
     for (size_t i = 0; i < writes.size(); ++i)
         fprintf(f, "%s[%d, %llu, %zu]", i ? ", " : "", writes[i].board,
                 static_cast<unsigned long long>(writes[i].offset), writes[i].size);
+    fprintf(f, "], \"commands\": [");
+    const auto commands = driver.commands();
+    for (size_t i = 0; i < commands.size(); ++i) {
+        fprintf(f, "%s[%d, %u, \"", i ? ", " : "", commands[i].board, commands[i].header.command & 0xFFFF);
+        for (auto byte : commands[i].body)
+            fprintf(f, "%02x", byte);
+        fprintf(f, "\"]");
+    }
     fprintf(f, "]}\n");
     fclose(f);
 }
@@ -69,6 +82,8 @@ int main(int argc, char** argv) {
     };
     std::vector<FlashRange> flashIn, flashOut;
     std::vector<std::pair<int, avio_double::Fault>> faults;
+    int syncSlot = -1, syncPeriod = 0;
+    std::vector<std::uint32_t> versionBody;
     const char* journal = nullptr;
     int first = argc;
     for (int i = 1; i < argc; ++i) {
@@ -139,6 +154,19 @@ int main(int argc, char** argv) {
             fault.skip = skip;
             fault.times = times;
             faults.emplace_back(op, fault);
+        } else if (strcmp(argv[i], "--sync") == 0 && i + 1 < argc) {
+            if (sscanf(argv[++i], "%d:%d", &syncSlot, &syncPeriod) != 2 || syncPeriod <= 0) {
+                fprintf(stderr, "bad --sync %s\n", argv[i]);
+                return 64;
+            }
+        } else if (strcmp(argv[i], "--version-word") == 0 && i + 1 < argc) {
+            unsigned index, value;
+            if (sscanf(argv[++i], "%u=%i", &index, &value) != 2 || index >= 60) {
+                fprintf(stderr, "bad --version-word %s\n", argv[i]);
+                return 64;
+            }
+            versionBody.resize(60, 0);
+            versionBody[index] = value;
         } else if (strcmp(argv[i], "--journal") == 0 && i + 1 < argc) {
             journal = argv[++i];
         } else {
@@ -168,11 +196,28 @@ int main(int argc, char** argv) {
             fclose(f);
             driver.writeFlash(in.slot, in.address, bytes.data(), bytes.size());
         }
+        if (!versionBody.empty())
+            driver.setVersionBody(versionBody);
         for (auto& fault : faults)
             driver.setFault(fault.first, fault.second);
         j4avio::ScopedDriverPort port(driver);
         // The core opened the system's node when the program was loaded; it opens the double's now.
         gJ4AvioCore.open();
+
+        // The board's field clock, ticking only while the library watches its sync descriptor.
+        std::atomic<bool> stop{false};
+        std::thread clock;
+        if (syncSlot >= 0)
+            clock = std::thread([&] {
+                int field = 0;
+                while (!stop.load()) {
+                    if (driver.syncWatched(syncSlot)) {
+                        driver.fireSync(syncSlot, field);
+                        field ^= 1;
+                    }
+                    std::this_thread::sleep_for(std::chrono::milliseconds(syncPeriod));
+                }
+            });
 
         std::vector<char*> words;
         words.push_back(const_cast<char*>("CardCmd"));
@@ -181,6 +226,9 @@ int main(int argc, char** argv) {
         words.push_back(nullptr);
         status = CardCmdMain(static_cast<int>(words.size()) - 1, words.data());
 
+        stop = true;
+        if (clock.joinable())
+            clock.join();
         const int format = gJ4AvioCore.format();
         gJ4AvioCore.close();
         if (journal)

@@ -38,6 +38,9 @@ extern const VideoFormatName g_VideoFormats[47];
 // The code of a format name, or -1.
 int VideoFormatCode(const char* name);
 
+// The frame-sync callback of log: prints a sync line, counts even fields in the frame-log wait group.
+int logCallBack(CallBackParam* param);
+
 class CCommandIf;
 typedef int (CCommandIf::*CardCmdHandler)(int argc, char** argv);
 
@@ -119,6 +122,17 @@ public:
     void OpenFirstCodec(bool withDropFrame);
     int CmdPciRegWrite(int argc, char** argv);
     int CmdIoCmd(int argc, char** argv);
+    int CmdSerial(int argc, char** argv);
+    int CmdEepRd(int argc, char** argv);
+    int CmdEepWr(int argc, char** argv);
+    int CmdCompRd(int argc, char** argv);
+    int CmdChkRef(int argc, char** argv);
+    int CmdLog(int argc, char** argv);
+    int CmdDebugMode(int argc, char** argv);
+    // The 512 MiB board memory test of debug_mode -dram (the buffer lock held): 0 or 3.
+    int BoardMemoryTest(IZaz142Base* base);
+    // The frame-log wait group: counted and signalled by logCallBack on even fields.
+    void SignalFrameLog();
     int CmdFlashUpdate(int argc, char** argv);
     int CmdFlashNormalUpdate(int argc, char** argv);
     int CmdFlashBackupUpdate(int argc, char** argv);
