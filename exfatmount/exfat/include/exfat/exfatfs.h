@@ -213,7 +213,7 @@ struct fatcache {
 };
 enum { FC_LASTMAP = 0, FC_LASTFC = 1, FC_OLASTFC = 2, FC_SIZE = 3 };
 
-enum : uint32_t { DE_UPDATE = 1, DE_CREATE = 2, DE_ACCESS = 4, DE_MODIFIED = 8 };
+enum : uint32_t { DE_UPDATE = 1, DE_CREATE = 2, DE_ACCESS = 4, DE_MODIFIED = 8, DE_RENAME = 0x20 };
 
 struct denode {
     void* de_gnode = nullptr;

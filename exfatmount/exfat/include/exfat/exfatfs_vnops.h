@@ -7,6 +7,7 @@
 
 #include <list>
 #include <shared_mutex>
+#include <vector>
 
 inline denode* VTODE(vnode* vp) { return static_cast<denode*>(vp->v_data); }
 inline vnode* DETOV(denode* dep) { return dep->de_vnode; }
@@ -86,6 +87,24 @@ constexpr unsigned long EXFAT_IOCTL_GET_ATTR = 0xc0046677;
 constexpr unsigned long EXFAT_IOCTL_SET_LABEL = 0xc0436674;
 constexpr unsigned long EXFAT_IOCTL_GET_LABEL = 0xc0436675;
 int exfatfs_ioctl(vnode* vp, unsigned long command, void* data);
+
+// ---- directory operations --------------------------------------------------------------------------
+
+// A directory read request: the caller's buffer, its room, and the directory offset (0 ".", 32 "..",
+// directory offset d shown as d + 64). Records: 64-bit file number, 16-bit record length, 16-bit
+// name length, 8-bit type, the name and its NUL, padded to the record length.
+struct uk_dirread {
+    uint8_t* buf = nullptr;
+    size_t resid = 0;
+    uint64_t offset = 0;
+    size_t filled = 0;
+};
+enum { DT_DIR = 4, DT_REG = 8 };
+int exfatfs_readdir(vnode* vp, uk_dirread* req, int* eofflag, std::vector<uint64_t>* cookies);
+int exfatfs_create(vnode* dvp, vnode** vpp, componentname* cnp, uint32_t mode);
+int exfatfs_mkdir(vnode* dvp, vnode** vpp, componentname* cnp, uint32_t mode);
+int exfatfs_remove(vnode* dvp, vnode* vp, componentname* cnp);
+int exfatfs_rmdir(vnode* dvp, vnode* vp, componentname* cnp);
 
 // ---- volume operations ------------------------------------------------------------------------------
 

@@ -1,0 +1,219 @@
+// Listing, create, mkdir, remove and rmdir, checked with exfat_read.py and fsck.exfat.
+#include "vfs_support.h"
+
+#include <functional>
+
+using namespace exfattest;
+
+namespace {
+
+struct Listed {
+    uint64_t fileno;
+    uint8_t type;
+    std::string name;
+};
+
+std::vector<Listed> parse(const uk_dirread& r) {
+    std::vector<Listed> out;
+    size_t pos = 0;
+    while (pos + 13 <= r.filled) {
+        const uint8_t* p = r.buf + pos;
+        uint16_t reclen = le16(p + 8), namlen = le16(p + 10);
+        out.push_back({le64(p), p[12], std::string(reinterpret_cast<const char*>(p + 13), namlen)});
+        pos += reclen;
+    }
+    return out;
+}
+
+// Lists a whole directory in calls of the given size.
+std::vector<Listed> listAll(vnode* dvp, size_t chunk, int* errp = nullptr) {
+    std::vector<Listed> all;
+    uint64_t offset = 0;
+    for (int guard = 0; guard < 10000; ++guard) {
+        std::vector<uint8_t> buffer(chunk);
+        uk_dirread r;
+        r.buf = buffer.data();
+        r.resid = chunk;
+        r.offset = offset;
+        int eof = 0;
+        vn_lock(dvp);
+        int err = exfatfs_readdir(dvp, &r, &eof, nullptr);
+        VOP_UNLOCK(dvp);
+        if (errp)
+            *errp = err;
+        if (err)
+            return all;
+        auto part = parse(r);
+        all.insert(all.end(), part.begin(), part.end());
+        if (eof || r.filled == 0)
+            break;
+        offset = r.offset;
+    }
+    return all;
+}
+
+struct Vol {
+    TempDir dir;
+    std::string img;
+    Vol() { img = makeImage(dir, "v.img", 64); }
+    void fsckClean() const {
+        int st;
+        std::string out = run({"fsck.exfat", "-n", img}, &st);
+        EXPECT_EQ(st, 0) << out;
+    }
+};
+
+// Runs a lookup for a create, then the operation.
+int makeNode(VfsMount& m, vnode* dvp, const std::string& name, bool dir, vnode** vpp, uint32_t mode = 0644) {
+    componentname cn;
+    cn.cn_nameiop = CREATE;
+    cn.cn_flags = ISLASTCN;
+    cn.cn_nameptr = name.c_str();
+    cn.cn_namelen = name.size();
+    vnode* found = nullptr;
+    vn_lock(dvp);
+    int err = exfatfs_lookup(dvp, &found, &cn);
+    if (err == UK_EJUSTRETURN)
+        err = dir ? exfatfs_mkdir(dvp, vpp, &cn, mode) : exfatfs_create(dvp, vpp, &cn, mode);
+    else if (err == 0) {
+        vput(found);
+        err = EEXIST;
+    }
+    VOP_UNLOCK(dvp);
+    if (!err)
+        VOP_UNLOCK(*vpp);
+    return err;
+}
+
+int removeNode(VfsMount& m, vnode* dvp, const std::string& name, bool dir) {
+    componentname cn;
+    cn.cn_nameiop = DELETE;
+    cn.cn_flags = ISLASTCN;
+    cn.cn_nameptr = name.c_str();
+    cn.cn_namelen = name.size();
+    vnode* vp = nullptr;
+    vn_lock(dvp);
+    int err = exfatfs_lookup(dvp, &vp, &cn);
+    if (!err) {
+        err = dir ? exfatfs_rmdir(dvp, vp, &cn) : exfatfs_remove(dvp, vp, &cn);
+        if (vp != dvp)
+            vput(vp);
+        else
+            vrele(vp);
+    }
+    VOP_UNLOCK(dvp);
+    return err;
+}
+
+TEST(Readdir, DotsFirstThenEverySetInChunksOfAnySize) {
+    Vol v;
+    std::vector<std::string> names = {"a.txt", "Ünïcode 漢字.dat", std::string(120, 'q')};
+    std::string cjk;
+    for (int i = 0; i < 255; ++i)
+        cjk += "\xe6\xbc\xa2"; // 255 CJK units, 765 bytes in UTF-8
+    names.push_back(cjk);
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    for (const auto& n : names) {
+        vnode* vp = nullptr;
+        ASSERT_EQ(makeNode(m, m.root, n, false, &vp), 0) << n.size();
+        vrele(vp);
+    }
+    vnode* d = nullptr;
+    ASSERT_EQ(makeNode(m, m.root, "subdir", true, &d), 0);
+    for (size_t chunk : {size_t(4096), size_t(1024), size_t(800)}) {
+        SCOPED_TRACE(chunk);
+        auto all = listAll(m.root, chunk);
+        ASSERT_GE(all.size(), 7u);
+        EXPECT_EQ(all[0].name, ".");
+        EXPECT_EQ(all[1].name, "..");
+        EXPECT_EQ(all[0].type, DT_DIR);
+        std::vector<std::string> got;
+        for (size_t i = 2; i < all.size(); ++i)
+            got.push_back(all[i].name);
+        std::vector<std::string> want = names;
+        want.push_back("subdir");
+        EXPECT_EQ(got, want);
+        EXPECT_EQ(all.back().type, DT_DIR);
+        EXPECT_EQ(all.back().fileno, cntosec(m.pmp(), VTODE(d)->de_StartCluster) * 16);
+    }
+    // A subdirectory lists its dots only.
+    auto sub = listAll(d, 512);
+    ASSERT_EQ(sub.size(), 2u);
+    vrele(d);
+    EXPECT_EQ(m.unmount(), 0);
+    std::string ls = reader({"ls", v.img});
+    EXPECT_EQ(setField(ls, cjk, "checksum_ok"), 1);
+    EXPECT_EQ(setField(ls, "subdir", "nofatchain"), 1);
+    EXPECT_EQ(setField(ls, "subdir", "data_length"), 4096);
+    EXPECT_EQ(setField(ls, "subdir", "attributes"), 0x10);
+    v.fsckClean();
+}
+
+TEST(Readdir, RefusedRequestsAndDamagedSets) {
+    Vol v;
+    reader({"craft", v.img, "first"});
+    reader({"craft", v.img, "broken", "--bad-checksum"});
+    reader({"craft", v.img, "last"});
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    uint8_t buffer[64];
+    uk_dirread r;
+    r.buf = buffer;
+    r.resid = 31;
+    vn_lock(m.root);
+    EXPECT_EQ(exfatfs_readdir(m.root, &r, nullptr, nullptr), EINVAL);
+    r.resid = 64;
+    r.offset = 40;
+    EXPECT_EQ(exfatfs_readdir(m.root, &r, nullptr, nullptr), EINVAL);
+    VOP_UNLOCK(m.root);
+    testing::internal::CaptureStdout();
+    auto all = listAll(m.root, 4096);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("directory entry set's check sum is error !\n"), std::string::npos);
+    ASSERT_EQ(all.size(), 4u);
+    EXPECT_EQ(all[2].name, "first");
+    EXPECT_EQ(all[3].name, "last");
+    vnode* f = m.lookup("/first");
+    ASSERT_NE(f, nullptr);
+    r.offset = 0;
+    r.resid = 64;
+    vn_lock(f);
+    EXPECT_EQ(exfatfs_readdir(f, &r, nullptr, nullptr), ENOTDIR);
+    vput(f);
+}
+
+TEST(DirOps, MkdirRmdirAndRemove) {
+    Vol v;
+    {
+        VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
+        ASSERT_EQ(m.err, 0);
+        uint64_t free0 = m.pmp()->pm_freeclustercount;
+        vnode *d = nullptr, *f = nullptr;
+        ASSERT_EQ(makeNode(m, m.root, "dir", true, &d), 0);
+        EXPECT_EQ(m.pmp()->pm_freeclustercount, free0 - 1);
+        ASSERT_EQ(makeNode(m, d, "inside.txt", false, &f, 0444), 0);
+        EXPECT_EQ(VTODE(f)->de_Attributes, ATTR_ARCHIVE | ATTR_READONLY);
+        vrele(f);
+        EXPECT_EQ(removeNode(m, m.root, "dir", true), ENOTEMPTY);
+        EXPECT_EQ(removeNode(m, m.root, "dir", false), EPERM);
+        // A read-only file can be removed.
+        EXPECT_EQ(removeNode(m, d, "inside.txt", false), 0);
+        EXPECT_EQ(removeNode(m, m.root, "dir", true), 0);
+        vrele(d);
+        EXPECT_EQ(m.pmp()->pm_freeclustercount, free0);
+        int err;
+        EXPECT_EQ(m.lookup("/dir", &err), nullptr);
+        EXPECT_EQ(err, ENOENT);
+        vnode* again = nullptr;
+        ASSERT_EQ(makeNode(m, m.root, "again", true, &again), 0);
+        vrele(again);
+        EXPECT_EQ(m.unmount(), 0);
+    }
+    std::string ls = reader({"ls", v.img});
+    EXPECT_EQ(setField(ls, "dir", "offset"), -1);
+    EXPECT_EQ(setField(ls, "again", "nofatchain"), 1);
+    v.fsckClean();
+}
+
+} // namespace
