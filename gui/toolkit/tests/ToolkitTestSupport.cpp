@@ -2,6 +2,7 @@
 
 #include <j4sys.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
 #include <QtTest/QTest>
@@ -73,13 +74,25 @@ QWidget* exposedWindow(int width, int height) {
         return nullptr;
     auto* w = new QWidget;
     w->setGeometry(0, 0, width, height);
-    w->setStyleSheet(QStringLiteral("background-color: rgb(51, 51, 51);"));
+    // The panels' background, as a palette: a style sheet would reach every child and dialog too.
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, QColor(51, 51, 51));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
     w->show();
     if (!QTest::qWaitForWindowExposed(w)) {
         delete w;
         return nullptr;
     }
     return w;
+}
+
+QImage screenOf(QWidget* w) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    const QRect r = w->frameGeometry();
+    return xvfb::grabScreen().copy(r);
 }
 
 void keepPicture(const QImage& image, const QString& name) {

@@ -41,6 +41,10 @@ QTouchEvent* touch(QEvent::Type type, QPointF pos = QPointF(5, 5), int points = 
 // A top-level window of the given size, shown and exposed; null without a display.
 QWidget* exposedWindow(int width, int height);
 
+// What the X server shows of a top-level widget once its pending paints are done (a widget's own grab
+// leaves out the contents of scroll areas inside translucent windows).
+QImage screenOf(QWidget* w);
+
 // Saves a picture under the folder named by VX_SCREENSHOT_DIR (when set), for a person to look at.
 void keepPicture(const QImage& image, const QString& name);
 
