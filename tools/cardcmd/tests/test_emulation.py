@@ -44,7 +44,9 @@ class OnEmulation(unittest.TestCase):
         self.assertIn("Driver: EMULATION", out)
 
     def test_board_debug_commands_answer_2(self):
-        for words in (["pci_reg_read", "-d", "zqm", "0"], ["pci_reg_write", "-d", "zqm", "0", "1"]):
+        for words in (["pci_reg_read", "-d", "zqm", "0"], ["pci_reg_write", "-d", "zqm", "0", "1"],
+                      ["pci_cfg_read", "-d", "zqm"], ["flash_normal_update", "-d", "zqm"],
+                      ["debug_mode", "-d", "zqm", "-codec"]):
             with self.subTest(words=words):
                 out, status = cr.run([CARDCMD] + words, self.folder)
                 self.assertEqual(2, status, out)
