@@ -6,6 +6,7 @@
 #include <streaming_common/StreamingConfig.h>
 #include <streaming_common/StreamingMonitor.h>
 #include <streaming_graph/AACEncoder.h>
+#include <streaming_graph/AVCDecoder.h>
 #include <streaming_graph/AVCEncoder.h>
 
 #include <fixtures/TempRoot.h>
@@ -345,6 +346,105 @@ TEST_F(EncodersTest, AacStreamReadBack) {
     rig.encoder->Reset();
     EXPECT_FALSE(rig.encoder->hasCodec());
     EXPECT_EQ(rig.encoder->frameCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+class DecoderTest : public EncodersTest {};
+
+// The live path: the recording encoder's units decoded and encoded again by "AVCEncoderLive" at
+// 1280 x 720, read back by ffprobe at that size.
+TEST_F(DecoderTest, LivePath) {
+    const int w = config->getRawVideoWidthSize(), h = config->getRawVideoHeightSize();
+    NamedGraph graph;
+    auto* source = new TestSource(makeMediaType(MT_MAJOR_VIDEO, MT_SUBTYPE_ANY));
+    AVCEncoder* vod = AVCEncoder::CreateInstance();
+    AVCDecoder* decoder = AVCDecoder::CreateInstance();
+    AVCEncoder* live = AVCEncoder::CreateInstance();
+    auto* sink = new CountingSink();
+    vod->JoinFilterGraph(&graph, L"AVCEncoderVOD");
+    live->JoinFilterGraph(&graph, L"AVCEncoderLive");
+    ASSERT_EQ(vod->SetDefaultEncoderSettingExt(w, h, mc::fourcc("UYVY"), 25.0f, 2000), MC_OK);
+    ASSERT_EQ(live->SetDefaultEncoderSettingExt(1280, 720, mc::fourcc("UYVY"), 25.0f, 1500), MC_OK);
+    std::vector<MemBuffStreamConnection*> connections;
+    auto join = [&](IMCComponent* up, IMCComponent* down, int blockSize) {
+        IMCPin* o = nullptr;
+        IMCPin* i = nullptr;
+        up->getPin(0, PIN_DIRECTION_OUTPUT, o);
+        down->getPin(0, PIN_DIRECTION_INPUT, i);
+        auto* c = MemBuffStreamConnection::CreateInstance(16, blockSize);
+        EXPECT_EQ(c->Connect(o, i), MC_OK);
+        connections.push_back(c);
+    };
+    join(source, vod, 20);
+    join(vod, decoder, 640000);
+    join(decoder, live, 20);
+    join(live, sink, 640000);
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{sink, live, decoder, vod, source})
+        ASSERT_EQ(c->Run(), MC_OK);
+    for (int i = 0; i < 50; ++i) {
+        std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 2);
+        for (size_t p = 0; p < frame.size(); p += 2) {
+            frame[p] = 128;
+            frame[p + 1] = static_cast<uint8_t>((p / 2 + static_cast<size_t>(i) * 8) & 0xFF);
+        }
+        SplitBufferRef ref{frame.data(), static_cast<uint32_t>(frame.size()), 0};
+        std::vector<uint8_t> payload(sizeof ref);
+        std::memcpy(payload.data(), &ref, sizeof ref);
+        ASSERT_EQ(source->send(SAMPLE_TYPE_DATA, payload), MC_OK);
+    }
+    EXPECT_GE(decoder->picturesSent(), 45);
+    EXPECT_EQ(live->framesPut(), decoder->picturesSent());
+    const std::string path = (tempRoot.root() / "live.h264").string();
+    std::ofstream file(path, std::ios::binary);
+    for (const SeenSample& s : sink->seen())
+        if (s.type == SAMPLE_TYPE_DATA)
+            file.write(reinterpret_cast<const char*>(s.bytes.data() + 32), s.length - 32);
+    file.close();
+    EXPECT_EQ(ffprobe("-select_streams v:0 -show_entries stream=codec_name,width,height -of csv=p=0", path),
+              "h264,1280,720\n");
+
+    // Markers and AAC frames are not decoded; an access unit feeds its bytes behind the record.
+    const long fed = decoder->bytesFed();
+    auto* feeder = new TestSource(makeMediaType(MT_MAJOR_VIDEO, MT_SUBTYPE_H264));
+    IMCPin* decoderIn = nullptr;
+    decoder->getPin(0, PIN_DIRECTION_INPUT, decoderIn);
+    connections[1]->Disconnect();
+    auto* direct = MemBuffStreamConnection::CreateInstance(4, 2048);
+    ASSERT_EQ(direct->Connect(feeder->out(), decoderIn), MC_OK);
+    feeder->Run();
+    std::vector<uint8_t> unit(1032, 0);
+    EXPECT_EQ(feeder->send(SAMPLE_TYPE_MARKER, {}, 0, 0xF0001), MC_OK);
+    EXPECT_EQ(feeder->send(SAMPLE_TYPE_DATA, unit, 0, 0xF0002), MC_OK);
+    EXPECT_EQ(decoder->bytesFed(), fed);
+    EXPECT_EQ(feeder->send(SAMPLE_TYPE_DATA, unit, 0, 0xF0001), MC_OK);
+    EXPECT_EQ(decoder->bytesFed(), fed + 1000);
+
+    // Run after Stop keeps the decoder stream; after Reset it is opened again.
+    EXPECT_EQ(decoder->streamsOpened(), 1);
+    decoder->Stop();
+    decoder->Run();
+    EXPECT_EQ(decoder->streamsOpened(), 1);
+    decoder->Stop();
+    decoder->changeStateAVCDecoder(COMPONENT_STATE_STOPPED);
+    decoder->Reset();
+    decoder->Run();
+    EXPECT_EQ(decoder->streamsOpened(), 2);
+
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{source, vod, decoder, live, sink, feeder})
+        c->Stop();
+    direct->Disconnect();
+    direct->Release();
+    for (auto* c : connections) {
+        c->Disconnect();
+        c->Release();
+    }
+    vod->LeaveFilterGraph(&graph);
+    live->LeaveFilterGraph(&graph);
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{source, vod, decoder, live, sink, feeder})
+        c->Release();
 }
 
 } // namespace
