@@ -297,6 +297,31 @@ def member_decl(mname, ct):
     return f"    {ct} {mname}{init};"
 
 
+def records_in_use_order(mine):
+    """The records of one namespace, each after the records of that namespace its forms pack in place
+    (their functions must be declared before they are called); otherwise in table order."""
+    by_name = dict(mine)
+    done, out = set(), []
+
+    def visit(q, path):
+        if q in done:
+            return
+        if q in path:
+            raise TableError(f"{q}: a record form contains itself")
+        for items in by_name[q]["forms"].values():
+            for it in items:
+                k = it.kind
+                inner = parse_word(k[1]) if k[0] == "fixed" else k
+                if inner[0] == "record" and inner[1] in by_name:
+                    visit(inner[1], path | {q})
+        done.add(q)
+        out.append((q, by_name[q]))
+
+    for q, _ in mine:
+        visit(q, frozenset())
+    return out
+
+
 def gen_records_header(ns, records, headers):
     """Structures (where the table defines them) and the pack/unpack functions of one namespace."""
     h = headers[ns]
@@ -304,7 +329,7 @@ def gen_records_header(ns, records, headers):
     out = [HEADER_NOTE, f"#ifndef {g}", f"#define {g}", "", '#include <ptc/MsgPack.h>',
            '#include <ptc/StubSupport.h>', "", "#include <cstdint>", "#include <string>",
            "#include <type_traits>", "#include <vector>", ""]
-    mine = [(q, r) for q, r in records.items() if r["ns"] == ns]
+    mine = records_in_use_order([(q, r) for q, r in records.items() if r["ns"] == ns])
     deps = set()
     for _, r in mine:
         for items in r["forms"].values():

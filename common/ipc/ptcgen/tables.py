@@ -388,9 +388,17 @@ def check_hook(m, where, kind):
 
 def check_client_id_method(t, path):
     """The callback method that carries the client id: named by 'client_id_method' (a name or a method
-    id), getClientID by default; needed wherever clients register a callback."""
+    id), getClientID by default; needed wherever clients register a callback, unless the table says
+    false (the service gives no client id)."""
     marker = t.get("client_id_method")
     registers = any(m.get("kind") == "register_callback" for m in t["service_methods"])
+    if marker is False:
+        # A service that keeps one current callback and hands out no id (the soft keyboard, the
+        # titler's front call, the input-method engine).
+        if not registers:
+            raise TableError(f"{path}: 'client_id_method': false belongs to a service clients register on")
+        t["client_id"] = None
+        return
     if marker is None and not registers:
         t["client_id"] = None
         return

@@ -219,6 +219,38 @@ class Checks(unittest.TestCase):
         self.assertLess(cpp.index("reader.readIntAs(bytes)"), cpp.index("PTC::boundedCount("))
         self.assertIn("ptcItem = \"bytes\";", cpp)
 
+    def test_services_without_client_ids(self):
+        tables = self.check(table(client_id_method=False, callback_methods=[{"id": 1, "name": "showTitler"}]))
+        env = {}
+        exec(ptcgen.gen_catalogue_py(tables, {}), env)
+        self.assertNotIn("client_id_method", env["INTERFACES"]["IThingCallBack"])
+        with self.assertRaises(ptcgen.TableError):
+            self.check(table(client_id_method=False, service_methods=[{"id": 1, "name": "setCamID"}]))
+
+    def test_sub_panel_and_input_method_tables(self):
+        records, _ = ptcgen.load_records(RECORDS)
+        tables = ptcgen.load_tables(TABLES, records)
+        env = {}
+        exec(ptcgen.gen_catalogue_py(tables, records), env)
+        cat = env["INTERFACES"]
+        for name, count in (("IIME", 4), ("IIMECallBack", 1), ("IShowTitlerController", 2),
+                            ("IShowTitlerControllerCallBack", 1), ("ISoftKeyBoardController", 10),
+                            ("ISoftKeyBoardControllerCallBack", 6), ("ISubPanelController", 54),
+                            ("ISubPanelControllerNotify", 14)):
+            with self.subTest(name):
+                self.assertFalse(cat[name]["pending"])
+                self.assertEqual(len(cat[name]["methods"]), count)
+        spc = cat["ISubPanelController"]["methods"]
+        self.assertEqual((spc["clearInstance"]["id"], spc["registerNotify"]["id"]), (1, 54))
+        self.assertEqual(len(spc["sendEffectStatus"]["items"]), 76)
+        self.assertEqual(len(spc["updatePGM"]["items"]), 27)
+        self.assertEqual(cat["ISubPanelControllerNotify"]["methods"]["sendCamInitStatusNotify"]["id"], 4)
+        self.assertEqual(cat["ISoftKeyBoardController"]["methods"]["registerCallBack"]["id"], 10)
+        self.assertEqual([w for _, w in cat["IIMECallBack"]["methods"]["resultCallBack"]["items"]],
+                         ["wstring", "raw", "int", "int", "raw", "int", "int", "int", "int"])
+        # Only the titler's interface waits for its serving process.
+        self.assertEqual(sorted(v["id"] for v in cat.values() if v["pending"]), [117, 118])
+
     def test_marked_exception_is_accepted(self):
         self.check(table(service_methods=[
             {"id": 2, "name": "setCamID", "id_exception": "numbered by its Part"},

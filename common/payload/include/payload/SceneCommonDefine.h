@@ -281,3 +281,4 @@ enum emControlSignal : int32_t {
 } // namespace SceneCommonDefine
 
 #include <payload/SceneCommonDefineProject.h>
+#include <payload/SceneCommonDefineEffectStatus.h>

@@ -1,0 +1,330 @@
+// The GUI-side probe: a Qt process on the GUI stubs, run by the Python tests.
+//   vxstubs_probe send   the main panel's side: calls the sub panel's, the input-method server's and
+//                        the back-end's services (Python listeners at their identities), registers
+//                        its callbacks and prints what reaches them;
+//   vxstubs_probe serve  the sub panel's side: serves 110, 95 and 92 with recording objects that
+//                        print every call and answer as the tests need.
+// Both print one line per event on standard output and end when standard input closes.
+#include <vxstubs/VXServedFactory.h>
+
+#include "IIME.h"
+#include "IPowerManager.h"
+#include "IShowTitlerController.h"
+#include "ISoftKeyBoardController.h"
+#include "ISubPanelController.h"
+
+#include <ptc/ModuleId.h>
+#include <utf8conv/Utf8.h>
+
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <langinfo.h>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void say(const std::string& line) {
+    std::cout << line << std::endl;
+}
+
+std::string hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out.empty() ? "-" : out;
+}
+
+std::string utf8Hex(const std::wstring& text) { return hex(utf8::ws2sOrReplace(text)); }
+
+const char* thread() { return QThread::currentThread() == qApp->thread() ? "gui" : "other"; }
+
+// ---- the main panel's side ------------------------------------------------------------------
+
+class ImeCallBack : public IIMECallBack {
+public:
+    void resultCallBack(IMEDefine::_controlresult r) override {
+        std::ostringstream s;
+        s << "IIMECallBack resultCallBack " << utf8Hex(r.wstrComposition) << " " << hex(r.firstList) << " "
+          << r.iFirstSize << " " << r.iFirstCount << " " << hex(r.secondList) << " " << r.iSecondSize << " "
+          << r.iSecondCount << " " << r.iResult << " " << r.iValue << " " << thread();
+        say(s.str());
+    }
+};
+
+class KeyboardCallBack : public ISoftKeyBoardControllerCallBack {
+public:
+    void sendInputString(std::wstring text) override { say("96 sendInputString " + utf8Hex(text)); }
+    void sendKey(SubCommonDefine::_tagSoftKeyBoardKeyData k) override {
+        std::ostringstream s;
+        s << "96 sendKey " << k.iType << " " << k.iKey << " " << k.iModifiers << " " << utf8Hex(k.wstrText) << " "
+          << k.bAutoRepeat << " " << k.iNativeKey << " " << thread();
+        say(s.str());
+    }
+    void sendInputStringSelectionPos(SubCommonDefine::_tagSoftKeyBoardKeyTextSelectionPos) override {}
+    void sendInputStringOnEnterPressing(std::wstring) override {}
+    void sendSoftKeyboardState(bool closed) override { say(std::string("96 sendSoftKeyboardState ") + (closed ? "1" : "0")); }
+    void sendInputStringOnTextChanged(std::wstring) override {}
+};
+
+template <typename T> T* stub(vxstubs::VXStubFactory& f, long id) {
+    void* p = nullptr;
+    f.createInstance(id, &p);
+    return static_cast<T*>(p);
+}
+
+struct MainPanelSide {
+    vxstubs::VXStubFactory factory{vxstubs::kMainPanelOffset};
+    ImeCallBack imeCallBack;
+    KeyboardCallBack keyboardCallBack;
+    ISubPanelController* sub = nullptr;
+    ISoftKeyBoardController* keyboard = nullptr;
+    IShowTitlerController* titler = nullptr;
+    IIME* ime = nullptr;
+    IPowerManager* power = nullptr;
+
+    ~MainPanelSide() {
+        delete sub;
+        delete keyboard;
+        delete titler;
+        delete ime;
+        delete power;
+    }
+
+    bool run() {
+        if (!factory.initialize())
+            return false;
+        sub = stub<ISubPanelController>(factory, 110);
+        keyboard = stub<ISoftKeyBoardController>(factory, 95);
+        titler = stub<IShowTitlerController>(factory, 92);
+        ime = stub<IIME>(factory, 39);
+        power = stub<IPowerManager>(factory, 71);
+        if (!sub || !keyboard || !titler || !ime || !power)
+            return false;
+        // The sub panel's listener reads these in this order.
+        sub->setEffectPattern(5);
+        sub->setTransType(5);
+        sub->sendTransSpeed(0.5f);
+        sub->clearInstance();
+        SceneCommonDefine::tagEffectStatus status;
+        status.status = 7;
+        status.kind = 2;
+        sub->sendEffectStatus(status);
+        sub->GetVersion(L"\u65e5\u672c\u8a9e\u306e\u7248 1.32");
+        SubCommonDefine::_tagSoftKeyBoardInitData init;
+        init.wstrTitle = L"NONE";
+        init.wstrText = L"\u30b7\u30fc\u30f3";
+        keyboard->show(init);
+        SubCommonDefine::_tag_limitInfo limit;
+        limit.wstrMessage = L"\u9577\u3059\u304e\u307e\u3059";
+        limit.iCode = 4001;
+        keyboard->sendLimitInfo(limit);
+        keyboard->close();
+        keyboard->registerCallBack(&keyboardCallBack);
+        SubCommonDefine::_tagFOLDER_TYPE folder;
+        folder.iFolderStatus = 3;
+        titler->setFolderStatus(folder);
+        // The input-method server's listener.
+        ime->switchIM(4);
+        ime->registerCallBack(&imeCallBack);
+        // The back-end's listener.
+        power->closeClient(4);
+        say("sent");
+        return true;
+    }
+};
+
+// ---- the sub panel's side -------------------------------------------------------------------
+
+class RecordingSubPanel : public ISubPanelController {
+public:
+    void registerNotify(_tagISubPanelControllerNotify r) override {
+        std::ostringstream s;
+        s << "110 registerNotify " << r.clientID << " " << (r.notify ? "proxy" : "null");
+        say(s.str());
+        // A registration whose back channel could not be made leaves the last one in use.
+        if (r.notify)
+            mNotify = r.notify;
+    }
+    // The tests' trigger: every notification with a fixed value, to the client registered last.
+    void GetVersion(std::wstring text) override {
+        say("110 GetVersion " + utf8Hex(text) + " " + thread());
+        if (!mNotify)
+            return;
+        mNotify->sendModeDialogShowNotify(true);
+        CameraCtrl::tagCamInitStatus init;
+        init.camID = 3;
+        init.isAllDone = true;
+        init.isNotReady = 1;
+        mNotify->sendCamInitStatusNotify(init);
+        mNotify->enterRecordingPanel();
+    }
+    void selectInput(SubCommonDefine::_tagInputData) override { seen("selectInput"); }
+    void setEffectPattern(int) override { seen("setEffectPattern"); }
+    void selectEffect(SubCommonDefine::_tagEffectData) override { seen("selectEffect"); }
+    void sendEffectStatus(SceneCommonDefine::tagEffectStatus) override { seen("sendEffectStatus"); }
+    void setAutoChromakeyInfo(SubCommonDefine::_tagAutoChromakeyInfo) override { seen("setAutoChromakeyInfo"); }
+    void selectTitle(SubCommonDefine::_tagTitleData) override { seen("selectTitle"); }
+    void selectLogo(SubCommonDefine::_tagLogoData) override { seen("selectLogo"); }
+    void tapToShowStreaming() override { seen("tapToShowStreaming"); }
+    void tapToShowRecording() override { seen("tapToShowRecording"); }
+    void removeSubTab() override { seen("removeSubTab"); }
+    void sendQEventNotify(SubCommonDefine::KEYBOARD_TYPE) override { seen("sendQEventNotify"); }
+    void tapTake(SubCommonDefine::EMBEDDED_TAKE_TYPE) override { seen("tapTake"); }
+    void updatePGM(SceneCommonDefine::tagInputItem) override { seen("updatePGM"); }
+    void tapPGM(bool) override { seen("tapPGM"); }
+    void takeStart() override { seen("takeStart"); }
+    void takeFinished() override { seen("takeFinished"); }
+    void SetTimeBeforeReboot() override { seen("SetTimeBeforeReboot"); }
+    void StartSub() override { seen("StartSub"); }
+    void sendCameraTabShowNotify(bool) override { seen("sendCameraTabShowNotify"); }
+    void sendSoftKeyBoardNotify(bool) override { seen("sendSoftKeyBoardNotify"); }
+    void setCameraPanMoveOrientation(CameraCtrl::emMoveDirection) override { seen("setCameraPanMoveOrientation"); }
+    void setCameraTiltMoveOrientation(CameraCtrl::emMoveDirection) override { seen("setCameraTiltMoveOrientation"); }
+    void setCameraPanMoveSpeed(CameraCtrl::emSpeedLevel) override { seen("setCameraPanMoveSpeed"); }
+    void setCameraTiltMoveSpeed(CameraCtrl::emSpeedLevel) override { seen("setCameraTiltMoveSpeed"); }
+    void setCameraZoomValue(int) override { seen("setCameraZoomValue"); }
+    void setSubCameraPanZoomEnable(bool) override { seen("setSubCameraPanZoomEnable"); }
+    void setCameraRegisterNotifySuccess() override { seen("setCameraRegisterNotifySuccess"); }
+    void sendCameraConnectionNotify(CameraCtrl::tagCamConnectionStatus) override { seen("sendCameraConnectionNotify"); }
+    void sendCameraInitStatusNotify(CameraCtrl::tagCamInitStatus) override { seen("sendCameraInitStatusNotify"); }
+    void sendModeDialogShowNotify(bool) override { seen("sendModeDialogShowNotify"); }
+    void sendRebootDialogShowNotify(bool) override { seen("sendRebootDialogShowNotify"); }
+    void sendTransSpeed(float) override { seen("sendTransSpeed"); }
+    void sendCamWidgetShowStatus(bool) override { seen("sendCamWidgetShowStatus"); }
+    void sendInputTabShowNotify(bool) override { seen("sendInputTabShowNotify"); }
+    void sendMediaPlayerTabShowNotify(bool) override { seen("sendMediaPlayerTabShowNotify"); }
+    void MediaPlayerOpenNotify(bool) override { seen("MediaPlayerOpenNotify"); }
+    void sendEmbeddedAudioStatus(bool) override { seen("sendEmbeddedAudioStatus"); }
+    void sendEmbeddedAudioStatusForInitial(bool) override { seen("sendEmbeddedAudioStatusForInitial"); }
+    void addSourceStart() override { seen("addSourceStart"); }
+    void addSourceFinished() override { seen("addSourceFinished"); }
+    void addMediaFileStart() override { seen("addMediaFileStart"); }
+    void addMediaFileFinished() override { seen("addMediaFileFinished"); }
+    void setTransType(int) override { seen("setTransType"); }
+    void setAuxLockFromMain(bool) override { seen("setAuxLockFromMain"); }
+    void resetCamera() override { seen("resetCamera"); }
+    void projectLoadFinish() override { seen("projectLoadFinish"); }
+    void showMessageDialog(bool) override { seen("showMessageDialog"); }
+    void enterRecordingPanel() override { seen("enterRecordingPanel"); }
+    void showMediaPlayerTab() override { seen("showMediaPlayerTab"); }
+    void removeMediaPlayerTab() override { seen("removeMediaPlayerTab"); }
+    void selectMediaPlayer(int) override { seen("selectMediaPlayer"); }
+    void clearInstance() override { seen("clearInstance"); }
+
+private:
+    void seen(const char* name) { say(std::string("110 ") + name + " " + thread()); }
+    ISubPanelControllerNotify* mNotify = nullptr;
+};
+
+class RecordingKeyboard : public ISoftKeyBoardController {
+public:
+    void show(SubCommonDefine::_tagSoftKeyBoardInitData d) override {
+        std::ostringstream s;
+        s << "95 show " << d.iInputMode << " " << utf8Hex(d.wstrTitle) << " " << utf8Hex(d.wstrText) << " "
+          << utf8Hex(d.wstrLimitCondition) << " " << d.iMaxLength;
+        say(s.str());
+    }
+    void close() override { say("95 close"); }
+    void dummyClose() override { say("95 dummyClose"); }
+    void simpleClose() override { say("95 simpleClose"); }
+    void sendKey(SubCommonDefine::_tagSoftKeyBoardKeyData) override { say("95 sendKey"); }
+    void sendLimitInfo(SubCommonDefine::_tag_limitInfo l) override {
+        say("95 sendLimitInfo " + utf8Hex(l.wstrMessage) + " " + std::to_string(l.iCode));
+    }
+    void closeLimitBalloon() override { say("95 closeLimitBalloon"); }
+    // The keyboard answers only the client registered last; here at once with its closing notice.
+    void registerCallBack(ISoftKeyBoardControllerCallBack* callback) override {
+        say(std::string("95 registerCallBack ") + (callback ? "proxy" : "null"));
+        if (!callback)
+            return;
+        mCallBack = callback;
+        SubCommonDefine::_tagSoftKeyBoardKeyData closing;
+        closing.iType = SubCommonDefine::SOFTKEYBOARD_CLOSED_EVENT;
+        closing.iNativeKey = 1;
+        mCallBack->sendKey(closing);
+        mCallBack->sendSoftKeyboardState(true);
+    }
+    void showMask() override { say("95 showMask"); }
+    void hideMask() override { say("95 hideMask"); }
+
+private:
+    ISoftKeyBoardControllerCallBack* mCallBack = nullptr;
+};
+
+class RecordingTitler : public IShowTitlerController {
+public:
+    void setFolderStatus(SubCommonDefine::_tagFOLDER_TYPE f) override {
+        say("92 setFolderStatus " + std::to_string(f.iFolderStatus) + " " + utf8Hex(f.wstrPath));
+    }
+    void registerCallBack(IShowTitlerControllerCallBack* callback) override {
+        say(std::string("92 registerCallBack ") + (callback ? "proxy" : "null"));
+        if (callback)
+            callback->showTitler();
+    }
+};
+
+struct SubPanelSide {
+    vxstubs::VXServedFactory factory{vxstubs::kSubPanelOffset};
+
+    bool run() {
+        if (!factory.initialize())
+            return false;
+        bool ok = factory.serve(110, static_cast<ISubPanelController*>(new RecordingSubPanel)) &&
+                  factory.serve(95, static_cast<ISoftKeyBoardController*>(new RecordingKeyboard)) &&
+                  factory.serve(92, static_cast<IShowTitlerController*>(new RecordingTitler));
+        if (ok)
+            say("serving");
+        return ok;
+    }
+};
+
+// Text as UTF-8 whatever the environment's locale names.
+void setTextLocale() {
+    setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setTextLocale();
+    std::string mode = argc > 1 ? argv[1] : "";
+    PTC::applyTestIdentityBase();
+    QCoreApplication app(argc, argv);
+    setlocale(LC_NUMERIC, "C");
+    // Ends when the test closes standard input.
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&](int) {
+        char buf[256];
+        if (read(STDIN_FILENO, buf, sizeof buf) <= 0) {
+            input.setEnabled(false);
+            app.quit();
+        }
+    });
+    if (mode == "send") {
+        MainPanelSide side;
+        if (!side.run())
+            return 2;
+        return app.exec();
+    }
+    if (mode == "serve") {
+        SubPanelSide side;
+        if (!side.run())
+            return 2;
+        return app.exec();
+    }
+    std::fprintf(stderr, "usage: vxstubs_probe send|serve\n");
+    return 1;
+}

@@ -1,0 +1,215 @@
+"""The real back-end for GUI tests: UnitControlService on the emulated card, started from the factory
+data on a temporary root under the platform-daemon double (its parent) with the worker double at the
+worker identities, at a claimed identity block. One copy for every GUI block's tests.
+
+    with RealBackEnd() as ucs:          # block claimed, root made, workers ready; back-end not started
+        ucs.start()                     # sysdaemons -> UnitControlService
+        ucs.wait_ready()                # its "initialized" line
+        ... ucs.env (environment for GUI programs: the block, QV_ROOT ...), ucs.identity(offset) ...
+
+Environment: ORVANTA_BUILD (the build folder), UCS_PROGRAM, SYSDAEMONS, PTC_WORKERS (ptcworkers.py),
+PTC_CATALOGUE."""
+
+import json
+import os
+import queue
+import random
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+GUARD = 30.0
+READY = r"main 203: UCS is initialized success"
+
+
+def ephemeral_low():
+    """The lowest port the kernel hands out to outgoing connections."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            return int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return 32768
+
+
+_claims = []
+
+
+def claim_block(base):
+    """Claims an identity block against every other test process (the same abstract socket names as
+    the back-end's own test fixtures); it goes with the process and leaves no file."""
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.bind("\0orvanta-identity-%d" % base)
+    except OSError:
+        s.close()
+        return False
+    _claims.append(s)
+    return True
+
+
+def free_block():
+    """A claimed base whose nine identities are free, below the ephemeral ports; multiples of 16."""
+    top = max(ephemeral_low() - 16, 10016)
+    for _ in range(200):
+        base = random.randrange(10000, top) // 16 * 16
+        if not claim_block(base):
+            continue
+        socks = []
+        try:
+            for i in range(9):
+                s = socket.socket()
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                socks.append(s)
+                s.bind(("127.0.0.1", base + i))
+            return base
+        except OSError:
+            _claims.pop().close()
+            continue
+        finally:
+            for s in socks:
+                s.close()
+    raise RuntimeError("no free identity block")
+
+
+class Lines:
+    """The lines a child process writes, read on a thread."""
+
+    def __init__(self, stream):
+        self.lines = queue.Queue()
+        self.seen = []
+        threading.Thread(target=self._read, args=(stream,), daemon=True).start()
+
+    def _read(self, stream):
+        for line in stream:
+            self.lines.put(line.rstrip("\n"))
+
+    def wait_for(self, pattern, guard=GUARD):
+        rx = re.compile(pattern)
+        for line in self.seen:
+            if rx.search(line):
+                return line
+        end = time.monotonic() + guard
+        while time.monotonic() < end:
+            try:
+                line = self.lines.get(timeout=max(0.01, end - time.monotonic()))
+            except queue.Empty:
+                break
+            self.seen.append(line)
+            if rx.search(line):
+                return line
+        raise AssertionError("no line matching %r; seen: %s" % (pattern, "\n".join(self.seen[-40:])))
+
+    def drain(self):
+        while True:
+            try:
+                self.seen.append(self.lines.get_nowait())
+            except queue.Empty:
+                return self.seen
+
+
+def make_root(root, build):
+    """An installed system under root: the card emulation as the card library, its test data and the
+    factory data sets; the user data folder left empty. Returns the library folder."""
+    lib = os.path.join(root, "usr/lib64")
+    data = os.path.join(root, "usr/share/orvanta/TestData")
+    sets = os.path.join(root, "usr/share/orvanta/root")
+    for d in (lib, data, sets, os.path.join(root, "orvanta"), os.path.join(root, "etc"),
+              os.path.join(root, "var/log"), os.path.join(root, "tmp")):
+        os.makedirs(d, exist_ok=True)
+    os.symlink(os.path.realpath(os.path.join(build, "libAvioSim/libAvioSim.so.1")), os.path.join(lib, "libJ4Avio.so.1"))
+    for f in ("VideoData.yuv", "AudioData.pcm"):
+        os.symlink(os.path.join(build, "libAvioSim/TestData", f), os.path.join(data, f))
+    for d in ("DefaultData_ZJ", "DefaultData_CN"):
+        shutil.copytree(os.path.join(build, "factory", d), os.path.join(sets, d), symlinks=True)
+    return lib
+
+
+class RealBackEnd:
+    """One back-end at its own identity block and root; see the module's text."""
+
+    workers = (5, 7, 8)
+
+    def __init__(self):
+        self.build = os.environ["ORVANTA_BUILD"]
+        self.tmp = tempfile.TemporaryDirectory()
+        self.root = os.path.join(self.tmp.name, "root")
+        lib = make_root(self.root, self.build)
+        self.base = free_block()
+        self.env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(self.base), QV_ROOT=self.root, QV_PREFIX="/usr",
+                        QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1", UCS_HOST_LOG="1", LD_LIBRARY_PATH=lib)
+        self.sysd_journal = os.path.join(self.tmp.name, "sysdaemons.jsonl")
+        self.workers_journal = os.path.join(self.tmp.name, "workers.jsonl")
+        self.procs = []
+        self.ucs = None
+        self._start_workers()
+
+    def identity(self, offset):
+        return self.base + offset
+
+    def _start_workers(self):
+        p = subprocess.Popen([sys.executable, os.environ["PTC_WORKERS"]] + [str(o) for o in self.workers] +
+                             ["--catalogue", os.environ["PTC_CATALOGUE"], "--journal", self.workers_journal,
+                              "--first-client-id", "1", "--strict"], stdout=subprocess.PIPE, text=True, env=self.env)
+        self.procs.append(p)
+        lines = Lines(p.stdout)
+        for o in self.workers:
+            lines.wait_for("ready %d" % self.identity(o))
+
+    def start(self):
+        p = subprocess.Popen([os.environ["SYSDAEMONS"], "--command-port", "0", "--shutdown-port", "0", "--journal",
+                              self.sysd_journal, "--", os.environ["UCS_PROGRAM"]],
+                             stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=self.env)
+        self.procs.append(p)
+        self.ucs = Lines(p.stdout)
+        return self.ucs
+
+    def wait_ready(self, guard=120):
+        return self.ucs.wait_for(READY, guard)
+
+    def journal(self):
+        if not os.path.exists(self.sysd_journal):
+            return []
+        with open(self.sysd_journal) as f:
+            return [json.loads(line) for line in f if line.strip()]
+
+    def stop(self):
+        # The back-end first: the sysdaemons double leaves its child running when it is stopped.
+        events = self.journal()
+        started = [e["pid"] for e in events if e.get("event") == "child-started"]
+        if started and not [e for e in events if e.get("event") == "child-exit"]:
+            try:
+                os.kill(started[0], signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+            end = time.monotonic() + 60
+            while time.monotonic() < end and not [e for e in self.journal() if e.get("event") == "child-exit"]:
+                time.sleep(0.05)
+            if not [e for e in self.journal() if e.get("event") == "child-exit"]:
+                try:
+                    os.kill(started[0], signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+            try:
+                p.wait(GUARD)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait(GUARD)
+            if p.stdout:
+                p.stdout.close()
+        self.tmp.cleanup()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.stop()
+        return False
