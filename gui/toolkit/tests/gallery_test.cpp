@@ -1,0 +1,88 @@
+// The panel fonts under the maker's names, and a page of toolkit widgets as the screen shows them:
+// the skins must tell rest, pressed, disabled and selected apart.
+#include "ToolkitTestSupport.h"
+
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXFonts.h>
+#include <vxtoolkit/VXWidgets.h>
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Gallery : public vxtest::ToolkitTest {};
+
+TEST_F(Gallery, MakerFamiliesAreFoundByName) {
+    const QStringList families = VXFonts::registerFolder(QStringLiteral(VX_FONTS_DIR));
+    for (const char* name : {"KDT", "DFHeiW5-A", "KDT Japanese Pro", "YDGothic 100 Pro"}) {
+        EXPECT_TRUE(families.contains(QString::fromLatin1(name))) << name;
+        QFont f(QString::fromLatin1(name));
+        f.setPixelSize(24);
+        EXPECT_EQ(QFontInfo(f).family(), QString::fromLatin1(name));
+    }
+    EXPECT_TRUE(VXFonts::installedFolder().endsWith("/usr/share/orvanta/fonts"));
+}
+
+TEST_F(Gallery, ButtonsCheckBoxesAndRadioButtons) {
+    std::unique_ptr<QWidget> window(vxtest::exposedWindow(700, 260));
+    if (!window)
+        GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
+    const QString skin = QStringLiteral(
+        "Buttons:Button_48_Rest_Left:Button_48_Rest_Center:Button_48_Rest_Right:Button_48_Pressed_Left:"
+        "Button_48_Pressed_Center:Button_48_Pressed_Right:Button_48_Disabled_Left:Button_48_Disabled_Center:"
+        "Button_48_Disabled_Right:Button_48selected_Rest_Left:Button_48selected_Rest_Center:"
+        "Button_48selected_Rest_Right:Button_48selected_Pressed_Left:Button_48selected_Pressed_Center:"
+        "Button_48selected_Pressed_Right:Button_48selected_Disabled_Left:Button_48selected_Disabled_Center:"
+        "Button_48selected_Disabled_Right");
+    for (int s = 0; s < 6; ++s) {
+        auto* b = new VXPushbutton(skin, window.get());
+        b->setGeometry(10 + s * 112, 10, 104, 48);
+        b->setText(QStringLiteral("State %1").arg(s));
+        b->changeButtonState(static_cast<_enumButtonState>(s));
+        b->show();
+    }
+    const Qt::CheckState states[] = {Qt::Unchecked, Qt::Checked, Qt::PartiallyChecked};
+    for (int i = 0; i < 3; ++i) {
+        for (int enabled = 0; enabled < 2; ++enabled) {
+            auto* box = new VXCheckbox(window.get());
+            box->setTristate(true);
+            box->setCheckState(states[i]);
+            box->setEnabled(enabled == 1);
+            box->setGeometry(10 + (i * 2 + enabled) * 60, 80, 36, 36);
+            box->show();
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        auto* radio = new VXRadiobutton(window.get());
+        radio->setText(i ? "On" : "Off");
+        radio->setChecked(i == 1);
+        radio->setAutoExclusive(false);
+        radio->setGeometry(400 + i * 120, 80, 110, 40);
+        radio->show();
+    }
+    auto* bar = new VXProgressBar(window.get(), VXProgressBar::BAR_SMALL);
+    bar->move(10, 150);
+    bar->setValue(60);
+    bar->show();
+    auto* remain = new VXRemainProgressBar(window.get());
+    remain->move(10, 180);
+    remain->setValue(30);
+    remain->show();
+    const QImage screen = vxtest::screenOf(window.get());
+    vxtest::keepPicture(screen, "gallery");
+    // Checked and unchecked indicators, enabled: their skin colours.
+    auto at = [&](QWidget* w, QPoint p) { return screen.pixel(w->mapTo(window.get(), p)) & 0xffffff; };
+    const QList<VXCheckbox*> boxes = window->findChildren<VXCheckbox*>();
+    ASSERT_EQ(boxes.size(), 6);
+    EXPECT_EQ(at(boxes[1], QPoint(12, 17)), 0xb0b0b0u); // off, rest
+    EXPECT_EQ(at(boxes[3], QPoint(12, 17)), 0x4faf5fu); // on, rest
+    EXPECT_EQ(at(boxes[2], QPoint(12, 17)), 0x2f4f35u); // on, disabled
+}
+
+} // namespace
