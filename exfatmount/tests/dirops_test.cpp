@@ -217,3 +217,113 @@ TEST(DirOps, MkdirRmdirAndRemove) {
 }
 
 } // namespace
+
+namespace {
+
+// Looks both names up for a rename and runs it; the vnodes are handed over to the rename.
+int renameNode(VfsMount& m, vnode* fdvp, const std::string& from, vnode* tdvp, const std::string& to) {
+    componentname fcn, tcn;
+    fcn.cn_nameiop = RENAME;
+    fcn.cn_flags = ISLASTCN;
+    fcn.cn_nameptr = from.c_str();
+    fcn.cn_namelen = from.size();
+    tcn = fcn;
+    tcn.cn_nameptr = to.c_str();
+    tcn.cn_namelen = to.size();
+    vnode* fvp = nullptr;
+    vn_lock(fdvp);
+    int err = exfatfs_lookup(fdvp, &fvp, &fcn);
+    VOP_UNLOCK(fdvp);
+    if (err)
+        return err;
+    if (fvp != fdvp)
+        VOP_UNLOCK(fvp);
+    vnode* tvp = nullptr;
+    vn_lock(tdvp);
+    err = exfatfs_lookup(tdvp, &tvp, &tcn);
+    VOP_UNLOCK(tdvp);
+    if (err == 0 && tvp != tdvp)
+        VOP_UNLOCK(tvp);
+    if (err != 0 && err != UK_EJUSTRETURN) {
+        vrele(fvp);
+        return err;
+    }
+    vref(fdvp);
+    vref(tdvp);
+    return exfatfs_rename(fdvp, fvp, &fcn, tdvp, err == 0 ? tvp : nullptr, &tcn);
+}
+
+TEST(Rename, ALongerNameMovesTheSetAndTheOpenNodeFollows) {
+    Vol v;
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode *f = nullptr, *g = nullptr;
+    ASSERT_EQ(makeNode(m, m.root, "short.txt", false, &f), 0);
+    ASSERT_EQ(makeNode(m, m.root, "neighbour", false, &g), 0);
+    vrele(g);
+    const std::string longer = "a name that needs one more slot"; // 31 units: 3 name entries
+    ASSERT_EQ(renameNode(m, m.root, "short.txt", m.root, longer), 0);
+    EXPECT_EQ(VTODE(f)->de_diroffset, 96u + 3 * 32u + 3 * 32u);
+    vnode* found = m.lookup("/" + longer);
+    EXPECT_EQ(found, f);
+    vrele(found);
+    // A later attribute change of the still-open file reaches the new set.
+    uint32_t value = 0x01;
+    ASSERT_EQ(exfatfs_ioctl(f, EXFAT_IOCTL_SET_ATTR, &value), 0);
+    vrele(f);
+    EXPECT_EQ(m.unmount(), 0);
+    std::string ls = reader({"ls", v.img});
+    EXPECT_EQ(setField(ls, "short.txt", "offset"), -1);
+    EXPECT_EQ(setField(ls, longer, "attributes"), 0x01);
+    EXPECT_EQ(setField(ls, longer, "checksum_ok"), 1);
+    EXPECT_EQ(static_cast<uint8_t>(readAt(v.img, 4096ull * 512 + 3 * 4096 + 96, 1)[0]), 0x05); // old slot free
+    v.fsckClean();
+}
+
+TEST(Rename, AVendorEntrySurvivesAndDirectoriesStayOutOfTheirOwnSubtree) {
+    Vol v;
+    reader({"craft", v.img, "vendor.bin", "--secondary", "e000" + std::string(60, '7')});
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode *a = nullptr, *b = nullptr;
+    ASSERT_EQ(makeNode(m, m.root, "A", true, &a), 0);
+    ASSERT_EQ(makeNode(m, a, "B", true, &b), 0);
+    ASSERT_EQ(renameNode(m, m.root, "vendor.bin", a, "moved vendor.bin"), 0);
+    EXPECT_EQ(renameNode(m, m.root, "A", b, "A"), EINVAL);
+    EXPECT_EQ(renameNode(m, m.root, "A", m.root, "A2"), 0);
+    vnode* moved = m.lookup("/A2/moved vendor.bin");
+    EXPECT_NE(moved, nullptr);
+    if (moved)
+        vrele(moved);
+    // An existing file target is replaced.
+    vnode *x = nullptr, *y = nullptr;
+    ASSERT_EQ(makeNode(m, m.root, "x", false, &x), 0);
+    ASSERT_EQ(makeNode(m, m.root, "y", false, &y), 0);
+    ASSERT_EQ(renameNode(m, m.root, "x", m.root, "y"), 0);
+    vnode* ny = m.lookup("/y");
+    EXPECT_EQ(ny, x);
+    if (ny)
+        vrele(ny);
+    vrele(x);
+    vrele(y);
+    vrele(a);
+    vrele(b);
+    EXPECT_EQ(m.unmount(), 0);
+    std::string ls = reader({"ls", v.img, "/A2"});
+    EXPECT_NE(ls.find("e000777777"), std::string::npos) << ls;
+    EXPECT_EQ(setField(ls, "moved vendor.bin", "checksum_ok"), 1);
+}
+
+TEST(Rename, AcrossVolumesIsRefused) {
+    Vol v, w;
+    VfsMount m(v.img, vfsArgs());
+    VfsMount n(w.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    ASSERT_EQ(n.err, 0);
+    vnode* f = nullptr;
+    ASSERT_EQ(makeNode(m, m.root, "f", false, &f), 0);
+    vrele(f);
+    EXPECT_EQ(renameNode(m, m.root, "f", n.root, "f"), EXDEV);
+}
+
+} // namespace

@@ -536,7 +536,11 @@ TEST(EntrySets, EmptyDirectoriesAndPaths) {
     vref(d1);
     vn_lock(d1);
     EXPECT_EQ(doscheckpath(VTODE(d2), VTODE(d1)), 0);
+    vref(d1);
+    vn_lock(d1);
     EXPECT_EQ(doscheckpath(VTODE(d1), VTODE(d1)), EEXIST);
+    vref(d1);
+    vn_lock(d1);
     std::string out = capture([&] { EXPECT_EQ(doscheckpath(VTODE(f), VTODE(d1)), ENOTDIR); });
     EXPECT_EQ(out, "doscheckpath(): .. not a directory?\n");
     vrele(f);

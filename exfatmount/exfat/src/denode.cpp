@@ -116,8 +116,8 @@ void msdosfs_hashrem(denode* dep) {
 }
 
 void reinsert(denode* dep) {
-    if (DETOV(dep) && DETOV(dep)->v_type == VDIR)
-        return;
+    // Directories are re-hashed as files are: a moved directory keyed by its old position would be
+    // given a second node when its new entry is looked up.
     std::lock_guard<std::mutex> g(msdosfs_hashlock);
     msdosfs_hashrem(dep);
     msdosfs_hashins(dep);

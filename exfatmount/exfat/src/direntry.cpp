@@ -392,14 +392,20 @@ int dosdirempty(denode* dep) {
 
 int doscheckpath(denode* source, denode* target) {
     exfatfsmount* pmp = source->de_pmp;
+    // The target comes locked and referenced and is released on every path.
     if (!de_isdir(source) || !de_isdir(target)) {
         std::printf("doscheckpath(): .. not a directory?\n");
+        vput(DETOV(target));
         return ENOTDIR;
     }
-    if (source->de_StartCluster == target->de_StartCluster)
+    if (source->de_StartCluster == target->de_StartCluster) {
+        vput(DETOV(target));
         return EEXIST;
-    if ((DETOV(target)->v_vflag & VV_ROOT) || target->de_StartCluster == 0)
+    }
+    if ((DETOV(target)->v_vflag & VV_ROOT) || target->de_StartCluster == 0) {
+        vput(DETOV(target));
         return 0;
+    }
     uint64_t srcstart = source->de_StartCluster;
     uint32_t pc = target->de_ParentClust, po = target->de_ParentOffset, psc = target->de_ParentStreamClust,
              pso = target->de_ParentStreamOffset;

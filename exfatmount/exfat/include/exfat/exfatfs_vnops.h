@@ -105,6 +105,9 @@ int exfatfs_create(vnode* dvp, vnode** vpp, componentname* cnp, uint32_t mode);
 int exfatfs_mkdir(vnode* dvp, vnode** vpp, componentname* cnp, uint32_t mode);
 int exfatfs_remove(vnode* dvp, vnode* vp, componentname* cnp);
 int exfatfs_rmdir(vnode* dvp, vnode* vp, componentname* cnp);
+// Renames after the caller's lookups: the source found in fdvp (RENAME), the target in tdvp (RENAME:
+// tvp when the name exists, else none). Every vnode comes referenced and unlocked and is released.
+int exfatfs_rename(vnode* fdvp, vnode* fvp, componentname* fcnp, vnode* tdvp, vnode* tvp, componentname* tcnp);
 
 // ---- volume operations ------------------------------------------------------------------------------
 
