@@ -242,7 +242,10 @@ void CCommandIf::RecreateLibrary(int board) {
         m_System[b].reset();
         m_Video[b].reset();
         m_VSync[b].reset();
-        m_Control[b].reset();
+        {
+            std::lock_guard<std::mutex> lock(m_ControlLock);
+            m_Control[b].reset();
+        }
         m_Codec[b].reset();
     }
     m_Lib.reset();

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int HISTORY_SIZE = 128;
 constexpr int HISTORY_LINE = 256;
-constexpr int MAX_WORDS = 64;
+constexpr int MAX_WORDS = 128; // a 255-character line holds at most 128 words
 constexpr int MAX_CARDS = 8;
 
 bool isScript = false;

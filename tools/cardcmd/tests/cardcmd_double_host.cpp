@@ -10,12 +10,15 @@
 //                                                      it; kind refuse, short, silence, corrupt or zero)
 //   --sync <slot>:<period ms>                          frame syncs of the board while it is watched
 //   --version-word <index>=<value>                     a word of the boards' version result body
+//   --utility-reply <text>                             the switcher's reply to every utility request
+//   --utility-report <ms>:<text>                       a utility report of the switcher after ms
 //   --journal <file>                                   at exit, the library's format code and what the
 //                                                      double saw, as JSON
 #include <cardcmd/CardCmd.h>
 
 #include "CJ4AvioCore.h"
 
+#include <J4Avio/mcs_frame.h>
 #include <avio_driver/AvioDriverDouble.h>
 #include <j4avio_seam/DriverPort.h>
 
@@ -68,6 +71,19 @@ void writeJournal(const char* path, const avio_double::AvioDriverDouble& driver,
     fclose(f);
 }
 
+// A utility packet of the switcher carrying text, as the board's result (class 0xA6): the packet's bytes
+// in words, most significant byte first.
+avio_double::Result utilityResult(const std::string& text) {
+    std::vector<std::uint8_t> frame(text.size() + mcs::FRAME_OVERHEAD + 3, 0);
+    const int size = mcs::buildFrame(frame.data(), frame.size(), mcs::IDS_UTILITY,
+                                     reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    std::vector<std::uint32_t> words;
+    for (int i = 0; i < size; i += 4)
+        words.push_back(static_cast<std::uint32_t>(frame[i]) << 24 | frame[i + 1] << 16 | frame[i + 2] << 8 |
+                        frame[i + 3]);
+    return avio_double::Result::make(0xA6, 1, 0, words);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,6 +100,10 @@ int main(int argc, char** argv) {
     std::vector<std::pair<int, avio_double::Fault>> faults;
     int syncSlot = -1, syncPeriod = 0;
     std::vector<std::uint32_t> versionBody;
+    std::string utilityReply;
+    bool hasUtilityReply = false;
+    int reportAfter = -1;
+    std::string reportText;
     const char* journal = nullptr;
     int first = argc;
     for (int i = 1; i < argc; ++i) {
@@ -167,6 +187,18 @@ int main(int argc, char** argv) {
             }
             versionBody.resize(60, 0);
             versionBody[index] = value;
+        } else if (strcmp(argv[i], "--utility-reply") == 0 && i + 1 < argc) {
+            utilityReply = argv[++i];
+            hasUtilityReply = true;
+        } else if (strcmp(argv[i], "--utility-report") == 0 && i + 1 < argc) {
+            std::string spec = argv[++i];
+            const size_t colon = spec.find(':');
+            if (colon == std::string::npos) {
+                fprintf(stderr, "bad --utility-report %s\n", spec.c_str());
+                return 64;
+            }
+            reportAfter = atoi(spec.substr(0, colon).c_str());
+            reportText = spec.substr(colon + 1);
         } else if (strcmp(argv[i], "--journal") == 0 && i + 1 < argc) {
             journal = argv[++i];
         } else {
@@ -198,6 +230,12 @@ int main(int argc, char** argv) {
         }
         if (!versionBody.empty())
             driver.setVersionBody(versionBody);
+        if (hasUtilityReply) {
+            const auto reply = utilityResult(utilityReply);
+            driver.respond(0xA601, [reply](const avio_double::Command&) {
+                return std::vector<avio_double::Result>{reply};
+            });
+        }
         for (auto& fault : faults)
             driver.setFault(fault.first, fault.second);
         j4avio::ScopedDriverPort port(driver);
@@ -219,6 +257,17 @@ int main(int argc, char** argv) {
                 }
             });
 
+        std::thread reporter;
+        if (reportAfter >= 0)
+            reporter = std::thread([&] {
+                // Waits out the delay in steps, so that a run that ends first is not held up.
+                const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(reportAfter);
+                while (!stop.load() && std::chrono::steady_clock::now() < at)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                if (!stop.load())
+                    driver.queueResult(0, utilityResult(reportText));
+            });
+
         std::vector<char*> words;
         words.push_back(const_cast<char*>("CardCmd"));
         for (int i = first; i < argc; ++i)
@@ -229,6 +278,8 @@ int main(int argc, char** argv) {
         stop = true;
         if (clock.joinable())
             clock.join();
+        if (reporter.joinable())
+            reporter.join();
         const int format = gJ4AvioCore.format();
         gJ4AvioCore.close();
         if (journal)

@@ -12,6 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -38,6 +39,15 @@ extern const VideoFormatName g_VideoFormats[47];
 // The code of a format name, or -1.
 int VideoFormatCode(const char* name);
 
+// The verdict of a utility reply: 0 "ZQM OK", -1 "ZQM ERROR", 1 none or a reply of 5 bytes or less
+// (the reply text is printed).
+int CheckUtilityReply(const unsigned char* packet);
+// The utility report callback of diag.
+int callBackRepUtil(CallBackParam* param);
+class CCommandIf;
+// Sends one video control packet of length body bytes (9-byte templates get port and buffer added to
+// bytes 4 and 8): the library's result, or -1 without a control resource.
+int send_xpoint(CCommandIf* cmd, int length, const std::uint8_t* body, int port, int buffer);
 // The frame-sync callback of log: prints a sync line, counts even fields in the frame-log wait group.
 int logCallBack(CallBackParam* param);
 
@@ -122,6 +132,25 @@ public:
     void OpenFirstCodec(bool withDropFrame);
     int CmdPciRegWrite(int argc, char** argv);
     int CmdIoCmd(int argc, char** argv);
+    // ----- switcher control packets and crosspoints
+    boost::shared_ptr<J4Avio::IJ4AvioControl> GetControlResource(int board, int* actual);
+    int CmdAudioControl(int argc, char** argv);
+    int CmdVideoControl(int argc, char** argv);
+    int CmdCameraControl(int argc, char** argv);
+    int CmdSetAvcam(int argc, char** argv);
+    int CmdSetUtility(int argc, char** argv);
+    int CmdGetUtility(int argc, char** argv);
+    int CmdDiag(int argc, char** argv);
+    int CmdFileIo(int argc, char** argv);
+    int CmdXpInput(int argc, char** argv);
+    int CmdXpSelOut(int argc, char** argv);
+    int CmdXpOutput(int argc, char** argv);
+    int CmdXpFm(int argc, char** argv);
+    int CmdXpLogo(int argc, char** argv);
+    // Stores a utility reply's verdict in the utility wait group (reply without a verdict: only returned).
+    int OnUtilityReply(const unsigned char* packet);
+    // How long diag waits for the board's report (tests shorten it).
+    std::chrono::milliseconds m_DiagWait{120000};
     int CmdSerial(int argc, char** argv);
     int CmdEepRd(int argc, char** argv);
     int CmdEepWr(int argc, char** argv);
@@ -139,6 +168,8 @@ public:
     int CmdFlashDump(int argc, char** argv);
     int CmdMaintenance(int argc, char** argv);
     int WholeBoardUpdate(int argc, char** argv, bool normal);
+    int RawControl(int argc, char** argv, int kind);
+    int UtilityPacket(int argc, char** argv, bool wait);
     int CmdPciCfgRead(int argc, char** argv);
     int CmdPciCfgDump(int argc, char** argv);
     int CmdPciRegDump(int argc, char** argv);
@@ -167,6 +198,7 @@ protected:
     boost::shared_ptr<J4Avio::IJ4AvioSystem> m_System[CARDCMD_BOARDS];
     boost::shared_ptr<J4Avio::IJ4AvioVideo> m_Video[CARDCMD_BOARDS];
     boost::shared_ptr<J4Avio::IJ4AvioVSync> m_VSync[CARDCMD_BOARDS];
+    std::mutex m_ControlLock; // the control cache is also read from frame-sync and task threads
     boost::shared_ptr<J4Avio::IJ4AvioControl> m_Control[CARDCMD_BOARDS];
     boost::shared_ptr<J4Avio::IJ4AvioCodec> m_Codec[CARDCMD_BOARDS];
     struct FsyncRecord {
