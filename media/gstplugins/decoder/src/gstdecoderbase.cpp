@@ -20,12 +20,25 @@ void notifyDecoderAttributesAvailable(void* arg) {
         klass->updateCapsOfSrc(base, base->srcPad);
 }
 
+// Caps the source pad can carry: within its template and fixed there. The bare format the hooks give
+// when a field is missing is not (the template's ranges stay open), so it is refused.
+bool usable(GstDecoderBase* base, GstCaps* caps) {
+    if (!caps || gst_caps_is_empty(caps))
+        return false;
+    GstCaps* templ = gst_pad_get_pad_template_caps(base->srcPad);
+    GstCaps* both = gst_caps_intersect(caps, templ);
+    const bool ok = !gst_caps_is_empty(both) && gst_caps_is_fixed(both);
+    gst_caps_unref(both);
+    gst_caps_unref(templ);
+    return ok;
+}
+
 gboolean setCapsSink(GstDecoderBase* base, GstCaps* caps) {
     GST_DEBUG_OBJECT(base, "gst_decoder_base_set_caps_sink() called\n");
     GstDecoderBaseClass* klass = GST_DECODER_BASE_GET_CLASS(base);
     GstCaps* srcCaps = klass->makeSrcCapsFromSinkCaps(caps);
     gboolean result = FALSE;
-    if (srcCaps && gst_caps_is_fixed(srcCaps) && gst_pad_set_caps(base->srcPad, srcCaps))
+    if (usable(base, srcCaps) && gst_pad_set_caps(base->srcPad, srcCaps))
         result = klass->configureSelf(base, caps, srcCaps);
     if (srcCaps)
         gst_caps_unref(srcCaps);
@@ -153,7 +166,8 @@ void constructed(GObject* object) {
     gst_pad_set_event_function(base->sinkPad, event);
     gst_element_add_pad(GST_ELEMENT(base), base->sinkPad);
     base->srcPad = gst_pad_new_from_template(gst_element_class_get_pad_template(klass, "src"), "src");
-    gst_pad_use_fixed_caps(base->srcPad);
+    // Not marked as fixed caps: an AC-3 stream's down-mix changes the caps after they were first set,
+    // and a fixed-caps pad would refuse the change; its caps queries are answered by getCapsOfSrc.
     gst_pad_set_query_function(base->srcPad, query);
     gst_pad_set_event_function(base->srcPad, event);
     gst_element_add_pad(GST_ELEMENT(base), base->srcPad);
@@ -208,7 +222,7 @@ void gst_decoder_base_log(GstDebugCategory* category, int level, const char* fil
 }
 
 gboolean gst_decoder_base_set_src_caps(GstDecoderBase* base, GstCaps* caps) {
-    if (caps && gst_caps_is_fixed(caps) && gst_pad_set_caps(base->srcPad, caps))
+    if (usable(base, caps) && gst_pad_set_caps(base->srcPad, caps))
         return TRUE;
     GST_ERROR_OBJECT(base, "gst_pad_set_caps() failed\n");
     GST_WARNING_OBJECT(base, "error: %s", "Faild to set caps to the given pad");

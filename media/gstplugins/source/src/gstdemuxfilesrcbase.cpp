@@ -312,7 +312,8 @@ void addSourcePads(GstDemuxFileSrcBase* base) {
         GstPad* pad = gst_pad_new_from_template(gst_element_class_get_pad_template(klass, "audio_%02d"), name);
         g_free(name);
         base->audioSrcPadList = g_list_append(base->audioSrcPadList, pad);
-        gst_pad_use_fixed_caps(pad);
+        // Not marked as fixed caps: a PCM stream's caps change once its first chunk is analysed, and
+        // a fixed-caps pad would refuse the change; the pad answers caps queries itself.
         gst_pad_set_query_function(pad, audioQuery);
         gst_element_add_pad(GST_ELEMENT(base), pad);
         ids[n] = demuxer_getStreamId(base->pDemuxer, 1, i);

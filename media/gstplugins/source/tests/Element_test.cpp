@@ -153,7 +153,9 @@ TEST(Registry, ElementsWithTheirDetails) {
     }
     EXPECT_STREQ(gst_element_factory_get_metadata(gst_element_factory_find("mp4filesrc"), GST_ELEMENT_METADATA_LONGNAME),
                  "Mp4FileSrc");
-    // gst-inspect-1.0 reads the same registry entries.
+    // gst-inspect-1.0 reads the same registry entries (an instrumented plug-in cannot be loaded by it).
+    if (GSTPLUGINS_SANITIZED)
+        return;
     int status = -1;
     const std::string out = runProgram({"/usr/bin/gst-inspect-1.0", "mxffilesrc"}, &status);
     EXPECT_EQ(status, 0);

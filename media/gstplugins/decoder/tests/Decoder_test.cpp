@@ -1,0 +1,410 @@
+// The decoder elements: whole files through the file sources and the decoders against ffmpeg's decode;
+// caps, times and negotiation with the elements driven through their pads; hostile chunks and a fuzz
+// run of mutated units.
+#include "GstTestSupport.h"
+#include "MediaSupport.h"
+
+#include <functional>
+#include <random>
+
+namespace {
+
+using namespace mediatest;
+
+const auto* const gstEnvironment = ::testing::AddGlobalTestEnvironment(new gsttest::GstEnvironment);
+
+// A decoder element between a test source pad and a test sink pad that keeps what comes out.
+class Driven {
+public:
+    explicit Driven(const char* factory) {
+        element = gst_element_factory_make(factory, nullptr);
+        if (!element)
+            return;
+        src = gst_pad_new("testsrc", GST_PAD_SRC);
+        sink = gst_pad_new("testsink", GST_PAD_SINK);
+        gst_pad_set_element_private(sink, this);
+        gst_pad_set_chain_function(sink, &Driven::chain);
+        gst_pad_set_event_function(sink, &Driven::event);
+        gst_pad_set_query_function(sink, &Driven::query);
+        decSink = gst_element_get_static_pad(element, "sink");
+        decSrc = gst_element_get_static_pad(element, "src");
+        gst_pad_link(src, decSink);
+        gst_pad_link(decSrc, sink);
+        gst_pad_set_active(src, TRUE);
+        gst_pad_set_active(sink, TRUE);
+        gst_element_set_state(element, GST_STATE_PAUSED);
+    }
+    ~Driven() {
+        if (!element)
+            return;
+        gst_element_set_state(element, GST_STATE_NULL);
+        gst_pad_set_active(src, FALSE);
+        gst_pad_set_active(sink, FALSE);
+        for (GstBuffer* b : buffers)
+            gst_buffer_unref(b);
+        if (caps)
+            gst_caps_unref(caps);
+        gst_object_unref(decSink);
+        gst_object_unref(decSrc);
+        gst_object_unref(src);
+        gst_object_unref(sink);
+        gst_object_unref(element);
+    }
+    Driven(const Driven&) = delete;
+    Driven& operator=(const Driven&) = delete;
+
+    // stream-start, the caps (refused: false) and a segment.
+    // Without caps text no caps event is sent: the decoder finds the stream's sequence itself.
+    bool start(const char* capsText) {
+        gst_pad_push_event(src, gst_event_new_stream_start("test"));
+        bool accepted = true;
+        if (capsText) {
+            GstCaps* c = gst_caps_from_string(capsText);
+            accepted = gst_pad_push_event(src, gst_event_new_caps(c));
+            gst_caps_unref(c);
+        }
+        segment();
+        return accepted;
+    }
+    void segment() {
+        GstSegment s;
+        gst_segment_init(&s, GST_FORMAT_TIME);
+        gst_pad_push_event(src, gst_event_new_segment(&s));
+    }
+    GstFlowReturn push(const std::vector<uint8_t>& bytes, GstClockTime pts) {
+        GstBuffer* b = gst_buffer_new_memdup(bytes.data(), bytes.size());
+        GST_BUFFER_PTS(b) = pts;
+        return gst_pad_chain(decSink, b);
+    }
+    void eos() { gst_pad_push_event(src, gst_event_new_eos()); }
+
+    GstElement* element = nullptr;
+    GstPad* src = nullptr;
+    GstPad* sink = nullptr;
+    GstPad* decSink = nullptr;
+    GstPad* decSrc = nullptr;
+    std::vector<GstBuffer*> buffers;
+    std::vector<std::string> order;
+    GstCaps* caps = nullptr;
+
+private:
+    static GstFlowReturn chain(GstPad* pad, GstObject*, GstBuffer* b) {
+        auto* self = static_cast<Driven*>(gst_pad_get_element_private(pad));
+        self->buffers.push_back(b);
+        self->order.push_back("buffer");
+        return GST_FLOW_OK;
+    }
+    // Any caps are welcome, also a change of them.
+    static gboolean query(GstPad* pad, GstObject* parent, GstQuery* q) {
+        if (GST_QUERY_TYPE(q) == GST_QUERY_ACCEPT_CAPS) {
+            gst_query_set_accept_caps_result(q, TRUE);
+            return TRUE;
+        }
+        if (GST_QUERY_TYPE(q) == GST_QUERY_CAPS) {
+            GstCaps* any = gst_caps_new_any();
+            gst_query_set_caps_result(q, any);
+            gst_caps_unref(any);
+            return TRUE;
+        }
+        return gst_pad_query_default(pad, parent, q);
+    }
+    static gboolean event(GstPad* pad, GstObject*, GstEvent* e) {
+        auto* self = static_cast<Driven*>(gst_pad_get_element_private(pad));
+        self->order.push_back(GST_EVENT_TYPE_NAME(e));
+        if (GST_EVENT_TYPE(e) == GST_EVENT_CAPS) {
+            GstCaps* c = nullptr;
+            gst_event_parse_caps(e, &c);
+            if (self->caps)
+                gst_caps_unref(self->caps);
+            self->caps = gst_caps_ref(c);
+        }
+        gst_event_unref(e);
+        return TRUE;
+    }
+};
+
+std::vector<Unit> demuxUnits(Family family, const std::string& file, int stream) {
+    AnyDemuxer d(family);
+    std::vector<std::unique_ptr<Collector>> out;
+    if (d.open(file) != 0 || d.prepare({stream}, out) != 0 || d.pushAll() <= 0)
+        return {};
+    return std::move(out[0]->units);
+}
+
+bool capsEqual(GstCaps* caps, const char* text) {
+    GstCaps* expected = gst_caps_from_string(text);
+    const bool equal = caps && gst_caps_is_equal(caps, expected);
+    gst_caps_unref(expected);
+    return equal;
+}
+
+// ---- whole files against ffmpeg ---------------------------------------------------------------------
+
+struct FileCase {
+    const char* name;
+    const char* pipeline; // {file} and {out} are replaced
+    const char* file;
+    std::vector<std::string> reference; // ffmpeg arguments after the input
+    size_t unitBytes;                   // bytes per picture, 0 for audio
+    size_t skipBytes;                   // of ours before the comparison (AAC's priming frame)
+};
+
+const FileCase fileCases[] = {
+    {"H264", "mp4filesrc location={file} name=s s.video_00 ! h264decoder ! filesink location={out}", "h264aac.mp4",
+     {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"}, 4147200, 0},
+    {"Mpeg2Mxf", "mxffilesrc location={file} name=s s.video_00 ! mpeg2videodecoder ! filesink location={out}",
+     "mpeg2pcm.mxf", {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"}, 4147200, 0},
+    {"Mpeg2Ts", "mp2filesrc location={file} name=s s.video_00 ! mpeg2videodecoder ! filesink location={out}",
+     "mpeg2ac3.ts", {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"}, 4147200, 0},
+    {"Mpeg4", "mp4filesrc location={file} name=s s.video_00 ! mpeg4videodecoder ! filesink location={out}",
+     "mpeg4aac.mp4", {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"}, 720 * 480 * 2, 0},
+    {"Ac3DownMix", "mp2filesrc location={file} name=s s.audio_00 ! ac3decoder ! filesink location={out}", "mpeg2ac3.ts",
+     {"-map", "0:1", "-ac", "2", "-f", "s16le"}, 0, 0},
+    {"Aac", "mp4filesrc location={file} name=s s.audio_00 ! aacdecoder ! filesink location={out}", "h264aac.mp4",
+     {"-map", "0:1", "-f", "s16le"}, 0, 4096},
+};
+
+class WholeFiles : public testing_support::TempRoot, public ::testing::WithParamInterface<FileCase> {};
+
+TEST_P(WholeFiles, DecodeEqualsFfmpeg) {
+    const FileCase& c = GetParam();
+    const std::string file = Fixtures + "/" + c.file;
+    const std::string ours = (tempRoot.root() / "tmp" / "ours.raw").string();
+    const std::string theirs = (tempRoot.root() / "tmp" / "theirs.raw").string();
+    std::string description = c.pipeline;
+    description.replace(description.find("{file}"), 6, file);
+    description.replace(description.find("{out}"), 5, ours);
+    GError* error = nullptr;
+    GstElement* pipeline = gst_parse_launch(description.c_str(), &error);
+    ASSERT_NE(pipeline, nullptr) << (error ? error->message : "");
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* m = gst_bus_timed_pop_filtered(bus, 120 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(m), GST_MESSAGE_EOS);
+    gst_message_unref(m);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+
+    std::vector<std::string> argv = {Ffmpeg, "-v", "error", "-i", file};
+    argv.insert(argv.end(), c.reference.begin(), c.reference.end());
+    argv.push_back(theirs);
+    int status = -1;
+    runProgram(argv, &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<uint8_t> a = readFile(ours), b = readFile(theirs);
+    if (c.unitBytes) {
+        // Every picture, the delayed ones drained at EOS included.
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(a.size() % c.unitBytes, 0u);
+        EXPECT_TRUE(a == b || psnr(a.data(), b.data(), a.size()) > 45);
+    } else {
+        // 4 bytes per stereo sample; the duration's samples within one frame (the source's segment ends
+        // at the video's end).
+        const double duration = probeNumber(file, "", "format=duration");
+        EXPECT_NEAR(double(a.size()) / 4, duration * 48000, 1536);
+        const size_t n = std::min(a.size() - c.skipBytes, b.size());
+        ASSERT_GT(n, 0u);
+        EXPECT_TRUE(std::equal(a.begin() + long(c.skipBytes), a.begin() + long(c.skipBytes + n), b.begin()));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WholeFiles, ::testing::ValuesIn(fileCases),
+                         [](const ::testing::TestParamInfo<FileCase>& i) { return std::string(i.param.name); });
+
+// ---- caps and times ---------------------------------------------------------------------------------
+
+TEST(VideoCaps, BareBeforeAnyCaps) {
+    for (const char* factory : {"mpeg2videodecoder", "h264decoder", "mpeg4videodecoder", "ac3decoder", "aacdecoder"}) {
+        GstElement* e = gst_element_factory_make(factory, nullptr);
+        ASSERT_NE(e, nullptr) << factory;
+        GstPad* src = gst_element_get_static_pad(e, "src");
+        GstCaps* caps = gst_pad_query_caps(src, nullptr);
+        const bool video = std::string(factory).find("video") != std::string::npos || std::string(factory) == "h264decoder";
+        EXPECT_TRUE(capsEqual(caps, video ? "video/x-raw, format=UYVY" : "audio/x-raw, format=S16LE, layout=interleaved"))
+            << factory << ": " << gst_caps_to_string(caps);
+        gst_caps_unref(caps);
+        gst_object_unref(src);
+        gst_object_unref(e);
+    }
+}
+
+struct RateCase {
+    const char* name;
+    const char* caps;
+    GstClockTime duration;
+    const char* srcCaps;
+};
+
+class VideoRates : public ::testing::TestWithParam<RateCase> {};
+
+TEST_P(VideoRates, SourceCapsAndDurationsFromTheSinkCaps) {
+    const std::vector<Unit> units = demuxUnits(Family::Mp4, Fixtures + "/h264aac.mp4", 0);
+    ASSERT_GE(units.size(), 20u);
+    Driven d("h264decoder");
+    ASSERT_TRUE(d.start(GetParam().caps));
+    for (size_t i = 0; i < 20; ++i)
+        EXPECT_EQ(d.push(units[i].bytes, GstClockTime(units[i].info.PTS * 1000 / 27)), GST_FLOW_OK);
+    d.eos();
+    ASSERT_EQ(d.buffers.size(), 20u);
+    EXPECT_TRUE(capsEqual(d.caps, GetParam().srcCaps)) << gst_caps_to_string(d.caps);
+    // The first picture takes the smallest input time before it; each later one is a frame on.
+    EXPECT_EQ(GST_BUFFER_PTS(d.buffers[0]), 0u);
+    for (size_t i = 0; i < d.buffers.size(); ++i) {
+        EXPECT_EQ(gst_buffer_get_size(d.buffers[i]), 4147200u);
+        EXPECT_EQ(GST_BUFFER_DURATION(d.buffers[i]), GetParam().duration);
+        EXPECT_EQ(GST_BUFFER_PTS(d.buffers[i]), i * GetParam().duration);
+    }
+    // The drained pictures come before the EOS.
+    EXPECT_EQ(d.order.back(), "eos");
+}
+
+const RateCase rateCases[] = {
+    {"NtscRate", "video/x-h264, width=1920, height=1080, framerate=30000/1001", 33366666,
+     "video/x-raw, format=UYVY, width=1920, height=1080, framerate=30000/1001"},
+    {"Rate25", "video/x-h264, width=1920, height=1080, framerate=25/1", 40000000,
+     "video/x-raw, format=UYVY, width=1920, height=1080, framerate=25/1"},
+    // A rate of 0 never divides by zero: 30000/1001 stands in.
+    {"RateZero", "video/x-h264, width=1920, height=1080, framerate=0/1", 33366666,
+     "video/x-raw, format=UYVY, width=1920, height=1080, framerate=0/1"},
+    // Without caps the decoder finds the sequence itself; H.264 then says 30000/1001.
+    {"NoCaps", nullptr, 33366666, "video/x-raw, format=UYVY, width=1920, height=1080, framerate=30000/1001"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, VideoRates, ::testing::ValuesIn(rateCases),
+                         [](const ::testing::TestParamInfo<RateCase>& i) { return std::string(i.param.name); });
+
+TEST(VideoCaps, Mpeg2CapsWithoutWidthAreRefused) {
+    const std::vector<Unit> units = demuxUnits(Family::Mp2, Fixtures + "/mpeg2ac3.ts", 0);
+    ASSERT_FALSE(units.empty());
+    GstElement* e = gst_element_factory_make("mpeg2videodecoder", nullptr);
+    gst_element_set_state(e, GST_STATE_PAUSED);
+    GstPad* sink = gst_element_get_static_pad(e, "sink");
+    GstPad* src = gst_element_get_static_pad(e, "src");
+    gst_pad_send_event(sink, gst_event_new_stream_start("test"));
+    GstCaps* caps = gst_caps_from_string("video/mpeg, mpegversion=2, height=1080, framerate=30000/1001");
+    EXPECT_FALSE(gst_pad_send_event(sink, gst_event_new_caps(caps)));
+    gst_caps_unref(caps);
+    GstCaps* current = gst_pad_get_current_caps(src);
+    EXPECT_EQ(current, nullptr);
+    if (current)
+        gst_caps_unref(current);
+    gst_object_unref(sink);
+    gst_object_unref(src);
+    gst_element_set_state(e, GST_STATE_NULL);
+    gst_object_unref(e);
+}
+
+TEST(AudioTimes, Ac3DownMixAndSegments) {
+    const std::vector<Unit> units = demuxUnits(Family::Mp2, Fixtures + "/mpeg2ac3.ts", 1);
+    ASSERT_GE(units.size(), 10u);
+    Driven d("ac3decoder");
+    ASSERT_TRUE(d.start("audio/x-ac3, channels=6, rate=48000"));
+    for (size_t i = 0; i < 5; ++i)
+        d.push(units[i].bytes, 1000000000 + i * 32000000);
+    // The header found, the caps become the stereo down-mix.
+    EXPECT_TRUE(capsEqual(d.caps, "audio/x-raw, format=S16LE, layout=interleaved, channels=2, rate=48000"))
+        << gst_caps_to_string(d.caps);
+    ASSERT_EQ(d.buffers.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(gst_buffer_get_size(d.buffers[i]), 6144u);
+        EXPECT_EQ(GST_BUFFER_PTS(d.buffers[i]), 1000000000 + i * 32000000);
+        EXPECT_EQ(GST_BUFFER_DURATION(d.buffers[i]), 32000000u);
+    }
+    // After a segment the header is searched again; the first output takes the smallest time since.
+    d.segment();
+    d.push(units[7].bytes, 5000000000);
+    d.push(units[8].bytes, 4000000000);
+    ASSERT_EQ(d.buffers.size(), 7u);
+    EXPECT_EQ(GST_BUFFER_PTS(d.buffers[5]), 5000000000u);
+    EXPECT_EQ(GST_BUFFER_PTS(d.buffers[6]), 5032000000u);
+}
+
+TEST(AudioTimes, AacGoesOnAtOnceAfterASegment) {
+    const std::vector<Unit> units = demuxUnits(Family::Mp4, Fixtures + "/h264aac.mp4", 1);
+    ASSERT_GE(units.size(), 10u);
+    Driven d("aacdecoder");
+    ASSERT_TRUE(d.start("audio/mpeg, mpegversion=4, stream-format=raw, channels=2, rate=48000"));
+    d.push(units[0].bytes, 0);
+    d.push(units[1].bytes, 21333333);
+    d.segment();
+    d.push(units[2].bytes, 42666666);
+    ASSERT_EQ(d.buffers.size(), 3u);
+    EXPECT_EQ(GST_BUFFER_PTS(d.buffers[2]), 42666666u);
+    EXPECT_EQ(gst_buffer_get_size(d.buffers[2]), 4096u);
+}
+
+// ---- hostile input ----------------------------------------------------------------------------------
+
+TEST(Hostile, ZerosRandomBytesAndAnUnlinkedSourceNeverStopTheChain) {
+    std::mt19937 random(80);
+    std::vector<uint8_t> zeros(100000, 0), noise(100000);
+    for (uint8_t& b : noise)
+        b = uint8_t(random());
+    const std::pair<const char*, const char*> elements[] = {
+        {"mpeg2videodecoder", "video/mpeg, mpegversion=2, width=1920, height=1080, framerate=30000/1001"},
+        {"h264decoder", "video/x-h264, width=1920, height=1080, framerate=0/1"},
+        {"mpeg4videodecoder", "video/mpeg, mpegversion=4"},
+        {"ac3decoder", "audio/x-ac3, channels=6, rate=48000"},
+        {"aacdecoder", "audio/mpeg, mpegversion=4, channels=2, rate=48000"},
+    };
+    for (const auto& [factory, caps] : elements) {
+        Driven d(factory);
+        ASSERT_NE(d.element, nullptr);
+        d.start(caps);
+        gst_pad_unlink(d.decSrc, d.sink);
+        EXPECT_EQ(d.push(zeros, 0), GST_FLOW_OK) << factory;
+        EXPECT_EQ(d.push(noise, 40000000), GST_FLOW_OK) << factory;
+        d.eos();
+    }
+}
+
+struct FuzzCase {
+    const char* name;
+    const char* factory;
+    const char* caps;
+    Family family;
+    const char* file;
+    int stream;
+};
+
+const FuzzCase fuzzCases[] = {
+    {"H264", "h264decoder", "video/x-h264, width=1920, height=1080, framerate=30000/1001", Family::Mp4, "h264aac.mp4", 0},
+    {"Mpeg2", "mpeg2videodecoder", "video/mpeg, mpegversion=2, width=1920, height=1080, framerate=30000/1001",
+     Family::Mp2, "mpeg2ac3.ts", 0},
+    {"Mpeg4", "mpeg4videodecoder", "video/mpeg, mpegversion=4, width=720, height=480, framerate=25/1", Family::Mp4,
+     "mpeg4aac.mp4", 0},
+    {"Ac3", "ac3decoder", "audio/x-ac3, channels=6, rate=48000", Family::Mp2, "mpeg2ac3.ts", 1},
+    {"Aac", "aacdecoder", "audio/mpeg, mpegversion=4, channels=2, rate=48000", Family::Mp4, "h264aac.mp4", 1},
+};
+
+class DecoderFuzz : public ::testing::TestWithParam<FuzzCase> {};
+
+// Seeded mutations (flipped bytes, cut units, swapped order) of the first units of each stream.
+TEST_P(DecoderFuzz, MutatedUnitsNeverCrash) {
+    const FuzzCase& c = GetParam();
+    std::vector<Unit> units = demuxUnits(c.family, Fixtures + "/" + c.file, c.stream);
+    ASSERT_FALSE(units.empty());
+    units.resize(std::min<size_t>(units.size(), 24));
+    std::mt19937 random(8080);
+    for (int iteration = 0; iteration < 6; ++iteration) {
+        Driven d(c.factory);
+        d.start(c.caps);
+        for (size_t i = 0; i < units.size(); ++i) {
+            std::vector<uint8_t> bytes = units[random() % units.size()].bytes;
+            const int kind = int(random() % 3);
+            if (kind == 0)
+                for (int k = 0; k < 16 && !bytes.empty(); ++k)
+                    bytes[random() % bytes.size()] ^= uint8_t(1 + random() % 255);
+            else if (kind == 1 && !bytes.empty())
+                bytes.resize(random() % bytes.size());
+            EXPECT_EQ(d.push(bytes, i * 33366666), GST_FLOW_OK);
+        }
+        d.eos();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DecoderFuzz, ::testing::ValuesIn(fuzzCases),
+                         [](const ::testing::TestParamInfo<FuzzCase>& i) { return std::string(i.param.name); });
+
+} // namespace
