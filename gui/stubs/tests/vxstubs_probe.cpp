@@ -3,11 +3,17 @@
 //                        the back-end's services (Python listeners at their identities), registers
 //                        its callbacks and prints what reaches them;
 //   vxstubs_probe serve  the sub panel's side: serves 110, 95 and 92 with recording objects that
-//                        print every call and answer as the tests need.
+//                        print every call and answer as the tests need;
+//   vxstubs_probe system the main panel's system clients on the back-end (1, 21, 46, 65, 71), each
+//                        registering its notify object from inside its client-id reply.
 // Both print one line per event on standard output and end when standard input closes.
 #include <vxstubs/VXServedFactory.h>
 
+#include "IAPPEventFilter.h"
 #include "IIME.h"
+#include "ILogSender.h"
+#include "IMessageCenter.h"
+#include "IUCSIPCResponder.h"
 #include "IPowerManager.h"
 #include "IShowTitlerController.h"
 #include "ISoftKeyBoardController.h"
@@ -289,6 +295,116 @@ struct SubPanelSide {
     }
 };
 
+
+// ---- the system clients on the back-end -------------------------------------------------------
+
+std::string clientIdLine(const char* iface, int id) {
+    return std::string(iface) + " clientid " + std::to_string(id) + " " + thread();
+}
+
+class AppEventClient : public IAPPEventFilterCallBack, public IAPPEventFilterNotify {
+public:
+    IAPPEventFilter* service = nullptr;
+    void setClientID(int id) override {
+        say(clientIdLine("1", id));
+        service->registerNotify({static_cast<IAPPEventFilterNotify*>(this), id});
+    }
+    void postAPPEventFilterNotify(APPEventDefine::_tagAPPEvent e) override {
+        std::ostringstream s;
+        s << "3 postAPPEventFilterNotify " << e.iClientID << " " << e.emLockType << " " << e.bIsLock << " "
+          << e.emRevicer << " " << thread();
+        say(s.str());
+    }
+    void postRestoreOriginalNotify(APPEventDefine::_tagAPPEvent) override { say("3 postRestoreOriginalNotify"); }
+    void postRestoreFocusNotify() override { say("3 postRestoreFocusNotify"); }
+};
+
+class ResponderClient : public IUCSIPCResponderCallBack, public IUCSIPCResponderNotify {
+public:
+    IUCSIPCResponder* service = nullptr;
+    void setClientID(int id) override {
+        say(clientIdLine("21", id));
+        service->registerNotify({static_cast<IUCSIPCResponderNotify*>(this), id});
+    }
+    void postUCSACKSemaphore() override { say("23 postUCSACKSemaphore"); }
+};
+
+class LogClient : public ILogSenderNotify {
+public:
+    void getClientID(int id) override { say(clientIdLine("46", id)); }
+    void sendLogMessage(MessageDefine::_tagLogMessage) override {}
+};
+
+class MessageClient : public IMessageCenterCallBack, public IMessageCenterNotify {
+public:
+    IMessageCenter* service = nullptr;
+    void setClientID(int id) override {
+        say(clientIdLine("65", id));
+        service->registerNotify({static_cast<IMessageCenterNotify*>(this), id});
+    }
+    void getTopWindowCallBack(MessageDefine::_emTopWindow) override {}
+    void postMessageNotify(MessageDefine::_tagMessageParam p) override {
+        std::ostringstream s;
+        s << "67 postMessageNotify " << p.clientID << " " << p.topWindow << " " << p.boxType << " "
+          << utf8Hex(p.extraText) << " " << utf8Hex(p.text) << " " << p.messageID << " " << thread();
+        say(s.str());
+    }
+    void closeMessageNotify(MessageDefine::_tagCloseParam) override {}
+    void getTopWindowNotify(MessageDefine::_emTopWindow) override {}
+    void showBarNotify(MessageDefine::_tagBarParam) override {}
+};
+
+class PowerClient : public IPowerManagerCallBack, public IPowerManagerNotify {
+public:
+    IPowerManager* service = nullptr;
+    void getClientID(int id) override {
+        say(clientIdLine("71", id));
+        service->registerNotify({static_cast<IPowerManagerNotify*>(this), id});
+    }
+    void powerOn() override { say("73 powerOn"); }
+    void powerOff() override { say("73 powerOff"); }
+    void willPowerOffNotify() override { say("73 willPowerOffNotify"); }
+};
+
+struct SystemClients {
+    vxstubs::VXStubFactory factory{vxstubs::kMainPanelOffset};
+    AppEventClient app;
+    ResponderClient responder;
+    LogClient log;
+    MessageClient message;
+    PowerClient power;
+
+    ~SystemClients() {
+        delete app.service;
+        delete responder.service;
+        delete message.service;
+        delete power.service;
+        delete logService;
+    }
+
+    bool run() {
+        if (!factory.initialize())
+            return false;
+        app.service = stub<IAPPEventFilter>(factory, 1);
+        responder.service = stub<IUCSIPCResponder>(factory, 21);
+        logService = stub<ILogSender>(factory, 46);
+        message.service = stub<IMessageCenter>(factory, 65);
+        power.service = stub<IPowerManager>(factory, 71);
+        if (!app.service || !responder.service || !logService || !message.service || !power.service)
+            return false;
+        // Queued until the back-end's endpoint opens.
+        app.service->registerCallBack(&app);
+        responder.service->registerCallBack(&responder);
+        logService->registerNotify({&log, 0});
+        message.service->registerCallBack(&message);
+        power.service->registerCallBack(&power);
+        say("registered");
+        return true;
+    }
+
+    ILogSender* logService = nullptr;
+};
+
 // Text as UTF-8 whatever the environment's locale names.
 void setTextLocale() {
     setlocale(LC_CTYPE, "");
@@ -306,12 +422,16 @@ int main(int argc, char** argv) {
     setlocale(LC_NUMERIC, "C");
     // Ends when the test closes standard input.
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    // Any line is answered on the GUI thread: the tests see that the loop runs.
     QObject::connect(&input, &QSocketNotifier::activated, [&](int) {
         char buf[256];
-        if (read(STDIN_FILENO, buf, sizeof buf) <= 0) {
+        ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+        if (n <= 0) {
             input.setEnabled(false);
             app.quit();
+            return;
         }
+        say(std::string("alive ") + thread());
     });
     if (mode == "send") {
         MainPanelSide side;
@@ -325,6 +445,12 @@ int main(int argc, char** argv) {
             return 2;
         return app.exec();
     }
-    std::fprintf(stderr, "usage: vxstubs_probe send|serve\n");
+    if (mode == "system") {
+        SystemClients side;
+        if (!side.run())
+            return 2;
+        return app.exec();
+    }
+    std::fprintf(stderr, "usage: vxstubs_probe send|serve|system\n");
     return 1;
 }

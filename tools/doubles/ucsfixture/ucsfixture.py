@@ -130,6 +130,88 @@ def make_root(root, build):
     return lib
 
 
+class Panel:
+    """A panel played by the Python frame peer at an identity: accepts the back-end's connections,
+    acknowledges and keeps every frame, and calls the back-end's services (catalogue: the
+    ptc_catalogue.py INTERFACES)."""
+
+    def __init__(self, port, backend_port, catalogue):
+        import ptcpeer
+        self.ptcpeer = ptcpeer
+        self.port = port
+        self.backend_port = backend_port
+        self.cat = catalogue
+        self.listener = ptcpeer.listen(port)
+        self.frames = queue.Queue()
+        self.sender = None
+        threading.Thread(target=self._accept, daemon=True).start()
+
+    def _accept(self):
+        while True:
+            try:
+                conn, _ = self.listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=self._read, args=(conn,), daemon=True).start()
+
+    def _read(self, conn):
+        size = self.ptcpeer.FRAME_SIZE
+        data = bytearray()
+        with conn:
+            while True:
+                try:
+                    chunk = conn.recv(1 << 16)
+                    if not chunk:
+                        return
+                    conn.send(self.ptcpeer.ACK)
+                except OSError:
+                    return
+                data += chunk
+                while len(data) >= size:
+                    self.frames.put(self.ptcpeer.Frame(bytes(data[:size])))
+                    del data[:size]
+
+    def next(self, object_id=None):
+        """The next frame (for object_id: the next one for that adapter, others skipped)."""
+        end = time.monotonic() + GUARD
+        while time.monotonic() < end:
+            try:
+                f = self.frames.get(timeout=max(0.01, end - time.monotonic()))
+            except queue.Empty:
+                break
+            if object_id is None or f.object_id == object_id:
+                return f
+        raise AssertionError("panel at %d got no frame" % self.port)
+
+    def call(self, object_id, method_id, payload):
+        if self.sender is None:
+            self.sender = self.ptcpeer.Sender(self.backend_port)
+        self.sender.send(self.ptcpeer.make_frame(1, object_id, method_id, payload))
+
+    def register(self, interface, adapter):
+        """registerCallBack; the client id handed back through the callback's client-id method."""
+        service = self.cat[interface]
+        reg = next(m["id"] for m in service["methods"].values() if m["kind"] == "register_callback")
+        self.call(service["id"], reg, self.ptcpeer.pack("int32", adapter) + self.ptcpeer.pack("int32", self.port))
+        callback = next(e for e in self.cat.values() if e["role"] == "callback" and e["id"] == service["id"] + 1)
+        want = callback["methods"][callback["client_id_method"]]["id"]
+        f = self.next(adapter)
+        if (f.method, f.callback) != (want, 1):
+            raise AssertionError("registration answered by method %d" % f.method)
+        return f.items()[0][2]
+
+    def register_notify(self, interface, client_id, adapter):
+        service = self.cat[interface]
+        reg = next(m["id"] for m in service["methods"].values() if m["kind"] == "register_notify")
+        self.call(service["id"], reg, self.ptcpeer.pack("int32", adapter) + self.ptcpeer.pack("int32", self.port) +
+                  self.ptcpeer.pack("int32", client_id))
+
+    def close(self):
+        self.listener.close()
+        if self.sender:
+            self.sender.close()
+
+
 class RealBackEnd:
     """One back-end at its own identity block and root; see the module's text."""
 
@@ -141,6 +223,8 @@ class RealBackEnd:
         self.root = os.path.join(self.tmp.name, "root")
         lib = make_root(self.root, self.build)
         self.base = free_block()
+        # The Python frame peer (ptcpeer) reads the block from the same variable.
+        os.environ["PTC_TEST_IDENTITY_BASE"] = str(self.base)
         self.env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(self.base), QV_ROOT=self.root, QV_PREFIX="/usr",
                         QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1", UCS_HOST_LOG="1", LD_LIBRARY_PATH=lib)
         self.sysd_journal = os.path.join(self.tmp.name, "sysdaemons.jsonl")

@@ -49,8 +49,8 @@ def nothing_within(conn, seconds):
 class Probe:
     """The probe program; its lines are read as they come."""
 
-    def __init__(self, mode, base):
-        env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(base), LC_ALL="C", LANG="C")
+    def __init__(self, mode, base, env=None):
+        env = dict(env or os.environ, PTC_TEST_IDENTITY_BASE=str(base), LC_ALL="C", LANG="C")
         env.pop("LANGUAGE", None)
         self.proc = subprocess.Popen([PROBE, mode], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                      env=env)
@@ -82,6 +82,12 @@ class Probe:
                 self.seen.append(self.lines.get_nowait())
             except queue.Empty:
                 return self.seen
+
+    def poke(self):
+        """A line on standard input, answered from the GUI thread."""
+        self.proc.stdin.write("x\n")
+        self.proc.stdin.flush()
+        return self.wait_for("alive")
 
     def stop(self):
         self.proc.stdin.close()
