@@ -3,6 +3,7 @@
 // life.
 #include <exfat/exfatfs_vnops.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -396,7 +397,16 @@ int deextend(denode* dep, uint64_t length, const ucred* cred) {
             return err;
         }
     }
-    dep->de_DataLength = dep->de_ValidDataLength = length;
+    // What the file gains reads as zeros: the new clusters may hold old data.
+    uint64_t oldlen = dep->de_DataLength;
+    dep->de_DataLength = length;
+    int zerr = exfatfs_zerorange(dep, std::min(oldlen, dep->de_ValidDataLength), length);
+    if (zerr) {
+        dep->de_DataLength = oldlen;
+        detrunc(dep, oldlen, 0, cred);
+        return zerr;
+    }
+    dep->de_ValidDataLength = length;
     dep->de_flag |= DE_UPDATE | DE_MODIFIED;
     if (DETOV(dep))
         DETOV(dep)->v_size = length;

@@ -9,6 +9,7 @@ Commands (results as JSON on standard output):
   info IMAGE                      boot fields, checksums, bitmap, up-case table, label, free count
   ls IMAGE [PATH]                 the entry sets of a directory (default the root)
   fat IMAGE CLUSTER               the FAT entry of a cluster
+  cat IMAGE PATH                  a file's bytes as hex (zeros past ValidDataLength)
   bit IMAGE CLUSTER               the allocation bitmap bit of a cluster
   namehash IMAGE NAME             NameHash of a name through the image's up-case table
   setchecksum HEX                 SetChecksum of an entry set given as hex bytes
@@ -252,7 +253,8 @@ def info(v):
     return out
 
 
-def craft(v, name, bad_checksum=False, cluster=0, length=0, nofat=False, secondary=None, attrs=0x20, into=None):
+def craft(v, name, bad_checksum=False, cluster=0, length=0, nofat=False, secondary=None, attrs=0x20, into=None,
+          valid=None):
     table, _, _ = v.upcase()
     units = list(utf16_units(name))
     nname = (len(units) + 14) // 15
@@ -267,7 +269,7 @@ def craft(v, name, bad_checksum=False, cluster=0, length=0, nofat=False, seconda
     entries[33] = 0x01 | (0x02 if nofat else 0)
     entries[35] = len(units)
     struct.pack_into('<H', entries, 36, v.name_hash(name, table))
-    struct.pack_into('<QIQ', entries, 40, length, 0, 0)
+    struct.pack_into('<QIQ', entries, 40, length if valid is None else valid, 0, 0)
     struct.pack_into('<I', entries, 52, cluster)
     struct.pack_into('<Q', entries, 56, length)
     for k in range(nname):
@@ -330,6 +332,19 @@ def main(argv):
     elif cmd == 'ls':
         table, _, _ = v.upcase()
         print(json.dumps(v.entry_sets(v.dir_data(argv[3] if len(argv) > 3 else '/'), table), ensure_ascii=False))
+    elif cmd == 'cat':
+        # A file's bytes as hex: DataLength bytes, those past ValidDataLength as zeros.
+        table, _, _ = v.upcase()
+        parent, _, name = argv[3].rpartition('/')
+        sets = v.entry_sets(v.dir_data(parent or '/'), table)
+        match = [s for s in sets if not s.get('broken') and s['name'].upper() == name.upper()]
+        if not match:
+            raise SystemExit('not found: ' + argv[3])
+        s = match[0]
+        data = v.read_chain(s['first_cluster'], s['nofatchain'], s['data_length']) if s['first_cluster'] else b''
+        valid = min(s['valid_data_length'], s['data_length'])
+        data = data[:valid] + bytes(s['data_length'] - valid)
+        sys.stdout.write(data.hex())
     elif cmd == 'fat':
         print(json.dumps({'value': v.fat(int(argv[3], 0))}))
     elif cmd == 'bit':
@@ -340,7 +355,7 @@ def main(argv):
     elif cmd == 'craft':
         args = argv[4:]
         opts = {'bad_checksum': '--bad-checksum' in args, 'nofat': '--nofat' in args}
-        for key in ('cluster', 'length', 'attrs', 'into'):
+        for key in ('cluster', 'length', 'attrs', 'into', 'valid'):
             if '--' + key in args:
                 opts[key] = int(args[args.index('--' + key) + 1], 0)
         if '--secondary' in args:

@@ -7,6 +7,7 @@
 
 #include <list>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 inline denode* VTODE(vnode* vp) { return static_cast<denode*>(vp->v_data); }
@@ -87,6 +88,35 @@ constexpr unsigned long EXFAT_IOCTL_GET_ATTR = 0xc0046677;
 constexpr unsigned long EXFAT_IOCTL_SET_LABEL = 0xc0436674;
 constexpr unsigned long EXFAT_IOCTL_GET_LABEL = 0xc0436675;
 int exfatfs_ioctl(vnode* vp, unsigned long command, void* data);
+
+// ---- file data --------------------------------------------------------------------------------------
+
+// A read or write request on the caller's buffer.
+struct uk_uio {
+    uint8_t* buf = nullptr;
+    size_t resid = 0;
+    int64_t offset = 0;
+};
+enum { IO_APPEND = 0x02 }; // with IO_SYNC and IO_DSYNC above
+enum { FREAD = 0x01, FWRITE = 0x02, O_CREAT_K = 0x200 };
+enum { MNT_NOATIME = 0x4000000 };
+int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag);
+int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag);
+int exfatfs_open(vnode* vp, int mode);
+int exfatfs_close(vnode* vp, int mode);
+enum { FSYNC_WAIT = 0x01, FSYNC_DATAONLY = 0x02, FSYNC_CACHE = 0x100 };
+int exfatfs_fsync(vnode* vp, int flags);
+int exfatfs_bmap(vnode* vp, uint64_t bn, ukdev** devp, int64_t* bnp, int* runp);
+enum { PC_LINK_MAX = 1, PC_NAME_MAX = 4, PC_PATH_MAX = 5, PC_CHOWN_RESTRICTED = 7, PC_NO_TRUNC = 8, PC_SYNC_IO = 10,
+       PC_FILESIZEBITS = 11 };
+int exfatfs_pathconf(vnode* vp, int name, long* retval);
+std::string exfatfs_print(vnode* vp);
+int exfatfs_readlink(vnode* vp);
+int exfatfs_symlink(vnode* dvp);
+int exfatfs_link(vnode* dvp);
+int exfatfs_mknod(vnode* dvp);
+// Writes zeros over [from, to) of a file's clusters (no allocation).
+int exfatfs_zerorange(denode* dep, uint64_t from, uint64_t to);
 
 // ---- directory operations --------------------------------------------------------------------------
 

@@ -1,0 +1,289 @@
+// File data: read with the ValidDataLength zero fill, write with growth by whole clusters, open
+// and close bookkeeping, fsync, block mapping and the small operations. Data moves through the host
+// layer's buffer cache one I/O block at a time.
+#include <exfat/exfatfs_vnops.h>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Copies between the file's bytes [off, off + n) and mem; reading or writing.
+int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, bool sync) {
+    exfatfsmount* pmp = dep->de_pmp;
+    while (n > 0) {
+        int64_t bn;
+        uint32_t cn;
+        int err = pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, &cn, nullptr);
+        if (err)
+            return err == E2BIG ? EIO : err;
+        uint64_t within = off & pmp->pm_crbomask;
+        uint64_t blk = within / pmp->pm_iosize * pmp->pm_iosize;
+        uint64_t inblk = within - blk;
+        size_t chunk = static_cast<size_t>(std::min<uint64_t>(n, pmp->pm_iosize - inblk));
+        int64_t blkno = bn + static_cast<int64_t>(blk / 512);
+        buf* bp;
+        if (write && inblk == 0 && chunk == pmp->pm_iosize) {
+            bp = getblk(pmp->pm_devvp, blkno, static_cast<uint32_t>(pmp->pm_iosize));
+        } else {
+            err = bread(pmp->pm_devvp, blkno, static_cast<uint32_t>(pmp->pm_iosize), &bp);
+            if (err)
+                return err;
+        }
+        if (write) {
+            if (mem)
+                std::memcpy(bp->b_data + inblk, mem, chunk);
+            else
+                std::memset(bp->b_data + inblk, 0, chunk);
+            bp->b_flags |= B_VALID;
+            if (sync) {
+                err = bwrite(bp);
+                if (err)
+                    return err;
+            } else {
+                bdwrite(bp);
+            }
+        } else {
+            std::memcpy(mem, bp->b_data + inblk, chunk);
+            brelse(bp, 0);
+        }
+        off += chunk;
+        if (mem)
+            mem += chunk;
+        n -= chunk;
+    }
+    return 0;
+}
+
+} // namespace
+
+int exfatfs_zerorange(denode* dep, uint64_t from, uint64_t to) {
+    if (to <= from)
+        return 0;
+    return move_blocks(dep, from, nullptr, static_cast<size_t>(to - from), true, false);
+}
+
+int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag) {
+    denode* dep = VTODE(vp);
+    exfatfsmount* pmp = dep->de_pmp;
+    if (uio->resid == 0)
+        return 0;
+    if (uio->offset < 0)
+        return EINVAL;
+    uint64_t off = static_cast<uint64_t>(uio->offset);
+    if (off >= dep->de_DataLength)
+        return 0;
+    uint64_t end = std::min<uint64_t>(off + uio->resid, dep->de_DataLength);
+    // Past ValidDataLength the file reads as zeros, and the medium is not read there.
+    uint64_t valid = std::min(dep->de_ValidDataLength, dep->de_DataLength);
+    uint64_t readend = std::min(end, std::max(off, valid));
+    if (end > readend && !uio->buf)
+        return EINVAL;
+    int err = 0;
+    if (readend > off)
+        err = move_blocks(dep, off, uio->buf, static_cast<size_t>(readend - off), false, false);
+    if (err)
+        return err;
+    if (end > readend)
+        std::memset(uio->buf + (readend - off), 0, static_cast<size_t>(end - readend));
+    uio->buf += end - off;
+    uio->resid -= static_cast<size_t>(end - off);
+    uio->offset = static_cast<int64_t>(end);
+    if (vp->v_type == VREG && !(pmp->pm_mntflag & MNT_NOATIME))
+        dep->de_flag |= DE_ACCESS;
+    if ((ioflag & IO_SYNC) && (ioflag & IO_DSYNC))
+        err = deupdat(dep, 1);
+    return err;
+}
+
+int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag) {
+    denode* dep = VTODE(vp);
+    exfatfsmount* pmp = dep->de_pmp;
+    if (vp->v_type == VDIR)
+        return EISDIR;
+    if (vp->v_type != VREG)
+        return EIO; // never a stop of the whole daemon
+    if (ioflag & IO_APPEND)
+        uio->offset = static_cast<int64_t>(dep->de_DataLength);
+    if (uio->offset < 0)
+        return EINVAL;
+    if (uio->resid == 0)
+        return 0;
+    const uint64_t off = static_cast<uint64_t>(uio->offset);
+    const uint64_t end = off + uio->resid;
+    rlimit lim;
+    if (getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && end > lim.rlim_cur)
+        return EFBIG;
+    if (end > 0xFFFFFFFFull * pmp->pm_bpcluster)
+        return EFBIG;
+    const uint64_t osize = dep->de_DataLength;
+    const int64_t ooffset = uio->offset;
+    const size_t oresid = uio->resid;
+    int err = 0;
+    if (off > dep->de_DataLength) {
+        err = deextend(dep, off, nullptr);
+        if (err)
+            return err;
+    }
+    // Bytes between ValidDataLength and the write become valid: they read as zeros.
+    if (off > dep->de_ValidDataLength && dep->de_ValidDataLength < dep->de_DataLength) {
+        err = exfatfs_zerorange(dep, dep->de_ValidDataLength, std::min(off, dep->de_DataLength));
+        if (err)
+            goto fail;
+        dep->de_ValidDataLength = std::min(off, dep->de_DataLength);
+    }
+    if (end > dep->de_DataLength) {
+        uint64_t have = (dep->de_DataLength + pmp->pm_crbomask) >> pmp->pm_cnshift;
+        uint64_t need = (end + pmp->pm_crbomask) >> pmp->pm_cnshift;
+        if (need > have) {
+            err = extendfile(dep, static_cast<uint32_t>(need - have), nullptr, nullptr, 0);
+            if (err)
+                goto fail;
+        }
+        dep->de_DataLength = end;
+        vp->v_size = end;
+    }
+    err = move_blocks(dep, off, uio->buf, uio->resid, true, (ioflag & IO_SYNC) != 0);
+    if (err)
+        goto fail;
+    if (end > dep->de_ValidDataLength)
+        dep->de_ValidDataLength = end;
+    dep->de_flag |= DE_UPDATE | DE_MODIFIED;
+    uio->buf += uio->resid;
+    uio->offset = static_cast<int64_t>(end);
+    uio->resid = 0;
+    if ((ioflag & IO_SYNC) && (ioflag & IO_DSYNC))
+        err = deupdat(dep, 1);
+    return err;
+fail:
+    // The file goes back to its size before the write, and the request to where it was.
+    detrunc(dep, osize, 0, nullptr);
+    uio->offset = ooffset;
+    uio->resid = oresid;
+    return err;
+}
+
+int exfatfs_open(vnode* vp, int mode) {
+    denode* dep = VTODE(vp);
+    exfatfsmount* pmp = dep->de_pmp;
+    if (dep->de_crtsec && vp->v_type != VDIR)
+        return EPERM;
+    if ((mode & FWRITE) && !(mode & O_CREAT_K) && (dep->de_Attributes & ATTR_READONLY))
+        return EPERM;
+    if (!(mode & FWRITE))
+        return 0;
+    if (dep->de_ValidDataLength < dep->de_DataLength) {
+        int err = exfatfs_zerorange(dep, dep->de_ValidDataLength, dep->de_DataLength);
+        if (err)
+            return err;
+        dep->de_ValidDataLength = dep->de_DataLength;
+        dep->de_flag |= DE_UPDATE | DE_MODIFIED;
+        vp->v_size = dep->de_DataLength;
+        err = deupdat(dep, 1);
+        if (err)
+            return err;
+    }
+    if ((pmp->pm_flags & MSDOSFS_WAITONFAT) && !(pmp->pm_mntflag & MNT_SYNCHRONOUS)) {
+        std::lock_guard<std::mutex> g(pmp->pm_dirtylock);
+        ++pmp->pm_openwritecnt;
+    }
+    update_volumedirty(pmp, VOLDIRTY_OPENWRITE, 1);
+    return 0;
+}
+
+int exfatfs_close(vnode* vp, int mode) {
+    denode* dep = VTODE(vp);
+    exfatfsmount* pmp = dep->de_pmp;
+    if (vp->v_usecount.load() > 1)
+        msdosfs_detimes(dep, nullptr, nullptr, nullptr, pmp->pm_gmtoff);
+    if (mode & FWRITE) {
+        if ((pmp->pm_flags & MSDOSFS_WAITONFAT) && !(pmp->pm_mntflag & MNT_SYNCHRONOUS)) {
+            std::lock_guard<std::mutex> g(pmp->pm_dirtylock);
+            if (pmp->pm_openwritecnt)
+                --pmp->pm_openwritecnt;
+        }
+        update_volumedirty(pmp, VOLDIRTY_OPENWRITE, 0);
+    }
+    return 0;
+}
+
+int exfatfs_fsync(vnode* vp, int flags) {
+    denode* dep = VTODE(vp);
+    int err = ukdev_sync(dep->de_pmp->pm_devvp, (flags & FSYNC_WAIT) != 0);
+    if (!(flags & FSYNC_DATAONLY)) {
+        int e = deupdat(dep, (flags & FSYNC_WAIT) ? 1 : 0);
+        if (e)
+            return e;
+    }
+    if (flags & FSYNC_CACHE) {
+        int e = ukdev_sync(dep->de_pmp->pm_devvp, true);
+        if (!err)
+            err = e;
+    }
+    return err;
+}
+
+int exfatfs_bmap(vnode* vp, uint64_t bn, ukdev** devp, int64_t* bnp, int* runp) {
+    denode* dep = VTODE(vp);
+    exfatfsmount* pmp = dep->de_pmp;
+    if (devp)
+        *devp = pmp->pm_devvp;
+    if (!bnp)
+        return 0;
+    uint32_t cn;
+    int err = pcbmap(dep, static_cast<uint32_t>(bn), bnp, &cn, nullptr);
+    if (err)
+        return err;
+    if (!runp)
+        return 0;
+    if (de_nofat(dep)) {
+        uint64_t last = (dep->de_DataLength - 1) >> pmp->pm_cnshift;
+        *runp = static_cast<int>(last > bn ? last - bn : 0);
+        return 0;
+    }
+    *runp = 0;
+    if (pmp->pm_bpcluster > 65535)
+        return 0;
+    fatcache saved[FC_SIZE];
+    std::memcpy(saved, dep->de_fc, sizeof saved);
+    uint64_t limit = std::min<uint64_t>(pmp->pm_maxcluster - bn, 65536 / pmp->pm_bpcluster - 1);
+    for (uint64_t k = 1; k <= limit; ++k) {
+        uint32_t next;
+        if (pcbmap(dep, static_cast<uint32_t>(bn + k), nullptr, &next, nullptr) != 0 || next != cn + k)
+            break;
+        ++*runp;
+    }
+    std::memcpy(dep->de_fc, saved, sizeof saved);
+    return 0;
+}
+
+int exfatfs_pathconf(vnode*, int name, long* retval) {
+    switch (name) {
+    case PC_LINK_MAX: *retval = 1; return 0;
+    case PC_NAME_MAX: *retval = 255; return 0;
+    case PC_PATH_MAX: *retval = 1024; return 0;
+    case PC_CHOWN_RESTRICTED: *retval = 1; return 0;
+    case PC_NO_TRUNC: *retval = 0; return 0;
+    case PC_SYNC_IO: *retval = 1; return 0;
+    case PC_FILESIZEBITS: *retval = 32; return 0;
+    default: return EINVAL;
+    }
+}
+
+std::string exfatfs_print(vnode* vp) {
+    denode* dep = VTODE(vp);
+    char line[160];
+    std::snprintf(line, sizeof line, "tag VT_MSDOSFS, startcluster %ld, dircluster %ld, diroffset %ld  dev %d, %d \n",
+                  static_cast<long>(dep->de_StartCluster), static_cast<long>(dep->de_dirclust),
+                  static_cast<long>(dep->de_diroffset), static_cast<int>(dep->de_dev >> 8),
+                  static_cast<int>(dep->de_dev & 0xff));
+    return line;
+}
+
+int exfatfs_readlink(vnode*) { return EINVAL; }
+int exfatfs_symlink(vnode*) { return UK_EOPNOTSUPP; }
+int exfatfs_link(vnode*) { return UK_EOPNOTSUPP; }
+int exfatfs_mknod(vnode*) { return EINVAL; }
