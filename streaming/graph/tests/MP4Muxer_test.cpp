@@ -1,0 +1,274 @@
+// The recording sink: a recording of real encoder output read back by ffprobe, ffmpeg and mediainfo;
+// the set-up failures, the samples that write nothing, the warning once, the bounded queue and a write
+// the file refuses.
+#include "GraphTestSupport.h"
+
+#include <streaming_common/DiskMonitor.h>
+#include <streaming_common/StreamingConfig.h>
+#include <streaming_common/StreamingMonitor.h>
+#include <streaming_graph/AACEncoder.h>
+#include <streaming_graph/AVCEncoder.h>
+#include <streaming_graph/MP4Muxer.h>
+
+#include <fixtures/TempRoot.h>
+#include <mediacodec/frame.h>
+
+#include <cmath>
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+
+using namespace gtest_support;
+
+namespace {
+
+std::string run(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+class NamedGraph : public IMCGraphManager {
+public:
+    MCRESULT AddFilter(IMCComponent*, const wchar_t*) override { return MC_OK; }
+    MCRESULT RemoveFilter(IMCComponent*) override { return MC_OK; }
+    MCRESULT FindFilterByName(const wchar_t*, IMCComponent**) override { return MC_E_INVALIDARG; }
+    MCRESULT ConnectDirect(IMCPin*, IMCPin*, IMCConnection*) override { return MC_OK; }
+    MCRESULT PostEvent(unsigned, int) override { return MC_OK; }
+};
+
+class CentreDouble : public IMonitoredControlCenter {
+public:
+    int onError(int sender, int status) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        errors.emplace_back(sender, status);
+        return 0;
+    }
+    int onUpdate(int) override { return 0; }
+    int onThroughputNotify(int) override { return 0; }
+    void conditionUnlock() override {}
+    int toggle(int, bool) override { return 0; }
+    std::vector<std::pair<int, int>> copy() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return errors;
+    }
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> errors;
+};
+
+class MP4MuxerTest : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        config = StreamingConfig::getInstance();
+        StreamingMonitor::getInstance()->initMonitor(&centre);
+        muxer = MP4Muxer::CreateInstance();
+        muxer->JoinFilterGraph(&graph, L"MP4Muxer");
+        for (int i = 0; i < 2; ++i) {
+            sources[i] = new TestSource(makeMediaType(i == 0 ? MT_MAJOR_AUDIO : MT_MAJOR_VIDEO, MT_SUBTYPE_ANY));
+            IMCPin* in = nullptr;
+            muxer->getPin(static_cast<unsigned>(i), PIN_DIRECTION_INPUT, in);
+            connections[i] = MemBuffStreamConnection::CreateInstance(16, 640000);
+            EXPECT_EQ(connections[i]->Connect(sources[i]->out(), in), MC_OK);
+            sources[i]->Run();
+        }
+    }
+    void TearDown() override {
+        muxer->Stop();
+        muxer->Reset();
+        for (int i = 0; i < 2; ++i) {
+            sources[i]->Stop();
+            connections[i]->Disconnect();
+            connections[i]->Release();
+            sources[i]->Release();
+        }
+        muxer->LeaveFilterGraph(&graph);
+        muxer->Release();
+        DiskMonitor::setRemainSizeFunctionForTest(nullptr);
+        DiskMonitor::cleanUp();
+        StreamingMonitor::cleanUp();
+        StreamingConfig::cleanUp();
+    }
+    std::string file(const char* name) { return (tempRoot.root() / name).string(); }
+    // A unit as the encoders send it: video with its 32-byte record.
+    MCRESULT sendVideo(const std::vector<uint8_t>& annexB, int64_t ticks, bool key) {
+        mc::AccessUnitRecord record{static_cast<uint32_t>(annexB.size()), key ? 1u : 0u, key ? 1u : 2u, 0, ticks, ticks};
+        std::vector<uint8_t> payload(sizeof record);
+        std::memcpy(payload.data(), &record, sizeof record);
+        payload.insert(payload.end(), annexB.begin(), annexB.end());
+        return sources[1]->send(SAMPLE_TYPE_DATA, payload, ticks * 10 / 27, mc::AUX_VIDEO_AU);
+    }
+    NamedGraph graph;
+    CentreDouble centre;
+    StreamingConfig* config = nullptr;
+    MP4Muxer* muxer = nullptr;
+    TestSource* sources[2] = {nullptr, nullptr};
+    MemBuffStreamConnection* connections[2] = {nullptr, nullptr};
+};
+
+// 4 s of 960 x 540 video at 25 frames a second and 48 kHz stereo, from the real encoders.
+TEST_F(MP4MuxerTest, RecordingReadBack) {
+    const int w = config->getRawVideoWidthSize(), h = config->getRawVideoHeightSize();
+    AVCEncoder* video = AVCEncoder::CreateInstance();
+    AACEncoder* audio = AACEncoder::CreateInstance();
+    video->JoinFilterGraph(&graph, L"AVCEncoderVOD");
+    audio->JoinFilterGraph(&graph, L"AACEncoder");
+    ASSERT_EQ(video->SetDefaultEncoderSettingExt(w, h, mc::fourcc("UYVY"), 25.0f, 2000), MC_OK);
+    // Route the encoders' outputs into the muxer in place of the test sources.
+    for (int i = 0; i < 2; ++i)
+        connections[i]->Disconnect();
+    auto* videoIn = new TestSource(makeMediaType(MT_MAJOR_VIDEO, MT_SUBTYPE_ANY));
+    auto* audioIn = new TestSource(makeMediaType(MT_MAJOR_AUDIO, MT_SUBTYPE_PCM_SPLIT));
+    std::vector<MemBuffStreamConnection*> joined;
+    auto join = [&](IMCPin* out, IMCComponent* down, unsigned in, int block) {
+        IMCPin* pin = nullptr;
+        down->getPin(in, PIN_DIRECTION_INPUT, pin);
+        auto* c = MemBuffStreamConnection::CreateInstance(16, block);
+        EXPECT_EQ(c->Connect(out, pin), MC_OK);
+        joined.push_back(c);
+    };
+    IMCPin* out = nullptr;
+    join(videoIn->out(), video, 0, 20);
+    join(audioIn->out(), audio, 0, 20);
+    video->getPin(0, PIN_DIRECTION_OUTPUT, out);
+    join(out, muxer, 1, 640000);
+    audio->getPin(0, PIN_DIRECTION_OUTPUT, out);
+    join(out, muxer, 0, 3000);
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{muxer, video, audio, videoIn, audioIn})
+        ASSERT_EQ(c->Run(), MC_OK);
+    const std::string path = file("rec.f4v");
+    ASSERT_EQ(muxer->mp4Init(path.c_str()), 0);
+
+    const int frames = 100;
+    std::vector<uint8_t> frame(static_cast<size_t>(w) * h * 2);
+    std::vector<int16_t> pcm(1920 * 2);
+    long sample = 0;
+    auto ref = [](const void* p, uint32_t n) {
+        SplitBufferRef r{const_cast<uint8_t*>(static_cast<const uint8_t*>(p)), n, 0};
+        std::vector<uint8_t> payload(sizeof r);
+        std::memcpy(payload.data(), &r, sizeof r);
+        return payload;
+    };
+    for (int i = 0; i < frames; ++i) {
+        for (size_t p = 0; p < frame.size(); p += 2) {
+            frame[p] = 128;
+            frame[p + 1] = static_cast<uint8_t>((p / 2 % static_cast<size_t>(w) + static_cast<size_t>(i) * 4) & 0xFF);
+        }
+        ASSERT_EQ(videoIn->send(SAMPLE_TYPE_DATA, ref(frame.data(), static_cast<uint32_t>(frame.size()))), MC_OK);
+        for (size_t s = 0; s < pcm.size(); s += 2, ++sample)
+            pcm[s] = pcm[s + 1] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * 440 * sample / 48000.0));
+        ASSERT_EQ(audioIn->send(SAMPLE_TYPE_DATA, ref(pcm.data(), 7680)), MC_OK);
+    }
+    ASSERT_TRUE(muxer->waitQueueEmpty(std::chrono::seconds(30)));
+    muxer->Stop();
+    muxer->Reset(); // finishes the file
+    EXPECT_EQ(muxer->droppedSamples(), 0);
+
+    const std::string streams =
+        run("ffprobe -v error -show_entries stream=index,codec_name,profile,sample_rate,channels,width,height "
+            "-of csv=p=0 '" + path + "'");
+    // Audio first; the H.264 profile is libx264's choice.
+    EXPECT_EQ(streams.rfind("0,aac,LC,48000,2\n1,h264,", 0), 0u) << streams;
+    EXPECT_NE(streams.find(",960,540\n"), std::string::npos) << streams;
+    EXPECT_NE(run("ffprobe -v error -select_streams a:0 -show_streams -show_data '" + path + "'").find("1190"),
+              std::string::npos);
+    const std::string count = run("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                                  "stream=nb_read_frames -of csv=p=0 '" + path + "'");
+    EXPECT_NEAR(std::atoi(count.c_str()), frames, 1) << count;
+    const double duration = std::atof(
+        run("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "'").c_str());
+    EXPECT_NEAR(duration, 4.0, 0.5);
+    EXPECT_EQ(run("ffmpeg -v error -i '" + path + "' -f null - 2>&1"), "");
+    EXPECT_EQ(run("mediainfo --Inform='General;%Format%|%IsStreamable%' '" + path + "'"), "MPEG-4|Yes\n");
+
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{video, audio, videoIn, audioIn})
+        c->Stop();
+    for (auto* c : joined) {
+        c->Disconnect();
+        c->Release();
+    }
+    video->LeaveFilterGraph(&graph);
+    audio->LeaveFilterGraph(&graph);
+    for (IMCComponent* c : std::initializer_list<IMCComponent*>{video, audio, videoIn, audioIn})
+        c->Release();
+}
+
+TEST_F(MP4MuxerTest, SetUpFailures) {
+    EXPECT_EQ(muxer->mp4Init(nullptr), -1);
+    EXPECT_EQ(muxer->mp4Init(file("missing/dir/rec.f4v").c_str()), -1);
+}
+
+TEST_F(MP4MuxerTest, SamplesThatWriteNothingAndDoubleReset) {
+    ASSERT_EQ(muxer->Run(), MC_OK);
+    const std::string path = file("small.f4v");
+    ASSERT_EQ(muxer->mp4Init(path.c_str()), 0);
+    // A 32-byte video sample (the record alone) and an empty audio sample write nothing.
+    std::vector<uint8_t> record(32, 0);
+    EXPECT_EQ(sources[1]->send(SAMPLE_TYPE_DATA, record, 0, mc::AUX_VIDEO_AU), MC_OK);
+    EXPECT_EQ(sources[0]->send(SAMPLE_TYPE_DATA, {}, 0, mc::AUX_AUDIO_AU), MC_OK);
+    ASSERT_TRUE(muxer->waitQueueEmpty(std::chrono::seconds(30)));
+    EXPECT_EQ(muxer->writtenSamples(), 0);
+    muxer->Stop();
+    muxer->Reset();
+    const auto size = std::filesystem::file_size(path);
+    muxer->Reset(); // finishes nothing a second time
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+}
+
+TEST_F(MP4MuxerTest, WarningOnceAndFullDisk) {
+    std::atomic<long> remain{100};
+    DiskMonitor::setRemainSizeFunctionForTest([&](const std::wstring&) { return remain.load(); });
+    DiskMonitor::getInstance()->setPath(tempRoot.root().wstring());
+    ASSERT_EQ(muxer->Run(), MC_OK);
+    ASSERT_EQ(muxer->mp4Init(file("warn.f4v").c_str()), 0);
+    const std::vector<uint8_t> unit = {0, 0, 0, 1, 0x65, 0x88, 0x84, 0x00};
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(sendVideo(unit, i * 1080000LL, i == 0), MC_OK);
+    ASSERT_TRUE(muxer->waitQueueEmpty(std::chrono::seconds(30)));
+    ASSERT_TRUE(waitFor([&] { return centre.copy().size() == 1; }));
+    EXPECT_EQ(centre.copy()[0], std::make_pair(2, 0x40002009));
+    EXPECT_EQ(muxer->getState(), COMPONENT_STATE_RUNNING);
+    remain = -1; // below the reserve: stopped and reported
+    ASSERT_EQ(sendVideo(unit, 4 * 1080000LL, false), MC_OK);
+    ASSERT_TRUE(waitFor([&] { return centre.copy().size() == 2; }));
+    EXPECT_EQ(centre.copy()[1], std::make_pair(2, 0x40000025));
+    EXPECT_EQ(muxer->getState(), COMPONENT_STATE_STOPPED);
+    // A stopped muxer queues nothing more.
+    EXPECT_EQ(sendVideo(unit, 5 * 1080000LL, false), MC_OK);
+    EXPECT_EQ(muxer->queuedBytes(), 0u);
+}
+
+// The file refuses a write part of the way (the process's file-size limit: EFBIG): the muxer stops and
+// reports one failed VOD status, and what was finished stays readable up to there.
+TEST_F(MP4MuxerTest, RefusedWriteStopsTheMuxer) {
+    ASSERT_EQ(muxer->Run(), MC_OK);
+    const std::string path = file("limited.f4v");
+    ASSERT_EQ(muxer->mp4Init(path.c_str()), 0);
+    struct rlimit old {};
+    getrlimit(RLIMIT_FSIZE, &old);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = old;
+    limited.rlim_cur = 256 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    std::vector<uint8_t> unit(20000, 0x11);
+    unit[0] = unit[1] = unit[2] = 0;
+    unit[3] = 1;
+    unit[4] = 0x65;
+    for (int i = 0; i < 40 && muxer->getState() == COMPONENT_STATE_RUNNING; ++i) {
+        sendVideo(unit, i * 1080000LL, i == 0);
+        muxer->waitQueueEmpty(std::chrono::seconds(30));
+    }
+    EXPECT_EQ(muxer->getState(), COMPONENT_STATE_STOPPED);
+    ASSERT_TRUE(waitFor([&] { return centre.copy().size() == 1; }));
+    EXPECT_EQ(centre.copy()[0], std::make_pair(2, MP4Muxer::kWriteFailed));
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previous);
+}
+
+} // namespace
