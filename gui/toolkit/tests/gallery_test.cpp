@@ -4,6 +4,7 @@
 
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXFonts.h>
+#include <vxtoolkit/VXStyles.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QFontDatabase>
@@ -83,6 +84,31 @@ TEST_F(Gallery, ButtonsCheckBoxesAndRadioButtons) {
     EXPECT_EQ(at(boxes[1], QPoint(12, 17)), 0xb0b0b0u); // off, rest
     EXPECT_EQ(at(boxes[3], QPoint(12, 17)), 0x4faf5fu); // on, rest
     EXPECT_EQ(at(boxes[2], QPoint(12, 17)), 0x2f4f35u); // on, disabled
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Gallery, CommonStyleHintsByName) {
+    VXCommonStyle style;
+    EXPECT_EQ(style.styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents), 0);
+    EXPECT_EQ(style.styleHint(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea), 1);
+    VXTabStyle tabs;
+    EXPECT_EQ(tabs.styleHint(QStyle::SH_TabBar_SelectMouseType), static_cast<int>(QEvent::MouseButtonRelease));
+    EXPECT_EQ(tabs.styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents), 0);
+}
+
+TEST_F(Gallery, InputFocusGoesToTheWindowAsked) {
+    std::unique_ptr<QWidget> window(vxtest::exposedWindow(100, 100));
+    if (!window)
+        GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
+    VXInputFocusManager focus;
+    const unsigned long id = window->winId();
+    focus.setInputFocusWindow(id);
+    EXPECT_EQ(focus.getInputFocusWindow(), id);
+    focus.setInputFocusWindow(id); // already there: nothing to do
+    EXPECT_EQ(focus.getInputFocusWindow(), id);
 }
 
 } // namespace
