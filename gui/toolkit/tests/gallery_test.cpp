@@ -7,7 +7,9 @@
 #include <vxtoolkit/VXStyles.h>
 #include <vxtoolkit/VXWidgets.h>
 
+#include <QFile>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QFontInfo>
 #include <QtTest/QTest>
 
@@ -109,6 +111,34 @@ TEST_F(Gallery, InputFocusGoesToTheWindowAsked) {
     EXPECT_EQ(focus.getInputFocusWindow(), id);
     focus.setInputFocusWindow(id); // already there: nothing to do
     EXPECT_EQ(focus.getInputFocusWindow(), id);
+}
+
+} // namespace
+
+namespace {
+
+// Every row of the skin table is compiled in under its resource name, at its size and in its colour.
+TEST_F(Gallery, SkinTableIsCompiledIn) {
+    QFile table(QStringLiteral(VX_SKIN_TABLE));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
+    int rows = 0;
+    for (const QByteArray& raw : table.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(';'))
+            continue;
+        const QStringList f = line.split(QRegularExpression("\\s+"));
+        ASSERT_EQ(f.size(), 4) << line.toStdString();
+        const QImage image(":/" + f[0]);
+        ASSERT_FALSE(image.isNull()) << f[0].toStdString();
+        EXPECT_EQ(image.size(), QSize(f[1].toInt(), f[2].toInt())) << f[0].toStdString();
+        EXPECT_EQ(image.pixel(0, 0) & 0xffffff, f[3].toUInt(nullptr, 16)) << f[0].toStdString();
+        ++rows;
+    }
+    EXPECT_GT(rows, 0);
+    QFile sheet(":/CheckBox/VXCheckBox");
+    EXPECT_TRUE(sheet.open(QIODevice::ReadOnly));
+    QFile radio(":/VXRadioButton");
+    EXPECT_TRUE(radio.open(QIODevice::ReadOnly));
 }
 
 } // namespace
