@@ -31,9 +31,9 @@ std::pair<int, int> gaugeSpan(QWidget* bar) {
     return {first, last};
 }
 
-class Bars : public vxtest::ToolkitTest {};
+class ToolkitBars : public vxtest::ToolkitTest {};
 
-TEST_F(Bars, GaugeTilesOfTheSmallProgressBar) {
+TEST_F(ToolkitBars, GaugeTilesOfTheSmallProgressBar) {
     struct Row {
         int minimum, maximum, value, first, last;
     } rows[] = {{0, 100, 0, -1, -1}, {0, 100, 1, 2, 2}, {0, 100, 100, 2, 395}, {0, 100, 50, 2, 197},
@@ -49,7 +49,7 @@ TEST_F(Bars, GaugeTilesOfTheSmallProgressBar) {
     EXPECT_EQ(VXProgressBar(nullptr, static_cast<VXProgressBar::BarType>(7)).size(), QSize(661, 12));
 }
 
-TEST_F(Bars, CapacityBarCarriesDiskSizes) {
+TEST_F(ToolkitBars, CapacityBarCarriesDiskSizes) {
     struct Row {
         int minimum, maximum, value, first, last;
     } rows[] = {{0, 100, 50, 2, 62},
@@ -66,9 +66,9 @@ TEST_F(Bars, CapacityBarCarriesDiskSizes) {
     }
 }
 
-class Tabs : public vxtest::ToolkitTest {};
+class ToolkitTabs : public vxtest::ToolkitTest {};
 
-TEST_F(Tabs, SizesOfTheTabBar) {
+TEST_F(ToolkitTabs, SizesOfTheTabBar) {
     VXTabBar bar;
     bar.addTab("One");
     bar.addTab("Two");
@@ -84,7 +84,7 @@ TEST_F(Tabs, SizesOfTheTabBar) {
     EXPECT_EQ(bar.tabSizeHint(1), QSize(53, 184));
 }
 
-TEST_F(Tabs, WestAndEastMakeTheBarVerticalFirst) {
+TEST_F(ToolkitTabs, WestAndEastMakeTheBarVerticalFirst) {
     VXTabWidget tabs;
     for (QTabWidget::TabPosition p : {QTabWidget::West, QTabWidget::East, QTabWidget::North, QTabWidget::South}) {
         tabs.setTabPosition(p);
@@ -96,7 +96,7 @@ TEST_F(Tabs, WestAndEastMakeTheBarVerticalFirst) {
     EXPECT_EQ(tabs.vxTabBar()->TabOffset(), 6);
 }
 
-TEST_F(Tabs, TabChangesOnlyWhenLiftedOverThePressedTab) {
+TEST_F(ToolkitTabs, TabChangesOnlyWhenLiftedOverThePressedTab) {
     std::unique_ptr<QWidget> window(vxtest::exposedWindow(800, 300));
     if (!window)
         GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
@@ -121,7 +121,27 @@ TEST_F(Tabs, TabChangesOnlyWhenLiftedOverThePressedTab) {
     EXPECT_EQ(tabs->currentIndex(), 0);
     tap(QPoint(250, 20), QPoint(260, 20));
     EXPECT_EQ(tabs->currentIndex(), 1);
-    vxtest::keepPicture(window->grab().toImage(), "tabs");
+    vxtest::keepPicture(vxtest::screenOf(window.get()), "tabs");
+}
+
+TEST_F(ToolkitTabs, WestTabsStandAlongTheLeftEdge) {
+    std::unique_ptr<QWidget> window(vxtest::exposedWindow(600, 640));
+    if (!window)
+        GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
+    auto* tabs = new VXTabWidget(window.get());
+    tabs->setTabPosition(QTabWidget::West);
+    tabs->setGeometry(0, 0, 600, 640);
+    for (const char* name : {"Camera", "Audio", "Files"})
+        tabs->addTab(new QLabel(name), name);
+    tabs->show();
+    QTabBar* bar = tabs->tabBar();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    EXPECT_EQ(bar->tabRect(1).size(), QSize(53, 184));
+    EXPECT_LT(bar->width(), bar->height());
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, QPoint(26, 184 + 90));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, QPoint(26, 184 + 90));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    vxtest::keepPicture(vxtest::screenOf(window.get()), "tabs-west");
 }
 
 } // namespace

@@ -35,7 +35,7 @@ protected:
     }
 };
 
-class Buttons : public vxtest::ToolkitTest {
+class ToolkitButtons : public vxtest::ToolkitTest {
 protected:
     void SetUp() override {
         vxtest::ToolkitTest::SetUp();
@@ -55,7 +55,7 @@ protected:
     RecordingButton* button = nullptr;
 };
 
-TEST_F(Buttons, SlideOffWithinToleranceStillClicksOnce) {
+TEST_F(ToolkitButtons, SlideOffWithinToleranceStillClicksOnce) {
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     QSignalSpy released(button, static_cast<void (VXPushbutton::*)(bool, int)>(&VXPushbutton::signalReleased));
     QSignalSpy pressedId(button, static_cast<void (VXPushbutton::*)(int)>(&VXPushbutton::pressed));
@@ -73,7 +73,7 @@ TEST_F(Buttons, SlideOffWithinToleranceStillClicksOnce) {
     EXPECT_FALSE(newTexts().contains("Outside!"));
 }
 
-TEST_F(Buttons, LeavingTheToleranceReleasesWithoutClick) {
+TEST_F(ToolkitButtons, LeavingTheToleranceReleasesWithoutClick) {
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     QSignalSpy released(button, static_cast<void (VXPushbutton::*)(bool, int)>(&VXPushbutton::signalReleased));
     finger().press(0, QPoint(60, 20), button);
@@ -92,7 +92,7 @@ TEST_F(Buttons, LeavingTheToleranceReleasesWithoutClick) {
     EXPECT_EQ(released.count(), 1);
 }
 
-TEST_F(Buttons, PointsInsideTheToleranceAreClampedOntoTheButton) {
+TEST_F(ToolkitButtons, PointsInsideTheToleranceAreClampedOntoTheButton) {
     finger().press(0, QPoint(60, 20), button);
     struct Row {
         QPoint at;
@@ -110,7 +110,7 @@ TEST_F(Buttons, PointsInsideTheToleranceAreClampedOntoTheButton) {
     finger().release(0, QPoint(60, 20), button);
 }
 
-TEST_F(Buttons, SecondFingerOnlyReportsItsPoint) {
+TEST_F(ToolkitButtons, SecondFingerOnlyReportsItsPoint) {
     QSignalSpy points(button, &VidodEventButton::signalPressedPoint);
     QSignalSpy clicked(button, &QAbstractButton::clicked);
     // One sequence, so that a stationary finger keeps its place.
@@ -124,7 +124,7 @@ TEST_F(Buttons, SecondFingerOnlyReportsItsPoint) {
     EXPECT_EQ(clicked.count(), 1);
 }
 
-TEST_F(Buttons, WithoutSkinNoIdSignalsAndDisabledIgnoresTouches) {
+TEST_F(ToolkitButtons, WithoutSkinNoIdSignalsAndDisabledIgnoresTouches) {
     auto* plain = new VXPushbutton(window.get());
     plain->setGeometry(10, 120, 100, 40);
     plain->show();
@@ -143,7 +143,7 @@ TEST_F(Buttons, WithoutSkinNoIdSignalsAndDisabledIgnoresTouches) {
     EXPECT_EQ(clicked.count(), 0);
 }
 
-TEST_F(Buttons, StatesPaintTheirOwnSlices) {
+TEST_F(ToolkitButtons, StatesPaintTheirOwnSlices) {
     // Rest, pressed and disabled slices are painted in distinct colours (the skin table's families).
     const struct {
         _enumButtonState state;
@@ -161,7 +161,7 @@ TEST_F(Buttons, StatesPaintTheirOwnSlices) {
     }
 }
 
-TEST_F(Buttons, CheckBoxWithoutTextReactsInIts36PixelSquare) {
+TEST_F(ToolkitButtons, CheckBoxWithoutTextReactsInIts36PixelSquare) {
     auto* box = new VXCheckbox(window.get());
     box->setGeometry(10, 130, 60, 50);
     box->show();
@@ -175,7 +175,7 @@ TEST_F(Buttons, CheckBoxWithoutTextReactsInIts36PixelSquare) {
     EXPECT_TRUE(box->isChecked()); // beyond the square: no toggle
 }
 
-TEST_F(Buttons, VidodWidgetReportsEveryReleaseAndLeaving) {
+TEST_F(ToolkitButtons, VidodWidgetReportsEveryReleaseAndLeaving) {
     auto* w = new VXVidodWidget(window.get());
     w->setGeometry(10, 120, 80, 40);
     w->show();

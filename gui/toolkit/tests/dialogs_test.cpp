@@ -13,7 +13,7 @@
 
 namespace {
 
-class Dialogs : public vxtest::ToolkitTest {
+class ToolkitDialogs : public vxtest::ToolkitTest {
 protected:
     void SetUp() override {
         vxtest::ToolkitTest::SetUp();
@@ -31,7 +31,7 @@ protected:
     QFont font;
 };
 
-TEST_F(Dialogs, SizesOfTheSixDesigns) {
+TEST_F(ToolkitDialogs, SizesOfTheSixDesigns) {
     using D = VXMessageDialog;
     const struct {
         D::DesignType design;
@@ -54,7 +54,7 @@ TEST_F(Dialogs, SizesOfTheSixDesigns) {
     }
 }
 
-TEST_F(Dialogs, ThreeLineDetailGrowsTheLargeDesign) {
+TEST_F(ToolkitDialogs, ThreeLineDetailGrowsTheLargeDesign) {
     VXMessageDialog d(parent.get(), VXMessageDialog::DESIGN_LARGE, false);
     d.setFont(&font);
     _tagMessage m{"Error", "0031", "The file cannot be read.", "first line\nsecond line\nthird line", "", 5};
@@ -66,7 +66,7 @@ TEST_F(Dialogs, ThreeLineDetailGrowsTheLargeDesign) {
     vxtest::keepPicture(vxtest::screenOf(&d), "dialog-three-lines");
 }
 
-TEST_F(Dialogs, TwoLinesKeepTheSize) {
+TEST_F(ToolkitDialogs, TwoLinesKeepTheSize) {
     VXMessageDialog d(parent.get(), VXMessageDialog::DESIGN_SMALL, false);
     d.setFont(&font);
     _tagMessage m{"Note", "", "Saved.", "one\ntwo", "", 1};
@@ -75,7 +75,7 @@ TEST_F(Dialogs, TwoLinesKeepTheSize) {
     EXPECT_EQ(d.lineCount(), 2);
 }
 
-TEST_F(Dialogs, MaskKeepsItsFirstSize) {
+TEST_F(ToolkitDialogs, MaskKeepsItsFirstSize) {
     VXMessageDialog d(parent.get(), VXMessageDialog::DESIGN_SMALL, false);
     d.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
@@ -92,7 +92,7 @@ TEST_F(Dialogs, MaskKeepsItsFirstSize) {
     EXPECT_EQ(d.mask()->geometry(), QRect(9, 6, 446, 259));
 }
 
-TEST_F(Dialogs, ButtonRowFillsFromTheRightAndCloses) {
+TEST_F(ToolkitDialogs, ButtonRowFillsFromTheRightAndCloses) {
     VXMessageDialog d(parent.get(), VXMessageDialog::DESIGN_LARGE, false);
     d.setFont(&font);
     EXPECT_EQ(font.pixelSize(), 24);
@@ -123,7 +123,7 @@ TEST_F(Dialogs, ButtonRowFillsFromTheRightAndCloses) {
     EXPECT_EQ(d.getButtonInfo(), "OK");
 }
 
-TEST_F(Dialogs, CheckBoxAndCancelButtonPlaces) {
+TEST_F(ToolkitDialogs, CheckBoxAndCancelButtonPlaces) {
     VXMessageDialog d(parent.get(), VXMessageDialog::DESIGN_SMALL, false);
     d.setFont(&font);
     auto* box = new VXCheckbox(nullptr);
@@ -148,7 +148,7 @@ TEST_F(Dialogs, CheckBoxAndCancelButtonPlaces) {
     EXPECT_EQ(progress.progressBar()->value(), 40);
 }
 
-TEST_F(Dialogs, LoadingIconFollowsTheFirstLineAndCycles) {
+TEST_F(ToolkitDialogs, LoadingIconFollowsTheFirstLineAndCycles) {
     VXMessageDialog d(parent.get(), VXMessageDialog::DESIGN_LARGE, false);
     d.setFont(&font);
     _tagMessage m{"Import", "", "Importing", "Reading clip<p>second", "", 5};
@@ -172,7 +172,7 @@ TEST_F(Dialogs, LoadingIconFollowsTheFirstLineAndCycles) {
     vxtest::keepPicture(vxtest::screenOf(&d), "dialog-loading");
 }
 
-TEST_F(Dialogs, LastShownIsCurrentAndEitherHideClearsIt) {
+TEST_F(ToolkitDialogs, LastShownIsCurrentAndEitherHideClearsIt) {
     VXDialog x(parent.get(), false, false);
     VXDialog y(parent.get(), false, false);
     VXDialog quiet(parent.get(), false, true);

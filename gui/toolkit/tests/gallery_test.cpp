@@ -19,9 +19,9 @@
 
 namespace {
 
-class Gallery : public vxtest::ToolkitTest {};
+class ToolkitGallery : public vxtest::ToolkitTest {};
 
-TEST_F(Gallery, MakerFamiliesAreFoundByName) {
+TEST_F(ToolkitGallery, MakerFamiliesAreFoundByName) {
     const QStringList families = VXFonts::registerFolder(QStringLiteral(VX_FONTS_DIR));
     for (const char* name : {"KDT", "DFHeiW5-A", "KDT Japanese Pro", "YDGothic 100 Pro"}) {
         EXPECT_TRUE(families.contains(QString::fromLatin1(name))) << name;
@@ -32,7 +32,7 @@ TEST_F(Gallery, MakerFamiliesAreFoundByName) {
     EXPECT_TRUE(VXFonts::installedFolder().endsWith("/usr/share/orvanta/fonts"));
 }
 
-TEST_F(Gallery, ButtonsCheckBoxesAndRadioButtons) {
+TEST_F(ToolkitGallery, ButtonsCheckBoxesAndRadioButtons) {
     std::unique_ptr<QWidget> window(vxtest::exposedWindow(700, 260));
     if (!window)
         GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
@@ -92,7 +92,7 @@ TEST_F(Gallery, ButtonsCheckBoxesAndRadioButtons) {
 
 namespace {
 
-TEST_F(Gallery, CommonStyleHintsByName) {
+TEST_F(ToolkitGallery, CommonStyleHintsByName) {
     VXCommonStyle style;
     EXPECT_EQ(style.styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents), 0);
     EXPECT_EQ(style.styleHint(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea), 1);
@@ -101,7 +101,7 @@ TEST_F(Gallery, CommonStyleHintsByName) {
     EXPECT_EQ(tabs.styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents), 0);
 }
 
-TEST_F(Gallery, InputFocusGoesToTheWindowAsked) {
+TEST_F(ToolkitGallery, InputFocusGoesToTheWindowAsked) {
     std::unique_ptr<QWidget> window(vxtest::exposedWindow(100, 100));
     if (!window)
         GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
@@ -118,7 +118,7 @@ TEST_F(Gallery, InputFocusGoesToTheWindowAsked) {
 namespace {
 
 // Every row of the skin table is compiled in under its resource name, at its size and in its colour.
-TEST_F(Gallery, SkinTableIsCompiledIn) {
+TEST_F(ToolkitGallery, SkinTableIsCompiledIn) {
     QFile table(QStringLiteral(VX_SKIN_TABLE));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
     int rows = 0;

@@ -128,7 +128,7 @@ const char* kBeginSwallowed = "rs = 1 ;PointCount = 1";
 const char* kBeginPassed = "rs = 0 ;PointCount = 1";
 
 INSTANTIATE_TEST_SUITE_P(
-    Arbiter, LockTable,
+    ToolkitArbiter, LockTable,
     ::testing::Values(
         Case{"nothing_registered",
              NOTHING,
@@ -176,13 +176,13 @@ INSTANTIATE_TEST_SUITE_P(
               {END, 2, false, {"removed QWidget w2", "notify "}, 1}}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-class Arbiter : public vxtest::ToolkitTest {
+class ToolkitArbiter : public vxtest::ToolkitTest {
 protected:
     std::unique_ptr<VXAppEventFilter> filter = std::make_unique<VXAppEventFilter>();
     QWidget a, b, c;
 };
 
-TEST_F(Arbiter, FullTouchLinesHaveTheirExactForm) {
+TEST_F(ToolkitArbiter, FullTouchLinesHaveTheirExactForm) {
     filter->setObjectName("F");
     filter->registerLockObject(filter.get(), nullptr, LOCKOBJECT_DEFAULTMUTEX, nullptr);
     a.setObjectName("alpha");
@@ -209,7 +209,7 @@ TEST_F(Arbiter, FullTouchLinesHaveTheirExactForm) {
     EXPECT_EQ(all, expected);
 }
 
-TEST_F(Arbiter, MouseGestureAndDisabledWidgets) {
+TEST_F(ToolkitArbiter, MouseGestureAndDisabledWidgets) {
     filter->registerLockObject(filter.get(), nullptr, LOCKOBJECT_DEFAULTMUTEX, nullptr);
     QSignalSpy begins(filter.get(), &VXAppEventFilter::signalEventBegin);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 1), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -233,7 +233,7 @@ TEST_F(Arbiter, MouseGestureAndDisabledWidgets) {
     EXPECT_FALSE(filter->isLock(&b));
 }
 
-TEST_F(Arbiter, EmptyMultiMutexIsLockedAndRefusesWidgets) {
+TEST_F(ToolkitArbiter, EmptyMultiMutexIsLockedAndRefusesWidgets) {
     VXLockObject* multi = filter->createLockObject(static_cast<QObject*>(nullptr), nullptr, LOCKOBJECT_MULTIMUTEX,
                                                    nullptr);
     EXPECT_EQ(multi, nullptr); // a null object is no lock object either
@@ -252,13 +252,13 @@ TEST_F(Arbiter, EmptyMultiMutexIsLockedAndRefusesWidgets) {
     EXPECT_FALSE(m->isLocked());
 }
 
-TEST_F(Arbiter, KindsOutsideTheRangeAndCustomWithoutObjectGiveNull) {
+TEST_F(ToolkitArbiter, KindsOutsideTheRangeAndCustomWithoutObjectGiveNull) {
     EXPECT_EQ(filter->registerLockObject(&a, nullptr, static_cast<LOCKOBJECT_TYPE>(5), nullptr), nullptr);
     EXPECT_EQ(filter->registerLockObject(&a, nullptr, LOCKOBJECT_CUSTOM, nullptr), nullptr);
     EXPECT_TRUE(filter->regLockObjects().value(6).isEmpty());
 }
 
-TEST_F(Arbiter, LockByOneObjectAdmitsOnlyWhatItAdmits) {
+TEST_F(ToolkitArbiter, LockByOneObjectAdmitsOnlyWhatItAdmits) {
     filter->registerLockObject(filter.get(), nullptr, LOCKOBJECT_DEFAULTMUTEX, nullptr);
     VXLockObject* cluster = filter->registerLockObject(&a, nullptr, LOCKOBJECT_CLUSTER, nullptr);
     auto* recorder = new Recorder;
@@ -273,7 +273,7 @@ TEST_F(Arbiter, LockByOneObjectAdmitsOnlyWhatItAdmits) {
     EXPECT_FALSE(filter->eventFilter(&b, t.get())); // the default mutex again
 }
 
-TEST_F(Arbiter, TwiceRegisteredIsTriedAndNotifiedTwiceAndDeletedOnce) {
+TEST_F(ToolkitArbiter, TwiceRegisteredIsTriedAndNotifiedTwiceAndDeletedOnce) {
     auto* recorder = new Recorder;
     filter->registerLockObject(nullptr, recorder, LOCKOBJECT_CUSTOM, nullptr);
     filter->registerLockObject(nullptr, recorder, LOCKOBJECT_CUSTOM, nullptr);
@@ -286,7 +286,7 @@ TEST_F(Arbiter, TwiceRegisteredIsTriedAndNotifiedTwiceAndDeletedOnce) {
     filter.reset(); // the sanitizer build catches a second delete
 }
 
-TEST_F(Arbiter, DefaultMutexBelongsToItsFilter) {
+TEST_F(ToolkitArbiter, DefaultMutexBelongsToItsFilter) {
     filter->registerLockObject(filter.get(), nullptr, LOCKOBJECT_DEFAULTMUTEX, nullptr);
     QPointer<QObject> first = filter->regLockObjects().value(0).value(0);
     {
@@ -301,7 +301,7 @@ TEST_F(Arbiter, DefaultMutexBelongsToItsFilter) {
 
 // A watchdog armed before unlock() must not reset the filter later: the fader that took a lock in
 // the meantime keeps it.
-TEST_F(Arbiter, UnlockStopsTheDefaultMutexWatchdog) {
+TEST_F(ToolkitArbiter, UnlockStopsTheDefaultMutexWatchdog) {
     filter->registerLockObject(filter.get(), nullptr, LOCKOBJECT_DEFAULTMUTEX, nullptr);
     VXLockObject* cluster = filter->registerLockObject(&b, nullptr, LOCKOBJECT_CLUSTER, nullptr);
     auto* mutex = static_cast<VXEventDefaultMutexLockObject*>(filter->regLockObjects().value(0).value(0));
@@ -320,7 +320,7 @@ TEST_F(Arbiter, UnlockStopsTheDefaultMutexWatchdog) {
     EXPECT_FALSE(filter->eventFilter(&b, update.get()));
 }
 
-TEST_F(Arbiter, WatchdogExpiryResetsAStuckTouch) {
+TEST_F(ToolkitArbiter, WatchdogExpiryResetsAStuckTouch) {
     filter->registerLockObject(filter.get(), nullptr, LOCKOBJECT_DEFAULTMUTEX, nullptr);
     auto* mutex = static_cast<VXEventDefaultMutexLockObject*>(filter->regLockObjects().value(0).value(0));
     std::unique_ptr<QTouchEvent> begin(touch(QEvent::TouchBegin));
@@ -352,7 +352,7 @@ public:
     std::vector<Key> sent;
 };
 
-TEST_F(Arbiter, KeyPressesGoToAnOpenSoftKeyboardOnly) {
+TEST_F(ToolkitArbiter, KeyPressesGoToAnOpenSoftKeyboardOnly) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::ShiftModifier, 38, 0x41, 0, QStringLiteral("A"), true);
     EXPECT_FALSE(filter->eventFilter(&a, &key)); // no input context
     FakeKeyboard keyboard;
@@ -384,7 +384,7 @@ public:
     int seen = 0;
 };
 
-TEST_F(Arbiter, ChainedFiltersAreAskedInOrderWithoutDuplicates) {
+TEST_F(ToolkitArbiter, ChainedFiltersAreAskedInOrderWithoutDuplicates) {
     Swallower first, second;
     filter->registerEventFilter(&first);
     filter->registerEventFilter(&first);
@@ -399,7 +399,7 @@ TEST_F(Arbiter, ChainedFiltersAreAskedInOrderWithoutDuplicates) {
 }
 
 // Through Qt's delivery: installed on the application, the arbiter sees a real touch before the widget.
-TEST_F(Arbiter, InstalledOnTheApplicationItSeesRealTouches) {
+TEST_F(ToolkitArbiter, InstalledOnTheApplicationItSeesRealTouches) {
     std::unique_ptr<QWidget> window(vxtest::exposedWindow(200, 100));
     if (!window)
         GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();

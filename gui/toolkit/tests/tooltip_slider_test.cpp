@@ -19,7 +19,7 @@
 
 namespace {
 
-class ToolTips : public vxtest::ToolkitTest {
+class ToolkitToolTips : public vxtest::ToolkitTest {
 protected:
     void SetUp() override {
         vxtest::ToolkitTest::SetUp();
@@ -35,7 +35,7 @@ protected:
     std::unique_ptr<QWidget> main;
 };
 
-TEST_F(ToolTips, WrappingKeepsEveryCharacter) {
+TEST_F(ToolkitToolTips, WrappingKeepsEveryCharacter) {
     VXToolTip tip;
     QFont f = main->font();
     f.setPixelSize(36);
@@ -68,7 +68,7 @@ TEST_F(ToolTips, WrappingKeepsEveryCharacter) {
     }
 }
 
-TEST_F(ToolTips, LongestLineOfEqualWidthsIsTheLast) {
+TEST_F(ToolkitToolTips, LongestLineOfEqualWidthsIsTheLast) {
     VXToolTip tip;
     QLabel label;
     label.setProperty("tooltype", 0x20);
@@ -79,7 +79,7 @@ TEST_F(ToolTips, LongestLineOfEqualWidthsIsTheLast) {
     EXPECT_EQ(tip.calculateTextRect("text", &plain), QRect(QPoint(0, 0), QPoint(-1, -1)));
 }
 
-TEST_F(ToolTips, NearTheTopItTurnsOverBelowTheTarget) {
+TEST_F(ToolkitToolTips, NearTheTopItTurnsOverBelowTheTarget) {
     auto* target = new QWidget(main.get());
     target->setGeometry(100, 5, 120, 30);
     target->show();
@@ -90,7 +90,7 @@ TEST_F(ToolTips, NearTheTopItTurnsOverBelowTheTarget) {
     vxtest::keepPicture(vxtest::screenOf(balloon.get()), "tooltip-turned");
 }
 
-TEST_F(ToolTips, AboveTheTargetAndKeptOnTheMainWindow) {
+TEST_F(ToolkitToolTips, AboveTheTargetAndKeptOnTheMainWindow) {
     auto* target = new QWidget(main.get());
     target->setGeometry(600, 400, 100, 40);
     target->show();
@@ -111,7 +111,7 @@ TEST_F(ToolTips, AboveTheTargetAndKeptOnTheMainWindow) {
     EXPECT_GE(l->x(), main->geometry().left());
 }
 
-TEST_F(ToolTips, SliderBalloonTakesItsPainterAlong) {
+TEST_F(ToolkitToolTips, SliderBalloonTakesItsPainterAlong) {
     auto* target = new QWidget(main.get());
     target->setGeometry(300, 300, 54, 54);
     QLabel* balloon = VXToolTip::showTextForSlider(QRect(0, 0, 54, 54), "100", target, 0x120);
@@ -123,7 +123,7 @@ TEST_F(ToolTips, SliderBalloonTakesItsPainterAlong) {
     EXPECT_TRUE(painter.isNull());
 }
 
-class Sliders : public vxtest::ToolkitTest {
+class ToolkitSliders : public vxtest::ToolkitTest {
 protected:
     void SetUp() override {
         vxtest::ToolkitTest::SetUp();
@@ -156,7 +156,7 @@ protected:
     VXSLider* slider = nullptr;
 };
 
-TEST_F(Sliders, HandleAndDrag) {
+TEST_F(ToolkitSliders, HandleAndDrag) {
     const QRect K = slider->handleRect();
     EXPECT_EQ(K.size(), QSize(54, 54));
     EXPECT_EQ((K.left() + K.right()) / 2, 200);
@@ -179,7 +179,7 @@ TEST_F(Sliders, HandleAndDrag) {
     EXPECT_EQ(slider->getHandleStatus(), slider->handleRest());
 }
 
-TEST_F(Sliders, GroovePressDoesNothing) {
+TEST_F(ToolkitSliders, GroovePressDoesNothing) {
     QSignalSpy drawTip(slider, &VXSLider::signalDrawTip);
     QSignalSpy pressed(slider, &VXSLider::signalMousePressed);
     QTest::QTouchEventSequence seq = finger();
@@ -191,7 +191,7 @@ TEST_F(Sliders, GroovePressDoesNothing) {
     EXPECT_EQ(pressed.count(), 0);
 }
 
-TEST_F(Sliders, TouchReachesFurtherBelowTheHandleThanTheMouse) {
+TEST_F(ToolkitSliders, TouchReachesFurtherBelowTheHandleThanTheMouse) {
     const QRect K = slider->handleRect();
     const QPoint nearBottom(200, K.bottom() - 2);
     QSignalSpy pressed(slider, &VXSLider::signalMousePressed);
@@ -204,7 +204,7 @@ TEST_F(Sliders, TouchReachesFurtherBelowTheHandleThanTheMouse) {
     EXPECT_EQ(pressed.count(), 1);
 }
 
-TEST_F(Sliders, TicksAndNoResponse) {
+TEST_F(ToolkitSliders, TicksAndNoResponse) {
     slider->setTickPosition(QSlider::TicksBelow);
     slider->setTick(0, 2, 8);
     slider->setTick(100, 2, 8);
@@ -225,9 +225,9 @@ TEST_F(Sliders, TicksAndNoResponse) {
     vxtest::keepPicture(vxtest::screenOf(window.get()), "slider-ticks-disabled");
 }
 
-class ScrollBars : public vxtest::ToolkitTest {};
+class ToolkitScrollBars : public vxtest::ToolkitTest {};
 
-TEST_F(ScrollBars, ThicknessHandleAndPressedLook) {
+TEST_F(ToolkitScrollBars, ThicknessHandleAndPressedLook) {
     std::unique_ptr<QWidget> window(vxtest::exposedWindow(200, 400));
     if (!window)
         GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
