@@ -4,6 +4,7 @@
 #include "VXCompat.h"
 #include "VXLog.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -201,8 +202,18 @@ void VXTabWidget::paintEvent(QPaintEvent* e) {
 
 // ---- VXInputFocusManager ----
 
+namespace {
+// The X focus means something only where the application itself runs on X; on the offscreen
+// platform of headless tests there is no window of ours to focus.
+Display* openFocusDisplay() {
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return nullptr;
+    return XOpenDisplay(nullptr);
+}
+} // namespace
+
 unsigned long VXInputFocusManager::getInputFocusWindow() {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openFocusDisplay();
     if (!display)
         return 0;
     Window focus = 0;
@@ -213,7 +224,7 @@ unsigned long VXInputFocusManager::getInputFocusWindow() {
 }
 
 void VXInputFocusManager::setInputFocusWindow(unsigned long window) {
-    Display* display = XOpenDisplay(nullptr);
+    Display* display = openFocusDisplay();
     if (!display)
         return;
     Window focus = 0;
