@@ -129,3 +129,120 @@ TEST(MountFuzz, HostileDirectoriesUnderLookupAndCreate) {
 }
 
 } // namespace
+
+namespace {
+
+// Lists a directory through readdir and visits every entry: attributes, data, subdirectories.
+void walk(VfsMount& m, vnode* dvp, int depth, int* budget) {
+    if (depth > 6 || *budget <= 0)
+        return;
+    uint64_t offset = 0;
+    std::vector<std::string> names;
+    for (int calls = 0; calls < 64; ++calls) {
+        std::vector<uint8_t> buffer(2048);
+        uk_dirread r;
+        r.buf = buffer.data();
+        r.resid = buffer.size();
+        r.offset = offset;
+        int eof = 0;
+        vn_lock(dvp);
+        int err = exfatfs_readdir(dvp, &r, &eof, nullptr);
+        VOP_UNLOCK(dvp);
+        if (err || r.filled == 0)
+            break;
+        for (size_t pos = 0; pos + 13 <= r.filled;) {
+            const uint8_t* p = r.buf + pos;
+            names.emplace_back(reinterpret_cast<const char*>(p + 13), le16(p + 10));
+            pos += le16(p + 8);
+            if (le16(p + 8) == 0)
+                break;
+        }
+        if (eof || r.offset <= offset)
+            break;
+        offset = r.offset;
+    }
+    for (const auto& n : names) {
+        if (n == "." || n == ".." || --*budget <= 0)
+            continue;
+        vnode* vp = nullptr;
+        if (m.lookupIn(dvp, n, LOOKUP, &vp) != 0)
+            continue;
+        if (vp == dvp) {
+            vrele(vp);
+            continue;
+        }
+        uk_vattr va;
+        vn_lock(vp);
+        exfatfs_getattr(vp, &va);
+        if (vp->v_type == VREG) {
+            std::vector<uint8_t> data(64 * 1024);
+            uk_uio u;
+            u.buf = data.data();
+            u.resid = data.size();
+            exfatfs_read(vp, &u, 0);
+        }
+        VOP_UNLOCK(vp);
+        if (vp->v_type == VDIR)
+            walk(m, vp, depth + 1, budget);
+        vrele(vp);
+    }
+}
+
+// Mutated images (boot region, FAT, bitmap, up-case table, entry sets, cut anywhere): mounting,
+// listing every directory and reading every file end in the module's errors, never a crash.
+TEST(MountFuzz, MutatedImagesAreListedAndReadSafely) {
+    TempDir dir;
+    std::string img = makeImage(dir, "v.img", 8);
+    {
+        VfsMount m(img, vfsArgs());
+        ASSERT_EQ(m.err, 0);
+        vnode *d = nullptr, *f = nullptr;
+        ASSERT_EQ(m.create(m.root, "sub", &d, ATTR_DIRECTORY, 1), 0);
+        for (int i = 0; i < 4; ++i) {
+            ASSERT_EQ(m.create(i % 2 ? d : m.root, "file number " + std::to_string(i), &f), 0);
+            vn_lock(f);
+            ASSERT_EQ(deextend(VTODE(f), 3000u * static_cast<unsigned>(i + 1), nullptr), 0);
+            VOP_UNLOCK(f);
+            vrele(f);
+        }
+        vrele(d);
+    }
+    const uint64_t size = std::filesystem::file_size(img);
+    std::string boot = readAt(img, 0, 512);
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(boot.data());
+    uint64_t fatoff = static_cast<uint64_t>(le32(b + 80)) * 512, heap = static_cast<uint64_t>(le32(b + 88)) * 512;
+    std::vector<Region> regions = {{0, readAt(img, 0, 24 * 512)},
+                                   {fatoff, readAt(img, fatoff, 4096)},
+                                   {heap, readAt(img, heap, 16 * 4096)}};
+    std::mt19937 rng(424242);
+    int listed = 0;
+    for (int it = 0; it < 300; ++it) {
+        std::filesystem::resize_file(img, size);
+        for (const auto& r : regions)
+            writeAt(img, r.off, r.bytes);
+        int changes = 1 + static_cast<int>(rng() % 5);
+        for (int c = 0; c < changes; ++c) {
+            const Region& r = regions[rng() % regions.size()];
+            uint64_t at = rng() % r.bytes.size();
+            uint32_t val = rng();
+            writeAt(img, r.off + at, std::string(reinterpret_cast<const char*>(&val), 1 + rng() % 4));
+        }
+        if (rng() % 2)
+            fixBootChecksum(img);
+        if (rng() % 10 == 0)
+            std::filesystem::resize_file(img, heap + rng() % (size - heap));
+        testing::internal::CaptureStdout();
+        {
+            VfsMount m(img, vfsArgs(MSDOSFSMNT_COUNTFREE));
+            if (m.err == 0) {
+                int budget = 200;
+                walk(m, m.root, 0, &budget);
+                ++listed;
+            }
+        }
+        testing::internal::GetCapturedStdout();
+    }
+    EXPECT_GT(listed, 0);
+}
+
+} // namespace
