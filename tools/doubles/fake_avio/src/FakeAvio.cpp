@@ -33,6 +33,9 @@ struct FakeAvio::State {
     FakeAvio::CameraScript cameraScript;
     std::vector<unsigned char> rxPicture, rxAudio;
     int videoOpens = 0, videoReleases = 0;
+    bool scripted = false;
+    unsigned long firstFields = 0;
+    std::map<std::string, int> withheld, rxCalls;
 
     void record(SentPacket::Kind kind, _MCSCommonProtocol* p, int length) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -176,6 +179,11 @@ public:
             *isEnd = 0;
         if (restNum)
             *restNum = 1;
+        {
+            std::lock_guard<std::mutex> lock(s_->mutex);
+            if (s_->scripted)
+                return scriptedRx(info, restNum);
+        }
         if (!info)
             return 0;
         std::lock_guard<std::mutex> lock(s_->mutex);
@@ -223,6 +231,23 @@ public:
     J4_RESULT SetMetaAudio(unsigned char*, unsigned char*, int, int, int*, int) override { return 0; }
 
 private:
+    // Called with the state's mutex held.
+    J4_RESULT scriptedRx(RxDataInfo* info, int* restNum) {
+        const std::string key = b_ + ":" + std::to_string(r_.index);
+        int& hold = s_->withheld[key];
+        if (hold > 0) {
+            --hold;
+            if (restNum)
+                *restNum = 0;
+        } else if (info && info->rszData) {
+            const unsigned frame = s_->firstFields > 0 ? static_cast<unsigned>(s_->firstFields - 1) : 0;
+            const auto picture =
+                FakeAvio::scriptedPicture(b_, r_.index, frame, r_.capability == J4RSC_CLEANGUI);
+            std::memcpy(info->rszData, picture.data(), picture.size());
+        }
+        ++s_->rxCalls[key];
+        return 0;
+    }
     std::shared_ptr<FakeAvio::State> s_;
     _J4AvioResource r_;
     std::string b_;
@@ -383,6 +408,8 @@ void FakeAvio::vsync(bool secondField) {
         std::lock_guard<std::mutex> lock(mState->mutex);
         regs = mState->vsyncRegs;
         n = mState->vsyncs++;
+        if (!secondField)
+            ++mState->firstFields;
     }
     for (auto& r : regs) {
         r.param->field = secondField ? 1 : 0;
@@ -397,6 +424,65 @@ void FakeAvio::setRxData(std::vector<unsigned char> picture, std::vector<unsigne
     mState->rxAudio = std::move(audio);
 }
 
+void FakeAvio::scriptPictures(bool on) {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->scripted = on;
+}
+
+void FakeAvio::withholdPictures(const std::string& board, int row, int calls) {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    mState->withheld[board + ":" + std::to_string(row)] = calls;
+}
+
+int FakeAvio::rxDataCalls(const std::string& board, int row) const {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    auto it = mState->rxCalls.find(board + ":" + std::to_string(row));
+    return it == mState->rxCalls.end() ? 0 : it->second;
+}
+
+std::vector<unsigned char> FakeAvio::scriptedPicture(const std::string& board, int row, unsigned frame,
+                                                     bool clean) {
+    // 3 x 5 digit glyphs, one row of three bits per line (most significant bit left).
+    static const unsigned char glyphs[10][5] = {
+        {7, 5, 5, 5, 7}, {2, 6, 2, 2, 7}, {7, 1, 7, 4, 7}, {7, 1, 7, 1, 7}, {5, 5, 7, 1, 1},
+        {7, 4, 7, 1, 7}, {7, 4, 7, 5, 7}, {7, 1, 1, 1, 1}, {7, 5, 7, 5, 7}, {7, 5, 7, 1, 7},
+    };
+    const int w = clean ? 480 : 960, h = clean ? 270 : 540;
+    int b = 0;
+    for (char c : board)
+        b = b * 31 + static_cast<unsigned char>(c);
+    const unsigned char blue = static_cast<unsigned char>(32 + (b * 7 + row * 53) % 160);
+    const unsigned char green = static_cast<unsigned char>(32 + (b * 13 + row * 29) % 160);
+    const unsigned char red = static_cast<unsigned char>(32 + (b * 3 + row * 71) % 160);
+    std::vector<unsigned char> picture(static_cast<size_t>(w) * h * 4);
+    for (size_t i = 0; i < picture.size(); i += 4) {
+        picture[i] = blue;
+        picture[i + 1] = green;
+        picture[i + 2] = red;
+        picture[i + 3] = 255;
+    }
+    const std::string digits = std::to_string(frame);
+    const int scale = 8, x0 = 32, y0 = 32;
+    for (size_t d = 0; d < digits.size(); ++d) {
+        const unsigned char* g = glyphs[digits[d] - '0'];
+        for (int gy = 0; gy < 5; ++gy)
+            for (int gx = 0; gx < 3; ++gx) {
+                if (!(g[gy] & (4 >> gx)))
+                    continue;
+                for (int y = 0; y < scale; ++y)
+                    for (int x = 0; x < scale; ++x) {
+                        const int px = x0 + static_cast<int>(d) * 4 * scale + gx * scale + x;
+                        const int py = y0 + gy * scale + y;
+                        if (px >= w || py >= h)
+                            continue;
+                        unsigned char* p = &picture[(static_cast<size_t>(py) * w + px) * 4];
+                        p[0] = p[1] = p[2] = p[3] = 255;
+                    }
+            }
+    }
+    return picture;
+}
+
 int FakeAvio::videoOpens() const {
     std::lock_guard<std::mutex> lock(mState->mutex);
     return mState->videoOpens;
@@ -405,6 +491,11 @@ int FakeAvio::videoOpens() const {
 int FakeAvio::videoReleases() const {
     std::lock_guard<std::mutex> lock(mState->mutex);
     return mState->videoReleases;
+}
+
+int FakeAvio::vsyncRegistrations() const {
+    std::lock_guard<std::mutex> lock(mState->mutex);
+    return static_cast<int>(mState->vsyncRegs.size());
 }
 
 unsigned long FakeAvio::vsyncCount() const {

@@ -59,6 +59,8 @@ public:
     // Drives one vsync: every vsync registration is called with field (1 second field, 0 first).
     void vsync(bool secondField);
     unsigned long vsyncCount() const;
+    // Registrations the vsync resources hold now.
+    int vsyncRegistrations() const;
 
     // Plays a report packet to the AV/camera registration (as the card's report worker would).
     bool playReport(const std::vector<unsigned char>& packet);
@@ -79,6 +81,19 @@ public:
     // (each bounded by the area's capacity; an empty one leaves that area untouched). StartBasebandRx,
     // StopBasebandRx and ConfigBasebandFormat are recorded as video calls.
     void setRxData(std::vector<unsigned char> picture, std::vector<unsigned char> audio);
+    // Scripted pictures: while on, GetRxData of a video resource writes that resource's scripted
+    // picture of the current frame into the resized-picture area and reports one stored picture. The
+    // current frame is the number of first-field vsyncs driven so far less one (0 before the first).
+    // A resource is named by its board ("ZQM", "510", "511", "512") and row index.
+    void scriptPictures(bool on);
+    // The next `calls` GetRxData calls of that resource store nothing (stored count 0, area untouched).
+    void withholdPictures(const std::string& board, int row, int calls);
+    // GetRxData calls of that resource so far (counted after the copy).
+    int rxDataCalls(const std::string& board, int row) const;
+    // The picture: 960 x 540 BGRA (the switcher's clean picture, capability 0x2000: 480 x 270), a
+    // colour field of the resource with the frame number drawn in white digits at (32, 32).
+    static std::vector<unsigned char> scriptedPicture(const std::string& board, int row, unsigned frame,
+                                                      bool clean);
     // Video resources opened so far, and how many of them were released again.
     int videoOpens() const;
     int videoReleases() const;
