@@ -272,3 +272,37 @@ TEST_F(MP4MuxerTest, RefusedWriteStopsTheMuxer) {
 }
 
 } // namespace
+
+namespace {
+
+// The writer is held inside a write (the disk query blocks): the sender still returns at once, the
+// queue takes 32 MiB of copies and drops the newest beyond that, counted.
+TEST_F(MP4MuxerTest, QueueIsBoundedAndTheSenderNeverWaitsOnTheDisk) {
+    std::atomic<bool> release{false};
+    std::atomic<bool> inWrite{false};
+    DiskMonitor::setRemainSizeFunctionForTest([&](const std::wstring&) {
+        inWrite = true;
+        waitFor([&] { return release.load(); });
+        return 100000000L;
+    });
+    DiskMonitor::getInstance()->setPath(tempRoot.root().wstring());
+    ASSERT_EQ(muxer->Run(), MC_OK);
+    ASSERT_EQ(muxer->mp4Init(file("bounded.f4v").c_str()), 0);
+    std::vector<uint8_t> unit(600000, 0x22);
+    unit[0] = unit[1] = unit[2] = 0;
+    unit[3] = 1;
+    unit[4] = 0x65;
+    ASSERT_EQ(sendVideo(unit, 0, true), MC_OK);
+    ASSERT_TRUE(waitFor([&] { return inWrite.load(); })); // the thread is inside the first write
+    const size_t copy = unit.size() + 32;
+    const int fit = static_cast<int>(MP4Muxer::kQueueLimit / copy);
+    for (int i = 1; i <= fit + 5; ++i)
+        ASSERT_EQ(sendVideo(unit, i * 1080000LL, false), MC_OK);
+    EXPECT_EQ(muxer->queuedBytes(), static_cast<size_t>(fit) * copy);
+    EXPECT_EQ(muxer->droppedSamples(), 5);
+    release = true;
+    ASSERT_TRUE(muxer->waitQueueEmpty(std::chrono::seconds(30)));
+    EXPECT_EQ(muxer->writtenSamples(), fit + 1);
+}
+
+} // namespace
