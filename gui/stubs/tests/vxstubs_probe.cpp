@@ -4,12 +4,21 @@
 //                        its callbacks and prints what reaches them;
 //   vxstubs_probe serve  the sub panel's side: serves 110, 95 and 92 with recording objects that
 //                        print every call and answer as the tests need;
+//   vxstubs_probe scene  switching-side clients (camera, next video, titles, logos, inputs, camera
+//                        snapshots) towards a stand-in for the back-end: golden calls, then every
+//                        reply the stand-in sends printed as it arrives;
 //   vxstubs_probe system the main panel's system clients on the back-end (1, 21, 46, 65, 71), each
 //                        registering its notify object from inside its client-id reply.
 // Both print one line per event on standard output and end when standard input closes.
 #include <vxstubs/VXServedFactory.h>
 
 #include "IAPPEventFilter.h"
+#include "ICameraController.h"
+#include "ICameraSsManager.h"
+#include "IInputManager.h"
+#include "ILogoManager.h"
+#include "INextVideoController.h"
+#include "ITitlerManager.h"
 #include "IIME.h"
 #include "ILogSender.h"
 #include "IMessageCenter.h"
@@ -54,6 +63,10 @@ std::string hex(const std::string& bytes) {
 std::string utf8Hex(const std::wstring& text) { return hex(utf8::ws2sOrReplace(text)); }
 
 const char* thread() { return QThread::currentThread() == qApp->thread() ? "gui" : "other"; }
+
+std::string clientIdLine(const char* iface, int id) {
+    return std::string(iface) + " clientid " + std::to_string(id) + " " + thread();
+}
 
 // ---- the main panel's side ------------------------------------------------------------------
 
@@ -296,11 +309,148 @@ struct SubPanelSide {
 };
 
 
-// ---- the system clients on the back-end -------------------------------------------------------
 
-std::string clientIdLine(const char* iface, int id) {
-    return std::string(iface) + " clientid " + std::to_string(id) + " " + thread();
-}
+// ---- switching-side clients towards a stand-in back-end --------------------------------------------
+
+class TitleClient : public ITitlerManagerCallBack {
+public:
+    void getTitle1ListCallBack(SceneCommonDefine::tagTitleItemParam) override {}
+    void getTitle2ListCallBack(SceneCommonDefine::tagTitleItemParam) override {}
+    void getClientID(int id) override { say(clientIdLine("119", id)); }
+    void titleIsUpdateCallback() override {}
+    void getTitlerPathCallBack(std::wstring) override {}
+    void getTotalOfTitle1ListCallBack(int total) override { say("120 total " + std::to_string(total)); }
+    void getTotalOfTitle2ListCallBack(int) override {}
+    void getTitle1ListBatchedCallBack(SceneCommonDefine::tagGetTitleList l) override {
+        std::ostringstream s;
+        s << "120 batch " << l.start << " " << l.count << " " << l.remaining << " " << l.itemCount << " "
+          << l.dataSize;
+        for (auto& t : l.items)
+            s << " [" << t.iTitleID << " " << t.bSpare << t.bSpare2 << " " << utf8Hex(t.wstrName) << "]";
+        say(s.str());
+    }
+    void getTitle2ListBatchedCallBack(SceneCommonDefine::tagGetTitleList) override {}
+};
+
+class NextScenes : public INextVideoControllerCallBack {
+public:
+    void getClientID(int id) override { say(clientIdLine("68", id)); }
+    void initializeCallBack(bool) override {}
+    void setTitlePropCallBack(SceneCommonDefine::tagTitleParam) override {}
+    void setLOGOPositionCallBack(SceneCommonDefine::tagLOGOParam) override {}
+    void setStillImageCallBack(SceneCommonDefine::tagImageInfo) override {}
+    void setLogoImageCallBack(SceneCommonDefine::tagImageInfo) override {}
+    void setNextSceneCallBack(SceneCommonDefine::tagSceneDesc scene) override {
+        say("69 nextScene " + std::to_string(scene.length));
+    }
+    void setProgramSceneCallBack(SceneCommonDefine::tagSceneDesc) override {}
+    void takeCallBack() override {}
+    void takeCutCallBack() override {}
+    void takeMixCallBack(float) override {}
+    void disableComponentsInCleanCallBack(unsigned int) override {}
+    void setProgramCompositionWithHardwareCallBack(bool) override {}
+    void takeWipeCallBack(SceneCommonDefine::tagWipeInfo) override {}
+    void setNextThumbnailScene(SceneCommonDefine::tagSceneDesc) override {}
+    void setAutoChromakeySampleAreaCallBack(SceneCommonDefine::tagChromakeyAutoArea) override {}
+    void setChromakeyFRGD1AutoInfoCallBack(SceneCommonDefine::tagChromakeyAutoInfo) override {}
+    void setFGPropCallBack(SceneCommonDefine::tagFGProp) override {}
+};
+
+class SnapshotClient : public ICameraSsManagerCallBack {
+public:
+    void getClientID(int id) override { say(clientIdLine("27", id)); }
+    void getCameraSsListCallBack(CameraCtrl::tagSnapShotItemParam l) override {
+        std::ostringstream s;
+        s << "28 list " << l.cameraNo << " " << l.count << " " << l.dataSize;
+        for (auto& i : l.items)
+            s << " [" << i.iSsID << " " << i.bIsEmpty << "]";
+        say(s.str());
+    }
+    void initializeCallBack(int count) override { say("28 initialize " + std::to_string(count)); }
+    void getCameraSnapshotListListCallBack(CameraCtrl::tagSnapShotParam) override {}
+};
+
+struct SwitchingClients {
+    vxstubs::VXStubFactory factory{vxstubs::kMainPanelOffset};
+    TitleClient titles;
+    SnapshotClient snapshots;
+    NextScenes next;
+    ICameraController* camera = nullptr;
+    INextVideoController* nextVideo = nullptr;
+    ITitlerManager* titler = nullptr;
+    ILogoManager* logos = nullptr;
+    IInputManager* inputs = nullptr;
+    ICameraSsManager* cameraSs = nullptr;
+
+    ~SwitchingClients() {
+        delete camera;
+        delete nextVideo;
+        delete titler;
+        delete logos;
+        delete inputs;
+        delete cameraSs;
+    }
+
+    static CameraCtrl::tagCamProp prop(int code, std::string data) {
+        CameraCtrl::tagCamProp p;
+        p.clientID = 4;
+        p.propertyCode = code;
+        p.length = static_cast<int>(data.size());
+        p.data = std::move(data);
+        return p;
+    }
+
+    bool run() {
+        if (!factory.initialize())
+            return false;
+        camera = stub<ICameraController>(factory, 24);
+        nextVideo = stub<INextVideoController>(factory, 68);
+        titler = stub<ITitlerManager>(factory, 119);
+        logos = stub<ILogoManager>(factory, 48);
+        inputs = stub<IInputManager>(factory, 43);
+        cameraSs = stub<ICameraSsManager>(factory, 27);
+        if (!camera || !nextVideo || !titler || !logos || !inputs || !cameraSs)
+            return false;
+        // The stand-in reads these in this order.
+        camera->setCamProp(prop(CameraCtrl::E_CAM_WB_MODE, std::string("\x02\x00\x00\x00", 4)));
+        camera->setCamProp(prop(CameraCtrl::B_CAM_IS_BACKLIGHT_ON, std::string("\x01", 1)));
+        camera->setCamProp(prop(CameraCtrl::CAM_RESET_CAMERA, std::string()));
+        std::string panTilt;
+        for (int32_t v : {1, 3, 2, 3})
+            for (int b = 0; b < 4; ++b)
+                panTilt += static_cast<char>((static_cast<uint32_t>(v) >> (8 * b)) & 0xFF);
+        camera->setCamProp(prop(CameraCtrl::S_CAM_PAN_AND_TILT, panTilt));
+        SceneCommonDefine::tagTitleItem title;
+        title.iClientID = 4;
+        title.iTitleID = 12;
+        title.bSpare = false;
+        title.bSpare2 = true;
+        nextVideo->selectTitle(title);
+        SceneCommonDefine::tagRenameTitle renameTitle;
+        renameTitle.clientID = 4;
+        renameTitle.titleID = 7;
+        renameTitle.listNo = 2;
+        renameTitle.name = L"t";
+        titler->renameTitle(renameTitle);
+        SceneCommonDefine::tagrenameLogo renameLogo;
+        renameLogo.clientID = 4;
+        renameLogo.listNo = 2;
+        renameLogo.logoID = 7;
+        renameLogo.name = L"l";
+        logos->rename(renameLogo);
+        logos->logo1IsUpdate();
+        titler->title2IsUpdate();
+        inputs->InputIsUpdate();
+        // Registrations last: the stand-in answers them and then sends its replies.
+        titler->registerCallBack(&titles);
+        nextVideo->registerCallBack(&next);
+        cameraSs->registerCallBack(&snapshots);
+        say("sent");
+        return true;
+    }
+};
+
+// ---- the system clients on the back-end -------------------------------------------------------
 
 class AppEventClient : public IAPPEventFilterCallBack, public IAPPEventFilterNotify {
 public:
@@ -441,6 +591,12 @@ int main(int argc, char** argv) {
     }
     if (mode == "serve") {
         SubPanelSide side;
+        if (!side.run())
+            return 2;
+        return app.exec();
+    }
+    if (mode == "scene") {
+        SwitchingClients side;
         if (!side.run())
             return 2;
         return app.exec();

@@ -18,10 +18,13 @@ Event* QtReceiverEvent::getEvent() {
 void QtReceiver::recv(Event* event) {
     if (!event)
         return;
-    QCoreApplication::postEvent(this, new QtReceiverEvent(event));
+    auto* posted = new QtReceiverEvent(event);
+    mPosted.fetch_add(1, std::memory_order_release);
+    QCoreApplication::postEvent(this, posted);
 }
 
 void QtReceiver::customEvent(QEvent* e) {
+    mPosted.load(std::memory_order_acquire);
     if (e->type() != QtReceiverEvent::TYPE)
         return;
     auto* posted = dynamic_cast<QtReceiverEvent*>(e);

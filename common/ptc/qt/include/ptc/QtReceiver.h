@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QObject>
 
+#include <atomic>
+
 namespace PTC {
 
 // One framework event on its way to the GUI thread. It owns the event until getEvent() hands it over,
@@ -39,6 +41,12 @@ public:
 protected:
     // Runs a posted call through the receiver's dispatch; other event types change nothing.
     void customEvent(QEvent* e) override;
+
+private:
+    // Qt's posted-event queue already orders a call's writes on the connection thread before its
+    // delivery; this release/acquire pair states that order where the thread checker can see it
+    // (Qt's own locks are invisible to it).
+    std::atomic<unsigned long> mPosted{0};
 };
 
 } // namespace PTC

@@ -1,0 +1,146 @@
+"""Switching-side client stubs checked from the GUI side: the probe's requests read by a Python
+stand-in for the back-end (struct and msgpack), and the stand-in's replies, good and bad, as the
+probe's callback adapters deliver them: a bad frame is dropped whole and the next good one arrives."""
+
+import os
+import struct
+import unittest
+
+import ptcpeer
+from test_vxstubs_wire import CAT, Probe, method, read_frames
+from ucsfixture import free_block
+
+FORMS = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"]).FORMS
+TITLE_LIST = "list:record:SceneCommonDefine::tagTitleItem/list"
+SS_LIST = "list:record:CameraCtrl::tagCameraSsData/wire"
+
+
+def title(tid, name):
+    item = {name: 0 for name, _ in FORMS["SceneCommonDefine::tagTitleItem/list"]}
+    item.update({"iTitleID": tid, "wstrName": name, "bSpare": False, "bSpare2": True})
+    for n, w in FORMS["SceneCommonDefine::tagTitleItem/list"]:
+        if w == "wstring" and n != "wstrName":
+            item[n] = ""
+        if w == "float":
+            item[n] = 0.0
+    return item
+
+
+def title_batch(items, start=0, count=10, remaining=0, item_count=None):
+    block = ptcpeer.pack(TITLE_LIST, items, FORMS)
+    raw_len = len(block) - (1 if len(block) - 1 < 32 else 3)
+    return (ptcpeer.pack("int32", 5) + ptcpeer.pack("int32", start) + ptcpeer.pack("int32", count) +
+            ptcpeer.pack("int32", remaining) + block +
+            ptcpeer.pack("int32", len(items) if item_count is None else item_count) + ptcpeer.pack("int32", raw_len))
+
+
+class SwitchingClients(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.base = base = free_block()
+        standin = ptcpeer.listen(base)
+        cls.probe = Probe("scene", base)
+        standin.settimeout(30)
+        conn, _ = standin.accept()
+        standin.close()
+        cls.frames = read_frames(conn, 13)
+        cls.conn = conn
+        cls.probe.wait_for("sent")
+        regs = cls.frames[10:]
+        cls.adapters = {f.object_id: f.items()[0][2] for f in regs}
+        cls.sender = ptcpeer.Sender(base + 1)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.sender.close()
+        cls.conn.close()
+        assert cls.probe.stop() == 0
+
+    def reply(self, service, callback_iface, name, payload):
+        self.sender.send(ptcpeer.make_frame(2, self.adapters[service], method(callback_iface, name), payload,
+                                            callback=True))
+
+    def test_camera_properties_golden_bytes(self):
+        cam = self.frames[:4]
+        self.assertEqual({(f.object_id, f.method) for f in cam}, {(24, method("ICameraController", "setCamProp"))})
+        self.assertEqual([f.payload.hex() for f in cam], [
+            "d200000004" "d210000222" "a402000000" "d200000004",
+            "d200000004" "d204000211" "a101" "d200000001",
+            "d200000004" "d202000200" "a0" "d200000000",
+            "d200000004" "d220000210" "b0" + struct.pack("<4i", 1, 3, 2, 3).hex() + "d200000010"])
+
+    def test_request_forms_and_argument_orders(self):
+        select, rename_title, rename_logo = self.frames[4:7]
+        self.assertEqual(select.method, method("INextVideoController", "selectTitle"))
+        items = select.items()
+        words = CAT["INextVideoController"]["methods"]["selectTitle"]["items"]
+        flags = [i for i, (n, _) in enumerate(words) if n in ("title.bSpare", "title.bSpare2")]
+        self.assertEqual([items[i][1] for i in flags], [b"\x00", b"\x01"])
+        self.assertEqual([v for _, _, v in rename_title.items()][1:3], [7, 2])
+        self.assertEqual([v for _, _, v in rename_logo.items()][1:3], [2, 7])
+        self.assertEqual([(f.object_id, f.method, f.payload) for f in self.frames[7:10]], [
+            (48, method("ILogoManager", "logo1IsUpdate"), bytes(4)),
+            (119, method("ITitlerManager", "title2IsUpdate"), bytes(4)),
+            (43, method("IInputManager", "InputIsUpdate"), bytes(4))])
+
+    def test_replies_good_and_bad(self):
+        self.reply(119, "ITitlerManagerCallBack", "getClientID", ptcpeer.pack("int32", 5))
+        self.assertEqual(self.probe.wait_for("119 clientid"), "119 clientid 5 gui")
+        name = "\u30bf\u30a4\u30c8\u30eb"
+        good = title_batch([title(3, name)])
+        short = title_batch([title(4, "x")], item_count=5)
+        batched = "getTitle1ListBatchedCallBack"
+
+        def raw_length(payload):
+            return struct.unpack(">i", payload[-4:])[0]
+
+        cases = [
+            # A list's flags are read from the bool bytes the back-end packs.
+            ("flags as bools", good, "120 batch 0 10 0 1 %d [3 01 %s]" % (raw_length(good), name.encode().hex())),
+            # A count beyond the block: read as far as the block goes, the count set to what was read.
+            ("count beyond the block", short, "120 batch 0 10 0 1 %d [4 01 78]" % raw_length(short)),
+            ("record cut short", good[:-12], None),
+            ("unknown type byte", good[:5] + b"\xc1" + good[6:], None),
+        ]
+        for why, payload, want in cases:
+            with self.subTest(why):
+                self.reply(119, "ITitlerManagerCallBack", batched, payload)
+                self.reply(119, "ITitlerManagerCallBack", "getTotalOfTitle1ListCallBack", ptcpeer.pack("int32", 77))
+                got = []
+                while True:
+                    line = self.probe.wait_for("120 ")
+                    if line == "120 total 77":
+                        break
+                    got.append(line)
+                self.assertEqual(got, [want] if want else [])
+        # A bool where an integer is due is accepted (one class).
+        self.reply(119, "ITitlerManagerCallBack", "getTotalOfTitle1ListCallBack", b"\xc3")
+        self.assertEqual(self.probe.wait_for("120 total"), "120 total 1")
+
+    def test_scene_descriptors_only_of_their_size(self):
+        self.reply(68, "INextVideoControllerCallBack", "getClientID", ptcpeer.pack("int32", 6))
+        self.probe.wait_for("68 clientid 6")
+        for size in (827, 829, 828):
+            self.reply(68, "INextVideoControllerCallBack", "setNextSceneCallBack",
+                       ptcpeer.pack_raw(bytes(size)) + ptcpeer.pack("int32", size))
+        self.assertEqual(self.probe.wait_for("69 nextScene"), "69 nextScene 828")
+        self.assertEqual([l for l in self.probe.drain() if l.startswith("69 ")], ["69 nextScene 828"])
+
+    def test_empty_snapshot_flag(self):
+        self.reply(27, "ICameraSsManagerCallBack", "getClientID", ptcpeer.pack("int32", 8))
+        self.probe.wait_for("27 clientid 8")
+        items = [{"iClientID": 8, "iSsID": 1, "iSsUUID": 100, "wstrSsName": "", "wstrThumbnailPath": "",
+                  "bIsEmpty": True},
+                 {"iClientID": 8, "iSsID": 2, "iSsUUID": 101, "wstrSsName": "a", "wstrThumbnailPath": "/p",
+                  "bIsEmpty": False}]
+        block = ptcpeer.pack(SS_LIST, items, FORMS)
+        self.assertIn(b"\xc3", block)
+        raw_len = len(block) - (1 if len(block) - 1 < 32 else 3)
+        payload = (ptcpeer.pack("int32", 8) + block + ptcpeer.pack("int32", raw_len) + ptcpeer.pack("int32", 1) +
+                   ptcpeer.pack("int32", 2))
+        self.reply(27, "ICameraSsManagerCallBack", "getCameraSsListCallBack", payload)
+        self.assertEqual(self.probe.wait_for("28 list"), "28 list 1 2 %d [1 1] [2 0]" % raw_len)
+
+
+if __name__ == "__main__":
+    unittest.main()
