@@ -304,9 +304,11 @@ TEST_P(Ac3Decode, FiveOneDownMixedToStereoByTheChannelTable) {
     ASSERT_EQ(dec->auxinfo(dec, 0, GET_PARSE_STATE, nullptr, 0) & PARSE_DONE_FLAG, PARSE_DONE_FLAG);
     const ac3_frame_info* header = nullptr;
     ASSERT_EQ(dec->auxinfo(dec, 0, GET_PIC_PARAMSP, &header, sizeof header), 0u);
-    EXPECT_EQ(header->channels, 6);
-    EXPECT_EQ(header->audioRate, 48000);
-    EXPECT_EQ(header->bytesInFrame, 384000 / 8 * 1536 / 48000);
+    // The record is packed: its fields are read by value.
+    const int32_t channels = header->channels, rate = header->audioRate, bytes = header->bytesInFrame;
+    EXPECT_EQ(channels, 6);
+    EXPECT_EQ(rate, 48000);
+    EXPECT_EQ(bytes, 384000 / 8 * 1536 / 48000);
     ASSERT_EQ(dec->auxinfo(dec, 0, INIT_FRAME_PARSER, nullptr, 0), 0u);
     dd_parser_settings s;
     ASSERT_EQ(dec->auxinfo(dec, 0, GET_PARSE_SETTINGS, &s, sizeof s), 0u);
