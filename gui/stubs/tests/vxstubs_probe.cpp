@@ -7,6 +7,8 @@
 //   vxstubs_probe scene  switching-side clients (camera, next video, titles, logos, inputs, camera
 //                        snapshots) towards a stand-in for the back-end: golden calls, then every
 //                        reply the stand-in sends printed as it arrives;
+//   vxstubs_probe clients <id>...  a client of each service id, registered as the panels do (callback,
+//                        then notify from inside the client-id reply), printing every call it gets;
 //   vxstubs_probe system the main panel's system clients on the back-end (1, 21, 46, 65, 71), each
 //                        registering its notify object from inside its client-id reply.
 // Both print one line per event on standard output and end when standard input closes.
@@ -28,6 +30,8 @@
 #include "ISoftKeyBoardController.h"
 #include "ISubPanelController.h"
 
+#include "recorders.h"
+
 #include <ptc/ModuleId.h>
 #include <utf8conv/Utf8.h>
 
@@ -37,6 +41,7 @@
 
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <langinfo.h>
@@ -555,6 +560,27 @@ struct SystemClients {
     ILogSender* logService = nullptr;
 };
 
+// ---- recorded clients of any service ---------------------------------------------------------------
+
+struct RecordedClients {
+    vxstubs::VXStubFactory factory{vxstubs::kMainPanelOffset};
+
+    bool run(int argc, char** argv) {
+        if (!factory.initialize())
+            return false;
+        for (int i = 2; i < argc; ++i) {
+            long id = std::atol(argv[i]);
+            void* stub = nullptr;
+            factory.createInstance(id, &stub);
+            if (!stub || !recorders::registerClient(id, stub))
+                return false;
+            // The stubs stay for the life of the process, as a panel keeps them.
+        }
+        say("registered");
+        return true;
+    }
+};
+
 // Text as UTF-8 whatever the environment's locale names.
 void setTextLocale() {
     setlocale(LC_CTYPE, "");
@@ -563,6 +589,10 @@ void setTextLocale() {
 }
 
 } // namespace
+
+void recorders::record(long iface, const char* op, const std::string& values) {
+    say(std::to_string(iface) + " " + op + values + " " + thread());
+}
 
 int main(int argc, char** argv) {
     setTextLocale();
@@ -598,6 +628,12 @@ int main(int argc, char** argv) {
     if (mode == "scene") {
         SwitchingClients side;
         if (!side.run())
+            return 2;
+        return app.exec();
+    }
+    if (mode == "clients") {
+        RecordedClients side;
+        if (!side.run(argc, argv))
             return 2;
         return app.exec();
     }

@@ -67,6 +67,29 @@ class OnTheRealBackEnd(unittest.TestCase):
         # Relayed without a client id: each panel decides by the sender code whether it is its own.
         self.assertEqual(line.split()[2:], ["0", "1", "1", "2", "gui"])
 
+    def test_switching_side_clients_get_their_ids_through_the_named_callback(self):
+        ucs = self.ucs
+        ucs.start()
+        ucs.wait_ready()
+        services = (18, 24, 27, 29, 31, 41, 43, 48, 68, 90, 97, 119, 122)
+        self.probe = probe = Probe("clients", ucs.base, dict(ucs.env), args=[str(i) for i in services])
+        probe.wait_for("registered")
+        by_id = {e["id"]: e for e in CAT.values()}
+        for sid in services:
+            callback = by_id[sid + 1]
+            want = callback["client_id_method"]
+            line = probe.wait_for("%d %s " % (sid + 1, want))
+            self.assertRegex(line, r"^%d %s \d+ gui$" % (sid + 1, want))
+        # A panel's logo deletion of three ids reaches this client's notify adapter (registered from
+        # inside its client-id reply).
+        self.panel = panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
+        cid = panel.register("ILogoManager", adapter=7)
+        ids = ptcpeer.pack("array:int32", [3, 5, 9])
+        panel.call(48, method("ILogoManager", "updateLogo2Delete"),
+                   ids + ptcpeer.pack("int32", 3) + ptcpeer.pack("int32", 12))
+        self.assertEqual(probe.wait_for("50 updateLogo2DeleteNotify"), "50 updateLogo2DeleteNotify 3 12 gui")
+        self.assertTrue(cid >= 0)
+
 
 if __name__ == "__main__":
     unittest.main()

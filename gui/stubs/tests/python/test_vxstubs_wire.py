@@ -49,10 +49,10 @@ def nothing_within(conn, seconds):
 class Probe:
     """The probe program; its lines are read as they come."""
 
-    def __init__(self, mode, base, env=None):
+    def __init__(self, mode, base, env=None, args=()):
         env = dict(env or os.environ, PTC_TEST_IDENTITY_BASE=str(base), LC_ALL="C", LANG="C")
         env.pop("LANGUAGE", None)
-        self.proc = subprocess.Popen([PROBE, mode], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
+        self.proc = subprocess.Popen([PROBE, mode] + list(args), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                      env=env)
         self.lines = queue.Queue()
         self.seen = []
