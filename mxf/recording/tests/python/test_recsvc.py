@@ -305,8 +305,16 @@ class KilledRecording(RecordingCase):
         self.assertFalse(os.path.exists(clip + "~"))
         probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
                                 "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE))
-        self.assertEqual(int(probe["streams"][0]["nb_read_frames"]), whole)
-        self.assertEqual(video_md5s(clip), video_md5s(copy)[:whole])
+        # Every whole frame, less the last pictures whose display place lies beyond the kill (at most
+        # the B pictures of one anchor); those kept are the copy's own pictures.
+        kept = int(probe["streams"][0]["nb_read_frames"])
+        self.assertLessEqual(kept, whole)
+        self.assertGreaterEqual(kept, whole - 2)
+        self.assertEqual(video_md5s(clip), video_md5s(copy)[:kept])
+        # The salvaged clip plays with no complaint at all.
+        played = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", clip, "-f", "null", "-"],
+                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+        self.assertEqual(played.stdout, "")
 
 
 if __name__ == "__main__":
