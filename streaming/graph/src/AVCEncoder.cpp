@@ -145,6 +145,13 @@ int AVCEncoder::SetDefaultEncoderSettingExt(unsigned width, unsigned height, uns
     return r == MC_OK ? MC_OK : MC_E_FAIL;
 }
 
+void AVCEncoder::setSourceSize(int width, int height) {
+    std::lock_guard<std::mutex> lock(mCodecLock);
+    mSourceWidth = width;
+    mSourceHeight = height;
+    deriveSettings();
+}
+
 int AVCEncoder::updateSettings(unsigned, unsigned, unsigned fourcc, float, int bitRateKbps) {
     std::lock_guard<std::mutex> lock(mCodecLock);
     // Only the colour format and the bit rate change; size and frame rate stay those of the codec.

@@ -38,6 +38,9 @@ public:
     ~AVCEncoder() override;
 
     int SetDefaultEncoderSettingExt(unsigned width, unsigned height, unsigned fourcc, float frameRate, int bitRateKbps);
+    // The size of the pictures the input gets (the raw capture size unless set; the live encoder's
+    // pictures are the decoder's).
+    void setSourceSize(int width, int height);
     int updateSettings(unsigned width, unsigned height, unsigned fourcc, float frameRate, int bitRateKbps);
     MCRESULT changeStateAVCEncoder(_tagComponentState state);
     MCRESULT getConfigDataToPayload(uint8_t* buffer, uint32_t& length) override;
