@@ -10,6 +10,7 @@ Commands (results as JSON on standard output):
   ls IMAGE [PATH]                 the entry sets of a directory (default the root)
   fat IMAGE CLUSTER               the FAT entry of a cluster
   cat IMAGE PATH                  a file's bytes as hex (zeros past ValidDataLength)
+  tree IMAGE                      every path, sorted: "path|D" or "path|F|size|md5"
   bit IMAGE CLUSTER               the allocation bitmap bit of a cluster
   namehash IMAGE NAME             NameHash of a name through the image's up-case table
   setchecksum HEX                 SetChecksum of an entry set given as hex bytes
@@ -345,6 +346,28 @@ def main(argv):
         valid = min(s['valid_data_length'], s['data_length'])
         data = data[:valid] + bytes(s['data_length'] - valid)
         sys.stdout.write(data.hex())
+    elif cmd == 'tree':
+        # Every path under the root, sorted: "path|D" or "path|F|size|md5" (names as stored).
+        import hashlib
+        table, _, _ = v.upcase()
+        out = []
+
+        def walk(path, data, depth):
+            for s in v.entry_sets(data, table):
+                if s.get('broken') or not s['checksum_ok']:
+                    continue
+                p = path + '/' + s['name']
+                if s['attributes'] & 0x10:
+                    out.append(p + '|D')
+                    if depth < 16 and s['first_cluster']:
+                        walk(p, v.read_chain(s['first_cluster'], s['nofatchain'], s['data_length']), depth + 1)
+                else:
+                    data2 = v.read_chain(s['first_cluster'], s['nofatchain'], s['data_length']) if s['first_cluster'] else b''
+                    valid = min(s['valid_data_length'], s['data_length'])
+                    data2 = data2[:valid] + bytes(s['data_length'] - valid)
+                    out.append('%s|F|%d|%s' % (p, s['data_length'], hashlib.md5(data2).hexdigest()))
+        walk('', v.root_entries(), 0)
+        sys.stdout.write('\n'.join(sorted(out)))
     elif cmd == 'fat':
         print(json.dumps({'value': v.fat(int(argv[3], 0))}))
     elif cmd == 'bit':
