@@ -189,12 +189,15 @@ void CameraControl::setDriveFromPtzTracker(bool stop, int x, int y, bool last) {
             height = height_;
         }
         CameraSettingParameter pixels = setting;
-        pixels.offset_x = CoordinateConverter::pointGuiToAnalyticsX(setting.offset_x, width) - (float)width * 0.5f;
-        pixels.offset_y = CoordinateConverter::pointGuiToAnalyticsY(setting.offset_y, height) - (float)height * 0.5f;
+        pixels.offset_x =
+            CoordinateConverter::pointGuiToAnalyticsX(setting.offset_x, width) - (float)width * 0.5f;
+        pixels.offset_y =
+            CoordinateConverter::pointGuiToAnalyticsY(setting.offset_y, height) - (float)height * 0.5f;
         pixels.stabilize_zone_x = CoordinateConverter::sizeGuiToAnalyticsX(setting.stabilize_zone_x, width);
         pixels.stabilize_zone_y = CoordinateConverter::sizeGuiToAnalyticsY(setting.stabilize_zone_y, height);
         if (width > 0 && height > 0)
-            ViscaConverter::imagePointToDriveCommand(record, x, y, width, height, rate, last, pixels, info, run);
+            ViscaConverter::imagePointToDriveCommand(record, x, y, width, height, rate, last, pixels, info,
+                                                     run);
     }
     send(record);
 }
@@ -211,7 +214,8 @@ void CameraControl::setRelativeFromPtzTracker(int x, int y, bool withOffset) {
     }
     int offsetX = 0;
     if (withOffset)
-        offsetX = (int)(CoordinateConverter::pointGuiToAnalyticsX(setting.offset_x, width) - (float)(width / 2));
+        offsetX =
+            (int)(CoordinateConverter::pointGuiToAnalyticsX(setting.offset_x, width) - (float)(width / 2));
     CameraInfo info;
     getCameraInfoParameter(info);
     float rate;
@@ -257,7 +261,8 @@ void CameraControl::send(const CameraSendParameter& record) {
     bool pass;
     {
         std::lock_guard<std::mutex> lock(lastMutex_);
-        pass = record.visca_command == 2 || record.drive_pan_speed != lastPan_ || record.drive_tilt_speed != lastTilt_;
+        pass = record.visca_command == 2 || record.drive_pan_speed != lastPan_ ||
+               record.drive_tilt_speed != lastTilt_;
         lastCommand_ = record.visca_command;
         lastPan_ = record.drive_pan_speed;
         lastTilt_ = record.drive_tilt_speed;

@@ -39,28 +39,64 @@ bool CameraControlMain::present(const char* operation) const {
     return false;
 }
 
-#define FORWARD(call, name)                                                                                    \
-    if (present(name))                                                                                         \
+#define FORWARD(call, name)                                                                                  \
+    if (present(name))                                                                                       \
         inner_->call;
 
-void CameraControlMain::setSettingParameter(const CameraSettingParameter& p) { FORWARD(setSettingParameter(p), __func__) }
-void CameraControlMain::setRunParameter(const CameraRunParameter& p) { FORWARD(setRunParameter(p), __func__) }
-void CameraControlMain::setCameraType(CAMERA_TYPE t) { FORWARD(setCameraType(t), __func__) }
-void CameraControlMain::setReceiveParameter(const CameraReceiveParameter& p) { FORWARD(setReceiveParameter(p), __func__) }
-void CameraControlMain::setIsReached(bool r) { FORWARD(setIsReached(r), __func__) }
-void CameraControlMain::setCallbackForReplyVisca(ViscaCallback c) { FORWARD(setCallbackForReplyVisca(c), __func__) }
-void CameraControlMain::setCallbackForVisca(ViscaCallback c) { FORWARD(setCallbackForVisca(c), __func__) }
-void CameraControlMain::setSendParameter(const CameraSendParameter& p) { FORWARD(setSendParameter(p), __func__) }
-void CameraControlMain::getSettingParameter(CameraSettingParameter& p) const { FORWARD(getSettingParameter(p), __func__) }
-void CameraControlMain::getRunParameter(CameraRunParameter& p) const { FORWARD(getRunParameter(p), __func__) }
-void CameraControlMain::getReceiveParameter(CameraReceiveParameter& p) const { FORWARD(getReceiveParameter(p), __func__) }
-void CameraControlMain::setImageSizeFromPtzTracker(int w, int h) { FORWARD(setImageSizeFromPtzTracker(w, h), __func__) }
-void CameraControlMain::getIsReachedFromPtzTracker(bool& r) const { FORWARD(getIsReachedFromPtzTracker(r), __func__) }
-void CameraControlMain::setStopFromPtzTracker() { FORWARD(setStopFromPtzTracker(), __func__) }
-void CameraControlMain::setDriveFromPtzTracker(bool s, int x, int y, bool l) { FORWARD(setDriveFromPtzTracker(s, x, y, l), __func__) }
-void CameraControlMain::setRelativeFromPtzTracker(int x, int y, bool o) { FORWARD(setRelativeFromPtzTracker(x, y, o), __func__) }
-void CameraControlMain::getCameraInfoParameter(CameraInfo& i) const { FORWARD(getCameraInfoParameter(i), __func__) }
-void CameraControlMain::setCameraInfoParameter(const CameraInfo& i) { FORWARD(setCameraInfoParameter(i), __func__) }
+void CameraControlMain::setSettingParameter(const CameraSettingParameter& p) {
+    FORWARD(setSettingParameter(p), __func__)
+}
+void CameraControlMain::setRunParameter(const CameraRunParameter& p) {
+    FORWARD(setRunParameter(p), __func__)
+}
+void CameraControlMain::setCameraType(CAMERA_TYPE t) {
+    FORWARD(setCameraType(t), __func__)
+}
+void CameraControlMain::setReceiveParameter(const CameraReceiveParameter& p) {
+    FORWARD(setReceiveParameter(p), __func__)
+}
+void CameraControlMain::setIsReached(bool r) {
+    FORWARD(setIsReached(r), __func__)
+}
+void CameraControlMain::setCallbackForReplyVisca(ViscaCallback c) {
+    FORWARD(setCallbackForReplyVisca(c), __func__)
+}
+void CameraControlMain::setCallbackForVisca(ViscaCallback c) {
+    FORWARD(setCallbackForVisca(c), __func__)
+}
+void CameraControlMain::setSendParameter(const CameraSendParameter& p) {
+    FORWARD(setSendParameter(p), __func__)
+}
+void CameraControlMain::getSettingParameter(CameraSettingParameter& p) const {
+    FORWARD(getSettingParameter(p), __func__)
+}
+void CameraControlMain::getRunParameter(CameraRunParameter& p) const {
+    FORWARD(getRunParameter(p), __func__)
+}
+void CameraControlMain::getReceiveParameter(CameraReceiveParameter& p) const {
+    FORWARD(getReceiveParameter(p), __func__)
+}
+void CameraControlMain::setImageSizeFromPtzTracker(int w, int h) {
+    FORWARD(setImageSizeFromPtzTracker(w, h), __func__)
+}
+void CameraControlMain::getIsReachedFromPtzTracker(bool& r) const {
+    FORWARD(getIsReachedFromPtzTracker(r), __func__)
+}
+void CameraControlMain::setStopFromPtzTracker() {
+    FORWARD(setStopFromPtzTracker(), __func__)
+}
+void CameraControlMain::setDriveFromPtzTracker(bool s, int x, int y, bool l) {
+    FORWARD(setDriveFromPtzTracker(s, x, y, l), __func__)
+}
+void CameraControlMain::setRelativeFromPtzTracker(int x, int y, bool o) {
+    FORWARD(setRelativeFromPtzTracker(x, y, o), __func__)
+}
+void CameraControlMain::getCameraInfoParameter(CameraInfo& i) const {
+    FORWARD(getCameraInfoParameter(i), __func__)
+}
+void CameraControlMain::setCameraInfoParameter(const CameraInfo& i) {
+    FORWARD(setCameraInfoParameter(i), __func__)
+}
 #undef FORWARD
 
 } // namespace CameraControl

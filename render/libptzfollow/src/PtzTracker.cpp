@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace PtzTracker {
@@ -42,12 +43,10 @@ void logPair(const char* function, int line, const char* name, int a, int b, int
 }
 
 const char* statusName(int status) {
-    static const char* const names[] = {"AUTO_TRACKING_STATUS_READY",
-                                        "AUTO_TRACKING_STATUS_SET_TARGET",
-                                        "AUTO_TRACKING_STATUS_RUNNING",
-                                        "AUTO_TRACKING_STATUS_RUNNING_CHANGING_POSTURE",
-                                        "AUTO_TRACKING_STATUS_RUNNING_LOST",
-                                        "AUTO_TRACKING_STATUS_RUNNING_FAILURE"};
+    static const char* const names[] = {
+        "AUTO_TRACKING_STATUS_READY",        "AUTO_TRACKING_STATUS_SET_TARGET",
+        "AUTO_TRACKING_STATUS_RUNNING",      "AUTO_TRACKING_STATUS_RUNNING_CHANGING_POSTURE",
+        "AUTO_TRACKING_STATUS_RUNNING_LOST", "AUTO_TRACKING_STATUS_RUNNING_FAILURE"};
     return status >= 0 && status <= 5 ? names[status] : names[0];
 }
 
@@ -59,7 +58,8 @@ void logRun(const char* function, const AutoTrackingRunParameter& p, bool all) {
         logFloat(function, 100, "prediction_area_x", p.prediction_area_x);
     if (all || p.prediction_area_y != l.prediction_area_y)
         logFloat(function, 101, "prediction_area_y", p.prediction_area_y);
-    if (all || p.number_of_changing_longterm_background_samples != l.number_of_changing_longterm_background_samples)
+    if (all ||
+        p.number_of_changing_longterm_background_samples != l.number_of_changing_longterm_background_samples)
         logInt(function, 102, "number_of_changing_longterm_background_samples",
                p.number_of_changing_longterm_background_samples);
     if (all || p.number_of_frame_interspace_for_longterm_background !=
@@ -105,8 +105,10 @@ void logSetting(const char* function, const AutoTrackingSettingParameter& p, boo
 PtzTracker::PtzTracker(const PtzTrackerInitParam& initParam, const AutoTrackingInitParameter& initParameter)
     : initUser_(initParameter), initWork_(initParameter), frameParam_(initParam), runUser_(kDefaultRun),
       runWork_(kDefaultRun), settingUser_(kDefaultSetting), settingWork_(kDefaultSetting) {
-    spotTargetSize_[0] = (int)CoordinateConverter::sizeGuiToAnalyticsX(kDefaultSetting.target_size_x, processingWidth());
-    spotTargetSize_[1] = (int)CoordinateConverter::sizeGuiToAnalyticsY(kDefaultSetting.target_size_y, processingHeight());
+    spotTargetSize_[0] =
+        (int)CoordinateConverter::sizeGuiToAnalyticsX(kDefaultSetting.target_size_x, processingWidth());
+    spotTargetSize_[1] =
+        (int)CoordinateConverter::sizeGuiToAnalyticsY(kDefaultSetting.target_size_y, processingHeight());
     const int pw = processingWidth(), ph = processingHeight();
     if (pw <= 0 || ph <= 0 || frameParam_.width % pw != 0 || frameParam_.height % ph != 0) {
         logText(3, "PtzTracker", 200, "image size error");
@@ -134,7 +136,8 @@ void PtzTracker::logParameters() {
     logInt(fn, 213, "bytePerPix", frameParam_.bytePerPix);
     logInt(fn, 214, "bufsize", (int)frameParam_.inBufArry.size());
     for (size_t i = 0; i < frameParam_.inBuf.size(); ++i)
-        j4sys_syslog(6, "PtzTracker::%s()[%d]: inBuf[%d]        = %p\n", fn, 215, (int)i, frameParam_.inBuf[i]);
+        j4sys_syslog(6, "PtzTracker::%s()[%d]: inBuf[%d]        = %p\n", fn, 215, (int)i,
+                     frameParam_.inBuf[i]);
     for (size_t i = 0; i < frameParam_.inBufArry.size(); ++i)
         for (size_t j = 0; j < frameParam_.inBufArry[i].size(); ++j)
             j4sys_syslog(6, "PtzTracker::%s()[%d]: inBufArry[%d][%d] = %p\n", fn, 216, (int)i, (int)j,
@@ -148,7 +151,8 @@ void PtzTracker::logParameters() {
     logInt(fn, 225, "max_number_of_target_shortterm_samples", p.max_number_of_target_shortterm_samples);
     logInt(fn, 226, "max_number_of_background_initial_samples", p.max_number_of_background_initial_samples);
     logInt(fn, 227, "max_number_of_background_longterm_samples", p.max_number_of_background_longterm_samples);
-    logInt(fn, 228, "max_number_of_background_shortterm_samples", p.max_number_of_background_shortterm_samples);
+    logInt(fn, 228, "max_number_of_background_shortterm_samples",
+           p.max_number_of_background_shortterm_samples);
     logInt(fn, 229, "max_number_of_feature_in_pool", p.max_number_of_feature_in_pool);
     logInt(fn, 230, "max_number_of_selected_features", p.max_number_of_selected_features);
     logRun(fn, runWork_, true);
@@ -181,6 +185,7 @@ void PtzTracker::operator()() {
                                         initWork_.max_number_of_background_shortterm_samples,
                                         initWork_.max_number_of_feature_in_pool,
                                         initWork_.max_number_of_selected_features};
+    threadId_ = std::this_thread::get_id();
     const int code = spotInitialize(&init);
     if (code != SPOT_RETURN_OK)
         logInt("operator()", 300, "init parameter error", code, 4);
@@ -196,7 +201,8 @@ void PtzTracker::operator()() {
             std::unique_lock<std::mutex> lock(inputMutex_);
             bool stop = false;
             while (!inputDataReady_) {
-                if (inputCondition_.wait_for(lock, std::chrono::milliseconds(100)) == std::cv_status::timeout &&
+                if (inputCondition_.wait_for(lock, std::chrono::milliseconds(100)) ==
+                        std::cv_status::timeout &&
                     !isRunning_) {
                     stop = true;
                     break;
@@ -230,6 +236,8 @@ void PtzTracker::operator()() {
         if (statusCallback)
             statusCallback(callbackStatus_);
     }
+    if (finalizeOnExit_)
+        spotFinalize();
     {
         std::lock_guard<std::mutex> lock(shutdownMutex_);
         shutdownFlag_ = false;
@@ -243,6 +251,13 @@ bool PtzTracker::waitInitFinished() {
 }
 
 void PtzTracker::shutdown() {
+    if (std::this_thread::get_id() == threadId_.load()) {
+        // Asked from a callback on the tracker thread: the thread ends after this cycle and finalises
+        // the spot API itself.
+        finalizeOnExit_ = true;
+        isRunning_ = false;
+        return;
+    }
     std::unique_lock<std::mutex> lock(shutdownMutex_);
     shutdownFlag_ = true;
     isRunning_ = false;
@@ -358,8 +373,8 @@ void PtzTracker::runParameterStep() {
         logRun("runParameterStep", runWork_, true);
         logSetting("runParameterStep", settingWork_, true);
         if (code == SPOT_RETURN_TARGET_SIZE_ERROR || code == SPOT_RETURN_TARGET_POSITION_ERROR) {
-            j4sys_syslog(4, "PtzTracker::%s()[%d]: %s:(%f, %f)\n", "runParameterStep", 331, "point", targetPoint_[0],
-                         targetPoint_[1]);
+            j4sys_syslog(4, "PtzTracker::%s()[%d]: %s:(%f, %f)\n", "runParameterStep", 331, "point",
+                         targetPoint_[0], targetPoint_[1]);
             logPair("runParameterStep", 332, "size", run.target_size_x, run.target_size_y, 4);
         }
     }
@@ -466,8 +481,10 @@ void PtzTracker::resultStep() {
         working_.targetArea.centY = cameraSetting_.offset_y;
     } else {
         trackingStatus_ = spotResult_.status >= 0 && spotResult_.status <= 5 ? spotResult_.status : 0;
-        working_.targetArea.centX = CoordinateConverter::pointAnalyticsToGuiX(spotResult_.x, processingWidth());
-        working_.targetArea.centY = CoordinateConverter::pointAnalyticsToGuiY(spotResult_.y, processingHeight());
+        working_.targetArea.centX =
+            CoordinateConverter::pointAnalyticsToGuiX(spotResult_.x, processingWidth());
+        working_.targetArea.centY =
+            CoordinateConverter::pointAnalyticsToGuiY(spotResult_.y, processingHeight());
     }
     // Kept as the renderer expects it: a failed track is drawn as ready, while the status callback
     // reports the failure.
@@ -490,7 +507,8 @@ void PtzTracker::resultStep() {
         std::lock_guard<std::mutex> lock(resultMutex_);
         published_ = working_;
     }
-    callbackStatus_ = static_cast<AutoTrackingStatus>(trackingStatus_ >= 0 && trackingStatus_ <= 5 ? trackingStatus_ : 0);
+    callbackStatus_ =
+        static_cast<AutoTrackingStatus>(trackingStatus_ >= 0 && trackingStatus_ <= 5 ? trackingStatus_ : 0);
 }
 
 void PtzTracker::setCallbackProcessFinished(void (*callback)(void*), void* userData) {

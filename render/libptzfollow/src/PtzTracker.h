@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace PtzTracker {
 
@@ -78,6 +79,8 @@ private:
     AutoTrackingSettingParameter settingWork_;
 
     std::atomic<bool> isRunning_{false};
+    std::atomic<std::thread::id> threadId_{};
+    bool finalizeOnExit_ = false; // tracker thread only
 
     mutable std::mutex requestMutex_;
     bool isStartRequested_ = false;

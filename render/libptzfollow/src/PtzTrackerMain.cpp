@@ -16,7 +16,8 @@ void logEntry(const char* method, int line, const char* text = "", int priority 
 }
 } // namespace
 
-const AutoTrackingInitParameter PtzTrackerMain::kDefaultInit = {320, 180, 511, 13, 13, 13, 25, 80, 25, 600, 30};
+const AutoTrackingInitParameter PtzTrackerMain::kDefaultInit = {320, 180, 511, 13,  13, 13,
+                                                                25,  80,  25,  600, 30};
 
 PtzTrackerThreadHolder::~PtzTrackerThreadHolder() {
     std::printf("PtzTrackerThreadHolder::%s()\n", "~PtzTrackerThreadHolder");
@@ -75,11 +76,18 @@ PtzTrackerMain::~PtzTrackerMain() {
     stopThread(holder, thread);
 }
 
-void PtzTrackerMain::stopThread(std::shared_ptr<PtzTrackerThreadHolder>& holder, std::unique_ptr<std::thread>& thread) {
+void PtzTrackerMain::stopThread(std::shared_ptr<PtzTrackerThreadHolder>& holder,
+                                std::unique_ptr<std::thread>& thread) {
     if (holder)
         holder->tracker()->shutdown();
-    if (thread && thread->joinable())
-        thread->join();
+    if (thread && thread->joinable()) {
+        // The last holder may let go inside a callback, on the tracker thread itself: that thread has
+        // left its cycle (shutdown above waited for it) and ends on its own.
+        if (thread->get_id() == std::this_thread::get_id())
+            thread->detach();
+        else
+            thread->join();
+    }
     thread.reset();
     holder.reset();
 }
@@ -203,33 +211,41 @@ bool PtzTrackerMain::getResult(PtzTrackerResult& result) const {
     return true;
 }
 
-#define FORWARD(method, line, call)                                                                            \
-    logEntry(method, line);                                                                                    \
-    std::shared_ptr<PtzTracker> t = running(method);                                                          \
-    if (!t)                                                                                                    \
-        return false;                                                                                          \
-    call;                                                                                                      \
+#define FORWARD(method, line, call)                                                                          \
+    logEntry(method, line);                                                                                  \
+    std::shared_ptr<PtzTracker> t = running(method);                                                         \
+    if (!t)                                                                                                  \
+        return false;                                                                                        \
+    call;                                                                                                    \
     return true;
 
-bool PtzTrackerMain::setStart(float x, float y) { FORWARD("setStart", 70, t->setTargetCenterPoint(x, y)) }
+bool PtzTrackerMain::setStart(float x, float y) {
+    FORWARD("setStart", 70, t->setTargetCenterPoint(x, y))
+}
 bool PtzTrackerMain::checkStartPosition(bool& isInside, float x, float y) {
     FORWARD("checkStartPosition", 71, t->checkStartPosition(isInside, x, y))
 }
-bool PtzTrackerMain::setStop() { FORWARD("setStop", 72, t->setStop()) }
+bool PtzTrackerMain::setStop() {
+    FORWARD("setStop", 72, t->setStop())
+}
 // A refused id is reported as a failure, not as done.
 bool PtzTrackerMain::setInputId(AutoTrackingInputSource id) {
     logEntry("setInputId", 73);
     std::shared_ptr<PtzTracker> t = running("setInputId");
     return t && t->setInputId(static_cast<int>(id));
 }
-bool PtzTrackerMain::setTrackingMode(AutoTrackingMode mode) { FORWARD("setTrackingMode", 74, t->setTrackingMode(mode)) }
+bool PtzTrackerMain::setTrackingMode(AutoTrackingMode mode) {
+    FORWARD("setTrackingMode", 74, t->setTrackingMode(mode))
+}
 bool PtzTrackerMain::setSettingParameter(const AutoTrackingSettingParameter& p) {
     FORWARD("setSettingParameter", 75, t->setSettingParameter(p))
 }
 bool PtzTrackerMain::setRunParameter(const AutoTrackingRunParameter& p) {
     FORWARD("setRunParameter", 76, t->setRunParameter(p))
 }
-bool PtzTrackerMain::getInputId(AutoTrackingInputSource& id) const { FORWARD("getInputId", 77, t->getInputId(id)) }
+bool PtzTrackerMain::getInputId(AutoTrackingInputSource& id) const {
+    FORWARD("getInputId", 77, t->getInputId(id))
+}
 bool PtzTrackerMain::getTrackingMode(AutoTrackingMode& mode) const {
     FORWARD("getTrackingMode", 78, t->getTrackingMode(mode))
 }

@@ -50,8 +50,8 @@ void ViscaConverter::calcSensorSize(float& horizontal, float& vertical, const Ca
     vertical = 2.0f * info.wide_focus * std::tan(info.wide_tilt_angle * 0.5f * 3.1415927f / 180.0f);
 }
 
-int ViscaConverter::convertAngularSpeedToUnsignedCommand(float speed, const SpeedParameter* table, unsigned count,
-                                                         float threshold) {
+int ViscaConverter::convertAngularSpeedToUnsignedCommand(float speed, const SpeedParameter* table,
+                                                         unsigned count, float threshold) {
     if (!(speed > 0.0f) || count == 0)
         return 0;
     const int n = (int)count;
@@ -73,8 +73,8 @@ int ViscaConverter::convertAngularSpeedToUnsignedCommand(float speed, const Spee
                : table[k + 1].command;
 }
 
-int ViscaConverter::convertAngularSpeedToSignedCommand(float speed, const SpeedParameter* table, unsigned count,
-                                                       float threshold) {
+int ViscaConverter::convertAngularSpeedToSignedCommand(float speed, const SpeedParameter* table,
+                                                       unsigned count, float threshold) {
     if (speed > 0.0f)
         return convertAngularSpeedToUnsignedCommand(speed, table, count, threshold);
     return -convertAngularSpeedToUnsignedCommand(-speed, table, count, threshold);
@@ -127,14 +127,15 @@ float ViscaConverter::imagePointToAngle(float d, int n, float focal, float image
     return (float)(std::atan(v) / 6.2831854820251465 * 360.0);
 }
 
-void ViscaConverter::imagePointToRelativeCommand(CameraSendParameter& out, int x, int y, int width, int height,
-                                                 float zoomRate, int offsetX, const CameraInfo& info,
-                                                 int speedCode) {
+void ViscaConverter::imagePointToRelativeCommand(CameraSendParameter& out, int x, int y, int width,
+                                                 int height, float zoomRate, int offsetX,
+                                                 const CameraInfo& info, int speedCode) {
     out.visca_command = 1;
     const float f = zoomRate * info.wide_focus;
     const float pan = imagePointToAngle(-((float)(x - offsetX) + (float)width * -0.5f), width, f,
                                         info.imager_horizontal_size);
-    const float tilt = imagePointToAngle(-((float)y + (float)height * -0.5f), height, f, info.imager_vertical_size);
+    const float tilt =
+        imagePointToAngle(-((float)y + (float)height * -0.5f), height, f, info.imager_vertical_size);
     const float step = info.min_angular_speed_of_morter;
     out.relative_pan_position = stepsOf(pan, step, info.pan_hex_digits, 1ULL << 20, "pan_hex_error");
     out.relative_tilt_position = stepsOf(tilt, step, info.tilt_hex_digits, 1ULL << 16, "tilt_hex_error");
@@ -165,8 +166,10 @@ void ViscaConverter::imagePointToDriveCommand(CameraSendParameter& out, int x, i
     const float kpTilt = CoordinateConverter::valueUiToCameraTiltKp(setting.drive_tilt_kp);
     const float kiTilt = CoordinateConverter::valueUiToCameraTiltKi(setting.drive_tilt_ki);
     const float f = zoomRate * info.wide_focus;
-    float panSpeed = kpPan * imagePointToAngle(panError, width, f, info.imager_horizontal_size) + kiPan * 0.0f;
-    float tiltSpeed = kpTilt * imagePointToAngle(tiltError, height, f, info.imager_vertical_size) + kiTilt * 0.0f;
+    float panSpeed =
+        kpPan * imagePointToAngle(panError, width, f, info.imager_horizontal_size) + kiPan * 0.0f;
+    float tiltSpeed =
+        kpTilt * imagePointToAngle(tiltError, height, f, info.imager_vertical_size) + kiTilt * 0.0f;
     // Magnitudes within the run limits, signs kept; a speed of 0 stays 0 (with a minimum speed set, a
     // still target would otherwise drive the camera).
     auto clamp = [](float speed, float minimum, float maximum) {
@@ -183,8 +186,8 @@ void ViscaConverter::imagePointToDriveCommand(CameraSendParameter& out, int x, i
     tiltSpeed = clamp(tiltSpeed, run.min_speed_of_tilt, run.max_speed_of_tilt);
     out.drive_pan_speed =
         convertAngularSpeedToSignedCommand(panSpeed, info.pan_speed_table, info.pan_speed_table_size, 0.25f);
-    out.drive_tilt_speed =
-        convertAngularSpeedToSignedCommand(tiltSpeed, info.tilt_speed_table, info.tilt_speed_table_size, 0.0625f);
+    out.drive_tilt_speed = convertAngularSpeedToSignedCommand(tiltSpeed, info.tilt_speed_table,
+                                                              info.tilt_speed_table_size, 0.0625f);
 }
 
 float CoordinateConverter::pointGuiToAnalyticsX(float g, int width) {

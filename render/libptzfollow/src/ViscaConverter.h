@@ -20,7 +20,8 @@ public:
     // The first row of that type; row 0 with a warning when none has it.
     static const CameraInfo& searchCameraInfo(int type);
     static float convertZoomPositionToZoomRate(unsigned position, const CameraInfo& info);
-    static void convertZoomRateToAngle(float& horizontal, float& vertical, float zoomRate, const CameraInfo& info);
+    static void convertZoomRateToAngle(float& horizontal, float& vertical, float zoomRate,
+                                       const CameraInfo& info);
     static void calcSensorSize(float& horizontal, float& vertical, const CameraInfo& info);
     static int convertAngularSpeedToUnsignedCommand(float speed, const SpeedParameter* table, unsigned count,
                                                     float threshold);
@@ -31,7 +32,8 @@ public:
     // degrees of an offset of d pixels on an extent of n pixels
     static float imagePointToAngle(float d, int n, float focal, float imagerSize);
     static void imagePointToRelativeCommand(CameraSendParameter& out, int x, int y, int width, int height,
-                                            float zoomRate, int offsetX, const CameraInfo& info, int speedCode);
+                                            float zoomRate, int offsetX, const CameraInfo& info,
+                                            int speedCode);
     // The setting record is in processing pixels here.
     static void imagePointToDriveCommand(CameraSendParameter& out, int x, int y, int width, int height,
                                          float zoomRate, bool last, const CameraSettingParameter& setting,

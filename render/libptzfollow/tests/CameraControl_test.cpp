@@ -27,8 +27,9 @@ TEST(ViscaConversions, ZoomRates) {
         unsigned position;
         float rate;
     } const cases[] = {
-        {4, 0, 1.0f}, {4, 16384, 14.0f}, {4, 20000, 14.0f}, {4, 2208, 1.5f}, {4, 4416, 2.0f},
-        {7, 16384, 30.0f}, {1, 16384, 12.0f}, {0, 5850, 2.0f}, {5, 5638 + (8529 - 5638) / 2, 2.4998271f},
+        {4, 0, 1.0f},      {4, 16384, 14.0f}, {4, 20000, 14.0f},
+        {4, 2208, 1.5f},   {4, 4416, 2.0f},   {7, 16384, 30.0f},
+        {1, 16384, 12.0f}, {0, 5850, 2.0f},   {5, 5638 + (8529 - 5638) / 2, 2.4998271f},
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(ViscaConverter::convertZoomPositionToZoomRate(c.position, row(c.type)), c.rate)
@@ -56,9 +57,12 @@ TEST(ViscaConversions, SpeedCodes) {
         {"type 5 tilt, 24 entries", ldx2.tilt_speed_table, 24, 500.0f, 0.0625f, 23},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(ViscaConverter::convertAngularSpeedToUnsignedCommand(c.speed, c.table, c.count, c.threshold), c.code)
+        EXPECT_EQ(
+            ViscaConverter::convertAngularSpeedToUnsignedCommand(c.speed, c.table, c.count, c.threshold),
+            c.code)
             << c.name;
-    EXPECT_EQ(ViscaConverter::convertAngularSpeedToSignedCommand(-18.5f, ldx2.pan_speed_table, 25, 0.25f), -8);
+    EXPECT_EQ(ViscaConverter::convertAngularSpeedToSignedCommand(-18.5f, ldx2.pan_speed_table, 25, 0.25f),
+              -8);
     EXPECT_EQ(ldx2.tilt_speed_table_size, 24);
     EXPECT_EQ(row(1).tilt_speed_table[2].angular_speed, 1.1f);
 }
@@ -251,7 +255,8 @@ TEST(ViscaFormat, DrivesAndStopsMatchTheBackEndTemplates) {
         {0, 0, CameraProtocol::CAM_PanTiltStop},
     };
     for (const auto& c : cases) {
-        const std::vector<unsigned char> bytes = viscatest::format(CameraSendParameter{3, 0, 0, 0, c.pan, c.tilt});
+        const std::vector<unsigned char> bytes =
+            viscatest::format(CameraSendParameter{3, 0, 0, 0, c.pan, c.tilt});
         EXPECT_TRUE(viscatest::matchesTemplate(bytes, c.templ)) << c.pan << " " << c.tilt;
         // The speed bytes are the codes (VISCA's slowest, 1, where a direction stops).
         EXPECT_EQ(bytes[4], std::max(1, std::abs(c.pan)));
@@ -262,8 +267,8 @@ TEST(ViscaFormat, DrivesAndStopsMatchTheBackEndTemplates) {
     // Relative position: 8x 01 06 03 VV WW, then D pan and D tilt nibbles.
     const std::vector<unsigned char> relative =
         viscatest::format(CameraSendParameter{1, 0xABCDE, 0x1234, 9, 0, 0}, 5, 4);
-    const std::vector<unsigned char> expected{0x88, 0x01, 0x06, 0x03, 9, 9, 0x0A, 0x0B, 0x0C,
-                                              0x0D, 0x0E, 0x01, 0x02, 0x03, 0x04, 0xFF};
+    const std::vector<unsigned char> expected{0x88, 0x01, 0x06, 0x03, 9,    9,    0x0A, 0x0B,
+                                              0x0C, 0x0D, 0x0E, 0x01, 0x02, 0x03, 0x04, 0xFF};
     EXPECT_EQ(relative, expected);
 }
 

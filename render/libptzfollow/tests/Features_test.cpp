@@ -116,7 +116,8 @@ TEST_F(Features, AverageColourOfARectanglePastTheRightEdgeIsMovedNotCut) {
         randomModelFeatureAverageColor(colors, image.integralHeader, &f, &c.box);
         for (int ch = 0; ch < 3; ++ch) {
             const long long s = image.sum(ch, c.x0, c.y0, c.x0 + 20, c.y0 + 30);
-            EXPECT_EQ(colors[ch], (int32_t)(((long long)f.weight_q22 * s + 2048) >> 12)) << c.name << " " << ch;
+            EXPECT_EQ(colors[ch], (int32_t)(((long long)f.weight_q22 * s + 2048) >> 12))
+                << c.name << " " << ch;
         }
     }
 }
@@ -169,7 +170,8 @@ TEST_F(Features, ShortTermTargetGridOfThirteenAtFourByFourIsTen) {
     LearningSamples_t* samples = learningSamplesSetStructureMalloc(13, 40);
     ASSERT_NE(samples, nullptr);
     const kvoSize2D_s32_t distance{4, 4};
-    updateSampleFirstUpdateAllShorttermTargetSamples(&box, bench.image.integralHeader, samples, bench.pool, &distance);
+    updateSampleFirstUpdateAllShorttermTargetSamples(&box, bench.image.integralHeader, samples, bench.pool,
+                                                     &distance);
     EXPECT_EQ(samples->number_of_exist_samples, 10);
     // The box itself, then the grid row by row from the smallest corner, lifetimes by sequence.
     std::vector<kvoRectanglePS_s32_t> expected{box};
@@ -178,7 +180,8 @@ TEST_F(Features, ShortTermTargetGridOfThirteenAtFourByFourIsTen) {
             expected.push_back(kvoRectanglePS_s32_t{x, y, 64, 96});
     LearningSample_t* probe = learningSampleStructureMalloc(1, 40);
     for (int i = 0; i < 10; ++i) {
-        controlFeaturesCalculateFeatureModelValue(probe, bench.image.integralHeader, bench.pool, &expected[i]);
+        controlFeaturesCalculateFeatureModelValue(probe, bench.image.integralHeader, bench.pool,
+                                                  &expected[i]);
         EXPECT_EQ(samples->samples[i].exists, 1);
         EXPECT_EQ(samples->samples[i].lifetime, i + 1);
         for (int k = 0; k < 40; ++k)
@@ -216,7 +219,8 @@ TEST_F(Features, BackgroundRefillTakesWhatThereIs) {
         SampleBench bench(c.box);
         LearningSamples_t* samples = learningSamplesSetStructureMalloc(c.max, 40);
         const kvoSize2D_s32_t none{0, 0};
-        updateSampleUpdateAllShorttermBackgroundSample(&c.box, bench.image.integralHeader, samples, bench.pool, &none);
+        updateSampleUpdateAllShorttermBackgroundSample(&c.box, bench.image.integralHeader, samples,
+                                                       bench.pool, &none);
         EXPECT_EQ(samples->number_of_exist_samples, c.expected < 0 ? c.max : c.expected) << c.name;
         learningSamplesSetStructureFree(samples);
     }

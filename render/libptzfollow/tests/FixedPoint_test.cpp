@@ -13,10 +13,11 @@ struct RoundCase {
 
 TEST(FixedPointRound, HalvesGoAwayFromZero) {
     const RoundCase cases[] = {
-        {"minus three by two", -3, 1, -2}, {"three by two", 3, 1, 2},    {"minus one by two", -1, 1, -1},
-        {"one by two", 1, 1, 1},           {"minus five by four", -5, 2, -1}, {"six by four", 6, 2, 2},
-        {"minus six by four", -6, 2, -2},  {"zero", 0, 5, 0},             {"large", 0x7FFFFFFF, 1, 0x40000000},
-        {"most negative", -0x7FFFFFFF, 1, -0x40000000},
+        {"minus three by two", -3, 1, -2},    {"three by two", 3, 1, 2},
+        {"minus one by two", -1, 1, -1},      {"one by two", 1, 1, 1},
+        {"minus five by four", -5, 2, -1},    {"six by four", 6, 2, 2},
+        {"minus six by four", -6, 2, -2},     {"zero", 0, 5, 0},
+        {"large", 0x7FFFFFFF, 1, 0x40000000}, {"most negative", -0x7FFFFFFF, 1, -0x40000000},
     };
     for (const auto& c : cases)
         EXPECT_EQ(kvoFixedPointRound(c.value, c.shift), c.expected) << c.name;
@@ -45,16 +46,21 @@ TEST(FixedPointDivision, RoundsAndWorksUpToItsRange) {
 using FixedPointDeathTest = ::testing::Test;
 
 TEST(FixedPointDeathTest, BrokenRangesStopWithTheConditionAndItsSource) {
-    EXPECT_DEATH(kvoFixedPointRound(5, 0), "kvoFixedpoint/include/kvoFixedPointRound:[0-9]+: .*Assertion `shift_bit >= 1' failed");
+    EXPECT_DEATH(kvoFixedPointRound(5, 0),
+                 "kvoFixedpoint/include/kvoFixedPointRound:[0-9]+: .*Assertion `shift_bit >= 1' failed");
     EXPECT_DEATH(kvoFixedPointMultiplicationRound(0x7FFFFFFF, 1, 1),
-                 "kvoFixedPointMultiplication:[0-9]+: .*Assertion `\\(kvoValue_s64\\)src1 \\* \\(kvoValue_s64\\)src2 < 0x7fffffff' failed");
+                 "kvoFixedPointMultiplication:[0-9]+: .*Assertion `\\(kvoValue_s64\\)src1 \\* "
+                 "\\(kvoValue_s64\\)src2 < 0x7fffffff' failed");
     EXPECT_DEATH(kvoFixedPointMultiplicationRound(-65536, 32768, 1),
-                 "Assertion `\\(kvoValue_s64\\)src1 \\* \\(kvoValue_s64\\)src2 > -\\(\\(kvoValue_s64\\)0x80000000\\)' failed");
-    EXPECT_DEATH(kvoFixedPointDivision(1, 0, 4), "kvoFixedPointDivision:[0-9]+: .*Assertion `src2!=0' failed");
+                 "Assertion `\\(kvoValue_s64\\)src1 \\* \\(kvoValue_s64\\)src2 > "
+                 "-\\(\\(kvoValue_s64\\)0x80000000\\)' failed");
+    EXPECT_DEATH(kvoFixedPointDivision(1, 0, 4),
+                 "kvoFixedPointDivision:[0-9]+: .*Assertion `src2!=0' failed");
     EXPECT_DEATH(kvoFixedPointDivision((0x7FFFFFFF >> 11) + 1, 1, 10),
                  "Assertion `src1 <= \\(0x7FFFFFFF >> \\(shift_bit\\+1\\)\\)' failed");
     // The checks stay in force in release builds.
-    EXPECT_DEATH(particleFilterReset(nullptr, 0, 0), "particle_controler_fixed_point:[0-9]+: .*Assertion `particles != __null' failed");
+    EXPECT_DEATH(particleFilterReset(nullptr, 0, 0),
+                 "particle_controler_fixed_point:[0-9]+: .*Assertion `particles != __null' failed");
 }
 
 TEST(Quicksort, ParticlesOfEqualWeightAreAllKeptAndShortArraysLeftAlone) {
@@ -96,8 +102,9 @@ TEST(Quicksort, OrdersLikeTheStandardSort) {
     qsort_descending_order_particle(particles.data(), (int)particles.size());
     qsort_ascending_order_q32(ints.data(), (int)ints.size());
     qsort_ascending_order_f32(floats.data(), (int)floats.size());
-    EXPECT_TRUE(std::is_sorted(particles.begin(), particles.end(),
-                               [](const Particle_t& a, const Particle_t& b) { return a.weight_q15 > b.weight_q15; }));
+    EXPECT_TRUE(
+        std::is_sorted(particles.begin(), particles.end(),
+                       [](const Particle_t& a, const Particle_t& b) { return a.weight_q15 > b.weight_q15; }));
     EXPECT_TRUE(std::is_sorted(ints.begin(), ints.end()));
     EXPECT_TRUE(std::is_sorted(floats.begin(), floats.end()));
 }

@@ -15,10 +15,12 @@ constexpr size_t FRAME = (size_t)W * H * 4;
 
 struct Video {
     std::vector<unsigned char> follow = ptztest::readFile(std::string(PTZ_TEST_VIDEO) + "/follow.rgba");
-    std::vector<unsigned char> background = ptztest::readFile(std::string(PTZ_TEST_VIDEO) + "/background.rgba");
+    std::vector<unsigned char> background =
+        ptztest::readFile(std::string(PTZ_TEST_VIDEO) + "/background.rgba");
     std::vector<std::pair<int, int>> truth;
     Video() {
-        const std::vector<unsigned char> text = ptztest::readFile(std::string(PTZ_TEST_VIDEO) + "/follow.txt");
+        const std::vector<unsigned char> text =
+            ptztest::readFile(std::string(PTZ_TEST_VIDEO) + "/follow.txt");
         std::istringstream in(std::string(text.begin(), text.end()));
         int x, y;
         while (in >> x >> y)
@@ -151,7 +153,8 @@ TEST_F(Follow, AnEstimateOutsideTheImageIsPulledOnePixelInside) {
     ASSERT_EQ(spotExecute(&r, video().frame(0)), SPOT_RETURN_OK);
     struct {
         int x, y, expectX, expectY;
-    } const cases[] = {{10, 90, 33, 90}, {315, 90, 320 - 2 - 32, 90}, {160, 5, 160, 49}, {160, 178, 160, 180 - 2 - 48}};
+    } const cases[] = {
+        {10, 90, 33, 90}, {315, 90, 320 - 2 - 32, 90}, {160, 5, 160, 49}, {160, 178, 160, 180 - 2 - 48}};
     for (const auto& c : cases) {
         kvoRectanglePS_s32_t previous{c.x, c.y, 64, 96}, out{};
         const kvoImage_t* integral = DebugTrackerBasedOnLearningGetIntegralImage();

@@ -58,7 +58,8 @@ TEST_F(SpotApi, InitialisationCodes) {
         {"one row too high", defaultInit(1920, 1081), SPOT_RETURN_IMAGE_SIZE_ERROR},
         {"negative width", defaultInit(-1, 180), SPOT_RETURN_IMAGE_SIZE_ERROR},
         {"512 particles", with([](auto& p) { p.max_number_of_particles = 512; }), SPOT_RETURN_OK},
-        {"513 particles", with([](auto& p) { p.max_number_of_particles = 513; }), SPOT_RETURN_PARTICLE_COUNT_ERROR},
+        {"513 particles", with([](auto& p) { p.max_number_of_particles = 513; }),
+         SPOT_RETURN_PARTICLE_COUNT_ERROR},
         {"negative particles", with([](auto& p) { p.max_number_of_particles = -1; }),
          SPOT_RETURN_PARTICLE_COUNT_ERROR},
         {"no target samples", with([](auto& p) {
@@ -170,7 +171,8 @@ TEST_F(SpotApi, CheckStartPositionAsksOnlyForInitialisation) {
 }
 
 TEST_F(SpotApi, ModeOneDoesNothing) {
-    ASSERT_EQ(objectTrackingInitialize(320, 180, KVO_TRACKING_MODE_NONE, 511, 13, 13, 13, 25, 80, 25, 600, 30), 0);
+    ASSERT_EQ(
+        objectTrackingInitialize(320, 180, KVO_TRACKING_MODE_NONE, 511, 13, 13, 13, 25, 80, 25, 600, 30), 0);
     EXPECT_EQ(objectTrackingExecute(nullptr, KVO_TRACKING_EXECUTE_STATUS_START), 0);
     EXPECT_EQ(objectTrackingGetTrackingCondition(), 0);
     EXPECT_EQ(objectTrackingGetNumberOfParticles(), 0);
@@ -190,8 +192,8 @@ TEST_F(SpotApi, FailedRunsTurnUnstableThenLostThenFailure) {
         TRACKING_CONDITION plain;
         int heldCount;
     } const runs[] = {
-        {60, TRACKING_CONDITION_UNSTABLE, 60}, {61, TRACKING_CONDITION_LOST, 61},
-        {120, TRACKING_CONDITION_LOST, 120},   {121, TRACKING_CONDITION_FAILURE, 121},
+        {60, TRACKING_CONDITION_UNSTABLE, 60},  {61, TRACKING_CONDITION_LOST, 61},
+        {120, TRACKING_CONDITION_LOST, 120},    {121, TRACKING_CONDITION_FAILURE, 121},
         {130, TRACKING_CONDITION_FAILURE, 121},
     };
     for (const auto& r : runs) {
@@ -207,8 +209,10 @@ TEST_F(SpotApi, FailedRunsTurnUnstableThenLostThenFailure) {
         CheckTrackingConditionReset();
         for (int i = 0; i < r.failed - 1; ++i)
             CheckTrackingCondition(TRACKING_FRAME_CONDITION_FAILED);
-        EXPECT_EQ(CheckTrackingCondition(TRACKING_FRAME_CONDITION_CHANGING_POSTURE), TRACKING_CONDITION_STABLE);
-        EXPECT_EQ(CheckTrackingCondition(TRACKING_FRAME_CONDITION_FAILED), TRACKING_CONDITION_UNSTABLE) << r.failed;
+        EXPECT_EQ(CheckTrackingCondition(TRACKING_FRAME_CONDITION_CHANGING_POSTURE),
+                  TRACKING_CONDITION_STABLE);
+        EXPECT_EQ(CheckTrackingCondition(TRACKING_FRAME_CONDITION_FAILED), TRACKING_CONDITION_UNSTABLE)
+            << r.failed;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <ptzfollow/IAutoTracking.h>
 #include <ptzfollow/IPtzTracker.h>
+#include <ptzfollow/spotTracking.h>
 
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
@@ -80,7 +81,8 @@ class Tracker : public testing_support::TempRoot {
 protected:
     std::vector<unsigned char> background = readFile(std::string(PTZ_TEST_VIDEO) + "/ring_background.rgba");
     std::vector<unsigned char> sprite = readFile(std::string(PTZ_TEST_VIDEO) + "/ring_target.rgba");
-    std::vector<std::vector<unsigned char>> ring = std::vector<std::vector<unsigned char>>(4, std::vector<unsigned char>((size_t)W * H * 4));
+    std::vector<std::vector<unsigned char>> ring =
+        std::vector<std::vector<unsigned char>>(4, std::vector<unsigned char>((size_t)W* H * 4));
     Observed observed;
     // Everything the tracker logs stays in the test.
     LogCapture log;
@@ -130,13 +132,25 @@ protected:
     }
 };
 
+// The back-end's template of a drive's direction (a negative tilt is up).
+const unsigned char* templateOf(int pan, int tilt) {
+    using namespace CameraProtocol;
+    const unsigned char* const byDirection[3][3] = {
+        {CAM_PanTiltUpLeft, CAM_PanTiltLeft, CAM_PanTiltDownLeft},
+        {CAM_PanTiltUp, CAM_PanTiltStop, CAM_PanTiltDown},
+        {CAM_PanTiltUpRight, CAM_PanTiltRight, CAM_PanTiltDownRight},
+    };
+    return byDirection[(pan > 0) - (pan < 0) + 1][(tilt > 0) - (tilt < 0) + 1];
+}
+
 // Python's value of the relative move of a point, from the transcription of the conversions.
 std::vector<int> pythonRelative(int type, int x, int y) {
     char command[512];
-    std::snprintf(command, sizeof command,
-                  "cd '%s' && '%s' -c 'import visca_reference as r; print(*r.convert(%d, %d, %d, 320, 180, 1, 0, 0, "
-                  "1, 1, 150, 150, 50, 40, 20, 0, 0))'",
-                  PTZ_TEST_PY, PYTHON3, type, x, y);
+    std::snprintf(
+        command, sizeof command,
+        "cd '%s' && '%s' -c 'import visca_reference as r; print(*r.convert(%d, %d, %d, 320, 180, 1, 0, 0, "
+        "1, 1, 150, 150, 50, 40, 20, 0, 0))'",
+        PTZ_TEST_PY, PYTHON3, type, x, y);
     std::vector<int> values;
     if (FILE* p = popen(command, "r")) {
         int v;
@@ -151,7 +165,8 @@ TEST_F(Tracker, FollowsATargetAndDrivesTheCameraTowardIt) {
     auto tracker = IPtzTracker::createInstance();
     auto user = IAutoTracking::createInstance();
     observed.tracker = tracker;
-    EXPECT_EQ(static_cast<void*>(dynamic_cast<IAutoTracking*>(tracker.get())), static_cast<void*>(user.get()));
+    EXPECT_EQ(static_cast<void*>(dynamic_cast<IAutoTracking*>(tracker.get())),
+              static_cast<void*>(user.get()));
     PtzTrackerResult untouched;
     untouched.layerId = 77;
     EXPECT_FALSE(tracker->getResult(untouched));
@@ -203,17 +218,9 @@ TEST_F(Tracker, FollowsATargetAndDrivesTheCameraTowardIt) {
         const auto& [frame, record] = observed.sent[k];
         ASSERT_EQ(record.visca_command, 3);
         const std::vector<unsigned char> bytes = viscatest::format(record);
-        const unsigned char* templ = record.drive_pan_speed > 0
-                                         ? (record.drive_tilt_speed < 0   ? CameraProtocol::CAM_PanTiltUpRight
-                                            : record.drive_tilt_speed > 0 ? CameraProtocol::CAM_PanTiltDownRight
-                                                                          : CameraProtocol::CAM_PanTiltRight)
-                                     : record.drive_pan_speed < 0 ? CameraProtocol::CAM_PanTiltLeft
-                                     : record.drive_tilt_speed < 0 ? CameraProtocol::CAM_PanTiltUp
-                                     : record.drive_tilt_speed > 0 ? CameraProtocol::CAM_PanTiltDown
-                                                                   : CameraProtocol::CAM_PanTiltStop;
-        if (record.drive_pan_speed >= 0) {
-            EXPECT_TRUE(viscatest::matchesTemplate(bytes, templ)) << k;
-        }
+        EXPECT_TRUE(
+            viscatest::matchesTemplate(bytes, templateOf(record.drive_pan_speed, record.drive_tilt_speed)))
+            << k;
         EXPECT_EQ(bytes[4], std::max(1, std::abs(record.drive_pan_speed)));
         if (truth[frame] / 3 > 160 + 20) {
             EXPECT_GT(record.drive_pan_speed, 0) << "frame " << frame;
@@ -314,7 +321,9 @@ TEST_F(Tracker, LifeCycleThroughBothFactories) {
     EXPECT_FALSE(inside);
 
     ASSERT_TRUE(tracker->shutdown());
+    log.clear();
     EXPECT_FALSE(user->getRunParameter(run));
+    EXPECT_TRUE(log.contains("PtzTrackerMain::getRunParameter()[30]: thread is not exist"));
     EXPECT_FALSE(tracker->sendInputDataReadyMessage(0, 0));
     PtzTrackerResult result;
     EXPECT_FALSE(tracker->getResult(result));
@@ -353,6 +362,33 @@ TEST_F(Tracker, AStopWinsOverAStartInTheSameFrame) {
     ASSERT_TRUE(user->shutdown());
     std::lock_guard<std::mutex> lock(observed.mutex);
     EXPECT_EQ(observed.statuses[0], AUTO_TRACKING_STATUS_READY);
+}
+
+std::shared_ptr<IAutoTracking> s_selfStopping;
+std::atomic<bool> s_stoppedInCallback{false};
+void stopFromCallback(AutoTrackingStatus) {
+    s_stoppedInCallback = s_selfStopping->shutdown();
+}
+
+// A holder may stop the tracker from its own callback, on the tracker thread: no self-join, no hang.
+TEST_F(Tracker, ShutdownFromTheStatusCallback) {
+    auto tracker = IPtzTracker::createInstance();
+    s_selfStopping = IAutoTracking::createInstance();
+    tracker->setInitParam(initParam());
+    ASSERT_TRUE(s_selfStopping->setCallbackProcessFinished(stopFromCallback));
+    ASSERT_TRUE(s_selfStopping->initSetOffThread());
+    compose(0, 600, 270);
+    ASSERT_TRUE(tracker->sendInputDataReadyMessage(0, 0));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    bool inside = false;
+    // The thread finalises the tracking algorithm as it ends.
+    while ((!s_stoppedInCallback || spotCheckStartPosition(&inside, 160, 90, 64, 96, 320, 180) == 0) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(s_stoppedInCallback);
+    EXPECT_EQ(spotCheckStartPosition(&inside, 160, 90, 64, 96, 320, 180), SPOT_RETURN_NOT_INITIALIZED);
+    EXPECT_FALSE(s_selfStopping->setStop());
+    s_selfStopping.reset();
 }
 
 // The renderer's thread keeps forwarding frames and reading the result while the GUI thread shuts the

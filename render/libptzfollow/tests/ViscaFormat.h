@@ -13,8 +13,8 @@ namespace viscatest {
 inline std::vector<unsigned char> format(const CameraControl::CameraSendParameter& p, int panDigits = 5,
                                          int tiltDigits = 4) {
     if (p.visca_command == 1) {
-        std::vector<unsigned char> b{0x88, 0x01, 0x06, 0x03, (unsigned char)p.relative_speed,
-                                     (unsigned char)p.relative_speed};
+        std::vector<unsigned char> b{
+            0x88, 0x01, 0x06, 0x03, (unsigned char)p.relative_speed, (unsigned char)p.relative_speed};
         for (int i = panDigits - 1; i >= 0; --i)
             b.push_back((p.relative_pan_position >> (4 * i)) & 0x0F);
         for (int i = tiltDigits - 1; i >= 0; --i)

@@ -42,12 +42,14 @@ int convert() {
     camera->setCallbackForReplyVisca(keep);
     int type, x, y, width, height, zoom, panKp, tiltKp;
     float offX, offY, zoneX, zoneY, relSpeed, maxPan, maxTilt, minPan, minTilt;
-    while (std::cin >> type >> x >> y >> width >> height >> zoom >> offX >> offY >> zoneX >> zoneY >> panKp >> tiltKp >>
-           relSpeed >> maxPan >> maxTilt >> minPan >> minTilt) {
+    while (std::cin >> type >> x >> y >> width >> height >> zoom >> offX >> offY >> zoneX >> zoneY >> panKp >>
+           tiltKp >> relSpeed >> maxPan >> maxTilt >> minPan >> minTilt) {
         camera->setCameraType(static_cast<CameraControl::CAMERA_TYPE>(type));
         camera->setReceiveParameter(CameraControl::CameraReceiveParameter{zoom});
-        camera->setSettingParameter(CameraControl::CameraSettingParameter{offX, offY, zoneX, zoneY, panKp, 0, tiltKp, 0});
-        camera->setRunParameter(CameraControl::CameraRunParameter{relSpeed, maxPan, maxTilt, minPan, minTilt});
+        camera->setSettingParameter(
+            CameraControl::CameraSettingParameter{offX, offY, zoneX, zoneY, panKp, 0, tiltKp, 0});
+        camera->setRunParameter(
+            CameraControl::CameraRunParameter{relSpeed, maxPan, maxTilt, minPan, minTilt});
         camera->setImageSizeFromPtzTracker(width, height);
         camera->setRelativeFromPtzTracker(x, y, true);
         const CameraControl::CameraSendParameter relative = s_sent;
@@ -90,7 +92,8 @@ int main(int argc, char** argv) {
         std::vector<int32_t> out((size_t)w * h * 4, 0);
         generateIntegralImage(out.data(), src);
         releaseKvoImageHeader(&src);
-        std::ofstream(argv[5], std::ios::binary).write(reinterpret_cast<const char*>(out.data()), out.size() * 4);
+        std::ofstream(argv[5], std::ios::binary)
+            .write(reinterpret_cast<const char*>(out.data()), out.size() * 4);
         return 0;
     }
     if (what == "follow" && argc >= 8) {
@@ -100,7 +103,8 @@ int main(int argc, char** argv) {
         const size_t frameBytes = (size_t)w * h * 4;
         const _SpotInitialParameter init = defaultInit(w, h);
         const _SpotRunParameter run = defaultRun();
-        if (spotInitialize(&init) || spotSetRunParameter(&run) || spotSetTarget(std::atoi(argv[6]), std::atoi(argv[7])))
+        if (spotInitialize(&init) || spotSetRunParameter(&run) ||
+            spotSetTarget(std::atoi(argv[6]), std::atoi(argv[7])))
             return 1;
         const size_t available = video.size() / frameBytes;
         for (int i = 0; i < frames; ++i) {

@@ -46,7 +46,8 @@ kvoValue_sq32 kvoFixedPointRound(kvoValue_sq32 value, kvoValue_s32 shift_bit);
 // a x b / 2^shift_bit, rounded half away from zero; the product must fit in 31 bits and a sign.
 static inline kvoValue_sq32 kvoFixedPointMultiplicationRound(kvoValue_sq32 src1, kvoValue_sq32 src2,
                                                              kvoValue_s32 shift_bit) {
-    KVO_TRACK_ASSERT((kvoValue_s64)src1 * (kvoValue_s64)src2 < 0x7fffffff, KVO_FIXEDPOINT_MULTIPLICATION_SOURCE);
+    KVO_TRACK_ASSERT((kvoValue_s64)src1 * (kvoValue_s64)src2 < 0x7fffffff,
+                     KVO_FIXEDPOINT_MULTIPLICATION_SOURCE);
     KVO_TRACK_ASSERT((kvoValue_s64)src1 * (kvoValue_s64)src2 > -((kvoValue_s64)0x80000000),
                      KVO_FIXEDPOINT_MULTIPLICATION_SOURCE);
     const kvoValue_s64 a = src1 < 0 ? -(kvoValue_s64)src1 : src1;
@@ -62,8 +63,12 @@ static inline kvoValue_sq32 kvoFixedPointDivision(kvoValue_sq32 dividend, kvoVal
     const bool negative = (dividend < 0) != (divisor < 0);
     const kvoValue_s64 src1 = dividend < 0 ? -(kvoValue_s64)dividend : dividend;
     const kvoValue_s64 src2 = divisor < 0 ? -(kvoValue_s64)divisor : divisor;
+    // clang-format off
     KVO_TRACK_ASSERT(src2!=0, KVO_FIXEDPOINT_DIVISION_SOURCE);
+    // clang-format on
+    // clang-format off
     KVO_TRACK_ASSERT(src1 <= (0x7FFFFFFF >> (shift_bit+1)), KVO_FIXEDPOINT_DIVISION_SOURCE);
+    // clang-format on
     const kvoValue_s64 magnitude = (((src1 << (shift_bit + 1)) / src2) + 1) >> 1;
     return (kvoValue_sq32)(negative ? -magnitude : magnitude);
 }

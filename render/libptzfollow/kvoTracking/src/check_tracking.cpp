@@ -48,8 +48,8 @@ void CheckTrackingConditionReset() {
     s_var_q10 = 92;
 }
 
-TRACKING_FRAME_CONDITION CheckEstimatePositionStatus(const kvoImage_t* integral, kvoRectanglePS_s32_t estimate,
-                                                     FeaturePool_t* pool) {
+TRACKING_FRAME_CONDITION CheckEstimatePositionStatus(const kvoImage_t* integral,
+                                                     kvoRectanglePS_s32_t estimate, FeaturePool_t* pool) {
     return CheckEstimatePositionStatusOfLikelihood(
         controlFeaturesCalculateLikelihoodWithClippingImageQ15(integral, &estimate, pool));
 }
@@ -113,10 +113,18 @@ bool isCheckTrackingSuccess(TRACKING_CONDITION condition) {
     return condition != TRACKING_CONDITION_FAILURE;
 }
 
-void CheckTrackingSetThFrameOfUnstable(int n) { s_th_frame_of_unstable = n; }
-void CheckTrackingSetThFrameOfLost(int n) { s_th_frame_of_lost = n; }
-void CheckTrackingSetThFrameOfForceStable(int n) { s_th_frame_of_force_stable = n; }
-void CheckTrackingSetShiftBitForBlendLikelihood(int n) { s_shift_bit = n; }
+void CheckTrackingSetThFrameOfUnstable(int n) {
+    s_th_frame_of_unstable = n;
+}
+void CheckTrackingSetThFrameOfLost(int n) {
+    s_th_frame_of_lost = n;
+}
+void CheckTrackingSetThFrameOfForceStable(int n) {
+    s_th_frame_of_force_stable = n;
+}
+void CheckTrackingSetShiftBitForBlendLikelihood(int n) {
+    s_shift_bit = n;
+}
 void CheckTrackingSetSigmaGainForStable(int n) {
     s_sigma_gain_for_stable = n;
     s_sigma_gain_for_stable_square = n * n;
@@ -125,19 +133,51 @@ void CheckTrackingSetSigmaGainForAddSample(int n) {
     s_sigma_gain_for_add_sample = n;
     s_sigma_gain_for_add_sample_square = n * n;
 }
-void CheckTrackingSetForceSuccessLikelihood(float value) { s_force_success_likelihood_q10 = toQ10(value); }
-void CheckTrackingSetMaxMeanLikelihood(float value) { s_max_mean_likelihood_q10 = toQ10(value); }
-void CheckTrackingSetMinVarLikelihood(float value) { s_min_var_likelihood_q10 = toQ10(value); }
-int CheckTrackingGetThFrameOfUnstable() { return s_th_frame_of_unstable; }
-int CheckTrackingGetThFrameOfLost() { return s_th_frame_of_lost; }
-int CheckTrackingGetThFrameOfForceStable() { return s_th_frame_of_force_stable; }
-int CheckTrackingGetShiftBitForBlendLikelihood() { return s_shift_bit; }
-int CheckTrackingGetSigmaGainForStable() { return s_sigma_gain_for_stable; }
-int CheckTrackingGetSigmaGainForAddSample() { return s_sigma_gain_for_add_sample; }
-float CheckTrackingGetForceSuccessLikelihood() { return s_force_success_likelihood_q10 / 1024.0f; }
-float CheckTrackingGetMaxMeanLikelihood() { return s_max_mean_likelihood_q10 / 1024.0f; }
-float CheckTrackingGetMinVarLikelihood() { return s_min_var_likelihood_q10 / 1024.0f; }
-int CheckTrackingGetFailedFrameCount() { return s_failed_frame_count; }
-int CheckTrackingGetFrameCount() { return s_frame_count; }
-kvoValue_sq32 CheckTrackingGetMeanQ10() { return s_mean_q10; }
-kvoValue_sq32 CheckTrackingGetVarianceQ10() { return s_var_q10; }
+void CheckTrackingSetForceSuccessLikelihood(float value) {
+    s_force_success_likelihood_q10 = toQ10(value);
+}
+void CheckTrackingSetMaxMeanLikelihood(float value) {
+    s_max_mean_likelihood_q10 = toQ10(value);
+}
+void CheckTrackingSetMinVarLikelihood(float value) {
+    s_min_var_likelihood_q10 = toQ10(value);
+}
+int CheckTrackingGetThFrameOfUnstable() {
+    return s_th_frame_of_unstable;
+}
+int CheckTrackingGetThFrameOfLost() {
+    return s_th_frame_of_lost;
+}
+int CheckTrackingGetThFrameOfForceStable() {
+    return s_th_frame_of_force_stable;
+}
+int CheckTrackingGetShiftBitForBlendLikelihood() {
+    return s_shift_bit;
+}
+int CheckTrackingGetSigmaGainForStable() {
+    return s_sigma_gain_for_stable;
+}
+int CheckTrackingGetSigmaGainForAddSample() {
+    return s_sigma_gain_for_add_sample;
+}
+float CheckTrackingGetForceSuccessLikelihood() {
+    return s_force_success_likelihood_q10 / 1024.0f;
+}
+float CheckTrackingGetMaxMeanLikelihood() {
+    return s_max_mean_likelihood_q10 / 1024.0f;
+}
+float CheckTrackingGetMinVarLikelihood() {
+    return s_min_var_likelihood_q10 / 1024.0f;
+}
+int CheckTrackingGetFailedFrameCount() {
+    return s_failed_frame_count;
+}
+int CheckTrackingGetFrameCount() {
+    return s_frame_count;
+}
+kvoValue_sq32 CheckTrackingGetMeanQ10() {
+    return s_mean_q10;
+}
+kvoValue_sq32 CheckTrackingGetVarianceQ10() {
+    return s_var_q10;
+}

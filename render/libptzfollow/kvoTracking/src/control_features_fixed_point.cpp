@@ -13,7 +13,8 @@ FeaturePool_t* controlFeaturesInitializePool(int pool_size, int max_selected) {
     pool->max_number_of_features_in_pool = pool_size;
     pool->max_number_of_selected_features = max_selected;
     pool->number_of_selected_features = 0;
-    pool->selected_features = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (max_selected > 0 ? max_selected : 1)));
+    pool->selected_features =
+        static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (max_selected > 0 ? max_selected : 1)));
     pool->features = randomModelFeatureInitialize(pool_size);
     if (!pool->selected_features || !pool->features) {
         controlFeaturesFinalizePool(pool);
@@ -53,7 +54,8 @@ void controlFeaturesResetPoolUsingTargetInfomation(FeaturePool_t* pool, const kv
     (void)normalized_size; // the normalised frame is fixed (90 x 180)
     controlFeaturesResetIsSelectedFeature(pool);
     const kvoSize2D_s32_t size{target->width, target->height};
-    randomModelFeatureGenerateFeaturePoolSemirandomly(pool->features, pool->max_number_of_features_in_pool, &size);
+    randomModelFeatureGenerateFeaturePoolSemirandomly(pool->features, pool->max_number_of_features_in_pool,
+                                                      &size);
 }
 
 void controlFeaturesResetPool(FeaturePool_t* pool, const kvoSize2D_s32_t* size) {
@@ -69,12 +71,12 @@ void controlFeaturesResizeFeatureParameter(FeaturePool_t* pool, const kvoSize2D_
 
 void controlFeaturesCalculateFeatureModelValue(LearningSample_t* sample, const kvoImage_t* integral,
                                                const FeaturePool_t* pool, const kvoRectanglePS_s32_t* box) {
-    randomModelFeatureCalculateMatchingValue(sample, integral, pool->features, pool->max_number_of_features_in_pool,
-                                             box);
+    randomModelFeatureCalculateMatchingValue(sample, integral, pool->features,
+                                             pool->max_number_of_features_in_pool, box);
 }
 
-void controlFeaturesUpdateModel(LearningSamplesSet_t* target_samples, LearningSamplesSet_t* background_samples,
-                                FeaturePool_t* pool) {
+void controlFeaturesUpdateModel(LearningSamplesSet_t* target_samples,
+                                LearningSamplesSet_t* background_samples, FeaturePool_t* pool) {
     randomModelFeatureUpdateProbability(pool->features, pool->max_number_of_features_in_pool, target_samples,
                                         background_samples, target_samples->number_of_using_samples,
                                         background_samples->number_of_using_samples);
@@ -92,7 +94,8 @@ void controlFeaturesUpdatePoolUsingSamples(FeaturePool_t* pool, LearningSamplesS
     const int number_of_update_target_feature = target_count;
     const int number_of_update_background_feature = background_count;
     FeaturePool_t* feature_pool = pool;
-    KVO_TRACK_ASSERT(number_of_update_target_feature + number_of_update_background_feature <= feature_pool->max_number_of_features_in_pool,
+    KVO_TRACK_ASSERT(number_of_update_target_feature + number_of_update_background_feature <=
+                         feature_pool->max_number_of_features_in_pool,
                      CONTROL_SOURCE);
     for (int k = 0; k < target_count + background_count; ++k) {
         LearningSamplesSet_t* from = k < target_count ? target_samples : background_samples;
@@ -107,7 +110,8 @@ void controlFeaturesUpdatePoolUsingSamples(FeaturePool_t* pool, LearningSamplesS
 }
 
 kvoValue_sq32 controlFeaturesCalculateSampleLikelihoodWithUpdateModelQ15(const int32_t* matches,
-                                                                         const FeaturePool_t* pool, int index) {
+                                                                         const FeaturePool_t* pool,
+                                                                         int index) {
     return randomModelFeatureVoteQ15(&pool->features[index], matches[index], false);
 }
 
@@ -115,26 +119,31 @@ kvoValue_sq32 controlFeaturesCalculateLikelihoodWithClippingImageQ15(const kvoIm
                                                                      const kvoRectanglePS_s32_t* box,
                                                                      const FeaturePool_t* pool) {
     const kvoRectanglePS_s32_t* point_info = box;
+    // clang-format off
     KVO_TRACK_ASSERT(point_info->width >0, CONTROL_SOURCE);
+    // clang-format on
+    // clang-format off
     KVO_TRACK_ASSERT(point_info->height >0, CONTROL_SOURCE);
+    // clang-format on
     const int count = pool->number_of_selected_features;
     if (count <= 0)
         return 0;
     kvoValue_s64 sum = 0;
     for (int k = 0; k < count; ++k)
-        sum += randomModelFeatureCalculateSampleLikelihood(integral, box, pool->features, pool->selected_features[k],
-                                                           true);
+        sum += randomModelFeatureCalculateSampleLikelihood(integral, box, pool->features,
+                                                           pool->selected_features[k], true);
     const kvoValue_s64 likelihood_q15 = sum / count;
     KVO_TRACK_ASSERT(likelihood_q15 < 524287 && likelihood_q15 > -514287, CONTROL_SOURCE);
     return (kvoValue_sq32)likelihood_q15;
 }
 
-void controlFeaturesCalculateSampleLikelihoodForParticles(const kvoImage_t* integral, kvoSize2D_s32_t box_size,
-                                                          Particle_t* particles, int count,
-                                                          const FeaturePool_t* pool) {
+void controlFeaturesCalculateSampleLikelihoodForParticles(const kvoImage_t* integral,
+                                                          kvoSize2D_s32_t box_size, Particle_t* particles,
+                                                          int count, const FeaturePool_t* pool) {
     for (int i = 0; i < count; ++i) {
         const kvoRectanglePS_s32_t box{particles[i].x, particles[i].y, box_size.x, box_size.y};
-        const kvoValue_sq32 likelihood = controlFeaturesCalculateLikelihoodWithClippingImageQ15(integral, &box, pool);
+        const kvoValue_sq32 likelihood =
+            controlFeaturesCalculateLikelihoodWithClippingImageQ15(integral, &box, pool);
         particles[i].weight_q15 = likelihood > 0 ? likelihood : 0;
     }
 }

@@ -172,8 +172,9 @@ int particleFilterSetPredictionArea(int x, int y);
 kvoSize2D_s32_t particleFilterGetPredictionAreaSize();
 int particleFilterGetNumberOfParticles();
 void particleFilterReset(Particle_t* particles, int x, int y);
-void particleFilterPredict(Particle_t* particles, const kvoSize2D_s32_t* image_size, kvoSize2D_s32_t target_size,
-                           TRACKING_CONDITION condition, TRACKING_FRAME_CONDITION frame_condition);
+void particleFilterPredict(Particle_t* particles, const kvoSize2D_s32_t* image_size,
+                           kvoSize2D_s32_t target_size, TRACKING_CONDITION condition,
+                           TRACKING_FRAME_CONDITION frame_condition);
 kvoValue_s64 particleFilterMeasure(Particle_t* particles, kvoPoint2D_s32_t* dst_point);
 void particleFilterReSample2DPoint(Particle_t* particles, TRACKING_CONDITION condition);
 // Table positions back to their start (a new process starts there too).
@@ -184,7 +185,8 @@ void particleFilterResetTablePositions();
 int rand_maxmin(int a, int b);
 void generateIntegralImage(int32_t* destination, const kvoImage_t* source);
 kvoValue_sq32 linear_interpolation_for_fixed_point_logQ23(kvoValue_sq32 value);
-kvoValue_sq32 randomModelFeatureMatchingValueQ18(const int32_t* colors_q10, const RandomModelFeature_t* feature);
+kvoValue_sq32 randomModelFeatureMatchingValueQ18(const int32_t* colors_q10,
+                                                 const RandomModelFeature_t* feature);
 void randomModelFeatureAverageColor(int32_t* colors_q10, const kvoImage_t* integral,
                                     const RandomModelFeature_t* feature, const kvoRectanglePS_s32_t* box);
 
@@ -210,15 +212,18 @@ void randomModelFeatureUpdateProbability(RandomModelFeature_t* features, int cou
                                          const LearningSamplesSet_t* target_samples,
                                          const LearningSamplesSet_t* background_samples, int target_used,
                                          int background_used);
-void randomModelFeatureRecalculate(RandomModelFeature_t* features, int index, LearningSamplesSet_t* target_samples,
+void randomModelFeatureRecalculate(RandomModelFeature_t* features, int index,
+                                   LearningSamplesSet_t* target_samples,
                                    LearningSamplesSet_t* background_samples);
 void randomModelFeatureUpdateColor(FeaturePool_t* pool, LearningSamplesSet_t* target_samples,
                                    LearningSamplesSet_t* background_samples, const long long* target_sums,
                                    const long long* background_sums);
-void randomModelFeatureUpdateColorUsingPositiveSample(FeaturePool_t* pool, LearningSamplesSet_t* target_samples,
+void randomModelFeatureUpdateColorUsingPositiveSample(FeaturePool_t* pool,
+                                                      LearningSamplesSet_t* target_samples,
                                                       LearningSamplesSet_t* background_samples,
                                                       const long long* target_sums);
-void randomModelFeatureUpdateColorUsingNegativeSample(FeaturePool_t* pool, LearningSamplesSet_t* target_samples,
+void randomModelFeatureUpdateColorUsingNegativeSample(FeaturePool_t* pool,
+                                                      LearningSamplesSet_t* target_samples,
                                                       LearningSamplesSet_t* background_samples,
                                                       const long long* background_sums);
 
@@ -234,8 +239,8 @@ void controlFeaturesResizeFeatureParameter(FeaturePool_t* pool, const kvoSize2D_
                                            const kvoSize2D_s32_t* normalized_size);
 void controlFeaturesCalculateFeatureModelValue(LearningSample_t* sample, const kvoImage_t* integral,
                                                const FeaturePool_t* pool, const kvoRectanglePS_s32_t* box);
-void controlFeaturesUpdateModel(LearningSamplesSet_t* target_samples, LearningSamplesSet_t* background_samples,
-                                FeaturePool_t* pool);
+void controlFeaturesUpdateModel(LearningSamplesSet_t* target_samples,
+                                LearningSamplesSet_t* background_samples, FeaturePool_t* pool);
 void controlFeaturesUpdatePool(FeaturePool_t* pool, LearningSamplesSet_t* target_samples,
                                LearningSamplesSet_t* background_samples, const long long* target_sums,
                                const long long* background_sums);
@@ -243,13 +248,14 @@ void controlFeaturesUpdatePoolUsingSamples(FeaturePool_t* pool, LearningSamplesS
                                            LearningSamplesSet_t* background_samples, int target_count,
                                            int background_count);
 kvoValue_sq32 controlFeaturesCalculateSampleLikelihoodWithUpdateModelQ15(const int32_t* matches,
-                                                                         const FeaturePool_t* pool, int index);
+                                                                         const FeaturePool_t* pool,
+                                                                         int index);
 kvoValue_sq32 controlFeaturesCalculateLikelihoodWithClippingImageQ15(const kvoImage_t* integral,
                                                                      const kvoRectanglePS_s32_t* box,
                                                                      const FeaturePool_t* pool);
-void controlFeaturesCalculateSampleLikelihoodForParticles(const kvoImage_t* integral, kvoSize2D_s32_t box_size,
-                                                          Particle_t* particles, int count,
-                                                          const FeaturePool_t* pool);
+void controlFeaturesCalculateSampleLikelihoodForParticles(const kvoImage_t* integral,
+                                                          kvoSize2D_s32_t box_size, Particle_t* particles,
+                                                          int count, const FeaturePool_t* pool);
 
 // ---------------------------------------------------------------------------------------------------
 // Learning samples and selection.
@@ -261,12 +267,14 @@ void learningSamplesStructureReset(LearningSamples_t* samples);
 void learningSamplesSetStructureReset(LearningSamplesSet_t* set);
 void updateSampleResetSampleStatus(LearningSamplesSet_t* set);
 // Adds one sample at the write position (internal step shared by every kind).
-void updateSampleAddSample(LearningSamples_t* samples, const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                           const FeaturePool_t* pool, int lifetime);
+void updateSampleAddSample(LearningSamples_t* samples, const kvoRectanglePS_s32_t* box,
+                           const kvoImage_t* integral, const FeaturePool_t* pool, int lifetime);
 
-void updateSampleFirstUpdateAllInitialTargetSamples(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                                    LearningSamples_t* initial, const FeaturePool_t* pool);
-void updateSampleFirstUpdateAllShorttermTargetSamples(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
+void updateSampleFirstUpdateAllInitialTargetSamples(const kvoRectanglePS_s32_t* box,
+                                                    const kvoImage_t* integral, LearningSamples_t* initial,
+                                                    const FeaturePool_t* pool);
+void updateSampleFirstUpdateAllShorttermTargetSamples(const kvoRectanglePS_s32_t* box,
+                                                      const kvoImage_t* integral,
                                                       LearningSamples_t* shortterm, const FeaturePool_t* pool,
                                                       const kvoSize2D_s32_t* distance);
 void updateSampleUpdateAllLongtermTargetSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
@@ -274,22 +282,26 @@ void updateSampleUpdateAllLongtermTargetSample(const kvoRectanglePS_s32_t* box, 
                                                const kvoSize2D_s32_t* distance);
 void updateSampleUpdateTargetSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
                                     LearningSamplesSet_t* set, const FeaturePool_t* pool, SAMPLE_TYPE type);
-void updateSampleFirstUpdateAllInitialBackgroundSamples(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
+void updateSampleFirstUpdateAllInitialBackgroundSamples(const kvoRectanglePS_s32_t* box,
+                                                        const kvoImage_t* integral,
                                                         LearningSamples_t* initial, const FeaturePool_t* pool,
                                                         const kvoSize2D_s32_t* distance);
-void updateSampleUpdateAllShorttermBackgroundSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                                    LearningSamples_t* shortterm, const FeaturePool_t* pool,
+void updateSampleUpdateAllShorttermBackgroundSample(const kvoRectanglePS_s32_t* box,
+                                                    const kvoImage_t* integral, LearningSamples_t* shortterm,
+                                                    const FeaturePool_t* pool,
                                                     const kvoSize2D_s32_t* distance);
-void updateSampleUpdateAllLongtermBackgroundSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                                   LearningSamples_t* longterm, const FeaturePool_t* pool,
+void updateSampleUpdateAllLongtermBackgroundSample(const kvoRectanglePS_s32_t* box,
+                                                   const kvoImage_t* integral, LearningSamples_t* longterm,
+                                                   const FeaturePool_t* pool,
                                                    const kvoSize2D_s32_t* distance);
 void updateSampleUpdateBackgroundSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                        LearningSamplesSet_t* set, const FeaturePool_t* pool, int change_count,
-                                        const kvoSize2D_s32_t* distance, SAMPLE_TYPE type);
-void updateSampleUpdateBackgroundPreGetInitialSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                                     LearningSamples_t* samples, const FeaturePool_t* pool);
-void updateSampleSetUsingSampleAtLearning(LearningSamplesSet_t* target_set, LearningSamplesSet_t* background_set,
-                                          bool with_initial);
+                                        LearningSamplesSet_t* set, const FeaturePool_t* pool,
+                                        int change_count, const kvoSize2D_s32_t* distance, SAMPLE_TYPE type);
+void updateSampleUpdateBackgroundPreGetInitialSample(const kvoRectanglePS_s32_t* box,
+                                                     const kvoImage_t* integral, LearningSamples_t* samples,
+                                                     const FeaturePool_t* pool);
+void updateSampleSetUsingSampleAtLearning(LearningSamplesSet_t* target_set,
+                                          LearningSamplesSet_t* background_set, bool with_initial);
 
 int learningForTrackingInitialize(int max_positive, int max_negative, FeaturePool_t* pool, int max_new);
 void learningForTrackingLearning(LearningSamplesSet_t* target_set, LearningSamplesSet_t* background_set,
@@ -300,8 +312,8 @@ int learningForTrackingGetNumberOfNewFeatures();
 
 // ---------------------------------------------------------------------------------------------------
 // Tracking-condition check.
-TRACKING_FRAME_CONDITION CheckEstimatePositionStatus(const kvoImage_t* integral, kvoRectanglePS_s32_t estimate,
-                                                     FeaturePool_t* pool);
+TRACKING_FRAME_CONDITION CheckEstimatePositionStatus(const kvoImage_t* integral,
+                                                     kvoRectanglePS_s32_t estimate, FeaturePool_t* pool);
 // The classification of one likelihood (Q15), as CheckEstimatePositionStatus applies it.
 TRACKING_FRAME_CONDITION CheckEstimatePositionStatusOfLikelihood(kvoValue_sq32 likelihood_q15);
 TRACKING_CONDITION CheckTrackingCondition(TRACKING_FRAME_CONDITION frame_condition);
@@ -334,8 +346,9 @@ void CheckTrackingRestoreDefaults();
 
 // ---------------------------------------------------------------------------------------------------
 // Learning tracker.
-int TrackerBasedOnLearningInitialize(const kvoSize2D_s32_t* size, int particles, const MaxNumbersOfSamples_t* samples,
-                                     int features_in_pool, int selected_features);
+int TrackerBasedOnLearningInitialize(const kvoSize2D_s32_t* size, int particles,
+                                     const MaxNumbersOfSamples_t* samples, int features_in_pool,
+                                     int selected_features);
 void TrackerBasedOnLearningStart(kvoRectanglePS_s32_t* out, const kvoImage_t* image,
                                  const kvoRectanglePS_s32_t* target);
 bool TrackerBasedOnLearningExecute(kvoRectanglePS_s32_t* out, const kvoImage_t* image,

@@ -90,7 +90,8 @@ void learningForTrackingLearning(LearningSamplesSet_t* target_set, LearningSampl
     const int P = target_set->number_of_using_samples;
     const int N = background_set->number_of_using_samples;
     const int F = pool->max_number_of_features_in_pool;
-    KVO_TRACK_ASSERT(P <= s_max_number_of_positive_sample && N <= s_max_number_of_negative_sample, LEARNING_SOURCE);
+    KVO_TRACK_ASSERT(P <= s_max_number_of_positive_sample && N <= s_max_number_of_negative_sample,
+                     LEARNING_SOURCE);
     std::memset(s_positive_sums_q15, 0, sizeof(long long) * s_max_number_of_positive_sample);
     std::memset(s_negative_sums_q15, 0, sizeof(long long) * s_max_number_of_negative_sample);
     for (int j = 0; j < P; ++j) {
@@ -122,9 +123,11 @@ void learningForTrackingLearning(LearningSamplesSet_t* target_set, LearningSampl
             if (f >= 0 && f < F && !s_flagged[f]) {
                 kvoValue_s64 positive = 0, negative = 0;
                 for (int j = 0; j < P; ++j)
-                    positive += q15ToQ10(s_positive_votes_q15[(size_t)f * s_max_number_of_positive_sample + j]);
+                    positive +=
+                        q15ToQ10(s_positive_votes_q15[(size_t)f * s_max_number_of_positive_sample + j]);
                 for (int j = 0; j < N; ++j)
-                    negative += q15ToQ10(s_negative_votes_q15[(size_t)f * s_max_number_of_negative_sample + j]);
+                    negative +=
+                        q15ToQ10(s_negative_votes_q15[(size_t)f * s_max_number_of_negative_sample + j]);
                 if (meanOf(positive, P, 1024) - meanOf(negative, N, 1024) > UNCLASSIFIABLE_THRESHOLD_Q10)
                     chosen = f;
             }
@@ -156,9 +159,11 @@ void learningForTrackingLearning(LearningSamplesSet_t* target_set, LearningSampl
         s_flagged[chosen] = true;
         pool->features[chosen].is_selected = 1;
         for (int j = 0; j < P; ++j)
-            s_positive_sums_q15[j] += s_positive_votes_q15[(size_t)chosen * s_max_number_of_positive_sample + j];
+            s_positive_sums_q15[j] +=
+                s_positive_votes_q15[(size_t)chosen * s_max_number_of_positive_sample + j];
         for (int j = 0; j < N; ++j)
-            s_negative_sums_q15[j] += s_negative_votes_q15[(size_t)chosen * s_max_number_of_negative_sample + j];
+            s_negative_sums_q15[j] +=
+                s_negative_votes_q15[(size_t)chosen * s_max_number_of_negative_sample + j];
         if (!(s_number_of_new_features < s_max_number_of_new_select_features && k + 1 < max_selected))
             break;
     }

@@ -34,13 +34,26 @@ void generateIntegralImage(int32_t* destination, const kvoImage_t* source) {
 
 // ln(value / 2^30) in Q23, interpolated linearly between the powers of two.
 kvoValue_sq32 linear_interpolation_for_fixed_point_logQ23(kvoValue_sq32 value) {
-    static const kvoValue_sq32 compare_value[16] = {
-        0,       1 << 16, 1 << 17, 1 << 18, 1 << 19, 1 << 20, 1 << 21, 1 << 22,
-        1 << 23, 1 << 24, 1 << 25, 1 << 26, 1 << 27, 1 << 28, 1 << 29, 1 << 30};
-    static const kvoValue_sq32 sub_value[17] = {
-        732632063,     16 * 5814540, 15 * 5814540, 14 * 5814540, 13 * 5814540, 12 * 5814540,
-        11 * 5814540,  10 * 5814540, 9 * 5814540,  8 * 5814540,  7 * 5814540,  6 * 5814540,
-        5 * 5814540,   4 * 5814540,  3 * 5814540,  2 * 5814540,  0};
+    static const kvoValue_sq32 compare_value[16] = {0,       1 << 16, 1 << 17, 1 << 18, 1 << 19, 1 << 20,
+                                                    1 << 21, 1 << 22, 1 << 23, 1 << 24, 1 << 25, 1 << 26,
+                                                    1 << 27, 1 << 28, 1 << 29, 1 << 30};
+    static const kvoValue_sq32 sub_value[17] = {732632063,
+                                                16 * 5814540,
+                                                15 * 5814540,
+                                                14 * 5814540,
+                                                13 * 5814540,
+                                                12 * 5814540,
+                                                11 * 5814540,
+                                                10 * 5814540,
+                                                9 * 5814540,
+                                                8 * 5814540,
+                                                7 * 5814540,
+                                                6 * 5814540,
+                                                5 * 5814540,
+                                                4 * 5814540,
+                                                3 * 5814540,
+                                                2 * 5814540,
+                                                0};
     if (value <= 0)
         return -732632063;
     for (int j = 0; j < 15; ++j) {
@@ -80,17 +93,23 @@ void randomModelFeatureAverageColor(int32_t* colors_q10, const kvoImage_t* integ
     for (int c = 0; c < 3; ++c) {
         const kvoValue_s64 sum = (kvoValue_s64)p11[c] + p00[c] - p10[c] - p01[c];
         const int32_t average_colors_q10 = (int32_t)(((kvoValue_s64)feature->weight_q22 * sum + 2048) >> 12);
+        // clang-format off
         KVO_TRACK_ASSERT(average_colors_q10 < (1<<(10+8))-1, FEATURE_SOURCE);
+        // clang-format on
         colors_q10[c] = average_colors_q10;
     }
 }
 
-kvoValue_sq32 randomModelFeatureMatchingValueQ18(const int32_t* colors_q10, const RandomModelFeature_t* feature) {
+kvoValue_sq32 randomModelFeatureMatchingValueQ18(const int32_t* colors_q10,
+                                                 const RandomModelFeature_t* feature) {
     const int32_t* mean_q10 = feature->mean_q10;
     const int32_t diff_q10 =
         (std::abs(colors_q10[0] - mean_q10[0]) + 2 * std::abs(colors_q10[1] - mean_q10[1]) +
-         std::abs(colors_q10[2] - mean_q10[2]) + 2) >> 2;
+         std::abs(colors_q10[2] - mean_q10[2]) + 2) >>
+        2;
+    // clang-format off
     KVO_TRACK_ASSERT(diff_q10 < (1<<(10+8+2))-1, FEATURE_SOURCE);
+    // clang-format on
     const kvoValue_s64 z_q19 = (kvoValue_s64)((diff_q10 + 512) >> 10) * feature->inverse_sigma_q19;
     kvoValue_s64 f_q19;
     if (z_q19 < 996147)
@@ -107,7 +126,8 @@ kvoValue_sq32 randomModelFeatureMatchingValueQ18(const int32_t* colors_q10, cons
 }
 
 RandomModelFeature_t* randomModelFeatureInitialize(int count) {
-    return static_cast<RandomModelFeature_t*>(std::calloc(count > 0 ? count : 1, sizeof(RandomModelFeature_t)));
+    return static_cast<RandomModelFeature_t*>(
+        std::calloc(count > 0 ? count : 1, sizeof(RandomModelFeature_t)));
 }
 
 void randomModelFeatureFinalize(RandomModelFeature_t* features) {
@@ -222,8 +242,8 @@ void randomModelFeatureCalculateMatchingValue(LearningSample_t* sample, const kv
 
 kvoValue_sq32 randomModelFeatureVoteQ15(const RandomModelFeature_t* feature, kvoValue_sq32 matching_q18,
                                         bool clip) {
-    const kvoValue_sq32 a_q13 = kvoFixedPointRound(
-        feature->positive_log_probability_q23 - feature->negative_log_probability_q23, 10);
+    const kvoValue_sq32 a_q13 =
+        kvoFixedPointRound(feature->positive_log_probability_q23 - feature->negative_log_probability_q23, 10);
     const kvoValue_sq32 b_q10 = (matching_q18 + 128) >> 8;
     if (clip && a_q13 > 0 && b_q10 < NEGATIVE_THRESHOLD_Q10)
         return 0;
@@ -238,15 +258,17 @@ kvoValue_sq32 randomModelFeatureCalculateSampleLikelihood(const kvoImage_t* inte
                                                           bool clip) {
     int32_t colors[3];
     randomModelFeatureAverageColor(colors, integral, &features[index], box);
-    return randomModelFeatureVoteQ15(&features[index], randomModelFeatureMatchingValueQ18(colors, &features[index]),
-                                     clip);
+    return randomModelFeatureVoteQ15(&features[index],
+                                     randomModelFeatureMatchingValueQ18(colors, &features[index]), clip);
 }
 
 namespace {
 kvoValue_sq32 logOfProbability(int32_t probability_q28) {
     const kvoValue_sq32 log_probability_q23 =
         linear_interpolation_for_fixed_point_logQ23((kvoValue_sq32)((kvoValue_s64)probability_q28 * 4));
+    // clang-format off
     KVO_TRACK_ASSERT(log_probability_q23 < (1<<28) && log_probability_q23 > -(1<<28), FEATURE_SOURCE);
+    // clang-format on
     return log_probability_q23;
 }
 
@@ -292,7 +314,8 @@ void randomModelFeatureUpdateProbability(RandomModelFeature_t* features, int cou
         features[i].has_probabilities = 1;
 }
 
-void randomModelFeatureRecalculate(RandomModelFeature_t* features, int index, LearningSamplesSet_t* target_samples,
+void randomModelFeatureRecalculate(RandomModelFeature_t* features, int index,
+                                   LearningSamplesSet_t* target_samples,
                                    LearningSamplesSet_t* background_samples) {
     RandomModelFeature_t* f = &features[index];
     for (LearningSamplesSet_t* set : {target_samples, background_samples}) {
@@ -344,13 +367,15 @@ void giveSampleColours(FeaturePool_t* pool, LearningSamplesSet_t* from, Learning
 }
 } // namespace
 
-void randomModelFeatureUpdateColorUsingPositiveSample(FeaturePool_t* pool, LearningSamplesSet_t* target_samples,
+void randomModelFeatureUpdateColorUsingPositiveSample(FeaturePool_t* pool,
+                                                      LearningSamplesSet_t* target_samples,
                                                       LearningSamplesSet_t* background_samples,
                                                       const long long* target_sums) {
     giveSampleColours(pool, target_samples, target_samples, background_samples, target_sums, true);
 }
 
-void randomModelFeatureUpdateColorUsingNegativeSample(FeaturePool_t* pool, LearningSamplesSet_t* target_samples,
+void randomModelFeatureUpdateColorUsingNegativeSample(FeaturePool_t* pool,
+                                                      LearningSamplesSet_t* target_samples,
                                                       LearningSamplesSet_t* background_samples,
                                                       const long long* background_sums) {
     giveSampleColours(pool, background_samples, target_samples, background_samples, background_sums, false);
@@ -369,11 +394,18 @@ void randomModelFeatureUpdateColor(FeaturePool_t* pool, LearningSamplesSet_t* ta
         RandomModelFeature_t* src_feature_pool = f;
         for (int c = 0; c < 3; ++c)
             f->mean_q10[c] = rand_maxmin(0, 255) * 1024;
+        // clang-format off
         KVO_TRACK_ASSERT((src_feature_pool->mean_q10)[0] < (1<<(10+8))-1, FEATURE_SOURCE);
+        // clang-format on
+        // clang-format off
         KVO_TRACK_ASSERT((src_feature_pool->mean_q10)[1] < (1<<(10+8))-1, FEATURE_SOURCE);
+        // clang-format on
+        // clang-format off
         KVO_TRACK_ASSERT((src_feature_pool->mean_q10)[2] < (1<<(10+8))-1, FEATURE_SOURCE);
+        // clang-format on
         randomModelFeatureRecalculate(pool->features, k, target_samples, background_samples);
     }
     randomModelFeatureUpdateColorUsingPositiveSample(pool, target_samples, background_samples, target_sums);
-    randomModelFeatureUpdateColorUsingNegativeSample(pool, target_samples, background_samples, background_sums);
+    randomModelFeatureUpdateColorUsingNegativeSample(pool, target_samples, background_samples,
+                                                     background_sums);
 }

@@ -41,7 +41,8 @@ int spotInitialize(const _SpotInitialParameter* parameter) {
         parameter->processing_image_size_x, parameter->processing_image_size_y, KVO_TRACKING_MODE_LEARNING,
         parameter->max_number_of_particles, parameter->max_number_of_target_initial_samples,
         parameter->max_number_of_target_longterm_samples, parameter->max_number_of_target_shortterm_samples,
-        parameter->max_number_of_background_initial_samples, parameter->max_number_of_background_longterm_samples,
+        parameter->max_number_of_background_initial_samples,
+        parameter->max_number_of_background_longterm_samples,
         parameter->max_number_of_background_shortterm_samples, parameter->max_number_of_feature_in_pool,
         parameter->max_number_of_selected_features);
     if (code != SPOT_RETURN_OK) {
@@ -76,7 +77,8 @@ int spotSetRunParameter(const _SpotRunParameter* parameter) {
     spotSetShiftBitForBlendLikelihood(parameter->shift_bit_for_blend_likelihood);
     spotSetSigmaGainForStable(parameter->sigma_gain_for_stable);
     spotSetSigmaGainForAddSample(parameter->sigma_gain_for_add_sample);
-    spotSetNumberOfChangingLontermBackgroundSamples(parameter->number_of_changing_longterm_background_samples);
+    spotSetNumberOfChangingLontermBackgroundSamples(
+        parameter->number_of_changing_longterm_background_samples);
     spotSetNumberOfFrameInterspace(parameter->number_of_frame_interspace_for_longterm_background);
     s_is_run_parameter = true;
     s_run_parameter = *parameter;
@@ -164,12 +166,14 @@ int spotGetTargetSize(int* x, int* y) {
     return SPOT_RETURN_OK;
 }
 
-int spotCheckStartPosition(bool* inside, int x, int y, int sizeX, int sizeY, int imageWidth, int imageHeight) {
+int spotCheckStartPosition(bool* inside, int x, int y, int sizeX, int sizeY, int imageWidth,
+                           int imageHeight) {
     if (!s_is_initialized)
         return SPOT_RETURN_NOT_INITIALIZED;
     if (!inside)
         return SPOT_RETURN_NULL_ARGUMENT;
-    *inside = x + sizeX / 2 < imageWidth && x - sizeX / 2 >= 0 && y + sizeY / 2 < imageHeight && y - sizeY / 2 >= 0;
+    *inside =
+        x + sizeX / 2 < imageWidth && x - sizeX / 2 >= 0 && y + sizeY / 2 < imageHeight && y - sizeY / 2 >= 0;
     return SPOT_RETURN_OK;
 }
 
@@ -223,19 +227,21 @@ int spotSetOutSideDistanceForPositiveSample(int x, int y) {
     return TrackerBasedOnLearningSetOutSideDistanceForPositiveSample(kvoSize2D_s32_t{x, y});
 }
 
-#define SPOT_SETTER(name, field, forward)                                                                      \
-    int name(int n) {                                                                                          \
-        s_run_parameter.field = n;                                                                             \
-        forward(n);                                                                                            \
-        return SPOT_RETURN_OK;                                                                                 \
+#define SPOT_SETTER(name, field, forward)                                                                    \
+    int name(int n) {                                                                                        \
+        s_run_parameter.field = n;                                                                           \
+        forward(n);                                                                                          \
+        return SPOT_RETURN_OK;                                                                               \
     }
 SPOT_SETTER(spotSetThFrameOfUnstable, th_frame_of_unstable, TrackerBasedOnLearningSetThFrameOfUnstable)
 SPOT_SETTER(spotSetThFrameOfLost, th_frame_of_lost, TrackerBasedOnLearningSetThFrameOfLost)
-SPOT_SETTER(spotSetThFrameOfForceStable, th_initial_frame_of_forcestable, TrackerBasedOnLearningSetThFrameOfForceStable)
+SPOT_SETTER(spotSetThFrameOfForceStable, th_initial_frame_of_forcestable,
+            TrackerBasedOnLearningSetThFrameOfForceStable)
 SPOT_SETTER(spotSetShiftBitForBlendLikelihood, shift_bit_for_blend_likelihood,
             TrackerBasedOnLearningSetShiftBitForBlendLikelihood)
 SPOT_SETTER(spotSetSigmaGainForStable, sigma_gain_for_stable, TrackerBasedOnLearningSetSigmaGainForStable)
-SPOT_SETTER(spotSetSigmaGainForAddSample, sigma_gain_for_add_sample, TrackerBasedOnLearningSetSigmaGainForAddSample)
+SPOT_SETTER(spotSetSigmaGainForAddSample, sigma_gain_for_add_sample,
+            TrackerBasedOnLearningSetSigmaGainForAddSample)
 SPOT_SETTER(spotSetNumberOfChangingLontermBackgroundSamples, number_of_changing_longterm_background_samples,
             TrackerBasedOnLearningSetNumberOfChangingLontermBackgroundSamples)
 SPOT_SETTER(spotSetNumberOfFrameInterspace, number_of_frame_interspace_for_longterm_background,
@@ -297,9 +303,15 @@ int spotGetTargetCenterPosition(int* x, int* y) {
     return SPOT_RETURN_OK;
 }
 
-int spotGetFrameCondition(void) { return objectTrackingGetFrameCondition(); }
-int spotGetTrackingCondition(void) { return objectTrackingGetTrackingCondition(); }
-int spotGetTrackingMode(void) { return objectTrackingGetTrackingMode(); }
+int spotGetFrameCondition(void) {
+    return objectTrackingGetFrameCondition();
+}
+int spotGetTrackingCondition(void) {
+    return objectTrackingGetTrackingCondition();
+}
+int spotGetTrackingMode(void) {
+    return objectTrackingGetTrackingMode();
+}
 
 int spotGetProcessingImageSize(int* x, int* y) {
     if (!x || !y)
@@ -310,7 +322,9 @@ int spotGetProcessingImageSize(int* x, int* y) {
     return SPOT_RETURN_OK;
 }
 
-int spotGetNumberOfParticles(void) { return objectTrackingGetNumberOfParticles(); }
+int spotGetNumberOfParticles(void) {
+    return objectTrackingGetNumberOfParticles();
+}
 
 int spotGetPredictonArea(int* x, int* y) {
     if (!x || !y)
@@ -321,9 +335,15 @@ int spotGetPredictonArea(int* x, int* y) {
     return SPOT_RETURN_OK;
 }
 
-int spotGetMaxNumberOfFeatureInPool(void) { return TrackerBasedOnLearningGetMaxNumberOfFeatureInPool(); }
-int spotGetMaxNumberOfSelectedFeatures(void) { return TrackerBasedOnLearningGetMaxNumberOfSelectedFeatures(); }
-int spotGetMaxNumberOfNewSelectFeatures(void) { return TrackerBasedOnLearningGetMaxNumberOfNewSelectFeatures(); }
+int spotGetMaxNumberOfFeatureInPool(void) {
+    return TrackerBasedOnLearningGetMaxNumberOfFeatureInPool();
+}
+int spotGetMaxNumberOfSelectedFeatures(void) {
+    return TrackerBasedOnLearningGetMaxNumberOfSelectedFeatures();
+}
+int spotGetMaxNumberOfNewSelectFeatures(void) {
+    return TrackerBasedOnLearningGetMaxNumberOfNewSelectFeatures();
+}
 
 int spotGetInsideDistanceForNegativeSample(int* x, int* y) {
     if (!x || !y)
@@ -343,21 +363,35 @@ int spotGetOutSideDistanceForPositiveSample(int* x, int* y) {
     return SPOT_RETURN_OK;
 }
 
-int spotGetThFrameOfUnstable(void) { return TrackerBasedOnLearningGetThFrameOfUnstable(); }
-int spotGetThFrameOfLost(void) { return TrackerBasedOnLearningGetThFrameOfLost(); }
-int spotGetThFrameOfForceStable(void) { return TrackerBasedOnLearningGetThFrameOfForceStable(); }
-int spotGetShiftBitForBlendLikelihood(void) { return TrackerBasedOnLearningGetShiftBitForBlendLikelihood(); }
-int spotGetSigmaGainForStable(void) { return TrackerBasedOnLearningGetSigmaGainForStable(); }
-int spotGetSigmaGainForAddSample(void) { return TrackerBasedOnLearningGetSigmaGainForAddSample(); }
+int spotGetThFrameOfUnstable(void) {
+    return TrackerBasedOnLearningGetThFrameOfUnstable();
+}
+int spotGetThFrameOfLost(void) {
+    return TrackerBasedOnLearningGetThFrameOfLost();
+}
+int spotGetThFrameOfForceStable(void) {
+    return TrackerBasedOnLearningGetThFrameOfForceStable();
+}
+int spotGetShiftBitForBlendLikelihood(void) {
+    return TrackerBasedOnLearningGetShiftBitForBlendLikelihood();
+}
+int spotGetSigmaGainForStable(void) {
+    return TrackerBasedOnLearningGetSigmaGainForStable();
+}
+int spotGetSigmaGainForAddSample(void) {
+    return TrackerBasedOnLearningGetSigmaGainForAddSample();
+}
 int spotGetNumberOfChangingLontermBackgroundSamples(void) {
     return TrackerBasedOnLearningGetNumberOfChangingLontermBackgroundSamples();
 }
-int spotGetNumberOfFrameInterspace(void) { return TrackerBasedOnLearningGetNumberOfFrameInterspace(); }
+int spotGetNumberOfFrameInterspace(void) {
+    return TrackerBasedOnLearningGetNumberOfFrameInterspace();
+}
 
-int spotGetMaxNumberOfSamples(int* targetInitial, int* targetLongterm, int* targetShortterm, int* backgroundInitial,
-                              int* backgroundLongterm, int* backgroundShortterm) {
-    return objectTrackingGetMaxNumberOfSamples(targetInitial, targetLongterm, targetShortterm, backgroundInitial,
-                                               backgroundLongterm, backgroundShortterm);
+int spotGetMaxNumberOfSamples(int* targetInitial, int* targetLongterm, int* targetShortterm,
+                              int* backgroundInitial, int* backgroundLongterm, int* backgroundShortterm) {
+    return objectTrackingGetMaxNumberOfSamples(targetInitial, targetLongterm, targetShortterm,
+                                               backgroundInitial, backgroundLongterm, backgroundShortterm);
 }
 
 } // extern "C"

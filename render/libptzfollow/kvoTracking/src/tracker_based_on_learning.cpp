@@ -73,8 +73,9 @@ int32_t clampCentre(int32_t centre, int32_t size, int32_t extent) {
 }
 } // namespace
 
-int TrackerBasedOnLearningInitialize(const kvoSize2D_s32_t* size, int particles, const MaxNumbersOfSamples_t* samples,
-                                     int features_in_pool, int selected_features) {
+int TrackerBasedOnLearningInitialize(const kvoSize2D_s32_t* size, int particles,
+                                     const MaxNumbersOfSamples_t* samples, int features_in_pool,
+                                     int selected_features) {
     TrackerBasedOnLearningFinalize();
     if (size->x < 0 || size->y < 0)
         return SPOT_RETURN_IMAGE_SIZE_ERROR;
@@ -147,10 +148,12 @@ void TrackerBasedOnLearningStart(kvoRectanglePS_s32_t* out, const kvoImage_t* im
 
     const kvoSize2D_s32_t none = {0, 0};
     updateSampleFirstUpdateAllInitialTargetSamples(target, s_integral, s_target_set.initial, s_pool);
-    updateSampleFirstUpdateAllInitialBackgroundSamples(target, s_integral, s_background_set.initial, s_pool, &none);
+    updateSampleFirstUpdateAllInitialBackgroundSamples(target, s_integral, s_background_set.initial, s_pool,
+                                                       &none);
     updateSampleFirstUpdateAllShorttermTargetSamples(target, s_integral, s_target_set.shortterm, s_pool,
                                                      &s_outside_distance_positive);
-    updateSampleUpdateAllShorttermBackgroundSample(target, s_integral, s_background_set.shortterm, s_pool, &none);
+    updateSampleUpdateAllShorttermBackgroundSample(target, s_integral, s_background_set.shortterm, s_pool,
+                                                   &none);
 
     updateSampleSetUsingSampleAtLearning(&s_target_set, &s_background_set, true);
     const int half = s_pool->max_number_of_features_in_pool / 2;
@@ -166,8 +169,8 @@ bool TrackerBasedOnLearningExecute(kvoRectanglePS_s32_t* out, const kvoImage_t* 
     buildIntegral(image);
     const kvoSize2D_s32_t target_size = {previous->width, previous->height};
     particleFilterPredict(s_particles, &s_image_size, target_size, s_tracking_condition, s_frame_condition);
-    controlFeaturesCalculateSampleLikelihoodForParticles(s_integral, target_size, s_particles, s_number_of_particles,
-                                                         s_pool);
+    controlFeaturesCalculateSampleLikelihoodForParticles(s_integral, target_size, s_particles,
+                                                         s_number_of_particles, s_pool);
     kvoPoint2D_s32_t estimate = {previous->x, previous->y};
     if (particleFilterMeasure(s_particles, &estimate) <= 0) {
         estimate.x = previous->x;
@@ -190,8 +193,9 @@ bool TrackerBasedOnLearningExecute(kvoRectanglePS_s32_t* out, const kvoImage_t* 
         updateSampleUpdateTargetSample(&box, s_integral, &s_target_set, s_pool, SAMPLE_TYPE_LONGTERM);
 
     if (s_frame_interspace != 0 && s_frames_since_refresh >= s_frame_interspace) {
-        updateSampleUpdateBackgroundSample(&box, s_integral, &s_background_set, s_pool, s_changing_longterm_background,
-                                           &s_inside_distance_negative, SAMPLE_TYPE_LONGTERM);
+        updateSampleUpdateBackgroundSample(&box, s_integral, &s_background_set, s_pool,
+                                           s_changing_longterm_background, &s_inside_distance_negative,
+                                           SAMPLE_TYPE_LONGTERM);
         s_frames_since_refresh = 0;
     } else {
         updateSampleUpdateAllShorttermBackgroundSample(&box, s_integral, s_background_set.shortterm, s_pool,
@@ -239,47 +243,120 @@ int TrackerBasedOnLearningSetMaxNumberOfNewSelectFeatures(int n) {
     return SPOT_RETURN_OK;
 }
 
-void TrackerBasedOnLearningSetNumberOfChangingLontermBackgroundSamples(int n) { s_changing_longterm_background = n; }
-void TrackerBasedOnLearningSetNumberOfFrameInterspace(int n) { s_frame_interspace = n; }
-int TrackerBasedOnLearningSetPredictonArea(int x, int y) { return particleFilterSetPredictionArea(x, y); }
-void TrackerBasedOnLearningSetThFrameOfUnstable(int n) { CheckTrackingSetThFrameOfUnstable(n); }
-void TrackerBasedOnLearningSetThFrameOfLost(int n) { CheckTrackingSetThFrameOfLost(n); }
-void TrackerBasedOnLearningSetThFrameOfForceStable(int n) { CheckTrackingSetThFrameOfForceStable(n); }
-void TrackerBasedOnLearningSetShiftBitForBlendLikelihood(int n) { CheckTrackingSetShiftBitForBlendLikelihood(n); }
-void TrackerBasedOnLearningSetSigmaGainForStable(int n) { CheckTrackingSetSigmaGainForStable(n); }
-void TrackerBasedOnLearningSetSigmaGainForAddSample(int n) { CheckTrackingSetSigmaGainForAddSample(n); }
-void TrackerBasedOnLearningSetForceSuccessLikelihood(float v) { CheckTrackingSetForceSuccessLikelihood(v); }
-void TrackerBasedOnLearningSetMaxMeanLikelihood(float v) { CheckTrackingSetMaxMeanLikelihood(v); }
-void TrackerBasedOnLearningSetMinVarLikelihood(float v) { CheckTrackingSetMinVarLikelihood(v); }
-kvoSize2D_s32_t TrackerBasedOnLearningGetOutSideDistanceForPositiveSample() { return s_outside_distance_positive; }
-kvoSize2D_s32_t TrackerBasedOnLearningGetInsideDistanceForNegativeSample() { return s_inside_distance_negative; }
-int TrackerBasedOnLearningGetMaxNumberOfNewSelectFeatures() { return s_new_features_per_frame; }
-int TrackerBasedOnLearningGetNumberOfChangingLontermBackgroundSamples() { return s_changing_longterm_background; }
-int TrackerBasedOnLearningGetNumberOfFrameInterspace() { return s_frame_interspace; }
-kvoSize2D_s32_t TrackerBasedOnLearningGetPredictonArea() { return particleFilterGetPredictionAreaSize(); }
-int TrackerBasedOnLearningGetThFrameOfUnstable() { return CheckTrackingGetThFrameOfUnstable(); }
-int TrackerBasedOnLearningGetThFrameOfLost() { return CheckTrackingGetThFrameOfLost(); }
-int TrackerBasedOnLearningGetThFrameOfForceStable() { return CheckTrackingGetThFrameOfForceStable(); }
-int TrackerBasedOnLearningGetShiftBitForBlendLikelihood() { return CheckTrackingGetShiftBitForBlendLikelihood(); }
-int TrackerBasedOnLearningGetSigmaGainForStable() { return CheckTrackingGetSigmaGainForStable(); }
-int TrackerBasedOnLearningGetSigmaGainForAddSample() { return CheckTrackingGetSigmaGainForAddSample(); }
-float TrackerBasedOnLearningGetForceSuccessLikelihood() { return CheckTrackingGetForceSuccessLikelihood(); }
-float TrackerBasedOnLearningGetMaxMeanLikelihood() { return CheckTrackingGetMaxMeanLikelihood(); }
-float TrackerBasedOnLearningGetMinVarLikelihood() { return CheckTrackingGetMinVarLikelihood(); }
-kvoSize2D_s32_t TrackerBasedOnLearningGetProcessingImageSize() { return s_image_size; }
-MaxNumbersOfSamples_t TrackerBasedOnLearningGetMaxNumberOfSamples() { return s_max_samples; }
-int TrackerBasedOnLearningGetMaxNumberOfFeatureInPool() { return s_features_in_pool; }
-int TrackerBasedOnLearningGetMaxNumberOfSelectedFeatures() { return s_selected_features; }
-int TrackerBasedOnLearningGetNumberOfParticles() { return s_number_of_particles; }
-TRACKING_CONDITION TrackerBasedOnLearningGetTracingCondition() { return s_tracking_condition; }
-TRACKING_FRAME_CONDITION TrackerBasedOnLearningGetEstiamtePositionStatus(TRACKING_FRAME_CONDITION* condition) {
+void TrackerBasedOnLearningSetNumberOfChangingLontermBackgroundSamples(int n) {
+    s_changing_longterm_background = n;
+}
+void TrackerBasedOnLearningSetNumberOfFrameInterspace(int n) {
+    s_frame_interspace = n;
+}
+int TrackerBasedOnLearningSetPredictonArea(int x, int y) {
+    return particleFilterSetPredictionArea(x, y);
+}
+void TrackerBasedOnLearningSetThFrameOfUnstable(int n) {
+    CheckTrackingSetThFrameOfUnstable(n);
+}
+void TrackerBasedOnLearningSetThFrameOfLost(int n) {
+    CheckTrackingSetThFrameOfLost(n);
+}
+void TrackerBasedOnLearningSetThFrameOfForceStable(int n) {
+    CheckTrackingSetThFrameOfForceStable(n);
+}
+void TrackerBasedOnLearningSetShiftBitForBlendLikelihood(int n) {
+    CheckTrackingSetShiftBitForBlendLikelihood(n);
+}
+void TrackerBasedOnLearningSetSigmaGainForStable(int n) {
+    CheckTrackingSetSigmaGainForStable(n);
+}
+void TrackerBasedOnLearningSetSigmaGainForAddSample(int n) {
+    CheckTrackingSetSigmaGainForAddSample(n);
+}
+void TrackerBasedOnLearningSetForceSuccessLikelihood(float v) {
+    CheckTrackingSetForceSuccessLikelihood(v);
+}
+void TrackerBasedOnLearningSetMaxMeanLikelihood(float v) {
+    CheckTrackingSetMaxMeanLikelihood(v);
+}
+void TrackerBasedOnLearningSetMinVarLikelihood(float v) {
+    CheckTrackingSetMinVarLikelihood(v);
+}
+kvoSize2D_s32_t TrackerBasedOnLearningGetOutSideDistanceForPositiveSample() {
+    return s_outside_distance_positive;
+}
+kvoSize2D_s32_t TrackerBasedOnLearningGetInsideDistanceForNegativeSample() {
+    return s_inside_distance_negative;
+}
+int TrackerBasedOnLearningGetMaxNumberOfNewSelectFeatures() {
+    return s_new_features_per_frame;
+}
+int TrackerBasedOnLearningGetNumberOfChangingLontermBackgroundSamples() {
+    return s_changing_longterm_background;
+}
+int TrackerBasedOnLearningGetNumberOfFrameInterspace() {
+    return s_frame_interspace;
+}
+kvoSize2D_s32_t TrackerBasedOnLearningGetPredictonArea() {
+    return particleFilterGetPredictionAreaSize();
+}
+int TrackerBasedOnLearningGetThFrameOfUnstable() {
+    return CheckTrackingGetThFrameOfUnstable();
+}
+int TrackerBasedOnLearningGetThFrameOfLost() {
+    return CheckTrackingGetThFrameOfLost();
+}
+int TrackerBasedOnLearningGetThFrameOfForceStable() {
+    return CheckTrackingGetThFrameOfForceStable();
+}
+int TrackerBasedOnLearningGetShiftBitForBlendLikelihood() {
+    return CheckTrackingGetShiftBitForBlendLikelihood();
+}
+int TrackerBasedOnLearningGetSigmaGainForStable() {
+    return CheckTrackingGetSigmaGainForStable();
+}
+int TrackerBasedOnLearningGetSigmaGainForAddSample() {
+    return CheckTrackingGetSigmaGainForAddSample();
+}
+float TrackerBasedOnLearningGetForceSuccessLikelihood() {
+    return CheckTrackingGetForceSuccessLikelihood();
+}
+float TrackerBasedOnLearningGetMaxMeanLikelihood() {
+    return CheckTrackingGetMaxMeanLikelihood();
+}
+float TrackerBasedOnLearningGetMinVarLikelihood() {
+    return CheckTrackingGetMinVarLikelihood();
+}
+kvoSize2D_s32_t TrackerBasedOnLearningGetProcessingImageSize() {
+    return s_image_size;
+}
+MaxNumbersOfSamples_t TrackerBasedOnLearningGetMaxNumberOfSamples() {
+    return s_max_samples;
+}
+int TrackerBasedOnLearningGetMaxNumberOfFeatureInPool() {
+    return s_features_in_pool;
+}
+int TrackerBasedOnLearningGetMaxNumberOfSelectedFeatures() {
+    return s_selected_features;
+}
+int TrackerBasedOnLearningGetNumberOfParticles() {
+    return s_number_of_particles;
+}
+TRACKING_CONDITION TrackerBasedOnLearningGetTracingCondition() {
+    return s_tracking_condition;
+}
+TRACKING_FRAME_CONDITION
+TrackerBasedOnLearningGetEstiamtePositionStatus(TRACKING_FRAME_CONDITION* condition) {
     if (condition)
         *condition = s_frame_condition;
     return s_frame_condition;
 }
-Particle_t* DebugTrackerBasedOnLearningGetAddressParticles() { return s_particles; }
-const kvoImage_t* DebugTrackerBasedOnLearningGetIntegralImage() { return s_integral; }
-FeaturePool_t* DebugTrackerBasedOnLearningGetFeaturePool() { return s_pool; }
+Particle_t* DebugTrackerBasedOnLearningGetAddressParticles() {
+    return s_particles;
+}
+const kvoImage_t* DebugTrackerBasedOnLearningGetIntegralImage() {
+    return s_integral;
+}
+FeaturePool_t* DebugTrackerBasedOnLearningGetFeaturePool() {
+    return s_pool;
+}
 LearningSamplesSet_t* DebugTrackerBasedOnLearningGetSampleSet(bool target) {
     return target ? &s_target_set : &s_background_set;
 }

@@ -9,11 +9,13 @@
 #define SAMPLE_SOURCE "./kvoTracking/src/update_sample"
 
 LearningSample_t* learningSampleStructureMalloc(int count, int pool_size) {
-    LearningSample_t* samples = static_cast<LearningSample_t*>(std::calloc(count > 0 ? count : 1, sizeof(LearningSample_t)));
+    LearningSample_t* samples =
+        static_cast<LearningSample_t*>(std::calloc(count > 0 ? count : 1, sizeof(LearningSample_t)));
     if (!samples)
         return nullptr;
     for (int i = 0; i < count; ++i) {
-        samples[i].matching_values_q18 = static_cast<int32_t*>(std::calloc(pool_size > 0 ? pool_size : 1, sizeof(int32_t)));
+        samples[i].matching_values_q18 =
+            static_cast<int32_t*>(std::calloc(pool_size > 0 ? pool_size : 1, sizeof(int32_t)));
         samples[i].average_colors_q10 =
             static_cast<int32_t*>(std::calloc(pool_size > 0 ? 3 * (size_t)pool_size : 1, sizeof(int32_t)));
         if (!samples[i].matching_values_q18 || !samples[i].average_colors_q10) {
@@ -82,8 +84,8 @@ void updateSampleResetSampleStatus(LearningSamplesSet_t* set) {
     learningSamplesSetStructureReset(set);
 }
 
-void updateSampleAddSample(LearningSamples_t* samples, const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                           const FeaturePool_t* pool, int lifetime) {
+void updateSampleAddSample(LearningSamples_t* samples, const kvoRectanglePS_s32_t* box,
+                           const kvoImage_t* integral, const FeaturePool_t* pool, int lifetime) {
     if (samples->max_number_of_samples <= 0)
         return;
     LearningSample_t* sample = &samples->samples[samples->write_position];
@@ -120,9 +122,7 @@ bool everySampleExists(const LearningSamples_t* samples) {
 
 struct Range {
     int x0, x1, y0, y1; // inclusive
-    long long count() const {
-        return (x1 < x0 || y1 < y0) ? 0 : (long long)(x1 - x0 + 1) * (y1 - y0 + 1);
-    }
+    long long count() const { return (x1 < x0 || y1 < y0) ? 0 : (long long)(x1 - x0 + 1) * (y1 - y0 + 1); }
     bool contains(int x, int y) const { return x >= x0 && x <= x1 && y >= y0 && y <= y1; }
 };
 
@@ -133,7 +133,8 @@ Range validCentres(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral) 
 }
 
 // Centres too near the target for a background sample.
-Range exclusionZone(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral, const kvoSize2D_s32_t* distance) {
+Range exclusionZone(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
+                    const kvoSize2D_s32_t* distance) {
     const Range v = validCentres(box, integral);
     Range e{box->x - box->width - distance->x, box->x + box->width + distance->x,
             box->y - box->height - distance->y, box->y + box->height + distance->y};
@@ -211,8 +212,9 @@ void refillTargetGrid(const kvoRectanglePS_s32_t* box, const kvoImage_t* integra
 }
 } // namespace
 
-void updateSampleFirstUpdateAllInitialTargetSamples(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                                    LearningSamples_t* initial, const FeaturePool_t* pool) {
+void updateSampleFirstUpdateAllInitialTargetSamples(const kvoRectanglePS_s32_t* box,
+                                                    const kvoImage_t* integral, LearningSamples_t* initial,
+                                                    const FeaturePool_t* pool) {
     learningSamplesStructureReset(initial);
     const int n = initial->max_number_of_samples;
     if (n <= 0)
@@ -234,7 +236,8 @@ void updateSampleFirstUpdateAllInitialTargetSamples(const kvoRectanglePS_s32_t* 
     initial->write_position = 0;
 }
 
-void updateSampleFirstUpdateAllShorttermTargetSamples(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
+void updateSampleFirstUpdateAllShorttermTargetSamples(const kvoRectanglePS_s32_t* box,
+                                                      const kvoImage_t* integral,
                                                       LearningSamples_t* shortterm, const FeaturePool_t* pool,
                                                       const kvoSize2D_s32_t* distance) {
     refillTargetGrid(box, integral, shortterm, pool, distance);
@@ -247,11 +250,12 @@ void updateSampleUpdateAllLongtermTargetSample(const kvoRectanglePS_s32_t* box, 
 }
 
 void updateSampleUpdateTargetSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                    LearningSamplesSet_t* set, const FeaturePool_t* pool, SAMPLE_TYPE sample_type) {
+                                    LearningSamplesSet_t* set, const FeaturePool_t* pool,
+                                    SAMPLE_TYPE sample_type) {
     KVO_TRACK_ASSERT(sample_type != SAMPLE_TYPE_INITIAL, SAMPLE_SOURCE);
-    LearningSamples_t* kind = (sample_type == SAMPLE_TYPE_LONGTERM && set->longterm->max_number_of_samples > 0)
-                                  ? set->longterm
-                                  : set->shortterm;
+    LearningSamples_t* kind =
+        (sample_type == SAMPLE_TYPE_LONGTERM && set->longterm->max_number_of_samples > 0) ? set->longterm
+                                                                                          : set->shortterm;
     if (kind->max_number_of_samples <= 0)
         return;
     ageSamples(kind);
@@ -260,31 +264,35 @@ void updateSampleUpdateTargetSample(const kvoRectanglePS_s32_t* box, const kvoIm
     updateSampleAddSample(kind, box, integral, pool, kind->max_number_of_samples);
 }
 
-void updateSampleFirstUpdateAllInitialBackgroundSamples(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
+void updateSampleFirstUpdateAllInitialBackgroundSamples(const kvoRectanglePS_s32_t* box,
+                                                        const kvoImage_t* integral,
                                                         LearningSamples_t* initial, const FeaturePool_t* pool,
                                                         const kvoSize2D_s32_t* distance) {
     refillBackground(box, integral, initial, pool, distance);
 }
 
-void updateSampleUpdateAllShorttermBackgroundSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                                    LearningSamples_t* shortterm, const FeaturePool_t* pool,
+void updateSampleUpdateAllShorttermBackgroundSample(const kvoRectanglePS_s32_t* box,
+                                                    const kvoImage_t* integral, LearningSamples_t* shortterm,
+                                                    const FeaturePool_t* pool,
                                                     const kvoSize2D_s32_t* distance) {
     refillBackground(box, integral, shortterm, pool, distance);
 }
 
-void updateSampleUpdateAllLongtermBackgroundSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                                   LearningSamples_t* longterm, const FeaturePool_t* pool,
+void updateSampleUpdateAllLongtermBackgroundSample(const kvoRectanglePS_s32_t* box,
+                                                   const kvoImage_t* integral, LearningSamples_t* longterm,
+                                                   const FeaturePool_t* pool,
                                                    const kvoSize2D_s32_t* distance) {
     refillBackground(box, integral, longterm, pool, distance);
 }
 
 void updateSampleUpdateBackgroundSample(const kvoRectanglePS_s32_t* box, const kvoImage_t* integral,
-                                        LearningSamplesSet_t* set, const FeaturePool_t* pool, int change_count,
-                                        const kvoSize2D_s32_t* distance, SAMPLE_TYPE sample_type) {
+                                        LearningSamplesSet_t* set, const FeaturePool_t* pool,
+                                        int change_count, const kvoSize2D_s32_t* distance,
+                                        SAMPLE_TYPE sample_type) {
     KVO_TRACK_ASSERT(sample_type != SAMPLE_TYPE_INITIAL, SAMPLE_SOURCE);
-    LearningSamples_t* kind = (sample_type == SAMPLE_TYPE_LONGTERM && set->longterm->max_number_of_samples > 0)
-                                  ? set->longterm
-                                  : set->shortterm;
+    LearningSamples_t* kind =
+        (sample_type == SAMPLE_TYPE_LONGTERM && set->longterm->max_number_of_samples > 0) ? set->longterm
+                                                                                          : set->shortterm;
     if (kind->max_number_of_samples <= 0 || change_count <= 0)
         return;
     const int lifetime = (kind->max_number_of_samples + change_count - 1) / change_count;
@@ -320,8 +328,8 @@ void updateSampleUpdateBackgroundSample(const kvoRectanglePS_s32_t* box, const k
 void updateSampleUpdateBackgroundPreGetInitialSample(const kvoRectanglePS_s32_t*, const kvoImage_t*,
                                                      LearningSamples_t*, const FeaturePool_t*) {}
 
-void updateSampleSetUsingSampleAtLearning(LearningSamplesSet_t* target_set, LearningSamplesSet_t* background_set,
-                                          bool with_initial) {
+void updateSampleSetUsingSampleAtLearning(LearningSamplesSet_t* target_set,
+                                          LearningSamplesSet_t* background_set, bool with_initial) {
     for (LearningSamplesSet_t* samples_set : {target_set, background_set}) {
         samples_set->number_of_using_samples = 0;
         const struct {
@@ -340,7 +348,8 @@ void updateSampleSetUsingSampleAtLearning(LearningSamplesSet_t* target_set, Lear
                     ++count_of_using_sample;
             }
             const int number_of_selected_samples = samples_set->number_of_using_samples;
-            KVO_TRACK_ASSERT(number_of_selected_samples + count_of_using_sample <= samples_set->all->max_number_of_samples,
+            KVO_TRACK_ASSERT(number_of_selected_samples + count_of_using_sample <=
+                                 samples_set->all->max_number_of_samples,
                              SAMPLE_SOURCE);
             for (int i = 0; i < k.kind->max_number_of_samples; ++i)
                 if (k.kind->samples[i].used)
