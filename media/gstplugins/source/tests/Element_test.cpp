@@ -317,6 +317,29 @@ TEST(Element, MissingFileGivesNoPadsAndAnErrorOnTheBus) {
     gst_message_unref(m);
 }
 
+class ElementFiles : public testing_support::TempRoot {};
+
+TEST_F(ElementFiles, ASecondVideoStreamGetsNoPad) {
+    const std::string file = (tempRoot.root() / "tmp" / "twovideos.mp4").string();
+    int status = -1;
+    runProgram({Ffmpeg, "-v", "error", "-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-f", "lavfi", "-i",
+                "testsrc2=size=160x120:rate=25", "-f", "lavfi", "-i", "sine", "-t", "1", "-map", "0", "-map", "1",
+                "-map", "2", "-c:v", "mpeg4", "-c:a", "aac", file},
+               &status);
+    ASSERT_EQ(status, 0);
+    Harness h("mp4filesrc", file);
+    ASSERT_EQ(h.ready(), GST_STATE_CHANGE_SUCCESS);
+    std::vector<std::string> pads = h.pads;
+    std::sort(pads.begin(), pads.end());
+    EXPECT_EQ(pads, (std::vector<std::string>{"audio_00", "video_00"}));
+    GstMessage* end = h.play();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+    std::lock_guard<std::mutex> guard(h.lock);
+    EXPECT_EQ(h.times["video_00"].size(), 25u);
+}
+
 TEST(Element, UnlinkedAudioBesideLinkedVideoKeepsVideoFlowing) {
     const std::string file = Fixtures + "/mpeg2pcm.mxf";
     Harness h("mxffilesrc", file);
