@@ -161,6 +161,28 @@ TEST_F(ToolkitButtons, StatesPaintTheirOwnSlices) {
     }
 }
 
+TEST_F(ToolkitButtons, EmptyNamesDrawNothingButIconAndText) {
+    // Disabled states left empty, as the sub panel's tab skin leaves them.
+    auto* b = new VXPushbutton("Buttons:Button_48_Rest_Left:Button_48_Rest_Center:Button_48_Rest_Right:"
+                               "Button_48_Pressed_Left:Button_48_Pressed_Center:Button_48_Pressed_Right:::",
+                               window.get());
+    b->setGeometry(10, 120, 128, 48);
+    b->show();
+    b->setImage(":/ErrorMsgType/Msg_error");     // 54 x 54, centred
+    b->setMovableImage(":/Views/Loading_Icon-01"); // 36 x 36 at (4, 6)
+    b->setMovableImagePosition(4, 6);
+    b->changeButtonState(BUTTON_STATE_DISABLED);
+    const QImage image = vxtest::screenOf(window.get()).copy(b->geometry());
+    const QRgb background = qRgb(51, 51, 51) & 0xffffff;
+    EXPECT_EQ(image.pixel(120, 2) & 0xffffff, background);   // no slice drawn
+    EXPECT_EQ(image.pixel(63, 23) & 0xffffff, 0xd03030u);    // icon centred on (63, 23)
+    EXPECT_EQ(image.pixel(6, 8) & 0xffffff, image.pixel(30, 30) & 0xffffff); // second image on top
+    EXPECT_NE(image.pixel(6, 8) & 0xffffff, background);
+    b->changeButtonState(BUTTON_STATE_REST);
+    const QImage rest = vxtest::screenOf(window.get()).copy(b->geometry());
+    EXPECT_EQ(rest.pixel(120, 2) & 0xffffff, 0x4f73a4u); // right cap of the rest state
+}
+
 TEST_F(ToolkitButtons, CheckBoxWithoutTextReactsInIts36PixelSquare) {
     auto* box = new VXCheckbox(window.get());
     box->setGeometry(10, 130, 60, 50);
