@@ -306,3 +306,85 @@ TEST_F(MP4MuxerTest, QueueIsBoundedAndTheSenderNeverWaitsOnTheDisk) {
 }
 
 } // namespace
+
+#include <streaming_capture/AVCollector.h>
+#include <streaming_capture/AVDataQueue.h>
+#include <streaming_capture/CapturePacing.h>
+
+namespace {
+
+// A capture and recording graph on the capture input's file sources (a looped 960 x 540 UYVY file and
+// a WAV tone), paced by nothing: 300 frames recorded, then read back.
+TEST_F(MP4MuxerTest, CaptureGraphRecordsFromFileSources) {
+    capture_pacing::setSleeper([](std::chrono::milliseconds) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    });
+    config->setVideoInput(std::string(TEST_DATA) + "/capture.yuv");
+    config->setVideoSourceType(AV_SOURCE_YUV_FILE);
+    config->setAudioInput(std::string(TEST_DATA) + "/capture.wav");
+    config->setAudioSourceType(AV_SOURCE_WAV_FILE);
+    config->setAudioBitRate(128);
+    for (int i = 0; i < 2; ++i)
+        connections[i]->Disconnect();
+
+    TestBuilder builder;
+    Capturer* capturer = Capturer::CreateInstance();
+    AVSplitter* splitter = AVSplitter::CreateInstance();
+    AVCEncoder* video = AVCEncoder::CreateInstance();
+    AACEncoder* audio = AACEncoder::CreateInstance();
+    builder.AddFilter(capturer, L"Capturer");
+    builder.AddFilter(splitter, L"AVSplitter");
+    builder.AddFilter(video, L"AVCEncoderVOD");
+    builder.AddFilter(audio, L"AACEncoder");
+    muxer->AddRef();
+    muxer->LeaveFilterGraph(&graph);
+    builder.AddFilter(muxer, L"MP4Muxer");
+    const int w = config->getRawVideoWidthSize(), h = config->getRawVideoHeightSize();
+    ASSERT_EQ(video->SetDefaultEncoderSettingExt(w, h, mc::fourcc("UYVY"), 29.97f, 2000), MC_OK);
+    IMCConnection* c = nullptr;
+    ASSERT_EQ(builder.connectTwoComponent(capturer, splitter, 0, 0, 20, 64, &c, true), MC_OK);
+    ASSERT_EQ(builder.connectTwoComponent(splitter, audio, 0, 0, 20, 64, &c, true), MC_OK);
+    ASSERT_EQ(builder.connectTwoComponent(splitter, video, 1, 0, 20, 64, &c, true), MC_OK);
+    ASSERT_EQ(builder.connectTwoComponent(audio, muxer, 0, 0, 3000, 64, &c, true), MC_OK);
+    ASSERT_EQ(builder.connectTwoComponent(video, muxer, 0, 1, 640000, 64, &c, true), MC_OK);
+    ASSERT_EQ(builder.play(), MC_OK);
+    const std::string path = file("capture.f4v");
+    ASSERT_EQ(muxer->mp4Init(path.c_str()), 0);
+    ASSERT_TRUE(waitFor([&] { return video->framesPut() >= 300; }, std::chrono::seconds(120)));
+    capturer->Stop(); // no more frames; the muxer writes what it holds
+    ASSERT_TRUE(muxer->waitQueueEmpty(std::chrono::seconds(30)));
+    const long fed = video->framesPut();
+    EXPECT_EQ(builder.stop(), MC_OK);
+    muxer->Reset();
+    EXPECT_EQ(muxer->droppedSamples(), 0);
+
+    const std::string streams =
+        run("ffprobe -v error -show_entries stream=index,codec_name,profile,sample_rate,channels,width,height "
+            "-of csv=p=0 '" + path + "'");
+    EXPECT_EQ(streams.rfind("0,aac,LC,48000,2\n1,h264,", 0), 0u) << streams;
+    EXPECT_NE(streams.find(",960,540\n"), std::string::npos) << streams;
+    EXPECT_NE(run("ffprobe -v error -select_streams a:0 -show_streams -show_data '" + path + "'").find("1190"),
+              std::string::npos);
+    const std::string count = run("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
+                                  "stream=nb_read_frames -of csv=p=0 '" + path + "'");
+    EXPECT_NEAR(std::atoi(count.c_str()), fed, 1) << count;
+    const double duration = std::atof(
+        run("ffprobe -v error -select_streams v:0 -show_entries stream=duration -of csv=p=0 '" + path + "'").c_str());
+    EXPECT_NEAR(duration, fed / 29.97, 1.0);
+    EXPECT_NEAR(duration, 10.0, 1.0);
+    EXPECT_EQ(run("ffmpeg -v error -i '" + path + "' -f null - 2>&1"), "");
+    EXPECT_EQ(run("mediainfo --Inform='General;%Format%|%IsStreamable%' '" + path + "'"), "MPEG-4|Yes\n");
+
+    for (IMCComponent* component : builder.componentList())
+        if (component != muxer)
+            builder.removeComponent(component);
+    builder.RemoveFilter(muxer);
+    muxer->JoinFilterGraph(&graph, L"MP4Muxer");
+    muxer->Release();
+    builder.cleanPinAndConnection();
+    AVCollector::cleanUp();
+    AVDataQueue::cleanUp();
+    capture_pacing::setSleeper(nullptr);
+}
+
+} // namespace
