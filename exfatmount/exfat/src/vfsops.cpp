@@ -26,6 +26,20 @@ const uk_vnodeops exfatfs_vnodeops = {
     exfatfs_inactive,
     exfatfs_reclaim,
     exfatfs_fsync_vop,
+    exfatfs_create,
+    exfatfs_mkdir,
+    exfatfs_remove,
+    exfatfs_rmdir,
+    exfatfs_rename,
+    exfatfs_open,
+    exfatfs_close,
+    exfatfs_read,
+    exfatfs_write,
+    exfatfs_getattr,
+    exfatfs_setattr,
+    exfatfs_ioctl,
+    [](vnode* vp, uk_dirread* req, int* eofflag) { return exfatfs_readdir(vp, req, eofflag, nullptr); },
+    exfatfs_fsync,
 };
 
 int exfatfs_start(uk_mount*, int) { return 0; }

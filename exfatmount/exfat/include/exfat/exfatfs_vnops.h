@@ -37,7 +37,6 @@ int exfatfs_reclaim(vnode* vp);
 int msdosfs_gop_alloc(vnode* vp, uint64_t off, uint64_t len, int flags, const ucred* cred);
 enum { GOP_UPDATE_ACCESSED = 1, GOP_UPDATE_MODIFIED = 2 };
 void msdosfs_gop_markupdate(vnode* vp, int flags);
-enum { IO_SYNC = 0x04, IO_DSYNC = 0x10 };
 
 // Reads the I/O block holding the slot at a byte offset of a directory: the held buffer, the
 // slot's address and the disk cluster. E2BIG (7) past the end of the directory's chain.
@@ -91,20 +90,10 @@ int exfatfs_ioctl(vnode* vp, unsigned long command, void* data);
 
 // ---- file data --------------------------------------------------------------------------------------
 
-// A read or write request on the caller's buffer.
-struct uk_uio {
-    uint8_t* buf = nullptr;
-    size_t resid = 0;
-    int64_t offset = 0;
-};
-enum { IO_APPEND = 0x02 }; // with IO_SYNC and IO_DSYNC above
-enum { FREAD = 0x01, FWRITE = 0x02, O_CREAT_K = 0x200 };
-enum { MNT_NOATIME = 0x4000000 };
 int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag);
 int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag);
 int exfatfs_open(vnode* vp, int mode);
 int exfatfs_close(vnode* vp, int mode);
-enum { FSYNC_WAIT = 0x01, FSYNC_DATAONLY = 0x02, FSYNC_CACHE = 0x100 };
 int exfatfs_fsync(vnode* vp, int flags);
 int exfatfs_bmap(vnode* vp, uint64_t bn, ukdev** devp, int64_t* bnp, int* runp);
 enum { PC_LINK_MAX = 1, PC_NAME_MAX = 4, PC_PATH_MAX = 5, PC_CHOWN_RESTRICTED = 7, PC_NO_TRUNC = 8, PC_SYNC_IO = 10,
@@ -120,16 +109,6 @@ int exfatfs_zerorange(denode* dep, uint64_t from, uint64_t to);
 
 // ---- directory operations --------------------------------------------------------------------------
 
-// A directory read request: the caller's buffer, its room, and the directory offset (0 ".", 32 "..",
-// directory offset d shown as d + 64). Records: 64-bit file number, 16-bit record length, 16-bit
-// name length, 8-bit type, the name and its NUL, padded to the record length.
-struct uk_dirread {
-    uint8_t* buf = nullptr;
-    size_t resid = 0;
-    uint64_t offset = 0;
-    size_t filled = 0;
-};
-enum { DT_DIR = 4, DT_REG = 8 };
 int exfatfs_readdir(vnode* vp, uk_dirread* req, int* eofflag, std::vector<uint64_t>* cookies);
 int exfatfs_create(vnode* dvp, vnode** vpp, componentname* cnp, uint32_t mode);
 int exfatfs_mkdir(vnode* dvp, vnode** vpp, componentname* cnp, uint32_t mode);

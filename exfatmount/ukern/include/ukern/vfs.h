@@ -41,12 +41,52 @@ struct componentname {
 };
 
 // The vnode operations the host layer calls; a module fills one table per file system.
+// A read or write request on the caller's buffer.
+struct uk_uio {
+    uint8_t* buf = nullptr;
+    size_t resid = 0;
+    int64_t offset = 0;
+};
+enum { IO_APPEND = 0x02, IO_SYNC = 0x04, IO_DSYNC = 0x10 };
+// Kernel open flags (the daemon's file interface maps the host's to these).
+enum { FREAD = 0x01, FWRITE = 0x02, O_NONBLOCK_K = 0x04, O_APPEND_K = 0x08, O_SYNC_K = 0x80, O_CREAT_K = 0x200,
+       O_TRUNC_K = 0x400, O_EXCL_K = 0x800 };
+enum { MNT_NOATIME = 0x4000000 };
+enum { FSYNC_WAIT = 0x01, FSYNC_DATAONLY = 0x02, FSYNC_CACHE = 0x100 };
+// A directory read request: the caller's buffer, its room, and the directory offset. Records:
+// 64-bit file number, 16-bit record length, 16-bit name length, 8-bit type, the name and its NUL,
+// padded to the record length.
+struct uk_dirread {
+    uint8_t* buf = nullptr;
+    size_t resid = 0;
+    uint64_t offset = 0;
+    size_t filled = 0;
+};
+enum { DT_DIR = 4, DT_REG = 8 };
+
+struct uk_vattr;
 struct uk_vnodeops {
     int (*vop_lookup)(vnode* dvp, vnode** vpp, componentname* cnp);
     int (*vop_access)(vnode* vp, int mode, const ucred* cred);
     int (*vop_inactive)(vnode* vp, bool* recycle); // called locked, at the last reference
     int (*vop_reclaim)(vnode* vp);
     int (*vop_fsync)(vnode* vp, bool wait);
+    // The system calls' operations; the vnodes named are locked as each says.
+    int (*vop_create)(vnode* dvp, vnode** vpp, componentname* cnp, uint32_t mode); // dvp locked; *vpp locked
+    int (*vop_mkdir)(vnode* dvp, vnode** vpp, componentname* cnp, uint32_t mode);  // likewise
+    int (*vop_remove)(vnode* dvp, vnode* vp, componentname* cnp);                  // dvp locked
+    int (*vop_rmdir)(vnode* dvp, vnode* vp, componentname* cnp);                   // dvp locked
+    // Every vnode referenced and unlocked; all released by the call.
+    int (*vop_rename)(vnode* fdvp, vnode* fvp, componentname* fcnp, vnode* tdvp, vnode* tvp, componentname* tcnp);
+    int (*vop_open)(vnode* vp, int mode);          // vp locked, as the rest below
+    int (*vop_close)(vnode* vp, int mode);
+    int (*vop_read)(vnode* vp, uk_uio* uio, int ioflag);
+    int (*vop_write)(vnode* vp, uk_uio* uio, int ioflag);
+    int (*vop_getattr)(vnode* vp, uk_vattr* vap);
+    int (*vop_setattr)(vnode* vp, const uk_vattr* vap, const ucred* cred);
+    int (*vop_ioctl)(vnode* vp, unsigned long command, void* data);
+    int (*vop_readdir)(vnode* vp, uk_dirread* req, int* eofflag);
+    int (*vop_fsyncflags)(vnode* vp, int flags);
 };
 
 enum : uint32_t { VV_ROOT = 0x01 };
