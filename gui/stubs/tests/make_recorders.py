@@ -22,7 +22,11 @@ def main():
     lines += ['#include "I%s.h"' % tables[i]["interfaces"]["service"]["name"][1:] for i in ids]
     lines += ["", "#include <functional>", "#include <string>", "", "namespace recorders {", "",
               "// Prints one line: the interface id, the operation and its integer arguments.",
-              "void record(long iface, const char* op, const std::string& values);", ""]
+              "void record(long iface, const char* op, const std::string& values);", "",
+              "// Runs once a client has its id (and its notify registration went out): service id, client id,",
+              "// the service's stub.",
+              "inline std::function<void(long, int, void*)>& afterClientId() {",
+              "    static std::function<void(long, int, void*)> hook;", "    return hook;", "}", ""]
     makers = []
     for i in ids:
         t = tables[i]
@@ -38,11 +42,17 @@ def main():
             for m in t[f"{role}_methods"]:
                 sig = method_sig(t, m, records)
                 ints = [a.name for a in m["args"] if a.word in INTEGER_WORDS and a.kind[0] == "scalar"]
-                values = " + ".join(f'" " + std::to_string(static_cast<long long>({a}))' for a in ints) or '""'
+                shown = list(ints)
+                for a in m["args"]:
+                    if a.kind[0] == "record":
+                        # A record's integer items, in wire order.
+                        shown += [f"{a.name}.{it.name}" for it in records[a.kind[1]]["forms"][a.kind[2]]
+                                  if it.kind[0] == "scalar" and it.word in INTEGER_WORDS]
+                values = " + ".join(f'" " + std::to_string(static_cast<long long>({v}))' for v in shown) or '""'
                 body = f'record({ifs[role]["id"]}, "{m["name"]}", {values});'
                 if t.get("client_id") and role == "callback" and m["name"] == t["client_id"]["name"]:
                     body += f" if (onClientId) onClientId(static_cast<int>({m['args'][0].name}));"
-                unused = "".join(f" (void){a.name};" for a in m["args"] if a.name not in ints)
+                unused = "".join(f" (void){a.name};" for a in m["args"] if a.name not in ints and a.kind[0] != "record")
                 lines.append(f"    {sig} override {{{unused} {body} }}")
             lines.append("};")
             lines.append("")
@@ -58,7 +68,11 @@ def main():
             if "notify" in ifs and reg_nt:
                 rec = t["notify_record"]
                 body.append(f"    callback->onClientId = [service, notify](int id) {{ {rec['name']} r; "
-                            f"r.{rec['members'][0]} = notify; r.{rec['members'][1]} = id; service->{reg_nt['name']}(r); }};")
+                            f"r.{rec['members'][0]} = notify; r.{rec['members'][1]} = id; service->{reg_nt['name']}(r); "
+                            f"if (afterClientId()) afterClientId()({i}, id, service); }};")
+            else:
+                body.append(f"    callback->onClientId = [service](int id) {{ "
+                            f"if (afterClientId()) afterClientId()({i}, id, service); }};")
             body.append(f"    service->{reg_cb['name']}(callback);")
         elif reg_nt:
             rec = t["notify_record"]

@@ -568,6 +568,18 @@ struct RecordedClients {
     bool run(int argc, char** argv) {
         if (!factory.initialize())
             return false;
+        // Requests the tests read back once a client is in.
+        recorders::afterClientId() = [](long service, int clientId, void* stub) {
+            if (service == 29) {
+                static_cast<ICurrentStatusManager*>(stub)->getCameraInformation(clientId);
+            } else if (service == 68) {
+                SceneCommonDefine::tagInputID input;
+                input.clientID = clientId;
+                input.index = 0;
+                input.inputID = 1003;
+                static_cast<INextVideoController*>(stub)->selectInput(input);
+            }
+        };
         for (int i = 2; i < argc; ++i) {
             long id = std::atol(argv[i]);
             void* stub = nullptr;

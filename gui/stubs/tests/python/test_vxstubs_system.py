@@ -75,11 +75,20 @@ class OnTheRealBackEnd(unittest.TestCase):
         self.probe = probe = Probe("clients", ucs.base, dict(ucs.env), args=[str(i) for i in services])
         probe.wait_for("registered")
         by_id = {e["id"]: e for e in CAT.values()}
+        given = {}
         for sid in services:
             callback = by_id[sid + 1]
             want = callback["client_id_method"]
-            line = probe.wait_for("%d %s " % (sid + 1, want))
+            line = next((l for l in probe.seen if l.startswith("%d %s " % (sid + 1, want))), None) or \
+                probe.wait_for("%d %s " % (sid + 1, want))
             self.assertRegex(line, r"^%d %s \d+ gui$" % (sid + 1, want))
+            given[sid] = int(line.split()[2])
+        # The camera table: six cameras of eight bytes; a selected input comes back as the next scene's
+        # 828-byte descriptor.
+        for prefix, want in (("30 getCameraInformationCallBack", "30 getCameraInformationCallBack %d 6 48 gui" % given[29]),
+                             ("69 setNextSceneCallBack", "69 setNextSceneCallBack 828 gui")):
+            line = next((l for l in probe.seen if l.startswith(prefix)), None) or probe.wait_for(prefix)
+            self.assertEqual(line, want)
         # A panel's logo deletion of three ids reaches this client's notify adapter (registered from
         # inside its client-id reply).
         self.panel = panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
