@@ -21,7 +21,7 @@ const CameraInfo& row(int type) {
     return ViscaConverter::searchCameraInfo(type);
 }
 
-TEST(ViscaConversions, ZoomRates) {
+TEST(PtzViscaConversions, ZoomRates) {
     struct {
         int type;
         unsigned position;
@@ -36,7 +36,7 @@ TEST(ViscaConversions, ZoomRates) {
             << c.type << " " << c.position;
 }
 
-TEST(ViscaConversions, SpeedCodes) {
+TEST(PtzViscaConversions, SpeedCodes) {
     const CameraInfo& kmr1 = row(4);
     const CameraInfo& ldx2 = row(5);
     struct {
@@ -67,7 +67,7 @@ TEST(ViscaConversions, SpeedCodes) {
     EXPECT_EQ(row(1).tilt_speed_table[2].angular_speed, 1.1f);
 }
 
-TEST(ViscaConversions, GuiUnitsAndProcessingPixels) {
+TEST(PtzViscaConversions, GuiUnitsAndProcessingPixels) {
     EXPECT_FLOAT_EQ(CoordinateConverter::pointGuiToAnalyticsX(0, 320), 160);
     EXPECT_FLOAT_EQ(CoordinateConverter::pointGuiToAnalyticsY(0, 180), 90);
     EXPECT_FLOAT_EQ(CoordinateConverter::pointGuiToAnalyticsX(-16, 320), 0);
@@ -80,7 +80,7 @@ TEST(ViscaConversions, GuiUnitsAndProcessingPixels) {
     EXPECT_FLOAT_EQ(CoordinateConverter::valueUiToCameraPanKi(150), 0);
 }
 
-TEST(ViscaConversions, RelativeMoveRightOfTheFramingPointIsTheComplementOfItsSteps) {
+TEST(PtzViscaConversions, RelativeMoveRightOfTheFramingPointIsTheComplementOfItsSteps) {
     const CameraInfo& info = row(4);
     CameraSendParameter right{}, left{}, centre{};
     ViscaConverter::imagePointToRelativeCommand(right, 240, 90, 320, 180, 1.0f, 0, info, 7);
@@ -97,7 +97,7 @@ TEST(ViscaConversions, RelativeMoveRightOfTheFramingPointIsTheComplementOfItsSte
     EXPECT_EQ(centre.relative_tilt_position, 0);
 }
 
-TEST(ViscaConversions, DeadZoneAndZeroSpeed) {
+TEST(PtzViscaConversions, DeadZoneAndZeroSpeed) {
     const CameraInfo& info = row(4);
     const CameraRunParameter run{50, 40, 20, 1.0f, 1.0f};
     const CameraSettingParameter zones{0, 0, 10, 10, 150, 0, 150, 0};
@@ -118,7 +118,7 @@ TEST(ViscaConversions, DeadZoneAndZeroSpeed) {
     EXPECT_EQ(out.drive_tilt_speed, 0);
 }
 
-class CameraControlFixture : public testing_support::TempRoot {
+class PtzCameraControlFixture : public testing_support::TempRoot {
 protected:
     LogCapture log;
     static std::mutex mutex;
@@ -137,11 +137,11 @@ protected:
         replied.clear();
     }
 };
-std::mutex CameraControlFixture::mutex;
-std::vector<CameraSendParameter> CameraControlFixture::sent;
-std::vector<CameraSendParameter> CameraControlFixture::replied;
+std::mutex PtzCameraControlFixture::mutex;
+std::vector<CameraSendParameter> PtzCameraControlFixture::sent;
+std::vector<CameraSendParameter> PtzCameraControlFixture::replied;
 
-TEST_F(CameraControlFixture, BothFactoriesShareOneObjectUntilTheLastHolderGoes) {
+TEST_F(PtzCameraControlFixture, BothFactoriesShareOneObjectUntilTheLastHolderGoes) {
     auto control = ICameraControl::createInstance();
     auto ate = ICameraForAte::createInstance();
     EXPECT_EQ(static_cast<ICameraControl*>(ate.get()), control.get());
@@ -164,7 +164,7 @@ TEST_F(CameraControlFixture, BothFactoriesShareOneObjectUntilTheLastHolderGoes) 
     EXPECT_EQ(fresh->getInterfaceVersion(), 1);
 }
 
-TEST_F(CameraControlFixture, SendPathSuppressesRepeatsButNeverAStop) {
+TEST_F(PtzCameraControlFixture, SendPathSuppressesRepeatsButNeverAStop) {
     auto camera = ICameraForAte::createInstance();
     camera->setImageSizeFromPtzTracker(320, 180);
     // No callback: nothing goes anywhere and nothing is remembered.
@@ -203,7 +203,7 @@ TEST_F(CameraControlFixture, SendPathSuppressesRepeatsButNeverAStop) {
     EXPECT_EQ(sent.size(), 6u);
 }
 
-TEST_F(CameraControlFixture, RelativeMovesGoToTheReplyPathAndReachedIsReadOnce) {
+TEST_F(PtzCameraControlFixture, RelativeMovesGoToTheReplyPathAndReachedIsReadOnce) {
     auto camera = ICameraForAte::createInstance();
     camera->setImageSizeFromPtzTracker(320, 180);
     camera->setCallbackForVisca(onSend);
@@ -227,7 +227,7 @@ TEST_F(CameraControlFixture, RelativeMovesGoToTheReplyPathAndReachedIsReadOnce) 
     EXPECT_FALSE(reached);
 }
 
-TEST_F(CameraControlFixture, ZoomAndUnknownCameraType) {
+TEST_F(PtzCameraControlFixture, ZoomAndUnknownCameraType) {
     auto camera = ICameraControl::createInstance();
     camera->setReceiveParameter(CameraReceiveParameter{2208});
     CameraReceiveParameter zoom{};
@@ -243,7 +243,7 @@ TEST_F(CameraControlFixture, ZoomAndUnknownCameraType) {
 }
 
 // Drive and stop records formatted from the published command list equal the back-end's templates.
-TEST(ViscaFormat, DrivesAndStopsMatchTheBackEndTemplates) {
+TEST(PtzViscaFormat, DrivesAndStopsMatchTheBackEndTemplates) {
     struct {
         int pan, tilt;
         const unsigned char* templ;

@@ -5,7 +5,7 @@
 
 namespace {
 
-using Features = ptztest::TrackingState;
+using PtzFeatures = ptztest::TrackingState;
 
 // An RGBA image whose channels code the position, with its integral image.
 struct CodedImage {
@@ -43,7 +43,7 @@ struct CodedImage {
     }
 };
 
-TEST_F(Features, SemirandomSizesSpanTheirRanges) {
+TEST_F(PtzFeatures, SemirandomSizesSpanTheirRanges) {
     struct {
         int w, h, minW, maxW, minH, maxH;
     } const cases[] = {{40, 80, 5, 39, 5, 79}, {48, 96, 6, 47, 5, 95}, {64, 192, 8, 63, 6, 191}};
@@ -73,7 +73,7 @@ TEST_F(Features, SemirandomSizesSpanTheirRanges) {
     }
 }
 
-TEST_F(Features, MatchIsFullAtNoDifferenceAndTheFloorFromSixSigma) {
+TEST_F(PtzFeatures, MatchIsFullAtNoDifferenceAndTheFloorFromSixSigma) {
     RandomModelFeature_t f{};
     f.mean_q10[0] = f.mean_q10[1] = f.mean_q10[2] = 100 * 1024;
     f.sigma_q10 = 10 * 1024;
@@ -93,7 +93,7 @@ TEST_F(Features, MatchIsFullAtNoDifferenceAndTheFloorFromSixSigma) {
     EXPECT_NEAR(m2, 12790, 8); // (0.05 - 0.1 x 0.05 / 4.1) / 2 in Q18
 }
 
-TEST_F(Features, AverageColourOfARectanglePastTheRightEdgeIsMovedNotCut) {
+TEST_F(PtzFeatures, AverageColourOfARectanglePastTheRightEdgeIsMovedNotCut) {
     CodedImage image(320, 180);
     RandomModelFeature_t f{};
     f.x = 50;
@@ -122,7 +122,7 @@ TEST_F(Features, AverageColourOfARectanglePastTheRightEdgeIsMovedNotCut) {
     }
 }
 
-TEST_F(Features, NoSelectionGivesLikelihoodZero) {
+TEST_F(PtzFeatures, NoSelectionGivesLikelihoodZero) {
     CodedImage image(320, 180, true);
     FeaturePool_t* pool = controlFeaturesInitializePool(50, 10);
     ASSERT_NE(pool, nullptr);
@@ -140,7 +140,7 @@ TEST_F(Features, NoSelectionGivesLikelihoodZero) {
 }
 
 // The features of a pool rescaled from the normalised frame stay inside the target box.
-TEST_F(Features, ResizedFeaturesStayInsideTheTarget) {
+TEST_F(PtzFeatures, ResizedFeaturesStayInsideTheTarget) {
     std::vector<RandomModelFeature_t> features(600);
     const kvoSize2D_s32_t target{64, 96}, normalized{90, 180};
     randomModelFeatureGenerateFeaturePoolSemirandomly(features.data(), 600, &target);
@@ -164,7 +164,7 @@ struct SampleBench {
     ~SampleBench() { controlFeaturesFinalizePool(pool); }
 };
 
-TEST_F(Features, ShortTermTargetGridOfThirteenAtFourByFourIsTen) {
+TEST_F(PtzFeatures, ShortTermTargetGridOfThirteenAtFourByFourIsTen) {
     const kvoRectanglePS_s32_t box{160, 90, 64, 96};
     SampleBench bench(box);
     LearningSamples_t* samples = learningSamplesSetStructureMalloc(13, 40);
@@ -204,7 +204,7 @@ TEST_F(Features, ShortTermTargetGridOfThirteenAtFourByFourIsTen) {
     learningSamplesSetStructureFree(samples);
 }
 
-TEST_F(Features, BackgroundRefillTakesWhatThereIs) {
+TEST_F(PtzFeatures, BackgroundRefillTakesWhatThereIs) {
     struct {
         const char* name;
         kvoRectanglePS_s32_t box;

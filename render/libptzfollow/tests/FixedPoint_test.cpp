@@ -11,7 +11,7 @@ struct RoundCase {
     int value, shift, expected;
 };
 
-TEST(FixedPointRound, HalvesGoAwayFromZero) {
+TEST(PtzFixedPointRound, HalvesGoAwayFromZero) {
     const RoundCase cases[] = {
         {"minus three by two", -3, 1, -2},    {"three by two", 3, 1, 2},
         {"minus one by two", -1, 1, -1},      {"one by two", 1, 1, 1},
@@ -23,7 +23,7 @@ TEST(FixedPointRound, HalvesGoAwayFromZero) {
         EXPECT_EQ(kvoFixedPointRound(c.value, c.shift), c.expected) << c.name;
 }
 
-TEST(FixedPointMultiplication, RoundsAndWorksUpToItsRange) {
+TEST(PtzFixedPointMultiplication, RoundsAndWorksUpToItsRange) {
     EXPECT_EQ(kvoFixedPointMultiplicationRound(3, 1, 1), 2);
     EXPECT_EQ(kvoFixedPointMultiplicationRound(-3, 1, 1), -2);
     EXPECT_EQ(kvoFixedPointMultiplicationRound(3, -1, 1), -2);
@@ -34,7 +34,7 @@ TEST(FixedPointMultiplication, RoundsAndWorksUpToItsRange) {
     EXPECT_EQ(kvoFixedPointMultiplicationRound(46340, 46340, 8), 8388264); // 2147395600 / 256
 }
 
-TEST(FixedPointDivision, RoundsAndWorksUpToItsRange) {
+TEST(PtzFixedPointDivision, RoundsAndWorksUpToItsRange) {
     EXPECT_EQ(kvoFixedPointDivision(7, 2, 0), 4);
     EXPECT_EQ(kvoFixedPointDivision(-7, 2, 0), -4);
     EXPECT_EQ(kvoFixedPointDivision(5, -3, 0), -2);
@@ -43,9 +43,9 @@ TEST(FixedPointDivision, RoundsAndWorksUpToItsRange) {
     EXPECT_EQ(kvoFixedPointDivision(-(0x7FFFFFFF >> 1), 1, 0), -(0x7FFFFFFF >> 1));
 }
 
-using FixedPointDeathTest = ::testing::Test;
+using PtzFixedPointDeathTest = ::testing::Test;
 
-TEST(FixedPointDeathTest, BrokenRangesStopWithTheConditionAndItsSource) {
+TEST(PtzFixedPointDeathTest, BrokenRangesStopWithTheConditionAndItsSource) {
     EXPECT_DEATH(kvoFixedPointRound(5, 0),
                  "kvoFixedpoint/include/kvoFixedPointRound:[0-9]+: .*Assertion `shift_bit >= 1' failed");
     EXPECT_DEATH(kvoFixedPointMultiplicationRound(0x7FFFFFFF, 1, 1),
@@ -63,7 +63,7 @@ TEST(FixedPointDeathTest, BrokenRangesStopWithTheConditionAndItsSource) {
                  "particle_controler_fixed_point:[0-9]+: .*Assertion `particles != __null' failed");
 }
 
-TEST(Quicksort, ParticlesOfEqualWeightAreAllKeptAndShortArraysLeftAlone) {
+TEST(PtzQuicksort, ParticlesOfEqualWeightAreAllKeptAndShortArraysLeftAlone) {
     std::vector<Particle_t> equal;
     for (int i = 0; i < 100; ++i)
         equal.push_back(Particle_t{i, -i, 32768});
@@ -89,7 +89,7 @@ TEST(Quicksort, ParticlesOfEqualWeightAreAllKeptAndShortArraysLeftAlone) {
     EXPECT_EQ(none, 5);
 }
 
-TEST(Quicksort, OrdersLikeTheStandardSort) {
+TEST(PtzQuicksort, OrdersLikeTheStandardSort) {
     std::mt19937 rng(19108);
     std::vector<Particle_t> particles;
     std::vector<int> ints;
@@ -109,7 +109,7 @@ TEST(Quicksort, OrdersLikeTheStandardSort) {
     EXPECT_TRUE(std::is_sorted(floats.begin(), floats.end()));
 }
 
-TEST(InertHelpers, DoNothing) {
+TEST(PtzInertHelpers, DoNothing) {
     kvo::TimerDammy timer;
     timer.push_back("a");
     timer.clear();

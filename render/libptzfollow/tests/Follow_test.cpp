@@ -35,7 +35,7 @@ Video& video() {
     return v;
 }
 
-using Follow = ptztest::TrackingState;
+using PtzFollow = ptztest::TrackingState;
 
 // Starts the tracker on the first frame's target as the tracker thread does.
 void start() {
@@ -56,7 +56,7 @@ std::vector<_SpotResult> followAll() {
     return results;
 }
 
-TEST_F(Follow, StaysOnATargetMovingSideways) {
+TEST_F(PtzFollow, StaysOnATargetMovingSideways) {
     ASSERT_EQ(video().follow.size(), 300 * FRAME);
     ASSERT_EQ(video().truth.size(), 300u);
     start();
@@ -82,7 +82,7 @@ TEST_F(Follow, StaysOnATargetMovingSideways) {
     EXPECT_LE(sum / 300, 6.0) << "worst " << worst;
 }
 
-TEST_F(Follow, TheSameSeedGivesTheSameTrack) {
+TEST_F(PtzFollow, TheSameSeedGivesTheSameTrack) {
     start();
     const std::vector<_SpotResult> first = followAll();
     spotFinalize();
@@ -98,7 +98,7 @@ TEST_F(Follow, TheSameSeedGivesTheSameTrack) {
     }
 }
 
-TEST_F(Follow, AGoneTargetIsLostThenFailed) {
+TEST_F(PtzFollow, AGoneTargetIsLostThenFailed) {
     start();
     _SpotResult r{};
     ASSERT_EQ(spotExecute(&r, video().frame(0)), SPOT_RETURN_OK);
@@ -124,7 +124,7 @@ TEST_F(Follow, AGoneTargetIsLostThenFailed) {
     EXPECT_EQ(r.x, video().truth[0].first);
 }
 
-TEST_F(Follow, ARefreshIntervalOfZeroNeverRefreshesTheLongTermBackground) {
+TEST_F(PtzFollow, ARefreshIntervalOfZeroNeverRefreshesTheLongTermBackground) {
     for (int interval : {0, 16}) {
         spotFinalize();
         start();
@@ -144,7 +144,7 @@ TEST_F(Follow, ARefreshIntervalOfZeroNeverRefreshesTheLongTermBackground) {
     }
 }
 
-TEST_F(Follow, AnEstimateOutsideTheImageIsPulledOnePixelInside) {
+TEST_F(PtzFollow, AnEstimateOutsideTheImageIsPulledOnePixelInside) {
     start();
     // A flat picture: no feature separates anything, every frame fails and the estimate falls back to
     // the previous centre, which is then clamped.

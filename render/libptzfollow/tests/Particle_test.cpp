@@ -6,9 +6,9 @@
 
 namespace {
 
-using ParticleFilter = ptztest::TrackingState;
+using PtzParticleFilter = ptztest::TrackingState;
 
-TEST_F(ParticleFilter, AcceptsAtMost512Particles) {
+TEST_F(PtzParticleFilter, AcceptsAtMost512Particles) {
     EXPECT_EQ(particleFilterInitialize(512), SPOT_RETURN_OK);
     EXPECT_EQ(particleFilterGetNumberOfParticles(), 512);
     EXPECT_EQ(particleFilterInitialize(513), SPOT_RETURN_PARTICLE_COUNT_ERROR);
@@ -19,7 +19,7 @@ TEST_F(ParticleFilter, AcceptsAtMost512Particles) {
     particleFilterFinalize();
 }
 
-TEST_F(ParticleFilter, AreaZeroMovesNothingAndABlockedParticleStays) {
+TEST_F(PtzParticleFilter, AreaZeroMovesNothingAndABlockedParticleStays) {
     ASSERT_EQ(particleFilterInitialize(64), SPOT_RETURN_OK);
     std::vector<Particle_t> particles(64);
     particleFilterReset(particles.data(), 100, 90);
@@ -51,7 +51,7 @@ TEST_F(ParticleFilter, AreaZeroMovesNothingAndABlockedParticleStays) {
     particleFilterFinalize();
 }
 
-TEST_F(ParticleFilter, AllWeightsZeroKeepTheEstimateAndResetTheWeights) {
+TEST_F(PtzParticleFilter, AllWeightsZeroKeepTheEstimateAndResetTheWeights) {
     ASSERT_EQ(particleFilterInitialize(16), SPOT_RETURN_OK);
     std::vector<Particle_t> particles(16);
     for (int i = 0; i < 16; ++i)
@@ -65,7 +65,7 @@ TEST_F(ParticleFilter, AllWeightsZeroKeepTheEstimateAndResetTheWeights) {
     particleFilterFinalize();
 }
 
-TEST_F(ParticleFilter, EstimateIsTheWeightedMeanOfTheHeavierHalf) {
+TEST_F(PtzParticleFilter, EstimateIsTheWeightedMeanOfTheHeavierHalf) {
     ASSERT_EQ(particleFilterInitialize(4), SPOT_RETURN_OK);
     // Total 100, half 50: the heaviest (60 at x 10) alone is above half.
     std::vector<Particle_t> particles{{0, 0, 10}, {10, 20, 60}, {30, 30, 20}, {50, 50, 10}};
@@ -79,7 +79,7 @@ TEST_F(ParticleFilter, EstimateIsTheWeightedMeanOfTheHeavierHalf) {
     particleFilterFinalize();
 }
 
-TEST_F(ParticleFilter, ResamplingFollowsTheWeightsOnlyWhenStable) {
+TEST_F(PtzParticleFilter, ResamplingFollowsTheWeightsOnlyWhenStable) {
     ASSERT_EQ(particleFilterInitialize(8), SPOT_RETURN_OK);
     std::vector<Particle_t> particles(8);
     for (int i = 0; i < 8; ++i)
@@ -98,7 +98,7 @@ TEST_F(ParticleFilter, ResamplingFollowsTheWeightsOnlyWhenStable) {
     particleFilterFinalize();
 }
 
-TEST(ParticleTables, HaveTheirStatedForm) {
+TEST(PtzParticleTables, HaveTheirStatedForm) {
     const int grandHead[] = {-1, 4, 2, 12, -22, 5, -10, 20, 11, 18, 9, 1, -29, 1, -3, 29};
     const int randHead[] = {609, 988, 163, 580, 999, 598, 144, 962, 430, 201, 892, 489, 815, 553, 246, 529};
     for (int i = 0; i < 16; ++i) {

@@ -8,9 +8,9 @@ using ptztest::defaultRun;
 
 namespace {
 
-using SpotApi = ptztest::TrackingState;
+using PtzSpotApi = ptztest::TrackingState;
 
-TEST_F(SpotApi, RefusesWhatItCannotRun) {
+TEST_F(PtzSpotApi, RefusesWhatItCannotRun) {
     _SpotResult untouched;
     std::memset(&untouched, 0x5A, sizeof untouched);
     _SpotResult result = untouched;
@@ -45,7 +45,7 @@ struct InitCase {
     int expected;
 };
 
-TEST_F(SpotApi, InitialisationCodes) {
+TEST_F(PtzSpotApi, InitialisationCodes) {
     auto with = [](auto change) {
         _SpotInitialParameter p = defaultInit();
         change(p);
@@ -85,7 +85,7 @@ TEST_F(SpotApi, InitialisationCodes) {
               SPOT_RETURN_MODE_ERROR);
 }
 
-TEST_F(SpotApi, RunParameterAndTargetChecks) {
+TEST_F(PtzSpotApi, RunParameterAndTargetChecks) {
     const _SpotInitialParameter init = defaultInit();
     ASSERT_EQ(spotInitialize(&init), SPOT_RETURN_OK);
     _SpotRunParameter run = defaultRun();
@@ -147,7 +147,7 @@ TEST_F(SpotApi, RunParameterAndTargetChecks) {
     EXPECT_EQ(bs, 25);
 }
 
-TEST_F(SpotApi, SetTargetPrintsTheCentreAndTheSize) {
+TEST_F(PtzSpotApi, SetTargetPrintsTheCentreAndTheSize) {
     const _SpotInitialParameter init = defaultInit();
     const _SpotRunParameter run = defaultRun();
     ASSERT_EQ(spotInitialize(&init), SPOT_RETURN_OK);
@@ -157,7 +157,7 @@ TEST_F(SpotApi, SetTargetPrintsTheCentreAndTheSize) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "center_x ,y:100 70\nsize_x ,y:64 96\n");
 }
 
-TEST_F(SpotApi, CheckStartPositionAsksOnlyForInitialisation) {
+TEST_F(PtzSpotApi, CheckStartPositionAsksOnlyForInitialisation) {
     bool inside = true;
     EXPECT_EQ(spotCheckStartPosition(&inside, 160, 90, 64, 96, 320, 180), SPOT_RETURN_NOT_INITIALIZED);
     const _SpotInitialParameter init = defaultInit();
@@ -170,7 +170,7 @@ TEST_F(SpotApi, CheckStartPositionAsksOnlyForInitialisation) {
     EXPECT_TRUE(inside);
 }
 
-TEST_F(SpotApi, ModeOneDoesNothing) {
+TEST_F(PtzSpotApi, ModeOneDoesNothing) {
     ASSERT_EQ(
         objectTrackingInitialize(320, 180, KVO_TRACKING_MODE_NONE, 511, 13, 13, 13, 25, 80, 25, 600, 30), 0);
     EXPECT_EQ(objectTrackingExecute(nullptr, KVO_TRACKING_EXECUTE_STATUS_START), 0);
@@ -186,7 +186,7 @@ TEST_F(SpotApi, ModeOneDoesNothing) {
 }
 
 // Runs of FAILED frames, with or without one good frame before the last.
-TEST_F(SpotApi, FailedRunsTurnUnstableThenLostThenFailure) {
+TEST_F(PtzSpotApi, FailedRunsTurnUnstableThenLostThenFailure) {
     struct {
         int failed;
         TRACKING_CONDITION plain;
@@ -216,7 +216,7 @@ TEST_F(SpotApi, FailedRunsTurnUnstableThenLostThenFailure) {
     }
 }
 
-TEST_F(SpotApi, FirstFramesAfterAStartAreForcedToSuccess) {
+TEST_F(PtzSpotApi, FirstFramesAfterAStartAreForcedToSuccess) {
     CheckTrackingConditionReset();
     // A high likelihood sets the running mean; a much lower one afterwards fails, but not while forced.
     for (int i = 0; i < 10; ++i)
@@ -238,7 +238,7 @@ TEST_F(SpotApi, FirstFramesAfterAStartAreForcedToSuccess) {
     EXPECT_GE(CheckTrackingGetVarianceQ10(), 51);
 }
 
-TEST_F(SpotApi, LikelihoodSettersKeepQ10) {
+TEST_F(PtzSpotApi, LikelihoodSettersKeepQ10) {
     TrackerBasedOnLearningSetForceSuccessLikelihood(20.0f);
     EXPECT_EQ(TrackerBasedOnLearningGetForceSuccessLikelihood(), 20.0f);
     TrackerBasedOnLearningSetMinVarLikelihood(0.05f);

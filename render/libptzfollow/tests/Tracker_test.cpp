@@ -77,7 +77,7 @@ void onReply(const CameraSendParameter& p) {
     s_observed->replied.push_back(p);
 }
 
-class Tracker : public testing_support::TempRoot {
+class PtzTrackerObject : public testing_support::TempRoot {
 protected:
     std::vector<unsigned char> background = readFile(std::string(PTZ_TEST_VIDEO) + "/ring_background.rgba");
     std::vector<unsigned char> sprite = readFile(std::string(PTZ_TEST_VIDEO) + "/ring_target.rgba");
@@ -161,7 +161,7 @@ std::vector<int> pythonRelative(int type, int x, int y) {
     return values;
 }
 
-TEST_F(Tracker, FollowsATargetAndDrivesTheCameraTowardIt) {
+TEST_F(PtzTrackerObject, FollowsATargetAndDrivesTheCameraTowardIt) {
     auto tracker = IPtzTracker::createInstance();
     auto user = IAutoTracking::createInstance();
     observed.tracker = tracker;
@@ -237,7 +237,7 @@ TEST_F(Tracker, FollowsATargetAndDrivesTheCameraTowardIt) {
     EXPECT_TRUE(log.contains("AUTO_TRACKING_STATUS_RUNNING"));
 }
 
-TEST_F(Tracker, FramingModeSendsOneRelativeMove) {
+TEST_F(PtzTrackerObject, FramingModeSendsOneRelativeMove) {
     auto tracker = IPtzTracker::createInstance();
     auto user = IAutoTracking::createInstance();
     observed.tracker = tracker;
@@ -270,7 +270,7 @@ TEST_F(Tracker, FramingModeSendsOneRelativeMove) {
     EXPECT_TRUE(observed.sent.empty());
 }
 
-TEST_F(Tracker, LifeCycleThroughBothFactories) {
+TEST_F(PtzTrackerObject, LifeCycleThroughBothFactories) {
     {
         auto user = IAutoTracking::createInstance();
         EXPECT_FALSE(user->initSetOffThread());
@@ -343,7 +343,7 @@ TEST_F(Tracker, LifeCycleThroughBothFactories) {
     ASSERT_TRUE(user->shutdown());
 }
 
-TEST_F(Tracker, AStopWinsOverAStartInTheSameFrame) {
+TEST_F(PtzTrackerObject, AStopWinsOverAStartInTheSameFrame) {
     auto tracker = IPtzTracker::createInstance();
     auto user = IAutoTracking::createInstance();
     observed.tracker = tracker;
@@ -371,7 +371,7 @@ void stopFromCallback(AutoTrackingStatus) {
 }
 
 // A holder may stop the tracker from its own callback, on the tracker thread: no self-join, no hang.
-TEST_F(Tracker, ShutdownFromTheStatusCallback) {
+TEST_F(PtzTrackerObject, ShutdownFromTheStatusCallback) {
     auto tracker = IPtzTracker::createInstance();
     s_selfStopping = IAutoTracking::createInstance();
     tracker->setInitParam(initParam());
@@ -393,7 +393,7 @@ TEST_F(Tracker, ShutdownFromTheStatusCallback) {
 
 // The renderer's thread keeps forwarding frames and reading the result while the GUI thread shuts the
 // tracker down: no use of a freed tracker (run under ASan and TSan).
-TEST_F(Tracker, ShutdownWhileAnotherThreadForwardsFrames) {
+TEST_F(PtzTrackerObject, ShutdownWhileAnotherThreadForwardsFrames) {
     auto tracker = IPtzTracker::createInstance();
     auto user = IAutoTracking::createInstance();
     tracker->setInitParam(initParam());
