@@ -43,6 +43,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <iostream>
 #include <langinfo.h>
 #include <sstream>
@@ -562,6 +563,12 @@ struct SystemClients {
 
 // ---- recorded clients of any service ---------------------------------------------------------------
 
+// The next-video client of the "clients" mode and its id, for the take a test asks for.
+std::pair<INextVideoController*, int>& nextVideo() {
+    static std::pair<INextVideoController*, int> client{nullptr, -1};
+    return client;
+}
+
 struct RecordedClients {
     vxstubs::VXStubFactory factory{vxstubs::kMainPanelOffset};
 
@@ -573,6 +580,7 @@ struct RecordedClients {
             if (service == 29) {
                 static_cast<ICurrentStatusManager*>(stub)->getCameraInformation(clientId);
             } else if (service == 68) {
+                nextVideo() = {static_cast<INextVideoController*>(stub), clientId};
                 SceneCommonDefine::tagInputID input;
                 input.clientID = clientId;
                 input.index = 0;
@@ -621,6 +629,12 @@ int main(int argc, char** argv) {
         if (n <= 0) {
             input.setEnabled(false);
             app.quit();
+            return;
+        }
+        // "take": the next-video client takes (the "clients" mode).
+        if (std::string(buf, static_cast<size_t>(n)).rfind("take", 0) == 0 && nextVideo().first) {
+            nextVideo().first->take(nextVideo().second);
+            say("took");
             return;
         }
         say(std::string("alive ") + thread());

@@ -99,6 +99,27 @@ class OnTheRealBackEnd(unittest.TestCase):
         self.assertEqual(probe.wait_for("50 updateLogo2DeleteNotify"), "50 updateLogo2DeleteNotify 3 12 gui")
         self.assertTrue(cid >= 0)
 
+        # A take from the probe: its animation callback comes to the probe alone, the end of the take to
+        # every notify client.
+        nid = panel.register("INextVideoController", adapter=11)
+        panel.register_notify("INextVideoController", nid, adapter=12)
+        panel.register("IAPPEventFilter", adapter=13)   # the registration above is in once this answers
+        probe.proc.stdin.write("take\n")
+        probe.proc.stdin.flush()
+        probe.wait_for("took")
+        took = probe.wait_for("69 take")
+        self.assertRegex(took, r"^69 take(CallBack|CutCallBack|MixCallBack|WipeCallBack)\b.* gui$")
+        probe.wait_for("70 takeStopNotify")
+        stop = method("INextVideoControllerNotify", "takeStopNotify")
+        others = []
+        while True:
+            f = panel.next()
+            if (f.object_id, f.method) == (12, stop):
+                break
+            others.append(f)
+        take_ids = {m["id"] for n, m in CAT["INextVideoControllerCallBack"]["methods"].items() if n.startswith("take")}
+        self.assertFalse([f for f in others if f.object_id == 11 and f.method in take_ids])
+
 
 if __name__ == "__main__":
     unittest.main()
