@@ -48,6 +48,21 @@ CCommandIf::CCommandIf(unsigned cardNumber)
 }
 
 CCommandIf::~CCommandIf() {
+    // Reports that commands left registered point at this object: they go before it does, since the
+    // card library outlives it.
+    for (int b = 0; b < CARDCMD_BOARDS; ++b)
+        if (m_Watch[b].owner && m_System[b])
+            m_System[b]->ReportNotification(nullptr, nullptr);
+    for (int b = 0; b < CARDCMD_BOARDS; ++b) {
+        if (!m_Control[b])
+            continue;
+        if (TakeReportOn())
+            m_Control[b]->ReportScanControl(nullptr, nullptr);
+        if (AvcamReportOn())
+            m_Control[b]->ReportAVCamControl(nullptr, nullptr);
+        if (m_DiagRegistered)
+            m_Control[b]->ReportUtilityControl(nullptr, nullptr);
+    }
     for (auto& f : m_Fsync) {
         if (f.vsync) {
             f.vsync->SetFsync(nullptr, &f.param, 0);

@@ -268,6 +268,7 @@ int CCommandIf::CmdDiag(int argc, char** argv) {
         g_DiagParam.buffer = reinterpret_cast<unsigned char*>(&g_DiagPacket);
         g_DiagParam.bufferSize = static_cast<int>(sizeof(_MCSCommonProtocol));
         control->ReportUtilityControl(callBackRepUtil, &g_DiagParam);
+        m_DiagRegistered = true;
         printf("=== Diag Command Send ===\n");
         {
             std::lock_guard<std::mutex> lock(m_WaitMutex2);

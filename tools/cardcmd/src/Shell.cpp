@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <thread>
 
@@ -278,7 +279,14 @@ int CCommandIf::ExecCommand(char* line) {
     const CardCmdEntry& entry = g_CommandTable[index];
     FuncTrace trace(entry.name, 5, m_LogLevel);
     int count = argc;
-    return (this->*entry.handler)(count, argv);
+    try {
+        return (this->*entry.handler)(count, argv);
+    } catch (const std::exception& e) {
+        printf("%s caught exception: %s\n", entry.name, e.what());
+    } catch (...) {
+        printf("%s caught exception\n", entry.name);
+    }
+    return -1;
 }
 
 int CCommandIf::CmdExit(int argc, char** argv) {

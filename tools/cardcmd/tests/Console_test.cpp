@@ -148,6 +148,34 @@ TEST(AudioCadence, FollowsTheFormatAndTheRateFlag) {
     EXPECT_EQ(7, ntsc.AudioCadence().row);
 }
 
+TEST(PrintPacket, AnEmptyBodyShowsTheHeadThenTheTrailer) {
+    const unsigned char packet[] = {0x01, 0x02, 0x00, 0x00, 0xAA, 0x03};
+    CaptureStdout();
+    printPacket(packet);
+    printPacket(nullptr);
+    EXPECT_EQ("    packet 01 02 00 00 aa 03\nprintPacket: packet was NULL\n", captured());
+}
+
+TEST(UtilityReply, Verdicts) {
+    struct Case {
+        const char* text;
+        int verdict;
+    };
+    for (const Case& c :
+         {Case{"ZQM OK", 0}, Case{"ZQM ERROR", -1}, Case{"ZQM ERROR ZQM OK", 0}, Case{"busy", 1}}) {
+        unsigned char packet[64] = {0x01, 0x02, 0,   static_cast<unsigned char>(strlen(c.text) + 5),
+                                    6,    0x50, 0x60};
+        memcpy(packet + 9, c.text, strlen(c.text));
+        CaptureStdout();
+        EXPECT_EQ(c.verdict, CheckUtilityReply(packet)) << c.text;
+        EXPECT_EQ(std::string(c.text) + "\n", captured());
+    }
+    const unsigned char empty[11] = {0x01, 0x02, 0, 5};
+    CaptureStdout();
+    EXPECT_EQ(1, CheckUtilityReply(empty));
+    EXPECT_EQ("rslt size error 5\n", captured());
+}
+
 TEST(ExitStatus, ANonZeroResultNeverBecomesZero) {
     EXPECT_EQ(0, ExitStatusOf(0));
     EXPECT_EQ(2, ExitStatusOf(2));
@@ -297,6 +325,23 @@ TEST_F(OnDouble, MaintenanceSwitchReachesTheDriverThroughTheLibrarysPort) {
     EXPECT_EQ(std::vector<std::uint32_t>({1, 0}), driver.maintenanceRequests());
     driver.setFault(0x8F, avio_double::Fault{});
     EXPECT_EQ(-1, SetDriverMaintenance(1));
+}
+
+TEST_F(OnDouble, AWatchNotificationForAnotherRecordIsRefused) {
+    install({{0, 0x7500}});
+    CCommandIf::WatchRecord stranger;
+    stranger.board = 1;
+    unsigned char note[24] = {};
+    CallBackParam param{};
+    param.parameter = &stranger;
+    param.buffer = note;
+    CaptureStdout();
+    EXPECT_EQ(-1, cmd->cb_watch(&param));
+    EXPECT_NE(std::string::npos, captured().find("cb_watch: object error"));
+    stranger.board = 7;
+    CaptureStdout();
+    EXPECT_EQ(-1, cmd->cb_watch(&param));
+    EXPECT_EQ("cb_watch: Invalid slot 7\n", captured());
 }
 
 TEST_F(OnDouble, AFlashUpdateWithoutItsBufferEndsInNormalMode) {

@@ -12,6 +12,10 @@
 //   --version-word <index>=<value>                     a word of the boards' version result body
 //   --utility-reply <text>                             the switcher's reply to every utility request
 //   --utility-report <ms>:<text>                       a utility report of the switcher after ms
+//   --scan-report <ms>[:<every>]                       a take-switch report of the switcher after ms
+//   --notify <ms>:<slot>:<code>:<sub>[:<every>]        a notification of a board after ms (again every
+//                                                      <every> ms until the next timed result)
+//   (timed results are given in the order of their times)
 //   --journal <file>                                   at exit, the library's format code and what the
 //                                                      double saw, as JSON
 #include <cardcmd/CardCmd.h>
@@ -102,8 +106,13 @@ int main(int argc, char** argv) {
     std::vector<std::uint32_t> versionBody;
     std::string utilityReply;
     bool hasUtilityReply = false;
-    int reportAfter = -1;
-    std::string reportText;
+    struct Timed {
+        int ms;
+        int slot;
+        avio_double::Result result;
+        int every = 0;
+    };
+    std::vector<Timed> timed;
     const char* journal = nullptr;
     int first = argc;
     for (int i = 1; i < argc; ++i) {
@@ -197,8 +206,24 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "bad --utility-report %s\n", spec.c_str());
                 return 64;
             }
-            reportAfter = atoi(spec.substr(0, colon).c_str());
-            reportText = spec.substr(colon + 1);
+            timed.push_back({atoi(spec.substr(0, colon).c_str()), 0, utilityResult(spec.substr(colon + 1))});
+        } else if (strcmp(argv[i], "--scan-report") == 0 && i + 1 < argc) {
+            const std::string take = "TAKE";
+            auto r = utilityResult(take);
+            r.bytes[4] = 0x01; // class 0xA3 code 1: the scan (take switch) report
+            r.bytes[5] = 0xA3;
+            int ms = 0, every = 0;
+            sscanf(argv[++i], "%d:%d", &ms, &every);
+            timed.push_back({ms, 0, r, every});
+        } else if (strcmp(argv[i], "--notify") == 0 && i + 1 < argc) {
+            int ms, slot, every = 0;
+            unsigned code, sub;
+            if (sscanf(argv[++i], "%d:%d:%i:%i:%d", &ms, &slot, &code, &sub, &every) < 4) {
+                fprintf(stderr, "bad --notify %s\n", argv[i]);
+                return 64;
+            }
+            timed.push_back(
+                {ms, slot, avio_double::Result::report(0x20, avio_double::TAG_WARN, code, sub), every});
         } else if (strcmp(argv[i], "--journal") == 0 && i + 1 < argc) {
             journal = argv[++i];
         } else {
@@ -258,14 +283,32 @@ int main(int argc, char** argv) {
             });
 
         std::thread reporter;
-        if (reportAfter >= 0)
+        if (!timed.empty())
             reporter = std::thread([&] {
-                // Waits out the delay in steps, so that a run that ends first is not held up.
-                const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(reportAfter);
-                while (!stop.load() && std::chrono::steady_clock::now() < at)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                if (!stop.load())
-                    driver.queueResult(0, utilityResult(reportText));
+                // Each result goes to the board at its time after the start; the delays are waited out
+                // in steps, so that a run that ends first is not held up.
+                const auto start = std::chrono::steady_clock::now();
+                auto waitUntil = [&](std::chrono::steady_clock::time_point at) {
+                    while (!stop.load() && std::chrono::steady_clock::now() < at)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    return !stop.load();
+                };
+                for (size_t k = 0; k < timed.size(); ++k) {
+                    const Timed& t = timed[k];
+                    auto at = start + std::chrono::milliseconds(t.ms);
+                    if (!waitUntil(at))
+                        return;
+                    driver.queueResult(t.slot, t.result);
+                    // A repeated result goes again until the next one is due (the last until the end).
+                    while (t.every > 0) {
+                        at += std::chrono::milliseconds(t.every);
+                        if (k + 1 < timed.size() && at >= start + std::chrono::milliseconds(timed[k + 1].ms))
+                            break;
+                        if (!waitUntil(at))
+                            return;
+                        driver.queueResult(t.slot, t.result);
+                    }
+                }
             });
 
         std::vector<char*> words;

@@ -39,6 +39,16 @@ extern const VideoFormatName g_VideoFormats[47];
 // The code of a format name, or -1.
 int VideoFormatCode(const char* name);
 
+// Report callbacks (they run on the card library's threads).
+int callBackTake(CallBackParam* param);
+int callBackRepAvcam(CallBackParam* param);
+int callback_get_take_event(CallBackParam* param);
+int callBackRepNotify(CallBackParam* param);
+void PrintCallBackParam(const CallBackParam* param);
+void printPacket(const unsigned char* packet);
+// Whether take and rep_avcam left their report on.
+bool TakeReportOn();
+bool AvcamReportOn();
 // The verdict of a utility reply: 0 "ZQM OK", -1 "ZQM ERROR", 1 none or a reply of 5 bytes or less
 // (the reply text is printed).
 int CheckUtilityReply(const unsigned char* packet);
@@ -147,6 +157,30 @@ public:
     int CmdXpOutput(int argc, char** argv);
     int CmdXpFm(int argc, char** argv);
     int CmdXpLogo(int argc, char** argv);
+    int CmdTake(int argc, char** argv);
+    int CmdRepAvcam(int argc, char** argv);
+    int CmdWaitTake(int argc, char** argv);
+    int CmdWatch(int argc, char** argv);
+    int ReportToggle(int argc, char** argv, bool avcam);
+    // A board's notification watch: the registered parameter points at its record.
+    struct WatchRecord {
+        CallBackParam param{};
+        unsigned char buffers[2][24]{};
+        CCommandIf* owner = nullptr;
+        int board = 0;
+        int counter = 0;
+        std::uint32_t code = 0;
+        std::uint32_t subCode = 0;
+    };
+    // 0 when the notification is the awaited one (or none is awaited), 1 when not, -1 for a bad record.
+    int cb_watch(CallBackParam* param);
+    int m_WatchWaitSeconds = 30;
+    // ----- system timecode
+    int CmdSetTc(int argc, char** argv);
+    int CmdGetTc(int argc, char** argv);
+    // 1 without a system resource, else the last GetTimeCode result (check: follow the drop-frame boundary).
+    int ReadSystemTimecode(int board, int check);
+    int m_TimecodeSettle = 10; // ms between the settle reads
     // Stores a utility reply's verdict in the utility wait group (reply without a verdict: only returned).
     int OnUtilityReply(const unsigned char* packet);
     // How long diag waits for the board's report (tests shorten it).
@@ -214,4 +248,6 @@ protected:
     std::condition_variable m_WaitCond2;
     int m_WaitCount2 = 0;
     Cadence m_Cadence;
+    WatchRecord m_Watch[CARDCMD_BOARDS];
+    bool m_DiagRegistered = false;
 };
