@@ -66,7 +66,7 @@ SYSTEM_TABLE = [
 IN_PROCESS = {"IAudioCommandReceiver": 9999, "ICameraCommandReceiver": 10000, "ISwitchCommandReceiver": 10001}
 
 # Interfaces served by other processes: ids and names only until those processes are built.
-PENDING = [39, 92, 95, 110, 117]
+PENDING = [117]
 
 # Service ids whose tables are not written yet; whoever writes one takes its id off this list.
 NOT_TABLED = []
