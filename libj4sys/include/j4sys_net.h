@@ -66,8 +66,8 @@ typedef struct {
 } edit_t;
 
 /* Applies n changes to the key=value file at path (a full path; created with its folder when
- * missing). Comment and blank lines are dropped, only the first line of a key is changed, keys not
- * met are appended. The file is replaced atomically with mode 0644. >= 0 or a negative errno. */
+ * missing). Comment and blank lines are dropped, every line of a key is changed (replaced or
+ * deleted), keys not met are appended. The file is replaced atomically with mode 0644. >= 0 or a negative errno. */
 int edit(const char* path, edit_t* param, unsigned n);
 /* 0 when the interface exists ("eth0" and "eth1" always do), ENODEV when not, negative errno when
  * the interface list cannot be read. */

@@ -123,8 +123,10 @@ int edit(const char* path, edit_t* param, unsigned n) {
         size_t l;
         if (line[0] == '\n' || line[0] == '#')
             continue;
+        /* Every line of a key is changed, not only the first: the network scripts source the file,
+         * so a later duplicate line would otherwise win over the value asked for. */
         for (work_t* w = work; w->kv; w++) {
-            if (w->done || strncmp(line, w->kv, w->klen) != 0)
+            if (strncmp(line, w->kv, w->klen) != 0)
                 continue;
             w->done = 1;
             put = w->delete ? NULL : w->kv;

@@ -66,7 +66,7 @@ TEST_F(NetConf, EditCreatesMissingFileAndFolderWithAppendedKeys) {
     EXPECT_FALSE(leftovers(p.parent_path()));
 }
 
-TEST_F(NetConf, EditChangesFirstOccurrenceAndDropsCommentsAndBlankLines) {
+TEST_F(NetConf, EditChangesEveryLineOfAKeyAndDropsCommentsAndBlankLines) {
     struct Case {
         const char* name;
         std::string before;
@@ -76,7 +76,12 @@ TEST_F(NetConf, EditChangesFirstOccurrenceAndDropsCommentsAndBlankLines) {
         {"replace and delete",
          "A=1\n# comment\n\nB=2\nA=3\n",
          {{REPLACE, "A", "9"}, {DELETE, "B", ""}},
-         "A=9\nA=3\n"},
+         "A=9\nA=9\n"},
+        {"a duplicate key line does not keep the old value",
+         "# c\n\nONBOOT=yes\nONBOOT=yes\nB=1\n",
+         {{REPLACE, "ONBOOT", "no"}},
+         "ONBOOT=no\nONBOOT=no\nB=1\n"},
+        {"every line of a deleted key goes", "B=1\nA=1\nB=2\n", {{DELETE, "B", ""}}, "A=1\n"},
         {"replace of a missing key appends", "X=1\n", {{REPLACE, "Y", "2"}}, "X=1\nY=2\n"},
         {"delete of a missing key only drops comments", "#c\nX=1\n", {{DELETE, "Y", ""}}, "X=1\n"},
         {"key written with a blank is another key",
