@@ -388,3 +388,74 @@ TEST_F(MP4MuxerTest, CaptureGraphRecordsFromFileSources) {
 }
 
 } // namespace
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Root only: a recording onto an 8 MB tmpfs, mounted in a private mount namespace of a child process
+// (the host's mounts never change). The real free-space query sees the disk below the 200 MB reserve:
+// the warning comes first, then "remaining time zero" stops the muxer, and the finished file is read
+// by ffprobe. The child reports by its exit status: 0 passed, else the step that failed.
+TEST_F(MP4MuxerTest, RecordingOntoAFullTmpfs) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "requires root: a tmpfs mount in a private mount namespace";
+    const std::filesystem::path mountPoint = tempRoot.root() / "small";
+    std::filesystem::create_directories(mountPoint);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            _exit(10);
+        if (mount("tmpfs", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=8m") != 0)
+            _exit(11);
+        DiskMonitor::getInstance()->setPath(mountPoint.wstring());
+        if (muxer->Run() != MC_OK)
+            _exit(12);
+        const std::string path = (mountPoint / "rec.f4v").string();
+        if (muxer->mp4Init(path.c_str()) != 0)
+            _exit(13);
+        std::vector<uint8_t> unit(4000, 0x33);
+        unit[0] = unit[1] = unit[2] = 0;
+        unit[3] = 1;
+        unit[4] = 0x65;
+        for (int i = 0; i < 5; ++i) {
+            sendVideo(unit, i * 1080000LL, i == 0);
+            muxer->waitQueueEmpty(std::chrono::seconds(30));
+        }
+        if (!waitFor([&] { return centre.copy().size() >= 2; }))
+            _exit(14);
+        const auto errors = centre.copy();
+        if (errors[0] != std::make_pair(2, 0x40002009) || errors[1] != std::make_pair(2, 0x40000025))
+            _exit(15);
+        if (muxer->getState() != COMPONENT_STATE_STOPPED)
+            _exit(16);
+        muxer->Reset();
+        const std::string probe =
+            run("ffprobe -v quiet -show_entries stream=codec_name,nb_frames -of csv=p=0 '" + path + "' 2>&1");
+        // The units are not real pictures; the container is what is read: the two units written before
+        // the stop (the one that warned and the one that found the disk full).
+        if (probe != "h264,2\n") {
+            std::fprintf(stderr, "ffprobe: %s\n", probe.c_str());
+            _exit(17);
+        }
+        umount2(mountPoint.c_str(), MNT_DETACH);
+        _exit(0);
+    }
+    int status = -1;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the recording child did not finish";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10-11 mount, 12-13 set-up, 14-15 reports, 16 state, 17 ffprobe";
+}
+
+} // namespace
