@@ -317,6 +317,25 @@ TEST(Element, MissingFileGivesNoPadsAndAnErrorOnTheBus) {
     gst_message_unref(m);
 }
 
+TEST(Element, TwosCapsFollowTheFirstChunksHeader) {
+    Harness h("mp4filesrc", Fixtures + "/twos.mov");
+    ASSERT_EQ(h.ready(), GST_STATE_CHANGE_SUCCESS);
+    GstMessage* end = h.play();
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_EOS);
+    gst_message_unref(end);
+    std::lock_guard<std::mutex> guard(h.lock);
+    // Signed little-endian until the first chunk is analysed; big-endian from its header on, announced
+    // before that chunk's buffer.
+    EXPECT_TRUE(gst_caps_is_equal(h.caps["audio_00"], gst_caps_from_string("audio/x-raw, format=S16BE, "
+                                                                           "layout=interleaved, rate=48000, channels=2")))
+        << gst_caps_to_string(h.caps["audio_00"]);
+    const std::vector<std::string>& order = h.order["audio_00"];
+    ASSERT_GE(order.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 5),
+              (std::vector<std::string>{"stream-start", "caps", "segment", "caps", "buffer"}));
+}
+
 class ElementFiles : public testing_support::TempRoot {};
 
 TEST_F(ElementFiles, ASecondVideoStreamGetsNoPad) {
