@@ -9,8 +9,8 @@
 // KRB-510's two inputs; 2: the KRB-511's and the KRB-512's).
 #pragma once
 
-#include "CardBufferServices.h"
 #include "J4IOTypes.h"
+#include <gpucompose/CardBufferServices.h>
 
 #include <ctb/CThreadBase.h>
 

@@ -2,7 +2,7 @@
 // them, and small waits and comparisons.
 #pragma once
 
-#include "../J4IO/CardBufferServices.h"
+#include <gpucompose/CardBufferServices.h>
 
 #include <J4Avio/J4AvioDef.h>
 #include <j4sys_capture/LogCapture.h>

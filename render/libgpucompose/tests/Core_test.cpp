@@ -1,0 +1,265 @@
+// The renderer core on test pictures (no card): the pass, the frame ids, the output ring and the
+// texture lists, the thumbnails rendered by composition mode, and the still and logo memories.
+// Pictures are checked against OpenCV (py/compare_resize.py).
+#include "GlSupport.h"
+
+#include "../J4IO/CmdIf.h"
+
+#include <gpucompose/GPURenderer.h>
+
+#include <j4sys_nap.h>
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+using namespace gpucomposetest;
+using GPURenderer::CCommandIf;
+using Core = GPURenderer::GPURenderer;
+
+const RenderObject::TransArgs kCut = {true, 0, RenderObject::OFF_TO_ON, 100, 0, 0};
+
+std::atomic<int> gNaps{0};
+std::atomic<int> gPacingNaps{0}; // the 12 ms pauses of the test-picture mode
+int countNap(const struct timespec* d, void*) {
+    ++gNaps;
+    if (d->tv_sec == 0 && d->tv_nsec == 12000000)
+        ++gPacingNaps;
+    return 0;
+}
+
+// The flat field of a test picture (away from the number drawn in) has the input's colour.
+bool fieldColour(const std::vector<uint8_t>& rgba, int w, uint8_t r, uint8_t g, uint8_t b) {
+    const uint8_t* p = &rgba[(static_cast<size_t>(5) * w + 5) * 4];
+    return std::abs(p[0] - r) <= 2 && std::abs(p[1] - g) <= 2 && std::abs(p[2] - b) <= 2;
+}
+
+std::vector<uint8_t> readTexture(uint32_t tex, uint32_t w, uint32_t h) {
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 4);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return out;
+}
+
+std::shared_ptr<GPURenderer::ImageWrapper> image(int w, int h, int pitchPix, uint8_t b, uint8_t g, uint8_t r,
+                                                 uint8_t a, bool gradient = false) {
+    std::shared_ptr<uint32_t[]> px(new uint32_t[static_cast<size_t>(pitchPix) * h]());
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const uint8_t gb = gradient ? static_cast<uint8_t>(x * 255 / (w - 1)) : b;
+            const uint8_t gg = gradient ? static_cast<uint8_t>(y * 255 / (h - 1)) : g;
+            px[static_cast<size_t>(y) * pitchPix + x] = gb | (gg << 8) | (r << 16) | (uint32_t(a) << 24);
+        }
+    return std::make_shared<GPURenderer::ImageWrapperDefault>(px, w, h, pitchPix * 4);
+}
+
+class CoreGl : public GlObjects {
+protected:
+    void SetUp() override {
+        GlObjects::SetUp();
+        const auto dst = tempRoot.prefix() / "share/orvanta/test_images";
+        std::filesystem::create_directories(dst);
+        for (const auto& e : std::filesystem::directory_iterator(GPUCOMPOSE_TEST_IMAGES))
+            std::filesystem::copy_file(e.path(), dst / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        // No card library: the core falls back to its test pictures.
+        CCommandIf::setLibraryFactory([](int) { return boost::shared_ptr<J4Avio::IJ4AvioLib>(); });
+        gNaps = 0;
+        gPacingNaps = 0;
+        j4sys_set_nap_hook(&countNap, nullptr);
+    }
+    void TearDown() override {
+        j4sys_set_nap_hook(nullptr, nullptr);
+        CCommandIf::setLibraryFactory({});
+        GlObjects::TearDown();
+    }
+    // Writes a read-back and runs the OpenCV comparison; returns its exit status.
+    int compare(const std::vector<uint8_t>& rgba, int w, int h, const std::string& ref, const char* interp,
+                int tol) {
+        const auto raw = tempRoot.root() / "readback.rgba";
+        std::ofstream(raw, std::ios::binary).write(reinterpret_cast<const char*>(rgba.data()), rgba.size());
+        const std::string cmd = std::string(PYTHON3) + " " + GPUCOMPOSE_PY + "/compare_resize.py " +
+                                raw.string() + " " + std::to_string(w) + " " + std::to_string(h) + " " + ref +
+                                " " + interp + " " + std::to_string(tol);
+        FILE* p = popen(cmd.c_str(), "r");
+        char out[64] = {};
+        const size_t n = std::fread(out, 1, sizeof out - 1, p);
+        const int status = pclose(p);
+        std::printf("largest difference: %.*s", static_cast<int>(n), out);
+        return status;
+    }
+    std::string imagePath(const char* name) const {
+        return (tempRoot.prefix() / "share/orvanta/test_images" / name).string();
+    }
+};
+
+TEST_F(CoreGl, TestPictureModeRendersTheInputsAndCountsFrames) {
+    Core core(2);
+    core.init();
+    const auto lines = log.lines();
+    EXPECT_EQ(1, std::count_if(lines.begin(), lines.end(), [](const LoggedLine& l) {
+                  return l.text.find("GPUR 300") != std::string::npos;
+              }));
+    EXPECT_TRUE(logged("GPUR 300: GPURenderer::initIO():AVIO board init error! => use still image"));
+    EXPECT_FALSE(core.isIOBoard());
+    EXPECT_FALSE(core.getProgramCompositionWithHardware());
+    for (const auto& t : core.getIoTexture())
+        EXPECT_EQ(static_cast<uint32_t>(GL_RGBA), t->getColFormat());
+
+    // The controller's binding: video input 1 as the programme's background, cut on.
+    auto& pgm = core.getPGMOutput()[Core::OUTPUT_PGM];
+    for (int l = 0; l < 8; ++l)
+        pgm->setRenderEnable(static_cast<PGMOutput::Layer>(l), false);
+    pgm->setSrcTexture(PGMOutput::BGA, core.getInputVideo()[1]->getTexture());
+    pgm->setWipeParam(PGMOutput::BGA, kCut);
+    pgm->setRenderEnable(PGMOutput::BGA, true);
+    for (int i = 0; i < 7; ++i)
+        core.getThumbnailOutput()[i]->setSrcTexture(i < 6 ? core.getInputVideo()[i]->getTexture()
+                                                          : core.getInputMovie()[0]->getTexture());
+
+    for (int k = 0; k < 257; ++k) {
+        ASSERT_EQ(k % 256, core.getFcnt());
+        core.render();
+    }
+    EXPECT_EQ(1, core.getFcnt());
+    // Each pass was paced by one 12 ms pause (through the nap hook: nothing really slept).
+    EXPECT_EQ(257, gPacingNaps.load());
+
+    std::vector<unsigned> mon, thn;
+    core.getTexIdGroups(mon, thn);
+    ASSERT_EQ(5u, mon.size());
+    ASSERT_EQ(10u, thn.size());
+    EXPECT_EQ(0u, mon[2]);
+    const int slot = core.getNextRdTexNum();
+    EXPECT_EQ(pgm->getTgtTexture()->getGLTexID(slot), mon[0]);
+    EXPECT_EQ(core.getPGMOutput()[Core::OUTPUT_PGM_THU_SIM]->getTgtTexture()->getGLTexID(slot),
+              thn[GPURenderer::THN_PGM]);
+    EXPECT_EQ(core.getPGMOutput()[Core::OUTPUT_CLN_THU_SIM]->getTgtTexture()->getGLTexID(slot),
+              thn[GPURenderer::THN_CLEAN]);
+    EXPECT_EQ(core.getPGMOutput()[Core::OUTPUT_NEXT_THU]->getTgtTexture()->getGLTexID(slot),
+              thn[GPURenderer::THN_NEXT]);
+    EXPECT_EQ(core.getThumbnailOutput()[0]->getTgtTexture()->getGLTexID(slot), thn[GPURenderer::THN_VIN_1]);
+
+    EXPECT_EQ(0,
+              compare(readTexture(mon[0], 640, 360), 640, 360, imagePath("IN_2_960x540.ppm"), "linear", 2));
+    // Input thumbnail 0 shows video input 1's picture IN_1, thumbnail 5 IN_6.
+    EXPECT_TRUE(fieldColour(readTexture(thn[GPURenderer::THN_VIN_1], 214, 120), 214, 200, 40, 40));
+    EXPECT_TRUE(fieldColour(readTexture(thn[GPURenderer::THN_VIN_6], 214, 120), 214, 40, 170, 170));
+    EXPECT_TRUE(fieldColour(readTexture(thn[GPURenderer::THN_MOVIE_IN_1], 214, 120), 214, 40, 170, 60))
+        << "the movie input shows IN_2";
+    // The board's two thumbnails were not rendered in GPU composition.
+    const auto untouched =
+        readTexture(core.getThumbnailOutput()[7]->getTgtTexture()->getGLTexID(slot), 214, 120);
+    EXPECT_TRUE(std::all_of(untouched.begin(), untouched.end(), [](uint8_t v) { return v == 0; }));
+
+    core.setProgramCompositionWithHardware(true);
+    core.getThumbnailOutput()[7]->setSrcTexture(core.getInputPgmClean()[0]->getTexture());
+    core.render();
+    core.getTexIdGroups(mon, thn);
+    const int slot2 = core.getNextRdTexNum();
+    EXPECT_EQ(core.getThumbnailOutput()[7]->getTgtTexture()->getGLTexID(slot2), thn[GPURenderer::THN_PGM]);
+    EXPECT_EQ(core.getThumbnailOutput()[8]->getTgtTexture()->getGLTexID(slot2), thn[GPURenderer::THN_CLEAN]);
+    // The programme picture's test image is IN_3.
+    EXPECT_TRUE(fieldColour(readTexture(thn[GPURenderer::THN_PGM], 214, 120), 214, 50, 70, 200));
+}
+
+TEST_F(CoreGl, TheFirstTextureListsNameRingBufferZero) {
+    Core core(3);
+    core.init();
+    std::vector<unsigned> mon, thn;
+    core.getTexIdGroups(mon, thn);
+    EXPECT_EQ(core.getPGMOutput()[Core::OUTPUT_PGM]->getTgtTexture()->getGLTexID(0), mon[0]);
+    EXPECT_EQ(core.getPGMOutput()[Core::OUTPUT_NEXT]->getTgtTexture()->getGLTexID(0), mon[1]);
+    EXPECT_EQ(0, core.getIndexFromMonitorEnum(GPURenderer::MON_INVALID));
+    EXPECT_EQ(-1, core.getIndexFromThumbnailEnum(static_cast<GPURenderer::ThumbnailEnum>(10)));
+    EXPECT_EQ(9, core.getIndexFromThumbnailEnum(GPURenderer::THN_VIN_6));
+    EXPECT_STREQ("12603", getLibGPUComposeVersion());
+}
+
+TEST_F(CoreGl, StillMemoriesUploadIntoTheOtherPhysicalImage) {
+    Core core(2);
+    core.init();
+    EXPECT_EQ(0, core.getStillImagePhysicalId(0));
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        core.setStillImage(0, image(960, 540, 960, 10, 20, 30, 255));
+        core.render();
+        seen.push_back(core.getStillImagePhysicalId(0));
+    }
+    EXPECT_EQ((std::vector<int>{1, 0, 1}), seen);
+
+    // Two images before a pass: only the second is uploaded.
+    auto first = image(960, 540, 960, 200, 0, 0, 255);
+    std::weak_ptr<GPURenderer::ImageWrapper> firstWeak = first;
+    core.setStillImage(2, first);
+    first.reset();
+    core.setStillImage(2, image(960, 540, 960, 0, 0, 200, 255, true));
+    EXPECT_TRUE(firstWeak.expired()) << "the first image went with the caller's pointer";
+    core.render();
+    const int phy = core.getStillImagePhysicalId(2);
+    EXPECT_EQ(5, phy);
+    const auto tex = readTexture(core.getInputStill()[phy]->getTexture()->getGLTexID(0), 960, 540);
+    EXPECT_EQ(200, tex[0]) << "red of the second image (read back as red, green, blue, alpha)";
+    // Its thumbnail was drawn again (INTER_AREA of the gradient, within 3).
+    const auto raw = tempRoot.root() / "still.bgra";
+    {
+        auto again = image(960, 540, 960, 0, 0, 200, 255, true);
+        std::ofstream(raw, std::ios::binary)
+            .write(reinterpret_cast<const char*>(again->getImagePtr()), 960 * 540 * 4);
+    }
+    EXPECT_EQ(
+        0, compare(readTexture(core.getStillThumbnailOutput()[phy]->getTgtTexture()->getGLTexID(0), 214, 120),
+                   214, 120, "bgra:960x540:" + raw.string(), "area", 3));
+
+    // Refused: a pitch of 3844, memory 8, an empty pointer.
+    core.setStillImage(1, image(960, 540, 961, 1, 2, 3, 255));
+    core.setStillImage(8, image(960, 540, 960, 1, 2, 3, 255));
+    core.setStillImage(1, nullptr);
+    gNaps = 0;
+    EXPECT_TRUE(core.waitStillAndLogoReady());
+    EXPECT_EQ(0, gNaps.load()) << "ready at once: no pause";
+
+    EXPECT_EQ(-1, core.getStillImagePhysicalId(8));
+    EXPECT_EQ(-1, core.updateStillImagePhysicalId(-1));
+    EXPECT_EQ(-1, core.getLogoImagePhysicalId(4));
+    EXPECT_EQ(-1, core.updateLogoImagePhysicalId(4));
+    EXPECT_TRUE(logged("GPUR 404: GPURenderer::getStillImagePhysicalId(): Error!: logicId=8 out of range"));
+    EXPECT_TRUE(
+        logged("GPUR 402: GPURenderer::updateStillImagePhysicalId(): Error!: logicId=-1 out of range"));
+    EXPECT_TRUE(logged("GPUR 405: GPURenderer::getLogoImagePhysicalId(): Error!: logicId=4 out of range"));
+    EXPECT_TRUE(logged("GPUR 403: GPURenderer::updateLogoImagePhysicalId(): Error!: logicId=4 out of range"));
+}
+
+TEST_F(CoreGl, LogosAndAFailedUploadKeepsThePhysicalImage) {
+    Core core(2);
+    core.init();
+    core.setLogoImage(3, image(160, 160, 160, 1, 2, 3, 128));
+    core.render();
+    EXPECT_EQ(7, core.getLogoImagePhysicalId(3));
+    // A picture of the wrong size reaching the upload: logged, the memory stays where it was.
+    core.copyStillImageToGLTex(4, image(480, 270, 480, 1, 2, 3, 255));
+    EXPECT_TRUE(logged("GPUR 400: GPURenderer::copyStillImageToGLTex: buffer dimension error! width=960, "
+                       "height=540, pitch=3840 => Not supported!"));
+    EXPECT_EQ(8, core.getStillImagePhysicalId(4));
+    core.copyLogoImageToGLTex(0, image(80, 80, 80, 1, 2, 3, 255));
+    EXPECT_TRUE(logged("GPUR 401: GPURenderer::copyLogoImageToGLTex"));
+    EXPECT_EQ(0, core.getLogoImagePhysicalId(0));
+}
+
+TEST_F(CoreGl, WaitingForPendingImagesGivesUpAfterAHundredAndOnePauses) {
+    Core core(2);
+    core.init();
+    auto black = core.getBlackTransparentStill();
+    EXPECT_EQ(black, core.getBlackTransparentStill()) << "one shared black image";
+    EXPECT_EQ(0, black->getImagePtr()[0]);
+    core.setLogoImage(0, image(160, 160, 160, 1, 2, 3, 4));
+    gNaps = 0;
+    EXPECT_FALSE(core.waitStillAndLogoReady());
+    EXPECT_EQ(101, gNaps.load());
+}
+
+} // namespace
