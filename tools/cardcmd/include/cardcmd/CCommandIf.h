@@ -175,6 +175,10 @@ public:
     // 0 when the notification is the awaited one (or none is awaited), 1 when not, -1 for a bad record.
     int cb_watch(CallBackParam* param);
     int m_WatchWaitSeconds = 30;
+    // ----- video format, resize and audio select
+    int CmdConfigVideoFormat(int argc, char** argv);
+    int CmdResizeMode(int argc, char** argv);
+    int CmdAudioSelect(int argc, char** argv);
     // ----- system timecode
     int CmdSetTc(int argc, char** argv);
     int CmdGetTc(int argc, char** argv);
