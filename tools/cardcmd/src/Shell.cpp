@@ -315,8 +315,9 @@ int CCommandIf::CmdSleep(int argc, char** argv) {
     }
     const long ms = ParseNumber(argv[1]);
     if (ms > 0) {
-        // Sleeps until a deadline, so an early wake-up sleeps on for the rest.
-        std::this_thread::sleep_until(std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+        // sleep_for sleeps on for the rest after an early wake-up, and unlike now() + ms it cannot
+        // overflow for the largest count a line can carry.
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
     return 0;
 }

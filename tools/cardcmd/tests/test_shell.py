@@ -170,7 +170,7 @@ class SingleCommand(unittest.TestCase):
         self.assertEqual(1, status)
         self.assertNotIn("[INFO]:param=", out)
         self.assertNotIn("Select slot", out)
-        words = ["sleep", "1" * 249]  # 255 characters exactly: taken
+        words = ["sleep", "0" * 248 + "1"]  # 255 characters exactly (octal 1 ms): taken
         out, status = cr.run([HOST, "--"] + words, self.folder)
         self.assertIn("[INFO]:param=sleep ", out)
 
