@@ -1,5 +1,6 @@
 // The device context: construction, opening and release of the console's card library instance, the
 // "-d" slot option, and the cached system, vsync and board-utility access of every command.
+#include <cardcmd/Benchmark.h>
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/CardCmd.h>
 
@@ -63,11 +64,13 @@ CCommandIf::~CCommandIf() {
         if (m_DiagRegistered)
             m_Control[b]->ReportUtilityControl(nullptr, nullptr);
     }
+    // DMA benchmark threads transfer through this object's boards: they end first.
+    g_bench.StopThreads();
     for (auto& f : m_Fsync) {
-        if (f.vsync) {
-            f.vsync->SetFsync(nullptr, &f.param, 0);
-            f.vsync.reset();
-        }
+        if (f.running && f.vsync)
+            f.vsync->SetFsync(fsyncCallBack, &f.param, 0);
+        f.running = false;
+        f.vsync.reset();
     }
     {
         std::lock_guard<std::mutex> lock(m_BufferLock);

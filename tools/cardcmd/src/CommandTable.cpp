@@ -24,7 +24,7 @@ const CardCmdEntry g_CommandTable[84] = {
     CMD("pci_result_dump", CmdPciResultDump),
     CMD("pci_dma_read", CmdPciDmaRead),
     CMD("pci_dma_write", CmdPciDmaWrite),
-    LATER("start_fsync"),
+    CMD("start_fsync", CmdStartFsync),
     LATER("bbinout_init"),
     LATER("bbinout_start"),
     LATER("bbinout_stop"),

@@ -60,6 +60,9 @@ class CCommandIf;
 int send_xpoint(CCommandIf* cmd, int length, const std::uint8_t* body, int port, int buffer);
 // The frame-sync callback of log: prints a sync line, counts even fields in the frame-log wait group.
 int logCallBack(CallBackParam* param);
+// The frame-sync callback of start_fsync: counts the field for the benchmark recorder and, with the
+// registration's benchmark flag, marks it under the board code.
+int fsyncCallBack(CallBackParam* param);
 
 class CCommandIf;
 typedef int (CCommandIf::*CardCmdHandler)(int argc, char** argv);
@@ -174,11 +177,28 @@ public:
     };
     // 0 when the notification is the awaited one (or none is awaited), 1 when not, -1 for a bad record.
     int cb_watch(CallBackParam* param);
+    // Fills the board's watch record for a notification code (0: any) and sub code (0: any) and
+    // returns the parameter to register; the record's buffer counter moves on.
+    CallBackParam* ArmWatch(int board, std::uint32_t code, std::uint32_t subCode);
+    // Opens, outside the video cache, the first video resource of the board whose row holds the
+    // capability, port bit and direction, narrowed to them; empty when there is none.
+    boost::shared_ptr<J4Avio::IJ4AvioVideo> OpenVideoDirect(int board, std::uint32_t capability,
+                                                            std::uint8_t portBit, std::uint8_t direction);
     int m_WatchWaitSeconds = 30;
     // ----- video format, resize and audio select
     int CmdConfigVideoFormat(int argc, char** argv);
     int CmdResizeMode(int argc, char** argv);
     int CmdAudioSelect(int argc, char** argv);
+    int CmdStartFsync(int argc, char** argv);
+    // A board's frame-sync registration of start_fsync: the registered parameter points at it.
+    struct FsyncRegistration {
+        CallBackParam param{};
+        boost::shared_ptr<J4Avio::IJ4AvioVSync> vsync;
+        CCommandIf* owner = nullptr;
+        unsigned boardCode = 16; // 0 ZQM-52, 1 KRB-510, 2 KRB-511, 3 KRB-512, 16 another model
+        bool running = false;
+        std::atomic<bool> bench{false};
+    };
     // ----- system timecode
     int CmdSetTc(int argc, char** argv);
     int CmdGetTc(int argc, char** argv);
@@ -239,11 +259,7 @@ protected:
     std::mutex m_ControlLock; // the control cache is also read from frame-sync and task threads
     boost::shared_ptr<J4Avio::IJ4AvioControl> m_Control[CARDCMD_BOARDS];
     boost::shared_ptr<J4Avio::IJ4AvioCodec> m_Codec[CARDCMD_BOARDS];
-    struct FsyncRecord {
-        boost::shared_ptr<J4Avio::IJ4AvioVSync> vsync;
-        CallBackParam param{};
-    };
-    FsyncRecord m_Fsync[CARDCMD_BOARDS];
+    FsyncRegistration m_Fsync[CARDCMD_BOARDS];
     // Wait groups signalled by report callbacks.
     std::mutex m_WaitMutex1;
     std::condition_variable m_WaitCond1;
