@@ -64,6 +64,13 @@ CCommandIf::~CCommandIf() {
         if (m_DiagRegistered)
             m_Control[b]->ReportUtilityControl(nullptr, nullptr);
     }
+    for (BufferTest* t : {&m_FmTest, &m_LogoTest}) {
+        if (t->registered && t->vsync)
+            t->vsync->SetFsync(t == &m_FmTest ? fmCallBack : logoCallBack, &t->param, 0);
+        t->vsync.reset();
+    }
+    // Capture tasks hand frames to the frame-memory controls: they go before the controls do.
+    m_CaptureTasks.clear();
     // DMA benchmark threads transfer through this object's boards: they end first.
     g_bench.StopThreads();
     for (auto& f : m_Fsync) {

@@ -22,6 +22,7 @@
 //   --notify <ms>:<slot>:<code>:<sub>[:<every>]        a notification of a board after ms (again every
 //                                                      <every> ms until the next timed result)
 //   (timed results are given in the order of their times)
+//   --dump-memory <slot>:<offset>:<length>:<file>      board memory after the run
 //   --journal <file>                                   at exit, the library's format code and what the
 //                                                      double saw, as JSON
 #include <cardcmd/CardCmd.h>
@@ -137,7 +138,7 @@ int main(int argc, char** argv) {
         std::uint32_t length;
         std::string file;
     };
-    std::vector<FlashRange> flashIn, flashOut;
+    std::vector<FlashRange> flashIn, flashOut, memoryOut;
     std::vector<std::pair<int, avio_double::Fault>> faults;
     int syncSlot = -1, syncPeriod = 0;
     int timecodeStart = -1;
@@ -204,6 +205,15 @@ int main(int argc, char** argv) {
                 return 64;
             }
             flashOut.push_back({slot, address, length, file});
+        } else if (strcmp(argv[i], "--dump-memory") == 0 && i + 1 < argc) {
+            int slot;
+            unsigned offset, length;
+            char file[4096];
+            if (sscanf(argv[++i], "%d:%i:%i:%4095s", &slot, &offset, &length, file) != 4) {
+                fprintf(stderr, "bad --dump-memory %s\n", argv[i]);
+                return 64;
+            }
+            memoryOut.push_back({slot, offset, length, file});
         } else if (strcmp(argv[i], "--fault") == 0 && i + 1 < argc) {
             int op, skip = 0, times = -1;
             char kind[16] = "";
@@ -391,6 +401,15 @@ int main(int argc, char** argv) {
         gJ4AvioCore.close();
         if (journal)
             writeJournal(journal, driver, format);
+        for (auto& out : memoryOut) {
+            std::vector<char> bytes(out.length);
+            driver.readMemory(out.slot, out.address, bytes.data(), bytes.size());
+            FILE* f = fopen(out.file.c_str(), "wb");
+            if (f) {
+                fwrite(bytes.data(), 1, bytes.size(), f);
+                fclose(f);
+            }
+        }
         for (auto& out : flashOut) {
             std::vector<char> bytes(out.length);
             driver.readFlash(out.slot, out.address, bytes.data(), bytes.size());
