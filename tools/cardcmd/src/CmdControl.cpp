@@ -68,6 +68,7 @@ int CCommandIf::OnUtilityReply(const unsigned char* packet) {
 }
 
 int callBackRepUtil(CallBackParam* param) {
+    FuncTrace trace("callBackRepUtil", 7, g_LogLevel.load());
     if (param && param->parameter && param->buffer && param->bufferSize && param->dataSize)
         return static_cast<CCommandIf*>(param->parameter)
             ->OnUtilityReply(static_cast<const unsigned char*>(param->buffer));

@@ -143,6 +143,7 @@ int CCommandIf::CmdAudioSelect(int argc, char** argv) {
 }
 
 int fsyncCallBack(CallBackParam* param) {
+    FuncTrace trace("fsyncCallBack", 7, g_LogLevel.load());
     if (!param || !param->parameter)
         return 0;
     const auto* r = static_cast<const CCommandIf::FsyncRegistration*>(param->parameter);
