@@ -31,6 +31,11 @@ def read_rows(path):
         return [[int(x) for x in line.split(",") if x.strip()] for line in f]
 
 
+def starts(rows, field):
+    """Transfers begun in a column: its 0 to 1 steps between a record's two rows."""
+    return sum(1 for before, after in zip(rows[0::2], rows[1::2]) if before[field] == 0 and after[field] == 1)
+
+
 class Bench(unittest.TestCase):
     def setUp(self):
         self.folder = cr.Folder()
@@ -94,8 +99,7 @@ class Bench(unittest.TestCase):
         p.send("bench -run 1 -dma xyz -dma fm")
         p.expect("Use default target CLEAN\nSlot=0 ID=4 offset=17800000 length=2073600\n")
         p.expect("Slot=0 ID=13 offset=400000 length=8294400\n")
-        rows = self.wait_rows(lambda r: sum(1 for x in r[1::2] if x[5] == 1) >= 3 and
-                              sum(1 for x in r[1::2] if x[14] == 1) >= 3)
+        self.wait_rows(lambda r: starts(r, 5) >= 3 and starts(r, 14) >= 3)
         p.send("bench -run 0")
         p.send("quit")
         p.rest()
@@ -112,7 +116,7 @@ class Bench(unittest.TestCase):
         # No transfer runs before frame syncs are counted; start_fsync brings them.
         p.send("start_fsync")
         p.expect("Start running Fsync 0\n")
-        self.wait_rows(lambda r: sum(1 for x in r[1::2] if x[16] == 1) >= 3)
+        self.wait_rows(lambda r: starts(r, 16) >= 3)
         p.send("start_fsync")
         p.expect("Stop running Fsync\n")
         p.send("quit")

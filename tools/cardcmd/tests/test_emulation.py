@@ -26,6 +26,9 @@ class OnEmulation(unittest.TestCase):
         self.syslog = os.path.join(libs, "syslog.txt")
         self.folder.env["LD_PRELOAD"] = os.path.realpath(SYSLOG_SHIM)
         self.folder.env["CARDCMD_SYSLOG_FILE"] = self.syslog
+        # In a sanitizer build the preloaded file comes before the sanitizer's runtime: allowed here.
+        asan = self.folder.env.get("ASAN_OPTIONS", "")
+        self.folder.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0"
         self.before = sorted(os.listdir(self.folder.path))
 
     def tearDown(self):
