@@ -84,6 +84,8 @@ CCommandIf::~CCommandIf() {
         free(m_DmaBuffer);
         m_DmaBuffer = nullptr;
     }
+    for (auto& c : m_FrameCtrl)
+        c.Release();
     for (int b = 0; b < CARDCMD_BOARDS; ++b) {
         m_System[b].reset();
         m_Video[b].reset();
@@ -261,6 +263,8 @@ IZaz142Util* CCommandIf::GetBoardUtil(int slot, int* actual) {
 }
 
 void CCommandIf::RecreateLibrary(int board) {
+    // DMA benchmark threads transfer through the boards of the library about to go.
+    g_bench.StopThreads();
     for (int b = 0; b < CARDCMD_BOARDS; ++b) {
         if (board >= 0 && b != board)
             continue;

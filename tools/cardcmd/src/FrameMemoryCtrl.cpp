@@ -179,6 +179,14 @@ int CFrameMemoryCtrl::SetMezzanine(const void* frame, int size, int width, int h
     return result;
 }
 
+void CFrameMemoryCtrl::Release() {
+    m_Ready = 0;
+    free(m_Frame);
+    m_Frame = nullptr;
+    m_Video.reset();
+    m_Owner = nullptr;
+}
+
 int CFrameMemoryCtrl::Detach() {
     m_Ready = 0;
     return 0;

@@ -63,6 +63,8 @@ public:
     // result, or -1 when not ready or for any other frame.
     int SetMezzanine(const void* frame, int size, int width, int height);
     int Detach();
+    // Frees the frame buffer and lets the resource go (the console does it before its card library).
+    void Release();
 
     bool Ready() const { return m_Ready.load() != 0; }
     const unsigned char* FrameBuffer() const { return m_Frame; }
