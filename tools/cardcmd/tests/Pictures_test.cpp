@@ -288,4 +288,46 @@ TEST_F(Mezzanine, RefusalsBeforeAndAfterInit) {
     EXPECT_NE(std::string::npos, out.find("CFrameMemoryCtrl::SetMezzanine: Not supported parameter\n"));
 }
 
+// A capture task as frame_mem -src sees one: its name, and the control it was linked to.
+class NamedTask : public CCaptureTask {
+public:
+    explicit NamedTask(std::string name) : m_Name(std::move(name)) {}
+    std::string GetName() const override { return m_Name; }
+    void Link(CFrameMemoryCtrl* control) override { linked = control; }
+    CFrameMemoryCtrl* linked = nullptr;
+
+private:
+    std::string m_Name;
+};
+
+TEST_F(Mezzanine, SourceLinksTheNamedCaptureTaskToThePortsControl) {
+    auto* first = new NamedTask("KRB510_SDI_INPUT1");
+    auto* second = new NamedTask("KRB511_SDI_INPUT");
+    cmd->m_CaptureTasks.emplace_back(first);
+    cmd->m_CaptureTasks.emplace_back(second);
+    auto run = [&](std::string line) {
+        testing::internal::CaptureStdout();
+        const int r = cmd->ExecCommand(line.data());
+        return std::make_pair(r, testing::internal::GetCapturedStdout());
+    };
+    auto r = run("frame_mem -src KRB511_SDI_INPUT -port 1 -mode 1");
+    EXPECT_EQ(0, r.first);
+    EXPECT_NE(std::string::npos, r.second.find("Set link FM2\n")) << r.second;
+    EXPECT_EQ(&cmd->m_FrameCtrl[1], second->linked);
+    EXPECT_EQ(nullptr, first->linked);
+    EXPECT_TRUE(cmd->m_FrameCtrl[1].Ready());
+    // The linked control takes the task's frames into buffers 2 and 3, doubled.
+    const Bytes in = frame();
+    driver.clearCommands();
+    EXPECT_EQ(0, cmd->m_FrameCtrl[1].SetMezzanine(in.data(), MEZZANINE_SIZE, 960, 540));
+    EXPECT_EQ(0, cmd->m_FrameCtrl[1].SetMezzanine(in.data(), MEZZANINE_SIZE, 960, 540));
+    EXPECT_EQ((std::vector<int>{2, 3}), shown());
+    r = run("frame_mem -src ZQM52_PGM");
+    EXPECT_EQ(-1, r.first);
+    EXPECT_NE(std::string::npos,
+              r.second.find("No avaliable input ZQM52_PGM\nAvaliable resources are\nKRB510_SDI_INPUT1\n"
+                            "KRB511_SDI_INPUT\n"))
+        << r.second;
+}
+
 } // namespace
