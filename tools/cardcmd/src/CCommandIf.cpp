@@ -1,5 +1,6 @@
 // The device context: construction, opening and release of the console's card library instance, the
 // "-d" slot option, and the cached system, vsync and board-utility access of every command.
+#include <cardcmd/Benchmark.h>
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/CardCmd.h>
 
@@ -63,17 +64,28 @@ CCommandIf::~CCommandIf() {
         if (m_DiagRegistered)
             m_Control[b]->ReportUtilityControl(nullptr, nullptr);
     }
+    for (BufferTest* t : {&m_FmTest, &m_LogoTest}) {
+        if (t->registered && t->vsync)
+            t->vsync->SetFsync(t == &m_FmTest ? fmCallBack : logoCallBack, &t->param, 0);
+        t->vsync.reset();
+    }
+    // Capture tasks hand frames to the frame-memory controls: they go before the controls do.
+    m_CaptureTasks.clear();
+    // DMA benchmark threads transfer through this object's boards: they end first.
+    g_bench.StopThreads();
     for (auto& f : m_Fsync) {
-        if (f.vsync) {
-            f.vsync->SetFsync(nullptr, &f.param, 0);
-            f.vsync.reset();
-        }
+        if (f.running && f.vsync)
+            f.vsync->SetFsync(fsyncCallBack, &f.param, 0);
+        f.running = false;
+        f.vsync.reset();
     }
     {
         std::lock_guard<std::mutex> lock(m_BufferLock);
         free(m_DmaBuffer);
         m_DmaBuffer = nullptr;
     }
+    for (auto& c : m_FrameCtrl)
+        c.Release();
     for (int b = 0; b < CARDCMD_BOARDS; ++b) {
         m_System[b].reset();
         m_Video[b].reset();
@@ -251,6 +263,8 @@ IZaz142Util* CCommandIf::GetBoardUtil(int slot, int* actual) {
 }
 
 void CCommandIf::RecreateLibrary(int board) {
+    // DMA benchmark threads transfer through the boards of the library about to go.
+    g_bench.StopThreads();
     for (int b = 0; b < CARDCMD_BOARDS; ++b) {
         if (board >= 0 && b != board)
             continue;

@@ -32,6 +32,7 @@ void printLogEntry(int n, const FrameLog& e) {
 } // namespace
 
 int logCallBack(CallBackParam* param) {
+    FuncTrace trace("logCallBack", 7, g_LogLevel.load());
     if (!param)
         return 0;
     printf("sync %p %p: %d %d %d %d\n", static_cast<void*>(param), param->parameter, param->field,

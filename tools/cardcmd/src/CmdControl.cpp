@@ -68,6 +68,7 @@ int CCommandIf::OnUtilityReply(const unsigned char* packet) {
 }
 
 int callBackRepUtil(CallBackParam* param) {
+    FuncTrace trace("callBackRepUtil", 7, g_LogLevel.load());
     if (param && param->parameter && param->buffer && param->bufferSize && param->dataSize)
         return static_cast<CCommandIf*>(param->parameter)
             ->OnUtilityReply(static_cast<const unsigned char*>(param->buffer));
@@ -379,6 +380,9 @@ int CCommandIf::CmdFileIo(int argc, char** argv) {
 
 // ----- crosspoints
 
+const std::uint8_t g_FrameMemorySelect[9] = {0x03, 0x07, 0x14, 0xA0, 0x00, 0x80, 0x00, 0x00, 0x01};
+const std::uint8_t g_LogoSelect[9] = {0x03, 0x07, 0x14, 0xA0, 0x04, 0x80, 0x00, 0x00, 0x09};
+
 namespace {
 
 struct Name {
@@ -401,8 +405,8 @@ const Name2 kInSources[] = {{"IN1", 0, 0x01},   {"IN2", 0, 0x02},   {"IN3", 0, 0
 const Name kInDestinations[] = {{"PGM", 0}, {"NEXT", 1}, {"AUX", 3}};
 const Name kBuses[] = {{"A-BUS", 0},    {"B-BUS", 1},     {"FG1FILL", 7},  {"FG1SRC", 8},   {"TTL1FILL", 9},
                        {"TTL1SRC", 10}, {"TTL2FILL", 11}, {"TTL2SRC", 12}, {"FG2FILL", 13}, {"FG2SRC", 14}};
-const std::uint8_t kFrameMemoryTemplate[9] = {0x03, 0x07, 0x14, 0xA0, 0x00, 0x80, 0x00, 0x00, 0x01};
-const std::uint8_t kLogoTemplate[9] = {0x03, 0x07, 0x14, 0xA0, 0x04, 0x80, 0x00, 0x00, 0x09};
+const std::uint8_t* const kFrameMemoryTemplate = g_FrameMemorySelect;
+const std::uint8_t* const kLogoTemplate = g_LogoSelect;
 
 template <class T, size_t N> const T* find(const T (&table)[N], const char* name) {
     for (const T& row : table)

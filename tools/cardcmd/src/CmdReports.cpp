@@ -4,6 +4,8 @@
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/CardCmd.h>
 
+#include "NamedSemaphore.h"
+
 #include <fcntl.h>
 #include <semaphore.h>
 #include <sys/stat.h>
@@ -14,14 +16,12 @@
 #include <ctime>
 #include <system_error>
 
-namespace {
+namespace cardcmd_sem {
 
-const char* const kTakeSem = "/take_sem";
-const char* const kWatchSem = "/watch_sem";
+const char* const kTake = "/take_sem";
+const char* const kWatch = "/watch_sem";
 
-// The named semaphores: created anew by the command, opened by name by the waiting side and the
-// callback. Failures other than a timed-out wait are errors.
-void recreateSemaphore(const char* name) {
+void Recreate(const char* name) {
     sem_unlink(name);
     const mode_t old = umask(0);
     sem_t* s = sem_open(name, O_CREAT | O_EXCL | O_RDWR, 0777, 0);
@@ -31,33 +31,56 @@ void recreateSemaphore(const char* name) {
     sem_close(s);
 }
 
-sem_t* openSemaphore(const char* name) {
+namespace {
+
+sem_t* openNamed(const char* name) {
     sem_t* s = sem_open(name, O_RDWR);
     if (s == SEM_FAILED)
         throw std::system_error(errno, std::generic_category(), name);
     return s;
 }
 
-// true: taken; false: the deadline passed.
-bool waitSemaphore(sem_t* s, int seconds) {
+} // namespace
+
+bool Wait(const char* name, int milliseconds) {
+    sem_t* s = openNamed(name);
     timespec deadline{};
     clock_gettime(CLOCK_REALTIME, &deadline);
-    deadline.tv_sec += seconds;
+    deadline.tv_sec += milliseconds / 1000;
+    deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+    if (deadline.tv_nsec >= 1000000000L) {
+        deadline.tv_nsec -= 1000000000L;
+        ++deadline.tv_sec;
+    }
     for (;;) {
-        if (sem_timedwait(s, &deadline) == 0)
+        if (sem_timedwait(s, &deadline) == 0) {
+            sem_close(s);
             return true;
-        if (errno == ETIMEDOUT)
+        }
+        const int error = errno;
+        if (error == ETIMEDOUT) {
+            sem_close(s);
             return false;
-        if (errno != EINTR)
-            throw std::system_error(errno, std::generic_category(), "sem_timedwait");
+        }
+        if (error != EINTR) {
+            sem_close(s);
+            throw std::system_error(error, std::generic_category(), "sem_timedwait");
+        }
     }
 }
 
-void postSemaphore(const char* name) {
-    sem_t* s = openSemaphore(name);
-    sem_post(s);
+void Post(const char* name) {
+    sem_t* s = openNamed(name);
+    const int r = sem_post(s);
+    const int error = errno;
     sem_close(s);
+    if (r != 0)
+        throw std::system_error(error, std::generic_category(), "sem_post");
 }
+
+} // namespace cardcmd_sem
+
+namespace {
 
 constexpr int PACKET_SIZE = 3081;
 
@@ -135,14 +158,13 @@ int callBackRepAvcam(CallBackParam* param) {
 int callback_get_take_event(CallBackParam* param) {
     FuncTrace trace("callback_get_take_event", 7, g_LogLevel.load());
     printf("\n%s: %p\n", "callback_get_take_event", static_cast<void*>(param));
+    // The parameter is printed before the post: the waiting command may return as soon as it is posted.
+    if (param) {
+        PrintCallBackParam(param);
+        printPacket(param->buffer);
+    }
     try {
-        sem_t* s = openSemaphore(kTakeSem);
-        if (param) {
-            PrintCallBackParam(param);
-            printPacket(param->buffer);
-        }
-        sem_post(s);
-        sem_close(s);
+        cardcmd_sem::Post(cardcmd_sem::kTake);
     } catch (const std::exception& e) {
         printf("%s: %s\n", "callback_get_take_event", e.what());
     }
@@ -158,7 +180,7 @@ int callBackRepNotify(CallBackParam* param) {
             printf("\n%s: object error %p\n", "callBackRepNotify", static_cast<void*>(param));
         } else if (record->owner->cb_watch(param) == 0) {
             try {
-                postSemaphore(kWatchSem);
+                cardcmd_sem::Post(cardcmd_sem::kWatch);
             } catch (const std::exception& e) {
                 printf("%s: %s\n", "callBackRepNotify", e.what());
             }
@@ -244,7 +266,7 @@ int CCommandIf::CmdRepAvcam(int argc, char** argv) {
 int CCommandIf::CmdWaitTake(int argc, char** argv) {
     g_WaitTakeParam.refill(this);
     try {
-        recreateSemaphore(kTakeSem);
+        cardcmd_sem::Recreate(cardcmd_sem::kTake);
         boost::shared_ptr<J4Avio::IJ4AvioControl> control = GetControlResource(-1, nullptr);
         if (!control) {
             printf("Cannot open misc resource slot:%d\n", -1);
@@ -256,18 +278,15 @@ int CCommandIf::CmdWaitTake(int argc, char** argv) {
             control->ReportScanControl(nullptr, nullptr);
             return registered;
         }
-        sem_t* s = openSemaphore(kTakeSem);
         bool taken = false;
         try {
-            taken = waitSemaphore(s, 5);
+            taken = cardcmd_sem::Wait(cardcmd_sem::kTake, 5000);
         } catch (...) {
             control->ReportScanControl(nullptr, nullptr);
-            sem_close(s);
             throw;
         }
         const int released = control->ReportScanControl(nullptr, nullptr);
         printf("Release CallBack Function: %d\n", released);
-        sem_close(s);
         if (released != 0)
             return released;
         if (taken) {
@@ -279,6 +298,37 @@ int CCommandIf::CmdWaitTake(int argc, char** argv) {
         printf("%s: %s\n", argv[0], e.what());
         return -1;
     }
+}
+
+boost::shared_ptr<J4Avio::IJ4AvioVideo> CCommandIf::OpenVideoDirect(int board, std::uint32_t capability,
+                                                                    std::uint8_t portBit,
+                                                                    std::uint8_t direction) {
+    for (const auto& r : m_Resources) {
+        if (r.slotNumber != board || r.resourceType != J4RSC_TYPE_VIDEO ||
+            (r.capability & capability) != capability || (r.portNumber & portBit) != portBit ||
+            (r.direction & direction) != direction)
+            continue;
+        _J4AvioResource copy = r;
+        copy.capability = capability;
+        copy.portNumber = portBit;
+        copy.direction = direction;
+        return m_Lib ? m_Lib->OpenVideoResource(&copy) : boost::shared_ptr<J4Avio::IJ4AvioVideo>();
+    }
+    return boost::shared_ptr<J4Avio::IJ4AvioVideo>();
+}
+
+CallBackParam* CCommandIf::ArmWatch(int board, std::uint32_t code, std::uint32_t subCode) {
+    WatchRecord& record = m_Watch[board];
+    record.owner = this;
+    record.code = code;
+    record.subCode = subCode;
+    record.board = board;
+    record.param = CallBackParam{};
+    record.param.parameter = &record;
+    record.param.buffer = record.buffers[record.counter & 1];
+    record.param.bufferSize = 24;
+    ++record.counter;
+    return &record.param;
 }
 
 int CCommandIf::CmdWatch(int argc, char** argv) {
@@ -301,18 +351,11 @@ int CCommandIf::CmdWatch(int argc, char** argv) {
         return result;
     }
     try {
-        recreateSemaphore(kWatchSem);
-        WatchRecord& record = m_Watch[board];
-        record.owner = this;
-        record.code = argc >= 6 ? static_cast<std::uint32_t>(ParseNumber(argv[5])) : 0;
-        record.subCode = argc >= 7 ? static_cast<std::uint32_t>(ParseNumber(argv[6])) : 0;
-        record.board = board;
-        record.param = CallBackParam{};
-        record.param.parameter = &record;
-        record.param.buffer = record.buffers[record.counter & 1];
-        record.param.bufferSize = 24;
-        ++record.counter;
-        int result = sys->ReportNotification(callBackRepNotify, &record.param);
+        cardcmd_sem::Recreate(cardcmd_sem::kWatch);
+        CallBackParam* param =
+            ArmWatch(board, argc >= 6 ? static_cast<std::uint32_t>(ParseNumber(argv[5])) : 0,
+                     argc >= 7 ? static_cast<std::uint32_t>(ParseNumber(argv[6])) : 0);
+        int result = sys->ReportNotification(callBackRepNotify, param);
         printf("Set ReportNotify On %d\n", result);
         _J4AvioResource info{};
         sys->GetResourceInfo(&info);
@@ -330,25 +373,11 @@ int CCommandIf::CmdWatch(int argc, char** argv) {
                                             J4RSC_DIR_OUTPUT};
         const std::uint32_t cap = select >= 0 && select <= 6 ? caps[select] : 0;
         const std::uint8_t dir = select >= 0 && select <= 6 ? dirs[select] : 0;
-        boost::shared_ptr<J4Avio::IJ4AvioVideo> video;
-        for (const auto& r : m_Resources) {
-            if (r.slotNumber != board || r.resourceType != 3 || (r.capability & cap) != cap ||
-                (r.portNumber & portBit) != portBit || (r.direction & dir) != dir)
-                continue;
-            _J4AvioResource copy = r;
-            copy.capability = cap;
-            copy.portNumber = portBit;
-            copy.direction = dir;
-            if (m_Lib)
-                video = m_Lib->OpenVideoResource(&copy);
-            if (video)
-                video->ConfigVideoFormat(format, select, port);
-            break;
-        }
-        sem_t* s = openSemaphore(kWatchSem);
-        const bool taken = waitSemaphore(s, m_WatchWaitSeconds);
-        sem_close(s);
-        if (!taken) {
+        // Held until the command ends: the board reports the format change of the resource it set.
+        boost::shared_ptr<J4Avio::IJ4AvioVideo> video = OpenVideoDirect(board, cap, portBit, dir);
+        if (video)
+            video->ConfigVideoFormat(format, select, port);
+        if (!cardcmd_sem::Wait(cardcmd_sem::kWatch, m_WatchWaitSeconds * 1000)) {
             printf("ReportNotify : Timeout");
             result = 16;
         }

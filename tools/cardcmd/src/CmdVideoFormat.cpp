@@ -3,15 +3,13 @@
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/CardCmd.h>
 
-#include <fcntl.h>
-#include <semaphore.h>
-#include <sys/stat.h>
+#include <cardcmd/Benchmark.h>
 
-#include <cerrno>
+#include "NamedSemaphore.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 
 namespace {
 
@@ -26,8 +24,6 @@ const Select kSelects[] = {
     {"RGB_IN", 0, 8, 1},        {"RGB_OUT", 1, 8, 2}, {"HDMI_IN", 2, 2, 1}, {"HDMI_OUT", 3, 2, 2},
     {"COMPOSITE_IN", 4, 32, 1}, {"SDI_IN", 5, 1, 1},  {"SDI_OUT", 6, 1, 2},
 };
-
-const char* const kWatchSem = "/watch_sem";
 
 } // namespace
 
@@ -68,67 +64,25 @@ int CCommandIf::CmdConfigVideoFormat(int argc, char** argv) {
         printf("Cannot open system resource slot:%d\n", board);
         return 2;
     }
+    // A fifth word, whatever it says, asks to wait for the board's report of the new format; a failing
+    // semaphore throws, and the command then answers -1.
     const bool wait = argc >= 5;
     if (wait) {
-        sem_unlink(kWatchSem);
-        const mode_t old = umask(0);
-        sem_t* s = sem_open(kWatchSem, O_CREAT | O_EXCL | O_RDWR, 0777, 0);
-        umask(old);
-        if (s == SEM_FAILED) {
-            printf("%s: %s\n", kWatchSem, strerror(errno));
-            return -1;
-        }
-        sem_close(s);
-        WatchRecord& record = m_Watch[board];
-        record.owner = this;
-        record.code = 0;
-        record.subCode = 0;
-        record.board = board;
-        record.param = CallBackParam{};
-        record.param.parameter = &record;
-        record.param.buffer = record.buffers[record.counter & 1];
-        record.param.bufferSize = 24;
-        ++record.counter;
-        printf("Set ReportNotify On %d\n", sys->ReportNotification(callBackRepNotify, &record.param));
+        cardcmd_sem::Recreate(cardcmd_sem::kWatch);
+        printf("Set ReportNotify On %d\n", sys->ReportNotification(callBackRepNotify, ArmWatch(board, 0, 0)));
     } else {
         printf("Set ReportNotify Off %d\n", sys->ReportNotification(nullptr, nullptr));
     }
     const bool zqm = (BoardTypeOfSlot(board) & 0xFFFF) == J4AVIO_DEVICE_ZQM52;
     const std::uint32_t wanted = zqm ? J4RSC_FRAME_MEM : select->capability;
-    const std::uint8_t portBit = static_cast<std::uint8_t>(1u << (port % 16));
-    boost::shared_ptr<J4Avio::IJ4AvioVideo> video;
-    for (const auto& r : m_Resources) {
-        if (r.slotNumber != board || r.resourceType != 3 || (r.capability & wanted) != wanted ||
-            (r.portNumber & portBit) != portBit || (r.direction & select->direction) != select->direction)
-            continue;
-        _J4AvioResource copy = r;
-        copy.capability = wanted;
-        copy.portNumber = portBit;
-        copy.direction = select->direction;
-        if (m_Lib)
-            video = m_Lib->OpenVideoResource(&copy);
-        break;
-    }
+    boost::shared_ptr<J4Avio::IJ4AvioVideo> video =
+        OpenVideoDirect(board, wanted, static_cast<std::uint8_t>(1u << (port % 16)), select->direction);
     if (video)
         video->ConfigVideoFormat(code, select->code, port);
     else
         printf("Cannot open resource");
-    if (wait) {
-        sem_t* s = sem_open(kWatchSem, O_RDWR);
-        if (s == SEM_FAILED) {
-            printf("%s: %s\n", kWatchSem, strerror(errno));
-            return 0;
-        }
-        timespec deadline{};
-        clock_gettime(CLOCK_REALTIME, &deadline);
-        deadline.tv_sec += m_WatchWaitSeconds;
-        int r;
-        while ((r = sem_timedwait(s, &deadline)) != 0 && errno == EINTR) {
-        }
-        if (r != 0)
-            printf("ReportNotify : Timeout");
-        sem_close(s);
-    }
+    if (wait && !cardcmd_sem::Wait(cardcmd_sem::kWatch, m_WatchWaitSeconds * 1000))
+        printf("ReportNotify : Timeout");
     return 0;
 }
 
@@ -186,4 +140,82 @@ int CCommandIf::CmdAudioSelect(int argc, char** argv) {
         printf("ConfigRxMetaAudioMode result=%d\n",
                video->ConfigRxMetaAudioMode(static_cast<int>(channel), 0));
     return 0;
+}
+
+int fsyncCallBack(CallBackParam* param) {
+    FuncTrace trace("fsyncCallBack", 7, g_LogLevel.load());
+    if (!param || !param->parameter)
+        return 0;
+    const auto* r = static_cast<const CCommandIf::FsyncRegistration*>(param->parameter);
+    g_bench.CountField(param->field);
+    if (r->bench.load())
+        g_bench.Mark(r->boardCode, static_cast<unsigned>(param->field & 255));
+    return 0;
+}
+
+int CCommandIf::CmdStartFsync(int argc, char** argv) {
+    const int board = ParseSlotOption(argc, argv);
+    if (board < 0)
+        return 2;
+    if (argc >= 2 && strncmp(argv[1], "help", 4) == 0) {
+        static const UsageOption options[] = {{"-bench", "show time in callback(no arg)"}};
+        PrintUsage("start_fsync {-d slotname}", options, 1);
+        printf("start stop is toggle\n");
+        return 0;
+    }
+    bool bench = false;
+    for (int i = 1; i < argc; ++i) {
+        if (strcmp(argv[i], "-bench") == 0)
+            bench = true;
+        else
+            printf("Invalid Option %s\n", argv[i]);
+    }
+    boost::shared_ptr<J4Avio::IJ4AvioVSync> vsync = GetVSyncResource(board, nullptr);
+    if (!vsync) {
+        printf("Device is not opened\n");
+        return 2;
+    }
+    FsyncRegistration& r = m_Fsync[board];
+    if (r.running && r.vsync) {
+        r.vsync->SetFsync(fsyncCallBack, &r.param, 0);
+        r.running = false;
+        r.bench = false;
+        printf("Stop running Fsync\n");
+        bool anyBench = false;
+        for (const auto& f : m_Fsync)
+            anyBench = anyBench || f.bench.load();
+        if (!anyBench)
+            g_bench.SetEnable(false);
+        return 0;
+    }
+    if (bench)
+        g_bench.SetEnable(true);
+    r.param = CallBackParam{};
+    r.param.parameter = &r;
+    r.vsync = vsync;
+    r.owner = this;
+    switch (BoardTypeOfSlot(board) & 0xFFFF) {
+    case J4AVIO_DEVICE_ZQM52:
+        r.boardCode = 0;
+        break;
+    case J4AVIO_DEVICE_KRB510:
+        r.boardCode = 1;
+        break;
+    case J4AVIO_DEVICE_KRB511:
+        r.boardCode = 2;
+        break;
+    case J4AVIO_DEVICE_KRB512:
+        r.boardCode = 3;
+        break;
+    default:
+        r.boardCode = 16;
+        break;
+    }
+    r.bench = bench;
+    const int result = vsync->SetFsync(fsyncCallBack, &r.param, 1);
+    r.running = result == 0;
+    if (!r.running)
+        r.bench = false;
+    printf("Start running Fsync %d\n", result);
+    return result;
 }

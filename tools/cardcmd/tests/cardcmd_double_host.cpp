@@ -9,6 +9,12 @@
 //   --fault <op>:<kind>[:<skip>[:<times>]]             a fault of the double (op as AvioDriverDouble numbers
 //                                                      it; kind refuse, short, silence, corrupt or zero)
 //   --sync <slot>:<period ms>                          frame syncs of the board while it is watched
+//   --timecode <hh>:<mm>:<ss>:<ff>                     with --sync: the board's frame log carries a
+//                                                      29.97 drop-frame time code from this one on, one
+//                                                      frame further at every first field (each frame
+//                                                      is fired only after the library read the last;
+//                                                      frames before second 58 of a minute go without
+//                                                      the sync period's pause)
 //   --version-word <index>=<value>                     a word of the boards' version result body
 //   --utility-reply <text>                             the switcher's reply to every utility request
 //   --utility-report <ms>:<text>                       a utility report of the switcher after ms
@@ -16,11 +22,13 @@
 //   --notify <ms>:<slot>:<code>:<sub>[:<every>]        a notification of a board after ms (again every
 //                                                      <every> ms until the next timed result)
 //   (timed results are given in the order of their times)
+//   --dump-memory <slot>:<offset>:<length>:<file>      board memory after the run
 //   --journal <file>                                   at exit, the library's format code and what the
 //                                                      double saw, as JSON
 #include <cardcmd/CardCmd.h>
 
 #include "CJ4AvioCore.h"
+#include "VidFmt.h"
 
 #include <J4Avio/mcs_frame.h>
 #include <avio_driver/AvioDriverDouble.h>
@@ -88,6 +96,36 @@ avio_double::Result utilityResult(const std::string& text) {
     return avio_double::Result::make(0xA6, 1, 0, words);
 }
 
+// 29.97 drop-frame arithmetic of its own (frame numbers 0 and 1 of every minute but each tenth are
+// skipped), so that the console's reading is checked against a clock the time-code library did not make.
+int dropFrameCount(int hh, int mm, int ss, int ff) {
+    const int minutes = 60 * hh + mm;
+    return 108000 * hh + 1800 * mm + 30 * ss + ff - 2 * (minutes - minutes / 10);
+}
+
+std::uint32_t dropFrameBcd(int frames) {
+    const int d = frames / 17982, m = frames % 17982;
+    frames += 18 * d + (m >= 2 ? 2 * ((m - 2) / 1798) : 0);
+    auto bcd = [](int v) { return static_cast<std::uint32_t>(v / 10 << 4 | v % 10); };
+    return bcd(frames / 108000 % 24) << 24 | bcd(frames / 1800 % 60) << 16 | bcd(frames / 30 % 60) << 8 |
+           bcd(frames % 30);
+}
+
+// The frame-log area (as the driver hands it) with one record: sequence, BCD time code, 1080i 59.94
+// with drop frame and the 1001 clock.
+std::vector<std::uint8_t> timecodeLog(std::uint32_t sequence, std::uint32_t bcd) {
+    std::vector<std::uint8_t> area(12288, 0);
+    std::uint8_t* r = area.data() + 8192;
+    auto put = [](std::uint8_t* at, std::uint32_t v) { memcpy(at, &v, 4); };
+    put(r + 0, htobe32(sequence));
+    put(r + 4, htobe32(sequence));
+    put(r + 8, htobe32(bcd));
+    r[12] = static_cast<std::uint8_t>(VidFmtIndexOfCode(2));
+    r[14] = 0x11;
+    put(area.data() + 4096 + 4, htobe32(sequence));
+    return area;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -100,9 +138,10 @@ int main(int argc, char** argv) {
         std::uint32_t length;
         std::string file;
     };
-    std::vector<FlashRange> flashIn, flashOut;
+    std::vector<FlashRange> flashIn, flashOut, memoryOut;
     std::vector<std::pair<int, avio_double::Fault>> faults;
     int syncSlot = -1, syncPeriod = 0;
+    int timecodeStart = -1;
     std::vector<std::uint32_t> versionBody;
     std::string utilityReply;
     bool hasUtilityReply = false;
@@ -166,6 +205,15 @@ int main(int argc, char** argv) {
                 return 64;
             }
             flashOut.push_back({slot, address, length, file});
+        } else if (strcmp(argv[i], "--dump-memory") == 0 && i + 1 < argc) {
+            int slot;
+            unsigned offset, length;
+            char file[4096];
+            if (sscanf(argv[++i], "%d:%i:%i:%4095s", &slot, &offset, &length, file) != 4) {
+                fprintf(stderr, "bad --dump-memory %s\n", argv[i]);
+                return 64;
+            }
+            memoryOut.push_back({slot, offset, length, file});
         } else if (strcmp(argv[i], "--fault") == 0 && i + 1 < argc) {
             int op, skip = 0, times = -1;
             char kind[16] = "";
@@ -188,6 +236,13 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "bad --sync %s\n", argv[i]);
                 return 64;
             }
+        } else if (strcmp(argv[i], "--timecode") == 0 && i + 1 < argc) {
+            int hh, mm, ss, ff;
+            if (sscanf(argv[++i], "%d:%d:%d:%d", &hh, &mm, &ss, &ff) != 4) {
+                fprintf(stderr, "bad --timecode %s\n", argv[i]);
+                return 64;
+            }
+            timecodeStart = dropFrameCount(hh, mm, ss, ff);
         } else if (strcmp(argv[i], "--version-word") == 0 && i + 1 < argc) {
             unsigned index, value;
             if (sscanf(argv[++i], "%u=%i", &index, &value) != 2 || index >= 60) {
@@ -273,12 +328,31 @@ int main(int argc, char** argv) {
         if (syncSlot >= 0)
             clock = std::thread([&] {
                 int field = 0;
+                int frame = timecodeStart;
+                std::uint32_t sequence = 1000;
                 while (!stop.load()) {
+                    bool pause = true;
                     if (driver.syncWatched(syncSlot)) {
-                        driver.fireSync(syncSlot, field);
+                        if (timecodeStart >= 0 && field == 0) {
+                            const std::uint32_t bcd = dropFrameBcd(frame);
+                            pause = (bcd >> 8 & 0xFF) >= 0x58;
+                            // The next frame goes out once the library has fetched the one before, so
+                            // that every frame reaches it however busy the machine is.
+                            const int reads = driver.requests(j4avio::IOCTL_RD_LOG);
+                            driver.setLog(timecodeLog(++sequence, bcd));
+                            frame = (frame + 1) % 2589408;
+                            driver.fireSync(syncSlot, 0);
+                            const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+                            while (!stop.load() && driver.requests(j4avio::IOCTL_RD_LOG) == reads &&
+                                   std::chrono::steady_clock::now() < guard)
+                                std::this_thread::sleep_for(std::chrono::microseconds(200));
+                        } else {
+                            driver.fireSync(syncSlot, field);
+                        }
                         field ^= 1;
                     }
-                    std::this_thread::sleep_for(std::chrono::milliseconds(syncPeriod));
+                    if (pause)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(syncPeriod));
                 }
             });
 
@@ -327,6 +401,15 @@ int main(int argc, char** argv) {
         gJ4AvioCore.close();
         if (journal)
             writeJournal(journal, driver, format);
+        for (auto& out : memoryOut) {
+            std::vector<char> bytes(out.length);
+            driver.readMemory(out.slot, out.address, bytes.data(), bytes.size());
+            FILE* f = fopen(out.file.c_str(), "wb");
+            if (f) {
+                fwrite(bytes.data(), 1, bytes.size(), f);
+                fclose(f);
+            }
+        }
         for (auto& out : flashOut) {
             std::vector<char> bytes(out.length);
             driver.readFlash(out.slot, out.address, bytes.data(), bytes.size());

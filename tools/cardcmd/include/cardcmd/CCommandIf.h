@@ -8,6 +8,7 @@
 #pragma once
 
 #include <J4Avio/IJ4AvioLib.h>
+#include <cardcmd/FrameMemory.h>
 
 #include <boost/shared_ptr.hpp>
 
@@ -15,6 +16,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -58,8 +61,19 @@ class CCommandIf;
 // Sends one video control packet of length body bytes (9-byte templates get port and buffer added to
 // bytes 4 and 8): the library's result, or -1 without a control resource.
 int send_xpoint(CCommandIf* cmd, int length, const std::uint8_t* body, int port, int buffer);
+// The 9-byte select templates of the frame-memory and logo buffers (port added to byte 4, buffer to 8).
+extern const std::uint8_t g_FrameMemorySelect[9];
+extern const std::uint8_t g_LogoSelect[9];
 // The frame-sync callback of log: prints a sync line, counts even fields in the frame-log wait group.
 int logCallBack(CallBackParam* param);
+// The frame-sync callback of start_fsync: counts the field for the benchmark recorder and, with the
+// registration's benchmark flag, marks it under the board code.
+int fsyncCallBack(CallBackParam* param);
+// The buffer tests' frame-sync callbacks: on every first field the next buffer is shown.
+int fmCallBack(CallBackParam* param);
+int logoCallBack(CallBackParam* param);
+// The transmit callback of audio_out: prints its name, returns -1.
+int NotifyTxAudioFunc(CallBackParam* param);
 
 class CCommandIf;
 typedef int (CCommandIf::*CardCmdHandler)(int argc, char** argv);
@@ -174,11 +188,60 @@ public:
     };
     // 0 when the notification is the awaited one (or none is awaited), 1 when not, -1 for a bad record.
     int cb_watch(CallBackParam* param);
+    // Fills the board's watch record for a notification code (0: any) and sub code (0: any) and
+    // returns the parameter to register; the record's buffer counter moves on.
+    CallBackParam* ArmWatch(int board, std::uint32_t code, std::uint32_t subCode);
+    // Opens, outside the video cache, the first video resource of the board whose row holds the
+    // capability, port bit and direction, narrowed to them; empty when there is none.
+    boost::shared_ptr<J4Avio::IJ4AvioVideo> OpenVideoDirect(int board, std::uint32_t capability,
+                                                            std::uint8_t portBit, std::uint8_t direction);
     int m_WatchWaitSeconds = 30;
     // ----- video format, resize and audio select
     int CmdConfigVideoFormat(int argc, char** argv);
     int CmdResizeMode(int argc, char** argv);
     int CmdAudioSelect(int argc, char** argv);
+    int CmdStartFsync(int argc, char** argv);
+    // A board's frame-sync registration of start_fsync: the registered parameter points at it.
+    struct FsyncRegistration {
+        CallBackParam param{};
+        boost::shared_ptr<J4Avio::IJ4AvioVSync> vsync;
+        CCommandIf* owner = nullptr;
+        unsigned boardCode = 16; // 0 ZQM-52, 1 KRB-510, 2 KRB-511, 3 KRB-512, 16 another model
+        bool running = false;
+        std::atomic<bool> bench{false};
+    };
+    // ----- frame memory and logo
+    int CmdCfgFrameMem(int argc, char** argv);
+    int CmdCfgLogo(int argc, char** argv);
+    int CmdFrameMem(int argc, char** argv);
+    int CmdLogo(int argc, char** argv);
+    int ConfigStore(int argc, char** argv, bool logo);
+    int StoreCommand(int argc, char** argv, bool logo);
+    // One step of a buffer test (from its frame-sync callback): show the next buffer.
+    void BufferTestStep(bool logo);
+    struct BufferTest {
+        std::atomic<int> counter{0}; // 0: not running (or its callback has not run yet)
+        int port = 0;
+        bool registered = false;
+        boost::shared_ptr<J4Avio::IJ4AvioVSync> vsync;
+        CallBackParam param{}; // the registered parameter (the library keeps the pointer)
+    };
+    // The capture tasks (rsin_init); frame_mem -src links one of them to a frame-memory control.
+    std::deque<std::unique_ptr<CCaptureTask>> m_CaptureTasks;
+    CFrameMemoryCtrl m_FrameCtrl[CARDCMD_BOARDS];
+    // ----- audio, WAV tools, log level, frame comparison, benchmark
+    int CmdLevel(int argc, char** argv);
+    int CmdAudioOut(int argc, char** argv);
+    int CmdWavConv(int argc, char** argv);
+    int CmdDiffMez(int argc, char** argv);
+    int CmdDiffNath(int argc, char** argv);
+    int CmdDiffNath50(int argc, char** argv);
+    int DiffFrames(int argc, char** argv, size_t frameSize);
+    int CmdBench(int argc, char** argv);
+    // Sends the transmit audio record (retried while the card's buffer is full): the last result.
+    int SendMetaAudio(J4Avio::IJ4AvioVideo* video, const char* what);
+    // How long audio_out waits before offering a refused frame again (tests shorten it).
+    std::chrono::milliseconds m_AudioRetry{100};
     // ----- system timecode
     int CmdSetTc(int argc, char** argv);
     int CmdGetTc(int argc, char** argv);
@@ -239,11 +302,7 @@ protected:
     std::mutex m_ControlLock; // the control cache is also read from frame-sync and task threads
     boost::shared_ptr<J4Avio::IJ4AvioControl> m_Control[CARDCMD_BOARDS];
     boost::shared_ptr<J4Avio::IJ4AvioCodec> m_Codec[CARDCMD_BOARDS];
-    struct FsyncRecord {
-        boost::shared_ptr<J4Avio::IJ4AvioVSync> vsync;
-        CallBackParam param{};
-    };
-    FsyncRecord m_Fsync[CARDCMD_BOARDS];
+    FsyncRegistration m_Fsync[CARDCMD_BOARDS];
     // Wait groups signalled by report callbacks.
     std::mutex m_WaitMutex1;
     std::condition_variable m_WaitCond1;
@@ -253,5 +312,6 @@ protected:
     int m_WaitCount2 = 0;
     Cadence m_Cadence;
     WatchRecord m_Watch[CARDCMD_BOARDS];
+    BufferTest m_FmTest, m_LogoTest;
     bool m_DiagRegistered = false;
 };
