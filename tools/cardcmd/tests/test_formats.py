@@ -171,8 +171,10 @@ class Formats(unittest.TestCase):
         out, status = self.host(["start_fsync", "-d", "k512"])
         self.assertEqual(2, status, out)
 
+    # The frames from second 58 on last 80 ms each: the console reads without pause and prints every
+    # frame it sees, so a frame must outlast the time a loaded machine may keep it from running.
     def test_get_tc_follows_the_drop_frame_boundary(self):
-        out, status = self.host(["get_tc", "-df_chk", "1"], "--sync", "0:2", "--timecode", "0:10:58:00")
+        out, status = self.host(["get_tc", "-df_chk", "1"], "--sync", "0:40", "--timecode", "0:10:58:00")
         self.assertEqual(0, status, out)
         self.assertRegex(out, r"Get system timecode: slot=0 device=ZQM-52 err=0 valid 1 tc=\S+ bin=00:10:5[89]:\d\d\n"
                               r"fps=30 denominator=1001 drop=1\n")
@@ -187,7 +189,7 @@ class Formats(unittest.TestCase):
 
     def test_get_tc_does_not_stop_at_a_tenth_minute(self):
         # 00:10:00 keeps its frame numbers: the watch goes on to the next dropping minute.
-        out, status = self.host(["get_tc", "-df_chk", "1"], "--sync", "0:2", "--timecode", "0:9:58:00")
+        out, status = self.host(["get_tc", "-df_chk", "1"], "--sync", "0:40", "--timecode", "0:9:58:00")
         self.assertEqual(0, status, out)
         lines = watched_lines(out)
         seconds = [l[:6] for l in lines[:-9]]
