@@ -16,11 +16,16 @@ def load(path):
     byte_order, bpp, bpl = head[7], head[11], head[12]
     masks = head[14:17]
     ncolors = head[19]
-    if fmt != 2 or bpp != 32:
+    if fmt != 2 or bpp not in (24, 32):
         raise SystemExit(f"unsupported dump: format {fmt}, {bpp} bits per pixel")
     start = header_size + 12 * ncolors
-    rows = np.frombuffer(data[start:start + bpl * height], dtype="<u4" if byte_order == 0 else ">u4")
-    pix = rows.reshape(height, bpl // 4)[:, :width]
+    raw = np.frombuffer(data[start:start + bpl * height], dtype=np.uint8).reshape(height, bpl)
+    step = bpp // 8
+    px = raw[:, :width * step].reshape(height, width, step).astype(np.uint32)
+    order = range(step) if byte_order == 0 else reversed(range(step))
+    pix = np.zeros((height, width), dtype=np.uint32)
+    for shift, k in enumerate(order):
+        pix |= px[:, :, k] << np.uint32(8 * shift)
     return pix, masks
 
 
