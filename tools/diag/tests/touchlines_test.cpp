@@ -78,6 +78,18 @@ TEST(TouchLines, TouchEventsAndTheWholeLine) {
     for (int y = 18; y <= 740; y += 8)
         QTest::touchEvent(&w, dev).move(0, QPoint(30, y), &w);
     EXPECT_EQ(LineCheck::Ok, w.state());
+    {
+        QImage shot = xvfb::grabScreen();
+        int green = 0;
+        for (int y = 300; y < 450; y += 2)
+            for (int x = 100; x < 400; x += 2)
+                green += shot.pixelColor(x, y) == QColor("green");
+        EXPECT_GT(green, 300) << "the green \"OK\"";
+        int trace = 0;
+        for (int y = 100; y < 700; ++y)
+            trace += shot.pixelColor(30, y) == QColor(Qt::red);
+        EXPECT_GT(trace, 400) << "the red trace down the left edge";
+    }
     QTest::touchEvent(&w, dev).release(0, QPoint(30, 740), &w);
     EXPECT_EQ(LineCheck::Ok, w.state()) << "lifting in OK does not fail";
     ASSERT_TRUE(diagtest::qtWaitUntil([&] { return end.status().has_value(); }));

@@ -65,7 +65,9 @@ void LineCheck::timeout_quit() {
 
 void LineCheck::timeout_pm() {
     pm_.step();
-    update(pm_.x, pm_.y, 64, 64);
+    // Painted at once and alone: a paint of the pace maker draws nothing else, so it must not be
+    // merged with a pending paint of the text or the trace.
+    repaint(pm_.x, pm_.y, 64, 64);
     if (diag::power_event())
         diag::end_process(0);
 }
@@ -77,22 +79,20 @@ void LineCheck::repaintText() {
     font.setBold(true);
     QFontMetrics fm(font);
     int baseline = height_ / 2 + textOffset_.y();
-    update(2 * textOffset_.x(), baseline - fm.ascent(), fm.horizontalAdvance(QStringLiteral("Try Again")) + 8,
-           fm.ascent() + fm.descent());
+    repaint(2 * textOffset_.x(), baseline - fm.ascent(),
+            fm.horizontalAdvance(QStringLiteral("Try Again")) + 8, fm.ascent() + fm.descent());
 }
 
 void LineCheck::fail() {
     first_ = true;
     state_ = TryAgain;
     pm_.reset();
-    update();
+    repaint();
 }
 
 void LineCheck::lift() {
-    if (state_ != Ok) {
+    if (state_ != Ok)
         fail();
-        update();
-    }
 }
 
 bool LineCheck::check() {
@@ -115,8 +115,9 @@ bool LineCheck::check() {
         repaintText();
     }
     if (cur_.x() <= 64 && cur_.y() >= height_ - 64) {
-        repaintText();
+        // The state changes before the text is painted at once, so the panel shows "OK".
         state_ = Ok;
+        repaintText();
         quitTimer_.start(1000);
     }
     return true;
@@ -139,7 +140,7 @@ void LineCheck::sample(int x, int y) {
         cur_ = QPoint(x, y);
     }
     if (check())
-        update(QRect(QPoint(x - 10, y - 10), QPoint(x + 9, y + 9)));
+        repaint(QRect(QPoint(x - 10, y - 10), QPoint(x + 9, y + 9)));
     else if (state_ != Ok)
         fail();
 }
