@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include <QCursor>
+#include <QFont>
+#include <QFontDatabase>
 #include <QImageReader>
 #include <QPainter>
 #include <QtDebug>
@@ -12,11 +14,21 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     QCursor::setPos(1919, 1079);
     setStyleSheet(QStringLiteral(
         "border: 0px;color: rgb(255, 255, 255);background-color:rgb(0, 0, 0); font-family: KDT Medium"));
+    // Qt's style-sheet parser does not keep the unquoted "KDT Medium" as one family name; whatever
+    // family it makes of it is the maker's face too.
+    ensurePolished();
+    if (font().family().startsWith(QStringLiteral("KDT")))
+        QFont::insertSubstitution(font().family(), QStringLiteral("KDT"));
     setWindowFlags(Qt::FramelessWindowHint);
     setGeometry(0, 0, 1920, 1848);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::useMakerFont(const QString& folder) {
+    QFontDatabase::addApplicationFont(folder + QStringLiteral("/KDT.ttf"));
+    QFont::insertSubstitution(QStringLiteral("KDT Medium"), QStringLiteral("KDT"));
+}
 
 QImage MainWindow::loadImage(const QString& path) {
     QImageReader reader(path);

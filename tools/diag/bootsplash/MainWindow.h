@@ -16,6 +16,10 @@ public:
     const QImage& logo() const { return logo_; }
     const QImage& startup() const { return startup_; }
 
+    // "KDT Medium", the face the splash's style names, is the maker's: it resolves to the panels' KDT
+    // family, made from Debian fonts and installed with the GUIs in folder.
+    static void useMakerFont(const QString& folder);
+
     // The image at path; an empty one (and a critical message) when it cannot be read.
     static QImage loadImage(const QString& path);
 

@@ -2,8 +2,6 @@
 #include "MainWindow.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontDatabase>
 #include <QRegularExpression>
 #include <QtDebug>
 
@@ -11,13 +9,10 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // "KDT Medium" is the maker's face; it resolves to the panels' KDT family, built from Debian
-    // fonts and installed with the GUIs.
     j4sys_init();
     char prefix[4096];
     if (j4sys_getenv_qv_prefix(prefix, sizeof prefix) > 0)
-        QFontDatabase::addApplicationFont(QString::fromLocal8Bit(prefix) + "/share/orvanta/fonts/KDT.ttf");
-    QFont::insertSubstitution(QStringLiteral("KDT Medium"), QStringLiteral("KDT"));
+        MainWindow::useMakerFont(QString::fromLocal8Bit(prefix) + QStringLiteral("/share/orvanta/fonts"));
     MainWindow w;
     const QRegularExpression shutdown(QStringLiteral("--shutdown"));
     for (int i = 0; i < argc; ++i) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QStringList>
 #include <fstream>
 
@@ -52,6 +53,13 @@ TEST_F(Splash, LogosAndTheProgressPicture) {
         diagtest::run({"xdotool", "mousemove", "960", "900", "click", "--repeat", "2", "--delay", "80", "1"});
         EXPECT_EQ(0, child.wait());
     }
+}
+
+TEST(SplashFont, KdtMediumResolvesToThePanelsKdt) {
+    MainWindow::useMakerFont(QStringLiteral(VX_FONTS_DIR));
+    MainWindow w;
+    w.ensurePolished();
+    EXPECT_EQ(QStringLiteral("KDT"), QFontInfo(w.font()).family());
 }
 
 struct Captured {
