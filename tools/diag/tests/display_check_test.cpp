@@ -94,6 +94,64 @@ TEST_F(DisplayCheck, TouchAfterThreeSecondsEndsIt) {
     EXPECT_GT(clicks, 1);
 }
 
+struct PatternCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::map<std::string, std::string> colours; // point -> "r g b"
+};
+
+TEST_F(DisplayCheck, EveryPatternOnBothPanels) {
+    XVFB_REQUIRE_DISPLAY();
+    const PatternCase cases[] = {
+        {"white", {"-p", "white"}, {{"100,100", "255 255 255"}, {"400,1500", "255 255 255"}}},
+        {"black", {"-p", "black"}, {{"100,100", "0 0 0"}, {"400,1500", "0 0 0"}}},
+        {"red", {"-p", "red"}, {{"100,100", "255 0 0"}, {"400,1500", "255 0 0"}}},
+        {"half green", {"-p", "green"}, {{"100,100", "0 128 0"}, {"400,1500", "0 128 0"}}},
+        {"blue", {"-p", "blue"}, {{"100,100", "0 0 255"}, {"400,1500", "0 0 255"}}},
+        {"gray", {"-p", "gray"}, {{"100,100", "128 128 128"}, {"1500,1800", "128 128 128"}}},
+        {"rgb word", {"-p", "rgb", "-c", "12345600"}, {{"100,100", "86 52 18"}, {"400,1500", "86 52 18"}}},
+        {"checkerboard",
+         {"-p", "hs"},
+         {{"0,0", "0 0 0"}, {"1,0", "255 255 255"}, {"321,1080", "255 255 255"}, {"320,1080", "0 0 0"}}},
+        {"lines",
+         {"-p", "line"},
+         {{"960,100", "0 255 255"},
+          {"100,540", "0 255 255"},
+          {"100,100", "0 0 0"},
+          {"960,1200", "0 255 255"},
+          {"320,1200", "0 255 255"}}},
+        {"ramp",
+         {"-p", "ramp"},
+         {{"10,5", "255 255 255"},
+          {"960,100", "127 0 0"},
+          {"960,400", "0 127 0"},
+          {"960,600", "0 0 127"},
+          {"960,900", "127 127 127"},
+          {"960,1200", "127 0 0"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        diagtest::Child child;
+        std::vector<std::string> argv = {DISPLAY_CHECK_EXE, "-t", "60"};
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        ASSERT_TRUE(child.start(argv));
+        std::vector<std::string> points;
+        for (const auto& [p, rgb] : c.colours)
+            points.push_back(p);
+        std::map<std::string, std::string> seen;
+        bool shown = diagtest::waitUntil([&] {
+            seen = probe(tempRoot.root(), points);
+            return seen == c.colours;
+        });
+        for (const auto& [p, rgb] : c.colours)
+            EXPECT_EQ(rgb, seen[p]) << p;
+        EXPECT_TRUE(shown);
+        testing_support::TempRootGuard::writeFile(tempRoot.sys("/var/tmp/power_event"), "");
+        EXPECT_EQ(1, child.wait());
+        std::filesystem::remove(tempRoot.sys("/var/tmp/power_event"));
+    }
+}
+
 TEST(DisplayCheckCommandLine, ErrorsBeforeAnyWindow) {
     std::string out;
     EXPECT_EQ(255, diagtest::run({DISPLAY_CHECK_EXE, "-c", "12G4"}, &out));

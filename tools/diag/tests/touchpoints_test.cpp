@@ -105,6 +105,23 @@ TEST(TouchPoints, QuitEndsWith255) {
     EXPECT_EQ(255, *end.status());
 }
 
+TEST(TouchPointsProgram, LastScreenOptionCounts) {
+    XVFB_REQUIRE_DISPLAY();
+    diagtest::Child c;
+    ASSERT_TRUE(c.start({TOUCHPOINTS_EXE, "-d", "main", "-d", "sub"}));
+    QRect g;
+    ASSERT_TRUE(diagtest::qtWaitUntil([&] {
+        QString ids = xvfb::xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"), QString::number(c.pid)});
+        const QStringList list = ids.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (list.isEmpty())
+            return false;
+        g = xvfb::xdotoolWindowGeometry(list.last().toULong());
+        return g.isValid();
+    }));
+    EXPECT_EQ(QSize(1280, 768), g.size());
+}
+
 TEST(TouchPointsProgram, BadCommandLineEndsWithOne) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"-d", "left"}, {"-x"}, {"-d", "main", "-d", "sub", "-q"}}) {
