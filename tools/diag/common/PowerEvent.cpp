@@ -7,19 +7,16 @@
 namespace diag {
 
 std::string power_event_path() {
-    static const std::string path = [] {
-        j4sys_init();
-        char buf[4096];
-        if (j4sys_syspath(buf, sizeof buf, "/var/tmp/power_event") < 0)
-            return std::string();
-        return std::string(buf);
-    }();
-    return path;
+    j4sys_init(); // once per process; later calls return at once
+    char buf[4096];
+    if (j4sys_syspath(buf, sizeof buf, "/var/tmp/power_event") < 0)
+        return std::string();
+    return std::string(buf);
 }
 
 bool power_event() {
     struct stat st;
-    const std::string& path = power_event_path();
+    const std::string path = power_event_path();
     return !path.empty() && stat(path.c_str(), &st) == 0;
 }
 

@@ -5,6 +5,8 @@
 #include "DiagTest.h"
 #include "QtDiag.h"
 
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
 #include <xvfb/QtEnvironment.h>
 
 #include <QColor>
@@ -31,6 +33,14 @@ public:
 
 private:
     std::optional<int> status_;
+};
+
+// A widget test in a temporary root: the tools look for the power-event flag (and the library logs)
+// under this test's root.
+class QtRoot : public testing_support::TempRoot {
+protected:
+    void SetUp() override { j4sys_exit(); }
+    void TearDown() override { j4sys_exit(); }
 };
 
 // Waits (30 s guard) with the event loop running until cond holds.

@@ -18,7 +18,9 @@ struct GridCase {
     std::vector<QPoint> targets;
 };
 
-TEST(DiagButton, GridOfEachScreen) {
+class DiagButton : public diagtest::QtRoot {};
+
+TEST_F(DiagButton, GridOfEachScreen) {
     const GridCase cases[] = {
         {"main", diag::Screen::Main, 30, 17, 8, {{0, 0}, {29, 0}, {29, 16}, {0, 16}, {15, 8}}},
         {"sub", diag::Screen::Sub, 20, 12, 6, {{0, 0}, {19, 0}, {19, 11}, {0, 11}, {10, 6}}},

@@ -11,7 +11,9 @@
 
 namespace {
 
-TEST(TouchLines, StartsOnlyInTheTopRightSquare) {
+class TouchLines : public diagtest::QtRoot {};
+
+TEST_F(TouchLines, StartsOnlyInTheTopRightSquare) {
     diagtest::EndRecorder end;
     LineCheck w(diag::Screen::Main, 12);
     w.sample(1800, 10);
@@ -22,7 +24,7 @@ TEST(TouchLines, StartsOnlyInTheTopRightSquare) {
     EXPECT_EQ(LineCheck::Horizon, w.state());
 }
 
-TEST(TouchLines, JumpOfTheThresholdFailsOneLessPasses) {
+TEST_F(TouchLines, JumpOfTheThresholdFailsOneLessPasses) {
     struct Row {
         int threshold, step;
         LineCheck::State after;
@@ -41,7 +43,7 @@ TEST(TouchLines, JumpOfTheThresholdFailsOneLessPasses) {
     }
 }
 
-TEST(TouchLines, OvertakingOrLiftingFails) {
+TEST_F(TouchLines, OvertakingOrLiftingFails) {
     diagtest::EndRecorder end;
     LineCheck w(diag::Screen::Main, 12);
     int pm = w.paceMaker().x;
@@ -61,7 +63,7 @@ TEST(TouchLines, OvertakingOrLiftingFails) {
     EXPECT_EQ(LineCheck::TryAgain, w.state());
 }
 
-TEST(TouchLines, TouchEventsAndTheWholeLine) {
+TEST_F(TouchLines, TouchEventsAndTheWholeLine) {
     XVFB_REQUIRE_DISPLAY();
     diagtest::EndRecorder end;
     LineCheck w(diag::Screen::Sub, 12);
@@ -96,7 +98,7 @@ TEST(TouchLines, TouchEventsAndTheWholeLine) {
     EXPECT_EQ(0, *end.status());
 }
 
-TEST(TouchLines, ReleaseHalfWayShowsTryAgain) {
+TEST_F(TouchLines, ReleaseHalfWayShowsTryAgain) {
     XVFB_REQUIRE_DISPLAY();
     diagtest::EndRecorder end;
     LineCheck w(diag::Screen::Main, 12);

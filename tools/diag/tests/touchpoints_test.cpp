@@ -23,6 +23,8 @@ void release(QWidget* w, int count, int y = 300) {
     seq.commit();
 }
 
+class TouchPoints : public diagtest::QtRoot {};
+
 struct PassCase {
     const char* name;
     diag::Screen screen;
@@ -30,7 +32,7 @@ struct PassCase {
     bool passes;
 };
 
-TEST(TouchPoints, EnoughFingersPass) {
+TEST_F(TouchPoints, EnoughFingersPass) {
     XVFB_REQUIRE_DISPLAY();
     const PassCase cases[] = {{"ten on main", diag::Screen::Main, 10, true},
                               {"nine on main", diag::Screen::Main, 9, false},
@@ -56,7 +58,7 @@ TEST(TouchPoints, EnoughFingersPass) {
     }
 }
 
-TEST(TouchPoints, DiscsFollowTheFingersAndLiftingClearsThem) {
+TEST_F(TouchPoints, DiscsFollowTheFingersAndLiftingClearsThem) {
     XVFB_REQUIRE_DISPLAY();
     diagtest::EndRecorder end;
     MulitPoint w(diag::Screen::Main);
@@ -76,7 +78,7 @@ TEST(TouchPoints, DiscsFollowTheFingersAndLiftingClearsThem) {
     EXPECT_NE(QColor("green"), shot.pixelColor(100, 300));
 }
 
-TEST(TouchPoints, TwentyFingersDoNotCrash) {
+TEST_F(TouchPoints, TwentyFingersDoNotCrash) {
     XVFB_REQUIRE_DISPLAY();
     diagtest::EndRecorder end;
     MulitPoint w(diag::Screen::Main);
@@ -92,7 +94,7 @@ TEST(TouchPoints, TwentyFingersDoNotCrash) {
     EXPECT_EQ(QColor("green"), shot.pixelColor(p15));
 }
 
-TEST(TouchPoints, QuitEndsWith255) {
+TEST_F(TouchPoints, QuitEndsWith255) {
     XVFB_REQUIRE_DISPLAY();
     diagtest::EndRecorder end;
     MulitPoint w(diag::Screen::Sub);
