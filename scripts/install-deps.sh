@@ -12,7 +12,7 @@ PACKAGES=(
   libboost-serialization-dev libboost-date-time-dev libboost-chrono-dev
   libtinyxml-dev uuid-dev libblkid-dev librtmp-dev libcurl4-openssl-dev libssl-dev
   libmsgpack-dev libfuse-dev libsnmp-dev libhangul-dev libanthy-dev
-  libsdl1.2-dev libbsd-dev libepoxy-dev libutfcpp-dev
+  libsdl1.2-compat-dev libbsd-dev libepoxy-dev libutfcpp-dev
   qtbase5-dev libqt5opengl5-dev libqt5x11extras5-dev qttools5-dev-tools libqt5svg5-dev
   qt5-image-formats-plugins
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base gstreamer1.0-tools
@@ -23,7 +23,7 @@ PACKAGES=(
   iproute2 zip unzip tzdata snmpd snmp ntfs-3g mediainfo procps socat libexpat1-dev
   nginx libnginx-mod-rtmp iputils-ping
   # renderer, GUIs, streaming, media, exFAT and tools: libraries, independent readers and peers
-  libpng-dev python3-numpy python3-opencv python3-fonttools xdotool mesa-utils
+  libpng-dev python3-numpy python3-opencv python3-fonttools xdotool x11-apps mesa-utils
   gstreamer1.0-plugins-good gstreamer1.0-libav exfat-fuse bzip2
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-nanum fonts-dejavu-core
   unicode-data rime-data-luna-pinyin anthy libhangul1

@@ -1,0 +1,176 @@
+// touchlines: the line check in process (samples, lifting, jumps, the pace maker) and the program on
+// the test's X server, dragged with xdotool behind the pace maker.
+#include "LineCheck.h"
+#include "QtDiagTest.h"
+
+#include <fixtures/TempRoot.h>
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+class TouchLines : public diagtest::QtRoot {};
+
+TEST_F(TouchLines, StartsOnlyInTheTopRightSquare) {
+    diagtest::EndRecorder end;
+    LineCheck w(diag::Screen::Main, 12);
+    w.sample(1800, 10);
+    EXPECT_EQ(LineCheck::Start, w.state());
+    w.sample(1900, 70);
+    EXPECT_EQ(LineCheck::Start, w.state());
+    w.sample(1900, 10);
+    EXPECT_EQ(LineCheck::Horizon, w.state());
+}
+
+TEST_F(TouchLines, JumpOfTheThresholdFailsOneLessPasses) {
+    struct Row {
+        int threshold, step;
+        LineCheck::State after;
+    };
+    const Row rows[] = {{12, 11, LineCheck::Horizon},
+                        {12, 12, LineCheck::TryAgain},
+                        {30, 29, LineCheck::Horizon},
+                        {30, 30, LineCheck::TryAgain}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(std::to_string(r.threshold) + " " + std::to_string(r.step));
+        diagtest::EndRecorder end;
+        LineCheck w(diag::Screen::Main, r.threshold);
+        w.sample(1900, 10);
+        w.sample(1900 - r.step, 10);
+        EXPECT_EQ(r.after, w.state());
+    }
+}
+
+TEST_F(TouchLines, OvertakingOrLiftingFails) {
+    diagtest::EndRecorder end;
+    LineCheck w(diag::Screen::Main, 12);
+    int pm = w.paceMaker().x;
+    w.sample(1900, 10);
+    for (int x = 1900; x >= pm; x -= 8)
+        w.sample(x, 10);
+    EXPECT_EQ(LineCheck::Horizon, w.state());
+    w.sample(pm - 4, 10); // ahead of the pace maker
+    EXPECT_EQ(LineCheck::TryAgain, w.state());
+    EXPECT_EQ(1920 - 64, w.paceMaker().x) << "the pace maker starts again";
+    w.sample(1900, 10);
+    EXPECT_EQ(LineCheck::Horizon, w.state());
+    w.sample(1900, 70); // off the top edge
+    EXPECT_EQ(LineCheck::TryAgain, w.state());
+    w.sample(1900, 10);
+    w.lift();
+    EXPECT_EQ(LineCheck::TryAgain, w.state());
+}
+
+TEST_F(TouchLines, TouchEventsAndTheWholeLine) {
+    XVFB_REQUIRE_DISPLAY();
+    diagtest::EndRecorder end;
+    LineCheck w(diag::Screen::Sub, 12);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* dev = xvfb::QtEnvironment::touchDevice();
+    // Let the pace maker run ahead: along the top and well down the left edge.
+    ASSERT_TRUE(diagtest::qtWaitUntil([&] { return w.paceMaker().y > 800; }));
+    QTest::touchEvent(&w, dev).press(0, QPoint(1270, 10), &w);
+    EXPECT_EQ(LineCheck::Horizon, w.state());
+    for (int x = 1262; x >= 30; x -= 8)
+        QTest::touchEvent(&w, dev).move(0, QPoint(x, 10), &w);
+    EXPECT_EQ(LineCheck::Vertical, w.state());
+    for (int y = 18; y <= 740; y += 8)
+        QTest::touchEvent(&w, dev).move(0, QPoint(30, y), &w);
+    EXPECT_EQ(LineCheck::Ok, w.state());
+    {
+        QImage shot = xvfb::grabScreen();
+        int green = 0;
+        for (int y = 300; y < 450; y += 2)
+            for (int x = 100; x < 400; x += 2)
+                green += shot.pixelColor(x, y) == QColor("green");
+        EXPECT_GT(green, 300) << "the green \"OK\"";
+        int trace = 0;
+        for (int y = 100; y < 700; ++y)
+            trace += shot.pixelColor(30, y) == QColor(Qt::red);
+        EXPECT_GT(trace, 400) << "the red trace down the left edge";
+    }
+    QTest::touchEvent(&w, dev).release(0, QPoint(30, 740), &w);
+    EXPECT_EQ(LineCheck::Ok, w.state()) << "lifting in OK does not fail";
+    ASSERT_TRUE(diagtest::qtWaitUntil([&] { return end.status().has_value(); }));
+    EXPECT_EQ(0, *end.status());
+}
+
+TEST_F(TouchLines, ReleaseHalfWayShowsTryAgain) {
+    XVFB_REQUIRE_DISPLAY();
+    diagtest::EndRecorder end;
+    LineCheck w(diag::Screen::Main, 12);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    auto* dev = xvfb::QtEnvironment::touchDevice();
+    QTest::touchEvent(&w, dev).press(0, QPoint(1900, 10), &w);
+    for (int x = 1892; x >= 1800; x -= 8)
+        QTest::touchEvent(&w, dev).move(0, QPoint(x, 10), &w);
+    QTest::touchEvent(&w, dev).release(0, QPoint(1800, 10), &w);
+    EXPECT_EQ(LineCheck::TryAgain, w.state());
+    w.repaint();
+    QImage shot = w.grab().toImage();
+    int red = 0;
+    for (int y = 440; y < 640; y += 2)
+        for (int x = 200; x < 1500; x += 2)
+            red += shot.pixelColor(x, y) == QColor("red");
+    EXPECT_GT(red, 500) << "the red \"Try Again\"";
+}
+
+class TouchLinesProgram : public testing_support::TempRoot {};
+
+// xdotool's moves along the top and down the left edge, 8 pixels at a time, slower than the pace
+// maker's 320 pixels a second.
+std::vector<std::string> dragCommand(int stopAtY, bool release) {
+    std::vector<std::string> argv = {"xdotool", "mousemove", "1900", "10", "mousedown", "1"};
+    auto move = [&](int x, int y) {
+        for (const std::string& w : {std::string("sleep"), std::string("0.04"), std::string("mousemove"),
+                                     std::to_string(x), std::to_string(y)})
+            argv.push_back(w);
+    };
+    for (int x = 1892; x >= 30; x -= 8)
+        move(x, 10);
+    for (int y = 18; y <= stopAtY; y += 8)
+        move(30, y);
+    if (release)
+        for (const char* w : {"sleep", "0.2", "mouseup", "1"})
+            argv.push_back(w);
+    return argv;
+}
+
+TEST_F(TouchLinesProgram, DragBehindThePaceMakerEndsWithZero) {
+    XVFB_REQUIRE_DISPLAY();
+    diagtest::Child c;
+    ASSERT_TRUE(c.start({TOUCHLINES_EXE}));
+    // The window is up once the pace maker's blue squares show along the top.
+    ASSERT_TRUE(
+        diagtest::qtWaitUntil([] { return xvfb::grabScreen().pixelColor(1800, 30) == QColor(Qt::blue); }));
+    EXPECT_EQ(0, diagtest::run(dragCommand(1040, true)));
+    std::string out;
+    EXPECT_EQ(0, c.wait(&out));
+    EXPECT_NE(std::string::npos, out.find("diff: 8 (x,y=1884,10)\n"));
+    EXPECT_NE(std::string::npos, out.find("(x,y=30,1018)\n"));
+}
+
+TEST_F(TouchLinesProgram, FlagFileEndsItWithZero) {
+    XVFB_REQUIRE_DISPLAY();
+    diagtest::Child c;
+    ASSERT_TRUE(c.start({TOUCHLINES_EXE, "-d", "sub", "-t", "30"}));
+    ASSERT_TRUE(
+        diagtest::qtWaitUntil([] { return xvfb::grabScreen().pixelColor(1160, 30) == QColor(Qt::blue); }));
+    testing_support::TempRootGuard::writeFile(tempRoot.sys("/var/tmp/power_event"), "");
+    EXPECT_EQ(0, c.wait());
+}
+
+TEST(TouchLinesCommandLine, BadOptions) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-d", "left"}, {"-x"}, {"-t", "abc"}}) {
+        std::vector<std::string> argv = {TOUCHLINES_EXE};
+        argv.insert(argv.end(), args.begin(), args.end());
+        EXPECT_EQ(1, diagtest::run(argv)) << args[0];
+    }
+}
+
+} // namespace
