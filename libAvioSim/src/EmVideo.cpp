@@ -374,14 +374,13 @@ J4_RESULT EmVideo::SetMetaAudio(unsigned char* metaData, unsigned char* audioDat
         return _ZAZ142UTIL_ERR_NO_INIT_BB_TX;
     if (!audioData)
         return J4_SUCCESS;
-    // The header: a count byte of 4 per group of four channels (plus 4), four channel entries of mode
-    // 0x11 or 0x12 whose byte count (three per sample) fits one plane; every plane the count names
-    // lies inside the block.
+    // The header: a count byte of 4 per group of four channels, at most the six groups the block can
+    // start; four channel entries of mode 0x11 or 0x12 with one byte count (three per sample) that fits
+    // a plane; the planes read here (channels 1 and 2) inside the block.
     const int count = audioData[0];
-    if (count < 4 || count % 4 != 0)
+    if (count < 4 || count > 24 || count % 4 != 0)
         return _ZAZ142UTIL_ERR_INVALID_PARAM;
-    const int channels = count;
-    if (option < META_AUDIO_HEADER + META_AUDIO_PLANE * channels)
+    if (option < META_AUDIO_HEADER + 2 * META_AUDIO_PLANE)
         return _ZAZ142UTIL_ERR_INVALID_PARAM;
     int bytes = -1;
     for (int e = 0; e < 4; ++e) {

@@ -149,7 +149,8 @@ TEST_F(EmTransmit, MetaAudioBlocksAreCheckedAndRecorded) {
         {"count byte 5", badCount, 131072, 0, _ZAZ142UTIL_ERR_INVALID_PARAM},
         {"2049 samples", tooMany, 131072, 0, _ZAZ142UTIL_ERR_INVALID_PARAM},
         {"unequal entries", unequal, 131072, 0, _ZAZ142UTIL_ERR_INVALID_PARAM},
-        {"planes past the block", ok, 256 + 6144 * 4 - 1, 0, _ZAZ142UTIL_ERR_INVALID_PARAM},
+        {"count byte 28", block(1602, 28), 131072, 0, _ZAZ142UTIL_ERR_INVALID_PARAM},
+        {"planes past the block", ok, 256 + 6144 * 2 - 1, 0, _ZAZ142UTIL_ERR_INVALID_PARAM},
         {"1602 samples", ok, 131072, 0, J4_SUCCESS},
         {"1920 samples", block(1920), 131072, 0, J4_SUCCESS},
     };
