@@ -14,18 +14,6 @@
 #include <cstring>
 #include <unistd.h>
 
-scripted_card::Script*& scripted_card::current() {
-    static Script* script = nullptr;
-    return script;
-}
-
-boost::shared_ptr<J4Avio::IJ4AvioLib> CreateJ4AvioLib(int videoFormat) {
-    scripted_card::Script* s = scripted_card::current();
-    ++s->creates;
-    s->createdFormat = videoFormat;
-    return boost::shared_ptr<J4Avio::IJ4AvioLib>(new scripted_card::ScriptedLib(videoFormat, s));
-}
-
 namespace {
 
 using scripted_card::Script;
