@@ -26,6 +26,9 @@ class EmulatedCard : public testing_support::TempRoot {
 protected:
     void SetUp() override {
         TempRoot::SetUp();
+        // The system's gst-launch-1.0 and gst-inspect-1.0 cannot load an instrumented plug-in.
+        if (GSTPLUGINS_SANITIZED)
+            GTEST_SKIP() << "the installed GStreamer tools cannot load sanitizer builds of the plug-ins";
         const std::filesystem::path tmp = tempRoot.root() / "tmp";
         libs = tmp / "emulated-run";
         out = tmp / "hps";
