@@ -5,6 +5,7 @@
 #include "ScriptedCard.h"
 
 #include <fixtures/TempRoot.h>
+#include <j4sys_capture/LogCapture.h>
 
 #include <gst/gst.h>
 #include <gst/video/gstvideosink.h>
@@ -103,6 +104,7 @@ protected:
                 return true;
         return false;
     }
+    LogCapture log;
     Script script;
     GstElement* pipeline = nullptr;
 };
@@ -164,6 +166,7 @@ protected:
 // from five 1602-sample segments, two carried.
 TEST_F(Cadence, At5994iFromCounterZero) {
     run(2, {1602, 1601, 1602, 1601, 1602});
+    EXPECT_TRUE(log.contains("GSTPLUGINS 101: zqmaudiosink : ZQM bugfix r8723 is enaled."));
 }
 
 TEST_F(Cadence, At50iEveryFrameTakesASegment) {
@@ -239,6 +242,7 @@ TEST_F(Sinks, VideoFrameWaitsForTheSecondFieldAndBlackEndsIt) {
     ASSERT_TRUE(waitFor([&] { return count("SetFrame") == 1; }));
     EXPECT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
     EXPECT_EQ(videoLibraryFlag(), 0) << "the flag is down again after the hand-over";
+    EXPECT_TRUE(log.contains("GSTPLUGINS 101: zqmvideosink : ZQM bugfix r8723 is enaled."));
     // At stop exactly one black frame, then the card is let go.
     gst_element_set_state(pipeline, GST_STATE_NULL);
     EXPECT_EQ(count("SetFrame"), 2u);
@@ -254,6 +258,7 @@ TEST_F(Sinks, VideoBlackBeforeStopWithTheWorkaroundOff) {
     ASSERT_EQ(gst_element_set_state(sink, GST_STATE_READY), GST_STATE_CHANGE_SUCCESS);
     EXPECT_EQ(gst_element_set_state(sink, GST_STATE_NULL), GST_STATE_CHANGE_SUCCESS);
     EXPECT_EQ(count("SetFrame"), 1u);
+    EXPECT_TRUE(log.contains("GSTPLUGINS 101: zqmvideosink : ZQM bugfix r8723 is disabled."));
     gst_object_unref(sink);
 }
 
