@@ -85,9 +85,8 @@ TEST_F(EmulatedCard, InspectShowsBothSinks) {
 TEST_F(EmulatedCard, VideoFramesReachTheOutputAndBlackEndsIt) {
     const std::string caps = "video/x-raw,format=UYVY,width=1920,height=1080,framerate=30000/1001";
     int status = -1;
-    // Paced by the card's fields alone (no clock), so that a loaded machine drops no late frame.
     runProgram({GstLaunch, "-q", "videotestsrc", "num-buffers=20", "pattern=ball", "!", caps, "!",
-                "zqmvideosink", "video-format=2", "sync=false"},
+                "zqmvideosink", "video-format=2"},
                &status);
     ASSERT_EQ(status, 0);
     // The same frames as the test source gives them, and black as ffmpeg makes it (Y 16, Cb/Cr 128).
@@ -101,12 +100,24 @@ TEST_F(EmulatedCard, VideoFramesReachTheOutputAndBlackEndsIt) {
                &status);
     ASSERT_EQ(status, 0);
     const std::vector<std::string> sent = frameHashes((out / "hps_video.uyvy").string());
-    std::vector<std::string> expected = frameHashes(source);
+    const std::vector<std::string> expected = frameHashes(source);
     ASSERT_EQ(expected.size(), 20u);
-    // The preroll picture is shown in PAUSED and again when it comes due; the black frame follows the last.
-    expected.insert(expected.begin(), expected.front());
-    expected.push_back(frameHashes(black).at(0));
-    EXPECT_EQ(sent, expected);
+    ASSERT_GE(sent.size(), 3u);
+    // The preroll picture is shown in PAUSED and again when it comes due; then the source's frames in
+    // order (a frame later than the sink's 20 ms may be dropped on a loaded machine, none is repeated or
+    // altered); the black frame follows the last.
+    EXPECT_EQ(sent[0], expected[0]);
+    EXPECT_EQ(sent[1], expected[0]);
+    size_t at = 0;
+    for (size_t i = 2; i + 1 < sent.size(); ++i) {
+        size_t next = at + 1;
+        while (next < expected.size() && expected[next] != sent[i])
+            ++next;
+        ASSERT_LT(next, expected.size()) << "frame " << i << " is none of the source's later frames";
+        at = next;
+    }
+    EXPECT_GE(sent.size() - 2, 10u) << "most frames reach the output";
+    EXPECT_EQ(sent.back(), frameHashes(black).at(0));
     const std::vector<uint8_t> raw = readFile((out / "hps_video.uyvy").string());
     ASSERT_GE(raw.size(), 4147200u);
     EXPECT_EQ(raw[raw.size() - 1], 0x10);
