@@ -7,6 +7,7 @@
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 
+#include <gst/audio/gstaudiosink.h>
 #include <gst/gst.h>
 #include <gst/video/gstvideosink.h>
 #include <gtest/gtest.h>
@@ -110,18 +111,19 @@ protected:
 };
 
 // 24-bit stereo where sample i carries i on the left and i + 0x100000 on the right.
-void pushRamp(GstElement* src, int samples) {
+void pushRamp(GstElement* src, int samples, int start = 0) {
     GstBuffer* b = gst_buffer_new_allocate(nullptr, gsize(6 * samples), nullptr);
     GstMapInfo map;
     gst_buffer_map(b, &map, GST_MAP_WRITE);
     for (int i = 0; i < samples; ++i)
         for (int c = 0; c < 2; ++c) {
-            const int v = i + c * 0x100000;
+            const int v = (start + i + c * 0x100000) & 0xFFFFFF;
             for (int k = 0; k < 3; ++k)
                 map.data[6 * i + 3 * c + k] = guint8(v >> (8 * k));
         }
     gst_buffer_unmap(b, &map);
-    GST_BUFFER_PTS(b) = 0;
+    GST_BUFFER_PTS(b) = gst_util_uint64_scale_int(guint64(start), GST_SECOND, 48000);
+    GST_BUFFER_DURATION(b) = gst_util_uint64_scale_int(guint64(samples), GST_SECOND, 48000);
     GstFlowReturn ret;
     g_signal_emit_by_name(src, "push-buffer", b, &ret);
     gst_buffer_unref(b);
@@ -171,6 +173,99 @@ TEST_F(Cadence, At5994iFromCounterZero) {
 
 TEST_F(Cadence, At50iEveryFrameTakesASegment) {
     run(3, {1920, 1920, 1920});
+}
+
+// The audio sink's write hook called as its ring buffer calls it, one segment at a time, with the
+// second-field flag raised by hand: the cadence's arithmetic without the ring buffer's timing.
+class AudioWrite : public Sinks {
+protected:
+    void open(int format) {
+        sink = gst_element_factory_make("zqmaudiosink", nullptr);
+        ASSERT_NE(sink, nullptr);
+        g_object_set(sink, "video-format", format, nullptr);
+        ASSERT_EQ(gst_element_set_state(sink, GST_STATE_READY), GST_STATE_CHANGE_SUCCESS);
+        klass = GST_AUDIO_SINK_GET_CLASS(sink);
+        GstAudioRingBufferSpec spec{};
+        spec.type = GST_AUDIO_RING_BUFFER_FORMAT_TYPE_RAW;
+        gst_audio_info_set_format(&spec.info, GST_AUDIO_FORMAT_S24LE, 48000, 2, nullptr);
+        ASSERT_TRUE(klass->prepare(GST_AUDIO_SINK(sink), &spec));
+        EXPECT_EQ(spec.segtotal, 5);
+        segment = spec.segsize;
+        void* module = dlopen((std::string(ZQMSINK_PLUGIN_DIR) + "/libgstzqmaudiosink.so").c_str(),
+                              RTLD_NOW | RTLD_NOLOAD);
+        ASSERT_NE(module, nullptr);
+        setFlag = reinterpret_cast<void (*)(void*, int)>(dlsym(module, "SetIs2ndField"));
+        dlclose(module);
+        ASSERT_NE(setFlag, nullptr);
+    }
+    ~AudioWrite() override {
+        if (sink) {
+            gst_element_set_state(sink, GST_STATE_NULL);
+            gst_object_unref(sink);
+        }
+    }
+    // Segment n of a ramp (sample i of the stream carries i on the left).
+    std::vector<guint8> rampSegment(int n) {
+        const int samples = segment / 6;
+        std::vector<guint8> data(static_cast<size_t>(segment));
+        for (int i = 0; i < samples; ++i)
+            for (int c = 0; c < 2; ++c) {
+                const int v = (n * samples + i + c * 0x100000) & 0xFFFFFF;
+                for (int k = 0; k < 3; ++k)
+                    data[size_t(6 * i + 3 * c + k)] = guint8(v >> (8 * k));
+            }
+        return data;
+    }
+    gint write(std::vector<guint8>& data) {
+        setFlag(nullptr, 1);
+        return klass->write(GST_AUDIO_SINK(sink), data.data(), guint(data.size()));
+    }
+    // First sample and sample count of the last block sent.
+    std::pair<int, int> lastBlock() {
+        std::lock_guard<std::mutex> guard(script.lock);
+        const std::vector<unsigned char>& b = script.metaBlocks.back();
+        return {sample(b, 0, 0), (b[22] | (b[23] << 8)) / 3};
+    }
+    GstElement* sink = nullptr;
+    GstAudioSinkClass* klass = nullptr;
+    gint segment = 0;
+    void (*setFlag)(void*, int) = nullptr;
+};
+
+TEST_F(AudioWrite, FlagDownSendsNothing) {
+    open(2);
+    std::vector<guint8> data = rampSegment(0);
+    setFlag(nullptr, 0);
+    EXPECT_EQ(klass->write(GST_AUDIO_SINK(sink), data.data(), guint(data.size())), 0);
+    EXPECT_EQ(blocks(), 0u);
+}
+
+// After 1601 frames without the extra sample the carry holds a segment less one; the segment that
+// follows is handed back (write gives 0) and sent again from its start. Every sample goes out once.
+TEST_F(AudioWrite, ACarryOfAWholeSegmentHandsTheSegmentBack) {
+    open(2);
+    EXPECT_EQ(segment, 1602 * 6);
+    int n = 0, handedBack = 0, shortFrames = 0;
+    std::pair<int, int> previous{-1, 0};
+    for (int frame = 0; frame < 4100; ++frame) {
+        std::vector<guint8> data = rampSegment(n);
+        const gint r = write(data);
+        if (r == 0)
+            ++handedBack;
+        else
+            ASSERT_EQ(r, segment);
+        if (r != 0)
+            ++n;
+        const std::pair<int, int> block = lastBlock();
+        if (previous.first >= 0)
+            ASSERT_EQ(block.first, (previous.first + previous.second) & 0xFFFFFF) << "frame " << frame;
+        shortFrames += block.second == 1601;
+        previous = block;
+        std::lock_guard<std::mutex> guard(script.lock);
+        script.metaBlocks.erase(script.metaBlocks.begin(), script.metaBlocks.end() - 1);
+    }
+    EXPECT_GE(shortFrames, 1601);
+    EXPECT_EQ(handedBack, 1);
 }
 
 TEST_F(Sinks, PropertiesStartAtZero) {
