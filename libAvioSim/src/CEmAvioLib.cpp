@@ -28,10 +28,16 @@ struct Row {
 };
 
 const Row Zqm52ResourceTable[] = {
-    {1, 0, 0, 1, 0x1, "ZQM52_SYSTEM"},        {2, 0, 0, 2, 0x1, "ZQM52_VSYNC"},
-    {3, 1, 1, 4, 0x2000, "ZQM52_CLEAN"},      {3, 1, 1, 4, 0x1000, "ZQM52_PGM"},
-    {3, 1, 1, 4, 0x4000, "ZQM52_STREAMING"},  {7, 0, 3, 1, 0x7, "ZQM52_COMMAND"},
-    {3, 15, 2, 4, 0x8000, "ZQM52_FRAME_MEM"}, {3, 3, 2, 4, 0x10000, "ZQM52_LOGO"},
+    {1, 0, 0, 1, 0x1, "ZQM52_SYSTEM"},
+    {2, 0, 0, 2, 0x1, "ZQM52_VSYNC"},
+    {3, 1, 1, 4, 0x2000, "ZQM52_CLEAN"},
+    {3, 1, 1, 4, 0x1000, "ZQM52_PGM"},
+    {3, 1, 1, 4, 0x4000, "ZQM52_STREAMING"},
+    {7, 0, 3, 1, 0x7, "ZQM52_COMMAND"},
+    {3, 15, 2, 4, 0x8000, "ZQM52_FRAME_MEM"},
+    {3, 3, 2, 4, 0x10000, "ZQM52_LOGO"},
+    // The HPS output: the media player's sinks send their pictures and audio through it.
+    {3, 1, 2, 4, 0x20000, "ZQM52_HPS"},
 };
 const Row Krb510ResourceTable[] = {
     {1, 0, 0, 1, 0x1, "KRB510_SYSTEM"},

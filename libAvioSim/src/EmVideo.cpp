@@ -1,9 +1,12 @@
 #include "EmVideo.h"
 
 #include "EmLog.h"
+#include "EmOutputRecorder.h"
 #include "EmPaths.h"
 #include "EmVSync.h"
 #include "RxLayout.h"
+
+#include <J4Avio/debug/IZaz142Util.h>
 
 #include <sys/stat.h>
 
@@ -276,12 +279,6 @@ J4_RESULT EmVideo::GetResourceInfo(_J4AvioResource*) {
 J4_RESULT EmVideo::ConfigVideoFormat(int, int, int) {
     return J4_SUCCESS;
 }
-J4_RESULT EmVideo::StartBasebandTx(CALLBACKFUNC, PCALLBACKPARAM, CALLBACKFUNC, PCALLBACKPARAM, int, int) {
-    return J4_SUCCESS;
-}
-J4_RESULT EmVideo::StopBasebandTx(int, int, int) {
-    return J4_SUCCESS;
-}
 J4_RESULT EmVideo::SetScanFrameMemory(int, int) {
     return J4_SUCCESS;
 }
@@ -292,9 +289,6 @@ J4_RESULT EmVideo::GetTimeCode(cmn::timecode*) {
     return J4_SUCCESS;
 }
 J4_RESULT EmVideo::SetFsync(CALLBACKFUNC, PCALLBACKPARAM, int) {
-    return J4_SUCCESS;
-}
-J4_RESULT EmVideo::ConfigBasebandFormat(int, int, int, int, int, int) {
     return J4_SUCCESS;
 }
 J4_RESULT EmVideo::ConfigRxMetaAudioMode(int, int) {
@@ -309,10 +303,97 @@ J4_RESULT EmVideo::ConfigVideoMode(VideoSetting*, int, int) {
 J4_RESULT EmVideo::ConfigResizeMode(int, int, int, int, int) {
     return J4_SUCCESS;
 }
-J4_RESULT EmVideo::SetFrame(unsigned char*, int, int, int*, int, int, unsigned char*, unsigned char*) {
+
+// ---------------------------------------------------------------------------------------------------
+// Baseband transmit (the HPS output)
+
+namespace {
+
+constexpr int TX_PORT_TYPE = 4; // _PORT_BBD_TO_SDI_TX
+
+} // namespace
+
+J4_RESULT EmVideo::ConfigBasebandFormat(int portType, int width, int height, int bitDepth, int, int pixFmt) {
+    if (portType != TX_PORT_TYPE)
+        return J4_SUCCESS;
+    // 8-bit 4:2:2 is what the transmit path carries; any other format gives no frame size.
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || bitDepth != 0 || pixFmt != 0) {
+        mTxFrameSize.store(0);
+        return _ZAZ142UTIL_ERR_INVALID_BB_PARAM;
+    }
+    mTxFrameSize.store(2 * width * height);
     return J4_SUCCESS;
 }
-J4_RESULT EmVideo::SetMetaAudio(unsigned char*, unsigned char*, int, int, int*, int) {
+
+J4_RESULT EmVideo::StartBasebandTx(CALLBACKFUNC frameFunc, PCALLBACKPARAM, CALLBACKFUNC audioFunc,
+                                   PCALLBACKPARAM, int, int) {
+    if (frameFunc)
+        mTxVideo.store(true);
+    if (audioFunc)
+        mTxAudio.store(true);
+    return J4_SUCCESS;
+}
+
+J4_RESULT EmVideo::StopBasebandTx(int type, int, int) {
+    if (type & 1)
+        mTxVideo.store(false);
+    if (type & 2)
+        mTxAudio.store(false);
+    return J4_SUCCESS;
+}
+
+J4_RESULT EmVideo::SetFrame(unsigned char* data, int size, int, int* restNum, int portType, int id,
+                            unsigned char*, unsigned char*) {
+    if (restNum)
+        *restNum = 0;
+    if (portType != TX_PORT_TYPE)
+        return J4_SUCCESS;
+    if (id != 0)
+        return _ZAZ142UTIL_ERR_INVALID_PARAM;
+    if (!data || size == 0)
+        return J4_SUCCESS;
+    const int frameSize = mTxFrameSize.load();
+    if (!mTxVideo.load() || frameSize == 0)
+        return _ZAZ142UTIL_ERR_NO_INIT_BB_TX;
+    // A whole frame of the configured format: a shorter buffer is refused rather than read past its end.
+    if (size < frameSize)
+        return _ZAZ142UTIL_ERR_INVALID_PARAM;
+    EmOutputRecorder::frame(data, static_cast<std::size_t>(frameSize));
+    return J4_SUCCESS;
+}
+
+J4_RESULT EmVideo::SetMetaAudio(unsigned char* metaData, unsigned char* audioData, int, int option,
+                                int* restNum, int id) {
+    if (restNum)
+        *restNum = 0;
+    if (!metaData && !audioData)
+        return J4_SUCCESS;
+    if (id != 0)
+        return _ZAZ142UTIL_ERR_INVALID_PARAM;
+    if (!mTxAudio.load())
+        return _ZAZ142UTIL_ERR_NO_INIT_BB_TX;
+    if (!audioData)
+        return J4_SUCCESS;
+    // The header: a count byte of 4 per group of four channels, at most the six groups the block can
+    // start; four channel entries of mode 0x11 or 0x12 with one byte count (three per sample) that fits
+    // a plane; the planes read here (channels 1 and 2) inside the block.
+    const int count = audioData[0];
+    if (count < 4 || count > 24 || count % 4 != 0)
+        return _ZAZ142UTIL_ERR_INVALID_PARAM;
+    if (option < META_AUDIO_HEADER + 2 * META_AUDIO_PLANE)
+        return _ZAZ142UTIL_ERR_INVALID_PARAM;
+    int bytes = -1;
+    for (int e = 0; e < 4; ++e) {
+        const unsigned char* entry = audioData + 16 + 8 * e;
+        if (entry[0] != 0x11 && entry[0] != 0x12)
+            return _ZAZ142UTIL_ERR_INVALID_PARAM;
+        const int n = entry[6] | (entry[7] << 8);
+        if (n % 3 != 0 || n > META_AUDIO_PLANE || (bytes >= 0 && n != bytes))
+            return _ZAZ142UTIL_ERR_INVALID_PARAM;
+        bytes = n;
+    }
+    EmOutputRecorder::audio(audioData + META_AUDIO_HEADER, audioData + META_AUDIO_HEADER + META_AUDIO_PLANE,
+                            static_cast<std::size_t>(bytes / 3));
     return J4_SUCCESS;
 }
 

@@ -1,6 +1,8 @@
 // The emulated video resource: baseband receive from the test files and data files, paced by its own
 // thread and clocked by the vsync counter (a frame is new when the counter moved since the last
-// fetch); frame-memory, logo and media-frame uploads are logged and delayed; the rest is accepted.
+// fetch); frame-memory, logo and media-frame uploads are logged and delayed; the baseband transmit
+// path of the HPS output (port type 4) checks what it is handed and passes it to the output recorder;
+// the rest is accepted.
 #pragma once
 
 #include "ThreadBase.h"
@@ -9,6 +11,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -69,6 +72,15 @@ public:
     // Called by every vsync tick; nothing to do.
     void VSync(unsigned int counter);
 
+    // Where the transmit path stands (for tests): the frame size of port type 4 (0 until configured),
+    // and whether the video data path and the meta-audio path are started.
+    int txFrameSize() const { return mTxFrameSize.load(); }
+    bool txVideoStarted() const { return mTxVideo.load(); }
+    bool txAudioStarted() const { return mTxAudio.load(); }
+
+    static constexpr int META_AUDIO_HEADER = 256; // header bytes before the first plane
+    static constexpr int META_AUDIO_PLANE = 6144; // bytes of one channel's plane: 2048 24-bit samples
+
 protected:
     unsigned int ThreadMain() override;
 
@@ -87,6 +99,10 @@ private:
     unsigned int mRxReturnedEmVsCounter = 0;
     EmBuffer Bbd, Rsz, Aud, Met;
     std::vector<unsigned char> mPiece; // one test-file piece being converted
+    // The transmit path: written by state calls, read by the sinks' streaming threads.
+    std::atomic<int> mTxFrameSize{0};
+    std::atomic<bool> mTxVideo{false};
+    std::atomic<bool> mTxAudio{false};
 };
 
 } // namespace avsim

@@ -4,8 +4,12 @@
 #include "GstTestSupport.h"
 #include "MediaSupport.h"
 
+#include <gstdecodebase/gstdecoderbase.h>
+
 #include <functional>
+#include <map>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -136,6 +140,134 @@ bool capsEqual(GstCaps* caps, const char* text) {
     const bool equal = caps && gst_caps_is_equal(caps, expected);
     gst_caps_unref(expected);
     return equal;
+}
+
+// ---- registry, details and state changes -------------------------------------------------------------
+
+struct DetailsCase {
+    const char* name;
+    const char* longName;
+    const char* klass;
+    const char* description; // also the plug-in's and the debug category's
+    const char* sinkCaps;    // what the sink template takes, one fixed example
+    const char* srcCaps;
+};
+
+const DetailsCase detailsCases[] = {
+    {"mpeg2videodecoder", "Mpeg2VideoDecoder", "Decoder/Video", "MPEG-2 video stream decoder",
+     "video/mpeg, mpegversion=2, framerate=30000/1001",
+     "video/x-raw, format=UYVY, width=1920, height=1080, framerate=25/1"},
+    {"h264decoder", "H264Decoder", "Decoder/Video", "H.264/AVC video stream decoder",
+     "video/x-h264, framerate=25/1", "video/x-raw, format=UYVY, width=1920, height=1080, framerate=25/1"},
+    {"mpeg4videodecoder", "Mpeg4VideoDecoder", "Decoder/Video", "MPEG-4 video stream decoder",
+     "video/mpeg, mpegversion=4, framerate=25/1",
+     "video/x-raw, format=UYVY, width=720, height=480, framerate=25/1"},
+    {"ac3decoder", "AC3Decoder", "Decoder/Audio", "AC3 stream decoder", "audio/x-ac3, channels=6, rate=48000",
+     "audio/x-raw, format=S16LE, layout=interleaved, channels=2, rate=48000"},
+    {"aacdecoder", "AACDecoder", "Decoder/Audio", "AAC stream decoder",
+     "audio/mpeg, mpegversion=4, channels=2, rate=44100",
+     "audio/x-raw, format=S16LE, layout=interleaved, channels=1, rate=32000"},
+};
+
+class Details : public ::testing::TestWithParam<DetailsCase> {};
+
+TEST_P(Details, NamesKlassRankTemplatesAndDebugCategory) {
+    const DetailsCase& c = GetParam();
+    GstElementFactory* f = gst_element_factory_find(c.name);
+    ASSERT_NE(f, nullptr);
+    EXPECT_STREQ(gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_LONGNAME), c.longName);
+    EXPECT_STREQ(gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_KLASS), c.klass);
+    EXPECT_STREQ(gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_DESCRIPTION), c.description);
+    EXPECT_NE(std::string(gst_element_factory_get_metadata(f, GST_ELEMENT_METADATA_AUTHOR)).find('@'),
+              std::string::npos);
+    // Never auto-plugged: the players make them by name.
+    EXPECT_EQ(gst_plugin_feature_get_rank(GST_PLUGIN_FEATURE(f)), guint(GST_RANK_NONE));
+    GstPlugin* plugin = gst_plugin_feature_get_plugin(GST_PLUGIN_FEATURE(f));
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_STREQ(gst_plugin_get_name(plugin), c.name);
+    EXPECT_STREQ(gst_plugin_get_description(plugin), c.description);
+    EXPECT_STREQ(gst_plugin_get_version(plugin), "0.10.0");
+    EXPECT_STREQ(gst_plugin_get_license(plugin), "Proprietary");
+    EXPECT_STREQ(gst_plugin_get_source(plugin), "gstreamer-qira-plugin-package");
+    EXPECT_STREQ(gst_plugin_get_package(plugin), "gstreamer-qira-plugin-package");
+    gst_object_unref(plugin);
+    std::map<std::string, const GstStaticPadTemplate*> templates;
+    for (const GList* l = gst_element_factory_get_static_pad_templates(f); l; l = l->next) {
+        auto* t = static_cast<const GstStaticPadTemplate*>(l->data);
+        EXPECT_EQ(t->presence, GST_PAD_ALWAYS) << t->name_template;
+        templates[t->name_template] = t;
+    }
+    ASSERT_EQ(templates.size(), 2u);
+    ASSERT_TRUE(templates.count("sink") && templates.count("src"));
+    EXPECT_EQ(templates["sink"]->direction, GST_PAD_SINK);
+    EXPECT_EQ(templates["src"]->direction, GST_PAD_SRC);
+    for (const auto& [pad, text] :
+         {std::pair<const char*, const char*>{"sink", c.sinkCaps}, {"src", c.srcCaps}}) {
+        GstCaps* templ = gst_static_pad_template_get_caps(const_cast<GstStaticPadTemplate*>(templates[pad]));
+        GstCaps* example = gst_caps_from_string(text);
+        EXPECT_TRUE(gst_caps_can_intersect(templ, example)) << pad << ": " << gst_caps_to_string(templ);
+        gst_caps_unref(example);
+        gst_caps_unref(templ);
+    }
+    // The element's creation made its debug category.
+    GstElement* e = gst_element_factory_create(f, nullptr);
+    ASSERT_NE(e, nullptr);
+    EXPECT_NE(g_object_class_find_property(G_OBJECT_GET_CLASS(e), "silent"), nullptr);
+    gst_object_unref(e);
+    GstDebugCategory* category = _gst_debug_get_category(c.name);
+    ASSERT_NE(category, nullptr);
+    EXPECT_STREQ(gst_debug_category_get_description(category), c.description);
+    gst_object_unref(f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Details, ::testing::ValuesIn(detailsCases),
+                         [](const ::testing::TestParamInfo<DetailsCase>& i) {
+                             return std::string(i.param.name);
+                         });
+
+// The parent class's NULL to READY, refused for one chosen element.
+GstElement* refusedElement = nullptr;
+GstStateChangeReturn (*parentChangeState)(GstElement*, GstStateChange) = nullptr;
+GstStateChangeReturn refusingChangeState(GstElement* e, GstStateChange t) {
+    if (e == refusedElement && t == GST_STATE_CHANGE_NULL_TO_READY)
+        return GST_STATE_CHANGE_FAILURE;
+    return parentChangeState(e, t);
+}
+
+TEST(DecoderState, AdapterLivesFromReadyDownToNull) {
+    for (const char* factory : {"mpeg2videodecoder", "aacdecoder"}) {
+        GstElement* e = gst_element_factory_make(factory, nullptr);
+        ASSERT_NE(e, nullptr);
+        GstDecoderBase* base = GST_DECODER_BASE(e);
+        EXPECT_EQ(base->pDecoder, nullptr) << factory;
+        ASSERT_EQ(gst_element_set_state(e, GST_STATE_READY), GST_STATE_CHANGE_SUCCESS);
+        void* const first = base->pDecoder;
+        EXPECT_NE(first, nullptr) << factory;
+        ASSERT_EQ(gst_element_set_state(e, GST_STATE_PAUSED), GST_STATE_CHANGE_SUCCESS);
+        ASSERT_EQ(gst_element_set_state(e, GST_STATE_READY), GST_STATE_CHANGE_SUCCESS);
+        EXPECT_EQ(base->pDecoder, first) << factory;
+        ASSERT_EQ(gst_element_set_state(e, GST_STATE_NULL), GST_STATE_CHANGE_SUCCESS);
+        EXPECT_EQ(base->pDecoder, nullptr) << factory;
+
+        // The parent's NULL to READY fails: the element stays in NULL with the adapter it made, and the
+        // next NULL to READY takes that one instead of making another.
+        GstElementClass* elementClass = GST_ELEMENT_CLASS(g_type_class_peek(GST_TYPE_ELEMENT));
+        parentChangeState = elementClass->change_state;
+        refusedElement = e;
+        elementClass->change_state = refusingChangeState;
+        EXPECT_EQ(gst_element_set_state(e, GST_STATE_READY), GST_STATE_CHANGE_FAILURE);
+        elementClass->change_state = parentChangeState;
+        refusedElement = nullptr;
+        GstState state = GST_STATE_VOID_PENDING;
+        gst_element_get_state(e, &state, nullptr, 0);
+        EXPECT_EQ(state, GST_STATE_NULL);
+        void* const kept = base->pDecoder;
+        EXPECT_NE(kept, nullptr) << factory;
+        ASSERT_EQ(gst_element_set_state(e, GST_STATE_READY), GST_STATE_CHANGE_SUCCESS);
+        EXPECT_EQ(base->pDecoder, kept) << factory;
+        gst_element_set_state(e, GST_STATE_NULL);
+        gst_object_unref(e);
+    }
 }
 
 // ---- whole files against ffmpeg ---------------------------------------------------------------------
@@ -293,6 +425,60 @@ TEST(VideoCaps, Mpeg2CapsWithoutWidthAreRefused) {
     gst_object_unref(src);
     gst_element_set_state(e, GST_STATE_NULL);
     gst_object_unref(e);
+}
+
+// Upstream behind refused caps cannot deliver its buffers: nothing comes out of the decoder.
+TEST(VideoCaps, Mpeg2RefusedCapsProduceNothing) {
+    const std::vector<Unit> units = demuxUnits(Family::Mp2, Fixtures + "/mpeg2ac3.ts", 0);
+    ASSERT_GE(units.size(), 10u);
+    Driven d("mpeg2videodecoder");
+    // A refused sticky event is not reported by the push of the event itself but by the next buffer's.
+    d.start("video/mpeg, mpegversion=2, height=1080, framerate=30000/1001");
+    EXPECT_FALSE(gst_pad_has_current_caps(d.decSink));
+    for (size_t i = 0; i < 10; ++i) {
+        GstBuffer* b = gst_buffer_new_memdup(units[i].bytes.data(), units[i].bytes.size());
+        GST_BUFFER_PTS(b) = i * 33366666;
+        EXPECT_EQ(gst_pad_push(d.src, b), GST_FLOW_NOT_NEGOTIATED);
+    }
+    d.eos();
+    EXPECT_TRUE(d.buffers.empty());
+    EXPECT_EQ(d.caps, nullptr);
+}
+
+// A picture wider than the source template (found by the decoder itself, no sink caps): the source caps
+// cannot be set, and the negotiation error reaches the bus with its debug text as the players know it.
+class Negotiation : public testing_support::TempRoot {};
+
+TEST_F(Negotiation, SourceCapsOutsideTheTemplatePostTheError) {
+    const std::string file = (tempRoot.root() / "tmp" / "wide.mp4").string();
+    int status = -1;
+    runProgram({Ffmpeg, "-v", "error", "-f", "lavfi", "-i", "testsrc=size=4112x16:rate=25", "-t", "1", "-c:v",
+                "libx264", "-pix_fmt", "yuv420p", "-bf", "0", file},
+               &status);
+    ASSERT_EQ(status, 0);
+    const std::vector<Unit> units = demuxUnits(Family::Mp4, file, 0);
+    ASSERT_GE(units.size(), 10u);
+    Driven d("h264decoder");
+    GstBus* bus = gst_bus_new();
+    gst_element_set_bus(d.element, bus);
+    d.start(nullptr);
+    for (size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(d.push(units[i].bytes, i * 40000000), GST_FLOW_OK);
+    GstMessage* m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
+    ASSERT_NE(m, nullptr);
+    GError* error = nullptr;
+    gchar* debug = nullptr;
+    gst_message_parse_error(m, &error, &debug);
+    EXPECT_TRUE(g_error_matches(error, GST_CORE_ERROR, GST_CORE_ERROR_NEGOTIATION)) << error->message;
+    EXPECT_EQ(GST_MESSAGE_SRC(m), GST_OBJECT(d.element));
+    EXPECT_NE(std::string(debug ? debug : "").find("Faild to set caps to the given pad"), std::string::npos)
+        << debug;
+    g_free(debug);
+    g_error_free(error);
+    gst_message_unref(m);
+    EXPECT_EQ(d.caps, nullptr);
+    gst_element_set_bus(d.element, nullptr);
+    gst_object_unref(bus);
 }
 
 TEST(AudioTimes, Ac3DownMixAndSegments) {

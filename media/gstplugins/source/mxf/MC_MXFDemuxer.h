@@ -18,6 +18,9 @@ public:
     int64_t seek(int64_t time) override;
     int shutdown() override;
 
+    // The seek record as the last seek left it (flags and start position), for tests.
+    const mxfdmux_seek_settings_t* lastSeekSettings() const { return m_pSeekInfo; }
+
 private:
     bool allocateWorkArea();
     void freeWorkArea();

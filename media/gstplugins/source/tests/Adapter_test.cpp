@@ -146,8 +146,14 @@ TEST_F(AdapterFiles, MxfSeeksAndRewinds) {
     EXPECT_EQ(a.framerate_numerator, 30000);
     EXPECT_EQ(a.framerate_denominator, 1001);
     EXPECT_EQ(adapter.getTotalDuration(), 60 * 33366700);
+    const int64_t origin = adapter.getNativeTSOffset();
+    // Under half a second: the rewind's flags, from position 0.
     EXPECT_EQ(adapter.seek(200000000), 0);
+    EXPECT_EQ(adapter.lastSeekSettings()->seek_flags, 4u);
+    EXPECT_EQ(adapter.lastSeekSettings()->start_pos, 0);
     EXPECT_EQ(adapter.seek(1000000000), 867533333); // the key frame at or before 1 s: frame 26
+    EXPECT_EQ(adapter.lastSeekSettings()->seek_flags, 258u);
+    EXPECT_EQ(adapter.lastSeekSettings()->start_pos, origin + 27000000);
     adapter.shutdown();
     gst_object_unref(pads[0]);
 }

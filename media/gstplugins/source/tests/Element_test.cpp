@@ -13,7 +13,7 @@ using namespace mediatest;
 
 const auto* const gstEnvironment = ::testing::AddGlobalTestEnvironment(new gsttest::GstEnvironment);
 
-// One file source in a pipeline; chosen pads go to fakesinks, every pad is watched by probes.
+// One file source in a pipeline; chosen pads go to appsinks, every pad is watched by probes.
 class Harness {
 public:
     Harness(const char* factory, const std::string& location) {
@@ -46,8 +46,10 @@ public:
             gst_pad_add_probe(pad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM),
                               &Harness::probe, this, nullptr);
             if (link(name)) {
-                GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-                g_object_set(sink, "sync", FALSE, "async", FALSE, nullptr);
+                GstElement* sink = gst_element_factory_make("appsink", nullptr);
+                // The probes keep what the tests look at: the sink holds nothing back.
+                g_object_set(sink, "sync", FALSE, "async", FALSE, "max-buffers", 1u, "drop", TRUE,
+                             "wait-on-eos", FALSE, nullptr);
                 gst_bin_add(GST_BIN(pipeline), sink);
                 gst_element_sync_state_with_parent(sink);
                 GstPad* sinkPad = gst_element_get_static_pad(sink, "sink");
@@ -156,11 +158,19 @@ TEST(Registry, ElementsWithTheirDetails) {
     // gst-inspect-1.0 reads the same registry entries (an instrumented plug-in cannot be loaded by it).
     if (GSTPLUGINS_SANITIZED)
         return;
-    int status = -1;
-    const std::string out = runProgram({"/usr/bin/gst-inspect-1.0", "mxffilesrc"}, &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(out.find("MxfFileSrc"), std::string::npos);
-    EXPECT_NE(out.find("video_%02d"), std::string::npos);
+    const std::pair<const char*, const char*> elements[] = {
+        {"mp4filesrc", "Mp4FileSrc"}, {"mxffilesrc", "MxfFileSrc"}, {"mp2filesrc", "Mp2FileSrc"}};
+    for (const auto& [name, longName] : elements) {
+        int status = -1;
+        const std::string out = runProgram({"/usr/bin/gst-inspect-1.0", name}, &status);
+        EXPECT_EQ(status, 0) << name;
+        for (const std::string& text :
+             {std::string("Long-name                ") + longName,
+              std::string("Klass                    Source/Video/Codec/File"),
+              std::string("SRC template: 'video_%02d'"), std::string("SRC template: 'audio_%02d'"),
+              std::string("Availability: Sometimes"), std::string("location ")})
+            EXPECT_NE(out.find(text), std::string::npos) << name << " lacks \"" << text << "\":\n" << out;
+    }
 }
 
 struct PipelineCase {
@@ -222,7 +232,8 @@ TEST_P(Pipelines, PadsCapsCountsAndTimesAsFfprobeSeesThem) {
         ASSERT_EQ(times.size(), ticks.size()) << pad;
         for (size_t k = 0; k < ticks.size(); ++k) {
             const int64_t expectedNs = std::max<int64_t>(0, (ticks[k] - origin) * 1000 / 27);
-            EXPECT_NEAR(double(times[k]), double(expectedNs), 100.0) << pad << " buffer " << k;
+            // Within one 27 MHz tick (ffprobe's times are rounded into ticks, ours truncated out of them).
+            EXPECT_NEAR(double(times[k]), double(expectedNs), 1000.0 / 27) << pad << " buffer " << k;
         }
     }
 }
@@ -385,5 +396,75 @@ TEST(Element, NoPadLinkedStopsTheTaskWithTheFlowError) {
     std::lock_guard<std::mutex> guard(h.lock);
     EXPECT_LT(h.times["video_00"].size(), 90u);
 }
+
+// A push that fails downstream ends the task with the standard flow error even while other pads take
+// their buffers: caps the peer refuses (not-negotiated), or a peer answering error.
+struct FailedPushCase {
+    const char* name;
+    bool refuseCaps;
+};
+
+class FailedPush : public ::testing::TestWithParam<FailedPushCase> {};
+
+GstPadProbeReturn answerError(GstPad*, GstPadProbeInfo* info, gpointer) {
+    GST_PAD_PROBE_INFO_FLOW_RETURN(info) = GST_FLOW_ERROR;
+    gst_buffer_unref(GST_PAD_PROBE_INFO_BUFFER(info));
+    GST_PAD_PROBE_INFO_DATA(info) = nullptr;
+    return GST_PAD_PROBE_HANDLED;
+}
+
+TEST_P(FailedPush, StopsTheTaskWithTheFlowError) {
+    const FailedPushCase& c = GetParam();
+    Harness h("mp4filesrc", Fixtures + "/h264aac.mp4");
+    ASSERT_EQ(h.ready([](const std::string& pad) { return pad != "video_00"; }), GST_STATE_CHANGE_SUCCESS);
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* sink = gst_element_factory_make("appsink", nullptr);
+    ASSERT_NE(filter, nullptr);
+    ASSERT_NE(sink, nullptr);
+    if (c.refuseCaps) {
+        GstCaps* raw = gst_caps_from_string("video/x-raw");
+        g_object_set(filter, "caps", raw, nullptr);
+        gst_caps_unref(raw);
+    }
+    g_object_set(sink, "sync", FALSE, "async", FALSE, "max-buffers", 1u, "drop", TRUE, "wait-on-eos", FALSE,
+                 nullptr);
+    gst_bin_add_many(GST_BIN(h.pipeline), filter, sink, nullptr);
+    ASSERT_TRUE(gst_element_link(filter, sink));
+    gst_element_sync_state_with_parent(filter);
+    gst_element_sync_state_with_parent(sink);
+    GstPad* video = gst_element_get_static_pad(h.src, "video_00");
+    GstPad* filterSink = gst_element_get_static_pad(filter, "sink");
+    // Linked unchecked, so the refusal comes from the caps event before the first buffer.
+    ASSERT_EQ(gst_pad_link_full(video, filterSink, GST_PAD_LINK_CHECK_NOTHING), GST_PAD_LINK_OK);
+    if (!c.refuseCaps)
+        gst_pad_add_probe(filterSink, GST_PAD_PROBE_TYPE_BUFFER, answerError, nullptr, nullptr);
+    gst_object_unref(filterSink);
+    gst_object_unref(video);
+
+    GstMessage* end = h.play();
+    ASSERT_NE(end, nullptr);
+    ASSERT_EQ(GST_MESSAGE_TYPE(end), GST_MESSAGE_ERROR);
+    GError* error = nullptr;
+    gchar* debug = nullptr;
+    gst_message_parse_error(end, &error, &debug);
+    EXPECT_TRUE(g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_FAILED)) << error->message;
+    EXPECT_EQ(GST_MESSAGE_SRC(end), GST_OBJECT(h.src));
+    EXPECT_NE(std::string(debug ? debug : "").find(c.refuseCaps ? "not-negotiated" : "reason error"),
+              std::string::npos)
+        << debug;
+    g_free(debug);
+    g_error_free(error);
+    gst_message_unref(end);
+    std::lock_guard<std::mutex> guard(h.lock);
+    EXPECT_LT(h.times["video_00"].size(), 90u);
+    // Every pad is ended (a pad whose caps were refused cannot pass its EOS on).
+    EXPECT_EQ(h.order["audio_00"].back(), "eos");
+}
+
+const FailedPushCase failedPushCases[] = {{"NotNegotiated", true}, {"Error", false}};
+INSTANTIATE_TEST_SUITE_P(Table, FailedPush, ::testing::ValuesIn(failedPushCases),
+                         [](const ::testing::TestParamInfo<FailedPushCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 } // namespace
