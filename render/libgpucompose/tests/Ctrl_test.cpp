@@ -230,6 +230,25 @@ TEST_F(CtrlGl, KeysFadeInFadeOutOrCutOutAndInAndLogosNeverDissolve) {
     EXPECT_FLOAT_EQ(0.16666667f, p->getLogo(PGMOutput::LOGO2)->get3DParam()->getScale(false));
 }
 
+TEST_F(CtrlGl, AKeyDifferingOnlyInItsChromaKeyChangesWithoutATransition) {
+    SceneDesc pgm = sceneOf(0), next = sceneOf(2);
+    pgm.dmeKeyDesc[0].enabled = next.dmeKeyDesc[0].enabled = true;
+    pgm.dmeKeyDesc[0].keyType = next.dmeKeyDesc[0].keyType = GPURenderer::KEY_INPUT_CHROMA;
+    pgm.dmeKeyDesc[0].chromaKeyParam.clip = 10;
+    next.dmeKeyDesc[0].chromaKeyParam.clip = 60;
+    twoScenes(pgm, next);
+    ctrl->takeMix(4);
+    const auto& p = out(Core::OUTPUT_PGM);
+    for (int k = 0; k < 3; ++k) {
+        const Frame f = frame();
+        EXPECT_TRUE(f.fga) << "shown throughout, frame " << k;
+        EXPECT_FLOAT_EQ(10.0f, p->getClip(PGMOutput::FGA)) << k;
+    }
+    frame(); // the switch
+    EXPECT_TRUE(p->getRenderEnable(PGMOutput::FGA));
+    EXPECT_FLOAT_EQ(60.0f, p->getClip(PGMOutput::FGA));
+}
+
 TEST_F(CtrlGl, TwoStillBackgroundsCutWhileTheKeysMix) {
     SceneDesc pgm = sceneOf(0), next = sceneOf(0);
     pgm.bgSrcType = next.bgSrcType = GPURenderer::VIDEO_STILL;
