@@ -16,7 +16,8 @@
 //   hw 0|1                      setProgramCompositionWithHardware
 //   dump 0|1                    write the pictures of the following frames
 //   frames <n>                  let n frames render
-// Output: trace.txt, one line per frame ("frame=N state=S cur=C dur=D progress=P request=R type=T
+// Output: log.txt, every log line of the run ("<priority> <line>", none goes to the system log);
+// trace.txt, one line per frame ("frame=N state=S cur=C dur=D progress=P request=R type=T
 // hw=H"), and with dump on f<NNNN>_<name>.rgba for pgm and next (640 x 360) and thn_pgm, thn_next,
 // thn_clean, thn_vin1 (214 x 120), RGBA rows from the picture's top. Exit 0, 1 on a script error, 77
 // without a display.
@@ -27,6 +28,7 @@
 #include <avio_noemu/NoEmulation.h>
 #include <xvfb/GlContext.h>
 
+#include <j4sys.h>
 #include <j4sys_nap.h>
 
 #include <chrono>
@@ -227,6 +229,18 @@ private:
     bool mDump = false;
 };
 
+// Every log line of the run into the output folder.
+std::mutex gLogMutex;
+FILE* gLog = nullptr;
+void logLine(int priority, const char* line, void*) {
+    std::lock_guard<std::mutex> lock(gLogMutex);
+    if (!gLog)
+        return;
+    const size_t n = std::strlen(line);
+    std::fprintf(gLog, "%d %s%s", priority, line, n && line[n - 1] == '\n' ? "" : "\n");
+    std::fflush(gLog);
+}
+
 // The pauses of the renderer (init's two seconds, the test-picture pacing) are not slept: the
 // lock-step paces the frames.
 int skipNap(const struct timespec*, void*) {
@@ -246,6 +260,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gpucompose-harness [--card] <script> <output folder>\n");
         return 1;
     }
+    gLog = std::fopen((std::string(argv[first + 1]) + "/log.txt").c_str(), "w");
+    j4sys_set_log_hook(&logLine, nullptr);
     xvfb::GlEnvironment env;
     env.SetUp();
     if (!xvfb::GlContext::main()) {
@@ -285,5 +301,12 @@ int main(int argc, char** argv) {
     }
     j4sys_set_nap_hook(nullptr, nullptr);
     env.TearDown();
+    j4sys_set_log_hook(nullptr, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(gLogMutex);
+        if (gLog)
+            std::fclose(gLog);
+        gLog = nullptr;
+    }
     return rc;
 }

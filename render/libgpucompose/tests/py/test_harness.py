@@ -13,7 +13,7 @@ import numpy as np
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gpucompose_py as g  # noqa: E402
-from test_harness_support import (STATE_NAMES, check, compare, dme, finish, logo, picture, run, scene,  # noqa: E402
+from test_harness_support import (LOG, STATE_NAMES, check, compare, dme, finish, logo, picture, run, scene,  # noqa: E402
                                   staged, test_image, title)
 
 root = staged()
@@ -25,6 +25,9 @@ try:
     # A mix of 25: progress 4 ... 96 in frames f to f + 23, the programme switched in f + 24, IDLE in
     # f + 25. The frames of the mix are (1 - p) A + p B.
     work, tr = run(root, ["pgm @a.scene", "next @b.scene", "frames 2", "dump 1", "mix 25", "frames 27"], files)
+    check("one revision line", sum("GPUR 001:Revision=12603 (1.10)" in line for line in LOG) == 1)
+    check("test-picture mode", sum("GPUR 300: GPURenderer::initIO():AVIO board init error!" in line
+                                   for line in LOG) == 1)
     f = 3
     check("mix progress 4 ... 96", all(abs(tr[f + k]["progress"] - 4 * (k + 1)) < 1e-3 for k in range(24)))
     check("mix states", tr[f]["state"] == STATE["START"] and all(tr[f + k]["state"] == STATE["IN_TRANS"]

@@ -13,6 +13,7 @@ import numpy as np
 
 harness, programs, images = sys.argv[1], sys.argv[2], sys.argv[3]
 failures = []
+LOG = []  # the log lines of the last run
 
 # ------------------------------------------------------------------------------------------------
 # Scene records.
@@ -84,6 +85,8 @@ def run(root, lines, files=None, card=False):
         sys.exit(77)
     if r.returncode != 0:
         raise RuntimeError("harness failed (%d): %s %s" % (r.returncode, r.stdout[-1500:], r.stderr[-1500:]))
+    with open(os.path.join(work, "log.txt")) as f:
+        LOG[:] = f.read().splitlines()
     trace = []
     with open(os.path.join(work, "trace.txt")) as f:
         for line in f:
