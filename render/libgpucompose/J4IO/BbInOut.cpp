@@ -11,6 +11,11 @@
 namespace GPURenderer {
 
 namespace {
+// The switcher board's clean picture: 480 x 270 BGRA.
+constexpr size_t kCleanPictureBytes = 480 * 270 * 4;
+} // namespace
+
+namespace {
 constexpr DWORD ALL_INPUT_BITS = 0x001 | 0x002 | 0x200 | 0x008 | 0x010 | 0x020 | 0x040 | 0x080 | 0x100;
 constexpr DWORD MAIN_EVENT = 0x001;
 } // namespace
@@ -333,6 +338,11 @@ int CBbInOut::GetFrame(VideoPtr& utilIn, int ticketId, DWORD eventNo, int bufId)
     RxDataInfo rxInfo;
     std::memset(&rxInfo, 0, sizeof rxInfo);
     rxInfo.rszData = rxBuff;
+    if (in->clean) {
+        if (m_CleanArea.size() != J4AVIO_RSZ_AREA_SIZE)
+            m_CleanArea.assign(J4AVIO_RSZ_AREA_SIZE, 0);
+        rxInfo.rszData = m_CleanArea.data();
+    }
     int result = -1;
     bool stored = false;
     for (int call = 0; call < RX_TRIES && !stored; ++call) {
@@ -349,6 +359,8 @@ int CBbInOut::GetFrame(VideoPtr& utilIn, int ticketId, DWORD eventNo, int bufId)
         }
     }
     // Nothing stored after every call: the channel keeps its last picture for this frame.
+    if (stored && in->clean)
+        std::memcpy(rxBuff, m_CleanArea.data(), kCleanPictureBytes);
     if (!stored)
         j4sys_syslog(6, "GPUR 100: CBbInOut::%s() : retry GetRxData falied (exceeds %d times) eventNo=%d\n",
                      "GetFrame", 5, static_cast<int>(eventNo));

@@ -21,6 +21,7 @@
 #include <boost/thread/mutex.hpp>
 
 #include <atomic>
+#include <vector>
 
 namespace GPURenderer {
 
@@ -155,6 +156,10 @@ private:
     CallBackParam m_cbParam;
     CallBackParam m_syncParam;
     bool mIsUsePBO = false;
+
+    // The clean picture's buffers hold 480 x 270 pixels, a quarter of the card's resized area, which a
+    // card may fill whole: that channel is received here first (used by its receive worker only).
+    std::vector<unsigned char> m_CleanArea;
 
     std::atomic<DWORD> m_RxWaitMs{RX_WAIT_MS};
     std::atomic<bool> m_SyncRegistered{false};

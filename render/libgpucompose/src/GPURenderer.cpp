@@ -9,6 +9,8 @@
 
 #include <boost/thread/lock_guard.hpp>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -44,6 +46,8 @@ GPURenderer::~GPURenderer() {
     // The card's threads write into the input textures: they end before anything goes.
     if (mIsIOBoard && mIoCmd)
         mIoCmd->cmd_bbinout_stop();
+    // The tracker reads the input buffers and calls back into this object.
+    shutdownPTZTracker();
     mIoCmd.reset();
 }
 
@@ -106,8 +110,12 @@ void GPURenderer::init() {
                    {"NEXT Thumbnail GUI Out", 214, 120},
                    {"PGM Thumbnail GUI Out", 214, 120},
                    {"Clean Thumbnail GUI Out", 214, 120}};
-    for (const auto& o : outputs)
+    for (const auto& o : outputs) {
         mOutputMon.push_back(std::make_shared<PGMOutput>(o.name, 0, 0, o.w, o.h, false, false, mNumBufFBO));
+        if (mOutputMon.size() == 1)
+            mAutoTrackingBoxParams.assign(static_cast<size_t>(mNumAutoTrackingBox),
+                                          RenderObjectBox::BoxParam{});
+    }
 
     for (int i = 0; i < mNumOutputThumbnail; ++i)
         mOutputThumbnail.push_back(std::make_shared<ThumbnailOutput>(
@@ -122,6 +130,7 @@ void GPURenderer::init() {
 
     mTexNumManager = std::make_shared<TexNumManager>(mNumBufFBO);
     initIO();
+    initPTZTracker();
     mProcTime.assign(7, PerfMeasure::ProcTimeData());
 }
 
@@ -165,13 +174,15 @@ void GPURenderer::render() {
     } else {
         nap(12);
     }
-    // 2. The tracker's call point (the tracker link is not part of this build).
+    // 2. The tracker learns of the frame.
     mAdjCallbackStartTime = PerfMeasure::getCurrentTimeInSec();
+    executePTZTracker(mFcnt);
 
     // 3.-4. The outputs, from the inputs uploaded in the previous pass.
     mStartTime = PerfMeasure::getCurrentTimeInSec();
     const int fboNum = mTexNumManager->getNextWrTexNum();
     mFboNum = fboNum;
+    mRenderingSlot.store(fboNum, std::memory_order_release);
     const int srcFcnt = mFcnt - 1;
     mOutputMon[OUTPUT_PGM]->render(srcFcnt, fboNum);
     mOutputMon[OUTPUT_NEXT]->render(srcFcnt, fboNum);
@@ -217,6 +228,7 @@ void GPURenderer::render() {
         mAdjTime = 30;
     nap(mAdjTime);
 
+    mRenderingSlot.store(-1, std::memory_order_release);
     mTexNumManager->setLatestWrTexNum(fboNum);
     copyStillImagesToGLTexs();
     copyLogoImagesToGLTexs();
@@ -290,6 +302,138 @@ void GPURenderer::calcPerf() {
     mProcTime[5].time = static_cast<float>(mAdjTime);
     for (auto& p : mProcTime)
         PerfMeasure::avarageProcTime(p);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// PTZ tracker link.
+
+void GPURenderer::initPTZTracker() {
+    std::printf("called 000\n");
+    std::fflush(stdout);
+    const Texture::Ptr& geometry = mIoTexture[AVIO_KRB510_SDI2];
+    std::printf("called 001\n");
+    std::fflush(stdout);
+    mPTZTracker = PtzTracker::IPtzTracker::createInstance();
+    mPTZAutoTracking = PtzTracker::IAutoTracking::createInstance();
+    std::printf("called 002\n");
+    std::fflush(stdout);
+    mPTZTracker->setCallbackProcessFinished(&GPURenderer::callbackPTZTrackerProcessFinished, this);
+    // The tracker reads host buffers; on the pixel-buffer path each pass copies the tracked input's frame
+    // into its host buffer first (readBackTrackedInput).
+    if (mIsUsePBO)
+        j4sys_syslog(4, "GPURenderer::%s():PBO is not supported for PTZTracker input buffer!\n",
+                     "initPTZTracker");
+    mPTZTrackerInitParam.width = static_cast<int32_t>(geometry->getWidth());
+    mPTZTrackerInitParam.height = static_cast<int32_t>(geometry->getHeight());
+    mPTZTrackerInitParam.pitch = static_cast<int32_t>(geometry->getPitch());
+    mPTZTrackerInitParam.bytePerPix = static_cast<int32_t>(geometry->getBytePerPix());
+    mPTZTrackerInitParam.inBuf.clear();
+    for (uint32_t i = 0; i < geometry->getNumBuffers(); ++i)
+        mPTZTrackerInitParam.inBuf.push_back(geometry->getAddress(i));
+    mPTZTrackerInitParam.inBufArry.resize(static_cast<size_t>(mNumInputVideo));
+    for (int v = 0; v < mNumInputVideo; ++v) {
+        std::vector<void*> ring;
+        const Texture::Ptr& t = mIoTexture[static_cast<size_t>(v)];
+        for (uint32_t i = 0; i < t->getNumBuffers(); ++i)
+            ring.push_back(t->getAddress(i));
+        mPTZTrackerInitParam.inBufArry[static_cast<size_t>(v)] = ring;
+    }
+    mPTZTracker->setInitParam(mPTZTrackerInitParam);
+}
+
+void GPURenderer::executePTZTracker(int srcId) {
+    if (!mPTZTracker)
+        return;
+    if (mIsUsePBO && mPTZTrackerTookFrame)
+        readBackTrackedInput(srcId);
+    mPTZTrackerTookFrame = mPTZTracker->sendInputDataReadyMessage(srcId, mPTZStartAreaNum);
+}
+
+void GPURenderer::readBackTrackedInput(int srcId) {
+    PtzTracker::AutoTrackingInputSource id;
+    if (!mPTZAutoTracking || !mPTZAutoTracking->getInputId(id) || id < 0 || id >= mNumInputVideo)
+        return;
+    const Texture::Ptr& t = mIoTexture[static_cast<size_t>(id)];
+    if (!t || !t->getIsPBO())
+        return;
+    // The buffer the card's threads filled for this frame id, which this pass uploads: the tracker sees
+    // the picture the outputs draw from the next pass on, as on the host-buffer path.
+    const uint32_t i = static_cast<uint32_t>(srcId) & (t->getNumBuffers() - 1);
+    void* host = t->getHostBufPtr(i);
+    if (!host)
+        return;
+    const size_t size = std::min(t->getHostBufSize(), static_cast<size_t>(t->getPitch()) * t->getHeight());
+    glBindBuffer(GL_COPY_READ_BUFFER, t->getPboID(i));
+    glGetBufferSubData(GL_COPY_READ_BUFFER, static_cast<GLintptr>(t->getPboOffset(i)),
+                       static_cast<GLsizeiptr>(size), host);
+    glBindBuffer(GL_COPY_READ_BUFFER, 0);
+}
+
+void GPURenderer::shutdownPTZTracker() {
+    if (!mPTZTracker)
+        return;
+    mPTZTracker->shutdown();
+    // The tracker object outlives this core (the main panel shares it): a thread started later must
+    // neither call back into this object nor read its buffers.
+    mPTZTracker->setCallbackProcessFinished(nullptr, nullptr);
+    mPTZTracker->setInitParam(PtzTracker::PtzTrackerInitParam());
+}
+
+void GPURenderer::callbackPTZTrackerProcessFinished(void* userData) {
+    if (userData)
+        static_cast<GPURenderer*>(userData)->PTZTrackerProcessFinished();
+}
+
+void GPURenderer::fillAutoTrackingBoxes(const PtzTracker::PtzTrackerResult& result,
+                                        std::vector<RenderObjectBox::BoxParam>& boxes) {
+    if (boxes.size() < 2)
+        boxes.resize(2, RenderObjectBox::BoxParam{});
+    float r, g, b;
+    switch (result.status) {
+    case PtzTracker::PTZ_TRACKER_STATUS_RUNNING:
+    case PtzTracker::PTZ_TRACKER_STATUS_RUNNING_CHANGING_POSTURE:
+        r = 0.0f, g = 1.0f, b = 0.0f;
+        break;
+    case PtzTracker::PTZ_TRACKER_STATUS_RUNNING_LOST:
+        r = 1.0f, g = 0.8627451f, b = 0.0f;
+        break;
+    case PtzTracker::PTZ_TRACKER_STATUS_RUNNING_FAILURE:
+        r = 1.0f, g = 0.0f, b = 0.0f;
+        break;
+    default:
+        r = g = b = 0.7019608f;
+        break;
+    }
+    RenderObjectBox::BoxParam& target = boxes[0];
+    target.enable = result.is_display;
+    target.isBorder = true;
+    target.line.r = r, target.line.g = g, target.line.b = b, target.line.a = 1.0f;
+    target.line.lineWidth = 2.0f;
+    target.border.r = 0.0f, target.border.g = 0.0f, target.border.b = 0.0f, target.border.a = 1.0f;
+    target.border.lineWidth = 4.0f;
+    target.centX = result.targetArea.centX;
+    target.centY = result.targetArea.centY;
+    target.sizeX = result.targetArea.sizeX;
+    target.sizeY = result.targetArea.sizeY;
+
+    RenderObjectBox::BoxParam& search = boxes[1];
+    search.enable = result.is_display;
+    search.isBorder = false;
+    search.line.r = 1.0f, search.line.g = 0.0f, search.line.b = 0.0f, search.line.a = 1.0f;
+    search.line.lineWidth = 2.0f;
+    search.centX = result.searchArea.centX;
+    search.centY = result.searchArea.centY;
+    search.sizeX = result.searchArea.sizeX;
+    search.sizeY = result.searchArea.sizeY;
+}
+
+void GPURenderer::PTZTrackerProcessFinished() {
+    if (!mPTZTracker)
+        return;
+    mPTZTracker->getResult(mPtzTrackerResult);
+    fillAutoTrackingBoxes(mPtzTrackerResult, mAutoTrackingBoxParams);
+    if (mOutputMon.size() > OUTPUT_NEXT)
+        mOutputMon[OUTPUT_NEXT]->setBoxParams(mAutoTrackingBoxParams);
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -106,11 +106,16 @@ TEST_F(GpuCardEmulation, AChannelHoldsTheEmulatedPicture) {
         int written = 0;
         for (int id = 0; id < 2; ++id) {
             const auto& b = buffers.buffer(ch, id);
-            if (std::all_of(b.begin(), b.end(), [](unsigned char c) { return c == 0x11; }))
+            if (std::all_of(b.begin(), b.begin() + 480 * 270 * 4, [](unsigned char c) { return c == 0x11; }))
                 continue; // a fetch that found nothing new leaves the buffer as it was
             ++written;
+            // The clean channel takes the clean picture's 480 x 270 pixels of the area, however much of
+            // it the card filled: nothing past them reaches its buffer.
+            const size_t n = ch == 7 ? static_cast<size_t>(480 * 270 * 4) : expected.size();
+            if (ch == 7)
+                EXPECT_TRUE(std::all_of(b.begin() + n, b.end(), [](unsigned char c) { return c == 0x11; }));
             int worst = 0;
-            for (size_t i = 0; i < expected.size(); ++i)
+            for (size_t i = 0; i < n; ++i)
                 worst = std::max(worst, std::abs(int(b[i]) - int(expected[i])));
             EXPECT_LE(worst, 1) << "channel " << ch << " buffer " << id;
         }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -330,6 +331,28 @@ TEST_F(GpuCardReceive, CountersBuffersAndPicturesFollowTheSyncs) {
     for (size_t k = 0; k < ids.size(); ++k)
         EXPECT_EQ(static_cast<int>((k + 1) & 1), ids[k]);
     EXPECT_EQ(0, countLines(log, "GPUR 100"));
+}
+
+TEST_F(GpuCardReceive, TheCleanChannelTakesOnlyTheCleanPictureOfAFullArea) {
+    // Pixel buffers: the unmap after each fetch tells the test that the copy ended.
+    start(true);
+    card.scriptPictures(false);
+    // A card that fills the whole resized area on every channel, the clean one too.
+    std::vector<unsigned char> area(J4AVIO_RSZ_AREA_SIZE);
+    for (size_t i = 0; i < area.size(); ++i)
+        area[i] = static_cast<unsigned char>(i * 7 + 3);
+    card.setRxData(area, {});
+    card.vsync(false);
+    cmd.waitForFSyncMessage();
+    card.vsync(true);
+    ASSERT_TRUE(waitFor([&] { return buffers.unmaps(0) >= 1 && buffers.unmaps(7) >= 1; }));
+    const auto& clean = buffers.buffer(7, 1);
+    const size_t cleanBytes = 480 * 270 * 4;
+    EXPECT_TRUE(std::equal(area.begin(), area.begin() + cleanBytes, clean.begin()));
+    EXPECT_TRUE(std::all_of(clean.begin() + cleanBytes, clean.end(), [](unsigned char c) {
+        return c == 0x11;
+    })) << "nothing past the clean picture reaches the channel's buffer";
+    EXPECT_TRUE(buffers.buffer(0, 1) == area) << "the other channels take the whole area";
 }
 
 TEST_F(GpuCardReceive, AWithheldPictureIsTriedSevenTimesAndLeavesTheBuffer) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -260,6 +261,145 @@ TEST_F(CoreGl, WaitingForPendingImagesGivesUpAfterAHundredAndOnePauses) {
     gNaps = 0;
     EXPECT_FALSE(core.waitStillAndLogoReady());
     EXPECT_EQ(101, gNaps.load());
+}
+
+TEST_F(CoreGl, SourceIndexMinusOneAfterTheWrapPicksTheBufferOf255) {
+    Core core(2);
+    core.init();
+    // Video input 1's second buffer gets its own colour: odd source indexes show it.
+    const auto& tex = core.getInputVideo()[1]->getTexture();
+    for (uint32_t y = 0; y < 540; ++y) {
+        uint8_t* row = tex->getAddress(1) + static_cast<size_t>(y) * tex->getPitch();
+        for (uint32_t x = 0; x < 960; ++x) {
+            row[x * 4] = 250, row[x * 4 + 1] = 250, row[x * 4 + 2] = 0, row[x * 4 + 3] = 255;
+        }
+    }
+    auto& pgm = core.getPGMOutput()[Core::OUTPUT_PGM];
+    for (int l = 0; l < 8; ++l)
+        pgm->setRenderEnable(static_cast<PGMOutput::Layer>(l), false);
+    pgm->setSrcTexture(PGMOutput::BGA, tex);
+    pgm->setWipeParam(PGMOutput::BGA, kCut);
+    pgm->setRenderEnable(PGMOutput::BGA, true);
+    auto shown = [&] {
+        std::vector<unsigned> mon, thn;
+        core.getTexIdGroups(mon, thn);
+        return readTexture(mon[0], 640, 360);
+    };
+    const auto isMarked = [](const std::vector<uint8_t>& p) { return fieldColour(p, 640, 250, 250, 0); };
+    const auto isIn2 = [](const std::vector<uint8_t>& p) { return fieldColour(p, 640, 40, 170, 60); };
+    // Pass p draws source index p - 1 (frame ids 0 .. 255, then 0 again); the marked host buffer reaches
+    // its texture with the upload of pass 1.
+    for (int p = 0; p < 258; ++p) {
+        core.render();
+        if (p == 256) {
+            EXPECT_TRUE(isMarked(shown())) << "pass " << p << ": index -1 is buffer 1, as 255";
+        } else if (p == 255 || p == 257 || p == 1) {
+            EXPECT_TRUE(isIn2(shown())) << "pass " << p;
+        } else if (p == 2) {
+            EXPECT_TRUE(isMarked(shown())) << "pass " << p;
+        }
+    }
+}
+
+TEST_F(CoreGl, AReaderThreadNeverGetsTheSlotBeingRendered) {
+    Core core(2);
+    core.init();
+    std::atomic<bool> done{false};
+    std::atomic<long> reads{0}, clashes{0};
+    std::thread reader([&] {
+        std::vector<unsigned> mon, thn;
+        const auto& target = core.getPGMOutput()[Core::OUTPUT_PGM]->getTgtTexture();
+        while (!done.load()) {
+            core.getTexIdGroups(mon, thn);
+            int slot = -1;
+            for (uint32_t i = 0; i < 4; ++i)
+                if (target->getGLTexID(i) == mon[0])
+                    slot = static_cast<int>(i);
+            // While the reader holds its slot, no pass renders into it.
+            for (int k = 0; k < 50; ++k)
+                if (core.getRenderingSlot() == slot)
+                    ++clashes;
+            ++reads;
+        }
+    });
+#if defined(__SANITIZE_THREAD__)
+    const int passes = 1000; // ten times slower under the thread sanitizer: fewer passes, same check
+#else
+    const int passes = 10000;
+#endif
+    for (int p = 0; p < passes; ++p)
+        core.render();
+    done = true;
+    reader.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_EQ(0, clashes.load());
+    EXPECT_EQ(-1, core.getRenderingSlot());
+}
+
+TEST_F(CoreGl, TheTrackerGetsTheInputBuffersAndItsResultsReachTheNextOutput) {
+    Core core(2);
+    testing::internal::CaptureStdout();
+    core.init();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(std::string::npos, out.find("called 000\ncalled 001\ncalled 002\n"));
+    EXPECT_FALSE(logged("PBO is not supported for PTZTracker"));
+
+    const auto& param = core.getPTZTrackerInitParam();
+    EXPECT_EQ(960, param.width);
+    EXPECT_EQ(540, param.height);
+    EXPECT_EQ(3840, param.pitch);
+    EXPECT_EQ(4, param.bytePerPix);
+    const auto& io = core.getIoTexture();
+    ASSERT_EQ((std::vector<void*>{io[5]->getAddress(0), io[5]->getAddress(1)}), param.inBuf);
+    ASSERT_EQ(6u, param.inBufArry.size());
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ((std::vector<void*>{io[i]->getAddress(0), io[i]->getAddress(1)}), param.inBufArry[i]) << i;
+
+    // Until the tracker runs no result reaches the box.
+    const auto box = [&] {
+        return core.getPGMOutput()[Core::OUTPUT_NEXT]->getBg()->getPtzBox()->getBox()->getBoxParam();
+    };
+    const auto grey = [](const RenderObjectBox::BoxParam& p) {
+        return std::abs(p.line.r - 0.7019608f) < 1e-6f && p.border.lineWidth == 4.0f;
+    };
+    for (int k = 0; k < 3; ++k)
+        core.render();
+    EXPECT_FALSE(box().enable);
+    EXPECT_FALSE(grey(box()));
+
+    // With the tracker's thread running each pass's frame comes back as a result: the target box of the
+    // NEXT output gets the ready status's grey and its black border.
+    auto tracking = PtzTracker::IAutoTracking::createInstance();
+    ASSERT_TRUE(tracking->initSetOffThread());
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!grey(box()) && std::chrono::steady_clock::now() < guard)
+        core.render();
+    const auto b = box();
+    EXPECT_TRUE(grey(b));
+    EXPECT_TRUE(b.isBorder);
+    EXPECT_FALSE(b.enable) << "the ready tracker shows nothing";
+    EXPECT_TRUE(tracking->shutdown());
+}
+
+TEST_F(CoreGl, ForcedPixelBuffersShowTheSameTestPictures) {
+    Core::setForcePBO(true);
+    Core core(2);
+    core.init();
+    Core::setForcePBO(false);
+    EXPECT_TRUE(core.isUsePBO());
+    EXPECT_TRUE(logged("GPURenderer::initPTZTracker():PBO is not supported for PTZTracker input buffer!"));
+    auto& pgm = core.getPGMOutput()[Core::OUTPUT_PGM];
+    for (int l = 0; l < 8; ++l)
+        pgm->setRenderEnable(static_cast<PGMOutput::Layer>(l), false);
+    pgm->setSrcTexture(PGMOutput::BGA, core.getInputVideo()[1]->getTexture());
+    pgm->setWipeParam(PGMOutput::BGA, kCut);
+    pgm->setRenderEnable(PGMOutput::BGA, true);
+    for (int k = 0; k < 3; ++k)
+        core.render();
+    std::vector<unsigned> mon, thn;
+    core.getTexIdGroups(mon, thn);
+    EXPECT_EQ(0,
+              compare(readTexture(mon[0], 640, 360), 640, 360, imagePath("IN_2_960x540.ppm"), "linear", 2));
 }
 
 } // namespace

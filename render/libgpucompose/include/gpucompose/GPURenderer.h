@@ -13,11 +13,15 @@
 #include <gpucompose/ImageWrapper.h>
 #include <gpucompose/InputImage.h>
 #include <gpucompose/PGMOutput.h>
+#include <gpucompose/RenderObjectBox.h>
 #include <gpucompose/TexNumManager.h>
 #include <gpucompose/ThumbnailOutput.h>
 
 #include <fwqor/PerfMeasure.h>
 #include <fwqor/Texture.h>
+
+#include <ptzfollow/IAutoTracking.h>
+#include <ptzfollow/IPtzTracker.h>
 
 #include <boost/thread/mutex.hpp>
 
@@ -126,14 +130,36 @@ public:
     bool isIOBoard() const { return mIsIOBoard; }
     bool isUsePBO() const { return mIsUsePBO; }
     int getFcnt() const { return mFcnt; }
+    // The ring slot the running pass renders into; -1 between passes (a slot is free for the GUI from
+    // its publication on).
+    int getRenderingSlot() const { return mRenderingSlot.load(std::memory_order_acquire); }
     const std::vector<Texture::Ptr>& getIoTexture() const { return mIoTexture; }
     // Test switch: the next init uploads through pixel buffers whatever the GL vendor.
     static void setForcePBO(bool force);
+
+    // The PTZ tracker link: the tracker gets the frame geometry and the video inputs' buffers at init
+    // and a message per pass; its results become the two tracking boxes of the NEXT output.
+    void initPTZTracker();
+    void executePTZTracker(int srcId);
+    void shutdownPTZTracker();
+    void PTZTrackerProcessFinished();
+    static void callbackPTZTrackerProcessFinished(void* userData);
+    void printAutoTrackingResult() {}
+    // The two boxes of a result: the target (outlined, coloured by status) and the search area.
+    static void fillAutoTrackingBoxes(const PtzTracker::PtzTrackerResult& result,
+                                      std::vector<RenderObjectBox::BoxParam>& boxes);
+    const PtzTracker::PtzTrackerInitParam& getPTZTrackerInitParam() const { return mPTZTrackerInitParam; }
+
+protected:
+    // The input-texture table, for tests that stand a channel's texture in.
+    std::vector<Texture::Ptr>& ioTextures() { return mIoTexture; }
 
 private:
     void initOnConstruct();
     void initIO();
     void nap(double milliseconds) const;
+    // Pixel-buffer path: the card's frame of the tracked input into its host buffer.
+    void readBackTrackedInput(int srcId);
 
     uint32_t mVfmt;
     int mFcnt = 0;
@@ -184,12 +210,23 @@ private:
     const int32_t mLogoImagePitch = 640;
     std::atomic<bool> mIsSetLogoImage{false};
 
+    std::shared_ptr<PtzTracker::IPtzTracker> mPTZTracker;
+    PtzTracker::PtzTrackerInitParam mPTZTrackerInitParam;
+    PtzTracker::PtzTrackerResult mPtzTrackerResult;
+    const int mNumAutoTrackingBox = 2;
+    std::vector<RenderObjectBox::BoxParam> mAutoTrackingBoxParams;
+    // The same tracker's user side: which input it tracks, for the pixel-buffer read-back.
+    std::shared_ptr<PtzTracker::IAutoTracking> mPTZAutoTracking;
+    // The tracker took the last frame message (its thread runs).
+    bool mPTZTrackerTookFrame = false;
+
     const SrcType mDefaultSrcType = SRC_FILE;
     std::atomic<bool> mIsUseHW{false};
     int mPTZStartAreaNum = 0;
 
     // Ring position and first pass of this core (the system has one core per process).
     int mFboNum = 0;
+    std::atomic<int> mRenderingSlot{-1};
     bool mFirstPass = true;
     // calcPerf's counters.
     int mPerfFcnt = 0;

@@ -1,0 +1,164 @@
+// The renderer's facade: one object behind both factories with one revision line per object, the
+// version strings, init after its two-second pause returning once the render thread is initialised,
+// shutdown joining it, and a host that lets go without shutdown.
+#include "GlSupport.h"
+
+#include "../J4IO/CmdIf.h"
+
+#include <gpucompose/GPURendererMain.h>
+
+#include <j4sys_nap.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace gpucomposetest;
+using GPURenderer::CCommandIf;
+
+std::atomic<long> gNapUs{0};
+std::atomic<int> gNaps{0};
+std::atomic<long> gFirstNapUs{-1};
+int countNap(const struct timespec* d, void*) {
+    const long us = static_cast<long>(d->tv_sec) * 1000000 + d->tv_nsec / 1000;
+    long none = -1;
+    gFirstNapUs.compare_exchange_strong(none, us);
+    gNapUs += us;
+    ++gNaps;
+    return 0;
+}
+
+std::atomic<int> gFrames{0};
+std::atomic<int> gThreadsEnded{0};
+std::atomic<int> gMakeCurrent{0};
+void imageProcessed(void*) {
+    ++gFrames;
+}
+
+// The render thread's context, shared with the test thread's; its end is counted.
+struct RenderContext {
+    std::unique_ptr<xvfb::GlContext> context = xvfb::GlContext::shared();
+    ~RenderContext() {
+        context.reset();
+        ++gThreadsEnded;
+    }
+};
+void makeCurrent(void*) {
+    thread_local RenderContext rc;
+    ++gMakeCurrent;
+    if (rc.context)
+        rc.context->makeCurrent();
+}
+
+bool waitFor(const std::function<bool()>& done) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > guard)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+int revisionLines(const LogCapture& log) {
+    int n = 0;
+    for (const auto& l : log.lines())
+        n += l.text.find("GPUR 001:Revision=12603 (1.10)") != std::string::npos;
+    return n;
+}
+
+TEST(GpuFacade, BothFactoriesGiveOneObjectWithOneRevisionLine) {
+    testing_support::TempRootGuard root;
+    LogCapture log;
+    EXPECT_STREQ("1.10", GPURenderer::IGPURenderer::getVersion());
+    EXPECT_STREQ("1.10", GPURenderer::IVideoControllerGPU::getVersion());
+    {
+        auto a = GPURenderer::IGPURenderer::createInstance();
+        auto b = GPURenderer::IGPURenderer::createInstance();
+        auto c = GPURenderer::IVideoControllerGPU::createInstance();
+        EXPECT_EQ(a, b);
+        EXPECT_EQ(dynamic_cast<GPURenderer::GPURendererMain*>(a.get()),
+                  dynamic_cast<GPURenderer::GPURendererMain*>(c.get()));
+        EXPECT_EQ(1, revisionLines(log));
+        a.reset();
+        b.reset();
+        EXPECT_EQ(c.get(), GPURenderer::IVideoControllerGPU::createInstance().get()) << "alive through c";
+        EXPECT_EQ(1, revisionLines(log));
+    }
+    auto again = GPURenderer::IVideoControllerGPU::createInstance();
+    EXPECT_EQ(2, revisionLines(log)) << "a new object after the release";
+}
+
+class FacadeGl : public GlObjects {
+protected:
+    void SetUp() override {
+        GlObjects::SetUp();
+        if (IsSkipped())
+            return;
+        const auto dst = tempRoot.prefix() / "share/orvanta/test_images";
+        std::filesystem::create_directories(dst);
+        for (const auto& e : std::filesystem::directory_iterator(GPUCOMPOSE_TEST_IMAGES))
+            std::filesystem::copy_file(e.path(), dst / e.path().filename(),
+                                       std::filesystem::copy_options::overwrite_existing);
+        CCommandIf::setLibraryFactory([](int) { return boost::shared_ptr<J4Avio::IJ4AvioLib>(); });
+        gNapUs = 0;
+        gNaps = 0;
+        gFirstNapUs = -1;
+        gFrames = 0;
+        gThreadsEnded = 0;
+        gMakeCurrent = 0;
+        j4sys_set_nap_hook(&countNap, nullptr);
+    }
+    void TearDown() override {
+        j4sys_set_nap_hook(nullptr, nullptr);
+        CCommandIf::setLibraryFactory({});
+        GlObjects::TearDown();
+    }
+    std::shared_ptr<GPURenderer::IGPURenderer> started() {
+        auto r = GPURenderer::IGPURenderer::createInstance();
+        r->setCallbackMakeCurrent(&makeCurrent, nullptr);
+        r->setCallbackImageProcessed(&imageProcessed, nullptr);
+        r->init(2);
+        return r;
+    }
+};
+
+TEST_F(FacadeGl, InitPausesTwoSecondsAndReturnsAfterTheRenderThreadsInit) {
+    auto r = started();
+    EXPECT_EQ(2000000, gFirstNapUs.load()) << "the two-second pause comes first";
+    EXPECT_EQ(1, gMakeCurrent.load()) << "the render thread made its context current";
+    // Initialised: the core's outputs exist and the texture lists are full.
+    std::vector<uint32_t> mon, thn;
+    r->getTexIdGroups(mon, thn);
+    EXPECT_EQ(5u, mon.size());
+    EXPECT_EQ(10u, thn.size());
+    EXPECT_NE(0u, mon[0]);
+    EXPECT_EQ(5, r->getNumMonitors());
+    EXPECT_EQ(10, r->getNumThumbnails());
+    auto v = GPURenderer::IVideoControllerGPU::createInstance();
+    EXPECT_EQ(8, v->getNumStillImageMemories());
+    EXPECT_EQ(4, v->getNumLogoImageMemories());
+    EXPECT_TRUE(waitFor([] { return gFrames.load() >= 3; })) << "frames are rendered";
+    v->takeMix(3);
+    r->shutdown();
+    EXPECT_EQ(1, gThreadsEnded.load()) << "shutdown joined the render thread";
+    const int frames = gFrames.load();
+    EXPECT_EQ(nullptr, std::dynamic_pointer_cast<GPURenderer::GPURendererMain>(r)->controller());
+    EXPECT_EQ(frames, gFrames.load());
+}
+
+TEST_F(FacadeGl, ReleasingWithoutShutdownStopsTheRenderThread) {
+    {
+        auto r = started();
+        auto v = GPURenderer::IVideoControllerGPU::createInstance();
+        EXPECT_TRUE(waitFor([] { return gFrames.load() >= 2; }));
+        GPURenderer::SceneDesc s = {};
+        v->setNextScene(s);
+        v->takeCut();
+    }
+    EXPECT_EQ(1, gThreadsEnded.load()) << "the last release stopped and joined the thread";
+}
+
+} // namespace
