@@ -6,7 +6,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -58,7 +60,30 @@ int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, b
     return 0;
 }
 
+constexpr uint64_t kWriteWindow = 65536; // streaming writes go out in these steps
+constexpr uint64_t kSyncAlign = 32768;   // a synchronous write goes out in these units
+
 } // namespace
+
+int exfatfs_putpages(denode* dep, uint64_t from, uint64_t to, bool wait) {
+    exfatfsmount* pmp = dep->de_pmp;
+    to = std::min(to, (dep->de_DataLength + pmp->pm_crbomask) & ~pmp->pm_crbomask);
+    int first = 0;
+    for (uint64_t off = from / pmp->pm_iosize * pmp->pm_iosize; off < to; off += pmp->pm_iosize) {
+        int64_t bn;
+        if (pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr) != 0)
+            break; // past the chain: nothing cached there
+        int64_t blkno = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+        int err = bwriteout(pmp->pm_devvp, blkno, static_cast<uint32_t>(pmp->pm_iosize), wait);
+        if (err && !first)
+            first = err;
+    }
+    if (wait) {
+        // Windows queued by this owner before the synchronous part are waited for too.
+        ukern_write_wait();
+    }
+    return first;
+}
 
 int exfatfs_zerorange(denode* dep, uint64_t from, uint64_t to) {
     if (to <= from)
@@ -115,8 +140,10 @@ int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag) {
     const uint64_t off = static_cast<uint64_t>(uio->offset);
     const uint64_t end = off + uio->resid;
     rlimit lim;
-    if (getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && end > lim.rlim_cur)
+    if (getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && end > lim.rlim_cur) {
+        std::raise(SIGXFSZ);
         return EFBIG;
+    }
     if (end > 0xFFFFFFFFull * pmp->pm_bpcluster)
         return EFBIG;
     const uint64_t osize = dep->de_DataLength;
@@ -146,9 +173,30 @@ int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag) {
         dep->de_DataLength = end;
         vp->v_size = end;
     }
-    err = move_blocks(dep, off, uio->buf, uio->resid, true, (ioflag & IO_SYNC) != 0);
-    if (err)
-        goto fail;
+    {
+        // Dirty blocks do not pile up in the cache while a write streams: each 64 KiB window the
+        // write leaves behind is queued to the I/O thread (not on an asynchronous mount).
+        const bool async = (pmp->pm_mntflag & MNT_ASYNC) != 0;
+        uint64_t pos = off;
+        while (pos < end) {
+            uint64_t next = std::min(end, (pos / kWriteWindow + 1) * kWriteWindow);
+            err = move_blocks(dep, pos, uio->buf + (pos - off), static_cast<size_t>(next - pos), true, false);
+            if (err)
+                goto fail;
+            if (!async && pos / kWriteWindow != next / kWriteWindow)
+                exfatfs_putpages(dep, pos / kWriteWindow * kWriteWindow, next / kWriteWindow * kWriteWindow,
+                                 false);
+            pos = next;
+        }
+        // A synchronous write returns with its bytes on the medium: the whole request, in 32 KiB
+        // units, written and waited for.
+        if (ioflag & IO_SYNC) {
+            err = exfatfs_putpages(dep, off / kSyncAlign * kSyncAlign,
+                                   (end + kSyncAlign - 1) / kSyncAlign * kSyncAlign, true);
+            if (err)
+                goto fail;
+        }
+    }
     if (end > dep->de_ValidDataLength)
         dep->de_ValidDataLength = end;
     dep->de_flag |= DE_UPDATE | DE_MODIFIED;
@@ -258,6 +306,37 @@ int exfatfs_bmap(vnode* vp, uint64_t bn, ukdev** devp, int64_t* bnp, int* runp) 
     }
     std::memcpy(dep->de_fc, saved, sizeof saved);
     return 0;
+}
+
+int exfatfs_strategy(vnode* vp, buf* bp) {
+    if (vp->v_type == VBLK) {
+        // The module makes no device nodes: a call on one is a fault of the caller.
+        std::fprintf(stderr, "exfatfs_strategy: spec\n");
+        std::abort();
+    }
+    denode* dep = VTODE(vp);
+    exfatfsmount* pmp = dep->de_pmp;
+    if (bp->b_blkno == bp->b_lblkno) {
+        uint64_t off = static_cast<uint64_t>(bp->b_lblkno) * 512;
+        int64_t bn = -1;
+        int err = pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr);
+        bp->b_blkno = err ? -1 : bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+        if (bp->b_blkno == -1) {
+            // Nothing on the medium backs this block: it reads as zeros.
+            std::memset(bp->b_data, 0, bp->b_bcount);
+            bp->b_resid = 0;
+            bp->b_error = err;
+            return err;
+        }
+    }
+    return ukdev_strategy(pmp->pm_devvp, bp);
+}
+
+int exfatfs_advlock(vnode* vp, const void* owner, int op, uk_flock* fl, int flags) {
+    denode* dep = VTODE(vp);
+    (void)flags;
+    return lf_advlock(reinterpret_cast<uk_lockf**>(&dep->de_lockf), dep->de_DataLength, op, fl, owner,
+                      fl->l_pid);
 }
 
 int exfatfs_pathconf(vnode*, int name, long* retval) {
