@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include <cstring>
+#include <random>
 #include <set>
 
 using namespace exfattest;
@@ -472,6 +473,56 @@ TEST(CommandLine, HelpVersionAndFailedMountsThroughTheProgram) {
     EXPECT_EQ(good.status, 1) << good.out;
     EXPECT_EQ(good.result, std::string(4, '\0'));
     EXPECT_TRUE(readAll(img) == before);
+}
+
+TEST(CommandLine, CutAndCorruptImagesEndWithStatusOneAndStayUnchanged) {
+    TempDir dir;
+    const std::string pristine = readAll(makeImage(dir, "base.img", 16));
+    const std::string img = dir.file("m.img");
+    std::mt19937 rng(89);
+    // The metadata of a 16 MiB image lies in its first 2 MiB: boot regions, FAT, bitmap, up-case
+    // table and the root directory.
+    const uint32_t region = 2u << 20;
+    int refused = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string bytes = pristine;
+        std::string what;
+        if (i == 0) {
+            bytes.resize(1 << 20);
+            what = "the first MiB";
+        } else if (i % 10 == 0) {
+            bytes.resize(rng() % region);
+            what = "cut at " + std::to_string(bytes.size());
+        } else {
+            int n = 1 + static_cast<int>(rng() % 8);
+            // Half the cases hit the boot sector and its checksum-covered neighbours directly.
+            uint32_t span = (i % 2) ? 12 * 512 : region;
+            for (int k = 0; k < n; ++k) {
+                uint32_t at = rng() % span;
+                bytes[at] = static_cast<char>(rng());
+                what += std::to_string(at) + " ";
+            }
+        }
+        {
+            std::ofstream o(img, std::ios::binary | std::ios::trunc);
+            o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        SCOPED_TRACE(what);
+        Ran r = daemon({"exfat", img, dir.file("no-mount-point"), "-o", "batch_sync,waitonfat,count_free",
+                        "--mnt_result=3", "--", "-f"});
+        ASSERT_EQ(r.status, 1) << r.out; // never a signal
+        ASSERT_EQ(r.result.size(), 4u) << r.out;
+        int32_t code;
+        std::memcpy(&code, r.result.data(), 4);
+        if (code == 0)
+            continue; // mounted; FUSE then refused the missing mount point
+        ++refused;
+        EXPECT_NE(r.out.find(std::string(EXFATMOUNT_BIN) + ": " + std::strerror(code) + "\n"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_TRUE(readAll(img) == bytes);
+    }
+    EXPECT_GT(refused, 100);
 }
 
 } // namespace

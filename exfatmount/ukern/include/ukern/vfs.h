@@ -170,6 +170,7 @@ struct uk_fid {
 };
 
 // Kernel mount flags beyond those of exfatfs.h.
+constexpr int UK_MNT_RDONLY = 0x01; // the host layer refuses writing opens on such a mount
 enum : int {
     MNT_LOCAL = 0x1000,
     MNT_UPDATE = 0x10000,
