@@ -13,10 +13,60 @@
 
 namespace {
 
-// Copies between the file's bytes [off, off + n) and mem; reading or writing.
-int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, bool sync) {
+constexpr uint64_t kDirectRun = 1 << 20; // the most one transfer of the direct path moves
+
+// The direct path: whole I/O blocks moved between mem and the medium without the cache, in runs of
+// physically consecutive blocks (off and n are multiples of the I/O size).
+int move_direct(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write) {
     exfatfsmount* pmp = dep->de_pmp;
     while (n > 0) {
+        int64_t start = -1;
+        size_t run = 0;
+        while (run < n && run < kDirectRun) {
+            int64_t bn;
+            uint64_t at = off + run;
+            int err = pcbmap(dep, static_cast<uint32_t>(at >> pmp->pm_cnshift), &bn, nullptr, nullptr);
+            if (err)
+                return err == E2BIG ? EIO : err;
+            int64_t blkno = bn + static_cast<int64_t>((at & pmp->pm_crbomask) / 512);
+            if (start >= 0 && blkno != start + static_cast<int64_t>(run / 512))
+                break;
+            if (start < 0)
+                start = blkno;
+            run += pmp->pm_iosize;
+        }
+        buf b;
+        b.b_dev = pmp->pm_devvp;
+        b.b_blkno = b.b_lblkno = start;
+        b.b_bcount = static_cast<uint32_t>(run);
+        b.b_data = mem;
+        b.b_flags = write ? 0 : static_cast<uint32_t>(B_READ);
+        int err = ukdev_strategy(pmp->pm_devvp, &b);
+        if (err)
+            return err;
+        off += run;
+        mem += run;
+        n -= run;
+    }
+    return 0;
+}
+
+// Copies between the file's bytes [off, off + n) and mem; reading or writing. With direct, whole
+// blocks of a read bypass the cache.
+int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, bool sync,
+                bool direct = false) {
+    exfatfsmount* pmp = dep->de_pmp;
+    while (n > 0) {
+        if (direct && mem && off % pmp->pm_iosize == 0 && n >= pmp->pm_iosize) {
+            size_t whole = static_cast<size_t>(n / pmp->pm_iosize * pmp->pm_iosize);
+            int err = move_direct(dep, off, mem, whole, write);
+            if (err)
+                return err;
+            off += whole;
+            mem += whole;
+            n -= whole;
+            continue;
+        }
         int64_t bn;
         uint32_t cn;
         int err = pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, &cn, nullptr);
@@ -109,7 +159,8 @@ int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag) {
         return EINVAL;
     int err = 0;
     if (readend > off)
-        err = move_blocks(dep, off, uio->buf, static_cast<size_t>(readend - off), false, false);
+        err = move_blocks(dep, off, uio->buf, static_cast<size_t>(readend - off), false, false,
+                          vp->v_type == VREG);
     if (err)
         return err;
     if (end > readend)
@@ -180,6 +231,15 @@ int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag) {
         uint64_t pos = off;
         while (pos < end) {
             uint64_t next = std::min(end, (pos / kWriteWindow + 1) * kWriteWindow);
+            if (!async && pos % kWriteWindow == 0 && next - pos == kWriteWindow) {
+                // Whole windows go to the medium at once, as their write-out would send them.
+                uint64_t span = (end - pos) / kWriteWindow * kWriteWindow;
+                err = move_direct(dep, pos, uio->buf + (pos - off), static_cast<size_t>(span), true);
+                if (err)
+                    goto fail;
+                pos += span;
+                continue;
+            }
             err = move_blocks(dep, pos, uio->buf + (pos - off), static_cast<size_t>(next - pos), true, false);
             if (err)
                 goto fail;
