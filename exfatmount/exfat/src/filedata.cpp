@@ -51,6 +51,32 @@ int move_direct(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write) {
     return 0;
 }
 
+constexpr uint64_t kReadAhead = 1 << 20; // what a file read asks the host to fetch beyond itself
+
+// Starts the host reading the file's bytes [off, end) from the medium, run by run.
+void read_ahead(denode* dep, uint64_t off, uint64_t end) {
+    exfatfsmount* pmp = dep->de_pmp;
+    off = off / pmp->pm_iosize * pmp->pm_iosize;
+    int64_t start = -1;
+    uint64_t run = 0;
+    for (; off < end; off += pmp->pm_iosize) {
+        int64_t bn;
+        if (pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr) != 0)
+            break;
+        int64_t blkno = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+        if (start >= 0 && blkno != start + static_cast<int64_t>(run / 512)) {
+            ukdev_readahead(pmp->pm_devvp, start, run);
+            start = -1;
+            run = 0;
+        }
+        if (start < 0)
+            start = blkno;
+        run += pmp->pm_iosize;
+    }
+    if (start >= 0)
+        ukdev_readahead(pmp->pm_devvp, start, run);
+}
+
 // Copies between the file's bytes [off, off + n) and mem; reading or writing. With direct, whole
 // blocks of a read bypass the cache.
 int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, bool sync,
@@ -165,6 +191,9 @@ int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag) {
         return err;
     if (end > readend)
         std::memset(uio->buf + (readend - off), 0, static_cast<size_t>(end - readend));
+    // A file read streams on: the host fetches what comes next while this request goes back.
+    if (vp->v_type == VREG && readend == end && end < valid)
+        read_ahead(dep, end, std::min(valid, end + kReadAhead));
     uio->buf += end - off;
     uio->resid -= static_cast<size_t>(end - off);
     uio->offset = static_cast<int64_t>(end);

@@ -446,6 +446,12 @@ int ukdev_strategy(ukdev* dev, buf* bp) {
     return err;
 }
 
+void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
+    if (blkno < 0)
+        return;
+    posix_fadvise(dev->fd, static_cast<off_t>(blkno) * 512, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
+}
+
 int ukdev_sync(ukdev* dev, bool wait) {
     int first = 0;
     std::unique_lock<std::mutex> g(dev->lock);

@@ -71,6 +71,9 @@ int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait);
 // medium, B_READ telling which. Cached images of those blocks are written first and, for a write,
 // dropped, so the cache never holds older data than the medium.
 int ukdev_strategy(ukdev* dev, buf* bp);
+// Asks the host to start reading the medium's bytes of these blocks, so a later transfer finds them
+// in memory; nothing waits for it.
+void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes);
 // Writes every delayed buffer and waits for the queue; with wait also fsyncs the medium.
 int ukdev_sync(ukdev* dev, bool wait);
 // Writes what is dirty and drops every buffer that is not held.
