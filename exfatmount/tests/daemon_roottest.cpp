@@ -4,6 +4,10 @@
 #include "FuseRoot.h"
 
 #include <dirent.h>
+#include <linux/fs.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/statvfs.h>
 
 #include <filesystem>
 #include <random>
@@ -93,8 +97,36 @@ TEST_F(FuseRoot, RoundTripWithTheSystemsOptions) {
     ASSERT_EQ(st, 0) << out;
     out = run({"rm", dir + "/gone.txt"}, &st);
     EXPECT_EQ(st, 0) << out;
+    // Appending, the volume's statistics and the FAT attribute requests through the mount.
+    {
+        int fd = open((dir + "/log.txt").c_str(), O_CREAT | O_WRONLY | O_APPEND, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, "one,", 4), 4);
+        close(fd);
+        fd = open((dir + "/log.txt").c_str(), O_WRONLY | O_APPEND | O_SYNC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, "two", 3), 3);
+        uint32_t attr = 0;
+        EXPECT_EQ(ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attr), 0) << strerror(errno);
+        EXPECT_EQ(attr, 0x20u);
+        attr = 0x20 | 0x04;
+        EXPECT_EQ(ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &attr), 0) << strerror(errno);
+        EXPECT_EQ(ioctl(fd, FS_IOC_GETVERSION, &attr), -1);
+        EXPECT_EQ(errno, ENOTTY);
+        close(fd);
+        EXPECT_EQ(readAll(dir + "/log.txt"), "one,two");
+        struct statvfs sv;
+        ASSERT_EQ(statvfs(dir.c_str(), &sv), 0);
+        const std::string b = readAt(img, 0, 512);
+        EXPECT_EQ(sv.f_bsize,
+                  1ul << (static_cast<uint8_t>(b[108]) + static_cast<uint8_t>(b[109]))); // a cluster
+        EXPECT_EQ(sv.f_namemax, 255u);
+        EXPECT_GT(sv.f_blocks, sv.f_bfree);
+        EXPECT_GE(sv.f_bfree * sv.f_bsize + (40ull << 20), sv.f_blocks * sv.f_bsize * 9 / 10);
+    }
     EXPECT_EQ(stop(dir), 0) << log();
     EXPECT_EQ(mountType(dir), "");
+    EXPECT_EQ(setField(reader({"ls", img}), "log.txt", "attributes"), 0x24);
 
     out = run({"fsck.exfat", "-n", img}, &st);
     EXPECT_EQ(st, 0) << out;
