@@ -7,8 +7,10 @@
 #include <linux/fs.h>
 #include <linux/msdos_fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <ctime>
 #include <filesystem>
 #include <random>
 #include <set>
@@ -47,6 +49,21 @@ std::set<std::string> rawNames(const std::string& dir) {
 std::string md5(const std::string& path) {
     std::string out = run({"md5sum", path});
     return out.substr(0, 32);
+}
+
+// An exFAT time stamp with its UTC offset byte as seconds since 1970 (two-second resolution).
+long long unixTime(long long stamp, long long utc) {
+    struct tm t = {};
+    t.tm_year = static_cast<int>((stamp >> 25) & 0x7f) + 80;
+    t.tm_mon = static_cast<int>((stamp >> 21) & 0xf) - 1;
+    t.tm_mday = static_cast<int>((stamp >> 16) & 0x1f);
+    t.tm_hour = static_cast<int>((stamp >> 11) & 0x1f);
+    t.tm_min = static_cast<int>((stamp >> 5) & 0x3f);
+    t.tm_sec = static_cast<int>(stamp & 0x1f) * 2;
+    long long offset = 0;
+    if (utc & 0x80)
+        offset = static_cast<int8_t>(static_cast<uint8_t>((utc & 0x7f) << 1)) / 2 * 15 * 60;
+    return static_cast<long long>(timegm(&t)) - offset;
 }
 
 std::string repeat(const std::string& s, int n) {
@@ -115,6 +132,16 @@ TEST_F(FuseRoot, RoundTripWithTheSystemsOptions) {
         EXPECT_EQ(errno, ENOTTY);
         close(fd);
         EXPECT_EQ(readAll(dir + "/log.txt"), "one,two");
+        // Times: touch gives the current time; given ones arrive as they are.
+        const std::string logFile = dir + "/log.txt";
+        const time_t before = time(nullptr);
+        ASSERT_EQ(utimensat(AT_FDCWD, logFile.c_str(), nullptr, 0), 0);
+        struct stat s1;
+        ASSERT_EQ(stat(logFile.c_str(), &s1), 0);
+        EXPECT_GE(s1.st_mtime, before - 2);
+        EXPECT_LE(s1.st_mtime, time(nullptr) + 2);
+        timespec given[2] = {{1600000000, 0}, {1500000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, logFile.c_str(), given, 0), 0);
         struct statvfs sv;
         ASSERT_EQ(statvfs(dir.c_str(), &sv), 0);
         const std::string b = readAt(img, 0, 512);
@@ -127,6 +154,11 @@ TEST_F(FuseRoot, RoundTripWithTheSystemsOptions) {
     EXPECT_EQ(stop(dir), 0) << log();
     EXPECT_EQ(mountType(dir), "");
     EXPECT_EQ(setField(reader({"ls", img}), "log.txt", "attributes"), 0x24);
+    const std::string sets = reader({"ls", img});
+    EXPECT_EQ(unixTime(setField(sets, "log.txt", "modify"), setField(sets, "log.txt", "modify_utc")),
+              1500000000);
+    EXPECT_EQ(unixTime(setField(sets, "log.txt", "access"), setField(sets, "log.txt", "access_utc")),
+              1600000000);
 
     out = run({"fsck.exfat", "-n", img}, &st);
     EXPECT_EQ(st, 0) << out;

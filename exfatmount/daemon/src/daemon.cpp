@@ -118,22 +118,23 @@ int ukex_create(const char* path, mode_t mode, fuse_file_info* fi) {
     });
 }
 
+// A failed seek answers -1 as it stands; the transfer's failure its error number.
 int ukex_read(const char*, char* buf, size_t size, off_t off, fuse_file_info* fi) {
-    return locked([&]() -> int {
-        int fd = static_cast<int>(fi->fh);
-        if (exfat_lseek(fd, off, SEEK_SET) < 0)
-            return -1;
-        return static_cast<int>(exfat_read(fd, buf, size));
-    });
+    bind_caller();
+    std::lock_guard<std::mutex> g(mutex);
+    int fd = static_cast<int>(fi->fh);
+    if (exfat_lseek(fd, off, SEEK_SET) < 0)
+        return -1;
+    return result(static_cast<int>(exfat_read(fd, buf, size)));
 }
 
 int ukex_write(const char*, const char* buf, size_t size, off_t off, fuse_file_info* fi) {
-    return locked([&]() -> int {
-        int fd = static_cast<int>(fi->fh);
-        if (exfat_lseek(fd, off, SEEK_SET) < 0)
-            return -1;
-        return static_cast<int>(exfat_write(fd, buf, size));
-    });
+    bind_caller();
+    std::lock_guard<std::mutex> g(mutex);
+    int fd = static_cast<int>(fi->fh);
+    if (exfat_lseek(fd, off, SEEK_SET) < 0)
+        return -1;
+    return result(static_cast<int>(exfat_write(fd, buf, size)));
 }
 
 int ukex_statfs(const char* path, struct statvfs* sv) {
