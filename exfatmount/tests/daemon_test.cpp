@@ -129,7 +129,8 @@ TEST(MountOptions, BadValuesAreRefusedWithTheirMessageAndEinval) {
 }
 
 TEST(MountOptionsDeath, AnUnknownOptionEndsTheProcess) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked where it stands: a child that ran the test from its start would leave its own image.
+    GTEST_FLAG_SET(death_test_style, "fast");
     TempDir dir;
     std::string img = makeImage(dir, "v.img", 16);
     exfat_progname = "exfatmount";

@@ -105,6 +105,11 @@ protected:
             }
             sh("losetup -d " + loop);
         }
+        // The overlay and its tmpfs inside the work folder go first, or the folder cannot be removed.
+        if (!work.empty()) {
+            umount2("/usr/bin", MNT_DETACH);
+            umount2((work / "ovl").c_str(), MNT_DETACH);
+        }
         for (auto& p : created)
             rmdir(p.c_str());
         if (lock >= 0)
