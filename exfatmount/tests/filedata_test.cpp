@@ -402,6 +402,7 @@ TEST(FileData, AdvisoryLocksFollowPosixRulesPerOwner) {
     EXPECT_EQ(lock(&b, 20, UK_F_SETLK, 9, 0, 1).first, EINVAL);
     vrele(vp); // the locks go with the node
     EXPECT_EQ(m.unmount(), 0);
+    v.fsckClean();
 }
 
 } // namespace
