@@ -2,7 +2,10 @@
 // close bookkeeping, block mapping and pathconf; contents read back with exfat_read.py.
 #include "vfs_support.h"
 
+#include <csignal>
 #include <random>
+
+#include <sys/resource.h>
 
 using namespace exfattest;
 
@@ -198,6 +201,208 @@ TEST(FileData, OpenWritersMarkTheVolumeDirtyOnce) {
     EXPECT_EQ(m.pmp()->pm_openwritecnt, 0u);
     vrele(f);
     vrele(g);
+}
+
+// The file's bytes as the medium holds them now, cluster by cluster through the module's map.
+std::string onMedium(const Vol& v, vnode* vp, uint64_t len) {
+    std::string out;
+    exfatfsmount* pmp = VTODE(vp)->de_pmp;
+    for (uint64_t off = 0; off < len; off += pmp->pm_bpcluster) {
+        int64_t bn;
+        EXPECT_EQ(exfatfs_bmap(vp, off >> pmp->pm_cnshift, nullptr, &bn, nullptr), 0);
+        out += readAt(v.img, static_cast<uint64_t>(bn) * 512,
+                      static_cast<size_t>(std::min<uint64_t>(pmp->pm_bpcluster, len - off)));
+    }
+    return out;
+}
+
+std::string pattern(size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s)
+        c = static_cast<char>(1 + rng() % 255);
+    return s;
+}
+
+TEST(FileData, StreamingWritesGoOutInWindowsAndSynchronousOnesAtOnce) {
+    struct Case {
+        const char* what;
+        int mntflag;
+        int ioflag;
+        size_t onMediumAfterWait; // bytes of the 200 KiB write on the medium once the queue is done
+    };
+    const Case cases[] = {
+        {"windows of 64 KiB queued as the write passes them", 0, 0, 192 * 1024},
+        {"an asynchronous mount leaves them to the sync", MNT_ASYNC, 0, 0},
+        {"a synchronous write is on the medium when it returns", 0, IO_SYNC, 200 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vol v;
+        VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE), c.mntflag);
+        ASSERT_EQ(m.err, 0);
+        vnode* vp = nullptr;
+        ASSERT_EQ(m.create(m.root, "stream.bin", &vp), 0);
+        std::string data = pattern(200 * 1024, 7);
+        std::string copy = data;
+        ASSERT_EQ(rw(vp, 0, &copy, true, c.ioflag), 0);
+        if (c.ioflag & IO_SYNC) {
+            EXPECT_TRUE(onMedium(v, vp, data.size()) == data); // no wait needed
+        }
+        ukern_write_wait();
+        std::string medium = onMedium(v, vp, data.size());
+        EXPECT_TRUE(medium.substr(0, c.onMediumAfterWait) == data.substr(0, c.onMediumAfterWait));
+        EXPECT_TRUE(medium.substr(c.onMediumAfterWait) ==
+                    std::string(data.size() - c.onMediumAfterWait, '\0'));
+        vrele(vp);
+        EXPECT_EQ(m.unmount(), 0);
+        EXPECT_TRUE(v.cat("/stream.bin") == data);
+        v.fsckClean();
+    }
+}
+
+volatile sig_atomic_t g_xfsz = 0;
+
+TEST(FileData, AWriteBeyondTheFileSizeLimitRaisesSigxfszAndFailsWithEfbig) {
+    Vol v;
+    VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
+    ASSERT_EQ(m.err, 0);
+    vnode* vp = nullptr;
+    ASSERT_EQ(m.create(m.root, "limited", &vp), 0);
+    std::string first(1000, 'a');
+    ASSERT_EQ(rw(vp, 0, &first, true), 0);
+    ASSERT_EQ(exfatfs_sync(m.mp, MNT_WAIT, nullptr), 0); // nothing of ours is queued under the limit
+    ukern_write_wait();
+    struct sigaction sa = {}, old = {};
+    sa.sa_handler = [](int) { g_xfsz = g_xfsz + 1; };
+    ASSERT_EQ(sigaction(SIGXFSZ, &sa, &old), 0);
+    rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit lim = saved;
+    lim.rlim_cur = 64 * 1024 * 1024 - 1; // below the image's size: its own writes would fail too
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &lim), 0);
+    g_xfsz = 0;
+    std::string over(4096, 'o');
+    int err = rw(vp, static_cast<int64_t>(lim.rlim_cur) - 100, &over, true);
+    int signals = g_xfsz;
+    uint64_t size = VTODE(vp)->de_DataLength;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &saved), 0);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(err, EFBIG);
+    EXPECT_EQ(signals, 1);
+    EXPECT_EQ(size, 1000u);
+    vrele(vp);
+    EXPECT_EQ(m.unmount(), 0);
+    v.fsckClean();
+}
+
+// A file buffer as a page cache would hand it to the strategy routine.
+struct FileBuf {
+    std::string bytes;
+    buf b;
+    FileBuf(int64_t lblkno, size_t n, bool read, const std::string& fill = {})
+        : bytes(fill.empty() ? std::string(n, '\x55') : fill) {
+        b.b_data = reinterpret_cast<uint8_t*>(bytes.data());
+        b.b_bcount = static_cast<uint32_t>(n);
+        b.b_lblkno = b.b_blkno = lblkno;
+        b.b_flags = read ? static_cast<uint32_t>(B_READ) : 0u;
+        b.b_resid = static_cast<uint32_t>(n);
+    }
+};
+
+TEST(FileData, StrategyMapsFileBlocksToTheMediumAndZeroFillsPastTheChain) {
+    Vol v;
+    VfsMount m(v.img, vfsArgs(MSDOSFSMNT_COUNTFREE));
+    ASSERT_EQ(m.err, 0);
+    vnode* vp = nullptr;
+    ASSERT_EQ(m.create(m.root, "mapped", &vp), 0);
+    std::string data = pattern(3 * 4096, 11);
+    std::string copy = data;
+    ASSERT_EQ(rw(vp, 0, &copy, true), 0); // delayed in the cache, not on the medium yet
+    // Reading the second cluster finds its device block and the cached bytes written first.
+    FileBuf second(8, 4096, true);
+    EXPECT_EQ(exfatfs_strategy(vp, &second.b), 0);
+    EXPECT_TRUE(second.bytes == data.substr(4096, 4096));
+    EXPECT_EQ(second.b.b_resid, 0u);
+    EXPECT_EQ(second.b.b_blkno, cntobn(m.pmp(), VTODE(vp)->de_StartCluster) + 8);
+    // Writing the first cluster through it replaces what the cache held.
+    std::string fresh(4096, 'W');
+    FileBuf w(0, 4096, false, fresh);
+    EXPECT_EQ(exfatfs_strategy(vp, &w.b), 0);
+    std::string back;
+    ASSERT_EQ(rw(vp, 0, &back, false, 0, 4096), 0);
+    EXPECT_TRUE(back == fresh);
+    // Past the chain nothing backs the block: zeros, no transfer, the mapping error.
+    FileBuf past(64, 4096, true);
+    EXPECT_EQ(exfatfs_strategy(vp, &past.b), E2BIG);
+    EXPECT_TRUE(past.bytes == std::string(4096, '\0'));
+    EXPECT_EQ(past.b.b_resid, 0u);
+    EXPECT_EQ(past.b.b_blkno, -1);
+    // Through the operations table, as the host layer calls it.
+    FileBuf third(16, 4096, true);
+    EXPECT_EQ(vp->v_op->vop_strategy(vp, &third.b), 0);
+    EXPECT_TRUE(third.bytes == data.substr(8192, 4096));
+    vrele(vp);
+    EXPECT_EQ(m.unmount(), 0);
+    EXPECT_TRUE(v.cat("/mapped") == fresh + data.substr(4096));
+    v.fsckClean();
+}
+
+TEST(FileDataDeath, StrategyOnADeviceNodeStops) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    vnode dev;
+    dev.v_type = VBLK;
+    buf b;
+    EXPECT_DEATH(exfatfs_strategy(&dev, &b), "exfatfs_strategy: spec");
+}
+
+TEST(FileData, AdvisoryLocksFollowPosixRulesPerOwner) {
+    Vol v;
+    VfsMount m(v.img, vfsArgs());
+    ASSERT_EQ(m.err, 0);
+    vnode* vp = nullptr;
+    ASSERT_EQ(m.create(m.root, "locked", &vp), 0);
+    std::string body(1000, 'l');
+    ASSERT_EQ(rw(vp, 0, &body, true), 0);
+    int a = 0, b = 0;
+    auto lock = [&](const void* owner, int32_t pid, int op, int16_t type, int64_t start, int64_t len,
+                    int16_t whence = 0) {
+        uk_flock fl;
+        fl.l_type = type;
+        fl.l_start = start;
+        fl.l_len = len;
+        fl.l_whence = whence;
+        fl.l_pid = pid;
+        int err = vp->v_op->vop_advlock(vp, owner, op, &fl, UK_F_POSIX);
+        return std::make_pair(err, fl);
+    };
+    EXPECT_EQ(lock(&a, 10, UK_F_SETLK, UK_F_RDLCK, 0, 100).first, 0);
+    EXPECT_EQ(lock(&b, 20, UK_F_SETLK, UK_F_RDLCK, 50, 100).first, 0); // readers share
+    EXPECT_EQ(lock(&b, 20, UK_F_SETLK, UK_F_WRLCK, 0, 10).first, EAGAIN);
+    EXPECT_EQ(lock(&b, 20, UK_F_SETLKW, UK_F_WRLCK, 0, 10).first, EAGAIN); // never waits
+    auto held = lock(&b, 20, UK_F_GETLK, UK_F_WRLCK, 0, 10);
+    EXPECT_EQ(held.first, 0);
+    EXPECT_EQ(held.second.l_type, UK_F_RDLCK);
+    EXPECT_EQ(held.second.l_start, 0);
+    EXPECT_EQ(held.second.l_len, 100);
+    EXPECT_EQ(held.second.l_pid, 10);
+    EXPECT_EQ(lock(&a, 10, UK_F_SETLK, UK_F_WRLCK, 0, 10).first, 0); // an owner's own lock is replaced
+    EXPECT_EQ(lock(&a, 10, UK_F_SETLK, UK_F_UNLCK, 0, 0).first, 0);  // to the end: all of a's
+    EXPECT_EQ(lock(&b, 20, UK_F_SETLK, UK_F_WRLCK, 0, 10).first, 0);
+    // Unlocking the middle of a lock splits it.
+    EXPECT_EQ(lock(&b, 20, UK_F_SETLK, UK_F_UNLCK, 3, 3).first, 0);
+    EXPECT_EQ(lock(&a, 10, UK_F_SETLK, UK_F_WRLCK, 4, 1).first, 0);
+    EXPECT_EQ(lock(&a, 10, UK_F_SETLK, UK_F_WRLCK, 2, 1).first, EAGAIN);
+    EXPECT_EQ(lock(&a, 10, UK_F_SETLK, UK_F_WRLCK, 8, 1).first, EAGAIN);
+    // From the end of the file, and a lock to the end that covers bytes written later.
+    EXPECT_EQ(lock(&a, 10, UK_F_SETLK, UK_F_WRLCK, -10, 0, 2).first, 0);
+    EXPECT_EQ(lock(&b, 20, UK_F_GETLK, UK_F_RDLCK, 5000, 1).second.l_start, 990);
+    EXPECT_EQ(lock(&b, 20, UK_F_GETLK, UK_F_RDLCK, 500, 1).second.l_type, UK_F_UNLCK);
+    EXPECT_EQ(lock(&b, 20, UK_F_SETLK, UK_F_RDLCK, -5, 0).first, EINVAL);
+    EXPECT_EQ(lock(&b, 20, UK_F_SETLK, 9, 0, 1).first, EINVAL);
+    vrele(vp); // the locks go with the node
+    EXPECT_EQ(m.unmount(), 0);
+    v.fsckClean();
 }
 
 } // namespace

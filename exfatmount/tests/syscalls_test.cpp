@@ -117,4 +117,31 @@ TEST(Syscalls, FoldersRenamesAndListings) {
     EXPECT_EQ(rc, 0) << out;
 }
 
+TEST(Syscalls, AReadOnlyMountRefusesEveryWritingOpen) {
+    TempDir dir;
+    std::string img = makeImage(dir, "ro.img", 16);
+    {
+        VfsMount m(img, vfsArgs());
+        ASSERT_EQ(m.err, 0);
+        uk_setroot(m.root);
+        int fd;
+        ASSERT_EQ(uk_open("/f", O_CREAT_K | 1, 0644, &fd), 0);
+        ASSERT_EQ(uk_close(fd), 0);
+        uk_clearroot();
+        ASSERT_EQ(m.unmount(), 0);
+    }
+    std::string before = readAll(img);
+    VfsMount m(img, vfsArgs(), MNT_RDONLY);
+    ASSERT_EQ(m.err, 0);
+    uk_setroot(m.root);
+    int fd = -1;
+    EXPECT_EQ(uk_open("/f", 1, 0, &fd), EROFS);
+    EXPECT_EQ(uk_open("/f", 2 | O_TRUNC_K, 0, &fd), EROFS);
+    EXPECT_EQ(uk_open("/f", 0, 0, &fd), 0);
+    EXPECT_EQ(uk_close(fd), 0);
+    uk_clearroot();
+    EXPECT_EQ(m.unmount(), 0);
+    EXPECT_TRUE(readAll(img) == before);
+}
+
 } // namespace

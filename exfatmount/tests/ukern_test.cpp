@@ -104,6 +104,45 @@ TEST(HostLayer, AsynchronousWritesAndPerThreadWaits) {
         EXPECT_EQ(readAt(p, static_cast<uint64_t>(t * 40) * 4096, 1), std::string(1, static_cast<char>('A' + t)));
 }
 
+TEST(HostLayer, WritesQueuedForAnOwnerAreWaitedForFromAnotherThread) {
+    TempDir dir;
+    std::string p = makeFile(dir, 1 << 20);
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
+    // One thread queues writes for the caller 4242, as a FUSE thread serving its write would.
+    std::thread writer([&] {
+        ukern_set_wait_owner(4242);
+        for (int i = 0; i < 30; ++i) {
+            buf* bp = getblk(dev, i * 8, 4096);
+            std::memset(bp->b_data, 'W', 4096);
+            bawrite(bp);
+        }
+        ukern_set_wait_owner(0);
+    });
+    writer.join();
+    // Another thread serving the same caller's flush waits for all of them.
+    std::thread flusher([&] {
+        ukern_set_wait_owner(4242);
+        ukern_write_wait();
+        for (int i = 0; i < 30; ++i)
+            EXPECT_TRUE(readAt(p, static_cast<uint64_t>(i) * 4096, 4096) == std::string(4096, 'W')) << i;
+        ukern_set_wait_owner(0);
+    });
+    flusher.join();
+    // A buffer written out by bwriteout: queued, or with wait written at once; a clean one is left.
+    buf* bp = getblk(dev, 400, 4096);
+    std::memset(bp->b_data, 'D', 4096);
+    bdwrite(bp);
+    uint64_t writes = ukdev_writes(dev);
+    EXPECT_EQ(bwriteout(dev, 400, 4096, true), 0);
+    EXPECT_EQ(ukdev_writes(dev), writes + 1);
+    EXPECT_EQ(readAt(p, 400 * 512, 4096), std::string(4096, 'D'));
+    EXPECT_EQ(bwriteout(dev, 400, 4096, true), 0);  // clean now: nothing written
+    EXPECT_EQ(bwriteout(dev, 999, 4096, false), 0); // not cached
+    EXPECT_EQ(ukdev_writes(dev), writes + 1);
+    EXPECT_EQ(ukdev_close(dev), 0);
+}
+
 TEST(HostLayer, KernelErrorNumbersForTheHost) {
     struct Case {
         int kernel, host;

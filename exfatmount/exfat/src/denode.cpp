@@ -448,6 +448,7 @@ int exfatfs_reclaim(vnode* vp) {
         return 0;
     msdosfs_hashrem(dep);
     cache_purge(vp);
+    lf_purge(reinterpret_cast<uk_lockf**>(&dep->de_lockf));
     dep->de_devvp = nullptr;
     vp->v_data = nullptr;
     delete dep;

@@ -6,15 +6,93 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// Copies between the file's bytes [off, off + n) and mem; reading or writing.
-int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, bool sync) {
+constexpr uint64_t kDirectRun = 1 << 20; // the most one transfer of the direct path moves
+
+// The direct path: whole I/O blocks moved between mem and the medium without the cache, in runs of
+// physically consecutive blocks (off and n are multiples of the I/O size).
+int move_direct(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write) {
     exfatfsmount* pmp = dep->de_pmp;
     while (n > 0) {
+        int64_t start = -1;
+        size_t run = 0;
+        while (run < n && run < kDirectRun) {
+            int64_t bn;
+            uint64_t at = off + run;
+            int err = pcbmap(dep, static_cast<uint32_t>(at >> pmp->pm_cnshift), &bn, nullptr, nullptr);
+            if (err)
+                return err == E2BIG ? EIO : err;
+            int64_t blkno = bn + static_cast<int64_t>((at & pmp->pm_crbomask) / 512);
+            if (start >= 0 && blkno != start + static_cast<int64_t>(run / 512))
+                break;
+            if (start < 0)
+                start = blkno;
+            run += pmp->pm_iosize;
+        }
+        buf b;
+        b.b_dev = pmp->pm_devvp;
+        b.b_blkno = b.b_lblkno = start;
+        b.b_bcount = static_cast<uint32_t>(run);
+        b.b_data = mem;
+        b.b_flags = write ? 0 : static_cast<uint32_t>(B_READ);
+        int err = ukdev_strategy(pmp->pm_devvp, &b);
+        if (err)
+            return err;
+        off += run;
+        mem += run;
+        n -= run;
+    }
+    return 0;
+}
+
+constexpr uint64_t kReadAhead = 1 << 20; // what a file read asks the host to fetch beyond itself
+
+// Starts the host reading the file's bytes [off, end) from the medium, run by run.
+void read_ahead(denode* dep, uint64_t off, uint64_t end) {
+    exfatfsmount* pmp = dep->de_pmp;
+    off = off / pmp->pm_iosize * pmp->pm_iosize;
+    int64_t start = -1;
+    uint64_t run = 0;
+    for (; off < end; off += pmp->pm_iosize) {
+        int64_t bn;
+        if (pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr) != 0)
+            break;
+        int64_t blkno = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+        if (start >= 0 && blkno != start + static_cast<int64_t>(run / 512)) {
+            ukdev_readahead(pmp->pm_devvp, start, run);
+            start = -1;
+            run = 0;
+        }
+        if (start < 0)
+            start = blkno;
+        run += pmp->pm_iosize;
+    }
+    if (start >= 0)
+        ukdev_readahead(pmp->pm_devvp, start, run);
+}
+
+// Copies between the file's bytes [off, off + n) and mem; reading or writing. With direct, whole
+// blocks of a read bypass the cache.
+int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, bool sync,
+                bool direct = false) {
+    exfatfsmount* pmp = dep->de_pmp;
+    while (n > 0) {
+        if (direct && mem && off % pmp->pm_iosize == 0 && n >= pmp->pm_iosize) {
+            size_t whole = static_cast<size_t>(n / pmp->pm_iosize * pmp->pm_iosize);
+            int err = move_direct(dep, off, mem, whole, write);
+            if (err)
+                return err;
+            off += whole;
+            mem += whole;
+            n -= whole;
+            continue;
+        }
         int64_t bn;
         uint32_t cn;
         int err = pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, &cn, nullptr);
@@ -58,7 +136,30 @@ int move_blocks(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write, b
     return 0;
 }
 
+constexpr uint64_t kWriteWindow = 65536; // streaming writes go out in these steps
+constexpr uint64_t kSyncAlign = 32768;   // a synchronous write goes out in these units
+
 } // namespace
+
+int exfatfs_putpages(denode* dep, uint64_t from, uint64_t to, bool wait) {
+    exfatfsmount* pmp = dep->de_pmp;
+    to = std::min(to, (dep->de_DataLength + pmp->pm_crbomask) & ~pmp->pm_crbomask);
+    int first = 0;
+    for (uint64_t off = from / pmp->pm_iosize * pmp->pm_iosize; off < to; off += pmp->pm_iosize) {
+        int64_t bn;
+        if (pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr) != 0)
+            break; // past the chain: nothing cached there
+        int64_t blkno = bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+        int err = bwriteout(pmp->pm_devvp, blkno, static_cast<uint32_t>(pmp->pm_iosize), wait);
+        if (err && !first)
+            first = err;
+    }
+    if (wait) {
+        // Windows queued by this owner before the synchronous part are waited for too.
+        ukern_write_wait();
+    }
+    return first;
+}
 
 int exfatfs_zerorange(denode* dep, uint64_t from, uint64_t to) {
     if (to <= from)
@@ -84,11 +185,15 @@ int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag) {
         return EINVAL;
     int err = 0;
     if (readend > off)
-        err = move_blocks(dep, off, uio->buf, static_cast<size_t>(readend - off), false, false);
+        err = move_blocks(dep, off, uio->buf, static_cast<size_t>(readend - off), false, false,
+                          vp->v_type == VREG);
     if (err)
         return err;
     if (end > readend)
         std::memset(uio->buf + (readend - off), 0, static_cast<size_t>(end - readend));
+    // A file read streams on: the host fetches what comes next while this request goes back.
+    if (vp->v_type == VREG && readend == end && end < valid)
+        read_ahead(dep, end, std::min(valid, end + kReadAhead));
     uio->buf += end - off;
     uio->resid -= static_cast<size_t>(end - off);
     uio->offset = static_cast<int64_t>(end);
@@ -115,8 +220,10 @@ int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag) {
     const uint64_t off = static_cast<uint64_t>(uio->offset);
     const uint64_t end = off + uio->resid;
     rlimit lim;
-    if (getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && end > lim.rlim_cur)
+    if (getrlimit(RLIMIT_FSIZE, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY && end > lim.rlim_cur) {
+        std::raise(SIGXFSZ);
         return EFBIG;
+    }
     if (end > 0xFFFFFFFFull * pmp->pm_bpcluster)
         return EFBIG;
     const uint64_t osize = dep->de_DataLength;
@@ -146,9 +253,39 @@ int exfatfs_write(vnode* vp, uk_uio* uio, int ioflag) {
         dep->de_DataLength = end;
         vp->v_size = end;
     }
-    err = move_blocks(dep, off, uio->buf, uio->resid, true, (ioflag & IO_SYNC) != 0);
-    if (err)
-        goto fail;
+    {
+        // Dirty blocks do not pile up in the cache while a write streams: each 64 KiB window the
+        // write leaves behind is queued to the I/O thread (not on an asynchronous mount).
+        const bool async = (pmp->pm_mntflag & MNT_ASYNC) != 0;
+        uint64_t pos = off;
+        while (pos < end) {
+            uint64_t next = std::min(end, (pos / kWriteWindow + 1) * kWriteWindow);
+            if (!async && pos % kWriteWindow == 0 && next - pos == kWriteWindow) {
+                // Whole windows go to the medium at once, as their write-out would send them.
+                uint64_t span = (end - pos) / kWriteWindow * kWriteWindow;
+                err = move_direct(dep, pos, uio->buf + (pos - off), static_cast<size_t>(span), true);
+                if (err)
+                    goto fail;
+                pos += span;
+                continue;
+            }
+            err = move_blocks(dep, pos, uio->buf + (pos - off), static_cast<size_t>(next - pos), true, false);
+            if (err)
+                goto fail;
+            if (!async && pos / kWriteWindow != next / kWriteWindow)
+                exfatfs_putpages(dep, pos / kWriteWindow * kWriteWindow, next / kWriteWindow * kWriteWindow,
+                                 false);
+            pos = next;
+        }
+        // A synchronous write returns with its bytes on the medium: the whole request, in 32 KiB
+        // units, written and waited for.
+        if (ioflag & IO_SYNC) {
+            err = exfatfs_putpages(dep, off / kSyncAlign * kSyncAlign,
+                                   (end + kSyncAlign - 1) / kSyncAlign * kSyncAlign, true);
+            if (err)
+                goto fail;
+        }
+    }
     if (end > dep->de_ValidDataLength)
         dep->de_ValidDataLength = end;
     dep->de_flag |= DE_UPDATE | DE_MODIFIED;
@@ -258,6 +395,37 @@ int exfatfs_bmap(vnode* vp, uint64_t bn, ukdev** devp, int64_t* bnp, int* runp) 
     }
     std::memcpy(dep->de_fc, saved, sizeof saved);
     return 0;
+}
+
+int exfatfs_strategy(vnode* vp, buf* bp) {
+    if (vp->v_type == VBLK) {
+        // The module makes no device nodes: a call on one is a fault of the caller.
+        std::fprintf(stderr, "exfatfs_strategy: spec\n");
+        std::abort();
+    }
+    denode* dep = VTODE(vp);
+    exfatfsmount* pmp = dep->de_pmp;
+    if (bp->b_blkno == bp->b_lblkno) {
+        uint64_t off = static_cast<uint64_t>(bp->b_lblkno) * 512;
+        int64_t bn = -1;
+        int err = pcbmap(dep, static_cast<uint32_t>(off >> pmp->pm_cnshift), &bn, nullptr, nullptr);
+        bp->b_blkno = err ? -1 : bn + static_cast<int64_t>((off & pmp->pm_crbomask) / 512);
+        if (bp->b_blkno == -1) {
+            // Nothing on the medium backs this block: it reads as zeros.
+            std::memset(bp->b_data, 0, bp->b_bcount);
+            bp->b_resid = 0;
+            bp->b_error = err;
+            return err;
+        }
+    }
+    return ukdev_strategy(pmp->pm_devvp, bp);
+}
+
+int exfatfs_advlock(vnode* vp, const void* owner, int op, uk_flock* fl, int flags) {
+    denode* dep = VTODE(vp);
+    (void)flags;
+    return lf_advlock(reinterpret_cast<uk_lockf**>(&dep->de_lockf), dep->de_DataLength, op, fl, owner,
+                      fl->l_pid);
 }
 
 int exfatfs_pathconf(vnode*, int name, long* retval) {

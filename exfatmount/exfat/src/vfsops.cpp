@@ -40,6 +40,9 @@ const uk_vnodeops exfatfs_vnodeops = {
     exfatfs_ioctl,
     [](vnode* vp, uk_dirread* req, int* eofflag) { return exfatfs_readdir(vp, req, eofflag, nullptr); },
     exfatfs_fsync,
+    exfatfs_advlock,
+    exfatfs_bmap,
+    exfatfs_strategy,
 };
 
 int exfatfs_start(uk_mount*, int) { return 0; }

@@ -71,9 +71,22 @@ namespace {
 struct WaitSlot {
     std::mutex m;
     std::condition_variable cv;
-    std::thread::id thread;
+    uint64_t owner = 0;
     bool has = false;
 };
+
+// Owners named by the daemon are process numbers; a thread's own key lies above every such number.
+std::atomic<uint64_t> g_threadkeys{1ull << 40};
+thread_local uint64_t t_threadkey = 0;
+thread_local uint64_t t_owner = 0;
+
+uint64_t current_owner() {
+    if (t_owner)
+        return t_owner;
+    if (!t_threadkey)
+        t_threadkey = ++g_threadkeys;
+    return t_threadkey;
+}
 
 struct IoQueue {
     std::mutex m;
@@ -143,7 +156,7 @@ void IoQueue::put(buf* bp) {
     int slot = (head + count) % UKERN_QUEUE_SLOTS;
     {
         std::lock_guard<std::mutex> s(slots[slot].m);
-        slots[slot].thread = std::this_thread::get_id();
+        slots[slot].owner = current_owner();
         slots[slot].has = true;
     }
     ring[slot] = bp;
@@ -155,11 +168,15 @@ void IoQueue::put(buf* bp) {
 
 void ukern_write_wait() {
     IoQueue& q = queue();
-    auto self = std::this_thread::get_id();
+    uint64_t self = current_owner();
     for (auto& s : q.slots) {
         std::unique_lock<std::mutex> g(s.m);
-        s.cv.wait(g, [&] { return !(s.has && s.thread == self); });
+        s.cv.wait(g, [&] { return !(s.has && s.owner == self); });
     }
+}
+
+void ukern_set_wait_owner(uint64_t owner) {
+    t_owner = owner;
 }
 
 // ---- device ----------------------------------------------------------------------------------
@@ -354,6 +371,85 @@ void bawrite(buf* bp) {
         bp->b_flags |= B_ASYNC | B_VALID | B_DELWRI;
     }
     queue().put(bp); // stays busy until the I/O thread wrote it
+}
+
+int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait) {
+    buf* bp;
+    {
+        std::unique_lock<std::mutex> g(dev->lock);
+        auto f = dev->cache.find(blkno);
+        if (f == dev->cache.end() || f->second->b_bcount != size)
+            return 0;
+        bp = f->second;
+        if (bp->b_flags & B_ASYNC) {
+            if (wait)
+                dev->cv.wait(g, [&] { return !(bp->b_flags & B_ASYNC); });
+            return wait ? bp->b_error : 0;
+        }
+        if ((bp->b_flags & B_BUSY) || !(bp->b_flags & B_DELWRI))
+            return 0;
+        bp->b_flags |= B_BUSY;
+        bp->b_lru = ++dev->tick;
+    }
+    if (wait)
+        return bwrite(bp);
+    bawrite(bp);
+    return 0;
+}
+
+int ukdev_strategy(ukdev* dev, buf* bp) {
+    bool read = (bp->b_flags & B_READ) != 0;
+    if (!read && dev->ronly) {
+        bp->b_error = EROFS;
+        return EROFS;
+    }
+    if (bp->b_blkno < 0 || static_cast<uint64_t>(bp->b_blkno) * 512 + bp->b_bcount > dev->size) {
+        bp->b_error = EIO;
+        return EIO;
+    }
+    {
+        std::unique_lock<std::mutex> g(dev->lock);
+        int64_t end = bp->b_blkno + (bp->b_bcount + 511) / 512;
+        for (;;) {
+            bool again = false;
+            auto it = dev->cache.lower_bound(bp->b_blkno - 256);
+            while (it != dev->cache.end() && it->first < end) {
+                buf* o = it->second;
+                if (o->b_blkno + (o->b_bcount + 511) / 512 <= bp->b_blkno) {
+                    ++it;
+                    continue;
+                }
+                if (o->b_flags & B_BUSY) {
+                    dev->cv.wait(g);
+                    again = true;
+                    break;
+                }
+                int err = flush_locked(dev, o);
+                if (err) {
+                    bp->b_error = err;
+                    return err;
+                }
+                if (read) {
+                    ++it;
+                    continue;
+                }
+                it = dev->cache.erase(it);
+                freebuf(dev, o);
+            }
+            if (!again)
+                break;
+        }
+    }
+    int err = rawio(dev, bp, !read);
+    bp->b_error = err;
+    bp->b_resid = err ? bp->b_bcount : 0;
+    return err;
+}
+
+void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
+    if (blkno < 0)
+        return;
+    posix_fadvise(dev->fd, static_cast<off_t>(blkno) * 512, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
 }
 
 int ukdev_sync(ukdev* dev, bool wait) {

@@ -152,6 +152,10 @@ int uk_open(const char* path, int flags, uint32_t mode, int* fd) {
         vput(vp);
         return EISDIR;
     }
+    if ((fflags & FWRITE) && vp->v_mount && (vp->v_mount->mnt_flag & UK_MNT_RDONLY)) {
+        vput(vp);
+        return EROFS;
+    }
     if ((flags & O_TRUNC_K) && (fflags & FWRITE) && !created) {
         uk_vattr va;
         va.va_size = 0;

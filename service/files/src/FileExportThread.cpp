@@ -69,15 +69,21 @@ std::string unescapeMount(const std::string& s) {
     return out;
 }
 
-// A mounted file system whose mount point lies strictly inside the removable-media folder and holds
-// the path.
+// The removable-media folder itself or a path inside it.
+bool atOrWithin(const std::string& root, const std::string& path) {
+    std::error_code ec;
+    return PathGuard::isWithin(root, path) || fs::equivalent(root, path, ec);
+}
+
+// A mounted file system whose mount point is the removable-media folder (where the device service
+// mounts a stick) or lies inside it, and holds the path.
 bool onMountedMedia(const std::wstring& path) {
     char buf[4096];
     const std::string media = narrow(UFD_PATH);
     if (j4sys_syspath(buf, sizeof buf, media.c_str()) < 1)
         return false;
     const std::string root = buf;
-    if (!PathGuard::isWithin(root, narrow(path)))
+    if (!atOrWithin(root, narrow(path)))
         return false;
     std::ifstream mounts("/proc/self/mounts");
     std::string line;
@@ -87,7 +93,7 @@ bool onMountedMedia(const std::wstring& path) {
         if (!(fields >> device >> point))
             continue;
         point = unescapeMount(point);
-        if (!PathGuard::isWithin(root, point))
+        if (!atOrWithin(root, point))
             continue;
         std::error_code ec;
         fs::path target = fs::weakly_canonical(fs::path(narrow(path)), ec);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <exfat/exfatfs.h>
+#include <ukern/lockf.h>
 #include <ukern/vfs.h>
 
 #include <list>
@@ -96,6 +97,11 @@ int exfatfs_open(vnode* vp, int mode);
 int exfatfs_close(vnode* vp, int mode);
 int exfatfs_fsync(vnode* vp, int flags);
 int exfatfs_bmap(vnode* vp, uint64_t bn, ukdev** devp, int64_t* bnp, int* runp);
+int exfatfs_strategy(vnode* vp, buf* bp);
+int exfatfs_advlock(vnode* vp, const void* owner, int op, uk_flock* fl, int flags);
+// Starts the write of the file's delayed blocks over [from, to) (queued; with wait written and
+// waited for).
+int exfatfs_putpages(denode* dep, uint64_t from, uint64_t to, bool wait);
 enum { PC_LINK_MAX = 1, PC_NAME_MAX = 4, PC_PATH_MAX = 5, PC_CHOWN_RESTRICTED = 7, PC_NO_TRUNC = 8, PC_SYNC_IO = 10,
        PC_FILESIZEBITS = 11 };
 int exfatfs_pathconf(vnode* vp, int name, long* retval);

@@ -31,6 +31,7 @@ enum : uint32_t {
     B_DELWRI = 0x02, // dirty, written later (sync, eviction, overlap)
     B_VALID = 0x04,  // data read from or meant for the medium
     B_ASYNC = 0x08,  // queued to the I/O thread
+    B_READ = 0x10,   // a transfer from the medium (strategy requests)
 };
 // brelse() flags.
 enum : int { BC_INVAL = 0x01 };
@@ -43,6 +44,10 @@ struct buf {
     uint32_t b_flags = 0;
     int b_error = 0;
     uint64_t b_lru = 0;
+    // A file buffer given to a strategy routine: its block in the file (512-byte units; equal to
+    // b_blkno while the device block is not known yet) and the bytes not transferred.
+    int64_t b_lblkno = 0;
+    uint32_t b_resid = 0;
 };
 
 // A block device over a file or device. Transfers are whole 512-byte blocks; a short transfer is EIO.
@@ -59,6 +64,16 @@ int bwrite(buf* bp);  // written now, released
 void bdwrite(buf* bp); // marked dirty, released
 void bawrite(buf* bp); // queued to the I/O thread
 void brelse(buf* bp, int flags);
+// Starts the write of a delayed buffer of the cache: queued to the I/O thread, or with wait written
+// now (a queued one waited for). A buffer that is not cached with that size, or is clean, is left.
+int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait);
+// Moves a buffer that is not the cache's (a file buffer mapped to device blocks) to or from the
+// medium, B_READ telling which. Cached images of those blocks are written first and, for a write,
+// dropped, so the cache never holds older data than the medium.
+int ukdev_strategy(ukdev* dev, buf* bp);
+// Asks the host to start reading the medium's bytes of these blocks, so a later transfer finds them
+// in memory; nothing waits for it.
+void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes);
 // Writes every delayed buffer and waits for the queue; with wait also fsyncs the medium.
 int ukdev_sync(ukdev* dev, bool wait);
 // Writes what is dirty and drops every buffer that is not held.
@@ -66,8 +81,12 @@ int ukdev_invalidate(ukdev* dev);
 // Counts of the medium's writes and reads (tests watch them).
 uint64_t ukdev_writes(const ukdev* dev);
 
-// Waits until every asynchronous write queued by the calling thread is done.
+// Waits until every asynchronous write queued by the calling thread's owner is done.
 void ukern_write_wait();
+// The owner the calling thread queues its asynchronous writes for (0: the thread itself). The daemon
+// names the process that asked for the write, so a later request of that process, served by
+// another thread, can wait for them.
+void ukern_set_wait_owner(uint64_t owner);
 // Number of queue slots of the I/O thread.
 constexpr int UKERN_QUEUE_SLOTS = 10;
 

@@ -65,6 +65,7 @@ struct uk_dirread {
 enum { DT_DIR = 4, DT_REG = 8 };
 
 struct uk_vattr;
+struct uk_flock;
 struct uk_vnodeops {
     int (*vop_lookup)(vnode* dvp, vnode** vpp, componentname* cnp);
     int (*vop_access)(vnode* vp, int mode, const ucred* cred);
@@ -87,6 +88,12 @@ struct uk_vnodeops {
     int (*vop_ioctl)(vnode* vp, unsigned long command, void* data);
     int (*vop_readdir)(vnode* vp, uk_dirread* req, int* eofflag);
     int (*vop_fsyncflags)(vnode* vp, int flags);
+    // Advisory locks (op of lockf.h) for owner; vp unlocked.
+    int (*vop_advlock)(vnode* vp, const void* owner, int op, uk_flock* fl, int flags);
+    // A file's cluster to its device block (512-byte units) and the run of blocks after it.
+    int (*vop_bmap)(vnode* vp, uint64_t bn, ukdev** devp, int64_t* bnp, int* runp);
+    // Moves a file buffer (b_lblkno in the file) to or from the medium.
+    int (*vop_strategy)(vnode* vp, buf* bp);
 };
 
 enum : uint32_t { VV_ROOT = 0x01 };
@@ -163,6 +170,7 @@ struct uk_fid {
 };
 
 // Kernel mount flags beyond those of exfatfs.h.
+constexpr int UK_MNT_RDONLY = 0x01; // the host layer refuses writing opens on such a mount
 enum : int {
     MNT_LOCAL = 0x1000,
     MNT_UPDATE = 0x10000,

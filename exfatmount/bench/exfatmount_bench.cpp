@@ -1,0 +1,267 @@
+// Write and read rates of a 1 GiB file through exfatmount and through exfat-fuse, each on one
+// freshly made image on a loop device (exfat-fuse as root wants a block device): dd with conv=fsync writes
+// it, the volume is mounted again with the image's pages dropped from the host's cache, and dd reads it back;
+// three rounds taken in turns, the best of each kept. Prints MB/s and the ratios (exfatmount / exfat-fuse,
+// goal >= 1.0 for both).
+//
+// usage: exfatmount_bench [work folder]   (default: $TMPDIR or /tmp; needs 2.2 GiB free; root)
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+int run(const std::vector<std::string>& argv, bool quiet = true) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (quiet) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+        }
+        std::vector<char*> args;
+        for (auto& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        execvp(args[0], args.data());
+        _exit(127);
+    }
+    int st = 0;
+    waitpid(pid, &st, 0);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : 128;
+}
+
+bool mounted(const std::string& dir) {
+    std::ifstream in("/proc/self/mounts");
+    std::string dev, point, rest;
+    while (in >> dev >> point && std::getline(in, rest))
+        if (point == dir)
+            return true;
+    return false;
+}
+
+bool waitMounted(const std::string& dir, bool want) {
+    auto guard = Clock::now() + std::chrono::seconds(30);
+    while (mounted(dir) != want) {
+        if (Clock::now() > guard)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// Drops the image's pages from the host's cache, so the read comes from the disk for both.
+void dropCache(const std::string& img) {
+    int fd = open(img.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        fdatasync(fd);
+        posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        close(fd);
+    }
+}
+
+// Waits until no process but this one names the image on its command line (a daemon that went to
+// the background ends after its unmount).
+void waitNoHolder(const std::string& img) {
+    auto guard = Clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        bool held = false;
+        for (auto& e : fs::directory_iterator("/proc")) {
+            const std::string pid = e.path().filename().string();
+            if (pid.find_first_not_of("0123456789") != std::string::npos || std::stoi(pid) == getpid())
+                continue;
+            std::ifstream in(e.path() / "cmdline", std::ios::binary);
+            std::string cmd((std::istreambuf_iterator<char>(in)), {});
+            if (cmd.find(img) != std::string::npos)
+                held = true;
+        }
+        if (!held || Clock::now() > guard)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+struct Peer {
+    const char* name;
+    std::vector<std::string> (*mountCommand)(const std::string& img, const std::string& dir);
+};
+
+std::vector<std::string> ours(const std::string& img, const std::string& dir) {
+    return {EXFATMOUNT_BIN,
+            "exfat",
+            img,
+            dir,
+            "-o",
+            "batch_sync,waitonfat,count_free",
+            "--",
+            "-o",
+            "direct_io,hard_remove,nonempty",
+            "-f"};
+}
+std::vector<std::string> exfatFuse(const std::string& img, const std::string& dir) {
+    return {"mount.exfat-fuse", img, dir}; // it goes to the background by itself
+}
+
+// Seconds of the write and of the read, or negative on failure.
+bool measure(const Peer& p, const fs::path& work, double* writeS, double* readS) {
+    const std::string img = (work / "bench.img").string();
+    const std::string dir = (work / "mnt").string();
+    fs::remove(img);
+    { std::ofstream create(img, std::ios::binary); }
+    fs::resize_file(img, 2300ull << 20);
+    fs::create_directories(dir);
+    std::string dev;
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        pid_t lp = fork();
+        if (lp == 0) {
+            dup2(fds[1], 1);
+            close(fds[0]);
+            execlp("losetup", "losetup", "--find", "--show", img.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[256];
+        ssize_t n;
+        while ((n = read(fds[0], buf, sizeof buf)) > 0)
+            dev.append(buf, static_cast<size_t>(n));
+        close(fds[0]);
+        int st;
+        waitpid(lp, &st, 0);
+        while (!dev.empty() && dev.back() == '\n')
+            dev.pop_back();
+    }
+    if (dev.rfind("/dev/loop", 0) != 0) {
+        std::fprintf(stderr, "losetup failed\n");
+        return false;
+    }
+    struct Detach {
+        std::string dev;
+        ~Detach() { run({"losetup", "-d", dev}); }
+    } detach{dev};
+    if (run({"mkfs.exfat", dev}) != 0) {
+        std::fprintf(stderr, "mkfs.exfat failed\n");
+        return false;
+    }
+    auto mountIt = [&]() -> pid_t {
+        pid_t pid = fork();
+        if (pid == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<std::string> argv = p.mountCommand(dev, dir);
+            std::vector<char*> args;
+            for (auto& a : argv)
+                args.push_back(const_cast<char*>(a.c_str()));
+            args.push_back(nullptr);
+            execvp(args[0], args.data());
+            _exit(127);
+        }
+        if (!waitMounted(dir, true)) {
+            std::fprintf(stderr, "%s did not mount\n", p.name);
+            return -1;
+        }
+        return pid;
+    };
+    auto unmountIt = [&](pid_t pid) {
+        run({"fusermount", "-u", dir});
+        int st;
+        waitpid(pid, &st, 0);
+        waitNoHolder(dev);
+    };
+    pid_t pid = mountIt();
+    if (pid < 0)
+        return false;
+    const std::string file = dir + "/big.bin";
+    auto t0 = Clock::now();
+    int w = run({"dd", "if=/dev/zero", "of=" + file, "bs=1M", "count=1024", "conv=fsync"});
+    *writeS = std::chrono::duration<double>(Clock::now() - t0).count();
+    unmountIt(pid);
+    if (w != 0) {
+        std::fprintf(stderr, "%s: dd write failed\n", p.name);
+        return false;
+    }
+    dropCache(dev);
+    dropCache(img);
+    pid = mountIt();
+    if (pid < 0)
+        return false;
+    t0 = Clock::now();
+    int r = run({"dd", "if=" + file, "of=/dev/null", "bs=1M"});
+    *readS = std::chrono::duration<double>(Clock::now() - t0).count();
+    unmountIt(pid);
+    fs::remove(img);
+    if (r != 0) {
+        std::fprintf(stderr, "%s: dd read failed\n", p.name);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (geteuid() != 0 || access("/dev/fuse", R_OK | W_OK) != 0) {
+        std::fprintf(stderr, "exfatmount_bench: needs root and /dev/fuse\n");
+        return 1;
+    }
+    // The mounts stay in a namespace of this run.
+    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        std::perror("exfatmount_bench: private mount namespace");
+        return 1;
+    }
+    const char* tmp = getenv("TMPDIR");
+    fs::path base = argc > 1 ? fs::path(argv[1]) : fs::path(tmp ? tmp : "/tmp");
+    std::string tmpl = (base / "exfatbench.XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path work = tmpl;
+    const Peer peers[] = {{"exfatmount", ours}, {"exfat-fuse", exfatFuse}};
+    // The machine is shared: the two take turns for three rounds and each keeps its best times.
+    double w[2] = {1e9, 1e9}, r[2] = {1e9, 1e9};
+    bool ok = true;
+    for (int round = 0; round < 3 && ok; ++round)
+        for (int i = 0; i < 2 && ok; ++i) {
+            double ws = 0, rs = 0;
+            ok = measure(peers[i], work, &ws, &rs);
+            w[i] = std::min(w[i], ws);
+            r[i] = std::min(r[i], rs);
+        }
+    std::error_code ec;
+    fs::remove_all(work, ec);
+    if (!ok)
+        return 1;
+    const double mb = 1024.0 * 1024.0 * 1024.0 / 1e6;
+    for (int i = 0; i < 2; ++i)
+        std::printf("%s: write %.1f MB/s (%.2f s), read %.1f MB/s (%.2f s)\n", peers[i].name, mb / w[i], w[i],
+                    mb / r[i], r[i]);
+    const double wr = w[1] / w[0], rr = r[1] / r[0];
+    std::printf("ratio write %.2f, read %.2f (goal >= 1.00)\n", wr, rr);
+    std::printf("figure\texFAT 1 GiB write with dd conv=fsync, MB/s (peer: exfat-fuse)\t%.1f\t%.1f\t%.2f\t>= "
+                "1.00\t%s\n",
+                mb / w[0], mb / w[1], wr, wr >= 1.0 ? "met" : "MISSED");
+    std::printf(
+        "figure\texFAT 1 GiB read after a remount, MB/s (peer: exfat-fuse)\t%.1f\t%.1f\t%.2f\t>= 1.00\t%s\n",
+        mb / r[0], mb / r[1], rr, rr >= 1.0 ? "met" : "MISSED");
+    return 0;
+}

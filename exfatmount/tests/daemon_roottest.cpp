@@ -1,0 +1,250 @@
+// The daemon over FUSE as root, in a private mount namespace: a round trip with the system's
+// options checked by fsck.exfat, exfatlabel and exfat_read.py, names in the mount's charsets read
+// back as UTF-16 by exfat_read.py, and a read-only mount.
+#include "FuseRoot.h"
+
+#include <dirent.h>
+#include <linux/fs.h>
+#include <linux/msdos_fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include <ctime>
+#include <filesystem>
+#include <random>
+#include <set>
+
+using namespace exfattest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system's own command line (libj4sys), with the result descriptor.
+std::vector<std::string> systemWords(const std::string& img, const std::string& dir,
+                                     const std::string& extra = "") {
+    return {"exfat",
+            img,
+            dir,
+            "-o",
+            "batch_sync,waitonfat,count_free" + extra,
+            "--mnt_result=3",
+            "--",
+            "-o",
+            "direct_io,hard_remove,nonempty",
+            "-f"};
+}
+
+std::set<std::string> rawNames(const std::string& dir) {
+    std::set<std::string> names;
+    DIR* d = opendir(dir.c_str());
+    if (!d)
+        return names;
+    while (dirent* e = readdir(d))
+        names.insert(e->d_name);
+    closedir(d);
+    return names;
+}
+
+std::string md5(const std::string& path) {
+    std::string out = run({"md5sum", path});
+    return out.substr(0, 32);
+}
+
+// An exFAT time stamp with its UTC offset byte as seconds since 1970 (two-second resolution).
+long long unixTime(long long stamp, long long utc) {
+    struct tm t = {};
+    t.tm_year = static_cast<int>((stamp >> 25) & 0x7f) + 80;
+    t.tm_mon = static_cast<int>((stamp >> 21) & 0xf) - 1;
+    t.tm_mday = static_cast<int>((stamp >> 16) & 0x1f);
+    t.tm_hour = static_cast<int>((stamp >> 11) & 0x1f);
+    t.tm_min = static_cast<int>((stamp >> 5) & 0x3f);
+    t.tm_sec = static_cast<int>(stamp & 0x1f) * 2;
+    long long offset = 0;
+    if (utc & 0x80)
+        offset = static_cast<int8_t>(static_cast<uint8_t>((utc & 0x7f) << 1)) / 2 * 15 * 60;
+    return static_cast<long long>(timegm(&t)) - offset;
+}
+
+std::string repeat(const std::string& s, int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+TEST_F(FuseRoot, RoundTripWithTheSystemsOptions) {
+    const std::string img = tmp.file("stick.img");
+    { std::ofstream create(img, std::ios::binary); }
+    fs::resize_file(img, 256ull << 20);
+    int st;
+    std::string out = run({"mkfs.exfat", "-L", "TESTVOL", img}, &st);
+    ASSERT_EQ(st, 0) << out;
+    const std::string dir = tmp.file("mnt");
+    fs::create_directories(dir);
+    ASSERT_EQ(start(systemWords(img, dir), dir), 0) << log();
+    ASSERT_EQ(mountType(dir), "fuse.exfatmount") << log();
+
+    // 40 MiB of random bytes copied in and compared.
+    const std::string src = tmp.file("random.bin");
+    {
+        std::mt19937_64 rng(40);
+        std::ofstream o(src, std::ios::binary);
+        std::vector<uint64_t> block(1 << 17);
+        for (int i = 0; i < 40; ++i) {
+            for (auto& w : block)
+                w = rng();
+            o.write(reinterpret_cast<const char*>(block.data()),
+                    static_cast<std::streamsize>(block.size() * 8));
+        }
+    }
+    out = run({"cp", src, dir + "/random.bin"}, &st);
+    ASSERT_EQ(st, 0) << out;
+    out = run({"cmp", src, dir + "/random.bin"}, &st);
+    EXPECT_EQ(st, 0) << out;
+    out = run({"mkdir", "-p", dir + "/a/b"}, &st);
+    ASSERT_EQ(st, 0) << out;
+    const std::string name = repeat("\xe5\x90\x8d", 120); // 120 times 名
+    { std::ofstream(dir + "/a/" + name) << "名前"; }
+    EXPECT_EQ(rawNames(dir + "/a"), (std::set<std::string>{".", "..", "b", name}));
+    out = run({"ls", dir + "/a"}, &st);
+    EXPECT_NE(out.find(name), std::string::npos) << out;
+    { std::ofstream(dir + "/gone.txt") << "removed"; }
+    out = run({"mv", dir + "/random.bin", dir + "/a/b/random.bin"}, &st);
+    ASSERT_EQ(st, 0) << out;
+    out = run({"rm", dir + "/gone.txt"}, &st);
+    EXPECT_EQ(st, 0) << out;
+    // Appending, the volume's statistics and the FAT attribute requests through the mount.
+    {
+        int fd = open((dir + "/log.txt").c_str(), O_CREAT | O_WRONLY | O_APPEND, 0644);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, "one,", 4), 4);
+        close(fd);
+        fd = open((dir + "/log.txt").c_str(), O_WRONLY | O_APPEND | O_SYNC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(write(fd, "two", 3), 3);
+        uint32_t attr = 0;
+        EXPECT_EQ(ioctl(fd, FAT_IOCTL_GET_ATTRIBUTES, &attr), 0) << strerror(errno);
+        EXPECT_EQ(attr, 0x20u);
+        attr = 0x20 | 0x04;
+        EXPECT_EQ(ioctl(fd, FAT_IOCTL_SET_ATTRIBUTES, &attr), 0) << strerror(errno);
+        EXPECT_EQ(ioctl(fd, FS_IOC_GETVERSION, &attr), -1);
+        EXPECT_EQ(errno, ENOTTY);
+        close(fd);
+        EXPECT_EQ(readAll(dir + "/log.txt"), "one,two");
+        // Times: touch gives the current time; given ones arrive as they are.
+        const std::string logFile = dir + "/log.txt";
+        const time_t before = time(nullptr);
+        ASSERT_EQ(utimensat(AT_FDCWD, logFile.c_str(), nullptr, 0), 0);
+        struct stat s1;
+        ASSERT_EQ(stat(logFile.c_str(), &s1), 0);
+        EXPECT_GE(s1.st_mtime, before - 2);
+        EXPECT_LE(s1.st_mtime, time(nullptr) + 2);
+        timespec given[2] = {{1600000000, 0}, {1500000000, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, logFile.c_str(), given, 0), 0);
+        struct statvfs sv;
+        ASSERT_EQ(statvfs(dir.c_str(), &sv), 0);
+        const std::string b = readAt(img, 0, 512);
+        EXPECT_EQ(sv.f_bsize,
+                  1ul << (static_cast<uint8_t>(b[108]) + static_cast<uint8_t>(b[109]))); // a cluster
+        EXPECT_EQ(sv.f_namemax, 255u);
+        EXPECT_GT(sv.f_blocks, sv.f_bfree);
+        EXPECT_GE(sv.f_bfree * sv.f_bsize + (40ull << 20), sv.f_blocks * sv.f_bsize * 9 / 10);
+    }
+    EXPECT_EQ(stop(dir), 0) << log();
+    EXPECT_EQ(mountType(dir), "");
+    EXPECT_EQ(setField(reader({"ls", img}), "log.txt", "attributes"), 0x24);
+    const std::string sets = reader({"ls", img});
+    EXPECT_EQ(unixTime(setField(sets, "log.txt", "modify"), setField(sets, "log.txt", "modify_utc")),
+              1500000000);
+    EXPECT_EQ(unixTime(setField(sets, "log.txt", "access"), setField(sets, "log.txt", "access_utc")),
+              1600000000);
+
+    out = run({"fsck.exfat", "-n", img}, &st);
+    EXPECT_EQ(st, 0) << out;
+    std::string boot = readAt(img, 0, 512);
+    EXPECT_EQ(static_cast<uint8_t>(boot[112]), 0xff);  // PercentInUse
+    EXPECT_EQ(static_cast<uint8_t>(boot[106]) & 2, 0); // VolumeDirty
+    out = run({"exfatlabel", img}, &st);
+    EXPECT_NE(out.find("label: TESTVOL"), std::string::npos) << out;
+    std::string tree = reader({"tree", img});
+    EXPECT_NE(tree.find("/a/b/random.bin|F|41943040|" + md5(src)), std::string::npos) << tree;
+    EXPECT_NE(tree.find("/a/" + name + "|F|6|"), std::string::npos) << tree;
+    EXPECT_NE(tree.find("/a/b|D"), std::string::npos) << tree;
+    EXPECT_EQ(tree.find("gone.txt"), std::string::npos) << tree;
+}
+
+TEST_F(FuseRoot, NamesInTheMountsCharsetAreStoredAsUtf16) {
+    struct Case {
+        const char* iocharset;
+        const char* codec; // Python's name of the same charset
+        std::string name;  // UTF-8
+    };
+    const Case cases[] = {
+        {"SHIFT-JIS", "shift_jis", "日本語のファイル"},
+        {"EUC_JP", "euc_jp", "日本語テキスト"},
+        {"GB18030", "gb18030", "中文文件名€"},
+        {"iso-8859-1", "latin-1", "Café été"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.iocharset);
+        TempDir d;
+        const std::string img = makeImage(d, "cs.img", 32);
+        const std::string dir = d.file("mnt");
+        fs::create_directories(dir);
+        ASSERT_EQ(start(systemWords(img, dir, std::string(",iocharset=") + c.iocharset), dir), 0) << log();
+        std::string hex = run({EXFAT_PYTHON3, "-c",
+                               "import sys; print(sys.argv[1].encode(sys.argv[2]).hex())", c.name, c.codec});
+        std::string bytes;
+        for (size_t i = 0; i + 1 < hex.size() && hex[i] != '\n'; i += 2)
+            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+        ASSERT_FALSE(bytes.empty());
+        { std::ofstream(dir + "/" + bytes) << c.iocharset; }
+        ASSERT_EQ(0, mkdir((dir + "/" + bytes + "_dir").c_str(), 0755));
+        EXPECT_EQ(rawNames(dir), (std::set<std::string>{".", "..", bytes, bytes + "_dir"}));
+        EXPECT_EQ(stop(dir), 0) << log();
+        std::string tree = reader({"tree", img});
+        EXPECT_NE(tree.find("/" + c.name + "|F|" + std::to_string(std::strlen(c.iocharset)) + "|"),
+                  std::string::npos)
+            << tree;
+        EXPECT_NE(tree.find("/" + c.name + "_dir|D"), std::string::npos) << tree;
+        int st;
+        std::string out = run({"fsck.exfat", "-n", img}, &st);
+        EXPECT_EQ(st, 0) << out;
+    }
+}
+
+TEST_F(FuseRoot, AReadOnlyMountRefusesWritesWithErofs) {
+    const std::string img = makeImage(tmp, "ro.img", 32);
+    const std::string dir = tmp.file("mnt");
+    fs::create_directories(dir);
+    {
+        // A file to find, written by a read-write mount first.
+        ASSERT_EQ(start(systemWords(img, dir), dir), 0) << log();
+        std::ofstream(dir + "/kept.txt") << "kept";
+        EXPECT_EQ(stop(dir), 0);
+    }
+    std::string before = readAll(img);
+    ASSERT_EQ(start(systemWords(img, dir, ",ro"), dir), 0) << log();
+    EXPECT_EQ(readAll(dir + "/kept.txt"), "kept");
+    auto openErrno = [](const std::string& path, int flags) {
+        errno = 0;
+        int fd = open(path.c_str(), flags, 0644);
+        int e = errno;
+        if (fd >= 0)
+            close(fd);
+        return fd >= 0 ? 0 : e;
+    };
+    EXPECT_EQ(openErrno(dir + "/new.txt", O_CREAT | O_WRONLY), EROFS);
+    EXPECT_EQ(openErrno(dir + "/kept.txt", O_WRONLY), EROFS);
+    EXPECT_EQ(openErrno(dir + "/kept.txt", O_RDWR | O_TRUNC), EROFS);
+    EXPECT_EQ(readAll(dir + "/kept.txt"), "kept");
+    EXPECT_NE(0, mkdir((dir + "/d").c_str(), 0755));
+    EXPECT_EQ(errno, EROFS);
+    EXPECT_NE(0, unlink((dir + "/kept.txt").c_str()));
+    EXPECT_EQ(errno, EROFS);
+    EXPECT_EQ(stop(dir), 0);
+    EXPECT_TRUE(readAll(img) == before);
+}
+
+} // namespace
