@@ -8,6 +8,7 @@
 #include <svcfiles/FileJobLink.h>
 #include <svcsystem/PowerStatus.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 
@@ -244,10 +245,12 @@ TEST_F(Jobs, ASecondDeleteWhileOneRunsIsRefusedWithTheBusyNotice) {
         service->deleteInfo(d);
         EXPECT_EQ(first, service->heldDeleteThread()); // the first job is kept
     });
-    auto notices = p.deleteNotices();
-    ASSERT_FALSE(notices.empty());
-    EXPECT_EQ(MSG_TYPE_JOB_BUSY, notices.back().msgType);
-    EXPECT_EQ(-1, notices.back().ID);
+    // The first job's own notice of its first item may come either side of the refusal's.
+    ASSERT_TRUE(waitUntil([&] {
+        auto notices = p.deleteNotices();
+        return std::any_of(notices.begin(), notices.end(),
+                           [](const auto& n) { return n.msgType == MSG_TYPE_JOB_BUSY && n.ID == -1; });
+    }));
     onWorker([&] { service->deleteResume(p.clientID); });
     ASSERT_TRUE(waitUntil([&] { return deleteFinished(p); }));
     EXPECT_TRUE(fs::exists(at(&IPathManagerEx::getLogosPath, "B")) !=

@@ -84,7 +84,7 @@ int NotifyTxAudioFunc(CallBackParam* /*param*/) {
 
 int CCommandIf::CmdLevel(int argc, char** argv) {
     if (argc < 2) {
-        printf("Current log level = %d\n", m_LogLevel);
+        printf("Current log level = %d\n", m_LogLevel.load());
         return 0;
     }
     if (strncmp(argv[1], "help", 4) == 0) {

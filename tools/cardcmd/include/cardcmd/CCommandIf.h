@@ -288,7 +288,7 @@ public:
 protected:
     char m_BuildStamp[32];
     unsigned m_CardNumber;
-    int m_LogLevel;
+    std::atomic<int> m_LogLevel; // also read by the frame-sync and report callbacks
     unsigned char* m_DmaBuffer = nullptr;
     std::mutex m_BufferLock;
     int m_VideoFormat;
