@@ -112,8 +112,9 @@ TEST_F(GpuCardEmulation, AChannelHoldsTheEmulatedPicture) {
             // The clean channel takes the clean picture's 480 x 270 pixels of the area, however much of
             // it the card filled: nothing past them reaches its buffer.
             const size_t n = ch == 7 ? static_cast<size_t>(480 * 270 * 4) : expected.size();
-            if (ch == 7)
+            if (ch == 7) {
                 EXPECT_TRUE(std::all_of(b.begin() + n, b.end(), [](unsigned char c) { return c == 0x11; }));
+            }
             int worst = 0;
             for (size_t i = 0; i < n; ++i)
                 worst = std::max(worst, std::abs(int(b[i]) - int(expected[i])));

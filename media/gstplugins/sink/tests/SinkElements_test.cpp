@@ -257,8 +257,9 @@ TEST_F(AudioWrite, ACarryOfAWholeSegmentHandsTheSegmentBack) {
         if (r != 0)
             ++n;
         const std::pair<int, int> block = lastBlock();
-        if (previous.first >= 0)
+        if (previous.first >= 0) {
             ASSERT_EQ(block.first, (previous.first + previous.second) & 0xFFFFFF) << "frame " << frame;
+        }
         shortFrames += block.second == 1601;
         previous = block;
         std::lock_guard<std::mutex> guard(script.lock);
