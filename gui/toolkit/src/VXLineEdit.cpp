@@ -460,8 +460,10 @@ void VXLabel::textEdit(QString text, QString name) {
     m_pTextEdit->setFocus(Qt::OtherFocusReason);
     if (VXInputContextFace* ic = VXInputContextFace::current())
         ic->setFocusWidget(m_pTextEdit);
-    if (first)
+    if (first) {
+        connect(m_pTextEdit, &QLineEdit::textChanged, this, &VXLabel::slotTextChanged);
         connect(m_pTextEdit, &VXLineEdit::signalEntreComplete, this, &VXLabel::slotSoftKyeBoardClose);
+    }
     // Qt 5's application object keeps the request from the editor; the context takes it directly.
     if (VXInputContextFace* ic = VXInputContextFace::current())
         ic->filterEvent(m_pRequestEvent);

@@ -1,0 +1,170 @@
+// The tree view's settings, design attributes, marks, traversal, sort log line and tristate check
+// boxes over a model built by the default factory.
+#include "ToolkitTestSupport.h"
+
+#include <vxtoolkit/VXModelDataDefaultFactory.h>
+#include <vxtoolkit/VXTreeView.h>
+
+#include <memory>
+
+using FileManagerDefine::_tagFileInfo;
+using FileManagerDefine::_tagFileParam;
+
+namespace {
+
+_tagFileInfo entry(int id, int parent, const wchar_t* name, bool folder) {
+    _tagFileInfo f;
+    f.iID = id;
+    f.iParentID = parent;
+    f.wstrName = name;
+    f.bIsFolder = folder;
+    f.iYear = 2016;
+    f.iMonth = 3;
+    f.iDay = 31;
+    f.iHour = f.iMinute = f.iSecond = 0;
+    return f;
+}
+
+class TreeViewTest : public vxtest::ToolkitTest {
+protected:
+    // F (a, b), G (A (x, y), c), top file t.
+    void build(std::vector<_tagFileInfo> files) {
+        param.fileList = std::move(files);
+        param.num = param.size = static_cast<int>(param.fileList.size());
+        factory.importSourceData(param);
+        model.setFactory(&factory);
+        model.setItemType(VXModelItem::VXModelItemType_TreeData);
+        view.setModel(&model);
+    }
+    QModelIndex at(int row, const QModelIndex& parent = QModelIndex()) {
+        return static_cast<QAbstractItemModel&>(model).index(row, 0, parent);
+    }
+    _tagFileParam param;
+    VXModelDataDefaultFactory factory{nullptr};
+    VXTreeModel model;
+    VXTreeView view{nullptr};
+};
+
+} // namespace
+
+TEST_F(TreeViewTest, SettingsAndDesignAttributes) {
+    VXTreeView bare(nullptr);
+    EXPECT_EQ(bare.getHeaderText(3), QStringLiteral("3"));
+    EXPECT_EQ(bare.getHeaderHeight(), 52);
+    EXPECT_EQ(bare.getItemsDefaultHeight(), 64);
+    EXPECT_EQ(bare.getFocusStyleType(), 1);
+    EXPECT_EQ(bare.flickPeriod(), 33);
+    EXPECT_EQ(bare.flickStep(), 30);
+    EXPECT_FALSE(bare.indexAt(1, 0).isValid());
+    EXPECT_EQ(view.getDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent), 68);
+    view.setDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent, 112);
+    EXPECT_EQ(view.getDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent), 112);
+    EXPECT_EQ(view.getDesignAttribute(static_cast<VXVIEW::_enumDesignAttributeRole>(5)), 0);
+    build({entry(1, -1, L"one", false)});
+    EXPECT_EQ(view.getItemTextOffset(3, true), 8);
+    view.setItemTextOffset(5, 12, 8); // past the three columns: nothing
+    EXPECT_EQ(view.getItemTextOffset(5, true), 8);
+    view.setItemTextOffset(1, 12, 4);
+    EXPECT_EQ(view.getItemTextOffset(1, true), 12);
+    EXPECT_EQ(view.getItemTextOffset(1, false), 4);
+    view.setCheckBoxVisible(false);
+    EXPECT_FALSE(view.isFistColumnHeaderTextBack());
+}
+
+TEST_F(TreeViewTest, LoadingAndRecordingMarks) {
+    build({entry(1, -1, L"a", false), entry(2, -1, L"b", false)});
+    const QModelIndex a2 = static_cast<QAbstractItemModel&>(model).index(0, 2);
+    view.setLoading(a2, true);
+    EXPECT_TRUE(view.isLoading(at(0)));
+    EXPECT_TRUE(view.isLoading(a2));
+    EXPECT_EQ(model.data(at(0), 52), QVariant(1));
+    EXPECT_TRUE(view.loadingTimer()->isActive());
+    EXPECT_EQ(view.loadingTimer()->interval(), 200);
+    view.setLoading(at(1), true);
+    for (int i = 0; i < 8; ++i)
+        QMetaObject::invokeMethod(&view, "slotUpdateLoadingIcon"); // what each 200 ms tick runs
+    EXPECT_EQ(model.data(at(0), 52), QVariant(1));
+    view.setLoading(at(0), false);
+    EXPECT_TRUE(view.loadingTimer()->isActive());
+    view.setLoading(at(1), false);
+    EXPECT_FALSE(view.loadingTimer()->isActive());
+    EXPECT_EQ(view.getLoadingImagePath(3), QStringLiteral(":/Views/Loading_Icon-03"));
+    EXPECT_EQ(view.getLoadingImagePath(9), QString());
+    view.setRecording(a2, true);
+    EXPECT_TRUE(view.isRecording(at(0)));
+    view.clearRecording();
+    EXPECT_FALSE(view.isRecording(at(0)));
+}
+
+TEST_F(TreeViewTest, TraversalAndSortLogLine) {
+    build({entry(1, -1, L"F", true), entry(2, 1, L"a", false), entry(3, 1, L"b", false),
+           entry(4, -1, L"t", false)});
+    EXPECT_EQ(view.indexAt(1, 5), at(0));
+    EXPECT_FALSE(view.indexAt(0, 0).isValid());
+    EXPECT_EQ(view.indexAt(2, 0), at(1)); // F is closed: its children are not visible rows
+    QStringList order;
+    for (const QModelIndex& i : view.getAllModelIndex())
+        order << view.getItemText(i);
+    EXPECT_EQ(order, (QStringList{"F", "a", "b", "t"}));
+    QModelIndex last = view.getLastIndex(false);
+    EXPECT_EQ(view.getItemText(last), QStringLiteral("t"));
+    int row = last.row(), column = 0;
+    view.getNextIndex(last, row, column);
+    EXPECT_FALSE(last.isValid());
+    view.expand(at(0));
+    EXPECT_EQ(model.data(at(0), 42), QVariant(true));
+    EXPECT_EQ(view.indexAt(2, 0), at(0, at(0)));
+    newTexts();
+    view.sortByColumn(1, Qt::DescendingOrder);
+    const QList<vxtest::OpLine> lines = newLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last().module, QStringLiteral("File List"));
+    EXPECT_EQ(lines.last().code, 200);
+    EXPECT_EQ(lines.last().text, QStringLiteral("Sort by Column: 1 in DescendingOrder order"));
+}
+
+TEST_F(TreeViewTest, TristateCheckBoxes) {
+    build({entry(1, -1, L"F", true), entry(2, 1, L"a", false), entry(3, 1, L"b", false),
+           entry(4, -1, L"G", true), entry(5, 4, L"A", true), entry(6, 5, L"x", false),
+           entry(7, 5, L"y", false), entry(8, 4, L"c", false)});
+    const QModelIndex F = at(0), a = at(0, F), b = at(1, F);
+    view.changeCheckState(a);
+    EXPECT_EQ(view.getCheckState(F), Qt::PartiallyChecked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 1);
+    view.changeCheckState(b);
+    EXPECT_EQ(view.getCheckState(F), Qt::Checked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 2);
+    view.changeCheckState(F);
+    EXPECT_EQ(view.getCheckState(F), Qt::Unchecked);
+    EXPECT_EQ(view.getCheckState(a), Qt::Unchecked);
+    EXPECT_EQ(view.getCheckState(b), Qt::Unchecked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 0);
+
+    // A partly marked folder tapped marks every descendant.
+    const QModelIndex G = at(1), A = at(0, G), x = at(0, A), y = at(1, A), c = at(1, G);
+    view.changeCheckState(x);
+    EXPECT_EQ(view.getCheckState(A), Qt::PartiallyChecked);
+    EXPECT_EQ(view.getCheckState(G), Qt::PartiallyChecked);
+    view.changeCheckState(G);
+    for (const QModelIndex& i : {G, A, x, y, c})
+        EXPECT_EQ(view.getCheckState(i), Qt::Checked) << view.getItemText(i).toStdString();
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(G), 2);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(A), 2);
+    // Only checkable items are collected: below a folder the factory makes nothing checkable.
+    EXPECT_EQ(view.getAllCheckedItems(), QModelIndexList{G});
+
+    view.setCheckState({F}, Qt::PartiallyChecked); // changes nothing
+    EXPECT_EQ(view.getCheckState(F), Qt::Unchecked);
+    view.setCheckState({F}, Qt::Checked);
+    EXPECT_EQ(view.getCheckState(a), Qt::Checked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 2);
+    view.setCheckState({a}, Qt::Unchecked);
+    EXPECT_EQ(view.getCheckState(F), Qt::PartiallyChecked);
+    view.clearAllChecked();
+    for (const QModelIndex& i : view.getAllModelIndex())
+        EXPECT_EQ(view.getCheckState(i), Qt::Unchecked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 0);
+    view.changeCheckState(b);
+    EXPECT_EQ(view.getCheckState(F), Qt::PartiallyChecked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 1);
+}
