@@ -5,6 +5,11 @@
 #include <vxtoolkit/VXModelDataDefaultFactory.h>
 #include <vxtoolkit/VXTreeView.h>
 
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+
 #include <memory>
 
 using FileManagerDefine::_tagFileInfo;
@@ -167,4 +172,174 @@ TEST_F(TreeViewTest, TristateCheckBoxes) {
     view.changeCheckState(b);
     EXPECT_EQ(view.getCheckState(F), Qt::PartiallyChecked);
     EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 1);
+}
+
+// ---- on the X server: layout, touch, flick and the rename editor -------------------------------
+
+namespace {
+
+// A factory whose cells are edited with a plain line edit, as the file manager's factory does.
+class EditingFactory : public VXModelDataDefaultFactory {
+public:
+    EditingFactory() : VXModelDataDefaultFactory(nullptr) {}
+    QWidget* createControl(QWidget* parent, _controlType, VXModelAttributeItem*, QModelIndex) override {
+        return new QLineEdit(parent);
+    }
+};
+
+class TreeViewScreen : public vxtest::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        window.reset(vxtest::exposedWindow(800, 600));
+        if (!window)
+            GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
+        view = new VXTreeView(window.get());
+        view->setGeometry(0, 0, 800, 600);
+        view->show();
+    }
+    void build(std::vector<_tagFileInfo> files) {
+        param.fileList = std::move(files);
+        param.num = param.size = static_cast<int>(param.fileList.size());
+        factory.importSourceData(param);
+        model.setFactory(&factory);
+        model.setItemType(VXModelItem::VXModelItemType_TreeData);
+        view->setModel(&model);
+        for (int c = 0; c < 3; ++c)
+            view->setColumnWidth(c, 250);
+        QCoreApplication::processEvents();
+    }
+    QModelIndex at(int row, const QModelIndex& parent = QModelIndex()) {
+        return static_cast<QAbstractItemModel&>(model).index(row, 0, parent);
+    }
+    void finger(QEvent::Type type, QPoint p) {
+        std::unique_ptr<QTouchEvent> t(vxtest::touch(type, QPointF(p)));
+        QApplication::sendEvent(view->viewport(), t.get());
+    }
+    void tap(QPoint p) {
+        finger(QEvent::TouchBegin, p);
+        finger(QEvent::TouchEnd, p);
+    }
+    std::vector<_tagFileInfo> manyFiles(int n) {
+        std::vector<_tagFileInfo> files;
+        for (int i = 0; i < n; ++i)
+            files.push_back(entry(i + 1, -1, (L"file" + std::to_wstring(i)).c_str(), false));
+        return files;
+    }
+    std::unique_ptr<QWidget> window;
+    VXTreeView* view = nullptr;
+    _tagFileParam param;
+    EditingFactory factory;
+    VXTreeModel model;
+};
+
+} // namespace
+
+TEST_F(TreeViewScreen, FirstColumnLayout) {
+    build({entry(1, -1, L"Folder", true), entry(2, 1, L"inner.mxf", false)});
+    view->setHeaderText(0, QStringLiteral("Name"));
+    view->setHeaderText(1, QStringLiteral("Size"));
+    view->setHeaderText(2, QStringLiteral("Date"));
+    view->expand(at(0));
+    QCoreApplication::processEvents();
+    const QModelIndex folder = at(0), file = at(0, folder);
+    EXPECT_EQ(view->getTextArea(file).left(), 122);
+    QRect indicator, box, icon, text;
+    view->getLayoutForFirstColumn(folder, indicator, box, icon, text);
+    EXPECT_EQ(indicator.left(), 54);
+    EXPECT_EQ(icon.left(), 86);
+    EXPECT_EQ(icon.right(), 121);
+    EXPECT_EQ(text.left(), 122 + 8);
+    EXPECT_EQ(box.left(), 8);
+    EXPECT_EQ(box.width(), 36);
+    EXPECT_TRUE(view->getIndicatorRect(folder).isValid());
+    EXPECT_FALSE(view->getIndicatorRect(file).isValid());
+    EXPECT_EQ(view->getDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent), 68);
+    vxtest::keepPicture(vxtest::screenOf(window.get()), QStringLiteral("treeview_rows"));
+}
+
+TEST_F(TreeViewScreen, FiveStillPixelsDoNotScrollSixStartTheFlickAndItsLiftClicksNothing) {
+    build(manyFiles(30));
+    QSignalSpy clicked(view, &QAbstractItemView::clicked);
+    const QPoint p(300, 100);
+    finger(QEvent::TouchBegin, p);
+    finger(QEvent::TouchUpdate, p + QPoint(0, 5));
+    EXPECT_EQ(view->flickTimerId(), 0);
+    finger(QEvent::TouchEnd, p + QPoint(0, 5));
+    EXPECT_EQ(clicked.count(), 1);  // a tap
+    view->doubleTapTimer()->stop(); // the double-tap window has passed
+    finger(QEvent::TouchBegin, p);
+    finger(QEvent::TouchUpdate, p + QPoint(0, 6));
+    EXPECT_NE(view->flickTimerId(), 0);
+    finger(QEvent::TouchEnd, p + QPoint(0, 6));
+    EXPECT_EQ(clicked.count(), 1);
+    view->stopFlick();
+}
+
+TEST_F(TreeViewScreen, AJumpOfAHundredPixelsScrollsByHalves) {
+    build(manyFiles(40));
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const QPoint p(300, 100);
+    finger(QEvent::TouchBegin, p);
+    finger(QEvent::TouchUpdate, p + QPoint(0, 100));
+    std::vector<int> steps;
+    for (int i = 0; i < 6; ++i) {
+        const int before = bar->value();
+        view->flickTick();
+        steps.push_back(before - bar->value());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{50, 25, 13, 6, 3, 0}));
+    EXPECT_NE(view->flickTimerId(), 0); // paused, waiting for the finger
+    finger(QEvent::TouchEnd, p + QPoint(0, 100));
+    view->stopFlick();
+}
+
+TEST_F(TreeViewScreen, DoubleTapWithinTheWindowAndAreaOnly) {
+    build(manyFiles(10));
+    QSignalSpy pressed(view, &QAbstractItemView::pressed);
+    QSignalSpy doubled(view, &QAbstractItemView::doubleClicked);
+    const QPoint p(300, 100);
+    tap(p);
+    tap(p + QPoint(10, 10)); // within 500 ms (the timer still runs) and the 50 x 50 square
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(doubled.count(), 1);
+    tap(p);
+    view->doubleTapTimer()->stop(); // 600 ms later
+    tap(p);
+    EXPECT_EQ(pressed.count(), 3);
+    EXPECT_EQ(doubled.count(), 1);
+    tap(p + QPoint(30, 30)); // too far for a double tap
+    EXPECT_EQ(pressed.count(), 4);
+    EXPECT_EQ(doubled.count(), 1);
+}
+
+TEST_F(TreeViewScreen, RenameEditorSwallowsOneEnterAndNeverWritesTheModel) {
+    build(manyFiles(3));
+    const QModelIndex item = at(1);
+    model.setAttribute(34, true, item);
+    QLineEdit* initialised = nullptr;
+    QObject::connect(view, &VXTreeView::signalLineEditInitialize,
+                     [&](QLineEdit* e, QModelIndex) { initialised = e; });
+    emit view->editorEvent(item);
+    EXPECT_EQ(view->getRenameIndex(), QModelIndex(item));
+    auto* edit = qobject_cast<QLineEdit*>(view->currentEditor());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(initialised, edit);
+    QSignalSpy returned(edit, &QLineEdit::returnPressed);
+    edit->setText(QStringLiteral("renamed"));
+    view->setInputIsValid(false);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_EQ(returned.count(), 0); // swallowed once
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_EQ(returned.count(), 1);
+    view->setInputIsValid(false);
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &ret);
+    EXPECT_EQ(returned.count(), 2);     // Return is never swallowed
+    EXPECT_TRUE(view->currentEditor()); // Enter does not close the editor
+    view->closeEditorState(edit, QAbstractItemDelegate::SubmitModelCache);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->getItemText(item), QStringLiteral("file1"));
 }

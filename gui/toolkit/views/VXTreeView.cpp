@@ -3,22 +3,42 @@
 #include "VXCompat.h"
 #include "VXLog.h"
 
+#include <vxtoolkit/VXToolTip.h>
+
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTimerEvent>
+#include <QWheelEvent>
+
+#include <cmath>
 
 VXTreeView::VXTreeView(QWidget* parent)
     : QTreeView(parent), m_pVScrollBar(new VXScrollBar(nullptr)), m_pHScrollBar(new VXScrollBar(nullptr)) {
     m_doubleTapTimer.setSingleShot(true);
+    m_pDelegate = new CustomTreeDelegete(this, nullptr);
     QFont f = font();
     f.setPixelSize(24);
     header()->setFont(f);
     setFont(f);
-    header()->setStyleSheet(QStringLiteral("border: black solid 0px"));
+    // The skinned header sections (the style's section image and label colour) as a style sheet.
+    header()->setStyleSheet(QStringLiteral(
+        "QHeaderView { border: black solid 0px; } QHeaderView::section { "
+        "background-image: url(:/Views/Header_Main_1); color: rgb(220, 220, 220); padding-left: 8px; "
+        "border: 0px; }"));
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(true);
     header()->setDefaultAlignment(Qt::Alignment(129));
     setVerticalScrollBar(m_pVScrollBar);
+    m_pVScrollBar->installEventFilter(this);
     setHorizontalScrollBar(m_pHScrollBar);
+    setItemDelegate(m_pDelegate);
+    // Editors close only when the owner asks (closeEditorState).
+    disconnect(m_pDelegate, &QAbstractItemDelegate::closeEditor, this, nullptr);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { margin: 0px 0px 0px 0px;  border: 0px; width: "
@@ -39,10 +59,17 @@ VXTreeView::VXTreeView(QWidget* parent)
     connect(this, &QTreeView::expanded, this, &VXTreeView::slotExpanded);
     connect(this, &QTreeView::collapsed, this, &VXTreeView::slotCollapsed);
     connect(&m_loadingTimer, &QTimer::timeout, this, &VXTreeView::slotUpdateLoadingIcon);
+    connect(&m_toolTipTimer, &QTimer::timeout, this, &VXTreeView::slotShowToolTip);
+    connect(this, &VXTreeView::editorEvent, this, [this](QModelIndex i) { edit(i); });
+    connect(this, &VXTreeView::editorEvent, this, &VXTreeView::setRenameIndex);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
-VXTreeView::~VXTreeView() = default;
+VXTreeView::~VXTreeView() {
+    deleteToolTip();
+    setItemDelegate(nullptr);
+    delete m_pDelegate;
+}
 
 // ---- settings -----------------------------------------------------------------------------
 
@@ -414,6 +441,7 @@ void VXTreeView::sortByColumn(int column, Qt::SortOrder order) {
 }
 
 bool VXTreeView::insertRows(int row, int count, const QModelIndex& parent) {
+    stopFlick();
     return model() && model()->insertRows(row, count, parent);
 }
 

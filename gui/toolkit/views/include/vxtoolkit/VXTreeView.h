@@ -7,9 +7,12 @@
 #include <vxtoolkit/VXScrollBar.h>
 #include <vxtoolkit/VXTreeModel.h>
 
+#include <QLabel>
 #include <QMap>
 #include <QPersistentModelIndex>
+#include <QStyledItemDelegate>
 #include <QTimer>
+#include <QTouchEvent>
 #include <QTreeView>
 
 namespace VXVIEW {
@@ -24,6 +27,38 @@ struct structTextOffset {
     int right = 8;
 };
 } // namespace VXVIEW
+
+class VXTreeView;
+
+// The view's item delegate: the row height from the view, and the rename editor, which the model's
+// factory makes, the owner fills and closes, and which never writes the model.
+class CustomTreeDelegete : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    CustomTreeDelegete(VXTreeView* view, QObject* parent);
+    void setInputIsValid(bool valid) { m_bInputIsValid = valid; }
+    bool isInputValid() const { return m_bInputIsValid; }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                              const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+signals:
+    void signalLineEditInitialize(QLineEdit* edit, QModelIndex index) const;
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    VXTreeView* m_pView;
+    bool m_bInputIsValid = true;
+};
 
 class VXTreeView : public QTreeView {
     Q_OBJECT
@@ -119,16 +154,129 @@ public:
     virtual void sortByColumn(int column, Qt::SortOrder order);
     virtual bool insertRows(int row, int count, const QModelIndex& parent);
 
+    // Row layout: every rectangle in viewport coordinates; an empty one is (0, 0, -1, -1).
+    virtual QRect getIndexVisualRect(const QModelIndex& index);
+    virtual QRect getCheckBoxRect(const QModelIndex& index);
+    virtual QRect getIndicatorRect(const QModelIndex& index);
+    virtual void getLayoutForFirstColumn(const QModelIndex& index, QRect& indicator, QRect& checkBox,
+                                         QRect& icon, QRect& text);
+    virtual QRect getTextArea(const QModelIndex& index);
+    virtual void adjustTextAreaForLastColumn(QRect& rect, const QModelIndex& index);
+    virtual bool isTextElide(const QModelIndex& index);
+    virtual int getCheckBoxImageType(const QModelIndex& index);
+    QFont getItemFont(const QModelIndex& index);
+    virtual QColor getItemTextColor(const QModelIndex& index);
+    virtual QRect getEmptyArea();
+
+    // Painting: the cell's background and separators, the first column's pieces, the text.
+    void drawItem(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
+    virtual void drawFirstColumn(QPainter* painter, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index);
+    virtual void drawCheckBox(QPainter* painter, QRect rect, const QModelIndex& index);
+    virtual void drawIndicatorIcon(QPainter* painter, const QStyleOptionViewItem& option,
+                                   const QModelIndex& index, const QRect& rect);
+    virtual void drawForderIcon(QPainter* painter, QRect rect, const QStyleOptionViewItem& option);
+    virtual void drawItemText(const QStyleOptionViewItem* option, QPainter* painter, QRect rect);
+    virtual void drawOnEmptyArea(QPainter* painter);
+    virtual void drawEmptyRow(QPainter* painter, const QRect& rect);
+    static const QStringList& checkBoxImagesPath();
+
+    // Touch and flick.
+    virtual bool onVidodEvent(QTouchEvent* e);
+    virtual bool onVidodBeginEvent(QTouchEvent* e);
+    virtual bool onVidodUpdateEvent(QTouchEvent* e);
+    virtual bool onVidodEndEvent(QTouchEvent* e);
+    virtual void onTranslateVidodEndEventToMouse(QTouchEvent* e);
+    virtual void setAutoFlick(bool on) { m_bAutoFlick = on; }
+    virtual void setStartPoint(QPoint p) { m_startPoint = p; }
+    virtual void setEndPoint(QPoint p);
+    virtual bool isFlickEnd();
+    virtual bool hasFlicked() { return m_bHasFlicked; }
+    virtual void stopFlick();
+    virtual bool isAutoFilck() { return m_bAutoFlick; }
+    virtual bool isVidodEnd() { return m_bTouchActive; }
+    virtual QPoint getDistance();
+    virtual QPoint getFlickDistance();
+    virtual QPoint getDragDistance();
+    virtual void changeScrollBarValue(int dy);
+    virtual QRect getCheckBoxRectForVidod(const QModelIndex& index);
+    virtual QRect getIndicatorRectForVidod(const QModelIndex& index);
+    virtual void transformVidodPointToMousePoint(QPoint& p);
+    bool isIndicatorPressed(const QModelIndex& index) {
+        return index.isValid() && index == m_pressedIndicator;
+    }
+    int flickTimerId() const { return m_flickTimer; }
+    // One 33 ms step of the flick timer.
+    void flickTick();
+    QTimer* doubleTapTimer() { return &m_doubleTapTimer; }
+    QTimer* toolTipTimer() { return &m_toolTipTimer; }
+    void allTimersReset();
+
+    // Rename.
+    QModelIndex getRenameIndex() { return m_renameIndex; }
+    void closeEditorState(QWidget* editor, QAbstractItemDelegate::EndEditHint hint);
+    void setInputIsValid(bool valid) { m_pDelegate->setInputIsValid(valid); }
+    virtual QRect getEditorGeometry(const QModelIndex& index);
+    CustomTreeDelegete* delegate() const { return m_pDelegate; }
+    QWidget* currentEditor() { return indexWidget(m_renameIndex); }
+
+public slots:
+    void setRenameIndex(QModelIndex index) { m_renameIndex = index; }
+
 signals:
     void editorEvent(QModelIndex index);
+    void signalLineEditInitialize(QLineEdit* edit, QModelIndex index);
     void signalCurrentChangedByVidod(QModelIndex index);
+
+protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    // The base's branch lines and arrows are not drawn: the first column draws its own indicator.
+    void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private slots:
     void slotExpanded(const QModelIndex& index);
     void slotCollapsed(const QModelIndex& index);
     void slotUpdateLoadingIcon();
+    void slotShowToolTip();
 
 private:
+    int levelOf(const QModelIndex& index) const;
+    void deleteToolTip();
+    QPoint touchPoint(QTouchEvent* e) const;
+    void sendMouse(QEvent::Type type, QPoint at);
+
+    CustomTreeDelegete* m_pDelegate;
+    QPersistentModelIndex m_renameIndex;
+    QPersistentModelIndex m_pressedIndex;
+    QPersistentModelIndex m_checkBoxOrigin;
+    QPersistentModelIndex m_pressedCheckBox;
+    QPersistentModelIndex m_indicatorOrigin;
+    QPersistentModelIndex m_pressedIndicator;
+    QPoint m_pressPos;
+    QPoint m_globalPressPos;
+    bool m_bRenameArmed = false;
+    bool m_bMoved = false;
+    bool m_bToolTipShown = false;
+    QLabel* m_pToolTip = nullptr;
+    QPoint m_startPoint;
+    QPoint m_endPoint;
+    int m_flickTimer = 0;
+    int m_savedScrollValue = 0;
+    bool m_bAutoFlick = false;
+    bool m_bTouchActive = false;
+    bool m_bHasFlicked = false;
+    QRect m_doubleTapRect;
+
     QModelIndex firstColumn(const QModelIndex& index) const;
     QVariant attr(int role, const QModelIndex& index);
     void setAttr(int role, const QVariant& value, const QModelIndex& index);
