@@ -343,3 +343,31 @@ TEST_F(TreeViewScreen, RenameEditorSwallowsOneEnterAndNeverWritesTheModel) {
     QCoreApplication::processEvents();
     EXPECT_EQ(view->getItemText(item), QStringLiteral("file1"));
 }
+
+TEST_F(TreeViewScreen, ItemSettersHiddenHeaderAndHeaderTouch) {
+    build(manyFiles(3));
+    const QModelIndexList all = view->getAllModelIndex();
+    view->setItemsTextColor(all, QColor(10, 20, 30));
+    EXPECT_EQ(view->getItemTextColor(at(0)), QColor(10, 20, 30));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(31);
+    view->setItemsTextFont(all, f);
+    EXPECT_EQ(view->getItemFont(at(0)).pixelSize(), 31);
+    view->setItemsEnable({at(1)}, false);
+    EXPECT_FALSE(view->getItemEnable(at(1)));
+    EXPECT_EQ(view->getCheckBoxImageType(at(1)), 5); // unchecked and disabled
+    view->setItemHeight({at(0)}, -3);                // ignored
+    EXPECT_EQ(view->getItemHeight(at(0)), 80);
+    view->header()->hide();
+    EXPECT_EQ(view->getItemHeight(at(2)), 76); // the last row loses its separator band
+    EXPECT_EQ(view->getItemHeight(at(1)), 80);
+    view->header()->show();
+    view->header()->setSectionsClickable(true); // as an owner that sorts by the header sets it
+    QSignalSpy sectionPressed(view->header(), &QHeaderView::sectionPressed);
+    std::unique_ptr<QTouchEvent> t(vxtest::touch(QEvent::TouchBegin, QPointF(300, 10)));
+    QApplication::sendEvent(view->header()->viewport(), t.get());
+    std::unique_ptr<QTouchEvent> e(vxtest::touch(QEvent::TouchEnd, QPointF(300, 10)));
+    QApplication::sendEvent(view->header()->viewport(), e.get());
+    ASSERT_EQ(sectionPressed.count(), 1);
+    EXPECT_EQ(sectionPressed[0][0].toInt(), 1);
+}

@@ -20,6 +20,7 @@ VXTreeView::VXTreeView(QWidget* parent)
     : QTreeView(parent), m_pVScrollBar(new VXScrollBar(nullptr)), m_pHScrollBar(new VXScrollBar(nullptr)) {
     m_doubleTapTimer.setSingleShot(true);
     m_pDelegate = new CustomTreeDelegete(this, nullptr);
+    setHeader(new VXTreeHeaderView(header()->orientation(), this));
     QFont f = font();
     f.setPixelSize(24);
     header()->setFont(f);
@@ -226,6 +227,82 @@ QString VXTreeView::getHeaderText(int section) {
     if (!model())
         return QString::number(section);
     return model()->headerData(section, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void VXTreeView::setColumnCount(int n) {
+    if (VXTreeModel* m = treeModel())
+        m->setColumnCount(n);
+}
+
+void VXTreeView::setHeaderHeight(int h) {
+    if (VXTreeModel* m = treeModel())
+        m->setHeaderHeight(h);
+}
+
+void VXTreeView::setHeaderTextColor(QColor color, int section) {
+    if (VXTreeModel* m = treeModel())
+        m->setHeaderTextColor(color, section);
+}
+
+QColor VXTreeView::getHeaderTextColor(int section) {
+    VXTreeModel* m = treeModel();
+    return m ? m->getHeaderTextColor(section) : QColor();
+}
+
+void VXTreeView::setHeaderTextFont(QFont font, int section) {
+    if (VXTreeModel* m = treeModel())
+        m->setHeaderTextFont(font, section);
+}
+
+QFont VXTreeView::getHeaderTextFont(int section) {
+    VXTreeModel* m = treeModel();
+    return m ? m->getHeaderTextFont(section) : header()->font();
+}
+
+void VXTreeView::setItemHeight(const QModelIndexList& list, int h) {
+    if (h < 0)
+        return;
+    for (const QModelIndex& i : list)
+        setAttr(36, h, i);
+    scheduleDelayedItemsLayout();
+}
+
+void VXTreeView::setItemsTextColor(const QModelIndexList& list, QColor color) {
+    for (const QModelIndex& i : list)
+        setAttr(9, color.name(), i);
+}
+
+void VXTreeView::setItemsTextFont(const QModelIndexList& list, QFont font) {
+    for (const QModelIndex& i : list)
+        setAttr(6, font.toString(), i);
+}
+
+void VXTreeView::setItemsEnable(const QModelIndexList& list, bool on) {
+    for (const QModelIndex& i : list)
+        setAttr(33, on, i);
+}
+
+void VXTreeView::setItemEditable(const QModelIndexList& list, bool on) {
+    for (const QModelIndex& i : list)
+        setAttr(34, on, i);
+}
+
+void* VXTreeView::getIndexData(const QModelIndex& index) {
+    VXTreeModel* m = treeModel();
+    return m ? m->getIndexData(index) : nullptr;
+}
+
+void VXTreeView::setIndexData(void* record, const QModelIndex& index) {
+    if (VXTreeModel* m = treeModel())
+        m->setIndexData(record, index);
+}
+
+QModelIndexList VXTreeView::getAllExpand() {
+    QModelIndexList out;
+    for (const QModelIndex& i : getAllModelIndex())
+        if (isExpanded(i))
+            out << i;
+    return out;
 }
 
 int VXTreeView::getHeaderHeight() {
@@ -556,4 +633,46 @@ QModelIndexList VXTreeView::getAllCheckedItems() {
         if (getCheckable(i) && getCheckState(i) != Qt::Unchecked)
             out << i;
     return out;
+}
+
+// ---- the header ---------------------------------------------------------------------------
+
+VXTreeHeaderView::VXTreeHeaderView(Qt::Orientation orientation, QWidget* parent)
+    : QHeaderView(orientation, parent) {
+    setAttribute(vxcompat::WA_AcceptVidodEvents);
+    viewport()->setAttribute(vxcompat::WA_AcceptVidodEvents);
+}
+
+bool VXTreeHeaderView::onVidodEvent(QTouchEvent* e) {
+    if (e->touchPoints().isEmpty())
+        return true;
+    const QPoint p = vxcompat::rounded(e->touchPoints().first().pos());
+    const QPoint g = vxcompat::rounded(e->touchPoints().first().screenPos());
+    switch (e->type()) {
+    case QEvent::TouchBegin: {
+        QMouseEvent m = vxcompat::leftMouse(QEvent::MouseButtonPress, p, g);
+        mousePressEvent(&m);
+        return true;
+    }
+    case QEvent::TouchUpdate: {
+        QMouseEvent m = vxcompat::leftMouse(QEvent::MouseMove, p, g);
+        mouseMoveEvent(&m);
+        return true;
+    }
+    case QEvent::TouchEnd: {
+        QMouseEvent m = vxcompat::leftMouse(QEvent::MouseButtonRelease, p, g);
+        mouseReleaseEvent(&m);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool VXTreeHeaderView::event(QEvent* e) {
+    return vxcompat::isVidod(e) ? onVidodEvent(static_cast<QTouchEvent*>(e)) : QHeaderView::event(e);
+}
+
+bool VXTreeHeaderView::viewportEvent(QEvent* e) {
+    return vxcompat::isVidod(e) ? onVidodEvent(static_cast<QTouchEvent*>(e)) : QHeaderView::viewportEvent(e);
 }

@@ -7,6 +7,7 @@
 #include <vxtoolkit/VXScrollBar.h>
 #include <vxtoolkit/VXTreeModel.h>
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QMap>
 #include <QPersistentModelIndex>
@@ -29,6 +30,18 @@ struct structTextOffset {
 } // namespace VXVIEW
 
 class VXTreeView;
+
+// The view's header: touches become plain left-button mouse events.
+class VXTreeHeaderView : public QHeaderView {
+    Q_OBJECT
+public:
+    VXTreeHeaderView(Qt::Orientation orientation, QWidget* parent);
+    virtual bool onVidodEvent(QTouchEvent* e);
+
+protected:
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+};
 
 // The view's item delegate: the row height from the view, and the rename editor, which the model's
 // factory makes, the owner fills and closes, and which never writes the model.
@@ -115,9 +128,28 @@ public:
     virtual bool isForder(const QModelIndex& index);
     virtual void setCheckable(const QModelIndexList& list, bool on);
     virtual int columnCount();
+    virtual void setColumnCount(int n);
     virtual void setHeaderText(int section, QString text);
     virtual QString getHeaderText(int section);
+    virtual void setHeaderHeight(int h);
     virtual int getHeaderHeight();
+    virtual void setHeaderTextColor(QColor color, int section);
+    virtual QColor getHeaderTextColor(int section);
+    virtual void setHeaderTextFont(QFont font, int section);
+    virtual QFont getHeaderTextFont(int section);
+    virtual void setItemHeight(const QModelIndexList& list, int h);
+    virtual void setItemsTextColor(const QModelIndexList& list, QColor color);
+    virtual void setItemsTextFont(const QModelIndexList& list, QFont font);
+    virtual void setItemsEnable(const QModelIndexList& list, bool on);
+    void setItemEditable(const QModelIndexList& list, bool on);
+    virtual void* getIndexData(const QModelIndex& index);
+    virtual void setIndexData(void* record, const QModelIndex& index);
+    virtual QModelIndexList getSelectedItems() { return selectedIndexes(); }
+    QModelIndexList getAllExpand();
+    virtual void setRowOffset(QModelIndex&, int, Qt::Orientation) {}
+    virtual void setColumnOffset(int, int, Qt::Orientation) {}
+    virtual int getRowOffset(int, Qt::Orientation) { return 0; }
+    virtual int getColumnOffset(int, Qt::Orientation) { return 0; }
 
     // Marks.
     virtual void setLoading(const QModelIndex& index, bool on);
