@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QtTest/QTest>
 
 #include <memory>
 
@@ -370,4 +371,27 @@ TEST_F(TreeViewScreen, ItemSettersHiddenHeaderAndHeaderTouch) {
     QApplication::sendEvent(view->header()->viewport(), e.get());
     ASSERT_EQ(sectionPressed.count(), 1);
     EXPECT_EQ(sectionPressed[0][0].toInt(), 1);
+}
+
+TEST_F(TreeViewScreen, CutOffTextShowsItsBalloonAfterALongPress) {
+    build({entry(1, -1, L"a name far too long to be shown whole in the first column of this list", false),
+           entry(2, -1, L"short", false)});
+    const QModelIndex longOne = at(0), shortOne = at(1);
+    EXPECT_TRUE(view->isTextElide(longOne));
+    EXPECT_FALSE(view->isTextElide(shortOne));
+    const QPoint onLong = view->getTextArea(longOne).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, onLong);
+    EXPECT_TRUE(view->toolTipTimer()->isActive());
+    EXPECT_EQ(view->toolTipTimer()->interval(), 700);
+    QMetaObject::invokeMethod(view, "slotShowToolTip"); // the 700 ms are up
+    QSignalSpy clicked(view, &QAbstractItemView::clicked);
+    const QModelIndex before = view->currentIndex();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, onLong);
+    EXPECT_EQ(clicked.count(), 0); // the release after a balloon does nothing else
+    EXPECT_EQ(view->currentIndex(), before);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->getTextArea(shortOne).center());
+    EXPECT_FALSE(view->toolTipTimer()->isActive());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        view->getTextArea(shortOne).center());
+    EXPECT_EQ(view->currentIndex(), QModelIndex(shortOne));
 }
