@@ -4,11 +4,13 @@
 
 #include <vxtoolkit/VXModelDataDefaultFactory.h>
 #include <vxtoolkit/VXTreeView.h>
+#include <vxtoolkit/VXViewStyle.h>
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyleOptionHeader>
 #include <QtTest/QTest>
 
 #include <memory>
@@ -394,4 +396,32 @@ TEST_F(TreeViewScreen, CutOffTextShowsItsBalloonAfterALongPress) {
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier,
                         view->getTextArea(shortOne).center());
     EXPECT_EQ(view->currentIndex(), QModelIndex(shortOne));
+}
+
+TEST_F(TreeViewScreen, StyleHeaderAndDisclosure) {
+    build(manyFiles(2));
+    QStyle* style = view->viewStyle();
+    ASSERT_TRUE(qobject_cast<VXViewStyle*>(style));
+    QStyleOptionHeader h;
+    h.rect = QRect(250, 0, 250, 52);
+    h.section = 1;
+    h.position = QStyleOptionHeader::Middle;
+    h.sortIndicator = QStyleOptionHeader::SortDown;
+    const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &h, view->header());
+    EXPECT_EQ(label.left(), 258);
+    EXPECT_EQ(label.right(), 499 - 40);
+    h.position = QStyleOptionHeader::End;
+    const QRect arrow = style->subElementRect(QStyle::SE_HeaderArrow, &h, view->header());
+    EXPECT_EQ(arrow.left(), 499 - 39);
+    EXPECT_EQ(arrow.right(), 499 - 8);
+    QStyleOption item;
+    item.rect = QRect(30, 100, 250, 80); // one level down
+    const QRect disclosure = style->subElementRect(QStyle::SE_TreeViewDisclosureItem, &item, view);
+    EXPECT_EQ(disclosure.left(), 122);
+    EXPECT_EQ(disclosure.right(), 145);
+    view->setCheckBoxVisible(false);
+    item.rect = QRect(0, 100, 250, 80);
+    EXPECT_EQ(style->subElementRect(QStyle::SE_TreeViewDisclosureItem, &item, view).left(), 8);
+    EXPECT_EQ(view->getHeaderHeight(), 52);
+    EXPECT_EQ(view->header()->height(), 52);
 }

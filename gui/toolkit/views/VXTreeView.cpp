@@ -1,4 +1,5 @@
 #include <vxtoolkit/VXTreeView.h>
+#include <vxtoolkit/VXViewStyle.h>
 
 #include "VXCompat.h"
 #include "VXLog.h"
@@ -20,16 +21,15 @@ VXTreeView::VXTreeView(QWidget* parent)
     : QTreeView(parent), m_pVScrollBar(new VXScrollBar(nullptr)), m_pHScrollBar(new VXScrollBar(nullptr)) {
     m_doubleTapTimer.setSingleShot(true);
     m_pDelegate = new CustomTreeDelegete(this, nullptr);
+    m_pStyle = new VXViewStyle(this);
     setHeader(new VXTreeHeaderView(header()->orientation(), this));
     QFont f = font();
     f.setPixelSize(24);
     header()->setFont(f);
     setFont(f);
     // The skinned header sections (the style's section image and label colour) as a style sheet.
-    header()->setStyleSheet(QStringLiteral(
-        "QHeaderView { border: black solid 0px; } QHeaderView::section { "
-        "background-image: url(:/Views/Header_Main_1); color: rgb(220, 220, 220); padding-left: 8px; "
-        "border: 0px; }"));
+    header()->setStyleSheet(QStringLiteral("border: black solid 0px"));
+    header()->setStyle(m_pStyle);
     header()->setSectionResizeMode(QHeaderView::Fixed);
     header()->setSectionsMovable(false);
     header()->setStretchLastSection(true);
@@ -38,6 +38,7 @@ VXTreeView::VXTreeView(QWidget* parent)
     m_pVScrollBar->installEventFilter(this);
     setHorizontalScrollBar(m_pHScrollBar);
     setItemDelegate(m_pDelegate);
+    setStyle(m_pStyle);
     // Editors close only when the owner asks (closeEditorState).
     disconnect(m_pDelegate, &QAbstractItemDelegate::closeEditor, this, nullptr);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -70,6 +71,9 @@ VXTreeView::~VXTreeView() {
     deleteToolTip();
     setItemDelegate(nullptr);
     delete m_pDelegate;
+    header()->setStyle(nullptr);
+    setStyle(nullptr);
+    delete m_pStyle;
 }
 
 // ---- settings -----------------------------------------------------------------------------

@@ -241,6 +241,9 @@ public:
     // One 33 ms step of the flick timer.
     void flickTick();
     QTimer* doubleTapTimer() { return &m_doubleTapTimer; }
+    int horizontalOffsetValue() const { return horizontalOffset(); }
+    // The style the view and its header are drawn with (style sheets wrap it in Qt's own).
+    QStyle* viewStyle() const { return m_pStyle; }
     QTimer* toolTipTimer() { return &m_toolTipTimer; }
     void allTimersReset();
 
@@ -288,6 +291,7 @@ private:
     void sendMouse(QEvent::Type type, QPoint at);
 
     CustomTreeDelegete* m_pDelegate;
+    QStyle* m_pStyle;
     QPersistentModelIndex m_renameIndex;
     QPersistentModelIndex m_pressedIndex;
     QPersistentModelIndex m_checkBoxOrigin;
