@@ -425,3 +425,19 @@ TEST_F(TreeViewScreen, StyleHeaderAndDisclosure) {
     EXPECT_EQ(view->getHeaderHeight(), 52);
     EXPECT_EQ(view->header()->height(), 52);
 }
+
+TEST_F(TreeViewScreen, SelectedRowShowsTheCursorAndTheFocusFrame) {
+    build(manyFiles(3));
+    view->setFocusStyleType(3);
+    view->setCurrentIndex(at(1));
+    view->selectionModel()->select(at(1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, QStringLiteral("treeview_selected"));
+    const QRect row = view->visualRect(at(1));
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(1, row.center().y())),
+              QColor(0, 186, 230)); // the frame's left piece
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.top() + 5)), QColor(0, 186, 230));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.center().y() + 10)),
+              QColor(0x17, 0x36, 0x9f)); // the cursor
+}

@@ -662,9 +662,21 @@ void VXTreeView::drawItem(QPainter* p, const QStyleOptionViewItem& o, const QMod
         p->drawImage(c, QImage(QStringLiteral(":/Views/List_Cursor")));
     }
     if ((o.state & QStyle::State_Selected) && (m_focusStyleType & 2)) {
+        // The operation-focus frame, three pixels thick.
+        QRect f = r;
+        if (header()->isHidden() && currentIndex().isValid() &&
+            firstColumn(currentIndex()) != getLastIndex(true))
+            f.translate(0, -4);
         const QColor cyan(0, 186, 230);
-        p->fillRect(QRect(r.left(), r.top() + 4, r.width(), 3), cyan);
-        p->fillRect(QRect(r.left(), r.bottom() - 2, r.width(), 3), cyan);
+        p->fillRect(QRect(f.left(), f.top() + 4, f.width(), 3), cyan);
+        p->fillRect(QRect(f.left(), f.bottom() - 2, f.width(), 3), cyan);
+        const int offset = header()->offset();
+        if (index.column() == 0 && offset <= 2)
+            p->fillRect(QRect(QPoint(0, f.top() + 4), QPoint(2 - offset, f.bottom())), cyan);
+        if (index.column() == columnCount() - 1 && f.width() >= columnWidth(index.column())) {
+            const int right = m_bLastSeparatorVisible ? f.right() - 2 : f.right();
+            p->fillRect(QRect(QPoint(right - 2, f.top() + 4), QPoint(right, f.bottom())), cyan);
+        }
     }
     const QImage separator(QStringLiteral(":/Views/Separator_H"));
     if (!header()->isHidden())
