@@ -450,6 +450,12 @@ def gen_sender(t, role, cls, base, records):
         h.append(f"    {method_sig(t, m, records)} override;")
         if (m.get("hook") or {}).get("proxy"):
             h.append(f"    {method_sig(t, m, records, name='forward_' + m['name'])};")
+    kept = [m for m in t[f"{role}_methods"] if m.get("one_adapter")]
+    if kept:
+        h.append("private:")
+        for m in kept:
+            h.append(f"    // The adapter {m['name']} made for its target; registering that target again re-sends its id.")
+            h += [f"    long mAdapter_{m['name']} = -1;", f"    void* mAdapterTarget_{m['name']} = nullptr;"]
     if not t["local"]:
         for m in t[f"{role}_methods"]:
             if m["args"]:
@@ -479,8 +485,18 @@ def gen_sender(t, role, cls, base, records):
         if kind in KINDS:
             target_role = "callback" if kind == "register_callback" else "notify"
             obj = "callback" if kind == "register_callback" else f"record.{t['notify_record']['members'][0]}"
-            c += [f"    long adapterID = createAdapter({iface_const(ifs[target_role])}, static_cast<void*>({obj}));",
-                  "    if (adapterID < 0)",
+            if m.get("one_adapter"):
+                kid, ktg = f"mAdapter_{m['name']}", f"mAdapterTarget_{m['name']}"
+                c += [f"    long adapterID = {kid};",
+                      f"    if (adapterID < 0 || {ktg} != static_cast<void*>({obj})) {{",
+                      f"        adapterID = createAdapter({iface_const(ifs[target_role])}, static_cast<void*>({obj}));",
+                      "        if (adapterID >= 0) {",
+                      f"            {kid} = adapterID;",
+                      f"            {ktg} = static_cast<void*>({obj});",
+                      "        }", "    }"]
+            else:
+                c.append(f"    long adapterID = createAdapter({iface_const(ifs[target_role])}, static_cast<void*>({obj}));")
+            c += ["    if (adapterID < 0)",
                   "        return" + (";" if m.get("returns", "void") == "void" else f" {m['returns']}();"),
                   "    simplebuffer buffer;",
                   "    CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);",

@@ -353,6 +353,8 @@ def check_table(path, records):
             if kind and mm["args"]:
                 raise TableError(f"{where}: registration operations take no table arguments")
             check_hook(mm, where, kind)
+            if "one_adapter" in mm and (mm["one_adapter"] is not True or not kind):
+                raise TableError(f"{where}: 'one_adapter': true belongs to a registration operation")
             check_items(mm["args"], where, records, False, local)
             if local:
                 if len(mm["args"]) > 1:

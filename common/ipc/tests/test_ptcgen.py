@@ -112,6 +112,9 @@ class Checks(unittest.TestCase):
             ("block of unknown elements", table(service_methods=[{"id": 1, "name": "a", "args": [["x", "array:int16"]]}])),
             ("hook on a registration", table(service_methods=[
                 {"id": 1, "name": "registerCallBack", "kind": "register_callback", "hook": {"adapter": "f"}}])),
+            ("one adapter on a plain request", table(service_methods=[
+                {"id": 1, "name": "setCamID", "args": [["id", "int32"]], "one_adapter": True},
+                {"id": 2, "name": "registerCallBack", "kind": "register_callback"}])),
             ("client id method missing", table(callback_methods=[{"id": 1, "name": "other", "args": [["x", "int32"]]}])),
             ("client id method with text", table(client_id_method="setClientID", callback_methods=[
                 {"id": 1, "name": "setClientID", "args": [["x", "wstring"]]}])),
@@ -288,6 +291,20 @@ class Checks(unittest.TestCase):
         case = cpp[cpp.index("case PtcCatalogue::IThing_inProcessing:"):cpp.index("case PtcCatalogue::IThing_registerCallBack:")]
         self.assertIn("accepted and ignored", case)
         self.assertNotIn("mTarget->inProcessing", case)
+
+    def test_one_adapter_registration_reuses_the_adapter_of_its_target(self):
+        t = table()
+        t["service_methods"][1]["one_adapter"] = True
+        tables = self.check(t)
+        (h, cpp), = [ptcgen.gen_class(tables[0], "service", "RemoteProxy", {})[1]]
+        body = cpp[cpp.index("::registerCallBack("):]
+        body = body[:body.index("\n}\n")]
+        self.assertIn("if (adapterID < 0 || mAdapterTarget_registerCallBack != static_cast<void*>(callback))", body)
+        self.assertEqual(body.count("createAdapter("), 1)
+        self.assertIn("long mAdapter_registerCallBack = -1;", h)
+        # Without the marker every registration makes its adapter.
+        plain = ptcgen.gen_class(self.check(table())[0], "service", "RemoteProxy", {})[1][1]
+        self.assertNotIn("mAdapter_registerCallBack", plain)
 
     def test_stubs_use_the_catalogue_names_and_log_unknown_methods(self):
         tables = self.check(table())

@@ -17,7 +17,8 @@ const char* const kVXTextFieldSkin =
     "Textbox_Disable_Right";
 
 QEvent::Type VXInputContextFace::keyBoardClosedType() {
-    static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType(SoftKeyBoardCloseType));
+    static const QEvent::Type type =
+        static_cast<QEvent::Type>(QEvent::registerEventType(SoftKeyBoardCloseType));
     return type;
 }
 
@@ -249,7 +250,8 @@ bool VXLineEdit::event(QEvent* e) {
 }
 
 bool VXLineEdit::eventFilter(QObject* obj, QEvent* e) {
-    if (m_bSkinned && m_pTip && (e->type() == QEvent::MouseButtonPress || e->type() == vxcompat::kVidodBegin)) {
+    if (m_bSkinned && m_pTip &&
+        (e->type() == QEvent::MouseButtonPress || e->type() == vxcompat::kVidodBegin)) {
         if (obj == m_pTip)
             m_pTip->hide();
         else
@@ -386,7 +388,7 @@ void VXLineEdit::paintEvent(QPaintEvent* e) {
     }
     const QString shown = fm.elidedText(text(), Qt::ElideRight, W - 15);
     paintSelection(p, textRect, shown);
-    QColor colour = m_pTextColor ? *m_pTextColor
+    QColor colour = m_pTextColor   ? *m_pTextColor
                     : isReadOnly() ? QColor(200, 200, 200)
                     : !isEnabled() ? QColor(128, 128, 128)
                                    : QColor(220, 220, 220);
@@ -458,9 +460,13 @@ void VXLabel::textEdit(QString text, QString name) {
     m_pTextEdit->setFocus(Qt::OtherFocusReason);
     if (VXInputContextFace* ic = VXInputContextFace::current())
         ic->setFocusWidget(m_pTextEdit);
-    if (first)
+    if (first) {
+        connect(m_pTextEdit, &QLineEdit::textChanged, this, &VXLabel::slotTextChanged);
         connect(m_pTextEdit, &VXLineEdit::signalEntreComplete, this, &VXLabel::slotSoftKyeBoardClose);
-    QApplication::sendEvent(m_pTextEdit, m_pRequestEvent);
+    }
+    // Qt 5's application object keeps the request from the editor; the context takes it directly.
+    if (VXInputContextFace* ic = VXInputContextFace::current())
+        ic->filterEvent(m_pRequestEvent);
 }
 
 QString VXLabel::getName() {

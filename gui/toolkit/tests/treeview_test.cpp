@@ -1,0 +1,443 @@
+// The tree view's settings, design attributes, marks, traversal, sort log line and tristate check
+// boxes over a model built by the default factory.
+#include "ToolkitTestSupport.h"
+
+#include <vxtoolkit/VXModelDataDefaultFactory.h>
+#include <vxtoolkit/VXTreeView.h>
+#include <vxtoolkit/VXViewStyle.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionHeader>
+#include <QtTest/QTest>
+
+#include <memory>
+
+using FileManagerDefine::_tagFileInfo;
+using FileManagerDefine::_tagFileParam;
+
+namespace {
+
+_tagFileInfo entry(int id, int parent, const wchar_t* name, bool folder) {
+    _tagFileInfo f;
+    f.iID = id;
+    f.iParentID = parent;
+    f.wstrName = name;
+    f.bIsFolder = folder;
+    f.iYear = 2016;
+    f.iMonth = 3;
+    f.iDay = 31;
+    f.iHour = f.iMinute = f.iSecond = 0;
+    return f;
+}
+
+class TreeViewTest : public vxtest::ToolkitTest {
+protected:
+    // F (a, b), G (A (x, y), c), top file t.
+    void build(std::vector<_tagFileInfo> files) {
+        param.fileList = std::move(files);
+        param.num = param.size = static_cast<int>(param.fileList.size());
+        factory.importSourceData(param);
+        model.setFactory(&factory);
+        model.setItemType(VXModelItem::VXModelItemType_TreeData);
+        view.setModel(&model);
+    }
+    QModelIndex at(int row, const QModelIndex& parent = QModelIndex()) {
+        return static_cast<QAbstractItemModel&>(model).index(row, 0, parent);
+    }
+    _tagFileParam param;
+    VXModelDataDefaultFactory factory{nullptr};
+    VXTreeModel model;
+    VXTreeView view{nullptr};
+};
+
+} // namespace
+
+TEST_F(TreeViewTest, SettingsAndDesignAttributes) {
+    VXTreeView bare(nullptr);
+    EXPECT_EQ(bare.getHeaderText(3), QStringLiteral("3"));
+    EXPECT_EQ(bare.getHeaderHeight(), 52);
+    EXPECT_EQ(bare.getItemsDefaultHeight(), 64);
+    EXPECT_EQ(bare.getFocusStyleType(), 1);
+    EXPECT_EQ(bare.flickPeriod(), 33);
+    EXPECT_EQ(bare.flickStep(), 30);
+    EXPECT_FALSE(bare.indexAt(1, 0).isValid());
+    EXPECT_EQ(view.getDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent), 68);
+    view.setDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent, 112);
+    EXPECT_EQ(view.getDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent), 112);
+    EXPECT_EQ(view.getDesignAttribute(static_cast<VXVIEW::_enumDesignAttributeRole>(5)), 0);
+    build({entry(1, -1, L"one", false)});
+    EXPECT_EQ(view.getItemTextOffset(3, true), 8);
+    view.setItemTextOffset(5, 12, 8); // past the three columns: nothing
+    EXPECT_EQ(view.getItemTextOffset(5, true), 8);
+    view.setItemTextOffset(1, 12, 4);
+    EXPECT_EQ(view.getItemTextOffset(1, true), 12);
+    EXPECT_EQ(view.getItemTextOffset(1, false), 4);
+    view.setCheckBoxVisible(false);
+    EXPECT_FALSE(view.isFistColumnHeaderTextBack());
+}
+
+TEST_F(TreeViewTest, LoadingAndRecordingMarks) {
+    build({entry(1, -1, L"a", false), entry(2, -1, L"b", false)});
+    const QModelIndex a2 = static_cast<QAbstractItemModel&>(model).index(0, 2);
+    view.setLoading(a2, true);
+    EXPECT_TRUE(view.isLoading(at(0)));
+    EXPECT_TRUE(view.isLoading(a2));
+    EXPECT_EQ(model.data(at(0), 52), QVariant(1));
+    EXPECT_TRUE(view.loadingTimer()->isActive());
+    EXPECT_EQ(view.loadingTimer()->interval(), 200);
+    view.setLoading(at(1), true);
+    for (int i = 0; i < 8; ++i)
+        QMetaObject::invokeMethod(&view, "slotUpdateLoadingIcon"); // what each 200 ms tick runs
+    EXPECT_EQ(model.data(at(0), 52), QVariant(1));
+    view.setLoading(at(0), false);
+    EXPECT_TRUE(view.loadingTimer()->isActive());
+    view.setLoading(at(1), false);
+    EXPECT_FALSE(view.loadingTimer()->isActive());
+    EXPECT_EQ(view.getLoadingImagePath(3), QStringLiteral(":/Views/Loading_Icon-03"));
+    EXPECT_EQ(view.getLoadingImagePath(9), QString());
+    view.setRecording(a2, true);
+    EXPECT_TRUE(view.isRecording(at(0)));
+    view.clearRecording();
+    EXPECT_FALSE(view.isRecording(at(0)));
+}
+
+TEST_F(TreeViewTest, TraversalAndSortLogLine) {
+    build({entry(1, -1, L"F", true), entry(2, 1, L"a", false), entry(3, 1, L"b", false),
+           entry(4, -1, L"t", false)});
+    EXPECT_EQ(view.indexAt(1, 5), at(0));
+    EXPECT_FALSE(view.indexAt(0, 0).isValid());
+    EXPECT_EQ(view.indexAt(2, 0), at(1)); // F is closed: its children are not visible rows
+    QStringList order;
+    for (const QModelIndex& i : view.getAllModelIndex())
+        order << view.getItemText(i);
+    EXPECT_EQ(order, (QStringList{"F", "a", "b", "t"}));
+    QModelIndex last = view.getLastIndex(false);
+    EXPECT_EQ(view.getItemText(last), QStringLiteral("t"));
+    int row = last.row(), column = 0;
+    view.getNextIndex(last, row, column);
+    EXPECT_FALSE(last.isValid());
+    view.expand(at(0));
+    EXPECT_EQ(model.data(at(0), 42), QVariant(true));
+    EXPECT_EQ(view.indexAt(2, 0), at(0, at(0)));
+    newTexts();
+    view.sortByColumn(1, Qt::DescendingOrder);
+    const QList<vxtest::OpLine> lines = newLines();
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last().module, QStringLiteral("File List"));
+    EXPECT_EQ(lines.last().code, 200);
+    EXPECT_EQ(lines.last().text, QStringLiteral("Sort by Column: 1 in DescendingOrder order"));
+}
+
+TEST_F(TreeViewTest, TristateCheckBoxes) {
+    build({entry(1, -1, L"F", true), entry(2, 1, L"a", false), entry(3, 1, L"b", false),
+           entry(4, -1, L"G", true), entry(5, 4, L"A", true), entry(6, 5, L"x", false),
+           entry(7, 5, L"y", false), entry(8, 4, L"c", false)});
+    const QModelIndex F = at(0), a = at(0, F), b = at(1, F);
+    view.changeCheckState(a);
+    EXPECT_EQ(view.getCheckState(F), Qt::PartiallyChecked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 1);
+    view.changeCheckState(b);
+    EXPECT_EQ(view.getCheckState(F), Qt::Checked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 2);
+    view.changeCheckState(F);
+    EXPECT_EQ(view.getCheckState(F), Qt::Unchecked);
+    EXPECT_EQ(view.getCheckState(a), Qt::Unchecked);
+    EXPECT_EQ(view.getCheckState(b), Qt::Unchecked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 0);
+
+    // A partly marked folder tapped marks every descendant.
+    const QModelIndex G = at(1), A = at(0, G), x = at(0, A), y = at(1, A), c = at(1, G);
+    view.changeCheckState(x);
+    EXPECT_EQ(view.getCheckState(A), Qt::PartiallyChecked);
+    EXPECT_EQ(view.getCheckState(G), Qt::PartiallyChecked);
+    view.changeCheckState(G);
+    for (const QModelIndex& i : {G, A, x, y, c})
+        EXPECT_EQ(view.getCheckState(i), Qt::Checked) << view.getItemText(i).toStdString();
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(G), 2);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(A), 2);
+    // Only checkable items are collected: below a folder the factory makes nothing checkable.
+    EXPECT_EQ(view.getAllCheckedItems(), QModelIndexList{G});
+
+    view.setCheckState({F}, Qt::PartiallyChecked); // changes nothing
+    EXPECT_EQ(view.getCheckState(F), Qt::Unchecked);
+    view.setCheckState({F}, Qt::Checked);
+    EXPECT_EQ(view.getCheckState(a), Qt::Checked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 2);
+    view.setCheckState({a}, Qt::Unchecked);
+    EXPECT_EQ(view.getCheckState(F), Qt::PartiallyChecked);
+    view.clearAllChecked();
+    for (const QModelIndex& i : view.getAllModelIndex())
+        EXPECT_EQ(view.getCheckState(i), Qt::Unchecked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 0);
+    view.changeCheckState(b);
+    EXPECT_EQ(view.getCheckState(F), Qt::PartiallyChecked);
+    EXPECT_EQ(view.getOnOrPartialChildrenNumber(F), 1);
+}
+
+// ---- on the X server: layout, touch, flick and the rename editor -------------------------------
+
+namespace {
+
+// A factory whose cells are edited with a plain line edit, as the file manager's factory does.
+class EditingFactory : public VXModelDataDefaultFactory {
+public:
+    EditingFactory() : VXModelDataDefaultFactory(nullptr) {}
+    QWidget* createControl(QWidget* parent, _controlType, VXModelAttributeItem*, QModelIndex) override {
+        return new QLineEdit(parent);
+    }
+};
+
+class TreeViewScreen : public vxtest::ToolkitTest {
+protected:
+    void SetUp() override {
+        ToolkitTest::SetUp();
+        window.reset(vxtest::exposedWindow(800, 600));
+        if (!window)
+            GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
+        view = new VXTreeView(window.get());
+        view->setGeometry(0, 0, 800, 600);
+        view->show();
+    }
+    void build(std::vector<_tagFileInfo> files) {
+        param.fileList = std::move(files);
+        param.num = param.size = static_cast<int>(param.fileList.size());
+        factory.importSourceData(param);
+        model.setFactory(&factory);
+        model.setItemType(VXModelItem::VXModelItemType_TreeData);
+        view->setModel(&model);
+        for (int c = 0; c < 3; ++c)
+            view->setColumnWidth(c, 250);
+        QCoreApplication::processEvents();
+    }
+    QModelIndex at(int row, const QModelIndex& parent = QModelIndex()) {
+        return static_cast<QAbstractItemModel&>(model).index(row, 0, parent);
+    }
+    void finger(QEvent::Type type, QPoint p) {
+        std::unique_ptr<QTouchEvent> t(vxtest::touch(type, QPointF(p)));
+        QApplication::sendEvent(view->viewport(), t.get());
+    }
+    void tap(QPoint p) {
+        finger(QEvent::TouchBegin, p);
+        finger(QEvent::TouchEnd, p);
+    }
+    std::vector<_tagFileInfo> manyFiles(int n) {
+        std::vector<_tagFileInfo> files;
+        for (int i = 0; i < n; ++i)
+            files.push_back(entry(i + 1, -1, (L"file" + std::to_wstring(i)).c_str(), false));
+        return files;
+    }
+    std::unique_ptr<QWidget> window;
+    VXTreeView* view = nullptr;
+    _tagFileParam param;
+    EditingFactory factory;
+    VXTreeModel model;
+};
+
+} // namespace
+
+TEST_F(TreeViewScreen, FirstColumnLayout) {
+    build({entry(1, -1, L"Folder", true), entry(2, 1, L"inner.mxf", false)});
+    view->setHeaderText(0, QStringLiteral("Name"));
+    view->setHeaderText(1, QStringLiteral("Size"));
+    view->setHeaderText(2, QStringLiteral("Date"));
+    view->expand(at(0));
+    QCoreApplication::processEvents();
+    const QModelIndex folder = at(0), file = at(0, folder);
+    EXPECT_EQ(view->getTextArea(file).left(), 122);
+    QRect indicator, box, icon, text;
+    view->getLayoutForFirstColumn(folder, indicator, box, icon, text);
+    EXPECT_EQ(indicator.left(), 54);
+    EXPECT_EQ(icon.left(), 86);
+    EXPECT_EQ(icon.right(), 121);
+    EXPECT_EQ(text.left(), 122 + 8);
+    EXPECT_EQ(box.left(), 8);
+    EXPECT_EQ(box.width(), 36);
+    EXPECT_TRUE(view->getIndicatorRect(folder).isValid());
+    EXPECT_FALSE(view->getIndicatorRect(file).isValid());
+    EXPECT_EQ(view->getDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent), 68);
+    vxtest::keepPicture(vxtest::screenOf(window.get()), QStringLiteral("treeview_rows"));
+}
+
+TEST_F(TreeViewScreen, FiveStillPixelsDoNotScrollSixStartTheFlickAndItsLiftClicksNothing) {
+    build(manyFiles(30));
+    QSignalSpy clicked(view, &QAbstractItemView::clicked);
+    const QPoint p(300, 100);
+    finger(QEvent::TouchBegin, p);
+    finger(QEvent::TouchUpdate, p + QPoint(0, 5));
+    EXPECT_EQ(view->flickTimerId(), 0);
+    finger(QEvent::TouchEnd, p + QPoint(0, 5));
+    EXPECT_EQ(clicked.count(), 1);  // a tap
+    view->doubleTapTimer()->stop(); // the double-tap window has passed
+    finger(QEvent::TouchBegin, p);
+    finger(QEvent::TouchUpdate, p + QPoint(0, 6));
+    EXPECT_NE(view->flickTimerId(), 0);
+    finger(QEvent::TouchEnd, p + QPoint(0, 6));
+    EXPECT_EQ(clicked.count(), 1);
+    view->stopFlick();
+}
+
+TEST_F(TreeViewScreen, AJumpOfAHundredPixelsScrollsByHalves) {
+    build(manyFiles(40));
+    QScrollBar* bar = view->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    const QPoint p(300, 100);
+    finger(QEvent::TouchBegin, p);
+    finger(QEvent::TouchUpdate, p + QPoint(0, 100));
+    std::vector<int> steps;
+    for (int i = 0; i < 6; ++i) {
+        const int before = bar->value();
+        view->flickTick();
+        steps.push_back(before - bar->value());
+    }
+    EXPECT_EQ(steps, (std::vector<int>{50, 25, 13, 6, 3, 0}));
+    EXPECT_NE(view->flickTimerId(), 0); // paused, waiting for the finger
+    finger(QEvent::TouchEnd, p + QPoint(0, 100));
+    view->stopFlick();
+}
+
+TEST_F(TreeViewScreen, DoubleTapWithinTheWindowAndAreaOnly) {
+    build(manyFiles(10));
+    QSignalSpy pressed(view, &QAbstractItemView::pressed);
+    QSignalSpy doubled(view, &QAbstractItemView::doubleClicked);
+    const QPoint p(300, 100);
+    tap(p);
+    tap(p + QPoint(10, 10)); // within 500 ms (the timer still runs) and the 50 x 50 square
+    EXPECT_EQ(pressed.count(), 1);
+    EXPECT_EQ(doubled.count(), 1);
+    tap(p);
+    view->doubleTapTimer()->stop(); // 600 ms later
+    tap(p);
+    EXPECT_EQ(pressed.count(), 3);
+    EXPECT_EQ(doubled.count(), 1);
+    tap(p + QPoint(30, 30)); // too far for a double tap
+    EXPECT_EQ(pressed.count(), 4);
+    EXPECT_EQ(doubled.count(), 1);
+}
+
+TEST_F(TreeViewScreen, RenameEditorSwallowsOneEnterAndNeverWritesTheModel) {
+    build(manyFiles(3));
+    const QModelIndex item = at(1);
+    model.setAttribute(34, true, item);
+    QLineEdit* initialised = nullptr;
+    QObject::connect(view, &VXTreeView::signalLineEditInitialize,
+                     [&](QLineEdit* e, QModelIndex) { initialised = e; });
+    emit view->editorEvent(item);
+    EXPECT_EQ(view->getRenameIndex(), QModelIndex(item));
+    auto* edit = qobject_cast<QLineEdit*>(view->currentEditor());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(initialised, edit);
+    QSignalSpy returned(edit, &QLineEdit::returnPressed);
+    edit->setText(QStringLiteral("renamed"));
+    view->setInputIsValid(false);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_EQ(returned.count(), 0); // swallowed once
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_EQ(returned.count(), 1);
+    view->setInputIsValid(false);
+    QKeyEvent ret(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &ret);
+    EXPECT_EQ(returned.count(), 2);     // Return is never swallowed
+    EXPECT_TRUE(view->currentEditor()); // Enter does not close the editor
+    view->closeEditorState(edit, QAbstractItemDelegate::SubmitModelCache);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->getItemText(item), QStringLiteral("file1"));
+}
+
+TEST_F(TreeViewScreen, ItemSettersHiddenHeaderAndHeaderTouch) {
+    build(manyFiles(3));
+    const QModelIndexList all = view->getAllModelIndex();
+    view->setItemsTextColor(all, QColor(10, 20, 30));
+    EXPECT_EQ(view->getItemTextColor(at(0)), QColor(10, 20, 30));
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(31);
+    view->setItemsTextFont(all, f);
+    EXPECT_EQ(view->getItemFont(at(0)).pixelSize(), 31);
+    view->setItemsEnable({at(1)}, false);
+    EXPECT_FALSE(view->getItemEnable(at(1)));
+    EXPECT_EQ(view->getCheckBoxImageType(at(1)), 5); // unchecked and disabled
+    view->setItemHeight({at(0)}, -3);                // ignored
+    EXPECT_EQ(view->getItemHeight(at(0)), 80);
+    view->header()->hide();
+    EXPECT_EQ(view->getItemHeight(at(2)), 76); // the last row loses its separator band
+    EXPECT_EQ(view->getItemHeight(at(1)), 80);
+    view->header()->show();
+    view->header()->setSectionsClickable(true); // as an owner that sorts by the header sets it
+    QSignalSpy sectionPressed(view->header(), &QHeaderView::sectionPressed);
+    std::unique_ptr<QTouchEvent> t(vxtest::touch(QEvent::TouchBegin, QPointF(300, 10)));
+    QApplication::sendEvent(view->header()->viewport(), t.get());
+    std::unique_ptr<QTouchEvent> e(vxtest::touch(QEvent::TouchEnd, QPointF(300, 10)));
+    QApplication::sendEvent(view->header()->viewport(), e.get());
+    ASSERT_EQ(sectionPressed.count(), 1);
+    EXPECT_EQ(sectionPressed[0][0].toInt(), 1);
+}
+
+TEST_F(TreeViewScreen, CutOffTextShowsItsBalloonAfterALongPress) {
+    build({entry(1, -1, L"a name far too long to be shown whole in the first column of this list", false),
+           entry(2, -1, L"short", false)});
+    const QModelIndex longOne = at(0), shortOne = at(1);
+    EXPECT_TRUE(view->isTextElide(longOne));
+    EXPECT_FALSE(view->isTextElide(shortOne));
+    const QPoint onLong = view->getTextArea(longOne).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, onLong);
+    EXPECT_TRUE(view->toolTipTimer()->isActive());
+    EXPECT_EQ(view->toolTipTimer()->interval(), 700);
+    QMetaObject::invokeMethod(view, "slotShowToolTip"); // the 700 ms are up
+    QSignalSpy clicked(view, &QAbstractItemView::clicked);
+    const QModelIndex before = view->currentIndex();
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, onLong);
+    EXPECT_EQ(clicked.count(), 0); // the release after a balloon does nothing else
+    EXPECT_EQ(view->currentIndex(), before);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->getTextArea(shortOne).center());
+    EXPECT_FALSE(view->toolTipTimer()->isActive());
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                        view->getTextArea(shortOne).center());
+    EXPECT_EQ(view->currentIndex(), QModelIndex(shortOne));
+}
+
+TEST_F(TreeViewScreen, StyleHeaderAndDisclosure) {
+    build(manyFiles(2));
+    QStyle* style = view->viewStyle();
+    ASSERT_TRUE(qobject_cast<VXViewStyle*>(style));
+    QStyleOptionHeader h;
+    h.rect = QRect(250, 0, 250, 52);
+    h.section = 1;
+    h.position = QStyleOptionHeader::Middle;
+    h.sortIndicator = QStyleOptionHeader::SortDown;
+    const QRect label = style->subElementRect(QStyle::SE_HeaderLabel, &h, view->header());
+    EXPECT_EQ(label.left(), 258);
+    EXPECT_EQ(label.right(), 499 - 40);
+    h.position = QStyleOptionHeader::End;
+    const QRect arrow = style->subElementRect(QStyle::SE_HeaderArrow, &h, view->header());
+    EXPECT_EQ(arrow.left(), 499 - 39);
+    EXPECT_EQ(arrow.right(), 499 - 8);
+    QStyleOption item;
+    item.rect = QRect(30, 100, 250, 80); // one level down
+    const QRect disclosure = style->subElementRect(QStyle::SE_TreeViewDisclosureItem, &item, view);
+    EXPECT_EQ(disclosure.left(), 122);
+    EXPECT_EQ(disclosure.right(), 145);
+    view->setCheckBoxVisible(false);
+    item.rect = QRect(0, 100, 250, 80);
+    EXPECT_EQ(style->subElementRect(QStyle::SE_TreeViewDisclosureItem, &item, view).left(), 8);
+    EXPECT_EQ(view->getHeaderHeight(), 52);
+    EXPECT_EQ(view->header()->height(), 52);
+}
+
+TEST_F(TreeViewScreen, SelectedRowShowsTheCursorAndTheFocusFrame) {
+    build(manyFiles(3));
+    view->setFocusStyleType(3);
+    view->setCurrentIndex(at(1));
+    view->selectionModel()->select(at(1), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, QStringLiteral("treeview_selected"));
+    const QRect row = view->visualRect(at(1));
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(1, row.center().y())),
+              QColor(0, 186, 230)); // the frame's left piece
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.top() + 5)), QColor(0, 186, 230));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.center().y() + 10)),
+              QColor(0x17, 0x36, 0x9f)); // the cursor
+}
