@@ -302,6 +302,13 @@ void RtmpConnection::close() {
     shutdownSocket();
 }
 
+void RtmpConnection::closeSocket() {
+    std::lock_guard<std::timed_mutex> lock(mMutex);
+    const int fd = mFd.exchange(-1);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 int RtmpConnection::SetStreamMetadata(const RtmpMetadata* metadata) {
     if (!metadata || metadata->mediaType > 1)
         return NwrError;
@@ -364,6 +371,8 @@ bool RtmpConnection::sendPacket(uint8_t type, int64_t timeMs, const uint8_t* bod
 
 bool RtmpConnection::writeAll(const uint8_t* data, size_t size) {
     const int fd = mFd.load();
+    if (fd < 0)
+        return false;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(sendTimeoutMs());
     while (size > 0) {
         const ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);

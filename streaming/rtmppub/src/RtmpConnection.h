@@ -39,6 +39,8 @@ public:
     bool watch(const std::atomic<bool>& stop);
     // Unpublishes and closes; writes from now on are dropped quietly.
     void close();
+    // Closes the descriptor once nothing can use it any more (the publishing thread has ended).
+    void closeSocket();
     // True for the first caller only: one loss is reported once per connection.
     bool claimLoss() { return !mLossClaimed.exchange(true); }
 

@@ -88,6 +88,8 @@ private:
         mStop.store(true);
         mConnection->close();
         mThread.join();
+        // The data senders may keep the connection object until the graph goes; not its socket.
+        mConnection->closeSocket();
         IRtmpGraphController* controller;
         {
             std::lock_guard<std::mutex> state(mStateMutex);

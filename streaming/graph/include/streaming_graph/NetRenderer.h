@@ -33,7 +33,8 @@ class NetRenderer;
 constexpr _MCGUID CLSID_NetRenderer = {
     0x6b8f0c58, 0x3e1f, 0x4944, {0x98, 0x15, 0x5f, 0xde, 0x5a, 0x9f, 0xa1, 0xc7}};
 
-// Renderer parameters.
+// Renderer parameters (the three the live graph sets have the identifiers the live graph's builder was
+// written against; the others are this layer's own).
 #define ORVANTA_MCNR_GUID(n)                                                                                 \
     {                                                                                                        \
         0x4d434e52, 0x0000, static_cast<uint16_t>(n), {                                                      \
@@ -55,15 +56,18 @@ constexpr _MCGUID MCNR_Ttl = ORVANTA_MCNR_GUID(12);
 constexpr _MCGUID MCNR_MaxTransferUnit = ORVANTA_MCNR_GUID(13);
 constexpr _MCGUID MCNR_NumQLayers = ORVANTA_MCNR_GUID(14);
 constexpr _MCGUID MCNR_NumDLayers = ORVANTA_MCNR_GUID(15);
-constexpr _MCGUID MCNR_SetStreamingMode = ORVANTA_MCNR_GUID(16);
+constexpr _MCGUID MCNR_SetStreamingMode = {
+    0xFC9285D0, 0x6AAB, 0x47A3, {0xAC, 0x13, 0x36, 0xDA, 0xAE, 0xC1, 0x86, 0xC7}};
 constexpr _MCGUID MCNR_EnableRTCP = ORVANTA_MCNR_GUID(17);
 constexpr _MCGUID MCNR_NetworkPinDstPort = ORVANTA_MCNR_GUID(18);
 constexpr _MCGUID MCNR_StreamingProtocol = ORVANTA_MCNR_GUID(19);
 constexpr _MCGUID MCNR_InterleavedMode = ORVANTA_MCNR_GUID(20);
 constexpr _MCGUID MCNR_InterleavedSender = ORVANTA_MCNR_GUID(21);
 constexpr _MCGUID MCNR_SetSDPDurationAttribute = ORVANTA_MCNR_GUID(22);
-constexpr _MCGUID MCNR_RtmpDataConsumer = ORVANTA_MCNR_GUID(23);
-constexpr _MCGUID MCNR_RtmpBufferingTime = ORVANTA_MCNR_GUID(24);
+constexpr _MCGUID MCNR_RtmpDataConsumer = {
+    0x4A767059, 0x8E21, 0x438C, {0xA0, 0xE5, 0xD4, 0x0A, 0x40, 0x29, 0x6B, 0xA5}};
+constexpr _MCGUID MCNR_RtmpBufferingTime = {
+    0x8FD3C95C, 0xE33A, 0x44F6, {0x85, 0xB8, 0x5E, 0xCD, 0x86, 0x11, 0xC0, 0xF9}};
 constexpr _MCGUID MCNR_ContinuousRtpOnEos = ORVANTA_MCNR_GUID(25);
 // Pin parameters.
 constexpr _MCGUID MCP_PublicRtpInfo = ORVANTA_MCNR_GUID(101);

@@ -7,6 +7,7 @@
 #include <fixtures/FreePort.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
@@ -65,7 +66,14 @@ public:
         for (auto& w : words)
             argv.push_back(&w[0]);
         argv.push_back(nullptr);
-        if (posix_spawn(&mPid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+        // Its standard streams go nowhere: a pipe the test's output runs into must not stay open in it.
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        for (int fd = 0; fd <= 2; ++fd)
+            posix_spawn_file_actions_addopen(&actions, fd, "/dev/null", fd == 0 ? O_RDONLY : O_WRONLY, 0);
+        const int spawned = posix_spawn(&mPid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
             mPid = -1;
             return false;
         }
