@@ -233,6 +233,14 @@ TEST_F(LinesInProcess, RecordingLiveAndALiveStopThatLeavesTheRecording) {
     EXPECT_TRUE(centre->vodController().isRunning()) << "stopping live leaves the recording running";
     const long before = recorded();
     ASSERT_TRUE(waitFor([&] { return recorded() > before + 60; })) << "and it goes on writing";
+    // After a requested stop and a new start, the first live error reaches the clients again.
+    ASSERT_EQ(centre->toggle(TOGGLE_LIVE, true), 0);
+    ASSERT_TRUE(waitFor([&] { return livePublishing(); }));
+    const int otherError = static_cast<int>(0x80010001u);
+    centre->onError(ERROR_SENDER_LIVE, otherError);
+    EXPECT_EQ(service.count(2, otherError), 1u);
+    EXPECT_EQ(centre->toggle(TOGGLE_LIVE, false), StreamingControlCenter::kLiveStopStarted);
+    ASSERT_TRUE(centre->waitStopFinished(std::chrono::seconds(30)));
     // Ten seconds of recording in all: 300 video frames and their audio.
     ASSERT_TRUE(waitFor([&] { return recorded() >= 300 + 470; }, std::chrono::seconds(90)));
     EXPECT_EQ(centre->toggle(TOGGLE_VOD, false), 0);

@@ -11,6 +11,7 @@
 
 #include <streaming_common/BaseTimer.h>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 
@@ -67,5 +68,5 @@ private:
     uint8_t mMinutes = 0, mSeconds = 0;
     NetworkDataCalc mCalc;
     unsigned mPeriod = 1;
-    int mMaxBitRate = 600;
+    std::atomic<int> mMaxBitRate{600};
 };
