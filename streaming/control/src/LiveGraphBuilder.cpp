@@ -15,6 +15,7 @@ const unsigned kLiveFourcc = mc::fourcc("UYVY");
 LiveGraphBuilder::~LiveGraphBuilder() {
     stopEventThread();
     stopSpeedController();
+    mBuiltRenderer.store(nullptr);
     // The monitor forgets the pins before they go.
     if (StreamingMonitor* monitor = StreamingMonitor::getInstance()) {
         monitor->registerSpeedMonitor(nullptr, nullptr);
@@ -126,7 +127,10 @@ MCRESULT LiveGraphBuilder::buildGraph() {
     r = connectAVCEncoderLiveToNetRenderer(640000, 128, &c);
     if (c)
         mLiveConnectionList.push_back(c);
-    return r < 0 ? r : MC_OK;
+    if (r < 0)
+        return r;
+    mBuiltRenderer.store(mpNetRenderer);
+    return MC_OK;
 }
 
 MCRESULT LiveGraphBuilder::connectAVCEncoderLiveToNetRenderer(int blockSize, int blockCount,

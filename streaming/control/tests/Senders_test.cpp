@@ -304,11 +304,13 @@ Bytes scalabilityMessage(uint32_t layers) {
         w.bits(0, 2);             // bitstream restriction, exact inter-layer prediction
         w.bits(0, 2);             // layer_conversion_flag, layer_output_flag
         w.bits(0x4000 | 500, 16); // avg_bitrate: 500 x 10^3
-        w.bits(0, 48);
-        w.ue(79); // 1280
-        w.ue(44); // 720
-        w.ue(0);  // no dependent layers
-        w.ue(1);  // one sequence set
+        w.bits(0, 16);            // max_bitrate_layer
+        w.bits(0, 16);            // max_bitrate_layer_representation
+        w.bits(0, 16);            // max_bitrate_calc_window
+        w.ue(79);                 // 1280
+        w.ue(44);                 // 720
+        w.ue(0);                  // no dependent layers
+        w.ue(1);                  // one sequence set
         w.ue(0);
         w.ue(0); // no subset sets
         w.ue(0); // one picture set

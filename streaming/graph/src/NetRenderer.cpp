@@ -687,16 +687,25 @@ int NetRenderer::sendingThreads() {
     return mRunningThreads.load();
 }
 
-void NetRenderer::sendSample(NetRendererPin* pin) {
+void NetRenderer::sendSample(NetRendererPin* pin, std::atomic<bool>* alive) {
     mRunningThreads.fetch_add(1);
     while (true) {
         WaitForThreadToActivate();
-        if (CheckIfShouldExit() || getState() != COMPONENT_STATE_RUNNING)
+        if (CheckIfShouldExit())
             break;
+        const _tagComponentState state = getState();
+        if (state == COMPONENT_STATE_STOPPED)
+            break;
+        if (state == COMPONENT_STATE_PAUSED) {
+            // Held at the next turn once the pause has cleared the activation.
+            SleepMilli(10);
+            continue;
+        }
         if (pin->SendSample() != MC_OK)
             break;
     }
     mRunningThreads.fetch_sub(1);
+    alive->store(false);
 }
 
 void NetRenderer::joinThreads() {
@@ -724,9 +733,6 @@ MCRESULT NetRenderer::Run() {
                     mPinCounter.fetch_add(1);
     }
     mTimeBase.fetch_add(BaseSender::now() - mLastPauseTime.load());
-    // Threads that ended on their own (a failed network write) are joined before new ones start.
-    if (getState() == COMPONENT_STATE_PAUSED)
-        joinThreads();
     MCRESULT r = BaseComponent::Run();
     const int helper = ThreadRun();
     if (r != MC_OK || helper != 0) {
@@ -747,14 +753,19 @@ MCRESULT NetRenderer::Run() {
             if (!p)
                 return MC_E_FAIL;
             const int32_t major = p->getMediaType().majorType;
-            std::thread* slot = major == MT_MAJOR_AUDIO   ? &mAudioThread
-                                : major == MT_MAJOR_VIDEO ? &mVideoThread
-                                                          : nullptr;
-            if (!slot)
+            const bool audio = major == MT_MAJOR_AUDIO;
+            if (!audio && major != MT_MAJOR_VIDEO)
                 continue;
-            if (slot->joinable())
-                slot->join();
-            *slot = std::thread(&NetRenderer::sendSample, this, p);
+            std::thread& slot = audio ? mAudioThread : mVideoThread;
+            std::atomic<bool>& alive = audio ? mAudioAlive : mVideoAlive;
+            // A thread held by a pause goes on by itself; one that ended (a failed network write, or a
+            // pause seen between two turns) is joined and started again.
+            if (slot.joinable() && alive.load())
+                continue;
+            if (slot.joinable())
+                slot.join();
+            alive.store(true);
+            slot = std::thread(&NetRenderer::sendSample, this, p, &alive);
         }
     } catch (...) {
         return MC_E_FAIL;

@@ -293,6 +293,15 @@ TEST_F(NetRendererTest, ACriticalCodeIsReportedOnceUntilReset) {
     ASSERT_TRUE(waitFor([&] { return centre.count(kNetworkLost) == 2; }));
 }
 
+TEST_F(NetRendererTest, APauseHoldsTheThreadsAndRunResumesThem) {
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    ASSERT_EQ(renderer->Pause(), MC_OK);
+    ASSERT_EQ(renderer->Run(), MC_OK);
+    video(0, 100, 1);
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
+    EXPECT_EQ(renderer->sendingThreads(), 2);
+}
+
 TEST_F(NetRendererTest, ParametersAndTheSenderRebuild) {
     const int32_t mode = 0;
     EXPECT_EQ(renderer->setParam(&MCNR_SetStreamingMode, &mode, 4), MC_OK) << "the current mode: nothing";

@@ -14,6 +14,7 @@
 #include <streaming_graph/GraphBuilder.h>
 #include <streaming_graph/NetRenderer.h>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -41,7 +42,8 @@ public:
     MCRESULT addAVCEncoderLive(double frameRate, int bitRateKbps, unsigned fourcc);
     MCRESULT addNetRenderer();
 
-    NetRenderer* renderer() { return mpNetRenderer; }
+    // The renderer once the graph is built (other threads may ask while the engine's thread builds).
+    NetRenderer* renderer() { return mBuiltRenderer.load(); }
     bool hasSpeedController();
 
 private:
@@ -49,6 +51,7 @@ private:
     void stopSpeedController();
 
     NetRenderer* mpNetRenderer = nullptr;
+    std::atomic<NetRenderer*> mBuiltRenderer{nullptr};
     AVCEncoder* mpAVCEncoderLive = nullptr;
     AVCDecoder* mpAVCDecoder = nullptr;
     const void* mpDataSender = nullptr;

@@ -219,7 +219,7 @@ public:
 
 private:
     NetRenderer();
-    void sendSample(NetRendererPin* pin);
+    void sendSample(NetRendererPin* pin, std::atomic<bool>* alive);
     void SetDefaultSettings();
     void Cleanup();
     void joinThreads();
@@ -253,5 +253,6 @@ private:
     std::mutex mThreadMutex; // the two sending threads
     std::thread mAudioThread;
     std::thread mVideoThread;
+    std::atomic<bool> mAudioAlive{false}, mVideoAlive{false};
     std::atomic<int> mRunningThreads{0};
 };
