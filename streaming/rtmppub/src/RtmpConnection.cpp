@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <thread>
 
 namespace MainConcept {
 namespace NetworkStreaming {
@@ -176,7 +177,7 @@ RtmpConnection::RtmpConnection(std::string url, std::string stream)
 RtmpConnection::~RtmpConnection() {
     {
         SigpipeGuard guard;
-        std::lock_guard<std::timed_mutex> lock(mMutex);
+        std::lock_guard<std::mutex> lock(mMutex);
         if (mRtmp) {
             RTMP_Close(mRtmp);
             RTMP_Free(mRtmp);
@@ -212,7 +213,7 @@ bool RtmpConnection::open(const std::atomic<bool>& stop) {
         return false;
 
     SigpipeGuard guard;
-    std::lock_guard<std::timed_mutex> lock(mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
     if (copy < 0)
         return false;
@@ -284,12 +285,17 @@ void RtmpConnection::shutdownSocket() {
 void RtmpConnection::close() {
     mStopping.store(true);
     SigpipeGuard guard;
-    std::unique_lock<std::timed_mutex> lock(mMutex, std::defer_lock);
-    if (!lock.try_lock_for(std::chrono::milliseconds(300))) {
-        // A write is blocked on a peer that stopped reading: fail it now.
+    // A write blocked on a peer that stopped reading holds the lock: it is failed by shutting the
+    // socket down if the lock does not come free at once. (Polled with try_lock: a timed lock would
+    // do the same but is not understood by the thread checker.)
+    bool locked = false;
+    for (int i = 0; i < 60 && !(locked = mMutex.try_lock()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    if (!locked) {
         shutdownSocket();
-        lock.lock();
+        mMutex.lock();
     }
+    std::lock_guard<std::mutex> lock(mMutex, std::adopt_lock);
     if (mRtmp) {
         // Unpublishes (FCUnpublish, deleteStream) while the connection is up, then closes; a broken
         // connection is only closed.
@@ -303,7 +309,7 @@ void RtmpConnection::close() {
 }
 
 void RtmpConnection::closeSocket() {
-    std::lock_guard<std::timed_mutex> lock(mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     const int fd = mFd.exchange(-1);
     if (fd >= 0)
         ::close(fd);
@@ -312,7 +318,7 @@ void RtmpConnection::closeSocket() {
 int RtmpConnection::SetStreamMetadata(const RtmpMetadata* metadata) {
     if (!metadata || metadata->mediaType > 1)
         return NwrError;
-    std::lock_guard<std::timed_mutex> lock(mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     std::vector<uint8_t>& header = mHeader[metadata->mediaType];
     header.clear();
     if (metadata->config && metadata->configSize) {
@@ -413,7 +419,7 @@ int RtmpConnection::WriteTag(uint8_t tagType, int64_t timeMs, const uint8_t* bod
     if (!body || size == 0)
         return kWriteTaken;
     SigpipeGuard guard;
-    std::lock_guard<std::timed_mutex> lock(mMutex);
+    std::lock_guard<std::mutex> lock(mMutex);
     if (mStopping.load() || !mPublished.load() || mLossClaimed.load())
         return kWriteDropped;
     if (!mRtmp || !RTMP_IsConnected(mRtmp))

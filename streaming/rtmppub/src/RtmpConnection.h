@@ -52,7 +52,7 @@ private:
     void shutdownSocket();
 
     std::atomic<int> mRefCount{1};
-    std::timed_mutex mMutex; // librtmp's state and the sequence headers
+    std::mutex mMutex; // librtmp's state and the sequence headers
     RTMP* mRtmp = nullptr;
     std::atomic<int> mFd{-1};
     std::string mUrl, mStream, mHost, mApp, mTcUrl;
