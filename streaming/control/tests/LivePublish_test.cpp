@@ -19,6 +19,7 @@
 #include <streaming_graph/GraphBuilder.h>
 #include <streaming_graph/NetRenderer.h>
 
+#include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 #include <mediacodec/auxinfo.h>
@@ -214,10 +215,12 @@ public:
 class LiveLine : public testing_support::TempRoot {
 protected:
     void SetUp() override {
+        INIT_LOGGING(L"StreamingService");
         config = StreamingConfig::getInstance();
         StreamingMonitor::getInstance()->initMonitor(&centre);
     }
     void TearDown() override {
+        UNINIT_LOGGING();
         BaseSender::setNapForTest(nullptr);
         StreamingMonitor::cleanUp();
         StreamingConfig::cleanUp();
@@ -340,6 +343,7 @@ TEST_F(LivePublish, LiveGraphToNginxIsReadBackByFfprobeFfmpegAndAnFlvReader) {
     drainErrors();
     EXPECT_EQ(centre.count(kNetworkLost), 0u) << "a stop is not a loss";
     EXPECT_FALSE(logHoldsKey());
+    EXPECT_TRUE(log.contains(nginx.url() + "/***")) << "the publication's start logs the URL, masked";
 
     nginx.stop();
     const std::string flv = (nginx.recordDir() / "SECRETKEY123.flv").string();
