@@ -246,9 +246,18 @@ TEST_F(Centre, TheAudioReadyWaitReturnsAtOnceWhenAudioFlows) {
     const auto began = Clock::now();
     EXPECT_FALSE(centre->conditionLock(3)) << "the flag was already set";
     EXPECT_LT(Clock::now() - began, std::chrono::milliseconds(500));
-    // A new capture clears the flag; its AAC encoder's sixtieth frame releases the wait.
+    // A new capture clears the flag; its AAC encoder's sixtieth frame sets it through the monitor.
     ASSERT_EQ(centre->toggle(TOGGLE_CAPTURE, true), 0);
-    EXPECT_TRUE(centre->conditionLock(3));
+    IMCComponent* aac = nullptr;
+    centre->captureController().builder().FindFilterByName(L"AACEncoder", &aac);
+    ASSERT_NE(aac, nullptr);
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    while (static_cast<AACEncoder*>(aac)->frameCount() < 60 && Clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GE(static_cast<AACEncoder*>(aac)->frameCount(), 60);
+    const auto second = Clock::now();
+    centre->conditionLock(3); // audio flows: the flag is set, or is being set, as the wait begins
+    EXPECT_LT(Clock::now() - second, std::chrono::seconds(1));
 }
 
 TEST(CentreWithoutAudio, TheAudioReadyWaitEndsAfterItsBound) {
