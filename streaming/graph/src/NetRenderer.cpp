@@ -124,7 +124,12 @@ MCRESULT NetRendererPin::CompleteConnect(IMCConnection* connection) {
     mNetBuffer.setLimitedSize(isVideo() ? kVideoNetBuffer : kOtherNetBuffer);
     if (mRenderer)
         mRenderer->OnCompleteConnect(this);
-    return UpdateSender();
+    const MCRESULT sender = UpdateSender();
+    // A refused connection is no connected pin: counted, it could never end, and the graph would
+    // never hear that every pin has.
+    if (sender != MC_OK && mRenderer)
+        mRenderer->OnConnectRefused(this);
+    return sender;
 }
 
 MCRESULT NetRendererPin::UpdateSender() {
@@ -648,6 +653,13 @@ void NetRenderer::OnCompleteConnect(IMCPin* pin) {
         return;
     mPinCounter.fetch_add(1);
     mConnectedPins.fetch_add(1);
+}
+
+void NetRenderer::OnConnectRefused(IMCPin* pin) {
+    if (!pin)
+        return;
+    mPinCounter.fetch_sub(1);
+    mConnectedPins.fetch_sub(1);
 }
 
 void NetRenderer::OnEOS(IMCPin*) {

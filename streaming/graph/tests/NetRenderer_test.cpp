@@ -64,7 +64,7 @@ public:
     int AddRef() override { return ++mRef; }
     int Release() override { return --mRef; }
     NS::IDataSender* CreateSender(const NS::SenderDescription* d) override {
-        if (!d)
+        if (!d || refuse.load())
             return nullptr;
         return new ScriptedStream(this, d->mediaType);
     }
@@ -81,6 +81,7 @@ public:
     std::vector<std::string> origins;
     std::vector<unsigned> ports;
     std::atomic<int> videoCode{0};
+    std::atomic<bool> refuse{false};
     std::atomic<int> mRef{1};
 };
 
@@ -300,6 +301,30 @@ TEST_F(NetRendererTest, APauseHoldsTheThreadsAndRunResumesThem) {
     video(0, 100, 1);
     ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
     EXPECT_EQ(renderer->sendingThreads(), 2);
+}
+
+TEST_F(NetRendererTest, RefusedSendersEndThePinsAndThenTheGraphIsPaused) {
+    // On a connection: a PCM input has no sender.
+    IMCPin* spare = nullptr;
+    renderer->getPin(2, PIN_DIRECTION_INPUT, spare);
+    TestSource pcm(makeMediaType(MT_MAJOR_AUDIO, MT_SUBTYPE_PCM));
+    MemBuffStreamConnection* c = MemBuffStreamConnection::CreateInstance(4, 64);
+    EXPECT_EQ(c->Connect(pcm.out(), spare), MC_E_FAIL);
+    c->Disconnect();
+    c->Release();
+    // On the first sample after a stop, with a sender to rebuild that the engine refuses.
+    engine.refuse = true;
+    pins[0]->configChanged();
+    pins[1]->configChanged();
+    ASSERT_EQ(renderer->Stop(), MC_OK);
+    ASSERT_EQ(renderer->Run(), MC_OK);
+    audioMarker(0);
+    EXPECT_EQ(audio(0, {1, 2}), MC_E_FAIL);
+    EXPECT_EQ(pins[0]->queuedSamples(), 0u) << "the sample is taken back";
+    EXPECT_TRUE(graph.events.empty()) << "one pin of two has ended";
+    videoMarker(0);
+    EXPECT_EQ(video(0, 100, 1), MC_E_FAIL);
+    EXPECT_EQ(graph.events, std::vector<unsigned>{GRAPH_EVENT_ALL_ENDED}) << "every connected pin has ended";
 }
 
 TEST_F(NetRendererTest, ParametersAndTheSenderRebuild) {

@@ -201,6 +201,7 @@ public:
     MCRESULT SetRate(double rate);
     double GetRate() const { return mRate.load(); }
     void OnCompleteConnect(IMCPin* pin);
+    void OnConnectRefused(IMCPin* pin);
     void OnEOS(IMCPin* pin);
     void OnNewSegment(int64_t time);
 
