@@ -184,6 +184,7 @@ protected:
         renderer->LeaveFilterGraph(&graph);
         renderer->Release();
         BaseSender::setNapForTest(nullptr);
+        BaseSender::setClockForTest(nullptr);
         StreamingMonitor::cleanUp();
         StreamingConfig::cleanUp();
     }
@@ -292,6 +293,20 @@ TEST_F(NetRendererTest, ACriticalCodeIsReportedOnceUntilReset) {
     videoMarker(0);
     video(0, 100, 3);
     ASSERT_TRUE(waitFor([&] { return centre.count(kNetworkLost) == 2; }));
+}
+
+TEST_F(NetRendererTest, ALateFirstSampleIsDroppedAndTheNextOnTimeIsSent) {
+    std::atomic<int64_t> now{5000000};
+    BaseSender::setClockForTest([&] { return now.load(); });
+    ASSERT_EQ(videoMarker(0), MC_OK); // the segment starts now
+    now += 1000;
+    EXPECT_EQ(video(0, 100, 1), MC_E_FAIL) << "due 1 s ago: late";
+    EXPECT_EQ(pins[1]->queuedSamples(), 0u);
+    EXPECT_EQ(video(1000 * 10000, 100, 2), MC_OK) << "due now";
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
+    EXPECT_EQ(engine.units(1)[0].bytes, Bytes(68, 2));
+    EXPECT_EQ(video(0, 100, 3), MC_OK) << "only the first sample after a discontinuity is tested";
+    renderer->Stop(); // the clock stays the test's until the sending thread has ended
 }
 
 TEST_F(NetRendererTest, APauseHoldsTheThreadsAndRunResumesThem) {
