@@ -173,6 +173,27 @@ TEST_F(Centre, BuildersMakeTheirTopology) {
     expectTopology(vod, {{L"vod", 0, L"MP4Muxer", 0, 8, 10}, {L"vod", 1, L"MP4Muxer", 1, 640000, 10}});
 }
 
+TEST_F(Centre, PlaysBuildOnceAndFailedStartsLeaveTheirConnectorStopped) {
+    CaptureGraphBuilder& capture = centre->captureController().builder();
+    ASSERT_EQ(capture.play(), MC_OK);
+    ASSERT_EQ(capture.stop(), MC_OK);
+    ASSERT_EQ(capture.play(), MC_OK);
+    EXPECT_EQ(capture.componentList().size(), 6u) << "the second play does not build again";
+    ASSERT_EQ(capture.stop(), MC_OK);
+
+    config->setFileName((tempRoot.root() / "missing" / "rec.f4v").string());
+    VODGraphBuilder& vod = centre->vodController().builder();
+    EXPECT_NE(vod.play(), MC_OK) << "the file cannot be opened";
+    EXPECT_EQ(BaseGraphBuilder::captureVODConnector()->getState(), COMPONENT_STATE_STOPPED);
+
+    LiveGraphBuilder first;
+    ASSERT_EQ(first.buildGraph(), MC_OK);
+    LiveGraphBuilder second; // the connector's outputs are taken: its build fails
+    EXPECT_LT(second.play(), 0);
+    EXPECT_FALSE(second.hasSpeedController());
+    EXPECT_EQ(BaseGraphBuilder::captureLiveConnector()->getState(), COMPONENT_STATE_STOPPED);
+}
+
 // ---- the state table ----
 
 TEST_F(Centre, CaptureTwiceGivesOneAndRecordingTwiceZero) {
