@@ -3,9 +3,8 @@
 // builder serves every live start; its graph is built at the first play, after the engine handed its
 // data sender over, and a speed controller adapts the live encoder while it plays.
 //
-// The decoder delivers UYVY pictures (the codec layer's decoder), so the live encoder is configured
-// for UYVY input where the original configured I420: with I420 every decoded picture would have the
-// wrong size and be skipped.
+// The decoder delivers UYVY pictures (the codec layer's decoder), so the live encoder takes UYVY
+// input: configured for I420, every decoded picture would have the wrong size and be skipped.
 #pragma once
 
 #include <streaming_control/SpeedController.h>

@@ -4,12 +4,12 @@
 // stops, and routes setting updates. The streaming monitor delivers errors and updates to it on the
 // monitor's thread.
 //
-// Mended against the original:
+// Safeguards:
 //  - the stop thread waits for the send-packet flags in slices of at most 100 ms (bounded) and is
 //    joined before the next stop starts and when the centre goes, never detached;
 //  - toggle(LIVE, false) answers 0 when the line is already off, kLiveStopStarted when it started the
-//    stop, and -1 only while a stop runs (the original answered -1 to every stop, so every normal stop
-//    reached clients as a failure);
+//    stop, and -1 only while a stop runs (answering -1 to every stop would make every normal stop
+//    reach clients as a failure);
 //  - a successful live start clears the "stop requested" mark, so the first error after a stop and a
 //    new start is notified.
 #pragma once
