@@ -325,7 +325,7 @@ TEST_F(NetRendererTest, RefusedSendersEndThePinsAndThenTheGraphIsPaused) {
     TestSource pcm(makeMediaType(MT_MAJOR_AUDIO, MT_SUBTYPE_PCM));
     MemBuffStreamConnection* c = MemBuffStreamConnection::CreateInstance(4, 64);
     EXPECT_EQ(c->Connect(pcm.out(), spare), MC_E_FAIL);
-    c->Disconnect();
+    EXPECT_FALSE(spare->IsConnected()) << "a refused connection joins nothing";
     c->Release();
     // On the first sample after a stop, with a sender to rebuild that the engine refuses.
     engine.refuse = true;
