@@ -7,6 +7,9 @@ first line of standard output). One connection after another is served by the mo
   error     handshake, then "_error" for the connect command
   close     handshake, read the connect command, close without an answer
   silent    accept and never send a byte (until the client or SIGTERM ends it)
+  stall-after-publish   accept a publication (connect, createStream, publish: NetStream.Publish.Start),
+            then stop reading: the client's writes block once the small receive buffer is full
+  close-after-publish   accept a publication, then close the connection
 
 Each connection is journaled on standard error. It ends on SIGTERM.
 """
@@ -63,6 +66,32 @@ def answer(code, name="_result"):
     return invoke_message(amf_string(name) + amf_number(1) + props + info)
 
 
+def read_until(conn, data, marker, extra):
+    """Reads until marker and extra bytes after it are in data; returns (data, the bytes after)."""
+    while True:
+        at = data.find(marker)
+        if at >= 0 and len(data) >= at + len(marker) + extra:
+            return data, data[at + len(marker):at + len(marker) + extra]
+        chunk = conn.recv(4096)
+        if not chunk:
+            raise ConnectionError("closed")
+        data += chunk
+
+
+def accept_publication(conn):
+    """connect _result, then createStream's _result (stream 1), then NetStream.Publish.Start."""
+    conn.sendall(answer("NetConnection.Connect.Success"))
+    data, txn = read_until(conn, b"", amf_string("createStream"), 9)
+    number = struct.unpack(">d", txn[1:9])[0]
+    conn.sendall(invoke_message(amf_string("_result") + amf_number(number) + b"\x05" + amf_number(1)))
+    read_until(conn, data, amf_string("publish"), 0)
+    info = amf_object([("level", amf_string("status")), ("code", amf_string("NetStream.Publish.Start")),
+                       ("description", amf_string("scripted"))])
+    conn.sendall(invoke_message(amf_string("onStatus") + amf_number(0) + b"\x05" + info, csid=5))
+    sys.stderr.write("publishing\n")
+    sys.stderr.flush()
+
+
 def serve(conn, mode):
     with conn:
         if mode == "silent":
@@ -72,6 +101,11 @@ def serve(conn, mode):
         c0c1 = read_exact(conn, 1537)
         conn.sendall(b"\x03" + bytes(1536) + c0c1[1:])
         read_exact(conn, 1536)
+        if mode in ("stall-after-publish", "close-after-publish"):
+            accept_publication(conn)
+            if mode == "stall-after-publish":
+                threading.Event().wait()
+            return
         conn.settimeout(2)
         try:
             conn.recv(4096)  # the connect command
@@ -96,6 +130,9 @@ def main():
     mode = sys.argv[1]
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    if mode == "stall-after-publish":
+        # A small window (inherited by the accepted connection) fills at once once reading stops.
+        listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
     listener.bind(("127.0.0.1", 0))
     listener.listen(8)
     signal.signal(signal.SIGTERM, lambda *_: os._exit(0))

@@ -47,13 +47,22 @@ int BaseTimer::timerRegist(unsigned int periodMs, TimerCallback callback, void* 
 }
 
 int BaseTimer::timerRelease(unsigned int& id) {
-    std::lock_guard<std::mutex> lock(mTimerListMutex);
-    for (auto it = mTimerList.begin(); it != mTimerList.end(); ++it) {
-        if (it->id == id) {
-            mTimerList.erase(it);
-            id = 0;
-            return 0;
+    bool found = false;
+    {
+        std::lock_guard<std::mutex> lock(mTimerListMutex);
+        for (auto it = mTimerList.begin(); it != mTimerList.end(); ++it) {
+            if (it->id == id) {
+                mTimerList.erase(it);
+                found = true;
+                break;
+            }
         }
+    }
+    if (found) {
+        // Returns only once no callback of the released timer runs on this instance's thread.
+        std::lock_guard<std::mutex> calling(mCallMutex);
+        id = 0;
+        return 0;
     }
     LOG_EVENT(6, kModule, 320, "int BaseTimer::%s, bHaveTimer is NULL, line = %d\n", "timerRelease", 75);
     id = 0;
@@ -121,13 +130,13 @@ void BaseTimer::timerFunction() {
         }
         if (!delay())
             return;
-        std::vector<std::pair<TimerCallback, void*>> due;
+        std::vector<TimerRecord> due;
         {
             std::lock_guard<std::mutex> lock(mTimerListMutex);
             for (auto& record : mTimerList) {
                 record.elapsed += 500;
                 if (record.elapsed == static_cast<int>(record.period)) {
-                    due.emplace_back(record.callback, record.data);
+                    due.push_back(record);
                     record.elapsed = 0;
                 } else if (record.elapsed > static_cast<int>(record.period)) {
                     // Never due; held above the period so the count cannot overflow.
@@ -135,9 +144,21 @@ void BaseTimer::timerFunction() {
                 }
             }
         }
-        for (const auto& call : due)
-            if (call.first)
-                call.first(call.second);
+        {
+            // A timer released meanwhile is not called: its owner may be going (timerRelease waits
+            // for a callback under way).
+            std::lock_guard<std::mutex> calling(mCallMutex);
+            for (const auto& call : due) {
+                bool registered = false;
+                {
+                    std::lock_guard<std::mutex> lock(mTimerListMutex);
+                    for (const auto& record : mTimerList)
+                        registered = registered || (record.id == call.id && record.data == call.data);
+                }
+                if (registered && call.callback)
+                    call.callback(call.data);
+            }
+        }
         mTickCount.fetch_add(1);
     }
 }

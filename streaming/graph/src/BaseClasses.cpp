@@ -348,17 +348,26 @@ MCRESULT BaseConnection::Connect(IMCPin* pinA, IMCPin* pinB) {
     mInPin.store(in);
     mOutPin.store(out);
     MCRESULT r = in->CompleteConnect(this);
-    if (r != MC_OK)
-        return r;
-    r = out->CompleteConnect(this);
+    if (r == MC_OK)
+        r = out->CompleteConnect(this);
+    if (r != MC_OK) {
+        // A refused half leaves nothing joined: the pin that took the connection lets it go again.
+        if (in->getConnection() == this)
+            in->CompleteDisconnect();
+        mInPin.store(nullptr);
+        mOutPin.store(nullptr);
+    }
     return r;
 }
 
 MCRESULT BaseConnection::Disconnect() {
+    // The pins may hold the last references: the connection stays alive until it is done with them.
+    AddRef();
     if (IMCPin* in = mInPin.load())
         in->CompleteDisconnect();
     if (IMCPin* out = mOutPin.load())
         out->CompleteDisconnect();
+    Release();
     return MC_OK;
 }
 

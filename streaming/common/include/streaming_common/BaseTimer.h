@@ -2,7 +2,9 @@
 // served by the timer thread of the current instance in ticks of 500 ms. A tick that came late carries
 // its overshoot into the next, so the ticks average 500 ms. A timer is due when its elapsed time
 // equals its period exactly, so periods must be whole multiples of 500 ms. Callbacks run on the timer
-// thread, never under the list's lock. Time comes from <cmnfw/Clock.h> (tests move it by hand).
+// thread, never under the list's lock; timerRelease returns only once the released timer's callback is
+// not running on the instance's thread, so its owner may go right after. Time comes from <cmnfw/Clock.h>
+// (tests move it by hand).
 #pragma once
 
 #include <atomic>
@@ -53,6 +55,7 @@ private:
     static std::atomic<long> mTickCount;
 
     unsigned int mLastId = kFirstId;
+    std::mutex mCallMutex; // held while this instance's thread runs callbacks
     std::mutex mStopMutex;
     std::condition_variable mStopCondition;
     bool mgStop = false;

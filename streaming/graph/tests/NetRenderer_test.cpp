@@ -1,0 +1,374 @@
+// The network renderer over a scripted renderer engine: audio held back until the video's start of
+// segment, audio markers, small video samples, the statistics, the engine's write codes (2 drops
+// quietly, a critical code is reported once until Reset), the parameters that rebuild a sender.
+#include "GraphTestSupport.h"
+
+#include <streaming_common/StreamingConfig.h>
+#include <streaming_common/StreamingMonitor.h>
+#include <streaming_control/BaseSender.h>
+#include <streaming_graph/NetRenderer.h>
+
+#include <fixtures/TempRoot.h>
+
+using namespace gtest_support;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Written {
+    uint32_t media;
+    int64_t time;
+    Bytes bytes;
+    unsigned flags;
+};
+
+class ScriptedEngine;
+
+class ScriptedStream : public NS::IDataSender {
+public:
+    ScriptedStream(ScriptedEngine* engine, uint32_t media) : mEngine(engine), mMedia(media) {}
+    int AddRef() override { return ++mRef; }
+    int Release() override {
+        const int left = --mRef;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    int Init(const NS::sSenderParams* p) override;
+    int Write(const uint8_t* data, unsigned size, unsigned* taken, int64_t timestamp,
+              unsigned flags) override;
+    int Complete(int, const uint8_t*, unsigned) override { return 0; }
+    int Start() override { return 0; }
+    int Stop() override { return 0; }
+    int Finish() override { return 0; }
+    int RegisterConsumer(NS::IUniversalDataSender*) override { return 0; }
+    int SetInterleavedConsumer(NS::IUniversalDataSender*) override { return 0; }
+    int SetLayers(int, unsigned) override { return 0; }
+    unsigned GetDestPort() override { return mDestPort; }
+    unsigned GetSrcPort() override { return mSrcPort; }
+    int GetPublicRtpInfo(uint8_t out[16]) override {
+        std::memset(out, 0, 16);
+        return 0;
+    }
+
+private:
+    ScriptedEngine* mEngine;
+    uint32_t mMedia;
+    std::atomic<int> mRef{1};
+    unsigned mDestPort = 0, mSrcPort = 0;
+};
+
+class ScriptedEngine : public NS::INetRendererEngine {
+public:
+    int AddRef() override { return ++mRef; }
+    int Release() override { return --mRef; }
+    NS::IDataSender* CreateSender(const NS::SenderDescription* d) override {
+        if (!d || refuse.load())
+            return nullptr;
+        return new ScriptedStream(this, d->mediaType);
+    }
+    std::vector<Written> units(uint32_t media) {
+        std::lock_guard<std::mutex> lock(mutex);
+        std::vector<Written> out;
+        for (const Written& w : writes)
+            if (w.media == media && (w.flags & NS::kWriteMediaUnit))
+                out.push_back(w);
+        return out;
+    }
+    std::mutex mutex;
+    std::vector<Written> writes;
+    std::vector<std::string> origins;
+    std::vector<unsigned> ports;
+    std::atomic<int> videoCode{0};
+    std::atomic<bool> refuse{false};
+    std::atomic<int> mRef{1};
+};
+
+int ScriptedStream::Init(const NS::sSenderParams* p) {
+    mDestPort = p->destinationPort;
+    mSrcPort = p->sourcePort;
+    std::lock_guard<std::mutex> lock(mEngine->mutex);
+    mEngine->origins.push_back(p->originAddress ? p->originAddress : "");
+    mEngine->ports.push_back(p->destinationPort);
+    return 0;
+}
+
+int ScriptedStream::Write(const uint8_t* data, unsigned size, unsigned* taken, int64_t timestamp,
+                          unsigned flags) {
+    *taken = size;
+    {
+        std::lock_guard<std::mutex> lock(mEngine->mutex);
+        mEngine->writes.push_back({mMedia, timestamp, Bytes(data, data + size), flags});
+    }
+    return mMedia == 1 && (flags & NS::kWriteMediaUnit) ? mEngine->videoCode.load() : 0;
+}
+
+class CentreDouble : public IMonitoredControlCenter {
+public:
+    int onError(int sender, int status) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        errors.emplace_back(sender, status);
+        return 0;
+    }
+    int onUpdate(int) override { return 0; }
+    int onThroughputNotify(int) override { return 0; }
+    void conditionUnlock() override {}
+    int toggle(int, bool) override { return 0; }
+    size_t count(int status) {
+        std::lock_guard<std::mutex> lock(mutex);
+        return static_cast<size_t>(std::count_if(
+            errors.begin(), errors.end(), [&](const std::pair<int, int>& e) { return e.second == status; }));
+    }
+    std::mutex mutex;
+    std::vector<std::pair<int, int>> errors;
+};
+
+class NamedGraph : public IMCGraphManager {
+public:
+    MCRESULT AddFilter(IMCComponent*, const wchar_t*) override { return MC_OK; }
+    MCRESULT RemoveFilter(IMCComponent*) override { return MC_OK; }
+    MCRESULT FindFilterByName(const wchar_t*, IMCComponent**) override { return MC_E_INVALIDARG; }
+    MCRESULT ConnectDirect(IMCPin*, IMCPin*, IMCConnection*) override { return MC_OK; }
+    MCRESULT PostEvent(unsigned code, int) override {
+        events.push_back(code);
+        return MC_OK;
+    }
+    std::vector<unsigned> events;
+};
+
+constexpr int kNetworkLost = static_cast<int>(0x80010013u);
+constexpr int kSentinel = 0x40002009;
+
+class NetRendererTest : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        StreamingConfig::getInstance();
+        StreamingMonitor::getInstance()->initMonitor(&centre);
+        BaseSender::setNapForTest([](int64_t) {});
+        renderer = NetRenderer::CreateInstance();
+        renderer->JoinFilterGraph(&graph, L"NetRenderer");
+        renderer->setEngineForTest(&engine);
+        _tagMT audio = makeMediaType(MT_MAJOR_AUDIO, MT_SUBTYPE_AAC, 1, 4);
+        audio.sampleRate = 48000;
+        audio.channels = 2;
+        audio.bitsPerSample = 16;
+        audio.formatData = aacConfig;
+        audio.formatLength = 2;
+        _tagMT video = makeMediaType(MT_MAJOR_VIDEO, MT_SUBTYPE_H264, 1, 4);
+        video.width = 1280;
+        video.height = 720;
+        video.formatData = sets.data();
+        video.formatLength = static_cast<uint16_t>(sets.size());
+        sources[0] = new TestSource(audio);
+        sources[1] = new TestSource(video);
+        for (int i = 0; i < 2; ++i) {
+            IMCPin* in = nullptr;
+            renderer->getPin(static_cast<unsigned>(i), PIN_DIRECTION_INPUT, in);
+            pins[i] = static_cast<NetRendererPin*>(in);
+            connections[i] = MemBuffStreamConnection::CreateInstance(16, 4096);
+            ASSERT_EQ(connections[i]->Connect(sources[i]->out(), in), MC_OK);
+            sources[i]->Run();
+        }
+        ASSERT_EQ(renderer->Run(), MC_OK);
+    }
+    void TearDown() override {
+        renderer->Stop();
+        renderer->Reset();
+        for (int i = 0; i < 2; ++i) {
+            sources[i]->Stop();
+            connections[i]->Disconnect();
+            connections[i]->Release();
+            sources[i]->Release();
+        }
+        renderer->LeaveFilterGraph(&graph);
+        renderer->Release();
+        BaseSender::setNapForTest(nullptr);
+        BaseSender::setClockForTest(nullptr);
+        StreamingMonitor::cleanUp();
+        StreamingConfig::cleanUp();
+    }
+    MCRESULT audio(int64_t time, const Bytes& bytes) {
+        return sources[0]->send(SAMPLE_TYPE_DATA, bytes, time, 0xF0002);
+    }
+    MCRESULT audioMarker(int64_t time) { return sources[0]->send(SAMPLE_TYPE_MARKER, {}, time, 0xF0002); }
+    MCRESULT videoMarker(int64_t time) { return sources[1]->send(SAMPLE_TYPE_MARKER, {}, time, 0xF0001); }
+    MCRESULT video(int64_t time, size_t length, uint8_t fill) {
+        return sources[1]->send(SAMPLE_TYPE_DATA, Bytes(length, fill), time, 0xF0001);
+    }
+    // Every error queued before this call has reached the centre once the sentinel has.
+    void drainErrors() {
+        const size_t before = centre.count(kSentinel);
+        StreamingMonitor::getInstance()->onError(ERROR_SENDER_VOD, kSentinel);
+        ASSERT_TRUE(waitFor([&] { return centre.count(kSentinel) > before; }));
+    }
+
+    uint8_t aacConfig[2] = {0x11, 0x90};
+    Bytes sets = {0, 0, 0, 1, 0x67, 0x42, 0xC0, 0x1F, 0xAA, 0, 0, 0, 1, 0x68, 0xCE, 0x3C, 0x80};
+    ScriptedEngine engine;
+    CentreDouble centre;
+    NamedGraph graph;
+    NetRenderer* renderer = nullptr;
+    NetRendererPin* pins[2] = {nullptr, nullptr};
+    TestSource* sources[2] = {nullptr, nullptr};
+    MemBuffStreamConnection* connections[2] = {nullptr, nullptr};
+};
+
+TEST_F(NetRendererTest, AudioWaitsForTheVideoAndItsTriggerIsConsumed) {
+    EXPECT_EQ(audio(1000000, {1, 1, 1}), MC_E_FAIL) << "audio before the first video marker is dropped";
+    EXPECT_EQ(pins[0]->queuedSamples(), 0u);
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    EXPECT_EQ(audio(5000000, {2, 2, 2}), MC_E_FAIL) << "the trigger is not queued";
+    EXPECT_EQ(pins[0]->audioPhase(), 1);
+    audio(6000000, {3, 3, 3});
+    audio(6200000, {4, 4, 4});
+    ASSERT_TRUE(waitFor([&] { return engine.units(0).size() == 2; }));
+    const std::vector<Written> sent = engine.units(0);
+    EXPECT_EQ(sent[0].bytes, Bytes({3, 3, 3}));
+    EXPECT_EQ(sent[0].time, 0) << "the first audio after the trigger is sent at 0";
+    EXPECT_EQ(sent[1].bytes, Bytes({4, 4, 4}));
+    EXPECT_EQ(sent[1].time, 200000);
+    // The AAC configuration went to the data sender in front of the first payload.
+    std::lock_guard<std::mutex> lock(engine.mutex);
+    const auto config = std::find_if(engine.writes.begin(), engine.writes.end(), [](const Written& w) {
+        return w.media == 0 && !(w.flags & NS::kWriteMediaUnit);
+    });
+    ASSERT_NE(config, engine.writes.end());
+    EXPECT_EQ(config->bytes, Bytes({0x11, 0x90}));
+}
+
+TEST_F(NetRendererTest, AnAudioMarkerPutsAudioIntoPassThrough) {
+    ASSERT_EQ(audioMarker(0), MC_OK);
+    EXPECT_EQ(pins[0]->audioPhase(), 3);
+    audio(1234, {7, 7});
+    ASSERT_TRUE(waitFor([&] { return engine.units(0).size() == 1; }));
+    EXPECT_EQ(engine.units(0)[0].time, 1234);
+}
+
+TEST_F(NetRendererTest, SmallVideoSamplesCountTheirBytesAndSendNothing) {
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    video(0, 32, 9);
+    video(400000, 40, 8);
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
+    EXPECT_EQ(engine.units(1)[0].bytes, Bytes(8, 8)) << "the access-unit record is not sent";
+    uint64_t total = 0;
+    pins[1]->getTotalVideoBytes(&total);
+    EXPECT_EQ(total, 72u);
+    pins[1]->getTotalVideoBytes(&total);
+    EXPECT_EQ(total, 0u);
+    IMCPin* spare = nullptr;
+    renderer->getPin(2, PIN_DIRECTION_INPUT, spare);
+    EXPECT_EQ(static_cast<NetRendererPin*>(spare)->getNetBufferUseRate(), 0.0f) << "an unconnected pin";
+}
+
+TEST_F(NetRendererTest, CodeTwoDropsQuietly) {
+    engine.videoCode = 2;
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    video(0, 100, 1);
+    video(400000, 100, 2);
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 2; })) << "the thread goes on";
+    drainErrors();
+    EXPECT_EQ(centre.count(kNetworkLost), 0u);
+}
+
+TEST_F(NetRendererTest, ACriticalCodeIsReportedOnceUntilReset) {
+    engine.videoCode = 3;
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    video(0, 100, 1);
+    ASSERT_TRUE(waitFor([&] { return centre.count(kNetworkLost) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return renderer->sendingThreads() == 1; })) << "the video thread ended";
+
+    ASSERT_EQ(renderer->Stop(), MC_OK);
+    ASSERT_EQ(renderer->Run(), MC_OK);
+    videoMarker(0);
+    video(0, 100, 2);
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return renderer->sendingThreads() == 1; }));
+    drainErrors();
+    EXPECT_EQ(centre.count(kNetworkLost), 1u) << "not again before Reset";
+
+    ASSERT_EQ(renderer->Stop(), MC_OK);
+    ASSERT_EQ(renderer->Reset(), MC_OK);
+    ASSERT_EQ(renderer->Run(), MC_OK);
+    videoMarker(0);
+    video(0, 100, 3);
+    ASSERT_TRUE(waitFor([&] { return centre.count(kNetworkLost) == 2; }));
+}
+
+TEST_F(NetRendererTest, ALateFirstSampleIsDroppedAndTheNextOnTimeIsSent) {
+    std::atomic<int64_t> now{5000000};
+    BaseSender::setClockForTest([&] { return now.load(); });
+    ASSERT_EQ(videoMarker(0), MC_OK); // the segment starts now
+    now += 1000;
+    EXPECT_EQ(video(0, 100, 1), MC_E_FAIL) << "due 1 s ago: late";
+    EXPECT_EQ(pins[1]->queuedSamples(), 0u);
+    EXPECT_EQ(video(1000 * 10000, 100, 2), MC_OK) << "due now";
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
+    EXPECT_EQ(engine.units(1)[0].bytes, Bytes(68, 2));
+    EXPECT_EQ(video(0, 100, 3), MC_OK) << "only the first sample after a discontinuity is tested";
+    renderer->Stop(); // the clock stays the test's until the sending thread has ended
+}
+
+TEST_F(NetRendererTest, APauseHoldsTheThreadsAndRunResumesThem) {
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    ASSERT_EQ(renderer->Pause(), MC_OK);
+    ASSERT_EQ(renderer->Run(), MC_OK);
+    video(0, 100, 1);
+    ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
+    EXPECT_EQ(renderer->sendingThreads(), 2);
+}
+
+TEST_F(NetRendererTest, RefusedSendersEndThePinsAndThenTheGraphIsPaused) {
+    // On a connection: a PCM input has no sender.
+    IMCPin* spare = nullptr;
+    renderer->getPin(2, PIN_DIRECTION_INPUT, spare);
+    TestSource pcm(makeMediaType(MT_MAJOR_AUDIO, MT_SUBTYPE_PCM));
+    MemBuffStreamConnection* c = MemBuffStreamConnection::CreateInstance(4, 64);
+    EXPECT_EQ(c->Connect(pcm.out(), spare), MC_E_FAIL);
+    EXPECT_FALSE(spare->IsConnected()) << "a refused connection joins nothing";
+    c->Release();
+    // On the first sample after a stop, with a sender to rebuild that the engine refuses.
+    engine.refuse = true;
+    pins[0]->configChanged();
+    pins[1]->configChanged();
+    ASSERT_EQ(renderer->Stop(), MC_OK);
+    ASSERT_EQ(renderer->Run(), MC_OK);
+    audioMarker(0);
+    EXPECT_EQ(audio(0, {1, 2}), MC_E_FAIL);
+    EXPECT_EQ(pins[0]->queuedSamples(), 0u) << "the sample is taken back";
+    EXPECT_TRUE(graph.events.empty()) << "one pin of two has ended";
+    videoMarker(0);
+    EXPECT_EQ(video(0, 100, 1), MC_E_FAIL);
+    EXPECT_EQ(graph.events, std::vector<unsigned>{GRAPH_EVENT_ALL_ENDED}) << "every connected pin has ended";
+}
+
+TEST_F(NetRendererTest, ParametersAndTheSenderRebuild) {
+    const int32_t mode = 0;
+    EXPECT_EQ(renderer->setParam(&MCNR_SetStreamingMode, &mode, 4), MC_OK) << "the current mode: nothing";
+    EXPECT_EQ(renderer->setParam(&MCNR_OriginAddress, "", 0), MC_OK);
+    EXPECT_EQ(renderer->setParam(&MCNR_OriginAddress, nullptr, 0), 1);
+    uint8_t pinPort[8] = {};
+    const int32_t index = 1;
+    const uint32_t port = 5004;
+    std::memcpy(pinPort, &index, 4);
+    std::memcpy(pinPort + 4, &port, 4);
+    ASSERT_EQ(renderer->setParam(&MCNR_NetworkPinDstPort, pinPort, 8), MC_OK);
+    {
+        std::lock_guard<std::mutex> lock(engine.mutex);
+        ASSERT_FALSE(engine.origins.empty());
+        EXPECT_EQ(engine.origins.back(), "0.0.0.0");
+        EXPECT_EQ(engine.ports.back(), 5004u);
+    }
+    const int32_t negative = -1;
+    std::memcpy(pinPort, &negative, 4);
+    EXPECT_EQ(renderer->setParam(&MCNR_NetworkPinDstPort, pinPort, 8), MC_E_POINTER);
+    EXPECT_EQ(renderer->setParam(&MCNR_Bandwidth, &port, 2), MC_E_POINTER) << "wrong size";
+    EXPECT_EQ(renderer->setParam(&CLSID_NetRenderer, &port, 4), MC_E_INVALIDARG);
+    void* config = nullptr;
+    EXPECT_EQ(renderer->GetInterface(nullptr, &config), MC_E_FAIL);
+    EXPECT_EQ(renderer->GetInterface(&CLSID_NetRenderer, &config), MC_E_NOTIMPL);
+    ASSERT_EQ(renderer->Stop(), MC_OK);
+    EXPECT_EQ(renderer->Stop(), MC_OK) << "stopped: at once";
+}
+
+} // namespace
