@@ -512,6 +512,16 @@ def gen_sender(t, role, cls, base, records):
     return "\n".join(h), "\n".join(c)
 
 
+def announced_totals(t, role):
+    """Methods of one interface that announce the total of a list read in batches."""
+    return sorted({m["window"]["announced"] for m in t[f"{role}_methods"]
+                   if m.get("window") and "announced" in m["window"]})
+
+
+def announced_var(name):
+    return f"mAnnounced_{name}"
+
+
 def gen_receiver(t, role, cls, base, owns, records):
     """An adapter class turning frames (or in-process records) into calls of one interface's target."""
     ifs = t["interfaces"]
@@ -536,9 +546,12 @@ def gen_receiver(t, role, cls, base, owns, records):
             if args:
                 params = ", ".join(f"{ctype_of(a, records)}& {a.name}" for a in args)
                 h.append(f"    bool deserialize_{m['name']}_param({params}, const unsigned char* payload, long length);")
+    announced = announced_totals(t, role)
     h += ["", "private:", "    void dropped(PTC::Event* event, const char* why);",
-          f"    {iname}* mTarget = nullptr;", "};", ""] + hook_decls(t, role, cls, "adapter", records) + \
-         ["", "#endif", ""]
+          f"    {iname}* mTarget = nullptr;"]
+    # The last total each list was announced with (-1: none yet), for the windows of its batches.
+    h += [f"    long long {announced_var(n)} = -1;" for n in announced]
+    h += ["};", ""] + hook_decls(t, role, cls, "adapter", records) + ["", "#endif", ""]
     c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include "ptc_catalogue.h"', '#include <cmnfw/ILogManager.h>',
          '#include <ptc/StubSupport.h>', "", "#include <syslog.h>", ""]
     c += [f"void {cls}::dropped(PTC::Event* event, const char* why) {{",
@@ -588,6 +601,15 @@ def gen_receiver(t, role, cls, base, owns, records):
                   f"        record.{nr['members'][1]} = clientID;",
                   f"        mTarget->{m['name']}(record);"]
         else:
+            if m["name"] in announced:
+                c.append(f"        {announced_var(m['name'])} = static_cast<long long>({m['args'][0].name});")
+            win = m.get("window")
+            if win:
+                rec = m["args"][0].name
+                remain = f"static_cast<long long>({rec}.{win['remain']})" if "remain" in win else "0"
+                announced_total = announced_var(win["announced"]) if "announced" in win else "-1"
+                c += [f"        if (const char* why = PTC::windowFault({rec}.{win['pos']}, {rec}.{win['num']}, {remain}, "
+                      f"{announced_total})) {{", "            dropped(event, why);", "            return;", "        }"]
             if m.get("remote_ignored"):
                 # Would block or destroy the serving process: accepted from outside and not run.
                 c.append(f'        LOG_EVENT(LOG_WARNING, "PTC", 132, "{cls}: remote {m["name"]} accepted and ignored");')

@@ -192,6 +192,53 @@ class Checks(unittest.TestCase):
         with self.assertRaises(ptcgen.TableError):
             self.check(table(service_methods=[{"id": 1, "name": "a", "args": [["x", "image:NS::_tagE"]]}]), records=recs)
 
+    def test_windows_of_batch_replies(self):
+        # The client bounds a batch reply by the total its list was last announced with.
+        recs = {"NS": {"namespace": "NS", "define": True, "records": {
+            "_tagE": {"members": [["ID", "int"]], "forms": {"wire": [["ID", "int32"]]}},
+            "_tagL": {"members": [["start", "int"], ["left", "int"], ["name", "std::wstring"], ["n", "int"],
+                                  ["items", "std::vector<NS::_tagE>"]],
+                      "forms": {"wire": [["start", "int32"], ["left", "int32"], ["name", "wstring"], ["n", "int32"],
+                                         ["items", "list:record:NS::_tagE/wire", {"count": "n"}]]}}}}}
+
+        def with_window(window, total=("total", "int32")):
+            return table(callback_methods=[
+                {"id": 1, "name": "getClientID", "args": [["clientID", "int32"]]},
+                {"id": 2, "name": "totalCallBack", "args": [list(total)]},
+                {"id": 3, "name": "batchCallBack", "args": [["list", "record:NS::_tagL/wire"]], "window": window}])
+
+        good = {"pos": "start", "num": "n", "remain": "left", "announced": "totalCallBack"}
+        tables = self.check(with_window(good), records=recs)
+        with tempfile.TemporaryDirectory() as d:
+            write(d, "NS.json", recs["NS"])
+            records, _ = ptcgen.load_records(d)
+        _, (h, cpp) = ptcgen.gen_class(tables[0], "callback", "Adapter", records)
+        self.assertIn("long long mAnnounced_totalCallBack = -1;", h)
+        self.assertIn("mAnnounced_totalCallBack = static_cast<long long>(total);", cpp)
+        check = "PTC::windowFault(list.start, list.n, static_cast<long long>(list.left), mAnnounced_totalCallBack)"
+        self.assertIn(check, cpp)
+        # Checked after the record is read and before the target hears of it.
+        self.assertLess(cpp.index("deserialize_batchCallBack_param(list"), cpp.index(check))
+        self.assertLess(cpp.index(check), cpp.index("mTarget->batchCallBack(list)"))
+        bad = [
+            ("a member that is text", dict(good, pos="name")),
+            ("a member the record lacks", dict(good, num="count")),
+            ("no count", {"pos": "start"}),
+            ("an unknown key", dict(good, total="left")),
+            ("a total that is no method", dict(good, announced="nothing")),
+        ]
+        for why, window in bad:
+            with self.subTest(why):
+                with self.assertRaises(ptcgen.TableError):
+                    self.check(with_window(window), records=recs)
+        with self.assertRaises(ptcgen.TableError):
+            self.check(with_window(good, total=("total", "wstring")), records=recs)
+        with self.assertRaises(ptcgen.TableError):
+            self.check(table(service_methods=[
+                {"id": 1, "name": "a", "args": [["list", "record:NS::_tagL/wire"]], "window": good},
+                {"id": 3, "name": "registerCallBack", "kind": "register_callback"},
+                {"id": 2, "name": "unregisterCallBack", "args": [["clientID", "int32"]]}]), records=recs)
+
     def test_figures_announced_after_their_block(self):
         # A record may carry its block first and the block's length after it (the camera property:
         # data, then length); the adapter sizes the block once every item is read.

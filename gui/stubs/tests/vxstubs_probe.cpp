@@ -17,21 +17,23 @@
 #include "IAPPEventFilter.h"
 #include "ICameraController.h"
 #include "ICameraSsManager.h"
-#include "IInputManager.h"
-#include "ILogoManager.h"
-#include "INextVideoController.h"
-#include "ITitlerManager.h"
 #include "IIME.h"
+#include "IInputManager.h"
 #include "ILogSender.h"
+#include "ILogoManager.h"
 #include "IMessageCenter.h"
-#include "IUCSIPCResponder.h"
+#include "INextVideoController.h"
 #include "IPowerManager.h"
 #include "IShowTitlerController.h"
 #include "ISoftKeyBoardController.h"
 #include "ISubPanelController.h"
+#include "ITitlerManager.h"
+#include "IUCSIPCResponder.h"
 
 #include "recorders.h"
 
+#include <cmnfw/ILogManager.h>
+#include <j4sys.h>
 #include <ptc/ModuleId.h>
 #include <utf8conv/Utf8.h>
 
@@ -43,17 +45,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <utility>
 #include <iostream>
 #include <langinfo.h>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
+// Lines come from the GUI thread and, for log lines, from any thread.
 void say(const std::string& line) {
+    static std::mutex lock;
+    std::lock_guard<std::mutex> hold(lock);
     std::cout << line << std::endl;
+}
+
+// The process's log lines on standard output, "log <line>", where the tests count them (and none
+// reaches the host's system log).
+void logLine(int, const char* line, void*) {
+    say(std::string("log ") + line);
 }
 
 std::string hex(const std::string& bytes) {
@@ -66,9 +78,13 @@ std::string hex(const std::string& bytes) {
     return out.empty() ? "-" : out;
 }
 
-std::string utf8Hex(const std::wstring& text) { return hex(utf8::ws2sOrReplace(text)); }
+std::string utf8Hex(const std::wstring& text) {
+    return hex(utf8::ws2sOrReplace(text));
+}
 
-const char* thread() { return QThread::currentThread() == qApp->thread() ? "gui" : "other"; }
+const char* thread() {
+    return QThread::currentThread() == qApp->thread() ? "gui" : "other";
+}
 
 std::string clientIdLine(const char* iface, int id) {
     return std::string(iface) + " clientid " + std::to_string(id) + " " + thread();
@@ -92,13 +108,15 @@ public:
     void sendInputString(std::wstring text) override { say("96 sendInputString " + utf8Hex(text)); }
     void sendKey(SubCommonDefine::_tagSoftKeyBoardKeyData k) override {
         std::ostringstream s;
-        s << "96 sendKey " << k.iType << " " << k.iKey << " " << k.iModifiers << " " << utf8Hex(k.wstrText) << " "
-          << k.bAutoRepeat << " " << k.iNativeKey << " " << thread();
+        s << "96 sendKey " << k.iType << " " << k.iKey << " " << k.iModifiers << " " << utf8Hex(k.wstrText)
+          << " " << k.bAutoRepeat << " " << k.iNativeKey << " " << thread();
         say(s.str());
     }
     void sendInputStringSelectionPos(SubCommonDefine::_tagSoftKeyBoardKeyTextSelectionPos) override {}
     void sendInputStringOnEnterPressing(std::wstring) override {}
-    void sendSoftKeyboardState(bool closed) override { say(std::string("96 sendSoftKeyboardState ") + (closed ? "1" : "0")); }
+    void sendSoftKeyboardState(bool closed) override {
+        say(std::string("96 sendSoftKeyboardState ") + (closed ? "1" : "0"));
+    }
     void sendInputStringOnTextChanged(std::wstring) override {}
 };
 
@@ -198,7 +216,9 @@ public:
     void setEffectPattern(int) override { seen("setEffectPattern"); }
     void selectEffect(SubCommonDefine::_tagEffectData) override { seen("selectEffect"); }
     void sendEffectStatus(SceneCommonDefine::tagEffectStatus) override { seen("sendEffectStatus"); }
-    void setAutoChromakeyInfo(SubCommonDefine::_tagAutoChromakeyInfo) override { seen("setAutoChromakeyInfo"); }
+    void setAutoChromakeyInfo(SubCommonDefine::_tagAutoChromakeyInfo) override {
+        seen("setAutoChromakeyInfo");
+    }
     void selectTitle(SubCommonDefine::_tagTitleData) override { seen("selectTitle"); }
     void selectLogo(SubCommonDefine::_tagLogoData) override { seen("selectLogo"); }
     void tapToShowStreaming() override { seen("tapToShowStreaming"); }
@@ -214,15 +234,23 @@ public:
     void StartSub() override { seen("StartSub"); }
     void sendCameraTabShowNotify(bool) override { seen("sendCameraTabShowNotify"); }
     void sendSoftKeyBoardNotify(bool) override { seen("sendSoftKeyBoardNotify"); }
-    void setCameraPanMoveOrientation(CameraCtrl::emMoveDirection) override { seen("setCameraPanMoveOrientation"); }
-    void setCameraTiltMoveOrientation(CameraCtrl::emMoveDirection) override { seen("setCameraTiltMoveOrientation"); }
+    void setCameraPanMoveOrientation(CameraCtrl::emMoveDirection) override {
+        seen("setCameraPanMoveOrientation");
+    }
+    void setCameraTiltMoveOrientation(CameraCtrl::emMoveDirection) override {
+        seen("setCameraTiltMoveOrientation");
+    }
     void setCameraPanMoveSpeed(CameraCtrl::emSpeedLevel) override { seen("setCameraPanMoveSpeed"); }
     void setCameraTiltMoveSpeed(CameraCtrl::emSpeedLevel) override { seen("setCameraTiltMoveSpeed"); }
     void setCameraZoomValue(int) override { seen("setCameraZoomValue"); }
     void setSubCameraPanZoomEnable(bool) override { seen("setSubCameraPanZoomEnable"); }
     void setCameraRegisterNotifySuccess() override { seen("setCameraRegisterNotifySuccess"); }
-    void sendCameraConnectionNotify(CameraCtrl::tagCamConnectionStatus) override { seen("sendCameraConnectionNotify"); }
-    void sendCameraInitStatusNotify(CameraCtrl::tagCamInitStatus) override { seen("sendCameraInitStatusNotify"); }
+    void sendCameraConnectionNotify(CameraCtrl::tagCamConnectionStatus) override {
+        seen("sendCameraConnectionNotify");
+    }
+    void sendCameraInitStatusNotify(CameraCtrl::tagCamInitStatus) override {
+        seen("sendCameraInitStatusNotify");
+    }
     void sendModeDialogShowNotify(bool) override { seen("sendModeDialogShowNotify"); }
     void sendRebootDialogShowNotify(bool) override { seen("sendRebootDialogShowNotify"); }
     void sendTransSpeed(float) override { seen("sendTransSpeed"); }
@@ -314,8 +342,6 @@ struct SubPanelSide {
     }
 };
 
-
-
 // ---- switching-side clients towards a stand-in back-end --------------------------------------------
 
 class TitleClient : public ITitlerManagerCallBack {
@@ -373,7 +399,13 @@ public:
         say(s.str());
     }
     void initializeCallBack(int count) override { say("28 initialize " + std::to_string(count)); }
-    void getCameraSnapshotListListCallBack(CameraCtrl::tagSnapShotParam) override {}
+    void getCameraSnapshotListListCallBack(CameraCtrl::tagSnapShotParam l) override {
+        std::ostringstream s;
+        s << "28 batch " << l.start << " " << l.count << " " << l.dataSize;
+        for (auto& i : l.items)
+            s << " [" << i.iSsID << " " << i.bIsEmpty << "]";
+        say(s.str());
+    }
 };
 
 struct SwitchingClients {
@@ -471,7 +503,9 @@ public:
           << e.emRevicer << " " << thread();
         say(s.str());
     }
-    void postRestoreOriginalNotify(APPEventDefine::_tagAPPEvent) override { say("3 postRestoreOriginalNotify"); }
+    void postRestoreOriginalNotify(APPEventDefine::_tagAPPEvent) override {
+        say("3 postRestoreOriginalNotify");
+    }
     void postRestoreFocusNotify() override { say("3 postRestoreFocusNotify"); }
 };
 
@@ -615,6 +649,11 @@ void recorders::record(long iface, const char* op, const std::string& values) {
 }
 
 int main(int argc, char** argv) {
+    // The tests give a temporary root for the log files; the lines themselves come to standard output.
+    if (getenv("VXSTUBS_PROBE_LOG")) {
+        j4sys_set_log_hook(&logLine, nullptr);
+        INIT_LOGGING(L"vxstubs_probe");
+    }
     setTextLocale();
     std::string mode = argc > 1 ? argv[1] : "";
     PTC::applyTestIdentityBase();
