@@ -41,10 +41,12 @@
 #include <QSocketNotifier>
 #include <QThread>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <iostream>
 #include <langinfo.h>
 #include <mutex>
@@ -52,6 +54,7 @@
 #include <string>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -635,6 +638,305 @@ struct RecordedClients {
     }
 };
 
+// ---- complete lists read in batches from the back-end --------------------------------------------
+
+// One list read as the main panel reads it: the total, then batches of at most 20 from start 0, the
+// next at start + 20 while something remains. Prints every batch and, at the end, the ids in order.
+struct Reading {
+    explicit Reading(std::string n) : name(std::move(n)) {}
+    std::string name;
+    std::function<void(int start, int count)> ask;
+    int total = -1;
+    std::vector<long long> ids;
+
+    void onTotal(int t) {
+        total = t;
+        ids.clear();
+        say("list " + name + " total " + std::to_string(t) + " " + thread());
+        ask(0, t < 1 ? 0 : std::min(t, kBatch));
+    }
+    // remaining < 0: the list says nothing of what remains (the snapshot list); it ends at the total.
+    void onBatch(int start, int count, int remaining, int items, int bytes,
+                 const std::vector<long long>& got) {
+        ids.insert(ids.end(), got.begin(), got.end());
+        std::ostringstream s;
+        s << "batch " << name << " " << start << " " << count << " " << remaining << " " << items << " "
+          << bytes;
+        say(s.str());
+        bool more = remaining >= 0 ? remaining > 0 : start + items < total;
+        if (more && items > 0) {
+            int next = remaining >= 0 ? start + kBatch : start + items;
+            ask(next, std::min(remaining >= 0 ? remaining : total - next, kBatch));
+            return;
+        }
+        std::ostringstream done;
+        done << "list " << name << " complete " << ids.size();
+        for (long long id : ids)
+            done << " " << id;
+        say(done.str());
+    }
+    static constexpr int kBatch = 20;
+};
+
+template <typename List> List window(int clientId, int start, int count) {
+    List l;
+    l.clientID = clientId;
+    l.start = start;
+    l.count = count;
+    l.remaining = 0;
+    l.itemCount = 0;
+    l.dataSize = 0;
+    return l;
+}
+
+template <typename List, typename IdOf> void deliver(Reading& r, const List& l, IdOf idOf) {
+    std::vector<long long> ids;
+    for (auto& item : l.items)
+        ids.push_back(idOf(item));
+    r.onBatch(l.start, l.count, l.remaining, l.itemCount, l.dataSize, ids);
+}
+
+class SceneLists : public recorders::SceneManagerCallBackRecorder {
+public:
+    Reading reading{"scenes"};
+    void getTotalOfSceneListCallBack(int count) override { reading.onTotal(count); }
+    void getSceneListBatchCallBack(SceneCommonDefine::tagGetSceneList l) override {
+        deliver(reading, l, [](const SceneCommonDefine::tagSceneItem& i) { return i.iSceneID; });
+    }
+};
+
+class InputLists : public recorders::InputManagerCallBackRecorder {
+public:
+    Reading reading{"inputs"};
+    void getTotalOfInputListCallBack(int count) override { reading.onTotal(count); }
+    void getInputListBatchedCallBack(SceneCommonDefine::tagGetInputList l) override {
+        deliver(reading, l, [](const SceneCommonDefine::tagInputItem& i) {
+            say("input " + std::to_string(i.iInputID) + " " + std::to_string(i.iType) + " " +
+                std::to_string(i.iPortNum));
+            return i.iInputID;
+        });
+    }
+};
+
+class AuxLists : public recorders::AuxManagerCallBackRecorder {
+public:
+    Reading reading{"aux"};
+    void getTotalOfAUXListCallBack(int count) override { reading.onTotal(count); }
+    void getAUXListBatchedCallBack(SceneCommonDefine::tagGetAuxList l) override {
+        deliver(reading, l, [](const SceneCommonDefine::tagAuxItem& i) { return i.iAuxID; });
+    }
+};
+
+class EffectLists : public recorders::EffectManagerCallBackRecorder {
+public:
+    Reading reading{"effects"};
+    void getTotalOfEffectListCallBack(int count) override { reading.onTotal(count); }
+    void getEffectListBatchedCallBack(SceneCommonDefine::tagGetEffectList l) override {
+        // The id is the first word of the item's 288-byte image, which the adapter takes only whole.
+        deliver(reading, l, [](const SceneCommonDefine::tagEffectItem& i) {
+            static_assert(sizeof(i.effect) == 288, "effect image");
+            return i.effect.iID;
+        });
+    }
+};
+
+class TransLists : public recorders::TransManagerCallBackRecorder {
+public:
+    Reading reading{"transitions"};
+    void getTotalOfTransListCallBack(int count) override { reading.onTotal(count); }
+    void getTransListBatchedCallBack(SceneCommonDefine::tagGetTransList l) override {
+        deliver(reading, l, [](const SceneCommonDefine::tagTransItem& i) { return i.transID; });
+    }
+};
+
+class LogoLists : public recorders::LogoManagerCallBackRecorder {
+public:
+    Reading layer1{"logo1"};
+    Reading layer2{"logo2"};
+    void getTotalOfLogo1ListCallBack(int count) override { layer1.onTotal(count); }
+    void getTotalOfLogo2ListCallBack(int count) override { layer2.onTotal(count); }
+    void getLogo1ListBatchedCallBack(SceneCommonDefine::tagGetLogoList l) override {
+        deliver(layer1, l, [](const SceneCommonDefine::tagLOGOItem& i) { return i.iLogoID; });
+    }
+    void getLogo2ListBatchedCallBack(SceneCommonDefine::tagGetLogoList l) override {
+        deliver(layer2, l, [](const SceneCommonDefine::tagLOGOItem& i) { return i.iLogoID; });
+    }
+};
+
+class TitleLists : public recorders::TitlerManagerCallBackRecorder {
+public:
+    Reading layer1{"title1"};
+    Reading layer2{"title2"};
+    void getTotalOfTitle1ListCallBack(int count) override { layer1.onTotal(count); }
+    void getTotalOfTitle2ListCallBack(int count) override { layer2.onTotal(count); }
+    void getTitle1ListBatchedCallBack(SceneCommonDefine::tagGetTitleList l) override {
+        deliver(layer1, l, [](const SceneCommonDefine::tagTitleItem& i) { return i.iTitleID; });
+    }
+    void getTitle2ListBatchedCallBack(SceneCommonDefine::tagGetTitleList l) override {
+        deliver(layer2, l, [](const SceneCommonDefine::tagTitleItem& i) { return i.iTitleID; });
+    }
+};
+
+class SnapshotLists : public recorders::CameraSsManagerCallBackRecorder {
+public:
+    Reading reading{"snapshots"};
+    void initializeCallBack(int count) override { reading.onTotal(count); }
+    void getCameraSnapshotListListCallBack(CameraCtrl::tagSnapShotParam l) override {
+        std::vector<long long> ids;
+        for (auto& i : l.items)
+            ids.push_back(i.iSsID);
+        reading.onBatch(l.start, l.count, -1, l.count, l.dataSize, ids);
+    }
+};
+
+std::string floatBits(float f) {
+    uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    char text[9];
+    std::snprintf(text, sizeof text, "%08x", bits);
+    return text;
+}
+
+class StatusLists : public recorders::CurrentStatusManagerCallBackRecorder {
+public:
+    void getChromakeyBoxPositionCallBack(CurrentStatusDefine::_tagChromakeyAutoBoxPosition r) override {
+        say("30 getChromakeyBoxPositionCallBack " + std::to_string(r.clientID) + " " +
+            floatBits(r.leftUpPosX) + " " + floatBits(r.leftUpPosY) + " " + floatBits(r.rightDownPosX) + " " +
+            floatBits(r.rightDownPosY) + " " + thread());
+    }
+};
+
+class NextSceneWords : public recorders::NextVideoControllerCallBackRecorder {
+public:
+    // The descriptor's first two words: the background's source type and id.
+    void setNextSceneCallBack(SceneCommonDefine::tagSceneDesc scene) override {
+        say("69 setNextSceneCallBack " + std::to_string(scene.length) + " " +
+            std::to_string(static_cast<int>(scene.data.bgSrcType)) + " " +
+            std::to_string(scene.data.bgSrcId) + " " + thread());
+    }
+};
+
+struct ListClients {
+    vxstubs::VXStubFactory factory{vxstubs::kMainPanelOffset};
+    SceneLists scenes;
+    InputLists inputs;
+    AuxLists aux;
+    EffectLists effects;
+    TransLists transitions;
+    LogoLists logos;
+    TitleLists titles;
+    SnapshotLists snapshots;
+    StatusLists status;
+    NextSceneWords next;
+
+    // Registers the callback; once the id is in, reads the lists through the service.
+    template <typename Service, typename CallBack, typename Then>
+    bool client(long id, CallBack& callback, Then then) {
+        Service* service = stub<Service>(factory, id);
+        if (!service)
+            return false;
+        callback.onClientId = [this, service, then, id](int cid) {
+            say(clientIdLine(std::to_string(id).c_str(), cid));
+            then(service, cid);
+        };
+        registerWith(service, &callback);
+        return true;
+    }
+    template <typename Service, typename CallBack> static void registerWith(Service* s, CallBack* c) {
+        s->registerCallBack(c);
+    }
+    template <typename CallBack> static void registerWith(ICurrentStatusManager* s, CallBack* c) {
+        s->registerCallbackFunc(c);
+    }
+
+    bool run() {
+        if (!factory.initialize())
+            return false;
+        bool ok = true;
+        ok &= client<ISceneManager>(90, scenes, [this](ISceneManager* s, int cid) {
+            scenes.reading.ask = [s, cid](int start, int count) {
+                s->getSceneListBatch(window<SceneCommonDefine::tagGetSceneList>(cid, start, count));
+            };
+            s->getTotalOfSceneList(cid);
+        });
+        ok &= client<IInputManager>(43, inputs, [this](IInputManager* s, int cid) {
+            inputs.reading.ask = [s, cid](int start, int count) {
+                s->getInputListBatched(window<SceneCommonDefine::tagGetInputList>(cid, start, count));
+            };
+            s->getTotalOfInputList(cid);
+        });
+        ok &= client<IAuxManager>(18, aux, [this](IAuxManager* s, int cid) {
+            aux.reading.ask = [s, cid](int start, int count) {
+                s->getAUXListBatched(window<SceneCommonDefine::tagGetAuxList>(cid, start, count));
+            };
+            s->getTotalOfAUXList(cid);
+        });
+        ok &= client<IEffectManager>(31, effects, [this](IEffectManager* s, int cid) {
+            effects.reading.ask = [s, cid](int start, int count) {
+                s->getEffectListBatched(window<SceneCommonDefine::tagGetEffectList>(cid, start, count));
+            };
+            s->getTotalOfEffectList(cid);
+        });
+        ok &= client<ITransManager>(122, transitions, [this](ITransManager* s, int cid) {
+            transitions.reading.ask = [s, cid](int start, int count) {
+                s->getTransListBatched(window<SceneCommonDefine::tagGetTransList>(cid, start, count));
+            };
+            s->getTotalOfTransList(cid);
+        });
+        ok &= client<ILogoManager>(48, logos, [this](ILogoManager* s, int cid) {
+            logos.layer1.ask = [s, cid](int start, int count) {
+                s->getLogo1ListBatched(window<SceneCommonDefine::tagGetLogoList>(cid, start, count));
+            };
+            logos.layer2.ask = [s, cid](int start, int count) {
+                s->getLogo2ListBatched(window<SceneCommonDefine::tagGetLogoList>(cid, start, count));
+            };
+            s->getTotalOfLogo1List(cid);
+            s->getTotalOfLogo2List(cid);
+        });
+        ok &= client<ITitlerManager>(119, titles, [this](ITitlerManager* s, int cid) {
+            titles.layer1.ask = [s, cid](int start, int count) {
+                s->getTitle1ListBatched(window<SceneCommonDefine::tagGetTitleList>(cid, start, count));
+            };
+            titles.layer2.ask = [s, cid](int start, int count) {
+                s->getTitle2ListBatched(window<SceneCommonDefine::tagGetTitleList>(cid, start, count));
+            };
+            s->getTotalOfTitle1List(cid);
+            s->getTotalOfTitle2List(cid);
+        });
+        ok &= client<ICameraSsManager>(27, snapshots, [this](ICameraSsManager* s, int cid) {
+            snapshots.reading.ask = [s, cid](int start, int count) {
+                CameraCtrl::tagCameraSsParam p;
+                p.clientID = cid;
+                p.start = start;
+                p.count = count;
+                s->getCameraSnapshotsList(p);
+            };
+            s->initialize(cid);
+        });
+        // Pixel corners (the back-end keeps whole numbers), far from the stored ones.
+        ok &= client<ICurrentStatusManager>(29, status, [](ICurrentStatusManager* s, int cid) {
+            CurrentStatusDefine::_tagChromakeyAutoBoxPosition box;
+            box.clientID = cid;
+            box.leftUpPosX = 12.0f;
+            box.leftUpPosY = 34.0f;
+            box.rightDownPosX = 567.0f;
+            box.rightDownPosY = 1890.0f;
+            s->setChromakeyBoxPosition(box);
+            s->getChromakeyBoxPosition(cid);
+        });
+        ok &= client<INextVideoController>(68, next, [](INextVideoController* s, int cid) {
+            SceneCommonDefine::tagInputID input;
+            input.clientID = cid;
+            input.index = 0;
+            input.inputID = 1003;
+            s->selectInput(input);
+        });
+        if (ok)
+            say("registered");
+        return ok;
+    }
+};
+
 // Text as UTF-8 whatever the environment's locale names.
 void setTextLocale() {
     setlocale(LC_CTYPE, "");
@@ -699,6 +1001,12 @@ int main(int argc, char** argv) {
     if (mode == "clients") {
         RecordedClients side;
         if (!side.run(argc, argv))
+            return 2;
+        return app.exec();
+    }
+    if (mode == "lists") {
+        ListClients side;
+        if (!side.run())
             return 2;
         return app.exec();
     }

@@ -4,6 +4,7 @@ id arrives on the GUI thread and the notify registration goes out from inside th
 panel's message and lock reach the probe's notify objects with the values sent."""
 
 import os
+import struct
 import unittest
 
 import ptcpeer
@@ -13,7 +14,79 @@ from test_vxstubs_wire import CAT, Probe, method
 
 def pack_items(interface, name, values):
     items = CAT[interface]["methods"][name]["items"]
-    return b"".join(ptcpeer.pack(word, values[item]) for item, word in items)
+    return b"".join(ptcpeer.pack(word, values[item], FORMS) for item, word in items)
+
+
+FORMS = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"]).FORMS
+
+# The lists the probe reads: service, total request, batch request, the callback's total and batch
+# replies, the item form, the id item, and the list's name in the probe's lines.
+LISTS = [
+    ("ISceneManager", "getTotalOfSceneList", "getSceneListBatch", "getTotalOfSceneListCallBack",
+     "getSceneListBatchCallBack", "SceneCommonDefine::tagSceneItem/list", "iSceneID", "scenes"),
+    ("IInputManager", "getTotalOfInputList", "getInputListBatched", "getTotalOfInputListCallBack",
+     "getInputListBatchedCallBack", "SceneCommonDefine::tagInputItem/list", "iInputID", "inputs"),
+    ("IAuxManager", "getTotalOfAUXList", "getAUXListBatched", "getTotalOfAUXListCallBack",
+     "getAUXListBatchedCallBack", "SceneCommonDefine::tagAuxItem/list", "iAuxID", "aux"),
+    ("IEffectManager", "getTotalOfEffectList", "getEffectListBatched", "getTotalOfEffectListCallBack",
+     "getEffectListBatchedCallBack", "SceneCommonDefine::tagEffectItem/list", "effect", "effects"),
+    ("ITransManager", "getTotalOfTransList", "getTransListBatched", "getTotalOfTransListCallBack",
+     "getTransListBatchedCallBack", "SceneCommonDefine::tagTransItem/list", "transID", "transitions"),
+    ("ILogoManager", "getTotalOfLogo1List", "getLogo1ListBatched", "getTotalOfLogo1ListCallBack",
+     "getLogo1ListBatchedCallBack", "SceneCommonDefine::tagLOGOItem/list", "iLogoID", "logo1"),
+    ("ILogoManager", "getTotalOfLogo2List", "getLogo2ListBatched", "getTotalOfLogo2ListCallBack",
+     "getLogo2ListBatchedCallBack", "SceneCommonDefine::tagLOGOItem/list", "iLogoID", "logo2"),
+    ("ITitlerManager", "getTotalOfTitle1List", "getTitle1ListBatched", "getTotalOfTitle1ListCallBack",
+     "getTitle1ListBatchedCallBack", "SceneCommonDefine::tagTitleItem/list", "iTitleID", "title1"),
+    ("ITitlerManager", "getTotalOfTitle2List", "getTitle2ListBatched", "getTotalOfTitle2ListCallBack",
+     "getTitle2ListBatchedCallBack", "SceneCommonDefine::tagTitleItem/list", "iTitleID", "title2"),
+    ("ICameraSsManager", "initialize", "getCameraSnapshotsList", "initializeCallBack",
+     "getCameraSnapshotListListCallBack", "CameraCtrl::tagCameraSsData/wire", "iSsID", "snapshots"),
+]
+
+
+def line_of(probe, prefix):
+    """The first line with that prefix, already seen or still to come."""
+    return next((l for l in probe.seen if l.startswith(prefix)), None) or probe.wait_for(prefix)
+
+
+def callback_of(service):
+    return next(e for e in CAT.values() if e["role"] == "callback" and e["id"] == CAT[service]["id"] + 1)
+
+
+def reply(panel, adapter, callback, name):
+    """The panel's next frame of that callback method towards its adapter, as a dict by item name."""
+    want = callback["methods"][name]
+    while True:
+        f = panel.next(adapter)
+        if f.method == want["id"]:
+            return {n: v for (n, _), (_, _, v) in zip(want["items"], f.items())}
+
+
+def panel_reads(panel, service, total_op, batch_op, total_cb, batch_cb, form, id_item, adapter):
+    """A list read by the Python panel, batches of 20 as the main panel asks for them: the items (dicts
+    by item name) and the windows (start, items) of the replies."""
+    cid = panel.register(service, adapter)
+    callback = callback_of(service)
+    sid = CAT[service]["id"]
+    panel.call(sid, method(service, total_op), ptcpeer.pack("int32", cid))
+    total = next(iter(reply(panel, adapter, callback, total_cb).values()))
+    items, windows, start = [], [], 0
+    while True:
+        count = 0 if total < 1 else min(20, total - start)
+        request = {"request.clientID": cid, "request.start": start, "request.count": count}
+        for n, w in CAT[service]["methods"][batch_op]["items"]:
+            request.setdefault(n, [] if w.startswith("list:") else 0)
+        panel.call(sid, method(service, batch_op), pack_items(service, batch_op, request))
+        got = reply(panel, adapter, callback, batch_cb)
+        block = got["list.items"]
+        batch = ptcpeer.unpack_list(block, FORMS[form]) if block else []
+        items += batch
+        windows.append((got["list.start"], len(batch)))
+        remaining = got.get("list.remaining", total - start - len(batch))
+        if remaining <= 0 or not batch:
+            return total, items, windows
+        start += 20 if "list.remaining" in got else len(batch)
 
 
 class OnTheRealBackEnd(unittest.TestCase):
@@ -119,6 +192,73 @@ class OnTheRealBackEnd(unittest.TestCase):
             others.append(f)
         take_ids = {m["id"] for n, m in CAT["INextVideoControllerCallBack"]["methods"].items() if n.startswith("take")}
         self.assertFalse([f for f in others if f.object_id == 11 and f.method in take_ids])
+
+
+    def test_lists_read_in_batches_as_a_panel_reads_them(self):
+        ucs = self.ucs
+        ucs.start()
+        ucs.wait_ready()
+        self.panel = panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
+        # More scenes than one batch holds, made from the preview by a panel.
+        sid = panel.register("ISceneManager", adapter=30)
+        created = 23
+        for _ in range(created):
+            panel.call(90, method("ISceneManager", "createScene"), ptcpeer.pack("int32", sid))
+        made = []
+        for _ in range(created):
+            scene = reply(panel, 30, callback_of("ISceneManager"), "CreateSceneCallBack")
+            self.assertEqual(scene["scene.isDiskFull"], 0)
+            made.append(scene["scene.item.iSceneID"])
+        # The panel keeps the user's order: newest first, not the order of the ids.
+        order = list(reversed(made))
+        panel.call(90, method("ISceneManager", "setSceneOrder"),
+                   pack_items("ISceneManager", "setSceneOrder",
+                              {"order.clientID": sid, "order.sceneIDs": order, "order.dataSize": 4 * created}))
+        # In once its read-back answers (the back-end takes one connection's frames in order).
+        panel.call(90, method("ISceneManager", "getSceneOrder"), ptcpeer.pack("int32", sid))
+        stored = reply(panel, 30, callback_of("ISceneManager"), "getSceneSortListCallBack")["order.sceneIDs"]
+        self.assertEqual(list(struct.unpack("<%di" % created, stored)), order)
+
+        self.probe = probe = Probe("lists", ucs.base, dict(ucs.env))
+        probe.wait_for("registered")
+        seen = {}
+        for *_, name in LISTS:
+            line = line_of(probe, "list %s complete" % name)
+            count, *ids = [int(v) for v in line.split()[3:]]
+            self.assertEqual(count, len(ids))
+            seen[name] = ids
+        windows = {}
+        for line in probe.seen:
+            if line.startswith("batch "):
+                _, name, start, count, remaining, items, size = line.split()
+                windows.setdefault(name, []).append((int(start), int(items)))
+                self.assertGreaterEqual(int(remaining), -1, line)
+        self.assertEqual(windows["scenes"], [(0, 20), (20, created)][:1] + [(20, created - 20)])
+
+        for n, row in enumerate(LISTS):
+            service, *rest, id_item, name = row
+            with self.subTest(name):
+                total, items, panel_windows = panel_reads(panel, service, *rest[:5], id_item, adapter=40 + n)
+                if id_item == "effect":
+                    # The 288-byte image whole; its first word is the effect's id.
+                    self.assertEqual({len(i["effect"]) for i in items}, {288} if items else set())
+                    ids = [struct.unpack("<i", i["effect"][:4])[0] for i in items]
+                else:
+                    ids = [i[id_item] for i in items]
+                self.assertEqual(len(ids), total)
+                self.assertEqual(seen[name], ids)
+                self.assertEqual(windows[name], panel_windows)
+        self.assertEqual(seen["scenes"], order)
+        self.assertGreater(len(seen["effects"]), 0)
+
+        # The selected input 1003 as the next scene's background: source type input (0) and the
+        # input's crosspoint, as the input list gives it.
+        inputs = {int(l.split()[1]): l.split()[2:] for l in probe.seen if l.startswith("input ")}
+        words = line_of(probe, "69 setNextSceneCallBack").split()[2:]
+        self.assertEqual(words, ["828", "0", inputs[1003][1], "gui"])
+        # The chroma-key box comes back bit for bit.
+        box = line_of(probe, "30 getChromakeyBoxPositionCallBack").split()[3:7]
+        self.assertEqual(box, [struct.pack(">f", v).hex() for v in (12.0, 34.0, 567.0, 1890.0)])
 
 
 if __name__ == "__main__":
