@@ -107,6 +107,8 @@ def gen_pack(items, prefix, records):
         k = it.kind
         if k == ("scalar", "raw") and "size" in it.opts:
             sizes[it.opts["size"]] = f"{prefix + it.name}.size()"
+            if "entry" in it.opts:
+                counts[it.opts["count"]] = f"{prefix + it.name}.size() / {it.opts['entry']}"
         if k[0] not in ("array", "list"):
             continue
         var = "block_" + var_of(it.name)
@@ -214,7 +216,20 @@ def raw_size_lines(it, prefix, where):
             f"static_cast<unsigned long>({target}.size()));",
             f"    if (static_cast<unsigned long long>(ptcAnnounced) < {target}.size()) {{",
             f"        PTC::boundedCount({here}, static_cast<long>(ptcAnnounced), {target}.size(), 1);",
-            f"        {target}.resize(static_cast<size_t>(ptcAnnounced));", "    }", "}"]
+            f"        {target}.resize(static_cast<size_t>(ptcAnnounced));", "    }", "}"] + raw_entries_lines(it, prefix, where)
+
+
+def raw_entries_lines(it, prefix, where):
+    """The entry count of a raw of fixed-size entries: no more than its bytes hold (a difference is
+    logged); the count item then holds what a reader may take."""
+    if "entry" not in it.opts:
+        return []
+    target, ref = prefix + it.name, prefix + it.opts["count"]
+    here = c_string(f"{where}: {it.name}")
+    return ["{", f"    long ptcEntries = static_cast<long>({ref});",
+            f"    ptcEntries = PTC::boundedCount({here}, ptcEntries < 0 ? 0L : ptcEntries, {target}.size(), "
+            f"{it.opts['entry']});",
+            f"    {ref} = static_cast<std::decay<decltype({ref})>::type>(ptcEntries);", "}"]
 
 
 def block_lines(it, prefix, records, where):

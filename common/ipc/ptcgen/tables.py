@@ -100,10 +100,17 @@ def check_items(items, where, records, in_record, local_table=False):
         raise TableError(f"{where}: an item name appears twice")
     named = set()
     for it in items:
+        raw = it.kind == ("scalar", "raw")
+        if "entry" in it.opts and (not raw or not isinstance(it.opts["entry"], int) or it.opts["entry"] < 1
+                                   or set(it.opts) != {"count", "size", "entry"}):
+            raise TableError(f"{where}: {it.name}: 'entry' is the byte size of the entries of a raw that names "
+                             "its 'size' and its 'count'")
         for key in it.opts:
-            if key not in ("count", "size"):
+            if key not in ("count", "size", "entry"):
                 raise TableError(f"{where}: {it.name}: unknown option '{key}'")
-            if it.kind[0] not in ("array", "list") and not (it.kind == ("scalar", "raw") and key == "size"):
+            if key == "entry":
+                continue
+            if it.kind[0] not in ("array", "list") and not (raw and (key == "size" or "entry" in it.opts)):
                 raise TableError(f"{where}: {it.name}: '{key}' belongs to a block (array:, list:, or the size of a raw)")
             ref = it.opts[key]
             if (ref not in seen or ref == it.name or seen[ref].kind != ("scalar", seen[ref].word)

@@ -266,6 +266,36 @@ class Checks(unittest.TestCase):
         self.assertLess(cpp.index("reader.readIntAs(bytes)"), cpp.index("PTC::boundedCount("))
         self.assertIn("ptcItem = \"bytes\";", cpp)
 
+    def test_raw_of_fixed_size_entries(self):
+        # A table of eight-byte entries in one raw, its byte length and entry count after it: the
+        # count is bounded by the bytes present and the proxy sends the true figures.
+        recs = {"NS": {"namespace": "NS", "define": True, "records": {
+            "_tagT": {"members": [["table", "std::string"], ["n", "int"], ["bytes", "int"]],
+                      "forms": {"wire": [["table", "raw", {"size": "bytes", "count": "n", "entry": 8}],
+                                         ["n", "int32"], ["bytes", "int32"]]}}}}}
+        self.check(table(service_methods=[{"id": 1, "name": "a", "args": [["t", "record:NS::_tagT/wire"]]},
+                                          {"id": 3, "name": "registerCallBack", "kind": "register_callback"},
+                                          {"id": 2, "name": "unregisterCallBack", "args": [["clientID", "int32"]]}]),
+                   records=recs)
+        with tempfile.TemporaryDirectory() as d:
+            write(d, "NS.json", recs["NS"])
+            records, headers = ptcgen.load_records(d)
+        text = ptcgen.gen_records_header("NS", records, headers)
+        self.assertIn("static_cast<int32_t>(v.table.size() / 8)", text)
+        self.assertIn("PTC::boundedCount(\"NS::_tagT/wire: table\", ptcEntries < 0 ? 0L : ptcEntries, v.table.size(), 8)",
+                      text)
+        self.assertLess(text.index("ptcAnnounced = static_cast<long long>(v.bytes)"), text.index("ptcEntries"))
+        for why, opts in (("entry without count", {"size": "bytes", "entry": 8}),
+                          ("entry of no bytes", {"size": "bytes", "count": "n", "entry": 0}),
+                          ("count of a raw without entry", {"size": "bytes", "count": "n"})):
+            with self.subTest(why):
+                bad = json.loads(json.dumps(recs))
+                bad["NS"]["records"]["_tagT"]["forms"]["wire"][0][2] = opts
+                with self.assertRaises(ptcgen.TableError):
+                    with tempfile.TemporaryDirectory() as d:
+                        write(d, "NS.json", bad["NS"])
+                        ptcgen.load_records(d)
+
     def test_services_without_client_ids(self):
         tables = self.check(table(client_id_method=False, callback_methods=[{"id": 1, "name": "showTitler"}]))
         env = {}

@@ -49,6 +49,7 @@
 #include <functional>
 #include <iostream>
 #include <langinfo.h>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -200,7 +201,7 @@ public:
         say(s.str());
         // A registration whose back channel could not be made leaves the last one in use.
         if (r.notify)
-            mNotify = r.notify;
+            mNotify.reset(r.notify);
     }
     // The tests' trigger: every notification with a fixed value, to the client registered last.
     void GetVersion(std::wstring text) override {
@@ -280,7 +281,8 @@ public:
 
 private:
     void seen(const char* name) { say(std::string("110 ") + name + " " + thread()); }
-    ISubPanelControllerNotify* mNotify = nullptr;
+    // The served object owns the back channel it was handed.
+    std::unique_ptr<ISubPanelControllerNotify> mNotify;
 };
 
 class RecordingKeyboard : public ISoftKeyBoardController {
@@ -304,7 +306,7 @@ public:
         say(std::string("95 registerCallBack ") + (callback ? "proxy" : "null"));
         if (!callback)
             return;
-        mCallBack = callback;
+        mCallBack.reset(callback);
         SubCommonDefine::_tagSoftKeyBoardKeyData closing;
         closing.iType = SubCommonDefine::SOFTKEYBOARD_CLOSED_EVENT;
         closing.iNativeKey = 1;
@@ -315,7 +317,7 @@ public:
     void hideMask() override { say("95 hideMask"); }
 
 private:
-    ISoftKeyBoardControllerCallBack* mCallBack = nullptr;
+    std::unique_ptr<ISoftKeyBoardControllerCallBack> mCallBack;
 };
 
 class RecordingTitler : public IShowTitlerController {
@@ -325,9 +327,13 @@ public:
     }
     void registerCallBack(IShowTitlerControllerCallBack* callback) override {
         say(std::string("92 registerCallBack ") + (callback ? "proxy" : "null"));
-        if (callback)
-            callback->showTitler();
+        mCallBack.reset(callback);
+        if (mCallBack)
+            mCallBack->showTitler();
     }
+
+private:
+    std::unique_ptr<IShowTitlerControllerCallBack> mCallBack;
 };
 
 struct SubPanelSide {
@@ -416,14 +422,17 @@ struct SwitchingClients {
     TitleClient titles;
     SnapshotClient snapshots;
     NextScenes next;
+    recorders::CurrentStatusManagerCallBackRecorder status;
     ICameraController* camera = nullptr;
     INextVideoController* nextVideo = nullptr;
     ITitlerManager* titler = nullptr;
     ILogoManager* logos = nullptr;
     IInputManager* inputs = nullptr;
     ICameraSsManager* cameraSs = nullptr;
+    ICurrentStatusManager* current = nullptr;
 
     ~SwitchingClients() {
+        delete current;
         delete camera;
         delete nextVideo;
         delete titler;
@@ -450,7 +459,8 @@ struct SwitchingClients {
         logos = stub<ILogoManager>(factory, 48);
         inputs = stub<IInputManager>(factory, 43);
         cameraSs = stub<ICameraSsManager>(factory, 27);
-        if (!camera || !nextVideo || !titler || !logos || !inputs || !cameraSs)
+        current = stub<ICurrentStatusManager>(factory, 29);
+        if (!camera || !nextVideo || !titler || !logos || !inputs || !cameraSs || !current)
             return false;
         // The stand-in reads these in this order.
         camera->setCamProp(prop(CameraCtrl::E_CAM_WB_MODE, std::string("\x02\x00\x00\x00", 4)));
@@ -482,10 +492,17 @@ struct SwitchingClients {
         logos->logo1IsUpdate();
         titler->title2IsUpdate();
         inputs->InputIsUpdate();
+        // A snapshot as a request: its empty flag as the integer 1, not the list's boolean.
+        CameraCtrl::tagCameraSsData snapshot;
+        snapshot.iClientID = 4;
+        snapshot.iSsID = 3;
+        snapshot.bIsEmpty = true;
+        nextVideo->selectCameraSs(snapshot);
         // Registrations last: the stand-in answers them and then sends its replies.
         titler->registerCallBack(&titles);
         nextVideo->registerCallBack(&next);
         cameraSs->registerCallBack(&snapshots);
+        current->registerCallbackFunc(&status);
         say("sent");
         return true;
     }
@@ -608,6 +625,13 @@ std::pair<INextVideoController*, int>& nextVideo() {
 
 struct RecordedClients {
     vxstubs::VXStubFactory factory{vxstubs::kMainPanelOffset};
+    std::vector<std::shared_ptr<void>> kept;
+    // Released before the recorders they call.
+    std::vector<std::shared_ptr<void>> stubs;
+    ~RecordedClients() {
+        stubs.clear();
+        kept.clear();
+    }
 
     bool run(int argc, char** argv) {
         if (!factory.initialize())
@@ -629,9 +653,10 @@ struct RecordedClients {
             long id = std::atol(argv[i]);
             void* stub = nullptr;
             factory.createInstance(id, &stub);
-            if (!stub || !recorders::registerClient(id, stub))
+            if (!stub || !recorders::registerClient(id, stub, kept))
                 return false;
-            // The stubs stay for the life of the process, as a panel keeps them.
+            // The stubs stay for the life of the clients, as a panel keeps them.
+            stubs.emplace_back(stub, [id](void* p) { recorders::release(id, p); });
         }
         say("registered");
         return true;
@@ -828,6 +853,9 @@ struct ListClients {
     SnapshotLists snapshots;
     StatusLists status;
     NextSceneWords next;
+    // Released before the callbacks they were registered with.
+    std::vector<std::shared_ptr<void>> stubs;
+    ~ListClients() { stubs.clear(); }
 
     // Registers the callback; once the id is in, reads the lists through the service.
     template <typename Service, typename CallBack, typename Then>
@@ -835,6 +863,7 @@ struct ListClients {
         Service* service = stub<Service>(factory, id);
         if (!service)
             return false;
+        stubs.emplace_back(service, [](void* p) { delete static_cast<Service*>(p); });
         callback.onClientId = [this, service, then, id](int cid) {
             say(clientIdLine(std::to_string(id).c_str(), cid));
             then(service, cid);

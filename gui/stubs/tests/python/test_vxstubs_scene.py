@@ -43,10 +43,10 @@ class SwitchingClients(unittest.TestCase):
         standin.settimeout(30)
         conn, _ = standin.accept()
         standin.close()
-        cls.frames = read_frames(conn, 13)
+        cls.frames = read_frames(conn, 15)
         cls.conn = conn
         cls.probe.wait_for("sent")
-        regs = cls.frames[10:]
+        regs = cls.frames[11:]
         cls.adapters = {f.object_id: f.items()[0][2] for f in regs}
         cls.sender = ptcpeer.Sender(base + 1)
 
@@ -82,6 +82,10 @@ class SwitchingClients(unittest.TestCase):
             (48, method("ILogoManager", "logo1IsUpdate"), bytes(4)),
             (119, method("ITitlerManager", "title2IsUpdate"), bytes(4)),
             (43, method("IInputManager", "InputIsUpdate"), bytes(4))])
+        # A camera snapshot sent as a request carries its empty flag as the integer 1.
+        snapshot = self.frames[10]
+        self.assertEqual((snapshot.object_id, snapshot.method), (68, method("INextVideoController", "selectCameraSs")))
+        self.assertEqual(snapshot.items()[-1][1], b"\x01")
 
     def until_total(self, total):
         """The lines the probe printed (title replies and log lines) up to the total sent as a marker."""
@@ -91,7 +95,7 @@ class SwitchingClients(unittest.TestCase):
             line = self.probe.wait_for("")
             if line == "120 total %d" % total:
                 return got
-            if line.startswith(("120 ", "28 ", "log ")):
+            if line.startswith(("120 ", "28 ", "30 ", "log ")):
                 got.append(line)
 
     def test_batch_windows_bounded_by_the_announced_total(self):
@@ -179,6 +183,26 @@ class SwitchingClients(unittest.TestCase):
             # Each descriptor of another size: one log line and no call; the next good one arrives.
             self.assertEqual(len([l for l in got if l.startswith("log ")]), 0 if size == 828 else 1, got)
         self.assertEqual([l for l in self.probe.seen if l.startswith("69 ")], ["69 nextScene 828"])
+
+    def test_camera_table_read_by_count_and_size(self):
+        self.reply(29, "ICurrentStatusManagerCallBack", "getClientID", ptcpeer.pack("int32", 9))
+        self.probe.wait_for("30 getClientID 9")
+        table = struct.pack("<12i", *range(12))
+        cases = [
+            ("six entries", 6, 48, "30 getCameraInformationCallBack 9 6 48 gui", 0),
+            # A count beyond the table: bounded by its bytes, with a log line.
+            ("count beyond the table", 9, 48, "30 getCameraInformationCallBack 9 6 48 gui", 1),
+            # A length beyond the bytes present: dropped.
+            ("length beyond the bytes", 6, 56, None, 1),
+        ]
+        for why, count, size, want, logs in cases:
+            with self.subTest(why):
+                self.reply(29, "ICurrentStatusManagerCallBack", "getCameraInformationCallBack",
+                           ptcpeer.pack_raw(table) + ptcpeer.pack("int32", 9) + ptcpeer.pack("int32", count) +
+                           ptcpeer.pack("int32", size))
+                got = self.until_total(77)
+                self.assertEqual([l for l in got if l.startswith("30 ")], [want] if want else [])
+                self.assertEqual(len([l for l in got if l.startswith("log ")]), logs, got)
 
     def test_empty_snapshot_flag(self):
         self.reply(27, "ICameraSsManagerCallBack", "getClientID", ptcpeer.pack("int32", 8))
