@@ -15,18 +15,28 @@
 #include <vxstubs/VXServedFactory.h>
 
 #include "IAPPEventFilter.h"
+#include "IAudioAccessController.h"
+#include "IAudioMixerController.h"
+#include "IAudioSetupController.h"
 #include "ICameraController.h"
 #include "ICameraSsManager.h"
+#include "IFileManagerController.h"
 #include "IIME.h"
 #include "IInputManager.h"
 #include "ILogSender.h"
 #include "ILogoManager.h"
+#include "IMediaFileManager.h"
+#include "IMediaPlayController.h"
 #include "IMessageCenter.h"
 #include "INextVideoController.h"
 #include "IPowerManager.h"
+#include "IProjectDataManager.h"
+#include "IRemoteDeviceController.h"
 #include "IShowTitlerController.h"
 #include "ISoftKeyBoardController.h"
+#include "IStreamingController.h"
 #include "ISubPanelController.h"
+#include "ISystemSetupManager.h"
 #include "ITitlerManager.h"
 #include "IUCSIPCResponder.h"
 
@@ -966,6 +976,133 @@ struct ListClients {
     }
 };
 
+// ---- audio, media, file, device, project, setup and streaming clients towards a stand-in ------------
+
+struct MediaClients {
+    vxstubs::VXStubFactory factory{vxstubs::kMainPanelOffset};
+    std::vector<std::shared_ptr<void>> kept;
+    std::vector<std::shared_ptr<void>> stubs;
+    ~MediaClients() {
+        stubs.clear();
+        kept.clear();
+    }
+
+    template <typename Service> Service* make(long id) {
+        Service* s = stub<Service>(factory, id);
+        if (s)
+            stubs.emplace_back(s, [](void* p) { delete static_cast<Service*>(p); });
+        return s;
+    }
+
+    bool run() {
+        if (!factory.initialize())
+            return false;
+        auto* access = make<IAudioAccessController>(4);
+        auto* mixer = make<IAudioMixerController>(13);
+        auto* setup = make<IAudioSetupController>(16);
+        auto* player = make<IMediaPlayController>(59);
+        auto* media = make<IMediaFileManager>(53);
+        auto* files = make<IFileManagerController>(36);
+        auto* devices = make<IRemoteDeviceController>(87);
+        auto* projects = make<IProjectDataManager>(76);
+        auto* streaming = make<IStreamingController>(99);
+        auto* system = make<ISystemSetupManager>(114);
+        if (!access || !mixer || !setup || !player || !media || !files || !devices || !projects ||
+            !streaming || !system)
+            return false;
+        // The stand-in reads these in this order.
+        LAAudioDefine::_tagEQHighFreq freq;
+        freq.faderNumber = 3;
+        freq.value = 1.5f;
+        freq.clientID = 4;
+        access->setEQHighFreq(freq);
+        LAAudioDefine::_tagEQOnOff eq;
+        eq.faderNumber = 3;
+        eq.isOn = true;
+        eq.clientID = 4;
+        access->setEQOnOff(eq);
+        LAAudioDefine::_tagDeviceStatusSenseReturn limiter;
+        limiter.clientID = 4;
+        for (int i = 0; i < 23; ++i)
+            limiter.statusBytes[i] = static_cast<unsigned char>(0x80 + i);
+        access->setXMLimterSignleValue(limiter);
+        LAAudioDefine::_tagMoniterObject monitor;
+        monitor.monitorObject = LAAudioDefine::MONITOR_PFL;
+        monitor.clientID = 4;
+        mixer->setMoniterObject(monitor);
+        LAAudioDefine::_tagPLFStatus pfl;
+        pfl.clientID = 4;
+        for (int i = 0; i < 4; ++i)
+            pfl.pflStatus[i] = i % 2 == 0;
+        mixer->setPLFStatus(pfl);
+        LAAudioDefine::_tagFaderName fader;
+        fader.faderNumber = 2;
+        fader.clientID = 4;
+        setup->setFaderName(fader);
+        MediaPlayDefine::_tagMediaPlaySeekInfo seek;
+        seek.clientID = 4;
+        seek.position = 0x0102030405060708LL;
+        seek.seekMode = 1;
+        player->seek(seek);
+        AddSourceDef::_tagAddMediaFileSelectedParam add;
+        add.clientID = 4;
+        add.afterID = 7;
+        add.fileIDs = {11, 12, 13};
+        media->addToInput(add);
+        AddSourceDef::_tagCreateNewTitlerParam titlers;
+        titlers.clientID = 4;
+        titlers.afterID = 7;
+        titlers.folder = L"f";
+        titlers.titlers = {{L"A"}, {L"B"}};
+        media->creatNewTitlerInInput(titlers);
+        FileManagerDefine::_tagExportParam exported;
+        exported.clientID = 4;
+        exported.exportPath = L"/media/usb";
+        exported.deviceUUID = L"u";
+        exported.exportList = {7, 9, 12};
+        files->exportRecording(exported);
+        FileManagerDefine::_tagDeviceMount mount;
+        mount.clientID = 4;
+        mount.deviceUUID = L"sdb1";
+        mount.writable = true;
+        mount.unmountType = 0;
+        devices->mountUFD(mount);
+        SystemSetupDef::tagSystemSelectedProjectParam load;
+        load.iClientID = 4;
+        load.iProjectID = 5;
+        load.bForce = true;
+        projects->loadProject(load);
+        // Secrets travel as given on the loopback; nothing of them may reach a log line.
+        LAStreamingDefine::_tagSetStreamingInfo info;
+        info.iClientID = 4;
+        info.isVODRecord = true;
+        info.encodePresets = 2;
+        info.streamingURL = L"rtmp://127.0.0.1/live";
+        info.streamingKey = L"SECRETKEY123";
+        info.isFull = false;
+        info.VODFileName = L"vod";
+        info.videoSource = 1;
+        info.audioSource = 2;
+        streaming->setStreamingInfo(info);
+        SystemSetupDef::tagSystemNetworkSNMP snmp;
+        snmp.iClientID = 4;
+        snmp.iSNMPEnable = 1;
+        snmp.wstrReadOnlyCommunity = L"COMMSECRET";
+        snmp.wstrReadWriteCommunity = L"COMMSECRET";
+        system->setNetworkSNMP(snmp);
+        // Registrations last (callback, then notify from inside the client-id reply).
+        for (long id : {36L, 87L, 99L, 114L}) {
+            void* s = nullptr;
+            factory.createInstance(id, &s);
+            if (!s || !recorders::registerClient(id, s, kept))
+                return false;
+            stubs.emplace_back(s, [id](void* p) { recorders::release(id, p); });
+        }
+        say("sent");
+        return true;
+    }
+};
+
 // Text as UTF-8 whatever the environment's locale names.
 void setTextLocale() {
     setlocale(LC_CTYPE, "");
@@ -1030,6 +1167,12 @@ int main(int argc, char** argv) {
     if (mode == "clients") {
         RecordedClients side;
         if (!side.run(argc, argv))
+            return 2;
+        return app.exec();
+    }
+    if (mode == "media") {
+        MediaClients side;
+        if (!side.run())
             return 2;
         return app.exec();
     }
