@@ -194,6 +194,21 @@ class OnTheRealBackEnd(unittest.TestCase):
         self.assertFalse([f for f in others if f.object_id == 11 and f.method in take_ids])
 
 
+    def test_media_side_clients_get_their_ids_through_the_named_callback(self):
+        ucs = self.ucs
+        ucs.start()
+        ucs.wait_ready()
+        services = (4, 7, 9, 11, 13, 16, 33, 36, 53, 59, 74, 76, 79, 81, 87, 99, 105, 112, 114, 124)
+        self.probe = probe = Probe("clients", ucs.base, dict(ucs.env), args=[str(i) for i in services])
+        probe.wait_for("registered")
+        by_id = {e["id"]: e for e in CAT.values()}
+        # The system setting service keeps no client and hands out no id, although its callback
+        # interface has the operation.
+        for sid in (s for s in services if s != 112):
+            want = by_id[sid + 1]["client_id_method"]
+            line = line_of(probe, "%d %s " % (sid + 1, want))
+            self.assertRegex(line, r"^%d %s \d+ gui$" % (sid + 1, want))
+
     def test_lists_read_in_batches_as_a_panel_reads_them(self):
         ucs = self.ucs
         ucs.start()
