@@ -16,10 +16,12 @@
 
 #include "IAPPEventFilter.h"
 #include "IAudioAccessController.h"
+#include "IAudioManager.h"
 #include "IAudioMixerController.h"
 #include "IAudioSetupController.h"
 #include "ICameraController.h"
 #include "ICameraSsManager.h"
+#include "ICurrentStatusManager.h"
 #include "IFileManagerController.h"
 #include "IIME.h"
 #include "IInputManager.h"
@@ -59,6 +61,7 @@
 #include <functional>
 #include <iostream>
 #include <langinfo.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <sstream>
@@ -627,6 +630,12 @@ struct SystemClients {
 
 // ---- recorded clients of any service ---------------------------------------------------------------
 
+// The clip lists of the "clients" mode: each asks for its next window.
+std::map<std::wstring, std::function<void(int, int)>>& clips() {
+    static std::map<std::wstring, std::function<void(int, int)>> lists;
+    return lists;
+}
+
 // The next-video client of the "clients" mode and its id, for the take a test asks for.
 std::pair<INextVideoController*, int>& nextVideo() {
     static std::pair<INextVideoController*, int> client{nullptr, -1};
@@ -657,6 +666,41 @@ struct RecordedClients {
                 input.index = 0;
                 input.inputID = 1003;
                 static_cast<INextVideoController*>(stub)->selectInput(input);
+            } else if (service == 11) {
+                auto* audio = static_cast<IAudioManager*>(stub);
+                audio->getAudioSetupData(clientId);
+                LAAudioDefine::_tagGetAccessDataParam access;
+                access.clientID = clientId;
+                access.faderNumber = 3;
+                audio->getAccessData(access);
+            } else if (service == 114) {
+                auto* setup = static_cast<ISystemSetupManager*>(stub);
+                setup->getVideoSetupSystemFormat(clientId);
+                SystemSetupDef::tagSystemInputSettingInfo input;
+                input.iClientID = clientId;
+                input.setting.iPortNumber = 1;
+                input.setting.wstrName = L"CAM 1";
+                setup->setVideoSetupInput(input);
+            } else if (service == 59) {
+                // The movie and VOD clip lists, read in batches of 20 as the media player pages read them.
+                auto* player = static_cast<IMediaPlayController*>(stub);
+                auto ask = [player, clientId](
+                               void (IMediaPlayController::*op)(MediaPlayDefine::_tagMediaPlayDisplayInfo),
+                               const char* name) {
+                    return [player, clientId, op, name](int start, int count) {
+                        say(std::string("ask ") + name + " " + std::to_string(start) + " " +
+                            std::to_string(count));
+                        MediaPlayDefine::_tagMediaPlayDisplayInfo info;
+                        info.clientID = clientId;
+                        info.transPos = start;
+                        info.transNum = count;
+                        (player->*op)(info);
+                    };
+                };
+                clips().emplace(L"movies", ask(&IMediaPlayController::getMovieList, "movies"));
+                clips().emplace(L"vod", ask(&IMediaPlayController::getStreamingList, "vod"));
+                player->initializeMovieList(clientId);
+                player->initializeStreamingList(clientId);
             }
         };
         for (int i = 2; i < argc; ++i) {
@@ -1114,6 +1158,26 @@ void setTextLocale() {
 
 void recorders::record(long iface, const char* op, const std::string& values) {
     say(std::to_string(iface) + " " + op + values + " " + thread());
+    // The clip lists of the "clients" mode go on batch by batch from the integers of each reply.
+    if (iface != 60)
+        return;
+    std::istringstream in(values);
+    std::vector<long long> v;
+    for (long long x; in >> x;)
+        v.push_back(x);
+    const std::string name = op;
+    const wchar_t* list = name.find("Movie") != std::string::npos       ? L"movies"
+                          : name.find("Streaming") != std::string::npos ? L"vod"
+                                                                        : nullptr;
+    auto it = list ? clips().find(list) : clips().end();
+    if (it == clips().end())
+        return;
+    if (name.rfind("initialize", 0) == 0 && v.size() == 1) {
+        it->second(0, static_cast<int>(std::min<long long>(std::max<long long>(v[0], 0), 20)));
+    } else if (v.size() >= 7 && v[5] > 0 && v[4] > 0) {
+        // clientID, two reserved words, position, count, remaining, length
+        it->second(static_cast<int>(v[3] + v[4]), static_cast<int>(std::min<long long>(v[5], 20)));
+    }
 }
 
 int main(int argc, char** argv) {

@@ -5,6 +5,7 @@ panel's message and lock reach the probe's notify objects with the values sent."
 
 import os
 import struct
+import time
 import unittest
 
 import ptcpeer
@@ -198,6 +199,12 @@ class OnTheRealBackEnd(unittest.TestCase):
         ucs = self.ucs
         ucs.start()
         ucs.wait_ready()
+        # 45 movie clips in the user's movie folder; no VOD clips.
+        movies = os.path.join(ucs.root, "orvanta/defaultuser/data/Movies")
+        os.makedirs(movies, exist_ok=True)
+        for n in range(45):
+            with open(os.path.join(movies, "clip%02d.j4m" % n), "wb") as f:
+                f.write(b"\0" * 16)
         services = (4, 7, 9, 11, 13, 16, 33, 36, 53, 59, 74, 76, 79, 81, 87, 99, 105, 112, 114, 124)
         self.probe = probe = Probe("clients", ucs.base, dict(ucs.env), args=[str(i) for i in services])
         probe.wait_for("registered")
@@ -208,6 +215,49 @@ class OnTheRealBackEnd(unittest.TestCase):
             want = by_id[sid + 1]["client_id_method"]
             line = line_of(probe, "%d %s " % (sid + 1, want))
             self.assertRegex(line, r"^%d %s \d+ gui$" % (sid + 1, want))
+
+        # The audio setup in six callbacks, in the order the back-end sends them; one access reply for
+        # the channel asked.
+        setup_ops = ["getAudioSetupFaderNameCallBack", "getAudioSetupFaderOutCallBack",
+                     "getAudioSetupInputTypeCallBack", "getAudioSetupInputDelayCallBack",
+                     "getAudioSetupMicLineCallBack", "getAudioSetupOscCallBack"]
+        line_of(probe, "12 getAccessDataCallBack")
+        line_of(probe, "12 getAudioSetupOscCallBack")
+        audio = [l.split()[1] for l in probe.seen if l.startswith("12 getAudioSetup")]
+        self.assertEqual(audio, setup_ops)
+        access = [l.split() for l in probe.seen if l.startswith("12 getAccessDataCallBack")]
+        self.assertEqual(len(access), 1)
+        self.assertEqual(access[0][2], "3")
+        # The stored input setting answered by its own reply (27), with 1: stored.
+        self.assertEqual(line_of(probe, "115 setVideoSetupInputCallBack"), "115 setVideoSetupInputCallBack 1 gui")
+        fmt = line_of(probe, "115 getVideoSetupSystemFormatCallBack").split()[3:5]
+
+        # 45 clips in windows (0, 20), (20, 20), (40, 5) with 25, 5 and 0 remaining; the empty VOD
+        # list costs one request of count 0 and an empty reply.
+        line_of(probe, "60 getMovieListCallBack")
+        end = time.monotonic() + 30
+        while len([l for l in probe.seen if l.startswith("60 getMovieListCallBack")]) < 3 and time.monotonic() < end:
+            probe.wait_for("60 ")
+        asks = [tuple(l.split()[1:]) for l in probe.seen if l.startswith("ask ")]
+        self.assertEqual([a for a in asks if a[0] == "movies"], [("movies", "0", "20"), ("movies", "20", "20"),
+                                                                ("movies", "40", "5")])
+        replies = [l.split()[5:8] for l in probe.seen if l.startswith("60 getMovieListCallBack")]
+        self.assertEqual(replies, [["0", "20", "25"], ["20", "20", "5"], ["40", "5", "0"]])
+        line_of(probe, "60 getStreamingListCallBack")
+        self.assertEqual([a for a in asks if a[0] == "vod"], [("vod", "0", "0")])
+        self.assertEqual([l.split()[5:9] for l in probe.seen if l.startswith("60 getStreamingListCallBack")],
+                         [["0", "0", "0", "0"]])
+
+        # A Python panel reads the same total and the same stored format.
+        self.panel = panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
+        pid = panel.register("IMediaPlayController", adapter=60)
+        panel.call(59, method("IMediaPlayController", "initializeMovieList"), ptcpeer.pack("int32", pid))
+        self.assertEqual(reply(panel, 60, callback_of("IMediaPlayController"), "initializeMovieListCallBack"),
+                         {"count": 45})
+        sid = panel.register("ISystemSetupManager", adapter=61)
+        panel.call(114, method("ISystemSetupManager", "getVideoSetupSystemFormat"), ptcpeer.pack("int32", sid))
+        got = reply(panel, 61, callback_of("ISystemSetupManager"), "getVideoSetupSystemFormatCallBack")
+        self.assertEqual([str(got["param.emFormat"]), str(got["param.emHdcp"])], fmt)
 
     def test_lists_read_in_batches_as_a_panel_reads_them(self):
         ucs = self.ucs
