@@ -630,10 +630,30 @@ struct SystemClients {
 
 // ---- recorded clients of any service ---------------------------------------------------------------
 
-// The clip lists of the "clients" mode: each asks for its next window.
-std::map<std::wstring, std::function<void(int, int)>>& clips() {
-    static std::map<std::wstring, std::function<void(int, int)>> lists;
+// The lists the "clients" mode reads in batches: on the reply that announces the total (one integer)
+// it asks for the first window, on each batch reply for the next while something remains. The batch
+// reply's integers are found at pos, num and remain (the recorders print a record's integers in
+// wire order).
+struct Follow {
+    std::string name;
+    long iface;
+    std::string total;
+    std::string batch;
+    size_t pos, num, remain;
+    std::function<void(int start, int count)> ask;
+};
+std::vector<Follow>& follows() {
+    static std::vector<Follow> lists;
     return lists;
+}
+
+template <typename Service, typename Request>
+std::function<void(int, int)> asker(Service* s, void (Service::*op)(Request), int clientId, const char* name,
+                                    std::function<Request(int, int, int)> make) {
+    return [s, op, clientId, name, make](int start, int count) {
+        say(std::string("ask ") + name + " " + std::to_string(start) + " " + std::to_string(count));
+        (s->*op)(make(clientId, start, count));
+    };
 }
 
 // The next-video client of the "clients" mode and its id, for the take a test asks for.
@@ -684,23 +704,49 @@ struct RecordedClients {
             } else if (service == 59) {
                 // The movie and VOD clip lists, read in batches of 20 as the media player pages read them.
                 auto* player = static_cast<IMediaPlayController*>(stub);
-                auto ask = [player, clientId](
-                               void (IMediaPlayController::*op)(MediaPlayDefine::_tagMediaPlayDisplayInfo),
-                               const char* name) {
-                    return [player, clientId, op, name](int start, int count) {
-                        say(std::string("ask ") + name + " " + std::to_string(start) + " " +
-                            std::to_string(count));
-                        MediaPlayDefine::_tagMediaPlayDisplayInfo info;
-                        info.clientID = clientId;
-                        info.transPos = start;
-                        info.transNum = count;
-                        (player->*op)(info);
-                    };
+                using Info = MediaPlayDefine::_tagMediaPlayDisplayInfo;
+                std::function<Info(int, int, int)> info = [](int cid, int start, int count) {
+                    Info i;
+                    i.clientID = cid, i.transPos = start, i.transNum = count;
+                    return i;
                 };
-                clips().emplace(L"movies", ask(&IMediaPlayController::getMovieList, "movies"));
-                clips().emplace(L"vod", ask(&IMediaPlayController::getStreamingList, "vod"));
+                follows().push_back(
+                    {"movies", 60, "initializeMovieListCallBack", "getMovieListCallBack", 3, 4, 5,
+                     asker(player, &IMediaPlayController::getMovieList, clientId, "movies", info)});
+                follows().push_back(
+                    {"vod", 60, "initializeStreamingListCallBack", "getStreamingListCallBack", 3, 4, 5,
+                     asker(player, &IMediaPlayController::getStreamingList, clientId, "vod", info)});
                 player->initializeMovieList(clientId);
                 player->initializeStreamingList(clientId);
+            } else if (service == 36) {
+                // Two categories of the file library.
+                auto* files = static_cast<IFileManagerController*>(stub);
+                using Window = FileManagerDefine::_tagFilesTransNum;
+                std::function<Window(int, int, int)> window = [](int cid, int start, int count) {
+                    Window w;
+                    w.clientID = cid, w.transPos = start, w.transNum = count;
+                    return w;
+                };
+                follows().push_back(
+                    {"files-titles", 37, "initializeTitleListCallBack", "getTitleListCallBack", 1, 2, 3,
+                     asker(files, &IFileManagerController::getTitleList, clientId, "files-titles", window)});
+                follows().push_back(
+                    {"files-logos", 37, "initializeLogoListCallBack", "getLogoListCallBack", 1, 2, 3,
+                     asker(files, &IFileManagerController::getLogoList, clientId, "files-logos", window)});
+                files->initializeTitleList(clientId);
+                files->initializeLogoList(clientId);
+            } else if (service == 76) {
+                auto* projects = static_cast<IProjectDataManager*>(stub);
+                using Window = SystemSetupDef::tagSystemProjectParam;
+                std::function<Window(int, int, int)> window = [](int cid, int start, int count) {
+                    Window w;
+                    w.iClientID = cid, w.iTransPos = start, w.iTransNum = count;
+                    return w;
+                };
+                follows().push_back(
+                    {"projects", 77, "initializeProjectListCallBack", "getProjectListCallBack", 0, 1, 3,
+                     asker(projects, &IProjectDataManager::getProjectList, clientId, "projects", window)});
+                projects->initializeProjectList(clientId);
             }
         };
         for (int i = 2; i < argc; ++i) {
@@ -1158,25 +1204,22 @@ void setTextLocale() {
 
 void recorders::record(long iface, const char* op, const std::string& values) {
     say(std::to_string(iface) + " " + op + values + " " + thread());
-    // The clip lists of the "clients" mode go on batch by batch from the integers of each reply.
-    if (iface != 60)
-        return;
     std::istringstream in(values);
     std::vector<long long> v;
     for (long long x; in >> x;)
         v.push_back(x);
-    const std::string name = op;
-    const wchar_t* list = name.find("Movie") != std::string::npos       ? L"movies"
-                          : name.find("Streaming") != std::string::npos ? L"vod"
-                                                                        : nullptr;
-    auto it = list ? clips().find(list) : clips().end();
-    if (it == clips().end())
-        return;
-    if (name.rfind("initialize", 0) == 0 && v.size() == 1) {
-        it->second(0, static_cast<int>(std::min<long long>(std::max<long long>(v[0], 0), 20)));
-    } else if (v.size() >= 7 && v[5] > 0 && v[4] > 0) {
-        // clientID, two reserved words, position, count, remaining, length
-        it->second(static_cast<int>(v[3] + v[4]), static_cast<int>(std::min<long long>(v[5], 20)));
+    for (Follow& f : follows()) {
+        if (f.iface != iface)
+            continue;
+        if (f.total == op && v.size() == 1) {
+            f.ask(0, static_cast<int>(std::min<long long>(std::max<long long>(v[0], 0), 20)));
+        } else if (f.batch == op && v.size() > std::max({f.pos, f.num, f.remain})) {
+            if (v[f.remain] > 0 && v[f.num] > 0)
+                f.ask(static_cast<int>(v[f.pos] + v[f.num]),
+                      static_cast<int>(std::min<long long>(v[f.remain], 20)));
+            else
+                say("list " + f.name + " complete " + std::to_string(v[f.pos] + v[f.num]));
+        }
     }
 }
 

@@ -254,6 +254,18 @@ class OnTheRealBackEnd(unittest.TestCase):
         panel.call(59, method("IMediaPlayController", "initializeMovieList"), ptcpeer.pack("int32", pid))
         self.assertEqual(reply(panel, 60, callback_of("IMediaPlayController"), "initializeMovieListCallBack"),
                          {"count": 45})
+        # The file library's title and logo categories and the project list, read completely in
+        # batches, hold what a panel is told they hold.
+        fid = panel.register("IFileManagerController", adapter=62)
+        did = panel.register("IProjectDataManager", adapter=63)
+        for name, service, cid, adapter, op, total in (
+                ("files-titles", "IFileManagerController", fid, 62, "initializeTitleList", "initializeTitleListCallBack"),
+                ("files-logos", "IFileManagerController", fid, 62, "initializeLogoList", "initializeLogoListCallBack"),
+                ("projects", "IProjectDataManager", did, 63, "initializeProjectList", "initializeProjectListCallBack")):
+            with self.subTest(name):
+                panel.call(CAT[service]["id"], method(service, op), ptcpeer.pack("int32", cid))
+                (count,) = reply(panel, adapter, callback_of(service), total).values()
+                self.assertEqual(line_of(probe, "list %s complete" % name), "list %s complete %d" % (name, count))
         sid = panel.register("ISystemSetupManager", adapter=61)
         panel.call(114, method("ISystemSetupManager", "getVideoSetupSystemFormat"), ptcpeer.pack("int32", sid))
         got = reply(panel, 61, callback_of("ISystemSetupManager"), "getVideoSetupSystemFormatCallBack")
