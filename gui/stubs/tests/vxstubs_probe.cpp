@@ -33,6 +33,7 @@
 #include "INextVideoController.h"
 #include "IPowerManager.h"
 #include "IProjectDataManager.h"
+#include "IRecordingController.h"
 #include "IRemoteDeviceController.h"
 #include "IShowTitlerController.h"
 #include "ISoftKeyBoardController.h"
@@ -656,6 +657,12 @@ std::function<void(int, int)> asker(Service* s, void (Service::*op)(Request), in
     };
 }
 
+// The recording client of the "clients" mode and its id, for the commands a test gives.
+std::pair<IRecordingController*, int>& recording() {
+    static std::pair<IRecordingController*, int> client{nullptr, -1};
+    return client;
+}
+
 // The next-video client of the "clients" mode and its id, for the take a test asks for.
 std::pair<INextVideoController*, int>& nextVideo() {
     static std::pair<INextVideoController*, int> client{nullptr, -1};
@@ -735,6 +742,8 @@ struct RecordedClients {
                      asker(files, &IFileManagerController::getLogoList, clientId, "files-logos", window)});
                 files->initializeTitleList(clientId);
                 files->initializeLogoList(clientId);
+            } else if (service == 81) {
+                recording() = {static_cast<IRecordingController*>(stub), clientId};
             } else if (service == 76) {
                 auto* projects = static_cast<IProjectDataManager*>(stub);
                 using Window = SystemSetupDef::tagSystemProjectParam;
@@ -1245,11 +1254,37 @@ int main(int argc, char** argv) {
             app.quit();
             return;
         }
+        const std::string command(buf, static_cast<size_t>(n));
         // "take": the next-video client takes (the "clients" mode).
-        if (std::string(buf, static_cast<size_t>(n)).rfind("take", 0) == 0 && nextVideo().first) {
+        if (command.rfind("take", 0) == 0 && nextVideo().first) {
             nextVideo().first->take(nextVideo().second);
             say("took");
             return;
+        }
+        // The recording client (the "clients" mode): "remain", "name <clip>", "rec", "stop".
+        if (auto* rc = recording().first) {
+            const int cid = recording().second;
+            if (command.rfind("remain", 0) == 0) {
+                rc->getRemainTimes(cid);
+                return;
+            }
+            if (command.rfind("name ", 0) == 0) {
+                RecordingDefine::_tagSetFileName name;
+                name.iClientID = cid;
+                std::string clip = command.substr(5);
+                clip.erase(clip.find_last_not_of("\r\n") + 1);
+                name.fileName = utf8::s2wsOrReplace(clip);
+                rc->setFileName(name);
+                return;
+            }
+            if (command.rfind("rec", 0) == 0) {
+                rc->rec(cid);
+                return;
+            }
+            if (command.rfind("stop", 0) == 0) {
+                rc->recStop(cid);
+                return;
+            }
         }
         say(std::string("alive ") + thread());
     });

@@ -218,7 +218,11 @@ class RealBackEnd:
 
     workers = (5, 7, 8)
 
-    def __init__(self):
+    def __init__(self, workers=None):
+        """workers: the identity offsets the worker double serves (a test that runs a real service at
+        one of them leaves it out)."""
+        if workers is not None:
+            self.workers = tuple(workers)
         self.build = os.environ["ORVANTA_BUILD"]
         self.tmp = tempfile.TemporaryDirectory()
         self.root = os.path.join(self.tmp.name, "root")

@@ -4,7 +4,9 @@ id arrives on the GUI thread and the notify registration goes out from inside th
 panel's message and lock reach the probe's notify objects with the values sent."""
 
 import os
+import shutil
 import struct
+import subprocess
 import time
 import unittest
 
@@ -270,6 +272,43 @@ class OnTheRealBackEnd(unittest.TestCase):
         panel.call(114, method("ISystemSetupManager", "getVideoSetupSystemFormat"), ptcpeer.pack("int32", sid))
         got = reply(panel, 61, callback_of("ISystemSetupManager"), "getVideoSetupSystemFormatCallBack")
         self.assertEqual([str(got["param.emFormat"]), str(got["param.emHdcp"])], fmt)
+
+    def test_a_recording_from_this_client_brings_its_notices(self):
+        # The real recording service at 1007 in place of the worker double.
+        service = os.environ.get("RECSVC_PROGRAM")
+        if not service:
+            self.skipTest("no recording service in this build")
+        self.ucs.stop()
+        self.ucs = ucs = ucsfixture.RealBackEnd(workers=(5, 8))
+        if shutil.disk_usage(ucs.tmp.name).free <= 400000 * 1000:
+            self.skipTest("the temporary folder's file system has no room for a recording")
+        recsvc = subprocess.Popen([service], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                  env=dict(ucs.env, RECSVC_HOST_LOG="1"))
+        ucs.procs.append(recsvc)
+        ucsfixture.Lines(recsvc.stdout).wait_for("Initialize 011: RecordingFactory initialize Success")
+        ucs.start()
+        ucs.wait_ready()
+        self.probe = probe = Probe("clients", ucs.base, dict(ucs.env), args=["81"])
+        probe.wait_for("82 setClientID")
+        # The back-end answers remaining time once it is registered at the recording service.
+        end = time.monotonic() + ucsfixture.GUARD
+        while not [l for l in probe.drain() if l.startswith("82 getRemainTimesCallBack")]:
+            self.assertLess(time.monotonic(), end, "the back-end did not register with the recording service")
+            probe.proc.stdin.write("remain\n")
+            probe.proc.stdin.flush()
+            time.sleep(0.2)  # a request pace while polling, not a wait for an event
+        for command, want in (("name PROBE", "82 setFileNameCallBack"), ("rec", "83 recStartNotify"),
+                              (None, "83 getTimeCodesNotify")):
+            if command:
+                probe.proc.stdin.write(command + "\n")
+                probe.proc.stdin.flush()
+            line = line_of(probe, want)
+            self.assertTrue(line.endswith(" gui"), line)
+        self.assertEqual(line_of(probe, "83 recStartNotify"), "83 recStartNotify 0 gui")
+        probe.proc.stdin.write("stop\n")
+        probe.proc.stdin.flush()
+        # The normal end of a recording.
+        self.assertEqual(line_of(probe, "83 recStopNotify"), "83 recStopNotify 8 gui")
 
     def test_lists_read_in_batches_as_a_panel_reads_them(self):
         ucs = self.ucs
