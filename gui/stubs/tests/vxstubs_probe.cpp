@@ -22,6 +22,7 @@
 #include "ICameraController.h"
 #include "ICameraSsManager.h"
 #include "ICurrentStatusManager.h"
+#include "IEncodeParamManager.h"
 #include "IFileManagerController.h"
 #include "IIME.h"
 #include "IInputManager.h"
@@ -742,6 +743,9 @@ struct RecordedClients {
                      asker(files, &IFileManagerController::getLogoList, clientId, "files-logos", window)});
                 files->initializeTitleList(clientId);
                 files->initializeLogoList(clientId);
+            } else if (service == 33) {
+                // The encode presets: all of them in one reply.
+                static_cast<IEncodeParamManager*>(stub)->getEncodeParamList(clientId);
             } else if (service == 81) {
                 recording() = {static_cast<IRecordingController*>(stub), clientId};
             } else if (service == 76) {

@@ -268,6 +268,15 @@ class OnTheRealBackEnd(unittest.TestCase):
                 panel.call(CAT[service]["id"], method(service, op), ptcpeer.pack("int32", cid))
                 (count,) = reply(panel, adapter, callback_of(service), total).values()
                 self.assertEqual(line_of(probe, "list %s complete" % name), "list %s complete %d" % (name, count))
+        # The encode presets, in one reply: as many as the panel is sent, each of twelve values.
+        eid = panel.register("IEncodeParamManager", adapter=64)
+        panel.call(33, method("IEncodeParamManager", "getEncodeParamList"), ptcpeer.pack("int32", eid))
+        presets = reply(panel, 64, callback_of("IEncodeParamManager"), "getEncodeParamListCallBack")
+        records = ptcpeer.unpack_list(presets["list.encodeParam"], FORMS["LAStreamingDefine::_tagEncodeParam/list"])
+        self.assertEqual(len(records), presets["list.count"])
+        self.assertGreater(len(records), 0)
+        self.assertEqual(line_of(probe, "34 getEncodeParamListCallBack"), "34 getEncodeParamListCallBack %d %d gui" % (
+            presets["list.count"], presets["list.dataSize"]))
         sid = panel.register("ISystemSetupManager", adapter=61)
         panel.call(114, method("ISystemSetupManager", "getVideoSetupSystemFormat"), ptcpeer.pack("int32", sid))
         got = reply(panel, 61, callback_of("ISystemSetupManager"), "getVideoSetupSystemFormatCallBack")
