@@ -319,6 +319,30 @@ class OnTheRealBackEnd(unittest.TestCase):
         # The normal end of a recording.
         self.assertEqual(line_of(probe, "83 recStopNotify"), "83 recStopNotify 8 gui")
 
+    def test_45_projects_read_in_three_windows(self):
+        ucs = self.ucs
+        ucs.start()
+        ucs.wait_ready()
+        # 45 projects saved by a panel from the current one; each save is announced to notify clients.
+        self.panel = panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
+        cid = panel.register("IProjectDataManager", adapter=70)
+        panel.register_notify("IProjectDataManager", cid, adapter=71)
+        panel.register("IAPPEventFilter", adapter=72)   # the registration above is in once this answers
+        saved = method("IProjectDataManagerNotify", "saveProjectNotify")
+        for n in range(45):
+            panel.call(76, method("IProjectDataManager", "saveProject"),
+                       pack_items("IProjectDataManager", "saveProject",
+                                  {"param.iClientID": cid, "param.wstrProjectName": "P%02d" % n}))
+            while panel.next(71).method != saved:
+                pass
+        self.probe = probe = Probe("clients", ucs.base, dict(ucs.env), args=["76"])
+        self.assertEqual(line_of(probe, "list projects complete"), "list projects complete 45")
+        asks = [tuple(l.split()[2:]) for l in probe.seen if l.startswith("ask projects")]
+        self.assertEqual(asks, [("0", "20"), ("20", "20"), ("40", "5")])
+        # Position, items sent, byte length and what remains.
+        replies = [l.split() for l in probe.seen if l.startswith("77 getProjectListCallBack")]
+        self.assertEqual([(r[2], r[3], r[5]) for r in replies], [("0", "20", "25"), ("20", "20", "5"), ("40", "5", "0")])
+
     def test_lists_read_in_batches_as_a_panel_reads_them(self):
         ucs = self.ucs
         ucs.start()
