@@ -323,18 +323,17 @@ class OnTheRealBackEnd(unittest.TestCase):
         ucs = self.ucs
         ucs.start()
         ucs.wait_ready()
-        # 45 projects saved by a panel from the current one; each save is announced to notify clients.
+        # 45 projects saved by a panel from the current one; the list it reads after each save (the
+        # back-end takes one connection's frames in order) has grown by one.
         self.panel = panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
         cid = panel.register("IProjectDataManager", adapter=70)
-        panel.register_notify("IProjectDataManager", cid, adapter=71)
-        panel.register("IAPPEventFilter", adapter=72)   # the registration above is in once this answers
-        saved = method("IProjectDataManagerNotify", "saveProjectNotify")
         for n in range(45):
             panel.call(76, method("IProjectDataManager", "saveProject"),
                        pack_items("IProjectDataManager", "saveProject",
                                   {"param.iClientID": cid, "param.wstrProjectName": "P%02d" % n}))
-            while panel.next(71).method != saved:
-                pass
+            panel.call(76, method("IProjectDataManager", "initializeProjectList"), ptcpeer.pack("int32", cid))
+            got = reply(panel, 70, callback_of("IProjectDataManager"), "initializeProjectListCallBack")
+            self.assertEqual(list(got.values()), [n + 1])
         self.probe = probe = Probe("clients", ucs.base, dict(ucs.env), args=["76"])
         self.assertEqual(line_of(probe, "list projects complete"), "list projects complete 45")
         asks = [tuple(l.split()[2:]) for l in probe.seen if l.startswith("ask projects")]
