@@ -107,6 +107,8 @@ def gen_pack(items, prefix, records):
         k = it.kind
         if k == ("scalar", "raw") and "size" in it.opts:
             sizes[it.opts["size"]] = f"{prefix + it.name}.size()"
+            if "entry" in it.opts:
+                counts[it.opts["count"]] = f"{prefix + it.name}.size() / {it.opts['entry']}"
         if k[0] not in ("array", "list"):
             continue
         var = "block_" + var_of(it.name)
@@ -214,7 +216,20 @@ def raw_size_lines(it, prefix, where):
             f"static_cast<unsigned long>({target}.size()));",
             f"    if (static_cast<unsigned long long>(ptcAnnounced) < {target}.size()) {{",
             f"        PTC::boundedCount({here}, static_cast<long>(ptcAnnounced), {target}.size(), 1);",
-            f"        {target}.resize(static_cast<size_t>(ptcAnnounced));", "    }", "}"]
+            f"        {target}.resize(static_cast<size_t>(ptcAnnounced));", "    }", "}"] + raw_entries_lines(it, prefix, where)
+
+
+def raw_entries_lines(it, prefix, where):
+    """The entry count of a raw of fixed-size entries: no more than its bytes hold (a difference is
+    logged); the count item then holds what a reader may take."""
+    if "entry" not in it.opts:
+        return []
+    target, ref = prefix + it.name, prefix + it.opts["count"]
+    here = c_string(f"{where}: {it.name}")
+    return ["{", f"    long ptcEntries = static_cast<long>({ref});",
+            f"    ptcEntries = PTC::boundedCount({here}, ptcEntries < 0 ? 0L : ptcEntries, {target}.size(), "
+            f"{it.opts['entry']});",
+            f"    {ref} = static_cast<std::decay<decltype({ref})>::type>(ptcEntries);", "}"]
 
 
 def block_lines(it, prefix, records, where):
@@ -528,6 +543,16 @@ def gen_sender(t, role, cls, base, records):
     return "\n".join(h), "\n".join(c)
 
 
+def announced_totals(t, role):
+    """Methods of one interface that announce the total of a list read in batches."""
+    return sorted({m["window"]["announced"] for m in t[f"{role}_methods"]
+                   if m.get("window") and "announced" in m["window"]})
+
+
+def announced_var(name):
+    return f"mAnnounced_{name}"
+
+
 def gen_receiver(t, role, cls, base, owns, records):
     """An adapter class turning frames (or in-process records) into calls of one interface's target."""
     ifs = t["interfaces"]
@@ -552,9 +577,12 @@ def gen_receiver(t, role, cls, base, owns, records):
             if args:
                 params = ", ".join(f"{ctype_of(a, records)}& {a.name}" for a in args)
                 h.append(f"    bool deserialize_{m['name']}_param({params}, const unsigned char* payload, long length);")
+    announced = announced_totals(t, role)
     h += ["", "private:", "    void dropped(PTC::Event* event, const char* why);",
-          f"    {iname}* mTarget = nullptr;", "};", ""] + hook_decls(t, role, cls, "adapter", records) + \
-         ["", "#endif", ""]
+          f"    {iname}* mTarget = nullptr;"]
+    # The last total each list was announced with (-1: none yet), for the windows of its batches.
+    h += [f"    long long {announced_var(n)} = -1;" for n in announced]
+    h += ["};", ""] + hook_decls(t, role, cls, "adapter", records) + ["", "#endif", ""]
     c = [HEADER_NOTE, f'#include "{cls}.h"', "", '#include "ptc_catalogue.h"', '#include <cmnfw/ILogManager.h>',
          '#include <ptc/StubSupport.h>', "", "#include <syslog.h>", ""]
     c += [f"void {cls}::dropped(PTC::Event* event, const char* why) {{",
@@ -604,6 +632,15 @@ def gen_receiver(t, role, cls, base, owns, records):
                   f"        record.{nr['members'][1]} = clientID;",
                   f"        mTarget->{m['name']}(record);"]
         else:
+            if m["name"] in announced:
+                c.append(f"        {announced_var(m['name'])} = static_cast<long long>({m['args'][0].name});")
+            win = m.get("window")
+            if win:
+                rec = m["args"][0].name
+                remain = f"static_cast<long long>({rec}.{win['remain']})" if "remain" in win else "0"
+                announced_total = announced_var(win["announced"]) if "announced" in win else "-1"
+                c += [f"        if (const char* why = PTC::windowFault({rec}.{win['pos']}, {rec}.{win['num']}, {remain}, "
+                      f"{announced_total})) {{", "            dropped(event, why);", "            return;", "        }"]
             if m.get("remote_ignored"):
                 # Would block or destroy the serving process: accepted from outside and not run.
                 c.append(f'        LOG_EVENT(LOG_WARNING, "PTC", 132, "{cls}: remote {m["name"]} accepted and ignored");')

@@ -24,6 +24,7 @@ BLOCK_ELEMENTS = {"int32": 4}
 KINDS = ("register_callback", "register_notify")
 ROLES = ("service", "callback", "notify")
 BATCH_KEYS = ("pos", "num", "remain", "total")
+WINDOW_KEYS = ("pos", "num", "remain", "announced")
 # Names the generated stubs use beside the arguments.
 RESERVED_ARGS = ("event", "proxy", "record", "buffer", "reader", "callback", "adapterID", "port")
 # The system's processes and their endpoints: the port their interfaces are served on (the catalogue's
@@ -99,10 +100,17 @@ def check_items(items, where, records, in_record, local_table=False):
         raise TableError(f"{where}: an item name appears twice")
     named = set()
     for it in items:
+        raw = it.kind == ("scalar", "raw")
+        if "entry" in it.opts and (not raw or not isinstance(it.opts["entry"], int) or it.opts["entry"] < 1
+                                   or set(it.opts) != {"count", "size", "entry"}):
+            raise TableError(f"{where}: {it.name}: 'entry' is the byte size of the entries of a raw that names "
+                             "its 'size' and its 'count'")
         for key in it.opts:
-            if key not in ("count", "size"):
+            if key not in ("count", "size", "entry"):
                 raise TableError(f"{where}: {it.name}: unknown option '{key}'")
-            if it.kind[0] not in ("array", "list") and not (it.kind == ("scalar", "raw") and key == "size"):
+            if key == "entry":
+                continue
+            if it.kind[0] not in ("array", "list") and not (raw and (key == "size" or "entry" in it.opts)):
                 raise TableError(f"{where}: {it.name}: '{key}' belongs to a block (array:, list:, or the size of a raw)")
             ref = it.opts[key]
             if (ref not in seen or ref == it.name or seen[ref].kind != ("scalar", seen[ref].word)
@@ -356,6 +364,7 @@ def check_table(path, records):
             if "one_adapter" in mm and (mm["one_adapter"] is not True or not kind):
                 raise TableError(f"{where}: 'one_adapter': true belongs to a registration operation")
             check_items(mm["args"], where, records, False, local)
+            check_window(mm, methods, where, role, records)
             if local:
                 if len(mm["args"]) > 1:
                     raise TableError(f"{where}: an in-process call carries one record at most")
@@ -375,6 +384,35 @@ def check_table(path, records):
             raise TableError(f"{path}: registerNotify needs 'notify_record' with a name and two member names")
     check_client_id_method(t, path)
     return t
+
+
+def check_window(m, methods, where, role, records):
+    """A batch reply's window: 'pos', 'num' and optional 'remain' name integer items of the reply's one
+    record; 'announced' names the method of the same interface whose one integer is the list's total.
+    Only replies (callback or notify methods) carry one: the client bounds what the server sends."""
+    win = m.get("window")
+    if win is None:
+        return
+    if (role == "service" or not isinstance(win, dict) or set(win) - set(WINDOW_KEYS) or "pos" not in win
+            or "num" not in win or not all(isinstance(v, str) for v in win.values())):
+        raise TableError(f"{where}: 'window' belongs to a reply: {{\"pos\", \"num\", optional \"remain\" and "
+                         "\"announced\"}")
+    if len(m["args"]) != 1 or m["args"][0].kind[0] != "record":
+        raise TableError(f"{where}: a window is read from the reply's one record")
+    if records is not None:
+        rec = m["args"][0].kind
+        items = {it.name: it for it in records[rec[1]]["forms"][rec[2]]}
+        for key in ("pos", "num", "remain"):
+            if key in win and (win[key] not in items or items[win[key]].kind != ("scalar", items[win[key]].word)
+                               or items[win[key]].word not in INTEGER_WORDS):
+                raise TableError(f"{where}: window {key} '{win[key]}' must be an integer item of {rec[1]}/{rec[2]}")
+    if "announced" in win:
+        found = [o for o in methods if o["name"] == win["announced"] and o is not m]
+        if (len(found) != 1 or len(found[0].get("args", [])) != 1
+                or parse_word(found[0]["args"][0][1] if isinstance(found[0]["args"][0], list)
+                              else found[0]["args"][0].word) not in [("scalar", w) for w in INTEGER_WORDS]):
+            raise TableError(f"{where}: window announced '{win['announced']}' must be a method of the same "
+                             "interface with one integer")
 
 
 def check_hook(m, where, kind):

@@ -195,6 +195,53 @@ class Checks(unittest.TestCase):
         with self.assertRaises(ptcgen.TableError):
             self.check(table(service_methods=[{"id": 1, "name": "a", "args": [["x", "image:NS::_tagE"]]}]), records=recs)
 
+    def test_windows_of_batch_replies(self):
+        # The client bounds a batch reply by the total its list was last announced with.
+        recs = {"NS": {"namespace": "NS", "define": True, "records": {
+            "_tagE": {"members": [["ID", "int"]], "forms": {"wire": [["ID", "int32"]]}},
+            "_tagL": {"members": [["start", "int"], ["left", "int"], ["name", "std::wstring"], ["n", "int"],
+                                  ["items", "std::vector<NS::_tagE>"]],
+                      "forms": {"wire": [["start", "int32"], ["left", "int32"], ["name", "wstring"], ["n", "int32"],
+                                         ["items", "list:record:NS::_tagE/wire", {"count": "n"}]]}}}}}
+
+        def with_window(window, total=("total", "int32")):
+            return table(callback_methods=[
+                {"id": 1, "name": "getClientID", "args": [["clientID", "int32"]]},
+                {"id": 2, "name": "totalCallBack", "args": [list(total)]},
+                {"id": 3, "name": "batchCallBack", "args": [["list", "record:NS::_tagL/wire"]], "window": window}])
+
+        good = {"pos": "start", "num": "n", "remain": "left", "announced": "totalCallBack"}
+        tables = self.check(with_window(good), records=recs)
+        with tempfile.TemporaryDirectory() as d:
+            write(d, "NS.json", recs["NS"])
+            records, _ = ptcgen.load_records(d)
+        _, (h, cpp) = ptcgen.gen_class(tables[0], "callback", "Adapter", records)
+        self.assertIn("long long mAnnounced_totalCallBack = -1;", h)
+        self.assertIn("mAnnounced_totalCallBack = static_cast<long long>(total);", cpp)
+        check = "PTC::windowFault(list.start, list.n, static_cast<long long>(list.left), mAnnounced_totalCallBack)"
+        self.assertIn(check, cpp)
+        # Checked after the record is read and before the target hears of it.
+        self.assertLess(cpp.index("deserialize_batchCallBack_param(list"), cpp.index(check))
+        self.assertLess(cpp.index(check), cpp.index("mTarget->batchCallBack(list)"))
+        bad = [
+            ("a member that is text", dict(good, pos="name")),
+            ("a member the record lacks", dict(good, num="count")),
+            ("no count", {"pos": "start"}),
+            ("an unknown key", dict(good, total="left")),
+            ("a total that is no method", dict(good, announced="nothing")),
+        ]
+        for why, window in bad:
+            with self.subTest(why):
+                with self.assertRaises(ptcgen.TableError):
+                    self.check(with_window(window), records=recs)
+        with self.assertRaises(ptcgen.TableError):
+            self.check(with_window(good, total=("total", "wstring")), records=recs)
+        with self.assertRaises(ptcgen.TableError):
+            self.check(table(service_methods=[
+                {"id": 1, "name": "a", "args": [["list", "record:NS::_tagL/wire"]], "window": good},
+                {"id": 3, "name": "registerCallBack", "kind": "register_callback"},
+                {"id": 2, "name": "unregisterCallBack", "args": [["clientID", "int32"]]}]), records=recs)
+
     def test_figures_announced_after_their_block(self):
         # A record may carry its block first and the block's length after it (the camera property:
         # data, then length); the adapter sizes the block once every item is read.
@@ -221,6 +268,36 @@ class Checks(unittest.TestCase):
         self.assertLess(cpp.index("reader.readRaw(ptcBlock_ids"), cpp.index("reader.readIntAs(num)"))
         self.assertLess(cpp.index("reader.readIntAs(bytes)"), cpp.index("PTC::boundedCount("))
         self.assertIn("ptcItem = \"bytes\";", cpp)
+
+    def test_raw_of_fixed_size_entries(self):
+        # A table of eight-byte entries in one raw, its byte length and entry count after it: the
+        # count is bounded by the bytes present and the proxy sends the true figures.
+        recs = {"NS": {"namespace": "NS", "define": True, "records": {
+            "_tagT": {"members": [["table", "std::string"], ["n", "int"], ["bytes", "int"]],
+                      "forms": {"wire": [["table", "raw", {"size": "bytes", "count": "n", "entry": 8}],
+                                         ["n", "int32"], ["bytes", "int32"]]}}}}}
+        self.check(table(service_methods=[{"id": 1, "name": "a", "args": [["t", "record:NS::_tagT/wire"]]},
+                                          {"id": 3, "name": "registerCallBack", "kind": "register_callback"},
+                                          {"id": 2, "name": "unregisterCallBack", "args": [["clientID", "int32"]]}]),
+                   records=recs)
+        with tempfile.TemporaryDirectory() as d:
+            write(d, "NS.json", recs["NS"])
+            records, headers = ptcgen.load_records(d)
+        text = ptcgen.gen_records_header("NS", records, headers)
+        self.assertIn("static_cast<int32_t>(v.table.size() / 8)", text)
+        self.assertIn("PTC::boundedCount(\"NS::_tagT/wire: table\", ptcEntries < 0 ? 0L : ptcEntries, v.table.size(), 8)",
+                      text)
+        self.assertLess(text.index("ptcAnnounced = static_cast<long long>(v.bytes)"), text.index("ptcEntries"))
+        for why, opts in (("entry without count", {"size": "bytes", "entry": 8}),
+                          ("entry of no bytes", {"size": "bytes", "count": "n", "entry": 0}),
+                          ("count of a raw without entry", {"size": "bytes", "count": "n"})):
+            with self.subTest(why):
+                bad = json.loads(json.dumps(recs))
+                bad["NS"]["records"]["_tagT"]["forms"]["wire"][0][2] = opts
+                with self.assertRaises(ptcgen.TableError):
+                    with tempfile.TemporaryDirectory() as d:
+                        write(d, "NS.json", bad["NS"])
+                        ptcgen.load_records(d)
 
     def test_services_without_client_ids(self):
         tables = self.check(table(client_id_method=False, callback_methods=[{"id": 1, "name": "showTitler"}]))

@@ -31,4 +31,17 @@ bool checkBatch(PayloadReader& reader, const char* where, int64_t pos, int64_t n
     return true;
 }
 
+const char* windowFault(int64_t pos, int64_t num, int64_t remain, int64_t announced) {
+    // One text per kind: the drop log counts repeats of a kind rather than printing each.
+    if (pos < 0)
+        return "batch window with a negative start";
+    if (num < 0)
+        return "batch window with a negative count";
+    if (remain < 0)
+        return "batch window with a negative remainder";
+    if (announced >= 0 && num > 0 && pos + num > announced)
+        return "batch window past the list's announced total";
+    return nullptr;
+}
+
 } // namespace PTC

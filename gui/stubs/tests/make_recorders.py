@@ -20,7 +20,8 @@ def main():
     tables = {t["interfaces"]["service"]["id"]: t for t in load_tables(os.path.join(ipc, "interfaces"), records)}
     lines = ["// Written by make_recorders.py at build time; do not edit.", "#pragma once", ""]
     lines += ['#include "I%s.h"' % tables[i]["interfaces"]["service"]["name"][1:] for i in ids]
-    lines += ["", "#include <functional>", "#include <string>", "", "namespace recorders {", "",
+    lines += ["", "#include <functional>", "#include <memory>", "#include <string>", "#include <vector>", "",
+              "namespace recorders {", "",
               "// Prints one line: the interface id, the operation and its integer arguments.",
               "void record(long iface, const char* op, const std::string& values);", "",
               "// Runs once a client has its id (and its notify registration went out): service id, client id,",
@@ -61,10 +62,9 @@ def main():
         reg_nt = next((m for m in t["service_methods"] if m.get("kind") == "register_notify"), None)
         body = [f"    auto* service = static_cast<{svc}*>(stub);"]
         if "notify" in ifs and reg_nt:
-            body.append(f"    auto* notify = new {ifs['notify']['name'][1:]}Recorder;")
-            body.append("    (void)notify;")
+            body.append(f"    auto* notify = keep<{ifs['notify']['name'][1:]}Recorder>(kept);")
         if "callback" in ifs and reg_cb:
-            body.append(f"    auto* callback = new {ifs['callback']['name'][1:]}Recorder;")
+            body.append(f"    auto* callback = keep<{ifs['callback']['name'][1:]}Recorder>(kept);")
             if "notify" in ifs and reg_nt:
                 rec = t["notify_record"]
                 body.append(f"    callback->onClientId = [service, notify](int id) {{ {rec['name']} r; "
@@ -79,15 +79,30 @@ def main():
             body.append(f"    {rec['name']} r; r.{rec['members'][0]} = notify; r.{rec['members'][1]} = 0; "
                         f"service->{reg_nt['name']}(r);")
         makers.append((i, body))
-    lines.append("// Registers a client of the service on the stub (made for that id); the recorders live on.")
-    lines.append("inline bool registerClient(long id, void* stub) {")
+    lines.append("// A recorder owned by kept, released with it.")
+    lines.append("template <typename R> R* keep(std::vector<std::shared_ptr<void>>& kept) {")
+    lines.append("    R* r = new R;")
+    lines.append("    kept.emplace_back(r, [](void* p) { delete static_cast<R*>(p); });")
+    lines.append("    return r;")
+    lines.append("}")
+    lines.append("")
+    lines.append("// Registers a client of the service on the stub (made for that id); its recorders go into kept.")
+    lines.append("inline bool registerClient(long id, void* stub, std::vector<std::shared_ptr<void>>& kept) {")
     lines.append("    switch (id) {")
     for i, body in makers:
         lines.append(f"    case {i}: {{")
         lines += ["    " + b for b in body]
         lines.append("        return true;")
         lines.append("    }")
-    lines += ["    default:", "        return false;", "    }", "}", "", "} // namespace recorders", ""]
+    lines += ["    default:", "        return false;", "    }", "}", ""]
+    lines.append("// Deletes a stub made for the service id through its interface.")
+    lines.append("inline void release(long id, void* stub) {")
+    lines.append("    switch (id) {")
+    for i in ids:
+        lines.append(f"    case {i}:")
+        lines.append(f"        delete static_cast<{tables[i]['interfaces']['service']['name']}*>(stub);")
+        lines.append("        return;")
+    lines += ["    default:", "        return;", "    }", "}", "", "} // namespace recorders", ""]
     text = "\n".join(lines)
     if not os.path.exists(out) or open(out).read() != text:
         with open(out, "w") as f:

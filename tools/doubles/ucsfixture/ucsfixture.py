@@ -8,7 +8,8 @@ worker identities, at a claimed identity block. One copy for every GUI block's t
         ... ucs.env (environment for GUI programs: the block, QV_ROOT ...), ucs.identity(offset) ...
 
 Environment: ORVANTA_BUILD (the build folder), UCS_PROGRAM, SYSDAEMONS, PTC_WORKERS (ptcworkers.py),
-PTC_CATALOGUE."""
+PTC_CATALOGUE. C++ tests run it as "ucsfixture.py serve" through ucsfixture::RealBackEnd
+(include/ucsfixture/RealBackEnd.h)."""
 
 import json
 import os
@@ -217,7 +218,11 @@ class RealBackEnd:
 
     workers = (5, 7, 8)
 
-    def __init__(self):
+    def __init__(self, workers=None):
+        """workers: the identity offsets the worker double serves (a test that runs a real service at
+        one of them leaves it out)."""
+        if workers is not None:
+            self.workers = tuple(workers)
         self.build = os.environ["ORVANTA_BUILD"]
         self.tmp = tempfile.TemporaryDirectory()
         self.root = os.path.join(self.tmp.name, "root")
@@ -297,3 +302,30 @@ class RealBackEnd:
     def __exit__(self, *exc):
         self.stop()
         return False
+
+
+def serve():
+    """For tests in other languages: starts the back-end, prints "ready <base> <root>" (or "failed
+    <why>") and stops everything once standard input closes."""
+    try:
+        ucs = RealBackEnd()
+    except Exception as e:  # noqa: BLE001 - told to the waiting test, which fails on it
+        print("failed %s" % e, flush=True)
+        return 1
+    try:
+        ucs.start()
+        ucs.wait_ready()
+        print("ready %d %s" % (ucs.base, ucs.root), flush=True)
+        sys.stdin.read()
+    except AssertionError as e:
+        print("failed %s" % str(e).splitlines()[0], flush=True)
+        return 1
+    finally:
+        ucs.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] != ["serve"]:
+        sys.exit("usage: ucsfixture.py serve")
+    sys.exit(serve())

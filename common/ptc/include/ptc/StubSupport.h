@@ -23,6 +23,12 @@ void logListShort(const char* where, long announced, long present, const char* w
 // announced total. Otherwise the reader fails and the call is dropped.
 bool checkBatch(PayloadReader& reader, const char* where, int64_t pos, int64_t num, int64_t total);
 
+// A batch reply's window as its client checks it: start, items read and what remains are not negative,
+// and no item lies at or past the total the list was last announced with (announced < 0: none yet).
+// An empty window anywhere is a batch asked for past the end, answered with nothing: it is kept.
+// Returns what is wrong with the window, or null when it is inside its list.
+const char* windowFault(int64_t pos, int64_t num, int64_t remain, int64_t announced);
+
 // Elements of a block of 32-bit integers: four bytes each, little-endian, not MessagePack items.
 inline void putLE32(unsigned char* out, int32_t value) {
     uint32_t v = static_cast<uint32_t>(value);

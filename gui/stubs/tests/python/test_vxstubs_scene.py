@@ -43,10 +43,10 @@ class SwitchingClients(unittest.TestCase):
         standin.settimeout(30)
         conn, _ = standin.accept()
         standin.close()
-        cls.frames = read_frames(conn, 13)
+        cls.frames = read_frames(conn, 15)
         cls.conn = conn
         cls.probe.wait_for("sent")
-        regs = cls.frames[10:]
+        regs = cls.frames[11:]
         cls.adapters = {f.object_id: f.items()[0][2] for f in regs}
         cls.sender = ptcpeer.Sender(base + 1)
 
@@ -82,6 +82,66 @@ class SwitchingClients(unittest.TestCase):
             (48, method("ILogoManager", "logo1IsUpdate"), bytes(4)),
             (119, method("ITitlerManager", "title2IsUpdate"), bytes(4)),
             (43, method("IInputManager", "InputIsUpdate"), bytes(4))])
+        # A camera snapshot sent as a request carries its empty flag as the integer 1.
+        snapshot = self.frames[10]
+        self.assertEqual((snapshot.object_id, snapshot.method), (68, method("INextVideoController", "selectCameraSs")))
+        self.assertEqual(snapshot.items()[-1][1], b"\x01")
+
+    def until_total(self, total):
+        """The lines the probe printed (title replies and log lines) up to the total sent as a marker."""
+        self.reply(119, "ITitlerManagerCallBack", "getTotalOfTitle1ListCallBack", ptcpeer.pack("int32", total))
+        got = []
+        while True:
+            line = self.probe.wait_for("")
+            if line == "120 total %d" % total:
+                return got
+            if line.startswith(("120 ", "28 ", "30 ", "log ")):
+                got.append(line)
+
+    def test_batch_windows_bounded_by_the_announced_total(self):
+        self.reply(119, "ITitlerManagerCallBack", "getClientID", ptcpeer.pack("int32", 5))
+        self.probe.wait_for("119 clientid")
+        batched = "getTitle1ListBatchedCallBack"
+        self.assertEqual(self.until_total(3), [])
+        cases = [
+            ("the last item of the list", title_batch([title(9, "a")], start=2, count=1), "120 batch 2 1 0 1"),
+            # An item at index 3 of a list announced with 3: it has no place in the client's list.
+            ("a window past its total", title_batch([title(9, "a")], start=3, count=1), None),
+            # Asked for past the end and answered with nothing: kept, the reader's read ends there.
+            ("an empty window past the end", title_batch([], start=5, count=20), "120 batch 5 20 0 0"),
+            ("a negative remainder", title_batch([title(9, "a")], start=0, count=1, remaining=-1), None),
+            ("a negative start", title_batch([title(9, "a")], start=-1, count=1), None),
+        ]
+        for why, payload, want in cases:
+            with self.subTest(why):
+                self.reply(119, "ITitlerManagerCallBack", batched, payload)
+                got = self.until_total(3)
+                logs = [l for l in got if l.startswith("log ")]
+                self.assertEqual([" ".join(l.split()[:6]) for l in got if not l.startswith("log ")],
+                                 [want] if want else [])
+                if want:
+                    self.assertEqual(logs, [])
+                else:
+                    self.assertEqual(len(logs), 1, got)
+                    self.assertRegex(logs[0], r"TitlerManagerCallBackAdapter: call %d dropped: batch window" %
+                                     method("ITitlerManagerCallBack", batched))
+        # The project's snapshot list: its total comes with the initialisation, its batches carry no
+        # remainder.
+        self.reply(27, "ICameraSsManagerCallBack", "getClientID", ptcpeer.pack("int32", 8))
+        self.probe.wait_for("27 clientid 8")
+        self.reply(27, "ICameraSsManagerCallBack", "initializeCallBack", ptcpeer.pack("int32", 2))
+        self.probe.wait_for("28 initialize 2")
+        items = [{"iClientID": 8, "iSsID": n, "iSsUUID": 100, "wstrSsName": "", "wstrThumbnailPath": "",
+                  "bIsEmpty": True} for n in (1, 2)]
+        block = ptcpeer.pack(SS_LIST, items, FORMS)
+        raw_len = len(block) - (1 if len(block) - 1 < 32 else 3)
+        for start in (1, 0):
+            payload = ptcpeer.pack("int32", raw_len) + ptcpeer.pack("int32", 2) + ptcpeer.pack("int32", start) + block
+            self.reply(27, "ICameraSsManagerCallBack", "getCameraSnapshotListListCallBack", payload)
+        got = self.until_total(3)
+        self.assertEqual([l for l in got if l.startswith("28 ")], ["28 batch 0 2 %d [1 1] [2 1]" % raw_len])
+        self.assertEqual(len([l for l in got if l.startswith("log ")]), 1, got)
+        self.assertEqual(self.until_total(77), [])
 
     def test_replies_good_and_bad(self):
         self.reply(119, "ITitlerManagerCallBack", "getClientID", ptcpeer.pack("int32", 5))
@@ -96,23 +156,19 @@ class SwitchingClients(unittest.TestCase):
 
         cases = [
             # A list's flags are read from the bool bytes the back-end packs.
-            ("flags as bools", good, "120 batch 0 10 0 1 %d [3 01 %s]" % (raw_length(good), name.encode().hex())),
-            # A count beyond the block: read as far as the block goes, the count set to what was read.
-            ("count beyond the block", short, "120 batch 0 10 0 1 %d [4 01 78]" % raw_length(short)),
-            ("record cut short", good[:-12], None),
-            ("unknown type byte", good[:5] + b"\xc1" + good[6:], None),
+            ("flags as bools", good, "120 batch 0 10 0 1 %d [3 01 %s]" % (raw_length(good), name.encode().hex()), 0),
+            # A count beyond the block: read as far as the block goes, the count set to what was read,
+            # the difference logged.
+            ("count beyond the block", short, "120 batch 0 10 0 1 %d [4 01 78]" % raw_length(short), 1),
+            ("record cut short", good[:-12], None, 1),
+            ("unknown type byte", good[:5] + b"\xc1" + good[6:], None, 1),
         ]
-        for why, payload, want in cases:
+        for why, payload, want, logs in cases:
             with self.subTest(why):
                 self.reply(119, "ITitlerManagerCallBack", batched, payload)
-                self.reply(119, "ITitlerManagerCallBack", "getTotalOfTitle1ListCallBack", ptcpeer.pack("int32", 77))
-                got = []
-                while True:
-                    line = self.probe.wait_for("120 ")
-                    if line == "120 total 77":
-                        break
-                    got.append(line)
-                self.assertEqual(got, [want] if want else [])
+                got = self.until_total(77)
+                self.assertEqual([l for l in got if not l.startswith("log ")], [want] if want else [])
+                self.assertEqual(len([l for l in got if l.startswith("log ")]), logs, got)
         # A bool where an integer is due is accepted (one class).
         self.reply(119, "ITitlerManagerCallBack", "getTotalOfTitle1ListCallBack", b"\xc3")
         self.assertEqual(self.probe.wait_for("120 total"), "120 total 1")
@@ -123,8 +179,30 @@ class SwitchingClients(unittest.TestCase):
         for size in (827, 829, 828):
             self.reply(68, "INextVideoControllerCallBack", "setNextSceneCallBack",
                        ptcpeer.pack_raw(bytes(size)) + ptcpeer.pack("int32", size))
-        self.assertEqual(self.probe.wait_for("69 nextScene"), "69 nextScene 828")
-        self.assertEqual([l for l in self.probe.drain() if l.startswith("69 ")], ["69 nextScene 828"])
+            got = self.until_total(77)
+            # Each descriptor of another size: one log line and no call; the next good one arrives.
+            self.assertEqual(len([l for l in got if l.startswith("log ")]), 0 if size == 828 else 1, got)
+        self.assertEqual([l for l in self.probe.seen if l.startswith("69 ")], ["69 nextScene 828"])
+
+    def test_camera_table_read_by_count_and_size(self):
+        self.reply(29, "ICurrentStatusManagerCallBack", "getClientID", ptcpeer.pack("int32", 9))
+        self.probe.wait_for("30 getClientID 9")
+        table = struct.pack("<12i", *range(12))
+        cases = [
+            ("six entries", 6, 48, "30 getCameraInformationCallBack 9 6 48 gui", 0),
+            # A count beyond the table: bounded by its bytes, with a log line.
+            ("count beyond the table", 9, 48, "30 getCameraInformationCallBack 9 6 48 gui", 1),
+            # A length beyond the bytes present: dropped.
+            ("length beyond the bytes", 6, 56, None, 1),
+        ]
+        for why, count, size, want, logs in cases:
+            with self.subTest(why):
+                self.reply(29, "ICurrentStatusManagerCallBack", "getCameraInformationCallBack",
+                           ptcpeer.pack_raw(table) + ptcpeer.pack("int32", 9) + ptcpeer.pack("int32", count) +
+                           ptcpeer.pack("int32", size))
+                got = self.until_total(77)
+                self.assertEqual([l for l in got if l.startswith("30 ")], [want] if want else [])
+                self.assertEqual(len([l for l in got if l.startswith("log ")]), logs, got)
 
     def test_empty_snapshot_flag(self):
         self.reply(27, "ICameraSsManagerCallBack", "getClientID", ptcpeer.pack("int32", 8))

@@ -7,6 +7,7 @@ import queue
 import socket
 import struct
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -50,8 +51,13 @@ class Probe:
     """The probe program; its lines are read as they come."""
 
     def __init__(self, mode, base, env=None, args=()):
-        env = dict(env or os.environ, PTC_TEST_IDENTITY_BASE=str(base), LC_ALL="C", LANG="C")
+        env = dict(env or os.environ, PTC_TEST_IDENTITY_BASE=str(base), LC_ALL="C", LANG="C", VXSTUBS_PROBE_LOG="1")
         env.pop("LANGUAGE", None)
+        # Its log files go to a root of its own unless it shares the back-end's.
+        self.root = None
+        if "QV_ROOT" not in env:
+            self.root = tempfile.TemporaryDirectory()
+            env.update(QV_ROOT=self.root.name, J4SYS_NO_FALLBACK="1")
         self.proc = subprocess.Popen([PROBE, mode] + list(args), stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True,
                                      env=env)
         self.lines = queue.Queue()
@@ -93,6 +99,8 @@ class Probe:
         self.proc.stdin.close()
         status = self.proc.wait(GUARD)
         self.proc.stdout.close()
+        if self.root:
+            self.root.cleanup()
         return status
 
 
@@ -252,7 +260,10 @@ class SubPanelSide(unittest.TestCase):
             self.register(110, "registerNotify", 11, port, 9)
             self.assertEqual(self.probe.wait_for("110 registerNotify"), "110 registerNotify 9 null")
         self.assertEqual({f.object_id for f in self.notifications()}, {9})
-        self.assertFalse([l for l in self.probe.drain() if "clearInstance" in l])
+        # Logged once, never run.
+        seen = [l for l in self.probe.drain() if "clearInstance" in l]
+        self.assertEqual(len(seen), 1, seen)
+        self.assertRegex(seen[0], r"^log .*SubPanelControllerAdapter: remote clearInstance accepted and ignored$")
 
     def test_keyboard_answers_its_registered_callback(self):
         self.register(95, "registerCallBack", 20, self.base + 1)
