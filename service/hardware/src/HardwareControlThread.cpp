@@ -214,18 +214,28 @@ bool HardwareControlThread::initializeConfigMemory(SystemSetupDef::emSystemForma
         factory = gCardFactory;
     }
     const int code = format == 0 ? 3 : 2;
+    boost::shared_ptr<J4Avio::IJ4AvioLib> lib;
     if (factory)
-        mLib = factory(code);
+        lib = factory(code);
     else if (CreateJ4AvioLib)
-        mLib = CreateJ4AvioLib(code);
+        lib = CreateJ4AvioLib(code);
+    {
+        std::lock_guard<std::mutex> lock(mResourcesMutex);
+        mLib = lib;
+    }
     if (!mLib) {
         logHw(401, L"HardwareControlThread::initializeAVIOlib() leave , return false", LOG_ERR);
         failOpen();
         return false;
     }
     mLib->LogRev(J4AVIO_IF_REV);
-    mResources.clear();
-    if (mLib->GetResourceList(&mResources) != 0) {
+    std::vector<_J4AvioResource> resources;
+    const int listed = mLib->GetResourceList(&resources);
+    {
+        std::lock_guard<std::mutex> lock(mResourcesMutex);
+        mResources = listed == 0 ? resources : std::vector<_J4AvioResource>();
+    }
+    if (listed != 0) {
         logHw(401, L"HardwareControlThread::initializeAVIOlib  leave ,Get Resource List failed", LOG_ERR);
         failOpen();
         return false;
@@ -838,11 +848,18 @@ int HardwareControlThread::hardwareSignal(emControlSignal signal) {
 }
 
 void HardwareControlThread::checkZqmStatus() {
-    for (const auto& r : mResources) {
+    boost::shared_ptr<J4Avio::IJ4AvioLib> lib;
+    std::vector<_J4AvioResource> resources;
+    {
+        std::lock_guard<std::mutex> lock(mResourcesMutex);
+        lib = mLib;
+        resources = mResources;
+    }
+    for (const auto& r : resources) {
         if (r.resourceType != J4RSC_TYPE_SYSTEM || r.deviceId != kZqm || !(r.capability & J4RSC_SYSTEM))
             continue;
         _J4AvioResource copy = r;
-        boost::shared_ptr<J4Avio::IJ4AvioSystem> s = mLib ? mLib->OpenSystemResource(&copy) : nullptr;
+        boost::shared_ptr<J4Avio::IJ4AvioSystem> s = lib ? lib->OpenSystemResource(&copy) : nullptr;
         if (s) {
             LOG_EVENT(L"checkZqmStatus", 0, L"OK", LOG_INFO);
         } else {

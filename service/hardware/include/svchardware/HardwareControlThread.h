@@ -202,6 +202,9 @@ private:
 
     boost::shared_ptr<J4Avio::IJ4AvioLib> mLib;
     std::vector<_J4AvioResource> mResources;
+    // The release timer's thread reads the library and the resource list that the hardware thread
+    // sets while it opens the card; both are set and taken under this lock.
+    std::mutex mResourcesMutex;
     _J4AvioResource mControlRecord{}, mVsyncRecord{}, mFmRecord{};
     boost::shared_ptr<J4Avio::IJ4AvioControl> mControl;
     boost::shared_ptr<J4Avio::IJ4AvioVSync> mVsync;
