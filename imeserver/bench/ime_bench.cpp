@@ -158,8 +158,8 @@ struct Server {
         const long base = fixtures::freeIdentityBase();
         if (base < 0)
             return false;
-        char tmpl[] = "/tmp/imebench.XXXXXX";
-        const char* dir = mkdtemp(tmpl);
+        std::string tmpl = (std::filesystem::temp_directory_path() / "imebench.XXXXXX").string();
+        const char* dir = mkdtemp(tmpl.data());
         if (!dir)
             return false;
         root = dir;
