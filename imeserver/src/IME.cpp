@@ -1,8 +1,8 @@
 #include <imeserver/IME.h>
 
+#include <imeserver/ChineseIME.h>
 #include <imeserver/HangulIME.h>
 #include <imeserver/JapaneseIME.h>
-#include <imeserver/PendingChineseIME.h>
 
 #include "ptc_records_IMEDefine.h"
 #include <cmnfw/ILogManager.h>
@@ -63,13 +63,13 @@ IME::~IME() {
 IIMEInterface* IME::createMethod(int number) {
     switch (number) {
     case 1:
-        return new PendingChineseIME();
+        return new ChineseIME();
     case 2:
         return new JapaneseIME();
     case 3:
         return new HangulIME();
     case 4: {
-        IIMEInterface* method = new PendingChineseIME();
+        IIMEInterface* method = new ChineseIME();
         IMEDefine::_ime_key_event control;
         control.iKey = 0;
         control.iState = ime::kKeyControl;

@@ -130,3 +130,14 @@ TEST_F(Composition, CangjieModeListsCodesBeginningWithTheLetters) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(Composition, AfterACommitTheNextCompositionStartsEmpty) {
+    type("ni");
+    vrnCimeHandleKey('3');
+    vrnCimeHandleKey(cime::kKeyCancel);
+    type("zhong");
+    EXPECT_EQ(shown(), "zhong");
+    EXPECT_EQ(cursor, 5u);
+}
+} // namespace

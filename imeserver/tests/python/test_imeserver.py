@@ -20,6 +20,7 @@ from test_host import CAT, GUARD, Lines, Panel, free_block, method
 PROGRAM = os.environ["IMESERVER"]
 HARNESS = os.environ["IME_HARNESS"]
 TABLE = os.environ["IME_TABLE"]
+CIME_OUT = os.environ["CIME_OUT"]
 IIME, IIMECB = "IIME", "IIMECallBack"
 KEYBOARD = 2  # the sub panel's identity offset
 CB_ADAPTER = 7
@@ -157,6 +158,10 @@ class ServerCase(unittest.TestCase):
         for d in ("usr/share/orvanta/anthyengine", "orvanta", "etc", "var/log", "tmp", "home/user"):
             os.makedirs(os.path.join(self.root, d), exist_ok=True)
         shutil.copy(TABLE, os.path.join(self.root, "usr/share/orvanta/anthyengine/input.txt"))
+        self.cime = os.path.join(self.root, "usr/share/orvanta/cimeengine")
+        os.makedirs(self.cime)
+        for f in ("clist.txt", "plist.txt", "plib.txt", "cangjiepinyin.txt"):
+            shutil.copy(os.path.join(CIME_OUT, f), self.cime)
         base = free_block()
         os.environ["PTC_TEST_IDENTITY_BASE"] = str(base)
         self.env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(base), QV_ROOT=self.root, QV_PREFIX="/usr",
@@ -302,6 +307,100 @@ class Japanese(ServerCase):
         print("longest reply: %d payload bytes for %s" % longest)
 
 
+def library_characters():
+    """The characters of the engine's library, read from its records by iconv."""
+    lib = open(os.path.join(CIME_OUT, "chn_char_lib.bin"), "rb").read()
+    codes = [lib[i + 8:i + 16].rstrip(b"\0") for i in range(0, len(lib), 16)]
+    out = subprocess.run(["iconv", "-f", "GB18030", "-t", "UTF-8"], input=b"\n".join(codes) + b"\n",
+                         stdout=subprocess.PIPE, check=True).stdout.decode("utf-8")
+    return set(out.split("\n")[:-1])
+
+
+def in_big5(texts):
+    """For each text, whether iconv can write its first character in Big5."""
+    data = "\n".join(t[0] for t in texts).encode("utf-8") + b"\n"
+    out = subprocess.run(["iconv", "-c", "-f", "UTF-8", "-t", "BIG5"], input=data, stdout=subprocess.PIPE,
+                         stderr=subprocess.DEVNULL).stdout
+    return [bool(line) for line in out.split(b"\n")[:-1]]
+
+
+class Chinese(ServerCase):
+    def test_pinyin_over_the_wire(self):
+        self.start()
+        kb = self.keyboard()
+        kb.register()
+        kb.switch(1)
+        r = kb.type("ni")[-1]
+        self.assertEqual((r.result, r.composition, r.selection, r.cursor), (0, ["n", "i"], "ni", 2))
+        self.assertIn("你", r.candidates[:10])
+        # Choosing index 12 commits the thirteenth candidate (a page forward, then "3").
+        chosen = r.candidates[12]
+        c = kb.key(-1, 12)
+        self.assertIn(c.result, (1, 2))
+        self.assertEqual(c.selection, chosen)
+        # After a commit with association candidates: result 2, phrases that continue it.
+        if c.result == 2:
+            self.assertTrue(c.candidates and all(x.startswith(chosen) and len(x) > 1 for x in c.candidates))
+        kb.key(ESCAPE)
+        r = kb.type("zhong")[-1]
+        self.assertEqual((r.composition, r.selection, r.candidates[0]), (list("zhong"), "zhong", "中"))
+        kb.key(ESCAPE)
+        r = kb.type("zhongguo")[-1]
+        self.assertEqual((r.selection, r.candidates[0]), ("zhong'guo", "中国"))
+        self.assertLess(r.candidates.index("中国"), r.candidates.index("中"))
+        # Keys the engine does not take: 6, nothing changes.
+        for text, key in ((32, 32), (13, 0x01000004)):
+            k = kb.key(key, text)
+            self.assertEqual((k.result, k.selection), (6, "zhong'guo"))
+        # An initial alone lists thousands of characters: the reply is cut to the frame.
+        kb.key(ESCAPE)
+        r = kb.letter("y")
+        self.assertLessEqual(r.payload_length, ptcpeer.MAX_PAYLOAD)
+        self.assertGreater(len(r.candidates), 1000)
+        self.assertEqual(len(set(r.candidates[:10])), 10)
+
+    def test_cangjie_over_the_wire(self):
+        self.start()
+        kb = self.keyboard()
+        kb.register()
+        kb.switch(4)
+        r = kb.letter("a")
+        self.assertEqual((r.result, r.composition), (0, ["日"]))
+        big5 = in_big5(r.candidates)
+        self.assertTrue(any(big5) and not all(big5))
+        first_other = big5.index(False)
+        self.assertTrue(all(big5[:first_other]) and not any(big5[first_other:]))
+        # Choosing index 0 commits the first of the reply's list.
+        c = kb.key(-1, 0)
+        self.assertIn(c.result, (1, 2))
+        self.assertEqual(c.selection, r.candidates[0])
+        kb.key(ESCAPE)
+        # At most 8 letters: the ninth is refused.
+        r = kb.type("abcdefgh")[-1]
+        self.assertEqual(len(r.composition), 8)
+        ninth = kb.letter("i")
+        self.assertEqual((ninth.result, ninth.composition), (0, r.composition))
+        # Control during a composition: 8, cleared, and pinyin again.
+        ctl = kb.key(CONTROL)
+        self.assertEqual((ctl.result, ctl.composition, ctl.candidates), (8, [], []))
+        self.assertEqual(kb.letter("a").composition, ["a"])
+
+    def test_without_the_order_list_candidates_stay_in_the_library(self):
+        os.remove(os.path.join(self.cime, "clist.txt"))
+        self.start()
+        kb = self.keyboard()
+        kb.register()
+        kb.switch(1)
+        self.out.wait_for("IME 300: Chinese read file fail")
+        library = library_characters()
+        for letters in ("ni", "b", "zhong"):
+            r = kb.type(letters)[-1]
+            singles = [c for c in r.candidates if len(c) == 1]
+            self.assertTrue(singles)
+            self.assertTrue(all(c in library for c in singles))
+            kb.key(ESCAPE)
+
+
 class Service(ServerCase):
     def test_switching_and_registration(self):
         self.start()
@@ -322,11 +421,13 @@ class Service(ServerCase):
             kb.switch(3)
             r = kb.letter("k")
             self.assertEqual((r.result, r.composition), (3, ["ㅏ"]))
-        # The Chinese numbers answer every key with 6 until their engine exists.
-        for number in (1, 4):
-            kb.switch(number)
-            r = kb.letter("n")
-            self.assertEqual((r.result, r.composition, r.candidates), (6, [], []))
+        # 1 is pinyin, 4 Cangjie (letters shown as their radicals).
+        kb.switch(1)
+        r = kb.letter("n")
+        self.assertEqual((r.result, r.composition), (0, ["n"]))
+        kb.switch(4)
+        r = kb.letter("n")
+        self.assertEqual((r.result, r.composition), (0, ["弓"]))
         # A second registration takes over: the first keyboard hears nothing more.
         kb.switch(2)
         other = self.keyboard(1)
@@ -339,9 +440,10 @@ class Service(ServerCase):
         except OSError:
             pass
         try:
-            other.register(port=2000)
+            # One connection keeps the order: refused registration, key, registration, key.
+            kb.register(port=2000)
             self.out.wait_for("registration from identity 2000 refused")
-            other.send_key(ord("i"), ord("I"))
+            kb.send_key(ord("i"), ord("I"))
             kb.register()
             r = kb.letter("u")
             self.assertEqual(r.composition, ["あ", "う"])
