@@ -523,8 +523,66 @@ int vrnCimeHandleKey(int key) {
     return result;
 }
 
+namespace {
+
+// ASCII character, first mark, second mark, symmetric-state bit; marks are GB18030 codes.
+struct Punctuation {
+    uint16_t ascii, first, second, bit;
+};
+const Punctuation cPunctuation[38] = {
+    {'!', 0xA1A3, 0, 0},      {'#', 0xA3A3, 0, 0},      {'$', 0xA4A3, 0, 0},      {'%', 0xA5A3, 0, 0},
+    {'&', 0xA6A3, 0, 0},      {'(', 0xA8A3, 0, 0},      {')', 0xA9A3, 0, 0},      {'*', 0xAAA3, 0, 0},
+    {'+', 0xABA3, 0, 0},      {',', 0xACA3, 0, 0},      {'.', 0xA3A1, 0, 0},      {'/', 0xAFA3, 0, 0},
+    {'0', 0x30, 0, 0},        {'1', 0x31, 0, 0},        {'2', 0x32, 0, 0},        {'3', 0x33, 0, 0},
+    {'4', 0x34, 0, 0},        {'5', 0x35, 0, 0},        {'6', 0x36, 0, 0},        {'7', 0x37, 0, 0},
+    {'8', 0x38, 0, 0},        {'9', 0x39, 0, 0},        {'~', 0xABA1, 0, 0},      {'}', 0xB3A1, 0, 0},
+    {':', 0xBAA3, 0, 0},      {';', 0xBBA3, 0, 0},      {'<', 0xB6A1, 0xB4A1, 0}, {'=', 0xADA3, 0, 0},
+    {'>', 0xB7A1, 0xB5A1, 0}, {'?', 0xBFA3, 0, 0},      {'@', 0xC0A3, 0, 0},      {'[', 0xDBA3, 0xBEA1, 0},
+    {'\\', 0xA2A1, 0, 0},     {']', 0xDDA3, 0xBFA1, 0}, {'_', 0xADA3, 0, 0},      {'`', 0xAEA3, 0, 0},
+    {'{', 0xB2A1, 0, 0},      {'|', 0xA4A1, 0, 0},
+};
+const Punctuation mPunctuation[2] = {{'-', 0xAAA1, 0xAAA1, 0}, {'^', 0xADA1, 0xADA1, 0}};
+const Punctuation sPunctuation[2] = {{'"', 0xB0A1, 0xB1A1, 1}, {'\'', 0xAEA1, 0xAFA1, 2}};
+
+} // namespace
+
 int vrnCimeHandlePunctuation(int character) {
-    (void)character;
-    // The input method never calls it; marks are the keyboard's own.
-    return 0;
+    if (gCandidate_Lst_Num > 0)
+        return 0;
+    int marks = 0;
+    auto selectMark = [&](uint64_t code) {
+        if (marks < kMaxPhraseLength)
+            gCandidate_Sel[marks++] = code;
+    };
+    clearSelection();
+    for (const Punctuation& p : sPunctuation)
+        if (p.ascii == character) {
+            const bool open = !(PuncSymmetry & (1 << p.bit));
+            selectMark(open ? p.first : p.second);
+            PuncSymmetry ^= 1 << p.bit;
+        }
+    for (const Punctuation& p : mPunctuation)
+        if (p.ascii == character) {
+            selectMark(p.first);
+            selectMark(p.second);
+        }
+    for (const Punctuation& p : cPunctuation)
+        if (p.ascii == character) {
+            if (p.second) {
+                clearPage();
+                gCandidate_Lst[0][0] = p.first;
+                gCandidate_Lst[1][0] = p.second;
+                gCandidate_Lst_Num = 2;
+            } else {
+                selectMark(p.first);
+            }
+        }
+    output();
+    if (!marks)
+        return 0;
+    setBar("");
+    clearSelection();
+    clearPage();
+    sCursor = 0;
+    return 1;
 }

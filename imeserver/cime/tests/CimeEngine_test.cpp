@@ -141,3 +141,34 @@ TEST_F(Composition, AfterACommitTheNextCompositionStartsEmpty) {
     EXPECT_EQ(cursor, 5u);
 }
 } // namespace
+
+namespace {
+TEST_F(Composition, PunctuationMarks) {
+    struct Case {
+        int ascii;
+        std::vector<uint64_t> marks; // committed in the input bar area
+        std::vector<uint64_t> page;  // offered instead
+    };
+    const Case cases[] = {
+        {',', {0xACA3}, {}},         // ，
+        {'"', {0xB0A1}, {}},         // “
+        {'"', {0xB1A1}, {}},         // ” (the quote closes)
+        {'-', {0xAAA1, 0xAAA1}, {}}, // ——
+        {'a', {}, {}},               // not punctuation
+    };
+    for (const Case& c : cases) {
+        const int r = vrnCimeHandlePunctuation(c.ascii);
+        std::vector<uint64_t> committed;
+        for (int i = 0; i < static_cast<int>(selectedCount); ++i)
+            committed.push_back(barArea[i]);
+        EXPECT_EQ(r, c.marks.empty() ? 0 : 1) << c.ascii;
+        EXPECT_EQ(committed, c.marks) << c.ascii;
+    }
+    EXPECT_EQ(vrnCimeHandlePunctuation('<'), 0);
+    EXPECT_EQ(page[0][0], 0xB6A1u); // 《 or 〈 offered
+    EXPECT_EQ(page[1][0], 0xB4A1u);
+    // With candidates on the page nothing changes.
+    EXPECT_EQ(vrnCimeHandlePunctuation(','), 0);
+    EXPECT_EQ(page[0][0], 0xB6A1u);
+}
+} // namespace
