@@ -56,7 +56,10 @@ TEST_F(Composition, SyllablesAreDividedFromTheEnd) {
                           {"xian", "xian"},
                           {"xiane", "xia'ne"},
                           {"xi an", "xi'an"},
-                          {"Zhongguo", "Zhongguo"}};
+                          {"Zhongguo", "Zhongguo"},
+                          // Eight syllables divide; a ninth makes eight separators and none stays.
+                          {"nininininininini", "ni'ni'ni'ni'ni'ni'ni'ni"},
+                          {"nininininininininin", "nininininininininin"}};
     for (const Case& c : cases) {
         EXPECT_EQ(type(c.typed), 0);
         EXPECT_EQ(shown(), c.bar) << c.typed;

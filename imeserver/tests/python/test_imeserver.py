@@ -380,6 +380,9 @@ class Chinese(ServerCase):
         self.assertEqual(len(r.composition), 8)
         ninth = kb.letter("i")
         self.assertEqual((ninth.result, ninth.composition), (0, r.composition))
+        for text, key in ((32, 32), (13, 0x01000004)):
+            k = kb.key(key, text)
+            self.assertEqual((k.result, k.composition), (6, r.composition))
         # Control during a composition: 8, cleared, and pinyin again.
         ctl = kb.key(CONTROL)
         self.assertEqual((ctl.result, ctl.composition, ctl.candidates), (8, [], []))
