@@ -129,10 +129,11 @@ int JapaneseIME::keyProcess(IMEDefine::_ime_key_event* event) {
         reconvert();
         return ime::kResultReset;
     case ime::kKeyChoose: {
-        // Only indexes of the list last handed out are offered; another one commits nothing.
+        // Only indexes of the list last handed out are offered; another one changes nothing.
         const int index = ime::keyText(*event);
-        if (index >= 0 && static_cast<size_t>(index) < mCandidates.size())
-            mSelection = mCandidates[static_cast<size_t>(index)];
+        if (index < 0 || static_cast<size_t>(index) >= mCandidates.size())
+            return ime::kResultComposing;
+        mSelection = mCandidates[static_cast<size_t>(index)];
         mInput.clear();
         mCandidates.clear();
         mCursor = 0;

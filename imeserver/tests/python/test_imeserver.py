@@ -244,6 +244,9 @@ class Japanese(ServerCase):
         kb.register()
         r = kb.type("ka")[-1]
         first = r.candidates[0]
+        # An index beyond the list sent changes nothing.
+        beyond = kb.key(-1, len(r.candidates))
+        self.assertEqual((beyond.result, beyond.selection, beyond.composition), (0, "", ["か"]))
         chosen = kb.key(-1, 0)
         self.assertEqual((chosen.result, chosen.selection, chosen.composition, chosen.candidates, chosen.cursor),
                          (1, first, [], [], 0))
