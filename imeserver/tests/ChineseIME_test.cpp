@@ -50,3 +50,23 @@ TEST(ChineseIME, ACompositionAfterACommitStartsAfresh) {
 }
 
 } // namespace
+
+namespace {
+TEST(ChineseIME, TheCursorCountsCharactersAndAPartialChoiceKeepsTheRest) {
+    ChineseIME im(std::string(CIME_OUT) + "/");
+    Reply r = letters(im, "zhongguo");
+    EXPECT_EQ(im.getCursorPos(), 9u);
+    size_t single = 0;
+    while (single < r.candidates.size() && r.candidates[single].size() != 1)
+        ++single;
+    ASSERT_LT(single, r.candidates.size());
+    const std::wstring chosen = r.candidates[single];
+    r = key(im, static_cast<int>(single), -1);
+    EXPECT_EQ(r.result, 0);
+    // The chosen character, then the letters still to convert: 4 entries, the cursor after them.
+    EXPECT_EQ(r.selection, chosen + L"guo");
+    EXPECT_EQ(r.composition.size(), 4u);
+    EXPECT_EQ(im.getCursorPos(), 4u);
+    EXPECT_FALSE(r.candidates.empty());
+}
+} // namespace
