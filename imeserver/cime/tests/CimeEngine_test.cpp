@@ -175,3 +175,42 @@ TEST_F(Composition, PunctuationMarks) {
     EXPECT_EQ(page[0][0], 0xB6A1u);
 }
 } // namespace
+
+namespace {
+TEST_F(Composition, EditingKeys) {
+    type("zhongguo");
+    // Choose the first single character: the bar keeps guo.
+    int single = 0;
+    while (single < cime::kPageSize && page[single][1])
+        ++single;
+    while (single == cime::kPageSize) {
+        vrnCimeHandleKey(cime::kKeyNextPage);
+        single = 0;
+        while (single < cime::kPageSize && page[single][1])
+            ++single;
+    }
+    vrnCimeHandleKey(single == 9 ? '0' : '1' + single);
+    ASSERT_EQ(shown(), "#guo");
+    // Backspace undoes the selection first, then deletes the letter before the cursor.
+    EXPECT_EQ(vrnCimeHandleKey(cime::kKeyBackspace), 0);
+    EXPECT_EQ(shown(), "zhong'gu");
+    EXPECT_EQ(cursor, 8u);
+    // Left and Right move within the bar; Right stops at its end.
+    vrnCimeHandleKey(cime::kKeyLeft);
+    vrnCimeHandleKey(cime::kKeyLeft);
+    EXPECT_EQ(cursor, 6u);
+    // Delete at the cursor: the g goes and the rest is divided again, longest tail first.
+    EXPECT_EQ(vrnCimeHandleKey(cime::kKeyDelete), 0);
+    EXPECT_EQ(shown(), "zhon'gu");
+    EXPECT_EQ(cursor, 6u);
+    for (int i = 0; i < 5; ++i)
+        vrnCimeHandleKey(cime::kKeyRight);
+    EXPECT_EQ(cursor, 7u);
+    // Deleting every letter ends the composition with nothing to commit.
+    int r = 0;
+    for (int i = 0; i < 7 && r == 0; ++i)
+        r = vrnCimeHandleKey(cime::kKeyBackspace);
+    EXPECT_EQ(r, 1);
+    EXPECT_EQ(shown(), "");
+}
+} // namespace
