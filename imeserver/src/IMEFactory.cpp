@@ -1,0 +1,73 @@
+#include <imeserver/IMEFactory.h>
+
+#include "imeserver_core_server_stubs.h"
+#include <imeserver/IME.h>
+
+#include "ptc_catalogue.h"
+#include <ptc/LTReceiver.h>
+#include <ptc/ModuleId.h>
+#include <ptc/MsgPack.h>
+#include <ptc/SocketRemoteReceiver.h>
+
+namespace {
+constexpr long kIdentityOffset = 4;
+constexpr long kReceiverId = 5;
+} // namespace
+
+long IMEFactory::identity() {
+    return PTC::identityBase() + kIdentityOffset;
+}
+
+IMEFactory::~IMEFactory() {
+    closeEndpoint();
+    // Never served (the endpoint did not open): the receiver with its adapter and service is ours.
+    delete mReceiver;
+    mReceiver = nullptr;
+}
+
+bool IMEFactory::initialize() {
+    PTC::InstanceFactory::initialize();
+    CSimpleBuffer::simplebuffer_system_init(4, myMalloc, myFree);
+    auto* receiver = new LTReceiver(kReceiverId);
+    if (!mService)
+        mService = new IME();
+    PTC::Adapter* adapter = imeserver_core_server_stubs::createServiceAdapter(PtcCatalogue::IIME_ID);
+    adapter->setProxyFactory(this);
+    adapter->setTarget(static_cast<IIME*>(mService));
+    receiver->addAdapter(adapter);
+
+    auto* endpoint = new SocketRemoteReceiver(0);
+    // Filed before listening, so that no frame of a client that connects at once is lost.
+    endpoint->addReceiver(receiver);
+    if (!endpoint->initialize(identity())) {
+        endpoint->releaseReceiver(receiver->getId());
+        delete endpoint;
+        mReceiver = receiver;
+        return false;
+    }
+    setRemoteReceiver(endpoint);
+    return true;
+}
+
+void IMEFactory::createInstance(long, void** proxy) {
+    if (proxy)
+        *proxy = nullptr;
+}
+
+void IMEFactory::RegisterObject(long classId, void* object) {
+    if (classId == PtcCatalogue::IIME_ID && !mService && object)
+        mService = static_cast<IME*>(object);
+}
+
+PTC::IProxyBase* IMEFactory::createProxy(long classId, long objectId, long port) {
+    if (classId != PtcCatalogue::IIMECallBack_ID)
+        return nullptr;
+    // None for a port that is not one of the system's other processes (logged by the base).
+    PTC::ISender* sender = senderForClient(port);
+    if (!sender)
+        return nullptr;
+    PTC::CallbackProxy* proxy = imeserver_core_server_stubs::createCallbackProxy(classId, objectId);
+    if (proxy)
+        proxy->setSender(sender);
+    return proxy;
+}
