@@ -85,6 +85,18 @@ install_data_sets() {
   fi
 }
 install_data_sets
+
+# The input-method server's tables go where the installed system keeps them; the Chinese user library
+# (plib.txt) is copied only once, so what the engine learned stays from run to run.
+install_ime_data() {
+  local share="$QV_ROOT$QV_PREFIX/share/orvanta" cime=build/imeserver/data/cime f
+  [ -d "$cime" ] || return 0
+  mkdir -p "$share/anthyengine" "$share/cimeengine"
+  cp imeserver/data/input.txt "$share/anthyengine/input.txt"
+  for f in clist.txt plist.txt cangjiepinyin.txt; do cp "$cime/$f" "$share/cimeengine/$f"; done
+  [ -e "$share/cimeengine/plib.txt" ] || cp "$cime/plib.txt" "$share/cimeengine/plib.txt"
+}
+install_ime_data
 # ---------------------------------------------------------------------------------------------------
 
 declare -A names=() # pid -> name
