@@ -3,6 +3,7 @@
 #include <cardcmd/Benchmark.h>
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/CardCmd.h>
+#include <cardcmd/Tasks.h>
 
 #include <J4Avio/debug/IZaz142Util.h>
 
@@ -69,7 +70,12 @@ CCommandIf::~CCommandIf() {
             t->vsync->SetFsync(t == &m_FmTest ? fmCallBack : logoCallBack, &t->param, 0);
         t->vsync.reset();
     }
-    // Capture tasks hand frames to the frame-memory controls: they go before the controls do.
+    // The streaming tasks run on this object's resources: they end (their threads joined) first, and
+    // capture tasks hand frames to the frame-memory controls, so they go before the controls do.
+    m_BbInOut.reset();
+    m_BbOut.reset();
+    m_EncProc.reset();
+    m_DecProc.reset();
     m_CaptureTasks.clear();
     // DMA benchmark threads transfer through this object's boards: they end first.
     g_bench.StopThreads();
