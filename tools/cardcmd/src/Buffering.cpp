@@ -135,12 +135,18 @@ int CBufferingArea::CancelRead() {
 std::uint64_t CBufferingArea::Rewind() {
     if (m_WrReserved != 0 || m_RdReserved != 0)
         return 0;
+    if (m_RdBlock == 0 && m_RdOffset == 0) {
+        // At the very start the whole ring was consumed only when nothing is left in it; with data
+        // left nothing was consumed, and the unwritten rest of the ring must not become readable.
+        if (m_DataSize != 0)
+            return m_DataSize;
+        m_WrOffset = 0;
+        m_WrBlock = 0;
+        m_DataSize = m_BlockNum * m_BlockSize;
+        return m_DataSize;
+    }
     m_WrOffset = m_RdOffset;
     m_DataSize = m_RdBlock * m_BlockSize + m_RdOffset;
-    if (m_DataSize == 0) {
-        m_WrOffset = 0;
-        m_DataSize = m_BlockNum * m_BlockSize;
-    }
     m_WrBlock = m_RdBlock;
     m_RdBlock = 0;
     m_RdOffset = 0;
