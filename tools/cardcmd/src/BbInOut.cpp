@@ -250,6 +250,7 @@ int CBbInOut::Init(int selector, int target, std::uint64_t bufferBytes, TaskDone
 int CBbInOut::Start(int, int, bool, int) {
     if (!CThreadBase::IsActive(0))
         return 1;
+    m_Started.store(true);
     return CThreadBase::Start(0);
 }
 
@@ -319,6 +320,11 @@ int CBbInOut::SetUp() {
 int CBbInOut::BbInOutMain() {
     if (m_DebugLevel > 5)
         printf("%s Start\n", "UINT CBbInOut::BbInOutMain()");
+    if (!m_Started.load()) {
+        CloseWave();
+        FreeBuffers();
+        return 0;
+    }
     int result = SetUp();
     for (int slot = 1; slot <= 3 && result == 0; ++slot)
         result = CThreadBase::Init(slot, true);

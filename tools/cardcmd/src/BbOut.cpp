@@ -240,6 +240,7 @@ int CBbOut::Start(int, int, bool, int) {
     // Without a frame sync nothing would ever pace the playout: the start fails.
     if (!m_VSync)
         return 16;
+    m_Started.store(true);
     return CThreadBase::Start(0);
 }
 
@@ -432,6 +433,10 @@ int CBbOut::BbOutMain() {
     if (m_DebugLevel > 5)
         printf("%s Start\n", "UINT CBbOut::BbOutMain()");
     int result = 0;
+    if (!m_Started.load()) {
+        Release();
+        return 0;
+    }
     if (!m_Out) {
         result = -1;
     } else {

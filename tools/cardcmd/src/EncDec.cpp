@@ -79,6 +79,7 @@ int CEncProc::Start(int timeCode, int timeInfo, bool, int) {
         return 4;
     m_nBeginTc = timeCode;
     m_nBeginTi = timeInfo;
+    m_Started.store(true);
     return CThreadBase::Start(0);
 }
 
@@ -210,6 +211,8 @@ int CEncProc::EsProcMain() {
     const char* name = "UINT CEncProc::EsProcMain()";
     if (m_nDebugLevel >= 6)
         printf("%s Start\n", name);
+    if (!m_Started.load())
+        return 0;
     int result =
         m_pCodec->StartEncode(nullptr, nullptr, m_AddTc, nullptr, m_nChannel, m_nBeginTc, m_nBeginTi);
     if (result != 0) {

@@ -212,6 +212,7 @@ int CRsIn::Init(const char* path, int rxType, int rxMode, std::uint64_t target, 
 int CRsIn::Start(int, int, bool, int) {
     if (!CThreadBase::IsActive(0))
         return 1;
+    m_Started.store(true);
     return CThreadBase::Start(0);
 }
 
@@ -261,7 +262,7 @@ int CRsIn::OverflowCheck() {
 
 int CRsIn::CaptureLoop() {
     int result = 0;
-    if (m_pVideo) {
+    if (m_pVideo && m_Started.load()) {
         result = m_pVideo->StartBasebandRx(NotifyFunc, &m_RxParam, m_hRx, m_nRxMode, 0, m_nRxType, 0, -1, -1);
         while (result == 0) {
             if (m_TargetCount > 0 && m_Count >= m_TargetCount)

@@ -13,6 +13,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -79,6 +80,7 @@ private:
     CallBackParam m_Param{};
     FILE* m_Wave = nullptr;
     int m_Channels = 2, m_Bits = 24, m_BytesPerSample = 3, m_Rate = 48000;
+    std::atomic<bool> m_Started{false}; // a stop before the start ends the task without touching the card
 };
 
 class CBbOut : public CThreadBase {
@@ -130,6 +132,7 @@ private:
     int m_DebugLevel = 4;
     CallBackParam m_Param{};
     bool m_FsyncOn = false;
+    std::atomic<bool> m_Started{false};
 };
 
 class CRsIn : public CThreadBase, public CCaptureTask {
@@ -195,6 +198,7 @@ protected:
     bool m_bSkipped = false;
     bool m_bFsync = false;
     std::vector<unsigned char> m_Record; // an audio record packed while the writer has no item
+    std::atomic<bool> m_Started{false};
 };
 
 class CEncProc : public CThreadBase {
@@ -231,6 +235,7 @@ private:
     int m_nBeginTc = -1, m_nBeginTi = -1;
     int m_nDebugLevel = 4;
     CallBackParam m_Param{};
+    std::atomic<bool> m_Started{false};
 };
 
 // The decode task: prefetches an elementary-stream file and captures the decoder's baseband output
