@@ -191,6 +191,42 @@ class OnEmulation(unittest.TestCase):
         self.assertEqual(("mpeg2video", 1920, 1080), (stream["codec_name"], stream["width"], stream["height"]))
         self.assertGreater(int(stream["nb_read_frames"]), 0)
 
+    def test_baseband_loop_edges(self):
+        out, status = cr.run([CARDCMD, "bbinout_start"], self.folder)
+        self.assertEqual(2, status, out)
+        self.assertEqual("", out.split("[INFO]:param=bbinout_start\n", 1)[1])
+        out, status = cr.run([CARDCMD, "bbinout_init", "-pix", "2"], self.folder)
+        self.assertEqual(18, status, out)
+        self.assertIn("Failed: CBbInOut::Init(): [err]=0x00000002\n", out)
+        # A resize code recycles every frame without sending it.
+        p = self.console()
+        p.send("bbinout_init -num 10 -resize 1 -size 0x2000000")
+        p.expect("]> ")
+        p.send("bbinout_start")
+        p.expect("Target=10 Rx(10)=10 Cx=10 Tx(04)=10 Err=00000000")
+        p.send("bbinout_stop")
+        p.expect("]> ")
+        self.finish(p)
+        with open(self.syslog) as f:
+            self.assertNotIn("SetFrameMemoryData", f.read())
+
+    def test_monitor_capture_is_raised_to_the_mezzanine_size(self):
+        out, status = cr.run([CARDCMD, "rsin_init", "-info", "960x540_8", "-pix", "0", "-size", "0x100000"],
+                             self.folder)
+        self.assertEqual(0, status, out)
+        self.assertIn("Resize for mezzanine size=2073600\n", out)
+
+    def test_encode_without_a_file_discards_the_units(self):
+        p = self.console()
+        p.send("enc_init _enc.bin -esfmt 0")
+        p.expect("]> ")
+        p.send("enc_start")
+        p.expect("RxEs0        0 ")
+        p.send("enc_stop")
+        p.expect("Target=0 Err=00000000")
+        self.finish(p)
+        self.assertFalse(os.path.exists(self.path("_enc.bin")))
+
     def test_decode_commands_answer_2(self):
         for words in (["dec_init", "a.es", "b.bin"], ["dec_start"], ["dec_stop", "-wait", "100"]):
             with self.subTest(words=words):
