@@ -10,6 +10,7 @@ usage: test_commands.py double <cardcmd_double_host>
 import concurrent.futures
 import os
 import re
+import subprocess
 import sys
 import unittest
 
@@ -116,6 +117,13 @@ TABLE = [
     ("chk_ref help", 1, 1, [], True),
 ]
 
+SEMAPHORE_COMMANDS = {"take", "rep_avcam", "wait_take", "watch", "config_video_format"}
+
+
+def first_word(row):
+    return (row[0][0] if isinstance(row[0], tuple) else row[0]).split()[0]
+
+
 BANNER = re.compile(r"\A==+\n  PCI-Ex Debug Application\n  compiled: [^\n]*\n==+\n")
 
 
@@ -149,10 +157,18 @@ def argv(words, extra=()):
     return [PROGRAM] + words
 
 
+def run(words, folder):
+    """Standard output and status; a sanitizer's report on standard error fails the run."""
+    done = subprocess.run(words, cwd=folder.path, env=folder.env, capture_output=True, text=True,
+                          timeout=cr.GUARD * 4)
+    assert "Sanitizer" not in done.stderr and "runtime error" not in done.stderr, done.stderr
+    return done.stdout, done.returncode
+
+
 def single(line, files, extra=()):
     folder = Folder(files)
     try:
-        out, status = cr.run(argv(line.split(), extra), folder)
+        out, status = run(argv(line.split(), extra), folder)
         head = "[INFO]:param=%s\n" % line
         assert head in out, out
         return status, out.split(head, 1)[1], out
@@ -164,7 +180,7 @@ def script(line, files, extra=()):
     folder = Folder(files)
     try:
         path = folder.file("one.txt", line + "\n")
-        out, status = cr.run(argv(["-f", path], extra), folder)
+        out, status = run(argv(["-f", path], extra), folder)
         echo = ">  %s\n" % line
         assert echo in out, out
         text = out.split(echo, 1)[1]
@@ -198,7 +214,7 @@ class EveryCommand(unittest.TestCase):
         self.assertEqual(0, status, out)
         names = text.splitlines()
         self.assertEqual(83, len(TABLE))
-        self.assertEqual(names, [(row[0][0] if isinstance(row[0], tuple) else row[0]).split()[0] for row in TABLE])
+        self.assertEqual(names, [first_word(row) for row in TABLE])
 
     def test_each_line_gives_the_same_result_in_the_three_modes(self):
         def run(row):
@@ -208,8 +224,11 @@ class EveryCommand(unittest.TestCase):
             extra = row[5] if len(row) > 5 else ()
             return row, single(line, files, extra), script(line, files, extra), prompt(line, files, extra)
 
+        # The commands on the named semaphores (take_sem, watch_sem) run one at a time.
+        serial = [row for row in TABLE if first_word(row) in SEMAPHORE_COMMANDS]
         with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
-            results = list(pool.map(run, TABLE))
+            results = list(pool.map(run, [row for row in TABLE if row not in serial]))
+        results += [run(row) for row in serial]
         for row, (s1, t1, o1), (s2, t2, o2), (s3, t3, o3) in results:
             line, on_double, on_emulation, files, compare = row[:5]
             if isinstance(line, tuple):
@@ -218,6 +237,7 @@ class EveryCommand(unittest.TestCase):
             with self.subTest(line=line):
                 for out in (o1, o2, o3):
                     self.assertNotIn("Sanitizer", out)
+                    self.assertNotIn("runtime error", out)
                     self.assertNotIn("caught exception", out)
                 self.assertEqual(expected, s1, o1)
                 self.assertEqual(expected, s2, o2)
