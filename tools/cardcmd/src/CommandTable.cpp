@@ -1,12 +1,9 @@
 // The console's command table: 83 named commands in their fixed order (the order decides prefix
-// matches and the help listing), then the terminator. A command whose work this build does not carry
-// answers through CmdNotBuilt.
+// matches and the help listing), then the terminator.
 #include <cardcmd/CCommandIf.h>
 
 #define CMD(name, handler)                                                                                   \
     { &CCommandIf::handler, name, 1 }
-#define LATER(name)                                                                                          \
-    { &CCommandIf::CmdNotBuilt, name, 1 }
 
 const CardCmdEntry g_CommandTable[84] = {
     CMD("exit", CmdExit),

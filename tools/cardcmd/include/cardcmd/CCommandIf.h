@@ -304,8 +304,6 @@ public:
     int CmdPciResultDump(int argc, char** argv);
     int CmdPciDmaRead(int argc, char** argv);
     int CmdPciDmaWrite(int argc, char** argv);
-    // Commands whose work is not part of this build of the console.
-    int CmdNotBuilt(int argc, char** argv);
 
     // Video resource caches (per board) and the routing numbers of settings.
     int m_iPort = 0;
