@@ -269,8 +269,14 @@ IZaz142Util* CCommandIf::GetBoardUtil(int slot, int* actual) {
 }
 
 void CCommandIf::RecreateLibrary(int board) {
-    // DMA benchmark threads transfer through the boards of the library about to go.
+    // DMA benchmark threads transfer through the boards of the library about to go, and the streaming
+    // tasks run on its resources: they end first.
     g_bench.StopThreads();
+    m_BbInOut.reset();
+    m_BbOut.reset();
+    m_EncProc.reset();
+    m_DecProc.reset();
+    m_CaptureTasks.clear();
     for (int b = 0; b < CARDCMD_BOARDS; ++b) {
         if (board >= 0 && b != board)
             continue;
