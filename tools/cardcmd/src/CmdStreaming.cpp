@@ -108,6 +108,18 @@ CRsIn* asCapture(const std::unique_ptr<CCaptureTask>& task) {
 
 } // namespace
 
+cmn::timecode EncAddTimecode(long long frames, int tcmode) {
+    const int code = 30 | ((tcmode & 1) ? cmn::FLAG_DROP : 0) | ((tcmode & 0x10) ? cmn::FLAG_NTSC : 0);
+    const cmn::frame_mode mode(code);
+    cmn::timecode tc(mode);
+    tc.frame = -1;
+    if (frames >= 0) {
+        const long long day = mode.mode ? mode.mode->get_day() : 30LL * 86400;
+        tc.frame = static_cast<int>(frames % day);
+    }
+    return tc;
+}
+
 // ---------------------------------------------------------------- codec lookup
 
 boost::shared_ptr<J4Avio::IJ4AvioCodec> CCommandIf::GetCodecResource(int board, int* actual, int capability) {
@@ -585,14 +597,7 @@ int CCommandIf::CmdEncInit(int argc, char** argv) {
             return invalid(word);
     }
     m_EncProc->SetDebugLevel(log);
-    const int code = 30 | ((tcmode & 1) ? cmn::FLAG_DROP : 0) | ((tcmode & 0x10) ? cmn::FLAG_NTSC : 0);
-    const cmn::frame_mode mode(code);
-    cmn::timecode tc(mode);
-    tc.frame = -1;
-    if (settc >= 0) {
-        const long long day = mode.mode ? mode.mode->get_day() : 30LL * 86400;
-        tc.frame = static_cast<int>(settc % day);
-    }
+    const cmn::timecode tc = EncAddTimecode(settc, tcmode);
     const int r = m_EncProc->Init(esfmt ? argv[1] : nullptr, 0, num, preset, &tc, 0, 0, 0, 0, true);
     if (r != 0) {
         printf("Failed: CEncProc::Init(): [err]=0x%08x\n", static_cast<unsigned>(r));

@@ -519,6 +519,33 @@ TEST_F(Buffers, StopsEndTheTasksWhenTheCardDeliversNothing) {
     EXPECT_EQ("", readFile(path("rs.bin.aud")));
 }
 
+// ---------------------------------------------------------------- encode timecode
+
+TEST(EncodeTimecode, TheAddedCountIsTakenModuloADayOfItsMode) {
+    struct Case {
+        long long frames;
+        int tcmode;
+        int frame;
+        bool drop;
+    } cases[] = {
+        {-1, 0, -1, false}, // none added
+        {0, 0, 0, false},   //
+        {30LL * 86400 - 1, 0, 30 * 86400 - 1, false},
+        {30LL * 86400, 0, 0, false}, // a whole day at 30 frames
+        {30LL * 86400 * 3 + 7, 0, 7, false},
+        {2589408, 0x11, 0, true}, // a day of 29.97 drop frame
+        {2589408 + 12, 0x11, 12, true},
+        {30LL * 86400, 0x11, 30 * 86400 - 2589408, true},
+    };
+    for (const Case& c : cases) {
+        const cmn::timecode tc = EncAddTimecode(c.frames, c.tcmode);
+        EXPECT_EQ(c.frame, tc.frame) << c.frames << " " << c.tcmode;
+        if (c.frame >= 0) {
+            EXPECT_EQ(c.drop, tc.mode.get_drop()) << c.frames;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- decode task
 
 struct SniffCase {

@@ -26,6 +26,11 @@ typedef void (*TaskDoneFunc)(void*);
 // Bytes of one picture by bit depth code and pixel format, rounded up to 256; 0 for other combinations.
 std::uint64_t BbFrameSize(int width, int height, int bitDepth, int pixelFormat);
 
+// The timecode enc_init hands the encoder to add: -settc frames (reduced modulo the frames of a day)
+// in the 30-frame mode that -tcmode's bits 0 (drop frame) and 4 (1000/1001) choose; frame -1 (none) for
+// a negative count.
+cmn::timecode EncAddTimecode(long long frames, int tcmode);
+
 // Size in bytes of the ".aud" record of one frame's metadata and audio areas (the card layout).
 std::uint32_t AudioRecordSize(const unsigned char* meta, const unsigned char* audio);
 // Packs the areas into a record at out (capacity bytes): its length, or 0 when it does not fit or the
