@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -485,6 +486,12 @@ public:
 TEST_F(Buffers, StopsEndTheTasksWhenTheCardDeliversNothing) {
     auto video = boost::make_shared<FakeVideo>();
     auto codec = boost::make_shared<FakeCodec>();
+    // The baseband loop writes its test.wav in the current folder: the test's own, for the test's time.
+    struct Cwd {
+        std::filesystem::path before = std::filesystem::current_path();
+        ~Cwd() { std::filesystem::current_path(before); }
+    } cwd;
+    std::filesystem::current_path(root.root());
     CaptureStdout();
     {
         CRsIn capture(video);
@@ -517,6 +524,7 @@ TEST_F(Buffers, StopsEndTheTasksWhenTheCardDeliversNothing) {
     EXPECT_EQ("", readFile(path("rs.bin")));
     EXPECT_EQ("", readFile(path("es.bin")));
     EXPECT_EQ("", readFile(path("rs.bin.aud")));
+    EXPECT_EQ(654u, readFile(path("test.wav")).size()); // the header alone
 }
 
 // ---------------------------------------------------------------- encode timecode
