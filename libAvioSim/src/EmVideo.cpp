@@ -288,8 +288,10 @@ J4_RESULT EmVideo::SetScanLOGO(int, int) {
 J4_RESULT EmVideo::GetTimeCode(cmn::timecode*) {
     return J4_SUCCESS;
 }
-J4_RESULT EmVideo::SetFsync(CALLBACKFUNC, PCALLBACKPARAM, int) {
-    return J4_SUCCESS;
+// The video resource's frame sync joins the vsync list, as the codec's does: capture tasks pace their
+// fetches by it.
+J4_RESULT EmVideo::SetFsync(CALLBACKFUNC func, PCALLBACKPARAM param, int mode) {
+    return emVSync ? emVSync->clock().setFsync(func, param, mode) : J4_SUCCESS;
 }
 J4_RESULT EmVideo::ConfigRxMetaAudioMode(int, int) {
     return J4_SUCCESS;

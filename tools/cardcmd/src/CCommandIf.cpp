@@ -3,6 +3,7 @@
 #include <cardcmd/Benchmark.h>
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/CardCmd.h>
+#include <cardcmd/Tasks.h>
 
 #include <J4Avio/debug/IZaz142Util.h>
 
@@ -69,7 +70,12 @@ CCommandIf::~CCommandIf() {
             t->vsync->SetFsync(t == &m_FmTest ? fmCallBack : logoCallBack, &t->param, 0);
         t->vsync.reset();
     }
-    // Capture tasks hand frames to the frame-memory controls: they go before the controls do.
+    // The streaming tasks run on this object's resources: they end (their threads joined) first, and
+    // capture tasks hand frames to the frame-memory controls, so they go before the controls do.
+    m_BbInOut.reset();
+    m_BbOut.reset();
+    m_EncProc.reset();
+    m_DecProc.reset();
     m_CaptureTasks.clear();
     // DMA benchmark threads transfer through this object's boards: they end first.
     g_bench.StopThreads();
@@ -263,8 +269,14 @@ IZaz142Util* CCommandIf::GetBoardUtil(int slot, int* actual) {
 }
 
 void CCommandIf::RecreateLibrary(int board) {
-    // DMA benchmark threads transfer through the boards of the library about to go.
+    // DMA benchmark threads transfer through the boards of the library about to go, and the streaming
+    // tasks run on its resources: they end first.
     g_bench.StopThreads();
+    m_BbInOut.reset();
+    m_BbOut.reset();
+    m_EncProc.reset();
+    m_DecProc.reset();
+    m_CaptureTasks.clear();
     for (int b = 0; b < CARDCMD_BOARDS; ++b) {
         if (board >= 0 && b != board)
             continue;

@@ -1,12 +1,9 @@
 // The console's command table: 83 named commands in their fixed order (the order decides prefix
-// matches and the help listing), then the terminator. A command whose work this build does not carry
-// answers through CmdNotBuilt.
+// matches and the help listing), then the terminator.
 #include <cardcmd/CCommandIf.h>
 
 #define CMD(name, handler)                                                                                   \
     { &CCommandIf::handler, name, 1 }
-#define LATER(name)                                                                                          \
-    { &CCommandIf::CmdNotBuilt, name, 1 }
 
 const CardCmdEntry g_CommandTable[84] = {
     CMD("exit", CmdExit),
@@ -25,21 +22,21 @@ const CardCmdEntry g_CommandTable[84] = {
     CMD("pci_dma_read", CmdPciDmaRead),
     CMD("pci_dma_write", CmdPciDmaWrite),
     CMD("start_fsync", CmdStartFsync),
-    LATER("bbinout_init"),
-    LATER("bbinout_start"),
-    LATER("bbinout_stop"),
-    LATER("rsin_init"),
-    LATER("rsin_start"),
-    LATER("rsin_stop"),
-    LATER("bbout_init"),
-    LATER("bbout_start"),
-    LATER("bbout_stop"),
-    LATER("enc_init"),
-    LATER("enc_start"),
-    LATER("enc_stop"),
-    LATER("dec_init"),
-    LATER("dec_start"),
-    LATER("dec_stop"),
+    CMD("bbinout_init", CmdBbInOutInit),
+    CMD("bbinout_start", CmdBbInOutStart),
+    CMD("bbinout_stop", CmdBbInOutStop),
+    CMD("rsin_init", CmdRsInInit),
+    CMD("rsin_start", CmdRsInStart),
+    CMD("rsin_stop", CmdRsInStop),
+    CMD("bbout_init", CmdBbOutInit),
+    CMD("bbout_start", CmdBbOutStart),
+    CMD("bbout_stop", CmdBbOutStop),
+    CMD("enc_init", CmdEncInit),
+    CMD("enc_start", CmdEncStart),
+    CMD("enc_stop", CmdEncStop),
+    CMD("dec_init", CmdDecInit),
+    CMD("dec_start", CmdDecStart),
+    CMD("dec_stop", CmdDecStop),
     CMD("test", CmdTest),
     CMD("list", CmdList),
     CMD("select_slot", CmdSelectSlot),

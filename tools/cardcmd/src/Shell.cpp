@@ -353,11 +353,6 @@ int CCommandIf::CmdTest(int argc, char** argv) {
     return 0;
 }
 
-int CCommandIf::CmdNotBuilt(int argc, char** argv) {
-    printf("%s: not available in this build of the console\n", argv[0]);
-    return 2;
-}
-
 int CardCmdMain(int argc, char** argv) {
     const char* scriptPath = "";
     bool loop = false;

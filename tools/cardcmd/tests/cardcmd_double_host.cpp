@@ -9,6 +9,9 @@
 //   --fault <op>:<kind>[:<skip>[:<times>]]             a fault of the double (op as AvioDriverDouble numbers
 //                                                      it; kind refuse, short, silence, corrupt or zero)
 //   --sync <slot>:<period ms>                          frame syncs of the board while it is watched
+//   --consume <type>[:<every>]                         with --sync: the board plays one frame of its
+//                                                      transmit ring of that type (0-3) at every first
+//                                                      field (or every <every>th), freeing its slot
 //   --timecode <hh>:<mm>:<ss>:<ff>                     with --sync: the board's frame log carries a
 //                                                      29.97 drop-frame time code from this one on, one
 //                                                      frame further at every first field (each frame
@@ -140,7 +143,7 @@ int main(int argc, char** argv) {
     };
     std::vector<FlashRange> flashIn, flashOut, memoryOut;
     std::vector<std::pair<int, avio_double::Fault>> faults;
-    int syncSlot = -1, syncPeriod = 0;
+    int syncSlot = -1, syncPeriod = 0, consumeType = -1, consumeEvery = 1;
     int timecodeStart = -1;
     std::vector<std::uint32_t> versionBody;
     std::string utilityReply;
@@ -236,6 +239,11 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "bad --sync %s\n", argv[i]);
                 return 64;
             }
+        } else if (strcmp(argv[i], "--consume") == 0 && i + 1 < argc) {
+            if (sscanf(argv[++i], "%d:%d", &consumeType, &consumeEvery) < 1 || consumeEvery <= 0) {
+                fprintf(stderr, "bad --consume %s\n", argv[i]);
+                return 64;
+            }
         } else if (strcmp(argv[i], "--timecode") == 0 && i + 1 < argc) {
             int hh, mm, ss, ff;
             if (sscanf(argv[++i], "%d:%d:%d:%d", &hh, &mm, &ss, &ff) != 4) {
@@ -327,7 +335,7 @@ int main(int argc, char** argv) {
         std::thread clock;
         if (syncSlot >= 0)
             clock = std::thread([&] {
-                int field = 0;
+                int field = 0, firstFields = 0;
                 int frame = timecodeStart;
                 std::uint32_t sequence = 1000;
                 while (!stop.load()) {
@@ -349,6 +357,8 @@ int main(int argc, char** argv) {
                         } else {
                             driver.fireSync(syncSlot, field);
                         }
+                        if (consumeType >= 0 && field == 0 && ++firstFields % consumeEvery == 0)
+                            driver.consumeFrames(syncSlot, consumeType, 1);
                         field ^= 1;
                     }
                     if (pause)

@@ -24,6 +24,10 @@
 
 class IZaz142Util;
 class IZaz142Base;
+class CBbInOut;
+class CBbOut;
+class CEncProc;
+class CDecProc;
 
 // The video format code the card library is created with (2, or 3 with -50i/-set50i).
 extern int g_VideoFormat;
@@ -226,6 +230,29 @@ public:
         boost::shared_ptr<J4Avio::IJ4AvioVSync> vsync;
         CallBackParam param{}; // the registered parameter (the library keeps the pointer)
     };
+    // ----- streaming tasks
+    int CmdBbInOutInit(int argc, char** argv);
+    int CmdBbInOutStart(int argc, char** argv);
+    int CmdBbInOutStop(int argc, char** argv);
+    int CmdRsInInit(int argc, char** argv);
+    int CmdRsInStart(int argc, char** argv);
+    int CmdRsInStop(int argc, char** argv);
+    int CmdBbOutInit(int argc, char** argv);
+    int CmdBbOutStart(int argc, char** argv);
+    int CmdBbOutStop(int argc, char** argv);
+    int CmdEncInit(int argc, char** argv);
+    int CmdEncStart(int argc, char** argv);
+    int CmdEncStop(int argc, char** argv);
+    int CmdDecInit(int argc, char** argv);
+    int CmdDecStart(int argc, char** argv);
+    int CmdDecStop(int argc, char** argv);
+    // The board's codec resource holding every bit of the capability mask (cached per board); empty,
+    // with actual -1, when there is none.
+    boost::shared_ptr<J4Avio::IJ4AvioCodec> GetCodecResource(int board, int* actual, int capability);
+    std::unique_ptr<CBbInOut> m_BbInOut;
+    std::unique_ptr<CBbOut> m_BbOut;
+    std::unique_ptr<CEncProc> m_EncProc;
+    std::unique_ptr<CDecProc> m_DecProc; // never created by the console: the decode commands answer 2
     // The capture tasks (rsin_init); frame_mem -src links one of them to a frame-memory control.
     std::deque<std::unique_ptr<CCaptureTask>> m_CaptureTasks;
     CFrameMemoryCtrl m_FrameCtrl[CARDCMD_BOARDS];
@@ -277,8 +304,6 @@ public:
     int CmdPciResultDump(int argc, char** argv);
     int CmdPciDmaRead(int argc, char** argv);
     int CmdPciDmaWrite(int argc, char** argv);
-    // Commands whose work is not part of this build of the console.
-    int CmdNotBuilt(int argc, char** argv);
 
     // Video resource caches (per board) and the routing numbers of settings.
     int m_iPort = 0;
