@@ -1,0 +1,16 @@
+// The camera page's controller, held by the feature controller registry. Its behaviour comes with the sub
+// panel's camera views.
+#pragma once
+
+#include <QObject>
+
+class SubPanelFactory;
+
+class SubCameraController : public QObject {
+    Q_OBJECT
+public:
+    void setSubPanelFactory(SubPanelFactory* factory) { mFactory = factory; }
+
+private:
+    SubPanelFactory* mFactory = nullptr;
+};

@@ -1,0 +1,44 @@
+#include <subpanelshell/SubCurrentStatusManagerCallBack.h>
+
+#include <subpanelshell/SubPanelFactory.h>
+
+#include <cmnfw/Singleton.h>
+
+namespace {
+LazySingleton<SubCurrentStatusManagerCallBack> gInstance;
+}
+
+ISubCurrentStatusManager* ISubCurrentStatusManager::getInstance() {
+    return gInstance.get([] { return new SubCurrentStatusManagerCallBack(); });
+}
+void ISubCurrentStatusManager::clearInstance() {
+    gInstance.reset();
+}
+
+SubCurrentStatusManagerCallBack::~SubCurrentStatusManagerCallBack() {
+    if (mClientID != -1 && mStatus)
+        mStatus->unregisterCallbackFunc(mClientID);
+    delete mStatus;
+}
+
+void SubCurrentStatusManagerCallBack::setMainPanelFactory(SubPanelFactory* factory) {
+    if (!factory || mStatus)
+        return;
+    mStatus = factory->createStub<ICurrentStatusManager>(29);
+    if (mStatus)
+        mStatus->registerCallbackFunc(this);
+}
+
+void SubCurrentStatusManagerCallBack::getClientID(int clientID) {
+    mClientID = clientID;
+    if (mStatus && clientID >= 0)
+        mStatus->getMessageBoxCanShow(clientID);
+}
+
+void SubCurrentStatusManagerCallBack::setShowFileManagerMessageBox(bool show) {
+    if (show == mRecord.flag)
+        return;
+    mRecord.flag = show;
+    if (mStatus)
+        mStatus->setMessageBoxCanShow(mRecord);
+}

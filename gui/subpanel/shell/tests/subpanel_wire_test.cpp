@@ -1,0 +1,43 @@
+// The sub panel program on the wire, on a private X server: the Python peers (the back-end, the
+// worker at the media service's identity, the input-method server) run as a child with this
+// program's display and drive VX2SubPanel over its endpoint and the X server (xwininfo, xdotool).
+#include <xvfb/XvfbServer.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::XvfbEnvironment);
+
+int runPython(const char* suite) {
+    setenv("PYTHONPATH", SUBPANEL_PYTHONPATH, 1);
+    setenv("VX2SUBPANEL", SUBPANEL_PROGRAM, 1);
+    setenv("PTC_CATALOGUE", SUBPANEL_CATALOGUE, 1);
+    std::string module = suite;
+    const char* argv[] = {SUBPANEL_PYTHON, "-m", "unittest", "-v", module.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, SUBPANEL_TEST_DIR);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, SUBPANEL_PYTHON, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+TEST(SubPanelWire, PythonPeers) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_subpanel_wire"), 0);
+}
