@@ -18,6 +18,7 @@ const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::XvfbEnvir
 
 int runPython(const char* suite) {
     setenv("PYTHONPATH", SUBPANEL_PYTHONPATH, 1);
+    setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
     setenv("VX2SUBPANEL", SUBPANEL_PROGRAM, 1);
     setenv("PTC_CATALOGUE", SUBPANEL_CATALOGUE, 1);
     std::string module = suite;
