@@ -335,6 +335,18 @@ class RunningSubPanel(unittest.TestCase):
         self.assertEqual(frames[0].method, method("IIME", "registerCallBack"))
         self.assertEqual([v for _, _, v in frames[0].items()][1], self.base + 2)
 
+    def test_7_foreign_registrations_refused_and_a_remote_clear_ignored(self):
+        for port in (self.base + 6, 2000):
+            self.client.serve("ISubPanelController", "registerNotify", adapterID=1, port=port, clientID=3)
+        self.panel.wait_line("refused: not a peer process", 2)
+        self.client.serve("ISubPanelController", "clearInstance")
+        self.panel.wait_line("remote clearInstance accepted and ignored")
+        # Still serving: the soft keyboard's calls are taken as before.
+        self.client.serve("ISoftKeyBoardController", "show")
+        self.client.call("ICurrentStatusManagerCallBack", self.adapter("ICurrentStatusManager"), "getClientID",
+                         clientID=3)
+        self.backend.wait_call("ICurrentStatusManager", "getMessageBoxCanShow", 2)
+
     def test_9_power_off_closes_reports_waits_and_unregisters(self):
         self.client.call("IPowerManagerCallBack", self.adapter("IPowerManager"), "getClientID", clientID=9)
         (reg,) = self.backend.wait_call("IPowerManager", "registerNotify")
