@@ -42,3 +42,14 @@ TEST(SubPanelWire, PythonPeers) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_subpanel_wire"), 0);
 }
+
+#ifdef SUBPANEL_REAL_BACKEND
+TEST(SubPanelWire, RealBackEnd) {
+    XVFB_REQUIRE_DISPLAY();
+    setenv("ORVANTA_BUILD", SUBPANEL_BUILD_DIR, 1);
+    setenv("UCS_PROGRAM", SUBPANEL_UCS_PROGRAM, 1);
+    setenv("SYSDAEMONS", SUBPANEL_SYSDAEMONS, 1);
+    setenv("PTC_WORKERS", SUBPANEL_PTC_WORKERS, 1);
+    EXPECT_EQ(runPython("test_subpanel_system"), 0);
+}
+#endif
