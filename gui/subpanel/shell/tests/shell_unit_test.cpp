@@ -3,8 +3,11 @@
 // release, the factory's identities and the message tester's stepping.
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/MessageBox.h>
+#include <subpanelshell/SubCurrentStatusManagerCallBack.h>
 #include <subpanelshell/SubMainController.h>
+#include <subpanelshell/SubMessageController.h>
 #include <subpanelshell/SubPanelFactory.h>
+#include <subpanelshell/SubProjectDataManager.h>
 #include <subpanelshell/SubUIAudioSetupController.h>
 
 #include <fixtures/FreePort.h>
@@ -116,6 +119,67 @@ int secondInt32(const std::vector<unsigned char>& p) {
     if (p.size() < 10 || p[5] != 0xd2)
         return -100;
     return static_cast<int32_t>((p[6] << 24) | (p[7] << 16) | (p[8] << 8) | p[9]);
+}
+
+// The items of a payload as the message-pack forms the stubs write: integers and raw strings (a wide
+// string travels as UTF-8 with its terminating zero, read here without it).
+struct Item {
+    bool isText = false;
+    long long number = 0;
+    std::string text;
+    bool operator==(const Item& o) const {
+        return isText == o.isText && number == o.number && text == o.text;
+    }
+};
+Item num(long long v) {
+    return Item{false, v, {}};
+}
+Item str(const char* t) {
+    return Item{true, 0, t};
+}
+std::ostream& operator<<(std::ostream& os, const Item& i) {
+    return i.isText ? os << '"' << i.text << '"' : os << i.number;
+}
+
+std::vector<Item> items(const std::vector<unsigned char>& p) {
+    std::vector<Item> out;
+    size_t i = 0;
+    auto be = [&](size_t n) {
+        unsigned long long v = 0;
+        for (size_t k = 0; k < n; ++k)
+            v = (v << 8) | p.at(i + k);
+        i += n;
+        return v;
+    };
+    while (i < p.size()) {
+        unsigned char b = p[i++];
+        if (b <= 0x7f)
+            out.push_back(num(b));
+        else if (b >= 0xe0)
+            out.push_back(num(static_cast<signed char>(b)));
+        else if (b == 0xc2 || b == 0xc3)
+            out.push_back(num(b == 0xc3));
+        else if (b == 0xcc || b == 0xcd || b == 0xce)
+            out.push_back(num(static_cast<long long>(be(b == 0xcc ? 1 : b == 0xcd ? 2 : 4))));
+        else if (b == 0xd0)
+            out.push_back(num(static_cast<int8_t>(be(1))));
+        else if (b == 0xd1)
+            out.push_back(num(static_cast<int16_t>(be(2))));
+        else if (b == 0xd2)
+            out.push_back(num(static_cast<int32_t>(be(4))));
+        else if ((b >= 0xa0 && b <= 0xbf) || b == 0xda) {
+            size_t n = b == 0xda ? be(2) : b - 0xa0;
+            std::string t(p.begin() + i, p.begin() + i + n);
+            i += n;
+            if (!t.empty() && t.back() == '\0')
+                t.pop_back();
+            out.push_back(str(t.c_str()));
+        } else {
+            out.push_back(str("?"));
+            break;
+        }
+    }
+    return out;
 }
 
 constexpr long long kAudioManager = 11;
@@ -250,6 +314,93 @@ TEST_F(MainControllerTest, SetupPartsAreHandedOverOnceInTheirOrder) {
     EXPECT_EQ(setup->handOvers(),
               (std::vector<std::string>{"names", "types", "delays", "outputs", "micline", "osc"}));
 }
+
+TEST_F(MainControllerTest, MessageFormsFillTheRecordAsTheirTableSays) {
+    auto* messages = SubMessageController::getInstance();
+    messages->setClientID(7);
+    messages->postMessage(MessageDef::ID_1010);
+    messages->postMessage(MessageDef::ID_1028, QString("one"));
+    messages->postMessage(MessageDef::ID_2001, QString("a"), QString("b"));
+    messages->postMessage(MessageDef::ID_1029, 8, QString("t\u00e9xt"));
+    auto posted = mBackEnd->wait(65, 3, 4);
+    ASSERT_EQ(posted.size(), 4u);
+    const std::vector<Item> expected[] = {
+        {num(7), num(2), num(-1), str(""), str(""), num(43)},
+        {num(7), num(2), num(-1), str(""), str("one"), num(53)},
+        {num(7), num(2), num(-1), str("b"), str("a"), num(133)},
+        {num(7), num(2), num(8), str(""), str("t\xc3\xa9xt"), num(177)},
+    };
+    for (size_t k = 0; k < 4; ++k)
+        EXPECT_EQ(items(posted[k].payload), expected[k]) << k;
+}
+
+TEST_F(MainControllerTest, EveryCloseIsRelayedAndANewControllerPostsNothingUntilInitialized) {
+    QSignalSpy closed(SubMessageController::getInstance(), &ISubMessageController::signalCloseMessage);
+    SubMessageController::getInstance()->closeMessageNotify(MessageDefine::_tagCloseParam{-1, 1, 12});
+    EXPECT_EQ(closed.count(), 1);
+    ISubMessageController::clearInstance();
+    ISubMessageController::getInstance()->postMessage(MessageDef::ID_1010);
+    SubMessageController::getInstance()->setClientID(3);
+    // A later frame on the same connection shows that nothing was posted before it.
+    ISubCurrentStatusManager::getInstance()->setShowFileManagerMessageBox(true);
+    EXPECT_EQ(mBackEnd->wait(29, 32, 1).size(), 1u);
+    EXPECT_TRUE(mBackEnd->wait(65, 3, 0).empty());
+}
+
+TEST_F(MainControllerTest, FileManagerFlagIsSentOnChangeOnly) {
+    auto* status = ISubCurrentStatusManager::getInstance();
+    status->setShowFileManagerMessageBox(false);
+    status->setShowFileManagerMessageBox(true);
+    status->setShowFileManagerMessageBox(true);
+    status->setShowFileManagerMessageBox(false);
+    auto sent = mBackEnd->wait(29, 32, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(items(sent[0].payload), (std::vector<Item>{num(0), num(1)}));
+    EXPECT_EQ(items(sent[1].payload), (std::vector<Item>{num(0), num(0)}));
+    EXPECT_FALSE(status->getShowFileManagerMessageBox());
+}
+
+struct LoadCase {
+    const char* name;
+    int state;
+    std::vector<std::string> emitted;
+};
+
+class LoadStateTable : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadStateTable, SignalsInTheirOrder) {
+    testing_support::TempRootGuard root;
+    auto* notify = SubProjectDataManagerNotify::getInstance();
+    std::vector<std::string> seen;
+    std::vector<QMetaObject::Connection> links = {
+        QObject::connect(notify, &SubProjectDataManagerNotify::signalLoadAudioData,
+                         [&] { seen.push_back("audio"); }),
+        QObject::connect(notify, &SubProjectDataManagerNotify::signalInitChromakeyPanel,
+                         [&] { seen.push_back("chromakey"); }),
+        QObject::connect(notify, &SubProjectDataManagerNotify::signalLoadSystemSetupData,
+                         [&] { seen.push_back("setup"); }),
+        QObject::connect(notify, &SubProjectDataManagerNotify::signalLoadProjectFinished,
+                         [&] { seen.push_back("finished"); }),
+        QObject::connect(notify, &SubProjectDataManagerNotify::signalLoadProjectWaiting,
+                         [&] { seen.push_back("waiting"); }),
+        QObject::connect(notify, &SubProjectDataManagerNotify::signalLoadProjectSystemFormatChanged,
+                         [&] { seen.push_back("format"); })};
+    notify->loadNotify(static_cast<SystemSetupDef::emLoadProjectState>(GetParam().state));
+    EXPECT_EQ(seen, GetParam().emitted);
+    for (auto& link : links)
+        QObject::disconnect(link);
+}
+
+const std::vector<std::string> kLoaded = {"audio", "chromakey", "setup", "finished"};
+INSTANTIATE_TEST_SUITE_P(SubProjectDataManagerNotify, LoadStateTable,
+                         ::testing::Values(LoadCase{"Start", 0, {"waiting"}}, LoadCase{"Default", 1, kLoaded},
+                                           LoadCase{"Chosen", 2, kLoaded}, LoadCase{"Failed", 3, {}},
+                                           LoadCase{"Four", 4, {}}, LoadCase{"Five", 5, {}},
+                                           LoadCase{"Format", 6, {"format"}},
+                                           LoadCase{"PgmFormat", 7, {"format"}}, LoadCase{"Above", 8, {}}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(AudioManagerController, ReleaseForgetsTheSetupSingletonAndRepeatsSafely) {
     AudioManagerController registry;
