@@ -184,6 +184,18 @@ TEST_F(ViewsTest, ViewsGetTheirTexturesAndPgmStaysBlackUntilTheFirstTake) {
         *std::find_if(inputs.begin(), inputs.end(), [](GLVideoView* v) { return v->getVideoID() == 4; });
     EXPECT_TRUE(waitFor([&] { return near(shown(fourth), colour(6)); }))
         << shown(fourth).name().toStdString();
+    // Colour bars for video id 11 (the first bar, white at 75 %), black for 10.
+    auto byId = [&](int id) {
+        return *std::find_if(inputs.begin(), inputs.end(),
+                             [id](GLVideoView* v) { return v->getVideoID() == id; });
+    };
+    EXPECT_TRUE(waitFor([&] {
+        const QImage s = xvfb::grabScreen();
+        const QPoint o = byId(11)->mapToGlobal(QPoint(0, 0));
+        return near(s.pixelColor(o + QPoint(5, 30)), QColor(191, 191, 191)) &&
+               near(s.pixelColor(o + QPoint(40, 30)), QColor(191, 191, 0));
+    }));
+    EXPECT_TRUE(near(shown(byId(10)), Qt::black));
     const QString dir = qEnvironmentVariable("VX_SCREENSHOT_DIR");
     if (!dir.isEmpty())
         xvfb::grabScreen().copy(0, 0, 1200, 700).save(dir + QStringLiteral("/views-before-take.png"));
