@@ -249,6 +249,64 @@ TEST_F(ViewsTest, SaveTextureReadsTheThumbnailRegion) {
     EXPECT_TRUE(near(nextThumb.pixelColor(0, 0), colour(3)));
 }
 
+// A renderer whose render thread reports frames as fast as it can until shutdown joins it.
+struct Spinning : Textures {
+    void init(uint32_t) override {
+        running = true;
+        thread = std::thread([this] {
+            while (running.load()) {
+                done(doneData);
+                ++frames;
+            }
+        });
+    }
+    void shutdown() override {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+    std::atomic<bool> running{false};
+    std::atomic<long> frames{0};
+    std::thread thread;
+};
+
+struct Counting : VideoViewManager {
+    using VideoViewManager::VideoViewManager;
+    void updateVideoViews() override {
+        ++refreshes;
+        VideoViewManager::updateVideoViews();
+    }
+    int refreshes = 0;
+};
+
+TEST_F(ViewsTest, ShutDownUnderLoadNeverWaitsAndNothingArrivesAfter) {
+    binding->unInitialize();
+    binding->resetForTest();
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        auto spinning = std::make_shared<Spinning>();
+        spinning->monitors = fake->monitors;
+        spinning->thumbnails = fake->thumbnails;
+        GPUVideoUIController::setRendererMakersForTest([&] { return spinning; }, [&] { return spinning; });
+        binding->setCurrentGLContext(const_cast<QGLContext*>(share->context()));
+        binding->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        auto counting = std::make_unique<Counting>(binding);
+        counting->addNextVideoView(next);
+        binding->setListener(counting.get());
+        ASSERT_TRUE(waitFor([&] { return counting->refreshes >= 2; })) << "cycle " << cycle;
+        binding->unInitialize(); // joins the render thread, which never waited for the GUI
+        EXPECT_FALSE(spinning->running.load());
+        const int after = counting->refreshes;
+        const long frames = spinning->frames.load();
+        QCoreApplication::processEvents();
+        // At most the one notice already posted before the flag went up is served.
+        EXPECT_LE(counting->refreshes, after + 1);
+        EXPECT_EQ(spinning->frames.load(), frames);
+        binding->setListener(nullptr);
+        counting.reset();
+        binding->resetForTest();
+    }
+}
+
 } // namespace
 
 // The program's X server and application come from the binding test's global environment.
