@@ -249,6 +249,28 @@ TEST_F(ViewsTest, SaveTextureReadsTheThumbnailRegion) {
     EXPECT_TRUE(near(nextThumb.pixelColor(0, 0), colour(3)));
 }
 
+TEST_F(ViewsTest, SaveTextureOfALargeTextureReadsOnlyTheThumbnailRegion) {
+    // A full-frame texture with a different colour in every pixel of the region read.
+    QImage big(1920, 1080, QImage::Format_ARGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb(x & 0xff, y & 0xff, (x * 7 + y * 13) & 0xff));
+    share->makeCurrent();
+    const GLuint id = share->bindTexture(big, GL_TEXTURE_2D, GL_RGBA, QGLContext::NoBindOption);
+    QImage out;
+    next->saveTexture(&out, id);
+    ASSERT_EQ(out.size(), QSize(214, 120));
+    // Bound without flipping: texture row 0 is the image's first row.
+    const QImage expected = big.copy(0, 0, 214, 120).convertToFormat(QImage::Format_RGB32);
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 214; ++x)
+            wrong += out.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+    share->makeCurrent();
+    share->deleteTexture(id);
+}
+
 // A renderer whose render thread reports frames as fast as it can until shutdown joins it.
 struct Spinning : Textures {
     void init(uint32_t) override {
