@@ -1,0 +1,207 @@
+// The text server against a Python socket client: the opening bytes, the session limit, default
+// names, line splitting, telnet answers and the internal commands' replies, the operation log
+// without passwords, and the peer-uid check.
+#include "RccEnv.h"
+
+#include <streaming_rcc/Command.h>
+#include <streaming_rcc/RccServer.h>
+#include <streaming_rcc/RccSetting.h>
+
+#include <cmnfw/ILogManager.h>
+#include <streaming_capture/StreamingHelper.h>
+
+#include <gtest/gtest.h>
+#include <j4sys_capture/LogCapture.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+::testing::Environment* const gCleanup = ::testing::AddGlobalTestEnvironment(new RccRootCleanup);
+
+int freePort() {
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return ntohs(a.sin_port);
+}
+
+// Stands in for the streaming command controller: SAVE and LOAD go to the settings, the rest is
+// refused, so the internal commands and the reply path can be seen on their own.
+class SettingsOnlyController : public IExtController {
+public:
+    int execute(ICommand* command) override {
+        const auto params = command->getParamList();
+        const std::string p = params.empty() ? std::string() : params[0];
+        RccSettingImExporter* s = RccSettingImExporter::getInstance();
+        if (command->getCmdName() == "SAVE") {
+            ++saves;
+            command->setReturnString(s->save(p) ? "200 SAVE " + p : "393 no parameter.");
+        } else if (command->getCmdName() == "LOAD") {
+            command->setReturnString(s->load(p) ? "200 LOAD " + p : "394 load failed");
+        } else {
+            command->setReturnString("381 invalid command");
+        }
+        return 0;
+    }
+    void setRemoteControlCenterFactory(void*) override {}
+    std::atomic<int> saves{0};
+};
+
+SettingsOnlyController* gController = nullptr;
+LogCapture* gLog = nullptr;
+int gPort = 0;
+
+class RemoteControl : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (gController)
+            return;
+        rccTestRoot();
+        gLog = new LogCapture();
+        INIT_LOGGING(L"StreamingService");
+        gPort = freePort();
+        std::ofstream(GetSystemSettingPath() + "/StreamControlCenterSetting.xml")
+            << "<?xml version=\"1.0\"?>\n<StreamControlCenterSetting><DefaultSetting PORT=\"" << gPort
+            << "\" MAXSESSIONNUM=\"3\" VWIDTH=\"1280\" "
+               "BUFFERTHRESHOLD=\"64\"/></StreamControlCenterSetting>\n";
+        gController = new SettingsOnlyController();
+        ExtControllerFactory::setStreamingController(gController);
+        RemoteControlCenter::getInstance()->init(nullptr);
+    }
+    void SetUp() override { waitForNoSessions(); }
+    void TearDown() override { waitForNoSessions(); }
+
+    static void waitForNoSessions() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!RemoteControlCenter::getInstance()->getAllUsers(false).empty() &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        ASSERT_EQ(RemoteControlCenter::getInstance()->getAllUsers(false), "");
+    }
+
+    // Runs one client scenario; its exit status and stderr.
+    static std::pair<int, std::string> client(const std::string& scenario, const std::string& extra = "") {
+        const std::string cmd = std::string(PYTHON3) + " " + RCC_CLIENT + " " + scenario + " " +
+                                std::to_string(gPort) + " " + extra + " 2>&1";
+        FILE* p = popen(cmd.c_str(), "r");
+        std::string out;
+        char buf[512];
+        while (p && fgets(buf, sizeof buf, p))
+            out += buf;
+        const int status = p ? pclose(p) : -1;
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+    }
+};
+
+TEST_F(RemoteControl, StartUpTakesDefaultsAndSavesLastData) {
+    RccSetting* s = RccSettingImExporter::getInstance()->getSetting();
+    EXPECT_EQ(s->getAttribute("PORT"), std::to_string(gPort));
+    EXPECT_EQ(s->getAttribute("VWIDTH"), "1280");
+    EXPECT_EQ(RemoteControlCenter::getInstance()->getListener()->boundPort(), gPort);
+    std::ifstream in(rccLastDataPath());
+    int lines = 0;
+    for (std::string l; std::getline(in, l);)
+        ++lines;
+    EXPECT_EQ(lines, 24);
+}
+
+TEST_F(RemoteControl, OpeningBytes) {
+    const auto r = client("opening");
+    EXPECT_EQ(r.first, 0) << r.second;
+}
+
+TEST_F(RemoteControl, DefaultNamesAreHandedOutNextFit) {
+    const auto r = client("names");
+    EXPECT_EQ(r.first, 0) << r.second;
+}
+
+TEST_F(RemoteControl, SessionBeyondTheLimitGetsThe380ReplyAndIsClosed) {
+    RccSetting* s = RccSettingImExporter::getInstance()->getSetting();
+    s->setAttribute("MAXSESSIONNUM", "2");
+    const auto r = client("limit");
+    s->setAttribute("MAXSESSIONNUM", "3");
+    EXPECT_EQ(r.first, 0) << r.second;
+}
+
+TEST_F(RemoteControl, InternalCommandReplies) {
+    gLog->clear();
+    const int savesBefore = gController->saves;
+    const auto r = client("replies", std::to_string(gPort));
+    EXPECT_EQ(r.first, 0) << r.second;
+    // Every reply that reached the session was followed by a save of the settings.
+    EXPECT_GE(gController->saves - savesBefore, 20);
+    EXPECT_FALSE(gLog->contains("SECRETPASS1")) << "a password reached the log";
+    bool upLogged = false, btLogged = false;
+    for (const LoggedLine& l : gLog->lines()) {
+        upLogged |= l.text.find("Streaming 100: R,DefaultUserName_") != std::string::npos &&
+                    l.text.size() > 3 && l.text.compare(l.text.size() - 3, 3, ",UP") == 0;
+        btLogged |= l.text.find("Streaming 263: S,DefaultUserName_") != std::string::npos;
+    }
+    EXPECT_TRUE(upLogged) << "the UP line is logged as the word alone";
+    EXPECT_TRUE(btLogged) << "replies are logged with their code";
+}
+
+TEST_F(RemoteControl, LinesAreSplitAndCapped) {
+    const auto r = client("lines");
+    EXPECT_EQ(r.first, 0) << r.second;
+}
+
+TEST_F(RemoteControl, PeerOfAnotherUidIsClosedAtOnce) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to connect as another uid";
+    gLog->clear();
+    const auto r = client("foreign");
+    EXPECT_EQ(r.first, 0) << r.second;
+    EXPECT_TRUE(gLog->contains("refused"));
+}
+
+TEST_F(RemoteControl, ParserSplitsNameAndOneParameter) {
+    struct Case {
+        const char* line;
+        const char* name;
+        int params;
+        const char* param;
+        const char* module;
+    } cases[] = {
+        {"  help  ", "HELP", 0, "", ""},
+        {"Help x", "HELP", 1, "x", ""},
+        {"url   rtmp://a/b c", "URL", 1, "rtmp://a/b c", "S"},
+        {"url\trtmp://a", "URL\tRTMP://A", 0, "", "S"},
+        {"HELP\r\nEXIT", "HELPEXIT", 0, "", "S"},
+        {"port 5", "PORT", 1, "5", ""},
+    };
+    for (const Case& c : cases) {
+        ICommand* cmd = CommandParser::parse(c.line, 7);
+        ASSERT_NE(cmd, nullptr) << c.line;
+        EXPECT_EQ(cmd->getCmdName(), c.name) << c.line;
+        ASSERT_EQ(static_cast<int>(cmd->getParamList().size()), c.params) << c.line;
+        if (c.params) {
+            EXPECT_EQ(cmd->getParamList()[0], c.param) << c.line;
+        }
+        EXPECT_EQ(cmd->getModuleName(), c.module) << c.line;
+        EXPECT_EQ(cmd->getSocketFD(), 7);
+        delete cmd;
+    }
+    EXPECT_EQ(CommandParser::parse(" \t\r\n", 7), nullptr);
+    ICommand* a = CommandParser::parse("A", 1);
+    ICommand* b = CommandParser::parse("B", 1);
+    EXPECT_EQ(b->getID(), a->getID() + 1);
+    delete a;
+    delete b;
+}
+
+} // namespace
