@@ -2,6 +2,7 @@
 #include <streaming_rcc/InternalCommand.h>
 #include <streaming_rcc/RccSetting.h>
 
+#include <netanalyzer/UrlMask.h>
 #include <streaming_common/RccLog.h>
 #include <streaming_common/StringTool.h>
 
@@ -10,7 +11,21 @@
 #include <thread>
 
 namespace {
-std::atomic<IExtController*> gStreamingController{nullptr};
+// Each line of a listing that holds a URL, with the URL's key masked.
+std::string maskListing(const std::string& text) {
+    std::string out;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        out += line.find("://") == std::string::npos ? line : maskURLsInText(line);
+        if (end == std::string::npos)
+            break;
+        out += '\n';
+        at = end + 1;
+    }
+    return out;
+}
 
 std::string upperC(std::string text) {
     for (char& c : text)
@@ -19,17 +34,6 @@ std::string upperC(std::string text) {
     return text;
 }
 } // namespace
-
-int ExtControllerFactory::createInstance(int kind, IExtController** out) {
-    if (kind != 1 || !out)
-        return -1;
-    *out = gStreamingController.load();
-    return *out ? 0 : -1;
-}
-
-void ExtControllerFactory::setStreamingController(IExtController* controller) {
-    gStreamingController.store(controller);
-}
 
 uint64_t BaseCommand::mui64CmdID = 0;
 std::mutex BaseCommand::mCmdIDMutex;
@@ -60,7 +64,10 @@ void BaseCommand::sendReturn() {
     const std::string text = mReturn;
     const bool delivered = centre->withClient(mSocket, mSerial, [&](ClientReactor* client) {
         client->send(text);
-        RccLog("S", client->getUserNameAndIP().c_str(), text.c_str());
+        // The client gets the URL with its key; the log never does (the 211 reply is masked by the
+        // log writer, the URL line of a settings listing here).
+        const std::string logged = text.rfind("292 ", 0) == 0 ? maskListing(text) : text;
+        RccLog("S", client->getUserNameAndIP().c_str(), logged.c_str());
     });
     if (delivered)
         CommandParser::EmulateCmd("SAVE", rccLastDataPath());

@@ -1,6 +1,7 @@
 // The text server against a Python socket client: the opening bytes, the session limit, default
 // names, line splitting, telnet answers and the internal commands' replies, the operation log
 // without passwords, and the peer-uid check.
+#include "FakeService.h"
 #include "RccEnv.h"
 
 #include <streaming_rcc/Command.h>
@@ -39,36 +40,14 @@ int freePort() {
     return ntohs(a.sin_port);
 }
 
-// Stands in for the streaming command controller: SAVE and LOAD go to the settings, the rest is
-// refused, so the internal commands and the reply path can be seen on their own.
-class SettingsOnlyController : public IExtController {
-public:
-    int execute(ICommand* command) override {
-        const auto params = command->getParamList();
-        const std::string p = params.empty() ? std::string() : params[0];
-        RccSettingImExporter* s = RccSettingImExporter::getInstance();
-        if (command->getCmdName() == "SAVE") {
-            ++saves;
-            command->setReturnString(s->save(p) ? "200 SAVE " + p : "393 no parameter.");
-        } else if (command->getCmdName() == "LOAD") {
-            command->setReturnString(s->load(p) ? "200 LOAD " + p : "394 load failed");
-        } else {
-            command->setReturnString("381 invalid command");
-        }
-        return 0;
-    }
-    void setRemoteControlCenterFactory(void*) override {}
-    std::atomic<int> saves{0};
-};
-
-SettingsOnlyController* gController = nullptr;
+FakeService* gService = nullptr;
 LogCapture* gLog = nullptr;
 int gPort = 0;
 
 class RemoteControl : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (gController)
+        if (gService)
             return;
         rccTestRoot();
         gLog = new LogCapture();
@@ -78,9 +57,8 @@ protected:
             << "<?xml version=\"1.0\"?>\n<StreamControlCenterSetting><DefaultSetting PORT=\"" << gPort
             << "\" MAXSESSIONNUM=\"3\" VWIDTH=\"1280\" "
                "BUFFERTHRESHOLD=\"64\"/></StreamControlCenterSetting>\n";
-        gController = new SettingsOnlyController();
-        ExtControllerFactory::setStreamingController(gController);
-        RemoteControlCenter::getInstance()->init(nullptr);
+        gService = new FakeService();
+        RemoteControlCenter::getInstance()->init(gService);
     }
     void SetUp() override { waitForNoSessions(); }
     void TearDown() override { waitForNoSessions(); }
@@ -139,11 +117,9 @@ TEST_F(RemoteControl, SessionBeyondTheLimitGetsThe380ReplyAndIsClosed) {
 
 TEST_F(RemoteControl, InternalCommandReplies) {
     gLog->clear();
-    const int savesBefore = gController->saves;
+    RccSettingImExporter::getInstance()->getSetting()->setAttribute("AFILE", "");
     const auto r = client("replies", std::to_string(gPort));
     EXPECT_EQ(r.first, 0) << r.second;
-    // Every reply that reached the session was followed by a save of the settings.
-    EXPECT_GE(gController->saves - savesBefore, 20);
     EXPECT_FALSE(gLog->contains("SECRETPASS1")) << "a password reached the log";
     bool upLogged = false, btLogged = false;
     for (const LoggedLine& l : gLog->lines()) {
@@ -153,6 +129,27 @@ TEST_F(RemoteControl, InternalCommandReplies) {
     }
     EXPECT_TRUE(upLogged) << "the UP line is logged as the word alone";
     EXPECT_TRUE(btLogged) << "replies are logged with their code";
+}
+
+// Every reply that reaches a session is followed by a save of the settings to LastData.sav.
+TEST_F(RemoteControl, EveryReplyIsFollowedByASave) {
+    RccSetting* s = RccSettingImExporter::getInstance()->getSetting();
+    s->setAttribute("AFILE", "/marker/after/reply.f4v");
+    const auto r = client("one_user");
+    EXPECT_EQ(r.first, 0) << r.second;
+    std::ifstream in(rccLastDataPath());
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("AFILE          /marker/after/reply.f4v\n"), std::string::npos) << text;
+    s->setAttribute("AFILE", "");
+}
+
+TEST_F(RemoteControl, StreamingCommandReplies) {
+    gLog->clear();
+    const std::string saveTo = (rccTestRoot().root() / "s.sav").string();
+    const auto r = client("streaming", std::to_string(gPort) + " " + saveTo);
+    EXPECT_EQ(r.first, 0) << r.second;
+    EXPECT_FALSE(gLog->contains("SECRETKEY123")) << "a stream key reached the log";
+    EXPECT_TRUE(gLog->contains("Streaming 292: S,"));
 }
 
 TEST_F(RemoteControl, LinesAreSplitAndCapped) {

@@ -35,15 +35,19 @@ class IExtController {
 public:
     virtual ~IExtController() = default;
     virtual int execute(ICommand* command) = 0;
+    virtual void onReturn(unsigned long commandID, bool value) = 0;
+    virtual void onReturn(unsigned long commandID, std::string text) = 0;
+    virtual void onReturn(unsigned long commandID, int status) = 0;
+    virtual void onReturn(unsigned long commandID, double value) = 0;
+    virtual int initCmdDelegate() = 0;
     virtual void setRemoteControlCenterFactory(void* service) = 0;
 };
 
 class ExtControllerFactory {
 public:
-    // kind 1: the streaming command controller; 0 when *out was set.
-    static int createInstance(int kind, IExtController** out);
-    // Installs the streaming command controller (the process does this once before the server starts).
-    static void setStreamingController(IExtController* controller);
+    // Identifier 1: the one streaming command controller, created on first use; 0 when *out was set.
+    static int createInstance(int identifier, IExtController** out);
+    static void cleanAllInstance();
 };
 
 class BaseCommand : public ICommand {

@@ -208,6 +208,50 @@ def scenario_lines(port):
     check(c.closed(), "closed after EXIT")
 
 
+def scenario_one_user(port):
+    c = Client(port).ready()
+    check(c.reply(b"USER").startswith(b"291 "), "user")
+    c.close()
+
+
+def scenario_streaming(port, own_port, save_to):
+    c = Client(port).ready()
+    save_to = save_to.encode()
+    table = [
+        (b"vwidth 1280", b"236  1280"),
+        (b"VWIDTH", b"236 1280"),
+        (b"VW 960", b"236  960"),
+        (b"VVRATE 9", b"338 Unknown vv mode: 9"),
+        (b"VVR abc", b"381 invalid command"),
+        (b"PU begin", b"381 invalid command"),
+        (b"PU", b"201 PUBLISHER STOPPING"),
+        (b"PUBLISHER start", b"200 PUBLISHER RUNNING"),
+        # Only the long words get the line texts for a status; a short word echoes its parameter.
+        (b"PU start", b"200  start"),
+        (b"PUBLISHER", b"200 PUBLISHER RUNNING"),
+        (b"SA", b"381 invalid command"),
+        (b"SAVE", b"393 no parameter."),
+        (b"LOAD", b"394 no parameter."),
+        (b"VESPEED 5", b"381 invalid command"),
+        (b"VCR", b"235 29.97"),
+        (b"NOSUCH", b"381 invalid command"),
+        (b"URL rtmp://127.0.0.1/live/SECRETKEY123", b"211  rtmp://127.0.0.1/live/SECRETKEY123"),
+        (b"SAVE " + save_to, b"293 " + save_to),
+        (b"LOAD " + save_to, b"294 " + save_to),
+    ]
+    for line, want in table:
+        got = c.reply(line)
+        check(got == want, "%r gave %r, want %r" % (line, got, want))
+    got = c.reply(b"LIST")
+    lines = got.split(b"\r\n")
+    check(len(lines) == 26, "LIST has %d lines" % len(lines))
+    check(lines[0] == b"292 CAPTURE\tSTOP", "first LIST line %r" % lines[0])
+    check(lines[3] == b"292 URL\t\trtmp://127.0.0.1/live/SECRETKEY123", "URL line %r" % lines[3])
+    check(lines[10] == b"292 UPASS\t", "UPASS line %r" % lines[10])
+    check(lines[25] == b"292 LISTEN\t%d\r" % own_port, "last LIST line %r" % lines[25])
+    c.close()
+
+
 def scenario_foreign(port):
     """Connects as another uid: the server closes at once and sends nothing."""
     pid = os.fork()
@@ -233,7 +277,7 @@ def scenario_foreign(port):
 
 def main():
     name, port = sys.argv[1], int(sys.argv[2])
-    extra = [int(a) for a in sys.argv[3:]]
+    extra = [int(a) if a.isdigit() else a for a in sys.argv[3:]]
     try:
         globals()["scenario_" + name](port, *extra)
     except (Fail, EOFError, OSError) as e:
