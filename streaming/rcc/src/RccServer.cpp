@@ -76,14 +76,18 @@ RccBaseThread::~RccBaseThread() {
     releaseThread();
 }
 
+// The handle is stored under the flag's mutex and the thread takes that mutex before its body runs:
+// a session that ends (and destroys itself) at once cannot do so before start() has stored the handle.
 bool RccBaseThread::start() {
-    {
-        std::lock_guard<std::mutex> lock(mStopLock);
-        mbStop = false;
-    }
+    std::lock_guard<std::mutex> lock(mStopLock);
+    mbStop = false;
     try {
-        mThread = std::thread([this] { ThreadEntry(this); });
+        mThread = std::thread([this] {
+            { std::lock_guard<std::mutex> started(mStopLock); }
+            ThreadEntry(this);
+        });
     } catch (const std::exception&) {
+        mbStop = true;
         return false;
     }
     return true;
