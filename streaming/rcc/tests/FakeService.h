@@ -22,7 +22,6 @@ public:
     RCC_SILENT(stopCapture, V)
     RCC_SILENT(getProtocol, V)
     RCC_SILENT(setProtocol, W)
-    RCC_SILENT(getURL, V)
     RCC_SILENT(getVODFile, V)
     RCC_SILENT(setVODFile, W)
     RCC_SILENT(getAudioInput, V)
@@ -91,7 +90,14 @@ public:
         mCallback->getCurrentVideoFrameRateCallBack(a);
     }
     void setURL(W r) override {
+        mUrl = r.value;
         mNotify->setURLNotify(status(r, 0));
+    }
+    void getURL(V r) override {
+        W a;
+        a.commandID = r.commandID;
+        a.value = mUrl;
+        mCallback->getURLCallBack(a);
     }
     void getCommandValueList(V r) override {
         LAStreamingDefine::_tagRCCCommandValueList l;
@@ -133,4 +139,5 @@ private:
     IRemoteControlServiceNotify* mNotify = nullptr;
     bool mLive = false;
     int mWidth = 960;
+    std::wstring mUrl;
 };

@@ -7,6 +7,7 @@
 #include <streaming_rcc/Command.h>
 #include <streaming_rcc/RccServer.h>
 #include <streaming_rcc/RccSetting.h>
+#include <streaming_rcc/UstreamAccessor.h>
 
 #include <cmnfw/ILogManager.h>
 #include <streaming_capture/StreamingHelper.h>
@@ -15,6 +16,8 @@
 #include <j4sys_capture/LogCapture.h>
 
 #include <arpa/inet.h>
+#include <csignal>
+#include <filesystem>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -150,6 +153,110 @@ TEST_F(RemoteControl, StreamingCommandReplies) {
     EXPECT_EQ(r.first, 0) << r.second;
     EXPECT_FALSE(gLog->contains("SECRETKEY123")) << "a stream key reached the log";
     EXPECT_TRUE(gLog->contains("Streaming 292: S,"));
+}
+
+// The live-video service double on loopback, its port in system.conf as the service's base address.
+class LiveVideoDouble {
+public:
+    explicit LiveVideoDouble(bool silent) {
+        const auto dir = rccTestRoot().root() / (silent ? "lv-silent" : "lv");
+        std::filesystem::create_directories(dir);
+        portFile = (dir / "port").string();
+        journalFile = (dir / "journal").string();
+        std::filesystem::remove(portFile);
+        pid = fork();
+        if (pid == 0) {
+            execl(PYTHON3, PYTHON3, LIVEVIDEO_DOUBLE, "--port-file", portFile.c_str(), "--journal",
+                  journalFile.c_str(), silent ? "--silent" : nullptr, nullptr);
+            _exit(127);
+        }
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!std::filesystem::exists(portFile) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream(portFile) >> port;
+        std::filesystem::create_directories(rccTestRoot().sys("/etc/orvanta"));
+        std::ofstream(rccTestRoot().sys("/etc/orvanta/system.conf"))
+            << "streamingOutsideServiceAddress=http://127.0.0.1:" << port << "\n";
+        unsetenv("HTTP_PROXY");
+    }
+    ~LiveVideoDouble() {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+    std::string journal() const {
+        std::ifstream in(journalFile);
+        return std::string((std::istreambuf_iterator<char>(in)), {});
+    }
+    pid_t pid = -1;
+    int port = 0;
+    std::string portFile, journalFile;
+};
+
+TEST_F(RemoteControl, LiveVideoAccountProgrammesAndRtmpUrl) {
+    LiveVideoDouble service(false);
+    ASSERT_GT(service.port, 0);
+    gLog->clear();
+    const auto r = client("livevideo");
+    EXPECT_EQ(r.first, 0) << r.second;
+    EXPECT_NE(service.journal().find("POST /ajax/login.json username=u&password=p\n"), std::string::npos)
+        << service.journal();
+    // The names that trip a key search map to their own identifiers; the first "ché" wins.
+    UstreamAccessor* web = UstreamAccessor::getInstance();
+    EXPECT_EQ(web->findProgId("a}b"), "42");
+    EXPECT_EQ(web->findProgId("idx"), "7");
+    EXPECT_EQ(web->findProgId("ch\xC3\xA9"), "1001");
+    for (const LoggedLine& l : gLog->lines()) {
+        EXPECT_EQ(l.text.find("password=p"), std::string::npos) << l.text;
+        EXPECT_EQ(l.text.find("/live/abc"), std::string::npos) << l.text;
+    }
+    // The profile's private folder and file are gone.
+    for (const auto& e : std::filesystem::directory_iterator(GetJ4TempStreamingPath()))
+        EXPECT_EQ(e.path().filename().string().rfind("ustream", 0), std::string::npos) << e.path();
+}
+
+TEST_F(RemoteControl, LiveVideoLoginRefusedAndUnknownProgramme) {
+    LiveVideoDouble service(false);
+    UstreamAccessor* web = UstreamAccessor::getInstance();
+    web->setUser("u");
+    web->setPwd("wrong");
+    std::string text;
+    EXPECT_FALSE(web->getProgList(text));
+    EXPECT_EQ(text, "Login refused \xC3\xA9");
+    web->setProg("nosuch");
+    std::string url;
+    EXPECT_FALSE(web->getProgRtmpUrl(url));
+    EXPECT_EQ(url, "Username, password or program name not exist");
+}
+
+TEST_F(RemoteControl, LiveVideoRequestsGoThroughHttpProxy) {
+    LiveVideoDouble proxy(false);
+    std::ofstream(rccTestRoot().sys("/etc/orvanta/system.conf"))
+        << "streamingOutsideServiceAddress=http://service.invalid\n";
+    setenv("HTTP_PROXY", ("http://127.0.0.1:" + std::to_string(proxy.port)).c_str(), 1);
+    UstreamAccessor* web = UstreamAccessor::getInstance();
+    web->setUser("u");
+    web->setPwd("p");
+    web->setProg("idx");
+    std::string text, url;
+    EXPECT_TRUE(web->getProgList(text)) << text;
+    EXPECT_TRUE(web->getProgRtmpUrl(url)) << url;
+    EXPECT_EQ(url, "rtmp://127.0.0.1/idx/x");
+    unsetenv("HTTP_PROXY");
+    EXPECT_NE(proxy.journal().find("PROXY http://service.invalid/ajax/login.json"), std::string::npos)
+        << proxy.journal();
+}
+
+TEST_F(RemoteControl, SilentLiveVideoServiceGivesConnectionFailureWithinTheBound) {
+    LiveVideoDouble service(true);
+    UstreamAccessor* web = UstreamAccessor::getInstance();
+    web->setUser("u");
+    web->setPwd("p");
+    const auto start = std::chrono::steady_clock::now();
+    std::string text;
+    EXPECT_FALSE(web->getProgList(text));
+    EXPECT_EQ(text, "Connection failure");
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(UstreamAccessor::kOperationTimeoutMs + 5000));
 }
 
 TEST_F(RemoteControl, LinesAreSplitAndCapped) {

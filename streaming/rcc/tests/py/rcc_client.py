@@ -252,6 +252,22 @@ def scenario_streaming(port, own_port, save_to):
     c.close()
 
 
+def scenario_livevideo(port):
+    c = Client(port).ready()
+    table = [
+        (b"UU u", b"250 u"),
+        (b"UP p", b"251 "),
+        (b"UG", "252 a}b\n252 ch\u00e9\n252 idx".encode()),
+        (b"US ch\xc3\xa9", b"253 ch\xc3\xa9"),
+        (b"UGETURL", b"254 rtmp://127.0.0.1/live/abc"),
+        (b"URL", b"211 rtmp://127.0.0.1/live/abc"),
+    ]
+    for line, want in table:
+        got = c.reply(line)
+        check(got == want, "%r gave %r, want %r" % (line, got, want))
+    c.close()
+
+
 def scenario_foreign(port):
     """Connects as another uid: the server closes at once and sends nothing."""
     pid = os.fork()
