@@ -1,12 +1,14 @@
 // The text server against a Python socket client: the opening bytes, the session limit, default
 // names, line splitting, telnet answers and the internal commands' replies, the operation log
 // without passwords, and the peer-uid check.
-#include "FakeService.h"
 #include "RccEnv.h"
 
+#include <streaming_common/StreamingConfig.h>
+#include <streaming_common/StreamingMonitor.h>
 #include <streaming_rcc/Command.h>
 #include <streaming_rcc/RccServer.h>
 #include <streaming_rcc/RccSetting.h>
+#include <streaming_rcc/RemoteControlServiceImpl.h>
 #include <streaming_rcc/UstreamAccessor.h>
 
 #include <cmnfw/ILogManager.h>
@@ -43,7 +45,17 @@ int freePort() {
     return ntohs(a.sin_port);
 }
 
-FakeService* gService = nullptr;
+// The lines' switch: answers as the control centre does, a live stop starting on its own thread.
+class ScriptedLines : public IMonitoredControlCenter {
+public:
+    int onError(int, int) override { return 0; }
+    int onUpdate(int) override { return 0; }
+    int onThroughputNotify(int) override { return 0; }
+    void conditionUnlock() override {}
+    int toggle(int type, bool on) override { return type == 1 && !on ? 0x20000002 : 0; }
+};
+
+RemoteControlService* gService = nullptr;
 LogCapture* gLog = nullptr;
 int gPort = 0;
 
@@ -60,7 +72,8 @@ protected:
             << "<?xml version=\"1.0\"?>\n<StreamControlCenterSetting><DefaultSetting PORT=\"" << gPort
             << "\" MAXSESSIONNUM=\"3\" VWIDTH=\"1280\" "
                "BUFFERTHRESHOLD=\"64\"/></StreamControlCenterSetting>\n";
-        gService = new FakeService();
+        gService = new RemoteControlService();
+        gService->setLineSwitch(new ScriptedLines());
         RemoteControlCenter::getInstance()->init(gService);
     }
     void SetUp() override { waitForNoSessions(); }
@@ -136,19 +149,19 @@ TEST_F(RemoteControl, InternalCommandReplies) {
 
 // Every reply that reaches a session is followed by a save of the settings to LastData.sav.
 TEST_F(RemoteControl, EveryReplyIsFollowedByASave) {
-    RccSetting* s = RccSettingImExporter::getInstance()->getSetting();
-    s->setAttribute("AFILE", "/marker/after/reply.f4v");
+    // SAVE writes the streaming configuration's values: a marker there must reach the file.
+    StreamingConfig::getInstance()->setFileName("/marker/after/reply.f4v");
     const auto r = client("one_user");
     EXPECT_EQ(r.first, 0) << r.second;
     std::ifstream in(rccLastDataPath());
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_NE(text.find("AFILE          /marker/after/reply.f4v\n"), std::string::npos) << text;
-    s->setAttribute("AFILE", "");
+    StreamingConfig::getInstance()->setFileName("");
 }
 
 TEST_F(RemoteControl, StreamingCommandReplies) {
     gLog->clear();
-    const std::string saveTo = (rccTestRoot().root() / "s.sav").string();
+    const std::string saveTo = std::filesystem::path(rccLastDataPath()).parent_path().string() + "/s.sav";
     const auto r = client("streaming", std::to_string(gPort) + " " + saveTo);
     EXPECT_EQ(r.first, 0) << r.second;
     EXPECT_FALSE(gLog->contains("SECRETKEY123")) << "a stream key reached the log";

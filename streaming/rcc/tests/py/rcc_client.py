@@ -217,25 +217,35 @@ def scenario_one_user(port):
 def scenario_streaming(port, own_port, save_to):
     c = Client(port).ready()
     save_to = save_to.encode()
+    rate334 = (b"334 Invalid Video frame rate (Frame Rate should be the one in the range: "
+               b"5, 10, 15, 20, 25, 29.97, 30)")
+    rate335 = (b"335 Invalid Video current frame rate (Frame Rate should be the one in the range: "
+               b"5, 10, 15, 20, 25, 29.97, 30)")
     table = [
         (b"vwidth 1280", b"236  1280"),
         (b"VWIDTH", b"236 1280"),
-        (b"VW 960", b"236  960"),
-        (b"VVRATE 9", b"338 Unknown vv mode: 9"),
+        (b"VRATE 29.9", rate334 + b" 29.9"),
+        (b"VRATE 30.03", b"234  30.03"),
+        (b"VRATE 25", b"234  25"),
+        (b"VCRATE 30", rate335 + b" 30"),
+        (b"VRATE 30", b"234  30"),
+        (b"ABITRATE 18", b"322 Invalid Audio bitrate 18"),
+        (b"ABITRATE 384", b"322 Invalid Audio bitrate 384"),
+        (b"VVRATE 8", b"338 Unknown vv mode: 8"),
         (b"VVR abc", b"381 invalid command"),
         (b"PU begin", b"381 invalid command"),
         (b"PU", b"201 PUBLISHER STOPPING"),
-        (b"PUBLISHER start", b"200 PUBLISHER RUNNING"),
-        # Only the long words get the line texts for a status; a short word echoes its parameter.
-        (b"PU start", b"200  start"),
-        (b"PUBLISHER", b"200 PUBLISHER RUNNING"),
+        (b"PUBLISHER STOP", b"201 PUBLISHER STOPPING"),
+        (b"CAPTURE STOP", b"205 CAPTURE STOPPING"),
+        (b"PUBLISHER START", b"305 CAPTURE STOPPING"),
         (b"SA", b"381 invalid command"),
         (b"SAVE", b"393 no parameter."),
         (b"LOAD", b"394 no parameter."),
+        (b"SAVE /etc/x", b"393 Can't open file: /etc/x"),
         (b"VESPEED 5", b"381 invalid command"),
-        (b"VCR", b"235 29.97"),
         (b"NOSUCH", b"381 invalid command"),
         (b"URL rtmp://127.0.0.1/live/SECRETKEY123", b"211  rtmp://127.0.0.1/live/SECRETKEY123"),
+        (b"URL", b"211 rtmp://127.0.0.1/live/SECRETKEY123"),
         (b"SAVE " + save_to, b"293 " + save_to),
         (b"LOAD " + save_to, b"294 " + save_to),
     ]
