@@ -156,6 +156,18 @@ TEST_F(WorkerConnection, HeartbeatsKeepAnIdleConnectionOpenAndTheirAbsenceEndsIt
     player.close();
 }
 
+TEST_F(WorkerConnection, QosNotificationsAreSignsOfLifeButNeverReachTheCallback) {
+    FakeWorker worker(journal(), {"pid cmd ack:0 qoss:15:200 cmd ack:-1 exit"});
+    MediaPlayerProxy player(nullptr, 15);
+    std::atomic<int> notifications{0};
+    player.registerNotify([&](MediaPlayerNotify&) { ++notifications; });
+    ASSERT_EQ(player.open(L"a.mp4", 2), 0);
+    ASSERT_TRUE(worker.waitJournal("1 qos-done"));
+    EXPECT_TRUE(player.isConnectionOpen());
+    EXPECT_EQ(notifications.load(), 0);
+    player.close();
+}
+
 TEST_F(WorkerConnection, DeletedWithTheConnectionOpenEndsAtOnce) {
     LogCapture log;
     unsetenv("PLAYERREMOTE_TEST_TIMING"); // the real limits: the join would wait 61 s

@@ -7,6 +7,7 @@
 #include <playerremote/PeerStatus.h>
 #include <playerremote/WorkerProtocol.h>
 
+#include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
 
 #include <gtest/gtest.h>
@@ -329,6 +330,34 @@ TEST(WorkerFrames, HeaderCountsTheTextAndItsNul) {
     EXPECT_EQ(msg, utf32le(std::wstring(L"00000003 : ab") + L'\0'));
     const std::vector<uint8_t> cmd = encodeCommandFrame(L"\u6620");
     EXPECT_EQ(cmd, (std::vector<uint8_t>{0x20, 0x66, 0, 0, 0, 0, 0, 0}));
+}
+
+// Python reads the frame as UTF-32LE text: an eight-digit lowercase hexadecimal count, " : ", and that
+// many characters, the last of them the NUL.
+TEST(WorkerFrames, PythonReadsTheMessageFrame) {
+    testing_support::TempRootGuard root;
+    std::wstring text;
+    MediaPlayerNotify n;
+    n.error_string = L"\u30a8\u30e9\u30fc";
+    serializeCmd(std::make_unique<MsgPlayerNotify>(n).get(), text);
+    const std::vector<uint8_t> frame = encodeMessageFrame(text);
+    const std::string path = (root.root() / "frame.bin").string();
+    testing_support::TempRootGuard::writeFile(path, std::string(frame.begin(), frame.end()));
+    const std::string script =
+        "import re,sys\n"
+        "t=open(sys.argv[1],'rb').read().decode('utf-32-le')\n"
+        "m=re.fullmatch(r'([0-9a-f]{8}) : (.*)',t,re.S)\n"
+        "n=int(m.group(1),16)\n"
+        "assert n==len(m.group(2)) and m.group(2)[-1]=='\\0' and '\\0' not in m.group(2)[:-1], t\n"
+        "assert '\\u30a8\\u30e9\\u30fc' in t\n"
+        "print(n)\n";
+    const std::string cmd = "/usr/bin/python3 -c \"" + script + "\" " + path;
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char out[64] = {};
+    const size_t got = fread(out, 1, sizeof out - 1, p);
+    EXPECT_EQ(pclose(p), 0);
+    EXPECT_EQ(std::string(out, got), std::to_string(text.size() + 1) + "\n");
 }
 
 TEST(WorkerFrames, SplitAndMergedFramesComeOutOnceEach) {

@@ -11,6 +11,7 @@
 //   bigmeta:N           MsgDiscovererMetadata(0) whose container type has N characters
 //   garbage             a frame whose header is no header
 //   hbs:COUNT:MS        COUNT heartbeats MS milliseconds apart, then journal "<connection> heartbeats-done"
+//   qoss:COUNT:MS       the same with quality-of-service notifications, then "<connection> qos-done"
 //   catchterm           journal "<connection> sigterm" on SIGTERM and carry on
 //   silent              read and drop everything until the client closes, then journal "<connection> eof"
 //   exit                end the worker at once
@@ -22,6 +23,7 @@
 
 #include <cxxabi.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -114,6 +116,10 @@ struct Reader {
         for (;;) {
             if (frames.nextCommand(text) == FrameAssembler::Result::Frame)
                 return true;
+            // Short waits: a sanitizer's runtime delivers a caught signal only when a call returns.
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 50) == 0)
+                continue;
             char buf[4096];
             const ssize_t n = read(fd, buf, sizeof buf);
             if (n <= 0)
@@ -210,6 +216,14 @@ void runScript(int fd, const std::string& script) {
                 usleep(static_cast<useconds_t>(num(2) * 1000));
             }
             journal(me + " heartbeats-done");
+        } else if (op == "qoss") {
+            MediaPlayerNotify n;
+            n.type = MessageQos;
+            for (long long i = 0; i < num(1); ++i) {
+                sendAll(fd, frameOf(MsgPlayerNotify(n)));
+                usleep(static_cast<useconds_t>(num(2) * 1000));
+            }
+            journal(me + " qos-done");
         } else if (op == "catchterm") {
             gTermLineLen =
                 static_cast<size_t>(std::snprintf(gTermLine, sizeof gTermLine, "%s sigterm\n", me.c_str()));
