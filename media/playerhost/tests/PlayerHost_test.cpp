@@ -1,0 +1,335 @@
+// The worker server as its clients see it: one worker per connection, the command table's answers, the
+// first seek opening the file, heartbeats after idling, commands however TCP splits them, and the end
+// of spawner and workers on SIGTERM.
+#include <playerremote/Framing.h>
+#include <playerremote/MediaPlayerProxy.h>
+#include <playerremote/WorkerProtocol.h>
+
+#include <fixtures/TempRoot.h>
+#include <xvfb/XvfbServer.h>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
+
+extern char** environ;
+
+using namespace LibPlayCore;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+std::string freePort() {
+    int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
+    close(s);
+    return std::to_string(ntohs(a.sin_port));
+}
+
+int connectTo(const std::string& port) {
+    int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(std::stoi(port)));
+    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(s);
+        return -1;
+    }
+    return s;
+}
+
+bool alive(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto paren = line.rfind(')');
+    return paren != std::string::npos && line.size() > paren + 2 && line[paren + 2] != 'Z';
+}
+
+bool exists(pid_t pid) {
+    return std::filesystem::exists("/proc/" + std::to_string(pid));
+}
+
+// A raw client on the worker protocol.
+class RawClient {
+public:
+    explicit RawClient(const std::string& port) : m_fd(connectTo(port)) {}
+    ~RawClient() {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool connected() const { return m_fd >= 0; }
+    // The next message, or null when the connection ended or nothing came within the guard.
+    std::unique_ptr<CmdBase> next(int guardMs = 30000) {
+        std::wstring text;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(guardMs);
+        for (;;) {
+            if (m_frames.nextMessage(text) == FrameAssembler::Result::Frame) {
+                CmdBase* p = nullptr;
+                deserializeCmd(text, &p);
+                return std::unique_ptr<CmdBase>(p);
+            }
+            timeval tv{0, 20000};
+            setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+            char buf[4096];
+            const ssize_t n = recv(m_fd, buf, sizeof buf, 0);
+            if (n == 0)
+                return nullptr;
+            if (n > 0)
+                m_frames.append(buf, static_cast<size_t>(n));
+            if (std::chrono::steady_clock::now() > end)
+                return nullptr;
+        }
+    }
+    // The next message that is not a heartbeat.
+    std::unique_ptr<CmdBase> reply() {
+        for (;;) {
+            auto m = next();
+            if (!m || !dynamic_cast<MsgHeartBeat*>(m.get()))
+                return m;
+        }
+    }
+    void send(const CmdBase& cmd, bool byteByByte = false) {
+        std::wstring text;
+        serializeCmd(&cmd, text);
+        sendText(text, byteByByte);
+    }
+    void sendText(const std::wstring& text, bool byteByByte = false) {
+        const std::vector<uint8_t> frame = encodeCommandFrame(text);
+        if (!byteByByte) {
+            ::send(m_fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+            return;
+        }
+        for (uint8_t b : frame)
+            ::send(m_fd, &b, 1, MSG_NOSIGNAL);
+    }
+    // The code of an acknowledgement reply, or INT32_MIN when none came.
+    int32_t ackCode() {
+        auto m = reply();
+        auto* ack = dynamic_cast<MsgAckBase*>(m.get());
+        return ack ? ack->getCode() : INT32_MIN;
+    }
+    pid_t workerPid() {
+        auto m = next();
+        auto* pid = dynamic_cast<MsgWorkerPID*>(m.get());
+        return pid ? pid->getPID() : -1;
+    }
+    int fd() const { return m_fd; }
+
+private:
+    int m_fd;
+    FrameAssembler m_frames;
+};
+
+class PlayerHost : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        XVFB_REQUIRE_DISPLAY();
+        startServer({});
+    }
+    void TearDown() override { stopServer(); }
+
+    void startServer(const std::vector<std::string>& extraEnv) {
+        m_port = freePort();
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) {
+            const std::string v = *e;
+            if (v.rfind("PLAYERREMOTE_TEST_PORT=", 0) != 0 && v.rfind("PLAYERHOST_TEST_POLL_MS=", 0) != 0)
+                env.push_back(v);
+        }
+        env.push_back("PLAYERREMOTE_TEST_PORT=" + m_port);
+        for (const auto& e : extraEnv)
+            env.push_back(e);
+        std::vector<char*> envp;
+        for (auto& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        char* argv[] = {const_cast<char*>(PLAYER_HOST), nullptr};
+        ASSERT_EQ(posix_spawn(&m_server, PLAYER_HOST, nullptr, nullptr, argv, envp.data()), 0);
+        ASSERT_TRUE(waitFor([this] {
+            const int s = connectTo(m_port);
+            if (s < 0)
+                return false;
+            close(s); // that worker ends at once: its client is gone
+            return true;
+        }));
+        setenv("PLAYERREMOTE_TEST_PORT", m_port.c_str(), 1);
+    }
+    void stopServer() {
+        if (m_server > 0) {
+            kill(m_server, SIGTERM);
+            int status = 0;
+            waitpid(m_server, &status, 0);
+            m_serverStatus = status;
+            m_server = -1;
+        }
+        unsetenv("PLAYERREMOTE_TEST_PORT");
+    }
+    std::string m_port;
+    pid_t m_server = -1;
+    int m_serverStatus = -1;
+};
+
+} // namespace
+
+TEST_F(PlayerHost, TwoClientsGetTwoWorkers) {
+    RawClient a(m_port), b(m_port);
+    const pid_t pa = a.workerPid(), pb = b.workerPid();
+    ASSERT_GT(pa, 0);
+    ASSERT_GT(pb, 0);
+    EXPECT_NE(pa, pb);
+    EXPECT_NE(pa, m_server);
+    EXPECT_TRUE(alive(pa) && alive(pb));
+}
+
+TEST_F(PlayerHost, MissingFileIsAcknowledgedAndTheFirstSeekFails) {
+    RawClient c(m_port);
+    const pid_t worker = c.workerPid();
+    ASSERT_GT(worker, 0);
+    c.send(CmdPlayerOpen(L"/nonexistent/clip.mp4", 2, 15));
+    EXPECT_EQ(c.ackCode(), 0);
+    c.send(CmdPlayerSeek(0, 0));
+    const int32_t firstSeek = c.ackCode();
+    EXPECT_NE(firstSeek, 0);
+    EXPECT_NE(firstSeek, INT32_MIN);
+    c.send(CmdPlayerSeek(0, 0));
+    const int32_t secondSeek = c.ackCode();
+    EXPECT_NE(secondSeek, 0);
+    EXPECT_NE(secondSeek, firstSeek); // the seek itself, on a player with no clip, not the open again
+    c.send(CmdPlayerClose());
+    EXPECT_EQ(c.ackCode(), -1);
+    EXPECT_EQ(c.next(), nullptr); // the worker closed its end
+    EXPECT_TRUE(waitFor([&] { return !exists(worker); })) << "worker left as a zombie";
+    EXPECT_TRUE(alive(m_server));
+}
+
+TEST_F(PlayerHost, ProxyOpenAndFirstSeekOverTheLibrary) {
+    MediaPlayerProxy player(nullptr, 15);
+    EXPECT_EQ(player.open(L"/nonexistent/clip.mp4", 2), 0);
+    EXPECT_NE(player.seek(0, 0), 0);
+    EXPECT_EQ(player.close(), 0);
+}
+
+TEST_F(PlayerHost, GarbageCommandAnswersOneAndTheWorkerGoesOn) {
+    RawClient c(m_port);
+    ASSERT_GT(c.workerPid(), 0);
+    c.sendText(L"this is no archive");
+    EXPECT_EQ(c.ackCode(), 1);
+    c.send(CmdPlayerOpen(L"a.mp4", 2, 15));
+    EXPECT_EQ(c.ackCode(), 0);
+}
+
+TEST_F(PlayerHost, LongCommandInOneByteWritesIsAnsweredOnce) {
+    RawClient c(m_port);
+    ASSERT_GT(c.workerPid(), 0);
+    const std::wstring name = L"/" + std::wstring(9800, L'n') + L".mp4";
+    CmdPlayerOpen open(name, 2, 15);
+    std::wstring text;
+    serializeCmd(&open, text);
+    ASSERT_GE(text.size(), 9800u);
+    c.sendText(text, true);
+    EXPECT_EQ(c.ackCode(), 0);
+    c.send(CmdPlayerClose());
+    EXPECT_EQ(c.ackCode(), -1); // the next reply is the close's: the long command was answered once
+}
+
+TEST_F(PlayerHost, CommandWithoutItsObjectEndsTheWorker) {
+    RawClient c(m_port);
+    const pid_t worker = c.workerPid();
+    c.send(CmdPlayerPlay());
+    EXPECT_EQ(c.next(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return !exists(worker); }));
+}
+
+TEST_F(PlayerHost, SigtermEndsSpawnerAndWorkers) {
+    RawClient a(m_port), b(m_port);
+    const pid_t pa = a.workerPid(), pb = b.workerPid();
+    ASSERT_GT(pa, 0);
+    ASSERT_GT(pb, 0);
+    stopServer();
+    ASSERT_TRUE(WIFEXITED(m_serverStatus));
+    EXPECT_EQ(WEXITSTATUS(m_serverStatus), 0);
+    EXPECT_EQ(a.next(), nullptr);
+    EXPECT_EQ(b.next(), nullptr);
+    // Both workers have ended; once their parent has gone they are reaped by the system.
+    EXPECT_TRUE(waitFor([&] { return !alive(pa) && !alive(pb); }));
+}
+
+TEST_F(PlayerHost, HeartbeatFollowsAnIdleSpell) {
+    stopServer();
+    startServer({"PLAYERHOST_TEST_POLL_MS=1"}); // 1000 idle waits: about a second
+    RawClient c(m_port);
+    ASSERT_GT(c.workerPid(), 0);
+    c.send(CmdPlayerOpen(L"a.mp4", 2, 15));
+    EXPECT_EQ(c.ackCode(), 0);
+    auto m = c.next();
+    ASSERT_NE(m, nullptr);
+    EXPECT_NE(dynamic_cast<MsgHeartBeat*>(m.get()), nullptr);
+}
+
+TEST_F(PlayerHost, NoDisplayNoWorker) {
+    stopServer();
+    unsetenv("PLAYERREMOTE_TEST_PORT");
+    const std::string saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    startServer({});
+    setenv("DISPLAY", saved.c_str(), 1);
+    RawClient c(m_port);
+    // The worker cannot open a display and ends before its first message.
+    EXPECT_EQ(c.next(), nullptr);
+}
+
+TEST_F(PlayerHost, PeerOfAnotherUserIsRefused) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "requires root: a client of another uid";
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0)
+            _exit(2);
+        RawClient c(m_port);
+        if (!c.connected())
+            _exit(3);
+        _exit(c.next(5000) == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the peer of another uid got a worker";
+    RawClient own(m_port);
+    EXPECT_GT(own.workerPid(), 0);
+}
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    testing::AddGlobalTestEnvironment(new xvfb::XvfbEnvironment());
+    return RUN_ALL_TESTS();
+}
