@@ -178,13 +178,15 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
         }
         ok = src != nullptr;
         if (ok && c.hasVideo)
-            ok = (m_videoIn = chain(m_pipeline, {make(c.videoDecoder.c_str()), make("videoscale"),
-                                                 make("videorate"), capsFilter(videoCaps.c_str()), vsink})) !=
-                 nullptr;
+            // Each branch starts with a queue: the source pushes both from one task, and a sink that
+            // prerolls must not hold back the other branch.
+            ok = (m_videoIn = chain(m_pipeline,
+                                    {make("queue"), make(c.videoDecoder.c_str()), make("videoscale"),
+                                     make("videorate"), capsFilter(videoCaps.c_str()), vsink})) != nullptr;
         else if (vsink)
             gst_object_unref(vsink);
         if (ok && c.hasAudio) {
-            std::vector<GstElement*> row;
+            std::vector<GstElement*> row{make("queue")};
             if (!c.audioDecoder.empty())
                 row.push_back(make(c.audioDecoder.c_str()));
             for (GstElement* e :
@@ -192,6 +194,8 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
                   capsFilter("audio/x-raw,format=S24LE,rate=48000,channels=2,layout=interleaved"),
                   make("zqmaudiosink")})
                 row.push_back(e);
+            if (row.back())
+                g_object_set(row.back(), "video-format", video_format, nullptr);
             ok = (m_audioIn = chain(m_pipeline, row)) != nullptr;
         }
     }

@@ -19,10 +19,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 extern char** environ;
@@ -326,6 +329,126 @@ TEST_F(PlayerHost, PeerOfAnotherUserIsRefused) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the peer of another uid got a worker";
     RawClient own(m_port);
     EXPECT_GT(own.workerPid(), 0);
+}
+
+namespace {
+
+// The server with the card emulation behind the card library's name, the system's plug-ins and the
+// emulation's output recorder.
+class PlayerOnCard : public PlayerHost {
+protected:
+    void SetUp() override {
+        XVFB_REQUIRE_DISPLAY();
+        if (PLAYERHOST_SANITIZED)
+            GTEST_SKIP() << "the system's GStreamer cannot load sanitizer builds of the plug-ins";
+        const std::filesystem::path tmp = tempRoot.root() / "tmp";
+        const std::filesystem::path libs = tmp / "emulated-run";
+        out = tmp / "hps";
+        std::filesystem::create_directories(libs);
+        std::filesystem::create_directories(out);
+        std::filesystem::create_symlink(AVSIM_LIBRARY, libs / "libJ4Avio.so.1");
+        startServer({"LD_LIBRARY_PATH=" + libs.string(), std::string("GST_PLUGIN_PATH=") + GST_PLUGINS,
+                     "GST_REGISTRY=" + (tmp / "registry.bin").string(),
+                     "AVSIM_OUTPUT_RECORD=" + out.string()});
+    }
+    std::filesystem::path out;
+};
+
+struct Notifications {
+    std::mutex m;
+    std::vector<MediaPlayerNotify> seen;
+    void add(MediaPlayerNotify& n) {
+        std::lock_guard<std::mutex> l(m);
+        seen.push_back(n);
+    }
+    bool has(const std::function<bool(const MediaPlayerNotify&)>& f) {
+        std::lock_guard<std::mutex> l(m);
+        for (const auto& n : seen)
+            if (f(n))
+                return true;
+        return false;
+    }
+};
+
+constexpr size_t kFrameBytes = 1920 * 1080 * 2;
+
+std::vector<std::string> readFrames(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::string> frames;
+    std::string f(kFrameBytes, '\0');
+    while (in.read(f.data(), static_cast<std::streamsize>(f.size())))
+        frames.push_back(f);
+    return frames;
+}
+
+double psnr(const std::string& a, const std::string& b) {
+    double se = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const double d = static_cast<uint8_t>(a[i]) - static_cast<uint8_t>(b[i]);
+        se += d * d;
+    }
+    const double mse = se / static_cast<double>(a.size());
+    return mse == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / mse);
+}
+
+} // namespace
+
+TEST_F(PlayerOnCard, ClipPlaysIntoTheCardAsFfmpegDecodesIt) {
+    const std::string clip = std::string(PLAYER_FIXTURES) + "/h264aac.mp4";
+    MediaPlayerProxy player(nullptr, 15);
+    Notifications notes;
+    player.registerNotify([&](MediaPlayerNotify& n) { notes.add(n); });
+    ASSERT_EQ(player.open(std::wstring(clip.begin(), clip.end()), 2), 0);
+    ASSERT_EQ(player.seek(0, 0), 0);
+    ASSERT_EQ(player.play(), 0);
+    ASSERT_TRUE(
+        waitFor([&] { return notes.has([](const MediaPlayerNotify& n) { return n.type == MessageEos; }); }));
+    EXPECT_TRUE(notes.has([](const MediaPlayerNotify& n) {
+        return n.type == MessageStateChanged && n.new_state == StatePlaying;
+    }));
+    MediaPlayerStatus status;
+    ASSERT_EQ(player.getStatus(&status), 0);
+    EXPECT_NEAR(status.duration / 1e9, 3.0, 0.1);
+    player.close();
+
+    const std::vector<std::string> sent = readFrames((out / "hps_video.uyvy").string());
+    ASSERT_GE(sent.size(), 10u);
+    const std::string decoded = (tempRoot.root() / "decoded.uyvy").string();
+    ASSERT_EQ(std::system((std::string(FFMPEG) + " -v error -i '" + clip +
+                           "' -pix_fmt uyvy422 -f rawvideo '" + decoded + "'")
+                              .c_str()),
+              0);
+    const std::vector<std::string> reference = readFrames(decoded);
+    ASSERT_EQ(reference.size(), 90u);
+    // The first picture sent is the clip's first; a later one is one of the clip's pictures.
+    EXPECT_GT(psnr(sent[0], reference[0]), 40.0);
+    double best = 0;
+    for (const std::string& r : reference)
+        best = std::max(best, psnr(sent[sent.size() / 2], r));
+    EXPECT_GT(best, 40.0);
+}
+
+TEST_F(PlayerOnCard, StillRepeatsOnePicture) {
+    const std::string still = (tempRoot.root() / "still.jpg").string();
+    ASSERT_EQ(std::system((std::string(FFMPEG) +
+                           " -v error -f lavfi -i testsrc2=size=1920x1080 -frames:v 1 '" + still + "'")
+                              .c_str()),
+              0);
+    MediaPlayerProxy player(nullptr, 15);
+    ASSERT_EQ(player.open(std::wstring(still.begin(), still.end()), 2), 0);
+    ASSERT_EQ(player.seek(0, 0), 0);
+    ASSERT_EQ(player.play(), 0);
+    const std::string video = (out / "hps_video.uyvy").string();
+    ASSERT_TRUE(waitFor([&] {
+        std::error_code ec;
+        return std::filesystem::file_size(video, ec) >= 6 * kFrameBytes;
+    }));
+    player.close();
+    const std::vector<std::string> sent = readFrames(video);
+    ASSERT_GE(sent.size(), 6u);
+    // Every picture but the black that ends the output is the same.
+    for (size_t i = 1; i + 1 < sent.size(); ++i)
+        EXPECT_EQ(sent[i], sent[0]) << i;
 }
 
 int main(int argc, char** argv) {
