@@ -7,6 +7,9 @@
 
 #include <X11/Xlib.h>
 #include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -86,8 +89,9 @@ int createListener() {
 }
 
 // The uid owning the other end of a loopback TCP connection. SO_PEERCRED answers only for local
-// sockets, so the kernel's TCP table is asked for the socket whose local end is our peer's address (as
-// the process framework's receiver does).
+// sockets, so the kernel's socket table is asked for the socket whose local end is our peer's address:
+// one exact lookup over sock_diag, since a scan of /proc/net/tcp can miss an entry while other
+// connections come and go.
 bool peerUid(int socket, uid_t& uid) {
     sockaddr_in peer{}, self{};
     socklen_t len = sizeof peer;
@@ -96,23 +100,39 @@ bool peerUid(int socket, uid_t& uid) {
     len = sizeof self;
     if (getsockname(socket, reinterpret_cast<sockaddr*>(&self), &len) < 0)
         return false;
-    FILE* f = fopen("/proc/net/tcp", "re");
-    if (!f)
+    const int nl = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (nl < 0)
         return false;
-    char line[512];
+    struct {
+        nlmsghdr nlh;
+        inet_diag_req_v2 req;
+    } request{};
+    request.nlh.nlmsg_len = sizeof request;
+    request.nlh.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.nlh.nlmsg_flags = NLM_F_REQUEST;
+    request.req.sdiag_family = AF_INET;
+    request.req.sdiag_protocol = IPPROTO_TCP;
+    request.req.idiag_states = ~0u;
+    request.req.id.idiag_sport = peer.sin_port;
+    request.req.id.idiag_dport = self.sin_port;
+    request.req.id.idiag_src[0] = peer.sin_addr.s_addr;
+    request.req.id.idiag_dst[0] = self.sin_addr.s_addr;
+    request.req.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    request.req.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
     bool found = false;
-    while (!found && fgets(line, sizeof line, f)) {
-        unsigned localAddr, localPort, remAddr, remPort, state, owner;
-        if (sscanf(line, " %*d: %8X:%4X %8X:%4X %2X %*X:%*X %*X:%*X %*X %u", &localAddr, &localPort, &remAddr,
-                   &remPort, &state, &owner) != 6)
-            continue;
-        if (localAddr == peer.sin_addr.s_addr && localPort == ntohs(peer.sin_port) &&
-            remAddr == self.sin_addr.s_addr && remPort == ntohs(self.sin_port)) {
-            uid = owner;
+    if (sendto(nl, &request, sizeof request, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+        static_cast<ssize_t>(sizeof request)) {
+        alignas(nlmsghdr) char buf[8192];
+        const ssize_t n = recv(nl, buf, sizeof buf, 0);
+        const auto* h = reinterpret_cast<const nlmsghdr*>(buf);
+        if (n > 0 && NLMSG_OK(h, static_cast<unsigned>(n)) && h->nlmsg_type == SOCK_DIAG_BY_FAMILY) {
+            uid = static_cast<const inet_diag_msg*>(NLMSG_DATA(h))->idiag_uid;
             found = true;
         }
     }
-    fclose(f);
+    close(nl);
     return found;
 }
 
@@ -143,6 +163,7 @@ void setUtf8Locale() {
 
 int main() {
     setUtf8Locale();
+    j4sys_init(); // the data root, which bounds the files clients have written
     j4sys_openlog("PlayerHostServer", 1, 128);
     j4sys_syslog(6, "Spawner 000: main() started. %s\n", kVersion);
     if (setsid() < 0)

@@ -2,6 +2,8 @@
 // first seek opening the file, heartbeats after idling, commands however TCP splits them, and the end
 // of spawner and workers on SIGTERM.
 #include <playerremote/Framing.h>
+#include <playerremote/MediaDiscovererProxy.h>
+#include <playerremote/MediaImporterProxy.h>
 #include <playerremote/MediaPlayerProxy.h>
 #include <playerremote/WorkerProtocol.h>
 
@@ -166,10 +168,16 @@ protected:
         std::vector<std::string> env;
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
-            if (v.rfind("PLAYERREMOTE_TEST_PORT=", 0) != 0 && v.rfind("PLAYERHOST_TEST_POLL_MS=", 0) != 0)
+            if (v.rfind("PLAYERREMOTE_TEST_PORT=", 0) != 0 && v.rfind("PLAYERHOST_TEST_POLL_MS=", 0) != 0 &&
+                v.rfind("XDG_RUNTIME_DIR=", 0) != 0)
                 env.push_back(v);
         }
         env.push_back("PLAYERREMOTE_TEST_PORT=" + m_port);
+        // The workers' Qt would otherwise make its runtime folder in the shared temporary folder.
+        const std::filesystem::path runtime = tempRoot.root() / "xdg-runtime";
+        std::filesystem::create_directories(runtime);
+        std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        env.push_back("XDG_RUNTIME_DIR=" + runtime.string());
         for (const auto& e : extraEnv)
             env.push_back(e);
         std::vector<char*> envp;
@@ -449,6 +457,67 @@ TEST_F(PlayerOnCard, StillRepeatsOnePicture) {
     // Every picture but the black that ends the output is the same.
     for (size_t i = 1; i + 1 < sent.size(); ++i)
         EXPECT_EQ(sent[i], sent[0]) << i;
+}
+
+TEST_F(PlayerHost, ImageFilesAreWrittenOnlyInsideTheDataRoot) {
+    const std::string clip = std::string(PLAYER_FIXTURES) + "/h264aac.mp4";
+    MediaDiscovererProxy discoverer;
+    ASSERT_EQ(discoverer.open(std::wstring(clip.begin(), clip.end())), 0);
+    MediaMetaInfo meta;
+    ASSERT_EQ(discoverer.getMetadata(&meta), 0);
+    EXPECT_EQ(meta.video[0].width, 1920);
+    const std::string inside = (tempRoot.data() / "defaultuser" / "tmp" / "thumb.raw").string();
+    std::filesystem::create_directories(std::filesystem::path(inside).parent_path());
+    const std::string outside = (tempRoot.root() / "etc" / "thumb.raw").string();
+    const std::string escaping = (tempRoot.data() / ".." / "etc" / "escape.raw").string();
+    EXPECT_EQ(discoverer.makeImageFile(1000000000LL, 240, 135, std::wstring(outside.begin(), outside.end())),
+              1);
+    EXPECT_EQ(
+        discoverer.makeImageFile(1000000000LL, 240, 135, std::wstring(escaping.begin(), escaping.end())), 1);
+    EXPECT_EQ(discoverer.makeImageFile(1000000000LL, 240, 135, std::wstring(inside.begin(), inside.end())),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_FALSE(std::filesystem::exists(tempRoot.root() / "etc" / "escape.raw"));
+    EXPECT_EQ(std::filesystem::file_size(inside), 240u * 135 * 4);
+    EXPECT_EQ(discoverer.close(), 0);
+}
+
+TEST_F(PlayerOnCard, ImportedClipPlaysFromItsMp4Source) {
+    const std::string clip = std::string(PLAYER_FIXTURES) + "/h264aac.mp4";
+    const std::string dst = (tempRoot.data() / "h264aac.j4m").string();
+    MediaImporterProxy importer;
+    std::mutex m;
+    std::vector<MediaImporterNotify> events;
+    importer.registerNotify([&](MediaImporterNotify& n) {
+        std::lock_guard<std::mutex> l(m);
+        events.push_back(n);
+    });
+    const std::string refused = (tempRoot.root() / "outside.j4m").string();
+    EXPECT_EQ(
+        importer.import(std::wstring(clip.begin(), clip.end()), std::wstring(refused.begin(), refused.end())),
+        1);
+    ASSERT_EQ(importer.import(std::wstring(clip.begin(), clip.end()), std::wstring(dst.begin(), dst.end())),
+              0);
+    ASSERT_TRUE(waitFor([&] {
+        std::lock_guard<std::mutex> l(m);
+        return !events.empty();
+    }));
+    EXPECT_EQ(events.back().type, MessageEos);
+    MediaImporterStatus status;
+    ASSERT_EQ(importer.getStatus(&status), 0);
+    EXPECT_EQ(status.position, status.duration);
+    EXPECT_EQ(importer.cancel(), 0);
+    EXPECT_FALSE(std::filesystem::exists(refused));
+
+    MediaPlayerProxy player(nullptr, 15);
+    Notifications notes;
+    player.registerNotify([&](MediaPlayerNotify& n) { notes.add(n); });
+    ASSERT_EQ(player.open(std::wstring(dst.begin(), dst.end()), 2), 0);
+    ASSERT_EQ(player.seek(0, 0), 0);
+    ASSERT_EQ(player.play(), 0);
+    EXPECT_TRUE(
+        waitFor([&] { return notes.has([](const MediaPlayerNotify& n) { return n.type == MessageEos; }); }));
+    player.close();
 }
 
 int main(int argc, char** argv) {
