@@ -57,14 +57,20 @@ int probe(const std::string& path, Content& c) {
         c.source = "mxffilesrc";
     else if (name == "mpegts" || name == "mpeg")
         c.source = "mp2filesrc";
-    else if (name == "jpeg_pipe" || name == "image2")
-        c.stillDecoder = "jpegdec";
-    else if (name == "png_pipe")
-        c.stillDecoder = "pngdec";
-    else if (name == "bmp_pipe")
-        c.stillDecoder = "gdkpixbufdec";
-    else
+    else if (name == "image2" || (name.size() > 5 && name.compare(name.size() - 5, 5, "_pipe") == 0)) {
+        // A still: its decoder by the picture's codec (the image demuxer names several kinds alike).
+        const AVCodecID id = f->nb_streams ? f->streams[0]->codecpar->codec_id : AV_CODEC_ID_NONE;
+        if (id == AV_CODEC_ID_MJPEG)
+            c.stillDecoder = "jpegdec";
+        else if (id == AV_CODEC_ID_PNG)
+            c.stillDecoder = "pngdec";
+        else if (id == AV_CODEC_ID_BMP)
+            c.stillDecoder = "gdkpixbufdec";
+        else
+            rc = kUnusable;
+    } else {
         rc = kUnusable;
+    }
     if (!c.source.empty()) {
         for (unsigned i = 0; i < f->nb_streams; ++i) {
             const AVCodecParameters* p = f->streams[i]->codecpar;
@@ -163,12 +169,13 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
         g_object_set(vsink, "video-format", video_format, nullptr);
     bool ok = true;
     if (!c.stillDecoder.empty()) {
+        // A picture's colours are converted into the HD matrix the card shows.
         GstElement* src = make("filesrc");
         if (src)
             g_object_set(src, "location", path.c_str(), nullptr);
-        ok = chain(m_pipeline,
-                   {src, make(c.stillDecoder.c_str()), make("videoconvert"), make("videoscale"),
-                    make("imagefreeze"), make("videorate"), capsFilter(videoCaps.c_str()), vsink}) != nullptr;
+        ok = chain(m_pipeline, {src, make(c.stillDecoder.c_str()), make("videoconvert"), make("videoscale"),
+                                make("imagefreeze"), make("videorate"),
+                                capsFilter((videoCaps + ",colorimetry=bt709").c_str()), vsink}) != nullptr;
     } else {
         GstElement* src = make(c.source.c_str());
         if (src) {

@@ -212,3 +212,19 @@ TEST_F(PlayCore, CancelRemovesThePartialFile) {
     EXPECT_EQ(imp->cancel(), 0);
     EXPECT_FALSE(std::filesystem::exists(dst));
 }
+
+TEST_F(PlayCore, PlayerRefusesWhatItCannotOpen) {
+    std::unique_ptr<MediaPlayer> player(InterfaceFactory::createPlayer(nullptr, 15));
+    EXPECT_EQ(player->seek(0, 0), 5); // nothing opened
+    EXPECT_EQ(player->play(), 5);
+    EXPECT_EQ(player->open(L"/nonexistent.mp4", 2), 3);
+    tempRoot.writeFile(tmp("noise.mp4"), std::string(4096, '\x5a'));
+    EXPECT_EQ(player->open(wide(tmp("noise.mp4")), 2), 104);
+    const std::string ffv1 = tmp("ffv1.mov");
+    run(std::string(PLAYCORE_FFMPEG) +
+        " -v error -f lavfi -i testsrc2=size=320x240:rate=25 -t 1 -c:v ffv1 '" + ffv1 + "'");
+    EXPECT_EQ(player->open(wide(ffv1), 2), 100);
+    MediaPlayerStatus status;
+    EXPECT_EQ(player->getStatus(&status), 5);
+    EXPECT_EQ(player->close(), 0);
+}

@@ -436,8 +436,10 @@ TEST_F(PlayerOnCard, ClipPlaysIntoTheCardAsFfmpegDecodesIt) {
     EXPECT_GT(best, 40.0);
 }
 
-TEST_F(PlayerOnCard, StillRepeatsOnePicture) {
-    const std::string still = (tempRoot.root() / "still.jpg").string();
+class StillOnCard : public PlayerOnCard, public testing::WithParamInterface<const char*> {};
+
+TEST_P(StillOnCard, RepeatsOnePicture) {
+    const std::string still = (tempRoot.root() / (std::string("still.") + GetParam())).string();
     ASSERT_EQ(std::system((std::string(FFMPEG) +
                            " -v error -f lavfi -i testsrc2=size=1920x1080 -frames:v 1 '" + still + "'")
                               .c_str()),
@@ -454,9 +456,19 @@ TEST_F(PlayerOnCard, StillRepeatsOnePicture) {
     player.close();
     const std::vector<std::string> sent = readFrames(video);
     ASSERT_GE(sent.size(), 6u);
-    // Every picture but the black that ends the output is the same.
+    // Every picture but the black that ends the output is the same, and it is the still (in the HD
+    // colour matrix, as the card takes it).
     for (size_t i = 1; i + 1 < sent.size(); ++i)
         EXPECT_EQ(sent[i], sent[0]) << i;
+    const std::string reference = (tempRoot.root() / "still.uyvy").string();
+    ASSERT_EQ(std::system((std::string(FFMPEG) + " -v error -i '" + still +
+                           "' -vf scale=out_color_matrix=bt709:out_range=tv -pix_fmt uyvy422 -f rawvideo '" +
+                           reference + "'")
+                              .c_str()),
+              0);
+    const std::vector<std::string> ref = readFrames(reference);
+    ASSERT_EQ(ref.size(), 1u);
+    EXPECT_GT(psnr(sent[0], ref[0]), 30.0);
 }
 
 TEST_F(PlayerHost, ImageFilesAreWrittenOnlyInsideTheDataRoot) {
@@ -519,6 +531,11 @@ TEST_F(PlayerOnCard, ImportedClipPlaysFromItsMp4Source) {
         waitFor([&] { return notes.has([](const MediaPlayerNotify& n) { return n.type == MessageEos; }); }));
     player.close();
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, StillOnCard, testing::Values("jpg", "png", "bmp"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param);
+                         });
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
