@@ -27,6 +27,7 @@ struct Content {
     std::string stillDecoder;
     bool hasVideo = false;
     bool hasAudio = false;
+    bool monoPair = false; // MXF: the first two tracks are mono and play as left and right
 };
 
 const char* videoDecoderOf(AVCodecID id) {
@@ -72,6 +73,7 @@ int probe(const std::string& path, Content& c) {
         rc = kUnusable;
     }
     if (!c.source.empty()) {
+        int monoTracks = 0;
         for (unsigned i = 0; i < f->nb_streams; ++i) {
             const AVCodecParameters* p = f->streams[i]->codecpar;
             if (p->codec_type == AVMEDIA_TYPE_VIDEO && !c.hasVideo) {
@@ -88,8 +90,13 @@ int probe(const std::string& path, Content& c) {
                 else if (p->codec_id == AV_CODEC_ID_AC3)
                     c.audioDecoder = "ac3decoder";
                 c.hasAudio = true;
+                c.monoPair = c.source == "mxffilesrc" && p->ch_layout.nb_channels == 1;
+                monoTracks = c.monoPair ? 1 : 0;
+            } else if (p->codec_type == AVMEDIA_TYPE_AUDIO && monoTracks == 1) {
+                monoTracks = p->ch_layout.nb_channels == 1 ? 2 : 0;
             }
         }
+        c.monoPair = c.monoPair && monoTracks == 2;
     } else if (rc == kOk) {
         c.hasVideo = true;
     }
@@ -138,6 +145,8 @@ void Player::onPadAdded(GstElement*, GstPad* pad, gpointer data) {
         target = self->m_videoIn;
     else if (g_str_has_prefix(name, "audio_00"))
         target = self->m_audioIn;
+    else if (g_str_has_prefix(name, "audio_01"))
+        target = self->m_audioIn2;
     g_free(name);
     if (!target)
         return;
@@ -193,9 +202,17 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
         else if (vsink)
             gst_object_unref(vsink);
         if (ok && c.hasAudio) {
-            std::vector<GstElement*> row{make("queue")};
-            if (!c.audioDecoder.empty())
-                row.push_back(make(c.audioDecoder.c_str()));
+            std::vector<GstElement*> row;
+            GstElement* pair = nullptr;
+            if (c.monoPair) {
+                // The aggregator-based interleaver: the older one never returns from a flushing seek.
+                pair = make("audiointerleave");
+                row.push_back(pair);
+            } else {
+                row.push_back(make("queue"));
+                if (!c.audioDecoder.empty())
+                    row.push_back(make(c.audioDecoder.c_str()));
+            }
             for (GstElement* e :
                  {make("audioconvert"), make("audioresample"),
                   capsFilter("audio/x-raw,format=S24LE,rate=48000,channels=2,layout=interleaved"),
@@ -203,7 +220,19 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
                 row.push_back(e);
             if (row.back())
                 g_object_set(row.back(), "video-format", video_format, nullptr);
-            ok = (m_audioIn = chain(m_pipeline, row)) != nullptr;
+            GstElement* first = chain(m_pipeline, row);
+            ok = first != nullptr;
+            if (ok && pair) {
+                // The two mono tracks each through a queue into the interleaver: track 1 left, 2 right.
+                GstElement* leftConvert = make("audioconvert");
+                GstElement* rightConvert = make("audioconvert");
+                m_audioIn = chain(m_pipeline, {make("queue"), leftConvert});
+                m_audioIn2 = chain(m_pipeline, {make("queue"), rightConvert});
+                ok = m_audioIn && m_audioIn2 && gst_element_link(leftConvert, pair) &&
+                     gst_element_link(rightConvert, pair);
+            } else {
+                m_audioIn = first;
+            }
         }
     }
     if (!ok) {
@@ -233,7 +262,7 @@ int Player::close() {
     if (m_pipeline)
         gst_object_unref(m_pipeline);
     m_pipeline = nullptr;
-    m_videoIn = m_audioIn = nullptr;
+    m_videoIn = m_audioIn = m_audioIn2 = nullptr;
     return kOk;
 }
 

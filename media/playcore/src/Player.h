@@ -35,6 +35,7 @@ private:
     GstElement* m_pipeline = nullptr;
     GstElement* m_videoIn = nullptr; // where the source's video pad links
     GstElement* m_audioIn = nullptr;
+    GstElement* m_audioIn2 = nullptr; // the second mono track of a pair
     std::thread m_busThread;
     std::atomic<bool> m_watching{false};
     std::mutex m_notifyMutex;

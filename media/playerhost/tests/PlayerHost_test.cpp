@@ -436,6 +436,46 @@ TEST_F(PlayerOnCard, ClipPlaysIntoTheCardAsFfmpegDecodesIt) {
     EXPECT_GT(best, 40.0);
 }
 
+// Zero crossings per second of one channel of 24-bit stereo PCM at 48 kHz.
+double crossingsPerSecond(const std::string& pcm, int channel) {
+    const size_t frames = pcm.size() / 6;
+    int previous = 0;
+    size_t crossings = 0, counted = 0;
+    for (size_t i = 0; i < frames; ++i) {
+        const auto* p = reinterpret_cast<const uint8_t*>(pcm.data()) + i * 6 + channel * 3;
+        int v = p[0] | p[1] << 8 | p[2] << 16;
+        if (v & 0x800000)
+            v -= 0x1000000;
+        if (std::abs(v) < 1000) // silence (start, end) is not counted
+            continue;
+        const int sign = v > 0 ? 1 : -1;
+        if (previous != 0 && sign != previous)
+            ++crossings;
+        previous = sign;
+        ++counted;
+    }
+    return counted ? crossings * 48000.0 / static_cast<double>(counted) : 0;
+}
+
+TEST_F(PlayerOnCard, MxfMonoTracksPlayAsLeftAndRight) {
+    const std::string clip = std::string(PLAYER_FIXTURES) + "/mpeg2pcm.mxf";
+    MediaPlayerProxy player(nullptr, 15);
+    Notifications notes;
+    player.registerNotify([&](MediaPlayerNotify& n) { notes.add(n); });
+    ASSERT_EQ(player.open(std::wstring(clip.begin(), clip.end()), 2), 0);
+    ASSERT_EQ(player.seek(0, 0), 0);
+    ASSERT_EQ(player.play(), 0);
+    ASSERT_TRUE(
+        waitFor([&] { return notes.has([](const MediaPlayerNotify& n) { return n.type == MessageEos; }); }));
+    player.close();
+    std::ifstream in(out / "hps_audio.s24le", std::ios::binary);
+    const std::string pcm((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(pcm.size(), 48000u * 6); // more than a second
+    // Track 1 is a 440 Hz tone, track 2 one of 880 Hz: 880 and 1760 crossings a second.
+    EXPECT_NEAR(crossingsPerSecond(pcm, 0), 880, 40);
+    EXPECT_NEAR(crossingsPerSecond(pcm, 1), 1760, 60);
+}
+
 class StillOnCard : public PlayerOnCard, public testing::WithParamInterface<const char*> {};
 
 TEST_P(StillOnCard, RepeatsOnePicture) {
