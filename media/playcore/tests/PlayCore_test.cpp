@@ -51,6 +51,18 @@ std::string md5Of(const std::string& file, const std::string& map) {
                " -c copy -f md5 -");
 }
 
+// The packets' hashes of a stream as framemd5 lists them (timestamps left out: the two containers count
+// time in their own units).
+std::vector<std::string> packetHashes(const std::string& file, const std::string& map) {
+    std::istringstream text(run(std::string(PLAYCORE_FFMPEG) + " -v error -i '" + file + "' -map " + map +
+                                " -c copy -f framemd5 -"));
+    std::vector<std::string> hashes;
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty() && line[0] != '#')
+            hashes.push_back(line.substr(line.rfind(',') + 2));
+    return hashes;
+}
+
 struct Events {
     std::mutex m;
     std::condition_variable cv;
@@ -165,6 +177,10 @@ TEST_F(PlayCore, ImportRewrapsWithoutReencoding) {
         EXPECT_EQ(probe(dst, "stream=codec_name", "-select_streams v:0"), std::string(row.videoCodec) + "\n");
         EXPECT_EQ(probe(dst, "stream=codec_name", "-select_streams a"),
                   probe(src, "stream=codec_name", "-select_streams a"));
+        const std::vector<std::string> video = packetHashes(src, "0:v:0");
+        EXPECT_GT(video.size(), 50u);
+        EXPECT_EQ(packetHashes(dst, "0:v:0"), video);
+        // Audio packets may be cut apart differently; the stream's bytes are the same.
         for (const std::string& map : row.maps) {
             SCOPED_TRACE(map);
             const std::string a = md5Of(src, map);
