@@ -13,6 +13,7 @@ extern "C" {
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace LibPlayCore;
 
@@ -69,10 +70,6 @@ int Importer::cancel() {
         return kOk;
     m_cancel = true;
     m_thread.join();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    // A copy that did not end as a whole leaves nothing.
-    if (!m_finished && !m_dst.empty())
-        ::unlink(m_dst.c_str());
     return kOk;
 }
 
@@ -118,10 +115,20 @@ void Importer::finish(int code) {
         cb(n);
 }
 
+// The copy is built beside the destination and takes its name only when whole, so a failed or
+// cancelled import leaves nothing and never costs a file that was there before.
 void Importer::run(std::string src, std::string dst) {
-    const int code = copy(src, dst);
-    if (code != kOk)
-        ::unlink(dst.c_str());
+    std::string temp = dst + ".partial.XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    int code = fd < 0 ? (errno == ENOSPC ? kDiskFull : kWriteFailed) : kOk;
+    if (fd >= 0)
+        ::close(fd);
+    if (code == kOk)
+        code = copy(src, temp);
+    if (code == kOk && ::rename(temp.c_str(), dst.c_str()) != 0)
+        code = kWriteFailed;
+    if (code != kOk && fd >= 0)
+        ::unlink(temp.c_str());
     if (!m_cancel)
         finish(code);
 }
@@ -162,6 +169,7 @@ int Importer::copy(const std::string& src, const std::string& dst) {
     if (code == kOk && video < 0)
         code = kUnusable;
     AVFormatContext* out = nullptr;
+    // The QuickTime form whatever the name ends with.
     if (code == kOk && avformat_alloc_output_context2(&out, nullptr, "mov", dst.c_str()) < 0)
         code = kWriteFailed;
     int64_t duration = in->duration == AV_NOPTS_VALUE ? 0 : in->duration * 1000;

@@ -224,9 +224,18 @@ TEST_F(PlayCore, CancelRemovesThePartialFile) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     ASSERT_GT(status.position, 0);
     ASSERT_LT(status.position, status.duration);
-    EXPECT_TRUE(std::filesystem::exists(dst)); // being written
+    // Being written beside its name, which it takes only when whole.
+    auto partials = [&] {
+        size_t n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(tempRoot.data()))
+            n += e.path().filename().string().rfind("long.j4m.partial.", 0) == 0;
+        return n;
+    };
+    EXPECT_EQ(partials(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dst));
     EXPECT_EQ(imp->cancel(), 0);
     EXPECT_FALSE(std::filesystem::exists(dst));
+    EXPECT_EQ(partials(), 0u);
 }
 
 TEST_F(PlayCore, PlayerRefusesWhatItCannotOpen) {
@@ -243,4 +252,47 @@ TEST_F(PlayCore, PlayerRefusesWhatItCannotOpen) {
     MediaPlayerStatus status;
     EXPECT_EQ(player->getStatus(&status), 5);
     EXPECT_EQ(player->close(), 0);
+}
+
+TEST_F(PlayCore, ImportRefusalsCarryTheirCodes) {
+    const std::string ff = std::string(PLAYCORE_FFMPEG) + " -v error ";
+    const struct {
+        const char* name;
+        std::string make; // ffmpeg arguments after the inputs, before the file name
+        std::string inputs;
+        int code;
+    } rows[] = {
+        {"rate.mp4", "-c:v libx264 -preset ultrafast -t 1", "-f lavfi -i testsrc2=size=320x240:rate=12", 111},
+        {"size.mp4", "-c:v libx264 -preset ultrafast -frames:v 2",
+         "-f lavfi -i testsrc2=size=2048x1080:rate=25", 110},
+        {"samplerate.mov", "-c:v libx264 -preset ultrafast -c:a aac -t 1",
+         "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine=sample_rate=22050", 120},
+        {"flac.mkv", "-c:v libx264 -preset ultrafast -c:a flac -t 1",
+         "-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine=sample_rate=48000", 103},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string src = tmp(row.name);
+        run(ff + row.inputs + " " + row.make + " '" + src + "'");
+        ASSERT_TRUE(std::filesystem::exists(src));
+        const std::string dst = tmp(std::string(row.name) + ".j4m");
+        tempRoot.writeFile(dst, "an earlier clip");
+        std::unique_ptr<MediaImporter> imp(InterfaceFactory::createImporter());
+        Events events;
+        ASSERT_EQ(imp->import(wide(src), wide(dst)), 0);
+        imp->registerNotify([&](MediaImporterNotify& n) { events.add(n); });
+        ASSERT_TRUE(events.waitEnd());
+        EXPECT_EQ(events.last().type, MessageError);
+        EXPECT_EQ(events.last().error_code, row.code);
+        // The file that was there stays as it was, and no partial copy is left beside it.
+        EXPECT_EQ(testing_support::TempRootGuard::readFile(dst), "an earlier clip");
+        for (const auto& e : std::filesystem::directory_iterator(tempRoot.data()))
+            EXPECT_EQ(e.path().string().find(".partial."), std::string::npos) << e.path();
+    }
+    std::unique_ptr<MediaImporter> imp(InterfaceFactory::createImporter());
+    Events events;
+    ASSERT_EQ(imp->import(L"/nonexistent.mp4", wide(tmp("gone.j4m"))), 0);
+    imp->registerNotify([&](MediaImporterNotify& n) { events.add(n); });
+    ASSERT_TRUE(events.waitEnd());
+    EXPECT_EQ(events.last().error_code, 3);
 }
