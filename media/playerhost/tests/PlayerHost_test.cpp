@@ -307,6 +307,32 @@ TEST_F(PlayerHost, HeartbeatFollowsAnIdleSpell) {
     EXPECT_NE(dynamic_cast<MsgHeartBeat*>(m.get()), nullptr);
 }
 
+TEST_F(PlayerHost, CommandsDoNotPostponeTheHeartbeat) {
+    stopServer();
+    startServer({"PLAYERHOST_TEST_POLL_MS=1"});
+    RawClient c(m_port);
+    ASSERT_GT(c.workerPid(), 0);
+    c.send(CmdPlayerOpen(L"a.mp4", 2, 15));
+    ASSERT_EQ(c.ackCode(), 0);
+    // A command every 200 ms, far less than the idle spell: the idle waits between them still add up.
+    bool heartbeat = false;
+    for (int i = 0; i < 40 && !heartbeat; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        c.send(CmdPlayerGetStatus());
+        for (;;) {
+            auto m = c.next();
+            ASSERT_NE(m, nullptr);
+            if (dynamic_cast<MsgHeartBeat*>(m.get())) {
+                heartbeat = true;
+                continue;
+            }
+            ASSERT_NE(dynamic_cast<MsgPlayerStatus*>(m.get()), nullptr);
+            break;
+        }
+    }
+    EXPECT_TRUE(heartbeat);
+}
+
 TEST_F(PlayerHost, NoDisplayNoWorker) {
     stopServer();
     unsetenv("PLAYERREMOTE_TEST_PORT");
