@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
 #include <set>
 #include <thread>
@@ -320,6 +324,38 @@ TEST(WorkerArchive, UnreadableTextThrows) {
         EXPECT_ANY_THROW(deserializeCmd(text, &p));
         delete p;
     }
+}
+
+// A string length read from outside is bounded by the text that carries it: a few bytes claiming 900
+// million characters are refused before anything is allocated (the child's address space is capped).
+TEST(WorkerArchive, StringLongerThanItsTextIsRefusedWithoutAllocating) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than the cap";
+#else
+    std::wstring text;
+    serializeCmd(std::make_unique<CmdPlayerOpen>(L"abc", 2, 15).get(), text);
+    const size_t at = text.find(L" 3 abc");
+    ASSERT_NE(at, std::wstring::npos);
+    const std::wstring hostile = text.substr(0, at) + L" 900000000 abc 2 15";
+    const pid_t child = fork();
+    if (child == 0) {
+        rlimit cap{1u << 30, 1u << 30};
+        setrlimit(RLIMIT_AS, &cap);
+        CmdBase* p = nullptr;
+        try {
+            deserializeCmd(hostile, &p);
+        } catch (const std::bad_alloc&) {
+            _exit(1);
+        } catch (...) {
+            _exit(0);
+        }
+        _exit(2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+#endif
 }
 
 TEST(WorkerFrames, HeaderCountsTheTextAndItsNul) {

@@ -7,10 +7,56 @@
 
 #include <boost/archive/text_wiarchive.hpp>
 #include <boost/archive/text_woarchive.hpp>
+// The reading archive is the library's own with one check more, so its implementation is built here.
+#include <boost/archive/impl/archive_serializer_map.ipp>
+#include <boost/archive/impl/basic_text_iarchive.ipp>
+#include <boost/archive/impl/text_wiarchive_impl.ipp>
 #include <boost/serialization/base_object.hpp>
 #include <boost/serialization/string.hpp>
 
 #include <sstream>
+
+namespace LibPlayCore {
+namespace {
+
+// The wide text archive, refusing a string longer than the text that is left: a length read from
+// outside must not make the reader allocate gigabytes for a few bytes of text.
+class BoundedWiarchive : public boost::archive::text_wiarchive_impl<BoundedWiarchive> {
+public:
+    BoundedWiarchive(std::wistream& is, size_t textLength)
+        : boost::archive::text_wiarchive_impl<BoundedWiarchive>(is, 0), m_textLength(textLength) {
+        init(); // the archive's header, as the library's own archive reads it
+    }
+    ~BoundedWiarchive() {}
+
+    using boost::archive::text_wiarchive_impl<BoundedWiarchive>::load;
+    void load(std::wstring& ws) {
+        std::size_t size = 0;
+        *this->This() >> size;
+        if (size > m_textLength)
+            boost::serialization::throw_exception(
+                boost::archive::archive_exception(boost::archive::archive_exception::input_stream_error));
+        is.get();
+        ws.resize(size);
+        is.read(const_cast<wchar_t*>(ws.data()), static_cast<std::streamsize>(size));
+    }
+
+private:
+    friend class boost::archive::detail::interface_iarchive<BoundedWiarchive>;
+    friend class boost::archive::load_access;
+    size_t m_textLength;
+};
+
+} // namespace
+} // namespace LibPlayCore
+
+namespace boost {
+namespace archive {
+template class detail::archive_serializer_map<LibPlayCore::BoundedWiarchive>;
+template class basic_text_iarchive<LibPlayCore::BoundedWiarchive>;
+template class text_wiarchive_impl<LibPlayCore::BoundedWiarchive>;
+} // namespace archive
+} // namespace boost
 
 namespace boost {
 namespace serialization {
@@ -155,7 +201,7 @@ void serializeCmd(const CmdBase* pCmd, std::wstring& serializedCmd) {
 
 void deserializeCmd(const std::wstring& serializedCmd, CmdBase** ppCmd) {
     std::wistringstream in(serializedCmd);
-    boost::archive::text_wiarchive ar(in);
+    BoundedWiarchive ar(in, serializedCmd.size());
     registerClasses(ar);
     CmdBase* p = nullptr;
     ar >> p;
