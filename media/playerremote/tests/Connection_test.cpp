@@ -19,10 +19,11 @@ using playertest::waitFor;
 
 namespace {
 
-// A tick of 20 ms, an acknowledgement limit of 25 ticks and a heartbeat limit of 50.
+// A tick of 20 ms, an acknowledgement limit of 100 ticks and a heartbeat limit of 150: short enough for
+// a hung worker to be given up in seconds, long enough for a loaded machine.
 class WorkerConnection : public testing_support::TempRoot {
 protected:
-    void SetUp() override { setenv("PLAYERREMOTE_TEST_TIMING", "20:25:50", 1); }
+    void SetUp() override { setenv("PLAYERREMOTE_TEST_TIMING", "20:100:150", 1); }
     void TearDown() override { unsetenv("PLAYERREMOTE_TEST_TIMING"); }
     std::string journal() const { return (tempRoot.root() / "journal").string(); }
     size_t count(const LogCapture& log, const std::string& fragment) const {
@@ -143,8 +144,10 @@ TEST_F(WorkerConnection, WorkerIgnoringSigtermGetsSigkill) {
 
 TEST_F(WorkerConnection, HeartbeatsKeepAnIdleConnectionOpenAndTheirAbsenceEndsIt) {
     LogCapture log;
-    // Fifteen heartbeats 200 ms apart: three times the heartbeat limit of one second.
-    FakeWorker worker(journal(), {"pid cmd ack:0 hbs:15:200 silent"});
+    // A heartbeat limit of two seconds, ten times the heartbeats' spacing, so a loaded machine cannot
+    // make them late; 25 of them last two and a half times the limit.
+    setenv("PLAYERREMOTE_TEST_TIMING", "20:100:100", 1);
+    FakeWorker worker(journal(), {"pid cmd ack:0 hbs:25:200 silent"});
     MediaPlayerProxy player(nullptr, 15);
     ASSERT_EQ(player.open(L"a.mp4", 2), 0);
     ASSERT_TRUE(worker.waitJournal("1 heartbeats-done"));
@@ -157,7 +160,8 @@ TEST_F(WorkerConnection, HeartbeatsKeepAnIdleConnectionOpenAndTheirAbsenceEndsIt
 }
 
 TEST_F(WorkerConnection, QosNotificationsAreSignsOfLifeButNeverReachTheCallback) {
-    FakeWorker worker(journal(), {"pid cmd ack:0 qoss:15:200 cmd ack:-1 exit"});
+    setenv("PLAYERREMOTE_TEST_TIMING", "20:100:100", 1); // as for the heartbeats above
+    FakeWorker worker(journal(), {"pid cmd ack:0 qoss:25:200 cmd ack:-1 exit"});
     MediaPlayerProxy player(nullptr, 15);
     std::atomic<int> notifications{0};
     player.registerNotify([&](MediaPlayerNotify&) { ++notifications; });

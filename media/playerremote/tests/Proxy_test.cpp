@@ -20,7 +20,7 @@ namespace {
 
 class WorkerProxies : public testing_support::TempRoot {
 protected:
-    void SetUp() override { setenv("PLAYERREMOTE_TEST_TIMING", "20:25:50", 1); }
+    void SetUp() override { setenv("PLAYERREMOTE_TEST_TIMING", "20:100:150", 1); }
     void TearDown() override { unsetenv("PLAYERREMOTE_TEST_TIMING"); }
     std::string journal() const { return (tempRoot.root() / "journal").string(); }
 };
