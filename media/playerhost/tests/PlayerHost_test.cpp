@@ -262,11 +262,11 @@ TEST_F(PlayerHost, GarbageCommandAnswersOneAndTheWorkerGoesOn) {
 TEST_F(PlayerHost, LongCommandInOneByteWritesIsAnsweredOnce) {
     RawClient c(m_port);
     ASSERT_GT(c.workerPid(), 0);
-    const std::wstring name = L"/" + std::wstring(9800, L'n') + L".mp4";
+    const std::wstring name = L"/" + std::wstring(10000, L'n') + L".mp4";
     CmdPlayerOpen open(name, 2, 15);
     std::wstring text;
     serializeCmd(&open, text);
-    ASSERT_GE(text.size(), 9800u);
+    ASSERT_GT(text.size(), 10000u); // more than a receive of 32768 bytes holds
     c.sendText(text, true);
     EXPECT_EQ(c.ackCode(), 0);
     c.send(CmdPlayerClose());
