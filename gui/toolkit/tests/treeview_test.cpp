@@ -668,3 +668,30 @@ TEST_F(TreeViewScreen, BranchIndicatorOnlyForItemsWithChildren) {
         EXPECT_EQ(image.pixelColor(target.center()), children ? QColor(0xa0, 0xb0, 0xc0) : QColor(Qt::black));
     }
 }
+
+TEST_F(TreeViewScreen, CheckBoxPlaceShowsLoadingThenRecordingThenTheCheckState) {
+    build(manyFiles(5));
+    view->setCheckState({at(1)}, Qt::Checked);
+    view->setLoading(at(2), true);
+    view->loadingTimer()->stop(); // frame 1 stays
+    view->setRecording(at(3), true);
+    view->setLoading(at(4), true);
+    view->setRecording(at(4), true);
+    view->loadingTimer()->stop();
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, QStringLiteral("treeview_marks"));
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    const struct {
+        int row;
+        QColor colour;
+    } cases[] = {{0, QColor(0xb0, 0xb0, 0xb0)}, // unchecked, at rest
+                 {1, QColor(0x4f, 0xaf, 0x5f)}, // checked
+                 {2, QColor(0xe5, 0x44, 0x44)}, // loading frame 1
+                 {3, QColor(0xe0, 0x20, 0x20)}, // recording
+                 {4, QColor(0xe5, 0x44, 0x44)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QRect box = view->getCheckBoxRect(at(c.row));
+        EXPECT_EQ(shot.pixelColor(origin + box.center()), c.colour);
+    }
+}

@@ -611,17 +611,20 @@ bool CustomTreeDelegete::eventFilter(QObject* object, QEvent* event) {
 
 // ---- painting -----------------------------------------------------------------------------
 
-const QStringList& VXTreeView::checkBoxImagesPath() {
-    static const QStringList paths = {QStringLiteral(":/CheckBox/Checkbox_On_Rest"),
-                                      QStringLiteral(":/CheckBox/Checkbox_On_Pressed"),
-                                      QStringLiteral(":/CheckBox/Checkbox_On_Disabled"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Off_Rest"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Off_Pressed"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Off_Disabled"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Partial_Rest"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Partial_Pressed"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Partial_Disabled")};
-    return paths;
+QStringList VXTreeView::s_checkBoxImagesPath;
+
+void VXTreeView::initializeImagePath() {
+    if (!s_checkBoxImagesPath.isEmpty())
+        return;
+    s_checkBoxImagesPath = QStringList{QStringLiteral(":/CheckBox/Checkbox_On_Rest"),
+                                       QStringLiteral(":/CheckBox/Checkbox_On_Pressed"),
+                                       QStringLiteral(":/CheckBox/Checkbox_On_Disabled"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Off_Rest"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Off_Pressed"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Off_Disabled"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Partial_Rest"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Partial_Pressed"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Partial_Disabled")};
 }
 
 QColor VXTreeView::getItemTextColor(const QModelIndex& index) {
@@ -676,7 +679,7 @@ void VXTreeView::drawCheckBox(QPainter* p, QRect rect, const QModelIndex& index)
     else if (attr(53, index).toInt() > 0)
         path = QStringLiteral(":/Views/Recording_Icon");
     else if (getCheckable(index))
-        path = checkBoxImagesPath().value(getCheckBoxImageType(index));
+        path = s_checkBoxImagesPath.value(getCheckBoxImageType(index));
     if (path.isEmpty())
         return;
     const QImage image(path);

@@ -212,7 +212,8 @@ public:
     virtual void drawItemText(const QStyleOptionViewItem* option, QPainter* painter, QRect rect);
     virtual void drawOnEmptyArea(QPainter* painter);
     virtual void drawEmptyRow(QPainter* painter, const QRect& rect);
-    static const QStringList& checkBoxImagesPath();
+    // The check-box images by getCheckBoxImageType, shared by every view; filled by the first one.
+    static QStringList s_checkBoxImagesPath;
 
     // Touch and flick.
     virtual bool onVidodEvent(QTouchEvent* e);
@@ -286,6 +287,7 @@ private slots:
     void slotShowToolTip();
 
 private:
+    static void initializeImagePath();
     int levelOf(const QModelIndex& index) const;
     QRect disclosureRect(const QModelIndex& index);
     void deleteToolTip();
