@@ -695,3 +695,56 @@ TEST_F(TreeViewScreen, CheckBoxPlaceShowsLoadingThenRecordingThenTheCheckState) 
         EXPECT_EQ(shot.pixelColor(origin + box.center()), c.colour);
     }
 }
+
+TEST_F(TreeViewScreen, CheckBoxPlaceSizePressAndHorizontalScroll) {
+    build(manyFiles(3));
+    view->setItemHeight(view->getAllModelIndex(), 64);
+    QCoreApplication::processEvents();
+    const QRect box = view->getCheckBoxRect(at(0));
+    EXPECT_EQ(box.top(), 4); // below the separator band
+    EXPECT_EQ(box.bottom(), 63);
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QImage shot = vxtest::screenOf(window.get());
+    EXPECT_EQ(shot.pixelColor(origin + box.center()), QColor(0xf0, 0x9a, 0x3c)); // pressed
+    EXPECT_EQ(shot.pixelColor(origin + view->getCheckBoxRect(at(1)).center()), QColor(0xb0, 0xb0, 0xb0));
+    view->setItemsEnable({at(0)}, false);
+    view->viewport()->update();
+    shot = vxtest::screenOf(window.get());
+    EXPECT_EQ(shot.pixelColor(origin + box.center()), QColor(0x50, 0x50, 0x50)); // disabled wins
+    view->setItemsEnable({at(0)}, true);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+
+    // Scrolled right past the box (8 + 36 pixels), the box has no rectangle.
+    view->header()->setStretchLastSection(false);
+    view->setColumnWidth(0, 900);
+    QCoreApplication::processEvents();
+    view->horizontalScrollBar()->setValue(44);
+    EXPECT_TRUE(view->getCheckBoxRect(at(0)).isValid());
+    view->horizontalScrollBar()->setValue(45);
+    EXPECT_FALSE(view->getCheckBoxRect(at(0)).isValid());
+}
+
+TEST_F(TreeViewScreen, AModelWithoutRowsFillsTheViewportWithEmptyRows) {
+    build({});
+    ASSERT_EQ(static_cast<QAbstractItemModel&>(model).rowCount(), 0);
+    for (bool lastVisible : {true, false}) {
+        SCOPED_TRACE(lastVisible);
+        view->setLastVerticalSeparatorVisiable(lastVisible);
+        const QImage shot = vxtest::screenOf(window.get());
+        if (!lastVisible)
+            vxtest::keepPicture(shot, QStringLiteral("treeview_empty"));
+        const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+        const int h = view->getItemsDefaultHeight();
+        for (int y : {0, h, 2 * h, 5 * h}) {
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(400, y)), kRowSeparator) << y;
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(400, y + 3)), kRowSeparator) << y;
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(400, y + 4)), kBackground) << y;
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(248, y + 20)), QColor(Qt::black)) << y;
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(249, y + 20)), QColor(89, 89, 89)) << y;
+        }
+        const int right = view->viewport()->width() - 1;
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(right - 1, 20)),
+                  lastVisible ? QColor(Qt::black) : kBackground);
+    }
+}
