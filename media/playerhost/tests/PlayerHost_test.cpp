@@ -26,9 +26,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 extern char** environ;
 
@@ -69,6 +73,24 @@ int connectTo(const std::string& port) {
         return -1;
     }
     return s;
+}
+
+// The status a zombie will report to its parent's wait, as the kernel shows it before the reaping.
+bool zombieStatus(pid_t pid, int& status) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto paren = line.rfind(')');
+    if (paren == std::string::npos)
+        return false;
+    std::istringstream fields(line.substr(paren + 1));
+    std::vector<std::string> f{std::istream_iterator<std::string>(fields),
+                               std::istream_iterator<std::string>()};
+    if (f.size() < 50 || f[0] != "Z")
+        return false;
+    status = std::stoi(f[49]); // the 52nd field, counted from the process id
+    return true;
 }
 
 bool alive(pid_t pid) {
@@ -166,10 +188,16 @@ protected:
     void startServer(const std::vector<std::string>& extraEnv) {
         m_port = freePort();
         std::vector<std::string> env;
+        std::vector<std::string> replaced{
+            "PLAYERREMOTE_TEST_PORT=", "PLAYERHOST_TEST_POLL_MS=", "XDG_RUNTIME_DIR="};
+        for (const auto& e : extraEnv)
+            replaced.push_back(e.substr(0, e.find('=') + 1));
         for (char** e = environ; *e; ++e) {
             const std::string v = *e;
-            if (v.rfind("PLAYERREMOTE_TEST_PORT=", 0) != 0 && v.rfind("PLAYERHOST_TEST_POLL_MS=", 0) != 0 &&
-                v.rfind("XDG_RUNTIME_DIR=", 0) != 0)
+            bool keep = true;
+            for (const auto& name : replaced)
+                keep = keep && v.rfind(name, 0) != 0;
+            if (keep)
                 env.push_back(v);
         }
         env.push_back("PLAYERREMOTE_TEST_PORT=" + m_port);
@@ -236,9 +264,18 @@ TEST_F(PlayerHost, MissingFileIsAcknowledgedAndTheFirstSeekFails) {
     const int32_t secondSeek = c.ackCode();
     EXPECT_NE(secondSeek, 0);
     EXPECT_NE(secondSeek, firstSeek); // the seek itself, on a player with no clip, not the open again
+    // The spawner reaps at once; held stopped, it leaves the ended worker a zombie whose status the
+    // kernel still shows, and reaps it when it goes on.
+    ASSERT_EQ(kill(m_server, SIGSTOP), 0);
     c.send(CmdPlayerClose());
     EXPECT_EQ(c.ackCode(), -1);
     EXPECT_EQ(c.next(), nullptr); // the worker closed its end
+    int status = -1;
+    const bool ended = waitFor([&] { return zombieStatus(worker, status); });
+    ASSERT_EQ(kill(m_server, SIGCONT), 0);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(waitFor([&] { return !exists(worker); })) << "worker left as a zombie";
     EXPECT_TRUE(alive(m_server));
 }
@@ -338,11 +375,31 @@ TEST_F(PlayerHost, NoDisplayNoWorker) {
     unsetenv("PLAYERREMOTE_TEST_PORT");
     const std::string saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
     unsetenv("DISPLAY");
-    startServer({});
+    // The server's log lines go to a file of the temporary root through the log-to-file shim.
+    const std::filesystem::path log = tempRoot.root() / "syslog.txt";
+    std::vector<std::string> env{std::string("LD_PRELOAD=") + SYSLOG_SHIM,
+                                 "CARDCMD_SYSLOG_FILE=" + log.string()};
+    if (PLAYERHOST_SANITIZED) { // the shim comes before the sanitizer's runtime
+        const char* asan = getenv("ASAN_OPTIONS");
+        env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                      "verify_asan_link_order=0");
+    }
+    startServer(env);
     setenv("DISPLAY", saved.c_str(), 1);
     RawClient c(m_port);
     // The worker cannot open a display and ends before its first message.
     EXPECT_EQ(c.next(), nullptr);
+    const auto logged = [&] {
+        std::ifstream in(log);
+        const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return text;
+    };
+    EXPECT_TRUE(waitFor([&] {
+        return logged().find("Worker 417: childProcessTask : Cannot open X display. Exit.\n") !=
+               std::string::npos;
+    })) << logged();
+    EXPECT_EQ(logged().find("Worker 417: childProcessTask : Cannot send the first message"),
+              std::string::npos);
 }
 
 TEST_F(PlayerHost, PeerOfAnotherUserIsRefused) {
