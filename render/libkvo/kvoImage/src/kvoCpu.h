@@ -1,0 +1,16 @@
+// Which wider instruction sets the running processor offers. The library is built for SSE2; routines
+// that have an AVX2 form (compiled with a target attribute) take it only where the processor and the
+// system support it. Both forms compute the same integer and single-precision steps, so their results
+// are identical.
+#pragma once
+
+#define KVO_AVX2 __attribute__((target("avx2")))
+
+namespace kvo {
+
+inline bool hasAvx2() {
+    static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
+    return avx2;
+}
+
+} // namespace kvo
