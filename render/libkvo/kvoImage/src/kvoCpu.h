@@ -8,7 +8,12 @@
 
 namespace kvo {
 
+// KVO_NO_AVX2 builds the library's sources with the wide forms switched off, so that the tests can
+// compare the SSE2 forms on a processor that has AVX2.
 inline bool hasAvx2() {
+#ifdef KVO_NO_AVX2
+    return false;
+#endif
     static const bool avx2 = (__builtin_cpu_init(), __builtin_cpu_supports("avx2") != 0);
     return avx2;
 }
