@@ -58,6 +58,10 @@ KVO_AVX2 inline __m256i gauss7x32(__m256i v0, __m256i v1, __m256i v2, __m256i v3
     return _mm256_packus_epi16(_mm256_srli_epi16(lo, 6), _mm256_srli_epi16(hi, 6));
 }
 
+KVO_AVX2 inline __m256i load32(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
 // The 7 x 7 Gaussian's horizontal pass over four 8-column blocks at a time, from column 8 while all
 // four start at or before width - 9 (their reads then end at least 6 bytes before the row's step).
 // Returns the first block left to the 16-byte form.
@@ -65,11 +69,10 @@ KVO_AVX2 int gauss7RowAvx2(unsigned char* t, const unsigned char* s, int w) {
     int b = 8;
     for (; b + 24 <= w - 9; b += 32) {
         const unsigned char* p = s + b - 3;
-        __m256i v[7];
-        for (int k = 0; k < 7; ++k)
-            v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + k));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + b),
-                            gauss7x32(v[0], v[1], v[2], v[3], v[4], v[5], v[6]));
+        // the taps loaded one by one: an array here ends up on the stack
+        __m256i v0 = load32(p), v1 = load32(p + 1), v2 = load32(p + 2), v3 = load32(p + 3),
+                v4 = load32(p + 4), v5 = load32(p + 5), v6 = load32(p + 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + b), gauss7x32(v0, v1, v2, v3, v4, v5, v6));
     }
     return b;
 }
@@ -80,10 +83,8 @@ KVO_AVX2 int gauss7RowAvx2(unsigned char* t, const unsigned char* s, int w) {
 KVO_AVX2 int gauss7ColumnsAvx2(unsigned char* d, unsigned char* o, const unsigned char* const* t, int w) {
     int b = 8;
     for (; b + 16 < w - 8; b += 32) {
-        __m256i v[7];
-        for (int k = 0; k < 7; ++k)
-            v[k] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(t[k] + b));
-        __m256i res = gauss7x32(v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
+        __m256i res = gauss7x32(load32(t[0] + b), load32(t[1] + b), load32(t[2] + b), load32(t[3] + b),
+                                load32(t[4] + b), load32(t[5] + b), load32(t[6] + b));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + b), res);
         if (o) {
             __m256i even =

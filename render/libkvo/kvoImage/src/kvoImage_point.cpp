@@ -51,12 +51,17 @@ KVO_AVX2 inline __m256i stretched32(__m256i v, __m256i vlo, __m256 vscale) {
     const __m256i zero = _mm256_setzero_si256();
     v = _mm256_subs_epu8(v, vlo);
     __m256i v0 = _mm256_unpacklo_epi8(v, zero), v1 = _mm256_unpackhi_epi8(v, zero);
-    __m256i q[4] = {_mm256_unpacklo_epi16(v0, zero), _mm256_unpackhi_epi16(v0, zero),
-                    _mm256_unpacklo_epi16(v1, zero), _mm256_unpackhi_epi16(v1, zero)};
-    for (__m256i& x : q)
-        x = _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(x), vscale));
+    // written out lane by lane: an array here ends up on the stack
+    __m256i q0 =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v0, zero)), vscale));
+    __m256i q1 =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v0, zero)), vscale));
+    __m256i q2 =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v1, zero)), vscale));
+    __m256i q3 =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v1, zero)), vscale));
     // unpacking and packing both work within 16-byte halves, so the bytes come back in order
-    return _mm256_packus_epi16(_mm256_packs_epi32(q[0], q[1]), _mm256_packs_epi32(q[2], q[3]));
+    return _mm256_packus_epi16(_mm256_packs_epi32(q0, q1), _mm256_packs_epi32(q2, q3));
 }
 
 // The stretch's writing pass over pairs of 16-pixel blocks; returns the first block left to the
