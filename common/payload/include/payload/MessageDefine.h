@@ -14,6 +14,44 @@ enum _emTopWindow : int32_t { TOP_WINDOW_TITLER = 1, TOP_WINDOW_MAIN_PANEL = 2 }
 // the back-end only passes them on (-1 as a box type: the receiving panel's default for the message).
 using _emBoxType = int32_t;
 using _emCloseType = int32_t;
+using emBoxType = _emBoxType;
+using emCloseType = _emCloseType;
+
+// Box types: which dialog shows a message, with which buttons.
+enum : int32_t {
+    BOX_DEFAULT = -1, // the receiving panel's default for the message
+    BOX_INFO = 0,
+    BOX_INFO_CHECK = 1,
+    BOX_CONFIRM_YES_NO = 2,
+    BOX_CONFIRM_OK_CANCEL = 3,
+    BOX_CONFIRM_SHUTDOWN = 4,
+    BOX_CONFIRM_YES_NO_CANCEL = 5,
+    BOX_CONFIRM_YES_SKIP_CANCEL = 6,
+    BOX_CONFIRM_FIVE_BUTTONS = 7,
+    BOX_WARNING_OK = 8,
+    BOX_WARNING_SKIP = 9,
+    BOX_WARNING_ALL_SKIP = 10,
+    BOX_WARNING_RETRY = 11,
+    BOX_CONFIRM_YES_CANCEL = 12,
+    BOX_ERROR = 13,
+    BOX_PROGRESS_CANCEL = 14,
+    BOX_PROGRESS = 15,
+};
+
+// Close types: the reply that closed a message.
+enum : int32_t {
+    CLOSE_NO_BUTTON = 0,
+    CLOSE_OK = 1,
+    CLOSE_YES = 2,
+    CLOSE_YES_TO_ALL = 3,
+    CLOSE_NO = 4,
+    CLOSE_NO_TO_ALL = 5,
+    CLOSE_RETRY = 6,
+    CLOSE_SKIP = 7,
+    CLOSE_SKIP_TO_ALL = 8,
+    CLOSE_SHUTDOWN = 9,
+    CLOSE_CANCEL = 10,
+};
 
 struct _tagLogMessage {
     std::wstring wstrModule;
@@ -245,4 +283,6 @@ enum Message_ID : int32_t {
     ID_3035 = 186,
     ID_2066 = 187,
 };
+// "No message" for a panel's own bookkeeping; never sent.
+constexpr Message_ID MSG_NONE = static_cast<Message_ID>(-1);
 } // namespace MessageDef
