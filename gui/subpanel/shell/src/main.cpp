@@ -1,7 +1,9 @@
 // The sub panel process: the second touch screen's GUI, serving the other panels on its endpoint.
+#include <subpanelshell/SubAPPEventFilterController.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubMainWindow.h>
 
+#include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXDialogs.h>
 
 #include <cmnfw/ILogManager.h>
@@ -48,6 +50,10 @@ int main(int argc, char* argv[]) {
 
     QApplication app(argc, argv);
     app.setObjectName("SubPanel");
+    // The filter, its process lock object and the event-filter controller exist from here on.
+    APPEventFilter::configure(QStringLiteral("SubPanelEventFilter"),
+                              ISubAPPEventFilterController::getInstance());
+    APPEventFilter::instance();
     QSocketNotifier signalPipe(systemSignalFd(), QSocketNotifier::Read);
     QObject::connect(&signalPipe, &QSocketNotifier::activated, [] { runPendingSignalCallback(); });
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include <spawn.h>
@@ -16,7 +17,27 @@ extern char** environ;
 namespace {
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::XvfbEnvironment);
 
+// Qt programs started by the tests keep their runtime files in a folder of the test's own, removed
+// afterwards.
+struct RuntimeDir {
+    RuntimeDir() {
+        const char* tmp = getenv("TMPDIR");
+        path = std::string(tmp && *tmp ? tmp : "/tmp") + "/subpanel-runtime.XXXXXX";
+        if (mkdtemp(path.data()))
+            setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
+        else
+            path.clear();
+    }
+    ~RuntimeDir() {
+        std::error_code ec;
+        if (!path.empty())
+            std::filesystem::remove_all(path, ec);
+    }
+    std::string path;
+};
+
 int runPython(const char* suite) {
+    RuntimeDir runtime;
     setenv("PYTHONPATH", SUBPANEL_PYTHONPATH, 1);
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
     setenv("VX2SUBPANEL", SUBPANEL_PROGRAM, 1);

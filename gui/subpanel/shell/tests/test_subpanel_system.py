@@ -19,7 +19,7 @@ class OnTheRealBackEnd(unittest.TestCase):
         with RealBackEnd() as ucs:
             ucs.start()
             ucs.wait_ready()
-            env = dict(ucs.env, SUBPANEL_HOST_LOG="1", XDG_RUNTIME_DIR=ucs.root, LC_ALL="C", LANG="C")
+            env = dict(ucs.env, SUBPANEL_HOST_LOG="1", LC_ALL="C", LANG="C")
             panel = subprocess.Popen([PROGRAM, "-down"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                      env=env)
             lines = []

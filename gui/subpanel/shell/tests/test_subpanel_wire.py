@@ -347,6 +347,46 @@ class RunningSubPanel(unittest.TestCase):
                          clientID=3)
         self.backend.wait_call("ICurrentStatusManager", "getMessageBoxCanShow", 2)
 
+    def test_8_a_touch_here_asks_another_panels_list_closed(self):
+        self.client.call("IAPPEventFilterCallBack", self.adapter("IAPPEventFilter"), "setClientID", clientID=6)
+        (reg,) = self.backend.wait_call("IAPPEventFilter", "registerNotify")
+        self.assertEqual(reg[1:], [self.base + 2, 6])
+        notify = reg[0]
+
+        def event(client, kind, locked, panel):
+            self.client.call("IAPPEventFilterNotify", notify, "postAPPEventFilterNotify", iClientID=client,
+                             emLockType=kind, bIsLock=locked, emRevicer=panel)
+
+        def click():
+            subprocess.run(["xdotool", "mousemove", "900", "1400", "click", "1"], check=True, timeout=GUARD)
+
+        def marker(n):
+            # A call whose answer shows that everything before it has been handled.
+            self.client.call("ICurrentStatusManagerCallBack", self.adapter("ICurrentStatusManager"), "getClientID",
+                             clientID=3)
+            self.backend.wait_call("ICurrentStatusManager", "getMessageBoxCanShow", n)
+
+        event(1, 2, True, 1)  # the main panel has a list open
+        marker(3)
+        click()
+        (restore,) = self.backend.wait_call("IAPPEventFilter", "postRestoreOriginal")
+        self.assertEqual(restore, [6, 0, False, 2])
+        event(6, 2, False, 2)  # the relay's echo of the sub panel's own event: nothing changes
+        marker(4)
+        click()
+        self.assertEqual(len(self.backend.wait_call("IAPPEventFilter", "postRestoreOriginal", 2)), 2)
+        event(1, 1, True, 1)  # and its touch lock: a touch here asks nothing
+        marker(5)
+        click()
+        event(1, 1, False, 1)
+        event(1, 2, False, 1)
+        marker(6)
+        click()
+        marker(7)
+        self.assertEqual(len(self.backend.wait_call("IAPPEventFilter", "postRestoreOriginal", 2)), 2)
+        own = [c for c in self.backend.calls("IAPPEventFilter") if c[0] == "postAPPEventFilter"]
+        self.assertTrue(all(values[3] == 2 for _, values in own), own)
+
     def test_9_power_off_closes_reports_waits_and_unregisters(self):
         self.client.call("IPowerManagerCallBack", self.adapter("IPowerManager"), "getClientID", clientID=9)
         (reg,) = self.backend.wait_call("IPowerManager", "registerNotify")

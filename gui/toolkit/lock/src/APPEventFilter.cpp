@@ -1,14 +1,8 @@
 #include <vxlock/APPEventFilter.h>
 
-#include <cmnfw/ILogManager.h>
+#include <vxlock/VXEventProcessLockObject.h>
 
 #include <QApplication>
-
-#include <syslog.h>
-
-namespace {
-const char* const kModule = "APPEventFilter";
-}
 
 APPEventFilter* APPEventFilter::sInstance = nullptr;
 QString APPEventFilter::sObjectName;
@@ -49,18 +43,10 @@ APPEventFilter::~APPEventFilter() {
         sInstance = nullptr;
 }
 
-// The cross-process lock object (it travels through the back-end's event-filter service to the
-// other panels) is built with the sub panel shell's lock classes and the panels' event-filter
-// controllers. Until those exist no type-4 object is made: the registration fails with a log line
-// and the default mutex lock alone arbitrates the touches of this process.
+// The cross-process lock object, one per process: the first registration (the filter's own, from its
+// constructor) makes it with the filter as parent, so that it follows the filter's touch begins.
 VXLockObject* APPEventFilter::processLockObject(QObject* owner, bool wireOwner) {
-    LOG_EVENT(
-        LOG_WARNING, kModule, 301,
-        "[APPEventFilter][processLockObject] %s: no cross-process lock object (owner %s, controller %s, %s)",
-        objectName().toUtf8().constData(), owner ? owner->metaObject()->className() : "none",
-        sLockController ? sLockController->metaObject()->className() : "none",
-        wireOwner ? "register" : "create");
-    return nullptr;
+    return VXEventProcessLockObject::createFactory(wireOwner ? owner : nullptr, sLockController);
 }
 
 VXLockObject* APPEventFilter::createLockObject(QObject* owner, VXLockObject* lock, LOCKOBJECT_TYPE type,

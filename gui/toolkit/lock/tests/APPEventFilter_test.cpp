@@ -1,7 +1,7 @@
 // The panels' event filter: made only once an application exists, named by its process, with the
-// default mutex lock registered and the cross-process registration refused (logged) until its lock
-// object exists.
+// default mutex lock and the one cross-process lock object registered.
 #include <vxlock/APPEventFilter.h>
+#include <vxlock/VXEventProcessLockObject.h>
 
 #include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
@@ -24,14 +24,6 @@ std::vector<std::string> gLines;
 void hook(int, const char* line, void*) {
     std::lock_guard<std::mutex> g(gLinesLock);
     gLines.emplace_back(line);
-}
-
-int linesWith(const std::string& part) {
-    std::lock_guard<std::mutex> g(gLinesLock);
-    int n = 0;
-    for (const auto& l : gLines)
-        n += l.find(part) != std::string::npos;
-    return n;
 }
 
 // Whether the filter keeps a registration of that lock object (filed by priority).
@@ -75,25 +67,29 @@ TEST_F(APPEventFilterTest, NoApplicationNoFilterThenOneNamedAndInstalled) {
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->objectName(), QStringLiteral("MainPanelEventFilter"));
     EXPECT_EQ(APPEventFilter::instance(), f);
-    // The default mutex lock is registered for the filter itself; type 4 is not.
+    // The default mutex lock and the process lock object are registered for the filter itself.
     ASSERT_NE(f->defaultMutex(), nullptr);
     EXPECT_TRUE(registered(f, f->defaultMutex()));
-    EXPECT_EQ(registrations(f), 1);
-    EXPECT_EQ(linesWith("no cross-process lock object"), 1);
+    ASSERT_NE(VXEventProcessLockObject::instance(), nullptr);
+    EXPECT_TRUE(registered(f, VXEventProcessLockObject::instance()));
+    EXPECT_EQ(VXEventProcessLockObject::instance()->parent(), f);
+    EXPECT_EQ(registrations(f), 2);
     APPEventFilter::release();
     EXPECT_NE(APPEventFilter::instance(), nullptr); // made again on demand
 }
 
-TEST_F(APPEventFilterTest, CrossProcessLockRefusedWithLogAndOtherTypesServed) {
+TEST_F(APPEventFilterTest, CrossProcessLockSharedAndOtherTypesServed) {
     APPEventFilter::configure(QStringLiteral("SubPanelEventFilter"), nullptr);
     APPEventFilter* f = APPEventFilter::instance();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->objectName(), QStringLiteral("SubPanelEventFilter"));
     QObject owner;
     gLines.clear();
-    EXPECT_EQ(f->registerLockObject(&owner, nullptr, LOCKOBJECT_CUSTOM, nullptr), nullptr);
-    EXPECT_EQ(f->createLockObject(&owner, nullptr, LOCKOBJECT_CUSTOM, nullptr), nullptr);
-    EXPECT_EQ(linesWith("no cross-process lock object"), 2);
+    VXLockObject* shared = VXEventProcessLockObject::instance();
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(f->registerLockObject(&owner, nullptr, LOCKOBJECT_CUSTOM, nullptr), shared);
+    EXPECT_EQ(f->createLockObject(&owner, nullptr, LOCKOBJECT_CUSTOM, nullptr), shared);
+    EXPECT_EQ(shared->parent(), f);
     VXLockObject* mutex = f->registerLockObject(&owner, nullptr, LOCKOBJECT_MUTEX, nullptr);
     ASSERT_NE(mutex, nullptr);
     EXPECT_TRUE(registered(f, mutex));

@@ -7,22 +7,20 @@
 
 #include <payload/APPEventDefine.h>
 #include <subpanelshell/SoftKeyBoardWindow.h>
+#include <vxlock/IAPPEventLockPeer.h>
 
 #include <QObject>
 #include <QPointer>
 
 class SubPanelFactory;
 
-class ISubAPPEventFilterController : public QObject {
+class ISubAPPEventFilterController : public QObject, public IAPPEventLockPeer {
     Q_OBJECT
 public:
     static ISubAPPEventFilterController* getInstance();
     static void clearInstance();
 
     virtual void initialize(SubPanelFactory* factory) = 0;
-    virtual void sendAPPEvent(APPEventDefine::LOCKTYPE type, bool locked) = 0;
-    virtual void informRestoreOriginal(APPEventDefine::EventRevicer receiver) = 0;
-    virtual void informRestoreFocus() = 0;
     virtual void setSoftKeyBoardWindowHandle(SoftKeyBoardWindow* window) = 0;
 signals:
     void signalSendAPPEvent(APPEventDefine::_tagAPPEvent param);

@@ -37,7 +37,7 @@ public:
     VXLockObject* defaultMutex() const { return mDefaultMutex; }
 
 private:
-    // The shared cross-process lock object; none yet (see the source).
+    // The shared cross-process lock object (VXEventProcessLockObject), made on the first call.
     VXLockObject* processLockObject(QObject* owner, bool wireOwner);
 
     static APPEventFilter* sInstance;
