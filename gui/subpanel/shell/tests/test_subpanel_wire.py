@@ -404,6 +404,23 @@ class RunningSubPanel(unittest.TestCase):
         self.assertEqual(self.panel.wait_exit(), 0)
 
 
+class Placement(unittest.TestCase):
+    """The placement arguments, compared exactly; the size stays 1280 x 768."""
+
+    def test_arguments(self):
+        # Each run ends through the 5-second close of the power client.
+        cases = [(["-down", "-right"], (1920, 0)), (["-Down"], (0, 0)), (["down", "x"], (0, 0))]
+        for args, where in cases:
+            with self.subTest(args=args):
+                panel = SubPanel(free_block(), args)
+                try:
+                    self.assertEqual(wait_until(lambda: window_geometry(), "mapped window"), where + (1280, 768))
+                    panel.proc.send_signal(signal.SIGTERM)
+                    self.assertEqual(panel.wait_exit(), 0)
+                finally:
+                    panel.cleanup()
+
+
 class WithoutBackEnd(unittest.TestCase):
     """No back-end at the start: the window maps and the endpoint accepts; a back-end started later is
     registered with. SIGTERM ends it like a power-off."""
