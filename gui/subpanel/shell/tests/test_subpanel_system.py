@@ -19,7 +19,8 @@ class OnTheRealBackEnd(unittest.TestCase):
         with RealBackEnd() as ucs:
             ucs.start()
             ucs.wait_ready()
-            env = dict(ucs.env, SUBPANEL_HOST_LOG="1", LC_ALL="C", LANG="C")
+            env = dict(ucs.env, SUBPANEL_HOST_LOG="1", LC_ALL="C", LANG="C", DBUS_SESSION_BUS_ADDRESS="disabled:",
+                       QT_XCB_GL_INTEGRATION="none")
             panel = subprocess.Popen([PROGRAM, "-down"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                      env=env)
             lines = []

@@ -130,8 +130,11 @@ class SubPanel:
 
     def __init__(self, base, args=("-down",)):
         self.root = tempfile.TemporaryDirectory()
+        # No session bus and no GL integration: the panel draws widgets only, and the leak checker of
+        # the sanitizer build then sees only the panel's own memory.
         env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(base), QV_ROOT=self.root.name, J4SYS_NO_FALLBACK="1",
-                   SUBPANEL_HOST_LOG="1", LC_ALL="C", LANG="C", XDG_RUNTIME_DIR=self.root.name)
+                   SUBPANEL_HOST_LOG="1", LC_ALL="C", LANG="C", XDG_RUNTIME_DIR=self.root.name,
+                   DBUS_SESSION_BUS_ADDRESS="disabled:", QT_XCB_GL_INTEGRATION="none")
         self.proc = subprocess.Popen([PROGRAM] + list(args), stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                      text=True, env=env)
         self.lines = []
@@ -157,6 +160,10 @@ class SubPanel:
         status = self.proc.wait(timeout)
         self.proc.stdout.close()
         return status
+
+    def tail(self, n=40):
+        with self.cond:
+            return "\n".join(self.lines[-n:])
 
     def cleanup(self):
         if self.proc.poll() is None:
@@ -401,7 +408,7 @@ class RunningSubPanel(unittest.TestCase):
         self.assertGreater(waited, 4.5)
         names = [n for n, _ in self.backend.calls("IPowerManager")]
         self.assertEqual(names[-3:], ["closeClient", "unregisterCallBack", "unregisterNotify"])
-        self.assertEqual(self.panel.wait_exit(), 0)
+        self.assertEqual(self.panel.wait_exit(), 0, self.panel.tail())
 
 
 class Placement(unittest.TestCase):
@@ -416,7 +423,7 @@ class Placement(unittest.TestCase):
                 try:
                     self.assertEqual(wait_until(lambda: window_geometry(), "mapped window"), where + (1280, 768))
                     panel.proc.send_signal(signal.SIGTERM)
-                    self.assertEqual(panel.wait_exit(), 0)
+                    self.assertEqual(panel.wait_exit(), 0, panel.tail())
                 finally:
                     panel.cleanup()
 
@@ -439,7 +446,7 @@ class WithoutBackEnd(unittest.TestCase):
                 panel.proc.send_signal(signal.SIGTERM)
                 wait_until(lambda: window_geometry() is None, "closed window")
                 backend.wait_call("IPowerManager", "closeClient")
-                self.assertEqual(panel.wait_exit(), 0)
+                self.assertEqual(panel.wait_exit(), 0, panel.tail())
             finally:
                 backend.close()
         finally:
