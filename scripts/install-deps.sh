@@ -23,7 +23,7 @@ PACKAGES=(
   iproute2 zip unzip tzdata snmpd snmp ntfs-3g mediainfo procps socat libexpat1-dev
   nginx libnginx-mod-rtmp iputils-ping
   # renderer, GUIs, streaming, media, exFAT and tools: libraries, independent readers and peers
-  libpng-dev python3-numpy python3-opencv python3-fonttools xdotool x11-apps mesa-utils
+  libpng-dev python3-numpy python3-opencv python3-fonttools xdotool x11-apps x11-utils mesa-utils
   gstreamer1.0-plugins-good gstreamer1.0-libav exfat-fuse bzip2
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-nanum fonts-dejavu-core
   unicode-data rime-data-luna-pinyin anthy libhangul1
