@@ -58,6 +58,9 @@ VXScrollViewerWidget::VXScrollViewerWidget(QWidget* parent)
     layoutBoard.setStyleSheet(QStringLiteral("QWidget#layoutBoard { background-color: rgb(51, 51, 51) }"));
     layoutBoard.setAttribute(Qt::WA_TranslucentBackground);
     layoutBoard.installEventFilter(this);
+    // Touches in the gaps between rows land on the board itself; it takes them, so that the list
+    // sees them through its filter.
+    layoutBoard.setAttribute(Qt::WA_AcceptTouchEvents);
     itemLayout->setContentsMargins(0, 0, 0, 0);
     itemLayout->setSpacing(4);
 
@@ -750,6 +753,9 @@ bool VXScrollViewerWidget::eventFilter(QObject* obj, QEvent* e) {
     if (!vxcompat::isVidod(e))
         return QScrollArea::eventFilter(obj, e);
     auto* v = static_cast<QVidodEvent*>(e);
+    // A touch the list takes is accepted, so that Qt gives the rest of it to the same object instead
+    // of offering the begin to the parents as well.
+    e->accept();
     auto* asItem = qobject_cast<VXBaseItemWidget*>(obj);
     const bool inItems = asItem && items->contains(asItem);
     if (isGrabbing && (listSelf || (asItem && asItem != selectedItem)))
@@ -1006,7 +1012,6 @@ void VXScrollViewerWidget::mouseMoveEvent(QMouseEvent* e) {
         if (p.y() != lastPoint.y()) {
             stretchTimer->stop();
             moveAll(p);
-            hasMoved = scrollValueAtPress != scrollBaseValue;
         }
     }
 }
