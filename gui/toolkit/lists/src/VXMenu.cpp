@@ -235,8 +235,12 @@ void VXMenu::adjustSizeAndPostion() {
 }
 
 void VXMenu::startAutoCloseTimer() {
-    if (m_autoCloseTime == 0)
+    if (m_autoCloseTime == 0) {
+        // A countdown left from an earlier showing must not close a menu that now never closes by itself.
+        if (m_autoCloseTimer)
+            m_autoCloseTimer->stop();
         return;
+    }
     delete m_autoCloseTimer;
     m_autoCloseTimer = new VXTickTimer;
     m_autoCloseTimer->setSingleShot(true);
@@ -245,7 +249,8 @@ void VXMenu::startAutoCloseTimer() {
 }
 
 void VXMenu::restartAutoCloseTimer() {
-    if (m_autoCloseTime != 0 && m_autoCloseTimer)
+    // The events of closing itself reach the menu too; a hidden menu has nothing to count down.
+    if (m_autoCloseTime != 0 && m_autoCloseTimer && isVisible())
         m_autoCloseTimer->start(m_autoCloseTime);
 }
 
