@@ -257,6 +257,9 @@ void VXMenu::restartAutoCloseTimer() {
 void VXMenu::showEvent(QShowEvent*) {
     adjustMenuSize();
     adjustMenuPostion();
+    // The X server of the box runs no compositor: the translucent corners of a top-level window
+    // would show black, so the window is cut to its frame and pointer.
+    drawTransparentBackground(nullptr);
     startAutoCloseTimer();
 }
 
