@@ -104,7 +104,7 @@ VXScrollViewerWidget::~VXScrollViewerWidget() {
     delete popupTimer;
     delete moveTimer;
     delete dropPlaceholder;
-    delete oldMoveItem;
+    delete oldMoveItem.data();
 }
 
 // ---- geometry -----------------------------------------------------------------------------------
@@ -1075,7 +1075,7 @@ void VXScrollViewerWidget::startDrag() {
     pressedIndex = dropIndicatorId = items->indexOf(selectedItem);
     items->removeAt(pressedIndex);
     selectedItem->hide();
-    delete oldMoveItem;
+    delete oldMoveItem.data();
     oldMoveItem = nullptr;
     QWidget* host = s_mainWnd;
     if (!host)
@@ -1195,7 +1195,7 @@ void VXScrollViewerWidget::dropItem() {
     if (!isMoving)
         selectedItem->setDragFlag(false);
     selectedItem->show();
-    delete oldMoveItem;
+    delete oldMoveItem.data();
     oldMoveItem = nullptr;
     if (moveItem && moveItem != selectedItem) {
         oldMoveItem = moveItem;

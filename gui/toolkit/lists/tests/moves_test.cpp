@@ -115,8 +115,9 @@ TEST_F(ListMoves, FirstBelowLastLandsAtTheEnd) {
         EXPECT_EQ(first->parentWidget(), list->getLayoutBoard());
         EXPECT_EQ(first->y(), 128) << c.what;
         EXPECT_EQ(list->getMoveItem(), nullptr);
-        if (c.clones && c.mainWindow)
+        if (c.clones && c.mainWindow) {
             EXPECT_FALSE(floating->isVisible()); // kept hidden until the next move
+        }
     }
     EXPECT_TRUE(newTexts().contains("No main window: the row is moved in place"));
 }

@@ -5,7 +5,6 @@
 // usage: vxlistpaint <output folder>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -24,8 +23,7 @@ struct Picture {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Painting into images needs no application object (and so no platform, display or runtime folder).
     if (argc != 2) {
         std::fprintf(stderr, "usage: vxlistpaint <output folder>\n");
         return 2;

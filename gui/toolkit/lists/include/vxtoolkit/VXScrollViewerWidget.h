@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QList>
 #include <QPointF>
+#include <QPointer>
 #include <QScrollArea>
 
 class QVBoxLayout;
@@ -215,7 +216,8 @@ private:
     VXTickTimer* popupTimer = nullptr;
     VXTickTimer* moveTimer = nullptr;
     VXBaseItemWidget* moveItem = nullptr;
-    VXBaseItemWidget* oldMoveItem = nullptr;
+    // The kept copy is a child of the main window, which may go first.
+    QPointer<VXBaseItemWidget> oldMoveItem;
     QSize dragItemSize{0, 0};
     int dropIndicatorId = -1;
 };
