@@ -193,4 +193,30 @@ TEST_F(ListMoves, OtherFingersDoNothingDuringAMove) {
     release({50, 30});
 }
 
+// By mouse the move starts at the press, follows moves beyond 5 pixels and drops at the release.
+TEST_F(ListMoves, MouseMoveStartsAtThePress) {
+    addRows(3, 60, true);
+    SignalLog log(list);
+    QWidget* target = window->childAt(inWindow({50, 30}));
+    ASSERT_NE(target, nullptr);
+    auto mouse = [&](QEvent::Type type, const QPoint& at) {
+        const QPoint global = list->mapToGlobal(at);
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, target->mapFromGlobal(global), global, button, held, Qt::NoModifier);
+        QApplication::sendEvent(target, &e);
+    };
+    mouse(QEvent::MouseButtonPress, {50, 30});
+    EXPECT_TRUE(list->isGrabbingItem());
+    EXPECT_EQ(log.take(), QStringList({"drag 0 0"}));
+    mouse(QEvent::MouseMove, {50, 33}); // within 5: the copy stays
+    const int top = list->getMoveItem()->y();
+    mouse(QEvent::MouseMove, {50, 180});
+    EXPECT_EQ(list->getMoveItem()->y(), top + 150);
+    mouse(QEvent::MouseButtonRelease, {50, 180});
+    EXPECT_EQ(log.take().filter("drop"), QStringList({"drop"}));
+    EXPECT_EQ(order(), QList<int>({1, 2, 0}));
+}
+
 } // namespace

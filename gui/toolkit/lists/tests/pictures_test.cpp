@@ -117,4 +117,20 @@ TEST_F(ListPictures, ListWithHandlesAndAnOpenMenu) {
     VXMenu::setMainWindow(nullptr);
 }
 
+// The mouse path as X11 injection reaches it: a click put on the X server by xdotool.
+TEST_F(ListPictures, InjectedClickGivesPressReleaseClick) {
+    auto* list = new VXScrollViewerWidget(window.get());
+    list->move(50, 50);
+    list->setSize(400, 300);
+    list->setHEffectiveArea(0, 400);
+    for (int i = 0; i < 2; ++i)
+        list->addWidgetItem(new Row(100, i));
+    list->show();
+    vxlisttest::SignalLog log(list);
+    const QPoint at = list->mapToGlobal(QPoint(100, 150)); // row 1 at (62, 46)
+    xvfb::xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
+    QTRY_COMPARE_WITH_TIMEOUT(log.lines.size(), 3, 30000);
+    EXPECT_EQ(log.take(), QStringList({"pressed 1 62,46", "released 1 62,46", "clicked 1 62,46"}));
+}
+
 } // namespace
