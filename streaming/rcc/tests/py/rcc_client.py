@@ -301,6 +301,14 @@ def scenario_foreign(port):
     check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, "foreign uid served (status %d)" % status)
 
 
+def scenario_send(port, *lines):
+    """One session: each argument a line; prints each reply, one a line, for the caller to judge."""
+    c = Client(port).ready()
+    for line in lines:
+        print(c.reply(str(line).encode()).decode("utf-8", "replace"), flush=True)
+    c.close()
+
+
 def main():
     name, port = sys.argv[1], int(sys.argv[2])
     extra = [int(a) if a.isdigit() else a for a in sys.argv[3:]]
