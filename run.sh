@@ -162,6 +162,29 @@ start_worker_double() {
       --journal "$logs/workers.jsonl" --strict
   fi
 }
+# One X screen for the GUIs and the player worker (1920 x 1848: the main panel's screen above the sub
+# panel's), started before them once any of them is built; every program of the run gets its display.
+start_x_screen() {
+  local gui=0 j=0 line name file="$logs/xvfb.display"
+  for line in "${programs[@]}"; do
+    read -r -a words <<<"$line"
+    case ${words[0]} in VX2MainPanel | VX2SubPanel | VX2Titler | PlayerHostServer) [ -n "${bins[$j]}" ] && gui=1 ;; esac
+    j=$((j + 1))
+  done
+  [ $gui -eq 1 ] || return 0
+  : >"$file"
+  setsid Xvfb -displayfd 3 -screen 0 1920x1848x24 +extension GLX -nolisten tcp 3>"$file" >"$logs/Xvfb.out" 2>&1 </dev/null &
+  names[$!]=Xvfb
+  for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
+  if [ ! -s "$file" ]; then
+    echo "run: the X screen did not start; the end of var/var/log/Xvfb.out:" >&2
+    tail -n 20 "$logs/Xvfb.out" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(tr -dc 0-9 <"$file")"
+  echo "run: started Xvfb on $DISPLAY (1920 x 1848), output in var/var/log/Xvfb.out"
+}
+start_x_screen
 i=0
 for line in "${programs[@]}"; do
   read -r -a words <<<"$line"

@@ -1,10 +1,14 @@
 // Write and read rates of a 1 GiB file through exfatmount and through exfat-fuse, each on one
 // freshly made image on a loop device (exfat-fuse as root wants a block device): dd with conv=fsync writes
-// it, the volume is mounted again with the image's pages dropped from the host's cache, and dd reads it back;
-// three rounds taken in turns, the best of each kept. Prints MB/s and the ratios (exfatmount / exfat-fuse,
-// goal >= 1.0 for both).
+// it, the volume is mounted again with the image's pages dropped from the host's cache, and dd reads it back.
+// Each side is mounted as it is in use: exfatmount with the system utility library's command line
+// (-o batch_sync,waitonfat,count_free -- -o direct_io,hard_remove,nonempty -f), exfat-fuse through its
+// mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9.
+// The machine is shared, so the two take turns for several rounds (five unless told) and the median
+// of each side's rounds is the figure. Prints every round, the medians in MB/s and the ratios
+// (exfatmount / exfat-fuse, goal >= 1.0 for both).
 //
-// usage: exfatmount_bench [work folder]   (default: $TMPDIR or /tmp; needs 2.2 GiB free; root)
+// usage: exfatmount_bench [work folder [rounds]]   (default: $TMPDIR or /tmp; needs 2.2 GiB free; root)
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -236,22 +240,38 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path work = tmpl;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     const Peer peers[] = {{"exfatmount", ours}, {"exfat-fuse", exfatFuse}};
-    // The machine is shared: the two take turns for three rounds and each keeps its best times.
-    double w[2] = {1e9, 1e9}, r[2] = {1e9, 1e9};
+    const double mb = 1024.0 * 1024.0 * 1024.0 / 1e6;
+    std::vector<double> ws[2], rs[2];
     bool ok = true;
-    for (int round = 0; round < 3 && ok; ++round)
+    for (int round = 0; round < rounds && ok; ++round)
         for (int i = 0; i < 2 && ok; ++i) {
-            double ws = 0, rs = 0;
-            ok = measure(peers[i], work, &ws, &rs);
-            w[i] = std::min(w[i], ws);
-            r[i] = std::min(r[i], rs);
+            double wt = 0, rt = 0;
+            ok = measure(peers[i], work, &wt, &rt);
+            if (!ok)
+                break;
+            ws[i].push_back(wt);
+            rs[i].push_back(rt);
+            std::printf("round %d %s: write %.1f MB/s, read %.1f MB/s\n", round + 1, peers[i].name, mb / wt,
+                        mb / rt);
+            std::fflush(stdout);
         }
     std::error_code ec;
     fs::remove_all(work, ec);
     if (!ok)
         return 1;
-    const double mb = 1024.0 * 1024.0 * 1024.0 / 1e6;
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        size_t n = v.size();
+        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    };
+    double w[2], r[2];
+    for (int i = 0; i < 2; ++i) {
+        w[i] = median(ws[i]);
+        r[i] = median(rs[i]);
+    }
+    std::printf("median of %d rounds:\n", rounds);
     for (int i = 0; i < 2; ++i)
         std::printf("%s: write %.1f MB/s (%.2f s), read %.1f MB/s (%.2f s)\n", peers[i].name, mb / w[i], w[i],
                     mb / r[i], r[i]);

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <thread>
+#include <vector>
 
 using namespace exfattest;
 
@@ -141,6 +142,41 @@ TEST(HostLayer, WritesQueuedForAnOwnerAreWaitedForFromAnotherThread) {
     EXPECT_EQ(bwriteout(dev, 999, 4096, false), 0); // not cached
     EXPECT_EQ(ukdev_writes(dev), writes + 1);
     EXPECT_EQ(ukdev_close(dev), 0);
+}
+
+// Read-ahead hints run on the device's own thread: hints from several threads beside transfers,
+// hints outside the medium, and a close with hints still queued end cleanly and change no data.
+TEST(HostLayer, ReadAheadHintsBesideTransfersAndAClose) {
+    TempDir dir;
+    std::string p = makeFile(dir, 4 << 20, 'r');
+    for (int round = 0; round < 20; ++round) {
+        const char mark = static_cast<char>('A' + round % 26);
+        ukdev* dev;
+        ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 3; ++t)
+            threads.emplace_back([dev, t] {
+                for (int i = 0; i < 50; ++i)
+                    ukdev_readahead(dev, (t * 50 + i) * 64, 32768);
+                ukdev_readahead(dev, -8, 4096);
+                ukdev_readahead(dev, 1 << 30, 1 << 20);
+            });
+        threads.emplace_back([dev, mark] {
+            buf* bp;
+            ASSERT_EQ(bread(dev, 16, 4096, &bp), 0);
+            EXPECT_EQ(bp->b_data[100], 'r');
+            std::memset(bp->b_data, mark, 4096);
+            EXPECT_EQ(bwrite(bp), 0);
+        });
+        for (auto& th : threads)
+            th.join();
+        if (round % 2)
+            ukdev_readahead(dev, 0, 4 << 20); // still queued or running when the close comes
+        EXPECT_EQ(ukdev_close(dev), 0);
+        EXPECT_EQ(readAt(p, 16 * 512, 4096), std::string(4096, mark));
+        std::fstream(p, std::ios::binary | std::ios::in | std::ios::out).seekp(16 * 512)
+            << std::string(4096, 'r');
+    }
 }
 
 TEST(HostLayer, KernelErrorNumbersForTheHost) {

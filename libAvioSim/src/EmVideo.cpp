@@ -318,12 +318,15 @@ constexpr int TX_PORT_TYPE = 4; // _PORT_BBD_TO_SDI_TX
 J4_RESULT EmVideo::ConfigBasebandFormat(int portType, int width, int height, int bitDepth, int, int pixFmt) {
     if (portType != TX_PORT_TYPE)
         return J4_SUCCESS;
-    // 8-bit 4:2:2 is what the transmit path carries; any other format gives no frame size.
-    if (width <= 0 || height <= 0 || width > 4096 || height > 4096 || bitDepth != 0 || pixFmt != 0) {
+    if (width <= 0 || height <= 0 || width > 4096 || height > 4096) {
+        mTxConfigured.store(false);
         mTxFrameSize.store(0);
         return _ZAZ142UTIL_ERR_INVALID_BB_PARAM;
     }
-    mTxFrameSize.store(2 * width * height);
+    // Every format the card's callers configure is taken (the card console plays out other depths
+    // and pixel formats); only 8-bit 4:2:2 frames, the sinks' UYVY, are checked and recorded.
+    mTxFrameSize.store(bitDepth == 0 && pixFmt == 0 ? 2 * width * height : 0);
+    mTxConfigured.store(true);
     return J4_SUCCESS;
 }
 
@@ -355,8 +358,10 @@ J4_RESULT EmVideo::SetFrame(unsigned char* data, int size, int, int* restNum, in
     if (!data || size == 0)
         return J4_SUCCESS;
     const int frameSize = mTxFrameSize.load();
-    if (!mTxVideo.load() || frameSize == 0)
+    if (!mTxVideo.load() || !mTxConfigured.load())
         return _ZAZ142UTIL_ERR_NO_INIT_BB_TX;
+    if (frameSize == 0)
+        return J4_SUCCESS; // a format the recorder does not take: sent, not recorded
     // A whole frame of the configured format: a shorter buffer is refused rather than read past its end.
     if (size < frameSize)
         return _ZAZ142UTIL_ERR_INVALID_PARAM;

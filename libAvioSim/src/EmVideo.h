@@ -100,7 +100,9 @@ private:
     EmBuffer Bbd, Rsz, Aud, Met;
     std::vector<unsigned char> mPiece; // one test-file piece being converted
     // The transmit path: written by state calls, read by the sinks' streaming threads.
+    // 0 once configured for a format the recorder does not take (only 8-bit 4:2:2 is recorded).
     std::atomic<int> mTxFrameSize{0};
+    std::atomic<bool> mTxConfigured{false};
     std::atomic<bool> mTxVideo{false};
     std::atomic<bool> mTxAudio{false};
 };

@@ -51,7 +51,10 @@ int move_direct(denode* dep, uint64_t off, uint8_t* mem, size_t n, bool write) {
     return 0;
 }
 
-constexpr uint64_t kReadAhead = 1 << 20; // what a file read asks the host to fetch beyond itself
+// How far beyond a sequential read the host is asked to fetch. Each hint asks only for bytes not asked
+// for before, once the read has used up half of the window: the host walks every page of a range it is
+// given, cached or not, so asking the whole window again on every request costs more than it saves.
+constexpr uint64_t kReadAhead = 4 << 20;
 
 // Starts the host reading the file's bytes [off, end) from the medium, run by run.
 void read_ahead(denode* dep, uint64_t off, uint64_t end) {
@@ -192,8 +195,16 @@ int exfatfs_read(vnode* vp, uk_uio* uio, int ioflag) {
     if (end > readend)
         std::memset(uio->buf + (readend - off), 0, static_cast<size_t>(end - readend));
     // A file read streams on: the host fetches what comes next while this request goes back.
-    if (vp->v_type == VREG && readend == end && end < valid)
-        read_ahead(dep, end, std::min(valid, end + kReadAhead));
+    if (vp->v_type == VREG && readend == end && end < valid) {
+        if (dep->de_rahead < end || dep->de_rahead > end + kReadAhead)
+            dep->de_rahead = end; // not the stream asked for so far: start a new window here
+        if (end + kReadAhead / 2 > dep->de_rahead) {
+            uint64_t to = std::min(valid, end + kReadAhead);
+            if (to > dep->de_rahead)
+                read_ahead(dep, dep->de_rahead, to);
+            dep->de_rahead = to;
+        }
+    }
     uio->buf += end - off;
     uio->resid -= static_cast<size_t>(end - off);
     uio->offset = static_cast<int64_t>(end);

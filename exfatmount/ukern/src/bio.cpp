@@ -13,7 +13,9 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -32,7 +34,36 @@ struct ukdev {
     uint64_t tick = 0;
     std::atomic<uint64_t> writes{0};
     int async_error = 0;
+    // Read-ahead hints go to a thread of their own, started by the first: the host does the page
+    // work of a hint before it returns, which the request that gave it should not wait for.
+    std::mutex ra_lock;
+    std::condition_variable ra_cv;
+    std::deque<std::pair<off_t, off_t>> ra_queue; // offset and length in bytes
+    bool ra_stop = false;
+    std::thread ra_thread;
 };
+
+namespace {
+
+// Hints beyond these are dropped: they are only advice, and a queue this long means the medium is
+// behind the reader anyway.
+constexpr size_t kReadAheadQueue = 16;
+
+void readahead_loop(ukdev* dev) {
+    std::unique_lock<std::mutex> g(dev->ra_lock);
+    for (;;) {
+        dev->ra_cv.wait(g, [dev] { return dev->ra_stop || !dev->ra_queue.empty(); });
+        if (dev->ra_stop)
+            return;
+        auto range = dev->ra_queue.front();
+        dev->ra_queue.pop_front();
+        g.unlock();
+        posix_fadvise(dev->fd, range.first, range.second, POSIX_FADV_WILLNEED);
+        g.lock();
+    }
+}
+
+} // namespace
 
 int ukern_errno_to_host(int kerr) {
     switch (kerr) {
@@ -449,7 +480,23 @@ int ukdev_strategy(ukdev* dev, buf* bp) {
 void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
     if (blkno < 0)
         return;
-    posix_fadvise(dev->fd, static_cast<off_t>(blkno) * 512, static_cast<off_t>(bytes), POSIX_FADV_WILLNEED);
+    off_t off = static_cast<off_t>(blkno) * 512;
+    off_t len = static_cast<off_t>(bytes);
+    std::lock_guard<std::mutex> g(dev->ra_lock);
+    if (dev->ra_stop)
+        return;
+    if (!dev->ra_thread.joinable()) {
+        try {
+            dev->ra_thread = std::thread(readahead_loop, dev);
+        } catch (const std::system_error&) {
+            return; // only advice: without a thread the reads fetch for themselves
+        }
+    }
+    if (!dev->ra_queue.empty() && dev->ra_queue.back().first + dev->ra_queue.back().second == off)
+        dev->ra_queue.back().second += len;
+    else if (dev->ra_queue.size() < kReadAheadQueue)
+        dev->ra_queue.emplace_back(off, len);
+    dev->ra_cv.notify_one();
 }
 
 int ukdev_sync(ukdev* dev, bool wait) {
@@ -496,6 +543,13 @@ int ukdev_invalidate(ukdev* dev) {
 int ukdev_close(ukdev* dev) {
     if (!dev)
         return 0;
+    {
+        std::lock_guard<std::mutex> g(dev->ra_lock);
+        dev->ra_stop = true;
+        dev->ra_cv.notify_one();
+    }
+    if (dev->ra_thread.joinable())
+        dev->ra_thread.join();
     int err = ukdev_sync(dev, true);
     {
         std::lock_guard<std::mutex> g(dev->lock);

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionHeader>
@@ -440,4 +441,310 @@ TEST_F(TreeViewScreen, SelectedRowShowsTheCursorAndTheFocusFrame) {
     EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.top() + 5)), QColor(0, 186, 230));
     EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.center().y() + 10)),
               QColor(0x17, 0x36, 0x9f)); // the cursor
+}
+
+// ---- the style's row painting: cursor, focus frame, separators, text and indicators ----------------
+
+namespace {
+
+// Skin colours (skins.table) and the style's own.
+const QColor kBackground(51, 51, 51);
+const QColor kCursor(0x17, 0x36, 0x9f);
+const QColor kCyan(0, 186, 230);
+const QColor kRowSeparator(0x4a, 0x4a, 0x4a);
+const QColor kHeader(0x2a, 0x34, 0x40);
+const QColor kHeaderSeparator(0x59, 0x59, 0x59);
+
+// The brightest grey in a rectangle: the full-coverage pixels of text drawn in that grey.
+int brightest(const QImage& image, const QRect& r) {
+    int best = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            best = qMax(best, qGray(image.pixel(x, y)));
+    return best;
+}
+
+} // namespace
+
+TEST_F(TreeViewScreen, FocusStyleTypeChoosesCursorAndFrame) {
+    build(manyFiles(3));
+    const struct {
+        int type;
+        bool cursor;
+        bool frame;
+    } cases[] = {{0, false, false}, {1, true, false}, {2, false, true}, {3, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        view->setFocusStyleType(c.type);
+        view->setCurrentIndex(at(1));
+        view->selectionModel()->select(at(1),
+                                       QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        const QImage shot = vxtest::screenOf(window.get());
+        const QRect row = view->visualRect(at(1));
+        const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+        const QColor inside = c.cursor ? kCursor : kBackground;
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.center().y() + 10)), inside);
+        // Under the check box's left margin, in the base view's indentation of the first column.
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(5, row.center().y() + 10)), inside);
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(1, row.center().y())), c.frame ? kCyan : inside);
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.top() + 5)), c.frame ? kCyan : inside);
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.bottom() - 1)), c.frame ? kCyan : inside);
+        // The unselected rows stay plain.
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(400, view->visualRect(at(2)).center().y() + 10)),
+                  kBackground);
+        if (c.type == 3)
+            vxtest::keepPicture(shot, QStringLiteral("treeview_focus_3"));
+    }
+}
+
+TEST_F(TreeViewScreen, SeparatorsOfRowsCellsAndHeaderSections) {
+    build(manyFiles(3));
+    for (bool lastVisible : {true, false}) {
+        SCOPED_TRACE(lastVisible);
+        view->setLastVerticalSeparatorVisiable(lastVisible);
+        const QImage shot = vxtest::screenOf(window.get());
+        const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+        const QPoint headerOrigin = view->header()->mapTo(window.get(), QPoint(0, 0));
+        // Header sections: the separator image over the right edge's two pixel columns.
+        EXPECT_EQ(shot.pixelColor(headerOrigin + QPoint(249, 20)), kHeaderSeparator);
+        EXPECT_EQ(shot.pixelColor(headerOrigin + QPoint(248, 20)), kHeaderSeparator);
+        EXPECT_EQ(shot.pixelColor(headerOrigin + QPoint(240, 20)), kHeader);
+        const int lastRight = view->header()->sectionViewportPosition(2) + view->header()->sectionSize(2) - 1;
+        EXPECT_EQ(shot.pixelColor(headerOrigin + QPoint(lastRight, 20)),
+                  lastVisible ? kHeaderSeparator : kHeader);
+        // Rows, header shown: the band at the top of every row.
+        const QRect row = view->visualRect(at(1));
+        for (int dy = 0; dy < 4; ++dy)
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.top() + dy)), kRowSeparator);
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(400, row.top() + 4)), kBackground);
+        // Cells: black then grey at the right edge.
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(248, row.center().y())), QColor(Qt::black));
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(249, row.center().y())), QColor(89, 89, 89));
+        const QRect last = view->visualRect(static_cast<QAbstractItemModel&>(model).index(1, 2));
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(last.right() - 1, row.center().y())),
+                  lastVisible ? QColor(Qt::black) : kBackground);
+    }
+
+    // Header hidden: the band at the bottom of each row, none under the last one.
+    view->setLastVerticalSeparatorVisiable(true);
+    view->header()->hide();
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, QStringLiteral("treeview_no_header"));
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    const QRect middle = view->visualRect(at(1)), last = view->visualRect(at(2));
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, middle.bottom())), kRowSeparator);
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, middle.bottom() - 3)), kRowSeparator);
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, middle.bottom() - 4)), kBackground);
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, last.bottom())), kBackground);
+    EXPECT_EQ(shot.pixelColor(origin + QPoint(400, last.top())), kBackground);
+}
+
+TEST_F(TreeViewScreen, RowBackgroundLeavesThePainterAsItFoundIt) {
+    build(manyFiles(3));
+    view->header()->hide();
+    QStyle* style = view->viewStyle();
+    for (int row : {1, 2}) { // a middle row, then the last one, which has no separator
+        SCOPED_TRACE(row);
+        QStyleOptionViewItem o;
+        o.initFrom(view);
+        o.rect = view->visualRect(at(row)); // the first column's cell, from the indentation on
+        o.state &= ~QStyle::State_Selected;
+        QImage image(view->viewport()->size(), QImage::Format_RGB32);
+        image.fill(kBackground);
+        QPainter p(&image);
+        QPen pen(QColor(1, 2, 3), 5);
+        p.setPen(pen);
+        p.setBrush(QColor(4, 5, 6));
+        p.setClipRect(QRect(0, 0, 600, 500));
+        p.setOpacity(0.5);
+        const QFont font = p.font();
+        style->drawPrimitive(QStyle::PE_PanelItemViewRow, &o, &p, view);
+        EXPECT_EQ(p.pen(), pen);
+        EXPECT_EQ(p.brush().color(), QColor(4, 5, 6));
+        EXPECT_EQ(p.clipRegion(), QRegion(0, 0, 600, 500));
+        EXPECT_EQ(p.opacity(), 0.5);
+        EXPECT_EQ(p.font(), font);
+        p.end();
+        EXPECT_EQ(image.pixelColor(100, o.rect.bottom()) == kBackground, row == 2);
+    }
+}
+
+TEST_F(TreeViewScreen, TextOfOtherColumnsInTheItemsColourAndCutWithThreeDots) {
+    build(manyFiles(3));
+    view->setItemsEnable({static_cast<QAbstractItemModel&>(model).index(2, 1)}, false);
+    const QImage shot = vxtest::screenOf(window.get());
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    const QModelIndex enabled = static_cast<QAbstractItemModel&>(model).index(1, 1);
+    const QModelIndex disabled = static_cast<QAbstractItemModel&>(model).index(2, 1);
+    EXPECT_EQ(brightest(shot, view->getTextArea(enabled).translated(origin)), 220);
+    EXPECT_EQ(brightest(shot, view->getTextArea(disabled).translated(origin)), 102);
+
+    // A text wider than its area: the style draws a prefix followed by three full stops.
+    QStyleOptionViewItem o;
+    o.initFrom(view);
+    o.index = enabled;
+    o.text = QString(40, QLatin1Char('W'));
+    const QRect area(0, 0, 200, 40);
+    auto render = [&](const QString* plain) {
+        QImage image(area.size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        if (plain) {
+            p.setPen(QColor(220, 220, 220));
+            p.setFont(view->getItemFont(enabled));
+            p.drawText(area, view->getItemTextAlignment(enabled), *plain);
+        } else {
+            static_cast<VXViewStyle*>(view->viewStyle())->drawViewItemText(&o, &p, area, view);
+        }
+        return image;
+    };
+    const QImage drawn = render(nullptr);
+    int prefix = -1;
+    for (int k = 0; k < 40 && prefix < 0; ++k) {
+        const QString candidate = QString(k, QLatin1Char('W')) + QStringLiteral("...");
+        if (render(&candidate) == drawn)
+            prefix = k;
+    }
+    EXPECT_GT(prefix, 0);
+    const QString ellipsis = QString(prefix, QLatin1Char('W')) + QChar(0x2026);
+    EXPECT_NE(render(&ellipsis), drawn);
+}
+
+TEST_F(TreeViewScreen, IndicatorLooksAndPlaceFollowTheRow) {
+    build(
+        {entry(1, -1, L"Folder", true), entry(2, 1, L"inner.mxf", false), entry(3, -1, L"last.mxf", false)});
+    const QModelIndex folder = at(0), last = at(1);
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    QRect indicator = view->getIndicatorRect(folder);
+    // With the header shown the indicator sits 2 pixels below the centre of the base row (80 high).
+    EXPECT_EQ(indicator.top() - view->visualRect(folder).top(), 30);
+    EXPECT_EQ(vxtest::screenOf(window.get()).pixelColor(origin + indicator.center()),
+              QColor(0x80, 0x90, 0xa0)); // collapsed, at rest
+
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, indicator.center());
+    EXPECT_EQ(vxtest::screenOf(window.get()).pixelColor(origin + indicator.center()),
+              QColor(0xe0, 0x8a, 0x2c)); // pressed
+    view->setItemsEnable({folder}, false);
+    view->viewport()->update();
+    EXPECT_EQ(vxtest::screenOf(window.get()).pixelColor(origin + indicator.center()),
+              QColor(0x50, 0x50, 0x50)); // disabled, though still pressed
+    view->setItemsEnable({folder}, true);
+    // The base view's own hit test uses the same rectangle: the release on it opens the folder.
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, indicator.center());
+    EXPECT_TRUE(view->isExpanded(folder));
+    EXPECT_EQ(vxtest::screenOf(window.get()).pixelColor(origin + indicator.center()),
+              QColor(0xa0, 0xb0, 0xc0)); // expanded, at rest
+
+    // Header hidden: 4 pixels up, 2 for the last row, whose base row is 4 pixels shorter.
+    view->collapse(folder);
+    view->header()->hide();
+    view->doItemsLayout(); // as a view set up without its header lays its rows out
+    EXPECT_EQ(view->getIndicatorRect(folder).top() - view->visualRect(folder).top(), 24);
+    EXPECT_EQ(view->visualRect(last).height(), 76);
+    QRect icon, box, text;
+    view->getLayoutForFirstColumn(last, indicator, box, icon, text);
+    EXPECT_EQ(indicator.top() - view->visualRect(last).top(), 24);
+    view->getLayoutForFirstColumn(folder, indicator, box, icon, text);
+    EXPECT_EQ(icon.center().y(), indicator.center().y());
+}
+
+TEST_F(TreeViewScreen, BranchIndicatorOnlyForItemsWithChildren) {
+    build({entry(1, -1, L"Folder", true), entry(2, 1, L"inner.mxf", false)});
+    QStyle* style = view->viewStyle();
+    QStyleOption o;
+    o.initFrom(view);
+    o.rect = QRect(0, view->visualRect(at(0)).top(), view->indentation(), view->visualRect(at(0)).height());
+    const QRect target = style->subElementRect(QStyle::SE_TreeViewDisclosureItem, &o, view);
+    for (bool children : {false, true}) {
+        SCOPED_TRACE(children);
+        o.state = QStyle::State_Enabled | QStyle::State_Open;
+        if (children)
+            o.state |= QStyle::State_Children;
+        QImage image(view->viewport()->size(), QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        static_cast<VXViewStyle*>(style)->drawBranchIndicator(&o, &p, view);
+        p.end();
+        EXPECT_EQ(image.pixelColor(target.center()), children ? QColor(0xa0, 0xb0, 0xc0) : QColor(Qt::black));
+    }
+}
+
+TEST_F(TreeViewScreen, CheckBoxPlaceShowsLoadingThenRecordingThenTheCheckState) {
+    build(manyFiles(5));
+    view->setCheckState({at(1)}, Qt::Checked);
+    view->setLoading(at(2), true);
+    view->loadingTimer()->stop(); // frame 1 stays
+    view->setRecording(at(3), true);
+    view->setLoading(at(4), true);
+    view->setRecording(at(4), true);
+    view->loadingTimer()->stop();
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, QStringLiteral("treeview_marks"));
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    const struct {
+        int row;
+        QColor colour;
+    } cases[] = {{0, QColor(0xb0, 0xb0, 0xb0)}, // unchecked, at rest
+                 {1, QColor(0x4f, 0xaf, 0x5f)}, // checked
+                 {2, QColor(0xe5, 0x44, 0x44)}, // loading frame 1
+                 {3, QColor(0xe0, 0x20, 0x20)}, // recording
+                 {4, QColor(0xe5, 0x44, 0x44)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const QRect box = view->getCheckBoxRect(at(c.row));
+        EXPECT_EQ(shot.pixelColor(origin + box.center()), c.colour);
+    }
+}
+
+TEST_F(TreeViewScreen, CheckBoxPlaceSizePressAndHorizontalScroll) {
+    build(manyFiles(3));
+    view->setItemHeight(view->getAllModelIndex(), 64);
+    QCoreApplication::processEvents();
+    const QRect box = view->getCheckBoxRect(at(0));
+    EXPECT_EQ(box.top(), 4); // below the separator band
+    EXPECT_EQ(box.bottom(), 63);
+    const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+    QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+    QImage shot = vxtest::screenOf(window.get());
+    EXPECT_EQ(shot.pixelColor(origin + box.center()), QColor(0xf0, 0x9a, 0x3c)); // pressed
+    EXPECT_EQ(shot.pixelColor(origin + view->getCheckBoxRect(at(1)).center()), QColor(0xb0, 0xb0, 0xb0));
+    view->setItemsEnable({at(0)}, false);
+    view->viewport()->update();
+    shot = vxtest::screenOf(window.get());
+    EXPECT_EQ(shot.pixelColor(origin + box.center()), QColor(0x50, 0x50, 0x50)); // disabled wins
+    view->setItemsEnable({at(0)}, true);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+
+    // Scrolled right past the box (8 + 36 pixels), the box has no rectangle.
+    view->header()->setStretchLastSection(false);
+    view->setColumnWidth(0, 900);
+    QCoreApplication::processEvents();
+    view->horizontalScrollBar()->setValue(44);
+    EXPECT_TRUE(view->getCheckBoxRect(at(0)).isValid());
+    view->horizontalScrollBar()->setValue(45);
+    EXPECT_FALSE(view->getCheckBoxRect(at(0)).isValid());
+}
+
+TEST_F(TreeViewScreen, AModelWithoutRowsFillsTheViewportWithEmptyRows) {
+    build({});
+    ASSERT_EQ(static_cast<QAbstractItemModel&>(model).rowCount(), 0);
+    for (bool lastVisible : {true, false}) {
+        SCOPED_TRACE(lastVisible);
+        view->setLastVerticalSeparatorVisiable(lastVisible);
+        const QImage shot = vxtest::screenOf(window.get());
+        if (!lastVisible)
+            vxtest::keepPicture(shot, QStringLiteral("treeview_empty"));
+        const QPoint origin = view->viewport()->mapTo(window.get(), QPoint(0, 0));
+        const int h = view->getItemsDefaultHeight();
+        for (int y : {0, h, 2 * h, 5 * h}) {
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(400, y)), kRowSeparator) << y;
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(400, y + 3)), kRowSeparator) << y;
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(400, y + 4)), kBackground) << y;
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(248, y + 20)), QColor(Qt::black)) << y;
+            EXPECT_EQ(shot.pixelColor(origin + QPoint(249, y + 20)), QColor(89, 89, 89)) << y;
+        }
+        const int right = view->viewport()->width() - 1;
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(right - 1, 20)),
+                  lastVisible ? QColor(Qt::black) : kBackground);
+    }
 }

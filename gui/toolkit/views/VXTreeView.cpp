@@ -58,6 +58,7 @@ VXTreeView::VXTreeView(QWidget* parent)
     QPalette p = palette();
     p.setBrush(QPalette::Disabled, QPalette::WindowText, QBrush(Qt::black));
     setPalette(p);
+    initializeImagePath();
     connect(this, &QTreeView::expanded, this, &VXTreeView::slotExpanded);
     connect(this, &QTreeView::collapsed, this, &VXTreeView::slotCollapsed);
     connect(&m_loadingTimer, &QTimer::timeout, this, &VXTreeView::slotUpdateLoadingIcon);

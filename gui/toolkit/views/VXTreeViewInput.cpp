@@ -75,26 +75,29 @@ QRect VXTreeView::getCheckBoxRect(const QModelIndex& index) {
     return r;
 }
 
-// The style's disclosure rectangle: 24 x 24, at the check box's end plus the gap, one indent per level
-// (at the check box's place when no box is shown), centred on the row.
+// The expand indicator is the style's disclosure rectangle for the indentation of the item's level, so
+// that the base view's indicator clicks and the view's own layout agree.
+QRect VXTreeView::disclosureRect(const QModelIndex& index) {
+    QStyleOptionViewItem o;
+    o.initFrom(this);
+    o.index = index;
+    const QRect v = visualRect(index);
+    o.rect = QRect(columnViewportPosition(index.column()) + levelOf(index) * indentation(), v.top(),
+                   indentation(), v.height());
+    return style()->subElementRect(QStyle::SE_TreeViewDisclosureItem, &o, this);
+}
+
 QRect VXTreeView::getIndicatorRect(const QModelIndex& index) {
     if (!index.isValid() || index.column() != 0 || !model() || !model()->hasChildren(index))
         return kEmpty;
-    QRect indicator, box, icon, text;
-    getLayoutForFirstColumn(index, indicator, box, icon, text);
-    return indicator;
+    return disclosureRect(index);
 }
 
 void VXTreeView::getLayoutForFirstColumn(const QModelIndex& index, QRect& indicator, QRect& checkBox,
                                          QRect& icon, QRect& text) {
     const QRect v = getIndexVisualRect(index);
     checkBox = getCheckBoxRect(index);
-    int left = getDesignAttribute(VXVIEW::DesignAttr_CheckBoxLeft) - header()->offset();
-    if (m_bCheckBoxVisible)
-        left += 36 + getDesignAttribute(VXVIEW::DesignAttr_CheckBoxIndicatorSpace);
-    left += levelOf(index) * getDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent);
-    indicator = QRect(left, 0, 24, 24);
-    indicator.moveCenter(QPoint(indicator.center().x(), v.center().y()));
+    indicator = disclosureRect(index);
     icon = text = v;
     if (isForder(index)) {
         icon = QRect(0, 0, 36, 36);
@@ -608,17 +611,20 @@ bool CustomTreeDelegete::eventFilter(QObject* object, QEvent* event) {
 
 // ---- painting -----------------------------------------------------------------------------
 
-const QStringList& VXTreeView::checkBoxImagesPath() {
-    static const QStringList paths = {QStringLiteral(":/CheckBox/Checkbox_On_Rest"),
-                                      QStringLiteral(":/CheckBox/Checkbox_On_Pressed"),
-                                      QStringLiteral(":/CheckBox/Checkbox_On_Disabled"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Off_Rest"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Off_Pressed"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Off_Disabled"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Partial_Rest"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Partial_Pressed"),
-                                      QStringLiteral(":/CheckBox/Checkbox_Partial_Disabled")};
-    return paths;
+QStringList VXTreeView::s_checkBoxImagesPath;
+
+void VXTreeView::initializeImagePath() {
+    if (!s_checkBoxImagesPath.isEmpty())
+        return;
+    s_checkBoxImagesPath = QStringList{QStringLiteral(":/CheckBox/Checkbox_On_Rest"),
+                                       QStringLiteral(":/CheckBox/Checkbox_On_Pressed"),
+                                       QStringLiteral(":/CheckBox/Checkbox_On_Disabled"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Off_Rest"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Off_Pressed"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Off_Disabled"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Partial_Rest"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Partial_Pressed"),
+                                       QStringLiteral(":/CheckBox/Checkbox_Partial_Disabled")};
 }
 
 QColor VXTreeView::getItemTextColor(const QModelIndex& index) {
@@ -640,58 +646,17 @@ void CustomTreeDelegete::paint(QPainter* painter, const QStyleOptionViewItem& op
                                const QModelIndex& index) const {
     if (!index.isValid())
         return;
+    if (!m_pView) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
     QStyleOptionViewItem o(option);
     initStyleOption(&o, index);
-    m_pView->drawItem(painter, o, index);
-}
-
-void VXTreeView::drawItem(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) {
-    p->save();
-    p->setPen(Qt::NoPen);
-    QRect r = o.rect;
+    // The style draws the cell (selection, separators, the text of the other columns); the view adds
+    // the first column's pieces.
+    m_pView->viewStyle()->drawControl(QStyle::CE_ItemViewItem, &o, painter, m_pView);
     if (index.column() == 0)
-        r.setLeft(0);
-    if ((o.state & QStyle::State_Selected) && (m_focusStyleType & 1)) {
-        QRect c = r;
-        if (header()->isHidden()) {
-            if (firstColumn(index) != getLastIndex(true))
-                c.setBottom(c.bottom() - 4);
-        } else {
-            c.setTop(c.top() + 4);
-        }
-        p->drawImage(c, QImage(QStringLiteral(":/Views/List_Cursor")));
-    }
-    if ((o.state & QStyle::State_Selected) && (m_focusStyleType & 2)) {
-        // The operation-focus frame, three pixels thick.
-        QRect f = r;
-        if (header()->isHidden() && currentIndex().isValid() &&
-            firstColumn(currentIndex()) != getLastIndex(true))
-            f.translate(0, -4);
-        const QColor cyan(0, 186, 230);
-        p->fillRect(QRect(f.left(), f.top() + 4, f.width(), 3), cyan);
-        p->fillRect(QRect(f.left(), f.bottom() - 2, f.width(), 3), cyan);
-        const int offset = header()->offset();
-        if (index.column() == 0 && offset <= 2)
-            p->fillRect(QRect(QPoint(0, f.top() + 4), QPoint(2 - offset, f.bottom())), cyan);
-        if (index.column() == columnCount() - 1 && f.width() >= columnWidth(index.column())) {
-            const int right = m_bLastSeparatorVisible ? f.right() - 2 : f.right();
-            p->fillRect(QRect(QPoint(right - 2, f.top() + 4), QPoint(right, f.bottom())), cyan);
-        }
-    }
-    const QImage separator(QStringLiteral(":/Views/Separator_H"));
-    if (!header()->isHidden())
-        p->drawImage(QRect(r.left(), r.top(), r.width(), 4), separator);
-    else if (firstColumn(index) != getLastIndex(true))
-        p->drawImage(QRect(r.left(), r.bottom() - 3, r.width(), 4), separator);
-    if (!(index.column() == columnCount() - 1 && !m_bLastSeparatorVisible)) {
-        p->fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), QColor(89, 89, 89));
-        p->fillRect(QRect(r.right() - 1, r.top(), 1, r.height()), Qt::black);
-    }
-    p->restore();
-    if (index.column() == 0)
-        drawFirstColumn(p, o, index);
-    else
-        drawItemText(&o, p, getTextArea(index));
+        m_pView->drawFirstColumn(painter, o, index);
 }
 
 void VXTreeView::drawFirstColumn(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index) {
@@ -700,6 +665,7 @@ void VXTreeView::drawFirstColumn(QPainter* p, const QStyleOptionViewItem& o, con
     drawCheckBox(p, box, index);
     drawIndicatorIcon(p, o, index, indicator);
     drawForderIcon(p, icon, o);
+    p->setPen(getItemTextColor(index));
     drawItemText(&o, p, text);
 }
 
@@ -713,7 +679,7 @@ void VXTreeView::drawCheckBox(QPainter* p, QRect rect, const QModelIndex& index)
     else if (attr(53, index).toInt() > 0)
         path = QStringLiteral(":/Views/Recording_Icon");
     else if (getCheckable(index))
-        path = checkBoxImagesPath().value(getCheckBoxImageType(index));
+        path = s_checkBoxImagesPath.value(getCheckBoxImageType(index));
     if (path.isEmpty())
         return;
     const QImage image(path);
@@ -721,15 +687,13 @@ void VXTreeView::drawCheckBox(QPainter* p, QRect rect, const QModelIndex& index)
     p->drawImage(QPoint(rect.left(), rect.center().y() - image.height() / 2), image);
 }
 
-void VXTreeView::drawIndicatorIcon(QPainter* p, const QStyleOptionViewItem&, const QModelIndex& index,
+void VXTreeView::drawIndicatorIcon(QPainter* p, const QStyleOptionViewItem& o, const QModelIndex& index,
                                    const QRect& rect) {
-    if (!model() || !model()->hasChildren(index))
+    if (!(o.state & QStyle::State_Children))
         return;
-    const QString set = isExpanded(index) ? QStringLiteral("012") : QStringLiteral("011");
-    const QString look = !isEnabled() || !getItemEnable(index) ? QStringLiteral("Disabled")
-                         : isIndicatorPressed(index)           ? QStringLiteral("Pressed")
-                                                               : QStringLiteral("Rest");
-    p->drawImage(rect, QImage(QStringLiteral(":/Views/Parts_%1_%2").arg(set, look)));
+    QStyleOptionViewItem copy(o);
+    copy.index = index;
+    m_pStyle->drawIndicator(&copy, p, rect);
 }
 
 void VXTreeView::drawForderIcon(QPainter* p, QRect rect, const QStyleOptionViewItem& o) {
@@ -743,21 +707,7 @@ void VXTreeView::drawForderIcon(QPainter* p, QRect rect, const QStyleOptionViewI
 }
 
 void VXTreeView::drawItemText(const QStyleOptionViewItem* o, QPainter* p, QRect rect) {
-    const QModelIndex& index = o->index;
-    p->save();
-    QColor c(220, 220, 220);
-    if (!isEnabled() || !getItemEnable(index))
-        c = QColor(102, 102, 102);
-    else if (getItemTextColor(index).isValid())
-        c = getItemTextColor(index);
-    p->setPen(c);
-    p->setFont(getItemFont(index));
-    const QString t = getItemText(index);
-    QString shown = p->fontMetrics().elidedText(t, Qt::ElideRight, rect.width());
-    if (shown != t && !shown.isEmpty())
-        shown = shown.left(shown.length() - 1) + QStringLiteral("...");
-    p->drawText(rect, getItemTextAlignment(index), shown);
-    p->restore();
+    m_pStyle->drawViewItemText(o, p, rect, this);
 }
 
 QRect VXTreeView::getEmptyArea() {

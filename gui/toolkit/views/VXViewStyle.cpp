@@ -14,6 +14,12 @@ const QStyleOptionHeader* headerOption(const QStyleOption* o) {
                : nullptr;
 }
 
+const QStyleOptionViewItem* viewItemOption(const QStyleOption* o) {
+    return o && o->version >= 4 && o->type == QStyleOption::SO_ViewItem
+               ? static_cast<const QStyleOptionViewItem*>(o)
+               : nullptr;
+}
+
 bool innerSection(const QStyleOptionHeader* h) {
     return h->position == QStyleOptionHeader::Beginning || h->position == QStyleOptionHeader::Middle;
 }
@@ -29,6 +35,16 @@ void VXViewStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* op
     if (element == PE_IndicatorHeaderArrow && headerOption(option)) {
         drawHeaderArrow(option, painter, widget);
         return;
+    }
+    if (const QStyleOptionViewItem* v = viewItemOption(option)) {
+        if (element == PE_PanelItemViewItem) {
+            drawViewItemBackground(v, painter);
+            return;
+        }
+        if (element == PE_PanelItemViewRow) {
+            drawRowBackground(v, painter);
+            return;
+        }
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
@@ -49,6 +65,11 @@ void VXViewStyle::drawControl(ControlElement element, const QStyleOption* option
             return;
         }
     }
+    if (element == CE_ItemViewItem)
+        if (const QStyleOptionViewItem* v = viewItemOption(option)) {
+            drawViewItem(v, painter, widget);
+            return;
+        }
     QProxyStyle::drawControl(element, option, painter, widget);
 }
 
@@ -182,5 +203,172 @@ QRect VXViewStyle::getDisclosureItemRect(const QStyleOption* option) const {
                     0);
     else
         r.setWidth(0);
+    if (!m_pView->header()->isHidden())
+        r.translate(0, 2);
+    else
+        r.translate(0, isLastRow(indexOf(option)) ? -2 : -4);
     return r;
+}
+
+bool VXViewStyle::isLastRow(const QModelIndex& index) const {
+    return index.isValid() && index.sibling(index.row(), 0) == m_pView->getLastIndex(true);
+}
+
+QModelIndex VXViewStyle::indexOf(const QStyleOption* option) const {
+    const QStyleOptionViewItem* v = viewItemOption(option);
+    if (v && v->index.isValid())
+        return v->index;
+    return m_pView->indexAt(option->rect.center());
+}
+
+void VXViewStyle::drawBranchIndicator(const QStyleOption* option, QPainter* painter,
+                                      const QWidget* widget) const {
+    if (!option || !m_pView || !(option->state & State_Children))
+        return;
+    QStyleOptionViewItem item;
+    if (const QStyleOptionViewItem* v = viewItemOption(option))
+        item = *v;
+    else {
+        item.QStyleOption::operator=(*option);
+        item.index = indexOf(option);
+    }
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    drawIndicator(&item, painter, subElementRect(SE_TreeViewDisclosureItem, option, widget));
+    painter->restore();
+}
+
+void VXViewStyle::drawViewItem(const QStyleOptionViewItem* option, QPainter* painter,
+                               const QWidget* widget) const {
+    painter->save();
+    // The first column's focus frame begins at the viewport's left edge, left of the indented cell.
+    QRect clip = option->rect;
+    clip.setLeft(0);
+    painter->setClipRect(clip, Qt::ReplaceClip);
+    drawPrimitive(PE_PanelItemViewItem, option, painter, widget);
+    if (m_pView && option->index.column() != 0)
+        drawViewItemText(option, painter, m_pView->getTextArea(option->index), widget);
+    painter->restore();
+}
+
+void VXViewStyle::drawViewItemBackground(const QStyleOptionViewItem* option, QPainter* painter) const {
+    if (!m_pView)
+        return;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    if (option->state & State_Selected)
+        drawSelectedBackground(option, painter);
+    const bool lastColumn = option->index.column() == m_pView->columnCount() - 1;
+    if (!(lastColumn && !m_pView->isLastVerticalSeparatorVisiable())) {
+        const QRect r = option->rect;
+        painter->fillRect(QRect(r.right() - 1, r.top(), 2, r.height()), QColor(89, 89, 89));
+        painter->fillRect(QRect(r.right() - 1, r.top(), 1, r.height()), Qt::black);
+    }
+    painter->restore();
+}
+
+void VXViewStyle::drawRowBackground(const QStyleOptionViewItem* option, QPainter* painter) const {
+    if (!m_pView)
+        return;
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    if (option->state & State_Selected)
+        drawSelectedBackground(option, painter);
+    const QRect r = option->rect;
+    const QImage separator(QStringLiteral(":/Views/Separator_H"));
+    if (!m_pView->header()->isHidden())
+        painter->drawImage(QRectF(r.left(), r.top(), r.width(), 4.0), separator);
+    else if (!isLastRow(m_pView->indexAt(r.center())))
+        painter->drawImage(QRectF(r.left(), r.bottom() - 3, r.width(), 4.0), separator);
+    painter->restore();
+}
+
+void VXViewStyle::drawSelectedBackground(const QStyleOptionViewItem* option, QPainter* painter) const {
+    if (!m_pView)
+        return;
+    QStyleOptionViewItem copy(*option);
+    const QModelIndex current = m_pView->currentIndex();
+    const bool headerHidden = m_pView->header()->isHidden();
+    const int type = m_pView->getFocusStyleType();
+    if (type & 1) {
+        QRect r = option->rect;
+        if (!headerHidden)
+            r.setTop(r.top() + 4);
+        else if (!isLastRow(current))
+            r.setBottom(r.bottom() - 4);
+        painter->drawImage(r, QImage(QStringLiteral(":/Views/List_Cursor")));
+    }
+    if (type & 2) {
+        if (headerHidden && !isLastRow(current))
+            copy.rect.translate(0, -4);
+        drawOperationFocus(&copy, painter);
+    }
+}
+
+void VXViewStyle::drawOperationFocus(const QStyleOptionViewItem* option, QPainter* painter) const {
+    if (!m_pView)
+        return;
+    const QColor cyan(0, 186, 230);
+    const QRect r = option->rect;
+    painter->fillRect(QRect(r.left(), r.top() + 4, r.width(), 3), cyan);
+    painter->fillRect(QRect(r.left(), r.bottom() - 2, r.width(), 3), cyan);
+    const int column = option->index.column();
+    const int offset = m_pView->header()->offset();
+    if (column == 0 && offset <= 2)
+        painter->fillRect(QRect(QPoint(0, r.top() + 4), QPoint(2 - offset, r.bottom())), cyan);
+    if (column >= 0 && column == m_pView->columnCount() - 1 && r.width() >= m_pView->columnWidth(column)) {
+        const int right = m_pView->isLastVerticalSeparatorVisiable() ? r.right() - 2 : r.right();
+        painter->fillRect(QRect(QPoint(right - 2, r.top() + 4), QPoint(right, r.bottom())), cyan);
+    }
+}
+
+void VXViewStyle::drawViewItemText(const QStyleOptionViewItem* option, QPainter* painter, const QRect& rect,
+                                   const QWidget* widget) const {
+    if (!m_pView)
+        return;
+    const QModelIndex& index = option->index;
+    painter->save();
+    QColor c(220, 220, 220);
+    if ((widget && !widget->isEnabled()) || !m_pView->getItemEnable(index))
+        c = QColor(102, 102, 102);
+    else if (m_pView->getItemTextColor(index).isValid())
+        c = m_pView->getItemTextColor(index);
+    painter->setPen(c);
+    painter->setFont(m_pView->getItemFont(index));
+    QString shown = painter->fontMetrics().elidedText(option->text, Qt::ElideRight, rect.width());
+    if (shown != option->text && !shown.isEmpty())
+        shown = shown.left(shown.length() - 1) + QStringLiteral("...");
+    painter->drawText(rect, m_pView->getItemTextAlignment(index), shown);
+    painter->restore();
+}
+
+void VXViewStyle::drawIndicator(const QStyleOptionViewItem* option, QPainter* painter, QRect rect) const {
+    if (option->state & State_Open)
+        drawExpandIndicator(option, painter, rect);
+    else
+        drawCollapseIndicator(option, painter, rect);
+}
+
+namespace {
+
+QString indicatorLook(VXTreeView* view, const QModelIndex& index) {
+    if (!view->isEnabled() || !view->getItemEnable(index))
+        return QStringLiteral("Disabled");
+    return view->isIndicatorPressed(index) ? QStringLiteral("Pressed") : QStringLiteral("Rest");
+}
+
+} // namespace
+
+void VXViewStyle::drawExpandIndicator(const QStyleOptionViewItem* option, QPainter* painter,
+                                      QRect rect) const {
+    if (m_pView)
+        painter->drawImage(
+            rect, QImage(QStringLiteral(":/Views/Parts_012_") + indicatorLook(m_pView, option->index)));
+}
+
+void VXViewStyle::drawCollapseIndicator(const QStyleOptionViewItem* option, QPainter* painter,
+                                        QRect rect) const {
+    if (m_pView)
+        painter->drawImage(
+            rect, QImage(QStringLiteral(":/Views/Parts_011_") + indicatorLook(m_pView, option->index)));
 }

@@ -72,11 +72,12 @@ TEST_F(EmTransmit, FrameSizeFromTheBasebandFormat) {
     EXPECT_EQ(video->txFrameSize(), 0);
     EXPECT_EQ(video->ConfigBasebandFormat(4, 1920, 1080, 0, 32, 0), J4_SUCCESS);
     EXPECT_EQ(video->txFrameSize(), 4147200);
-    // A format without a frame size (10-bit, 4:4:4, no lines) is refused and leaves none.
-    EXPECT_EQ(video->ConfigBasebandFormat(4, 1920, 1080, 1, 32, 0), _ZAZ142UTIL_ERR_INVALID_BB_PARAM);
+    // Other depths and pixel formats are taken but not recorded (no frame size); no lines is refused.
+    EXPECT_EQ(video->ConfigBasebandFormat(4, 1920, 1080, 1, 32, 0), J4_SUCCESS);
+    EXPECT_EQ(video->txFrameSize(), 0);
+    EXPECT_EQ(video->ConfigBasebandFormat(4, 960, 540, 0, 32, 3), J4_SUCCESS);
     EXPECT_EQ(video->txFrameSize(), 0);
     EXPECT_EQ(video->ConfigBasebandFormat(4, 1920, 0, 0, 32, 0), _ZAZ142UTIL_ERR_INVALID_BB_PARAM);
-    EXPECT_EQ(video->ConfigBasebandFormat(4, 1920, 1080, 0, 32, 3), _ZAZ142UTIL_ERR_INVALID_BB_PARAM);
     // Receive ports are the receive path's business, as before.
     EXPECT_EQ(video->ConfigBasebandFormat(16, 1920, 1080, 0, 0, 3), J4_SUCCESS);
     EXPECT_EQ(video->txFrameSize(), 0);
@@ -122,6 +123,10 @@ TEST_F(EmTransmit, FramesAreCheckedAndRecorded) {
     ASSERT_EQ(got.size(), 2u * 4147200);
     EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + 4147200, got.begin()));
     EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + 4147200, got.begin() + 4147200));
+    // A format the recorder does not take: the frame is sent and nothing more is recorded.
+    ASSERT_EQ(video->ConfigBasebandFormat(4, 960, 540, 0, 32, 3), J4_SUCCESS);
+    EXPECT_EQ(video->SetFrame(frame.data(), 960 * 540 * 4, 0, nullptr, 4, 0, nullptr, nullptr), J4_SUCCESS);
+    EXPECT_EQ(recorded(EmOutputRecorder::VIDEO_FILE).size(), 2u * 4147200);
     // Stopped by bit 0: refused again.
     video->StopBasebandTx(1, -1, -1);
     EXPECT_EQ(video->SetFrame(frame.data(), 4147200, 0, nullptr, 4, 0, nullptr, nullptr),

@@ -75,6 +75,9 @@ def presets(folder):
     write(os.path.join(folder, ".order.xml"), order.encode("utf-8"))
 
 
+SECRET_FILES = {"StreamControlCenterSetting.xml"}
+
+
 def main():
     common, overlay, out = sys.argv[1:4]
     if os.path.exists(out):
@@ -86,11 +89,12 @@ def main():
     for language in LANGUAGES:
         presets(os.path.join(out, "resources", "Templates", language))
     # Plain read permissions whatever the umask of the build: the sets are copied, never changed.
+    # Files that may hold a stream URL with its key are readable by their owner only.
     for base, dirs, files in os.walk(out):
         for d in dirs:
             os.chmod(os.path.join(base, d), 0o755)
         for f in files:
-            os.chmod(os.path.join(base, f), 0o644)
+            os.chmod(os.path.join(base, f), 0o600 if f in SECRET_FILES else 0o644)
 
 
 if __name__ == "__main__":

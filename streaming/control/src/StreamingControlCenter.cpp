@@ -1,6 +1,7 @@
 #include <streaming_control/StreamingControlCenter.h>
 
 #include <cmnfw/ILogManager.h>
+#include <streaming_rcc/RemoteControlServiceImpl.h>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,7 +14,10 @@ constexpr int kDiskFull = 0x40000025;
 
 } // namespace
 
-StreamingControlCenter::StreamingControlCenter() = default;
+StreamingControlCenter::StreamingControlCenter(bool withRemoteControl) {
+    if (withRemoteControl)
+        mpRemoteControl.reset(new RemoteControlService());
+}
 
 StreamingControlCenter::~StreamingControlCenter() {
     std::thread stopThread;
@@ -26,8 +30,13 @@ StreamingControlCenter::~StreamingControlCenter() {
 }
 
 void StreamingControlCenter::registerStreamingService(IStreamingServiceLink* service) {
-    if (service)
-        mpStreamingService.store(service);
+    if (!service)
+        return;
+    mpStreamingService.store(service);
+    if (mpRemoteControl) {
+        mpRemoteControl->registerStreamingControlCenter(this);
+        mpRemoteControl->registerConnection("GUI@127.0.0.1\n");
+    }
 }
 
 int StreamingControlCenter::toggle(int type, bool on) {

@@ -251,6 +251,7 @@ struct denode {
     uint32_t de_crtsec = 0; // critical-secondary mark
     uint32_t de_lookupcnt = 0;
     uint64_t de_pendingsrc = 0, de_pendingdst = 0;
+    uint64_t de_rahead = 0; // the file's bytes up to here have been asked of the host ahead of a read
 
     denode() {
         for (auto& fc : de_fc)

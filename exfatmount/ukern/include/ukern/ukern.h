@@ -72,7 +72,8 @@ int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait);
 // dropped, so the cache never holds older data than the medium.
 int ukdev_strategy(ukdev* dev, buf* bp);
 // Asks the host to start reading the medium's bytes of these blocks, so a later transfer finds them
-// in memory; nothing waits for it.
+// in memory. The device's read-ahead thread passes the hint on; nothing waits for it, and a hint the
+// thread has not reached when the device closes is dropped.
 void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes);
 // Writes every delayed buffer and waits for the queue; with wait also fsyncs the medium.
 int ukdev_sync(ukdev* dev, bool wait);

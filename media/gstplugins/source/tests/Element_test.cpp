@@ -4,8 +4,10 @@
 #include "GstTestSupport.h"
 #include "MediaSupport.h"
 
+#include <chrono>
 #include <map>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -455,9 +457,18 @@ TEST_P(FailedPush, StopsTheTaskWithTheFlowError) {
     g_free(debug);
     g_error_free(error);
     gst_message_unref(end);
-    std::lock_guard<std::mutex> guard(h.lock);
+    // Every pad is ended (a pad whose caps were refused cannot pass its EOS on). The error is posted
+    // before the task pushes the EOS on the other pads, so the audio pad's is waited for.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::unique_lock<std::mutex> guard(h.lock);
+    while ((h.order["audio_00"].empty() || h.order["audio_00"].back() != "eos") &&
+           std::chrono::steady_clock::now() < until) {
+        guard.unlock();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        guard.lock();
+    }
     EXPECT_LT(h.times["video_00"].size(), 90u);
-    // Every pad is ended (a pad whose caps were refused cannot pass its EOS on).
+    ASSERT_FALSE(h.order["audio_00"].empty());
     EXPECT_EQ(h.order["audio_00"].back(), "eos");
 }
 

@@ -4,8 +4,10 @@
 #include <kvo/kvoImage.h>
 
 #include "kvoAssert.h"
+#include "kvoCpu.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -57,6 +59,49 @@ template <int Channels, bool RedFirst> void yuvToColourScalar(kvoImage_t* dst, c
     }
 }
 
+// Four blocks (16 pixels, 32 source bytes) at a time from the row's start while all four belong to
+// the row: each 16-byte half goes through the same single-precision steps as the two-block form of
+// yuvToColourSSE. Returns the number of blocks done.
+template <bool RedFirst>
+KVO_AVX2 int yuvToColourRowAvx2(unsigned char* d, const unsigned char* s, int blocks) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256 c128 = _mm256_set1_ps(128.0f), c16 = _mm256_set1_ps(16.0f);
+    const __m256 kY = _mm256_set1_ps(1.164f), kRV = _mm256_set1_ps(1.793f), kGU = _mm256_set1_ps(-0.213f),
+                 kGV = _mm256_set1_ps(-0.534f), kBU = _mm256_set1_ps(2.115f);
+    const __m256i low16 = _mm256_set1_epi32(0xffff);
+    int b = 0;
+    for (; b + 3 < blocks; b += 4, s += 32, d += 64) {
+        __m256i raw = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+        __m256i lo = _mm256_unpacklo_epi8(raw, zero), hi = _mm256_unpackhi_epi8(raw, zero);
+        __m256 c0 = _mm256_cvtepi32_ps(_mm256_and_si256(lo, low16)),
+               c1 = _mm256_cvtepi32_ps(_mm256_and_si256(hi, low16));
+        __m256 u = _mm256_sub_ps(_mm256_shuffle_ps(c0, c1, _MM_SHUFFLE(2, 0, 2, 0)), c128);
+        __m256 v = _mm256_sub_ps(_mm256_shuffle_ps(c0, c1, _MM_SHUFFLE(3, 1, 3, 1)), c128);
+        __m256 r4 = _mm256_mul_ps(kRV, v);
+        __m256 g4 = _mm256_add_ps(_mm256_mul_ps(kGU, u), _mm256_mul_ps(kGV, v));
+        __m256 b4 = _mm256_mul_ps(kBU, u);
+        __m256 yp0 = _mm256_mul_ps(kY, _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(lo, 16)), c16));
+        __m256 yp1 = _mm256_mul_ps(kY, _mm256_sub_ps(_mm256_cvtepi32_ps(_mm256_srli_epi32(hi, 16)), c16));
+        __m256i r0 = _mm256_cvtps_epi32(_mm256_add_ps(_mm256_unpacklo_ps(r4, r4), yp0));
+        __m256i r1 = _mm256_cvtps_epi32(_mm256_add_ps(_mm256_unpackhi_ps(r4, r4), yp1));
+        __m256i g0 = _mm256_cvtps_epi32(_mm256_add_ps(_mm256_unpacklo_ps(g4, g4), yp0));
+        __m256i g1 = _mm256_cvtps_epi32(_mm256_add_ps(_mm256_unpackhi_ps(g4, g4), yp1));
+        __m256i b0 = _mm256_cvtps_epi32(_mm256_add_ps(_mm256_unpacklo_ps(b4, b4), yp0));
+        __m256i b1 = _mm256_cvtps_epi32(_mm256_add_ps(_mm256_unpackhi_ps(b4, b4), yp1));
+        __m256i first = RedFirst ? _mm256_packs_epi32(r0, r1) : _mm256_packs_epi32(b0, b1);
+        __m256i third = RedFirst ? _mm256_packs_epi32(b0, b1) : _mm256_packs_epi32(r0, r1);
+        __m256i c01 = _mm256_packus_epi16(first, _mm256_packs_epi32(g0, g1));
+        __m256i c2z = _mm256_packus_epi16(third, zero);
+        __m256i pairs = _mm256_unpacklo_epi8(c01, _mm256_srli_si256(c01, 8));
+        __m256i rest = _mm256_unpacklo_epi8(c2z, zero);
+        // each half holds its own 8 pixels: 0 to 3 and 8 to 11 in x, 4 to 7 and 12 to 15 in y
+        __m256i x = _mm256_unpacklo_epi16(pairs, rest), y = _mm256_unpackhi_epi16(pairs, rest);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_permute2x128_si256(x, y, 0x20));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32), _mm256_permute2x128_si256(x, y, 0x31));
+    }
+    return b;
+}
+
 // Four pixels (two pairs, 8 source bytes) per block; chroma terms first, then Y', rounded to nearest
 // even by the conversion to integers, clamped by the saturating packs.
 template <bool RedFirst> void yuvToColourSSE(kvoImage_t* dst, const kvoImage_t* src) {
@@ -66,10 +111,16 @@ template <bool RedFirst> void yuvToColourSSE(kvoImage_t* dst, const kvoImage_t* 
                  kGV = _mm_set1_ps(-0.534f), kBU = _mm_set1_ps(2.115f);
     const __m128i low16 = _mm_set1_epi32(0xffff);
     int blocks = (dst->width + 3) / 4;
+    const bool avx2 = kvo::hasAvx2();
     for (int y = 0; y < dst->height; ++y) {
         const unsigned char* s = row(src, y);
         unsigned char* d = row(dst, y);
         int b = 0;
+        if (avx2) {
+            b = yuvToColourRowAvx2<RedFirst>(d, s, blocks);
+            s += 8 * b;
+            d += 16 * b;
+        }
         // Two blocks at once while both belong to the row: the chroma terms are worked once per pair
         // and then given to both of its pixels.
         for (; b + 1 < blocks; b += 2, s += 16, d += 32) {

@@ -5,8 +5,10 @@
 #include <kvo/kvoImage.h>
 
 #include "kvoAssert.h"
+#include "kvoCpu.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -34,6 +36,64 @@ inline __m128i gauss7(__m128i a3, __m128i b3, __m128i a2, __m128i b2, __m128i a1
     sum = _mm_add_epi16(sum, _mm_mullo_epi16(_mm_add_epi16(a1, b1), _mm_set1_epi16(14)));
     sum = _mm_add_epi16(sum, _mm_mullo_epi16(c, _mm_set1_epi16(18)));
     return _mm_srli_epi16(_mm_add_epi16(sum, _mm_set1_epi16(32)), 6);
+}
+
+// gauss7 for 32 outputs at once from the seven tap vectors v0 .. v6 (bytes): the symmetric taps are
+// interleaved byte-wise so that one multiply-add of unsigned bytes by the kernel's bytes gives each
+// pair's weighted sum, and the centre tap is paired with a byte 1 to add the rounding 32. Every sum
+// stays within 16 bits (at most 16352), so the result is that of the 16-bit lanes exactly.
+KVO_AVX2 inline __m256i gauss7x32(__m256i v0, __m256i v1, __m256i v2, __m256i v3, __m256i v4, __m256i v5,
+                                  __m256i v6) {
+    const __m256i k2 = _mm256_set1_epi8(2), k7 = _mm256_set1_epi8(7), k14 = _mm256_set1_epi8(14);
+    const __m256i k18 = _mm256_set1_epi16(18 | (32 << 8)), one = _mm256_set1_epi8(1);
+    __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(v0, v6), k2);
+    lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(v1, v5), k7));
+    lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(v2, v4), k14));
+    lo = _mm256_add_epi16(lo, _mm256_maddubs_epi16(_mm256_unpacklo_epi8(v3, one), k18));
+    __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(v0, v6), k2);
+    hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(v1, v5), k7));
+    hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(v2, v4), k14));
+    hi = _mm256_add_epi16(hi, _mm256_maddubs_epi16(_mm256_unpackhi_epi8(v3, one), k18));
+    // unpacking and packing both work within 16-byte halves, so the bytes come back in order
+    return _mm256_packus_epi16(_mm256_srli_epi16(lo, 6), _mm256_srli_epi16(hi, 6));
+}
+
+KVO_AVX2 inline __m256i load32(const unsigned char* p) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+}
+
+// The 7 x 7 Gaussian's horizontal pass over four 8-column blocks at a time, from column 8 while all
+// four start at or before width - 9 (their reads then end at least 6 bytes before the row's step).
+// Returns the first block left to the 16-byte form.
+KVO_AVX2 int gauss7RowAvx2(unsigned char* t, const unsigned char* s, int w) {
+    int b = 8;
+    for (; b + 24 <= w - 9; b += 32) {
+        const unsigned char* p = s + b - 3;
+        // the taps loaded one by one: an array here ends up on the stack
+        __m256i v0 = load32(p), v1 = load32(p + 1), v2 = load32(p + 2), v3 = load32(p + 3),
+                v4 = load32(p + 4), v5 = load32(p + 5), v6 = load32(p + 6);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(t + b), gauss7x32(v0, v1, v2, v3, v4, v5, v6));
+    }
+    return b;
+}
+
+// The vertical pass of one destination row over two 16-column blocks at a time, from column 8 while
+// both start before width - 8, with the row's even columns into the half-size row o when given.
+// t holds the seven temporary rows y - 3 .. y + 3. Returns the first block left to the 16-byte form.
+KVO_AVX2 int gauss7ColumnsAvx2(unsigned char* d, unsigned char* o, const unsigned char* const* t, int w) {
+    int b = 8;
+    for (; b + 16 < w - 8; b += 32) {
+        __m256i res = gauss7x32(load32(t[0] + b), load32(t[1] + b), load32(t[2] + b), load32(t[3] + b),
+                                load32(t[4] + b), load32(t[5] + b), load32(t[6] + b));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + b), res);
+        if (o) {
+            __m256i even =
+                _mm256_packus_epi16(_mm256_and_si256(res, _mm256_set1_epi16(0xff)), _mm256_setzero_si256());
+            even = _mm256_permute4x64_epi64(even, 0x08); // the two halves' eight bytes side by side
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(o + b / 2), _mm256_castsi256_si128(even));
+        }
+    }
+    return b;
 }
 
 inline void sort2(__m128i& a, __m128i& b) {
@@ -158,15 +218,16 @@ void applyKvoFilterGaussianSSE7X7_downsampling(kvoImage_t* dst, kvoImage_t* half
         return;
     KVO_ASSERT(tmp->type == KVO_PIXEL_TYPE_U8G);
     const __m128i zero = _mm_setzero_si128();
-    int w = src->width, h = src->height;
+    const int w = src->width, h = src->height;
     if (w <= 16)
         return;
+    const bool avx2 = kvo::hasAvx2();
     // Horizontal: blocks of 8 from column 8 while a block starts at or before width - 9; two blocks
     // are worked at once while both belong to the row (their reads end where the second block's do).
     auto horizontal = [&](int y) {
         const unsigned char* s = row(src, y);
         unsigned char* t = row(tmp, y);
-        int b = 8;
+        int b = avx2 ? gauss7RowAvx2(t, s, w) : 8;
         for (; b + 8 <= w - 9; b += 16) {
             const unsigned char* p = s + b;
             __m128i v[7];
@@ -202,7 +263,11 @@ void applyKvoFilterGaussianSSE7X7_downsampling(kvoImage_t* dst, kvoImage_t* half
             o = row(half, (oy = y) / 2);
         else if (half && two)
             o = row(half, (oy = y + 1) / 2);
-        for (int b = 8; b < w - 8; b += 16) {
+        int first = 8;
+        if (avx2)
+            for (int j = 0; j < (two ? 2 : 1); ++j)
+                first = gauss7ColumnsAvx2(d[j], o && y + j == oy ? o : nullptr, t + j, w);
+        for (int b = first; b < w - 8; b += 16) {
             __m128i lo[8], hi[8];
             for (int k = 0; k < (two ? 8 : 7); ++k) {
                 __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t[k] + b));

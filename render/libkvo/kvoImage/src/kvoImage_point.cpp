@@ -3,8 +3,10 @@
 #include <kvo/kvoImage.h>
 
 #include "kvoAssert.h"
+#include "kvoCpu.h"
 
 #include <emmintrin.h>
+#include <immintrin.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,67 @@ inline const unsigned char* row(const kvoImage_t* image, int y) {
     return image->data + size_t(y) * image->step;
 }
 
+// The stretch's extremes over the first whole 32-pixel chunks of each row, widened into lo and hi;
+// returns the first column left to the 16-byte form.
+KVO_AVX2 int stretchExtremesAvx2(const kvoImage_t* src, int& lo, int& hi) {
+    int w = src->width, whole = w / 32;
+    if (whole == 0)
+        return 0;
+    __m256i vmin = _mm256_set1_epi8(char(0xff)), vmax = _mm256_setzero_si256();
+    for (int y = 0; y < src->height; ++y) {
+        const unsigned char* s = row(src, y);
+        for (int b = 0; b < whole; ++b) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * b));
+            vmin = _mm256_min_epu8(vmin, v);
+            vmax = _mm256_max_epu8(vmax, v);
+        }
+    }
+    alignas(32) unsigned char mins[32], maxs[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(mins), vmin);
+    _mm256_store_si256(reinterpret_cast<__m256i*>(maxs), vmax);
+    for (int i = 0; i < 32; ++i) {
+        lo = mins[i] < lo ? mins[i] : lo;
+        hi = maxs[i] > hi ? maxs[i] : hi;
+    }
+    return whole * 32;
+}
+
+// (source - lo) x scale rounded to nearest, ties to even, over 32 pixels (two 16-pixel blocks);
+// the same single-precision steps as the 16-byte form.
+KVO_AVX2 inline __m256i stretched32(__m256i v, __m256i vlo, __m256 vscale) {
+    const __m256i zero = _mm256_setzero_si256();
+    v = _mm256_subs_epu8(v, vlo);
+    __m256i v0 = _mm256_unpacklo_epi8(v, zero), v1 = _mm256_unpackhi_epi8(v, zero);
+    // written out lane by lane: an array here ends up on the stack
+    __m256i q0 =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v0, zero)), vscale));
+    __m256i q1 =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v0, zero)), vscale));
+    __m256i q2 =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpacklo_epi16(v1, zero)), vscale));
+    __m256i q3 =
+        _mm256_cvtps_epi32(_mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_unpackhi_epi16(v1, zero)), vscale));
+    // unpacking and packing both work within 16-byte halves, so the bytes come back in order
+    return _mm256_packus_epi16(_mm256_packs_epi32(q0, q1), _mm256_packs_epi32(q2, q3));
+}
+
+// The stretch's writing pass over pairs of 16-pixel blocks; returns the first block left to the
+// 16-byte form.
+KVO_AVX2 int stretchBlocksAvx2(kvoImage_t* dst, const kvoImage_t* src, int lo, float scale) {
+    const __m256i vlo = _mm256_set1_epi8(char(lo));
+    const __m256 vscale = _mm256_set1_ps(scale);
+    int pairs = (src->width + 15) / 16 / 2;
+    for (int y = 0; y < src->height; ++y) {
+        const unsigned char* s = row(src, y);
+        unsigned char* d = row(dst, y);
+        for (int b = 0; b < pairs; ++b) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * b));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32 * b), stretched32(v, vlo, vscale));
+        }
+    }
+    return 2 * pairs;
+}
+
 } // namespace
 
 extern "C" {
@@ -27,12 +90,14 @@ void adjustKvoImageSSE_U8G(kvoImage_t* dst, const kvoImage_t* src) {
     if (w < 1 || h < 1)
         return;
     // Extremes over the image's own pixels, never the padding.
+    const bool avx2 = kvo::hasAvx2();
     __m128i vmin = _mm_set1_epi8(char(0xff)), vmax = _mm_setzero_si128();
     int whole = w / 16;
     int lo = 255, hi = 0;
+    int start = avx2 ? stretchExtremesAvx2(src, lo, hi) / 16 : 0;
     for (int y = 0; y < h; ++y) {
         const unsigned char* s = row(src, y);
-        for (int b = 0; b < whole; ++b) {
+        for (int b = start; b < whole; ++b) {
             __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * b));
             vmin = _mm_min_epu8(vmin, v);
             vmax = _mm_max_epu8(vmax, v);
@@ -45,7 +110,7 @@ void adjustKvoImageSSE_U8G(kvoImage_t* dst, const kvoImage_t* src) {
     alignas(16) unsigned char mins[16], maxs[16];
     _mm_store_si128(reinterpret_cast<__m128i*>(mins), vmin);
     _mm_store_si128(reinterpret_cast<__m128i*>(maxs), vmax);
-    if (whole > 0) {
+    if (whole > start) {
         for (int i = 0; i < 16; ++i) {
             lo = mins[i] < lo ? mins[i] : lo;
             hi = maxs[i] > hi ? maxs[i] : hi;
@@ -58,10 +123,11 @@ void adjustKvoImageSSE_U8G(kvoImage_t* dst, const kvoImage_t* src) {
     const __m128i vlo = _mm_set1_epi8(char(lo)), zero = _mm_setzero_si128();
     auto scaled = [vscale](__m128i v32) { return _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(v32), vscale)); };
     int blocks = (w + 15) / 16;
-    for (int y = 0; y < h; ++y) {
+    int first = avx2 ? stretchBlocksAvx2(dst, src, lo, scale) : 0;
+    for (int y = 0; first < blocks && y < h; ++y) {
         const unsigned char* s = row(src, y);
         unsigned char* d = row(dst, y);
-        for (int b = 0; b < blocks; ++b) {
+        for (int b = first; b < blocks; ++b) {
             __m128i v = _mm_subs_epu8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * b)), vlo);
             __m128i v0 = _mm_unpacklo_epi8(v, zero), v1 = _mm_unpackhi_epi8(v, zero);
             __m128i q0 = scaled(_mm_unpacklo_epi16(v0, zero)), q1 = scaled(_mm_unpackhi_epi16(v0, zero));

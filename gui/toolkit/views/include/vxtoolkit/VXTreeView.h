@@ -6,6 +6,7 @@
 
 #include <vxtoolkit/VXScrollBar.h>
 #include <vxtoolkit/VXTreeModel.h>
+#include <vxtoolkit/VXViewStyle.h>
 
 #include <QHeaderView>
 #include <QLabel>
@@ -200,8 +201,8 @@ public:
     virtual QColor getItemTextColor(const QModelIndex& index);
     virtual QRect getEmptyArea();
 
-    // Painting: the cell's background and separators, the first column's pieces, the text.
-    void drawItem(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index);
+    // Painting: the style draws each cell's background, separators and the other columns' text; the
+    // view draws the first column's pieces.
     virtual void drawFirstColumn(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index);
     virtual void drawCheckBox(QPainter* painter, QRect rect, const QModelIndex& index);
@@ -211,7 +212,8 @@ public:
     virtual void drawItemText(const QStyleOptionViewItem* option, QPainter* painter, QRect rect);
     virtual void drawOnEmptyArea(QPainter* painter);
     virtual void drawEmptyRow(QPainter* painter, const QRect& rect);
-    static const QStringList& checkBoxImagesPath();
+    // The check-box images by getCheckBoxImageType, shared by every view; filled by the first one.
+    static QStringList s_checkBoxImagesPath;
 
     // Touch and flick.
     virtual bool onVidodEvent(QTouchEvent* e);
@@ -285,13 +287,15 @@ private slots:
     void slotShowToolTip();
 
 private:
+    static void initializeImagePath();
     int levelOf(const QModelIndex& index) const;
+    QRect disclosureRect(const QModelIndex& index);
     void deleteToolTip();
     QPoint touchPoint(QTouchEvent* e) const;
     void sendMouse(QEvent::Type type, QPoint at);
 
     CustomTreeDelegete* m_pDelegate;
-    QStyle* m_pStyle;
+    VXViewStyle* m_pStyle;
     QPersistentModelIndex m_renameIndex;
     QPersistentModelIndex m_pressedIndex;
     QPersistentModelIndex m_checkBoxOrigin;

@@ -1,0 +1,55 @@
+// The GL views of the main panel: one renderer texture (or black, or colour bars) drawn on the GUI
+// thread with Qt's own buffer swap, a direct-mode caption and a dimming veil. The PGM view reports
+// presses.
+#pragma once
+
+#include <QGLWidget>
+#include <QImage>
+
+class GLVideoView : public QGLWidget {
+    Q_OBJECT
+public:
+    GLVideoView(QWidget* parent, const QGLWidget* shareWidget, QFont* font);
+
+    virtual int getVideoID() const { return mVideoId; }
+    virtual void setVideoID(int id) { mVideoId = id; }
+    void setTextureId(unsigned int id) { mTextureId = id; }
+    unsigned int textureId() const { return mTextureId; }
+    void setDirectModeInfo(bool on) { mDirectMode = on; }
+    void setPaintOpacity(bool on) { mPaintOpacity = on; }
+    bool paintOpacity() const { return mPaintOpacity; }
+    // Copies a 214 x 120 thumbnail texture into out (through a framebuffer, exactly that region).
+    void saveTexture(QImage* out, unsigned int textureId) const;
+
+    static constexpr unsigned int kNoTexture = static_cast<unsigned int>(-1);
+    static constexpr int kThumbnailWidth = 214;
+    static constexpr int kThumbnailHeight = 120;
+
+protected:
+    bool event(QEvent* e) override;
+    void mousePressEvent(QMouseEvent*) override {}
+    void mouseReleaseEvent(QMouseEvent*) override {}
+    void paintEvent(QPaintEvent* e) override { QGLWidget::paintEvent(e); }
+    void paintGL() override;
+
+private:
+    unsigned int mTextureId = kNoTexture;
+    QFont* mFont = nullptr;
+    int mVideoId = -1;
+    bool mDirectMode = false;
+    bool mPaintOpacity = false;
+};
+
+class GLPgmVideoView : public GLVideoView {
+    Q_OBJECT
+public:
+    GLPgmVideoView(QWidget* parent, const QGLWidget* shareWidget)
+        : GLVideoView(parent, shareWidget, nullptr) {}
+
+signals:
+    void signalPGMViewClicked();
+    void signalVideoWidgetRendered();
+
+protected:
+    void mousePressEvent(QMouseEvent*) override { emit signalPGMViewClicked(); }
+};

@@ -1,0 +1,134 @@
+// The main panel's binding to the GPU renderer: the renderer's GL contexts (sharing the panel's
+// widget context), the scenes, takes, stills and logos the back-end sends, and the renderer's
+// frame-done notice passed to the video view manager. GUI thread, except onRenderDone (render thread).
+#pragma once
+
+#include <mainpanelvideo/IVideoViewManager.h>
+
+#include <gpucompose/IGPURenderer.h>
+#include <gpucompose/ImageWrapper.h>
+#include <payload/SceneCommonDefine.h>
+#include <payload/SceneCommonDefineLists.h>
+#include <payload/SceneCommonDefineNext.h>
+#include <payload/SystemSetupDef.h>
+
+#include <QImage>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QGLContext;
+
+// An image for the renderer that shares ownership of its pixels: the renderer's reference keeps them
+// alive after the binding has let the picture go.
+class ImageWrapperQImage : public GPURenderer::ImageWrapper {
+public:
+    explicit ImageWrapperQImage(std::shared_ptr<const QImage> image) : mImage(std::move(image)) {}
+    const uint32_t* getImagePtr() const override;
+    int32_t getWidth() const override { return mImage ? mImage->width() : 0; }
+    int32_t getHeight() const override { return mImage ? mImage->height() : 0; }
+    int32_t getPitch() const override { return mImage ? mImage->bytesPerLine() : 0; }
+
+private:
+    std::shared_ptr<const QImage> mImage;
+};
+
+class IGPUVideoUIController {
+public:
+    static IGPUVideoUIController* getGPUVideoUIControllerInstance();
+    virtual ~IGPUVideoUIController() = default;
+    virtual void initialize(SystemSetupDef::emSystemFormat format) = 0;
+    virtual void unInitialize() = 0;
+    virtual int getIndexFromMonitorEnum(int monitor) = 0;
+    virtual int getIndexFromThumbnailEnum(int thumbnail) = 0;
+    virtual void getTextureIdGroup(std::vector<unsigned int>& monitorTexIds,
+                                   std::vector<unsigned int>& thumbnailTexIds) = 0;
+    virtual void setCurrentGLContext(void* shareContext) = 0;
+    virtual void setListener(IVideoViewManager* manager) = 0;
+    virtual void setDirectMode(bool on) = 0;
+    virtual void setStillImage(SceneCommonDefine::tagImageInfo info) = 0;
+    virtual void setLogoImage(SceneCommonDefine::tagImageInfo info) = 0;
+    virtual void take() = 0;
+    virtual void takeCut() = 0;
+    virtual void takeMix(float duration) = 0;
+    virtual void takeWipe(SceneCommonDefine::tagWipeInfo info) = 0;
+    virtual void setNextScene(SceneCommonDefine::tagSceneDesc desc) = 0;
+    virtual void setNextThumbnailScene(SceneCommonDefine::tagSceneDesc desc) = 0;
+    virtual void setProgramScene(SceneCommonDefine::tagSceneDesc desc) = 0;
+    virtual void disableComponentsInClean(unsigned int mask) = 0;
+    virtual void setProgramCompositionWithHardware(bool on) = 0;
+    virtual std::wstring GetVersion() = 0;
+    virtual void setAutoChromaKeySampleArea(SceneCommonDefine::tagChromakeyAutoArea area) = 0;
+    virtual void getChromakeyAutoInfo(SceneCommonDefine::tagChromakeyAutoInfo& info) = 0;
+};
+
+class GPUVideoUIController : public IGPUVideoUIController {
+public:
+    static GPUVideoUIController* getGPUVideoUIControllerInstance();
+
+    void initialize(SystemSetupDef::emSystemFormat format) override;
+    void unInitialize() override;
+    int getIndexFromMonitorEnum(int monitor) override;
+    int getIndexFromThumbnailEnum(int thumbnail) override;
+    void getTextureIdGroup(std::vector<unsigned int>& monitorTexIds,
+                           std::vector<unsigned int>& thumbnailTexIds) override;
+    void setCurrentGLContext(void* shareContext) override;
+    void setListener(IVideoViewManager* manager) override { mListener.store(manager); }
+    void setDirectMode(bool on) override;
+    void setStillImage(SceneCommonDefine::tagImageInfo info) override;
+    void setLogoImage(SceneCommonDefine::tagImageInfo info) override;
+    void take() override;
+    void takeCut() override;
+    void takeMix(float duration) override;
+    void takeWipe(SceneCommonDefine::tagWipeInfo info) override;
+    void setNextScene(SceneCommonDefine::tagSceneDesc desc) override;
+    void setNextThumbnailScene(SceneCommonDefine::tagSceneDesc desc) override;
+    void setProgramScene(SceneCommonDefine::tagSceneDesc desc) override;
+    void disableComponentsInClean(unsigned int mask) override;
+    void setProgramCompositionWithHardware(bool on) override;
+    std::wstring GetVersion() override;
+    void setAutoChromaKeySampleArea(SceneCommonDefine::tagChromakeyAutoArea area) override;
+    void getChromakeyAutoInfo(SceneCommonDefine::tagChromakeyAutoInfo& info) override;
+
+    // Frames of a transition of `duration` sixtieths of a second at the system format (at least 1).
+    static int transitionFrames(float duration, SystemSetupDef::emSystemFormat format);
+    // The back-end's clean-output mask in the renderer's bits (title and logo layers swapped).
+    static unsigned int rendererCleanMask(unsigned int wireMask);
+
+    // Test seam (owner: this binding's tests): the renderer's two faces in place of the library's
+    // factories; empty functions restore them.
+    using RendererMaker = std::function<std::shared_ptr<GPURenderer::IGPURenderer>()>;
+    using ControllerMaker = std::function<std::shared_ptr<GPURenderer::IVideoControllerGPU>()>;
+    static void setRendererMakersForTest(RendererMaker renderer, ControllerMaker controller);
+    // Forgets every image and handle and clears the shutting-down flag (tests only).
+    void resetForTest();
+
+    void onRenderDone();
+
+    GPUVideoUIController();
+    ~GPUVideoUIController() override;
+
+private:
+    enum Kind { TITLE1, TITLE2, LOGO1, LOGO2, STILL, KINDS };
+    void setSceneDesc(GPURenderer::SceneDesc& desc) const;
+    bool checkScene(const SceneCommonDefine::tagSceneDesc& desc, const char* what) const;
+    void replaceImage(Kind kind, const QImage& scaled);
+    void releaseContexts();
+
+    std::shared_ptr<GPURenderer::IGPURenderer> mRenderer;
+    std::shared_ptr<GPURenderer::IVideoControllerGPU> mController;
+    QGLContext* mImageContext = nullptr;
+    QGLContext* mGpuContext = nullptr;
+    QGLContext* mIoContext = nullptr;
+    std::atomic<IVideoViewManager*> mListener{nullptr};
+    bool mDirectMode = false;
+    std::atomic<bool> mShuttingDown{false};
+    SystemSetupDef::emSystemFormat mFormat = SystemSetupDef::SYSTEM_FORMAT_60;
+    std::shared_ptr<const QImage> mImages[KINDS];
+    bool mHasAlpha[KINDS] = {};
+    std::shared_ptr<GPURenderer::ImageWrapper> mWrappers[KINDS];
+    GPURenderer::AutoChromaKeyParam mChroma{};
+};

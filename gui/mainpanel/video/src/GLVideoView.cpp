@@ -1,0 +1,96 @@
+#include <mainpanelvideo/GLVideoView.h>
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QTouchEvent>
+
+#include <cstring>
+
+#include <vector>
+
+GLVideoView::GLVideoView(QWidget* parent, const QGLWidget* shareWidget, QFont* font)
+    : QGLWidget(parent, shareWidget), mFont(font) {
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    setAutoFillBackground(false);
+}
+
+bool GLVideoView::event(QEvent* e) {
+    QEvent::Type mouse = QEvent::None;
+    switch (e->type()) {
+    case QEvent::TouchBegin:
+        mouse = QEvent::MouseButtonPress;
+        break;
+    case QEvent::TouchUpdate:
+        mouse = QEvent::MouseMove;
+        break;
+    case QEvent::TouchEnd:
+        mouse = QEvent::MouseButtonRelease;
+        break;
+    default:
+        return QGLWidget::event(e);
+    }
+    auto* t = static_cast<QTouchEvent*>(e);
+    if (t->touchPoints().isEmpty())
+        return QGLWidget::event(e);
+    const QPointF p = t->touchPoints().first().pos();
+    QMouseEvent m(mouse, QPointF(int(p.x()), int(p.y())), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    return QGLWidget::event(&m);
+}
+
+void GLVideoView::paintGL() {
+    if (mVideoId == 10 || mVideoId == 11 || mTextureId == kNoTexture) {
+        QPainter p(this);
+        if (mVideoId == 11) {
+            p.drawImage(
+                0, 0,
+                QImage(mPaintOpacity ? QStringLiteral(":/ColorBalck") : QStringLiteral(":/ColorBarImage")));
+            return;
+        }
+        p.fillRect(rect(), Qt::black);
+    } else {
+        glViewport(0, 0, width() * devicePixelRatio(), height() * devicePixelRatio());
+        drawTexture(QRectF(-1, -1, 2, 2), mTextureId, GL_TEXTURE_2D);
+    }
+    if (mDirectMode && mFont) {
+        QPainter p(this);
+        QFont f = *mFont;
+        f.setPixelSize(28);
+        p.setFont(f);
+        p.setPen(QColor::fromRgbF(0.86, 0.86, 0.86, 1.0));
+        p.drawText(300, 28, tr("DirectMode"));
+    }
+    if (mPaintOpacity) {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 166));
+    }
+}
+
+void GLVideoView::saveTexture(QImage* out, unsigned int textureId) const {
+    if (!out)
+        return;
+    auto* self = const_cast<GLVideoView*>(this);
+    self->makeCurrent();
+    QOpenGLContext* ctx = QOpenGLContext::currentContext();
+    if (!ctx)
+        return;
+    QOpenGLFunctions* f = ctx->functions();
+    // Read through a framebuffer holding the texture: exactly the thumbnail's region, whatever the
+    // texture's own size.
+    GLuint fbo = 0;
+    f->glGenFramebuffers(1, &fbo);
+    f->glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, textureId, 0);
+    if (f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+        std::vector<unsigned char> buf(size_t(kThumbnailWidth) * kThumbnailHeight * 4);
+        f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        f->glReadPixels(0, 0, kThumbnailWidth, kThumbnailHeight, GL_BGRA, GL_UNSIGNED_BYTE, buf.data());
+        QImage image(kThumbnailWidth, kThumbnailHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kThumbnailHeight; ++y)
+            std::memcpy(image.scanLine(y), buf.data() + size_t(y) * kThumbnailWidth * 4, kThumbnailWidth * 4);
+        *out = image;
+    }
+    f->glBindFramebuffer(GL_FRAMEBUFFER, ctx->defaultFramebufferObject());
+    f->glDeleteFramebuffers(1, &fbo);
+}

@@ -1,0 +1,373 @@
+#include <mainpanelvideo/GPUVideoUIController.h>
+
+#include <cmnfw/ILogManager.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QGLContext>
+#include <QTransform>
+
+#include <cmath>
+
+#include <syslog.h>
+
+namespace {
+
+const char* const kModule = "GPUVideoUIController";
+constexpr int kStillWidth = 960;
+constexpr int kStillHeight = 540;
+constexpr int kLogoWidth = 160;
+constexpr int kLogoHeight = 160;
+
+GPUVideoUIController::RendererMaker gRendererMaker;
+GPUVideoUIController::ControllerMaker gControllerMaker;
+
+void callbackMakeCurrent(void* self) {
+    auto* c = static_cast<QGLContext*>(self);
+    if (c)
+        c->makeCurrent();
+}
+
+void callbackOnImageProcessed(void* self) {
+    static_cast<GPUVideoUIController*>(self)->onRenderDone();
+}
+
+// The picture of a file at the size the renderer takes, as 32-bit ARGB (blue, green, red, alpha in
+// memory, the renderer's order), whatever the file's own format (paletted, 24-bit, with or without
+// alpha); null when the file gives no picture.
+QImage loadScaled(const std::wstring& path, int width, int height, bool* hasAlpha) {
+    QImage image(QString::fromStdWString(path));
+    *hasAlpha = false;
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        return QImage();
+    *hasAlpha = image.hasAlphaChannel();
+    QImage scaled = image.transformed(
+        QTransform::fromScale(double(width) / image.width(), double(height) / image.height()),
+        Qt::FastTransformation);
+    if (scaled.size() != QSize(width, height))
+        scaled = image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    return scaled.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
+const uint32_t* ImageWrapperQImage::getImagePtr() const {
+    return mImage ? reinterpret_cast<const uint32_t*>(mImage->constBits()) : nullptr;
+}
+
+IGPUVideoUIController* IGPUVideoUIController::getGPUVideoUIControllerInstance() {
+    return GPUVideoUIController::getGPUVideoUIControllerInstance();
+}
+
+GPUVideoUIController* GPUVideoUIController::getGPUVideoUIControllerInstance() {
+    static GPUVideoUIController instance;
+    return &instance;
+}
+
+GPUVideoUIController::GPUVideoUIController() = default;
+
+GPUVideoUIController::~GPUVideoUIController() {
+    for (auto& w : mWrappers)
+        w.reset();
+    for (auto& i : mImages)
+        i.reset();
+    mController.reset();
+    mRenderer.reset();
+}
+
+void GPUVideoUIController::setRendererMakersForTest(RendererMaker renderer, ControllerMaker controller) {
+    gRendererMaker = std::move(renderer);
+    gControllerMaker = std::move(controller);
+}
+
+void GPUVideoUIController::resetForTest() {
+    releaseContexts();
+    for (int k = 0; k < KINDS; ++k) {
+        mWrappers[k].reset();
+        mImages[k].reset();
+        mHasAlpha[k] = false;
+    }
+    mController.reset();
+    mRenderer.reset();
+    mListener.store(nullptr);
+    mShuttingDown.store(false);
+    mDirectMode = false;
+    mChroma = {};
+}
+
+int GPUVideoUIController::transitionFrames(float duration, SystemSetupDef::emSystemFormat format) {
+    // Durations travel in sixtieths of a second; the renderer counts frames of the card's rate.
+    const double rate = format == SystemSetupDef::SYSTEM_FORMAT_50 ? 25.0 : 30000.0 / 1001.0;
+    const double frames = std::round(double(duration) * rate / 60.0);
+    if (!(frames >= 1.0))
+        return 1;
+    return frames > 1e6 ? 1000000 : static_cast<int>(frames);
+}
+
+unsigned int GPUVideoUIController::rendererCleanMask(unsigned int wire) {
+    unsigned int out = 0;
+    if (wire & SceneCommonDefine::CLEAN_WIRE_TITLE1_OFF)
+        out |= GPURenderer::MASK_TITLE_0;
+    if (wire & SceneCommonDefine::CLEAN_WIRE_TITLE2_OFF)
+        out |= GPURenderer::MASK_TITLE_1;
+    if (wire & SceneCommonDefine::CLEAN_WIRE_LOGO1_OFF)
+        out |= GPURenderer::MASK_LOGO_0;
+    if (wire & SceneCommonDefine::CLEAN_WIRE_LOGO2_OFF)
+        out |= GPURenderer::MASK_LOGO_1;
+    return out;
+}
+
+void GPUVideoUIController::setCurrentGLContext(void* shareContext) {
+    auto* share = static_cast<QGLContext*>(shareContext);
+    if (!share)
+        return;
+    releaseContexts();
+    QGLContext** made[] = {&mGpuContext, &mIoContext, &mImageContext};
+    for (QGLContext** c : made) {
+        *c = new QGLContext(share->format(), share->device());
+        (*c)->create(share);
+    }
+}
+
+void GPUVideoUIController::releaseContexts() {
+    for (QGLContext** c : {&mIoContext, &mImageContext, &mGpuContext}) {
+        if (*c) {
+            (*c)->doneCurrent();
+            delete *c;
+            *c = nullptr;
+        }
+    }
+}
+
+void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
+    mFormat = format;
+    mRenderer = gRendererMaker ? gRendererMaker() : GPURenderer::IGPURenderer::createInstance();
+    if (!mRenderer)
+        return;
+    mRenderer->setCallbackMakeCurrent(callbackMakeCurrent, mGpuContext);
+    mRenderer->setCallbackMakeCurrentIo(callbackMakeCurrent, mIoContext);
+    mRenderer->setCallbackImageProcessed(callbackOnImageProcessed, this);
+    mRenderer->init(format == SystemSetupDef::SYSTEM_FORMAT_50 ? 3 : 2);
+    // The auto-tracking and camera bridges start here once they are built.
+    mController = gControllerMaker ? gControllerMaker() : GPURenderer::IVideoControllerGPU::createInstance();
+}
+
+void GPUVideoUIController::unInitialize() {
+    mShuttingDown.store(true);
+    QCoreApplication::sendPostedEvents(nullptr, 0);
+    if (mRenderer)
+        mRenderer->shutdown();
+    releaseContexts();
+    mRenderer.reset();
+    mController.reset();
+}
+
+void GPUVideoUIController::onRenderDone() {
+    if (mShuttingDown.load())
+        return;
+    if (IVideoViewManager* l = mListener.load())
+        l->onGPURenderDone();
+}
+
+int GPUVideoUIController::getIndexFromMonitorEnum(int monitor) {
+    return mRenderer ? mRenderer->getIndexFromMonitorEnum(static_cast<GPURenderer::MonitorEnum>(monitor))
+                     : -1;
+}
+
+int GPUVideoUIController::getIndexFromThumbnailEnum(int thumbnail) {
+    return mRenderer
+               ? mRenderer->getIndexFromThumbnailEnum(static_cast<GPURenderer::ThumbnailEnum>(thumbnail))
+               : -1;
+}
+
+void GPUVideoUIController::getTextureIdGroup(std::vector<unsigned int>& monitor,
+                                             std::vector<unsigned int>& thumbnail) {
+    if (!mRenderer)
+        return;
+    std::vector<uint32_t> m, t;
+    mRenderer->getTexIdGroups(m, t);
+    monitor.assign(m.begin(), m.end());
+    thumbnail.assign(t.begin(), t.end());
+}
+
+void GPUVideoUIController::setDirectMode(bool on) {
+    mDirectMode = on;
+    if (mRenderer)
+        mRenderer->setRenderingAccent(GPURenderer::MON_NEXT, on ? GPURenderer::DIM : GPURenderer::NORMAL);
+}
+
+void GPUVideoUIController::replaceImage(Kind kind, const QImage& scaled) {
+    mWrappers[kind].reset();
+    mImages[kind].reset();
+    if (!scaled.isNull())
+        mImages[kind] = std::make_shared<const QImage>(scaled);
+    mWrappers[kind] = std::make_shared<ImageWrapperQImage>(mImages[kind]);
+}
+
+void GPUVideoUIController::setStillImage(SceneCommonDefine::tagImageInfo info) {
+    if (!mController || !mImageContext || info.memoryNo < 0 ||
+        info.memoryNo >= mController->getNumStillImageMemories())
+        return;
+    mImageContext->makeCurrent();
+    Kind kind = KINDS;
+    switch (info.imageType) {
+    case SceneCommonDefine::IMAGE_TYPE_TITLE1:
+        kind = TITLE1;
+        break;
+    case SceneCommonDefine::IMAGE_TYPE_TITLE2:
+        kind = TITLE2;
+        break;
+    case SceneCommonDefine::IMAGE_TYPE_BKGD:
+        kind = STILL;
+        break;
+    default:
+        break;
+    }
+    if (kind != KINDS) {
+        bool alpha = false;
+        QImage scaled = loadScaled(info.path, kStillWidth, kStillHeight, &alpha);
+        if (!QFile::exists(QString::fromStdWString(info.path)))
+            scaled = QImage();
+        replaceImage(kind, scaled);
+        mHasAlpha[kind] = alpha && !scaled.isNull();
+        mController->setStillImage(info.memoryNo, mWrappers[kind]);
+    }
+    mImageContext->doneCurrent();
+}
+
+void GPUVideoUIController::setLogoImage(SceneCommonDefine::tagImageInfo info) {
+    bool alpha = false;
+    QImage scaled = loadScaled(info.path, kLogoWidth, kLogoHeight, &alpha);
+    if (!mController || !mImageContext || info.memoryNo < 0 ||
+        info.memoryNo >= mController->getNumLogoImageMemories())
+        return;
+    mImageContext->makeCurrent();
+    Kind kind = info.imageType == SceneCommonDefine::IMAGE_TYPE_LOGO1   ? LOGO1
+                : info.imageType == SceneCommonDefine::IMAGE_TYPE_LOGO2 ? LOGO2
+                                                                        : KINDS;
+    if (kind != KINDS) {
+        if (!QFile::exists(QString::fromStdWString(info.path)))
+            scaled = QImage();
+        replaceImage(kind, scaled);
+        mHasAlpha[kind] = alpha && !scaled.isNull();
+        mController->setLogoImage(info.memoryNo, mWrappers[kind]);
+    }
+    mImageContext->doneCurrent();
+}
+
+void GPUVideoUIController::take() {
+    if (mController)
+        mController->take();
+}
+
+void GPUVideoUIController::takeCut() {
+    if (mController)
+        mController->takeCut();
+}
+
+void GPUVideoUIController::takeMix(float duration) {
+    if (mController)
+        mController->takeMix(transitionFrames(duration, mFormat));
+}
+
+void GPUVideoUIController::takeWipe(SceneCommonDefine::tagWipeInfo info) {
+    if (!mController)
+        return;
+    GPURenderer::WipeParam p{};
+    p.pattern = (info.pattern >= 2 && info.pattern <= 4) ? static_cast<GPURenderer::WipePattern>(info.pattern)
+                                                         : GPURenderer::WIPE_LEFT_TO_RIGHT;
+    mController->takeWipe(transitionFrames(info.speed, mFormat), p);
+}
+
+bool GPUVideoUIController::checkScene(const SceneCommonDefine::tagSceneDesc& desc, const char* what) const {
+    if (desc.length == static_cast<int32_t>(GPURenderer::kSceneDescImageSize))
+        return true;
+    LOG_EVENT(LOG_WARNING, kModule, 301, "[GPUVideoUIController][%s] scene of %d bytes dropped", what,
+              static_cast<int>(desc.length));
+    return false;
+}
+
+void GPUVideoUIController::setSceneDesc(GPURenderer::SceneDesc& d) const {
+    if (d.bgSrcType == GPURenderer::VIDEO_STILL && !mImages[STILL]) {
+        d.bgSrcType = GPURenderer::VIDEO_SG;
+        d.bgSrcId = 0;
+    }
+    const Kind titles[2] = {TITLE1, TITLE2};
+    for (int i = 0; i < 2; ++i) {
+        GPURenderer::SimpleKeyDesc& k = d.simpleKeyDesc[i];
+        if (k.srcType != GPURenderer::VIDEO_STILL)
+            continue;
+        if (!mImages[titles[i]])
+            k.enabled = false;
+        else if (k.enabled)
+            k.keyType = mHasAlpha[titles[i]] ? GPURenderer::KEY_INPUT_ALPHA : GPURenderer::KEY_INPUT_ALWAYS;
+    }
+    if (!mImages[LOGO1])
+        d.logoKeyDesc[0].enabled = false;
+    if (!mImages[LOGO2])
+        d.logoKeyDesc[1].enabled = false;
+}
+
+void GPUVideoUIController::setNextScene(SceneCommonDefine::tagSceneDesc desc) {
+    if (!mController || !checkScene(desc, "setNextScene"))
+        return;
+    setSceneDesc(desc.data);
+    mController->setNextScene(desc.data);
+}
+
+void GPUVideoUIController::setNextThumbnailScene(SceneCommonDefine::tagSceneDesc desc) {
+    if (!mController || !checkScene(desc, "setNextThumbnailScene"))
+        return;
+    setSceneDesc(desc.data);
+    mController->setNextThumbnailScene(desc.data);
+}
+
+void GPUVideoUIController::setProgramScene(SceneCommonDefine::tagSceneDesc desc) {
+    if (!mController || !checkScene(desc, "setProgramScene"))
+        return;
+    setSceneDesc(desc.data);
+    mController->setProgramScene(desc.data);
+}
+
+void GPUVideoUIController::disableComponentsInClean(unsigned int mask) {
+    if (mController)
+        mController->disableComponentsInClean(rendererCleanMask(mask));
+}
+
+void GPUVideoUIController::setProgramCompositionWithHardware(bool on) {
+    if (mController)
+        mController->setProgramCompositionWithHardware(on);
+}
+
+std::wstring GPUVideoUIController::GetVersion() {
+    const char* v = GPURenderer::IGPURenderer::getVersion();
+    std::wstring out;
+    for (const char* p = v; p && *p; ++p)
+        out.push_back(static_cast<unsigned char>(*p));
+    return out;
+}
+
+void GPUVideoUIController::setAutoChromaKeySampleArea(SceneCommonDefine::tagChromakeyAutoArea area) {
+    if (!mController)
+        return;
+    GPURenderer::AutoChromaKeySampleAreaParam p{};
+    p.layerId = GPURenderer::LAYER_FGA;
+    p.centX = area.fCentX;
+    p.centY = area.fCentY;
+    p.size = area.fSize;
+    mController->setAutoChromaKeySampleArea(p, mChroma);
+}
+
+void GPUVideoUIController::getChromakeyAutoInfo(SceneCommonDefine::tagChromakeyAutoInfo& out) {
+    out.fClip = mChroma.clip;
+    out.fGain = mChroma.gain;
+    out.fHue = mChroma.hue;
+    out.ccParam.fccClip = mChroma.ccClip;
+    out.ccParam.fccGain = mChroma.ccGain;
+    out.ccParam.fccLum = mChroma.ccLum;
+    out.ccParam.fccSat = mChroma.ccSat;
+    out.ccParam.fccHue = mChroma.ccHue;
+    out.ccParam.fybLum = mChroma.ybLum;
+    out.ccParam.fybClip = mChroma.ybClip;
+    out.ccParam.fybGain = mChroma.ybGain;
+}

@@ -1,0 +1,334 @@
+// The GL views fed by the view manager on the private X server: textures of known colours stand for
+// the renderer's outputs (given by a fake renderer behind the binding); what the X server shows is
+// compared with them.
+#include <mainpanelvideo/GPUVideoUIController.h>
+#include <mainpanelvideo/VideoViewManager.h>
+
+#include <cmnfw/ILogManager.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
+#include <xvfb/QtEnvironment.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+struct Textures : GPURenderer::IGPURenderer, GPURenderer::IVideoControllerGPU {
+    void init(uint32_t) override {}
+    void shutdown() override {}
+    void setCallbackMakeCurrent(GPURenderer::Callback, void*) override {}
+    void setCallbackMakeCurrentIo(GPURenderer::Callback, void*) override {}
+    void setCallbackImageProcessed(GPURenderer::Callback c, void* d) override {
+        done = c;
+        doneData = d;
+    }
+    int32_t getNumMonitors() override { return 2; }
+    int32_t getNumThumbnails() override { return 10; }
+    void getTexIdGroups(std::vector<uint32_t>& m, std::vector<uint32_t>& t) override {
+        m = monitors;
+        t = thumbnails;
+    }
+    void setRenderingAccent(GPURenderer::MonitorEnum, GPURenderer::RenderingAccent) override {}
+    int32_t getIndexFromThumbnailEnum(GPURenderer::ThumbnailEnum t) override {
+        return t >= 0 && t <= 9 ? t : -1;
+    }
+    int32_t getIndexFromMonitorEnum(GPURenderer::MonitorEnum m) override { return m == 1 ? 1 : 0; }
+    int32_t getNumStillImageMemories() override { return 0; }
+    void setStillImage(int32_t, std::shared_ptr<GPURenderer::ImageWrapper>) override {}
+    int32_t getNumLogoImageMemories() override { return 0; }
+    void setLogoImage(int32_t, std::shared_ptr<GPURenderer::ImageWrapper>) override {}
+    void setNextScene(const GPURenderer::SceneDesc&) override {}
+    void setNextThumbnailScene(const GPURenderer::SceneDesc&) override {}
+    void take() override {}
+    void takeCut() override {}
+    void takeMix(int32_t) override {}
+    void takeWipe(int32_t, const GPURenderer::WipeParam&) override {}
+    void setProgramScene(const GPURenderer::SceneDesc&) override {}
+    void disableComponentsInClean(uint32_t) override {}
+    void setProgramCompositionWithHardware(bool) override {}
+    bool getProgramCompositionWithHardware() override { return false; }
+    void setAutoChromaKeySampleArea(const GPURenderer::AutoChromaKeySampleAreaParam&,
+                                    GPURenderer::AutoChromaKeyParam&) override {}
+    GPURenderer::Callback done = nullptr;
+    void* doneData = nullptr;
+    std::vector<uint32_t> monitors, thumbnails;
+};
+
+template <class F> bool waitFor(F f) {
+    QElapsedTimer t;
+    t.start();
+    while (!f()) {
+        if (t.elapsed() > 30000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+class ViewsTest : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        if (xvfb::XvfbEnvironment::display().empty())
+            GTEST_SKIP() << xvfb::XvfbEnvironment::skipReason();
+        j4sys_exit();
+        j4sys_init();
+        INIT_LOGGING(L"mainpanelvideo");
+        share = std::make_unique<QGLWidget>();
+        share->resize(16, 16);
+        share->makeCurrent();
+        // Twelve textures of distinct colours: PGM, NEXT, then the ten thumbnails.
+        for (int i = 0; i < 12; ++i) {
+            QImage img(GLVideoView::kThumbnailWidth, GLVideoView::kThumbnailHeight, QImage::Format_ARGB32);
+            img.fill(colour(i));
+            textures.push_back(share->bindTexture(img, GL_TEXTURE_2D, GL_RGBA, QGLContext::NoBindOption));
+        }
+        fake = std::make_shared<Textures>();
+        fake->monitors = {textures[0], textures[1]};
+        fake->thumbnails.assign(textures.begin() + 2, textures.end());
+        GPUVideoUIController::setRendererMakersForTest([this] { return fake; }, [this] { return fake; });
+        binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
+        binding->resetForTest();
+        binding->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        manager = std::make_unique<VideoViewManager>(binding);
+        binding->setListener(manager.get());
+        window = std::make_unique<QWidget>();
+        window->setGeometry(0, 0, 1200, 700);
+        pgm = new GLPgmVideoView(window.get(), share.get());
+        pgm->setGeometry(0, 0, 400, 225);
+        next = new GLVideoView(window.get(), share.get(), nullptr);
+        next->setGeometry(420, 0, 400, 225);
+        for (int id = 3; id <= 11; ++id) {
+            auto* v = new GLVideoView(window.get(), share.get(), nullptr);
+            v->setVideoID(id);
+            v->setGeometry((id - 3) * 120, 300, 107, 60);
+            inputs.insert(v);
+        }
+        option = new GLVideoView(window.get(), share.get(), nullptr);
+        option->setVideoID(1);
+        option->setGeometry(0, 500, 107, 60);
+        manager->addPGMVideoView(pgm);
+        manager->addNextVideoView(next);
+        manager->slotOnSwitchToInputViewBegin();
+        manager->addInputVideoView(inputs);
+        std::set<GLVideoView*> options = {option};
+        manager->addOptionVideoView(options);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void TearDown() override {
+        if (!binding)
+            return;
+        binding->unInitialize();
+        window.reset();
+        manager.reset();
+        binding->resetForTest();
+        GPUVideoUIController::setRendererMakersForTest({}, {});
+        share.reset();
+        UNINIT_LOGGING();
+        ILogManager::clearUp();
+        j4sys_exit();
+    }
+    static QColor colour(int i) { return QColor::fromHsv(i * 30, 255, 200); }
+    // One frame from the render thread, then the GUI's refresh and repaint.
+    void frame() {
+        std::thread render([this] { fake->done(fake->doneData); });
+        render.join(); // returns without the GUI thread: the render thread never waits for it
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+    // The colour the X server shows at the centre of a view.
+    static QColor shown(QWidget* w) {
+        const QImage screen = xvfb::grabScreen();
+        return screen.pixelColor(w->mapToGlobal(w->rect().center()));
+    }
+    static bool near(QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) <= 2 && std::abs(a.green() - b.green()) <= 2 &&
+               std::abs(a.blue() - b.blue()) <= 2;
+    }
+
+    std::unique_ptr<QGLWidget> share;
+    std::vector<GLuint> textures;
+    std::shared_ptr<Textures> fake;
+    GPUVideoUIController* binding = nullptr;
+    std::unique_ptr<VideoViewManager> manager;
+    std::unique_ptr<QWidget> window;
+    GLVideoView* pgm = nullptr;
+    GLVideoView* next = nullptr;
+    GLVideoView* option = nullptr;
+    std::set<GLVideoView*> inputs;
+};
+
+TEST_F(ViewsTest, ViewsGetTheirTexturesAndPgmStaysBlackUntilTheFirstTake) {
+    frame();
+    EXPECT_EQ(next->textureId(), textures[1]);
+    EXPECT_EQ(pgm->textureId(), GLVideoView::kNoTexture);
+    for (GLVideoView* v : inputs) {
+        const int id = v->getVideoID();
+        if (id <= 9)
+            EXPECT_EQ(v->textureId(), textures[2 + id]) << id;
+        else
+            EXPECT_EQ(v->textureId(), GLVideoView::kNoTexture) << id;
+    }
+    EXPECT_EQ(option->textureId(), GLVideoView::kNoTexture); // NEXT in an option view: never a texture
+    ASSERT_TRUE(waitFor([&] { return near(shown(next), colour(1)); })) << shown(next).name().toStdString();
+    EXPECT_TRUE(near(shown(pgm), Qt::black)) << shown(pgm).name().toStdString();
+    GLVideoView* fourth =
+        *std::find_if(inputs.begin(), inputs.end(), [](GLVideoView* v) { return v->getVideoID() == 4; });
+    EXPECT_TRUE(waitFor([&] { return near(shown(fourth), colour(6)); }))
+        << shown(fourth).name().toStdString();
+    // Colour bars for video id 11 (the first bar, white at 75 %), black for 10.
+    auto byId = [&](int id) {
+        return *std::find_if(inputs.begin(), inputs.end(),
+                             [id](GLVideoView* v) { return v->getVideoID() == id; });
+    };
+    EXPECT_TRUE(waitFor([&] {
+        const QImage s = xvfb::grabScreen();
+        const QPoint o = byId(11)->mapToGlobal(QPoint(0, 0));
+        return near(s.pixelColor(o + QPoint(5, 30)), QColor(191, 191, 191)) &&
+               near(s.pixelColor(o + QPoint(40, 30)), QColor(191, 191, 0));
+    }));
+    EXPECT_TRUE(near(shown(byId(10)), Qt::black));
+    const QString dir = qEnvironmentVariable("VX_SCREENSHOT_DIR");
+    if (!dir.isEmpty())
+        xvfb::grabScreen().copy(0, 0, 1200, 700).save(dir + QStringLiteral("/views-before-take.png"));
+
+    manager->setVideoViewsTake(true);
+    frame();
+    EXPECT_EQ(pgm->textureId(), textures[0]);
+    EXPECT_TRUE(waitFor([&] { return near(shown(pgm), colour(0)); })) << shown(pgm).name().toStdString();
+
+    // Stopped: the thumbnails keep what they have, NEXT and PGM go on.
+    manager->slotStopUpdateVideoView();
+    std::swap(fake->thumbnails[1], fake->thumbnails[2]);
+    std::swap(fake->monitors[0], fake->monitors[1]);
+    frame();
+    EXPECT_EQ(fourth->textureId(), textures[6]);
+    EXPECT_EQ(next->textureId(), textures[0]);
+    // The views of the modes saved at the stop are still the ones on screen.
+    EXPECT_EQ(manager->getShowVideoViews().size(), inputs.size() + 1);
+}
+
+TEST_F(ViewsTest, ManyFramesWhileTheGuiIsBusyGiveOneRefresh) {
+    int refreshes = 0;
+    QObject::connect(manager.get(), &VideoViewManager::signalVideoViewGPURenderDone, [&] { ++refreshes; });
+    std::thread render([this] {
+        for (int i = 0; i < 100; ++i)
+            fake->done(fake->doneData);
+    });
+    render.join();
+    EXPECT_EQ(refreshes, 1);
+    QCoreApplication::processEvents();
+    frame();
+    EXPECT_EQ(refreshes, 2);
+    // After unInitialize no frame reaches the manager.
+    binding->unInitialize();
+    std::thread late([this] { fake->done(fake->doneData); });
+    late.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(refreshes, 2);
+}
+
+TEST_F(ViewsTest, SaveTextureReadsTheThumbnailRegion) {
+    QImage out;
+    GLVideoView* third =
+        *std::find_if(inputs.begin(), inputs.end(), [](GLVideoView* v) { return v->getVideoID() == 3; });
+    manager->getInputThumbnail(third, &out);
+    ASSERT_EQ(out.size(), QSize(214, 120));
+    EXPECT_TRUE(near(out.pixelColor(100, 60), colour(5))) << out.pixelColor(100, 60).name().toStdString();
+    QImage nextThumb;
+    manager->getNextThumbnail(&nextThumb);
+    ASSERT_EQ(nextThumb.size(), QSize(214, 120));
+    EXPECT_TRUE(near(nextThumb.pixelColor(0, 0), colour(3)));
+}
+
+TEST_F(ViewsTest, SaveTextureOfALargeTextureReadsOnlyTheThumbnailRegion) {
+    // A full-frame texture with a different colour in every pixel of the region read.
+    QImage big(1920, 1080, QImage::Format_ARGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb(x & 0xff, y & 0xff, (x * 7 + y * 13) & 0xff));
+    share->makeCurrent();
+    const GLuint id = share->bindTexture(big, GL_TEXTURE_2D, GL_RGBA, QGLContext::NoBindOption);
+    QImage out;
+    next->saveTexture(&out, id);
+    ASSERT_EQ(out.size(), QSize(214, 120));
+    // Bound without flipping: texture row 0 is the image's first row.
+    const QImage expected = big.copy(0, 0, 214, 120).convertToFormat(QImage::Format_RGB32);
+    int wrong = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 214; ++x)
+            wrong += out.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(wrong, 0);
+    share->makeCurrent();
+    share->deleteTexture(id);
+}
+
+// A renderer whose render thread reports frames as fast as it can until shutdown joins it.
+struct Spinning : Textures {
+    void init(uint32_t) override {
+        running = true;
+        thread = std::thread([this] {
+            while (running.load()) {
+                done(doneData);
+                ++frames;
+            }
+        });
+    }
+    void shutdown() override {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+    }
+    std::atomic<bool> running{false};
+    std::atomic<long> frames{0};
+    std::thread thread;
+};
+
+struct Counting : VideoViewManager {
+    using VideoViewManager::VideoViewManager;
+    void updateVideoViews() override {
+        ++refreshes;
+        VideoViewManager::updateVideoViews();
+    }
+    int refreshes = 0;
+};
+
+TEST_F(ViewsTest, ShutDownUnderLoadNeverWaitsAndNothingArrivesAfter) {
+    binding->unInitialize();
+    binding->resetForTest();
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        auto spinning = std::make_shared<Spinning>();
+        spinning->monitors = fake->monitors;
+        spinning->thumbnails = fake->thumbnails;
+        GPUVideoUIController::setRendererMakersForTest([&] { return spinning; }, [&] { return spinning; });
+        binding->setCurrentGLContext(const_cast<QGLContext*>(share->context()));
+        binding->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        auto counting = std::make_unique<Counting>(binding);
+        counting->addNextVideoView(next);
+        binding->setListener(counting.get());
+        ASSERT_TRUE(waitFor([&] { return counting->refreshes >= 2; })) << "cycle " << cycle;
+        binding->unInitialize(); // joins the render thread, which never waited for the GUI
+        EXPECT_FALSE(spinning->running.load());
+        const int after = counting->refreshes;
+        const long frames = spinning->frames.load();
+        QCoreApplication::processEvents();
+        // At most the one notice already posted before the flag went up is served.
+        EXPECT_LE(counting->refreshes, after + 1);
+        EXPECT_EQ(spinning->frames.load(), frames);
+        binding->setListener(nullptr);
+        counting.reset();
+        binding->resetForTest();
+    }
+}
+
+} // namespace
+
+// The program's X server and application come from the binding test's global environment.

@@ -1,0 +1,229 @@
+// PlayerHostServer: listens on the loopback port and forks one worker per connection, so a player
+// library that crashes or hangs costs one worker and never its client. The spawner only accepts, forks
+// and reaps.
+#include "Worker.h"
+
+#include <j4sys.h>
+
+#include <X11/Xlib.h>
+#include <fcntl.h>
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+
+namespace {
+
+const char* kVersion = "PlayerHostServer : 2.02 Rev.12603";
+int gTermPipe[2] = {-1, -1};
+
+void onSignal(int sig) {
+    const int saved = errno;
+    if (sig == SIGCHLD) {
+        while (waitpid(-1, nullptr, WNOHANG) > 0) {
+        }
+    } else if (sig == SIGTERM) {
+        // The accept loop does the rest; a handler may only note the request.
+        const char c = 1;
+        if (write(gTermPipe[1], &c, 1) < 0) {
+        }
+    }
+    errno = saved;
+}
+
+std::string servicePort() {
+    const char* port = std::getenv("PLAYERREMOTE_TEST_PORT"); // test-only, as in the client library
+    return port && *port ? port : "60999";
+}
+
+int createListener() {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_flags = AI_NUMERICHOST | AI_NUMERICSERV;
+    addrinfo* found = nullptr;
+    const std::string port = servicePort();
+    const int rc = getaddrinfo(nullptr, port.c_str(), &hints, &found);
+    if (rc != 0) {
+        j4sys_syslog(3, "Spawner 403: getaddrinfo failed : %s\n", gai_strerror(rc));
+        return -1;
+    }
+    const int fd = socket(found->ai_family, found->ai_socktype | SOCK_CLOEXEC, found->ai_protocol);
+    if (fd < 0) {
+        j4sys_syslog(3, "Spawner 404: socket() failed.\n");
+        freeaddrinfo(found);
+        return -1;
+    }
+    int on = 1;
+    if (setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0)
+        j4sys_syslog(4, "Spawner 304: setsockopt(SO_REUSEADDR) failed.\n");
+    if (setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
+        j4sys_syslog(4, "Spawner 305: setsockopt(TCP_NODELAY) failed.\n");
+    if (bind(fd, found->ai_addr, found->ai_addrlen) != 0) {
+        j4sys_syslog(3, "Spawner 405: Failed to bind the initial socket.\n");
+        freeaddrinfo(found);
+        close(fd);
+        return -1;
+    }
+    freeaddrinfo(found);
+    if (listen(fd, 5) != 0) {
+        j4sys_syslog(3, "Spawner 406: Failed to listen to the initial socket.\n");
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The uid owning the other end of a loopback TCP connection. SO_PEERCRED answers only for local
+// sockets, so the kernel's socket table is asked for the socket whose local end is our peer's address:
+// one exact lookup over sock_diag, since a scan of /proc/net/tcp can miss an entry while other
+// connections come and go.
+bool peerUid(int socket, uid_t& uid) {
+    sockaddr_in peer{}, self{};
+    socklen_t len = sizeof peer;
+    if (getpeername(socket, reinterpret_cast<sockaddr*>(&peer), &len) < 0 || peer.sin_family != AF_INET)
+        return false;
+    len = sizeof self;
+    if (getsockname(socket, reinterpret_cast<sockaddr*>(&self), &len) < 0)
+        return false;
+    const int nl = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (nl < 0)
+        return false;
+    struct {
+        nlmsghdr nlh;
+        inet_diag_req_v2 req;
+    } request{};
+    request.nlh.nlmsg_len = sizeof request;
+    request.nlh.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    request.nlh.nlmsg_flags = NLM_F_REQUEST;
+    request.req.sdiag_family = AF_INET;
+    request.req.sdiag_protocol = IPPROTO_TCP;
+    request.req.idiag_states = ~0u;
+    request.req.id.idiag_sport = peer.sin_port;
+    request.req.id.idiag_dport = self.sin_port;
+    request.req.id.idiag_src[0] = peer.sin_addr.s_addr;
+    request.req.id.idiag_dst[0] = self.sin_addr.s_addr;
+    request.req.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+    request.req.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    bool found = false;
+    if (sendto(nl, &request, sizeof request, 0, reinterpret_cast<sockaddr*>(&kernel), sizeof kernel) ==
+        static_cast<ssize_t>(sizeof request)) {
+        alignas(nlmsghdr) char buf[8192];
+        const ssize_t n = recv(nl, buf, sizeof buf, 0);
+        const auto* h = reinterpret_cast<const nlmsghdr*>(buf);
+        if (n > 0 && NLMSG_OK(h, static_cast<unsigned>(n)) && h->nlmsg_type == SOCK_DIAG_BY_FAMILY) {
+            uid = static_cast<const inet_diag_msg*>(NLMSG_DATA(h))->idiag_uid;
+            found = true;
+        }
+    }
+    close(nl);
+    return found;
+}
+
+// Only local peers of this user (or root) get a worker.
+bool peerAllowed(int fd) {
+    uid_t uid = static_cast<uid_t>(-1);
+    return peerUid(fd, uid) && (uid == getuid() || uid == 0);
+}
+
+void terminate() {
+    j4sys_syslog(6, "Spawner 900: signalHandler() : Terminating all child processes on SIGTERM.\n");
+    signal(SIGTERM, SIG_IGN); // the group's signal reaches the spawner too
+    kill(0, SIGTERM);
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+    j4sys_syslog(6, "Spawner 901: signalHandler() : Exiting on SIGTERM.\n");
+    j4sys_closelog();
+    _exit(0);
+}
+
+void setUtf8Locale() {
+    std::setlocale(LC_CTYPE, "");
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
+int main() {
+    setUtf8Locale();
+    j4sys_init(); // the data root, which bounds the files clients have written
+    j4sys_openlog("PlayerHostServer", 1, 128);
+    j4sys_syslog(6, "Spawner 000: main() started. %s\n", kVersion);
+    if (setsid() < 0)
+        j4sys_syslog(4, "Spawner 300: the spawner failed to become a session leader.\n");
+    XInitThreads();
+    const int listener = createListener();
+    if (listener < 0) {
+        j4sys_syslog(3, "Spawner 400: failed to create the initial socket and listen to it. Exit.\n");
+        j4sys_closelog();
+        return 1;
+    }
+    if (pipe2(gTermPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return 1;
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGCHLD, &sa, nullptr);
+    sigaction(SIGTERM, &sa, nullptr);
+
+    for (;;) {
+        pollfd fds[2] = {{listener, POLLIN, 0}, {gTermPipe[0], POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (fds[1].revents & POLLIN)
+            terminate();
+        if (!(fds[0].revents & POLLIN))
+            continue;
+        const int conn = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (conn < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            break;
+        }
+        if (!peerAllowed(conn)) {
+            j4sys_syslog(4, "Spawner 306: a peer of another user was refused.\n");
+            close(conn);
+            continue;
+        }
+        int on = 1;
+        if (setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
+            j4sys_syslog(4, "Spawner 301: setsockopt(TCP_NODELAY) to accepted socket failed.\n");
+        const pid_t pid = fork();
+        if (pid < 0) {
+            j4sys_syslog(3, "Spawner 302: failed to fork.\n");
+            close(conn);
+            j4sys_syslog(3, "Spawner 303: socketConnected was closed by the parent for fork error.\n");
+            continue;
+        }
+        if (pid == 0) {
+            close(gTermPipe[0]);
+            close(gTermPipe[1]);
+            _exit(playerhost::childProcessTask(conn, listener));
+        }
+        close(conn);
+    }
+    j4sys_syslog(3, "Spawner 401: Failed to accept the initial socket. Exit.\n");
+    j4sys_closelog();
+    return 1;
+}
