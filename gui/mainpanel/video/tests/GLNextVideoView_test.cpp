@@ -284,8 +284,9 @@ TEST_F(NextViewTest, OverlayIsDrawnOverThePictureAndDimmedWithTheView) {
         return std::abs(a.red() - b.red()) <= tol && std::abs(a.green() - b.green()) <= tol &&
                std::abs(a.blue() - b.blue()) <= tol;
     };
-    ASSERT_TRUE(waitFor([&] { return near(shownAt({372, 210}), kPicture, 2); }))
-        << shownAt({372, 210}).name().toStdString();
+    ASSERT_TRUE(waitFor([&] {
+        return near(shownAt({372, 210}), kPicture, 2);
+    })) << shownAt({372, 210}).name().toStdString();
     cameraReady();
     press({372, 209});
     move({420, 209});

@@ -306,3 +306,18 @@ TEST_F(BindingTest, DirectModeDimsNextAndChromaResult) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BindingTest, BridgesStartAfterTheRendererAutoTrackingFirst) {
+    std::vector<std::string> order;
+    GPUVideoUIController::setBridgeStarters(
+        [&] { order.push_back("tracking after init " + std::to_string(rec->inits.size())); },
+        [&] { order.push_back("camera"); });
+    c->resetForTest();
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_50);
+    GPUVideoUIController::setBridgeStarters({}, {});
+    EXPECT_EQ(order, std::vector<std::string>({"tracking after init 2", "camera"}));
+}
+
+} // namespace
