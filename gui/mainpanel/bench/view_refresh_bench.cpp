@@ -295,8 +295,8 @@ void BM_ViewRefresh(benchmark::State& state) {
         const double perFrame = paced.first / paced.second;
         std::printf("card rate: %.2f frames/s reported, %.2f NEXT refreshes/s\n", paced.second, paced.first);
         state.counters["per_frame"] = perFrame;
-        figure("view refreshes per rendered frame at the 29.97 Hz card rate", perFrame, "", 0, "1.00",
-               perFrame >= 0.98 && perFrame <= 1.02);
+        figure("NEXT view refreshes per rendered frame at the 29.97 Hz card rate, refreshes/frame", perFrame,
+               "", 0, "1.00", perFrame >= 0.98 && perFrame <= 1.02);
     }
 }
 
