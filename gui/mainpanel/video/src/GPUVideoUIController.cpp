@@ -124,6 +124,10 @@ void GPUVideoUIController::setCurrentGLContext(void* shareContext) {
     if (!share)
         return;
     releaseContexts();
+    // The renderer makes these contexts current on its own render and card threads, which cannot
+    // take them over (a context is moved to a thread only from the thread it belongs to); without
+    // this Qt ends the program at the renderer's first frame.
+    QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
     QGLContext** made[] = {&mGpuContext, &mIoContext, &mImageContext};
     for (QGLContext** c : made) {
         *c = new QGLContext(share->format(), share->device());
