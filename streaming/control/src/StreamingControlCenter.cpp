@@ -20,6 +20,9 @@ StreamingControlCenter::StreamingControlCenter(bool withRemoteControl) {
 }
 
 StreamingControlCenter::~StreamingControlCenter() {
+    // The text server outlives the centre: its service lets go of the centre first, so a command
+    // cannot reach line controllers the members below are about to destroy.
+    mpRemoteControl.reset();
     std::thread stopThread;
     {
         std::lock_guard<std::mutex> lock(mStopLiveMutex);
