@@ -70,3 +70,54 @@ TEST(ChineseIME, TheCursorCountsCharactersAndAPartialChoiceKeepsTheRest) {
     EXPECT_FALSE(r.candidates.empty());
 }
 } // namespace
+
+namespace {
+// The input method with the keys it hands the engine written down.
+class RecordingIME : public ChineseIME {
+public:
+    using ChineseIME::ChineseIME;
+    std::vector<int> keys;
+
+protected:
+    int engineKey(int k) override {
+        keys.push_back(k);
+        return ChineseIME::engineKey(k);
+    }
+};
+
+TEST(ChineseIME, AnIndexBecomesPagesForwardAndADigit) {
+    struct Case {
+        int index;
+        std::vector<int> keys; // after the page home, which stops at once on the first page
+    };
+    const int home = cime::kKeyPreviousPage, next = cime::kKeyNextPage;
+    const Case cases[] = {
+        {0, {home, '1'}}, {9, {home, '0'}}, {12, {home, next, '3'}}, {25, {home, next, next, '6'}}};
+    for (const Case& c : cases) {
+        RecordingIME im(std::string(CIME_OUT) + "/");
+        const Reply r = letters(im, "ni");
+        ASSERT_GT(r.candidates.size(), 25u);
+        im.keys.clear();
+        IMEDefine::_ime_key_event e;
+        e.iKey = c.index;
+        e.iState = -1;
+        im.keyProcess(&e);
+        EXPECT_EQ(im.keys, c.keys) << c.index;
+        EXPECT_EQ(im.getSelection(), r.candidates[static_cast<size_t>(c.index)]) << c.index;
+    }
+}
+
+TEST(ChineseIME, AnIndexOutsideTheListSentReachesNoEngine) {
+    RecordingIME im(std::string(CIME_OUT) + "/");
+    const Reply r = letters(im, "zhongguo");
+    for (int index : {-2, static_cast<int>(r.candidates.size())}) {
+        im.keys.clear();
+        IMEDefine::_ime_key_event e;
+        e.iKey = index;
+        e.iState = -1;
+        EXPECT_EQ(im.keyProcess(&e), 0) << index;
+        EXPECT_TRUE(im.keys.empty()) << index;
+        EXPECT_EQ(im.getSelection(), L"zhong'guo") << index;
+    }
+}
+} // namespace

@@ -35,13 +35,17 @@ public:
 
     bool cangjie() const { return mCangjie; }
 
+protected:
+    // Every key the engine receives passes here, so the translation of events and indexes into
+    // engine keys can be observed on its own.
+    virtual int engineKey(int key);
+
 private:
     // One decimal per line into list; the entries the file does not give keep their fill value.
     bool readNumbers(const std::string& path, std::vector<uint16_t>& list);
     void readRadicals();
     std::wstring text(uint64_t code);
     std::wstring candidateText(int record);
-    int engineKey(int key);
     void pageHome();
     int choose(int index);
 

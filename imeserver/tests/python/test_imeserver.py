@@ -6,6 +6,7 @@ import os
 import shutil
 import signal
 import socket
+import struct
 import subprocess
 import tempfile
 import threading
@@ -310,13 +311,40 @@ class Japanese(ServerCase):
         print("longest reply: %d payload bytes for %s" % longest)
 
 
-def library_characters():
-    """The characters of the engine's library, read from its records by iconv."""
-    lib = open(os.path.join(CIME_OUT, "chn_char_lib.bin"), "rb").read()
+def library_character_list():
+    """The characters of the engine's library by character number, read from its records by iconv."""
+    with open(os.path.join(CIME_OUT, "chn_char_lib.bin"), "rb") as f:
+        lib = f.read()
     codes = [lib[i + 8:i + 16].rstrip(b"\0") for i in range(0, len(lib), 16)]
     out = subprocess.run(["iconv", "-f", "GB18030", "-t", "UTF-8"], input=b"\n".join(codes) + b"\n",
                          stdout=subprocess.PIPE, check=True).stdout.decode("utf-8")
-    return set(out.split("\n")[:-1])
+    chars = out.split("\n")[:-1]
+    assert len(chars) == len(codes), (len(chars), len(codes))
+    return chars
+
+
+def library_characters():
+    return set(library_character_list())
+
+
+def library_phrases_beginning_with(first):
+    """The built-in phrases whose first character is first, read from the phrase library's groups
+    of 16-bit character numbers."""
+    chars = library_character_list()
+    with open(os.path.join(CIME_OUT, "chn_phrase_lib.bin"), "rb") as f:
+        units = f.read()
+    units = struct.unpack("<%dH" % (len(units) // 2), units)
+    with open(os.path.join(CIME_OUT, "chn_phrase_lib_sep.bin"), "rb") as f:
+        sep = f.read()
+    offsets = [struct.unpack_from("<HI", sep, 6 * k)[1] for k in range(7)] + [len(units)]
+    out = []
+    for k in range(7):
+        length = k + 2
+        for p in range(offsets[k], offsets[k + 1], length):
+            text = "".join(chars[n] for n in units[p:p + length])
+            if text.startswith(first):
+                out.append(text)
+    return out
 
 
 def in_big5(texts):
@@ -341,12 +369,16 @@ class Chinese(ServerCase):
         c = kb.key(-1, 12)
         self.assertIn(c.result, (1, 2))
         self.assertEqual(c.selection, chosen)
-        # After a commit with association candidates: result 2, phrases that continue it.
-        if c.result == 2:
-            self.assertTrue(c.candidates and all(x.startswith(chosen) and len(x) > 1 for x in c.candidates))
         kb.key(ESCAPE)
         r = kb.type("zhong")[-1]
         self.assertEqual((r.composition, r.selection, r.candidates[0]), (list("zhong"), "zhong", "中"))
+        # Committing 中 gives result 2 and, as candidates, every phrase of the library that
+        # continues it, all pages of them; the input bar area shows the committed text.
+        c = kb.key(-1, 0)
+        self.assertEqual((c.result, c.selection, c.composition), (2, "中", ["中"]))
+        continuing = library_phrases_beginning_with("中")
+        self.assertGreater(len(continuing), 10)
+        self.assertEqual(sorted(c.candidates), sorted(continuing))
         kb.key(ESCAPE)
         r = kb.type("zhongguo")[-1]
         self.assertEqual((r.selection, r.candidates[0]), ("zhong'guo", "中国"))

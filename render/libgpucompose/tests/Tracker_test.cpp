@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, TrackerBoxes,
                                            StatusCase{2, 0, 1, 0}, StatusCase{3, 0, 1, 0},
                                            StatusCase{4, 1, 0.8627451f, 0}, StatusCase{5, 1, 0, 0},
                                            StatusCase{6, 0.7019608f, 0.7019608f, 0.7019608f},
-                                           StatusCase{-1, 0.7019608f, 0.7019608f, 0.7019608f}));
+                                           StatusCase{7, 0.7019608f, 0.7019608f, 0.7019608f}));
 
 TEST(TrackerBoxesHidden, NoDisplayDisablesBothBoxesWhateverTheStatus) {
     for (int status = 0; status <= 5; ++status) {

@@ -309,8 +309,9 @@ void FileExportThread::deviceError(int error, const std::wstring& name) {
         type = FileManagerDefine::MSG_TYPE_DEVICE_ERROR_HFS;
     LOG_EVENT(3, "ExportThread:", 103, "errno :%d", error);
     closeFiles();
-    report(type, name);
+    // Paused before the report goes out, so an answer that comes at once is not undone.
     mPause.set();
+    report(type, name);
     waitWhilePaused();
 }
 
@@ -469,9 +470,9 @@ bool FileExportThread::exportFile(int id, const std::wstring& source) {
         if (!mIsLoop.load())
             break;
         if (!deviceExists()) {
+            mPause.set();
             report(FileManagerDefine::MSG_TYPE_DEVICE_GONE, name);
             release();
-            mPause.set();
             waitWhilePaused();
             break;
         }

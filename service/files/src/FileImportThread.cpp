@@ -509,10 +509,15 @@ void FileImportThread::sendReport(const _tagFileManagerErrorMsgParam& report) {
 }
 
 void FileImportThread::ask(_tagFileManagerErrorMsgParam report) {
+    // The wait is armed before the report goes out: a choice that comes back at once is not lost
+    // (arming it afterwards left the job waiting for a reply that had already come).
+    {
+        boost::lock_guard<boost::mutex> lock(mChoiceLock);
+        mChoiceWait = true;
+        mChoicePending = true;
+    }
     sendReport(report);
     boost::unique_lock<boost::mutex> lock(mChoiceLock);
-    mChoiceWait = true;
-    mChoicePending = true;
     try {
         while (mChoiceWait && mRunning.load())
             mChoiceWake.wait_for(lock, boost::chrono::milliseconds(100));

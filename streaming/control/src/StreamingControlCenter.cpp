@@ -1,6 +1,7 @@
 #include <streaming_control/StreamingControlCenter.h>
 
 #include <cmnfw/ILogManager.h>
+#include <streaming_rcc/RemoteControlServiceImpl.h>
 
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -13,9 +14,15 @@ constexpr int kDiskFull = 0x40000025;
 
 } // namespace
 
-StreamingControlCenter::StreamingControlCenter() = default;
+StreamingControlCenter::StreamingControlCenter(bool withRemoteControl) {
+    if (withRemoteControl)
+        mpRemoteControl.reset(new RemoteControlService());
+}
 
 StreamingControlCenter::~StreamingControlCenter() {
+    // The text server outlives the centre: its service lets go of the centre first, so a command
+    // cannot reach line controllers the members below are about to destroy.
+    mpRemoteControl.reset();
     std::thread stopThread;
     {
         std::lock_guard<std::mutex> lock(mStopLiveMutex);
@@ -26,8 +33,13 @@ StreamingControlCenter::~StreamingControlCenter() {
 }
 
 void StreamingControlCenter::registerStreamingService(IStreamingServiceLink* service) {
-    if (service)
-        mpStreamingService.store(service);
+    if (!service)
+        return;
+    mpStreamingService.store(service);
+    if (mpRemoteControl) {
+        mpRemoteControl->registerStreamingControlCenter(this);
+        mpRemoteControl->registerConnection("GUI@127.0.0.1\n");
+    }
 }
 
 int StreamingControlCenter::toggle(int type, bool on) {

@@ -62,7 +62,7 @@ protected:
         std::filesystem::create_directories(vod);
         config->setVodPath(vod.string());
         config->setFileName((vod / "rec.f4v").string());
-        centre.reset(new StreamingControlCenter());
+        centre.reset(new StreamingControlCenter(false));
         centre->registerStreamingService(&service);
         StreamingMonitor::getInstance()->initMonitor(centre.get());
     }
@@ -282,7 +282,7 @@ TEST_F(Centre, TheAudioReadyWaitReturnsAtOnceWhenAudioFlows) {
 }
 
 TEST(CentreWithoutAudio, TheAudioReadyWaitEndsAfterItsBound) {
-    StreamingControlCenter centre;
+    StreamingControlCenter centre(false);
     const auto began = Clock::now();
     EXPECT_FALSE(centre.conditionLock(1));
     EXPECT_GE(Clock::now() - began, std::chrono::milliseconds(900));

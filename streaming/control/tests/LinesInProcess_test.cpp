@@ -160,7 +160,7 @@ protected:
         std::filesystem::create_directories(vod);
         config->setVodPath(vod.string());
         config->setFileName((vod / "rec.f4v").string());
-        centre.reset(new StreamingControlCenter());
+        centre.reset(new StreamingControlCenter(false));
         centre->registerStreamingService(&service);
         StreamingMonitor::getInstance()->initMonitor(centre.get());
     }

@@ -1,6 +1,6 @@
+#include "UstreamAccessor.h"
 #include <streaming_rcc/InternalCommand.h>
 #include <streaming_rcc/RccSetting.h>
-#include <streaming_rcc/UstreamAccessor.h>
 
 #include <streaming_common/RccLog.h>
 #include <streaming_common/StreamingConfig.h>

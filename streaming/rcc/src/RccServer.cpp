@@ -502,6 +502,16 @@ RemoteControlCenter::~RemoteControlCenter() {
 }
 
 void RemoteControlCenter::init(void* service) {
+    // The listener, the command thread and the start-up settings exist once per process: a second
+    // registration would bind the port again and replay LOAD over the settings in use.
+    {
+        std::lock_guard<std::mutex> lock(mInstanceMutex);
+        if (mbInitialised) {
+            say("[RCCError]remote control already initialised");
+            return;
+        }
+        mbInitialised = true;
+    }
     IExtController* controller = nullptr;
     if (ExtControllerFactory::createInstance(1, &controller) == 0 && controller)
         controller->setRemoteControlCenterFactory(service);

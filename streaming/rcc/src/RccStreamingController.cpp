@@ -1,6 +1,6 @@
+#include "UstreamAccessor.h"
 #include <streaming_rcc/RccSetting.h>
 #include <streaming_rcc/RccStreamingController.h>
-#include <streaming_rcc/UstreamAccessor.h>
 
 #include <streaming_common/RccLog.h>
 #include <streaming_common/StringTool.h>
@@ -189,7 +189,8 @@ std::string upperAZ(std::string s) {
 }
 
 std::mutex gFactoryLock;
-std::map<long, IExtController*> gExtControllerMap;
+// Never destroyed: the command thread still looks its receiver up while the process exits.
+std::map<long, IExtController*>& gExtControllerMap = *new std::map<long, IExtController*>();
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -439,6 +440,15 @@ void RccStreamingController::setRemoteControlCenterFactory(void* service) {
     mpService->registerCallback(mpResult);
 }
 
+void RccStreamingController::releaseService(void* service) {
+    std::lock_guard<std::recursive_mutex> lock(CommandController::executionLock());
+    if (!service || mpService != static_cast<IRemoteControlService*>(service))
+        return;
+    mpService = nullptr;
+    if (mpDispatcher)
+        mpDispatcher->releaseService();
+}
+
 void RccStreamingController::setClientID(int id) {
     mClientID = id;
     if (mpService)
@@ -467,6 +477,17 @@ int ExtControllerFactory::createInstance(int identifier, IExtController** out) {
     *out = new RccStreamingController();
     gExtControllerMap[identifier] = *out;
     return 0;
+}
+
+void ExtControllerFactory::releaseService(void* service) {
+    // The command thread takes the execution lock before the factory's (to find its receiver).
+    std::lock_guard<std::recursive_mutex> running(CommandController::executionLock());
+    std::lock_guard<std::mutex> lock(gFactoryLock);
+    const auto it = gExtControllerMap.find(1);
+    if (it == gExtControllerMap.end())
+        return;
+    if (auto* controller = dynamic_cast<RccStreamingController*>(it->second))
+        controller->releaseService(service);
 }
 
 void ExtControllerFactory::cleanAllInstance() {

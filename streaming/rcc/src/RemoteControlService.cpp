@@ -1,3 +1,4 @@
+#include <streaming_rcc/Command.h>
 #include <streaming_rcc/RccServer.h>
 #include <streaming_rcc/RccSetting.h>
 #include <streaming_rcc/RemoteControlServiceImpl.h>
@@ -44,6 +45,9 @@ void logRefused(const char* what, const std::string& value) {
 } // namespace
 
 RemoteControlService::~RemoteControlService() {
+    // The text server outlives the centre that made this service: its commands must not reach a
+    // destroyed service.
+    ExtControllerFactory::releaseService(this);
     mConnections.clear();
 }
 

@@ -3,13 +3,13 @@
 // without passwords, and the peer-uid check.
 #include "RccEnv.h"
 
+#include "UstreamAccessor.h"
 #include <streaming_common/StreamingConfig.h>
 #include <streaming_common/StreamingMonitor.h>
 #include <streaming_rcc/Command.h>
 #include <streaming_rcc/RccServer.h>
 #include <streaming_rcc/RccSetting.h>
 #include <streaming_rcc/RemoteControlServiceImpl.h>
-#include <streaming_rcc/UstreamAccessor.h>
 
 #include <cmnfw/ILogManager.h>
 #include <streaming_capture/StreamingHelper.h>
@@ -270,6 +270,17 @@ TEST_F(RemoteControl, SilentLiveVideoServiceGivesConnectionFailureWithinTheBound
     EXPECT_EQ(text, "Connection failure");
     EXPECT_LT(std::chrono::steady_clock::now() - start,
               std::chrono::milliseconds(UstreamAccessor::kOperationTimeoutMs + 5000));
+}
+
+TEST_F(RemoteControl, SilentLiveVideoServiceGivesConnectionFailureOverTheTextServer) {
+    LiveVideoDouble service(true);
+    const long guardMs = UstreamAccessor::kOperationTimeoutMs + 5000;
+    const auto start = std::chrono::steady_clock::now();
+    // The client itself waits a little longer than the guard, so a late reply shows as the
+    // elapsed time below and a missing one as the client's failure.
+    const auto r = client("livevideo_silent", std::to_string(guardMs + 5000));
+    EXPECT_EQ(r.first, 0) << r.second;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(guardMs));
 }
 
 TEST_F(RemoteControl, LinesAreSplitAndCapped) {

@@ -61,10 +61,30 @@ void GLVideoView::paintGL() {
         p.setPen(QColor::fromRgbF(0.86, 0.86, 0.86, 1.0));
         p.drawText(300, 28, tr("DirectMode"));
     }
-    if (mPaintOpacity) {
+    if (mOverlayShown) {
+        QPainter p(this);
+        drawCamera(p);
+    } else if (mPaintOpacity) {
         QPainter p(this);
         p.fillRect(rect(), QColor(0, 0, 0, 166));
     }
+}
+
+void GLVideoView::drawCamera(QPainter& p) {
+    const bool dim = mPaintOpacity;
+    auto picture = [&](const char* normal, const char* dimmed, QPoint at) {
+        p.drawImage(at, QImage(QString::fromLatin1(dim ? dimmed : normal)));
+    };
+    picture(":/CameraBallBaseImage", ":/Camera", dim ? QPoint(0, 0) : QPoint(230, 67));
+    if (mBallMoving || mBallGrabbed)
+        picture(":/CameraMoveImage", ":/CameraMoveImageblack", mBall);
+    else
+        picture(":/CameraNormalImage", ":/CameraNormalImageblack", kBallRest);
+    picture(":/CameraZBaseImage", ":/CameraZBaseImageblack", QPoint(691, 15));
+    if (mZoomMoving || mZoomGrabbed)
+        picture(":/CameraZMoveImage", ":/CameraZMoveImageblack", mKnob);
+    else
+        picture(":/CameraZNomalImage", ":/CameraZNomalImageblack", kKnobRest);
 }
 
 void GLVideoView::saveTexture(QImage* out, unsigned int textureId) const {

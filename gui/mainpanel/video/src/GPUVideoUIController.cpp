@@ -20,6 +20,8 @@ constexpr int kLogoWidth = 160;
 constexpr int kLogoHeight = 160;
 
 GPUVideoUIController::RendererMaker gRendererMaker;
+GPUVideoUIController::BridgeStarter gAutoTrackingBridge;
+GPUVideoUIController::BridgeStarter gCameraBridge;
 GPUVideoUIController::ControllerMaker gControllerMaker;
 
 void callbackMakeCurrent(void* self) {
@@ -122,6 +124,10 @@ void GPUVideoUIController::setCurrentGLContext(void* shareContext) {
     if (!share)
         return;
     releaseContexts();
+    // The renderer makes these contexts current on its own render and card threads, which cannot
+    // take them over (a context is moved to a thread only from the thread it belongs to); without
+    // this Qt ends the program at the renderer's first frame.
+    QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
     QGLContext** made[] = {&mGpuContext, &mIoContext, &mImageContext};
     for (QGLContext** c : made) {
         *c = new QGLContext(share->format(), share->device());
@@ -139,6 +145,11 @@ void GPUVideoUIController::releaseContexts() {
     }
 }
 
+void GPUVideoUIController::setBridgeStarters(BridgeStarter autoTracking, BridgeStarter camera) {
+    gAutoTrackingBridge = std::move(autoTracking);
+    gCameraBridge = std::move(camera);
+}
+
 void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
     mFormat = format;
     mRenderer = gRendererMaker ? gRendererMaker() : GPURenderer::IGPURenderer::createInstance();
@@ -148,7 +159,10 @@ void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
     mRenderer->setCallbackMakeCurrentIo(callbackMakeCurrent, mIoContext);
     mRenderer->setCallbackImageProcessed(callbackOnImageProcessed, this);
     mRenderer->init(format == SystemSetupDef::SYSTEM_FORMAT_50 ? 3 : 2);
-    // The auto-tracking and camera bridges start here once they are built.
+    if (gAutoTrackingBridge)
+        gAutoTrackingBridge();
+    if (gCameraBridge)
+        gCameraBridge();
     mController = gControllerMaker ? gControllerMaker() : GPURenderer::IVideoControllerGPU::createInstance();
 }
 

@@ -10,12 +10,14 @@
 
 #include <QGLWidget>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QPainter>
 
 #include <gtest/gtest.h>
 
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,8 +34,17 @@ void hook(int, const char* line, void*) {
 struct Recorder : GPURenderer::IGPURenderer, GPURenderer::IVideoControllerGPU {
     void init(uint32_t vfmt) override { inits.push_back(vfmt); }
     void shutdown() override { ++shutdowns; }
-    void setCallbackMakeCurrent(GPURenderer::Callback, void*) override {}
-    void setCallbackMakeCurrentIo(GPURenderer::Callback, void*) override {}
+    void setCallbackMakeCurrent(GPURenderer::Callback c, void* d) override {
+        makeCurrent = c;
+        makeCurrentData = d;
+    }
+    void setCallbackMakeCurrentIo(GPURenderer::Callback c, void* d) override {
+        makeCurrentIo = c;
+        makeCurrentIoData = d;
+    }
+    GPURenderer::Callback makeCurrent = nullptr, makeCurrentIo = nullptr;
+    void* makeCurrentData = nullptr;
+    void* makeCurrentIoData = nullptr;
     void setCallbackImageProcessed(GPURenderer::Callback c, void* d) override {
         done = c;
         doneData = d;
@@ -303,6 +314,52 @@ TEST_F(BindingTest, DirectModeDimsNextAndChromaResult) {
     c->getChromakeyAutoInfo(info);
     EXPECT_EQ(info.fHue, 25.0f);
     EXPECT_EQ(info.clientID, 7);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BindingTest, BridgesStartAfterTheRendererAutoTrackingFirst) {
+    std::vector<std::string> order;
+    GPUVideoUIController::setBridgeStarters(
+        [&] { order.push_back("tracking after init " + std::to_string(rec->inits.size())); },
+        [&] { order.push_back("camera"); });
+    c->resetForTest();
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_50);
+    GPUVideoUIController::setBridgeStarters({}, {});
+    EXPECT_EQ(order, std::vector<std::string>({"tracking after init 2", "camera"}));
+}
+
+} // namespace
+
+namespace {
+
+// The renderer makes its contexts current on its own threads (render and card I/O): each must then
+// be current there and draw, not abort the program for its thread affinity.
+TEST_F(BindingTest, RendererThreadsMakeTheirContextsCurrent) {
+    XVFB_REQUIRE_DISPLAY();
+    c->resetForTest();
+    c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+    ASSERT_TRUE(rec->makeCurrent && rec->makeCurrentIo);
+    for (auto [call, data] : {std::pair(rec->makeCurrent, rec->makeCurrentData),
+                              std::pair(rec->makeCurrentIo, rec->makeCurrentIoData)}) {
+        bool current = false;
+        std::string vendor;
+        std::thread t([&, call = call, data = data] {
+            call(data);
+            current = QOpenGLContext::currentContext() != nullptr;
+            if (const GLubyte* v = glGetString(GL_VENDOR))
+                vendor = reinterpret_cast<const char*>(v);
+            if (QOpenGLContext* ctx = QOpenGLContext::currentContext())
+                ctx->doneCurrent();
+        });
+        t.join();
+        EXPECT_TRUE(current);
+        EXPECT_FALSE(vendor.empty());
+    }
+    c->unInitialize();
 }
 
 } // namespace

@@ -11,11 +11,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
 #include <QThread>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 namespace {
@@ -332,3 +335,74 @@ TEST_F(ViewsTest, ShutDownUnderLoadNeverWaitsAndNothingArrivesAfter) {
 } // namespace
 
 // The program's X server and application come from the binding test's global environment.
+
+namespace {
+
+// What ffmpeg's x11grab shows of each view, read by Python: median colour and spread per view.
+std::vector<std::pair<QColor, int>> grabbedByFfmpeg(const std::vector<QWidget*>& views) {
+    const QSize screen = xvfb::grabScreen().size();
+    QStringList args = {QStringLiteral(X11GRAB_COLOURS), QStringLiteral(FFMPEG),
+                        QString::fromStdString(xvfb::XvfbEnvironment::display()),
+                        QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height())};
+    for (QWidget* v : views) {
+        const QPoint o = v->mapToGlobal(QPoint(0, 0));
+        args << QStringLiteral("%1,%2,%3,%4").arg(o.x()).arg(o.y()).arg(v->width()).arg(v->height());
+    }
+    QProcess p;
+    p.start(QStringLiteral(PYTHON3), args);
+    std::vector<std::pair<QColor, int>> out;
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        ADD_FAILURE() << p.readAllStandardError().toStdString();
+        return out;
+    }
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts)) {
+        const QStringList f = line.split(' ');
+        out.emplace_back(QColor(f[0].toInt(), f[1].toInt(), f[2].toInt()), f[3].toInt());
+    }
+    return out;
+}
+
+TEST_F(ViewsTest, TheScreenAsFfmpegGrabsItShowsEachViewsTexture) {
+    GLVideoView* byId[12] = {};
+    for (GLVideoView* v : inputs)
+        byId[v->getVideoID()] = v;
+    std::vector<QWidget*> views = {pgm, next, option};
+    for (int id = 3; id <= 11; ++id)
+        views.push_back(byId[id]);
+    // Expected: PGM, NEXT, the option view of NEXT (never a texture: black), ids 3 to 9 their
+    // thumbnails, 10 black; 11 (colour bars) is checked only for not changing.
+    auto expected = [&](bool taken) {
+        std::vector<QColor> e = {taken ? colour(0) : QColor(Qt::black), colour(1), Qt::black};
+        for (int id = 3; id <= 9; ++id)
+            e.push_back(colour(2 + id));
+        e.push_back(Qt::black);
+        return e;
+    };
+    auto matches = [&](const std::vector<QColor>& e, std::string* why) {
+        frame();
+        const auto got = grabbedByFfmpeg(views);
+        if (got.size() != views.size())
+            return false;
+        why->clear();
+        for (size_t i = 0; i < e.size(); ++i)
+            if (!near(got[i].first, e[i]) || got[i].second > 2)
+                *why += std::to_string(i) + ": " + got[i].first.name().toStdString() + " spread " +
+                        std::to_string(got[i].second) + "; ";
+        return why->empty();
+    };
+    std::string why;
+    EXPECT_TRUE(waitFor([&] { return matches(expected(false), &why); })) << why;
+    manager->setVideoViewsTake(true);
+    EXPECT_TRUE(waitFor([&] { return matches(expected(true), &why); })) << why;
+    const QColor bars = grabbedByFfmpeg({byId[11]}).at(0).first;
+
+    // Stopped: new thumbnail textures change nothing on screen.
+    manager->slotStopUpdateVideoView();
+    std::reverse(fake->thumbnails.begin(), fake->thumbnails.end());
+    for (int i = 0; i < 3; ++i)
+        frame();
+    EXPECT_TRUE(matches(expected(true), &why)) << why;
+    EXPECT_EQ(grabbedByFfmpeg({byId[11]}).at(0).first, bars);
+}
+
+} // namespace

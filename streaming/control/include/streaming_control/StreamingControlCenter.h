@@ -11,7 +11,9 @@
 //    stop, and -1 only while a stop runs (answering -1 to every stop would make every normal stop
 //    reach clients as a failure);
 //  - a successful live start clears the "stop requested" mark, so the first error after a stop and a
-//    new start is notified.
+//    new start is notified;
+//  - the centre owns the remote-control service; a centre made without it (tests of the lines alone)
+//    opens no listener, so such tests never meet the text server's port.
 #pragma once
 
 #include <streaming_common/StreamingMonitor.h>
@@ -19,8 +21,11 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
+
+class RemoteControlService;
 
 // What the centre needs of the streaming service object.
 class IStreamingServiceLink {
@@ -40,7 +45,9 @@ public:
     // A stop thread waits at most this long for a packet being sent (a stalled send gives up after 5 s).
     static constexpr int kSendWaitSeconds = 10;
 
-    StreamingControlCenter();
+    // withRemoteControl: make the remote-control service, which starts the text server (once per
+    // process) on the PORT of its settings when the streaming service registers.
+    explicit StreamingControlCenter(bool withRemoteControl = true);
     ~StreamingControlCenter() override;
     StreamingControlCenter(const StreamingControlCenter&) = delete;
     StreamingControlCenter& operator=(const StreamingControlCenter&) = delete;
@@ -65,12 +72,14 @@ public:
     // Waits (real time, bounded) until no live stop runs.
     bool waitStopFinished(std::chrono::milliseconds guard);
 
+    RemoteControlService* remoteControl() { return mpRemoteControl.get(); }
     LiveController& liveController() { return mLiveController; }
     VODController& vodController() { return mVODController; }
     CaptureController& captureController() { return mCaptureController; }
 
 private:
     std::atomic<IStreamingServiceLink*> mpStreamingService{nullptr};
+    std::unique_ptr<RemoteControlService> mpRemoteControl;
     LiveController mLiveController;
     VODController mVODController;
     CaptureController mCaptureController;

@@ -48,6 +48,9 @@ public:
     // Identifier 1: the one streaming command controller, created on first use; 0 when *out was set.
     static int createInstance(int identifier, IExtController** out);
     static void cleanAllInstance();
+    // The service is going away: the streaming command controller drops it once no command runs,
+    // and streaming commands are refused from then on. Creates no controller.
+    static void releaseService(void* service);
 };
 
 class BaseCommand : public ICommand {

@@ -141,6 +141,7 @@ public:
     static RemoteControlCenter* getInstance();
     virtual ~RemoteControlCenter();
 
+    // Starts the command thread and the listener with the given service; only the first call acts.
     void init(void* service);
     void start();
     void onAccept(int socket, std::string ip);
@@ -171,6 +172,7 @@ private:
     Listener* mpListener = nullptr;
     std::recursive_mutex mListLock;
     std::list<ClientReactor*> mClients;
+    bool mbInitialised = false; // under mInstanceMutex
     static RemoteControlCenter* mpRemoteControlCenter;
     static std::mutex mInstanceMutex;
 };

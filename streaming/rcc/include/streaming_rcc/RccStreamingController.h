@@ -49,6 +49,8 @@ public:
     std::string checkReturnMsg(ICommand* command, int status);
     static void getFileNotExsitErrorCode(ICommand* command, int status, int& code);
     size_t keyCount() const { return mMap.size(); }
+    // Called under the command execution lock.
+    void releaseService() { mpService = nullptr; }
 
 private:
     template <typename R> R head(unsigned long commandID) const {
@@ -84,6 +86,8 @@ public:
     int initCmdDelegate() override;
     void setRemoteControlCenterFactory(void* service) override;
     void setClientID(int id);
+    // Under the command execution lock: a command that has started finishes with the service.
+    void releaseService(void* service);
 
 private:
     bool current(unsigned long commandID) const;

@@ -23,8 +23,9 @@ def check(cond, what):
 
 
 class Client:
-    def __init__(self, port):
-        self.s = socket.create_connection(("127.0.0.1", port), timeout=TIMEOUT)
+    def __init__(self, port, timeout=TIMEOUT):
+        self.timeout = timeout
+        self.s = socket.create_connection(("127.0.0.1", port), timeout=timeout)
         self.s.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
         self.buf = b""
 
@@ -42,7 +43,7 @@ class Client:
 
     def until(self, marker):
         """Everything up to and including marker."""
-        deadline = time.monotonic() + TIMEOUT
+        deadline = time.monotonic() + self.timeout
         while marker not in self.buf:
             check(time.monotonic() < deadline, "no %r in %r" % (marker, self.buf))
             self.fill()
@@ -278,6 +279,19 @@ def scenario_livevideo(port):
     c.close()
 
 
+def scenario_livevideo_silent(port, wait_ms):
+    """A service that never answers: UGETPROG gives the connection failure once the client's
+    operation limit has passed, so this client waits longer than that limit."""
+    c = Client(port, timeout=wait_ms / 1000.0).ready()
+    check(c.reply(b"UU u") == b"250 u", "user")
+    check(c.reply(b"UP p") == b"251 ", "password")
+    got = c.reply(b"UG")
+    check(got == b"352 Connection failure", "UG gave %r" % got)
+    # The command thread is free again.
+    check(c.reply(b"UUSER") == b"250 u", "session after the failure")
+    c.close()
+
+
 def scenario_foreign(port):
     """Connects as another uid: the server closes at once and sends nothing."""
     pid = os.fork()
@@ -299,6 +313,14 @@ def scenario_foreign(port):
             os._exit(4)
     _, status = os.waitpid(pid, 0)
     check(os.WIFEXITED(status) and os.WEXITSTATUS(status) == 0, "foreign uid served (status %d)" % status)
+
+
+def scenario_send(port, *lines):
+    """One session: each argument a line; prints each reply, one a line, for the caller to judge."""
+    c = Client(port).ready()
+    for line in lines:
+        print(c.reply(str(line).encode()).decode("utf-8", "replace"), flush=True)
+    c.close()
 
 
 def main():

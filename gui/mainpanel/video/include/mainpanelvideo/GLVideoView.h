@@ -1,10 +1,13 @@
 // The GL views of the main panel: one renderer texture (or black, or colour bars) drawn on the GUI
-// thread with Qt's own buffer swap, a direct-mode caption and a dimming veil. The PGM view reports
-// presses.
+// thread with Qt's own buffer swap, a direct-mode caption, a dimming veil and, on the NEXT view, the
+// overlaid camera controller. The PGM view reports presses.
 #pragma once
 
 #include <QGLWidget>
 #include <QImage>
+#include <QPoint>
+
+class QPainter;
 
 class GLVideoView : public QGLWidget {
     Q_OBJECT
@@ -31,6 +34,19 @@ protected:
     void mouseReleaseEvent(QMouseEvent*) override {}
     void paintEvent(QPaintEvent* e) override { QGLWidget::paintEvent(e); }
     void paintGL() override;
+    // The camera controller's pictures over the picture (NEXT view only).
+    void drawCamera(QPainter& p);
+
+    // Camera overlay state; only the NEXT view changes it.
+    static constexpr QPoint kBallRest{349, 186};
+    static constexpr QPoint kKnobRest{680, 190};
+    bool mOverlayShown = false;
+    bool mBallMoving = false;
+    bool mZoomMoving = false;
+    bool mBallGrabbed = false;
+    bool mZoomGrabbed = false;
+    QPoint mBall = kBallRest;
+    QPoint mKnob = kKnobRest;
 
 private:
     unsigned int mTextureId = kNoTexture;

@@ -98,6 +98,12 @@ public:
     // The back-end's clean-output mask in the renderer's bits (title and logo layers swapped).
     static unsigned int rendererCleanMask(unsigned int wireMask);
 
+    // The auto-tracking and camera bridges are not built yet: what initialize() calls in their place,
+    // after the renderer's init (each bridge's initialize(), in that order, once they exist). Empty:
+    // nothing is called.
+    using BridgeStarter = std::function<void()>;
+    static void setBridgeStarters(BridgeStarter autoTracking, BridgeStarter camera);
+
     // Test seam (owner: this binding's tests): the renderer's two faces in place of the library's
     // factories; empty functions restore them.
     using RendererMaker = std::function<std::shared_ptr<GPURenderer::IGPURenderer>()>;

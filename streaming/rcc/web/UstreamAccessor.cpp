@@ -1,4 +1,4 @@
-#include <streaming_rcc/UstreamAccessor.h>
+#include "UstreamAccessor.h"
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IXMLLoader.h>
