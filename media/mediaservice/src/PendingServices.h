@@ -1,0 +1,36 @@
+// The import and playback services as far as they are built: their interfaces are on the endpoint so
+// that clients' frames are taken and dropped; no request of theirs is served and no client is given an
+// id yet.
+#pragma once
+
+#include "IMediaImporterService.h"
+#include "IMediaPlayerService.h"
+
+class MediaImporterService : public IMediaImporterService {
+public:
+    void initializeImporter(int) override {}
+    void import(MediaServiceDefine::_tagImportParam) override {}
+    void cancel(int) override {}
+    void getImporterStatus(int) override {}
+    void registerCallBack(IMediaImporterServiceCallBack* callback) override;
+    void registerNotify(_tagIMediaImporterServiceNotify record) override;
+    void unregisterCallBack(int) override {}
+    void unregisterNotify(int) override {}
+};
+
+class MediaPlayerService : public IMediaPlayerService {
+public:
+    void initializePlayer(int) override {}
+    void openPlayer(MediaServiceDefine::_tagFileName) override {}
+    void closePlayer(int) override {}
+    void play(int) override {}
+    void pause(int) override {}
+    void seek(MediaServiceDefine::_tagSeekParam) override {}
+    void getPlayerStatus(int) override {}
+    void powerOffMediaPlayer(int) override {}
+    void registerCallBack(IMediaPlayerServiceCallBack* callback) override;
+    void registerNotify(_tagIMediaPlayerServiceNotify record) override;
+    void unregisterCallBack(int) override {}
+    void unregisterNotify(int) override {}
+    void setSystemFormat(int) override {}
+};
