@@ -29,13 +29,6 @@ std::wstring MediaDiscovererController::fileName(int slot) const {
     return mSlots[slot].fileName;
 }
 
-void MediaDiscovererController::setImageRequest(int slot, const MediaServiceDefine::_tagImageParam& request) {
-    if (!valid(slot))
-        return;
-    std::lock_guard<std::mutex> lock(mLock);
-    mSlots[slot].imageRequest = request;
-}
-
 MediaServiceDefine::_tagMediaMetaInfo MediaDiscovererController::metaReply(int slot) const {
     std::lock_guard<std::mutex> lock(mLock);
     return valid(slot) ? mSlots[slot].meta : MediaServiceDefine::_tagMediaMetaInfo();
@@ -56,9 +49,9 @@ MediaServiceDefine::_tagSupportedExtensions MediaDiscovererController::extension
     return valid(slot) ? mSlots[slot].extensions : MediaServiceDefine::_tagSupportedExtensions();
 }
 
-void MediaDiscovererController::record(const char* what, int slot, int result) {
-    const std::string text = std::string(what) + MediaServiceMain::wstringToStringType(fileName(slot)) +
-                             " iRet: " + std::to_string(result);
+void MediaDiscovererController::record(const char* what, const std::wstring& name, int result) {
+    const std::string text =
+        std::string(what) + MediaServiceMain::wstringToStringType(name) + " iRet: " + std::to_string(result);
     LOG_EVENT(std::string("MediaDiscovererController"), 410, text, 3);
 }
 
@@ -77,19 +70,22 @@ int MediaDiscovererController::initialize(int) {
     return 0;
 }
 
-int MediaDiscovererController::open(int slot) {
+int MediaDiscovererController::open(int slot, const QString& requested) {
     if (!valid(slot))
         return 5;
     int result = 5;
     if (LibPlayCore::MediaDiscoverer* d = mSlots[slot].discoverer.get()) {
-        const std::wstring name = fileName(slot);
+        const std::wstring name = requested.toStdWString();
         std::printf("MediaDiscovererController::open %d %s\n", slot,
                     MediaServiceMain::wstringToStringType(name).c_str());
         std::fflush(stdout);
         result = d->open(name);
         if (result != 0) {
-            record("open ", slot, result);
-            setFileName(slot, std::wstring());
+            record("open ", name, result);
+            // Unless a later request of the slot has named another clip meanwhile.
+            std::lock_guard<std::mutex> lock(mLock);
+            if (mSlots[slot].fileName == name)
+                mSlots[slot].fileName.clear();
         }
     }
     emit retOpen_signal(result, slot);
@@ -100,9 +96,9 @@ int MediaDiscovererController::close(int slot) {
     if (!valid(slot))
         return -1;
     int result = -1;
+    // The slot's file name was cleared by the request itself, in the order of the slot's requests.
     if (LibPlayCore::MediaDiscoverer* d = mSlots[slot].discoverer.get())
         result = d->close();
-    setFileName(slot, std::wstring());
     return result;
 }
 
@@ -115,7 +111,7 @@ int MediaDiscovererController::getMetadata(int slot) {
     if (LibPlayCore::MediaDiscoverer* d = mSlots[slot].discoverer.get()) {
         result = d->getMetadata(&info);
         if (result != 0) {
-            record("getMetadata ", slot, result);
+            record("getMetadata ", fileName(slot), result);
             reply.error_code = result;
             reply.result = 1;
         } else {
@@ -199,15 +195,13 @@ void writeBlack(const std::string& path, int width, int height) {
 }
 } // namespace
 
-int MediaDiscovererController::getImage(int slot) {
+int MediaDiscovererController::getImage(int slot, const MediaServiceDefine::_tagImageParam& request) {
     if (!valid(slot))
         return -1;
-    MediaServiceDefine::_tagImageParam request;
     MediaServiceDefine::_tagMediaImageInfo reply;
     std::wstring name;
     {
         std::lock_guard<std::mutex> lock(mLock);
-        request = mSlots[slot].imageRequest;
         reply = mSlots[slot].image;
         name = mSlots[slot].fileName;
         mSlots[slot].servedNotice = request.auxName;
@@ -221,7 +215,7 @@ int MediaDiscovererController::getImage(int slot) {
         LibPlayCore::MediaMetaInfo info;
         result = d->getMetadata(&info);
         if (result != 0) {
-            record("getImage ", slot, result);
+            record("getImage ", name, result);
             reply.result = 1;
             reply.detail = result;
         } else {
@@ -233,7 +227,7 @@ int MediaDiscovererController::getImage(int slot) {
                 reply.result = 0;
                 reply.detail = 0;
             } else {
-                record("makeImage ", slot, result);
+                record("makeImage ", name, result);
                 // The service let through only sizes within the picture's bounds.
                 writeBlack(MediaServiceMain::wstringToStringType(request.dstfile_name), request.width,
                            request.height);

@@ -8,7 +8,9 @@
 
 #include <playcore/LibPlayCore.h>
 
+#include <QMetaType>
 #include <QObject>
+#include <QString>
 
 #include <memory>
 #include <mutex>
@@ -25,7 +27,6 @@ public:
     // Request values, written by the service before it emits the slot's signal.
     void setFileName(int slot, const std::wstring& name);
     std::wstring fileName(int slot) const;
-    void setImageRequest(int slot, const MediaServiceDefine::_tagImageParam& request);
 
     // Replies, read by the service's return slots on the main thread while the return signal is
     // delivered.
@@ -42,10 +43,12 @@ public:
 
 public slots:
     int initialize(int slot);
-    int open(int slot);
+    // The clip's name comes with the call: a later request of the slot may have changed the slot's.
+    int open(int slot, const QString& name);
     int close(int slot);
     int getMetadata(int slot);
-    int getImage(int slot);
+    // The request comes with the call, so that each request is served with its own paths.
+    int getImage(int slot, const MediaServiceDefine::_tagImageParam& request);
     int getSupportedExtensions(int slot);
 
 signals:
@@ -58,15 +61,16 @@ private:
     struct Slot {
         std::wstring fileName;
         MediaServiceDefine::_tagMediaMetaInfo meta;
-        MediaServiceDefine::_tagImageParam imageRequest;
         MediaServiceDefine::_tagMediaImageInfo image;
         std::wstring servedNotice;
         MediaServiceDefine::_tagSupportedExtensions extensions;
         std::unique_ptr<LibPlayCore::MediaDiscoverer> discoverer;
     };
     static bool valid(int slot) { return slot >= 0 && slot < kSlots; }
-    void record(const char* what, int slot, int result);
+    static void record(const char* what, const std::wstring& name, int result);
 
     mutable std::mutex mLock;
     Slot mSlots[kSlots];
 };
+
+Q_DECLARE_METATYPE(MediaServiceDefine::_tagImageParam)

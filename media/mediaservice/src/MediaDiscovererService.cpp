@@ -15,6 +15,7 @@ const std::string kModule = "MediaDiscovererService";
 
 MediaDiscovererService::MediaDiscovererService()
     : mpMediaDiscovererController(new MediaDiscovererController()) {
+    qRegisterMetaType<MediaServiceDefine::_tagImageParam>();
     auto* c = mpMediaDiscovererController;
     connect(this, &MediaDiscovererService::initialize_signal, c, &MediaDiscovererController::initialize);
     connect(this, &MediaDiscovererService::open_signal, c, &MediaDiscovererController::open);
@@ -137,7 +138,7 @@ void MediaDiscovererService::openDiscoverer(MediaServiceDefine::_tagFileName fil
         return;
     }
     mpMediaDiscovererController->setFileName(slot, file.fileName);
-    emit open_signal(slot);
+    emit open_signal(slot, QString::fromStdWString(file.fileName));
     log("MediaDiscovererService::openDiscoverer Leave, Success.");
 }
 
@@ -150,6 +151,9 @@ void MediaDiscovererService::closeDiscoverer(int iClientID) {
             cb->closeDiscovererCallBack(1);
         return;
     }
+    // Cleared here rather than when the controller gets to it: an open that follows the acknowledged
+    // close is accepted.
+    mpMediaDiscovererController->setFileName(slot, std::wstring());
     emit close_signal(slot);
     if (cb)
         cb->closeDiscovererCallBack(0);
@@ -208,8 +212,8 @@ void MediaDiscovererService::getImage(MediaServiceDefine::_tagImageParam image) 
             cb->getImageCallBack(refusal);
         return;
     }
-    mpMediaDiscovererController->setImageRequest(slot, image);
-    emit getImage_signal(slot);
+    image.auxName = notice;
+    emit getImage_signal(slot, image);
     log("MediaDiscovererService::getImage Leave, Success.");
 }
 

@@ -37,10 +37,10 @@ public:
 
 signals:
     void initialize_signal(int slot);
-    void open_signal(int slot);
+    void open_signal(int slot, const QString& name);
     void close_signal(int slot);
     void getMetadata_signal(int slot);
-    void getImage_signal(int slot);
+    void getImage_signal(int slot, const MediaServiceDefine::_tagImageParam& request);
     void getExtensions_signal(int slot);
 
 public slots:
