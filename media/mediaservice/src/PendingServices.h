@@ -1,10 +1,12 @@
 // The import and playback services as far as they are built: their interfaces are on the endpoint so
-// that clients' frames are taken and dropped; no request of theirs is served and no client is given an
-// id yet.
+// that clients' frames are taken. The importer serves no request yet; the player registers its clients
+// and ends the process on a power-off request, and serves no other request yet.
 #pragma once
 
 #include "IMediaImporterService.h"
 #include "IMediaPlayerService.h"
+
+#include <ptc/ClientNotify.h>
 
 class MediaImporterService : public IMediaImporterService {
 public:
@@ -27,10 +29,14 @@ public:
     void pause(int) override {}
     void seek(MediaServiceDefine::_tagSeekParam) override {}
     void getPlayerStatus(int) override {}
-    void powerOffMediaPlayer(int) override {}
+    // Tells the event loop to quit, then calls the client back.
+    void powerOffMediaPlayer(int clientID) override;
     void registerCallBack(IMediaPlayerServiceCallBack* callback) override;
     void registerNotify(_tagIMediaPlayerServiceNotify record) override;
-    void unregisterCallBack(int) override {}
+    void unregisterCallBack(int clientID) override;
     void unregisterNotify(int) override {}
     void setSystemFormat(int) override {}
+
+private:
+    ClientNotify mClients;
 };

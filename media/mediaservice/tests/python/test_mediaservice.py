@@ -1,7 +1,11 @@
 """VX2MediaService seen from outside: clients played by the Python frame peer at the sub panel's
 identity of a moved block register with the discovery service, every frame they get is decoded with
 struct and msgpack, and metadata and pictures are compared with what ffprobe and ffmpeg read from the
-same clips. The worker server PlayerHostServer runs on a private Xvfb, as on the appliance."""
+same clips. The worker server PlayerHostServer runs on a private Xvfb, as on the appliance.
+
+For a look at a failure: MEDIASERVICE_TEST_SHOW=1 prints the service's output after each test;
+MEDIASERVICE_HOST_OUT=<file> keeps the worker server's output, and with MEDIASERVICE_HOST_SHIM=<the
+syslog-to-file shim> its log lines in <file>.syslog."""
 
 import os
 import queue
@@ -36,7 +40,9 @@ _display = {}
 def start_xvfb(root):
     """Xvfb in its own user and mount namespace with a private /tmp: none of its files reach the host."""
     r, w = os.pipe()
-    script = "mount -t tmpfs tmpfs /tmp && exec Xvfb -displayfd %d -screen 0 640x480x24 -nolisten tcp" % w
+    # -noreset: each worker is the server's only client; a reset when one leaves would refuse the next.
+    script = ("mount -t tmpfs tmpfs /tmp && exec Xvfb -displayfd %d -screen 0 640x480x24 -nolisten tcp -noreset"
+              % w)
     proc = subprocess.Popen(["unshare", "-rm", "--propagation", "private", "sh", "-c", script],
                             pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=root)
     os.close(w)
@@ -79,7 +85,11 @@ def setUpModule():
                HOME=os.path.join(root, "home/user"), TMPDIR=os.path.join(root, "tmp"), DISPLAY=display,
                XDG_RUNTIME_DIR=os.path.join(root, "xdg"), PLAYERREMOTE_TEST_PORT=port)
     env.pop("WAYLAND_DISPLAY", None)
-    host = subprocess.Popen([PLAYER_HOST], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    out = os.environ.get("MEDIASERVICE_HOST_OUT")
+    if out and os.environ.get("MEDIASERVICE_HOST_SHIM"):
+        env = dict(env, LD_PRELOAD=os.environ["MEDIASERVICE_HOST_SHIM"], CARDCMD_SYSLOG_FILE=out + ".syslog")
+    host_log = open(out, "w") if out else subprocess.DEVNULL
+    host = subprocess.Popen([PLAYER_HOST], env=env, stdout=host_log, stderr=subprocess.STDOUT)
     _display["host"] = host
     _display["env"] = env
     end = time.monotonic() + GUARD
@@ -389,6 +399,36 @@ class Discovery(MediaServiceCase):
             rb = a.image_reply(8, nb)
             self.assertEqual((ra[0], ra[4]), (0, b"notice"))
             self.assertEqual((rb[0], rb[4]), (0, b"notice"))
+
+
+class PowerOff(MediaServiceCase):
+    def test_power_off_calls_back_with_four_zero_bytes_and_ends_the_loop(self):
+        self.start()
+        backend = Panel(0)
+        self.clients.append(backend)
+        player, player_cb = "IMediaPlayerService", "IMediaPlayerServiceCallBack"
+
+        def call(name, payload):
+            if backend.sender is None:
+                backend.sender = ptcpeer.Sender(ptcpeer.identity(MEDIA))
+            backend.sender.send(ptcpeer.make_frame(8, CAT[player]["id"], method(player, name), payload))
+
+        call("registerCallBack", ptcpeer.pack("int32", 7) + ptcpeer.pack("int32", backend.port))
+        f = backend.next()
+        self.assertEqual((f.object_id, f.method), (7, method(player_cb, "setPlayerClientID")))
+        cid = f.items()[0][2]
+        # Another client id is refused with its record, and the service goes on.
+        call("powerOffMediaPlayer", ptcpeer.pack("int32", cid + 5))
+        self.out.wait_for(r"MediaPlayerService::powerOffMediaPlayer\(\) is called, but clientID %d is not enabled\.$"
+                          % (cid + 5))
+        self.assertIsNone(self.proc.poll())
+        call("powerOffMediaPlayer", ptcpeer.pack("int32", cid))
+        f = backend.next()
+        self.assertEqual((f.destination, f.object_id, f.method, f.callback, f.remote),
+                         (ptcpeer.module_of(backend.port), 7, 9, 1, 1))
+        self.assertEqual((f.length, f.payload), (4, b"\x00\x00\x00\x00"))
+        self.assertEqual(self.proc.wait(GUARD), 0)
+        self.out.wait_for(r"MediaPlayerService 101: quit a\.exec$")
 
 
 class Refusals(MediaServiceCase):
