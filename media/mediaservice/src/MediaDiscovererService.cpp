@@ -31,8 +31,12 @@ MediaDiscovererService::MediaDiscovererService()
             &MediaDiscovererService::retSupportedExtensions);
 }
 
-// Made once and kept for the life of the process.
-MediaDiscovererService::~MediaDiscovererService() = default;
+// Made once and kept for the life of the process; the proxies of the clients are the service's.
+MediaDiscovererService::~MediaDiscovererService() {
+    delete mpMediaDiscovererController;
+    for (IMediaDiscovererServiceCallBack* proxy : mProxies)
+        delete proxy;
+}
 
 void MediaDiscovererService::log(const std::string& text) {
     LOG_EVENT(kModule, 101, text, 6);
@@ -94,12 +98,17 @@ void MediaDiscovererService::resetMediaDiscovererIdList(int iClientID) {
 void MediaDiscovererService::registerCallBack(IMediaDiscovererServiceCallBack* callback) {
     if (!callback)
         return;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mProxies.push_back(callback);
+    }
     const int id = mClients.registerClient(callback);
     callback->setDiscovererClientID(id);
     setMediaDiscovererIdList(id);
 }
 
 void MediaDiscovererService::unregisterCallBack(int iClientID) {
+    // The proxy stays: a reply of the main thread may still be on its way through it.
     mClients.unregisterClient(iClientID);
     resetMediaDiscovererIdList(iClientID);
 }

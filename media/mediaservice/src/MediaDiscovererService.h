@@ -14,6 +14,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
 class MediaDiscovererService : public QObject, public IMediaDiscovererService {
     Q_OBJECT
@@ -62,4 +63,7 @@ private:
     std::mutex mLock; // the slot map and the owners
     std::map<int, int> mSlotOfClient;
     int mOwners[MediaDiscovererController::kSlots] = {};
+    // Every proxy ever registered, also those of clients that left or are gone: replies already on
+    // their way may still use them, so they are released only with the service.
+    std::vector<IMediaDiscovererServiceCallBack*> mProxies;
 };

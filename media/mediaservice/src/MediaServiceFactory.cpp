@@ -31,6 +31,7 @@ bool MediaServiceFactory::initialize() {
     CSimpleBuffer::simplebuffer_system_init(4, myMalloc, myFree);
     auto* receiver = new LTReceiver(kReceiverId);
 
+    // Each adapter owns its service: they go with the endpoint when the process ends.
     if (!mDiscovererService)
         mDiscovererService = new MediaDiscovererService();
     if (!mImporterService)

@@ -13,9 +13,18 @@ void MediaImporterService::registerNotify(_tagIMediaImporterServiceNotify record
     delete record.notify;
 }
 
+MediaPlayerService::~MediaPlayerService() {
+    for (IMediaPlayerServiceCallBack* proxy : mProxies)
+        delete proxy;
+}
+
 void MediaPlayerService::registerCallBack(IMediaPlayerServiceCallBack* callback) {
     if (!callback)
         return;
+    {
+        std::lock_guard<std::mutex> lock(mLock);
+        mProxies.push_back(callback);
+    }
     callback->setPlayerClientID(mClients.registerClient(callback));
 }
 

@@ -8,6 +8,9 @@
 
 #include <ptc/ClientNotify.h>
 
+#include <mutex>
+#include <vector>
+
 class MediaImporterService : public IMediaImporterService {
 public:
     void initializeImporter(int) override {}
@@ -22,6 +25,8 @@ public:
 
 class MediaPlayerService : public IMediaPlayerService {
 public:
+    MediaPlayerService() = default;
+    ~MediaPlayerService() override;
     void initializePlayer(int) override {}
     void openPlayer(MediaServiceDefine::_tagFileName) override {}
     void closePlayer(int) override {}
@@ -39,4 +44,7 @@ public:
 
 private:
     ClientNotify mClients;
+    std::mutex mLock;
+    // Every proxy ever registered; released with the service.
+    std::vector<IMediaPlayerServiceCallBack*> mProxies;
 };
