@@ -308,6 +308,14 @@ class Discovery(MediaServiceCase):
                 if clip.endswith(".mp4"):
                     self.assertEqual((m.audio[0][2], m.audio[0][3]), (2, 48000))
                 self.assertEqual(c.simple("closeDiscoverer", cid, 7, "closeDiscovererCallBack"), 0)
+        # The extensions the player library reads: each with its dot and one blank, 0, their number.
+        c.send("getSupportedExtensions", ptcpeer.pack("int32", cid))
+        items = c.reply(7, "getSupportedExtensionsCallBack").items()
+        self.assertEqual([i[0] for i in items[1:]], [0xD2, 0xD2])
+        names = wstr(items[0][2])
+        self.assertEqual((items[1][2], items[2][2]), (0, len(names.split())))
+        self.assertIn(".mp4 ", names)
+        self.assertIn(".mxf ", names)
 
     def test_picture_at_a_position_beyond_the_end_and_the_black_fallback(self):
         self.start()
@@ -385,6 +393,21 @@ class Discovery(MediaServiceCase):
             c.send(None, ptcpeer.pack("int32", ids[1]), method_id=mid)
         self.assertEqual(c.simple("closeDiscoverer", ids[1], 11, "closeDiscovererCallBack"), 0)
         self.assertEqual(c.pending(11), [])
+
+    def test_open_result_of_a_client_that_left_is_not_sent(self):
+        self.start()
+        c = self.client()
+        gone, other = c.register(7), c.register(8)
+        clip = os.path.join(FIXTURES, "h264aac.mp4")
+        # The open is still running (it starts a worker) when its client leaves.
+        c.send("openDiscoverer", ptcpeer.pack("int32", gone) + ptcpeer.pack("wstring", clip))
+        c.send("unregisterCallBack", ptcpeer.pack("int32", gone))
+        # The main thread serves the slots' work in order: the other slot's open answers after it.
+        self.assertEqual(c.open(other, 8, clip), 0)
+        self.assertEqual(c.pending(7), [])
+        # The slot's clip was let go: the next client opens in it without a close.
+        self.assertEqual(c.register(9), 3)
+        self.assertEqual(c.open(3, 9, clip), 0)
 
     def test_two_clients_asking_at_once_each_find_their_own_notice(self):
         self.start()
