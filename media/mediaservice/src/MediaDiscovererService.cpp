@@ -77,6 +77,14 @@ int MediaDiscovererService::getMediaDiscovererId(int iClientID) {
 
 void MediaDiscovererService::setMediaDiscovererIdList(int iClientID) {
     std::lock_guard<std::mutex> lock(mLock);
+    // A client whose process is gone never unregisters: its slot is taken back, or ten restarts of a
+    // client would leave no slot for anyone.
+    for (int& owner : mOwners) {
+        if (owner != 0 && !mClients.isEnableID(owner)) {
+            mSlotOfClient.erase(owner);
+            owner = 0;
+        }
+    }
     for (int slot = 0; slot < MediaDiscovererController::kSlots; ++slot) {
         if (mOwners[slot] == 0) {
             mOwners[slot] = iClientID;

@@ -142,9 +142,28 @@ class Clients(Panel):
     """One client process at the sub panel's identity holding any number of callback adapters; the
     frames it gets are sorted by adapter."""
 
-    def __init__(self):
-        super().__init__(PANEL)
+    def __init__(self, offset=PANEL):
+        self.conns = []
+        super().__init__(offset)
         self.backlog = {}
+
+    def _read(self, conn):
+        self.conns.append(conn)
+        super()._read(conn)
+
+    def close(self):
+        """Ends like a client process: its endpoint and every connection to it close."""
+        try:
+            self.listener.shutdown(socket.SHUT_RDWR)  # the accepting thread lets go of the port
+        except OSError:
+            pass
+        super().close()
+        for conn in self.conns:
+            try:
+                conn.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+            conn.close()
 
     def send(self, name, payload, method_id=None):
         if self.sender is None:
@@ -393,6 +412,20 @@ class Discovery(MediaServiceCase):
             c.send(None, ptcpeer.pack("int32", ids[1]), method_id=mid)
         self.assertEqual(c.simple("closeDiscoverer", ids[1], 11, "closeDiscovererCallBack"), 0)
         self.assertEqual(c.pending(11), [])
+
+    def test_slots_of_a_client_process_that_is_gone_are_taken_back(self):
+        self.start()
+        panel = self.client()
+        ids = [panel.register(a) for a in range(10, 20)]
+        self.assertEqual([panel.simple("initializeDiscoverer", i, a, "initializeDiscovererCallBack")
+                          for i, a in zip(ids, range(10, 20))], [0] * 10)
+        # The sub panel's process ends without unregistering, and starts again.
+        panel.close()
+        self.clients.remove(panel)
+        again = self.client()
+        cid = again.register(7)
+        self.assertEqual(cid, 11)
+        self.assertEqual(again.simple("initializeDiscoverer", cid, 7, "initializeDiscovererCallBack"), 0)
 
     def test_open_result_of_a_client_that_left_is_not_sent(self):
         self.start()
