@@ -46,6 +46,11 @@ export QV_DATA=/orvanta
 export J4SYS_NO_FALLBACK=1
 logs="$QV_ROOT/var/log"
 mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$logs" "$QV_ROOT/tmp"
+# The system's GStreamer elements (file sources, decoders, card sinks) for the player workers.
+export GST_PLUGIN_PATH="$top/build/media/gstplugins/plugins:$top/build/media/gstplugins/sink-plugins"
+# The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
+export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
 
 # --- card emulation -------------------------------------------------------------------------------
 # Every program that uses the card loads libJ4Avio.so.1; in the emulated run that name is a link to the
@@ -121,13 +126,15 @@ start() { # name, binary, args...
 programs=(
   # The platform daemons' loopback double: surrogate parent (12865) and shutdown service (12866).
   "sysdaemons tools/doubles/sysdaemons/sysdaemons --journal $logs/sysdaemons.jsonl"
+  # The player worker server of the media service (127.0.0.1:60999); its workers play on the X screen.
+  "PlayerHostServer"
   "VX2MediaService"
   "VX2RecordingService"
   "VX2StreamingService"
   "UnitControlService"
   "imeserver"
   "VX2MainPanel"
-  "VX2SubPanel"
+  "VX2SubPanel gui/subpanel/shell/VX2SubPanel -down"
   "VX2Titler"
 )
 missing=()
@@ -173,7 +180,7 @@ start_x_screen() {
   done
   [ $gui -eq 1 ] || return 0
   : >"$file"
-  setsid Xvfb -displayfd 3 -screen 0 1920x1848x24 +extension GLX -nolisten tcp 3>"$file" >"$logs/Xvfb.out" 2>&1 </dev/null &
+  setsid Xvfb -displayfd 3 -screen 0 1920x1848x24 +extension GLX -nolisten tcp -noreset 3>"$file" >"$logs/Xvfb.out" 2>&1 </dev/null &
   names[$!]=Xvfb
   for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
   if [ ! -s "$file" ]; then
@@ -216,9 +223,9 @@ while true; do
     echo "run: the back-end ended its run (power-off); stopping the others"
     exit 0
   fi
-  # A worker service ends with status 0 when the back-end powers it off; the back-end follows.
+  # A worker service or a panel ends with status 0 when the back-end powers it off; the back-end follows.
   case "$name" in
-    VX2RecordingService|VX2StreamingService|VX2MediaService)
+    VX2RecordingService|VX2StreamingService|VX2MediaService|VX2MainPanel|VX2SubPanel|VX2Titler)
       if [ $status -eq 0 ]; then
         echo "run: $name ended after its power-off"
         continue
