@@ -85,6 +85,60 @@ int timesUsage(const char* word, bool begin, bool withWait) {
     return 1;
 }
 
+// The names the encoder's and the decoder's start and stop commands print: the task ("Enc"), the
+// command that prepares it ("enc_init"), its thread ("encoding") and its class ("CEncProc").
+struct CodecTaskTexts {
+    const char* task;
+    const char* initCommand;
+    const char* thread;
+    const char* className;
+};
+
+// The start command of an encoder or decoder task: the begin time, then the task's start.
+template <class Proc> int startCodecTask(int argc, char** argv, Proc* proc, const CodecTaskTexts& n) {
+    if (isHelp(argc, argv))
+        return timesUsage(argv[0], true, false);
+    TimeOptions t;
+    if (parseTimes(argc, argv, false, t) != 0)
+        return 3;
+    if (!proc)
+        return 2;
+    if (!proc->IsTaskActive()) {
+        printf("%s operation task is not active.\n", n.task);
+        printf("Please execute %s.\n", n.initCommand);
+        printf("Can't start %s thread.\n", n.thread);
+        return 0;
+    }
+    const int r = proc->Start(t.timeCode, t.timeInfo, t.relative(), 0);
+    if (r != 0) {
+        printf("Failed: %s::Start() : [err]=0x%08x\n", n.className, static_cast<unsigned>(r));
+        return 16;
+    }
+    return 0;
+}
+
+// The stop command of an encoder or decoder task: the end time and wait, then the task's stop.
+template <class Proc> int stopCodecTask(int argc, char** argv, Proc* proc, const CodecTaskTexts& n) {
+    if (isHelp(argc, argv))
+        return timesUsage(argv[0], false, true);
+    TimeOptions t;
+    if (parseTimes(argc, argv, true, t) != 0)
+        return 3;
+    if (!proc)
+        return 2;
+    if (!proc->IsTaskActive())
+        printf("%s operation task is not active.\n", n.task);
+    const int r = proc->Stop(t.timeCode, t.timeInfo, t.relative(), t.wait);
+    if (r != 0) {
+        printf("Failed: %s::Stop(): [err]=0x%08x\n", n.className, static_cast<unsigned>(r));
+        return 16;
+    }
+    return 0;
+}
+
+const CodecTaskTexts kEncTexts = {"Enc", "enc_init", "encoding", "CEncProc"};
+const CodecTaskTexts kDecTexts = {"Dec", "dec_init", "decoding", "CDecProc"};
+
 // The capability names of the messages, in their printing order.
 std::string capabilityNames(std::uint32_t caps) {
     static const struct {
@@ -607,43 +661,11 @@ int CCommandIf::CmdEncInit(int argc, char** argv) {
 }
 
 int CCommandIf::CmdEncStart(int argc, char** argv) {
-    if (isHelp(argc, argv))
-        return timesUsage(argv[0], true, false);
-    TimeOptions t;
-    if (parseTimes(argc, argv, false, t) != 0)
-        return 3;
-    if (!m_EncProc)
-        return 2;
-    if (!m_EncProc->IsTaskActive()) {
-        printf("Enc operation task is not active.\n");
-        printf("Please execute enc_init.\n");
-        printf("Can't start encoding thread.\n");
-        return 0;
-    }
-    const int r = m_EncProc->Start(t.timeCode, t.timeInfo, t.relative(), 0);
-    if (r != 0) {
-        printf("Failed: CEncProc::Start() : [err]=0x%08x\n", static_cast<unsigned>(r));
-        return 16;
-    }
-    return 0;
+    return startCodecTask(argc, argv, m_EncProc.get(), kEncTexts);
 }
 
 int CCommandIf::CmdEncStop(int argc, char** argv) {
-    if (isHelp(argc, argv))
-        return timesUsage(argv[0], false, true);
-    TimeOptions t;
-    if (parseTimes(argc, argv, true, t) != 0)
-        return 3;
-    if (!m_EncProc)
-        return 2;
-    if (!m_EncProc->IsTaskActive())
-        printf("Enc operation task is not active.\n");
-    const int r = m_EncProc->Stop(t.timeCode, t.timeInfo, t.relative(), t.wait);
-    if (r != 0) {
-        printf("Failed: CEncProc::Stop(): [err]=0x%08x\n", static_cast<unsigned>(r));
-        return 16;
-    }
-    return 0;
+    return stopCodecTask(argc, argv, m_EncProc.get(), kEncTexts);
 }
 
 // ---------------------------------------------------------------- dec
@@ -715,41 +737,9 @@ int CCommandIf::CmdDecInit(int argc, char** argv) {
 }
 
 int CCommandIf::CmdDecStart(int argc, char** argv) {
-    if (isHelp(argc, argv))
-        return timesUsage(argv[0], true, false);
-    TimeOptions t;
-    if (parseTimes(argc, argv, false, t) != 0)
-        return 3;
-    if (!m_DecProc)
-        return 2;
-    if (!m_DecProc->IsTaskActive()) {
-        printf("Dec operation task is not active.\n");
-        printf("Please execute dec_init.\n");
-        printf("Can't start decoding thread.\n");
-        return 0;
-    }
-    const int r = m_DecProc->Start(t.timeCode, t.timeInfo, t.relative(), 0);
-    if (r != 0) {
-        printf("Failed: CDecProc::Start() : [err]=0x%08x\n", static_cast<unsigned>(r));
-        return 16;
-    }
-    return 0;
+    return startCodecTask(argc, argv, m_DecProc.get(), kDecTexts);
 }
 
 int CCommandIf::CmdDecStop(int argc, char** argv) {
-    if (isHelp(argc, argv))
-        return timesUsage(argv[0], false, true);
-    TimeOptions t;
-    if (parseTimes(argc, argv, true, t) != 0)
-        return 3;
-    if (!m_DecProc)
-        return 2;
-    if (!m_DecProc->IsTaskActive())
-        printf("Dec operation task is not active.\n");
-    const int r = m_DecProc->Stop(t.timeCode, t.timeInfo, t.relative(), t.wait);
-    if (r != 0) {
-        printf("Failed: CDecProc::Stop(): [err]=0x%08x\n", static_cast<unsigned>(r));
-        return 16;
-    }
-    return 0;
+    return stopCodecTask(argc, argv, m_DecProc.get(), kDecTexts);
 }
