@@ -85,6 +85,35 @@ int timesUsage(const char* word, bool begin, bool withWait) {
     return 1;
 }
 
+// The picture options the baseband, stream-in and decoder init commands share, read into the
+// command's own variables.
+struct PictureOptions {
+    int& width;
+    int& height;
+    int& bits;
+    int& ddr;
+    int& pix;
+    std::uint64_t& size;
+    int& log;
+};
+
+// Takes word and its value when it is one of the shared picture options; false for any other word.
+bool pictureOption(const char* word, const char* value, const PictureOptions& o) {
+    if (StrEqual(word, "-info"))
+        ParseFrameSize(value, &o.width, &o.height, &o.bits);
+    else if (StrEqual(word, "-ddr"))
+        o.ddr = static_cast<int>(ParseNumber(value));
+    else if (StrEqual(word, "-pix"))
+        o.pix = static_cast<int>(ParseNumber(value));
+    else if (StrEqual(word, "-size"))
+        o.size = strtoull(value, nullptr, 0);
+    else if (StrEqual(word, "-log"))
+        o.log = static_cast<int>(ParseNumber(value));
+    else
+        return false;
+    return true;
+}
+
 // The names the encoder's and the decoder's start and stop commands print: the task ("Enc"), the
 // command that prepares it ("enc_init"), its thread ("encoding") and its class ("CEncProc").
 struct CodecTaskTexts {
@@ -243,23 +272,16 @@ int CCommandIf::CmdBbInOutInit(int argc, char** argv) {
     }
     int width = 1920, height = 1080, bits = 0, ddr = 0, pix = 3, num = 0, log = m_LogLevel, resize = 0;
     std::uint64_t size = 0x10000000;
+    const PictureOptions picture{width, height, bits, ddr, pix, size, log};
     for (int i = 1; i < argc; i += 2) {
         const char* word = argv[i];
         if (i + 1 >= argc)
             return invalid(word);
         const char* value = argv[i + 1];
-        if (StrEqual(word, "-info"))
-            ParseFrameSize(value, &width, &height, &bits);
-        else if (StrEqual(word, "-ddr"))
-            ddr = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-pix"))
-            pix = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-size"))
-            size = strtoull(value, nullptr, 0);
-        else if (StrEqual(word, "-num"))
+        if (pictureOption(word, value, picture))
+            continue;
+        if (StrEqual(word, "-num"))
             num = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-log"))
-            log = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-resize")) {
             static const int codes[] = {0, 0x101, 0x111, 0x103, 0x113};
             const long v = ParseNumber(value);
@@ -339,6 +361,7 @@ int CCommandIf::CmdBbOutInit(int argc, char** argv) {
     bool hps = false;
     int width = 1920, height = 1080, bits = 0, ddr = 32, pix = 0, num = 0, mode = 2, log = m_LogLevel;
     std::uint64_t size = 0x10000000;
+    const PictureOptions picture{width, height, bits, ddr, pix, size, log};
     for (int i = 2; i < argc; ++i) {
         const char* word = argv[i];
         if (StrEqual(word, "-hps")) {
@@ -348,22 +371,14 @@ int CCommandIf::CmdBbOutInit(int argc, char** argv) {
         if (i + 1 >= argc)
             return invalid(word);
         const char* value = argv[++i];
-        if (StrEqual(word, "-info"))
-            ParseFrameSize(value, &width, &height, &bits);
-        else if (StrEqual(word, "-ddr"))
-            ddr = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-pix"))
-            pix = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-aum"))
+        if (pictureOption(word, value, picture))
+            continue;
+        if (StrEqual(word, "-aum"))
             aum = value;
-        else if (StrEqual(word, "-size"))
-            size = strtoull(value, nullptr, 0);
         else if (StrEqual(word, "-num"))
             num = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-buff"))
             mode = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-log"))
-            log = static_cast<int>(ParseNumber(value));
         else
             return invalid(word);
     }
@@ -454,29 +469,22 @@ int CCommandIf::CmdRsInInit(int argc, char** argv) {
     int resize = 0x1100;
     std::uint64_t size = 0x10000000, num = 0;
     const char* file = nullptr;
+    const PictureOptions picture{width, height, bits, ddr, pix, size, log};
     for (int i = 1; i + 1 < argc; i += 2) {
         const char* word = argv[i];
         const char* value = argv[i + 1];
+        if (pictureOption(word, value, picture))
+            continue;
         if (StrEqual(word, "-select"))
             select = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-select2"))
             select2 = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-info"))
-            ParseFrameSize(value, &width, &height, &bits);
-        else if (StrEqual(word, "-ddr"))
-            ddr = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-pix"))
-            pix = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-size"))
-            size = strtoull(value, nullptr, 0);
         else if (StrEqual(word, "-num"))
             num = strtoull(value, nullptr, 0);
         else if (StrEqual(word, "-file"))
             file = value;
         else if (StrEqual(word, "-resize"))
             resize = static_cast<int>(strtoul(value, nullptr, 16));
-        else if (StrEqual(word, "-log"))
-            log = static_cast<int>(ParseNumber(value));
         else
             return invalid(word);
     }
@@ -689,21 +697,14 @@ int CCommandIf::CmdDecInit(int argc, char** argv) {
     int width = 1920, height = 1080, bits = 2, ddr = 32, pix = 0, log = m_LogLevel, esfmt = 1, bbfmt = 1;
     int codec = -1;
     std::uint64_t size = 0x10000000, num = 0;
+    const PictureOptions picture{width, height, bits, ddr, pix, size, log};
     for (int i = 3; i + 1 < argc; i += 2) {
         const char* word = argv[i];
         const char* value = argv[i + 1];
-        if (StrEqual(word, "-info")) {
-            ParseFrameSize(value, &width, &height, &bits);
-        } else if (StrEqual(word, "-ddr"))
-            ddr = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-pix"))
-            pix = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-size"))
-            size = strtoull(value, nullptr, 0);
-        else if (StrEqual(word, "-num"))
+        if (pictureOption(word, value, picture))
+            continue;
+        if (StrEqual(word, "-num"))
             num = strtoull(value, nullptr, 0);
-        else if (StrEqual(word, "-log"))
-            log = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-esfmt"))
             esfmt = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-bbfmt"))
