@@ -11,6 +11,32 @@ namespace {
 
 constexpr std::uint64_t ALIGN = 2048;
 
+// Ends one side's reservation (the writer's or the reader's) with n bytes taken, never more than the
+// piece handed out: that side moves on, round the ring to the next block when its block is full. False
+// when nothing was reserved; n is then as given.
+bool commitPiece(std::uint64_t& n, std::uint64_t& reserved, std::uint64_t& offset, std::uint64_t& block,
+                 std::uint64_t blockSize, std::uint64_t blockNum) {
+    if (reserved == 0)
+        return false;
+    if (n > reserved)
+        n = reserved;
+    offset += n;
+    if (offset == blockSize) {
+        offset = 0;
+        block = block + 1 == blockNum ? 0 : block + 1;
+    }
+    reserved = 0;
+    return true;
+}
+
+// Drops one side's reservation: -1 when nothing was reserved.
+int cancelPiece(std::uint64_t& reserved) {
+    if (reserved == 0)
+        return -1;
+    reserved = 0;
+    return 0;
+}
+
 unsigned char* allocBlock(std::uint64_t size) {
     void* p = nullptr;
     if (posix_memalign(&p, ALIGN, size ? size : ALIGN) != 0)
@@ -77,25 +103,14 @@ int CBufferingArea::ReserveWrite(unsigned char** pointer, std::uint64_t* length)
 }
 
 int CBufferingArea::CommitWrite(std::uint64_t n) {
-    if (m_WrReserved == 0)
+    if (!commitPiece(n, m_WrReserved, m_WrOffset, m_WrBlock, m_BlockSize, m_BlockNum))
         return -1;
-    if (n > m_WrReserved)
-        n = m_WrReserved; // never more than the piece handed out
     m_DataSize += n;
-    m_WrOffset += n;
-    if (m_WrOffset == m_BlockSize) {
-        m_WrOffset = 0;
-        m_WrBlock = m_WrBlock + 1 == m_BlockNum ? 0 : m_WrBlock + 1;
-    }
-    m_WrReserved = 0;
     return 0;
 }
 
 int CBufferingArea::CancelWrite() {
-    if (m_WrReserved == 0)
-        return -1;
-    m_WrReserved = 0;
-    return 0;
+    return cancelPiece(m_WrReserved);
 }
 
 int CBufferingArea::ReserveRead(unsigned char** pointer, std::uint64_t* length) {
@@ -111,25 +126,14 @@ int CBufferingArea::ReserveRead(unsigned char** pointer, std::uint64_t* length) 
 }
 
 int CBufferingArea::CommitRead(std::uint64_t n) {
-    if (m_RdReserved == 0)
+    if (!commitPiece(n, m_RdReserved, m_RdOffset, m_RdBlock, m_BlockSize, m_BlockNum))
         return -1;
-    if (n > m_RdReserved)
-        n = m_RdReserved;
     m_DataSize -= n;
-    m_RdOffset += n;
-    if (m_RdOffset == m_BlockSize) {
-        m_RdOffset = 0;
-        m_RdBlock = m_RdBlock + 1 == m_BlockNum ? 0 : m_RdBlock + 1;
-    }
-    m_RdReserved = 0;
     return 0;
 }
 
 int CBufferingArea::CancelRead() {
-    if (m_RdReserved == 0)
-        return -1;
-    m_RdReserved = 0;
-    return 0;
+    return cancelPiece(m_RdReserved);
 }
 
 std::uint64_t CBufferingArea::Rewind() {

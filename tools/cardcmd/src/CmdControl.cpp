@@ -513,26 +513,27 @@ int CCommandIf::CmdXpInput(int argc, char** argv) {
     return result;
 }
 
-int CCommandIf::CmdXpFm(int argc, char** argv) {
+namespace {
+
+// The frame memory and LOGO buffer selects: a port and a buffer number into the select's template.
+int selectBuffer(CCommandIf* cmd, int argc, char** argv, const std::uint8_t* templ, const char* what) {
     if (argc < 3 || strncmp(argv[1], "help", 4) == 0) {
-        printf("Frame memory buffer select: port_number buffer_number\n");
+        printf("%s buffer select: port_number buffer_number\n", what);
         return 1;
     }
     const int port = static_cast<int>(ParseNumber(argv[1]));
     const int buffer = static_cast<int>(ParseNumber(argv[2]));
-    const int result = send_xpoint(this, 9, kFrameMemoryTemplate, port, buffer);
-    printf("Select Frame memory %d buffer %d result %d\n", port, buffer, result);
+    const int result = send_xpoint(cmd, 9, templ, port, buffer);
+    printf("Select %s %d buffer %d result %d\n", what, port, buffer, result);
     return result;
 }
 
+} // namespace
+
+int CCommandIf::CmdXpFm(int argc, char** argv) {
+    return selectBuffer(this, argc, argv, kFrameMemoryTemplate, "Frame memory");
+}
+
 int CCommandIf::CmdXpLogo(int argc, char** argv) {
-    if (argc < 3 || strncmp(argv[1], "help", 4) == 0) {
-        printf("LOGO buffer select: port_number buffer_number\n");
-        return 1;
-    }
-    const int port = static_cast<int>(ParseNumber(argv[1]));
-    const int buffer = static_cast<int>(ParseNumber(argv[2]));
-    const int result = send_xpoint(this, 9, kLogoTemplate, port, buffer);
-    printf("Select LOGO %d buffer %d result %d\n", port, buffer, result);
-    return result;
+    return selectBuffer(this, argc, argv, kLogoTemplate, "LOGO");
 }

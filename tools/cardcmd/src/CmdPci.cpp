@@ -636,25 +636,48 @@ std::uint32_t roundUp1024(std::uint32_t n) {
     return (n + 1023u) & ~1023u;
 }
 
-} // namespace
+// The words the DMA write and read commands share after the slot option: [file] [base_addr(hex)]
+// [size(hex)] {option(=0)}, the file opened in the given mode.
+struct DmaArgs {
+    IZaz142Base* base = nullptr;
+    std::uint32_t address = 0;
+    long asked = 0;
+    int option = 0;
+    FILE* file = nullptr;
+};
 
-int CCommandIf::CmdPciDmaWrite(int argc, char** argv) {
-    const int slot = ParseSlotOption(argc, argv);
+// 0 with the words taken and the file open; else the command's answer (2 no slot or board, 1 after
+// the usage, 3 when the file cannot be opened).
+int takeDmaArgs(CCommandIf* cmd, int& argc, char** argv, const char* usageFormat, const char* mode,
+                DmaArgs& a) {
+    const int slot = cmd->ParseSlotOption(argc, argv);
     if (slot < 0)
         return 2;
     if (wantsHelp(argc, argv) || argc < 4 || argc > 5)
-        return usage("%s {-d slotname} [file] [base_addr(hex)] [size(hex,auto<=0)] {option(=0)}\n", argv[0]);
-    IZaz142Base* base = BoardBase(slot);
-    if (!base)
+        return usage(usageFormat, argv[0]);
+    a.base = cmd->BoardBase(slot);
+    if (!a.base)
         return 2;
-    const std::uint32_t address = static_cast<std::uint32_t>(strtoul(argv[2], nullptr, 16));
-    const long asked = strtol(argv[3], nullptr, 16);
-    const int option = argc == 5 ? static_cast<int>(ParseNumber(argv[4])) : 0;
-    FILE* f = fopen(argv[1], "rb");
-    if (!f) {
+    a.address = static_cast<std::uint32_t>(strtoul(argv[2], nullptr, 16));
+    a.asked = strtol(argv[3], nullptr, 16);
+    a.option = argc == 5 ? static_cast<int>(ParseNumber(argv[4])) : 0;
+    a.file = fopen(argv[1], mode);
+    if (!a.file) {
         printf("Can't open %s\n", argv[1]);
         return 3;
     }
+    return 0;
+}
+
+} // namespace
+
+int CCommandIf::CmdPciDmaWrite(int argc, char** argv) {
+    DmaArgs a;
+    if (const int answer = takeDmaArgs(
+            this, argc, argv, "%s {-d slotname} [file] [base_addr(hex)] [size(hex,auto<=0)] {option(=0)}\n",
+            "rb", a))
+        return answer;
+    const auto [base, address, asked, option, f] = a;
     const long fileSize = FileSize(f);
     const std::uint32_t length =
         static_cast<std::uint32_t>(asked <= 0 || asked > fileSize ? fileSize : asked);
@@ -698,22 +721,11 @@ int CCommandIf::CmdPciDmaWrite(int argc, char** argv) {
 }
 
 int CCommandIf::CmdPciDmaRead(int argc, char** argv) {
-    const int slot = ParseSlotOption(argc, argv);
-    if (slot < 0)
-        return 2;
-    if (wantsHelp(argc, argv) || argc < 4 || argc > 5)
-        return usage("%s {-d slotname} [file] [base_addr(hex)] [size(hex)] {option(=0)}\n", argv[0]);
-    IZaz142Base* base = BoardBase(slot);
-    if (!base)
-        return 2;
-    const std::uint32_t address = static_cast<std::uint32_t>(strtoul(argv[2], nullptr, 16));
-    const long asked = strtol(argv[3], nullptr, 16);
-    const int option = argc == 5 ? static_cast<int>(ParseNumber(argv[4])) : 0;
-    FILE* f = fopen(argv[1], "wb");
-    if (!f) {
-        printf("Can't open %s\n", argv[1]);
-        return 3;
-    }
+    DmaArgs a;
+    if (const int answer = takeDmaArgs(
+            this, argc, argv, "%s {-d slotname} [file] [base_addr(hex)] [size(hex)] {option(=0)}\n", "wb", a))
+        return answer;
+    const auto [base, address, asked, option, f] = a;
     const std::uint32_t length = asked > 0 ? static_cast<std::uint32_t>(asked) : 0;
     std::int64_t fileUs = 0, dmaUs = 0, hwNs = 0;
     std::uint32_t done = 0;

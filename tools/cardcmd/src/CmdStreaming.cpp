@@ -85,6 +85,89 @@ int timesUsage(const char* word, bool begin, bool withWait) {
     return 1;
 }
 
+// The picture options the baseband, stream-in and decoder init commands share, read into the
+// command's own variables.
+struct PictureOptions {
+    int& width;
+    int& height;
+    int& bits;
+    int& ddr;
+    int& pix;
+    std::uint64_t& size;
+    int& log;
+};
+
+// Takes word and its value when it is one of the shared picture options; false for any other word.
+bool pictureOption(const char* word, const char* value, const PictureOptions& o) {
+    if (StrEqual(word, "-info"))
+        ParseFrameSize(value, &o.width, &o.height, &o.bits);
+    else if (StrEqual(word, "-ddr"))
+        o.ddr = static_cast<int>(ParseNumber(value));
+    else if (StrEqual(word, "-pix"))
+        o.pix = static_cast<int>(ParseNumber(value));
+    else if (StrEqual(word, "-size"))
+        o.size = strtoull(value, nullptr, 0);
+    else if (StrEqual(word, "-log"))
+        o.log = static_cast<int>(ParseNumber(value));
+    else
+        return false;
+    return true;
+}
+
+// The names the encoder's and the decoder's start and stop commands print: the task ("Enc"), the
+// command that prepares it ("enc_init"), its thread ("encoding") and its class ("CEncProc").
+struct CodecTaskTexts {
+    const char* task;
+    const char* initCommand;
+    const char* thread;
+    const char* className;
+};
+
+// The start command of an encoder or decoder task: the begin time, then the task's start.
+template <class Proc> int startCodecTask(int argc, char** argv, Proc* proc, const CodecTaskTexts& n) {
+    if (isHelp(argc, argv))
+        return timesUsage(argv[0], true, false);
+    TimeOptions t;
+    if (parseTimes(argc, argv, false, t) != 0)
+        return 3;
+    if (!proc)
+        return 2;
+    if (!proc->IsTaskActive()) {
+        printf("%s operation task is not active.\n", n.task);
+        printf("Please execute %s.\n", n.initCommand);
+        printf("Can't start %s thread.\n", n.thread);
+        return 0;
+    }
+    const int r = proc->Start(t.timeCode, t.timeInfo, t.relative(), 0);
+    if (r != 0) {
+        printf("Failed: %s::Start() : [err]=0x%08x\n", n.className, static_cast<unsigned>(r));
+        return 16;
+    }
+    return 0;
+}
+
+// The stop command of an encoder or decoder task: the end time and wait, then the task's stop.
+template <class Proc> int stopCodecTask(int argc, char** argv, Proc* proc, const CodecTaskTexts& n) {
+    if (isHelp(argc, argv))
+        return timesUsage(argv[0], false, true);
+    TimeOptions t;
+    if (parseTimes(argc, argv, true, t) != 0)
+        return 3;
+    if (!proc)
+        return 2;
+    if (!proc->IsTaskActive())
+        printf("%s operation task is not active.\n", n.task);
+    const int r = proc->Stop(t.timeCode, t.timeInfo, t.relative(), t.wait);
+    if (r != 0) {
+        printf("Failed: %s::Stop(): [err]=0x%08x\n", n.className, static_cast<unsigned>(r));
+        return 16;
+    }
+    return 0;
+}
+
+const CodecTaskTexts kEncTexts = {"Enc", "enc_init", "encoding", "CEncProc"};
+const CodecTaskTexts kDecTexts = {"Dec", "dec_init", "decoding", "CDecProc"};
+
 // The capability names of the messages, in their printing order.
 std::string capabilityNames(std::uint32_t caps) {
     static const struct {
@@ -189,23 +272,16 @@ int CCommandIf::CmdBbInOutInit(int argc, char** argv) {
     }
     int width = 1920, height = 1080, bits = 0, ddr = 0, pix = 3, num = 0, log = m_LogLevel, resize = 0;
     std::uint64_t size = 0x10000000;
+    const PictureOptions picture{width, height, bits, ddr, pix, size, log};
     for (int i = 1; i < argc; i += 2) {
         const char* word = argv[i];
         if (i + 1 >= argc)
             return invalid(word);
         const char* value = argv[i + 1];
-        if (StrEqual(word, "-info"))
-            ParseFrameSize(value, &width, &height, &bits);
-        else if (StrEqual(word, "-ddr"))
-            ddr = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-pix"))
-            pix = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-size"))
-            size = strtoull(value, nullptr, 0);
-        else if (StrEqual(word, "-num"))
+        if (pictureOption(word, value, picture))
+            continue;
+        if (StrEqual(word, "-num"))
             num = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-log"))
-            log = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-resize")) {
             static const int codes[] = {0, 0x101, 0x111, 0x103, 0x113};
             const long v = ParseNumber(value);
@@ -285,6 +361,7 @@ int CCommandIf::CmdBbOutInit(int argc, char** argv) {
     bool hps = false;
     int width = 1920, height = 1080, bits = 0, ddr = 32, pix = 0, num = 0, mode = 2, log = m_LogLevel;
     std::uint64_t size = 0x10000000;
+    const PictureOptions picture{width, height, bits, ddr, pix, size, log};
     for (int i = 2; i < argc; ++i) {
         const char* word = argv[i];
         if (StrEqual(word, "-hps")) {
@@ -294,22 +371,14 @@ int CCommandIf::CmdBbOutInit(int argc, char** argv) {
         if (i + 1 >= argc)
             return invalid(word);
         const char* value = argv[++i];
-        if (StrEqual(word, "-info"))
-            ParseFrameSize(value, &width, &height, &bits);
-        else if (StrEqual(word, "-ddr"))
-            ddr = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-pix"))
-            pix = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-aum"))
+        if (pictureOption(word, value, picture))
+            continue;
+        if (StrEqual(word, "-aum"))
             aum = value;
-        else if (StrEqual(word, "-size"))
-            size = strtoull(value, nullptr, 0);
         else if (StrEqual(word, "-num"))
             num = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-buff"))
             mode = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-log"))
-            log = static_cast<int>(ParseNumber(value));
         else
             return invalid(word);
     }
@@ -400,29 +469,22 @@ int CCommandIf::CmdRsInInit(int argc, char** argv) {
     int resize = 0x1100;
     std::uint64_t size = 0x10000000, num = 0;
     const char* file = nullptr;
+    const PictureOptions picture{width, height, bits, ddr, pix, size, log};
     for (int i = 1; i + 1 < argc; i += 2) {
         const char* word = argv[i];
         const char* value = argv[i + 1];
+        if (pictureOption(word, value, picture))
+            continue;
         if (StrEqual(word, "-select"))
             select = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-select2"))
             select2 = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-info"))
-            ParseFrameSize(value, &width, &height, &bits);
-        else if (StrEqual(word, "-ddr"))
-            ddr = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-pix"))
-            pix = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-size"))
-            size = strtoull(value, nullptr, 0);
         else if (StrEqual(word, "-num"))
             num = strtoull(value, nullptr, 0);
         else if (StrEqual(word, "-file"))
             file = value;
         else if (StrEqual(word, "-resize"))
             resize = static_cast<int>(strtoul(value, nullptr, 16));
-        else if (StrEqual(word, "-log"))
-            log = static_cast<int>(ParseNumber(value));
         else
             return invalid(word);
     }
@@ -607,43 +669,11 @@ int CCommandIf::CmdEncInit(int argc, char** argv) {
 }
 
 int CCommandIf::CmdEncStart(int argc, char** argv) {
-    if (isHelp(argc, argv))
-        return timesUsage(argv[0], true, false);
-    TimeOptions t;
-    if (parseTimes(argc, argv, false, t) != 0)
-        return 3;
-    if (!m_EncProc)
-        return 2;
-    if (!m_EncProc->IsTaskActive()) {
-        printf("Enc operation task is not active.\n");
-        printf("Please execute enc_init.\n");
-        printf("Can't start encoding thread.\n");
-        return 0;
-    }
-    const int r = m_EncProc->Start(t.timeCode, t.timeInfo, t.relative(), 0);
-    if (r != 0) {
-        printf("Failed: CEncProc::Start() : [err]=0x%08x\n", static_cast<unsigned>(r));
-        return 16;
-    }
-    return 0;
+    return startCodecTask(argc, argv, m_EncProc.get(), kEncTexts);
 }
 
 int CCommandIf::CmdEncStop(int argc, char** argv) {
-    if (isHelp(argc, argv))
-        return timesUsage(argv[0], false, true);
-    TimeOptions t;
-    if (parseTimes(argc, argv, true, t) != 0)
-        return 3;
-    if (!m_EncProc)
-        return 2;
-    if (!m_EncProc->IsTaskActive())
-        printf("Enc operation task is not active.\n");
-    const int r = m_EncProc->Stop(t.timeCode, t.timeInfo, t.relative(), t.wait);
-    if (r != 0) {
-        printf("Failed: CEncProc::Stop(): [err]=0x%08x\n", static_cast<unsigned>(r));
-        return 16;
-    }
-    return 0;
+    return stopCodecTask(argc, argv, m_EncProc.get(), kEncTexts);
 }
 
 // ---------------------------------------------------------------- dec
@@ -667,21 +697,14 @@ int CCommandIf::CmdDecInit(int argc, char** argv) {
     int width = 1920, height = 1080, bits = 2, ddr = 32, pix = 0, log = m_LogLevel, esfmt = 1, bbfmt = 1;
     int codec = -1;
     std::uint64_t size = 0x10000000, num = 0;
+    const PictureOptions picture{width, height, bits, ddr, pix, size, log};
     for (int i = 3; i + 1 < argc; i += 2) {
         const char* word = argv[i];
         const char* value = argv[i + 1];
-        if (StrEqual(word, "-info")) {
-            ParseFrameSize(value, &width, &height, &bits);
-        } else if (StrEqual(word, "-ddr"))
-            ddr = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-pix"))
-            pix = static_cast<int>(ParseNumber(value));
-        else if (StrEqual(word, "-size"))
-            size = strtoull(value, nullptr, 0);
-        else if (StrEqual(word, "-num"))
+        if (pictureOption(word, value, picture))
+            continue;
+        if (StrEqual(word, "-num"))
             num = strtoull(value, nullptr, 0);
-        else if (StrEqual(word, "-log"))
-            log = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-esfmt"))
             esfmt = static_cast<int>(ParseNumber(value));
         else if (StrEqual(word, "-bbfmt"))
@@ -715,41 +738,9 @@ int CCommandIf::CmdDecInit(int argc, char** argv) {
 }
 
 int CCommandIf::CmdDecStart(int argc, char** argv) {
-    if (isHelp(argc, argv))
-        return timesUsage(argv[0], true, false);
-    TimeOptions t;
-    if (parseTimes(argc, argv, false, t) != 0)
-        return 3;
-    if (!m_DecProc)
-        return 2;
-    if (!m_DecProc->IsTaskActive()) {
-        printf("Dec operation task is not active.\n");
-        printf("Please execute dec_init.\n");
-        printf("Can't start decoding thread.\n");
-        return 0;
-    }
-    const int r = m_DecProc->Start(t.timeCode, t.timeInfo, t.relative(), 0);
-    if (r != 0) {
-        printf("Failed: CDecProc::Start() : [err]=0x%08x\n", static_cast<unsigned>(r));
-        return 16;
-    }
-    return 0;
+    return startCodecTask(argc, argv, m_DecProc.get(), kDecTexts);
 }
 
 int CCommandIf::CmdDecStop(int argc, char** argv) {
-    if (isHelp(argc, argv))
-        return timesUsage(argv[0], false, true);
-    TimeOptions t;
-    if (parseTimes(argc, argv, true, t) != 0)
-        return 3;
-    if (!m_DecProc)
-        return 2;
-    if (!m_DecProc->IsTaskActive())
-        printf("Dec operation task is not active.\n");
-    const int r = m_DecProc->Stop(t.timeCode, t.timeInfo, t.relative(), t.wait);
-    if (r != 0) {
-        printf("Failed: CDecProc::Stop(): [err]=0x%08x\n", static_cast<unsigned>(r));
-        return 16;
-    }
-    return 0;
+    return stopCodecTask(argc, argv, m_DecProc.get(), kDecTexts);
 }

@@ -5,66 +5,30 @@
 #pragma once
 
 #include <factory_prep/fpnet.h>
+#include <fixtures/ShellRead.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys.h>
 #include <j4sys_nap.h>
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <sched.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
-extern char** environ;
-
 namespace fptest {
 
-// Runs argv (no shell in between); its standard output, the wait status through *status.
-inline std::string run(const std::vector<std::string>& argv, int* status = nullptr) {
-    int fds[2];
-    if (pipe(fds) != 0)
-        return {};
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
-    posix_spawn_file_actions_addclose(&fa, fds[0]);
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    pid_t pid = 0;
-    int r = posix_spawnp(&pid, args[0], &fa, nullptr, args.data(), environ);
-    posix_spawn_file_actions_destroy(&fa);
-    close(fds[1]);
-    std::string out;
-    std::array<char, 4096> buf;
-    ssize_t n;
-    while (r == 0 && (n = read(fds[0], buf.data(), buf.size())) > 0)
-        out.append(buf.data(), static_cast<size_t>(n));
-    close(fds[0]);
-    int st = -1;
-    if (r == 0)
-        waitpid(pid, &st, 0);
-    if (status)
-        *status = st;
-    return out;
-}
+using fixtures::run;
 
 // What bash prints after sourcing file and running the command line (e.g. "echo $ONBOOT").
 inline std::string bashAfter(const std::filesystem::path& file, const std::string& command) {
     return run({"/bin/bash", "-c", ". \"$1\" && " + command, "bash", file.string()});
 }
 
-// The value bash gives VAR after sourcing file; "<unset>" when the file leaves it unset.
-inline std::string bashVar(const std::filesystem::path& file, const std::string& var) {
-    return bashAfter(file, "printf %s \"${" + var + "-<unset>}\"");
-}
+using fixtures::bashVar;
 
 // Every Python expression must be true (checked with Debian's python3 and its ipaddress module);
 // the expressions that are not are returned.

@@ -80,16 +80,10 @@ int MC_MP2Demuxer::analyzeFormat() {
 
 int MC_MP2Demuxer::prepare(int n, const int* ids, GstPad** pads) {
     MC_LOG(4, "MC_MP2Demuxer::prepare() : numDemuxedStreams = %d\n", n);
-    if (!validCount(n) || !m_pDemuxer || (n > 0 && (!ids || !pads))) {
-        m_numDemuxedStreams = 0;
+    if (!takeDemuxed(n, ids, pads, m_pDemuxer != nullptr)) {
         MC_LOG(1, "MC_MP2Demuxer::prepare() failed\n");
         return 0;
     }
-    for (int i = 0; i < n; ++i) {
-        m_demuxedStreamIdArray[i] = ids[i];
-        m_ppPad[i] = pads[i];
-    }
-    m_numDemuxedStreams = n;
     std::memset(m_pParserSettings, 0, sizeof *m_pParserSettings);
     m_parser = m_ops.NewParser(m_pDemuxer, m_pParserSettings);
     if (!m_parser) {
@@ -125,11 +119,7 @@ int64_t MC_MP2Demuxer::getFrameDuration() {
     const int first = firstDemuxed();
     if (!m_pStreamInfoArray || first < 0)
         return 100;
-    const mc_stream_format& f = m_pStreamInfoArray[first].format;
-    if (!f.pFormat || f.stream_mediatype < 2 || f.stream_mediatype > 127)
-        return 100;
-    const int64_t d = static_cast<const mc_video_format_t*>(f.pFormat)->avg_time_per_frame * 100;
-    return d > 0 ? d : 100;
+    return frameDurationOf(m_pStreamInfoArray[first].format);
 }
 
 int64_t MC_MP2Demuxer::getTotalDuration() {
@@ -207,8 +197,7 @@ int MC_MP2Demuxer::shutdown() {
         m_ops.Free(m_pDemuxer);
         m_pDemuxer = nullptr;
     }
-    closeWriters();
-    m_numAllStreams = m_numVideoStreams = m_numAudioStreams = m_numDemuxedStreams = 0;
+    forgetStreams();
     freeWorkArea();
     return 1;
 }

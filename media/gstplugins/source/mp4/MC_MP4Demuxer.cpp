@@ -76,16 +76,10 @@ int MC_MP4Demuxer::analyzeFormat() {
 
 int MC_MP4Demuxer::prepare(int n, const int* ids, GstPad** pads) {
     MC_LOG(4, "MC_MP4Demuxer::prepare() : numDemuxedStreams = %d\n", n);
-    if (!validCount(n) || !m_pDemuxer || (n > 0 && (!ids || !pads))) {
-        m_numDemuxedStreams = 0;
+    if (!takeDemuxed(n, ids, pads, m_pDemuxer != nullptr)) {
         MC_LOG(1, "MC_MP4Demuxer::prepare() failed\n");
         return 0;
     }
-    for (int i = 0; i < n; ++i) {
-        m_demuxedStreamIdArray[i] = ids[i];
-        m_ppPad[i] = pads[i];
-    }
-    m_numDemuxedStreams = n;
     std::memset(m_pParserSettings, 0, sizeof *m_pParserSettings);
     m_pParserSettings->add_adts_headers = 0;
     m_pParserSettings->annexb_output = 1;
@@ -128,12 +122,7 @@ int64_t MC_MP4Demuxer::getFrameDuration() {
     const int first = firstDemuxed();
     if (!m_pStreamFormatArray || first < 0)
         return 100;
-    const mc_stream_format& f = m_pStreamFormatArray[first].format;
-    const int32_t t = f.stream_mediatype;
-    if (!f.pFormat || t < 2 || t > 127)
-        return 100;
-    const int64_t d = static_cast<const mc_video_format_t*>(f.pFormat)->avg_time_per_frame * 100;
-    return d > 0 ? d : 100;
+    return frameDurationOf(m_pStreamFormatArray[first].format);
 }
 
 int64_t MC_MP4Demuxer::getTotalDuration() {
@@ -214,8 +203,7 @@ int MC_MP4Demuxer::shutdown() {
         mp4DemuxFree(m_pDemuxer);
         m_pDemuxer = nullptr;
     }
-    closeWriters();
-    m_numAllStreams = m_numVideoStreams = m_numAudioStreams = m_numDemuxedStreams = 0;
+    forgetStreams();
     freeWorkArea();
     return 1;
 }

@@ -76,15 +76,9 @@ int MC_MXFDemuxer::analyzeFormat() {
 }
 
 int MC_MXFDemuxer::prepare(int n, const int* ids, GstPad** pads) {
-    if (!validCount(n) || !m_pDemuxer || (n > 0 && (!ids || !pads))) {
-        m_numDemuxedStreams = 0;
+    if (!takeDemuxed(n, ids, pads, m_pDemuxer != nullptr)) {
         return 0;
     }
-    for (int i = 0; i < n; ++i) {
-        m_demuxedStreamIdArray[i] = ids[i];
-        m_ppPad[i] = pads[i];
-    }
-    m_numDemuxedStreams = n;
     std::memset(m_pParserSettings, 0, sizeof *m_pParserSettings);
     m_parser = mxfDemuxNewParser(m_pDemuxer, m_pParserSettings);
     if (!m_parser) {
@@ -117,12 +111,7 @@ int64_t MC_MXFDemuxer::getFrameDuration() {
     const int first = firstDemuxed();
     if (!m_pStreamFormatArray || first < 0)
         return 100;
-    const mc_stream_format& f = m_pStreamFormatArray[first].format;
-    const int32_t t = f.stream_mediatype;
-    if (!f.pFormat || t < 2 || t > 127)
-        return 100;
-    const int64_t d = static_cast<const mc_video_format_t*>(f.pFormat)->avg_time_per_frame * 100;
-    return d > 0 ? d : 100;
+    return frameDurationOf(m_pStreamFormatArray[first].format);
 }
 
 int64_t MC_MXFDemuxer::getTotalDuration() {
@@ -199,8 +188,7 @@ int MC_MXFDemuxer::shutdown() {
         mxfDemuxFree(m_pDemuxer);
         m_pDemuxer = nullptr;
     }
-    closeWriters();
-    m_numAllStreams = m_numVideoStreams = m_numAudioStreams = m_numDemuxedStreams = 0;
+    forgetStreams();
     freeWorkArea();
     return 1;
 }

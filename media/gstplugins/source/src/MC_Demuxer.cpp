@@ -330,6 +330,31 @@ void MC_SkeletonDemuxer::closeWriters() {
     }
 }
 
+void MC_SkeletonDemuxer::forgetStreams() {
+    closeWriters();
+    m_numAllStreams = m_numVideoStreams = m_numAudioStreams = m_numDemuxedStreams = 0;
+}
+
+bool MC_SkeletonDemuxer::takeDemuxed(int n, const int* ids, GstPad** pads, bool haveDemuxer) {
+    if (!validCount(n) || !haveDemuxer || (n > 0 && (!ids || !pads))) {
+        m_numDemuxedStreams = 0;
+        return false;
+    }
+    for (int i = 0; i < n; ++i) {
+        m_demuxedStreamIdArray[i] = ids[i];
+        m_ppPad[i] = pads[i];
+    }
+    m_numDemuxedStreams = n;
+    return true;
+}
+
+int64_t MC_SkeletonDemuxer::frameDurationOf(const mc_stream_format& f) {
+    if (!f.pFormat || f.stream_mediatype < 2 || f.stream_mediatype > 127)
+        return 100;
+    const int64_t d = static_cast<const mc_video_format_t*>(f.pFormat)->avg_time_per_frame * 100;
+    return d > 0 ? d : 100;
+}
+
 GstFlowReturn MC_SkeletonDemuxer::flowReturn() {
     bool any = false, allNotLinked = true;
     for (int i = 0; i < m_numDemuxedStreams; ++i) {

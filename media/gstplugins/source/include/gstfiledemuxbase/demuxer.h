@@ -114,6 +114,13 @@ protected:
     // Opens the writer of one demuxed stream; null on failure (logged).
     bufstream_tt* openWriter(int streamId, GstPad* pad);
     void closeWriters();
+    // Closes the writers and forgets every stream, as a shutdown leaves the adapter.
+    void forgetStreams();
+    // Takes the streams to demux and their pads when the count fits the analysed streams and the
+    // demuxer is there; otherwise no stream is demuxed and false is returned.
+    bool takeDemuxed(int numDemuxedStreams, const int* streamIdArray, GstPad** padArray, bool haveDemuxer);
+    // The frame duration in 100 ns units of a video format; 100 for any other format or none known.
+    static int64_t frameDurationOf(const mc_stream_format& format);
     bool validCount(int numDemuxedStreams) const {
         return numDemuxedStreams >= 0 && numDemuxedStreams <= m_numVideoStreams + m_numAudioStreams &&
                numDemuxedStreams <= MC_MAX_STREAMS;
