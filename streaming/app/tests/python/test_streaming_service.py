@@ -16,6 +16,7 @@ import ptcpeer
 from test_host import CAT, GUARD, Lines, Panel, free_block, method
 
 PROGRAM = os.environ["STREAMING_SERVICE"]
+BUILD = os.environ["ORVANTA_BUILD"]
 PATH_INFO = os.environ["PATH_INFO"]
 RESPONDER, RESPONDER_CB = "IStreamingIPCResponder", "IStreamingIPCResponderCallBack"
 SERVICE, SERVICE_CB, SERVICE_NOTIFY = "IStreamingService", "IStreamingServiceCallBack", "IStreamingServiceNotify"
@@ -311,6 +312,53 @@ class PowerOff(ServiceCase):
 
     def test_sigint_switches_the_lines_off_and_exits_zero(self):
         self.ends_on(signal.SIGINT)
+
+
+class Recording(ServiceCase):
+    """The capture from the emulated card (its test pictures and tone), recorded to F4V."""
+
+    def setUp(self):
+        super().setUp()
+        lib = os.path.join(self.root, "usr/lib64")
+        data = os.path.join(self.root, "usr/share/orvanta/TestData")
+        os.makedirs(lib)
+        os.makedirs(data)
+        os.symlink(os.path.realpath(os.path.join(BUILD, "libAvioSim/libAvioSim.so.1")),
+                   os.path.join(lib, "libJ4Avio.so.1"))
+        for f in ("VideoData.yuv", "AudioData.pcm"):
+            os.symlink(os.path.join(BUILD, "libAvioSim/TestData", f), os.path.join(data, f))
+        self.env["LD_LIBRARY_PATH"] = lib
+
+    def status(self, b, name):
+        f = b.next()
+        b.assert_frame(f, NOTIFY_ADAPTER, method(SERVICE_NOTIFY, name))
+        return f.payload
+
+    def test_a_recording_starts_and_stops_with_its_statuses_and_reads_back(self):
+        self.start()
+        b = self.backend()
+        cid = b.register_service()
+        b.register_service_notify(cid)
+        os.makedirs(self.vod, exist_ok=True)
+        b.call(SERVICE, "setFileName", ptcpeer.pack("int32", cid) + wstring("clip") + wstring(self.vod))
+        b.request("startVODRecord", cid)
+        self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
+        clip = os.path.join(self.vod, "clip.f4v")
+        end = time.monotonic() + GUARD
+        while (not os.path.exists(clip) or os.path.getsize(clip) < 200000) and time.monotonic() < end:
+            time.sleep(0.1)
+        b.request("stopVODRecord", cid)
+        self.assertEqual(self.status(b, "stopVODRecordNotify"), bytes.fromhex("ce20001023"))
+        probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", clip],
+                               capture_output=True, text=True, timeout=GUARD)
+        self.assertEqual(probe.returncode, 0, probe.stderr)
+        self.assertEqual(sorted(probe.stdout.split()), ["aac", "h264"])
+        # The save itself runs through the remote-control service's SAVE (its file is checked there).
+        self.out.wait_for("LastData.sav updated for stopping VOD")
+        for line in ("Streaming 100: R,GUI@127.0.0.1,ARCHIVE START", "Streaming 202: S,GUI@127.0.0.1,ARCHIVE RUNNING",
+                     "Streaming 100: R,GUI@127.0.0.1,ARCHIVE STOP", "Streaming 203: S,GUI@127.0.0.1,ARCHIVE STOPPING"):
+            self.out.wait_for(line)
+
 
 if __name__ == "__main__":
     unittest.main()
