@@ -314,8 +314,8 @@ class PowerOff(ServiceCase):
         self.ends_on(signal.SIGINT)
 
 
-class Recording(ServiceCase):
-    """The capture from the emulated card (its test pictures and tone), recorded to F4V."""
+class CardCase(ServiceCase):
+    """The capture from the emulated card (its test pictures and tone)."""
 
     def setUp(self):
         super().setUp()
@@ -330,9 +330,17 @@ class Recording(ServiceCase):
         self.env["LD_LIBRARY_PATH"] = lib
 
     def status(self, b, name):
-        f = b.next()
+        """The payload of the next notification of that name; the rate reports in between are passed."""
+        passing = (method(SERVICE_NOTIFY, "throughputStatusNotify"),)
+        while True:
+            f = b.next()
+            if f.method not in passing or name == "throughputStatusNotify":
+                break
         b.assert_frame(f, NOTIFY_ADAPTER, method(SERVICE_NOTIFY, name))
         return f.payload
+
+
+class Recording(CardCase):
 
     def test_a_recording_starts_and_stops_with_its_statuses_and_reads_back(self):
         self.start()
@@ -358,6 +366,73 @@ class Recording(ServiceCase):
         for line in ("Streaming 100: R,GUI@127.0.0.1,ARCHIVE START", "Streaming 202: S,GUI@127.0.0.1,ARCHIVE RUNNING",
                      "Streaming 100: R,GUI@127.0.0.1,ARCHIVE STOP", "Streaming 203: S,GUI@127.0.0.1,ARCHIVE STOPPING"):
             self.out.wait_for(line)
+
+
+
+NGINX = "/usr/sbin/nginx"
+RTMP_MODULES = ("/usr/lib/nginx/modules/ngx_rtmp_module.so", "/usr/share/nginx/modules/ngx_rtmp_module.so")
+
+
+class Nginx:
+    """nginx with the RTMP module on a free loopback port, its files in the test's folder."""
+
+    def __init__(self, folder):
+        module = next((m for m in RTMP_MODULES if os.path.exists(m)), None)
+        if not os.access(NGINX, os.X_OK) or not module:
+            raise unittest.SkipTest("nginx with the RTMP module is not installed")
+        self.port = ptcpeer.free_port()
+        os.makedirs(os.path.join(folder, "logs"))
+        os.makedirs(os.path.join(folder, "records"))
+        conf = os.path.join(folder, "nginx.conf")
+        with open(conf, "w") as f:
+            f.write("load_module %s;\ndaemon off;\nmaster_process off;\nerror_log %s/logs/error.log;\n"
+                    "pid %s/nginx.pid;\nevents { worker_connections 64; }\nrtmp { access_log %s/logs/access.log; "
+                    "server { listen 127.0.0.1:%d; chunk_size 4096; application live { live on; } } }\n"
+                    % (module, folder, folder, folder, self.port))
+        self.proc = subprocess.Popen([NGINX, "-e", folder + "/logs/error.log", "-p", folder, "-c", conf],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        end = time.monotonic() + GUARD
+        while time.monotonic() < end:
+            try:
+                socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+                return
+            except OSError:
+                time.sleep(0.05)
+        raise AssertionError("nginx did not accept")
+
+    def url(self):
+        return "rtmp://127.0.0.1:%d/live" % self.port
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+
+
+class Live(CardCase):
+    def test_a_live_stream_reaches_nginx_and_its_stop_is_a_success(self):
+        nginx = Nginx(os.path.join(self.tmp.name, "nginx"))
+        self.addCleanup(nginx.close)
+        self.start()
+        b = self.backend()
+        cid = b.register_service()
+        b.register_service_notify(cid)
+        b.call(SERVICE, "configStreamingURL", ptcpeer.pack("int32", cid) + wstring(nginx.url() + "/SECRETKEY123"))
+        b.request("startStreaming", cid)
+        self.assertEqual(self.status(b, "startStreamingNotify"), bytes.fromhex("ce20000001"))
+        self.out.wait_for("Streaming 100: R,GUI@127.0.0.1,PUBLISHER START")
+        self.out.wait_for("Streaming 200: S,GUI@127.0.0.1,PUBLISHER RUNNING")
+        probe = subprocess.run(["ffprobe", "-v", "error", "-rw_timeout", "20000000", "-show_entries",
+                                "stream=codec_name", "-of", "csv=p=0", nginx.url() + "/SECRETKEY123"],
+                               capture_output=True, text=True, timeout=60)
+        self.assertEqual(probe.returncode, 0, probe.stderr)
+        self.assertEqual(sorted(probe.stdout.split()), ["aac", "h264"])
+        b.request("stopStreaming", cid)
+        # The centre's accepted stop completes on its own thread: a success, saved, with code 201.
+        self.assertEqual(self.status(b, "stopStreamingNotify"), bytes.fromhex("ce20000002"))
+        self.out.wait_for("Streaming 201: S,GUI@127.0.0.1,PUBLISHER STOPPING")
+        self.out.wait_for("LastData.sav updated for stopping LIVE")
+        self.assertNotIn("SECRETKEY123", self.logs())
 
 
 if __name__ == "__main__":
