@@ -79,6 +79,7 @@ void StreamingService::registerCallBack(IStreamingServiceCallBack* callback) {
         id = ++mLastId;
         mCallbacks[id] = callback;
     }
+    LOG_EVENT(LOG_INFO, kModule, 201, "registerCallBack, client id %d", id);
     callback->getClientIDCallBack(id);
 }
 

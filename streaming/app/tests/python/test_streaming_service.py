@@ -180,6 +180,7 @@ class Readiness(ServiceCase):
             b.register_at(RESPONDER)
             f = b.next()
             b.assert_frame(f, CB_ADAPTER, method(RESPONDER_CB, "setClientID"))
+            self.assertEqual(f.destination, 1)
             self.assertEqual(f.payload, b"\xd2" + expected.to_bytes(4, "big"))
             f = b.next()
             b.assert_frame(f, CB_ADAPTER, method(RESPONDER_CB, "acknowledged"))
