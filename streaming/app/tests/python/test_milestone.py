@@ -106,6 +106,18 @@ class Milestone(UcsCase):
         self.assertEqual((audio["codec_name"], audio["profile"]), ("aac", "LC"))
         self.assertEqual((video["codec_name"], video["width"], video["height"]), ("h264", 960, 540))
         self.assertAlmostEqual(float(got["format"]["duration"]), 10, delta=1)
+        info = subprocess.run(["mediainfo", "--Inform=General;%Format%|%IsStreamable%", clips[0]],
+                              capture_output=True, text=True, timeout=GUARD)
+        self.assertEqual(info.stdout.strip(), "MPEG-4|Yes")
+        with open(clips[0], "rb") as f:
+            data = f.read()
+        # The AAC decoder configuration: LC, 48 kHz, two channels.
+        esds = data.find(b"esds")
+        self.assertGreater(esds, 0)
+        self.assertIn(b"\x11\x90", data[esds:esds + 64])
+        thumbs = glob.glob(os.path.join(self.root, "orvanta", "**", "thumbnail.bmp"), recursive=True)
+        self.assertTrue(thumbs)
+        self.assertEqual(os.path.getsize(thumbs[0]), 1555254)
 
         panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)

@@ -228,6 +228,13 @@ class Requests(ServiceCase):
         b.call(SERVICE, "configFlash", flash(cid, 500))
         self.out.wait_for("real video bitrate = 400, frame rate = 30, width = 960, height = 540")
         self.out.wait_for(r"configFlash, not is EnableID %d" % (cid + 5))
+        # Every number in any integer form: the shortest forms of the back-end's packer included.
+        shortest = (ptcpeer.pack("int32", cid) + ptcpeer.pack_raw(b"Flash\x00") + ptcpeer.pack("int", 896000) +
+                    ptcpeer.pack("int32", 0) + ptcpeer.pack("int", 350) + ptcpeer.pack("int", 30) +
+                    ptcpeer.pack("int", 1280) + ptcpeer.pack("int", 720) + ptcpeer.pack("int32", 0) +
+                    ptcpeer.pack("int", 96000) + ptcpeer.pack("int", 48000))
+        b.call(SERVICE, "configFlash", shortest)
+        self.out.wait_for("real video bitrate = 300, frame rate = 30, width = 1280, height = 720")
         b.call(SERVICE, "configFlash", flash(cid, 1000))
         self.out.wait_for("real video bitrate = 600")
         b.call(SERVICE, "configStreamingURL", ptcpeer.pack("int32", cid) + wstring("rtmp://127.0.0.1:1935/live/SECRETKEY123"))
@@ -368,6 +375,45 @@ class Recording(CardCase):
                      "Streaming 100: R,GUI@127.0.0.1,ARCHIVE STOP", "Streaming 203: S,GUI@127.0.0.1,ARCHIVE STOPPING"):
             self.out.wait_for(line)
 
+
+    def recording(self):
+        """A running recording of a registered back-end; the back-end and the clip's path."""
+        self.start()
+        b = self.backend()
+        cid = b.register_service()
+        b.register_service_notify(cid)
+        os.makedirs(self.vod, exist_ok=True)
+        b.call(SERVICE, "setFileName", ptcpeer.pack("int32", cid) + wstring("clip") + wstring(self.vod))
+        b.request("startVODRecord", cid)
+        self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
+        clip = os.path.join(self.vod, "clip.f4v")
+        end = time.monotonic() + GUARD
+        while (not os.path.exists(clip) or os.path.getsize(clip) < 200000) and time.monotonic() < end:
+            time.sleep(0.1)
+        return b, cid, clip
+
+    def assert_readable(self, clip):
+        probe = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "stream=codec_name", "-of", "csv=p=0", clip],
+                               capture_output=True, text=True, timeout=GUARD)
+        self.assertEqual(probe.returncode, 0, probe.stderr)
+        self.assertEqual(sorted(probe.stdout.split()), ["aac", "h264"])
+
+    def test_a_power_off_during_a_recording_closes_the_clip_without_notifications(self):
+        b, cid, clip = self.recording()
+        b.request("powerOff", cid)
+        f = b.next()
+        b.assert_frame(f, CB_ADAPTER, method(SERVICE_CB, "powerOffCallBack"))
+        self.assertEqual(self.exit_status(), 0)
+        self.out.wait_for("Streaming 203: S,GUI@127.0.0.1,ARCHIVE STOPPING")
+        b.no_frame(0.2)
+        self.assert_readable(clip)
+        self.assertFalse(os.path.exists(self.last_data))
+
+    def test_sigterm_during_a_recording_leaves_a_readable_clip(self):
+        b, cid, clip = self.recording()
+        self.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.exit_status(), 0)
+        self.assert_readable(clip)
 
 
 NGINX = "/usr/sbin/nginx"
