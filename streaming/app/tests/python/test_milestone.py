@@ -52,14 +52,16 @@ class Milestone(UcsCase):
             raise
         return f.items()[0][2]
 
-    def test_a_panel_streams_and_records_through_the_back_end(self):
+    def prepare(self, vod=1):
+        """The back-end up, a panel registered at the streaming controller with preset 2, the nginx URL,
+        the key and the VOD name set; the panel and its client id."""
         self.start()
         self.ucs.wait_for(r"main 203: UCS is initialized success")
         panel = self.panel(1)
         cid = panel.register(SC)
         panel.register_notify(SC, cid)
         panel.barrier()
-        info = (ptcpeer.pack("int32", cid) + ptcpeer.pack("int", 1) + ptcpeer.pack("int32", 2) +
+        info = (ptcpeer.pack("int32", cid) + ptcpeer.pack("int", vod) + ptcpeer.pack("int32", 2) +
                 ptcpeer.pack("wstring", self.nginx.url()) + ptcpeer.pack("wstring", "SECRETKEY123") +
                 ptcpeer.pack("int", 0) + ptcpeer.pack("wstring", "clip") + ptcpeer.pack("int", 0) +
                 ptcpeer.pack("int", 0))
@@ -75,6 +77,10 @@ class Milestone(UcsCase):
                 break
             self.out.seen.remove(line)
             self.assertLess(time.monotonic(), end, "the back-end never used its client id")
+        return panel, cid
+
+    def test_a_panel_streams_and_records_through_the_back_end(self):
+        panel, cid = self.prepare()
         panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
         panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
@@ -123,6 +129,14 @@ class Milestone(UcsCase):
         self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
         out = "\n".join(self.out.seen + self.ucs.seen)
         self.assertNotIn("SECRETKEY123", out)
+
+    def test_nginx_killed_during_a_live_stream_stops_the_line(self):
+        panel, cid = self.prepare()
+        panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
+        self.nginx.close()
+        self.assertEqual(self.notice(panel, "networkStatusNotify") & 0xFFFFFFFF, 0x80010013)
+        self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
 
 
 if __name__ == "__main__":
