@@ -1,5 +1,13 @@
 #include <streaming_app/StreamingIPCResponder.h>
 
+// The clients' proxies live as long as the responder.
+StreamingIPCResponder::~StreamingIPCResponder() {
+    for (IStreamingIPCResponderCallBack* proxy : mCallbacks)
+        delete proxy;
+    for (IStreamingIPCResponderNotify* proxy : mNotifies)
+        delete proxy;
+}
+
 void StreamingIPCResponder::setIPCReady(StreamingServiceDefine::_tagBool) {}
 
 void StreamingIPCResponder::registerCallBack(IStreamingIPCResponderCallBack* callback) {

@@ -57,6 +57,11 @@ StreamingService::~StreamingService() {
         monitor->initMonitor(nullptr);
     delete mpControlCenter;
     mpControlCenter = nullptr;
+    // The clients' proxies live as long as the service: released here, after the last broadcast.
+    for (auto& entry : mCallbacks)
+        delete entry.second;
+    for (IStreamingServiceNotify* proxy : mNotifies)
+        delete proxy;
 }
 
 bool StreamingService::isEnableID(int id) {

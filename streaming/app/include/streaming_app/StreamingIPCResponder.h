@@ -10,7 +10,7 @@
 class StreamingIPCResponder : public IStreamingIPCResponder {
 public:
     static constexpr int kEndpoint = 1005;
-    ~StreamingIPCResponder() override = default;
+    ~StreamingIPCResponder() override;
 
     void setIPCReady(StreamingServiceDefine::_tagBool ready) override;
     void registerCallBack(IStreamingIPCResponderCallBack* callback) override;

@@ -128,7 +128,13 @@ class ServiceCase(unittest.TestCase):
         return b
 
     def exit_status(self):
-        return self.proc.wait(timeout=GUARD)
+        status = self.proc.wait(timeout=GUARD)
+        if status != 0:
+            # What the process said last, for the reader of the failure.
+            while not self.out.lines.empty():
+                self.out.seen.append(self.out.lines.get())
+            print("\n".join(l for l in self.out.seen[-60:] if not l.startswith("LOG ")))
+        return status
 
     def logs(self):
         """Everything the process wrote and the files under the root, as one text."""
