@@ -415,6 +415,32 @@ class Recording(CardCase):
         self.assert_readable(clip)
         self.assertFalse(os.path.exists(self.last_data))
 
+    @unittest.skipUnless(os.geteuid() == 0 and shutil.which("unshare"), "needs root for a private tmpfs")
+    def test_a_full_disk_stops_the_recording_and_the_clip_reads(self):
+        # An 8 MB tmpfs over the VOD folder, in a mount namespace of the service's own.
+        os.makedirs(self.vod, exist_ok=True)
+        self.proc = subprocess.Popen(["unshare", "-m", "--propagation", "private", "sh", "-c",
+                                      'mount -t tmpfs -o size=8m tmpfs "$0" && exec "$1"', self.vod, PROGRAM],
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=self.env)
+        self.out = Lines(self.proc)
+        self.wait_started()
+        b = self.backend()
+        cid = b.register_service()
+        b.register_service_notify(cid)
+        b.call(SERVICE, "setFileName", ptcpeer.pack("int32", cid) + wstring("clip") + wstring(self.vod))
+        b.request("startVODRecord", cid)
+        self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
+        # The disk monitor's warning, then the full disk.
+        self.assertEqual(self.status(b, "vodStatusNotify"), bytes.fromhex("ce40002009"))
+        self.assertEqual(self.status(b, "vodStatusNotify"), bytes.fromhex("ce40000025"))
+        self.assertEqual(self.status(b, "stopVODRecordNotify"), bytes.fromhex("ce20001023"))
+        # The clip is read inside the service's namespace, before the service ends.
+        probe = subprocess.run(["nsenter", "-t", str(self.proc.pid), "-m", "ffprobe", "-v", "error", "-show_entries",
+                                "stream=codec_name", "-of", "csv=p=0", os.path.join(self.vod, "clip.f4v")],
+                               capture_output=True, text=True, timeout=GUARD)
+        self.assertEqual(probe.returncode, 0, probe.stderr)
+        self.assertIn("h264", probe.stdout.split())
+
     def test_sigterm_during_a_recording_leaves_a_readable_clip(self):
         b, cid, clip = self.recording()
         self.proc.send_signal(signal.SIGTERM)
