@@ -192,6 +192,18 @@ class Readiness(ServiceCase):
             b.assert_frame(f, CB_ADAPTER, method(RESPONDER_CB, "acknowledged"))
             self.assertEqual(f.payload, bytes.fromhex("d2000003ed"))
 
+    def test_the_endpoint_listens_on_loopback_only(self):
+        self.start()
+        port = "%04X" % ptcpeer.identity(5)
+        listening = []
+        for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+            with open(table) as f:
+                for row in list(f)[1:]:
+                    local, state = row.split()[1], row.split()[3]
+                    if state == "0A" and local.endswith(":" + port):
+                        listening.append(local.split(":")[0])
+        self.assertEqual(listening, ["0100007F"])
+
     def test_107_counts_its_clients_apart_from_102(self):
         self.start()
         b = self.backend()
