@@ -138,6 +138,25 @@ class Milestone(UcsCase):
         self.assertEqual(self.notice(panel, "networkStatusNotify") & 0xFFFFFFFF, 0x80010013)
         self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
 
+    def test_a_panel_power_off_during_a_recording_ends_the_service_with_a_readable_clip(self):
+        panel, cid = self.prepare()
+        panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "startVODRecordNotify"), 0x20000003)
+        pid = panel.register("IPowerManager", adapter=31)
+        panel.register_notify("IPowerManager", pid, adapter=33)
+        panel.barrier()
+        panel.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
+        await_frame(panel, 33, method("IPowerManagerNotify", "powerOff"))
+        panel.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", pid))
+        # The back-end goes on by the acknowledgements, not by its timer.
+        self.ucs.wait_for(r"\[PowerManager\] 700: tryPowerOff going OK")
+        self.assertEqual(self.service.wait(timeout=GUARD), 0)
+        self.assertFalse([l for l in self.ucs.seen if "timeoutPowerOff expired" in l])
+        clips = glob.glob(os.path.join(self.root, "orvanta", "**", "clip*.f4v"), recursive=True)
+        self.assertEqual(len(clips), 1, clips)
+        probe(clips[0], "stream=codec_name")
+        self.assertFalse(glob.glob(os.path.join(self.root, "orvanta", "**", "LastData.sav"), recursive=True))
+
 
 if __name__ == "__main__":
     unittest.main()
