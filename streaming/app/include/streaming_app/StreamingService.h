@@ -1,0 +1,76 @@
+// The back-end's way into the streaming process (interface 107): client registration, the stream
+// URL, encoder settings, recording file and video format, the starts and stops of the LIVE and VOD
+// lines on the control centre, the notifications of their outcome, and the power-off request.
+//
+// Safeguards:
+//  - the recording folder must be the VOD folder or lie inside it and the file name must be one path
+//    component, otherwise nothing is stored;
+//  - URLs are logged with the stream key masked;
+//  - the notification list is guarded; broadcasts walk a copy.
+#pragma once
+
+#include "IStreamingService.h"
+
+#include <streaming_control/StreamingControlCenter.h>
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class StreamingService : public IStreamingService {
+public:
+    StreamingService();
+    ~StreamingService() override;
+    StreamingService(const StreamingService&) = delete;
+    StreamingService& operator=(const StreamingService&) = delete;
+
+    void setFileName(StreamingServiceDefine::_tagFileName name) override;
+    void startVODRecord(int clientID) override { runStartVOD(clientID); }
+    void stopVODRecord(int clientID) override { runStopVOD(clientID); }
+    void startStreaming(int clientID) override;
+    void stopStreaming(int clientID) override;
+    void networkStatusNotify(StreamingServiceDefine::_tagNetworkStatus) override {}
+    void configFlash(StreamingServiceDefine::_tagFlashConfig config) override;
+    void configStreamingURL(StreamingServiceDefine::_tagStreamingURL url) override;
+    void powerOff(int clientID) override;
+    void setSystemFormat(int format) override;
+    void registerCallBack(IStreamingServiceCallBack* callback) override;
+    void registerNotify(_tagStreamingServiceNotify record) override;
+
+    // Sends notification kind 2 to 8 with *value to every notify object (nothing once powered off).
+    int broadcastNotify(unsigned kind, const int* value, unsigned char size);
+    // The VOD owner.
+    int getClientID() { return mVodOwner.load(); }
+
+    static int videoBitrateDisplay2Real(int bitRate);
+
+private:
+    int runStartVOD(int clientID);
+    int runStopVOD(int clientID);
+    // The control centre's view of the service (its stopVODRecord returns the status, ours does not).
+    class Link : public IStreamingServiceLink {
+    public:
+        explicit Link(StreamingService* owner) : mOwner(owner) {}
+        void broadcastNotify(int kind, const void* data, unsigned size) override;
+        int stopVODRecord(int clientId) override { return mOwner->runStopVOD(clientId); }
+        int getClientID() override { return mOwner->getClientID(); }
+
+    private:
+        StreamingService* mOwner;
+    };
+    bool isEnableID(int id);
+    IStreamingServiceCallBack* callbackOf(int id);
+    void saveLastState(const char* text);
+    void broadcastNotifyStatus(int kind, int value, IStreamingServiceNotify* proxy);
+
+    std::mutex mClientsMutex;
+    int mLastId = 0;
+    std::map<int, IStreamingServiceCallBack*> mCallbacks;
+    std::vector<IStreamingServiceNotify*> mNotifies;
+    Link mLink{this};
+    StreamingControlCenter* mpControlCenter = nullptr;
+    std::atomic<int> mVodOwner{0};
+    std::atomic<bool> mbPoweredOff{false};
+};

@@ -1,0 +1,162 @@
+"""The back-end on the emulated card (under the sysdaemons double), this service at 1005 and nginx on
+loopback: a panel played by the Python frame peer sets a stream and a recording on the back-end's
+streaming controller and starts both; ffprobe reads the stream from nginx and the recorded clip."""
+
+import glob
+import json
+import os
+import subprocess
+import time
+import unittest
+
+import ptcpeer
+from test_host import CAT, GUARD, Lines, method
+from test_streaming_service import PROGRAM, Nginx
+from test_ucs import UcsCase, await_frame
+
+SC, SCC, SCN = "IStreamingController", "IStreamingControllerCallBack", "IStreamingControllerNotify"
+
+
+def probe(target, *entries):
+    r = subprocess.run(["ffprobe", "-v", "error", "-rw_timeout", "20000000", "-show_entries", ",".join(entries),
+                        "-of", "json", target], capture_output=True, text=True, timeout=90)
+    assert r.returncode == 0, r.stderr
+    return json.loads(r.stdout)
+
+
+class Milestone(UcsCase):
+    workers = (7, 8)
+
+    def setUp(self):
+        super().setUp()
+        self.nginx = Nginx(os.path.join(self.tmp.name, "nginx"))
+        self.service = subprocess.Popen([PROGRAM], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                        env=dict(self.env, STREAMING_HOST_LOG="1"))
+        self.procs.append(self.service)
+        self.out = Lines(self.service)
+        self.out.wait_for("^-- streaming service init ok --$")
+
+    def tearDown(self):
+        self.nginx.close()
+        super().tearDown()
+
+    def notice(self, panel, name):
+        try:
+            f = await_frame(panel, 9, method(SCN, name))
+        except AssertionError:
+            # What both processes said last, for the reader of the failure.
+            for lines in (self.out, self.ucs):
+                while not lines.lines.empty():
+                    lines.seen.append(lines.lines.get())
+            print("\n".join(["service: " + l for l in self.out.seen[-80:]] + ["back-end: " + l for l in self.ucs.seen]))
+            raise
+        return f.items()[0][2]
+
+    def prepare(self, vod=1):
+        """The back-end up, a panel registered at the streaming controller with preset 2, the nginx URL,
+        the key and the VOD name set; the panel and its client id."""
+        self.start()
+        self.ucs.wait_for(r"main 203: UCS is initialized success")
+        panel = self.panel(1)
+        cid = panel.register(SC)
+        panel.register_notify(SC, cid)
+        panel.barrier()
+        info = (ptcpeer.pack("int32", cid) + ptcpeer.pack("int", vod) + ptcpeer.pack("int32", 2) +
+                ptcpeer.pack("wstring", self.nginx.url()) + ptcpeer.pack("wstring", "SECRETKEY123") +
+                ptcpeer.pack("int", 0) + ptcpeer.pack("wstring", "clip") + ptcpeer.pack("int", 0) +
+                ptcpeer.pack("int", 0))
+        # The back-end sends its settings with the id the service gave it, which comes back on another
+        # connection: until it has arrived, the service refuses them (id 0). Sent again until taken.
+        self.out.wait_for("Streaming 100: R,GUI@127.0.0.1,CONNECTED")
+        end = time.monotonic() + GUARD
+        while True:
+            panel.call(CAT[SC]["id"], method(SC, "setStreamingInfo"), info)
+            await_frame(panel, 7, method(SCC, "setStreamingInfoCallBack"))
+            line = self.out.wait_for(r"Flash config, real video bitrate|configFlash, not is EnableID")
+            if "real video bitrate" in line:
+                break
+            self.out.seen.remove(line)
+            self.assertLess(time.monotonic(), end, "the back-end never used its client id")
+        return panel, cid
+
+    def test_a_panel_streams_and_records_through_the_back_end(self):
+        panel, cid = self.prepare()
+        panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
+        panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
+        started = time.monotonic()
+        self.assertEqual(self.notice(panel, "startVODRecordNotify"), 0x20000003)
+
+        live = probe(self.nginx.url() + "/SECRETKEY123", "stream=codec_name,width,height,avg_frame_rate,r_frame_rate,"
+                     "sample_rate,channels")["streams"]
+        video = next(s for s in live if s["codec_name"] == "h264")
+        audio = next(s for s in live if s["codec_name"] == "aac")
+        self.assertEqual((video["width"], video["height"]), (1280, 720))
+        num, den = (int(x) for x in video["r_frame_rate"].split("/"))
+        self.assertAlmostEqual(num / den, 29.97, delta=0.1)
+        self.assertEqual((int(audio["sample_rate"]), audio["channels"]), (48000, 2))
+
+        # About ten seconds of recording, however long the probe took.
+        end = started + 10
+        while time.monotonic() < end:
+            time.sleep(0.1)
+        panel.call(CAT[SC]["id"], method(SC, "stopVODRecord"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "stopVODRecordNotify"), 0x20001023)
+        clips = glob.glob(os.path.join(self.root, "orvanta", "**", "clip*.f4v"), recursive=True)
+        self.assertEqual(len(clips), 1, clips)
+        got = probe(clips[0], "stream=index,codec_type,codec_name,profile,width,height:format=duration")
+        kinds = [s["codec_type"] for s in got["streams"]]
+        self.assertEqual(kinds[0], "audio", kinds)
+        audio = got["streams"][0]
+        video = next(s for s in got["streams"] if s["codec_type"] == "video")
+        self.assertEqual((audio["codec_name"], audio["profile"]), ("aac", "LC"))
+        self.assertEqual((video["codec_name"], video["width"], video["height"]), ("h264", 960, 540))
+        self.assertAlmostEqual(float(got["format"]["duration"]), 10, delta=1)
+        info = subprocess.run(["mediainfo", "--Inform=General;%Format%|%IsStreamable%", clips[0]],
+                              capture_output=True, text=True, timeout=GUARD)
+        self.assertEqual(info.stdout.strip(), "MPEG-4|Yes")
+        with open(clips[0], "rb") as f:
+            data = f.read()
+        # The AAC decoder configuration: LC, 48 kHz, two channels.
+        esds = data.find(b"esds")
+        self.assertGreater(esds, 0)
+        self.assertIn(b"\x11\x90", data[esds:esds + 64])
+        thumbs = glob.glob(os.path.join(self.root, "orvanta", "**", "thumbnail.bmp"), recursive=True)
+        self.assertTrue(thumbs)
+        self.assertEqual(os.path.getsize(thumbs[0]), 1555254)
+
+        panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
+        out = "\n".join(self.out.seen + self.ucs.seen)
+        self.assertNotIn("SECRETKEY123", out)
+
+    def test_nginx_killed_during_a_live_stream_stops_the_line(self):
+        panel, cid = self.prepare()
+        panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
+        self.nginx.close()
+        self.assertEqual(self.notice(panel, "networkStatusNotify") & 0xFFFFFFFF, 0x80010013)
+        self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
+
+    def test_a_panel_power_off_during_a_recording_ends_the_service_with_a_readable_clip(self):
+        panel, cid = self.prepare()
+        panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "startVODRecordNotify"), 0x20000003)
+        pid = panel.register("IPowerManager", adapter=31)
+        panel.register_notify("IPowerManager", pid, adapter=33)
+        panel.barrier()
+        panel.call(71, method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
+        await_frame(panel, 33, method("IPowerManagerNotify", "powerOff"))
+        panel.call(71, method("IPowerManager", "closeClient"), ptcpeer.pack("int32", pid))
+        # The back-end goes on by the acknowledgements, not by its timer.
+        self.ucs.wait_for(r"\[PowerManager\] 700: tryPowerOff going OK")
+        self.assertEqual(self.service.wait(timeout=GUARD), 0)
+        self.assertFalse([l for l in self.ucs.seen if "timeoutPowerOff expired" in l])
+        clips = glob.glob(os.path.join(self.root, "orvanta", "**", "clip*.f4v"), recursive=True)
+        self.assertEqual(len(clips), 1, clips)
+        probe(clips[0], "stream=codec_name")
+        self.assertFalse(glob.glob(os.path.join(self.root, "orvanta", "**", "LastData.sav"), recursive=True))
+
+
+if __name__ == "__main__":
+    unittest.main()
