@@ -35,6 +35,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -572,14 +573,30 @@ TEST_F(PeerFaults, NothingListensWhilePublishing) {
     {
         rtmp_fixture::NginxRtmp nginx;
         ASSERT_TRUE(nginx.start(tempRoot.root() / "nginx"));
-        const std::string before = run({"ss", "-Hltn"});
+        // The listening addresses only (a queue column can change while the peer accepts).
+        const auto listening = [&] {
+            std::istringstream table(run({"ss", "-Hltn"}));
+            std::vector<std::string> addresses;
+            for (std::string line; std::getline(table, line);) {
+                std::istringstream fields(line);
+                std::string state, recv, send, local;
+                if (fields >> state >> recv >> send >> local)
+                    addresses.push_back(local);
+            }
+            std::sort(addresses.begin(), addresses.end());
+            std::string joined;
+            for (const auto& a : addresses)
+                joined += a + "\n";
+            return joined;
+        };
+        const std::string before = listening();
         setUrl(nginx.url() + "/SECRETKEY123");
         RtmpServerController rtmp;
         rtmp.setIRtmpGraphController(&controller);
         ASSERT_EQ(rtmp.toggleLiveStreaming(true), 0);
         ASSERT_TRUE(waitFor([&] { return controller.played.load(); }));
         ASSERT_TRUE(waitFor([&] { return renderer->sendingThreads() > 0; }));
-        const std::string during = run({"ss", "-Hltn"});
+        const std::string during = listening();
         EXPECT_EQ(during, before);
         EXPECT_NE(before.find("127.0.0.1:" + std::to_string(nginx.port())), std::string::npos) << before;
         EXPECT_EQ(rtmp.toggleLiveStreaming(false), 0);

@@ -1,4 +1,4 @@
-#include "UstreamAccessor.h"
+#include <streaming_rcc/UstreamAccessor.h>
 #include <streaming_rcc/RccSetting.h>
 #include <streaming_rcc/RccStreamingController.h>
 

@@ -3,7 +3,7 @@
 // without passwords, and the peer-uid check.
 #include "RccEnv.h"
 
-#include "UstreamAccessor.h"
+#include <streaming_rcc/UstreamAccessor.h>
 #include <streaming_common/StreamingConfig.h>
 #include <streaming_common/StreamingMonitor.h>
 #include <streaming_rcc/Command.h>

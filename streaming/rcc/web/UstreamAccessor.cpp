@@ -1,4 +1,4 @@
-#include "UstreamAccessor.h"
+#include <streaming_rcc/UstreamAccessor.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IXMLLoader.h>

@@ -100,6 +100,7 @@ public:
         ISenderNotifier* notifier;
         IUniversalDataSender* consumer;
         std::vector<uint8_t> body;
+        int64_t tagMs = 0;
         {
             std::lock_guard<std::mutex> lock(mMutex);
             if (taken)
@@ -113,6 +114,12 @@ public:
             notifier = mNotifier;
             consumer = mConsumer;
             consumer->AddRef();
+            // A track's tag times only rise: units whose times fall in one millisecond (or come back
+            // out of order from a late encoder) would make the peer's demuxer refuse the stream.
+            tagMs = timestamp / 10000;
+            if (tagMs <= mLastTagMs)
+                tagMs = mLastTagMs + 1;
+            mLastTagMs = tagMs;
             if (mMediaType == 1) {
                 body = {0x27, 0x01, 0x00, 0x00, 0x00};
                 bool key = false;
@@ -132,7 +139,7 @@ public:
         }
         int code = kWriteTaken;
         if (!body.empty())
-            code = consumer->WriteTag(mMediaType == 1 ? kTagVideo : kTagAudio, timestamp / 10000, body.data(),
+            code = consumer->WriteTag(mMediaType == 1 ? kTagVideo : kTagAudio, tagMs, body.data(),
                                       static_cast<uint32_t>(body.size()));
         consumer->Release();
         if (notifier)
@@ -156,6 +163,7 @@ public:
     int Start() override {
         std::lock_guard<std::mutex> lock(mMutex);
         mStarted = true;
+        mLastTagMs = -1;
         return NwrOk;
     }
     int Stop() override {
@@ -219,6 +227,7 @@ private:
     ISenderNotifier* mNotifier = nullptr;
     IUniversalDataSender* mConsumer = nullptr;
     bool mStarted = false;
+    int64_t mLastTagMs = -1; // the last media tag's time, under mMutex
     std::vector<uint8_t> mConfigPieces;
     std::vector<uint8_t> mInbandConfig;
     unsigned mLayers[2] = {0, 0};

@@ -110,7 +110,10 @@ class ServiceCase(unittest.TestCase):
         return self.out
 
     def printed(self):
-        return [l for l in self.out.seen if not l.startswith("LOG ")]
+        """The service's own standard output: log lines and the text server's start-up lines (its LOAD
+        of the last state, which the service has just deleted, and its port) left out."""
+        own = ("Can't open file: %s" % self.last_data, "listening port:")
+        return [l for l in self.out.seen if not l.startswith("LOG ") and not l.startswith(own)]
 
     def wait_started(self):
         """Until the third of the start-up lines has been read."""
@@ -137,10 +140,13 @@ class ServiceCase(unittest.TestCase):
         return status
 
     def logs(self):
-        """Everything the process wrote and the files under the root, as one text."""
+        """Everything the process wrote and the files under the root, as one text; the last state file
+        holds the URL with its key by design (mode 0600, checked where it is written) and is left out."""
         text = "\n".join(self.out.seen)
         for d, _, files in os.walk(self.root):
             for name in files:
+                if os.path.join(d, name) == self.last_data:
+                    continue
                 try:
                     with open(os.path.join(d, name), "rb") as f:
                         text += f.read().decode("utf-8", "replace")
@@ -524,6 +530,7 @@ class Live(CardCase):
         self.out.wait_for("Streaming 201: S,GUI@127.0.0.1,PUBLISHER STOPPING")
         self.out.wait_for("LastData.sav updated for stopping LIVE")
         self.assertNotIn("SECRETKEY123", self.logs())
+        self.assertEqual(os.stat(self.last_data).st_mode & 0o777, 0o600)
 
 
 if __name__ == "__main__":
