@@ -157,6 +157,37 @@ TEST_F(NextViewTest, BallDragSendsDirectionsAndLevelsOnlyWhenTheyChange) {
     EXPECT_NE(opeLog().find("Quit Overlaid Controller Mode"), std::string::npos);
 }
 
+// A finger that leaves the ball base while dragging and comes back near its edge pins the ball to
+// that edge, measured from where the ball stood; only a return deep inside frees it.
+TEST_F(NextViewTest, BallThatLeftTheBaseSticksToTheEdgeItComesBackAt) {
+    cameraReady();
+    press({372, 209});
+    move({390, 209}); // ball (367, 186), moving
+    take();
+    move({600, 209}); // off the base: nothing sent, measured from the ball's centre (391, 210) now
+    EXPECT_EQ(take(), Lines());
+    EXPECT_EQ(next->ballPosition(), QPoint(367, 186));
+    move({500, 209}); // back in the right edge's band: x pinned to 469, y 209 + 186 - 210
+    EXPECT_EQ(next->ballPosition(), QPoint(469, 185));
+    EXPECT_EQ(take(), Lines({"panLevel 10"}));
+    move({505, 215}); // along the edge: x stays pinned, y follows the finger
+    EXPECT_EQ(next->ballPosition(), QPoint(469, 191));
+    EXPECT_EQ(take(), Lines());
+    move({400, 200}); // deep inside: free again, moved by the finger's step
+    EXPECT_EQ(next->ballPosition(), QPoint(364, 176));
+    EXPECT_EQ(take(), Lines({"panDir 0", "panLevel 0"}));
+    move({400, 40}); // off the top, then back in the top edge's band
+    move({400, 70});
+    EXPECT_EQ(next->ballPosition(), QPoint(376, 65));
+    EXPECT_EQ(take(), Lines({"panDir 3", "tiltDir 1", "panLevel 2", "tiltLevel 10"}));
+    move({250, 60});  // off the base at the top left, then back on the left edge's band
+    move({240, 100}); // from the centre (400, 89): x pinned to 228, y 100 + 65 - 89
+    EXPECT_EQ(next->ballPosition(), QPoint(228, 76));
+    release({240, 100});
+    EXPECT_EQ(take(), Lines({"panDir 4", "panLevel 10", "tiltLevel 9", "stop"}));
+    EXPECT_EQ(next->ballPosition(), QPoint(349, 186));
+}
+
 TEST_F(NextViewTest, ZoomKnobRunsFromMinusEightToEightAndAReleaseSendsZero) {
     cameraReady();
     press({703, 213});

@@ -7,6 +7,7 @@
 #include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys.h>
+#include <j4sys_nap.h>
 #include <xvfb/QtEnvironment.h>
 
 #include <QCoreApplication>
@@ -330,6 +331,64 @@ TEST_F(ViewsTest, ShutDownUnderLoadNeverWaitsAndNothingArrivesAfter) {
         counting.reset();
         binding->resetForTest();
     }
+}
+
+// The real renderer (no card here: it shows its test pictures) with its pauses taken away, so its
+// render thread runs flat out; each cycle starts it, shows a window of views and stops it at once.
+struct CountingNotices : Counting {
+    using Counting::Counting;
+    void onGPURenderDone() override {
+        if (stopped.load())
+            ++late;
+        ++notices;
+        Counting::onGPURenderDone();
+    }
+    std::atomic<bool> stopped{false};
+    std::atomic<int> notices{0}, late{0};
+};
+
+int noNap(const struct timespec*, void*) {
+    return 0;
+}
+
+TEST_F(ViewsTest, ShutDownOfTheRealRendererUnderLoadNeverWaitsAndNothingArrivesAfter) {
+    binding->unInitialize();
+    binding->resetForTest();
+    GPUVideoUIController::setRendererMakersForTest({}, {});
+    j4sys_set_nap_hook(&noNap, nullptr);
+    int cyclesWithFrames = 0;
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        binding->setCurrentGLContext(const_cast<QGLContext*>(share->context()));
+        binding->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        auto counting = std::make_unique<CountingNotices>(binding);
+        binding->setListener(counting.get());
+        QWidget shown;
+        shown.setGeometry(0, 0, 900, 300);
+        auto* p = new GLPgmVideoView(&shown, share.get());
+        p->setGeometry(0, 0, 400, 225);
+        auto* n = new GLVideoView(&shown, share.get(), nullptr);
+        n->setGeometry(420, 0, 400, 225);
+        counting->addPGMVideoView(p);
+        counting->addNextVideoView(n);
+        shown.show();
+        QCoreApplication::processEvents();
+        QElapsedTimer guard;
+        guard.start();
+        binding->unInitialize(); // joins the render thread, which never waited for the GUI
+        counting->stopped = true;
+        EXPECT_LT(guard.elapsed(), 30000) << "cycle " << cycle;
+        cyclesWithFrames += counting->notices.load() > 0;
+        const int after = counting->refreshes;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(counting->late.load(), 0) << "cycle " << cycle;
+        EXPECT_LE(counting->refreshes, after + 1) << "cycle " << cycle;
+        binding->setListener(nullptr);
+        counting.reset();
+        binding->resetForTest();
+    }
+    j4sys_set_nap_hook(nullptr, nullptr);
+    EXPECT_GT(cyclesWithFrames, 0) << "the renderer never got to a frame: not under load";
+    GPUVideoUIController::setRendererMakersForTest([this] { return fake; }, [this] { return fake; });
 }
 
 } // namespace
