@@ -5,11 +5,15 @@ streaming controller and starts both; ffprobe reads the stream from nginx and th
 import glob
 import json
 import os
+import re
 import subprocess
+import sys
 import time
 import unittest
 
 import ptcpeer
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../rcc/tests/py"))
+import rcc_client  # noqa: E402
 from test_host import CAT, GUARD, Lines, method
 from test_streaming_service import PROGRAM, Nginx
 from test_ucs import UcsCase, await_frame
@@ -52,6 +56,13 @@ class Milestone(UcsCase):
             raise
         return f.items()[0][2]
 
+    def text_server(self):
+        """A raw client of the service's text server on the port it printed, past the first prompt."""
+        line = self.out.wait_for(r"^listening port:\d+$")
+        c = rcc_client.Client(int(re.search(r"(\d+)$", line).group(1)), timeout=GUARD)
+        self.addCleanup(c.close)
+        return c.ready()
+
     def prepare(self, vod=1):
         """The back-end up, a panel registered at the streaming controller with preset 2, the nginx URL,
         the key and the VOD name set; the panel and its client id."""
@@ -86,6 +97,7 @@ class Milestone(UcsCase):
         panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
         started = time.monotonic()
         self.assertEqual(self.notice(panel, "startVODRecordNotify"), 0x20000003)
+        self.assertEqual(self.text_server().reply(b"PUBLISHER"), b"200 PUBLISHER RUNNING")
 
         live = probe(self.nginx.url() + "/SECRETKEY123", "stream=codec_name,width,height,avg_frame_rate,r_frame_rate,"
                      "sample_rate,channels")["streams"]
@@ -137,6 +149,15 @@ class Milestone(UcsCase):
         self.nginx.close()
         self.assertEqual(self.notice(panel, "networkStatusNotify") & 0xFFFFFFFF, 0x80010013)
         self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
+        # No recording holds the capture: it stops with the line (the stop may still be finishing).
+        text = self.text_server()
+        end = time.monotonic() + GUARD
+        while True:
+            got = text.reply(b"CAPTURE")
+            if got.startswith(b"205 ") or time.monotonic() > end:
+                break
+            time.sleep(0.1)
+        self.assertEqual(got, b"205 CAPTURE STOPPING")
 
     def test_a_panel_power_off_during_a_recording_ends_the_service_with_a_readable_clip(self):
         panel, cid = self.prepare()
