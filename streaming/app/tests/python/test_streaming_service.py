@@ -281,14 +281,18 @@ class Requests(ServiceCase):
         self.out.wait_for("SystemFormat: STREAMING_SYSTEM_FORAMT_50I")
         self.assertNotIn("SECRETKEY123", self.logs())
 
-    def test_the_display_bit_rate_reaches_the_text_server_as_the_real_one(self):
+    def test_the_text_server_lists_the_gui_and_shows_the_real_bit_rate(self):
         self.start()
         b = self.backend()
         cid = b.register_service()
+        text = self.text_server()
+        self.assertNotIn(b"GUI@127.0.0.1", text.reply(b"CONNECTIONS"))
         b.register_service_notify(cid)
+        self.out.wait_for("Streaming 100: R,GUI@127.0.0.1,CONNECTED")
+        self.assertIn(b"GUI@127.0.0.1", text.reply(b"CONNECTIONS"))
         b.call(SERVICE, "configFlash", flash(cid, 500))
         self.out.wait_for("real video bitrate = 400")
-        self.assertEqual(self.text_server().reply(b"VCBITRATE"), b"233 400")
+        self.assertEqual(text.reply(b"VCBITRATE"), b"233 400")
 
     def test_a_recording_file_is_stored_only_inside_the_vod_folder(self):
         self.start()
