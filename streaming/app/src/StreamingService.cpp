@@ -95,6 +95,8 @@ void StreamingService::registerNotify(_tagStreamingServiceNotify record) {
         std::lock_guard<std::mutex> lock(mClientsMutex);
         mNotifies.push_back(record.notify);
     }
+    if (mpControlCenter)
+        mpControlCenter->registerConnection();
     LOG_EVENT(LOG_INFO, "Streaming", 100, "R,GUI@127.0.0.1,CONNECTED");
 }
 

@@ -38,8 +38,12 @@ void StreamingControlCenter::registerStreamingService(IStreamingServiceLink* ser
     mpStreamingService.store(service);
     if (mpRemoteControl) {
         mpRemoteControl->registerStreamingControlCenter(this);
-        mpRemoteControl->registerConnection("GUI@127.0.0.1\n");
     }
+}
+
+void StreamingControlCenter::registerConnection() {
+    if (mpRemoteControl)
+        mpRemoteControl->registerConnection("GUI@127.0.0.1\n");
 }
 
 int StreamingControlCenter::toggle(int type, bool on) {

@@ -5,11 +5,17 @@ streaming controller and starts both; ffprobe reads the stream from nginx and th
 import glob
 import json
 import os
+import re
+import socket
 import subprocess
+import sys
+import threading
 import time
 import unittest
 
 import ptcpeer
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../rcc/tests/py"))
+import rcc_client  # noqa: E402
 from test_host import CAT, GUARD, Lines, method
 from test_streaming_service import PROGRAM, Nginx
 from test_ucs import UcsCase, await_frame
@@ -22,6 +28,63 @@ def probe(target, *entries):
                         "-of", "json", target], capture_output=True, text=True, timeout=90)
     assert r.returncode == 0, r.stderr
     return json.loads(r.stdout)
+
+
+class Throttle:
+    """A loopback TCP proxy that lets the publisher's bytes through at a fixed rate (a slow uplink)."""
+
+    def __init__(self, target_port, bits_per_second):
+        self.target, self.rate = target_port, bits_per_second / 8.0
+        self.server = socket.socket()
+        # Small kernel buffers on the slow side, so the publisher's own send buffers fill, not the kernel's.
+        self.server.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        self.server.bind(("127.0.0.1", 0))
+        self.server.listen()
+        self.port = self.server.getsockname()[1]
+        self.closing = threading.Event()
+        self.sockets = [self.server]
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def accept(self):
+        while not self.closing.is_set():
+            try:
+                client, _ = self.server.accept()
+            except OSError:
+                return
+            upstream = socket.create_connection(("127.0.0.1", self.target))
+            self.sockets += [client, upstream]
+            threading.Thread(target=self.pump, args=(client, upstream, True), daemon=True).start()
+            threading.Thread(target=self.pump, args=(upstream, client, False), daemon=True).start()
+
+    def pump(self, src, dst, throttled):
+        start, sent = time.monotonic(), 0
+        try:
+            while not self.closing.is_set():
+                data = src.recv(1024 if throttled else 65536)
+                if not data:
+                    break
+                dst.sendall(data)
+                if throttled:
+                    sent += len(data)
+                    # Holds each block back until the rate allows it: the sender's buffers fill.
+                    due = start + sent / self.rate
+                    while time.monotonic() < due and not self.closing.is_set():
+                        self.closing.wait(due - time.monotonic())
+        except OSError:
+            pass
+        for sock in (src, dst):
+            try:
+                sock.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+
+    def url(self):
+        return "rtmp://127.0.0.1:%d/live" % self.port
+
+    def close(self):
+        self.closing.set()
+        for sock in self.sockets:
+            sock.close()
 
 
 class Milestone(UcsCase):
@@ -52,7 +115,14 @@ class Milestone(UcsCase):
             raise
         return f.items()[0][2]
 
-    def prepare(self, vod=1):
+    def text_server(self):
+        """A raw client of the service's text server on the port it printed, past the first prompt."""
+        line = self.out.wait_for(r"^listening port:\d+$")
+        c = rcc_client.Client(int(re.search(r"(\d+)$", line).group(1)), timeout=GUARD)
+        self.addCleanup(c.close)
+        return c.ready()
+
+    def prepare(self, vod=1, url=None):
         """The back-end up, a panel registered at the streaming controller with preset 2, the nginx URL,
         the key and the VOD name set; the panel and its client id."""
         self.start()
@@ -62,7 +132,7 @@ class Milestone(UcsCase):
         panel.register_notify(SC, cid)
         panel.barrier()
         info = (ptcpeer.pack("int32", cid) + ptcpeer.pack("int", vod) + ptcpeer.pack("int32", 2) +
-                ptcpeer.pack("wstring", self.nginx.url()) + ptcpeer.pack("wstring", "SECRETKEY123") +
+                ptcpeer.pack("wstring", url or self.nginx.url()) + ptcpeer.pack("wstring", "SECRETKEY123") +
                 ptcpeer.pack("int", 0) + ptcpeer.pack("wstring", "clip") + ptcpeer.pack("int", 0) +
                 ptcpeer.pack("int", 0))
         # The back-end sends its settings with the id the service gave it, which comes back on another
@@ -86,6 +156,7 @@ class Milestone(UcsCase):
         panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
         started = time.monotonic()
         self.assertEqual(self.notice(panel, "startVODRecordNotify"), 0x20000003)
+        self.assertEqual(self.text_server().reply(b"PUBLISHER"), b"200 PUBLISHER RUNNING")
 
         live = probe(self.nginx.url() + "/SECRETKEY123", "stream=codec_name,width,height,avg_frame_rate,r_frame_rate,"
                      "sample_rate,channels")["streams"]
@@ -136,6 +207,28 @@ class Milestone(UcsCase):
         self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
         self.nginx.close()
         self.assertEqual(self.notice(panel, "networkStatusNotify") & 0xFFFFFFFF, 0x80010013)
+        self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
+        # No recording holds the capture: it stops with the line (the stop may still be finishing).
+        text = self.text_server()
+        end = time.monotonic() + GUARD
+        while True:
+            got = text.reply(b"CAPTURE")
+            if got.startswith(b"205 ") or time.monotonic() > end:
+                break
+            time.sleep(0.1)
+        self.assertEqual(got, b"205 CAPTURE STOPPING")
+
+    def test_a_slow_uplink_live_stream_reports_its_throughput_to_the_panel(self):
+        proxy = Throttle(self.nginx.port, 150000)
+        self.addCleanup(proxy.close)
+        panel, cid = self.prepare(url=proxy.url())
+        text = self.text_server()
+        self.assertEqual(text.reply(b"VVRATE 5").split(), [b"238", b"5"])
+        self.assertEqual(text.reply(b"VCBITRATE"), b"233 600")
+        panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
+        self.notice(panel, "getThroughput")
+        panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
 
     def test_a_panel_power_off_during_a_recording_ends_the_service_with_a_readable_clip(self):

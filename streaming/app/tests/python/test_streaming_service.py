@@ -4,15 +4,19 @@ start-up texts, the readiness answer on 102, the registrations and requests on 1
 latch, the termination signals and an endpoint that cannot be opened."""
 
 import os
+import re
 import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
 
 import ptcpeer
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../rcc/tests/py"))
+import rcc_client  # noqa: E402
 from test_host import CAT, GUARD, Lines, Panel, free_block, method
 
 PROGRAM = os.environ["STREAMING_SERVICE"]
@@ -114,6 +118,14 @@ class ServiceCase(unittest.TestCase):
         of the last state, which the service has just deleted, and its port) left out."""
         own = ("Can't open file: %s" % self.last_data, "listening port:")
         return [l for l in self.out.seen if not l.startswith("LOG ") and not l.startswith(own)]
+
+    def text_server(self):
+        """A raw client of the text server on the port it printed, past its greeting and first prompt."""
+        line = self.out.wait_for(r"^listening port:\d+$")
+        port = int(re.search(r"(\d+)$", line).group(1))
+        c = rcc_client.Client(port, timeout=GUARD)
+        self.addCleanup(c.close)
+        return c.ready()
 
     def wait_started(self):
         """Until the third of the start-up lines has been read."""
@@ -268,6 +280,19 @@ class Requests(ServiceCase):
         b.call(SERVICE, "setSystemFormat", ptcpeer.pack("int", 0))
         self.out.wait_for("SystemFormat: STREAMING_SYSTEM_FORAMT_50I")
         self.assertNotIn("SECRETKEY123", self.logs())
+
+    def test_the_text_server_lists_the_gui_and_shows_the_real_bit_rate(self):
+        self.start()
+        b = self.backend()
+        cid = b.register_service()
+        text = self.text_server()
+        self.assertNotIn(b"GUI@127.0.0.1", text.reply(b"CONNECTIONS"))
+        b.register_service_notify(cid)
+        self.out.wait_for("Streaming 100: R,GUI@127.0.0.1,CONNECTED")
+        self.assertIn(b"GUI@127.0.0.1", text.reply(b"CONNECTIONS"))
+        b.call(SERVICE, "configFlash", flash(cid, 500))
+        self.out.wait_for("real video bitrate = 400")
+        self.assertEqual(text.reply(b"VCBITRATE"), b"233 400")
 
     def test_a_recording_file_is_stored_only_inside_the_vod_folder(self):
         self.start()
@@ -519,6 +544,7 @@ class Live(CardCase):
         self.assertEqual(self.status(b, "startStreamingNotify"), bytes.fromhex("ce20000001"))
         self.out.wait_for("Streaming 100: R,GUI@127.0.0.1,PUBLISHER START")
         self.out.wait_for("Streaming 200: S,GUI@127.0.0.1,PUBLISHER RUNNING")
+        self.assertEqual(self.text_server().reply(b"PUBLISHER"), b"200 PUBLISHER RUNNING")
         probe = subprocess.run(["ffprobe", "-v", "error", "-rw_timeout", "20000000", "-show_entries",
                                 "stream=codec_name", "-of", "csv=p=0", nginx.url() + "/SECRETKEY123"],
                                capture_output=True, text=True, timeout=60)
@@ -531,6 +557,9 @@ class Live(CardCase):
         self.out.wait_for("LastData.sav updated for stopping LIVE")
         self.assertNotIn("SECRETKEY123", self.logs())
         self.assertEqual(os.stat(self.last_data).st_mode & 0o777, 0o600)
+        # The saved state is the text server's own: the URL the panel set, with its key, only here.
+        with open(self.last_data, "rb") as f:
+            self.assertIn(nginx.url().encode(), f.read())
 
 
 if __name__ == "__main__":

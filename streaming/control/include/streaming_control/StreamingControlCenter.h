@@ -53,6 +53,8 @@ public:
     StreamingControlCenter& operator=(const StreamingControlCenter&) = delete;
 
     void registerStreamingService(IStreamingServiceLink* service);
+    // The GUI client registered its notifications: the text server lists it as connected.
+    void registerConnection();
     int toggle(int type, bool on) override;
     bool canStartCapture(int type);
     bool canStopCapture(int type);
