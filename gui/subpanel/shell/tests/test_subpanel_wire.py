@@ -354,6 +354,21 @@ class RunningSubPanel(unittest.TestCase):
                          clientID=3)
         self.backend.wait_call("ICurrentStatusManager", "getMessageBoxCanShow", 2)
 
+    def test_7b_the_main_panels_notify_receiver_gets_the_relayed_tab_states(self):
+        main_panel = Listener(self.base + 1)
+        try:
+            self.client.serve("ISubPanelController", "registerNotify", adapterID=5, port=self.base + 1, clientID=2)
+            for shown in (1, 0):
+                self.client.serve("ISubPanelController", "sendInputTabShowNotify", isShow=shown)
+            self.client.serve("ISubPanelController", "sendCamWidgetShowStatus", isShow=1)
+            notify = "ISubPanelControllerNotify"
+            frames = main_panel.wait(lambda fs: len([f for f in fs if f.object_id == 5]) >= 3, "three notifies")
+            got = [(method_name(notify, f.method), [v for _, _, v in f.items()]) for f in frames if f.object_id == 5]
+            self.assertEqual(got, [("sendInputTabShowNotify", [1]), ("sendInputTabShowNotify", [0]),
+                                   ("sendCamWidgetShowStatus", [1])])
+        finally:
+            main_panel.close()
+
     def test_8_a_touch_here_asks_another_panels_list_closed(self):
         self.client.call("IAPPEventFilterCallBack", self.adapter("IAPPEventFilter"), "setClientID", clientID=6)
         (reg,) = self.backend.wait_call("IAPPEventFilter", "registerNotify")
