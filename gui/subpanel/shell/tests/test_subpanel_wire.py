@@ -444,8 +444,9 @@ class Placement(unittest.TestCase):
 
 
 class WithoutBackEnd(unittest.TestCase):
-    """No back-end at the start: the window maps and the endpoint accepts; a back-end started later is
-    registered with. SIGTERM ends it like a power-off."""
+    """No back-end at the start: the window maps and the endpoint accepts while the start-up wait for the
+    back-end is reported; a back-end started later is registered with. SIGTERM ends it like a
+    power-off."""
 
     def test_late_back_end_and_termination(self):
         base = free_block()
@@ -454,8 +455,11 @@ class WithoutBackEnd(unittest.TestCase):
             wait_until(lambda: window_geometry(), "mapped window")
             probe = socket.create_connection(("127.0.0.1", base + 2), timeout=GUARD)
             probe.close()
+            # The start-up wait runs beside the mapped window and is reported every 5 s.
+            panel.wait_line("waiting for port %d (5 s)" % base)
             backend = Listener(base)
             try:
+                panel.wait_line("port %d accepted after" % base)
                 backend.wait_call("IPowerManager", "registerCallBack")
                 backend.wait_call("IAudioManager", "registerCallBack")
                 panel.proc.send_signal(signal.SIGTERM)

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 class SubPanelFactory;
 class AudioManagerController;
@@ -212,6 +213,13 @@ private:
     void markAsked(int slot);
     void markAnswered(int slot) { mAsked[slot].waiting = false; }
     QTimer mOverdueTimer;
+
+    // The start-up wait for the back-end and the media service, beside the running event loop: the
+    // window maps and the endpoint serves meanwhile; requests wait in their senders' queues.
+    void checkAwaitedPeers();
+    std::vector<long> mAwaitedPorts;
+    int mAwaitedSeconds = 0;
+    QTimer mStartupTimer;
 
     LAAudioDefine::_tagFaderNameOfAudioSetup mFaderNames;
     LAAudioDefine::_tagFaderInputTypeOfAudioSetup mInputTypes;
