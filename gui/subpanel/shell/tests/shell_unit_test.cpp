@@ -9,6 +9,7 @@
 #include <subpanelshell/SubPanelController.h>
 #include <subpanelshell/SubPanelFactory.h>
 #include <subpanelshell/SubProjectDataManager.h>
+#include <subpanelshell/SubSysSetupManagerController.h>
 #include <subpanelshell/SubUIAudioSetupController.h>
 
 #include <fixtures/FreePort.h>
@@ -426,6 +427,37 @@ TEST(SubPanelController, NullRegistrationKeepsTheTarget) {
     SubPanelController::getInstance()->sendInputTabShowNotify(true);
     SubPanelController::releaseInstance();
     EXPECT_EQ(target->calls, (std::vector<std::string>{"input 1"}));
+}
+
+TEST(SystemSetupCallBack, KeepsLanguagesFormatAndInputsAndTheReleaseForgetsThem) {
+    SubSystemSetupManagerCallBack callBack;
+    callBack.getLanguageInfoCallBack({3, SystemSetupDef::SYSTEM_CHINESE, SystemSetupDef::INPUT_GERMAN});
+    callBack.getVideoSetupSystemFormatCallBack(
+        {3, SystemSetupDef::SYSTEM_FORMAT_UNKNOWN, SystemSetupDef::SYSTEM_HDCP_ON});
+    SystemSetupDef::tagSystemInputSettingList list;
+    list.iCount = 5; // more than arrived: only the two records are read
+    list.items.resize(2);
+    list.items[0].iPortNumber = 4;
+    list.items[0].wstrName = L"CAM 4";
+    list.items[1].iPortNumber = 1;
+    callBack.getVideoSetupInputCallBack(list);
+    callBack.setVideoSetupInputNotify({4, L"Stage"});
+    callBack.setVideoSetupInputNotify({7, L"none"}); // no such input: nothing is made up
+    callBack.setSystemLanguageNotify(SystemSetupDef::SYSTEM_ENGLISH);
+
+    EXPECT_EQ(ISysLanguageController::getInstance()->getSystemLanguage(), SystemSetupDef::SYSTEM_ENGLISH);
+    EXPECT_EQ(ISysLanguageController::getInstance()->getInputLanguage(), SystemSetupDef::INPUT_GERMAN);
+    EXPECT_EQ(ISysVideoController::getInstance()->getVideoSysFormatData()->emHdcp, 1);
+    const auto& inputs = ISysVideoController::getInstance()->getVideoInputSettings();
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs.at(4).wstrName, L"Stage");
+    EXPECT_EQ(inputs.count(7), 0u);
+
+    ISysLanguageController::clearInstance();
+    ISysVideoController::clearInstance();
+    EXPECT_EQ(ISysVideoController::getInstance()->getVideoSysFormatData()->emHdcp, 0);
+    EXPECT_TRUE(ISysVideoController::getInstance()->getVideoInputSettings().empty());
+    ISysVideoController::clearInstance();
 }
 
 struct LoadCase {

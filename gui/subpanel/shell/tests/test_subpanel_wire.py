@@ -334,6 +334,18 @@ class RunningSubPanel(unittest.TestCase):
         (posted,) = self.backend.wait_call("IMessageCenter", "postMessage")
         self.assertEqual([text(v) for v in posted], [7, 2, -1, "", "", 54])
 
+    def test_5b_system_setup_client_id_brings_its_notify_registration_and_the_three_requests(self):
+        self.client.call("ISystemSetupManagerCallBack", self.adapter("ISystemSetupManager"), "getClientID",
+                         iClientID=9)
+        (reg,) = self.backend.wait_call("ISystemSetupManager", "registerNotifyCallBack")
+        self.assertEqual(reg[1:], [self.base + 2, 9])
+        self.assertNotIn(reg[0], [items[0] for items in self.adapters.values()])
+        self.backend.wait_call("ISystemSetupManager", "getVideoSetupInput")
+        asked = [(n, v) for n, v in self.backend.calls("ISystemSetupManager")
+                 if n not in ("registerCallBack", "registerNotifyCallBack")]
+        self.assertEqual(asked, [("getLanguageInfo", [9]), ("getVideoSetupSystemFormat", [9]),
+                                 ("getVideoSetupInput", [9])])
+
     def test_6_the_soft_keyboard_first_reaches_the_input_method_server(self):
         self.assertEqual(self.ime.connected, 0)
         self.client.serve("ISoftKeyBoardController", "show")
