@@ -52,7 +52,7 @@ SubMainController::SubMainController() {
     // Replies that do not come are asked for once more; the check runs every second.
     mOverdueTimer.setInterval(1000);
     connect(&mOverdueTimer, &QTimer::timeout, this, &SubMainController::checkOverdueReplies);
-    mStartupTimer.setInterval(kStartupReportPeriod * 1000);
+    mStartupTimer.setInterval(1000);
     connect(&mStartupTimer, &QTimer::timeout, this, &SubMainController::checkAwaitedPeers);
 }
 
@@ -121,26 +121,35 @@ void SubMainController::initializeFactory() {
         if (sender && !sender->isConnected())
             mAwaitedPorts.push_back(port);
     }
-    if (!mAwaitedPorts.empty())
+    if (!mAwaitedPorts.empty()) {
+        mAwaitSince = Clock::get().now();
         mStartupTimer.start();
+    }
 }
 
+// Ticks each second on the GUI thread, measured on the process clock.
 void SubMainController::checkAwaitedPeers() {
-    mAwaitedSeconds += kStartupReportPeriod;
+    const int waited = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::get().now() - mAwaitSince).count());
+    const bool report = waited >= mAwaitReported + kStartupReportPeriod;
+    if (report)
+        mAwaitReported = waited / kStartupReportPeriod * kStartupReportPeriod;
+    const int seconds = report ? mAwaitReported : waited;
     for (auto it = mAwaitedPorts.begin(); it != mAwaitedPorts.end();) {
         auto* sender = mFactory ? dynamic_cast<SocketRemoteSender*>(mFactory->findSender(*it)) : nullptr;
         if (!sender || sender->isConnected()) {
             SUB_SHELL_LOG("[SubMainController][checkAwaitedPeers]", "port %ld accepted after %d s", *it,
-                          mAwaitedSeconds);
+                          seconds);
             it = mAwaitedPorts.erase(it);
-        } else if (mAwaitedSeconds >= kStartupWaitBound) {
+        } else if (seconds >= kStartupWaitBound) {
             SUB_SHELL_LOG("[SubMainController][checkAwaitedPeers]",
                           "port %ld absent after %d s: going on, its features come when it accepts", *it,
-                          mAwaitedSeconds);
+                          seconds);
             it = mAwaitedPorts.erase(it);
         } else {
-            SUB_SHELL_LOG("[SubMainController][checkAwaitedPeers]", "waiting for port %ld (%d s)", *it,
-                          mAwaitedSeconds);
+            if (report)
+                SUB_SHELL_LOG("[SubMainController][checkAwaitedPeers]", "waiting for port %ld (%d s)", *it,
+                              seconds);
             ++it;
         }
     }

@@ -302,6 +302,22 @@ TEST_F(MainControllerTest, ProjectReloadOpensTheGateAgainAndAFifthReplyStartsANe
     EXPECT_EQ(opened.count(), 2);
 }
 
+// No media service listens here: the start-up wait for it runs on the event loop until 60 s have
+// passed on the clock and then goes on; the back-end, which listens, leaves the list at the first tick.
+TEST_F(MainControllerTest, StartUpWaitForAnAbsentPeerEndsAfterSixtySeconds) {
+    const long media = mBase + 8;
+    auto awaited = [&] { return mMain->awaitedPorts(); };
+    auto settle = [&](auto done) {
+        for (auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             !done() && std::chrono::steady_clock::now() < guard;)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done();
+    };
+    ASSERT_TRUE(settle([&] { return awaited() == std::vector<long>{media}; }));
+    mClock.advance(std::chrono::seconds(60));
+    EXPECT_TRUE(settle([&] { return awaited().empty(); }));
+}
+
 TEST_F(MainControllerTest, SetupPartsAreHandedOverOnceInTheirOrder) {
     auto* setup = dynamic_cast<SubUIAudioSetupController*>(ISubUIAudioSetupController::peekInstance());
     ASSERT_NE(setup, nullptr);

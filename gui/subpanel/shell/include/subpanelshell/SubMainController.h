@@ -76,6 +76,8 @@ public:
     // Towards the main panel.
     void subKeyRelease(SubCommonDefine::KEYBOARD_TYPE type);
     void sendSoftKeyBoardState(bool shown);
+    // Ports of the peers the start-up still waits for (the back-end's and the media service's).
+    const std::vector<long>& awaitedPorts() const { return mAwaitedPorts; }
     void setCameraWidgetShow(bool shown);
     void sendInputTabShowNotify(bool shown);
     void sendMediaPlayerTabShowNotify(bool shown);
@@ -218,7 +220,8 @@ private:
     // window maps and the endpoint serves meanwhile; requests wait in their senders' queues.
     void checkAwaitedPeers();
     std::vector<long> mAwaitedPorts;
-    int mAwaitedSeconds = 0;
+    std::chrono::steady_clock::time_point mAwaitSince;
+    int mAwaitReported = 0; // seconds of the last report
     QTimer mStartupTimer;
 
     LAAudioDefine::_tagFaderNameOfAudioSetup mFaderNames;
