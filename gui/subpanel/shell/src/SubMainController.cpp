@@ -22,6 +22,8 @@
 
 #include <cmnfw/Clock.h>
 #include <cmnfw/Singleton.h>
+#include <ptc/ModuleId.h>
+#include <ptc/SocketRemoteSender.h>
 
 #include <j4sys.h>
 
@@ -36,6 +38,10 @@ LazySingleton<IMECallBackController> gIMECallBack;
 enum Slot { kSlotMixer = 0, kSlotSetup = 1, kSlotInputList = 2, kSlotEmbedded = 3, kSlotAccess0 = 4 };
 const char* const kSlotNames[] = {"mixer data",    "audio setup data", "input list data", "embedded levels",
                                   "access data 0", "access data 1",    "access data 2",   "access data 3"};
+
+// The start-up wait: reported every 5 s, given up after 60 s.
+constexpr int kStartupReportPeriod = 5;
+constexpr int kStartupWaitBound = 60;
 } // namespace
 
 IMECallBackController* IMECallBackController::getInstance() {
@@ -46,6 +52,8 @@ SubMainController::SubMainController() {
     // Replies that do not come are asked for once more; the check runs every second.
     mOverdueTimer.setInterval(1000);
     connect(&mOverdueTimer, &QTimer::timeout, this, &SubMainController::checkOverdueReplies);
+    mStartupTimer.setInterval(1000);
+    connect(&mStartupTimer, &QTimer::timeout, this, &SubMainController::checkAwaitedPeers);
 }
 
 SubMainController* SubMainController::getInstance() {
@@ -107,6 +115,46 @@ void SubMainController::initializeFactory() {
     mAudio = mFactory->createStub<IAudioManager>(11);
     if (mAudio)
         mAudio->registerCallBack(this);
+    for (long offset : {0L, 8L}) {
+        long port = PTC::identityBase() + offset;
+        auto* sender = dynamic_cast<SocketRemoteSender*>(mFactory->findSender(port));
+        if (sender && !sender->isConnected())
+            mAwaitedPorts.push_back(port);
+    }
+    if (!mAwaitedPorts.empty()) {
+        mAwaitSince = Clock::get().now();
+        mStartupTimer.start();
+    }
+}
+
+// Ticks each second on the GUI thread, measured on the process clock.
+void SubMainController::checkAwaitedPeers() {
+    const int waited = static_cast<int>(
+        std::chrono::duration_cast<std::chrono::seconds>(Clock::get().now() - mAwaitSince).count());
+    const bool report = waited >= mAwaitReported + kStartupReportPeriod;
+    if (report)
+        mAwaitReported = waited / kStartupReportPeriod * kStartupReportPeriod;
+    const int seconds = report ? mAwaitReported : waited;
+    for (auto it = mAwaitedPorts.begin(); it != mAwaitedPorts.end();) {
+        auto* sender = mFactory ? dynamic_cast<SocketRemoteSender*>(mFactory->findSender(*it)) : nullptr;
+        if (!sender || sender->isConnected()) {
+            SUB_SHELL_LOG("[SubMainController][checkAwaitedPeers]", "port %ld accepted after %d s", *it,
+                          seconds);
+            it = mAwaitedPorts.erase(it);
+        } else if (seconds >= kStartupWaitBound) {
+            SUB_SHELL_LOG("[SubMainController][checkAwaitedPeers]",
+                          "port %ld absent after %d s: going on, its features come when it accepts", *it,
+                          seconds);
+            it = mAwaitedPorts.erase(it);
+        } else {
+            if (report)
+                SUB_SHELL_LOG("[SubMainController][checkAwaitedPeers]", "waiting for port %ld (%d s)", *it,
+                              seconds);
+            ++it;
+        }
+    }
+    if (mAwaitedPorts.empty())
+        mStartupTimer.stop();
 }
 
 void SubMainController::initializeFileManager(SubPanelFactory* factory) {
@@ -149,6 +197,7 @@ void SubMainController::setConnect() {
 
 SubMainController::~SubMainController() {
     mOverdueTimer.stop();
+    mStartupTimer.stop();
     if (mClientID != -1 && mAudio)
         mAudio->unregisterCallBack(mClientID);
     delete mAudio;

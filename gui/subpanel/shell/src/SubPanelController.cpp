@@ -8,6 +8,13 @@ namespace {
 LazySingleton<SubPanelController> gInstance;
 }
 
+// Never cleared: a registration replaces the target, the served object and the singleton share it.
+ISubPanelControllerNotify* SubPanelController::sNotify = nullptr;
+
+ISubPanelControllerNotify* SubPanelController::notifyTarget() {
+    return sNotify;
+}
+
 SubPanelController* SubPanelController::getInstance() {
     return gInstance.get([] { return new SubPanelController(); });
 }
@@ -22,6 +29,68 @@ void SubPanelController::StartSub() {
 }
 
 void SubPanelController::registerNotify(_tagISubPanelControllerNotify record) {
-    delete mNotify;
-    mNotify = record.notify;
+    if (!record.notify)
+        return;
+    delete sNotify;
+    sNotify = record.notify;
+}
+
+void SubPanelController::sendQEventNotify(SubCommonDefine::KEYBOARD_TYPE value) {
+    if (sNotify)
+        sNotify->sendQEventNotify(value);
+}
+
+void SubPanelController::sendCameraTabShowNotify(bool value) {
+    if (sNotify)
+        sNotify->sendCameraTabShowNotify(value);
+}
+
+void SubPanelController::sendSoftKeyBoardNotify(bool value) {
+    if (sNotify)
+        sNotify->sendSoftKeyBoardNotify(value);
+}
+
+void SubPanelController::sendModeDialogShowNotify(bool value) {
+    if (sNotify)
+        sNotify->sendModeDialogShowNotify(value);
+}
+
+void SubPanelController::sendRebootDialogShowNotify(bool value) {
+    if (sNotify)
+        sNotify->sendRebootDialogShowNotify(value);
+}
+
+void SubPanelController::sendCamWidgetShowStatus(bool value) {
+    if (sNotify)
+        sNotify->sendCamWidgetShowStatus(value);
+}
+
+void SubPanelController::sendInputTabShowNotify(bool value) {
+    if (sNotify)
+        sNotify->sendInputTabShowNotify(value);
+}
+
+void SubPanelController::sendMediaPlayerTabShowNotify(bool value) {
+    if (sNotify)
+        sNotify->sendMediaPlayerTabShowNotify(value);
+}
+
+void SubPanelController::MediaPlayerOpenNotify(bool value) {
+    if (sNotify)
+        sNotify->MediaPlayerOpenNotify(value);
+}
+
+void SubPanelController::sendEmbeddedAudioStatus(bool value) {
+    if (sNotify)
+        sNotify->sendEmbeddedAudioStatus(value);
+}
+
+void SubPanelController::sendEmbeddedAudioStatusForInitial(bool value) {
+    if (sNotify)
+        sNotify->sendEmbeddedAudioStatusForInitial(value);
+}
+
+void SubPanelController::enterRecordingPanel() {
+    if (sNotify)
+        sNotify->enterRecordingPanel();
 }

@@ -6,8 +6,10 @@
 #include <subpanelshell/SubCurrentStatusManagerCallBack.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubMessageController.h>
+#include <subpanelshell/SubPanelController.h>
 #include <subpanelshell/SubPanelFactory.h>
 #include <subpanelshell/SubProjectDataManager.h>
+#include <subpanelshell/SubSysSetupManagerController.h>
 #include <subpanelshell/SubUIAudioSetupController.h>
 
 #include <fixtures/FreePort.h>
@@ -300,6 +302,22 @@ TEST_F(MainControllerTest, ProjectReloadOpensTheGateAgainAndAFifthReplyStartsANe
     EXPECT_EQ(opened.count(), 2);
 }
 
+// No media service listens here: the start-up wait for it runs on the event loop until 60 s have
+// passed on the clock and then goes on; the back-end, which listens, leaves the list at the first tick.
+TEST_F(MainControllerTest, StartUpWaitForAnAbsentPeerEndsAfterSixtySeconds) {
+    const long media = mBase + 8;
+    auto awaited = [&] { return mMain->awaitedPorts(); };
+    auto settle = [&](auto done) {
+        for (auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+             !done() && std::chrono::steady_clock::now() < guard;)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        return done();
+    };
+    ASSERT_TRUE(settle([&] { return awaited() == std::vector<long>{media}; }));
+    mClock.advance(std::chrono::seconds(60));
+    EXPECT_TRUE(settle([&] { return awaited().empty(); }));
+}
+
 TEST_F(MainControllerTest, SetupPartsAreHandedOverOnceInTheirOrder) {
     auto* setup = dynamic_cast<SubUIAudioSetupController*>(ISubUIAudioSetupController::peekInstance());
     ASSERT_NE(setup, nullptr);
@@ -358,6 +376,104 @@ TEST_F(MainControllerTest, FileManagerFlagIsSentOnChangeOnly) {
     EXPECT_EQ(items(sent[0].payload), (std::vector<Item>{num(0), num(1)}));
     EXPECT_EQ(items(sent[1].payload), (std::vector<Item>{num(0), num(0)}));
     EXPECT_FALSE(status->getShowFileManagerMessageBox());
+}
+
+// The main panel's notify receiver as the sub panel's own code reaches it: every call it gets, in order.
+class RecordingPanelNotify : public ISubPanelControllerNotify {
+public:
+    std::vector<std::string> calls;
+    void note(const char* name, bool on) { calls.push_back(std::string(name) + (on ? " 1" : " 0")); }
+    void sendQEventNotify(SubCommonDefine::KEYBOARD_TYPE) override {}
+    void sendCameraTabShowNotify(bool) override {}
+    void sendSoftKeyBoardNotify(bool) override {}
+    void sendCamInitStatusNotify(CameraCtrl::tagCamInitStatus) override {}
+    void sendCamConnectionNotify(CameraCtrl::tagCamConnectionStatus) override {}
+    void sendModeDialogShowNotify(bool) override {}
+    void sendRebootDialogShowNotify(bool) override {}
+    void sendCamWidgetShowStatus(bool on) override { note("camera", on); }
+    void sendInputTabShowNotify(bool on) override { note("input", on); }
+    void sendMediaPlayerTabShowNotify(bool on) override { note("player", on); }
+    void MediaPlayerOpenNotify(bool) override {}
+    void sendEmbeddedAudioStatus(bool) override {}
+    void sendEmbeddedAudioStatusForInitial(bool) override {}
+    void enterRecordingPanel() override {}
+};
+
+struct ChangeCase {
+    const char* name;
+    std::vector<std::pair<char, bool>> calls; // c camera widget, i input tab, p media player tab
+    std::vector<std::string> sent;
+};
+
+class ChangeOnlyTable : public MainControllerTest, public ::testing::WithParamInterface<ChangeCase> {};
+
+// The served object the main panel registers with is not the singleton the main controller sends
+// through: the registration on a second object must reach the singleton's sends.
+TEST_P(ChangeOnlyTable, SentOnlyWhenTheStateOfItsKindChanges) {
+    auto* target = new RecordingPanelNotify(); // the controller owns it from here on
+    SubPanelController served;
+    served.registerNotify(_tagISubPanelControllerNotify{target, 1});
+    for (auto [kind, on] : GetParam().calls) {
+        if (kind == 'c')
+            mMain->setCameraWidgetShow(on);
+        else if (kind == 'i')
+            mMain->sendInputTabShowNotify(on);
+        else
+            mMain->sendMediaPlayerTabShowNotify(on);
+    }
+    EXPECT_EQ(target->calls, GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SubMainController, ChangeOnlyTable,
+    ::testing::Values(
+        ChangeCase{"FalseAtStartSendsNothing", {{'c', false}, {'i', false}, {'p', false}}, {}},
+        ChangeCase{
+            "SecondTrueSendsNothing", {{'c', true}, {'c', true}, {'c', false}}, {"camera 1", "camera 0"}},
+        ChangeCase{"EachKindKeepsItsOwnLastState",
+                   {{'i', true}, {'p', true}, {'c', true}, {'i', true}, {'p', false}, {'p', false}},
+                   {"input 1", "player 1", "camera 1", "player 0"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SubPanelController, NullRegistrationKeepsTheTarget) {
+    auto* target = new RecordingPanelNotify();
+    SubPanelController served;
+    served.registerNotify(_tagISubPanelControllerNotify{target, 1});
+    served.registerNotify(_tagISubPanelControllerNotify{nullptr, 2});
+    SubPanelController::getInstance()->sendInputTabShowNotify(true);
+    SubPanelController::releaseInstance();
+    EXPECT_EQ(target->calls, (std::vector<std::string>{"input 1"}));
+}
+
+TEST(SystemSetupCallBack, KeepsLanguagesFormatAndInputsAndTheReleaseForgetsThem) {
+    SubSystemSetupManagerCallBack callBack;
+    callBack.getLanguageInfoCallBack({3, SystemSetupDef::SYSTEM_CHINESE, SystemSetupDef::INPUT_GERMAN});
+    callBack.getVideoSetupSystemFormatCallBack(
+        {3, SystemSetupDef::SYSTEM_FORMAT_UNKNOWN, SystemSetupDef::SYSTEM_HDCP_ON});
+    SystemSetupDef::tagSystemInputSettingList list;
+    list.iCount = 5; // more than arrived: only the two records are read
+    list.items.resize(2);
+    list.items[0].iPortNumber = 4;
+    list.items[0].wstrName = L"CAM 4";
+    list.items[1].iPortNumber = 1;
+    callBack.getVideoSetupInputCallBack(list);
+    callBack.setVideoSetupInputNotify({4, L"Stage"});
+    callBack.setVideoSetupInputNotify({7, L"none"}); // no such input: nothing is made up
+    callBack.setSystemLanguageNotify(SystemSetupDef::SYSTEM_ENGLISH);
+
+    EXPECT_EQ(ISysLanguageController::getInstance()->getSystemLanguage(), SystemSetupDef::SYSTEM_ENGLISH);
+    EXPECT_EQ(ISysLanguageController::getInstance()->getInputLanguage(), SystemSetupDef::INPUT_GERMAN);
+    EXPECT_EQ(ISysVideoController::getInstance()->getVideoSysFormatData()->emHdcp, 1);
+    const auto& inputs = ISysVideoController::getInstance()->getVideoInputSettings();
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs.at(4).wstrName, L"Stage");
+    EXPECT_EQ(inputs.count(7), 0u);
+
+    ISysLanguageController::clearInstance();
+    ISysVideoController::clearInstance();
+    EXPECT_EQ(ISysVideoController::getInstance()->getVideoSysFormatData()->emHdcp, 0);
+    EXPECT_TRUE(ISysVideoController::getInstance()->getVideoInputSettings().empty());
+    ISysVideoController::clearInstance();
 }
 
 struct LoadCase {

@@ -334,6 +334,18 @@ class RunningSubPanel(unittest.TestCase):
         (posted,) = self.backend.wait_call("IMessageCenter", "postMessage")
         self.assertEqual([text(v) for v in posted], [7, 2, -1, "", "", 54])
 
+    def test_5b_system_setup_client_id_brings_its_notify_registration_and_the_three_requests(self):
+        self.client.call("ISystemSetupManagerCallBack", self.adapter("ISystemSetupManager"), "getClientID",
+                         iClientID=9)
+        (reg,) = self.backend.wait_call("ISystemSetupManager", "registerNotifyCallBack")
+        self.assertEqual(reg[1:], [self.base + 2, 9])
+        self.assertNotIn(reg[0], [items[0] for items in self.adapters.values()])
+        self.backend.wait_call("ISystemSetupManager", "getVideoSetupInput")
+        asked = [(n, v) for n, v in self.backend.calls("ISystemSetupManager")
+                 if n not in ("registerCallBack", "registerNotifyCallBack")]
+        self.assertEqual(asked, [("getLanguageInfo", [9]), ("getVideoSetupSystemFormat", [9]),
+                                 ("getVideoSetupInput", [9])])
+
     def test_6_the_soft_keyboard_first_reaches_the_input_method_server(self):
         self.assertEqual(self.ime.connected, 0)
         self.client.serve("ISoftKeyBoardController", "show")
@@ -353,6 +365,21 @@ class RunningSubPanel(unittest.TestCase):
         self.client.call("ICurrentStatusManagerCallBack", self.adapter("ICurrentStatusManager"), "getClientID",
                          clientID=3)
         self.backend.wait_call("ICurrentStatusManager", "getMessageBoxCanShow", 2)
+
+    def test_7b_the_main_panels_notify_receiver_gets_the_relayed_tab_states(self):
+        main_panel = Listener(self.base + 1)
+        try:
+            self.client.serve("ISubPanelController", "registerNotify", adapterID=5, port=self.base + 1, clientID=2)
+            for shown in (1, 0):
+                self.client.serve("ISubPanelController", "sendInputTabShowNotify", isShow=shown)
+            self.client.serve("ISubPanelController", "sendCamWidgetShowStatus", isShow=1)
+            notify = "ISubPanelControllerNotify"
+            frames = main_panel.wait(lambda fs: len([f for f in fs if f.object_id == 5]) >= 3, "three notifies")
+            got = [(method_name(notify, f.method), [v for _, _, v in f.items()]) for f in frames if f.object_id == 5]
+            self.assertEqual(got, [("sendInputTabShowNotify", [1]), ("sendInputTabShowNotify", [0]),
+                                   ("sendCamWidgetShowStatus", [1])])
+        finally:
+            main_panel.close()
 
     def test_8_a_touch_here_asks_another_panels_list_closed(self):
         self.client.call("IAPPEventFilterCallBack", self.adapter("IAPPEventFilter"), "setClientID", clientID=6)
@@ -429,8 +456,9 @@ class Placement(unittest.TestCase):
 
 
 class WithoutBackEnd(unittest.TestCase):
-    """No back-end at the start: the window maps and the endpoint accepts; a back-end started later is
-    registered with. SIGTERM ends it like a power-off."""
+    """No back-end at the start: the window maps and the endpoint accepts while the start-up wait for the
+    back-end is reported; a back-end started later is registered with. SIGTERM ends it like a
+    power-off."""
 
     def test_late_back_end_and_termination(self):
         base = free_block()
@@ -439,8 +467,11 @@ class WithoutBackEnd(unittest.TestCase):
             wait_until(lambda: window_geometry(), "mapped window")
             probe = socket.create_connection(("127.0.0.1", base + 2), timeout=GUARD)
             probe.close()
+            # The start-up wait runs beside the mapped window and is reported every 5 s.
+            panel.wait_line("waiting for port %d (5 s)" % base)
             backend = Listener(base)
             try:
+                panel.wait_line("port %d accepted after" % base)
                 backend.wait_call("IPowerManager", "registerCallBack")
                 backend.wait_call("IAudioManager", "registerCallBack")
                 panel.proc.send_signal(signal.SIGTERM)

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 class SubPanelFactory;
 class AudioManagerController;
@@ -75,6 +76,8 @@ public:
     // Towards the main panel.
     void subKeyRelease(SubCommonDefine::KEYBOARD_TYPE type);
     void sendSoftKeyBoardState(bool shown);
+    // Ports of the peers the start-up still waits for (the back-end's and the media service's).
+    const std::vector<long>& awaitedPorts() const { return mAwaitedPorts; }
     void setCameraWidgetShow(bool shown);
     void sendInputTabShowNotify(bool shown);
     void sendMediaPlayerTabShowNotify(bool shown);
@@ -212,6 +215,14 @@ private:
     void markAsked(int slot);
     void markAnswered(int slot) { mAsked[slot].waiting = false; }
     QTimer mOverdueTimer;
+
+    // The start-up wait for the back-end and the media service, beside the running event loop: the
+    // window maps and the endpoint serves meanwhile; requests wait in their senders' queues.
+    void checkAwaitedPeers();
+    std::vector<long> mAwaitedPorts;
+    std::chrono::steady_clock::time_point mAwaitSince;
+    int mAwaitReported = 0; // seconds of the last report
+    QTimer mStartupTimer;
 
     LAAudioDefine::_tagFaderNameOfAudioSetup mFaderNames;
     LAAudioDefine::_tagFaderInputTypeOfAudioSetup mInputTypes;

@@ -1,7 +1,7 @@
 // The sub panel controller (110) the main panel calls. Each call is relayed to the main controller;
 // the relays beyond the start-up hand-shake come with the served sub panel controller. The singleton
 // (getInstance) is what the sub panel's own code sends its notifications through; the served object is
-// the factory's own.
+// the factory's own, so the notify target the main panel registers on the served one is class-wide.
 #pragma once
 
 #include <ISubPanelController.h>
@@ -26,15 +26,15 @@ public:
     void tapToShowRecording() override {}
     void GetVersion(std::wstring) override {}
     void removeSubTab() override {}
-    void sendQEventNotify(SubCommonDefine::KEYBOARD_TYPE) override {}
+    void sendQEventNotify(SubCommonDefine::KEYBOARD_TYPE value) override;
     void tapTake(SubCommonDefine::EMBEDDED_TAKE_TYPE) override {}
     void updatePGM(SceneCommonDefine::tagInputItem) override {}
     void tapPGM(bool) override {}
     void takeStart() override {}
     void takeFinished() override {}
     void SetTimeBeforeReboot() override {}
-    void sendCameraTabShowNotify(bool) override {}
-    void sendSoftKeyBoardNotify(bool) override {}
+    void sendCameraTabShowNotify(bool value) override;
+    void sendSoftKeyBoardNotify(bool value) override;
     void setCameraPanMoveOrientation(CameraCtrl::emMoveDirection) override {}
     void setCameraTiltMoveOrientation(CameraCtrl::emMoveDirection) override {}
     void setCameraPanMoveSpeed(CameraCtrl::emSpeedLevel) override {}
@@ -44,15 +44,15 @@ public:
     void setCameraRegisterNotifySuccess() override {}
     void sendCameraConnectionNotify(CameraCtrl::tagCamConnectionStatus) override {}
     void sendCameraInitStatusNotify(CameraCtrl::tagCamInitStatus) override {}
-    void sendModeDialogShowNotify(bool) override {}
-    void sendRebootDialogShowNotify(bool) override {}
+    void sendModeDialogShowNotify(bool value) override;
+    void sendRebootDialogShowNotify(bool value) override;
     void sendTransSpeed(float) override {}
-    void sendCamWidgetShowStatus(bool) override {}
-    void sendInputTabShowNotify(bool) override {}
-    void sendMediaPlayerTabShowNotify(bool) override {}
-    void MediaPlayerOpenNotify(bool) override {}
-    void sendEmbeddedAudioStatus(bool) override {}
-    void sendEmbeddedAudioStatusForInitial(bool) override {}
+    void sendCamWidgetShowStatus(bool value) override;
+    void sendInputTabShowNotify(bool value) override;
+    void sendMediaPlayerTabShowNotify(bool value) override;
+    void MediaPlayerOpenNotify(bool value) override;
+    void sendEmbeddedAudioStatus(bool value) override;
+    void sendEmbeddedAudioStatusForInitial(bool value) override;
     void addSourceStart() override {}
     void addSourceFinished() override {}
     void addMediaFileStart() override {}
@@ -62,11 +62,14 @@ public:
     void resetCamera() override {}
     void projectLoadFinish() override {}
     void showMessageDialog(bool) override {}
-    void enterRecordingPanel() override {}
+    void enterRecordingPanel() override;
     void showMediaPlayerTab() override {}
     void removeMediaPlayerTab() override {}
     void selectMediaPlayer(int) override {}
 
+    // The registered notify target of the main panel, null until one registers.
+    static ISubPanelControllerNotify* notifyTarget();
+
 private:
-    ISubPanelControllerNotify* mNotify = nullptr;
+    static ISubPanelControllerNotify* sNotify;
 };
