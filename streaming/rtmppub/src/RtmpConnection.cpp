@@ -31,6 +31,11 @@ const char kModule[] = "StreamingController";
 constexpr int kConnectTimeoutMs = 30000; // a network operation's bound
 constexpr int kReplyTimeoutSeconds = 10; // the handshake and each reply of the publish exchange
 constexpr int kChunkSize = 4096;
+// The kernel's send queue is bounded (it keeps twice this): left to grow, it takes megabytes on a
+// slow uplink before a write blocks, and the rate control, which watches the renderer's own buffers,
+// sees the congestion only a minute late. Twice 128 KiB still covers a 6 Mbit/s stream over a
+// 300 ms round trip.
+constexpr int kSendBufferBytes = 128 * 1024;
 
 std::atomic<int> gSendTimeoutMs{5000};
 std::atomic<int> gOpenConnections{0};
@@ -152,6 +157,7 @@ int connectSocket(const std::string& host, int port, const std::atomic<bool>& st
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &receive, sizeof receive);
     const int on = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+    setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &kSendBufferBytes, sizeof kSendBufferBytes);
     return fd;
 }
 

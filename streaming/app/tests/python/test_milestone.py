@@ -218,7 +218,7 @@ class Milestone(UcsCase):
             time.sleep(0.1)
         self.assertEqual(got, b"205 CAPTURE STOPPING")
 
-    def test_a_slow_uplink_live_stream_reports_its_throughput_to_the_panel(self):
+    def test_a_slow_uplink_live_stream_drops_a_rung_and_reports_its_throughput_to_the_panel(self):
         proxy = Throttle(self.nginx.port, 150000)
         self.addCleanup(proxy.close)
         panel, cid = self.prepare(url=proxy.url())
@@ -228,6 +228,16 @@ class Milestone(UcsCase):
         panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
         self.notice(panel, "getThroughput")
+        # The renderer's buffers fill behind the slow uplink: the buffer-driven mode takes the video
+        # one rung down the ladder of sixths of the maximum at a tenth period, within a few periods (a
+        # kernel send queue left to grow hides the congestion for most of a minute).
+        end = time.monotonic() + 35
+        while True:
+            got = text.reply(b"VCBITRATE")
+            if got != b"233 600" or time.monotonic() > end:
+                break
+            time.sleep(0.5)
+        self.assertEqual(got, b"233 500")
         panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
 
