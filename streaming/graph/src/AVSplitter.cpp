@@ -286,5 +286,8 @@ MCRESULT CommonTee::Stop() {
 
 MCRESULT CommonTee::Reset() {
     changeState(COMPONENT_STATE_STOPPED);
+    // The tee's routine returns at once; the capture's stop resets the tee without stopping it, so
+    // the ended thread is closed here, not left joinable until the tee is destroyed.
+    ThreadStop(true);
     return BaseComponent::Reset();
 }

@@ -211,5 +211,8 @@ MCRESULT EncoderCommon::Reset() {
     }
     mbSettingsChanged.store(true);
     mbStartSegment.store(true);
+    // The routine returns at once; the capture's stop resets the encoder without stopping it, so the
+    // ended thread is closed here.
+    ThreadStop(true);
     return BaseComponent::Reset();
 }
