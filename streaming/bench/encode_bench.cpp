@@ -91,7 +91,7 @@ double ffmpegSeconds(const mc::H264EncoderSettings& s) {
         "/tone.pcm -c:v libx264 -preset " + mc::videoTypePreset(s.videoType) + " -tune zerolatency -b:v " +
         std::to_string(s.bitRate) + " -maxrate " + std::to_string(s.bitRate) + " -bufsize " +
         std::to_string(s.vbvBufferSize > 0 ? s.vbvBufferSize : s.bitRate) + " -g " +
-        std::to_string(static_cast<int>(kRate * 2 + 0.5)) + " -bf 0 -threads " + std::to_string(s.threads) +
+        std::to_string(static_cast<int>(kRate * 2 + 0.5)) + " -bf 0 -threads " + std::to_string(mc::encodeThreads(s)) +
         " -c:a aac -b:a 96k -f null -";
     const auto t0 = std::chrono::steady_clock::now();
     if (std::system(cmd.c_str()) != 0)

@@ -11,8 +11,10 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <thread>
 
 namespace mc {
 
@@ -65,7 +67,7 @@ AVCodecContext* openH264(const H264EncoderSettings& s, bool globalHeader) {
     ctx->rc_buffer_size = s.vbvBufferSize > 0 ? s.vbvBufferSize : s.bitRate;
     ctx->gop_size = std::max(1, static_cast<int>(std::lround(s.frameRate * s.keyIntervalSeconds)));
     ctx->max_b_frames = 0;
-    ctx->thread_count = s.threads;
+    ctx->thread_count = encodeThreads(s);
     if (globalHeader)
         ctx->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     av_opt_set(ctx->priv_data, "preset", videoTypePreset(s.videoType), 0);
@@ -78,6 +80,13 @@ AVCodecContext* openH264(const H264EncoderSettings& s, bool globalHeader) {
 }
 
 } // namespace
+
+int encodeThreads(const H264EncoderSettings& s) {
+    if (s.threads > 0)
+        return s.threads;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp(cores, 1u, 4u));
+}
 
 const char* videoTypePreset(int videoType) {
     switch (videoType) {

@@ -21,7 +21,7 @@ struct H264EncoderSettings {
     int vbvBufferSize = 0;    // bits; 0: one second at the bit rate
     int videoType = 1;        // chooses the x264 preset (videoTypePreset)
     int keyIntervalSeconds = 2;
-    int threads = 0;          // 0: libx264 decides
+    int threads = 0;          // 0: encodeThreads() decides
     uint32_t inputFourcc = 0; // the pictures putFrame gets ("UYVY", "I420", "BGR3")
     int inputWidth = 0;       // 0: the encode size
     int inputHeight = 0;
@@ -30,6 +30,11 @@ struct H264EncoderSettings {
 // The x264 preset for a video type: 1 "veryfast", 2 "faster", 11 "superfast", 9 "ultrafast", others
 // "veryfast".
 const char* videoTypePreset(int videoType);
+
+// The encoder threads for a setting: its own count, or for 0 the cores up to four. The low-latency
+// tuning splits each picture into one slice per thread, and past four slices the threads spend more
+// time meeting at each picture than encoding (1080p at ultrafast: a third of the speed with 16).
+int encodeThreads(const H264EncoderSettings& s);
 
 class H264Encoder {
 public:
