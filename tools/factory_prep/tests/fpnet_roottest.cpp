@@ -8,9 +8,13 @@
 #include <sysdaemons/SysDaemons.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <net/if.h>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -146,7 +150,15 @@ TEST_F(Interfaces, RecordFromTheKernel) {
         ASSERT_EQ(0, fptest::ip(step)) << step;
     write(ifcfg("eth0"), "ONBOOT=yes\nBOOTPROTO=none\nIPADDR=192.0.2.10\n");
     fpnet::j4sys_netif nif{};
-    ASSERT_EQ(0, fpnet::j4sys_get_netif("eth0", &nif));
+    // The kernel gives the link its link-local address a moment after it is up: read until it has.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        nif = fpnet::j4sys_netif{};
+        ASSERT_EQ(0, fpnet::j4sys_get_netif("eth0", &nif));
+        if (strcmp(nif.v6.a[1].scope, "link") == 0)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    } while (std::chrono::steady_clock::now() < end);
     EXPECT_STREQ("eth0", nif.name);
     EXPECT_EQ(if_nametoindex("eth0"), nif.index);
     EXPECT_STREQ("02-00-00-00-00-01", nif.hwaddr);
