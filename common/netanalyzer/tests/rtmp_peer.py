@@ -140,7 +140,11 @@ def main():
     while True:
         conn, peer = listener.accept()
         sys.stderr.write("connection from %s:%d\n" % peer)
+        # The serving threads start with SIGTERM blocked, so it reaches the main thread, the one that
+        # runs Python's handler (delivered to a thread blocked in recv, it waited for the next accept).
+        signal.pthread_sigmask(signal.SIG_BLOCK, {signal.SIGTERM})
         threading.Thread(target=lambda: _guard(serve, conn, mode), daemon=True).start()
+        signal.pthread_sigmask(signal.SIG_UNBLOCK, {signal.SIGTERM})
 
 
 def _guard(fn, *args):
