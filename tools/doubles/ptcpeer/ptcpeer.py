@@ -7,6 +7,7 @@ Payload items are MessagePack values in the old raw form; decoding uses msgpack 
 
 import importlib.util
 import os
+import random
 import socket
 import struct
 
@@ -203,6 +204,58 @@ def free_port():
     port = s.getsockname()[1]
     s.close()
     return port
+
+
+def ephemeral_low():
+    """The lowest port the kernel hands out to outgoing connections: a block at or above it could be
+    taken by any test's client socket between the check and the listen."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            return int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return 32768
+
+
+_claims = []
+
+
+def claim_block(base):
+    """Claims an identity block for this process, against every other test process (C++ fixtures use
+    the same names): an abstract socket name is taken by one socket at a time, leaves no file and goes
+    with the process. The block's ports are only bound later, by panels and hosts."""
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    try:
+        s.bind("\0orvanta-identity-%d" % base)
+    except OSError:
+        s.close()
+        return False
+    _claims.append(s)
+    return True
+
+
+def free_block():
+    """A base whose nine identities are all free, below the ephemeral ports, claimed for this process.
+    Bases are multiples of 16, so two claimed blocks never overlap."""
+    top = max(ephemeral_low() - 16, 10016)
+    for _ in range(200):
+        base = random.randrange(10000, top) // 16 * 16
+        if not claim_block(base):
+            continue
+        socks = []
+        try:
+            for i in range(9):
+                s = socket.socket()
+                s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+                socks.append(s)
+                s.bind(("127.0.0.1", base + i))
+            return base
+        except OSError:
+            _claims.pop().close()
+            continue
+        finally:
+            for s in socks:
+                s.close()
+    raise RuntimeError("no free identity block")
 
 
 class Sender:

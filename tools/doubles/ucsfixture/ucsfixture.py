@@ -14,68 +14,21 @@ PTC_CATALOGUE. C++ tests run it as "ucsfixture.py serve" through ucsfixture::Rea
 import json
 import os
 import queue
-import random
 import re
 import shutil
 import signal
-import socket
 import subprocess
 import sys
 import tempfile
 import threading
 import time
 
+# The frame peer beside this fixture: its identity-block claim is the one every test process uses.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ptcpeer"))
+from ptcpeer import free_block  # noqa: E402
+
 GUARD = 30.0
 READY = r"main 203: UCS is initialized success"
-
-
-def ephemeral_low():
-    """The lowest port the kernel hands out to outgoing connections."""
-    try:
-        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
-            return int(f.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return 32768
-
-
-_claims = []
-
-
-def claim_block(base):
-    """Claims an identity block against every other test process (the same abstract socket names as
-    the back-end's own test fixtures); it goes with the process and leaves no file."""
-    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    try:
-        s.bind("\0orvanta-identity-%d" % base)
-    except OSError:
-        s.close()
-        return False
-    _claims.append(s)
-    return True
-
-
-def free_block():
-    """A claimed base whose nine identities are free, below the ephemeral ports; multiples of 16."""
-    top = max(ephemeral_low() - 16, 10016)
-    for _ in range(200):
-        base = random.randrange(10000, top) // 16 * 16
-        if not claim_block(base):
-            continue
-        socks = []
-        try:
-            for i in range(9):
-                s = socket.socket()
-                s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-                socks.append(s)
-                s.bind(("127.0.0.1", base + i))
-            return base
-        except OSError:
-            _claims.pop().close()
-            continue
-        finally:
-            for s in socks:
-                s.close()
-    raise RuntimeError("no free identity block")
 
 
 class Lines:

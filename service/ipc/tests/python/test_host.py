@@ -5,7 +5,6 @@ receive is decoded with struct and msgpack."""
 import json
 import os
 import queue
-import random
 import re
 import socket
 import struct
@@ -17,6 +16,7 @@ import time
 import unittest
 
 import ptcpeer
+from ptcpeer import free_block
 
 HOST = os.environ["UCS_TEST_HOST"]
 WORKERS = os.environ["PTC_WORKERS"]
@@ -52,58 +52,6 @@ def journal_length(path):
         return 0
     with open(path) as f:
         return len(f.readlines())
-
-
-def ephemeral_low():
-    """The lowest port the kernel hands out to outgoing connections: a block at or above it could be
-    taken by any test's client socket between the check and the listen."""
-    try:
-        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
-            return int(f.read().split()[0])
-    except (OSError, ValueError, IndexError):
-        return 32768
-
-
-_claims = []
-
-
-def claim_block(base):
-    """Claims an identity block for this process, against every other test process (C++ fixtures use
-    the same names): an abstract socket name is taken by one socket at a time, leaves no file and goes
-    with the process. The block's ports are only bound later, by panels and hosts."""
-    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
-    try:
-        s.bind("\0orvanta-identity-%d" % base)
-    except OSError:
-        s.close()
-        return False
-    _claims.append(s)
-    return True
-
-
-def free_block():
-    """A base whose nine identities are all free, below the ephemeral ports, claimed for this process.
-    Bases are multiples of 16, so two claimed blocks never overlap."""
-    top = max(ephemeral_low() - 16, 10016)
-    for _ in range(200):
-        base = random.randrange(10000, top) // 16 * 16
-        if not claim_block(base):
-            continue
-        socks = []
-        try:
-            for i in range(9):
-                s = socket.socket()
-                s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-                socks.append(s)
-                s.bind(("127.0.0.1", base + i))
-            return base
-        except OSError:
-            _claims.pop().close()
-            continue
-        finally:
-            for s in socks:
-                s.close()
-    raise RuntimeError("no free identity block")
 
 
 class Lines:
