@@ -26,6 +26,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -237,6 +238,10 @@ struct Rig {
     double peerRate() {
         ours->hide();
         peer->show();
+        // Set again once shown: the GL windows of a second top-level shown after the first kept Qt's
+        // default 100 x 30 drawable, so the loop drew small patches and seemed five times faster.
+        for (size_t i = 0; i < bare.size(); ++i)
+            bare[i]->setGeometry(i < 2 ? kMonitors[i] : thumbnailRect(int(i) - 2));
         runFor(0.5);
         QTimer tick;
         tick.setInterval(0);
@@ -305,6 +310,10 @@ BENCHMARK(BM_ViewRefresh)->Iterations(1)->Unit(benchmark::kSecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The software GL that stands in for the panel's GPU starts a rasteriser thread per core; for
+    // twelve small windows those threads spend a refresh meeting each other (from 25 to 65 rounds a
+    // second on one machine, either side): four, as the encoders take, unless the caller says.
+    setenv("LP_NUM_THREADS", "4", 0);
     testing_support::TempRootGuard root; // the binding's log lines go there
     xvfb::QtEnvironment env;
     env.SetUp();
