@@ -7,7 +7,6 @@
 #include <ptc/LTReceiver.h>
 #include <ptc/ModuleId.h>
 #include <ptc/MsgPack.h>
-#include <ptc/SocketRemoteReceiver.h>
 
 namespace {
 constexpr long kIdentityOffset = 4;
@@ -36,16 +35,10 @@ bool IMEFactory::initialize() {
     adapter->setTarget(static_cast<IIME*>(mService));
     receiver->addAdapter(adapter);
 
-    auto* endpoint = new SocketRemoteReceiver(0);
-    // Filed before listening, so that no frame of a client that connects at once is lost.
-    endpoint->addReceiver(receiver);
-    if (!endpoint->initialize(identity())) {
-        endpoint->releaseReceiver(receiver->getId());
-        delete endpoint;
+    if (!openSocketEndpoint(receiver, identity())) {
         mReceiver = receiver;
         return false;
     }
-    setRemoteReceiver(endpoint);
     return true;
 }
 

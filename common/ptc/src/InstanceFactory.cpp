@@ -2,6 +2,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <ptc/ModuleId.h>
+#include <ptc/SocketRemoteReceiver.h>
 #include <ptc/SocketRemoteSender.h>
 
 #include <syslog.h>
@@ -36,6 +37,18 @@ void InstanceFactory::setRemoteReceiver(IRemoteReceiver* endpoint) {
     std::lock_guard<std::mutex> lock(mLock);
     delete mRemoteReceiver;
     mRemoteReceiver = endpoint;
+}
+
+bool InstanceFactory::openSocketEndpoint(IReceiver* receiver, long identity) {
+    auto* endpoint = new SocketRemoteReceiver(0);
+    endpoint->addReceiver(receiver);
+    if (!endpoint->initialize(identity)) {
+        endpoint->releaseReceiver(receiver->getId());
+        delete endpoint;
+        return false;
+    }
+    setRemoteReceiver(endpoint);
+    return true;
 }
 
 namespace {

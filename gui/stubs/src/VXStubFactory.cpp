@@ -5,7 +5,6 @@
 #include <cmnfw/ILogManager.h>
 #include <ptc/ModuleId.h>
 #include <ptc/MsgPack.h>
-#include <ptc/SocketRemoteReceiver.h>
 
 #include <cstdlib>
 #include <syslog.h>
@@ -57,17 +56,11 @@ bool VXStubFactory::initialize() {
     PTC::setOwnModuleId(moduleId);
     mReceiver = new PTC::QtReceiver(moduleId);
     mReceiverOwned = true;
-    auto* endpoint = new SocketRemoteReceiver(0);
-    // Filed before listening, so that no frame of a peer that connects at once is lost.
-    endpoint->addReceiver(mReceiver);
-    if (!endpoint->initialize(ownIdentity())) {
-        endpoint->releaseReceiver(mReceiver->getId());
-        delete endpoint;
+    if (!openSocketEndpoint(mReceiver, ownIdentity())) {
         LOG_EVENT(LOG_ERR, kModule, 301, "the endpoint at identity %ld cannot be opened", ownIdentity());
         return false;
     }
     mReceiverOwned = false;
-    setRemoteReceiver(endpoint);
     mOpen = true;
     return true;
 }

@@ -8,7 +8,6 @@
 #include <ptc/LTReceiver.h>
 #include <ptc/ModuleId.h>
 #include <ptc/MsgPack.h>
-#include <ptc/SocketRemoteReceiver.h>
 
 namespace {
 constexpr long kIdentityOffset = 8;
@@ -49,16 +48,10 @@ bool MediaServiceFactory::initialize() {
         receiver->addAdapter(adapter);
     }
 
-    auto* endpoint = new SocketRemoteReceiver(0);
-    // Filed before listening, so that no frame of a client that connects at once is lost.
-    endpoint->addReceiver(receiver);
-    if (!endpoint->initialize(identity())) {
-        endpoint->releaseReceiver(receiver->getId());
-        delete endpoint;
+    if (!openSocketEndpoint(receiver, identity())) {
         mReceiver = receiver;
         return false;
     }
-    setRemoteReceiver(endpoint);
     return true;
 }
 

@@ -8,7 +8,6 @@
 #include <ptc/LTReceiver.h>
 #include <ptc/ModuleId.h>
 #include <ptc/MsgPack.h>
-#include <ptc/SocketRemoteReceiver.h>
 
 namespace recsvc {
 
@@ -40,16 +39,10 @@ bool RecordingFactory::initialize() {
     adapter->setTarget(static_cast<IRecordingService*>(mService));
     receiver->addAdapter(adapter);
 
-    auto* endpoint = new SocketRemoteReceiver(0);
-    // Filed before listening, so that no frame of a client that connects at once is lost.
-    endpoint->addReceiver(receiver);
-    if (!endpoint->initialize(identity())) {
-        endpoint->releaseReceiver(receiver->getId());
-        delete endpoint;
+    if (!openSocketEndpoint(receiver, identity())) {
         mReceiver = receiver;
         return false;
     }
-    setRemoteReceiver(endpoint);
     return true;
 }
 

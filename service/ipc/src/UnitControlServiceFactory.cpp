@@ -3,7 +3,6 @@
 #include <cmnfw/ILogManager.h>
 #include <ptc/LTReceiver.h>
 #include <ptc/ModuleId.h>
-#include <ptc/SocketRemoteReceiver.h>
 #include <ptc/SocketRemoteSender.h>
 #include <svchardware/HardwareReceivers.h>
 
@@ -159,18 +158,12 @@ void UnitControlServiceFactory::awaitWorkers() {
 }
 
 bool UnitControlServiceFactory::openEndpoint() {
-    auto* endpoint = new SocketRemoteReceiver(0);
-    // Filed before listening, so that no frame of a client that connects at once is lost.
-    endpoint->addReceiver(mReceiver);
-    if (!endpoint->initialize(PTC::identityBase())) {
-        endpoint->releaseReceiver(mReceiver->getId());
-        delete endpoint;
+    if (!openSocketEndpoint(mReceiver, PTC::identityBase())) {
         LOG_EVENT(LOG_ERR, kModule, 307, "the endpoint at identity %ld cannot be opened",
                   PTC::identityBase());
         return false;
     }
     mReceiverOwned = false;
-    setRemoteReceiver(endpoint);
     return true;
 }
 

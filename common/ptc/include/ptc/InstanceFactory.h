@@ -44,6 +44,11 @@ public:
 protected:
     // Takes ownership; the factory deletes the endpoint when it is destroyed.
     void setRemoteReceiver(IRemoteReceiver* endpoint);
+    // Opens the socket endpoint at the identity with the receiver filed before it listens, so that no
+    // frame of a peer that connects at once is lost, and makes it this factory's endpoint. True: the
+    // endpoint owns the receiver. False: the endpoint could not open and the receiver is still the
+    // caller's.
+    bool openSocketEndpoint(IReceiver* receiver, long identity);
     IRemoteReceiver* remoteReceiver() { return mRemoteReceiver; }
 
 private:
