@@ -15,6 +15,8 @@
 #include <j4sys.h>
 #include <xvfb/QtEnvironment.h>
 
+#include "FixedTextures.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -36,43 +38,10 @@ namespace {
 const double kSeconds = 2.0;
 const int kRounds = 5;
 
-// The renderer's two faces, handing out fixed texture ids and reporting frames when told.
-struct FrameSource : GPURenderer::IGPURenderer, GPURenderer::IVideoControllerGPU {
-    void init(uint32_t) override {}
+// The renderer's two faces, handing out fixed texture ids and reporting frames from a thread of its
+// own.
+struct FrameSource : mpvideo_testing::FixedTextures {
     void shutdown() override { stop(); }
-    void setCallbackMakeCurrent(GPURenderer::Callback, void*) override {}
-    void setCallbackMakeCurrentIo(GPURenderer::Callback, void*) override {}
-    void setCallbackImageProcessed(GPURenderer::Callback c, void* d) override {
-        done = c;
-        doneData = d;
-    }
-    int32_t getNumMonitors() override { return 2; }
-    int32_t getNumThumbnails() override { return 10; }
-    void getTexIdGroups(std::vector<uint32_t>& m, std::vector<uint32_t>& t) override {
-        m = monitors;
-        t = thumbnails;
-    }
-    void setRenderingAccent(GPURenderer::MonitorEnum, GPURenderer::RenderingAccent) override {}
-    int32_t getIndexFromThumbnailEnum(GPURenderer::ThumbnailEnum t) override {
-        return t >= 0 && t <= 9 ? t : -1;
-    }
-    int32_t getIndexFromMonitorEnum(GPURenderer::MonitorEnum m) override { return m == 1 ? 1 : 0; }
-    int32_t getNumStillImageMemories() override { return 0; }
-    void setStillImage(int32_t, std::shared_ptr<GPURenderer::ImageWrapper>) override {}
-    int32_t getNumLogoImageMemories() override { return 0; }
-    void setLogoImage(int32_t, std::shared_ptr<GPURenderer::ImageWrapper>) override {}
-    void setNextScene(const GPURenderer::SceneDesc&) override {}
-    void setNextThumbnailScene(const GPURenderer::SceneDesc&) override {}
-    void take() override {}
-    void takeCut() override {}
-    void takeMix(int32_t) override {}
-    void takeWipe(int32_t, const GPURenderer::WipeParam&) override {}
-    void setProgramScene(const GPURenderer::SceneDesc&) override {}
-    void disableComponentsInClean(uint32_t) override {}
-    void setProgramCompositionWithHardware(bool) override {}
-    bool getProgramCompositionWithHardware() override { return false; }
-    void setAutoChromaKeySampleArea(const GPURenderer::AutoChromaKeySampleAreaParam&,
-                                    GPURenderer::AutoChromaKeyParam&) override {}
 
     // period 0: unthrottled (a frame every millisecond).
     void start(std::chrono::nanoseconds period) {
@@ -98,9 +67,6 @@ struct FrameSource : GPURenderer::IGPURenderer, GPURenderer::IVideoControllerGPU
             thread.join();
     }
 
-    GPURenderer::Callback done = nullptr;
-    void* doneData = nullptr;
-    std::vector<uint32_t> monitors, thumbnails;
     std::atomic<bool> running{false};
     std::atomic<long> frames{0};
     std::thread thread;

@@ -8,6 +8,8 @@
 #include <j4sys.h>
 #include <xvfb/QtEnvironment.h>
 
+#include "FixedTextures.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
@@ -22,17 +24,7 @@
 
 namespace {
 
-template <class F> bool waitFor(F f) {
-    QElapsedTimer t;
-    t.start();
-    while (!f()) {
-        if (t.elapsed() > 30000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
+using mpvideo_testing::waitFor;
 
 class NextViewTest : public testing_support::TempRoot {
 protected:

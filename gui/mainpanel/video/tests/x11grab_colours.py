@@ -18,8 +18,8 @@ def main():
          "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
         check=True, stdout=subprocess.PIPE, timeout=60).stdout
     screen = np.frombuffer(raw, dtype=np.uint8).reshape(height, width, 3).astype(int)
-    for spec in sys.argv[4:]:
-        x, y, w, h = (int(v) for v in spec.split(","))
+    for rect in sys.argv[4:]:
+        x, y, w, h = (int(v) for v in rect.split(","))
         # The inner part: the edges may be blended by the scaling of the texture.
         region = screen[y + h // 4:y + h - h // 4, x + w // 4:x + w - w // 4].reshape(-1, 3)
         median = np.median(region, axis=0).astype(int)
