@@ -426,38 +426,20 @@ QModelIndex VXTreeView::getLastIndex(bool skipHidden) {
 }
 
 void VXTreeView::getNextIndex(QModelIndex& index, int& row, int& column) {
-    QAbstractItemModel* m = model();
-    if (!m || !index.isValid()) {
-        index = QModelIndex();
-        return;
-    }
-    if (m->rowCount(index) > 0) {
-        row = 0;
-        index = m->index(row, column, index);
-        return;
-    }
-    QModelIndex at = index;
-    while (at.isValid()) {
-        const QModelIndex parent = at.parent();
-        if (at.row() + 1 < m->rowCount(parent)) {
-            row = at.row() + 1;
-            index = m->index(row, column, parent);
-            return;
-        }
-        if (parent == rootIndex())
-            break;
-        at = parent;
-    }
-    index = QModelIndex();
+    stepToNextRow(index, row, column, false);
 }
 
 void VXTreeView::getNextRowIndex(QModelIndex& index, int& row, int column) {
+    stepToNextRow(index, row, column, true);
+}
+
+void VXTreeView::stepToNextRow(QModelIndex& index, int& row, int column, bool expandedOnly) {
     QAbstractItemModel* m = model();
     if (!m || !index.isValid()) {
         index = QModelIndex();
         return;
     }
-    if (m->rowCount(index) > 0 && isExpanded(index)) {
+    if (m->rowCount(index) > 0 && (!expandedOnly || isExpanded(index))) {
         row = 0;
         index = m->index(row, column, index);
         return;

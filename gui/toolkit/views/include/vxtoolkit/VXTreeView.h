@@ -287,6 +287,9 @@ private slots:
     void slotShowToolTip();
 
 private:
+    // The row after index in depth-first order (into its children only when it is expanded, if
+    // expandedOnly), in column; an invalid index past the last.
+    void stepToNextRow(QModelIndex& index, int& row, int column, bool expandedOnly);
     static void initializeImagePath();
     int levelOf(const QModelIndex& index) const;
     QRect disclosureRect(const QModelIndex& index);
