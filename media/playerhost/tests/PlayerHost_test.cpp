@@ -166,7 +166,8 @@ public:
         return ack ? ack->getCode() : INT32_MIN;
     }
     pid_t workerPid() {
-        auto m = next();
+        // With a short idle spell a heartbeat may come before the worker is up.
+        auto m = reply();
         auto* pid = dynamic_cast<MsgWorkerPID*>(m.get());
         return pid ? pid->getPID() : -1;
     }

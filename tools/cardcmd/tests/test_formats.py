@@ -126,7 +126,7 @@ class Formats(unittest.TestCase):
         self.assertIn("ConfigRxMetaAudioMode result=0\n", out)
 
     def test_start_fsync_toggles_and_records_the_fields(self):
-        p = cr.Prompt([HOST, "--board", "0:zqm", "--board", "1:k510", "--sync", "1:3", "--"], self.folder)
+        p = cr.Prompt([HOST, "--board", "0:zqm", "--board", "1:k510", "--sync", "1:20", "--"], self.folder)
         bench = os.path.join(self.folder.path, "bench.csv")
         p.send("start_fsync -d k510 -x")
         p.expect("Invalid Option -x\n")

@@ -292,6 +292,10 @@ class KilledRecording(RecordingCase):
     def test_a_killed_recording_is_salvaged(self):
         self.assertTrue(os.access(MXFRESCUE, os.X_OK), "the salvage tool: %s" % MXFRESCUE)
         _, _, clip = self.record()
+        # Killed once a whole content package is on the disk (a loaded machine writes it later).
+        end = time.monotonic() + GUARD
+        while whole_content_packages(clip) == 0 and time.monotonic() < end:
+            time.sleep(0.2)
         self.proc.send_signal(signal.SIGKILL)
         self.proc.wait(GUARD)
         self.assertTrue(os.path.exists(clip + "~"))  # the crashed recording's marker
