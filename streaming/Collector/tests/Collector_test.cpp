@@ -62,7 +62,11 @@ TEST_F(CollectorTest, EmulatedCardProgrammeFor90Items) {
     // its read for every frame also in the sanitizer builds, which convert pictures many times slower.
     const char* savedFreq = getenv("QIRA_SYSTEM_V_FREQ");
     const std::string saved = savedFreq ? savedFreq : "";
+#if defined(__SANITIZE_THREAD__)
+    setenv("QIRA_SYSTEM_V_FREQ", "12", 1); // and half that under the thread sanitizer, slower still
+#else
     setenv("QIRA_SYSTEM_V_FREQ", "24", 1);
+#endif
 
     ASSERT_EQ(collector().start(), 0);
     auto items = take(90);
