@@ -90,8 +90,10 @@ bool writeFile(const char* path, const char* text) {
         if (!getenv("XVFB_SHOW_LOG"))
             dup2(devnull, 2);
     }
-    const char* argv[] = {"Xvfb",       "-displayfd", "3",         "-screen", "0",    "1920x1848x24",
-                          "+extension", "GLX",        "-nolisten", "tcp",     nullptr};
+    // -noreset: a test's clients come and go (a worker process, a panel per case); a reset when the last
+    // one leaves would refuse the next while the server starts over.
+    const char* argv[] = {"Xvfb", "-displayfd", "3",   "-screen",  "0",        "1920x1848x24", "+extension",
+                          "GLX",  "-nolisten",  "tcp", "-noreset", nullptr};
     execvp("Xvfb", const_cast<char* const*>(argv));
     childFail(errFd, "cannot run Xvfb", errno);
 }
