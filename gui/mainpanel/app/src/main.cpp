@@ -6,6 +6,7 @@
 #include <mainpanelshell/MainWindow.h>
 
 #include <vxlock/APPEventFilter.h>
+#include <vxtoolkit/VXFonts.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/SystemSignalHandler.h>
@@ -76,7 +77,9 @@ int main(int argc, char* argv[]) {
     APPEventFilter::instance();
     QSocketNotifier signalPipe(systemSignalFd(), QSocketNotifier::Read);
     QObject::connect(&signalPipe, &QSocketNotifier::activated, [] { runPendingSignalCallback(); });
-    // The toolkit's skin images are compiled in and register themselves when the program loads.
+    // The toolkit's skin images are compiled in and register themselves when the program loads; the
+    // panel's font families come from the installed font folder.
+    VXFonts::registerFolder(VXFonts::installedFolder());
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

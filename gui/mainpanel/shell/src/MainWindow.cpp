@@ -53,6 +53,11 @@ const char* const kTakeSkin =
     "Softkey_Button_Function_Selected_Rest_Right:Softkey_Button_Text_Selected_Left:"
     "Softkey_Button_Text_Selected_Center:Softkey_Button_Text_Selected_Right";
 
+QFont sized(QFont f, int pixelSize) {
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
 void setTextColour(QWidget* w, const QColor& c) {
     QPalette p = w->palette();
     p.setColor(QPalette::ButtonText, c);
@@ -224,17 +229,14 @@ void MainWindow::initializeUI() {
     mTransRateList = new VXCombobox(c);
     mTransRateList->setGeometry(587, 560, 94, 50);
     mTransRateList->setStyleSheet(MainDef::TRANS_RATE_STYLE);
-    {
-        QFont f = *mMainFont;
-        f.setPixelSize(24);
-        mTransRateList->setFont(f);
-    }
+    mTransRateList->setFont(sized(*mMainFont, 24));
     for (float r : mRates)
         mTransRateList->addItem(QString::asprintf("%.1f", r));
 
     mCutButton = new VXPushbutton(QString::fromLatin1(kCutSkin), c);
     mCutButton->setGeometry(760, 562, 84, 48);
     mCutButton->setText(tr("Cut"));
+    mCutButton->setFont(sized(*mMainFont, 24));
     mCutButton->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0)"));
     mCutButton->setFocusPolicy(Qt::NoFocus);
     mCutButton->setVidodRect(QRect(QPoint(0, 0), QPoint(mCutButton->width() - 1, 147)));
@@ -242,6 +244,7 @@ void MainWindow::initializeUI() {
     mTakeButton = new VXPushbutton(QString::fromLatin1(kTakeSkin), c);
     mTakeButton->setGeometry(856, 528, 208, 82);
     mTakeButton->setText(MainDef::TAKE_TEXT);
+    mTakeButton->setFont(sized(*mMainFont, 32));
     mTakeButton->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0)"));
     setTextColour(mTakeButton, Qt::black);
     mTakeButton->setFocusPolicy(Qt::NoFocus);

@@ -46,9 +46,8 @@ QWidget* newMask(QWidget* window, const QColor& background) {
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         p.setBrush(group, QPalette::Window, background);
     m->setPalette(p);
+    // A fully transparent mask paints nothing: what lies under it stays as it is drawn.
     m->setAutoFillBackground(background.alpha() != 0);
-    if (background.alpha() == 0)
-        m->setAttribute(Qt::WA_TranslucentBackground);
     m->hide();
     m->raise();
     return m;
