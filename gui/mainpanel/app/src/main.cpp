@@ -102,6 +102,7 @@ int main(int argc, char* argv[]) {
         if (arguments.contains(QStringLiteral("-right")))
             window.setGeometry(1280, 0, window.width(), window.height());
         window.setVisible(false);
+        LOG_EVENT(LOG_INFO, "[main]", 200, "the window waits hidden at (%d, %d)", window.x(), window.y());
         result = app.exec();
     }
     UNINIT_LOGGING();
