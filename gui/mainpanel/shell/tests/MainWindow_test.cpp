@@ -14,6 +14,7 @@
 #include <mainpanelvideo/PGMView.h>
 #include <mainpanelvideo/VideoViewManager.h>
 
+#include <vxinputcontext/VXInputContext.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <xvfb/QtEnvironment.h>
@@ -52,14 +53,33 @@ public:
     std::vector<int> posted;
 };
 
-// Hands out the recording centre for interface 65 and nothing else.
+// The sub panel's soft keyboard as the window's stub: who registered.
+class Keyboard : public ISoftKeyBoardController {
+public:
+    void show(SubCommonDefine::_tagSoftKeyBoardInitData) override {}
+    void close() override {}
+    void dummyClose() override {}
+    void simpleClose() override {}
+    void sendKey(SubCommonDefine::_tagSoftKeyBoardKeyData) override {}
+    void sendLimitInfo(SubCommonDefine::_tag_limitInfo) override {}
+    void closeLimitBalloon() override {}
+    void registerCallBack(ISoftKeyBoardControllerCallBack* cb) override { callbacks.push_back(cb); }
+    void showMask() override {}
+    void hideMask() override {}
+    std::vector<ISoftKeyBoardControllerCallBack*> callbacks;
+};
+
+// Hands out the recording centre for interface 65, the keyboard for 95 when it has one, nothing else.
 class CenterFactory : public MainPanelFactory {
 public:
     explicit CenterFactory(RecordingCenter* c) : mCenter(c) {}
     void createInstance(long id, void** out) override {
         if (id == 65 && out)
             *out = static_cast<IMessageCenter*>(mCenter);
+        if (id == 95 && out && keyboard)
+            *out = static_cast<ISoftKeyBoardController*>(keyboard);
     }
+    Keyboard* keyboard = nullptr;
 
 private:
     RecordingCenter* mCenter;
@@ -250,6 +270,12 @@ TEST_F(MainWindowTest, TakeReleasedInsideTakesOnceBehindAMaskWithHolesAtTheShown
     EXPECT_TRUE((window->takeMask()->mask() ^ expected).isEmpty());
     EXPECT_FALSE(window->pgmView()->isEnabled());
     EXPECT_EQ(window->takeButton()->getButtonState(), BUTTON_STATE_SELECTED);
+    // Touches find the mask everywhere but in the holes.
+    auto at = [&](QPoint p) { return QApplication::widgetAt(window->mapToGlobal(p)); };
+    EXPECT_EQ(at(QPoint(800, 580)), window->takeMask()) << "CUT";
+    EXPECT_EQ(at(QPoint(620, 580)), window->takeMask()) << "the rate list";
+    EXPECT_EQ(at(QPoint(900, 300)), window->pgmView());
+    EXPECT_EQ(scenes.count(static_cast<GLVideoView*>(at(QPoint(20, 110)))), 1u) << "a scene view";
 
     // The end of the transition lowers it again.
     emit main->signalsTakeStop();
@@ -645,6 +671,20 @@ TEST_F(MainWindowTest, KeyCommandsMapToKeys) {
     k = SubCommonDefine::KEY_SPACE;
     emit main->signalSentQevent(k);
     EXPECT_EQ(count("next:tapTake"), 0);
+}
+
+TEST_F(MainWindowTest, TheSoftKeyboardOfTheSubPanelServesTheWindow) {
+    // None built into the window above: no keyboard stub.
+    EXPECT_EQ(VXInputContext::instance()->getKeyBoardController(), nullptr);
+    Keyboard keyboard;
+    factory->keyboard = &keyboard;
+    remakeWindow();
+    ASSERT_EQ(keyboard.callbacks.size(), 1u);
+    EXPECT_EQ(keyboard.callbacks[0],
+              static_cast<ISoftKeyBoardControllerCallBack*>(VXInputContext::instance()));
+    EXPECT_EQ(VXInputContext::instance()->getKeyBoardController(), &keyboard);
+    window.reset();
+    factory->keyboard = nullptr;
 }
 
 TEST_F(MainWindowTest, TapOnTheStatusPanelsOpensTheirSubPanelPages) {
