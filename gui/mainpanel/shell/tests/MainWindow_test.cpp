@@ -687,6 +687,31 @@ TEST_F(MainWindowTest, TheSoftKeyboardOfTheSubPanelServesTheWindow) {
     factory->keyboard = nullptr;
 }
 
+TEST_F(MainWindowTest, LanguageSwitchesTranslationFontAndIndicators) {
+    // The installation's translations under the prefix the main controller reports.
+    const std::filesystem::path folder = tempRoot.prefix() / "share/orvanta/translations/MainPanel";
+    std::filesystem::create_directories(folder);
+    for (const char* f : {"en.qm", "cn.qm"})
+        std::filesystem::copy_file(std::filesystem::path(MAINPANEL_QM_DIR) / f, folder / f);
+    main->prefix = QString::fromStdString(tempRoot.prefix().string());
+    emit main->signalStartRecording();
+    emit main->signalsChangeSystemLanguage(SystemSetupDef::SYSTEM_CHINESE);
+    EXPECT_EQ(window->cutButton()->text(), QStringLiteral("切换"));
+    EXPECT_EQ(window->cutButton()->font().family(), QStringLiteral("DFHeiW5-A"));
+    EXPECT_EQ(window->cutButton()->font().pixelSize(), 24);
+    EXPECT_EQ(window->takeButton()->font().pixelSize(), 32);
+    EXPECT_EQ(window->clockLabel()->font().pixelSize(), 28);
+    EXPECT_EQ(window->recordingIndicator()->styleSheet(), MainDef::VOD_ON_IMAGE_C);
+    EXPECT_EQ(window->liveIndicator()->styleSheet(), MainDef::LIVE_OFF_IMAGE_C);
+    emit main->signalsChangeSystemLanguage(SystemSetupDef::SYSTEM_ENGLISH);
+    EXPECT_EQ(window->cutButton()->text(), QStringLiteral("Cut"));
+    EXPECT_EQ(window->cutButton()->font().family(), QStringLiteral("KDT"));
+    EXPECT_EQ(window->recordingIndicator()->styleSheet(), MainDef::VOD_ON_IMAGE);
+    // Another language keeps the fonts.
+    emit main->signalsChangeSystemLanguage(static_cast<emSystemLanguageType>(5));
+    EXPECT_EQ(window->cutButton()->font().family(), QStringLiteral("KDT"));
+}
+
 TEST_F(MainWindowTest, TapOnTheStatusPanelsOpensTheirSubPanelPages) {
     QTest::mousePress(window->recordingPanel(), Qt::LeftButton, {}, QPoint(50, 20));
     QTest::mousePress(window->streamingPanel(), Qt::LeftButton, {}, QPoint(50, 20));
