@@ -455,6 +455,12 @@ TEST_F(MainWindowTest, DialogMaskClipsViewsAtTheHeaderAndTheFooter) {
         EXPECT_FALSE(v->paintOpacity());
         EXPECT_TRUE(v->isEnabled());
     }
+    // The add-source dialog's pair works the same; other user events leave the mask alone.
+    for (auto [type, shown] : {std::pair{1150, true}, {1149, true}, {1154, true}, {1151, false}}) {
+        QEvent e(static_cast<QEvent::Type>(type));
+        QCoreApplication::sendEvent(window.get(), &e);
+        EXPECT_EQ(window->isDialogMaskShown(), shown) << type;
+    }
 }
 
 TEST_F(MainWindowTest, ATakeWithoutEndIsLoweredAfterTheRatePlusTenSeconds) {
