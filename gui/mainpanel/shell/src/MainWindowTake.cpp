@@ -72,8 +72,12 @@ void MainWindow::slotTakeButtonPressed() {
 }
 
 void MainWindow::slotOnClickTake(bool outside) {
-    if (!isVisible() || !mNextController)
+    if (!isVisible() || !mNextController) {
+        // Nothing to take with: the press's look must not stay on the button.
+        if (mTakeButton->getButtonState() == BUTTON_STATE_PRESSED)
+            mTakeButton->changeButtonState(BUTTON_STATE_REST);
         return;
+    }
     if (outside) {
         mTakeButton->changeButtonState(BUTTON_STATE_REST);
         mTakeButton->setSelected(false);

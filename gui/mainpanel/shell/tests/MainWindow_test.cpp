@@ -108,9 +108,10 @@ protected:
         GPUVideoUIController::getGPUVideoUIControllerInstance()->resetForTest();
         makeWindow();
     }
-    void makeWindow() {
+    void makeWindow(bool nextReady = true) {
         window = std::make_unique<MainWindow>();
-        emit main->signalsInitializeNextCtrl();
+        if (nextReady)
+            emit main->signalsInitializeNextCtrl();
         emit main->signalSystemFormatFinish(SystemSetupDef::SYSTEM_FORMAT_60);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -294,6 +295,27 @@ TEST_F(MainWindowTest, TakeReleasedOutsideTakesNothing) {
     EXPECT_EQ(count("next:tapTake"), 0);
     EXPECT_EQ(count("main:takeStart"), 0);
     EXPECT_TRUE(!window->takeMask() || !window->takeMask()->isVisible());
+    EXPECT_EQ(window->takeButton()->getButtonState(), BUTTON_STATE_REST);
+}
+
+TEST_F(MainWindowTest, BeforeTheNextControllerIsReadyTheControlsDoNothing) {
+    GPUVideoUIController::getGPUVideoUIControllerInstance()->unInitialize();
+    window.reset();
+    GPUVideoUIController::getGPUVideoUIControllerInstance()->resetForTest();
+    MainMessageController::getInstance()->initialize(factory.get());
+    shelltest::gFakeMain = main.get();
+    makeWindow(false);
+    clickTake();
+    QTest::mouseClick(window->cutButton(), Qt::LeftButton, {}, QPoint(40, 20));
+    QTest::mousePress(window->pgmView(), Qt::LeftButton, {}, QPoint(100, 100));
+    emit main->signalGetCurrentStatusForMainWindowCtrl();
+    emit window->transRateList()->signalPopupShow();
+    emit main->signalHardwareTake();
+    EXPECT_FALSE(journal.contains(QStringLiteral("main:takeStart")));
+    for (const QString& e : journal)
+        EXPECT_FALSE(e.startsWith(QStringLiteral("next:"))) << e.toStdString();
+    EXPECT_TRUE(!window->takeMask() || !window->takeMask()->isVisible());
+    EXPECT_FALSE(window->directMode());
     EXPECT_EQ(window->takeButton()->getButtonState(), BUTTON_STATE_REST);
 }
 
