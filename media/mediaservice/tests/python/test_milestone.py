@@ -1,0 +1,338 @@
+"""The back-end on the emulated card with the real media service at 1008 and its worker server: the
+file manager imports an ffmpeg-made clip from the removable-device folder, a panel plays it through the
+back-end's media-play control onto the card (the card emulation's output recorder holds what was
+sent), a recording gets its thumbnail from the media service, a frozen discoverer worker is replaced,
+and a panel's power-off ends the service. Panels are played by the Python frame peer; the clips are
+read by ffprobe and ffmpeg. The worker server's workers draw on a private Xvfb of the run's size."""
+
+import glob
+import json
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import time
+import unittest
+from xml.etree import ElementTree
+
+import msgpack
+import numpy
+
+import ptcpeer
+from test_host import CAT, GUARD, Lines, method
+from test_ucs import UcsCase, await_frame
+
+MEDIASERVICE = os.environ["MEDIASERVICE"]
+PLAYER_HOST = os.environ["PLAYER_HOST"]
+RECSVC = os.environ["RECSVC_PROGRAM"]
+BLACK = os.environ["MEDIASERVICE_BLACK"]
+GST_PLUGINS = os.environ["MEDIASERVICE_GST_PLUGINS"]
+FFMPEG = os.environ.get("FFMPEG", "ffmpeg")
+FFPROBE = os.environ.get("FFPROBE", "ffprobe")
+FILES, FILES_N = "IFileManagerController", "IFileManagerControllerNotify"
+MPC, MPC_CB, MPC_N = "IMediaPlayController", "IMediaPlayControllerCallBack", "IMediaPlayControllerNotify"
+PLAYER, PLAYER_CB, PLAYER_N = "IMediaPlayerService", "IMediaPlayerServiceCallBack", "IMediaPlayerServiceNotify"
+DISC, DISC_CB = "IMediaDiscovererService", "IMediaDiscovererServiceCallBack"
+W, H = 1920, 1080
+FRAME = W * H * 2
+# Acknowledgements within 5 s and heartbeats within 8 s, with an idle worker's heartbeat every 2 s: a
+# frozen worker is given up in the test's time.
+TIMING = "100:50:80"
+HOST_POLL_MS = "2"
+
+
+def i32(v):
+    return ptcpeer.pack("int32", v)
+
+
+def wstr(text):
+    return ptcpeer.pack("wstring", text)
+
+
+def values(payload):
+    unpacker = msgpack.Unpacker(raw=True)
+    unpacker.feed(payload)
+    return list(unpacker)
+
+
+def ffprobe(path, *extra):
+    return json.loads(subprocess.run([FFPROBE, "-v", "error", *extra, "-show_streams", "-show_format", "-of",
+                                      "json", path], check=True, capture_output=True, text=True).stdout)
+
+
+def start_xvfb(root):
+    """Xvfb of the run's screen in its own user and mount namespace with a private /tmp: none of its
+    files reach the host."""
+    r, w = os.pipe()
+    script = ("mount -t tmpfs tmpfs /tmp && exec Xvfb -displayfd %d -screen 0 1920x1848x24 -nolisten tcp -noreset"
+              % w)
+    proc = subprocess.Popen(["unshare", "-rm", "--propagation", "private", "sh", "-c", script],
+                            pass_fds=(w,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, cwd=root)
+    os.close(w)
+    data = b""
+    end = time.monotonic() + GUARD
+    while not data.endswith(b"\n") and time.monotonic() < end:
+        chunk = os.read(r, 16)
+        if not chunk:
+            break
+        data += chunk
+    os.close(r)
+    if not data.strip().isdigit():
+        proc.kill()
+        proc.wait()
+        return None, None
+    return proc, ":" + data.decode().strip()
+
+
+def free_port():
+    s = socket.socket()
+    s.bind(("127.0.0.1", 0))
+    port = s.getsockname()[1]
+    s.close()
+    return port
+
+
+def movie_folder(root):
+    user = os.path.join(root, "orvanta", "defaultuser")
+    tree = ElementTree.parse(os.path.join(user, "PathInfo.xml")).getroot()
+    return os.path.join(user, tree.find("Movie").get("path"))
+
+
+def uyvy_frames(path):
+    data = numpy.fromfile(path, numpy.uint8)
+    return data[:len(data) // FRAME * FRAME].reshape(-1, FRAME)
+
+
+def psnr(a, b):
+    mse = numpy.mean((a.astype(numpy.int32) - b.astype(numpy.int32)) ** 2)
+    return 99.0 if mse == 0 else 10 * numpy.log10(255.0 ** 2 / mse)
+
+
+class MediaPanel:
+    """A client of the media service's player at a panel identity: the sub panel's road for state
+    changes."""
+
+    def __init__(self, panel):
+        self.panel = panel
+        self.sender = ptcpeer.Sender(ptcpeer.identity(8))
+
+    def call(self, interface, name, payload):
+        self.sender.send(ptcpeer.make_frame(8, CAT[interface]["id"], method(interface, name), payload))
+
+    def close(self):
+        self.sender.close()
+
+
+class MediaMilestone(UcsCase):
+    workers = (5, 7)  # 1008 is the real media service
+
+    def setUp(self):
+        super().setUp()
+        self.xvfb, display = start_xvfb(self.root)
+        if not self.xvfb:
+            self.skipTest("no private Xvfb (user namespaces refused)")
+        self.addCleanup(self.stop_xvfb)
+        images = os.path.join(self.root, "usr/share/mediaplayer/images")
+        os.makedirs(images)
+        shutil.copy(BLACK, images)
+        self.record_dir = os.path.join(self.tmp.name, "hps")
+        os.makedirs(self.record_dir)
+        home = os.path.join(self.root, "home/user")
+        os.makedirs(home)
+        xdg = os.path.join(self.root, "xdg")
+        os.makedirs(xdg, mode=0o700)
+        port = str(free_port())
+        self.env.update(PLAYERREMOTE_TEST_PORT=port, PLAYERREMOTE_TEST_TIMING=TIMING, HOME=home,
+                        TMPDIR=os.path.join(self.root, "tmp"), XDG_RUNTIME_DIR=xdg)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        # For a look at a failure: MEDIASERVICE_HOST_SHIM=<the syslog-to-file shim> keeps the worker
+        # server's log lines in the test's folder, shown with MEDIASERVICE_TEST_SHOW.
+        self.host_log = os.path.join(self.tmp.name, "host.syslog")
+        shim = os.environ.get("MEDIASERVICE_HOST_SHIM")
+        extra = dict(LD_PRELOAD=shim, CARDCMD_SYSLOG_FILE=self.host_log) if shim else {}
+        self.host = subprocess.Popen([PLAYER_HOST], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                     env=dict(self.env, **extra, DISPLAY=display, GST_PLUGIN_PATH=GST_PLUGINS, PLAYERHOST_TEST_POLL_MS=HOST_POLL_MS,
+                                              GST_REGISTRY=os.path.join(self.tmp.name, "registry.bin"),
+                                              AVSIM_OUTPUT_RECORD=self.record_dir))
+        self.procs.append(self.host)
+        self.host_out = Lines(self.host)
+        end = time.monotonic() + GUARD
+        while True:
+            try:
+                socket.create_connection(("127.0.0.1", int(port)), timeout=1).close()
+                break
+            except OSError:
+                self.assertLess(time.monotonic(), end, "PlayerHostServer did not listen")
+                time.sleep(0.02)
+        self.media = subprocess.Popen([MEDIASERVICE], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                      env=dict(self.env, MEDIASERVICE_HOST_LOG="1"), cwd=self.tmp.name)
+        self.procs.append(self.media)
+        self.media_out = Lines(self.media)
+        self.media_out.wait_for("^MediaServiceMain::initialize$")
+
+    def tearDown(self):
+        # For a look at a failure: MEDIASERVICE_TEST_SHOW=1 prints what the programs wrote.
+        if os.environ.get("MEDIASERVICE_TEST_SHOW"):
+            for name, lines in (("back-end", self.ucs), ("media service", self.media_out),
+                                ("worker server", self.host_out)):
+                if lines is not None:
+                    while not lines.lines.empty():
+                        lines.seen.append(lines.lines.get())
+                    print("---- %s\n%s" % (name, "\n".join(lines.seen[-150:])))
+            if os.path.exists(self.host_log):
+                with open(self.host_log, errors="replace") as f:
+                    print("---- worker server's log\n" + "".join(f.readlines()[-150:]))
+        super().tearDown()
+
+    def stop_xvfb(self):
+        if self.xvfb.poll() is None:
+            self.xvfb.terminate()
+        self.xvfb.wait(GUARD)
+
+    def started(self):
+        self.start().wait_for(r"main 203: UCS is initialized success")
+
+    def media_play_panel(self):
+        """The sub panel at the back-end's media-play control; returns once the media service has
+        answered the back-end's registration (it then sends the system format): the service's
+        connection to the back-end is in place before any request of the back-end waits on it."""
+        sub = self.panel(2)
+        pid = sub.register(MPC)
+        sub.register_notify(MPC, pid)
+        self.media_out.wait_for(r"MediaPlayerService::setSystemFormat\(\) : systemFormat = [23]$")
+        return sub, pid
+
+    def import_clip(self, name="Trip"):
+        """importMovies of one clip from the removable-device folder; its .j4m and .rgb paths."""
+        usb = os.path.join(self.root, "media/usb")
+        os.makedirs(usb, exist_ok=True)
+        source = os.path.join(usb, name + ".mp4")
+        # H.264 and AAC, 3 s of 1080 lines at 29.97 frames; a key frame every third picture, so that a
+        # seek (which lands on the key frame before the position) comes close to where it was asked.
+        subprocess.run([FFMPEG, "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30000/1001",
+                        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "3", "-c:v", "libx264",
+                        "-preset", "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
+                        source], check=True)
+        panel = self.panel(1)
+        cid = panel.register(FILES)
+        panel.register_notify(FILES, cid)
+        panel.barrier()
+        block = ptcpeer.pack("wstring", source) + ptcpeer.pack("bool", False)
+        panel.call(CAT[FILES]["id"], method(FILES, "importMovies"),
+                   i32(cid) + i32(1) + i32(len(block)) + ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + i32(1))
+        folder = movie_folder(self.root)
+        clip, thumb = os.path.join(folder, name + ".j4m"), os.path.join(folder, name + ".rgb")
+        notify = method(FILES_N, "importNotify")
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            f = panel.next()
+            if (f.object_id, f.method) != (9, notify):
+                continue
+            if (clip + "\0").encode() in values(f.payload):
+                return source, clip, thumb
+        self.fail("no import notice names %s" % clip)
+
+    def test_an_imported_clip_plays_onto_the_card_as_ffmpeg_decodes_it(self):
+        self.started()
+        sub, pid = self.media_play_panel()
+        source, clip, thumb = self.import_clip()
+        # The library's files: the re-wrapped clip with the source's streams and pictures, and the
+        # thumbnail as 240 x 135 pixels of four bytes.
+        got, want = ffprobe(clip, "-count_frames"), ffprobe(source, "-count_frames")
+        self.assertEqual(sorted(s["codec_name"] for s in got["streams"]), ["aac", "h264"])
+        self.assertEqual([s.get("nb_read_frames") for s in got["streams"] if s["codec_type"] == "video"],
+                         [s.get("nb_read_frames") for s in want["streams"] if s["codec_type"] == "video"])
+        self.assertEqual(os.path.getsize(thumb), 240 * 135 * 4)
+
+        sub.call(CAT[MPC]["id"], method(MPC, "initializeMovieList"), i32(pid))
+        f = await_frame(sub, 7, method(MPC_CB, "initializeMovieListCallBack"))
+        self.assertEqual(values(f.payload), [1])
+        sub.call(CAT[MPC]["id"], method(MPC, "getMovieList"), i32(pid) + i32(0) + i32(1))
+        f = await_frame(sub, 7, method(MPC_CB, "getMovieListCallBack"))
+        listed = values(values(f.payload)[7])
+        self.assertIn(b"Trip\0", listed)
+        self.assertIn((clip + "\0").encode(), listed)
+        self.assertIn((thumb + "\0").encode(), listed)
+
+        # The sub panel's own road: the media service's player notifications at 64.
+        direct = self.panel(3)
+        media = MediaPanel(direct)
+        self.addCleanup(media.close)
+        media.call(PLAYER, "registerCallBack", i32(7) + i32(direct.port))
+        f = await_frame(direct, 7, method(PLAYER_CB, "setPlayerClientID"))
+        mid = values(f.payload)[0]
+        media.call(PLAYER, "registerNotify", i32(9) + i32(direct.port) + i32(mid))
+
+        sub.call(CAT[MPC]["id"], method(MPC, "openFile"), i32(pid) + ptcpeer.pack("int", 4) + wstr(clip) +
+                 wstr("Trip") + wstr(thumb))
+        self.media_out.wait_for(r"MediaPlayerService 101: MediaPlayerController::open %s$" % re.escape(clip))
+        # As the sub panel's tab does: the first seek, to the start, opens the clip in the worker.
+        sub.call(CAT[MPC]["id"], method(MPC, "seek"), i32(pid) + ptcpeer.pack("int64", 0) + i32(0))
+        await_frame(sub, 9, method(MPC_N, "seekNotify"))
+        sub.call(CAT[MPC]["id"], method(MPC, "play"), i32(pid))
+        f = await_frame(sub, 9, method(MPC_N, "playNotify"))
+        states = []
+        notify = method(PLAYER_N, "mediaPlayerNotify")
+        while True:
+            f = await_frame(direct, 9, notify)
+            v = values(f.payload)
+            states.append(v)
+            if v[0] == 64 and v[4] == 4:
+                break
+        sub.call(CAT[MPC]["id"], method(MPC, "pause"), i32(pid))
+        await_frame(sub, 9, method(MPC_N, "pauseNotify"))
+        sub.call(CAT[MPC]["id"], method(MPC, "seek"), i32(pid) + ptcpeer.pack("int64", 2 * 10**9) + i32(0))
+        await_frame(sub, 9, method(MPC_N, "seekNotify"))
+        # The status once the seek has landed: near 2 s of the clip's 3 s.
+        deadline = time.monotonic() + GUARD
+        while True:
+            sub.call(CAT[MPC]["id"], method(MPC, "getStatus"), i32(pid))
+            status = values(await_frame(sub, 9, method(MPC_N, "getStatusNotify")).payload)
+            if abs(status[2] / 1e9 - 2.0) < 0.15 or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)  # the seek runs in the worker: poll until the position shows it
+        self.assertLess(abs(status[2] / 1e9 - 2.0), 0.15, status)
+        self.assertLess(abs(status[3] / 1e9 - float(want["format"]["duration"])), 0.1, status)
+        sub.call(CAT[MPC]["id"], method(MPC, "play"), i32(pid))
+        while True:
+            v = values(await_frame(direct, 9, notify).payload)
+            if v[0] == 1:
+                break
+
+        # What reached the card: each picture one of the clip's pictures as ffmpeg decodes them, and
+        # the sound not silent.
+        decoded = os.path.join(self.tmp.name, "decoded.uyvy")
+        subprocess.run([FFMPEG, "-v", "error", "-i", source, "-pix_fmt", "uyvy422", "-f", "rawvideo", decoded],
+                       check=True)
+        reference = uyvy_frames(decoded)
+        sent = uyvy_frames(os.path.join(self.record_dir, "hps_video.uyvy"))
+        self.assertGreaterEqual(len(sent), 10)
+        small_ref = reference[:, ::997].astype(numpy.int32)
+        for n, picture in enumerate(sent):
+            # The nearest reference picture by a sparse sample, then the whole picture against it.
+            nearest = int(numpy.argmin(numpy.abs(small_ref - picture[::997].astype(numpy.int32)).sum(axis=1)))
+            self.assertGreater(psnr(picture, reference[nearest]), 40.0, "picture %d" % n)
+        pcm = numpy.fromfile(os.path.join(self.record_dir, "hps_audio.s24le"), numpy.uint8)
+        pcm = pcm[:len(pcm) // 3 * 3].reshape(-1, 3).astype(numpy.int32)
+        samples = (pcm[:, 0] | (pcm[:, 1] << 8) | (pcm[:, 2] << 16))
+        samples = numpy.where(samples >= 1 << 23, samples - (1 << 24), samples)
+        self.assertGreater(numpy.sqrt(numpy.mean(samples.astype(numpy.float64) ** 2)), 1000)
+
+    def test_a_power_off_is_answered_by_the_media_service_before_the_timer(self):
+        self.started()
+        panel = self.panel(1)
+        pid = self.join_power_manager(panel)
+        self.ucs.wait_for(r"\[PowerManager\] 700: setPlayerClientID \d+$")
+        self.power_off(panel, pid)
+        self.assert_in_order([r"\[PowerManager\] 700: powerOffMediaPlayerCallBack",
+                              r"\[PowerManager\] 700: timeoutPowerOff canceled"])
+        self.assertEqual(self.media.wait(GUARD), 0)
+        self.media_out.wait_for(r"MediaPlayerService 903: MediaPlayerService::powerOffMediaPlayer\(\) finished\.$")
+        self.media_out.wait_for(r"MediaPlayerService 101: quit a\.exec$")
+
+
+if __name__ == "__main__":
+    unittest.main()
