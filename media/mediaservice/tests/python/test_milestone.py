@@ -126,7 +126,10 @@ class MediaPanel:
         self.sender.close()
 
 
-class MediaMilestone(UcsCase):
+class MediaRun(UcsCase):
+    """The run's programs on the case's temporary root: the worker double for the services not under
+    test, the media service with its worker server on a private Xvfb, the back-end."""
+
     workers = (5, 7)  # 1008 is the real media service
 
     def setUp(self):
@@ -235,6 +238,9 @@ class MediaMilestone(UcsCase):
                 return source, clip, thumb
         self.fail("no import notice names %s" % clip)
 
+
+
+class MediaMilestone(MediaRun):
     def test_an_imported_clip_plays_onto_the_card_as_ffmpeg_decodes_it(self):
         self.started()
         sub, pid = self.media_play_panel()
@@ -332,6 +338,78 @@ class MediaMilestone(UcsCase):
         self.assertEqual(self.media.wait(GUARD), 0)
         self.media_out.wait_for(r"MediaPlayerService 903: MediaPlayerService::powerOffMediaPlayer\(\) finished\.$")
         self.media_out.wait_for(r"MediaPlayerService 101: quit a\.exec$")
+
+
+RC, RCC, RCN = "IRecordingController", "IRecordingControllerCallBack", "IRecordingControllerNotify"
+
+
+class RecordingThumbnail(MediaRun):
+    workers = (5,)  # the recording service is the real one too
+
+    def setUp(self):
+        super().setUp()
+        if shutil.disk_usage(self.tmp.name).free <= 400000 * 1000:
+            self.skipTest("the temporary folder's file system has no room for a recording")
+        rec = subprocess.Popen([RECSVC], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               env=dict(self.env, RECSVC_HOST_LOG="1"))
+        self.procs.append(rec)
+        self.recsvc = Lines(rec)
+        self.recsvc.wait_for("Initialize 011: RecordingFactory initialize Success")
+
+    def await_service_registration(self, panel, cid):
+        """Returns once the back-end holds a client id at the recording service (a remaining-time
+        request is answered only then)."""
+        deadline = time.monotonic() + GUARD
+        while time.monotonic() < deadline:
+            panel.call(81, method(RC, "getRemainTimes"), i32(cid))
+            try:
+                f = panel.frames.get(timeout=0.2)
+            except Exception:
+                continue
+            if (f.object_id, f.method) == (7, method(RCC, "getRemainTimesCallBack")):
+                while not panel.frames.empty():
+                    panel.frames.get()
+                return
+        self.fail("the back-end did not register with the recording service")
+
+    def test_a_recording_gets_its_thumbnail_from_the_media_service(self):
+        self.started()
+        self.media_play_panel()
+        panel = self.panel(1)
+        cid = panel.register(RC)
+        panel.register_notify(RC, cid)
+        self.await_service_registration(panel, cid)
+        panel.call(81, method(RC, "setFileName"), i32(cid) + wstr("THUMB"))
+        await_frame(panel, 7, method(RCC, "setFileNameCallBack"))
+        panel.call(81, method(RC, "rec"), i32(cid))
+        self.assertEqual(await_frame(panel, 9, method(RCN, "recStartNotify")).payload, b"\x00")
+        time.sleep(5)  # the length of the recording, not a wait for an event
+        panel.call(81, method(RC, "recStop"), i32(cid))
+        await_frame(panel, 9, method(RCN, "recStopNotify"))
+        folder = os.path.join(self.root, "orvanta/defaultuser/data/MXF")
+        clips = glob.glob(os.path.join(folder, "THUMB*", "THUMB*.mxf"))
+        self.assertEqual(len(clips), 1, clips)
+        clip = clips[0]
+        thumb = os.path.join(os.path.dirname(clip), "thumbnail.bmp")
+        # The discoverer writes its raw picture there; the back-end then makes it a picture in place.
+        self.media_out.wait_for(r"MediaDiscovererController::open \d+ %s$" % re.escape(clip))
+        deadline = time.monotonic() + GUARD
+        while True:
+            probe = subprocess.run([FFPROBE, "-v", "error", "-show_entries", "stream=codec_name,width,height",
+                                    "-of", "csv=p=0", thumb], capture_output=True, text=True).stdout.strip()
+            if probe.startswith("bmp,") or time.monotonic() > deadline:
+                break
+            time.sleep(0.1)  # the back-end converts the picture after the discoverer's answer
+        self.assertEqual(probe, "bmp,240,135")
+        got = numpy.frombuffer(subprocess.run([FFMPEG, "-v", "error", "-i", thumb, "-pix_fmt", "rgb24", "-f",
+                                               "rawvideo", "-"], check=True, capture_output=True).stdout,
+                               numpy.uint8)
+        # The recording service asks for the picture at 33 ms.
+        want = numpy.frombuffer(subprocess.run([FFMPEG, "-v", "error", "-ss", "0.033", "-i", clip, "-frames:v",
+                                                "1", "-s", "240x135", "-pix_fmt", "rgb24", "-f", "rawvideo", "-"],
+                                               check=True, capture_output=True).stdout, numpy.uint8)
+        self.assertEqual(got.size, want.size)
+        self.assertLess(numpy.abs(got.astype(int) - want.astype(int)).mean(), 10)
 
 
 if __name__ == "__main__":
