@@ -32,7 +32,7 @@ BLACK = os.environ["MEDIASERVICE_BLACK"]
 GST_PLUGINS = os.environ["MEDIASERVICE_GST_PLUGINS"]
 FFMPEG = os.environ.get("FFMPEG", "ffmpeg")
 FFPROBE = os.environ.get("FFPROBE", "ffprobe")
-FILES, FILES_N = "IFileManagerController", "IFileManagerControllerNotify"
+FILES, FILES_CB, FILES_N = "IFileManagerController", "IFileManagerControllerCallBack", "IFileManagerControllerNotify"
 MPC, MPC_CB, MPC_N = "IMediaPlayController", "IMediaPlayControllerCallBack", "IMediaPlayControllerNotify"
 PLAYER, PLAYER_CB, PLAYER_N = "IMediaPlayerService", "IMediaPlayerServiceCallBack", "IMediaPlayerServiceNotify"
 DISC, DISC_CB = "IMediaDiscovererService", "IMediaDiscovererServiceCallBack"
@@ -208,8 +208,10 @@ class MediaRun(UcsCase):
         self.media_out.wait_for(r"MediaPlayerService::setSystemFormat\(\) : systemFormat = [23]$")
         return sub, pid
 
-    def import_clip(self, name="Trip"):
-        """importMovies of one clip from the removable-device folder; its .j4m and .rgb paths."""
+    def start_import(self, name, panel=None):
+        """importMovies of one ffmpeg-made clip from the removable-device folder by the panel (by a
+        panel of its own when none is given); the panel, the source and the paths of the clip's .j4m
+        and .rgb in the library."""
         usb = os.path.join(self.root, "media/usb")
         os.makedirs(usb, exist_ok=True)
         source = os.path.join(usb, name + ".mp4")
@@ -219,25 +221,35 @@ class MediaRun(UcsCase):
                         "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "3", "-c:v", "libx264",
                         "-preset", "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
                         source], check=True)
-        panel = self.panel(1)
-        cid = panel.register(FILES)
-        panel.register_notify(FILES, cid)
-        panel.barrier()
+        if panel is None:
+            panel = self.panel(1)
+            panel.cid = panel.register(FILES)
+            panel.register_notify(FILES, panel.cid)
+            panel.barrier()
+        cid = panel.cid
         block = ptcpeer.pack("wstring", source) + ptcpeer.pack("bool", False)
         panel.call(CAT[FILES]["id"], method(FILES, "importMovies"),
                    i32(cid) + i32(1) + i32(len(block)) + ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + i32(1))
         folder = movie_folder(self.root)
-        clip, thumb = os.path.join(folder, name + ".j4m"), os.path.join(folder, name + ".rgb")
+        return panel, source, os.path.join(folder, name + ".j4m"), os.path.join(folder, name + ".rgb")
+
+    def await_import(self, panel, clip, seen=None):
         notify = method(FILES_N, "importNotify")
         deadline = time.monotonic() + 120
         while time.monotonic() < deadline:
             f = panel.next()
+            if seen is not None:
+                seen.append(f)
             if (f.object_id, f.method) != (9, notify):
                 continue
             if (clip + "\0").encode() in values(f.payload):
-                return source, clip, thumb
+                return
         self.fail("no import notice names %s" % clip)
 
+    def import_clip(self, name="Trip"):
+        panel, source, clip, thumb = self.start_import(name)
+        self.await_import(panel, clip)
+        return source, clip, thumb
 
 
 class MediaMilestone(MediaRun):
@@ -338,6 +350,61 @@ class MediaMilestone(MediaRun):
         self.assertEqual(self.media.wait(GUARD), 0)
         self.media_out.wait_for(r"MediaPlayerService 903: MediaPlayerService::powerOffMediaPlayer\(\) finished\.$")
         self.media_out.wait_for(r"MediaPlayerService 101: quit a\.exec$")
+
+    def test_a_frozen_discoverer_worker_is_killed_and_the_next_request_gets_a_fresh_one(self):
+        self.started()
+        self.media_play_panel()
+        since = len(self.media_out.seen)
+        panel, source, clip, thumb = self.start_import("Frozen")
+        # The probe of the source is the first request to start a worker: frozen as soon as it is there.
+        line = wait_new(self.media_out, since, r"libplayerremote 206: PeerStatus : The PID of the peer worker process is (\d+)\.")
+        frozen = int(re.search(r"is (\d+)\.", line).group(1))
+        os.kill(frozen, signal.SIGSTOP)
+        # The request waits out the shortened acknowledgement limit; the worker is killed (a stopped
+        # process keeps a SIGTERM pending, so it takes the SIGKILL).
+        wait_new(self.media_out, since, r"libplayerremote 305: PeerStatus : ACK timeout")
+        wait_new(self.media_out, since, r"libplayerremote 309: PeerStatus : Terminated PID %d with SIGKILL$" % frozen)
+        self.assertFalse(running(frozen))
+        # The failed probe reaches the panel as an unusable file; the panel skips it.
+        f = await_frame(panel, 7, method(FILES_CB, "importErrorCallBack"))
+        self.assertEqual(values(f.payload)[0], b"Frozen.mp4\0")
+        panel.call(CAT[FILES]["id"], method(FILES, "importIllegalFileSkipOne"), i32(panel.cid))
+        self.assertFalse(os.path.exists(clip))
+
+        # The back-end's next request: served by a worker of its own.
+        since = len(self.media_out.seen)
+        panel, source, clip, thumb = self.start_import("Fresh", panel)
+        line = wait_new(self.media_out, since, r"libplayerremote 206: PeerStatus : The PID of the peer worker process is (\d+)\.")
+        self.assertNotEqual(int(re.search(r"is (\d+)\.", line).group(1)), frozen)
+        self.await_import(panel, clip)
+        self.assertEqual(sorted(s["codec_name"] for s in ffprobe(clip)["streams"]), ["aac", "h264"])
+        self.assertEqual(os.path.getsize(thumb), 240 * 135 * 4)
+
+
+def running(pid):
+    """False once the process is gone or only its exit status is left."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except FileNotFoundError:
+        return False
+
+
+def wait_new(lines, since, pattern):
+    """The first line matching pattern from line number since on, waiting for it."""
+    rx = re.compile(pattern)
+    at = since
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        while at < len(lines.seen):
+            if rx.search(lines.seen[at]):
+                return lines.seen[at]
+            at += 1
+        try:
+            lines.seen.append(lines.lines.get(timeout=0.5))
+        except Exception:
+            pass
+    raise AssertionError("no line matching %r; seen: %s" % (pattern, "\n".join(lines.seen[since:][-40:])))
 
 
 RC, RCC, RCN = "IRecordingController", "IRecordingControllerCallBack", "IRecordingControllerNotify"
