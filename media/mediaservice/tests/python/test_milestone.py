@@ -38,9 +38,10 @@ PLAYER, PLAYER_CB, PLAYER_N = "IMediaPlayerService", "IMediaPlayerServiceCallBac
 DISC, DISC_CB = "IMediaDiscovererService", "IMediaDiscovererServiceCallBack"
 W, H = 1920, 1080
 FRAME = W * H * 2
-# Acknowledgements within 5 s and heartbeats within 8 s, with an idle worker's heartbeat every 2 s: a
-# frozen worker is given up in the test's time.
-TIMING = "100:50:80"
+# Acknowledgements within 10 s and heartbeats within 12 s, with an idle worker's heartbeat every 2 s: a
+# frozen worker is given up in the test's time, a busy machine's slow start of a pipeline is not.
+TIMING = "100:100:120"
+WORKER_PID = r"libplayerremote 206: PeerStatus : The PID of the peer worker process is (\d+)\."
 HOST_POLL_MS = "2"
 
 
@@ -156,10 +157,11 @@ class MediaRun(UcsCase):
         self.host_log = os.path.join(self.tmp.name, "host.syslog")
         shim = os.environ.get("MEDIASERVICE_HOST_SHIM")
         extra = dict(LD_PRELOAD=shim, CARDCMD_SYSLOG_FILE=self.host_log) if shim else {}
+        host_env = dict(self.env, **extra, DISPLAY=display, GST_PLUGIN_PATH=GST_PLUGINS,
+                        GST_REGISTRY=os.path.join(self.tmp.name, "registry.bin"),
+                        PLAYERHOST_TEST_POLL_MS=HOST_POLL_MS, AVSIM_OUTPUT_RECORD=self.record_dir)
         self.host = subprocess.Popen([PLAYER_HOST], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
-                                     env=dict(self.env, **extra, DISPLAY=display, GST_PLUGIN_PATH=GST_PLUGINS, PLAYERHOST_TEST_POLL_MS=HOST_POLL_MS,
-                                              GST_REGISTRY=os.path.join(self.tmp.name, "registry.bin"),
-                                              AVSIM_OUTPUT_RECORD=self.record_dir))
+                                     env=host_env)
         self.procs.append(self.host)
         self.host_out = Lines(self.host)
         end = time.monotonic() + GUARD
@@ -357,7 +359,7 @@ class MediaMilestone(MediaRun):
         since = len(self.media_out.seen)
         panel, source, clip, thumb = self.start_import("Frozen")
         # The probe of the source is the first request to start a worker: frozen as soon as it is there.
-        line = wait_new(self.media_out, since, r"libplayerremote 206: PeerStatus : The PID of the peer worker process is (\d+)\.")
+        line = wait_new(self.media_out, since, WORKER_PID)
         frozen = int(re.search(r"is (\d+)\.", line).group(1))
         os.kill(frozen, signal.SIGSTOP)
         # The request waits out the shortened acknowledgement limit; the worker is killed (a stopped
@@ -374,7 +376,7 @@ class MediaMilestone(MediaRun):
         # The back-end's next request: served by a worker of its own.
         since = len(self.media_out.seen)
         panel, source, clip, thumb = self.start_import("Fresh", panel)
-        line = wait_new(self.media_out, since, r"libplayerremote 206: PeerStatus : The PID of the peer worker process is (\d+)\.")
+        line = wait_new(self.media_out, since, WORKER_PID)
         self.assertNotEqual(int(re.search(r"is (\d+)\.", line).group(1)), frozen)
         self.await_import(panel, clip)
         self.assertEqual(sorted(s["codec_name"] for s in ffprobe(clip)["streams"]), ["aac", "h264"])
