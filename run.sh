@@ -48,6 +48,11 @@ logs="$QV_ROOT/var/log"
 mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$logs" "$QV_ROOT/tmp"
 # The system's GStreamer elements (file sources, decoders, card sinks) for the player workers.
 export GST_PLUGIN_PATH="$top/build/media/gstplugins/plugins:$top/build/media/gstplugins/sink-plugins"
+# The black picture the media player opens when it is initialised, where the installed system keeps it.
+if [ -f build/media/mediaservice/images/black.jpg ]; then
+  mkdir -p "$QV_ROOT$QV_PREFIX/share/mediaplayer/images"
+  ln -sfn "$top/build/media/mediaservice/images/black.jpg" "$QV_ROOT$QV_PREFIX/share/mediaplayer/images/black.jpg"
+fi
 # The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
 export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"

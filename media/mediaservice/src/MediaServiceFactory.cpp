@@ -1,7 +1,8 @@
 #include "MediaServiceFactory.h"
 
 #include "MediaDiscovererService.h"
-#include "PendingServices.h"
+#include "MediaImporterService.h"
+#include "MediaPlayerService.h"
 #include "mediaservice_core_server_stubs.h"
 
 #include "ptc_catalogue.h"

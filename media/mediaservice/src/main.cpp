@@ -32,9 +32,9 @@ void onSystemSingleCaught() {
 }
 
 std::mutex gConsole;
-void consoleLog(int, const char* line, void*) {
+void consoleLog(int priority, const char* line, void*) {
     std::lock_guard<std::mutex> lock(gConsole);
-    std::printf("LOG %s\n", line);
+    std::printf("LOG<%d> %s\n", priority, line);
     std::fflush(stdout);
 }
 

@@ -3,6 +3,8 @@
 // journals every command it reads. Steps of a script, separated by blanks:
 //   pid                 MsgWorkerPID with code 0 and the child's process id
 //   cmd                 read one command and journal "<connection> <class> [<file name>]"
+//   cmdopen             as cmd; an open's line adds " video_format=<code> mask=<mask>"
+//   notify:T:E:O:N      a player notification of message type T, error code E, old state O, new state N
 //   ack:N               MsgAckBase(N)
 //   ackslow:N           MsgAckBase(N), one byte per write
 //   notifyack:N         a state-change notification and MsgAckBase(N) in one write
@@ -150,7 +152,7 @@ void runScript(int fd, const std::string& script) {
         auto num = [&](size_t i) { return std::atoll(a.at(i).c_str()); };
         if (op == "pid") {
             sendAll(fd, frameOf(MsgWorkerPID(0, getpid())));
-        } else if (op == "cmd") {
+        } else if (op == "cmd" || op == "cmdopen") {
             std::wstring text;
             if (!reader.next(text)) {
                 journal(me + " eof");
@@ -165,8 +167,12 @@ void runScript(int fd, const std::string& script) {
             }
             std::unique_ptr<CmdBase> cmd(raw);
             std::string line = me + " " + className(*cmd);
-            if (auto* c = dynamic_cast<CmdPlayerOpen*>(cmd.get()))
+            if (auto* c = dynamic_cast<CmdPlayerOpen*>(cmd.get())) {
                 line += " " + narrow(c->getFileName());
+                if (op == "cmdopen")
+                    line += " video_format=" + std::to_string(c->getVideoFormat()) +
+                            " mask=" + std::to_string(c->getMask());
+            }
             if (auto* c = dynamic_cast<CmdDiscovererMakeImageFile*>(cmd.get()))
                 line += " " + narrow(c->getFileName());
             journal(line);
@@ -187,6 +193,13 @@ void runScript(int fd, const std::string& script) {
             const std::vector<uint8_t> ack = frameOf(MsgAckBase(static_cast<int32_t>(num(1))));
             both.insert(both.end(), ack.begin(), ack.end());
             sendAll(fd, both);
+        } else if (op == "notify") {
+            MediaPlayerNotify n;
+            n.type = static_cast<MessageType>(num(1));
+            n.error_code = static_cast<int>(num(2));
+            n.old_state = static_cast<State>(num(3));
+            n.new_state = static_cast<State>(num(4));
+            sendAll(fd, frameOf(MsgPlayerNotify(n)));
         } else if (op == "qos") {
             MediaPlayerNotify n;
             n.type = MessageQos;

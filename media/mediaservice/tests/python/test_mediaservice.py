@@ -9,6 +9,7 @@ syslog-to-file shim> its log lines in <file>.syslog."""
 
 import os
 import queue
+import re
 import signal
 import socket
 import subprocess
@@ -26,6 +27,7 @@ from test_host import CAT, GUARD, Lines, Panel, free_block, method
 
 PROGRAM = os.environ["MEDIASERVICE"]
 PLAYER_HOST = os.environ["PLAYER_HOST"]
+FAKE_WORKER = os.environ["FAKE_WORKER"]
 FIXTURES = os.environ["MEDIA_FIXTURES"]
 FFMPEG = os.environ.get("FFMPEG", "ffmpeg")
 FFPROBE = os.environ.get("FFPROBE", "ffprobe")
@@ -142,10 +144,13 @@ class Clients(Panel):
     """One client process at the sub panel's identity holding any number of callback adapters; the
     frames it gets are sorted by adapter."""
 
+    svc, cb = SVC, CB
+
     def __init__(self, offset=PANEL):
         self.conns = []
         super().__init__(offset)
         self.backlog = {}
+        self.arrived = []  # every frame taken, in the order the frames came
 
     def _read(self, conn):
         self.conns.append(conn)
@@ -168,17 +173,19 @@ class Clients(Panel):
     def send(self, name, payload, method_id=None):
         if self.sender is None:
             self.sender = ptcpeer.Sender(ptcpeer.identity(MEDIA))
-        mid = method(SVC, name) if method_id is None else method_id
-        self.sender.send(ptcpeer.make_frame(8, CAT[SVC]["id"], mid, payload))
+        mid = method(self.svc, name) if method_id is None else method_id
+        self.sender.send(ptcpeer.make_frame(8, CAT[self.svc]["id"], mid, payload))
 
-    def reply(self, adapter, name):
-        """The next frame to adapter; it must be the callback method name."""
+    def reply(self, adapter, name, interface=None):
+        """The next frame to adapter; it must be the method name of the callback interface (or of
+        interface)."""
         while not self.backlog.get(adapter):
             f = self.next()
+            self.arrived.append(f)
             self.backlog.setdefault(f.object_id, []).append(f)
         f = self.backlog[adapter].pop(0)
         assert (f.destination, f.method, f.callback, f.remote) == (
-            ptcpeer.module_of(self.port), method(CB, name), 1, 1), (f.method, name)
+            ptcpeer.module_of(self.port), method(interface or self.cb, name), 1, 1), (f.method, name)
         return f
 
     def pending(self, adapter):
@@ -187,6 +194,7 @@ class Clients(Panel):
                 f = self.frames.get_nowait()
             except queue.Empty:
                 break
+            self.arrived.append(f)
             self.backlog.setdefault(f.object_id, []).append(f)
         return list(self.backlog.get(adapter, []))
 
@@ -197,7 +205,11 @@ class Clients(Panel):
 
     def register(self, adapter):
         self.send("registerCallBack", ptcpeer.pack("int32", adapter) + ptcpeer.pack("int32", self.port))
-        return self.result(adapter, "setDiscovererClientID")
+        return self.result(adapter, CAT[self.cb]["client_id_method"])
+
+    def register_notify(self, adapter, client):
+        self.send("registerNotify", ptcpeer.pack("int32", adapter) + ptcpeer.pack("int32", self.port) +
+                  ptcpeer.pack("int32", client))
 
     def simple(self, name, client, adapter, answer):
         self.send(name, ptcpeer.pack("int32", client))
@@ -541,6 +553,250 @@ class Refusals(MediaServiceCase):
         self.assertEqual(self.proc.wait(GUARD), 0)
         self.out.wait_for(r"MediaPlayerService 101: main::onSystemSingleCaught$")
         self.assertFalse(any("quit a.exec" in line for line in self.out.seen))
+
+
+PLAYER, PLAYER_CB, PLAYER_NOTIFY = "IMediaPlayerService", "IMediaPlayerServiceCallBack", "IMediaPlayerServiceNotify"
+IMPORTER, IMPORTER_CB, IMPORTER_NOTIFY = ("IMediaImporterService", "IMediaImporterServiceCallBack",
+                                          "IMediaImporterServiceNotify")
+
+
+class PlayerClients(Clients):
+    svc, cb = PLAYER, PLAYER_CB
+
+    def notice(self, adapter):
+        """The next mediaPlayerNotify to adapter: type, code, text, old, new, pending, dropped, processed."""
+        items = self.reply(adapter, "mediaPlayerNotify", PLAYER_NOTIFY).items()
+        assert len(items) == 8, items
+        values = [i[2] for i in items]
+        values[2] = wstr(values[2])
+        return tuple(values)
+
+    def status(self, adapter):
+        items = self.reply(adapter, "getPlayerStatusCallBack").items()
+        assert [i[0] for i in items][:2] == [0xD2, 0xD2] and [i[0] for i in items][2:] == [0xD3, 0xD3], items
+        return tuple(i[2] for i in items)
+
+
+class ImporterClients(Clients):
+    svc, cb = IMPORTER, IMPORTER_CB
+
+    def notice(self, adapter):
+        """The next mediaImporterNotify to adapter: type, code, three texts, five values."""
+        items = self.reply(adapter, "mediaImporterNotify", IMPORTER_NOTIFY).items()
+        assert len(items) == 10, items
+        values = [i[2] for i in items]
+        for k in (2, 3, 4):
+            values[k] = wstr(values[k])
+        return tuple(values)
+
+    def status(self, adapter):
+        return tuple(i[2] for i in self.reply(adapter, "getImporterStatusCallBack").items())
+
+
+class FakeWorker:
+    """The scripted worker server: one script per worker connection, in the order they come; every
+    command it reads is journalled."""
+
+    def __init__(self, journal, scripts):
+        self.journal = journal
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(16)
+        self.port = listener.getsockname()[1]
+        self.proc = subprocess.Popen([FAKE_WORKER, str(listener.fileno()), journal] + scripts,
+                                     pass_fds=(listener.fileno(),))
+        listener.close()
+
+    def lines(self, count):
+        """The journal once it holds count lines."""
+        end = time.monotonic() + GUARD
+        while time.monotonic() < end:
+            if os.path.exists(self.journal):
+                got = read(self.journal).decode().splitlines()
+                if len(got) >= count:
+                    return got
+            time.sleep(0.02)
+        raise AssertionError("journal: %r" % (read(self.journal) if os.path.exists(self.journal) else None))
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait(GUARD)
+
+
+class Playback(MediaServiceCase):
+    """The playback service on the scripted worker: what reaches the worker, what the clients get."""
+
+    def play_on(self, scripts):
+        self.worker = FakeWorker(self.path("journal"), scripts)
+        self.addCleanup(self.worker.stop)
+        self.env["PLAYERREMOTE_TEST_PORT"] = str(self.worker.port)
+        self.start()
+        c = PlayerClients()
+        self.clients.append(c)
+        return c
+
+    def test_initialise_opens_the_black_picture_then_closes(self):
+        c = self.play_on(["pid cmdopen ack:0 cmd ack:0 exit"])
+        cid = c.register(7)
+        self.assertEqual(c.simple("initializePlayer", cid, 7, "initializePlayerCallBack"), 0)
+        black = os.path.join(self.root, "usr/share/mediaplayer/images/black.jpg")
+        self.assertEqual(self.worker.lines(2), ["1 CmdPlayerOpen %s video_format=2 mask=15" % black,
+                                                "1 CmdPlayerClose"])
+        self.out.wait_for(r"MediaPlayerService 101: MediaPlayerController::initializePlayer close$")
+
+    def test_system_format_none_0_and_1_give_2_3_2_at_the_next_open(self):
+        c = self.play_on(["pid cmdopen ack:0 cmd ack:0 exit"] * 3)
+        cid = c.register(7)
+        clip = os.path.join(FIXTURES, "h264aac.mp4")
+        for n, fmt in enumerate((None, 0, 1)):
+            if fmt is not None:
+                c.send("setSystemFormat", ptcpeer.pack("int", fmt))
+                self.out.wait_for(r"MediaPlayerService 101: MediaPlayerService::setSystemFormat\(\) : "
+                                  r"systemFormat = %d$" % (3 if fmt == 0 else 2))
+            c.send("openPlayer", ptcpeer.pack("int32", cid) + ptcpeer.pack("wstring", clip))
+            self.assertEqual(c.result(7, "openPlayerCallBack"), 0)
+            self.assertEqual(c.simple("closePlayer", cid, 7, "closePlayerCallBack"), 0)
+            self.worker.lines(2 * n + 2)
+        self.assertEqual([l for l in self.worker.lines(6) if "CmdPlayerOpen" in l],
+                         ["%d CmdPlayerOpen %s video_format=%d mask=15" % (n + 1, clip, code)
+                          for n, code in enumerate((2, 3, 2))])
+
+    def test_status_before_a_notification_empty_name_and_unregistered_requests(self):
+        c = self.play_on(["pid cmd ack:0 cmd ack:0 exit"])
+        cid = c.register(7)
+        clip = os.path.join(FIXTURES, "h264aac.mp4")
+        c.send("openPlayer", ptcpeer.pack("int32", cid) + ptcpeer.pack("wstring", clip))
+        self.assertEqual(c.result(7, "openPlayerCallBack"), 0)
+        # Opened, but no notification yet: the status is refused.
+        c.send("getPlayerStatus", ptcpeer.pack("int32", cid))
+        self.assertEqual(c.status(7), (2, 0, 0, 0))
+        # An empty name closes the player and is answered as failed.
+        c.send("openPlayer", ptcpeer.pack("int32", cid) + ptcpeer.pack("wstring", ""))
+        self.assertEqual(c.result(7, "openPlayerCallBack"), 1)
+        self.assertEqual(self.worker.lines(2), ["1 CmdPlayerOpen %s" % clip, "1 CmdPlayerClose"])
+        # Requests of a client id that is not registered reach neither the player nor any client.
+        for name in ("play", "pause", "closePlayer", "initializePlayer"):
+            c.send(name, ptcpeer.pack("int32", cid + 5))
+        c.send("seek", ptcpeer.pack("int32", cid + 5) + ptcpeer.pack("int32", 0) + ptcpeer.pack("int64", 10**9))
+        c.send("powerOffMediaPlayer", ptcpeer.pack("int32", cid + 5))
+        self.out.wait_for(r"LOG<3> .*MediaPlayerService 400: MediaPlayerService::powerOffMediaPlayer\(\) is called, "
+                          r"but clientID %d is not enabled\.$" % (cid + 5))
+        # The registered client's own pause still answers 0, after the refused ones: none of them left
+        # an answer before it.
+        self.assertEqual(c.simple("pause", cid, 7, "pauseCallBack"), 0)
+        self.assertEqual(c.pending(7), [])
+        self.assertIsNone(self.proc.poll())
+        self.assertEqual(len(self.worker.lines(2)), 2)
+
+    def test_two_notify_clients_get_every_notification_in_id_order_once(self):
+        # The end of the clip and the state change that follows it come while the main thread still
+        # waits for the play's acknowledgement: both are queued before either is sent.
+        c = self.play_on(["pid cmd ack:0 cmd notify:1:0:4:4 notify:64:0:4:3 ack:0 "
+                          "cmd status:2000000000:5000000000 cmd status:2000000000:5000000000 cmd notify:2:7:3:3 ack:0 "
+                          "cmd ack:0 exit"])
+        first, second = c.register(7), c.register(8)
+        # Registered in the other order: they are served by client id.
+        c.register_notify(18, second)
+        c.register_notify(17, first)
+        c.register_notify(19, second)  # a second registration for an id keeps the first
+        clip = os.path.join(FIXTURES, "h264aac.mp4")
+        c.send("openPlayer", ptcpeer.pack("int32", first) + ptcpeer.pack("wstring", clip))
+        self.assertEqual(c.result(7, "openPlayerCallBack"), 0)
+        self.assertEqual(c.simple("play", first, 7, "playCallBack"), 0)
+        eos, change = (1, 0, "", 4, 4, 0, 0, 0), (64, 0, "", 4, 3, 0, 0, 0)
+        self.assertEqual([c.notice(17), c.notice(17)], [eos, change])
+        self.assertEqual([c.notice(18), c.notice(18)], [eos, change])
+        # In the order they came: each notification to client 1, then to client 2.
+        notify = method(PLAYER_NOTIFY, "mediaPlayerNotify")
+        self.assertEqual([(f.object_id, f.items()[0][2]) for f in c.arrived
+                          if f.method == notify and f.object_id in (17, 18)],
+                         [(17, 1), (18, 1), (17, 64), (18, 64)])
+        # Raised by a notification without error: the status now goes to the client that asked last.
+        c.send("getPlayerStatus", ptcpeer.pack("int32", first))
+        c.send("getPlayerStatus", ptcpeer.pack("int32", second))
+        # Each of the two runs answers the client that asked last; the first asker gets none.
+        self.assertEqual([c.status(8), c.status(8)], [(0, 0, 2 * 10**9, 5 * 10**9)] * 2)
+        # An error notification reaches both and does not raise the flag after a new open.
+        c.send("pause", ptcpeer.pack("int32", second))
+        self.assertEqual(c.result(8, "pauseCallBack"), 0)
+        self.assertEqual(c.notice(17), (2, 7, "", 3, 3, 0, 0, 0))
+        self.assertEqual(c.notice(18), (2, 7, "", 3, 3, 0, 0, 0))
+        self.assertEqual(c.pending(7), [])
+        self.assertEqual(c.pending(19), [])
+        self.assertEqual(c.simple("closePlayer", first, 7, "closePlayerCallBack"), 0)
+        c.send("getPlayerStatus", ptcpeer.pack("int32", first))
+        self.assertEqual(c.status(7), (2, 0, 0, 0))
+        self.assertEqual(c.pending(8), [])
+
+
+class Import(MediaServiceCase):
+    """The import service on the real worker server."""
+
+    def test_an_unreadable_file_gives_one_error_notification_with_the_library_code(self):
+        self.start()
+        c = ImporterClients()
+        self.clients.append(c)
+        a, b = c.register(7), c.register(8)
+        c.register_notify(18, b)
+        c.register_notify(17, a)
+        bad = self.path("not-a-clip.mp4")
+        with open(bad, "wb") as f:
+            f.write(b"\x00" * 4096)
+        c.send("import", ptcpeer.pack("int32", a) + ptcpeer.pack("wstring", bad) +
+               ptcpeer.pack("wstring", self.path("bad.j4m")))
+        self.assertEqual(c.result(7, "importCallBack"), 0)
+        # The open's failure and then the metadata's: the notification carries the latter's code.
+        self.out.wait_for(r"LOG<4> .*MediaImporterController 310: import %s iRet: [1-9]\d*$" % re.escape(bad))
+        line = self.out.wait_for(r"LOG<4> .*MediaImporterController 311: import %s iRet: (-?\d+)$" % re.escape(bad))
+        code = int(line.rsplit(" ", 1)[1])
+        self.assertNotIn(code, (0, -1))
+        for adapter in (17, 18):
+            notice = c.notice(adapter)
+            self.assertEqual(notice[:3], (2, code, ""))
+        self.out.wait_for(r"MediaImporterController 312: importNotify %s iRet: %d$" % (re.escape(bad), code))
+        self.assertFalse(os.path.exists(self.path("bad.j4m")))
+        # A status request of the first client and then of the second: each run answers the second.
+        c.send("getImporterStatus", ptcpeer.pack("int32", a))
+        c.send("getImporterStatus", ptcpeer.pack("int32", b))
+        self.assertEqual([len(c.status(8)), len(c.status(8))], [4, 4])
+        # Refusals of a client id that is not registered: logged, nothing else.
+        c.send("cancel", ptcpeer.pack("int32", b + 5))
+        self.out.wait_for(r"LOG<6> .*MediaImporterService 405: MediaImporterService::cancel Leave, "
+                          r"Failed\.\(isEnableID\(iClientID\) == false\)$")
+        c.send("getImporterStatus", ptcpeer.pack("int32", b + 5))
+        self.out.wait_for(r"LOG<3> .*MediaImporterService 407: ")
+        self.assertEqual(c.simple("cancel", a, 7, "cancelCallBack"), 0)
+        self.out.wait_for(r"LOG<6> .*MediaImporterController 102: cancel\(\) finished\. $")
+        self.assertEqual((c.pending(7), c.pending(8), c.pending(17), c.pending(18)), ([], [], [], []))
+
+    def test_a_clip_imports_with_the_source_properties_in_every_notification(self):
+        self.start()
+        c = ImporterClients()
+        self.clients.append(c)
+        cid = c.register(7)
+        c.register_notify(17, cid)
+        clip = os.path.join(FIXTURES, "h264aac.mp4")
+        target = self.path("h264aac.j4m")
+        c.send("import", ptcpeer.pack("int32", cid) + ptcpeer.pack("wstring", clip) + ptcpeer.pack("wstring", target))
+        self.assertEqual(c.result(7, "importCallBack"), 0)
+        notices = [c.notice(17)]
+        while notices[-1][0] not in (1, 2):
+            notices.append(c.notice(17))
+        self.assertEqual(notices[-1][:2], (1, 0))
+        probe = ffprobe(clip)
+        v = [s for s in probe["streams"] if s["codec_type"] == "video"][0]
+        a = [s for s in probe["streams"] if s["codec_type"] == "audio"][0]
+        rate = Fraction(v["r_frame_rate"])
+        for n in notices:
+            self.assertEqual(n[5:], (v["width"], v["height"], rate.numerator, rate.denominator,
+                                     int(a["sample_rate"])))
+            self.assertTrue(n[3] and n[4], n)
+        got = ffprobe(target)
+        self.assertEqual(sorted(s["codec_name"] for s in got["streams"]),
+                         sorted(s["codec_name"] for s in probe["streams"]))
+        c.send("getImporterStatus", ptcpeer.pack("int32", cid))
+        self.assertEqual(len(c.status(7)), 4)
 
 
 if __name__ == "__main__":
