@@ -77,7 +77,13 @@ void MainCurrentStatusManagerCallBack::clearInstance() {
     gInstance.reset();
 }
 
-MainCurrentStatusManagerCallBack::MainCurrentStatusManagerCallBack() = default;
+constexpr int kRefreshTimeoutMs = 10000;
+
+MainCurrentStatusManagerCallBack::MainCurrentStatusManagerCallBack() {
+    mRefreshTimer.setSingleShot(true);
+    mRefreshTimer.setInterval(kRefreshTimeoutMs);
+    connect(&mRefreshTimer, &VXTickTimer::timeout, this, [this] { refreshTimedOut(); });
+}
 
 MainCurrentStatusManagerCallBack::~MainCurrentStatusManagerCallBack() {
     if (mClientID != -1 && mService)
@@ -116,8 +122,31 @@ void MainCurrentStatusManagerCallBack::getLastData() {
         return;
     if (mRefreshRunning)
         LOG_EVENT(LOG_INFO, kModule, 200, "[getLastData] a refresh starts while the last one is still open");
+    mRetried = false;
+    sendRefresh();
+}
+
+void MainCurrentStatusManagerCallBack::refreshTimedOut() {
+    if (!mRefreshRunning)
+        return;
+    // Replies still owed are taken as lost: whatever of them comes later only updates the cache.
+    mOwed.fill(0);
+    if (!mRetried) {
+        LOG_EVENT(LOG_WARNING, kModule, 202,
+                  "[getLastData] status refresh incomplete after %d ms; asked once more", kRefreshTimeoutMs);
+        mRetried = true;
+        sendRefresh();
+        return;
+    }
+    LOG_EVENT(LOG_ERR, kModule, 203, "[getLastData] status refresh incomplete again after %d ms; given up",
+              kRefreshTimeoutMs);
+    mRefreshRunning = false;
+}
+
+void MainCurrentStatusManagerCallBack::sendRefresh() {
     mReceived.fill(false);
     mRefreshRunning = true;
+    mRefreshTimer.start();
     for (int i = 0; i < R_COUNT; ++i) {
         ++mOwed[i];
         (mService->*kRequests[i])(mClientID);
@@ -136,6 +165,7 @@ void MainCurrentStatusManagerCallBack::received(Reply reply) {
         if (!got)
             return;
     mRefreshRunning = false;
+    mRefreshTimer.stop();
     computeOptionDisplay();
     emit signalGetCurrentStatusCallBack();
 }

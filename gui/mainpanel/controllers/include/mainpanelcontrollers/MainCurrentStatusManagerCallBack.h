@@ -2,12 +2,14 @@
 // its record. A status refresh asks for the 35 parts of the record; the refresh's signal comes once,
 // when the last of them is in. A reply that belongs to no running refresh (repeated, late, or the
 // older of two overlapping refreshes) only updates the cache: each emission starts the panel's reload
-// path, which must not run again on a stray reply.
+// path, which must not run again on a stray reply. A refresh not complete within 10 s is asked for
+// once more; one that stays incomplete is given up, so that a later refresh is not held up by it.
 #pragma once
 
 #include <mainpanelcontrollers/IMainCurrentStatusManagerCallBack.h>
 
 #include <ICurrentStatusManager.h>
+#include <vxtoolkit/VXTickSource.h>
 
 #include <array>
 #include <vector>
@@ -209,6 +211,8 @@ private:
     MainCurrentStatusManagerCallBack();
 
     void getLastData();
+    void sendRefresh();
+    void refreshTimedOut();
     void received(Reply reply);
     void computeOptionDisplay();
     void sendCameraInformation();
@@ -244,4 +248,6 @@ private:
     // when it is the last one owed for its part.
     std::array<int, R_COUNT> mOwed{};
     bool mRefreshRunning = false;
+    bool mRetried = false;
+    VXTickTimer mRefreshTimer;
 };
