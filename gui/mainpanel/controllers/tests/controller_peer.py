@@ -1,0 +1,109 @@
+"""The other end of the controllers' back-end tests: the real back-end (ucsfixture) on a root the
+project seeder filled (six transitions), and a panel played by the Python frame peer at the sub
+panel's identity, registered with the current-status, power and project-data services.
+
+Prints "ready <identity base> <root>" once the back-end is up and the panel registered; then reads
+commands from standard input:
+    input                   asks the current-status service for the selected input: "input <id>"
+    save <name>             stores the working project under name: "saved" once it is stored
+    load <project id>       loads a stored project; every load notification prints "load <state>"
+    exit                    waits for the back-end's end: "exit <status>" and "journal <event>" lines
+    quit
+and prints "willpoweroff" and "poweroff" for the power notifications; on "poweroff" the panel
+releases itself as the power service's client, as a panel does."""
+
+import json
+import os
+import sys
+import threading
+import time
+
+import ptcpeer
+import seeder
+import ucsfixture
+
+CAT = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"]).INTERFACES
+ST, POWER, PROJECT = "ICurrentStatusManager", "IPowerManager", "IProjectDataManager"
+# Adapter ids of the panel's callback and notify faces.
+ST_CB, POWER_CB, POWER_NOTIFY, PROJECT_CB, PROJECT_NOTIFY = 21, 31, 33, 41, 43
+
+
+def method(interface, name):
+    return CAT[interface]["methods"][name]["id"]
+
+
+def pack_call(interface, name, values):
+    return ptcpeer.pack_items(CAT[interface]["methods"][name]["items"], values)
+
+
+def values(frame):
+    return [v for _, _, v in frame.items()]
+
+
+def main():
+    with ucsfixture.RealBackEnd() as ucs:
+        seeder.seed(ucs.root, transitions=6)
+        ucs.start()
+        ucs.wait_ready()
+        panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
+        ids = {ST: panel.register(ST, adapter=ST_CB), POWER: panel.register(POWER, adapter=POWER_CB),
+               PROJECT: panel.register(PROJECT, adapter=PROJECT_CB)}
+        panel.register_notify(POWER, ids[POWER], adapter=POWER_NOTIFY)
+        panel.register_notify(PROJECT, ids[PROJECT], adapter=PROJECT_NOTIFY)
+        out = threading.Lock()
+
+        def say(text):
+            with out:
+                print(text, flush=True)
+
+        callbacks = {(ST_CB, method("ICurrentStatusManagerCallBack", "getInputSelectedCallBack")): "input",
+                     (POWER_NOTIFY, method("IPowerManagerNotify", "willPowerOffNotify")): "willpoweroff",
+                     (POWER_NOTIFY, method("IPowerManagerNotify", "powerOff")): "poweroff",
+                     (PROJECT_NOTIFY, method("IProjectDataManagerNotify", "saveProjectNotify")): "saved",
+                     (PROJECT_NOTIFY, method("IProjectDataManagerNotify", "loadNotify")): "load"}
+
+        def watch():
+            while True:
+                try:
+                    f = panel.next()
+                except AssertionError:
+                    continue
+                what = callbacks.get((f.object_id, f.method))
+                if what in ("input", "load"):
+                    say("%s %d" % (what, values(f)[-1]))
+                elif what == "poweroff":
+                    say(what)
+                    panel.call(71, method(POWER, "closeClient"), ptcpeer.pack("int32", ids[POWER]))
+                elif what:
+                    say(what)
+
+        threading.Thread(target=watch, daemon=True).start()
+        say("ready %d %s" % (ucs.base, ucs.root))
+        for line in sys.stdin:
+            words = line.split()
+            if not words or words[0] == "quit":
+                break
+            if words[0] == "input":
+                panel.call(29, method(ST, "getInputSelected"), ptcpeer.pack("int32", ids[ST]))
+            elif words[0] == "save":
+                panel.call(76, method(PROJECT, "saveProject"),
+                           pack_call(PROJECT, "saveProject",
+                                     {"param.iClientID": ids[PROJECT], "param.wstrProjectName": words[1]}))
+            elif words[0] == "load":
+                panel.call(76, method(PROJECT, "loadProject"),
+                           pack_call(PROJECT, "loadProject", {"param.iClientID": ids[PROJECT],
+                                                              "param.iProjectID": int(words[1]), "param.bForce": 0}))
+            elif words[0] == "exit":
+                end = time.monotonic() + 90
+                exits = []
+                while time.monotonic() < end and not exits:
+                    exits = [e for e in ucs.journal() if e.get("event") == "child-exit"]
+                    time.sleep(0.05)
+                for e in ucs.journal():
+                    say("journal %s" % json.dumps(e))
+                say("exit %s" % (exits[0]["status"] if exits else "none"))
+        panel.close()
+
+
+if __name__ == "__main__":
+    main()
