@@ -4,6 +4,7 @@
 // back-end, stores and loads a project, and follows the power-off.
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/MainProjectDataManagerNotify.h>
+#include <mainpanelcontrollers/MainSubPanelControllerNotify.h>
 #include <mainpanelcontrollers/PowerController.h>
 #include <mainpanelcontrollers/TransController.h>
 #include <mainpanelshell/MainPanelFactory.h>
@@ -86,6 +87,7 @@ protected:
     }
     void TearDown() override {
         TransController::clearInstance();
+        MainSubPanelControllerNotify::clearInstance();
         MainProjectDataManagerNotify::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
         {
@@ -224,6 +226,33 @@ TEST_F(BackEndTest, StatusRefreshSelectionAndTransitionsThroughAProjectLoad) {
     EXPECT_FALSE(line("input ").isEmpty());
     QCoreApplication::processEvents();
     EXPECT_EQ(refreshes, 2);
+}
+
+// The sub panel's end played by the peer: one notify registration however often the link is made,
+// and its notifications arrive as the adapter's signals.
+TEST_F(BackEndTest, SubPanelNotificationsArriveAsSignals) {
+    auto* sub = MainSubPanelControllerNotify::getInstance();
+    QStringList seen;
+    QObject::connect(sub, &MainSubPanelControllerNotify::signalSendCameraTabShow,
+                     [&](bool on) { seen << QString("camtab %1").arg(on); });
+    QObject::connect(sub, &MainSubPanelControllerNotify::signalSendQEventNotify,
+                     [&](SubCommonDefine::KEYBOARD_TYPE& k) { seen << QString("key %1").arg(int(k)); });
+    QObject::connect(sub, &MainSubPanelControllerNotify::signalMediaPlayerOpened,
+                     [&](bool on) { seen << QString("opened %1").arg(on); });
+    QObject::connect(sub, &IMainSubPanelControllerNotify::signalEnterRecordingPanel, [&] { seen << "rec"; });
+    sub->initialize(factory_.get());
+    sub->initialize(factory_.get());
+    ASSERT_NE(sub->getISubPanelController(), nullptr);
+    EXPECT_EQ(line("subregistered"), "subregistered 1");
+    for (const char* c :
+         {"sub sendCameraTabShowNotify 1", "sub sendQEventNotify 5", "sub MediaPlayerOpenNotify 1",
+          "sub sendCamInitStatusNotify 1 2 1 0 0", "sub enterRecordingPanel"})
+        command(c);
+    ASSERT_TRUE(waitFor([&] { return seen.size() == 4; }));
+    EXPECT_EQ(seen, (QStringList{"camtab 1", "key 5", "opened 1", "rec"}));
+    EXPECT_EQ(sub->getCamInitStatus().camID, -1);
+    // No second registration reached the peer meanwhile.
+    EXPECT_TRUE(line("subregistered", 200).isEmpty());
 }
 
 TEST_F(BackEndTest, PowerOffFromThisPanelEndsTheBackEndsRun) {

@@ -7,10 +7,12 @@ commands from standard input:
     input                   asks the current-status service for the selected input: "input <id>"
     save <name>             stores the working project under name: "saved" once it is stored
     load <project id>       loads a stored project; every load notification prints "load <state>"
+    sub <method> [<int>...] calls the main panel's sub panel notify face as the sub panel does
     exit                    waits for the back-end's end: "exit <status>" and "journal <event>" lines
     quit
 and prints "willpoweroff" and "poweroff" for the power notifications; on "poweroff" the panel
-releases itself as the power service's client, as a panel does."""
+releases itself as the power service's client, as a panel does. As the sub panel's served controller
+(interface 110) it prints "subregistered <count>" for each notify registration it receives."""
 
 import json
 import os
@@ -51,6 +53,8 @@ def main():
         panel.register_notify(POWER, ids[POWER], adapter=POWER_NOTIFY)
         panel.register_notify(PROJECT, ids[PROJECT], adapter=PROJECT_NOTIFY)
         out = threading.Lock()
+        sub = {"registrations": 0, "adapter": None, "port": None, "sender": None}
+        sub_register = method("ISubPanelController", "registerNotify")
 
         def say(text):
             with out:
@@ -67,6 +71,11 @@ def main():
                 try:
                     f = panel.next()
                 except AssertionError:
+                    continue
+                if (f.object_id, f.method) == (110, sub_register):
+                    sub["adapter"], sub["port"] = values(f)[0], values(f)[1]
+                    sub["registrations"] += 1
+                    say("subregistered %d" % sub["registrations"])
                     continue
                 what = callbacks.get((f.object_id, f.method))
                 if what in ("input", "load"):
@@ -93,6 +102,15 @@ def main():
                 panel.call(76, method(PROJECT, "loadProject"),
                            pack_call(PROJECT, "loadProject", {"param.iClientID": ids[PROJECT],
                                                               "param.iProjectID": int(words[1]), "param.bForce": 0}))
+            elif words[0] == "sub":
+                notify = next(e for e in CAT.values() if e["role"] == "notify" and e["id"] == 111)
+                m = notify["methods"][words[1]]
+                args = [int(w) for w in words[2:]]
+                payload = b"".join(ptcpeer.pack(word, v) for (_, word), v in zip(m["items"], args))
+                if sub["sender"] is None:
+                    sub["sender"] = ptcpeer.Sender(sub["port"])
+                sub["sender"].send(ptcpeer.make_frame(ptcpeer.module_of(sub["port"]), sub["adapter"], m["id"],
+                                                      payload or ptcpeer.NO_ARGUMENTS, callback=True))
             elif words[0] == "exit":
                 end = time.monotonic() + 90
                 exits = []
