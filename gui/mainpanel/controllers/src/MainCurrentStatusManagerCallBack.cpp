@@ -15,45 +15,49 @@ LazySingleton<MainCurrentStatusManagerCallBack> gInstance;
 const char* const kModule = "[MainCurrentStatusManagerCallBack]";
 constexpr long kServiceId = 29;
 
-using Request = void (ICurrentStatusManager::*)(int);
+// A request of a refresh; plain functions rather than member pointers, whose constant table the
+// sanitizer build of this compiler gets wrong (the first call jumps to a wild address).
+using Request = void (*)(ICurrentStatusManager*, int);
+#define CS_REQUEST(name) [](ICurrentStatusManager* s, int id) { s->name(id); }
 // The requests of a refresh, in the order of the Reply enumeration.
 constexpr Request kRequests[] = {
-    &ICurrentStatusManager::getTransition,
-    &ICurrentStatusManager::getSceneTop,
-    &ICurrentStatusManager::getTransSelected,
-    &ICurrentStatusManager::getAuxSelected,
-    &ICurrentStatusManager::getIsTitle1Display,
-    &ICurrentStatusManager::getIsTitle2Display,
-    &ICurrentStatusManager::getIsLogo1Display,
-    &ICurrentStatusManager::getIsLogo2Display,
-    &ICurrentStatusManager::getIsTitle1Selected,
-    &ICurrentStatusManager::getIsTitle2Selected,
-    &ICurrentStatusManager::getIsTransSelected,
-    &ICurrentStatusManager::getMainType,
-    &ICurrentStatusManager::getInputSelected,
-    &ICurrentStatusManager::getSceneSelected,
-    &ICurrentStatusManager::getTitle1Selected,
-    &ICurrentStatusManager::getTitle2Selected,
-    &ICurrentStatusManager::getLogo1Selected,
-    &ICurrentStatusManager::getLogo2Selected,
-    &ICurrentStatusManager::getEffectSelected,
-    &ICurrentStatusManager::getIsAuxSelected,
-    &ICurrentStatusManager::getIsEffectSelected,
-    &ICurrentStatusManager::getIsLogo1Selected,
-    &ICurrentStatusManager::getIsLogo2Selected,
-    &ICurrentStatusManager::getCameraInformation,
-    &ICurrentStatusManager::getCameraSettingIsDisplay,
-    &ICurrentStatusManager::getCameraStatus,
-    &ICurrentStatusManager::getMessageBoxCanShow,
-    &ICurrentStatusManager::getLogo1IsProtected,
-    &ICurrentStatusManager::getLogo2IsProtected,
-    &ICurrentStatusManager::getTitle1IsProtected,
-    &ICurrentStatusManager::getTitle2IsProtected,
-    &ICurrentStatusManager::getBGInputID,
-    &ICurrentStatusManager::getPIP1InputID,
-    &ICurrentStatusManager::getPIP2InputID,
-    &ICurrentStatusManager::getEffectGroundSelected,
+    CS_REQUEST(getTransition),
+    CS_REQUEST(getSceneTop),
+    CS_REQUEST(getTransSelected),
+    CS_REQUEST(getAuxSelected),
+    CS_REQUEST(getIsTitle1Display),
+    CS_REQUEST(getIsTitle2Display),
+    CS_REQUEST(getIsLogo1Display),
+    CS_REQUEST(getIsLogo2Display),
+    CS_REQUEST(getIsTitle1Selected),
+    CS_REQUEST(getIsTitle2Selected),
+    CS_REQUEST(getIsTransSelected),
+    CS_REQUEST(getMainType),
+    CS_REQUEST(getInputSelected),
+    CS_REQUEST(getSceneSelected),
+    CS_REQUEST(getTitle1Selected),
+    CS_REQUEST(getTitle2Selected),
+    CS_REQUEST(getLogo1Selected),
+    CS_REQUEST(getLogo2Selected),
+    CS_REQUEST(getEffectSelected),
+    CS_REQUEST(getIsAuxSelected),
+    CS_REQUEST(getIsEffectSelected),
+    CS_REQUEST(getIsLogo1Selected),
+    CS_REQUEST(getIsLogo2Selected),
+    CS_REQUEST(getCameraInformation),
+    CS_REQUEST(getCameraSettingIsDisplay),
+    CS_REQUEST(getCameraStatus),
+    CS_REQUEST(getMessageBoxCanShow),
+    CS_REQUEST(getLogo1IsProtected),
+    CS_REQUEST(getLogo2IsProtected),
+    CS_REQUEST(getTitle1IsProtected),
+    CS_REQUEST(getTitle2IsProtected),
+    CS_REQUEST(getBGInputID),
+    CS_REQUEST(getPIP1InputID),
+    CS_REQUEST(getPIP2InputID),
+    CS_REQUEST(getEffectGroundSelected),
 };
+#undef CS_REQUEST
 static_assert(sizeof(kRequests) / sizeof(kRequests[0]) == MainCurrentStatusManagerCallBack::R_COUNT,
               "one request per reply");
 
@@ -149,7 +153,7 @@ void MainCurrentStatusManagerCallBack::sendRefresh() {
     mRefreshTimer.start();
     for (int i = 0; i < R_COUNT; ++i) {
         ++mOwed[i];
-        (mService->*kRequests[i])(mClientID);
+        kRequests[i](mService, mClientID);
     }
 }
 

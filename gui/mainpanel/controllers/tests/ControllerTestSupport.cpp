@@ -92,10 +92,18 @@ int decodeInt(const Sent& s) {
     return decode<int>(s, [](PTC::PayloadReader& r, int& v) { return r.readIntAs(v); });
 }
 
+FakeFactory::~FakeFactory() {
+    for (IMessageCenter* c : mMessageCenters)
+        delete c;
+}
+
 void FakeFactory::createInstance(long id, void** out) {
     auto it = makers().find(id);
-    if (out && it != makers().end())
-        *out = it->second(id, mBackEnd);
+    if (!out || it == makers().end())
+        return;
+    *out = it->second(id, mBackEnd);
+    if (id == 65)
+        mMessageCenters.push_back(static_cast<IMessageCenter*>(*out));
 }
 
 void ControllerTest::SetUp() {

@@ -6,6 +6,8 @@
 
 #include <mainpanelshell/MainPanelFactory.h>
 
+#include <IMessageCenter.h>
+
 #include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
 #include <ptc/MsgPack.h>
@@ -53,11 +55,14 @@ int decodeInt(const Sent& s);
 class FakeFactory : public MainPanelFactory {
 public:
     explicit FakeFactory(FakeBackEnd& backEnd) : mBackEnd(backEnd) {}
+    ~FakeFactory() override;
     // Ids of this set only; any other id makes nothing, as a missing service does.
     void createInstance(long id, void** out) override;
 
 private:
     FakeBackEnd& mBackEnd;
+    // The shell's message controller leaves its stub to the factory.
+    std::vector<IMessageCenter*> mMessageCenters;
 };
 
 class ControllerTest : public testing_support::TempRoot {
