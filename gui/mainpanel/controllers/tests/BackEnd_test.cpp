@@ -81,6 +81,7 @@ protected:
         ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
         const QStringList words = ready.split(' ');
         backEndRoot_ = words.value(2);
+        backEndLog_ = words.value(3);
         PTC::setIdentityBase(words.value(1).toLong());
         factory_ = std::make_unique<MainPanelFactory>();
         ASSERT_TRUE(factory_->initialize());
@@ -138,6 +139,13 @@ protected:
             guardMs);
         return found;
     }
+    // Lines of the back-end's log that contain part.
+    int backEndLogLinesWith(const QString& part) const {
+        QFile f(backEndLog_);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        return QString::fromUtf8(f.readAll()).count(part);
+    }
     // The back-end's stored status record.
     QString currentStatusFile() const {
         QDirIterator it(backEndRoot_ + "/orvanta", {"CurrentStatusB.xml"}, QDir::Files,
@@ -148,6 +156,7 @@ protected:
     QProcess peer_;
     QStringList lines_;
     QString backEndRoot_;
+    QString backEndLog_;
     std::unique_ptr<MainPanelFactory> factory_;
 };
 
@@ -270,8 +279,12 @@ TEST_F(BackEndTest, PowerOffFromThisPanelEndsTheBackEndsRun) {
     power->WillPowerOff();
     ASSERT_TRUE(waitFor([&] { return powerOff == 1; }));
     EXPECT_EQ(line("poweroff"), "poweroff");
-    // The window has closed: the panel lets go, with the id the service gave it.
+    // The window has closed: the panel lets go, with the id the service gave it (the peer has let go
+    // already: the unit goes down on this panel's release).
+    const int closesBefore = backEndLogLinesWith("[PowerManager] 700: closeClient");
     power->powerOffBack();
+    ASSERT_TRUE(
+        waitFor([&] { return backEndLogLinesWith("[PowerManager] 700: closeClient") > closesBefore; }));
     command("exit");
     const QString exit = line("exit ", 120000);
     EXPECT_EQ(exit, "exit 0");

@@ -2,7 +2,7 @@
 project seeder filled (six transitions), and a panel played by the Python frame peer at the sub
 panel's identity, registered with the current-status, power and project-data services.
 
-Prints "ready <identity base> <root>" once the back-end is up and the panel registered; then reads
+Prints "ready <identity base> <root> <back-end log>" once the back-end is up and the panel registered; then reads
 commands from standard input:
     input                   asks the current-status service for the selected input: "input <id>"
     save <name>             stores the working project under name: "saved" once it is stored
@@ -87,7 +87,7 @@ def main():
                     say(what)
 
         threading.Thread(target=watch, daemon=True).start()
-        say("ready %d %s" % (ucs.base, ucs.root))
+        say("ready %d %s %s" % (ucs.base, ucs.root, ucs.log_path))
         for line in sys.stdin:
             words = line.split()
             if not words or words[0] == "quit":
