@@ -1,6 +1,7 @@
 """The other end of the controllers' back-end tests: the real back-end (ucsfixture) on a root the
-project seeder filled (six transitions), and a panel played by the Python frame peer at the sub
-panel's identity, registered with the current-status, power and project-data services.
+project seeder filled (six transitions, two effects, two logos and two titles per layer, two stills),
+and a panel played by the Python frame peer at the sub panel's identity, registered with the
+current-status, power and project-data services.
 
 Prints "ready <identity base> <root> <back-end log>" once the back-end is up and the panel registered; then reads
 commands from standard input:
@@ -44,7 +45,7 @@ def values(frame):
 
 def main():
     with ucsfixture.RealBackEnd() as ucs:
-        seeder.seed(ucs.root, transitions=6)
+        seeder.seed(ucs.root, transitions=6, effects=True, logos=2, titles=2, stills=2)
         ucs.start()
         ucs.wait_ready()
         panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
