@@ -34,7 +34,6 @@ MainAudioMixerControllerNotify::~MainAudioMixerControllerNotify() {
     mService = nullptr;
 }
 
-// Registers on every call: the main controller's start-up runs again after a project load.
 void MainAudioMixerControllerNotify::initialize(MainPanelFactory* factory) {
     if (!factory)
         return;

@@ -35,7 +35,6 @@ MainMediaPlayerNotify::~MainMediaPlayerNotify() {
     mService = nullptr;
 }
 
-// Registers on every call: the main controller's start-up runs again after a project load.
 void MainMediaPlayerNotify::initialize(MainPanelFactory* factory) {
     if (!factory)
         return;

@@ -60,7 +60,7 @@ void MainRecordingController::setClientID(int clientID) {
 }
 
 void MainRecordingController::slotEnterRecordingPanel() {
-    if (mService)
+    if (mService && mClientID != -1)
         mService->getRemainTimes(mClientID);
 }
 

@@ -34,7 +34,6 @@ MainStreamingControllerNotify::~MainStreamingControllerNotify() {
     mService = nullptr;
 }
 
-// Registers on every call: the main controller's start-up runs again after a project load.
 void MainStreamingControllerNotify::initialize(MainPanelFactory* factory) {
     if (!factory)
         return;

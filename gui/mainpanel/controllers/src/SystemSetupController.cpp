@@ -72,12 +72,12 @@ void SystemSetupController::getClientID(int iClientID) {
 }
 
 void SystemSetupController::slotProjectLoadSystemSetupData() {
-    if (mService)
+    if (mService && mClientID != -1)
         mService->getSystemOtherInfo(mClientID);
 }
 
 void SystemSetupController::slotUpdateLanguage() {
-    if (mService)
+    if (mService && mClientID != -1)
         mService->getLanguageInfo(mClientID);
 }
 

@@ -73,6 +73,8 @@ TEST_F(ServiceClientsTest, RecordingCodesAndRemainingTime) {
     auto* rec = MainRecordingController::getInstance();
     rec->initialize(factory.get());
     ASSERT_EQ(backEnd.count(81, IRecordingController_registerCallBack), 1);
+    rec->slotEnterRecordingPanel(); // no client id yet: nothing asked
+    ASSERT_EQ(backEnd.to(81).size(), 1u);
     rec->setClientID(4);
     auto after = backEnd.to(81);
     ASSERT_EQ(after.size(), 3u);
@@ -282,6 +284,9 @@ TEST_F(ServiceClientsTest, LastStartUpErrors) {
     setup.initializeFinish(); // no client id yet
     EXPECT_EQ(backEnd.count(114, -1), 0);
     setup.setMainPanelFactory(factory.get());
+    setup.slotUpdateLanguage();
+    setup.slotProjectLoadSystemSetupData();
+    EXPECT_EQ(backEnd.count(114, -1), 1); // the registration only
     setup.getClientID(12);
     auto afterRegistration = backEnd.to(114);
     ASSERT_EQ(afterRegistration.size(), 5u);
