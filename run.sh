@@ -160,7 +160,9 @@ fi
 # are built, before the back-end.
 start_worker_double() {
   local offsets=() w off prog
-  for w in "5 VX2StreamingService" "7 VX2RecordingService" "8 VX2MediaService"; do
+  # The panels' endpoints (sub panel 1002, titler 1003) journal only, so the main panel's calls there
+  # have a peer until those programs are built.
+  for w in "5 VX2StreamingService" "7 VX2RecordingService" "8 VX2MediaService" "2 VX2SubPanel" "3 VX2Titler"; do
     read -r off prog <<<"$w"
     if printf '%s\n' "${missing[@]}" | grep -qx "$prog"; then offsets+=("$off"); fi
   done
@@ -189,6 +191,8 @@ start_x_screen() {
     exit 1
   fi
   export DISPLAY=":$(tr -dc 0-9 <"$file")"
+  # The GUIs draw their GL views with Mesa's software renderer on the X screen.
+  export LIBGL_ALWAYS_SOFTWARE="${LIBGL_ALWAYS_SOFTWARE:-1}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
   echo "run: started Xvfb on $DISPLAY (1920 x 1848), output in var/var/log/Xvfb.out"
 }
 start_x_screen

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Worker-service double: stands for the streaming (identity offset 5), recording (7) and media (8)
 services wherever their programs are not built, at the real identity block or the one a test moved
-(PTC_TEST_IDENTITY_BASE).
+(PTC_TEST_IDENTITY_BASE). It also stands for the sub panel (2) and the titler (3) while they are not
+built, journal only: it listens there, acknowledges and journals every frame, and answers nothing.
 
 For each identity it serves it listens on 127.0.0.1, acknowledges every read with "OK\\0", and:
 - journals every connection and frame as one JSON line (--journal, default standard error);
@@ -89,6 +90,10 @@ def interface_rules(catalogue, script):
     return rules
 
 
+# The identity offsets served journal only (the panels' endpoints: their callers get no answers).
+JOURNAL_ONLY = (2, 3)
+
+
 class Double:
     def __init__(self, rules, script, journal, first_id=1, files_root=None, strict=False):
         self.rules = rules
@@ -124,6 +129,7 @@ class Double:
         self.note(event="sent", port=port, object=object_id, method=method, payload=payload.hex())
 
     def handle(self, identity, frame):
+        journal_only = identity - ptcpeer.identity(0) in JOURNAL_ONLY
         try:
             values = [v for _, _, v in frame.items()]
         except Exception as e:  # a broken payload is journaled, never answered
@@ -132,7 +138,7 @@ class Double:
         self.note(event="frame", identity=identity, object=frame.object_id, method=frame.method,
                   callback=frame.callback, length=frame.length,
                   items=[v.hex() if isinstance(v, bytes) else v for v in values or []])
-        if values is None:
+        if values is None or journal_only:
             return
         r = self.rules.get(frame.object_id, {})
         if self.strict and frame.method in r.get("client_id_methods", ()):
@@ -236,8 +242,9 @@ class Double:
 
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("offsets", nargs="+", type=int, choices=(5, 7, 8),
-                    help="identity offsets to serve: 5 streaming, 7 recording, 8 media")
+    ap.add_argument("offsets", nargs="+", type=int, choices=(2, 3, 5, 7, 8),
+                    help="identity offsets to serve: 5 streaming, 7 recording, 8 media; 2 sub panel and 3 "
+                         "titler journal only")
     ap.add_argument("--catalogue", default=os.environ.get("PTC_CATALOGUE"))
     ap.add_argument("--script")
     ap.add_argument("--journal")

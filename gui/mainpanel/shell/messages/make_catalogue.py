@@ -120,11 +120,16 @@ def main():
                 msg = ET.SubElement(ctx, "message")
                 ET.SubElement(msg, "source").text = key
                 ET.SubElement(msg, "translation").text = value
-        # The labels and captions of the boxes.
+        # The labels and captions of the boxes, and the window's own texts.
         labels = {"OK": "确定", "Yes": "是", "No": "否", "Cancel": "取消", "Skip": "跳过", "All Skip": "全部跳过",
                   "All Yes": "全部是", "Retry": "重试", "Shutdown": "关机", "Information": "信息",
                   "Confirmation": "确认", "Warning": "警告", "Error": "错误",
-                  "Do not display this message again.": "不再显示此消息。"}
+                  "Do not display this message again.": "不再显示此消息。",
+                  # The main window's own texts.
+                  "Cut": "切换", "sec": "秒", "Transition Rate:": "转场速率:", "Recording": "录制",
+                  "Streaming": "直播", "Remain": "剩余", "min": "分",
+                  "The following characters cannot be entered.": "不能输入以下字符。",
+                  "You can only enter up to 1% characters.": "最多只能输入1%个字符。"}
         for key, cn in labels.items():
             msg = ET.SubElement(ctx, "message")
             ET.SubElement(msg, "source").text = key

@@ -49,25 +49,6 @@ void unlockEventFilter() {
 
 } // namespace
 
-MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-    mainpanel::registerMessageTypes();
-    mFont.setPixelSize(24);
-    IMainMessageController* c = IMainMessageController::getInstance();
-    if (c) {
-        c->setMessageMainWindow(this);
-        connect(c, SIGNAL(signalShowMessage(MessageDefine::emBoxType, MessageDefine::tagMessageParam)), this,
-                SLOT(slotShowMessage(MessageDefine::emBoxType, MessageDefine::tagMessageParam)));
-        connect(c, SIGNAL(signalShowDialog(bool)), this, SLOT(slotShowDialog(bool)));
-        connect(c, SIGNAL(signalShowBar(bool)), this, SLOT(slotShowBar(bool)));
-    }
-    initializeMessage();
-}
-
-MainWindow::~MainWindow() {
-    delete mMessageDialog.data();
-    delete mProgressDialog.data();
-}
-
 void MainWindow::initializeMessageText() {
     mMessageText = mainpanel::buildMessageText();
 }

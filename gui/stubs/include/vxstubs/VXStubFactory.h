@@ -44,6 +44,8 @@ public:
     // The process's receiver (null before initialize).
     PTC::QtReceiver* receiver() const { return mReceiver; }
     long ownIdentity() const;
+    // Whether initialize() opened the endpoint.
+    bool isOpen() const { return mOpen; }
 
 protected:
     // The served side's back-channel stubs; none in a process that serves nothing.

@@ -7,6 +7,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 import ptcpeer
@@ -94,6 +95,31 @@ class Double(unittest.TestCase):
         back_end.power_off(cid)
         back_end.expect("powerOffRecordingCallBack")
         self.assertEqual(self.entries("refused"), [])
+
+    def test_the_panel_identities_are_served_journal_only(self):
+        self.proc = subprocess.Popen([sys.executable, WORKERS, "2", "3", "--catalogue", CATALOGUE, "--journal",
+                                      self.journal], stdout=subprocess.PIPE, text=True)
+        lines = Lines(self.proc)
+        for offset in (2, 3):
+            lines.wait_for("ready %d" % ptcpeer.identity(offset))
+        # A main panel registers at both as it would with a service: the frames are journaled, nothing
+        # is registered and no answer comes back.
+        self.back_end = Panel(1)
+        service = CAT[RS]
+        reg = next(m["id"] for m in service["methods"].values() if m["kind"] == "register_callback")
+        for offset in (2, 3):
+            sender = ptcpeer.Sender(ptcpeer.identity(offset))
+            sender.send(ptcpeer.make_frame(offset, service["id"], reg,
+                                           ptcpeer.pack("int32", ADAPTER) + ptcpeer.pack("int32", self.back_end.port)))
+            sender.close()
+        deadline = time.monotonic() + GUARD
+        while len(self.entries("frame")) < 2 and time.monotonic() < deadline:
+            time.sleep(0.05)
+        self.assertEqual(sorted(e["identity"] for e in self.entries("frame")),
+                         [ptcpeer.identity(2), ptcpeer.identity(3)])
+        self.assertEqual(self.entries("registered"), [])
+        self.assertEqual(self.entries("sent"), [])
+        self.assertTrue(self.back_end.frames.empty())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,110 @@
+// The main panel process: the operator's touch screen, served on its endpoint by the back-end's
+// callbacks. The window is built hidden and shown by the main controller once the back-end's first
+// current status has arrived.
+#include <mainpanelshell/IMainController.h>
+#include <mainpanelshell/MainPanelFactory.h>
+#include <mainpanelshell/MainWindow.h>
+
+#include <vxlock/APPEventFilter.h>
+#include <vxtoolkit/VXFonts.h>
+
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/SystemSignalHandler.h>
+#include <ptc/ModuleId.h>
+
+#include <j4sys.h>
+
+#include <QApplication>
+#include <QSocketNotifier>
+#include <QStringList>
+
+#include <X11/Xlib.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <mutex>
+#include <syslog.h>
+
+namespace {
+
+std::mutex gConsole;
+void consoleLog(int, const char* line, void*) {
+    std::lock_guard<std::mutex> lock(gConsole);
+    std::printf("LOG %s\n", line);
+    std::fflush(stdout);
+}
+
+// Runs on the GUI thread (the handler only wakes the signal pipe): SIGINT and SIGTERM close the
+// window as a power-off does, drop whatever is still queued and end the process with status 0.
+void onSystemSingleCaught() {
+    if (IMainController* main = IMainController::getInstance())
+        main->closeMainWindowProcess();
+    QApplication::closeAllWindows();
+    QCoreApplication::removePostedEvents(nullptr, 0);
+    // Qt 5.15 marks flush() deprecated (Qt 6 drops it); it still hands what is queued to the X server.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    QCoreApplication::flush();
+#pragma GCC diagnostic pop
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+void setTextLocale() {
+    std::setlocale(LC_CTYPE, "");
+    const char* codeset = nl_langinfo(CODESET);
+    if (!codeset || std::strcmp(codeset, "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    setTextLocale();
+    // For a developer's terminal and the tests: every log line also on standard output.
+    if (std::getenv("MAINPANEL_HOST_LOG"))
+        j4sys_set_log_hook(&consoleLog, nullptr);
+    PTC::applyTestIdentityBase();
+    registerSystemSignalHandler(&onSystemSingleCaught, "VX2MainPanel", false);
+    XInitThreads();
+
+    QApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    app.setObjectName(QStringLiteral("MainPanel"));
+    APPEventFilter::instance();
+    QSocketNotifier signalPipe(systemSignalFd(), QSocketNotifier::Read);
+    QObject::connect(&signalPipe, &QSocketNotifier::activated, [] { runPendingSignalCallback(); });
+    // The toolkit's skin images are compiled in and register themselves when the program loads; the
+    // panel's font families come from the installed font folder.
+    VXFonts::registerFolder(VXFonts::installedFolder());
+
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    INIT_LOGGING(L"VX2MainPanel");
+
+    int result = 1;
+    {
+        MainWindow window(&app, nullptr);
+        IMainController* main = IMainController::getInstance();
+        MainPanelFactory* factory = main ? main->getMainPanelFactoryInstance() : nullptr;
+        if (!main) {
+            LOG_EVENT(LOG_WARNING, "[main]", 300,
+                      "no main controller in this build: the window stays hidden");
+        } else if (!factory || !factory->isOpen()) {
+            // No callback could ever reach the panel: better to end than to wait hidden for good.
+            LOG_EVENT(LOG_ERR, "[main]", 301, "the panel's endpoint is not open; the main panel ends");
+            UNINIT_LOGGING();
+            return 1;
+        }
+        if (arguments.contains(QStringLiteral("-right")))
+            window.setGeometry(1280, 0, window.width(), window.height());
+        window.setVisible(false);
+        LOG_EVENT(LOG_INFO, "[main]", 200, "the window waits hidden at (%d, %d)", window.x(), window.y());
+        result = app.exec();
+    }
+    UNINIT_LOGGING();
+    return result;
+}

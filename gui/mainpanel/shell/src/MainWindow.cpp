@@ -1,0 +1,611 @@
+// The main window's construction: the layout of the centre column, the background, the controller
+// hand-over, the wiring of the panes, the next controller and the video views, and the tear-down.
+//
+// The scene and input pane and the option pane come with their own blocks; until they exist their
+// members stay null and every call on them is skipped.
+#include <mainpanelshell/MainWindow.h>
+
+#include <mainpanelshell/IMainMessageController.h>
+#include <mainpanelshell/INextController.h>
+#include <mainpanelshell/MainDef.h>
+#include <mainpanelshell/MainPanelFactory.h>
+#include <mainpanelshell/MessageCatalogue.h>
+
+#include <mainpanelvideo/GLNextVideoView.h>
+#include <mainpanelvideo/GLVideoView.h>
+#include <mainpanelvideo/GPUVideoUIController.h>
+#include <mainpanelvideo/PGMView.h>
+#include <mainpanelvideo/VideoViewManager.h>
+
+#include <cmnfw/ILogManager.h>
+#include <vxinputcontext/VXInputContext.h>
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXScrollViewerWidget.h>
+#include <vxtoolkit/VXToolTip.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QFontDatabase>
+#include <QGLWidget>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+#include <QTranslator>
+
+#include <syslog.h>
+
+namespace {
+
+const char* const kCutSkin =
+    "MainButtons:Button_48_Rest_Left:Button_48_Rest_Center:Button_48_Rest_Right:Button_48_Pressed_Left:"
+    "Button_48_Pressed_Center:Button_48_Pressed_Right:Button_48_Disabled_Left:Button_48_Disabled_Center:"
+    "Button_48_Disabled_Right:Button_48selected_Rest_Left:Button_48selected_Rest_Center:"
+    "Button_48selected_Rest_Right:Button_48selected_Pressed_Left:Button_48selected_Pressed_Center:"
+    "Button_48selected_Pressed_Right:Button_48selected_Disabled_Left:Button_48selected_Disabled_Center:"
+    "Button_48selected_Disabled_Right";
+const char* const kTakeSkin =
+    "MainButtons:Softkey_Button_Text_Rest_Left:Softkey_Button_Text_Rest_Center:Softkey_Button_Text_Rest_"
+    "Right:"
+    "Softkey_Button_Text_Pressed_Left:Softkey_Button_Text_Pressed_Center:Softkey_Button_Text_Pressed_Right:"
+    "Softkey_Button_Text_Disabled_Left:Softkey_Button_Text_Disabled_Center:"
+    "Softkey_Button_Function_Selected_Rest_Right:Softkey_Button_Text_Selected_Left:"
+    "Softkey_Button_Text_Selected_Center:Softkey_Button_Text_Selected_Right";
+
+QFont sized(QFont f, int pixelSize) {
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+void setTextColour(QWidget* w, const QColor& c) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::ButtonText, c);
+    w->setPalette(p);
+}
+
+} // namespace
+
+MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent), mApp(app) {
+    mainpanel::registerMessageTypes();
+    mFont.setPixelSize(24);
+    // Step 1: the pointer goes off the screen while the window is built.
+    QCursor::setPos(1920, 1080);
+    VXScrollViewerWidget::s_mainWnd = this;
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("MainWindow"));
+    setWindowModality(Qt::WindowModal);
+    resize(1920, 1080);
+    setMaximumSize(1920, 1080);
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("centralWidget"));
+    setCentralWidget(central);
+    setWindowTitle(tr("MainWindow"));
+    QMetaObject::connectSlotsByName(this);
+
+    mClockTimer = new QTimer();
+    mClockTimer->start(1000);
+    sensorInit();
+    mMeterTimer = new QTimer();
+    mMeterTimer->start(30);
+
+    initializeUI();
+    QCursor::setPos(1919, 1079);
+    initializeAllController();
+    if (mMainController)
+        connect(mMainController, SIGNAL(signalCloseStartDialog()), this, SLOT(show()));
+
+    setFocusPolicy(Qt::ClickFocus);
+    central->setGeometry(geometry());
+    central->setStyleSheet(MainDef::MAIN_STYLE);
+    central->setAttribute(Qt::WA_AcceptTouchEvents);
+    setAttribute(Qt::WA_AcceptTouchEvents);
+    central->installEventFilter(this);
+    VXScrollViewerWidget::s_mainWnd = this;
+    VXToolTip::s_mainWindow = this;
+
+    // The application-event-filter controller (its signalRestoreFocus) comes with the controllers.
+    if (IMainMessageController* c = IMainMessageController::getInstance()) {
+        c->setMessageMainWindow(this);
+        connect(c, SIGNAL(signalShowMessage(MessageDefine::emBoxType, MessageDefine::tagMessageParam)), this,
+                SLOT(slotShowMessage(MessageDefine::emBoxType, MessageDefine::tagMessageParam)));
+        connect(c, SIGNAL(signalShowDialog(bool)), this, SLOT(slotShowDialog(bool)));
+        connect(c, SIGNAL(signalShowBar(bool)), this, SLOT(slotShowBar(bool)));
+    }
+    initializeMessage();
+    paintPanel();
+
+    // The soft keyboard of the sub panel (interface 95) serves the window's text fields.
+    mInputContext = VXInputContext::instance();
+    mInputContext->setWindowID(winId());
+    MainPanelFactory* factory = mMainController ? mMainController->getMainPanelFactoryInstance() : nullptr;
+    if (factory) {
+        void* stub = nullptr;
+        factory->createInstance(95, &stub);
+        if (stub) {
+            auto* keyboard = static_cast<ISoftKeyBoardController*>(stub);
+            keyboard->registerCallBack(mInputContext);
+            mInputContext->setSoftKeyBoard(keyboard);
+            mSoftKeyBoard = stub;
+        }
+    }
+    if (mMainController) {
+        connect(mMainController, SIGNAL(signalSentQevent(KEYBOARD_TYPE&)), this,
+                SLOT(slotKeyRelease(KEYBOARD_TYPE&)));
+        connect(mMainController, SIGNAL(signalSendShowCameraTab(bool)), this,
+                SLOT(slotSendShowCameraTab(bool)));
+        connect(mMainController, SIGNAL(signalSendSoftKeyBoardNotify(bool)), this,
+                SLOT(slotSoftKeyBoardWindowState(bool)));
+    }
+    mKeyMap.clear();
+    CreateMap();
+}
+
+MainWindow::~MainWindow() {
+    LOG_EVENT(LOG_INFO, "[MainWindow][~MainWindow]", 200, " Main beginDestructor ");
+    delete mMessageDialog.data();
+    delete mProgressDialog.data();
+    IMainMessageController::clearInstance();
+    mSoftKeyBoard = nullptr;
+    if (mInputContext)
+        mInputContext->setSoftKeyBoard(nullptr);
+    mMessageText.clear();
+    QFontDatabase::removeAllApplicationFonts();
+    delete mMainFont;
+    mMainFont = nullptr;
+    delete mInputFont;
+    mInputFont = nullptr;
+    if (mTranslator)
+        QCoreApplication::removeTranslator(mTranslator);
+    delete mTranslator;
+    mTranslator = nullptr;
+    // The context is the process's singleton: destroyed through it, so that no stale pointer stays.
+    if (mInputContext)
+        VXInputContext::cleanUp();
+    mInputContext = nullptr;
+    delete mClockTimer;
+    delete mMeterTimer;
+    delete mBlinkTimer;
+    mBlinkTimer = nullptr;
+    IMainController::clearInstance();
+    mMainController = nullptr;
+    mNextController = nullptr;
+    mOptionController = nullptr;
+    // The project data notify singleton is cleared with the controllers that own it.
+    mProjectDataNotify = nullptr;
+    LOG_EVENT(LOG_INFO, "[MainWindow][~MainWindow]", 200, " Main endDestructor ");
+}
+
+QLabel* MainWindow::newLabel(QWidget* parent, QRect geometry, const QString& style, int pixelSize) {
+    auto* l = new QLabel(parent);
+    l->setGeometry(geometry);
+    if (!style.isEmpty())
+        l->setStyleSheet(style);
+    if (pixelSize > 0) {
+        QFont f = *mMainFont;
+        f.setPixelSize(pixelSize);
+        l->setFont(f);
+    }
+    return l;
+}
+
+void MainWindow::initializeUI() {
+    QWidget* c = centralWidget();
+    mMainFont = new QFont(QStringLiteral("KDT"));
+    mMainFont->setPixelSize(24);
+    // The scene and input pane at (8, 3) comes with its block.
+    mShareWidget = new QGLWidget(c);
+    mShareWidget->setGeometry(0, 0, 1, 1);
+    mShareWidget->hide();
+    mTopContainer = new PGMView(mShareWidget, c);
+    mTopContainer->setGeometry(587, 96, 746, 420);
+    mBottomContainer = new PGMView(mShareWidget, c);
+    mBottomContainer->setGeometry(587, 650, 746, 420);
+    mPgmView = new GLPgmVideoView(mTopContainer, mShareWidget);
+    mPgmView->setVideoID(0);
+    mPgmView->setGeometry(0, 0, 746, 420);
+    connect(mPgmView, SIGNAL(signalPGMViewClicked()), this, SLOT(slotOnClickPGMVideoView()));
+    mNextView = new GLNextVideoView(mMainFont, mBottomContainer, mShareWidget);
+    mNextView->setVideoID(1);
+    mNextView->setGeometry(0, 0, 746, 420);
+    mNextView->setIsEnableBallChange(true);
+    mNextView->setIsEnableZoomChange(true);
+    connect(mNextView, SIGNAL(signalNextViewClicked()), this, SLOT(slotOnClickNextVideoView()));
+    connect(mNextView, SIGNAL(signalSetAutoChromakeySampleArea(float, float, float)), this,
+            SLOT(slotSetAutoChromakeySampleArea(float, float, float)));
+    connect(mNextView, SIGNAL(signalSendAutoTrackingMousePressEvent(int, int)), this,
+            SLOT(slotSendAutoTrackingMousePressEvent(int, int)));
+
+    mTransRateLabel = newLabel(c, QRect(587, 534, 198, 27), QStringLiteral("color:rgb(220,220,220)"), 20);
+    mTransRateLabel->setText(tr("Transition Rate:"));
+    mTransRateLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mTransRateLabel->setIndent(4);
+    mTransRateLabel->setContentsMargins(-5, 0, 0, 0);
+    mSecLabel = newLabel(c, QRect(685, 576, 40, 27), QStringLiteral("color:rgb(220,220,220)"), 20);
+    mSecLabel->setText(tr("sec"));
+    mSecLabel->setIndent(5);
+    mSecLabel->setContentsMargins(-5, 0, 0, 0);
+
+    mTransRateList = new VXCombobox(c);
+    mTransRateList->setGeometry(587, 560, 94, 50);
+    mTransRateList->setStyleSheet(MainDef::TRANS_RATE_STYLE);
+    mTransRateList->setFont(sized(*mMainFont, 24));
+    for (float r : mRates)
+        mTransRateList->addItem(QString::asprintf("%.1f", r));
+
+    mCutButton = new VXPushbutton(QString::fromLatin1(kCutSkin), c);
+    mCutButton->setGeometry(760, 562, 84, 48);
+    mCutButton->setText(tr("Cut"));
+    mCutButton->setFont(sized(*mMainFont, 24));
+    mCutButton->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0)"));
+    mCutButton->setFocusPolicy(Qt::NoFocus);
+    mCutButton->setVidodRect(QRect(QPoint(0, 0), QPoint(mCutButton->width() - 1, 147)));
+
+    mTakeButton = new VXPushbutton(QString::fromLatin1(kTakeSkin), c);
+    mTakeButton->setGeometry(856, 528, 208, 82);
+    mTakeButton->setText(MainDef::TAKE_TEXT);
+    mTakeButton->setFont(sized(*mMainFont, 32));
+    mTakeButton->setStyleSheet(QStringLiteral("color: rgb(0, 0, 0)"));
+    setTextColour(mTakeButton, Qt::black);
+    mTakeButton->setFocusPolicy(Qt::NoFocus);
+    mTakeButton->setVidodRect(QRect(QPoint(0, 0), QPoint(mTakeButton->width() - 1, 181)));
+    connect(mTakeButton, SIGNAL(pressed()), this, SLOT(slotTakeButtonPressed()));
+    connect(mTakeButton, SIGNAL(signalReleased(bool)), this, SLOT(slotOnClickTake(bool)));
+
+    // The option pane at (1353, 4) comes with its block.
+    mTopTitle = newLabel(c, QRect(588, 65, 74, 22), MainDef::PGM_IMAGE, 0);
+    mBottomTitle = newLabel(c, QRect(588, 624, 74, 22), MainDef::NEXT_IMAGE, 0);
+
+    mMeterFrame = new QWidget(c);
+    mMeterFrame->setGeometry(1072, 562, 261, 48);
+    mMeterFrame->installEventFilter(this);
+    mMonitorLabel =
+        newLabel(mMeterFrame, QRect(3, 14, 59, 24), QStringLiteral("color:rgb(220, 220, 220)"), 20);
+    mMonitorLabel->setText(MainDef::PGM_TEXT);
+    mMonitorLabel->setAlignment(Qt::AlignCenter);
+    mMonitorLabel->setFocusPolicy(Qt::NoFocus);
+    mMeterL = newLabel(mMeterFrame, QRect(66, 7, 14, 14), MainDef::METER_LEFT_STYLE, 14);
+    mMeterL->setText(MainDef::METER_LEFT_TEXT);
+    mMeterR = newLabel(mMeterFrame, QRect(66, 27, 14, 14), MainDef::METER_RIGHT_STYLE, 14);
+    mMeterR->setText(MainDef::METER_RIGHT_TEXT);
+    for (int row = 0; row < 2; ++row)
+        for (int i = 0; i < 17; ++i)
+            mMeter[row][i] = newLabel(
+                mMeterFrame, QRect(i < 16 ? 82 + 10 * i : 246, row == 0 ? 7 : 27, 7, 14), QString(), 0);
+    drawMeterRow(0, 0, -1);
+    drawMeterRow(1, 0, -1);
+
+    mClockLabel = newLabel(c, QRect(583, 14, 120, 35), MainDef::TIME_LABEL_STYLE, 28);
+    mClockLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    mClockLabel->setIndent(6);
+    mClockLabel->setContentsMargins(-7, 0, 0, 0);
+
+    mRecPanel = new QWidget(c);
+    mRecPanel->setGeometry(879, 4, 228, 45);
+    mRecPanel->setAttribute(Qt::WA_AcceptTouchEvents);
+    mRecPanel->installEventFilter(this);
+    mRecTitle = newLabel(mRecPanel, QRect(8, 10, 102, 27), MainDef::RECORDING_STYLE, 21);
+    mRecTitle->setText(tr("Recording"));
+    mRecTitle->setIndent(2);
+    mRecTitle->setContentsMargins(-4, 0, 0, 0);
+    mRemainLabel = newLabel(mRecPanel, QRect(115, 7, 58, 21), MainDef::REMAIN_STYLE, 15);
+    mRemainLabel->setText(MainDef::REMAIN_TEXT);
+    mMinutesLabel = newLabel(mRecPanel, QRect(115, 22, 58, 21), MainDef::MIN360_STYLE, 15);
+    mMinLabel = newLabel(mRecPanel, QRect(148, 23, 25, 18), MainDef::MIN360_STYLE, 13);
+    mMinLabel->setText(tr("min"));
+    mRecIndicator = newLabel(mRecPanel, QRect(173, 3, 52, 39), MainDef::RECPICTURE_STYLE, 0);
+    setRecordingRemainTimeShow(false);
+
+    mStreamPanel = new QWidget(c);
+    mStreamPanel->setGeometry(1111, 4, 228, 45);
+    mStreamPanel->setAttribute(Qt::WA_AcceptTouchEvents);
+    mStreamPanel->installEventFilter(this);
+    mStreamTitle = newLabel(mStreamPanel, QRect(8, 10, 102, 27), MainDef::STREAM_STYLE, 21);
+    mStreamTitle->setText(tr("Streaming"));
+    mStreamTitle->setIndent(2);
+    mStreamTitle->setContentsMargins(-2, 0, 0, 0);
+    mLiveIndicator = newLabel(mStreamPanel, QRect(121, 3, 52, 39), MainDef::STREAM_LIVE_STYLE, 0);
+    mVodIndicator = newLabel(mStreamPanel, QRect(173, 3, 52, 39), MainDef::STREAM_VOD_STYLE, 0);
+    slotSetTime();
+}
+
+void MainWindow::initializeAllController() {
+    mMainController = IMainController::getInstance();
+    installTranslator();
+    if (!mMainController)
+        return;
+    mMainController->initialize();
+    setSignalsAndSlots();
+    connect(mMainController, SIGNAL(signalUpdateMainAudioMonitorObject(LAAudioDefine::emMONITOR_OBJECT)),
+            this, SLOT(slotUpdateMainAudioMonitorButton(LAAudioDefine::emMONITOR_OBJECT)));
+    connect(mMainController, SIGNAL(signalCamWidgetShowStatus(bool)), this,
+            SLOT(slotSendCamWidgetShowStatus(bool)));
+    connect(mMainController, SIGNAL(signalTapCutForLoadProject()), this, SLOT(slotTapCutForLoadProject()));
+    mOptionController = mMainController->getIOptionController();
+}
+
+void MainWindow::setSignalsAndSlots() {
+    connect(mClockTimer, SIGNAL(timeout()), this, SLOT(slotSetTime()));
+    connect(mMeterTimer, SIGNAL(timeout()), this, SLOT(slotAudioMeterTimeOut()));
+    IMainController* m = mMainController;
+    if (!m)
+        return;
+    // The controllers' readiness and every other signal of the main controller the window follows.
+    struct Pair {
+        const char* signal;
+        const char* slot;
+    };
+    static const Pair pairs[] = {
+        {SIGNAL(signalsInitializeAuxCtrl()), SLOT(slotSetAuxController())},
+        {SIGNAL(signalsInitializeEffectCtrl()), SLOT(slotSetEffectController())},
+        {SIGNAL(signalsInitializeInputCtrl()), SLOT(slotSetInputController())},
+        {SIGNAL(signalsInitializeLogoCtrl()), SLOT(slotSetLogoController())},
+        {SIGNAL(signalsInitializeOptionCtrl()), SLOT(slotSetOptionController())},
+        {SIGNAL(signalsInitializeSceneCtrl()), SLOT(slotSetSceneController())},
+        {SIGNAL(signalsInitializeTitleCtrl()), SLOT(slotSetTitleController())},
+        {SIGNAL(signalsInitializeTransCtrl()), SLOT(slotSetTransController())},
+        {SIGNAL(signalsInitializeNextCtrl()), SLOT(slotSetNextController())},
+        {SIGNAL(signalsInitializeCameraCtrl()), SLOT(slotSetCameraController())},
+        {SIGNAL(signalTurnLiveOff(LAStreamingDefine::emErrorList)),
+         SLOT(slotTurnLiveOff(LAStreamingDefine::emErrorList))},
+        {SIGNAL(signalTurnVODOff(LAStreamingDefine::emErrorList)),
+         SLOT(slotTurnVODOff(LAStreamingDefine::emErrorList))},
+        {SIGNAL(signalThroughput(int32_t)), SLOT(slotThroughput(int32_t))},
+        {SIGNAL(signalStartRecording()), SLOT(slotStartRecording())},
+        {SIGNAL(signalStopRecording(RecordingDefine::emRecordingErrorCode)),
+         SLOT(slotStopRecording(RecordingDefine::emRecordingErrorCode))},
+        {SIGNAL(signalRemainTime(int32_t)), SLOT(slotRemainTime(int32_t))},
+        {SIGNAL(signalPGMMonitorUpper(bool)), SLOT(slotPGMMonitorUpper(bool))},
+        {SIGNAL(signalGUITallyEnable(bool)), SLOT(slotGUITallyEnable(bool))},
+        {SIGNAL(signalLeftTransRate(tagTranslationRateNumber)),
+         SLOT(slotLeftTransRate(tagTranslationRateNumber))},
+        {SIGNAL(signalMiddleTransRate(tagTranslationRateNumber)),
+         SLOT(slotMiddleTransRate(tagTranslationRateNumber))},
+        {SIGNAL(signalRightTransRate(tagTranslationRateNumber)),
+         SLOT(slotRightTransRate(tagTranslationRateNumber))},
+        {SIGNAL(signalsChangeSystemLanguage(emSystemLanguageType)),
+         SLOT(slotChangeSystemLanguage(emSystemLanguageType))},
+        {SIGNAL(signalsChangeInputLanguage(emInputLanguageType)),
+         SLOT(slotChangeInputLanguageFont(emInputLanguageType))},
+        {SIGNAL(signalsChangeVideoSetupInput(int32_t, bool)), SLOT(slotChangeVideoSetupInput(int32_t, bool))},
+        {SIGNAL(signalsAutoTrackingRun(bool)), SLOT(slotAutoTrackingRun(bool))},
+        {SIGNAL(signalsTransSpeed(emTranslationType)), SLOT(slotTransSpeed(emTranslationType))},
+        {SIGNAL(signalsTakeStop()), SLOT(slotTakeStop())},
+        {SIGNAL(signalHardwareTake()), SLOT(slotHardwareTake())},
+        {SIGNAL(signalsSystemTimeChanged()), SLOT(slotSystemTimeChanged())},
+        {SIGNAL(signalSendModeDialogShow(bool)), SLOT(slotModeDialogShow(bool))},
+        {SIGNAL(signalPowerOff()), SLOT(slotpowerOffmyself())},
+        {SIGNAL(signalWillPowerOff()), SLOT(slotWillPowerOff())},
+        {SIGNAL(signalsUpdateNextCamera()), SLOT(slotUpdateNextCameraView())},
+        {SIGNAL(signalChromakeyModeChanged(bool)), SLOT(slotChromakeyModeChanged(bool))},
+        {SIGNAL(signalSystemFormatFinish(emSystemFormat)), SLOT(slotSystemFormatFinish(emSystemFormat))},
+        {SIGNAL(signalGetCurrentStatusForMainWindowCtrl()), SLOT(slotGetCurrentStatusForMainWindowCtrl())},
+        {SIGNAL(signalChromakeyOnlyViewChanged(bool)), SLOT(slotChromakeyOnlyViewChanged(bool))},
+    };
+    for (const Pair& p : pairs)
+        connect(m, p.signal, this, p.slot);
+}
+
+// Each hand-over passes its controller to the pane that uses it; the panes come with their blocks.
+void MainWindow::slotSetAuxController() {}
+void MainWindow::slotSetEffectController() {}
+void MainWindow::slotSetOptionController() {}
+void MainWindow::slotSetLogoController() {}
+void MainWindow::slotSetTitleController() {}
+void MainWindow::slotSetTransController() {}
+void MainWindow::slotSetCameraController() {}
+void MainWindow::slotSetInputController() {}
+void MainWindow::slotSetSceneController() {}
+
+void MainWindow::slotSetNextController() {
+    mNextController = INextController::getInstance();
+    if (!mNextController)
+        return;
+    INextController* n = mNextController;
+    // Relayed to the option pane, which connects to the window's signals of these names.
+    connect(n, SIGNAL(signalsSendOptionUpdate()), this, SIGNAL(signalSelectScene()), Qt::UniqueConnection);
+    connect(n, SIGNAL(signalSendCameraUpdate(bool)), this, SIGNAL(signalSelectInput(bool)),
+            Qt::UniqueConnection);
+    connect(n, SIGNAL(signalSetCamListTitle(QString)), this, SIGNAL(signalSetCamListTitle(QString)),
+            Qt::UniqueConnection);
+    connect(n, SIGNAL(signalSelectAux()), this, SIGNAL(signalSelectAux()), Qt::UniqueConnection);
+    connect(n, SIGNAL(signalOptionUpdateAux()), this, SIGNAL(signalUpdateAux()), Qt::UniqueConnection);
+    connect(n, SIGNAL(signalSendSelectedPortNumUpdate(int32_t, bool)), this,
+            SLOT(slotSendSelectedPortNumUpdate(int32_t, bool)), Qt::UniqueConnection);
+    if (mNextView) {
+        const char* const relays[][2] = {
+            {SIGNAL(signalPanSpeedLevelChange(CameraCtrl::emSpeedLevel)),
+             SLOT(slotPanSpeedLevelChange(CameraCtrl::emSpeedLevel))},
+            {SIGNAL(signalTiltSpeedLevelChange(CameraCtrl::emSpeedLevel)),
+             SLOT(slotTiltSpeedLevelChange(CameraCtrl::emSpeedLevel))},
+            {SIGNAL(signalPanMoveDirectionChange(CameraCtrl::emMoveDirection)),
+             SLOT(slotPanMoveDirectionChange(CameraCtrl::emMoveDirection))},
+            {SIGNAL(signalTiltMoveDirectionChange(CameraCtrl::emMoveDirection)),
+             SLOT(slotTiltMoveDirectionChange(CameraCtrl::emMoveDirection))},
+            {SIGNAL(signalZoomChange(int32_t)), SLOT(slotZoomChange(int32_t))},
+            {SIGNAL(signalCamTabStateByUser(bool)), SLOT(slotCamTabStateByUser(bool))},
+            {SIGNAL(signalStopBallChange()), SLOT(slotStopChange())},
+        };
+        for (const auto& r : relays)
+            if (n->metaObject()->indexOfSlot(QMetaObject::normalizedSignature(r[1] + 1)) >= 0)
+                connect(mNextView, r[0], n, r[1], Qt::UniqueConnection);
+    }
+    connect(n, SIGNAL(signalsTakeStart()), this, SLOT(slotDirectModeTakeStart()), Qt::UniqueConnection);
+    connect(n, SIGNAL(signalFanError()), this, SLOT(slotFanError()), Qt::UniqueConnection);
+}
+
+void MainWindow::slotSystemFormatFinish(emSystemFormat format) {
+    initializeVideoView(format);
+}
+
+void MainWindow::initializeVideoView(emSystemFormat format) {
+    IGPUVideoUIController* binding = IGPUVideoUIController::getGPUVideoUIControllerInstance();
+    mVideoViewManager = new VideoViewManager(binding);
+    mVideoViewManager->setParent(this);
+    mShareWidget->makeCurrent();
+    binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
+    binding->initialize(format);
+    binding->setListener(mVideoViewManager);
+    connectVideoViewSignalsAndSlots();
+    mPgmView->update();
+    mVideoViewManager->addPGMVideoView(mPgmView);
+    mVideoViewManager->addNextVideoView(mNextView);
+}
+
+void MainWindow::connectVideoViewSignalsAndSlots() {
+    connect(mPgmView, SIGNAL(signalVideoWidgetRendered()), mVideoViewManager,
+            SLOT(slotOnNotifyVideoWidgetRendered()));
+    // The panes' view signals (table of the panes) are connected once the panes exist.
+    connect(mCutButton, SIGNAL(pressed()), this, SLOT(slotCutButtonPressed()), Qt::UniqueConnection);
+    connect(mCutButton, SIGNAL(signalReleased(bool)), this, SLOT(slotCutButtonReleased(bool)),
+            Qt::UniqueConnection);
+    if (mMainController) {
+        connect(mMainController, SIGNAL(signalStopUpdateVideoView()), mVideoViewManager,
+                SLOT(slotStopUpdateVideoView()));
+        connect(mMainController, SIGNAL(signalSendRebootDialogShow(bool)), this,
+                SLOT(slotRebootDialogShow(bool)), Qt::UniqueConnection);
+        connect(mMainController, SIGNAL(signalFinishLoadProject(bool)), this,
+                SLOT(slotFinishLoadProject(bool)), Qt::UniqueConnection);
+    }
+}
+
+void MainWindow::slotGetVideoView(int32_t) {
+    // Asks the scene and input pane for its view and gives it to the option pane: both panes come
+    // with their blocks.
+}
+
+void MainWindow::slotShowMainWindow() {
+    show();
+}
+
+void MainWindow::slotHideMainWindow() {
+    hide();
+}
+
+void MainWindow::slotPGMMonitorUpper(bool upper) {
+    if (upper == mPgmMonitorUpper)
+        return;
+    mPgmMonitorUpper = upper;
+    PGMView* pgmHome = upper ? mTopContainer : mBottomContainer;
+    PGMView* nextHome = upper ? mBottomContainer : mTopContainer;
+    mTopTitle->setStyleSheet(upper ? MainDef::PGM_IMAGE : MainDef::NEXT_IMAGE);
+    mBottomTitle->setStyleSheet(upper ? MainDef::NEXT_IMAGE : MainDef::PGM_IMAGE);
+    mPgmView->setParent(pgmHome);
+    mPgmView->setGeometry(pgmHome->rect());
+    mPgmView->show();
+    mNextView->setParent(nextHome);
+    mNextView->setGeometry(nextHome->rect());
+    mNextView->show();
+}
+
+void MainWindow::slotSendSelectedPortNumUpdate(int32_t port, bool effectExists) {
+    if (mNextView)
+        mNextView->setSelectedPortNum(port, effectExists);
+}
+
+void MainWindow::slotSendCamWidgetShowStatus(bool show) {
+    if (mNextView)
+        mNextView->setIsSubCamWidgetShow(show);
+}
+
+void MainWindow::slotSendShowCameraTab(bool show) {
+    if (mNextView)
+        mNextView->setIsEnableShowCamTab(show);
+}
+
+void MainWindow::slotAutoTrackingRun(bool run) {
+    if (mNextView)
+        mNextView->setAutoTrackingRun(run);
+}
+
+void MainWindow::slotChangeVideoSetupInput(int32_t port, bool enable) {
+    if (mNextView)
+        mNextView->setAutoTrackingEnable(port, enable);
+}
+
+void MainWindow::slotUpdateNextCameraView() {
+    // The camera-setting flag comes from the current status callback, built with the controllers.
+}
+
+void MainWindow::slotSetAutoChromakeySampleArea(float x, float y, float size) {
+    if (mNextController)
+        mNextController->setAutoChromakeySampleArea(x, y, size);
+}
+
+void MainWindow::slotSendAutoTrackingMousePressEvent(int x, int y) {
+    if (mNextController)
+        mNextController->sendAutoTrackingMousePressEvent(x, y);
+}
+
+void MainWindow::slotRestoreAll() {
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(0, 0), QPointF(0, 0), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(this, &press);
+}
+
+void MainWindow::paintPanel() {
+    mBackground = QPixmap(size());
+    mBackground.fill(Qt::black);
+    QPainter p(&mBackground);
+    const QPixmap head(MainDef::HEAD_IMAGE);
+    const QPixmap separator(QStringLiteral(":/Separator_H"));
+    for (int x = 577; x <= 1342; ++x) {
+        if (!head.isNull())
+            p.drawPixmap(x, 0, head);
+        if (!separator.isNull()) {
+            p.drawPixmap(x, 52, separator);
+            p.drawPixmap(x, 616, separator);
+        }
+    }
+    p.drawPixmap(QRect(568, 0, 10, 1080), QPixmap(QStringLiteral(":/Main_talwe")));
+    p.drawPixmap(QRect(1343, 0, 10, 1080), QPixmap(QStringLiteral(":/Main_Vemo")));
+}
+
+void MainWindow::paintThreeParts(QWidget* w, const QString& left, const QString& centre,
+                                 const QString& right) {
+    QPainter p(w);
+    const QPixmap l(left), c(centre), r(right);
+    const int lw = l.isNull() ? 0 : l.width();
+    const int rw = r.isNull() ? 0 : r.width();
+    if (!l.isNull())
+        p.drawPixmap(0, 0, l.width(), w->height(), l);
+    if (!c.isNull())
+        p.drawTiledPixmap(lw, 0, w->width() - lw - rw, w->height(), c);
+    if (!r.isNull())
+        p.drawPixmap(w->width() - rw, 0, rw, w->height(), r);
+}
+
+bool MainWindow::eventFilter(QObject* obj, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (obj == centralWidget() && t == QEvent::Paint) {
+        QPainter p(centralWidget());
+        p.drawPixmap(0, 0, mBackground);
+    } else if (obj == mRecPanel || obj == mStreamPanel) {
+        if (t == QEvent::Paint) {
+            if (obj == mRecPanel)
+                paintThreeParts(mRecPanel, MainDef::REC_LEFT_IMAGE, MainDef::REC_CENTER_IMAGE,
+                                MainDef::REC_RIGHT_IMAGE);
+            else
+                paintStreamingPanel();
+        } else if (t == QEvent::MouseButtonPress || t == QEvent::TouchBegin) {
+            const bool rec = obj == mRecPanel;
+            if (mMainController) {
+                if (rec)
+                    mMainController->tapToShowRecording();
+                else
+                    mMainController->tapToShowStreaming();
+            }
+            LOG_USER_OPERATE(rec ? "Recording" : "Streaming", 200, "Tap Main Status Area");
+        }
+    } else if (obj == mMeterFrame && t == QEvent::Paint) {
+        paintThreeParts(mMeterFrame, MainDef::METER_LEFT_IMAGE, MainDef::METER_CENTER_IMAGE,
+                        MainDef::METER_RIGHT_IMAGE);
+    }
+    return QMainWindow::eventFilter(obj, event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    emit signalCloseEvent();
+    IGPUVideoUIController::getGPUVideoUIControllerInstance()->unInitialize();
+    QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,89 @@
+// Fakes of the main and next controllers for the window's tests: every call the window makes goes
+// into one journal, in order, so that the order across both controllers can be checked. The
+// process-wide getInstance() of both interfaces returns the fake a test installed (null otherwise).
+#pragma once
+
+#include <mainpanelshell/IMainController.h>
+#include <mainpanelshell/INextController.h>
+#include <mainpanelshell/MainPanelFactory.h>
+
+#include <QStringList>
+
+namespace shelltest {
+
+class FakeMainController : public IMainController {
+    Q_OBJECT
+public:
+    explicit FakeMainController(QStringList* journal) : mJournal(journal) {}
+
+    QString getPrefixPath() override { return prefix; }
+    bool initialize() override { return note("initialize"); }
+    IAuxController* getIAuxController() override { return nullptr; }
+    IEffectController* getIEffectController() override { return nullptr; }
+    IUIInputController* getIInputController() override { return nullptr; }
+    ILogoController* getILogoController() override { return nullptr; }
+    IOptionController* getIOptionController() override { return nullptr; }
+    ISceneController* getISceneController() override { return nullptr; }
+    ITitleController* getITitleController() override { return nullptr; }
+    ITransController* getITransController() override { return nullptr; }
+    INextController* getINextController() override { return nullptr; }
+    IMainCameraController* getICameraController() override { return nullptr; }
+    MainPanelFactory* getMainPanelFactoryInstance() override { return factory; }
+    void removeSubTab() override { note("removeSubTab"); }
+    void takeStart() override { note("takeStart"); }
+    void takeFinished() override { note("takeFinished"); }
+    void tapToShowStreaming() override { note("tapToShowStreaming"); }
+    void tapToShowRecording() override { note("tapToShowRecording"); }
+    void GetVersion(std::wstring) override {}
+    LAAudioDefine::_tagPGMLightValue getPGMLightValue() override { return light; }
+    void setInputMediaPlayerStatus(bool) override {}
+    void setAUXMediaPlayerStatus(bool) override {}
+    void powerOffUI() override {}
+    void powerOffUIBack() override {}
+    void WillPowerOff() override {}
+    void SetTimeBeforeReboot() override {}
+    void setTransSpeed(float s) override { note(QString::asprintf("setTransSpeed %.1f", s)); }
+    void closeMainWindowProcess() override { emit signalPowerOff(); }
+    void showMaskDialog(bool on) override { note(QStringLiteral("showMaskDialog %1").arg(on)); }
+    void showMessageDialog(bool) override {}
+
+    QString prefix;
+    MainPanelFactory* factory = nullptr;
+    LAAudioDefine::_tagPGMLightValue light;
+
+signals:
+    // The implementation's own signals the window connects to by name.
+    void signalGetCurrentStatusForMainWindowCtrl();
+    void signalChromakeyOnlyViewChanged(bool onlyView);
+
+private:
+    bool note(const QString& s) {
+        mJournal->append(QStringLiteral("main:") + s);
+        return true;
+    }
+    QStringList* mJournal;
+};
+
+class FakeNextController : public INextController {
+    Q_OBJECT
+public:
+    explicit FakeNextController(QStringList* journal) : mJournal(journal) {}
+    void tapTake() override { note("tapTake"); }
+    void tapCut() override { note("tapCut"); }
+    void tapPGM(bool enter) override { note(QStringLiteral("tapPGM %1").arg(enter)); }
+    void setTransitionSpeed(int entry) override { note(QStringLiteral("setTransitionSpeed %1").arg(entry)); }
+    int getTransitionSpeed() override { return speed; }
+    void setAutoChromakeySampleArea(float, float, float) override {}
+    void sendAutoTrackingMousePressEvent(int, int) override {}
+    int speed = 1;
+
+private:
+    void note(const QString& s) { mJournal->append(QStringLiteral("next:") + s); }
+    QStringList* mJournal;
+};
+
+// What getInstance() of the two interfaces hands out in this test program.
+extern FakeMainController* gFakeMain;
+extern FakeNextController* gFakeNext;
+
+} // namespace shelltest
