@@ -24,8 +24,6 @@
 #include <vxtoolkit/VXLineEdit.h>
 #include <vxtoolkit/VXToolTip.h>
 
-#include <j4sys.h>
-
 #include <QApplication>
 #include <QDialog>
 #include <QHBoxLayout>
@@ -42,13 +40,9 @@ using pagecall::Pointer;
 const unsigned char SubMainWindow::m_dynamicTabIndex[5] = {6, 7, 8, 9, 10};
 
 namespace {
-// The translation folder under the installation prefix, inside the system root.
+// The translation folder under the installation prefix (which already lies inside the system root).
 QString translationFolder(const QString& prefix) {
-    const QByteArray path = (prefix + "/share/orvanta/translations/SubPanel/").toUtf8();
-    char buffer[4096];
-    if (j4sys_syspath(buffer, sizeof buffer, path.constData()) < 0)
-        return QString::fromUtf8(path);
-    return QString::fromUtf8(buffer);
+    return prefix + "/share/orvanta/translations/SubPanel/";
 }
 } // namespace
 

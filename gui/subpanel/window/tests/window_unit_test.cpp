@@ -20,8 +20,14 @@
 #include <ptc/ModuleId.h>
 #include <vxtoolkit/VXButtons.h>
 
+#include <subpanelshell/SubUIAudioMixerController.h>
+
+#include <j4sys.h>
+
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -104,6 +110,9 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         XVFB_REQUIRE_DISPLAY();
+        // The library's roots are this test's.
+        j4sys_exit();
+        j4sys_init();
         mBase = fixtures::freeIdentityBase();
         ASSERT_GT(mBase, 0);
         PTC::setIdentityBase(mBase);
@@ -477,6 +486,87 @@ TEST_F(WindowTest, OverlaysGoToTheKeyboardWhileItShows) {
     EXPECT_FALSE(keyboard->grayMaskShown(SoftKeyBoardWindow::kMessage));
 }
 
+TEST_F(WindowTest, SystemLanguageLoadsItsTranslationAndFont) {
+    // The installation prefix inside this test's system root.
+    const QString prefix = mWindow->mainController()->getPrefixPath();
+    ASSERT_EQ(prefix, QString::fromLocal8Bit(getenv("QV_ROOT")) + "/usr");
+    const QString folder = prefix + "/share/orvanta/translations/SubPanel/";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    for (const char* name : {"en.qm", "cn.qm"})
+        ASSERT_TRUE(QFile::copy(QString(SUBWINDOW_QM_DIR) + "/" + name, folder + name));
+    mWindow->slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageType(2));
+    EXPECT_EQ(button(kCamera)->text(), QString::fromUtf8("摄像机"));
+    EXPECT_EQ(button(kMixer)->text(), QString::fromUtf8("调音台"));
+    EXPECT_EQ(mWindow->systemFont().family(), "DFHeiW5-A");
+    EXPECT_EQ(mWindow->systemFont().pixelSize(), 24);
+    // Another value keeps the family and loads nothing new.
+    mWindow->slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageType(3));
+    EXPECT_EQ(mWindow->systemFont().family(), "DFHeiW5-A");
+    mWindow->slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageType(1));
+    EXPECT_EQ(button(kCamera)->text(), "Camera");
+    EXPECT_EQ(mWindow->systemFont().family(), "KDT");
+}
+
+// A view plugged in as its library would do it: its page's slots are called and its signals connected
+// by name, its controller handed over when the main controller's data are in, its binder run.
+class FakeMixerPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int updates = 0;
+    ISubUIAudioMixerController* controller = nullptr;
+    SoftKeyBoardWindow* keyboard = nullptr;
+
+public slots:
+    void loadAudioMixerController(ISubUIAudioMixerController* c) { controller = c; }
+    void setSoftKeyBoardWindowHandle(SoftKeyBoardWindow* k) { keyboard = k; }
+    void updateAudioMixerMain() { ++updates; }
+
+signals:
+    void clickedAccessSignals(qint32 channel, QString name, qint32 value, bool enabled);
+};
+
+class PluggedWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        SubPages::setMaker(SubPages::AudioMixer, [this](QFont*, QWidget* parent) {
+            mMixer = new FakeMixerPage(parent);
+            return mMixer;
+        });
+        SubPages::setBinder(SubPages::AudioMixer, [this](QWidget* page, SubMainController* main) {
+            mBound = page == mMixer && main != nullptr;
+        });
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        SubPages::reset();
+    }
+    FakeMixerPage* mMixer = nullptr;
+    bool mBound = false;
+};
+
+TEST_F(PluggedWindowTest, APluggedPageIsDrivenByName) {
+    ASSERT_NE(mMixer, nullptr);
+    EXPECT_EQ(mWindow->page(SubPages::AudioMixer), mMixer);
+    EXPECT_EQ(mMixer->updates, 1); // the first entry of the Audio Mixer
+    EXPECT_EQ(mMixer->keyboard, mWindow->softKeyBoardWindow());
+    EXPECT_EQ(mMixer->controller, nullptr);
+    mWindow->mainController()->sendInitSuccessMessage();
+    EXPECT_EQ(mMixer->controller,
+              static_cast<ISubUIAudioMixerController*>(
+                  mWindow->mainController()->getIManagerControllerInstance()->getAudioMixerController()));
+    EXPECT_TRUE(mBound);
+    // The mixer's access button opens the access page over the tabs; its return comes back.
+    emit mMixer->clickedAccessSignals(2, "Fader 3", 120, true);
+    EXPECT_TRUE(mWindow->tabContainer()->isHidden());
+    EXPECT_FALSE(mWindow->page(SubPages::AudioAccess)->isHidden());
+    mWindow->loadCentralWidget();
+    EXPECT_FALSE(mWindow->tabContainer()->isHidden());
+    EXPECT_TRUE(mWindow->page(SubPages::AudioAccess)->isHidden());
+    EXPECT_EQ(mMixer->updates, 2);
+}
+
 TEST(SubPages, PlaceholdersUntilAViewPlugsItsPageIn) {
     XVFB_REQUIRE_DISPLAY();
     QFont font;
@@ -493,3 +583,5 @@ TEST(SubPages, PlaceholdersUntilAViewPlugsItsPageIn) {
     EXPECT_TRUE(SubPages::isPlaceholder(SubPages::make(SubPages::Camera, &font, &parent)));
 }
 } // namespace
+
+#include "window_unit_test.moc"
