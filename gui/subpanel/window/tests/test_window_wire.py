@@ -6,6 +6,7 @@ the private X server and gives this process its DISPLAY."""
 
 import json
 import os
+import re
 import subprocess
 import tempfile
 import unittest
@@ -42,6 +43,22 @@ AUDIO_MIXER_TAB = (320 + 8 + 87, 1080 + 34)
 TITLER_BUTTON = (320 + 8 + 1024 + 100, 1080 + 58 + 620 + 24)
 
 
+def map_function_keys():
+    """Gives F34 and F35 keycodes of their own on the test server (the spare FK13 and FK14), so that
+    xdotool types them without its short-lived remapping, which a client may read after it is undone."""
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "keymap.xkb")
+        subprocess.run(["xkbcomp", "-xkb", os.environ["DISPLAY"], path], check=True, timeout=GUARD,
+                       capture_output=True)
+        with open(path) as f:
+            text = f.read()
+        text = re.sub(r"key <FK13> \{[^}]*\};", "key <FK13> { [ F34 ] };", text)
+        text = re.sub(r"key <FK14> \{[^}]*\};", "key <FK14> { [ F35 ] };", text)
+        with open(path, "w") as f:
+            f.write(text)
+        subprocess.run(["xkbcomp", path, os.environ["DISPLAY"]], check=True, timeout=GUARD, capture_output=True)
+
+
 def click(point):
     xdotool("mousemove", point[0], point[1], "click", "1")
 
@@ -52,6 +69,7 @@ class RunningWindow(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
+        map_function_keys()
         cls.base = base = free_block()
         cls.backend = w.Listener(base)
         cls.main_panel = w.Listener(base + 1)
