@@ -256,10 +256,19 @@ void SubMainWindow::slotInitializeWindowsCtrl() {
 // ---- system setup callbacks ---------------------------------------------------------------------
 
 namespace {
-// Hands the setup page one group's controller; the setup controllers' types belong to the setup views,
-// whose binder takes them, so the window only names the group.
+// Hands the setup page one group's controller. The controllers the shell knows (languages, video) go by
+// their type; the others' types belong to the setup views, whose binder hands them, so the window only
+// names the group.
 void handSetup(QWidget* setupPage, const char* setter) {
     call(setupPage, setter);
+}
+} // namespace
+
+namespace {
+ISysVideoController* videoController(SubMainController* main) {
+    return main && main->getSubSysManageController()
+               ? main->getSubSysManageController()->getSysVideoController()
+               : nullptr;
 }
 } // namespace
 
@@ -267,7 +276,12 @@ void SubMainWindow::slotSetSysProjectController() {
     handSetup(mPages[SubPages::SystemSetup], "setSysProjectController()");
 }
 void SubMainWindow::slotLanguageCallBack() {
-    handSetup(mPages[SubPages::SystemSetup], "setSysLanguageController()");
+    ISysLanguageController* languages =
+        mMainController && mMainController->getSubSysManageController()
+            ? mMainController->getSubSysManageController()->getSysLanguageController()
+            : nullptr;
+    call(mPages[SubPages::SystemSetup], "setSysLanguageController(ISysLanguageController*)",
+         Pointer("ISysLanguageController*", languages).arg());
 }
 void SubMainWindow::slotDateTimeCallBack() {
     handSetup(mPages[SubPages::SystemSetup], "setSysDateTimeController()");
@@ -282,22 +296,22 @@ void SubMainWindow::slotSNMPCallBack() {
     handSetup(mPages[SubPages::SystemSetup], "setSysSNMPController()");
 }
 void SubMainWindow::slotVideoInputCallBack() {
-    ISysVideoController* video = mMainController && mMainController->getSubSysManageController()
-                                     ? mMainController->getSubSysManageController()->getSysVideoController()
-                                     : nullptr;
-    const Pointer controller("ISysVideoController*", video);
+    const Pointer controller("ISysVideoController*", videoController(mMainController));
     call(mPages[SubPages::SystemSetup], "setSysVideoInputController(ISysVideoController*)", controller.arg());
     for (SubPages::Page p : {SubPages::Camera, SubPages::CameraSetup, SubPages::TrackSetup})
         call(mPages[p], "loadVideoSetupInputController(ISysVideoController*)", controller.arg());
 }
 void SubMainWindow::slotVideoFormatCallBack() {
-    handSetup(mPages[SubPages::SystemSetup], "setSysVideoFormatController()");
+    call(mPages[SubPages::SystemSetup], "setSysVideoFormatController(ISysVideoController*)",
+         Pointer("ISysVideoController*", videoController(mMainController)).arg());
 }
 void SubMainWindow::slotVideoOutputCallBack() {
-    handSetup(mPages[SubPages::SystemSetup], "setSysVideoOutputController()");
+    call(mPages[SubPages::SystemSetup], "setSysVideoOutputController(ISysVideoController*)",
+         Pointer("ISysVideoController*", videoController(mMainController)).arg());
 }
 void SubMainWindow::slotVideoTimeCodeCallBack() {
-    handSetup(mPages[SubPages::SystemSetup], "setSysVideoTimeCodeController()");
+    call(mPages[SubPages::SystemSetup], "setSysVideoTimeCodeController(ISysVideoController*)",
+         Pointer("ISysVideoController*", videoController(mMainController)).arg());
 }
 void SubMainWindow::slotOthersCallBack() {
     handSetup(mPages[SubPages::SystemSetup], "setSysOthersController()");
@@ -379,7 +393,7 @@ void SubMainWindow::slotEmbeddedAudioStatusForInitial(bool bStatus) {
 // ---- keys, painting, power-off ------------------------------------------------------------------
 
 void SubMainWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (!mMainController || event->isAutoRepeat())
+    if (!mMainController)
         return;
     int value = 0;
     const int key = event->key();

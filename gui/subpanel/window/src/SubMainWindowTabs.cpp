@@ -175,7 +175,7 @@ void SubMainWindow::setupTabs() {
         button->setParent(mTabContainer);
         // Keys belong to the window (they go to the main panel), never to a tab button.
         button->setFocusPolicy(Qt::NoFocus);
-        button->setText(tr("%1").arg(tr(mTabs[i].name.toUtf8().constData())));
+        button->setText(tr("%1").arg(mTabs[i].name));
         button->setStyleSheet("color:rgb(220,220,220)");
         button->setFont(mSystemFont);
         button->setFixedSize(kTabSpecs[i].width, 53);
