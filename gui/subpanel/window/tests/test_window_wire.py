@@ -220,6 +220,29 @@ class RunningWindow(unittest.TestCase):
         self.marker()
         self.assertEqual([op for op in self.journal_ops() if op["op"] == "handleKeyEvent"], [])
 
+    def test_6_camera_reports_show_and_hide_the_camera_tab(self):
+        def tab_and_camera_notifies():
+            return [n for n in self.notifies(21) if n[0] in ("sendCamConnectionNotify", "sendCameraTabShowNotify")]
+
+        # A camera input (camera 2) selected before any camera reported: no tab notify.
+        self.client.serve("ISubPanelController", "selectInput", iClientID=2, iInputNo=0, iPortNum=2, iConnector=4,
+                          iVideoFormat=3, iInputType=0, iInputID=5)
+        self.marker()
+        self.assertEqual(tab_and_camera_notifies(), [])
+        steps = [((2, 0), [("sendCamConnectionNotify", [0, 2, 0]), ("sendCameraTabShowNotify", [True])]),
+                 ((2, 0), [("sendCamConnectionNotify", [0, 2, 0])]),
+                 ((2, 1), [("sendCamConnectionNotify", [0, 2, 1]), ("sendCameraTabShowNotify", [False])]),
+                 ((3, 0), [("sendCamConnectionNotify", [0, 3, 0])])]
+        expected = []
+        for (camera, status), sent in steps:
+            self.client.serve("ISubPanelController", "sendCameraConnectionNotify", camID=camera, isDisconnected=status)
+            expected += sent
+            w.wait_until(lambda: len(tab_and_camera_notifies()) >= len(expected), "the notifies of %d" % camera)
+        self.marker()
+        got = [(name, [bool(v) if name == "sendCameraTabShowNotify" else v for v in values])
+               for name, values in tab_and_camera_notifies()]
+        self.assertEqual(got, expected)
+
 
 if __name__ == "__main__":
     unittest.main()
