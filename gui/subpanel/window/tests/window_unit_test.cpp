@@ -567,6 +567,84 @@ TEST_F(PluggedWindowTest, APluggedPageIsDrivenByName) {
     EXPECT_EQ(mMixer->updates, 2);
 }
 
+// The setup page leaves through its own confirmation: the window asks, the reply decides.
+class FakeSetupPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int asked = 0;
+    int shownMain = 0;
+
+public slots:
+    void postMessage1029() { ++asked; }
+    void showSysMainPanel() { ++shownMain; }
+
+signals:
+    void signalChangePanelFormNetWork(bool isChanged);
+};
+
+class FakeFileManagerPage : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    int initialized = 0;
+
+public slots:
+    void Initialize() { ++initialized; }
+};
+
+class SetupWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        SubPages::setMaker(SubPages::SystemSetup,
+                           [this](QFont*, QWidget* parent) { return mSetup = new FakeSetupPage(parent); });
+        SubPages::setMaker(SubPages::FileManager, [this](QFont*, QWidget* parent) {
+            return mFiles = new FakeFileManagerPage(parent);
+        });
+        WindowTest::SetUp();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        SubPages::reset();
+    }
+    FakeSetupPage* mSetup = nullptr;
+    FakeFileManagerPage* mFiles = nullptr;
+};
+
+enum { kFileManager = 4, kSystemSetup = 5 };
+
+TEST_F(SetupWindowTest, LeavingTheSystemSetupWaitsForItsConfirmation) {
+    release(kSystemSetup, false);
+    ASSERT_EQ(mWindow->selectedTab(), kSystemSetup);
+    EXPECT_EQ(mSetup->shownMain, 1);
+    // Streaming asked for: the setup asks first and stays meanwhile.
+    release(kStreaming, false);
+    EXPECT_EQ(mSetup->asked, 1);
+    EXPECT_EQ(mWindow->selectedTab(), kSystemSetup);
+    EXPECT_FALSE(mSetup->isHidden());
+    // The operator stays: the setup is selected again.
+    emit mSetup->signalChangePanelFormNetWork(false);
+    EXPECT_EQ(mWindow->selectedTab(), kSystemSetup);
+    EXPECT_EQ(mWindow->currentTab(), Ui::TAB_SYSTEM_SETUP);
+    EXPECT_FALSE(mSetup->isHidden());
+    // Asked again and confirmed: Streaming is entered.
+    release(kStreaming, false);
+    EXPECT_EQ(mSetup->asked, 2);
+    emit mSetup->signalChangePanelFormNetWork(true);
+    EXPECT_EQ(mWindow->selectedTab(), kStreaming);
+    EXPECT_TRUE(mSetup->isHidden());
+    EXPECT_FALSE(mWindow->page(SubPages::Streaming)->isHidden());
+}
+
+TEST_F(SetupWindowTest, TheFileManagerIsInitialisedOncePerVisit) {
+    release(kFileManager, false);
+    release(kFileManager, false);
+    EXPECT_EQ(mFiles->initialized, 1);
+    release(kMixer, false);
+    release(kFileManager, false);
+    EXPECT_EQ(mFiles->initialized, 2);
+}
+
 TEST(SubPages, PlaceholdersUntilAViewPlugsItsPageIn) {
     XVFB_REQUIRE_DISPLAY();
     QFont font;
