@@ -65,7 +65,7 @@ void SubCameraSetup::initialize() {
     mTiltLabel = makeCaption(tr("Tilt Reverse"), 160, 30, 35, 235, caption);
     mTiltOn = makeButton(kLeftSkin, tr("On"), 144, 48, 224, 223);
     mTiltOff = makeButton(kRightSkin, tr("Off"), 144, 48, 366, 223);
-    mWhiteBalanceLabel = makeCaption(tr("White Balance"), 170, 30, 35, 331, Qt::AlignLeft);
+    mWhiteBalanceLabel = makeCaption(tr("White Balance"), 188, 30, 35, 331, Qt::AlignLeft);
     mWhiteBalance = new VXCombobox(contentWidget());
     mWhiteBalance->setStyleSheet(QStringLiteral("color:rgb(0, 0, 0)"));
     if (mFont) {

@@ -103,7 +103,9 @@ void SubSetupPageFrame::buildTitleBar(const QString& title, int titleWidth) {
     }
     mTitle->setStyleSheet(QStringLiteral("color:rgb(220,220,220)"));
     mTitle->setText(title);
-    mTitle->setFixedSize(titleWidth, 48);
+    // The width of the drawing leaves the Return button room; the whole title must show in the
+    // panel's font (the narrower width cut "Camera Settings" short).
+    mTitle->setFixedSize(std::max(titleWidth, 400), 48);
     mTitle->move(21, 16);
     mReturn = new VXPushbutton(QString::fromLatin1(kFullSkin), mBackground);
     mReturn->setFixedSize(104, 48);
