@@ -126,3 +126,26 @@ TEST_F(LooksTest, TextsFollowTheLanguage) {
 }
 
 } // namespace
+
+namespace {
+
+// The pad and the zoom slider share a touch lock group; a drag of the pad with the pointer must
+// leave every other control usable.
+TEST_F(LooksTest, ButtonsWorkAfterAPadDrag) {
+    XVFB_REQUIRE_DISPLAY();
+    SubCamera page(&font, nullptr);
+    page.move(0, 0);
+    page.loadSubCameraController(&controller);
+    emit controller.signalCameraDataUpdate();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    QWidget* ball = page.pad()->getCameraControlBall();
+    QTest::mousePress(ball, Qt::LeftButton, Qt::NoModifier, QPoint(44, 44));
+    QTest::mouseMove(ball, QPoint(80, 44));
+    QTest::mouseRelease(ball, Qt::LeftButton, Qt::NoModifier, QPoint(80, 44));
+    controller.take();
+    QTest::mouseClick(page.resetButton(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    EXPECT_EQ(controller.take(), QStringList{"setPanReset"});
+}
+
+} // namespace
