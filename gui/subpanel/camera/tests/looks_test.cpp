@@ -139,12 +139,19 @@ TEST_F(LooksTest, ButtonsWorkAfterAPadDrag) {
     emit controller.signalCameraDataUpdate();
     page.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
-    QWidget* ball = page.pad()->getCameraControlBall();
-    QTest::mousePress(ball, Qt::LeftButton, Qt::NoModifier, QPoint(44, 44));
-    QTest::mouseMove(ball, QPoint(80, 44));
-    QTest::mouseRelease(ball, Qt::LeftButton, Qt::NoModifier, QPoint(80, 44));
+    // The pointer as a person moves it, through the X server.
+    const QPoint c = page.pad()->mapToGlobal(QPoint(172, 172));
+    QStringList drag{"mousemove", QString::number(c.x()), QString::number(c.y()), "mousedown", "1"};
+    for (int dx = 4; dx <= 100; dx += 4)
+        drag << "mousemove" << QString::number(c.x() + dx) << QString::number(c.y());
+    xvfb::xdotool(drag);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page.pad()->isPressed(); }, 10000));
+    xvfb::xdotool({"mouseup", "1"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.pad()->isPressed(); }, 10000));
     controller.take();
-    QTest::mouseClick(page.resetButton(), Qt::LeftButton, Qt::NoModifier, QPoint(100, 20));
+    const QPoint r = page.resetButton()->mapToGlobal(QPoint(100, 20));
+    xvfb::xdotool({"mousemove", QString::number(r.x()), QString::number(r.y()), "click", "1"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !controller.calls.isEmpty(); }, 10000));
     EXPECT_EQ(controller.take(), QStringList{"setPanReset"});
 }
 
