@@ -357,3 +357,41 @@ TEST(CameraControllerLifetime, UnregistersWithItsClientId) {
 }
 
 } // namespace
+
+namespace {
+
+struct SetupNotify : ISubCameraSetupNotify {
+    QStringList got;
+    void sendCamConnectionNotify(CameraCtrl::tagCamConnectionStatus s) override {
+        got << QStringLiteral("connection %1 %2").arg(s.camID).arg(s.isDisconnected);
+    }
+    void sendCamInitStatusNotify(CameraCtrl::tagCamInitStatus s) override {
+        got << QStringLiteral("init %1 %2").arg(s.camID).arg(s.isNotReady);
+    }
+};
+
+SetupNotify* gSetupNotify = nullptr;
+
+TEST(CameraControllerRelays, CameraNoticesReachTheSetupReceiverWithoutASubPanelController) {
+    SetupNotify notify;
+    gSetupNotify = &notify;
+    SubCameraController::setRelaySources(nullptr,
+                                         [] { return static_cast<ISubCameraSetupNotify*>(gSetupNotify); });
+    std::vector<Call> calls;
+    StubFactory factory(&calls);
+    {
+        SubCameraController controller;
+        controller.setSubPanelFactory(&factory);
+        QSignalSpy connect(&controller, &ISubCameraController::signalConnectStatusChange);
+        controller.CamConnectionNotify(CameraCtrl::tagCamConnectionStatus{0, 3, 0});
+        controller.CamInitStatusNotify(CameraCtrl::tagCamInitStatus{0, 4, true, 1, 0});
+        // No sub panel controller: the mode-dialog report is skipped without a fault.
+        controller.setModeDialogShow(true);
+        EXPECT_EQ(connect.count(), 1);
+    }
+    SubCameraController::setRelaySources(nullptr, nullptr);
+    gSetupNotify = nullptr;
+    EXPECT_EQ(notify.got, (QStringList{"connection 3 0", "init 4 0"}));
+}
+
+} // namespace
