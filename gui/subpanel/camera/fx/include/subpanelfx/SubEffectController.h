@@ -10,11 +10,18 @@
 #include <payload/SceneCommonDefineEffectStatus.h>
 #include <payload/SubCommonDefine.h>
 
+#include <QMetaType>
 #include <QObject>
 
 namespace PTC {
 class IInstanceFactory;
 }
+
+namespace SceneCommonDefine {
+// The layer under adjustment as the main panel names it: 2 FG2, 0 and 1 FG1.
+enum emTargetID : int32_t {};
+} // namespace SceneCommonDefine
+Q_DECLARE_METATYPE(SceneCommonDefine::emTargetID)
 
 class ISubEffectController : public QObject, public IController {
     Q_OBJECT
