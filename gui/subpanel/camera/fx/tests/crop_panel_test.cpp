@@ -12,7 +12,6 @@
 #include <memory>
 
 namespace {
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 class CropPanel : public ::testing::Test {
 protected:

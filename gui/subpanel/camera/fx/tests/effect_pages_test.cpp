@@ -24,7 +24,6 @@ using namespace KeyDefine;
 using fxtest::Call;
 
 namespace {
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 class EffectTab : public ::testing::Test {
 protected:

@@ -27,7 +27,6 @@
 using fxtest::Call;
 
 namespace {
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 // Each test in its own root with the operation log on.
 class LoggedTest : public testing_support::TempRoot {
