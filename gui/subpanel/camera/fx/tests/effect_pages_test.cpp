@@ -14,6 +14,7 @@
 #include <xvfb/QtEnvironment.h>
 
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -343,6 +344,26 @@ TEST_F(EffectTab, ResetsAndSwitchesSendTheirIds) {
     EXPECT_FALSE(border->widthSlider()->slider()->isEnabled()) << "no echo yet: still off";
     echoAll();
     EXPECT_TRUE(border->widthSlider()->slider()->isEnabled());
+}
+
+TEST_F(EffectTab, LanguagesFromTheCompiledInTranslations) {
+    struct {
+        const char* file;
+        const char* others;
+        const char* crop;
+    } const cases[] = {{":/translations/subpanel_fx_en.qm", "Disable Others", "Crop"},
+                       {":/translations/subpanel_fx_cn.qm", "禁用其他", "裁剪"}};
+    auto* chroma = static_cast<SubEffectSubChromakey*>(tab->page(0));
+    for (const auto& c : cases) {
+        QTranslator tr;
+        ASSERT_TRUE(tr.load(QString::fromUtf8(c.file))) << c.file;
+        QCoreApplication::installTranslator(&tr);
+        tab->changeSystemLanguage();
+        EXPECT_EQ(chroma->othersSelector()->caption()->text(), QString::fromUtf8(c.others));
+        EXPECT_EQ(tab->menu()->button(2)->text(), QString::fromUtf8(c.crop));
+        EXPECT_EQ(font.pixelSize(), 24);
+        QCoreApplication::removeTranslator(&tr);
+    }
 }
 
 TEST_F(EffectTab, Picture) {
