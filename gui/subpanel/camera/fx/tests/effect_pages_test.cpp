@@ -89,6 +89,8 @@ TEST_F(EffectTab, MenuEnableAndHideTable) {
         {5, 0, "...E.", "H....", 3},  {5, 2, "...E.", "H....", 3},  {12, 0, "E.E.E", ".H...", 0},
         {12, 1, "E.E.E", ".H...", 0}, {12, 2, "..EEE", "H....", 2}, {13, 0, "E.E.E", ".H...", 2},
         {13, 2, "..EEE", "H....", 2}, {1, 2, ".EEEE", "H....", 2},  {2, 0, ".EEEE", "H....", 2},
+        {0, 1, "...E.", "H....", 3},  {0, 2, "...E.", "H....", 3},  {1, 1, ".EEEE", "H....", 3},
+        {2, 2, ".EEEE", "H....", 3},  {5, 1, "...E.", "H....", 3},  {13, 1, "E.E.E", ".H...", 0},
     };
     QSignalSpy target(tab.get(), &SubEffectMain::signalChangeEffectTargetID);
     for (const Case& c : cases) {
