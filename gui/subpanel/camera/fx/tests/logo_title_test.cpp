@@ -155,6 +155,19 @@ TEST_F(LogoTab, PressWithoutMoveSendsTwoForcedRecordsAndLogsBoth) {
                                      "sub Logo tab|Adjust Position to (4.5 ,-2.25 )"}));
 }
 
+TEST_F(LogoTab, Picture) {
+    SubCommonDefine::_tagLogoData data;
+    data.iClientID = 2;
+    data.fPosX = 6.0f;
+    data.fPosY = 3.0f;
+    logo.setLogoInitData(&data);
+    page->initLogoPosition();
+    QImage shot = page->grab().toImage();
+    if (const char* dir = getenv("VX_SCREENSHOT_DIR"))
+        shot.save(QString("%1/logo_tab.png").arg(dir));
+    EXPECT_FALSE(shot.isNull());
+}
+
 TEST_F(LogoTab, PadMovesBecomeUnforcedPositions) {
     SubCommonDefine::_tagLogoData data;
     data.iClientID = 2;
