@@ -1,13 +1,27 @@
 #include <subpanelshell/AudioManagerController.h>
 
-#include <subpanelshell/SubCameraController.h>
-#include <subpanelshell/SubEffectController.h>
-#include <subpanelshell/SubLogoController.h>
-#include <subpanelshell/SubTitleController.h>
+#include <subpanelcamera/SubCameraController.h>
+#include <subpanelfx/SubEffectController.h>
+#include <subpanelfx/SubLogoController.h>
+#include <subpanelfx/SubTitleController.h>
+#include <subpanelshell/SubPanelController.h>
+#include <subpanelshell/SubPanelFactory.h>
 #include <subpanelshell/SubUIAudioAccessController.h>
 #include <subpanelshell/SubUIAudioInputListController.h>
 #include <subpanelshell/SubUIAudioMixerController.h>
 #include <subpanelshell/SubUIAudioSetupController.h>
+
+namespace {
+// The camera controller passes the camera notices on to the served sub panel controller and to the
+// system setup's camera receiver. The setup views that would receive them are not part of the sub panel
+// yet: until they are, that relay is skipped.
+ISubPanelController* servedSubPanelController() {
+    return SubPanelController::getInstance();
+}
+ISubCameraSetupNotify* setupCameraReceiver() {
+    return nullptr;
+}
+} // namespace
 
 void AudioManagerController::createInstance() {
     if (!mAccess)
@@ -24,8 +38,10 @@ void AudioManagerController::createInstance() {
         mLogo = new SubLogoController();
     if (!mTitle)
         mTitle = new SubTitleController();
-    if (!mCamera)
+    if (!mCamera) {
+        SubCameraController::setRelaySources(&servedSubPanelController, &setupCameraReceiver);
         mCamera = new SubCameraController();
+    }
 }
 
 void AudioManagerController::initializeSubPanelFactory(SubPanelFactory* factory) {

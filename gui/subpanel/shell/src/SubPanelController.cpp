@@ -1,13 +1,13 @@
 #include <subpanelshell/SubPanelController.h>
 
+#include <subpanelcamera/SubCameraController.h>
+#include <subpanelfx/SubEffectController.h>
+#include <subpanelfx/SubLogoController.h>
+#include <subpanelfx/SubTitleController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/ShellLog.h>
-#include <subpanelshell/SubCameraController.h>
-#include <subpanelshell/SubEffectController.h>
-#include <subpanelshell/SubLogoController.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubMediaPlayerController.h>
-#include <subpanelshell/SubTitleController.h>
 
 #include <cmnfw/Singleton.h>
 

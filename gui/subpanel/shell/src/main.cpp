@@ -3,6 +3,7 @@
 #include <subpanelshell/SubMainController.h>
 
 #include <subpanelwindow/SubMainWindow.h>
+#include <subpanelwindow/SubPanelViews.h>
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXDialogs.h>
@@ -61,6 +62,8 @@ int main(int argc, char* argv[]) {
     QStringList arguments = app.arguments();
     arguments.removeFirst();
 
+    // The views' pages go into the window's page table before the window makes its pages.
+    SubPanelViews::registerPages();
     auto* window = new SubMainWindow();
     window->setAttribute(Qt::WA_NativeWindow);
     if (arguments.contains("-right"))

@@ -215,7 +215,8 @@ class Client:
 
 
 REGISTERED = {"IAPPEventFilter": "registerCallBack", "IAudioManager": "registerCallBack",
-              "ICurrentStatusManager": "registerCallbackFunc", "IMessageCenter": "registerCallBack",
+              "ICameraController": "registerCallBack", "ICurrentStatusManager": "registerCallbackFunc",
+              "IMessageCenter": "registerCallBack", "INextVideoController": "registerCallBack",
               "IPowerManager": "registerCallBack", "IProjectDataManager": "registerCallBack",
               "ISystemSetupManager": "registerCallBack"}
 

@@ -2,17 +2,18 @@
 
 #include "PageCalls.h"
 
+#include <subpanelcamera/SubCameraController.h>
+#include <subpanelcommon/ISubCameraController.h>
+#include <subpanelfx/SubEffectController.h>
+#include <subpanelfx/SubLogoController.h>
+#include <subpanelfx/SubTitleController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/ShellLog.h>
 #include <subpanelshell/SoftKeyBoardController.h>
-#include <subpanelshell/SubCameraController.h>
-#include <subpanelshell/SubEffectController.h>
-#include <subpanelshell/SubLogoController.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubMediaPlayerController.h>
 #include <subpanelshell/SubStreamingController.h>
 #include <subpanelshell/SubSysSetupManagerController.h>
-#include <subpanelshell/SubTitleController.h>
 #include <subpanelshell/SubUIAudioAccessController.h>
 #include <subpanelshell/SubUIAudioInputListController.h>
 #include <subpanelshell/SubUIAudioMixerController.h>
@@ -118,6 +119,8 @@ SubMainWindow::~SubMainWindow() {
         record.page = nullptr;
     delete mMainController;
     mMainController = nullptr;
+    delete mVideoInputSettings;
+    mVideoInputSettings = nullptr;
     SUB_SHELL_LOG(module, " sub C Destr ");
     SUB_SHELL_LOG(module, " sub endDestructor ");
 }
@@ -216,10 +219,14 @@ void SubMainWindow::slotInitializeWindowsCtrl() {
         const Pointer inputList(
             "ISubUIAudioInputListController*",
             static_cast<ISubUIAudioInputListController*>(registry->getAudioInputListController()));
-        const Pointer effect("SubEffectController*", registry->getSubEffectController());
-        const Pointer logo("SubLogoController*", registry->getSubLogoController());
-        const Pointer camera("SubCameraController*", registry->getCameraController());
-        const Pointer title("SubTitleController*", registry->getSubTitleController());
+        const Pointer effect("ISubEffectController*",
+                             static_cast<ISubEffectController*>(registry->getSubEffectController()));
+        const Pointer logo("ISubLogoController*",
+                           static_cast<ISubLogoController*>(registry->getSubLogoController()));
+        const Pointer camera("ISubCameraController*",
+                             static_cast<ISubCameraController*>(registry->getCameraController()));
+        const Pointer title("ISubTitleController*",
+                            static_cast<ISubTitleController*>(registry->getSubTitleController()));
         call(mPages[SubPages::AudioMixer], "loadAudioMixerController(ISubUIAudioMixerController*)",
              mixer.arg());
         call(mPages[SubPages::SystemSetup], "setAudioSetupController(ISubUIAudioSetupController*)",
@@ -228,15 +235,16 @@ void SubMainWindow::slotInitializeWindowsCtrl() {
              access.arg());
         call(mPages[SubPages::InputList], "setAudioInputController(ISubUIAudioInputListController*)",
              inputList.arg());
-        call(mPages[SubPages::Effect], "setEffectController(SubEffectController*)", effect.arg());
-        call(mPages[SubPages::Camera], "setEffectController(SubEffectController*)", effect.arg());
-        call(mPages[SubPages::Logo], "setSubLogoController(SubLogoController*)", logo.arg());
-        call(mPages[SubPages::Camera], "loadSubCameraController(SubCameraController*)", camera.arg());
-        call(mPages[SubPages::SystemSetup], "setSubCameraController(SubCameraController*)", camera.arg());
-        call(mPages[SubPages::CameraSetup], "loadSubCameraSetupController(SubCameraController*)",
+        call(mPages[SubPages::Effect], "setEffectController(ISubEffectController*)", effect.arg());
+        call(mPages[SubPages::Camera], "setEffectController(ISubEffectController*)", effect.arg());
+        call(mPages[SubPages::Logo], "setSubLogoController(ISubLogoController*)", logo.arg());
+        call(mPages[SubPages::Camera], "loadSubCameraController(ISubCameraController*)", camera.arg());
+        call(mPages[SubPages::SystemSetup], "setSubCameraController(ISubCameraController*)", camera.arg());
+        call(mPages[SubPages::CameraSetup], "loadSubCameraSetupController(ISubCameraController*)",
              camera.arg());
-        call(mPages[SubPages::TrackSetup], "loadSubTrackSetupController(SubCameraController*)", camera.arg());
-        call(mPages[SubPages::Title], "setISubTitleController(SubTitleController*)", title.arg());
+        call(mPages[SubPages::TrackSetup], "loadSubTrackSetupController(ISubCameraController*)",
+             camera.arg());
+        call(mPages[SubPages::Title], "setISubTitleController(ISubTitleController*)", title.arg());
     }
     if (main && main->getISubStreamingControllerInstance())
         call(mPages[SubPages::Streaming], "loadStreamingController(SubStreamingController*)",
@@ -265,6 +273,22 @@ void handSetup(QWidget* setupPage, const char* setter) {
 } // namespace
 
 namespace {
+// The camera pages' view of the setup's input settings: the record of a port, or none.
+class VideoInputSettings : public ISubVideoInputSettings {
+public:
+    void setController(ISysVideoController* controller) { mController = controller; }
+    const SystemSetupDef::tagSystemVideoInputSetting* inputSetting(int port) const override {
+        if (!mController)
+            return nullptr;
+        const auto& settings = mController->getVideoInputSettings();
+        auto it = settings.find(port);
+        return it == settings.end() ? nullptr : &it->second;
+    }
+
+private:
+    ISysVideoController* mController = nullptr;
+};
+
 ISysVideoController* videoController(SubMainController* main) {
     return main && main->getSubSysManageController()
                ? main->getSubSysManageController()->getSysVideoController()
@@ -296,10 +320,19 @@ void SubMainWindow::slotSNMPCallBack() {
     handSetup(mPages[SubPages::SystemSetup], "setSysSNMPController()");
 }
 void SubMainWindow::slotVideoInputCallBack() {
-    const Pointer controller("ISysVideoController*", videoController(mMainController));
+    ISysVideoController* video = videoController(mMainController);
+    const Pointer controller("ISysVideoController*", video);
     call(mPages[SubPages::SystemSetup], "setSysVideoInputController(ISysVideoController*)", controller.arg());
+    // The camera pages read the input settings through an adapter that asks the controller each time,
+    // so a later list of the setup is seen without a new hand-out.
+    if (!video)
+        return;
+    if (!mVideoInputSettings)
+        mVideoInputSettings = new VideoInputSettings();
+    static_cast<VideoInputSettings*>(mVideoInputSettings)->setController(video);
+    const Pointer settings("ISubVideoInputSettings*", mVideoInputSettings);
     for (SubPages::Page p : {SubPages::Camera, SubPages::CameraSetup, SubPages::TrackSetup})
-        call(mPages[p], "loadVideoSetupInputController(ISysVideoController*)", controller.arg());
+        call(mPages[p], "loadVideoSetupInputController(ISubVideoInputSettings*)", settings.arg());
 }
 void SubMainWindow::slotVideoFormatCallBack() {
     call(mPages[SubPages::SystemSetup], "setSysVideoFormatController(ISysVideoController*)",
@@ -345,6 +378,17 @@ void SubMainWindow::slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageTyp
         mTranslator = new QTranslator(this);
     if (!file.isEmpty() && mTranslator->load(file, folder, QString(), QString()))
         QCoreApplication::installTranslator(mTranslator);
+    // The camera and effect views carry their catalogues inside their libraries.
+    const QString suffix = language == 1 ? "en" : language == 2 ? "cn" : QString();
+    if (!suffix.isEmpty()) {
+        for (auto [translator, catalogue] : {std::make_pair(&mCameraTranslator, "subpanel_camera"),
+                                             std::make_pair(&mFxTranslator, "subpanel_fx")}) {
+            if (!*translator)
+                *translator = new QTranslator(this);
+            if ((*translator)->load(QString(":/translations/%1_%2.qm").arg(catalogue, suffix)))
+                QCoreApplication::installTranslator(*translator);
+        }
+    }
     VXLineEdit::setLimitMessage(tr("The following characters cannot be entered."),
                                 tr("You can only enter up to 1% characters."));
     mSystemFont.setPixelSize(24);
@@ -572,7 +616,8 @@ void SubMainWindow::connectSignalsAndSlots() {
               SIGNAL(signalStreamingRecIsStart(bool, QString)));
     connectIf(recording, SIGNAL(signalRecordingIsStart(bool, QString)), setup,
               SIGNAL(signalRecordingRecIsStart(bool, QString)));
-    connectIf(effect, SIGNAL(signalChangeEffectTargetID(int)), this, SLOT(slotChangeEffectTargetID(int)));
+    connectIf(effect, SIGNAL(signalChangeEffectTargetID(SceneCommonDefine::emTargetID)), this,
+              SLOT(slotChangeEffectTargetID(SceneCommonDefine::emTargetID)));
     for (QWidget* target : {fileManager, mediaPlayer}) {
         connectIf(recording, SIGNAL(signalRecordingIsStart(bool, QString)), target,
                   SIGNAL(signalRecordingIsStart(bool, QString)));

@@ -5,9 +5,9 @@
 
 #include "PageCalls.h"
 
+#include <subpanelfx/SubEffectController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/ShellLog.h>
-#include <subpanelshell/SubEffectController.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubMediaPlayerController.h>
 #include <subpanelshell/SubMessageController.h>
@@ -810,7 +810,7 @@ void SubMainWindow::slotReleaseReturnTrackControlTab() {
     mFileManagerInitialized = false;
 }
 
-void SubMainWindow::slotChangeEffectTargetID(int targetID) {
+void SubMainWindow::slotChangeEffectTargetID(SceneCommonDefine::emTargetID targetID) {
     if (targetID == 0 || targetID == 1) {
         mEffectBadge->setStyleSheet("background-image:url(:/Parts_026_Buttonicon_2f)");
         mEffectBadge->show();

@@ -4,9 +4,9 @@
 // service reaching the stand-in window in call order.
 #include <subpanelwindow/SubMainWindow.h>
 
+#include <subpanelcamera/SubCameraController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/SoftKeyBoardController.h>
-#include <subpanelshell/SubCameraController.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubPanelController.h>
 #include <subpanelshell/SubSysSetupManagerController.h>
@@ -284,7 +284,7 @@ TEST_F(WindowTest, CameraTabFollowsTheCurrentCamerasReports) {
     auto* camera = mWindow->mainController()->getIManagerControllerInstance()->getCameraController();
     // Before any camera reported: the camera is chosen, no tab is shown or hidden.
     mPanel->selectInput(input(0, 2, 4, 3, 0, 7));
-    EXPECT_EQ(camera->cameraID(), 2);
+    EXPECT_EQ(camera->getCameraID(), 2);
     EXPECT_EQ(SubPanelController::currentCameraID(), 2);
     EXPECT_EQ(take(), std::vector<std::string>{});
     EXPECT_FALSE(shown(kCamera));
@@ -390,7 +390,7 @@ TEST_F(WindowTest, EffectTargetBadge) {
                                                  {3, nullptr},
                                                  {-1, nullptr}};
     for (const auto& [target, sheet] : cases) {
-        mWindow->slotChangeEffectTargetID(target);
+        mWindow->slotChangeEffectTargetID(static_cast<SceneCommonDefine::emTargetID>(target));
         EXPECT_EQ(!mWindow->effectBadge()->isHidden(), sheet != nullptr) << target;
         if (sheet) {
             EXPECT_EQ(mWindow->effectBadge()->styleSheet(), sheet) << target;

@@ -27,14 +27,15 @@ public:
     SubCamera(QFont* font, QWidget* parent);
     ~SubCamera() override;
 
-    void loadSubCameraController(ISubCameraController* controller);
-    void loadVideoSetupInputController(ISubVideoInputSettings* settings);
-    void setEffectController(ISubEffectController* controller) { mEffect = controller; }
-    void setInputPortNum(int port);
-    void updataCamera();
-    void resetSlidersValue();
-    void resetTimer();
-    void changeSystemLanguage();
+    // The window reaches these by name, through the meta-object.
+    Q_INVOKABLE void loadSubCameraController(ISubCameraController* controller);
+    Q_INVOKABLE void loadVideoSetupInputController(ISubVideoInputSettings* settings);
+    Q_INVOKABLE void setEffectController(ISubEffectController* controller) { mEffect = controller; }
+    Q_INVOKABLE void setInputPortNum(int port);
+    Q_INVOKABLE void updataCamera();
+    Q_INVOKABLE void resetSlidersValue();
+    Q_INVOKABLE void resetTimer();
+    Q_INVOKABLE void changeSystemLanguage();
 
     // The page's state and controls, for the window's wiring and for tests.
     int inputPort() const { return mInputPort; }

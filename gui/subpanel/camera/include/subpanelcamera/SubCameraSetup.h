@@ -14,10 +14,11 @@ public:
     SubCameraSetup(QFont* font, QWidget* parent);
     ~SubCameraSetup() override;
 
-    void loadVideoSetupInputController(ISubVideoInputSettings* settings);
-    void loadSubCameraSetupController(ISubCameraController* controller);
-    void changeSystemLanguage();
-    void setInputPortNum(int port) { mInputPort = port; }
+    // The window reaches these by name, through the meta-object.
+    Q_INVOKABLE void loadVideoSetupInputController(ISubVideoInputSettings* settings);
+    Q_INVOKABLE void loadSubCameraSetupController(ISubCameraController* controller);
+    Q_INVOKABLE void changeSystemLanguage();
+    Q_INVOKABLE void setInputPortNum(int port) { mInputPort = port; }
     int getInputPortNum() const { return mInputPort; }
     void setFont(QFont* font) { setFrameFont(font); }
 

@@ -15,10 +15,11 @@ public:
     SubTrackSetup(QFont* font, QWidget* parent);
     ~SubTrackSetup() override;
 
-    void loadVideoSetupInputController(ISubVideoInputSettings* settings);
-    void loadSubTrackSetupController(ISubCameraController* controller);
-    void changeSystemLanguage();
-    void setInputPortNum(int port) { mInputPort = port; }
+    // The window reaches these by name, through the meta-object.
+    Q_INVOKABLE void loadVideoSetupInputController(ISubVideoInputSettings* settings);
+    Q_INVOKABLE void loadSubTrackSetupController(ISubCameraController* controller);
+    Q_INVOKABLE void changeSystemLanguage();
+    Q_INVOKABLE void setInputPortNum(int port) { mInputPort = port; }
     int getInputPortNum() const { return mInputPort; }
     void setFont(QFont* font) { setFrameFont(font); }
 

@@ -14,6 +14,13 @@
 #include <QMainWindow>
 #include <QStringList>
 
+namespace SceneCommonDefine {
+// The layer under adjustment the effect page names (2 FG2, 0 and 1 FG1); declared with the effect
+// controller.
+enum emTargetID : int32_t;
+} // namespace SceneCommonDefine
+
+class ISubVideoInputSettings;
 class QDialog;
 class QLabel;
 class QTranslator;
@@ -121,7 +128,7 @@ public slots:
     void slotReleaseTrackSetupTab();
     void slotReleaseReturnCameraControlTab();
     void slotReleaseReturnTrackControlTab();
-    void slotChangeEffectTargetID(int targetID);
+    void slotChangeEffectTargetID(SceneCommonDefine::emTargetID targetID);
 
     // Overlays and the soft keyboard.
     void slotShowBlackBoard();
@@ -210,6 +217,11 @@ private:
     SoftKeyBoardController* mSoftKeyBoardController = nullptr;
     SoftKeyBoardWindow* mSoftKeyBoard = nullptr;
     QTranslator* mTranslator = nullptr;
+    // The camera views' and the effect views' own catalogues, compiled into their libraries.
+    QTranslator* mCameraTranslator = nullptr;
+    QTranslator* mFxTranslator = nullptr;
+    // What the camera pages read of the video input setup, over the setup's video controller.
+    ISubVideoInputSettings* mVideoInputSettings = nullptr;
 
     // Tab state.
     unsigned mDynamicBits = 0;

@@ -13,8 +13,9 @@ public:
     SubEffectMain(QFont* font, QWidget* parent);
     ~SubEffectMain() override;
 
-    void setEffectController(ISubEffectController* controller);
-    void changeSystemLanguage();
+    // The window reaches these by name, through the meta-object.
+    Q_INVOKABLE void setEffectController(ISubEffectController* controller);
+    Q_INVOKABLE void changeSystemLanguage();
 
     PButtonSelectMenu* menu() const { return mMenu; }
     SubEffectSubPage* page(int id) const;

@@ -19,10 +19,11 @@ public:
     SubLogoMain(QFont* font, QWidget* parent);
     ~SubLogoMain() override;
 
-    void setSubLogoController(ISubLogoController* controller);
-    void setButtonInstance(QPushButton* button);
-    void initLogoPosition();
-    void changeSystemLagnuage();
+    // The window reaches these by name, through the meta-object.
+    Q_INVOKABLE void setSubLogoController(ISubLogoController* controller);
+    Q_INVOKABLE void setButtonInstance(QPushButton* button);
+    Q_INVOKABLE void initLogoPosition();
+    Q_INVOKABLE void changeSystemLagnuage();
 
     // Nearest integer by the first decimal digit, halves away from zero.
     static int changeToInt(float value);

@@ -17,9 +17,10 @@ class TitleUI : public VXCommonWidget {
 public:
     TitleUI(QFont* font, QWidget* parent);
 
-    void setISubTitleController(ISubTitleController* controller);
-    void initializeTitleWidgetData();
-    void changeSystemLanguage();
+    // The window reaches these by name, through the meta-object.
+    Q_INVOKABLE void setISubTitleController(ISubTitleController* controller);
+    Q_INVOKABLE void initializeTitleWidgetData();
+    Q_INVOKABLE void changeSystemLanguage();
     void setTabButton(VXPushbutton* button);
 
     // The slider position of a key value: the nearest hundredth, halves away from zero.

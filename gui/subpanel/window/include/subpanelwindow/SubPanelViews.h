@@ -1,0 +1,8 @@
+// The sub panel's views that have landed, plugged into the window's page table: the camera tab with its
+// camera setup and tracking setup pages, and the title, effect and logo pages. The process entry calls
+// it before the window is built; the pages of views still to come stay placeholders.
+#pragma once
+
+namespace SubPanelViews {
+void registerPages();
+} // namespace SubPanelViews

@@ -1,0 +1,23 @@
+#include <subpanelwindow/SubPanelViews.h>
+
+#include <subpanelwindow/SubPages.h>
+
+#include <subpanelcamera/SubCamera.h>
+#include <subpanelcamera/SubCameraSetup.h>
+#include <subpanelcamera/SubTrackSetup.h>
+#include <subpanelfx/SubEffectMain.h>
+#include <subpanelfx/SubLogoMain.h>
+#include <subpanelfx/TitleUI.h>
+
+namespace SubPanelViews {
+
+void registerPages() {
+    SubPages::setMaker(SubPages::Camera, [](QFont* f, QWidget* p) { return new SubCamera(f, p); });
+    SubPages::setMaker(SubPages::CameraSetup, [](QFont* f, QWidget* p) { return new SubCameraSetup(f, p); });
+    SubPages::setMaker(SubPages::TrackSetup, [](QFont* f, QWidget* p) { return new SubTrackSetup(f, p); });
+    SubPages::setMaker(SubPages::Title, [](QFont* f, QWidget* p) { return new TitleUI(f, p); });
+    SubPages::setMaker(SubPages::Effect, [](QFont* f, QWidget* p) { return new SubEffectMain(f, p); });
+    SubPages::setMaker(SubPages::Logo, [](QFont* f, QWidget* p) { return new SubLogoMain(f, p); });
+}
+
+} // namespace SubPanelViews
