@@ -3,6 +3,15 @@
 // the take mask, the HDCP refusal, the start splash's steps, the effect badge and the soft keyboard
 // service reaching the stand-in window in call order.
 #include <subpanelwindow/SubMainWindow.h>
+#include <subpanelwindow/SubPanelViews.h>
+
+#include <subpanelcamera/SubCamera.h>
+#include <subpanelcamera/SubCameraSetup.h>
+#include <subpanelcamera/SubTrackSetup.h>
+#include <subpanelfx/SubEffectMain.h>
+#include <subpanelfx/SubLogoMain.h>
+#include <subpanelfx/TitleUI.h>
+#include <subpanelwidgets/PButtons.h>
 
 #include <subpanelcamera/SubCameraController.h>
 #include <subpanelshell/AudioManagerController.h>
@@ -29,6 +38,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -659,6 +669,156 @@ TEST(SubPages, PlaceholdersUntilAViewPlugsItsPageIn) {
     EXPECT_FALSE(SubPages::isPlaceholder(plugged));
     SubPages::reset();
     EXPECT_TRUE(SubPages::isPlaceholder(SubPages::make(SubPages::Camera, &font, &parent)));
+}
+
+// The program's window: the camera, effect, logo and title views are its pages, and what the main panel
+// sends through the served sub panel controller reaches them through the real controllers.
+class JoinedWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        SubPanelViews::registerPages();
+        WindowTest::SetUp();
+        mWindow->mainController()->sendInitSuccessMessage();
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        SubPages::reset();
+    }
+    template <class T> T* view(SubPages::Page p) const { return qobject_cast<T*>(mWindow->page(p)); }
+};
+
+TEST_F(JoinedWindowTest, TheViewsAreThePages) {
+    EXPECT_NE(view<SubCamera>(SubPages::Camera), nullptr);
+    EXPECT_NE(view<SubCameraSetup>(SubPages::CameraSetup), nullptr);
+    EXPECT_NE(view<SubTrackSetup>(SubPages::TrackSetup), nullptr);
+    EXPECT_NE(view<TitleUI>(SubPages::Title), nullptr);
+    EXPECT_NE(view<SubEffectMain>(SubPages::Effect), nullptr);
+    EXPECT_NE(view<SubLogoMain>(SubPages::Logo), nullptr);
+    for (SubPages::Page p : {SubPages::CameraSetup, SubPages::TrackSetup}) {
+        EXPECT_EQ(mWindow->page(p)->parentWidget(), mWindow->centralWidget()) << p;
+        EXPECT_EQ(mWindow->page(p)->geometry(), QRect(0, 0, 1280, 768)) << p;
+    }
+    EXPECT_EQ(view<SubCamera>(SubPages::Camera)->parentWidget(), mWindow->pageArea());
+}
+
+TEST_F(JoinedWindowTest, CameraRelaysReachTheCameraPages) {
+    // Port 1 has auto tracking set in the input setup; port 2 has no record at all.
+    SystemSetupDef::tagSystemVideoInputSetting tracked;
+    tracked.iPortNumber = 1;
+    tracked.emAutoTracking = SystemSetupDef::AUTO_TRACKING_ON;
+    SystemSetupDef::tagSystemInputSettingList list;
+    list.iCount = 1;
+    list.items.push_back(tracked);
+    ISysVideoController::getInstance()->setVideoInputSettings(list);
+    mWindow->slotVideoInputCallBack();
+    registerTarget();
+    mPanel->sendCameraConnectionNotify(report(2, 0));
+    auto* camera = view<SubCamera>(SubPages::Camera);
+    auto* setup = view<SubCameraSetup>(SubPages::CameraSetup);
+    auto* track = view<SubTrackSetup>(SubPages::TrackSetup);
+    ASSERT_TRUE(camera && setup && track);
+
+    mPanel->selectInput(input(0, 2, 4, 3, 0, 2));
+    ASSERT_TRUE(shown(kCamera));
+    EXPECT_EQ(camera->inputPort(), 2);
+    EXPECT_FALSE(camera->autoTrackingSet()) << "no record: no auto tracking";
+    mPanel->selectInput(input(0, 2, 4, 3, 0, 1));
+    EXPECT_EQ(camera->inputPort(), 1);
+    EXPECT_EQ(setup->getInputPortNum(), 1);
+    EXPECT_EQ(track->getInputPortNum(), 1);
+    EXPECT_TRUE(camera->autoTrackingSet());
+    EXPECT_FALSE(camera->framingButton()->isHidden());
+
+    // The main panel takes pan and zoom away and gives them back.
+    mPanel->setSubCameraPanZoomEnable(false);
+    EXPECT_FALSE(camera->pad()->isEnabled());
+    mPanel->setSubCameraPanZoomEnable(true);
+    EXPECT_TRUE(camera->pad()->isEnabled());
+
+    // An effect pattern on the NEXT source blocks tracking, with its message.
+    EXPECT_FALSE(camera->effectBlocksTracking());
+    mPanel->setEffectPattern(3);
+    EXPECT_TRUE(camera->effectBlocksTracking());
+    EXPECT_FALSE(camera->message6004()->isHidden());
+
+    // The tracking page's pad drives the camera tab's; the setup pages open and return.
+    QSignalSpy pan(camera, &SubCamera::signalPanMoveDirectionChange);
+    emit track->signalPanMoveDirectionChange(CameraCtrl::emMoveDirection(1));
+    EXPECT_EQ(pan.size(), 1);
+    release(kCamera, false);
+    emit camera->pressCameraSetup();
+    EXPECT_FALSE(setup->isHidden());
+    emit setup->signalReturnCamera();
+    EXPECT_TRUE(setup->isHidden());
+    EXPECT_FALSE(camera->isHidden());
+}
+
+TEST_F(JoinedWindowTest, EffectStatusReachesTheEffectPageAndItsTargetTheBadge) {
+    auto* effect = view<SubEffectMain>(SubPages::Effect);
+    ASSERT_NE(effect, nullptr);
+    const struct {
+        int kind;
+        int hiddenEntry;
+        const char* badge;
+    } cases[] = {{2, 0, "background-image:url(:/Parts_026_Buttonicon_3f)"},
+                 {0, 1, "background-image:url(:/Parts_026_Buttonicon_2f)"}};
+    for (const auto& c : cases) {
+        SceneCommonDefine::tagEffectStatus status;
+        status.status = 12;
+        status.kind = c.kind;
+        mPanel->sendEffectStatus(status);
+        EXPECT_TRUE(effect->menu()->button(c.hiddenEntry)->isHidden()) << c.kind;
+        EXPECT_TRUE(effect->menu()->isEnable(effect->currentEntry())) << c.kind;
+        EXPECT_FALSE(mWindow->effectBadge()->isHidden()) << c.kind;
+        EXPECT_EQ(mWindow->effectBadge()->styleSheet(), c.badge) << c.kind;
+    }
+}
+
+TEST_F(JoinedWindowTest, TitleAndLogoSelectionsLoadTheirPages) {
+    SubCommonDefine::_tagTitleData title;
+    title.iClientID = 2;
+    title.iLayer = 1;
+    title.fPosX = 50.0f;
+    title.fPosY = 12.344f;
+    title.fSize = 80.0f;
+    mPanel->selectTitle(title);
+    release(kTitle, false);
+    auto* titlePage = view<TitleUI>(SubPages::Title);
+    ASSERT_NE(titlePage, nullptr);
+    EXPECT_FALSE(titlePage->isHidden());
+    EXPECT_EQ(titlePage->clipSlider()->value(), 5000);
+    EXPECT_EQ(titlePage->gainSlider()->value(), 1234);
+    EXPECT_EQ(titlePage->densitySlider()->value(), 8000);
+
+    SubCommonDefine::_tagLogoData logo;
+    logo.iClientID = 3;
+    logo.fPosX = 6.0f;
+    logo.fPosY = 0.0f;
+    mPanel->selectLogo(logo);
+    release(kLogo, false);
+    auto* logoPage = view<SubLogoMain>(SubPages::Logo);
+    ASSERT_NE(logoPage, nullptr);
+    EXPECT_FALSE(logoPage->isHidden());
+    const QRect pad = logoPage->pad()->rect();
+    const QPoint ball = logoPage->pad()->getBallVisibleRect().center();
+    EXPECT_GT(ball.x(), pad.center().x() + 20) << "the logo is right of the centre";
+}
+
+TEST_F(JoinedWindowTest, ALanguageChangeReachesTheViewsCatalogues) {
+    auto* effect = view<SubEffectMain>(SubPages::Effect);
+    auto* camera = view<SubCamera>(SubPages::Camera);
+    ASSERT_TRUE(effect && camera);
+    auto labels = [&] {
+        QStringList texts;
+        for (QLabel* l : camera->findChildren<QLabel*>())
+            texts << l->text();
+        return texts;
+    };
+    mWindow->slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageType(2));
+    EXPECT_EQ(effect->menu()->button(2)->text(), QString::fromUtf8("裁剪"));
+    mWindow->slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageType(1));
+    EXPECT_EQ(effect->menu()->button(2)->text(), "Crop");
+    EXPECT_TRUE(labels().contains("Zoom ")) << labels().join("|").toStdString();
 }
 } // namespace
 
