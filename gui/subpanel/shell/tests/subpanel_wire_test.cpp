@@ -73,4 +73,13 @@ TEST(SubPanelWire, RealBackEnd) {
     setenv("PTC_WORKERS", SUBPANEL_PTC_WORKERS, 1);
     EXPECT_EQ(runPython("test_subpanel_system"), 0);
 }
+
+TEST(SubPanelWire, ViewsOnTheRealBackEnd) {
+    XVFB_REQUIRE_DISPLAY();
+    setenv("ORVANTA_BUILD", SUBPANEL_BUILD_DIR, 1);
+    setenv("UCS_PROGRAM", SUBPANEL_UCS_PROGRAM, 1);
+    setenv("SYSDAEMONS", SUBPANEL_SYSDAEMONS, 1);
+    setenv("PTC_WORKERS", SUBPANEL_PTC_WORKERS, 1);
+    EXPECT_EQ(runPython("test_subpanel_views_system"), 0);
+}
 #endif
