@@ -77,70 +77,92 @@ def wait_saved(root, element, attribute, predicate, what):
     raise AssertionError("no saved %s (last %r)" % (what, value))
 
 
+class RunningPanel:
+    """VX2SubPanel at the back-end's identity block, its log lines read as they come."""
+
+    def __init__(self, ucs):
+        env = dict(ucs.env, SUBPANEL_HOST_LOG="1", LC_ALL="C", LANG="C", DBUS_SESSION_BUS_ADDRESS="disabled:",
+                   QT_XCB_GL_INTEGRATION="none", XDG_RUNTIME_DIR=ucs.tmp.name)
+        self.proc = subprocess.Popen([w.PROGRAM, "-down"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True, env=env)
+        self.lines = []
+        self.cond = threading.Condition()
+        self.client = None
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            with self.cond:
+                self.lines.append(line.rstrip("\n"))
+                self.cond.notify_all()
+
+    def wait_line(self, fragment):
+        with self.cond:
+            if not self.cond.wait_for(lambda: any(fragment in l for l in self.lines), GUARD):
+                raise AssertionError("no line %r; seen %s" % (fragment, self.lines[-30:]))
+
+    def start(self, base):
+        """Up to the closed splash, with the main panel's notify receiver registered at base + 1."""
+        w.wait_until(lambda: w.window_geometry(), "mapped window")
+        self.wait_line("sub panel data complete")
+        self.client = w.Client(base)
+        self.client.serve("ISubPanelController", "StartSub")
+        self.wait_line(" close StartDialog(Splash) ")
+        w.wait_until(lambda: w.window_geometry("SubStartDialog") is None, "closed splash")
+        self.client.serve("ISubPanelController", "registerNotify", adapterID=21, port=base + 1, clientID=2)
+
+    def serve(self, name, **values):
+        self.client.serve("ISubPanelController", name, **values)
+
+    def stop(self):
+        if self.client:
+            self.client.close()
+        if self.proc.poll() is None:
+            self.proc.terminate()
+            try:
+                self.proc.wait(GUARD)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.proc.stdout.close()
+
+
+def tab_face(place=FIRST_DYNAMIC_TAB):
+    x, y = place
+    return grab()[y - 20:y + 20, x - 80:x + 80].astype(int)
+
+
+def page_face():
+    return grab()[PAGE[1] + 60:PAGE[1] + 640, PAGE[0] + 40:PAGE[0] + 1220].astype(int)
+
+
+def tap_and_wait_page(point, name):
+    """A finger on a button that opens a page; returns once the page is drawn, and grabs it."""
+    before = page_face()
+    xdotool("mousemove", point[0], point[1], "click", "1")
+    w.wait_until(lambda: abs(page_face() - before).mean() > 2, "the page of " + name)
+    time.sleep(0.3)
+    return grab(name)
+
+
 class ViewsOnTheRealBackEnd(unittest.TestCase):
     def test_main_panel_selections_open_the_pages_and_drags_are_saved(self):
         with RealBackEnd() as ucs:
             ucs.start()
             ucs.wait_ready()
-            base = ucs.base
-            main_panel = w.Listener(base + 1)
-            env = dict(ucs.env, SUBPANEL_HOST_LOG="1", LC_ALL="C", LANG="C", DBUS_SESSION_BUS_ADDRESS="disabled:",
-                       QT_XCB_GL_INTEGRATION="none", XDG_RUNTIME_DIR=ucs.tmp.name)
-            panel = subprocess.Popen([w.PROGRAM, "-down"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     text=True, env=env)
-            lines = []
-            cond = threading.Condition()
-
-            def read():
-                for line in panel.stdout:
-                    with cond:
-                        lines.append(line.rstrip("\n"))
-                        cond.notify_all()
-
-            threading.Thread(target=read, daemon=True).start()
-
-            def count(fragment):
-                with cond:
-                    return sum(1 for l in lines if fragment in l)
-
-            def wait_line(fragment, n=1):
-                with cond:
-                    if not cond.wait_for(lambda: sum(1 for l in lines if fragment in l) >= n, GUARD):
-                        raise AssertionError("no line %r; seen %s" % (fragment, lines[-30:]))
-
-            def tab_face():
-                x, y = FIRST_DYNAMIC_TAB
-                return grab()[y - 20:y + 20, x - 80:x + 80].astype(int)
-
-            def serve_tab(name, **values):
-                """A selection that shows another tab in the first dynamic place; returns once it is drawn."""
-                before = tab_face()
-                client.serve("ISubPanelController", name, **values)
-                w.wait_until(lambda: abs(tab_face() - before).sum() > 2000, "the tab of " + name)
-
-            def page_face():
-                return grab()[PAGE[1] + 60:PAGE[1] + 640, PAGE[0] + 40:PAGE[0] + 1220].astype(int)
-
-            def open_tab(name):
-                """A finger on the first dynamic tab; returns once its page is drawn, and grabs it."""
-                before = page_face()
-                xdotool("mousemove", *FIRST_DYNAMIC_TAB, "click", "1")
-                w.wait_until(lambda: abs(page_face() - before).mean() > 2, "the page of " + name)
-                time.sleep(0.3)
-                return grab(name)
-
-            client = None
+            main_panel = w.Listener(ucs.base + 1)
+            panel = RunningPanel(ucs)
             try:
-                w.wait_until(lambda: w.window_geometry(), "mapped window")
-                wait_line("sub panel data complete")
-                client = w.Client(base)
-                client.serve("ISubPanelController", "StartSub")
-                wait_line(" close StartDialog(Splash) ")
-                w.wait_until(lambda: w.window_geometry("SubStartDialog") is None, "closed splash")
-                client.serve("ISubPanelController", "registerNotify", adapterID=21, port=base + 1, clientID=2)
+                panel.start(ucs.base)
+
+                def serve_tab(name, **values):
+                    """A selection that shows another tab in the first dynamic place, once it is drawn."""
+                    before = tab_face()
+                    panel.serve(name, **values)
+                    w.wait_until(lambda: abs(tab_face() - before).sum() > 2000, "the tab of " + name)
 
                 # The effect status for FG2, then effect 5 selected: the Effect tab with the FG2 badge.
-                client.serve("ISubPanelController", "sendEffectStatus", status=1, kind=2)
+                panel.serve("sendEffectStatus", status=1, kind=2)
                 serve_tab("selectEffect", iClientID=2, iEffectID=5)
                 x, y, bw, bh = BADGE
 
@@ -149,37 +171,27 @@ class ViewsOnTheRealBackEnd(unittest.TestCase):
 
                 w.wait_until(lambda: badge().std() > 10, "the Effect tab with its badge")
                 fg2 = badge()
-                client.serve("ISubPanelController", "sendEffectStatus", status=1, kind=0)
+                panel.serve("sendEffectStatus", status=1, kind=0)
                 w.wait_until(lambda: abs(badge() - fg2).sum() > 1000, "the FG1 badge")
-                page = open_tab("effect_tab")[PAGE[1] + 100:PAGE[1] + 600, PAGE[0] + 100:PAGE[0] + 1100]
-                self.assertGreater(page.std(), 10, "the effect page draws its controls")
+                page = tap_and_wait_page(FIRST_DYNAMIC_TAB, "effect_tab")
+                self.assertGreater(page[PAGE[1] + 100:PAGE[1] + 600, PAGE[0] + 100:PAGE[0] + 1100].std(), 10,
+                                   "the effect page draws its controls")
 
                 # Logo 2 selected at (0, 0): its tab replaces Effect; the ball dragged up and right.
                 serve_tab("selectLogo", iClientID=3, iLogoID=0, fPosX=0.0, fPosY=0.0, iLayer=1)
-                open_tab("logo_tab")
-                ball = (PAGE[0] + 325 + 306, PAGE[1] + 161 + 173)
-                drag(ball, (16, -8), 5)
+                tap_and_wait_page(FIRST_DYNAMIC_TAB, "logo_tab")
+                drag((PAGE[0] + 325 + 306, PAGE[1] + 161 + 173), (16, -8), 5)
                 wait_saved(ucs.root, "logo2", "posX", lambda v: v > 1, "logo 2 x")
                 self.assertGreater(saved(ucs.root, "logo2", "posY"), 0.1, "up is positive")
 
                 # Title 1 selected with gain 0: the gain knob dragged up.
                 serve_tab("selectTitle", iClientID=2, iTitleID=0, iLayer=0, fPosX=50.0, fPosY=0.0, fSize=100.0)
-                open_tab("title_tab")
-                knob = (PAGE[0] + 227 + 62, PAGE[1] + 70 + 234)
-                drag(knob, (0, -20), 5)
+                tap_and_wait_page(FIRST_DYNAMIC_TAB, "title_tab")
+                drag((PAGE[0] + 227 + 62, PAGE[1] + 70 + 234), (0, -20), 5)
                 wait_saved(ucs.root, "title1", "gain", lambda v: v > 5, "title 1 gain")
-                self.assertIsNone(panel.poll(), "the sub panel is still running")
+                self.assertIsNone(panel.proc.poll(), "the sub panel is still running")
             finally:
-                if client:
-                    client.close()
-                if panel.poll() is None:
-                    panel.terminate()
-                    try:
-                        panel.wait(GUARD)
-                    except subprocess.TimeoutExpired:
-                        panel.kill()
-                        panel.wait()
-                panel.stdout.close()
+                panel.stop()
                 main_panel.close()
 
 
