@@ -6,13 +6,15 @@ Screens are grabbed with ffmpeg and read with OpenCV (kept in SUBPANEL_SCREENSHO
 
 import glob
 import os
+import queue
+import re
 import subprocess
 import tempfile
 import threading
 import time
 import unittest
 
-from ucsfixture import RealBackEnd
+from ucsfixture import Panel, RealBackEnd
 
 import test_subpanel_wire as w
 
@@ -20,6 +22,13 @@ GUARD = w.GUARD
 # The window at (320, 1080): the page area's origin and the first dynamic tab's centre.
 PAGE = (320 + 8, 1080 + 58)
 FIRST_DYNAMIC_TAB = (320 + 187 + 87, 1080 + 34)
+# The camera tab's pad centre, its Camera Setup button and the setup page's Return button.
+CAMERA_PAD = (PAGE[0] + 70 + 173, PAGE[1] + 202 + 173)
+CAMERA_SETUP_BUTTON = (PAGE[0] + 1056 + 91, PAGE[1] + 24 + 24)
+SETUP_RETURN = (320 + 1162 + 52, 1080 + 14 + 24)
+# A camera command as the emulated card logs it.
+PACKET = re.compile(r"Em 201: SetCamC:Vd\d+,\d+us,\d+,([0-9A-F ]+);")
+CAMERA = 1
 # The effect target badge on the Effect tab button.
 BADGE = (320 + 187 + 140, 1080 + 8 + 13, 28, 28)
 
@@ -77,6 +86,33 @@ def wait_saved(root, element, attribute, predicate, what):
     raise AssertionError("no saved %s (last %r)" % (what, value))
 
 
+def pan_tilt(command):
+    """A VISCA pan-tilt drive (8x 01 06 01 vv ww pp tt FF, after the published command list) as its
+    pan and tilt directions; None for any other command."""
+    b = tuple(command)
+    if len(b) != 9 or b[0] & 0xF0 != 0x80 or b[-1] != 0xFF or b[1:4] != (0x01, 0x06, 0x01):
+        return None
+    return ({1: "left", 2: "right", 3: "stop"}.get(b[6]), {1: "up", 2: "down", 3: "stop"}.get(b[7]))
+
+
+def wait_drive(lines, wanted):
+    """The next pan-tilt drive the emulated card logs that wanted() accepts."""
+    end = time.monotonic() + GUARD
+    seen = []
+    while time.monotonic() < end:
+        try:
+            line = lines.lines.get(timeout=0.2)
+        except queue.Empty:
+            continue
+        m = PACKET.search(line)
+        drive = pan_tilt(bytes(int(h, 16) for h in m.group(1).split())) if m else None
+        if drive:
+            seen.append(drive)
+            if wanted(drive):
+                return drive
+    raise AssertionError("no such pan-tilt drive; seen %s" % seen[-20:])
+
+
 class RunningPanel:
     """VX2SubPanel at the back-end's identity block, its log lines read as they come."""
 
@@ -101,15 +137,16 @@ class RunningPanel:
             if not self.cond.wait_for(lambda: any(fragment in l for l in self.lines), GUARD):
                 raise AssertionError("no line %r; seen %s" % (fragment, self.lines[-30:]))
 
-    def start(self, base):
-        """Up to the closed splash, with the main panel's notify receiver registered at base + 1."""
+    def start(self, base, notify_port=None):
+        """Up to the closed splash, with the main panel's notify receiver registered (at base + 1)."""
         w.wait_until(lambda: w.window_geometry(), "mapped window")
         self.wait_line("sub panel data complete")
         self.client = w.Client(base)
         self.client.serve("ISubPanelController", "StartSub")
         self.wait_line(" close StartDialog(Splash) ")
         w.wait_until(lambda: w.window_geometry("SubStartDialog") is None, "closed splash")
-        self.client.serve("ISubPanelController", "registerNotify", adapterID=21, port=base + 1, clientID=2)
+        self.client.serve("ISubPanelController", "registerNotify", adapterID=21, port=notify_port or base + 1,
+                          clientID=2)
 
     def serve(self, name, **values):
         self.client.serve("ISubPanelController", name, **values)
@@ -193,6 +230,70 @@ class ViewsOnTheRealBackEnd(unittest.TestCase):
             finally:
                 panel.stop()
                 main_panel.close()
+
+    def test_a_camera_input_opens_the_camera_tab_whose_pad_drives_the_camera(self):
+        with RealBackEnd() as ucs:
+            # The emulated cameras answer (the card library's false-data mode).
+            config = os.path.join(ucs.root, "usr/share/orvanta/ConfigFiles")
+            os.makedirs(config, exist_ok=True)
+            with open(os.path.join(config, "audio_false_data.txt"), "w") as f:
+                f.write("true\n")
+            ucs.start()
+            ucs.wait_ready()
+            cat = w.IFACES
+            # The main panel: its camera client at base + 1, the sub panel's notices at base + 3.
+            main = Panel(ucs.identity(1), ucs.identity(0), cat)
+            notices = w.Listener(ucs.identity(3))
+            panel = RunningPanel(ucs)
+            try:
+                cid = main.register("ICameraController", 40)
+                main.register_notify("ICameraController", cid, 41)
+                panel.start(ucs.base, notify_port=ucs.identity(3))
+                # The main panel reports its camera notices registered: the sub panel registers its own.
+                panel.serve("setCameraRegisterNotifySuccess")
+                init = cat["ICameraControllerNotify"]["methods"]["CamInitStatusNotify"]["id"]
+                end = time.monotonic() + GUARD
+                while True:
+                    f = main.next(41)
+                    if f.method == init and f.items()[2][2]:
+                        break
+                    self.assertLess(time.monotonic(), end, "camera initialisation did not end")
+                camera = cat["ICameraController"]
+                main.call(camera["id"], camera["methods"]["setCamID"]["id"],
+                          w.ptcpeer.pack("int32", cid) + w.ptcpeer.pack("int32", CAMERA))
+                # The camera's input selected on the main panel: the sub panel's Camera tab, told back.
+                before = tab_face()
+                panel.serve("selectInput", iClientID=2, iInputNo=0, iPortNum=CAMERA, iConnector=4, iVideoFormat=3,
+                            iInputType=2, iInputID=1, bIsCamera=True)
+                tab_show = w.method("ISubPanelControllerNotify", "sendCameraTabShowNotify")
+                notices.wait(lambda fs: any(f.object_id == 21 and f.method == tab_show for f in fs),
+                             "the Camera tab notice")
+                shown = [v for f in notices.frames if f.object_id == 21 and f.method == tab_show
+                         for _, _, v in f.items()]
+                self.assertEqual(shown, [True])
+                w.wait_until(lambda: abs(tab_face() - before).sum() > 2000, "the Camera tab")
+                panel.serve("setSubCameraPanZoomEnable", enable=True)
+                tap_and_wait_page(FIRST_DYNAMIC_TAB, "camera_tab")
+
+                # A finger drags the pad to the right: the camera pans right, the release stops it.
+                ucs.ucs.drain()
+                cx, cy = CAMERA_PAD
+                steps = []
+                for dx in range(4, 104, 4):
+                    steps += ["mousemove", cx + dx, cy]
+                xdotool("mousemove", cx, cy, "mousedown", "1", *steps)
+                self.assertEqual(wait_drive(ucs.ucs, lambda d: d[0] == "right"), ("right", "stop"))
+                xdotool("mouseup", "1")
+                wait_drive(ucs.ucs, lambda d: d == ("stop", "stop"))
+
+                # The Camera Setup page over the whole window, and back.
+                tap_and_wait_page(CAMERA_SETUP_BUTTON, "camera_setup")
+                tap_and_wait_page(SETUP_RETURN, "camera_tab_again")
+                self.assertIsNone(panel.proc.poll(), "the sub panel is still running")
+            finally:
+                panel.stop()
+                notices.close()
+                main.close()
 
 
 if __name__ == "__main__":
