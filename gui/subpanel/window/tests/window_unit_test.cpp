@@ -751,6 +751,14 @@ TEST_F(JoinedWindowTest, CameraRelaysReachTheCameraPages) {
     emit setup->signalReturnCamera();
     EXPECT_TRUE(setup->isHidden());
     EXPECT_FALSE(camera->isHidden());
+    emit camera->pressTrackSetup();
+    EXPECT_FALSE(track->isHidden());
+    QImage shot = mWindow->grab().toImage();
+    if (const char* dir = getenv("VX_SCREENSHOT_DIR"))
+        shot.save(QString("%1/window_track_setup.png").arg(dir));
+    emit track->signalReturnCamera();
+    EXPECT_TRUE(track->isHidden());
+    EXPECT_FALSE(camera->isHidden());
 }
 
 TEST_F(JoinedWindowTest, EffectStatusReachesTheEffectPageAndItsTargetTheBadge) {
