@@ -214,6 +214,27 @@ class ViewsOnTheRealBackEnd(unittest.TestCase):
                 self.assertGreater(page[PAGE[1] + 100:PAGE[1] + 600, PAGE[0] + 100:PAGE[0] + 1100].std(), 10,
                                    "the effect page draws its controls")
 
+                # Crop: its entry, On (the back-end's echo turns the entry's status On), Full, then a
+                # finger drags the top handle (the left edge) 120 pixels to the right.
+                def window_face(x, y, fw, fh):
+                    return grab()[1080 + y:1080 + y + fh, 320 + x:320 + x + fw].astype(int)
+
+                tap_and_wait_page((320 + 163, 1080 + 157), "effect_crop")
+                status = window_face(250, 140, 50, 35)
+                xdotool("mousemove", 320 + 562, 1080 + 108, "click", "1")
+                w.wait_until(lambda: abs(window_face(250, 140, 50, 35) - status).sum() > 1000, "Crop On, echoed")
+                full = window_face(480, 198, 120, 40)
+                xdotool("mousemove", 320 + 540, 1080 + 218, "click", "1")
+                w.wait_until(lambda: abs(window_face(480, 198, 120, 40) - full).sum() > 1000, "Full chosen")
+                left = wait_saved(ucs.root, "PIP1", "hundleLeft", lambda v: True, "crop left edge")
+                handle = window_face(431, 312, 40, 40)
+                drag((320 + 451, 1080 + 332), (20, 0), 6)
+                moved = wait_saved(ucs.root, "PIP1", "hundleLeft", lambda v: v > left + 10, "dragged crop edge")
+                # The page shows the echoed edge: the handle stays where the finger left it.
+                self.assertGreater(abs(window_face(431, 312, 40, 40) - handle).sum(), 1000)
+                grab("effect_crop_dragged")
+                self.assertGreater(moved, left)
+
                 # Logo 2 selected at (0, 0): its tab replaces Effect; the ball dragged up and right.
                 serve_tab("selectLogo", iClientID=3, iLogoID=0, fPosX=0.0, fPosY=0.0, iLayer=1)
                 tap_and_wait_page(FIRST_DYNAMIC_TAB, "logo_tab")
