@@ -178,7 +178,16 @@ def tap_and_wait_page(point, name):
     before = page_face()
     xdotool("mousemove", point[0], point[1], "click", "1")
     w.wait_until(lambda: abs(page_face() - before).mean() > 2, "the page of " + name)
-    time.sleep(0.3)
+    # Grabbed once two grabs in a row agree: the page has finished drawing.
+    last = [page_face()]
+
+    def settled():
+        now = page_face()
+        same = (now == last[0]).all()
+        last[0] = now
+        return same
+
+    w.wait_until(settled, "the settled page of " + name)
     return grab(name)
 
 
