@@ -748,6 +748,11 @@ TEST_F(JoinedWindowTest, CameraRelaysReachTheCameraPages) {
     release(kCamera, false);
     emit camera->pressCameraSetup();
     EXPECT_FALSE(setup->isHidden());
+    // One Push follows the white balance chosen on the setup page.
+    emit setup->signalUpdateAWBStatus(false);
+    EXPECT_FALSE(camera->onePushButton()->isEnabled());
+    emit setup->signalUpdateAWBStatus(true);
+    EXPECT_TRUE(camera->onePushButton()->isEnabled());
     emit setup->signalReturnCamera();
     EXPECT_TRUE(setup->isHidden());
     EXPECT_FALSE(camera->isHidden());
