@@ -29,6 +29,9 @@ SubEffectController::~SubEffectController() {
         return;
     mProxy->unregisterCallBack(mClientId);
     mProxy->unregisterNotify(mClientId);
+    // The factory hands each stub to its caller.
+    delete mProxy;
+    mProxy = nullptr;
 }
 
 void SubEffectController::setSubPanelFactoryInstance(PTC::IInstanceFactory* factory) {

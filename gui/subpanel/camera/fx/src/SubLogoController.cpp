@@ -6,6 +6,11 @@
 
 #include <syslog.h>
 
+// The factory hands each stub to its caller.
+SubLogoController::~SubLogoController() {
+    delete mProxy;
+}
+
 void SubLogoController::setSubPanelFactoryInstance(PTC::IInstanceFactory* factory) {
     if (factory && !mFactory)
         mFactory = factory;

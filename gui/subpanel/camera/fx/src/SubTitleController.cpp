@@ -6,6 +6,11 @@
 
 #include <syslog.h>
 
+// The factory hands each stub to its caller.
+SubTitleController::~SubTitleController() {
+    delete mProxy;
+}
+
 bool SubTitleController::setSubPanelFactory(PTC::IInstanceFactory* factory) {
     if (factory && !mFactory)
         mFactory = factory;

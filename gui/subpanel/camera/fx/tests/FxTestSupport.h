@@ -114,14 +114,11 @@ private:
     std::vector<Call>* mCalls;
 };
 
-// Hands out one recording service for 68 (kept for the test), or none while refusing.
+// Hands out one recording service for 68 (seen by the test, owned by the caller as a stub of the
+// program's factory is), or none while refusing.
 class RecordingFactory : public PTC::IInstanceFactory {
 public:
     explicit RecordingFactory(std::vector<Call>* calls) : mCalls(calls) {}
-    ~RecordingFactory() override {
-        for (RecordingService* s : made)
-            delete s;
-    }
     bool initialize() override { return true; }
     void createInstance(long id, void** out) override {
         ++asked;

@@ -26,6 +26,10 @@ public:
 
 class SubLogoController : public ISubLogoController {
 public:
+    SubLogoController() = default;
+    SubLogoController(const SubLogoController&) = delete;
+    SubLogoController& operator=(const SubLogoController&) = delete;
+    ~SubLogoController() override;
     bool initialize() override;
     float getLogoHorizontalPosition() override { return mHorizontal; }
     void setLogoPosition(float horizontal, float vertical) override;

@@ -32,6 +32,10 @@ public:
 
 class SubTitleController : public ISubTitleController {
 public:
+    SubTitleController() = default;
+    SubTitleController(const SubTitleController&) = delete;
+    SubTitleController& operator=(const SubTitleController&) = delete;
+    ~SubTitleController() override;
     // The record carries the layer in iLayer and the key values in fPosX (clip), fPosY (gain) and fSize
     // (density); iClientID is the item kind (2 for a title selected on the main panel).
     bool initialize(SubCommonDefine::_tagTitleData data) override;
