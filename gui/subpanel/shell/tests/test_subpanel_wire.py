@@ -217,7 +217,10 @@ class Client:
 REGISTERED = {"IAPPEventFilter": "registerCallBack", "IAudioManager": "registerCallBack",
               "ICurrentStatusManager": "registerCallbackFunc", "IMessageCenter": "registerCallBack",
               "IPowerManager": "registerCallBack", "IProjectDataManager": "registerCallBack",
-              "ISystemSetupManager": "registerCallBack"}
+              "ISystemSetupManager": "registerCallBack",
+              # The audio mixer views' controllers register as the registry hands them the factory.
+              "IAudioInputListController": "registerCallBack", "IAudioMixerController": "registerCallBack",
+              "IAudioSetupController": "registerCallBack"}
 
 
 class RunningSubPanel(unittest.TestCase):

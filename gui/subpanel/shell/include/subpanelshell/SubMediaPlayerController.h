@@ -18,6 +18,12 @@ public:
     static void clearInstance();
     virtual void setSubPanelFactoryInstance(SubPanelFactory* factory) = 0;
     virtual void setEmbeddedPGMInputId(int id) = 0;
+    // The player's audio fader (a fader scale position), which the mixer tab's fader 5 follows while
+    // the player is on programme.
+    virtual float getAudioFaderValue() = 0;
+    virtual void setAudioFaderValue(float value) = 0;
+signals:
+    void signalMediaFileOpened(int faderValue);
 };
 
 class SubMediaPlayerController : public ISubMediaPlayerController,
@@ -28,6 +34,8 @@ public:
     ~SubMediaPlayerController() override;
     void setSubPanelFactoryInstance(SubPanelFactory* factory) override;
     void setEmbeddedPGMInputId(int) override {}
+    float getAudioFaderValue() override { return mAudioFaderValue; }
+    void setAudioFaderValue(float value) override { mAudioFaderValue = value; }
 
     // IMediaPlayerServiceCallBack
     void setPlayerClientID(int) override {}
@@ -52,6 +60,7 @@ private:
     SubPanelFactory* mFactory = nullptr;
     IMediaPlayerService* mPlayer = nullptr;
     IMediaDiscovererService* mDiscoverer = nullptr;
+    float mAudioFaderValue = 194.0f;
 };
 
 class ISubMediaPlayerDialogController : public QObject {
