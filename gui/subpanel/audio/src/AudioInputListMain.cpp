@@ -112,6 +112,9 @@ AudioInputListMain::AudioInputListMain(QFont* font, QWidget* parent) : VXCommonW
 }
 
 AudioInputListMain::~AudioInputListMain() {
+    // The fader deletes its style before QWidget's destructor moves the focus away: it leaves first.
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     delete mToolTip;
 }
 

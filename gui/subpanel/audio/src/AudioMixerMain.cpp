@@ -89,8 +89,21 @@ AudioMixerMain::AudioMixerMain(QFont* font, QWidget* parent) : QWidget(parent), 
 }
 
 AudioMixerMain::~AudioMixerMain() {
+    // A slider deletes its style before QWidget's destructor moves the focus away and repaints with
+    // it: the focus leaves while every slider is whole.
+    if (QWidget* focused = focusWidget())
+        focused->clearFocus();
     for (QWidget* balloon : mPflBalloons)
         delete balloon;
+    // The process's filter outlives the page: its lock groups must not keep the page's widgets.
+    if (mEventFilter) {
+        for (VXSLider* s : {mFaders[0], mFaders[1], mFaders[2], mFaders[3], mFaders[4], mMixFader, mPgmFader})
+            mEventFilter->unregisterLockObject(s, mSliderLock);
+        for (VXPushbutton* b : mPflButtons)
+            mEventFilter->unregisterLockObject(b, mPflLock);
+        for (int i = 0; i < 4; ++i)
+            mEventFilter->unregisterLockObject(mOnButtons[i], mOnLock);
+    }
 }
 
 void AudioMixerMain::setFont(int pixels) {
@@ -326,12 +339,10 @@ void AudioMixerMain::connectAll() {
     if (mEventFilter) {
         for (VXSLider* s : {mFaders[0], mFaders[1], mFaders[2], mFaders[3], mFaders[4], mMixFader, mPgmFader})
             mSliderLock = mEventFilter->registerLockObject(s, mSliderLock, LOCKOBJECT_CLUSTER, nullptr);
-        VXLockObject* pfl = nullptr;
         for (VXPushbutton* b : mPflButtons)
-            pfl = mEventFilter->registerLockObject(b, pfl, LOCKOBJECT_CLUSTER, nullptr);
-        VXLockObject* on = nullptr;
+            mPflLock = mEventFilter->registerLockObject(b, mPflLock, LOCKOBJECT_CLUSTER, nullptr);
         for (int i = 0; i < 4; ++i)
-            on = mEventFilter->registerLockObject(mOnButtons[i], on, LOCKOBJECT_CLUSTER, nullptr);
+            mOnLock = mEventFilter->registerLockObject(mOnButtons[i], mOnLock, LOCKOBJECT_CLUSTER, nullptr);
     }
 }
 

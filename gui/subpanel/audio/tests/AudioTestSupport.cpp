@@ -3,6 +3,7 @@
 #include <subpanelshell/SubPanelFactory.h>
 
 #include <fixtures/FreePort.h>
+#include <xvfb/QtEnvironment.h>
 
 #include <cmnfw/ILogManager.h>
 #include <j4sys.h>
@@ -15,6 +16,9 @@
 #include <QJsonObject>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+
+// One private X server and one application for the whole test program.
+static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 namespace audiotest {
 

@@ -16,7 +16,6 @@
 using namespace audiotest;
 
 namespace {
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 class MixerAtPeer : public AudioTest {
 protected:

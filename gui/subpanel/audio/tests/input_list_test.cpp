@@ -18,7 +18,6 @@
 using namespace audiotest;
 
 namespace {
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 TEST(InputListPage, SpecialSymbolsAreDoubledAfterTheCut) {
     const struct {

@@ -22,7 +22,6 @@
 using namespace audiotest;
 
 namespace {
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 class MixerTab : public AudioTest {
 protected:

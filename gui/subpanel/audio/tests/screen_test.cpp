@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 QImage grabWhenDrawn(QWidget* w) {
     QElapsedTimer t;

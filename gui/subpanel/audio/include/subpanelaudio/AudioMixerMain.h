@@ -233,6 +233,8 @@ private:
     QList<QLabel*> mScaleLabels;
     APPEventFilter* mEventFilter = nullptr;
     VXLockObject* mSliderLock = nullptr;
+    VXLockObject* mPflLock = nullptr;
+    VXLockObject* mOnLock = nullptr;
     bool mAnyPflHeld = false;
     SceneCommonDefine::tagInputItem mProgramItem;
 };
