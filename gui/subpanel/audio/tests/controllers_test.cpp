@@ -2,12 +2,15 @@
 // peer: what each operation sends (decoded there with msgpack), what it caches, what it refuses.
 #include "AudioTestSupport.h"
 
+#include <subpanelaudio/AudioMixerMain.h>
 #include <subpanelaudio/FaderScale.h>
 #include <subpanelaudio/SubUIAudioInputListController.h>
 #include <subpanelaudio/SubUIAudioMixerController.h>
 #include <subpanelaudio/SubUIAudioSetupController.h>
 
 #include <subpanelshell/SoftKeyBoardWindow.h>
+
+#include <vxtoolkit/VXSlider.h>
 
 #include <xvfb/QtEnvironment.h>
 
@@ -40,7 +43,10 @@ protected:
 
 TEST_F(MixerAtPeer, FaderBeforeTheClientIdGoesOutWithMinusOne) {
     start(-1);
-    EXPECT_TRUE(mMixer->dealChannelFaderLevel(-1, 2, 120.0f));
+    QFont font;
+    AudioMixerMain tab(&font, nullptr);
+    tab.loadAudioMixerController(mMixer);
+    tab.channelFader(2)->setValue(120);
     auto f = mPeer->wait(kMixer, 1, 1);
     ASSERT_EQ(f.size(), 1u);
     EXPECT_EQ(numbers(f[0]), (std::vector<double>{2, 120.0, -1}));

@@ -30,7 +30,6 @@
 
 namespace {
 
-
 TEST(MixerTabOnTheRealBackEnd, DraggedFaderGivesTheDirectRequestsPacket) {
 #ifndef AUDIO_REAL_BACKEND
     GTEST_SKIP() << "the real back-end is not built";
