@@ -219,7 +219,8 @@ REGISTERED = {"IAPPEventFilter": "registerCallBack", "IAudioManager": "registerC
               "IPowerManager": "registerCallBack", "IProjectDataManager": "registerCallBack",
               "ISystemSetupManager": "registerCallBack",
               # The audio mixer views' controllers register as the registry hands them the factory.
-              "IAudioInputListController": "registerCallBack", "IAudioMixerController": "registerCallBack",
+              "IAudioAccessController": "registerCallBack", "IAudioInputListController": "registerCallBack",
+              "IAudioMixerController": "registerCallBack",
               "IAudioSetupController": "registerCallBack"}
 
 
