@@ -294,6 +294,12 @@ TEST_F(SetupAtPeer, OutOfRangeFadersAndOverlongNamesAreRefused) {
     EXPECT_TRUE(framesUpToSentinel(from).empty());
 }
 
+TEST_F(SetupAtPeer, UnregistersWithItsClientIdOnDestruction) {
+    delete mSetup;
+    mSetup = nullptr;
+    EXPECT_EQ(numbers(mPeer->wait(kSetup, 18, 1).at(0)), (std::vector<double>{6}));
+}
+
 TEST(SetupController, WithoutAFactoryNothingIsSentOrCached) {
     SubUIAudioSetupController setup;
     EXPECT_FALSE(setup.dealOSCOutPGM(true));
