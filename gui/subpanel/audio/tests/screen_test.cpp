@@ -1,11 +1,13 @@
 // The mixer tab and the input list page on the private X server as a person sees them: the grabbed
 // screen (saved under AUDIO_VIEWS_SCREENSHOT_DIR when set) shows the lit meter rows and the faders'
 // handles where the page puts them.
+#include <subpanelaudio/AudioAccessPages.h>
 #include <subpanelaudio/AudioInputListMain.h>
 #include <subpanelaudio/AudioMixerMain.h>
 #include <subpanelaudio/SubUIAudioMixerController.h>
 #include <subpanelaudio/SubUIAudioSetupController.h>
 
+#include <vxtoolkit/VXLineEdit.h>
 #include <vxtoolkit/VXSlider.h>
 #include <vxtoolkit/VXTickSource.h>
 
@@ -90,5 +92,22 @@ TEST(AudioViewsOnScreen, InputListPageShowsFaderAndList) {
     const QImage screen = grabWhenDrawn(&host);
     keep(screen, "input_list.png");
     EXPECT_FALSE(screen.isNull());
+}
+TEST(AudioViewsOnScreen, AccessPagesShowTheirControls) {
+    XVFB_REQUIRE_DISPLAY();
+    QFont font;
+    QWidget host;
+    host.setStyleSheet(QStringLiteral(".QWidget { background-color: rgb(38, 38, 38); }"));
+    host.setGeometry(0, 0, 1280, 768);
+    AudioAccessFilterMain filter(&font, &host);
+    filter.move(0, 0);
+    AudioAccessInputMain trim(&font, &host);
+    trim.setGeometry(0, 200, 741, 120);
+    AudioAccessPanMain pan(&font, &host);
+    pan.setGeometry(0, 330, 741, 120);
+    host.show();
+    const QImage screen = grabWhenDrawn(&host);
+    keep(screen, "access_pages.png");
+    EXPECT_EQ(trim.valueBox()->text(), QStringLiteral("0"));
 }
 } // namespace
