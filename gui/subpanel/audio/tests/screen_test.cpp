@@ -1,6 +1,7 @@
 // The mixer tab and the input list page on the private X server as a person sees them: the grabbed
 // screen (saved under AUDIO_VIEWS_SCREENSHOT_DIR when set) shows the lit meter rows and the faders'
 // handles where the page puts them.
+#include <subpanelaudio/AudioAccessMain.h>
 #include <subpanelaudio/AudioAccessPages.h>
 #include <subpanelaudio/AudioInputListMain.h>
 #include <subpanelaudio/AudioMixerMain.h>
@@ -109,5 +110,19 @@ TEST(AudioViewsOnScreen, AccessPagesShowTheirControls) {
     const QImage screen = grabWhenDrawn(&host);
     keep(screen, "access_pages.png");
     EXPECT_EQ(trim.valueBox()->text(), QStringLiteral("0"));
+}
+TEST(AudioViewsOnScreen, AccessFrameShowsFaderMenuAndPage) {
+    XVFB_REQUIRE_DISPLAY();
+    QFont font;
+    QWidget host;
+    host.setGeometry(0, 0, 1280, 768);
+    AudioAccessMain frame(&font, &host);
+    frame.setGeometry(8, 8, 1264, 752);
+    frame.setStyleSheet(QStringLiteral(".QWidget { background-color: rgb(38, 38, 38); }"));
+    frame.soltSetSliderCurrentStatus(1, QStringLiteral("Guitar"), 194, true);
+    host.show();
+    const QImage screen = grabWhenDrawn(&host);
+    keep(screen, "access_frame.png");
+    EXPECT_EQ(frame.channelLabel()->text(), QStringLiteral("2"));
 }
 } // namespace
