@@ -32,7 +32,9 @@ public:
             [&](const QByteArray& l) {
                 if (!l.startsWith("ready "))
                     return false;
-                mBase = l.mid(6).trimmed().toLong();
+                const QList<QByteArray> words = l.mid(6).trimmed().split(' ');
+                mBase = words.value(0).toLong();
+                mRoot = QString::fromLocal8Bit(words.value(1));
                 return true;
             },
             240000);
@@ -46,6 +48,7 @@ public:
         }
     }
     long base() const { return mBase; }
+    const QString& root() const { return mRoot; }
     void command(const QByteArray& line) {
         mProcess.write(line + "\n");
         mProcess.waitForBytesWritten(5000);
@@ -83,5 +86,6 @@ private:
     QByteArray mPending;
     QStringList mPackets;
     long mBase = 0;
+    QString mRoot;
 };
 #endif
