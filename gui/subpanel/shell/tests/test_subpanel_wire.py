@@ -217,7 +217,11 @@ class Client:
 REGISTERED = {"IAPPEventFilter": "registerCallBack", "IAudioManager": "registerCallBack",
               "ICurrentStatusManager": "registerCallbackFunc", "IMessageCenter": "registerCallBack",
               "IPowerManager": "registerCallBack", "IProjectDataManager": "registerCallBack",
-              "ISystemSetupManager": "registerCallBack"}
+              "ISystemSetupManager": "registerCallBack",
+              # The audio mixer views' controllers register as the registry hands them the factory.
+              "IAudioAccessController": "registerCallBack", "IAudioInputListController": "registerCallBack",
+              "IAudioMixerController": "registerCallBack",
+              "IAudioSetupController": "registerCallBack"}
 
 
 class RunningSubPanel(unittest.TestCase):
