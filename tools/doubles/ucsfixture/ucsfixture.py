@@ -32,16 +32,26 @@ READY = r"main 203: UCS is initialized success"
 
 
 class Lines:
-    """The lines a child process writes, read on a thread."""
+    """The lines a child process writes, read on a thread (and, with tee, copied to that file as they
+    come, for tests in other processes)."""
 
-    def __init__(self, stream):
+    def __init__(self, stream, tee=None):
         self.lines = queue.Queue()
         self.seen = []
+        self.tee = tee
         threading.Thread(target=self._read, args=(stream,), daemon=True).start()
 
     def _read(self, stream):
-        for line in stream:
-            self.lines.put(line.rstrip("\n"))
+        out = open(self.tee, "a", encoding="utf-8", errors="replace") if self.tee else None
+        try:
+            for line in stream:
+                if out:
+                    out.write(line)
+                    out.flush()
+                self.lines.put(line.rstrip("\n"))
+        finally:
+            if out:
+                out.close()
 
     def wait_for(self, pattern, guard=GUARD):
         rx = re.compile(pattern)
@@ -186,6 +196,8 @@ class RealBackEnd:
         self.env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(self.base), QV_ROOT=self.root, QV_PREFIX="/usr",
                         QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1", UCS_HOST_LOG="1", LD_LIBRARY_PATH=lib)
         self.sysd_journal = os.path.join(self.tmp.name, "sysdaemons.jsonl")
+        # Everything the back-end writes (its log with the card emulation's "Em" lines), as it comes.
+        self.log_path = os.path.join(self.tmp.name, "ucs.log")
         self.workers_journal = os.path.join(self.tmp.name, "workers.jsonl")
         self.procs = []
         self.ucs = None
@@ -208,7 +220,7 @@ class RealBackEnd:
                               self.sysd_journal, "--", os.environ["UCS_PROGRAM"]],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=self.env)
         self.procs.append(p)
-        self.ucs = Lines(p.stdout)
+        self.ucs = Lines(p.stdout, tee=self.log_path)
         return self.ucs
 
     def wait_ready(self, guard=120):
@@ -258,8 +270,9 @@ class RealBackEnd:
 
 
 def serve():
-    """For tests in other languages: starts the back-end, prints "ready <base> <root>" (or "failed
-    <why>") and stops everything once standard input closes."""
+    """For tests in other languages: starts the back-end, prints "ready <base> <root> <log>" (or
+    "failed <why>"; log: the file the back-end's output goes to as it comes) and stops everything once
+    standard input closes."""
     try:
         ucs = RealBackEnd()
     except Exception as e:  # noqa: BLE001 - told to the waiting test, which fails on it
@@ -268,7 +281,7 @@ def serve():
     try:
         ucs.start()
         ucs.wait_ready()
-        print("ready %d %s" % (ucs.base, ucs.root), flush=True)
+        print("ready %d %s %s" % (ucs.base, ucs.root, ucs.log_path), flush=True)
         sys.stdin.read()
     except AssertionError as e:
         print("failed %s" % str(e).splitlines()[0], flush=True)

@@ -68,7 +68,7 @@ RealBackEnd::RealBackEnd(int guardSeconds) {
     close(out[1]);
     mToChild = in[1];
     mFromChild = out[0];
-    // "ready <base> <root>", after any other line the fixture's children write.
+    // "ready <base> <root> <log>", after any other line the fixture's children write.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(guardSeconds);
     std::string line;
     while (readLine(mFromChild, line, deadline)) {
@@ -81,9 +81,12 @@ RealBackEnd::RealBackEnd(int guardSeconds) {
         std::istringstream s(line.substr(6));
         int base = 0;
         std::string root;
+        std::string log;
         if (s >> base >> root && base > 0) {
             mBase = base;
             mRoot = root;
+            if (s >> log)
+                mLogPath = log;
         }
         break;
     }

@@ -25,6 +25,9 @@ public:
     int base() const { return mBase; }
     int identity(int offset) const { return mBase + offset; }
     const std::string& root() const { return mRoot; }
+    // The file the back-end's output (its log, the card emulation's "Em" lines) is copied to as it
+    // comes; read it while the back-end runs.
+    const std::string& logPath() const { return mLogPath; }
 
     // Points this process at the block and the root: PTC_TEST_IDENTITY_BASE, QV_ROOT, QV_PREFIX,
     // QV_DATA, J4SYS_NO_FALLBACK. Call before the framework reads them.
@@ -38,6 +41,7 @@ private:
     int mFromChild = -1;
     int mBase = 0;
     std::string mRoot;
+    std::string mLogPath;
     std::string mError;
 };
 

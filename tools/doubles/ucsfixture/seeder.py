@@ -1,0 +1,127 @@
+"""The project seeder of the GUI tests: fills a fixture root (ucsfixture.make_root) before the
+back-end's first start, in the older layout the factory data uses, so that the back-end's data
+library reads and migrates it as it does every factory file.
+
+    seed(root, transitions=6, effects=True, logos=2, titles=2, stills=2)
+
+- transitions 1..n, named "Trans <id>";
+- effects 1 (one picture-in-picture window) and 2 (two windows), named "Effect 1" and "Effect 2";
+- per layer, logos 1..n ("Logo<layer> <id>", pictures in the logo library) and titles 101.. ("Title<layer>
+  <id>", pictures in the title-image library);
+- still inputs 101.. ("Still <n>") after the six video inputs.
+Pictures are ffmpeg testsrc frames (320x180 PNG) made into the factory set's libraries."""
+
+import glob
+import os
+import subprocess
+from xml.sax.saxutils import quoteattr
+
+HEADER = '<?xml version="1.0" encoding="utf-8"?>\n'
+
+
+def _factory_sets(root):
+    sets = glob.glob(os.path.join(root, "usr/share/orvanta/root", "DefaultData_*"))
+    if not sets:
+        raise AssertionError("no factory data under %s" % root)
+    return sets
+
+
+def _write(path, text):
+    # The factory copies in the root are the fixture's own (copied, not linked), so they may change.
+    if os.path.islink(path):
+        os.unlink(path)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def _element(tag, **attributes):
+    return "  <%s %s/>" % (tag, " ".join("%s=%s" % (k, quoteattr(str(v))) for k, v in attributes.items()))
+
+
+def _document(rows):
+    return HEADER + "<root>\n%s\n</root>\n" % "\n".join(rows)
+
+
+def _picture(path, frame):
+    """One testsrc frame (a different one per picture) as a PNG."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=25",
+                    "-vf", "select=eq(n\\,%d)" % frame, "-frames:v", "1", path], check=True,
+                   stdin=subprocess.DEVNULL)
+
+
+def transitions_xml(count):
+    return _document([_element("trans", ID=i, path="ProjectResource/trans%02d.png" % i, name="Trans %d" % i,
+                               detail="seeded transition %d" % i) for i in range(1, count + 1)])
+
+
+def effects_xml():
+    rows = []
+    for eid, kind in ((1, "single"), (2, "double")):
+        rows += ["  <effect>",
+                 "  " + _element("effectAttribute", ID=eid, name="Effect %d" % eid, BGPath="", detail="",
+                                 thumbnailPath="", size="LARGE"),
+                 "  " + _element("style", effectType=kind, enableResize="true", hasEdge="false"),
+                 "  " + _element("PIP1", defaultPosX="0.25", defaultPosY="0.25", Path=""),
+                 "  " + _element("PIP2", defaultPosX="0.75", defaultPosY="0.75", Path=""),
+                 "  </effect>"]
+    return _document(rows)
+
+
+def logos_xml(layer, count):
+    rows = [_element("Logo", ID=i, name="Logo%d %d" % (layer, i), path="seed_logo%d_%d.png" % (layer, i),
+                     posX=10 * i, posY=5 * i) for i in range(1, count + 1)]
+    rows.append(_element("sort", sort="".join("%d," % i for i in range(1, count + 1)) + "#"))
+    return _document(rows)
+
+
+def titles_xml(layer, count):
+    ids = [100 + i for i in range(1, count + 1)]
+    rows = [_element("Title", ID=t, Name="Title%d %d" % (layer, t), Path="seed_title%d_%d.png" % (layer, t),
+                     Type="image", Portnum=-1) for t in ids]
+    rows.append(_element("TitleOrder", Order="".join("%d," % t for t in ids) + "#"))
+    return _document(rows)
+
+
+def inputs_xml(existing, stills):
+    """The factory's input list with the stills added after its inputs, in its order."""
+    rows = [l for l in existing.splitlines() if l.strip().startswith("<input ")]
+    order = [l for l in existing.splitlines() if "inputOrder" in l]
+    ids = [int(l.split('ID="')[1].split('"')[0]) for l in rows]
+    for n in range(1, stills + 1):
+        rows.append(_element("input", ID=100 + n, name="Still %d" % n, type="TitleImage",
+                             path="seed_still_%d.png" % n))
+        ids.append(100 + n)
+    if order or stills:
+        rows.append(_element("inputOrder", order="".join("%d," % i for i in ids) + "#"))
+    return _document(rows)
+
+
+def seed(root, transitions=0, effects=False, logos=0, titles=0, stills=0):
+    for factory_set in _factory_sets(root):
+        folder = os.path.join(factory_set, "resources/Projects/CurrentProject/ProjectResource")
+        data = os.path.join(factory_set, "data")
+        if transitions:
+            _write(os.path.join(folder, "Trans.xml"), transitions_xml(transitions))
+        if effects:
+            _write(os.path.join(folder, "EffectList.xml"), effects_xml())
+        frame = 0
+        for layer in (1, 2):
+            if logos:
+                _write(os.path.join(folder, "Logo%dList.xml" % layer), logos_xml(layer, logos))
+                for i in range(1, logos + 1):
+                    _picture(os.path.join(data, "Logos", "seed_logo%d_%d.png" % (layer, i)), frame)
+                    frame += 1
+            if titles:
+                _write(os.path.join(folder, "Title%dList.xml" % layer), titles_xml(layer, titles))
+                for t in range(101, 101 + titles):
+                    _picture(os.path.join(data, "TitleImages", "seed_title%d_%d.png" % (layer, t)), frame)
+                    frame += 1
+        if stills:
+            path = os.path.join(folder, "InputList.xml")
+            with open(path, encoding="utf-8") as f:
+                existing = f.read()
+            _write(path, inputs_xml(existing, stills))
+            for n in range(1, stills + 1):
+                _picture(os.path.join(data, "TitleImages", "seed_still_%d.png" % n), frame)
+                frame += 1
