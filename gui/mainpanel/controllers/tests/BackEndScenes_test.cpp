@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -66,7 +67,7 @@ protected:
         env.insert("TMPDIR", tmp);
         peer_.setProcessEnvironment(env);
         peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(CONTROLLER_PEER)});
+        peer_.setArguments({peerScript()});
         peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         peer_.start();
         ASSERT_TRUE(peer_.waitForStarted(30000));
@@ -93,6 +94,7 @@ protected:
         ILogManager::clearUp();
         j4sys_exit();
     }
+    virtual QString peerScript() const { return QStringLiteral(CONTROLLER_PEER); }
     void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
     QString line(const QString& prefix, int guardMs = 60000) {
         QString found;
@@ -216,6 +218,34 @@ TEST_F(BackEndScenes, TheInputListLoadsAndASelectedInputReachesTheStatusService)
                    .toInt() >= 1;
     }));
     EXPECT_EQ(inputs->getInputData().front()->iInputID, order.front());
+}
+
+// The emulated cameras through the camera service: with this panel and the sub panel (played by the
+// peer) listening, the back-end initialises its cameras and the notices fill the camera map.
+class BackEndCameras : public BackEndScenes {
+protected:
+    QString peerScript() const override { return QStringLiteral(CAMERA_PEER); }
+};
+
+TEST_F(BackEndCameras, InitialisationNoticesFillTheCameraMap) {
+    auto* inputs = UIInputController::getInstance();
+    QList<int> shown;
+    QMap<int, bool> closed;
+    QObject::connect(inputs, &UIInputController::signalShowCamInitStatus, [&](int cam) { shown << cam; });
+    QObject::connect(inputs, &UIInputController::signalCloseCamInitStatus,
+                     [&](int cam, bool connected) { closed[cam] = connected; });
+    inputs->setMainPanelFactory(factory_.get());
+    inputs->slotStartUpdateCamStatus();
+    ASSERT_TRUE(waitFor([&] { return inputs->cameraClientId() != -1; }));
+    command("register");
+    ASSERT_FALSE(line("camregistered").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !closed.isEmpty(); }, 120000));
+    EXPECT_FALSE(shown.isEmpty());
+    const QMap<int, bool> map = inputs->getCameraesConnectSatusMap();
+    for (auto it = closed.begin(); it != closed.end(); ++it)
+        EXPECT_EQ(map.value(it.key(), !it.value()), it.value()) << it.key();
+    EXPECT_TRUE(std::any_of(map.begin(), map.end(), [](bool c) { return c; }))
+        << "no emulated camera connected";
 }
 
 } // namespace
