@@ -2,6 +2,7 @@
 // controllers' peer, controller_peer.py), in-process on a Qt event loop as the main panel: the scene
 // list file the back-end stores follows create, rename and remove, read with xmllint; a selected input
 // reaches the back-end's status service, which the peer panel asks.
+#include <mainpanelcontrollers/MainCameraController.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/SceneController.h>
 #include <mainpanelcontrollers/UIInputController.h>
@@ -81,6 +82,7 @@ protected:
     }
     void TearDown() override {
         SceneController::clearInstance();
+        MainCameraController::clearInstance();
         UIInputController::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
         factory_.reset();
@@ -246,6 +248,60 @@ TEST_F(BackEndCameras, InitialisationNoticesFillTheCameraMap) {
         EXPECT_EQ(map.value(it.key(), !it.value()), it.value()) << it.key();
     EXPECT_TRUE(std::any_of(map.begin(), map.end(), [](bool c) { return c; }))
         << "no emulated camera connected";
+}
+
+// Snapshots of an emulated camera saved, renamed and deleted through the snapshot controller show in
+// the stored snapshot list, and the lists loaded again follow.
+TEST_F(BackEndCameras, SnapshotsSavedRenamedAndDeletedShowInTheStoredList) {
+    auto* inputs = UIInputController::getInstance();
+    QMap<int, bool> closed;
+    QObject::connect(inputs, &UIInputController::signalCloseCamInitStatus,
+                     [&](int cam, bool connected) { closed[cam] = connected; });
+    inputs->setMainPanelFactory(factory_.get());
+    inputs->slotStartUpdateCamStatus();
+    ASSERT_TRUE(waitFor([&] { return inputs->cameraClientId() != -1; }));
+    command("register");
+    ASSERT_FALSE(line("camregistered").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !closed.isEmpty(); }, 120000));
+    const int camera = std::find(closed.begin(), closed.end(), true) == closed.end()
+                           ? -1
+                           : std::find(closed.begin(), closed.end(), true).key();
+    ASSERT_NE(camera, -1);
+
+    auto* cams = MainCameraController::getInstance();
+    int loads = 0;
+    QObject::connect(cams, &MainCameraController::signalsInitializeCameraCtrl, [&] { ++loads; });
+    cams->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    const auto* list = cams->loadCameraData(camera);
+    ASSERT_NE(list, nullptr) << "no snapshots of camera " << camera;
+    ASSERT_FALSE(list->empty());
+    int snap = -1;
+    for (const auto& s : *list)
+        if (s->bIsEmpty)
+            snap = s->iSsID;
+    ASSERT_NE(snap, -1) << "no empty snapshot on camera " << camera;
+    cams->setCamUUID(camera);
+    const QString file = storedFile("CameraSsListB.xml");
+    ASSERT_FALSE(file.isEmpty());
+    const QString item =
+        QString("//mProjectCameraSerializer/item[mUUID='%1' and mID='%2']").arg(camera).arg(snap);
+
+    cams->saveSnapshot(snap);
+    cams->renameSnapshot(snap, L"Podium");
+    ASSERT_TRUE(waitFor([&] { return xpath(file, "string(" + item + "/mName)") == "Podium"; }));
+    EXPECT_EQ(xpath(file, "string(" + item + "/mIsEmpty)"), "0");
+    cams->slotProjectLoadCAMData();
+    ASSERT_TRUE(waitFor([&] { return loads == 2; }));
+    EXPECT_TRUE(cams->isSnapshotItemExitBySnapshotId(camera, snap));
+    EXPECT_EQ(cams->findCached(camera, snap)->wstrSsName, L"Podium");
+
+    cams->setCamUUID(camera);
+    cams->deleteSnapshot(snap);
+    ASSERT_TRUE(waitFor([&] { return xpath(file, "string(" + item + "/mIsEmpty)") == "1"; }));
+    cams->slotProjectLoadCAMData();
+    ASSERT_TRUE(waitFor([&] { return loads == 3; }));
+    EXPECT_FALSE(cams->isSnapshotItemExitBySnapshotId(camera, snap));
 }
 
 } // namespace

@@ -1,11 +1,12 @@
 """The other end of the camera notice test: the real back-end (ucsfixture) with its emulated cameras
-answering (the card library's false-data mode), and the sub panel played by the Python frame peer,
+answering (the card library's false-data mode) and three snapshots on cameras 1 and 2 (the third empty), and the sub panel played by the Python frame peer,
 registered with the camera service's callback and notices, as the second panel the back-end waits for
 before it starts its cameras.
 
 Prints "ready <identity base> <root> <back-end log>" once the back-end is up; then "camregistered"
 when the sub panel has registered. Reads "quit" (or the end of its input) to stop."""
 
+import glob
 import os
 import sys
 
@@ -22,6 +23,17 @@ def main():
         os.makedirs(config, exist_ok=True)
         with open(os.path.join(config, "audio_false_data.txt"), "w") as f:
             f.write("true\n")
+        # Three snapshots of cameras 1 and 2 in the project the back-end starts with, the third empty.
+        rows = "".join('  <cameraSs uuid="%d" id="%d" name="Snap %d-%d" isEmpty="%s"/>\n'
+                       % (c, i, c, i, "true" if i == 2 else "false") for c in (1, 2) for i in range(3))
+        for factory_set in glob.glob(os.path.join(ucs.root, "usr/share/orvanta/root", "DefaultData_*")):
+            folder = os.path.join(factory_set, "resources/Projects/CurrentProject/CameraSnapShot")
+            os.makedirs(folder, exist_ok=True)
+            for name in ("CameraSsList.xml", "CameraSsListB.xml"):
+                if os.path.lexists(os.path.join(folder, name)):
+                    os.unlink(os.path.join(folder, name))
+            with open(os.path.join(folder, "CameraSsList.xml"), "w", encoding="utf-8") as f:
+                f.write('<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s</root>\n' % rows)
         ucs.start()
         ucs.wait_ready()
         print("ready %d %s %s" % (ucs.base, ucs.root, ucs.log_path), flush=True)
