@@ -8,6 +8,8 @@
 #include <mainpanelcontrollers/UIInputController.h>
 #include <mainpanelshell/MainPanelFactory.h>
 
+#include <ISubPanelController.h>
+
 #include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys.h>
@@ -302,6 +304,29 @@ TEST_F(BackEndCameras, SnapshotsSavedRenamedAndDeletedShowInTheStoredList) {
     cams->slotProjectLoadCAMData();
     ASSERT_TRUE(waitFor([&] { return loads == 3; }));
     EXPECT_FALSE(cams->isSnapshotItemExitBySnapshotId(camera, snap));
+}
+
+// The sub panel (played by the peer) is told the selected input.
+TEST_F(BackEndCameras, ASelectedInputIsJournalledByTheSubPanel) {
+    command("watch");
+    ASSERT_FALSE(line("watching").isEmpty());
+    auto* inputs = UIInputController::getInstance();
+    int loads = 0;
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+    void* sub = nullptr;
+    factory_->createInstance(110, &sub);
+    ASSERT_NE(sub, nullptr);
+    inputs->setISubPanelController(static_cast<ISubPanelController*>(sub));
+    inputs->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    ASSERT_NE(inputs->getInputDataItem(1003), nullptr);
+    inputs->selectInput(1003);
+    const QStringList v = line("subselect ").split(' ');
+    ASSERT_GE(v.size(), 3);
+    EXPECT_EQ(v[1], "2");    // the main panel's constant
+    EXPECT_EQ(v[2], "1003"); // the input
+    inputs->setISubPanelController(nullptr);
+    delete static_cast<ISubPanelController*>(sub);
 }
 
 } // namespace

@@ -3,12 +3,15 @@ answering (the card library's false-data mode) and three snapshots on cameras 1 
 registered with the camera service's callback and notices, as the second panel the back-end waits for
 before it starts its cameras.
 
-Prints "ready <identity base> <root> <back-end log>" once the back-end is up; then "camregistered"
-when the sub panel has registered. Reads "quit" (or the end of its input) to stop."""
+Prints "ready <identity base> <root> <back-end log>" once the back-end is up. Reads commands:
+    register    registers the sub panel with the camera service: "camregistered <client id>"
+    watch       from now on journals the sub panel's selectInput calls: "subselect <values...>"
+    quit        (or the end of its input) stops."""
 
 import glob
 import os
 import sys
+import threading
 
 import ptcpeer
 import ucsfixture
@@ -46,6 +49,20 @@ def main():
                 cid = panel.register("ICameraController", CAM_CB)
                 panel.register_notify("ICameraController", cid, CAM_NOTIFY)
                 print("camregistered %d" % cid, flush=True)
+            elif words[0] == "watch":
+                select = CAT["ISubPanelController"]["methods"]["selectInput"]["id"]
+
+                def watch():
+                    while True:
+                        try:
+                            f = panel.next()
+                        except Exception:
+                            continue
+                        if (f.object_id, f.method) == (110, select):
+                            print("subselect %s" % " ".join(str(v) for _, _, v in f.items()), flush=True)
+
+                threading.Thread(target=watch, daemon=True).start()
+                print("watching", flush=True)
         panel.close()
 
 
