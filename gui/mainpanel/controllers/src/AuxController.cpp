@@ -285,8 +285,8 @@ void AuxController::slotAuxCreateNewCallBack(std::wstring forderPath, VECTOR_STR
 }
 
 void AuxController::slotMediaFileOpenedAtSubPanel(std::wstring path, std::wstring name) {
-    LOG_USER_OPERATE(L"[slotUpdateMediaFileName]", 111, path);
-    LOG_USER_OPERATE(L"[slotUpdateMediaFileName]", 111, name);
+    LOG_USER_OPERATE(L"AuxController", 111, L"[slotUpdateMediaFileName] " + path);
+    LOG_USER_OPERATE(L"AuxController", 111, L"[slotUpdateMediaFileName] " + name);
     emit signalMediaFileOpenedAtSubPanel(path, name);
     mDeleteInfo = QList<int>{kMediaPlayerAuxId};
     emit signalsRemoveAUX(mDeleteInfo, 2);
