@@ -25,6 +25,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <titlemodel/Archive.h>
+#include <titlemodel/IArchiveManager.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -363,6 +366,34 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
     ASSERT_FALSE(line("sent 0").isEmpty());
     EXPECT_TRUE(waitFor([&] { return title1Full == 1; }));
     EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 1);
+    // Two titler archives in a folder of the back-end's title resources are added to title 1.
+    QDirIterator resources(backEndRoot_ + "/orvanta/defaultuser", {"TitleResources"}, QDir::Dirs,
+                           QDirIterator::Subdirectories);
+    ASSERT_TRUE(resources.hasNext());
+    const QString made = resources.next() + "/Made";
+    ASSERT_TRUE(QDir().mkpath(made));
+    for (const char* name : {"First", "Second"}) {
+        Archive archive;
+        archive.setName(name);
+        const std::string path = (made + "/" + name + ".ttl").toStdString();
+        archive.setPath(path);
+        ASSERT_NE(IArchiveManager::getInstance()->saveArchive(path, &archive), 0) << name;
+    }
+    IArchiveManager::cleanUp();
+    int title1Updates = 0;
+    QObject::connect(title, &ITitleController::signalsUpdateTitle1, [&] { ++title1Updates; });
+    const size_t before = title->loadTitle1Data()->size();
+    command("callback 0 " + made + " First.ttl Second.ttl");
+    ASSERT_FALSE(line("sent 0").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return title1Updates == 1; }));
+    EXPECT_EQ(title->loadTitle1Data()->size(), before + 2);
+    EXPECT_EQ(title->updateTitle1Data()->size(), 2u);
+    const QString title1 = stored("Title1ListB.xml");
+    EXPECT_TRUE(waitFor([&] {
+        return order(title1, "mstrOrder") ==
+               idsOf(*title->loadTitle1Data(), [](const auto& t) { return t.iTitleID; });
+    }));
+
     for (const char* t : {"2", "3", "7"}) {
         command(QString("callback %1 %2 a.vtt").arg(t, folder));
         ASSERT_FALSE(line(QString("sent ") + t).isEmpty());
