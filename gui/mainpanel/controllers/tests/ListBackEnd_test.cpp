@@ -357,6 +357,11 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
     title->setMainPanelFactory(factory_.get());
     title->setTitlerCallBack(titler);
     ASSERT_TRUE(waitFor([&] { return media->getCurrentClientID() != -1 && title->clientId() != -1; }));
+    auto* aux = AuxController::getInstance();
+    int auxFull = 0;
+    QObject::connect(aux, &IAuxController::signalAuxMaxNumberError, [&] { ++auxFull; });
+    aux->setMainPanelFactory(factory_.get());
+    aux->setTitlerCallBack(titler);
     title->createNewTitlerOfTitle1(0);
     EXPECT_EQ(line("titler 1 "), "titler 1 [0]");
     // A folder outside the back-end's title resources: the back-end refuses it as a full list.
@@ -399,6 +404,9 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
         ASSERT_FALSE(line(QString("sent ") + t).isEmpty());
     }
     EXPECT_TRUE(waitFor([&] { return reached.size() == 2; }));
+    // The AUX controller took target 2 to the media library service, which refused the folder.
+    EXPECT_TRUE(waitFor([&] { return auxFull == 1; }));
+    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(reached, (std::vector<std::string>{"aux", "input"}));
 }
