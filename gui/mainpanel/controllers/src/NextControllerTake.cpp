@@ -29,6 +29,11 @@ void NextController::sendTakeStartSignals() {
         emit signalsTakeStart();
 }
 
+void NextController::doEmbedded(int fromInput, int toInput) {
+    if (mInputController && mSubPanelController)
+        mSubPanelController->tapTake(mInputController->getEmbeddedType(fromInput, toInput));
+}
+
 void NextController::tapTake() {
     takeOrCut(false);
 }

@@ -224,6 +224,12 @@ public:
     void setAutoChromakeySampleAreaCallBack(SceneCommonDefine::tagChromakeyAutoArea area) override;
     void setChromakeyFRGD1AutoInfoCallBack(SceneCommonDefine::tagChromakeyAutoInfo info) override;
 
+    // Whether selecting this input changes the selected input of NEXT.
+    bool isSendTakeStartSignals(int inputID) const { return inputID != selectedNextInput(); }
+    void sendTakeForSelectScene(SceneCommonDefine::tagSceneItem*) { sendTakeStartSignals(); }
+    // Tells the sub panel how embedded audio follows a change of programme input.
+    void doEmbedded(int fromInput, int toInput);
+
     // Queries of the model.
     const SceneCommonDefine::tagSceneItem& getSceneItem(bool pgm) const;
     const SceneCommonDefine::tagSceneItem& pgmSceneItem() const { return mPgmSceneItem; }
