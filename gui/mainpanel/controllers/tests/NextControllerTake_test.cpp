@@ -373,3 +373,99 @@ TEST_F(NextTakeTest, EveryChangeInDirectModeIsATake) {
 }
 
 } // namespace
+
+namespace {
+
+// Inputs, grounds and snapshots: which request goes out for which ground, and none in direct mode.
+TEST_F(NextTakeTest, InputsGroundsAndSnapshots) {
+    FakeCamera camera;
+    next->setCameraController(&camera);
+    auto in1001 = inputs.getInputDataItem(1001);
+    auto in1002 = inputs.getInputDataItem(1002);
+    auto in1003 = inputs.getInputDataItem(1003);
+    next->setCurrentInputItem(in1001.get());
+    next->setEffect(8); // two foregrounds
+    next->selectEffectFG2();
+    backEnd.clear();
+    next->setCurrentInputItem(in1003.get());
+    ASSERT_EQ(journal(), std::vector<std::string>{"selectEffectFGInput"});
+    auto fg = ctltest::decode<SceneCommonDefine::tagInputID>(
+        sent(PtcCatalogue::INextVideoController_selectEffectFGInput).at(0),
+        ptc_unpack_SceneCommonDefine_tagInputID_wire);
+    EXPECT_EQ(fg.index, 1);
+    EXPECT_EQ(fg.inputID, 1003);
+    EXPECT_EQ(next->getCurrentSceneItem()->iInput, 1001);
+    EXPECT_EQ(next->getCurrentSceneItem()->iFGInput2, 1003);
+
+    // In direct mode the effect's input steps change NEXT and send no input request.
+    next->tapTake();
+    next->tapPGM(true);
+    next->selectEffectBG();
+    status.ints["EffectSelectGroud"] = 0;
+    next->setCurrentInputItem(in1002.get());
+    backEnd.clear();
+    next->setEffect(8);
+    EXPECT_EQ(journal(), std::vector<std::string>{"selectEffect"});
+    EXPECT_EQ(next->getCurrentSceneItem()->iBGInput, 1002);
+    next->tapPGM(false);
+
+    // A snapshot recorded for the background is saved, not recalled.
+    next->deleteEffect();
+    backEnd.clear();
+    next->selectCameraSnapShot(4, true);
+    EXPECT_EQ(journal(), std::vector<std::string>{"saveBGSnapShot"});
+    backEnd.clear();
+    next->selectCameraSnapShot(5, false);
+    EXPECT_EQ(journal(), (std::vector<std::string>{"setBGSnapShot", "setIsBGSnapShotExist"}));
+    // Without an effect the camera is deleted from the background whatever the ground.
+    next->selectEffectFG2();
+    backEnd.clear();
+    next->deleteCamera();
+    EXPECT_EQ(journal(), std::vector<std::string>{"deleteCAM"});
+    next->setCameraController(nullptr);
+}
+
+TEST_F(NextTakeTest, SceneTransitionAuxAndLiveTitleRules) {
+    trans.add(4);
+    aux.add(2001);
+    // A scene without a transition selects transition 2 and does not tell the sub panel.
+    tagSceneItem scene;
+    scene.iSceneID = 6;
+    scene.iInput = 1001;
+    scene.bIsTransExist = false;
+    next->setCurrentSceneItem(&scene);
+    EXPECT_EQ(next->getCurrentSceneItem()->iTrans, 2);
+    EXPECT_EQ(backEnd.count(110, PtcCatalogue::ISubPanelController_setTransType), 0);
+    scene.bIsTransExist = true;
+    scene.iTrans = 4;
+    next->setCurrentSceneItem(&scene);
+    EXPECT_EQ(backEnd.count(110, PtcCatalogue::ISubPanelController_setTransType), 1);
+    next->setTrans(-5);
+    EXPECT_EQ(next->getCurrentSceneItem()->iTrans, 2);
+
+    // setAux(-1) in direct mode clears the saved AUX part too.
+    next->setAux(2001);
+    next->tapTake();
+    next->tapPGM(true);
+    next->setAux(-1);
+    EXPECT_EQ(next->savedSceneItem().iAux, -1);
+    EXPECT_FALSE(next->savedSceneItem().bIsAuxExist);
+    next->tapPGM(false);
+
+    // A key change of a live-input title in layer 1 reaches the title on the same port in layer 2.
+    auto live = titles.add(0, 3001);
+    live->iType = 1;
+    live->iPortNum = 3;
+    auto twin = titles.add(1, 3101);
+    twin->iPortNum = 3;
+    next->setTitle1(3001);
+    SceneCommonDefine::tagTitleParam param;
+    param.layer = KeyDefine::TITLE1;
+    param.property = KeyDefine::TITLE_PROP_GAIN;
+    param.value = 77.0f;
+    next->setTitlePropCallBack(param);
+    EXPECT_EQ(live->fGain, 77.0f);
+    EXPECT_EQ(twin->fGain, 77.0f);
+}
+
+} // namespace

@@ -439,6 +439,23 @@ public:
     int shownTab = -99;
 };
 
+class FakeCamera : public IMainCameraController {
+public:
+    int camera = 3;
+    int snapshot = -1;
+    void setCamUUID(int) override {}
+    void setCurrentSnapshotID(int id) override { snapshot = id; }
+    std::shared_ptr<CameraCtrl::tagCameraSsData> getCurrentCameraDataItem() override {
+        if (snapshot < 0)
+            return nullptr;
+        auto d = std::make_shared<CameraCtrl::tagCameraSsData>();
+        d->iSsID = snapshot;
+        return d;
+    }
+    int getCurrentCameraID() override { return camera; }
+    bool isSnapshotItemExitBySnapshotId(int, int) override { return true; }
+};
+
 class FakeTrans : public ITransController {
 public:
     TransList list;
