@@ -19,6 +19,8 @@
 #include <cmnfw/Clock.h>
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -582,6 +584,76 @@ TEST_F(NextTablesTest, OptionControllerCopiesTheItems) {
     option->selectEffectFG1();
     EXPECT_EQ(next->getEffectStatus(), 1);
     OptionController::clearInstance();
+}
+
+} // namespace
+
+namespace {
+
+// The window, the main controller and the option controller connect to the next controller by
+// name: every signal and slot they name exists on the instance with that signature.
+TEST_F(NextTablesTest, SignalsAndSlotsByName) {
+    const QMetaObject* meta = next->metaObject();
+    for (const char* s :
+         {"signalsUpdateInput(int32_t,bool,bool)", "signalsSendOptionUpdate()",
+          "signalSendCameraUpdate(bool)", "signalSendSelectedPortNumUpdate(int32_t,bool)",
+          "signalSetCamListTitle(QString)", "signalSelectAux()", "signalOptionUpdateAux()",
+          "signalsInitializeNextCtrl()", "signalsInitializeCurrentStatus()", "signalsDirectModePGMToNext()",
+          "signalsTransSpeed(emTranslationType)", "signalsTakeStop()", "signalsTakeStart()",
+          "signalFanError()", "signalHardwareTake()", "signalChromakeyModeChanged(bool)",
+          "signalChromakeyOnlyViewChanged(bool)", "signalUpdateEffectStatus(SystemSetupDef::emEffectSelect)"})
+        EXPECT_GE(meta->indexOfSignal(QMetaObject::normalizedSignature(s)), 0) << s;
+    for (const char* s :
+         {"slotCloseMessage(MessageDefine::tagCloseParam)", "slotsGetCurrentStatusCallBack()",
+          "slotPanSpeedLevelChange(CameraCtrl::emSpeedLevel)",
+          "slotTiltSpeedLevelChange(CameraCtrl::emSpeedLevel)",
+          "slotPanMoveDirectionChange(CameraCtrl::emMoveDirection)",
+          "slotTiltMoveDirectionChange(CameraCtrl::emMoveDirection)", "slotZoomChange(int32_t)",
+          "slotStopChange()", "slotCamTabStateByUser(bool)", "slotAuxCleanChanged()",
+          "slotInputTabShowChanged(bool)", "slotMediaPlayerTabShowChanged(bool)",
+          "slotEmbeddedAudioStatus(bool)", "slotEmbeddedAudioStatusForInitial(bool)"})
+        EXPECT_GE(meta->indexOfSlot(QMetaObject::normalizedSignature(s)), 0) << s;
+    // The option controller's relay of the status signal, signal to signal.
+    EXPECT_TRUE(QObject::connect(next, SIGNAL(signalsInitializeCurrentStatus()),
+                                 OptionController::getInstance(), SIGNAL(signalsInitializeCurrentStatus())));
+    OptionController::clearInstance();
+}
+
+TEST_F(NextTablesTest, CameraSteeringAndTabsReachTheSubPanel) {
+    next->slotZoomChange(12);
+    next->slotStopChange();
+    next->slotCamTabStateByUser(true);
+    using namespace PtcCatalogue;
+    std::vector<long> methods;
+    for (const auto& s : backEnd.to(110))
+        methods.push_back(s.method);
+    EXPECT_EQ(methods, (std::vector<long>{ISubPanelController_setCameraZoomValue,
+                                          ISubPanelController_setCameraPanMoveSpeed,
+                                          ISubPanelController_setCameraPanMoveOrientation,
+                                          ISubPanelController_setCameraTiltMoveSpeed,
+                                          ISubPanelController_setCameraTiltMoveOrientation,
+                                          ISubPanelController_setSubCameraPanZoomEnable}));
+    // The user-operation log, a file under the temporary root.
+    int zoomLines = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(tempRoot.root())) {
+        if (!e.is_regular_file())
+            continue;
+        std::ifstream in(e.path());
+        for (std::string l; std::getline(in, l);)
+            zoomLines += l.find("Overlaid Controller") != std::string::npos &&
+                         l.find("Adjust Zoom to12") != std::string::npos;
+    }
+    EXPECT_EQ(zoomLines, 1);
+    EXPECT_EQ(status.value("CameraSettingIsDisplayCallBack"), 1);
+    // The tab states change the preview-audio mode the service is told.
+    inputs.add(1009, 8);
+    backEnd.clear();
+    next->slotMediaPlayerTabShowChanged(true);
+    auto mode = ctltest::decode<SceneCommonDefine::tagPreviewMode>(
+        sent(PtcCatalogue::INextVideoController_setPreviewMode).at(0),
+        ptc_unpack_SceneCommonDefine_tagPreviewMode_wire);
+    EXPECT_TRUE(mode.isFixedInput);
+    EXPECT_TRUE(mode.isIntercomOn); // the media player is not on the programme
 }
 
 } // namespace
