@@ -132,6 +132,8 @@ void NextTest::SetUp() {
 void NextTest::TearDown() {
     NextController::clearInstance();
     NextController::setVideoBindingForTest(nullptr);
+    // Made by the controller's creation, which hands it the process's status cache.
+    IMainCurrentStatusManagerCallBack::clearInstance();
     delete subPanel;
     subPanel = nullptr;
     nextFactory.reset();
