@@ -46,11 +46,12 @@ InputItemWidget::InputItemWidget(QGLWidget* shareWidget, tagInputItem* data, QFo
 }
 
 InputItemWidget::~InputItemWidget() {
-    if (mVideoView) {
+    if (mVideoView)
         mVideoView->doneCurrent();
-        delete mVideoView;
-    }
-    delete mThumbView; // with its scene
+    // The container (with the views and the scene) and the label may have been taken off the row
+    // before it goes; they are deleted either way.
+    delete mLeft;
+    delete mLabel;
 }
 
 QFont* InputItemWidget::font28() {

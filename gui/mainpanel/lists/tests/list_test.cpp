@@ -1,0 +1,301 @@
+// The input list against a fake input controller: fill, taps, tally, the views handed to the renderer,
+// the saved order, added rows, the menu's commands and limits, and the delete refused while in use.
+#include "FakeServices.h"
+#include "ToolkitTestSupport.h"
+
+#include <mainpanellists/InputViewWidget.h>
+
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <memory>
+
+namespace {
+
+using SceneCommonDefine::tagInputItem;
+
+class FakeViewManager : public IInputVideoViewManager {
+public:
+    std::set<GLVideoView*> shown;
+    std::set<GLVideoView*> masked;
+    int handOvers = 0;
+    void addInputVideoView(std::set<GLVideoView*>& v) override {
+        shown.insert(v.begin(), v.end());
+        ++handOvers;
+    }
+    void removeInputVideoView(std::set<GLVideoView*>& v) override {
+        for (auto* x : v)
+            shown.erase(x);
+    }
+    void removeAllInputVideoView() override { shown.clear(); }
+    void getInputThumbnail(GLVideoView*, QImage*) override {}
+    void addMaskWidget(std::set<GLVideoView*>& v) override { masked = v; }
+    void removeMaskWidget() override { masked.clear(); }
+};
+
+class ListTest : public vxtest::ToolkitTest {
+protected:
+    liststest::FakeServices fakes;
+    liststest::FakeInputController controller;
+    FakeViewManager manager;
+    QFont font;
+    std::deque<tagInputItem> store; // stable addresses
+    std::unique_ptr<QWidget> window;
+    InputViewWidget* list = nullptr;
+
+    std::unique_ptr<VXTickSource> ticks;
+    void SetUp() override {
+        vxtest::ToolkitTest::SetUp();
+        ticks = std::make_unique<VXTickSource>();
+        picture = QString::fromStdString(tempRoot.sys("/still.png").string());
+        QImage img(320, 180, QImage::Format_RGB32);
+        img.fill(QColor(90, 90, 90));
+        ASSERT_TRUE(img.save(picture));
+    }
+    void TearDown() override {
+        window.reset();
+        ticks.reset();
+        vxtest::ToolkitTest::TearDown();
+    }
+    tagInputItem* still(int id) {
+        tagInputItem d;
+        d.iInputID = id;
+        d.iType = 1;
+        d.bIsNonTitle = false;
+        d.wstrName = L"Still " + std::to_wstring(id);
+        d.wstrThumbnailPath = picture.toStdWString();
+        store.push_back(d);
+        return &store.back();
+    }
+    tagInputItem* live(int id, int port) {
+        tagInputItem d;
+        d.iInputID = id;
+        d.iType = 3;
+        d.iPortNum = port;
+        d.wstrName = L"IN" + std::to_wstring(port + 1);
+        store.push_back(d);
+        return &store.back();
+    }
+    void make(std::vector<tagInputItem*> items) {
+        controller.items = std::move(items);
+        window.reset(vxtest::exposedWindow(543, 997));
+        list = new InputViewWidget(nullptr, &font, window.get());
+        list->show();
+        list->setController(&controller);
+        list->setVideoViewManger(&manager);
+        QApplication::processEvents();
+    }
+    QList<int> shownOrder() {
+        QList<int> ids;
+        for (auto* r : list->displayedRows())
+            ids << r->getInputID();
+        return ids;
+    }
+    // A tap on the row at this display index as the scroll list reports it (press, then release on it).
+    void tap(int index) {
+        InputItemWidget* row = list->displayedRows().at(index);
+        emit list->widgetItemPressed(row, QPoint(200, 70), list);
+        emit list->widgetItemReleased(row, QPoint(200, 70), list);
+        QApplication::processEvents();
+    }
+    void choose(Input::INPUT_ACTION_TYPE type) {
+        if (!list->menu())
+            list->slotItemLongHold(nullptr, QPoint(100, 900), list);
+        // The menu closes as a chosen command closes it.
+        list->menu()->hide();
+        list->slotSelectMenuItem(list->menu()->action(type));
+    }
+    QString picture;
+};
+
+TEST_F(ListTest, ATapSelectsTheInputLogsItAndShowsTheSelectedGradient) {
+    make({still(1001), still(1002), still(1003), still(1004)});
+    controller.calls.clear();
+    newTexts();
+    tap(2);
+    EXPECT_TRUE(controller.calls.contains("selectInput 1003")) << controller.calls.join(", ").toStdString();
+    ASSERT_NE(list->currentRow(), nullptr);
+    EXPECT_EQ(list->currentRow()->getInputID(), 1003);
+    EXPECT_TRUE(newTexts().contains("Select the 1003 Input"));
+    QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "input_list_selected");
+    QPoint top = list->currentRow()->mapTo(window.get(), QPoint(400, 4));
+    QPoint bottom = list->currentRow()->mapTo(window.get(), QPoint(400, 134));
+    EXPECT_NEAR(shot.pixelColor(top).blue(), 185, 8);
+    EXPECT_NEAR(shot.pixelColor(bottom).blue(), 164, 8);
+    // Tapping the selected row again sends nothing.
+    controller.calls.clear();
+    tap(2);
+    EXPECT_FALSE(controller.calls.join(",").contains("selectInput"));
+}
+
+TEST_F(ListTest, TallyMarksFollowTheControllersPgmAndNextInputs) {
+    make({still(1003), still(1004), still(1005)});
+    controller.tally = true;
+    controller.pgmBG = 1003;
+    controller.nextBG = 1004;
+    list->updateGUITally();
+    QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "input_list_tally");
+    auto rows = list->displayedRows();
+    for (int x = 505 - 16; x < 505; ++x) {
+        EXPECT_EQ(shot.pixelColor(rows[0]->mapTo(window.get(), QPoint(x, 70))), QColor(217, 0, 66));
+        EXPECT_EQ(shot.pixelColor(rows[1]->mapTo(window.get(), QPoint(x, 70))), QColor(13, 179, 0));
+    }
+    EXPECT_EQ(shot.pixelColor(rows[2]->mapTo(window.get(), QPoint(497, 70))), QColor(51, 51, 51));
+}
+
+TEST_F(ListTest, AfterAFillTheFirstSevenLiveViewsAreHandedOver) {
+    std::vector<tagInputItem*> items;
+    for (int i = 0; i < 9; ++i)
+        items.push_back(live(2000 + i, i % 6));
+    make(items);
+    EXPECT_EQ(manager.shown.size(), 7u);
+    for (auto* v : manager.shown) {
+        bool firstSeven = false;
+        for (int i = 0; i < 7; ++i)
+            firstSeven |= list->displayedRows()[i]->getGlVideoView() == v;
+        EXPECT_TRUE(firstSeven);
+    }
+}
+
+TEST_F(ListTest, ASecondHandOverOfTheControllerLeavesOneConnection) {
+    make({still(1)});
+    list->setController(&controller);
+    emit controller.signalInputMaxNumberError();
+    ASSERT_EQ(fakes.messages.posts.size(), 1u);
+    EXPECT_EQ(fakes.messages.posts[0].id, 144);
+    EXPECT_EQ(fakes.messages.posts[0].text, "98");
+    fakes.messages.close(144, MessageDefine::CLOSE_YES);
+    fakes.messages.close(144, MessageDefine::CLOSE_YES);
+    EXPECT_EQ(controller.calls.filter("updateAddNumber").size(), 1);
+}
+
+TEST_F(ListTest, ADropStoresTheOrderAsShown) {
+    make({still(1), still(2), still(3)});
+    controller.calls.clear();
+    list->swap(0, 2);
+    emit list->signalItemDrop();
+    EXPECT_TRUE(controller.calls.contains("setInputSort 3 2 1")) << controller.calls.join(", ").toStdString();
+    EXPECT_TRUE(controller.calls.contains("setFirstInputID 3"));
+}
+
+TEST_F(ListTest, AddedInputsComeRightAfterTheFocusRowOrAfterTheLastRowShown) {
+    make({still(1), still(2), still(3)});
+    tap(0);
+    controller.items.push_back(still(10));
+    controller.added = {controller.items.back()};
+    controller.calls.clear();
+    emit controller.signalsAddInput();
+    EXPECT_EQ(shownOrder(), (QList<int>{1, 10, 2, 3}));
+    EXPECT_EQ(list->focusRow()->getInputID(), 10);
+    EXPECT_TRUE(controller.calls.contains("setInputSort 1 10 2 3"));
+
+    // Without a focus row, after the last row as shown (the last one made is elsewhere after a drag).
+    list->swap(0, 3);
+    list->slotItemRightPressed(nullptr, QPoint(10, 900), list);
+    list->menu()->hide();
+    ASSERT_EQ(list->focusRow(), nullptr);
+    controller.items.push_back(still(11));
+    controller.added = {controller.items.back()};
+    emit controller.signalsAddInput();
+    EXPECT_EQ(shownOrder(), (QList<int>{3, 10, 2, 1, 11}));
+    list->slotItemRightPressed(nullptr, QPoint(10, 900), list);
+    list->menu()->hide();
+    choose(Input::ACTION_ADD_MEDIA_PLAYER);
+    EXPECT_TRUE(fakes.sources.calls.contains("addMediaPlayerToInput 7 11"))
+        << fakes.sources.calls.join(", ").toStdString();
+}
+
+TEST_F(ListTest, At99InputsEveryAddCommandPostsItsMessageAndRequestsNothing) {
+    std::vector<tagInputItem*> items;
+    for (int i = 0; i < 99; ++i)
+        items.push_back(still(100 + i));
+    make(items);
+    struct Case {
+        Input::INPUT_ACTION_TYPE type;
+        int message;
+    } cases[] = {{Input::ACTION_ADD_SOURCE, 26},
+                 {Input::ACTION_ADD_STILL, 25},
+                 {Input::ACTION_CREATE_NEW, 124},
+                 {Input::ACTION_ADD_MEDIA_PLAYER, 105}};
+    for (const Case& c : cases) {
+        fakes.messages.posts.clear();
+        choose(c.type);
+        ASSERT_EQ(fakes.messages.posts.size(), 1u) << c.type;
+        EXPECT_EQ(fakes.messages.posts[0].id, c.message);
+        EXPECT_EQ(fakes.messages.posts[0].text, "99");
+    }
+    EXPECT_EQ(fakes.sources.listRequests, 0);
+    EXPECT_TRUE(fakes.sources.calls.isEmpty());
+    EXPECT_TRUE(fakes.mediaFiles.calls.isEmpty());
+    EXPECT_TRUE(controller.calls.filter("createNewInputItem").isEmpty());
+}
+
+TEST_F(ListTest, At98InputsTheAddCommandsRun) {
+    std::vector<tagInputItem*> items;
+    for (int i = 0; i < 98; ++i)
+        items.push_back(still(100 + i));
+    make(items);
+    choose(Input::ACTION_ADD_SOURCE);
+    choose(Input::ACTION_ADD_STILL);
+    choose(Input::ACTION_CREATE_NEW);
+    EXPECT_TRUE(fakes.messages.posts.empty());
+    EXPECT_EQ(fakes.sources.listRequests, 1);
+    EXPECT_TRUE(fakes.mediaFiles.calls.contains("getInputResource"));
+    EXPECT_TRUE(controller.calls.contains("createNewInputItem 197"));
+}
+
+TEST_F(ListTest, AHoldOnEmptySpaceEnablesOnlyTheAddAndCreateCommands) {
+    make({still(1)});
+    list->slotItemLongHold(nullptr, QPoint(100, 900), list);
+    ASSERT_NE(list->menu(), nullptr);
+    QStringList enabled;
+    for (QAction* a : list->menu()->inputActions())
+        if (a->isEnabled())
+            enabled << a->text();
+    EXPECT_EQ(enabled.join(",").toStdString(), "Add Source,Add Still Picture,Add Media Player,Create New");
+    list->menu()->hide();
+}
+
+TEST_F(ListTest, DeletingAnInputInUseRaises24AndKeepsIt) {
+    make({still(1), still(2)});
+    tap(1);
+    controller.exporting = true;
+    list->slotItemRightPressed(list->displayedRows()[1], QPoint(100, 70), list);
+    choose(Input::ACTION_DELETE);
+    ASSERT_EQ(fakes.messages.posts.size(), 1u);
+    EXPECT_EQ(fakes.messages.posts[0].id, 24);
+    EXPECT_EQ(shownOrder(), (QList<int>{1, 2}));
+    fakes.messages.close(24, MessageDefine::CLOSE_OK);
+    EXPECT_TRUE(list->focusRow()->getFocusState());
+    controller.exporting = false;
+    choose(Input::ACTION_DELETE);
+    EXPECT_EQ(shownOrder(), QList<int>{1});
+    EXPECT_TRUE(controller.calls.contains("removeInput 2"));
+    EXPECT_TRUE(controller.calls.contains("setInputSort 1"));
+}
+
+TEST_F(ListTest, AStillCannotBeAnEffectForeground) {
+    make({still(1), still(2)});
+    list->slotSetEffectFGStatus(true);
+    controller.calls.clear();
+    tap(1);
+    ASSERT_EQ(fakes.messages.posts.size(), 1u) << controller.calls.join(", ").toStdString();
+    EXPECT_EQ(fakes.messages.posts[0].id, 46);
+    EXPECT_FALSE(controller.calls.join(",").contains("selectInput "));
+}
+
+TEST_F(ListTest, FormatReportsReachTheRowOfTheirPort) {
+    make({live(1, 1), live(2, 3)});
+    list->slotVideoFormatTypeNotify({129, 8}); // IN2 HDMI
+    EXPECT_EQ(list->getInputItemWidget(1)->videoFormatTexts(), QVector<QString>{"HDCP"});
+    list->slotVideoFormatTypeNotify({251, 10}); // no connector
+    EXPECT_EQ(list->getInputItemWidget(1)->videoFormatTexts(), QVector<QString>{"HDCP"});
+    list->slotVideoFormatTypeNotify({251, 7}); // IN4 RGB
+    EXPECT_EQ(list->getInputItemWidget(2)->videoFormatTexts(), QVector<QString>{"No Signal"});
+}
+
+} // namespace
