@@ -4,6 +4,13 @@
 #include "ToolkitTestSupport.h"
 
 #include <mainpanellists/InputViewWidget.h>
+#include <mainpanellists/VXMediaDialog.h>
+#include <mainpanellists/VXSourceDialog.h>
+
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXTreeView.h>
+
+#include <QTimer>
 
 #include <QtTest/QTest>
 
@@ -100,9 +107,10 @@ protected:
         emit list->widgetItemReleased(row, QPoint(200, 70), list);
         QApplication::processEvents();
     }
+    // The operator opens the menu on the focus row (on empty space without one) and chooses a command.
     void choose(Input::INPUT_ACTION_TYPE type) {
-        if (!list->menu())
-            list->slotItemLongHold(nullptr, QPoint(100, 900), list);
+        InputItemWidget* focus = list->focusRow();
+        list->slotItemRightPressed(focus, QPoint(100, focus ? 70 : 900), list);
         // The menu closes as a chosen command closes it.
         list->menu()->hide();
         list->slotSelectMenuItem(list->menu()->action(type));
@@ -296,6 +304,89 @@ TEST_F(ListTest, FormatReportsReachTheRowOfTheirPort) {
     EXPECT_EQ(list->getInputItemWidget(1)->videoFormatTexts(), QVector<QString>{"HDCP"});
     list->slotVideoFormatTypeNotify({251, 7}); // IN4 RGB
     EXPECT_EQ(list->getInputItemWidget(2)->videoFormatTexts(), QVector<QString>{"No Signal"});
+}
+
+TEST_F(ListTest, AddSourceOpensTheDialogOnTheSourceListAndOkOnBlackAddsAfterTheFocusRow) {
+    make({still(1), still(2), still(3)});
+    tap(0);
+    for (int i = 0; i < 6; ++i)
+        fakes.sources.list.videoInputs.push_back({i, 0, L"IN" + std::to_wstring(i + 1)});
+    fakes.sources.list.internalSources = {{L"Black", 0}, {L"Color Bar", 1}};
+    choose(Input::ACTION_ADD_SOURCE);
+    EXPECT_EQ(fakes.sources.listRequests, 1);
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        QModelIndex black = dialog->view()->model()->index(6, 0);
+        EXPECT_EQ(black.sibling(6, 1).data().toString(), "Black");
+        dialog->view()->setCurrentIndex(black);
+        emit dialog->view()->clicked(black);
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        fakes.sources.replyList();
+        // The back-end's result comes to the dialog through the list's connection.
+        emit fakes.sources.signalsAddInputResourceResult(AddSourceDef::ADDSOURCE_EXISTS);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    fakes.sources.replyList();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(fakes.sources.calls.contains("addInputs 7 1 size 4 count 1 row 6"))
+        << fakes.sources.calls.join(", ").toStdString();
+    ASSERT_EQ(fakes.messages.posts.size(), 1u);
+    EXPECT_EQ(fakes.messages.posts[0].id, 99);
+    EXPECT_EQ(fakes.messages.posts[0].text, "Black");
+    EXPECT_FALSE(VXSourceDialog::DialogIsShow());
+}
+
+TEST_F(ListTest, AddStillPictureOpensTheMediaDialogWithTheLimitAndTheFocusRow) {
+    make({still(1), still(2)});
+    tap(1);
+    AddSourceDef::_tagMediaFileNode n;
+    n.id = 31;
+    n.name = L"pic.png";
+    n.path = picture.toStdWString();
+    n.year = 2026;
+    n.month = 2;
+    n.day = 2;
+    fakes.mediaFiles.inputs.items = {n};
+    choose(Input::ACTION_ADD_STILL);
+    ASSERT_TRUE(fakes.mediaFiles.calls.contains("getInputResource"));
+    bool ran = false;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<VXMediaDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        ran = true;
+        dialog->view()->setCheckState(QModelIndexList{dialog->view()->model()->index(0, 0)}, Qt::Checked);
+        dialog->slotButtonOK();
+        fakes.mediaFiles.status.freeCount = 0;
+        emit fakes.mediaFiles.signalsAddInputResult(AddSourceDef::ADDSOURCE_OVERFLOW);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    emit fakes.mediaFiles.signalsGetInputResourceOK();
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(fakes.mediaFiles.calls.contains("addInputs 2 0 0 31"))
+        << fakes.mediaFiles.calls.join(", ").toStdString();
+    ASSERT_EQ(fakes.messages.posts.size(), 1u);
+    EXPECT_EQ(fakes.messages.posts[0].id, 25);
+    EXPECT_EQ(fakes.messages.posts[0].text, "99");
+}
+
+TEST_F(ListTest, FKeysPickTheRowsOnScreenAndTheControllerPicksByItsId) {
+    make({still(1), still(2), still(3)});
+    controller.calls.clear();
+    list->selectFnInput(2);
+    EXPECT_TRUE(controller.calls.contains("selectInput 3"));
+    list->selectFnInput(5); // no such row on screen
+    EXPECT_EQ(list->currentRow()->getInputID(), 3);
+    list->slotSelectInput(1, false, true);
+    EXPECT_EQ(list->currentRow()->getInputID(), 1);
+    EXPECT_TRUE(controller.calls.contains("selectInputForEffectStatusChanged 1 1"));
+    list->slotSelectInput(-1, false, false);
+    EXPECT_EQ(list->currentRow(), nullptr);
+    controller.current = 2;
+    list->slotSetCurrentStatus();
+    EXPECT_EQ(list->currentRow()->getInputID(), 2);
 }
 
 } // namespace
