@@ -107,6 +107,14 @@ install_ime_data() {
   [ -e "$share/cimeengine/plib.txt" ] || cp "$cime/plib.txt" "$share/cimeengine/plib.txt"
 }
 install_ime_data
+
+# The sub panel's translations go where its window loads them for the system language.
+install_subpanel_translations() {
+  local qm=build/gui/subpanel/window/translations dir="$QV_ROOT$QV_PREFIX/share/orvanta/translations/SubPanel"
+  [ -d "$qm" ] || return 0
+  mkdir -p "$dir" && cp "$qm"/*.qm "$dir/"
+}
+install_subpanel_translations
 # ---------------------------------------------------------------------------------------------------
 
 declare -A names=() # pid -> name

@@ -36,8 +36,11 @@ enum _SIGNAL_TYPE : int32_t {
     SIGNAL_TITLE2 = 5,
     SIGNAL_CAMERA = 6,
     SIGNAL_HIDE_TITLE_EFFECT_LOGO = 7,
-    SIGNAL_HIDE_CAMERA = 8
+    SIGNAL_HIDE_CAMERA = 8,
+    SIGNAL_SHOW_MEDIA_PLAYER = 9,
+    SIGNAL_HIDE_MEDIA_PLAYER = 10
 };
+using SIGNALTYPE = _SIGNAL_TYPE;
 
 // The input the main panel selected (-1 as input number: none).
 struct _tagInputData {

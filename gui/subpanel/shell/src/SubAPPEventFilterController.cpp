@@ -1,7 +1,7 @@
 #include <subpanelshell/SubAPPEventFilterController.h>
 
-#include <subpanelshell/SoftKeyBoardWindow.h>
 #include <subpanelshell/SubPanelFactory.h>
+#include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
 #include <cmnfw/Singleton.h>
 

@@ -1,5 +1,7 @@
 #include <subpanelshell/SubFileManagerControllers.h>
 
+#include <subpanelshell/ShowTitlerController.h>
+
 #include <cmnfw/Singleton.h>
 
 #define SUB_FILE_MANAGER_SINGLETON(Name)                                                                     \
@@ -14,6 +16,16 @@
     }                                                                                                        \
     void I##Name::clearInstance() {                                                                          \
         g##Name.reset();                                                                                     \
+    }                                                                                                        \
+    I##Name::~I##Name() = default;                                                                           \
+    void I##Name::initialize(SubPanelFactory* factory) {                                                     \
+        mFactory = factory;                                                                                  \
+        if (!mShowTitler)                                                                                    \
+            mShowTitler = std::make_unique<ShowTitlerController>();                                          \
+    }                                                                                                        \
+    void I##Name::showTitler() {                                                                             \
+        if (mShowTitler)                                                                                     \
+            mShowTitler->showTitler();                                                                       \
     }
 
 SUB_FILE_MANAGER_SINGLETON(SubDiskController)

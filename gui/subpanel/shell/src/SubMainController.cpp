@@ -3,7 +3,7 @@
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/IMECallBackController.h>
 #include <subpanelshell/ShellLog.h>
-#include <subpanelshell/SoftKeyBoardWindow.h>
+#include <subpanelshell/ShowTitlerController.h>
 #include <subpanelshell/SubAPPEventFilterController.h>
 #include <subpanelshell/SubCurrentStatusManagerCallBack.h>
 #include <subpanelshell/SubFileManagerControllers.h>
@@ -19,11 +19,14 @@
 #include <subpanelshell/SubUIAudioInputListController.h>
 #include <subpanelshell/SubUIAudioMixerController.h>
 #include <subpanelshell/SubUIAudioSetupController.h>
+#include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
 #include <cmnfw/Clock.h>
 #include <cmnfw/Singleton.h>
 #include <ptc/ModuleId.h>
 #include <ptc/SocketRemoteSender.h>
+
+#include <ISoftKeyBoardController.h>
 
 #include <j4sys.h>
 
@@ -179,6 +182,14 @@ void SubMainController::setController() {
 void SubMainController::setConnect() {
     connect(mSysSetup, &ISysSetupManagerController::signalSetSysProjectController, this,
             &SubMainController::signalSetSysProjectController);
+    connect(mSysSetup, &ISysSetupManagerController::signalsLanguageCallBack, this,
+            &SubMainController::signalsLanguageCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsVideoInputCallBack, this,
+            &SubMainController::signalsVideoInputCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsVideoFormatCallBack, this,
+            &SubMainController::signalsVideoFormatCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsChangeSystemLanguage, this,
+            &SubMainController::signalsChangeSystemLanguage);
     connect(mPower, &ISubPowerController::signalPowerOff, this, &SubMainController::signalPowerOff);
     connect(SubProjectDataManagerNotify::getInstance(), &SubProjectDataManagerNotify::signalLoadAudioData,
             this, &SubMainController::slotProjectLoadAudioData);
@@ -195,7 +206,17 @@ void SubMainController::setConnect() {
             &ISubUIAudioMixerController::slotSetEmbeddedAudioLevel);
 }
 
+void SubMainController::setSoftKeyBoardCallBack(ISoftKeyBoardControllerCallBack* callback, bool owned) {
+    if (callback == mKeyboardCallBack)
+        return;
+    if (mKeyboardCallBackOwned)
+        delete mKeyboardCallBack;
+    mKeyboardCallBack = callback;
+    mKeyboardCallBackOwned = owned && callback;
+}
+
 SubMainController::~SubMainController() {
+    setSoftKeyBoardCallBack(nullptr, false);
     mOverdueTimer.stop();
     mStartupTimer.stop();
     if (mClientID != -1 && mAudio)
@@ -236,6 +257,9 @@ SubMainController::~SubMainController() {
     ISubAPPEventFilterController::clearInstance();
     delete mFactory;
     mFactory = nullptr;
+    // The class-wide registrations of the served objects go with the process's main controller.
+    ShowTitlerController::releaseCallBack();
+    SubPanelController::resetClassState();
     if (gMain == this)
         gMain = nullptr;
 }
@@ -492,9 +516,9 @@ void SubMainController::enterRecordingPanel() {
 // ---- embedded audio ---------------------------------------------------------------------------
 
 void SubMainController::setEmbeddedInputId(int id) {
+    mEmbeddedInputId = id;
     if (!mInputList)
         return;
-    mEmbeddedInputId = id;
     mInputList->setEmbeddedInputId(id);
     if (mMixer)
         mMixer->setMixerInputId(id);

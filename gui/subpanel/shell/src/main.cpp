@@ -1,7 +1,8 @@
 // The sub panel process: the second touch screen's GUI, serving the other panels on its endpoint.
 #include <subpanelshell/SubAPPEventFilterController.h>
 #include <subpanelshell/SubMainController.h>
-#include <subpanelshell/SubMainWindow.h>
+
+#include <subpanelwindow/SubMainWindow.h>
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXDialogs.h>

@@ -172,7 +172,7 @@ class SubPanel:
         self.root.cleanup()
 
 
-def window_geometry(name="VX2SubPanel"):
+def window_geometry(name="SubWindow"):
     """Position and size of the mapped window of that name, as xwininfo reports it; None if none."""
     run = subprocess.run(["xwininfo", "-name", name], capture_output=True, text=True)
     if run.returncode != 0 or "IsViewable" not in run.stdout:
@@ -263,7 +263,8 @@ class RunningSubPanel(unittest.TestCase):
         self.assertTrue(media, "the media player registers with the media service")
         self.assertTrue(media <= {51, 56, 62}, media)
 
-    def test_2b_the_window_shows_its_start_screen(self):
+    def test_2b_the_start_splash_covers_both_screens_with_a_logo_on_each(self):
+        self.assertEqual(window_geometry("SubStartDialog"), (0, 0, 1920, 1848))
         shot = os.path.join(self.panel.root.name, "screen.png")
         try:
             subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1920x1848", "-i",
@@ -275,11 +276,12 @@ class RunningSubPanel(unittest.TestCase):
         finally:
             if os.path.exists(shot):
                 os.unlink(shot)
-        window = image[1080:1080 + 768, 320:320 + 1280]
-        self.assertEqual(tuple(int(c) for c in window[10, 10]), (0x20, 0x20, 0x20))
-        middle = window[334:434, 440:840]
-        self.assertGreater(int((middle.min(axis=2) > 200).sum()), 100, "no white text in the middle")
-        self.assertEqual(tuple(int(c) for c in image[10, 10]), (0, 0, 0), "nothing outside the window")
+        # The logo in the middle of the main panel's screen and of the sub panel's below it.
+        for top in (480, 1404):
+            logo = image[top + 10:top + 110, 720:1200]
+            self.assertGreater(int(logo.min()), 150, "no logo at y %d" % top)
+        self.assertEqual(tuple(int(c) for c in image[1200, 100]), (0, 0, 0), "the splash is black")
+        self.assertEqual(tuple(int(c) for c in image[1800, 1900]), (0, 0, 0), "the splash is black")
 
     def test_3_client_id_brings_the_audio_requests_in_order(self):
         self.client.call("IAudioManagerCallBack", self.adapter("IAudioManager"), "getClientID", clientID=5)

@@ -1,20 +1,32 @@
-// The soft keyboard object the sub panel serves on 95 for the other panels. Its behaviour comes with
-// the soft keyboard; until then it accepts its calls and does nothing.
+// The soft keyboard service object: served on 95 for the other panels (the factory's object) and held
+// by the main window for the sub panel's own input context. Every operation reaches the keyboard
+// window through the main controller's signals, on the GUI thread and in call order; while the main
+// controller does not exist (start-up) every call is ignored.
 #pragma once
 
 #include <ISoftKeyBoardController.h>
 
-class SoftKeyBoardController : public ISoftKeyBoardController {
+#include <QObject>
+
+class SoftKeyBoardController : public QObject, public ISoftKeyBoardController {
+    Q_OBJECT
 public:
-    // Relayed to the main window, which shows the keyboard window.
+    // ownsCallBacks: the registered callbacks are proxies made for this object (the served one) and
+    // are released when replaced; the in-process object registers the input context itself.
+    explicit SoftKeyBoardController(bool ownsCallBacks = true) : mOwnsCallBacks(ownsCallBacks) {}
+
     void show(SubCommonDefine::_tagSoftKeyBoardInitData data) override;
-    void close() override {}
-    void dummyClose() override {}
-    void simpleClose() override {}
-    void sendKey(SubCommonDefine::_tagSoftKeyBoardKeyData) override {}
-    void sendLimitInfo(SubCommonDefine::_tag_limitInfo) override {}
-    void closeLimitBalloon() override {}
-    void registerCallBack(ISoftKeyBoardControllerCallBack* callback) override { delete callback; }
-    void showMask() override {}
-    void hideMask() override {}
+    void close() override;
+    void dummyClose() override;
+    void simpleClose() override;
+    void sendKey(SubCommonDefine::_tagSoftKeyBoardKeyData key) override;
+    void sendLimitInfo(SubCommonDefine::_tag_limitInfo info) override;
+    void closeLimitBalloon() override;
+    // Ends the previous client's use of the keyboard, then makes the caller the client.
+    void registerCallBack(ISoftKeyBoardControllerCallBack* callback) override;
+    void showMask() override;
+    void hideMask() override;
+
+private:
+    bool mOwnsCallBacks;
 };

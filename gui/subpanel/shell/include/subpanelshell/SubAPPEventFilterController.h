@@ -6,7 +6,7 @@
 #include <IAPPEventFilter.h>
 
 #include <payload/APPEventDefine.h>
-#include <subpanelshell/SoftKeyBoardWindow.h>
+#include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 #include <vxlock/IAPPEventLockPeer.h>
 
 #include <QObject>

@@ -5,7 +5,10 @@
 
 #include <QObject>
 
+#include <memory>
+
 class SubPanelFactory;
+class ShowTitlerController;
 
 #define SUB_FILE_MANAGER_CONTROLLER(Name)                                                                    \
     class I##Name : public QObject {                                                                         \
@@ -13,10 +16,15 @@ class SubPanelFactory;
         static I##Name* getInstance();                                                                       \
         static I##Name* peekInstance();                                                                      \
         static void clearInstance();                                                                         \
-        void initialize(SubPanelFactory* factory) { mFactory = factory; }                                    \
+        ~I##Name() override;                                                                                 \
+        /* Keeps the factory and makes the controller's own show-titler object. */                           \
+        void initialize(SubPanelFactory* factory);                                                           \
+        /* Brings the titler's window up through the newest titler registration, when there is one. */       \
+        void showTitler();                                                                                   \
                                                                                                              \
     private:                                                                                                 \
         SubPanelFactory* mFactory = nullptr;                                                                 \
+        std::unique_ptr<ShowTitlerController> mShowTitler;                                                   \
     };
 
 SUB_FILE_MANAGER_CONTROLLER(SubDiskController)

@@ -8,6 +8,7 @@
 #include <IIME.h>
 
 #include <payload/SubCommonDefine.h>
+#include <payload/SystemSetupDef.h>
 
 #include <QObject>
 #include <QTimer>
@@ -30,6 +31,7 @@ class ISubPanelController;
 class ISubMediaPlayerController;
 class ISubMediaPlayerDialogController;
 class SoftKeyBoardWindow;
+class ISoftKeyBoardControllerCallBack;
 
 class SubMainController : public QObject, public IAudioManagerCallBack {
     Q_OBJECT
@@ -116,12 +118,28 @@ public:
     void tapToShowStreaming() { emit signalTapToShowStreaming(false); }
     void tapToShowRecording() { emit signalTapToShowRecording(false); }
     void hideInputButton(int port) { emit signalHideInputButton(port); }
+    // A tab code for the main window, with the input number set last by setEmbeddedInputId.
+    void sendSignalButtonShow(SubCommonDefine::SIGNALTYPE type) {
+        emit signalButtonShow(mEmbeddedInputId, type);
+    }
     void sendSignalShowSoftKeyBoardWindow(SubCommonDefine::_tagSoftKeyBoardInitData data) {
         emit signalShowSoftKeyBoardWindow(data);
     }
     void sendSignalCloseSoftKeyBoardWindow() { emit signalCloseSoftKeyBoardWindow(); }
+    void sendSignalDummyCloseSoftKeyBoardWindow() { emit signalDummyCloseSoftKeyBoardWindow(); }
+    void sendSignalSimpleCloseSoftKeyBoardWindow() { emit signalSimpleCloseSoftKeyBoardWindow(); }
+    void sendSignalBeforeRegisterSoftKeyboardCB() { emit signalBeforeRegisterSoftKeyboardCB(); }
+    void sendSignalSendkeySoftKeyBoardWindow(SubCommonDefine::_tagSoftKeyBoardKeyData key) {
+        emit signalSendkeySoftKeyBoardWindow(key);
+    }
+    void sendSingalSendLimitInfo(SubCommonDefine::_tag_limitInfo info) { emit signalSendLimitInfo(info); }
+    void sendSingalCloseLimitBalloon() { emit signalCloseLimitBalloon(); }
     void sendSignalShowMask() { emit signalShowMask(); }
     void sendSignalHideMask() { emit signalHideMask(); }
+    // The soft keyboard's current client: one at a time, the newest registration wins. An owned
+    // callback (a proxy made for the served object) is released when it is replaced.
+    void setSoftKeyBoardCallBack(ISoftKeyBoardControllerCallBack* callback, bool owned);
+    ISoftKeyBoardControllerCallBack* getSoftKeyBoardCallBack() const { return mKeyboardCallBack; }
 
     // IAudioManagerCallBack
     void getAccessDataCallBack(LAAudioDefine::_tagAudioAccessData data) override;
@@ -143,6 +161,13 @@ signals:
     void signalTapToShowRecording(bool);
     void signalShowSoftKeyBoardWindow(SubCommonDefine::_tagSoftKeyBoardInitData data);
     void signalCloseSoftKeyBoardWindow();
+    void signalDummyCloseSoftKeyBoardWindow();
+    void signalSimpleCloseSoftKeyBoardWindow();
+    void signalBeforeRegisterSoftKeyboardCB();
+    void signalSendkeySoftKeyBoardWindow(SubCommonDefine::_tagSoftKeyBoardKeyData key);
+    void signalSendLimitInfo(SubCommonDefine::_tag_limitInfo info);
+    void signalCloseLimitBalloon();
+    void signalButtonShow(int32_t portNum, SubCommonDefine::SIGNALTYPE type);
     void signalShowMask();
     void signalHideMask();
     void signalHideInputButton(int32_t portNum);
@@ -160,6 +185,22 @@ signals:
     void signalstartSub();
     void signalEffectPatternChanged(int32_t effectPtrn);
     void signalSetSysProjectController();
+    // The system setup's groups of settings as they arrive (relayed from the setup manager).
+    void signalsLanguageCallBack();
+    void signalsDateTimeCallBack();
+    void signalsIPv4CallBack();
+    void signalsIPv6CallBack();
+    void signalsSNMPCallBack();
+    void signalsVideoInputCallBack();
+    void signalsVideoFormatCallBack();
+    void signalsVideoOutputCallBack();
+    void signalsVideoTimeCodeCallBack();
+    void signalsOthersCallBack();
+    void signalsServiceCallBack();
+    void signalsVersionCallBack();
+    void signalsBackLightCallBack();
+    void signalsChangeSystemLanguage(SystemSetupDef::emSystemLanguageType language);
+    void signalsSystemTimerChanged();
 
 public slots:
     void slotAudioIsUpdate();
@@ -236,4 +277,6 @@ private:
     bool mLastInputTab = false;
     bool mLastMediaPlayerTab = false;
     int mEmbeddedInputId = 0;
+    ISoftKeyBoardControllerCallBack* mKeyboardCallBack = nullptr;
+    bool mKeyboardCallBackOwned = false;
 };

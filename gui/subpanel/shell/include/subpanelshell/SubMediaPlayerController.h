@@ -18,6 +18,9 @@ public:
     static void clearInstance();
     virtual void setSubPanelFactoryInstance(SubPanelFactory* factory) = 0;
     virtual void setEmbeddedPGMInputId(int id) = 0;
+    // Closes the open clip; plays (0) when the programme input becomes the player's.
+    virtual void execClose() {}
+    virtual void execPlay(int) {}
 };
 
 class SubMediaPlayerController : public ISubMediaPlayerController,
