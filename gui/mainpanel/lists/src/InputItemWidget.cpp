@@ -36,8 +36,10 @@ bool InputItemWidget::stillFileMissing(const tagInputItem* d) {
     return isStillPicture(d) && d->wstrThumbnailPath.empty();
 }
 
-InputItemWidget::InputItemWidget(QGLWidget* shareWidget, tagInputItem* data, QFont* font, QWidget* parent)
-    : VXBaseItemWidget(parent), mData(data), mShareWidget(shareWidget), mFont(font) {
+InputItemWidget::InputItemWidget(QGLWidget* shareWidget, IUIInputController::Input data, QFont* font,
+                                 QWidget* parent)
+    : VXBaseItemWidget(parent), mHold(std::move(data)), mData(mHold.get()), mShareWidget(shareWidget),
+      mFont(font) {
     setFixedSize(InputDef::kRowWidth, InputDef::kRowHeight);
     setAutoFillBackground(true);
     createUI();
@@ -192,10 +194,11 @@ void InputItemWidget::setThumbnail() {
     fillScene();
 }
 
-void InputItemWidget::setInputItemData(tagInputItem* data) {
+void InputItemWidget::setInputItemData(IUIInputController::Input data) {
     if (!data)
         return;
-    mData = data;
+    mHold = std::move(data);
+    mData = mHold.get();
     if (isStillPicture(mData) && mThumbView) {
         const QString path = mData->wstrThumbnailPath.empty()
                                  ? QString(InputDef::mDefaultThumbPath)
@@ -299,7 +302,7 @@ void InputItemWidget::setItemSelectedStyle() {
 }
 
 VXBaseItemWidget* InputItemWidget::clone() {
-    auto* copy = new InputItemWidget(mShareWidget, mData, mFont, parentWidget());
+    auto* copy = new InputItemWidget(mShareWidget, mHold, mFont, parentWidget());
     copy->setController(mController);
     copy->setFocusState(getFocusState());
     if (isSelected())

@@ -88,7 +88,6 @@ void InputViewWidget::setController(IUIInputController* c) {
         pair(&C::signalCloseCamInitStatus, &L::slotCloseCamInitStaus);
         pair(&C::signalSetCurrentStatus, &L::slotSetCurrentStatus);
         pair(&C::signalUpdateCamConnectedStatus, &L::slotUpdateCamInputStatus);
-        pair(&C::signalCameraIDChanged, &L::signalCameraIDChanged);
         pair(&C::signalsAddInput, &L::slotUpdateAddedDatas);
         pair(&C::signalEditFiles, &L::slotEditFiles);
         pair(&C::signalDeleteFiles, &L::slotDeleteFiles);
@@ -96,10 +95,8 @@ void InputViewWidget::setController(IUIInputController* c) {
         pair(&C::signalSetInputName, &L::slotSetInputName);
         pair(&C::signalUpdateInputItemData, &L::slotUpdateInputItemData);
         pair(&C::signalSelectInputWhenDataChange, &L::slotSelectInputWhenDataChange);
-        pair(&C::signalVideoFormatTypeNotify, &L::slotVideoFormatTypeNotify);
-        pair(&C::signalUpdateGUITallyForLoadProject, &L::slotUpdateGUITallyForLoadProject);
-        disconnect(this, &L::signalInitInputFinished, c, &C::slotStartUpdateCamStatus);
-        connect(this, &L::signalInitInputFinished, c, &C::slotStartUpdateCamStatus);
+        // The controller relays no camera-id change, format report or tally reload of its own and has
+        // no slot for the camera status start; those connections wait for it.
     }
     initInputItemList();
 }
@@ -109,7 +106,7 @@ void InputViewWidget::setVideoViewManger(IInputVideoViewManager* manager) {
     updateVideoViewForInit();
 }
 
-InputItemWidget* InputViewWidget::newRow(tagInputItem* data) {
+InputItemWidget* InputViewWidget::newRow(const IUIInputController::Input& data) {
     auto* row = new InputItemWidget(mShareWidget, data, mFont, nullptr);
     connect(row, &InputItemWidget::signalsInputNoRespose, this, &InputViewWidget::signalsInputNoRespose);
     return row;
@@ -125,7 +122,7 @@ void InputViewWidget::initInputItemList() {
         mInputData = mController->getInputData();
     QList<VXBaseItemWidget*> add;
     for (size_t i = 0; i < mInputData.size(); ++i) {
-        tagInputItem* d = mInputData[i];
+        const IUIInputController::Input& d = mInputData[i];
         if (!d)
             continue;
         InputItemWidget* row = newRow(d);
@@ -137,7 +134,7 @@ void InputViewWidget::initInputItemList() {
         add.append(row);
         if (i < kVisibleRows && row->getGlVideoView())
             mVisibleViews.insert(row->getGlVideoView());
-        if (InputItemWidget::isMediaPlayer(d) && main)
+        if (InputItemWidget::isMediaPlayer(d.get()) && main)
             main->setInputMediaPlayerStatus(true);
     }
     addWidgetItems(&add, -1);
@@ -526,7 +523,7 @@ void InputViewWidget::slotEditFiles() {
         const int id = r->getInputID();
         if (!ids.contains(id))
             continue;
-        if (tagInputItem* d = mController->getInputDataItem(id)) {
+        if (IUIInputController::Input d = mController->getInputDataItem(id)) {
             r->setInputItemData(d);
             if (r == mCurrent)
                 selectInput(r);
@@ -544,7 +541,7 @@ void InputViewWidget::slotDeleteFiles() {
         const int id = r->getInputID();
         if (!ids.contains(id))
             continue;
-        if (tagInputItem* d = mController->getInputDataItem(id)) {
+        if (IUIInputController::Input d = mController->getInputDataItem(id)) {
             d->wstrThumbnailPath.clear();
             d->wstrPath.clear();
             r->setInputItemData(d);
@@ -830,16 +827,11 @@ void InputViewWidget::slotAddMediaPlayerResult(AddSourceDef::ADDSOURCESTATE stat
                        QString::number(InputDef::kMaxInputs));
 }
 
-void InputViewWidget::createNewInputItem() {
-    if (!mController)
-        return;
-    mController->createNewInputItem(count() == 0 ? 0 : insertAfterID());
-}
+// The titler hand-over (a new title input after a row, the edit of a row's title) is not offered by the
+// input controller yet; the commands then do nothing.
+void InputViewWidget::createNewInputItem() {}
 
-void InputViewWidget::eidtInputItem() {
-    if (mController && mFocus)
-        mController->editInputItem(mFocus->getInputID());
-}
+void InputViewWidget::eidtInputItem() {}
 
 void InputViewWidget::listenToMessages() {
     if (IMainMessageController* m = mainpanellists::messages())
@@ -894,13 +886,13 @@ void InputViewWidget::slotUpdateAddedDatas() {
     if (!mController)
         return;
     mInputData = mController->getInputData();
-    std::vector<tagInputItem*> added = mController->updateInputData();
+    IUIInputController::InputList added = mController->updateInputData();
     if (added.empty())
         return;
     IMainController* main = mainpanellists::mainController();
     QList<VXBaseItemWidget*> fresh;
     std::set<GLVideoView*> freshViews;
-    for (tagInputItem* d : added) {
+    for (const IUIInputController::Input& d : added) {
         if (!d)
             continue;
         InputItemWidget* row = newRow(d);
@@ -911,9 +903,9 @@ void InputViewWidget::slotUpdateAddedDatas() {
         row->setCameraesConnectStatus(mController->getCameraesConnectSatusMap());
         fresh.append(row);
         row->updateDescription();
-        if (InputItemWidget::isMediaPlayer(d) && main)
+        if (InputItemWidget::isMediaPlayer(d.get()) && main)
             main->setInputMediaPlayerStatus(true);
-        if (InputItemWidget::isLive(d) && row->getGlVideoView())
+        if (InputItemWidget::isLive(d.get()) && row->getGlVideoView())
             freshViews.insert(row->getGlVideoView());
     }
     if (fresh.isEmpty())
@@ -970,8 +962,7 @@ void InputViewWidget::slotCloseMessage(MessageDefine::tagCloseParam p) {
         break;
     case kOverLimit:
         stop();
-        if (p.closeType == MessageDefine::CLOSE_YES && mController)
-            mController->updateAddNumber();
+        // Resuming the stopped addition is not offered by the input controller yet.
         break;
     default:
         break;

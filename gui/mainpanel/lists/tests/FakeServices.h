@@ -51,6 +51,8 @@ public:
     int listRequests = 0;
     QStringList calls; // "addInputs client after rows..."
     std::vector<AddSourceDef::_tagAddSourceSelectedParam> requests;
+    bool initialize(MainPanelFactory*) override { return true; }
+    void setISubPanelController(ISubPanelController*) override {}
     int getCurrentClientID() override { return clientID; }
     void getSourceList() override { ++listRequests; }
     AddSourceDef::_tagSourceParam* getSourceData() override { return &list; }
@@ -94,6 +96,14 @@ public:
     AddSourceDef::_tagMediaFileUpdateFileID notice;
     bool hasNotice = false;
     QStringList calls; // "addInputs position existing overlimit ids..."
+    bool initialize(MainPanelFactory*) override { return true; }
+    void setISubPanelController(ISubPanelController*) override {}
+    AddSourceDef::_tagMediaFileInfoParam* getAuxData() override { return nullptr; }
+    void getAUXResource() override { calls << "getAUXResource"; }
+    void creatNewTitlerInAux(std::wstring, int, AddSourceDef::_tagVectorTitler, bool) override {}
+    void creatNewTitlerInTitle1(int, std::wstring, AddSourceDef::_tagVectorTitler, bool) override {}
+    void creatNewTitlerInTitle2(int, std::wstring, AddSourceDef::_tagVectorTitler, bool) override {}
+    void createNewTiterInInput(int, std::wstring, AddSourceDef::_tagVectorTitler, bool) override {}
     int getCurrentClientID() override { return clientID; }
     void getInputResource() override { calls << "getInputResource"; }
     void getTitleResource() override { calls << "getTitleResource"; }
@@ -134,7 +144,7 @@ private:
 class FakeInputController : public IUIInputController {
     Q_OBJECT
 public:
-    std::vector<SceneCommonDefine::tagInputItem*> items, added;
+    InputList items, added;
     bool tally = false;
     int pgmBG = -1, nextBG = -1;
     int pgmFG[2] = {-1, -1}, nextFG[2] = {-1, -1};
@@ -142,10 +152,11 @@ public:
     bool exporting = false;
     QMap<int, bool> cameras;
     QStringList calls;
-    std::vector<SceneCommonDefine::tagInputItem*> getInputData() override { return items; }
-    std::vector<SceneCommonDefine::tagInputItem*> updateInputData() override { return added; }
-    SceneCommonDefine::tagInputItem* getInputDataItem(int id) override {
-        for (auto* i : items)
+    bool inputInitialize() override { return true; }
+    InputList getInputData() override { return items; }
+    InputList updateInputData() override { return added; }
+    Input getInputDataItem(int id) override {
+        for (auto& i : items)
             if (i && i->iInputID == id)
                 return i;
         return nullptr;
@@ -161,27 +172,43 @@ public:
     void selectInputForEffectStatusChanged(int id, bool b) override {
         calls << QString("selectInputForEffectStatusChanged %1 %2").arg(id).arg(b);
     }
+    void setINextController(INextControllerForLists*) override {}
+    void setMainPanelFactory(MainPanelFactory*) override {}
+    void setISubPanelController(ISubPanelController*) override {}
+    void reloadInputDataFromCommom() override {}
     void setFirstInputID(int id) override { calls << QString("setFirstInputID %1").arg(id); }
     void removeInput(int id) override { calls << QString("removeInput %1").arg(id); }
-    void createNewInputItem(int after) override { calls << QString("createNewInputItem %1").arg(after); }
-    void editInputItem(int id) override { calls << QString("editInputItem %1").arg(id); }
+    bool isInputItemExitByInputID(int id) override { return getInputDataItem(id) != nullptr; }
+    bool isStillFileIsExitByInputID(int) override { return true; }
+    int getPortNumByInputID(int) override { return 0; }
+    int getInputIDByPortNum(int) override { return -1; }
+    int getBlackInputID() override { return -1; }
+    int getCAMIDByInputID(int) override { return -1; }
+    QString getInputNameByInputID(int) override { return QString(); }
+    int getStillByInputID(int) override { return 0; }
+    int getFirstInputID() override { return -1; }
     bool getInputIsExporting(SceneCommonDefine::tagInputItem*) override { return exporting; }
+    void removeInputForDeleteNotify(int) override {}
     void setInputSort(int* ids, int n) override {
         QString line = "setInputSort";
         for (int i = 0; i < n; ++i)
             line += QString(" %1").arg(ids[i]);
         calls << line;
     }
-    void updateAddNumber() override { calls << "updateAddNumber"; }
+    int getEmbeddedType(int, int) override { return 0; }
     QMap<int, bool> getCameraesConnectSatusMap() override { return cameras; }
     void setEffectFGStatus(bool b) override { calls << QString("setEffectFGStatus %1").arg(b); }
     void selectScene(int a, int b, QString s) override {
         calls << QString("selectScene %1 %2 %3").arg(a).arg(b).arg(s);
     }
-    void setGUITallyEnable(bool on) override { tally = on; }
-    bool getGUITallyEnable() const override { return tally; }
+    void showSubInputTab(int) override {}
     int getBGInputID(bool pgm) const override { return pgm ? pgmBG : nextBG; }
     int getFGInputID(KeyDefine::FG_NO_t fg, bool pgm) const override { return pgm ? pgmFG[fg] : nextFG[fg]; }
+    void setGUITallyEnable(bool on) override { tally = on; }
+    bool getGUITallyEnable() const override { return tally; }
+    void sendCameraCommand(const CameraControl::CameraSendParameter&) override {}
+    void sendAutoTrackingStatus(const PtzTracker::AutoTrackingStatus&) override {}
+    void reqTrackingStart(float, float, bool) override {}
 };
 
 // The fakes above as the lists' services for the life of one test.

@@ -43,7 +43,7 @@ protected:
     liststest::FakeInputController controller;
     QFont font;
     std::unique_ptr<QWidget> window;
-    std::vector<tagInputItem> data;
+    std::vector<IUIInputController::Input> data;
 
     void SetUp() override {
         vxtest::ToolkitTest::SetUp();
@@ -54,11 +54,13 @@ protected:
     }
     // Rows of these inputs, one under another in a shown window.
     std::vector<InputItemWidget*> show(std::vector<tagInputItem> inputs) {
-        data = std::move(inputs);
+        data.clear();
+        for (auto& d : inputs)
+            data.push_back(std::make_shared<tagInputItem>(d));
         window.reset(vxtest::exposedWindow(505, 139 * static_cast<int>(data.size())));
         std::vector<InputItemWidget*> rows;
         for (size_t i = 0; i < data.size(); ++i) {
-            auto* row = new InputItemWidget(nullptr, &data[i], &font, window.get());
+            auto* row = new InputItemWidget(nullptr, data[i], &font, window.get());
             row->setController(&controller);
             row->move(0, 139 * static_cast<int>(i));
             row->show();
@@ -156,7 +158,7 @@ TEST_F(ItemTest, TextsAndPicturesByKindOfInput) {
     EXPECT_EQ(name(rows[4]), "");
     EXPECT_EQ(description(rows[4]), "File not found");
     // Stored names show as they stand after new data; the translated one again after a language change.
-    rows[0]->setInputItemData(&data[0]);
+    rows[0]->setInputItemData(data[0]);
     EXPECT_EQ(name(rows[0]), "Color Bar");
     vxtest::keepPicture(vxtest::screenOf(window.get()), "input_rows_kinds");
 }

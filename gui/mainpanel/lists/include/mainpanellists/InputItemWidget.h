@@ -25,12 +25,12 @@ class QGraphicsView;
 class InputItemWidget : public VXBaseItemWidget {
     Q_OBJECT
 public:
-    InputItemWidget(QGLWidget* shareWidget, SceneCommonDefine::tagInputItem* data, QFont* font,
-                    QWidget* parent);
+    // The row holds the controller's handle of its record, which stays valid through a refresh.
+    InputItemWidget(QGLWidget* shareWidget, IUIInputController::Input data, QFont* font, QWidget* parent);
     ~InputItemWidget() override;
 
     void setController(const IUIInputController* controller);
-    void setInputItemData(SceneCommonDefine::tagInputItem* data);
+    void setInputItemData(IUIInputController::Input data);
     SceneCommonDefine::tagInputItem* getInputData() const { return mData; }
     int getInputID() const;
     int getPortNum() const;
@@ -97,6 +97,7 @@ private:
     QFont* font28();
 
     const IUIInputController* mController = nullptr;
+    IUIInputController::Input mHold;
     SceneCommonDefine::tagInputItem* mData = nullptr;
     QGLWidget* mShareWidget = nullptr;
     GLVideoView* mVideoView = nullptr;

@@ -123,7 +123,7 @@ private:
     void setFirstInputId();
     void saveInputSort();
     void loseFocusFrame(InputItemWidget* row);
-    InputItemWidget* newRow(SceneCommonDefine::tagInputItem* data);
+    InputItemWidget* newRow(const IUIInputController::Input& data);
 
     void showContextMenu(VXBaseItemWidget* item, QPoint point, VXScrollViewerWidget* parent);
     void showMenu(VXBaseItemWidget* item, QPoint point, VXScrollViewerWidget* parent);
@@ -143,7 +143,7 @@ private:
     IUIInputController* mController = nullptr;
     QList<InputItemWidget*> mRows;
     QGLWidget* mShareWidget = nullptr;
-    std::vector<SceneCommonDefine::tagInputItem*> mInputData;
+    IUIInputController::InputList mInputData;
     IInputVideoViewManager* mManager = nullptr;
     std::set<GLVideoView*> mVisibleViews;
     InputItemWidget* mCurrent = nullptr;

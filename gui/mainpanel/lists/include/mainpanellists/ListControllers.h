@@ -1,27 +1,20 @@
 // The controllers and callbacks the lists and dialogs talk to, and the one place that finds them: the
-// process's instances by default, others put in by a test. The interface headers are the controllers'
-// own once they exist, else the declarations in pending/ (chosen by the lists' CMakeLists.txt).
+// process's instances by default, others put in by a test.
 #pragma once
 
-#ifdef MAINPANEL_LISTS_HAVE_INPUT_CONTROLLER
-#include <mainpanelcontrollers/IUIInputController.h>
-#else
-#include <mainpanellists/pending/IUIInputController.h>
-#endif
-#ifdef MAINPANEL_LISTS_HAVE_SOURCE_CALLBACK
-#include <mainpanelcontrollers/IMainSourceManagerCallBack.h>
-#else
-#include <mainpanellists/pending/IMainSourceManagerCallBack.h>
-#endif
-#ifdef MAINPANEL_LISTS_HAVE_MEDIA_CALLBACK
 #include <mainpanelcontrollers/IMainMediaFileManagerCallBack.h>
-#else
-#include <mainpanellists/pending/IMainMediaFileManagerCallBack.h>
-#endif
+#include <mainpanelcontrollers/IMainSourceManagerCallBack.h>
+#include <mainpanelcontrollers/IUIInputController.h>
+
+#include <payload/SystemSetupDef.h>
 
 class IMainAPPEventFilterController;
 class IMainController;
 class IMainMessageController;
+
+using AddSourceDef::ADDSOURCESTATE;
+using SceneCommonDefine::tagSystemModifyInputName;
+using SystemSetupDef::tagVideoFormatAutoType;
 
 namespace mainpanellists {
 
