@@ -243,6 +243,27 @@ TEST_F(MediaDialogTest, OkSendsEveryCheckedFileInOneRequestAndTheQuestionsSendAg
     EXPECT_TRUE(dialog.okButton()->isEnabled()); // the check marks stay
 }
 
+TEST_F(MediaDialogTest, RunsOverItsOwnMaskPairUntilCloseAndEscapeDoesNothing) {
+    MainWindowProbe main;
+    main.setGeometry(0, 0, 1920, 1080);
+    VXMediaDialog::setMainWidow(&main);
+    VXMediaDialog dialog(nullptr, nullptr, nullptr);
+    dialog.setMediaSource(&lib, 2, VXMediaDialog::FROM_INPUT, 7);
+    bool shownDuring = false;
+    QTimer::singleShot(0, [&] {
+        shownDuring = VXMediaDialog::DialogIsShow() && !VXSourceDialog::DialogIsShow();
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(dialog.cancelButton(), Qt::LeftButton);
+    });
+    EXPECT_EQ(dialog.exec(), 0);
+    VXMediaDialog::setMainWidow(nullptr);
+    EXPECT_TRUE(shownDuring);
+    EXPECT_FALSE(VXMediaDialog::DialogIsShow());
+    EXPECT_EQ(main.types, (QList<int>{1152, 1153}));
+    EXPECT_EQ(fakes.mediaFiles.calls, (QStringList{"addMediaFileStart", "addMediaFileFinished"}));
+}
+
 TEST_F(MediaDialogTest, NoPlaceAtAllForALogoLayerNamesItsMaximum) {
     VXMediaDialog dialog(nullptr, nullptr, nullptr);
     dialog.setMaxCount(7);
