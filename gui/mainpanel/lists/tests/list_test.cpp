@@ -277,6 +277,20 @@ TEST_F(ListTest, DeletingAnInputInUseRaises24AndKeepsIt) {
     EXPECT_TRUE(controller.calls.contains("setInputSort 1"));
 }
 
+TEST_F(ListTest, DuringATakeTapsReachNothingUntilItEnds) {
+    make({still(1), still(2)});
+    controller.calls.clear();
+    list->disableOperation(true);
+    EXPECT_TRUE(list->getIsTake());
+    tap(1);
+    EXPECT_EQ(list->currentRow(), nullptr);
+    list->disableOperation(false);
+    EXPECT_FALSE(list->getIsTake());
+    tap(1);
+    ASSERT_NE(list->currentRow(), nullptr);
+    EXPECT_EQ(controller.calls.filter("selectInput ").size(), 1);
+}
+
 TEST_F(ListTest, AStillCannotBeAnEffectForeground) {
     make({still(1), still(2)});
     list->slotSetEffectFGStatus(true);
