@@ -328,8 +328,11 @@ class Checks(unittest.TestCase):
         self.assertEqual(cat["ISoftKeyBoardController"]["methods"]["registerCallBack"]["id"], 10)
         self.assertEqual([w for _, w in cat["IIMECallBack"]["methods"]["resultCallBack"]["items"]],
                          ["wstring", "raw", "int", "int", "raw", "int", "int", "int", "int"])
-        # Only the titler's interface waits for its serving process.
-        self.assertEqual(sorted(v["id"] for v in cat.values() if v["pending"]), [117, 118])
+        # No interface waits for its serving process any more; the titler's carries its methods.
+        self.assertEqual(sorted(v["id"] for v in cat.values() if v["pending"]), [])
+        self.assertEqual([(m["id"], n) for n, m in sorted(cat["ITitler"]["methods"].items(), key=lambda i: i[1]["id"])],
+                         [(1, "showTitlerCreate"), (2, "showTitlerEdit"), (3, "showDialogMaskWidget"),
+                          (4, "showMessageMaskWidget"), (5, "registerCallBack")])
 
     def test_marked_exception_is_accepted(self):
         self.check(table(service_methods=[

@@ -21,6 +21,8 @@ long servingOffset(long interfaceId) {
     case 95:
     case 110:
         return kSubPanelOffset;
+    case 117:
+        return kTitlerOffset;
     case 39:
         return 4;
     case 51:

@@ -11,12 +11,10 @@ namespace {
 
 const char* const kModule = "MainPanelFactory";
 
-// The services the main panel calls. The titler's ITitler (117) belongs here too; its wire table is
-// not written yet, so its stub is not made (logged) until it is.
+// The services the main panel calls.
 constexpr long kServiceIds[] = {1,  4,  7,  9,  11, 13,  16,  18,  21,  24,  27,  29,  31, 33, 36,
                                 41, 43, 46, 48, 53, 59,  65,  68,  71,  74,  76,  79,  81, 87, 90,
                                 92, 94, 95, 97, 99, 105, 110, 112, 114, 117, 119, 122, 124};
-constexpr long kPendingServiceId = 117;
 
 // The callback and notify interfaces those services call the panel back on.
 constexpr long kAdapterIds[] = {2,  3,  5,  6,   8,   10,  12,  14,  15,  17,  19,  20,  22,  23,  25,  26,
@@ -56,11 +54,6 @@ bool MainPanelFactory::initialize() {
 void MainPanelFactory::createInstance(long id, void** out) {
     if (!out || !isServiceId(id))
         return;
-    if (id == kPendingServiceId) {
-        LOG_EVENT(LOG_WARNING, kModule, 302,
-                  "[MainPanelFactory][createInstance] no stub for interface %ld yet", id);
-        return;
-    }
     void* made = nullptr;
     VXStubFactory::createInstance(id, &made);
     if (made)

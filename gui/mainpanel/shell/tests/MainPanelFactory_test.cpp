@@ -105,21 +105,17 @@ protected:
 
 TEST_F(FactoryTest, TablesGiveStubsAndLeaveOtherIdsUntouched) {
     ASSERT_TRUE(factory_->initialize());
-    const long services[] = {1,  4,  7,  9,  11, 13, 16, 18,  21,  24,  27,  29,  31,  33,
-                             36, 41, 43, 46, 48, 53, 59, 65,  68,  71,  74,  76,  79,  81,
-                             87, 90, 92, 94, 95, 97, 99, 105, 110, 112, 114, 119, 122, 124};
+    const long services[] = {1,  4,  7,  9,  11, 13,  16,  18,  21,  24,  27,  29,  31, 33, 36,
+                             41, 43, 46, 48, 53, 59,  65,  68,  71,  74,  76,  79,  81, 87, 90,
+                             92, 94, 95, 97, 99, 105, 110, 112, 114, 117, 119, 122, 124};
     for (long id : services) {
         void* p = nullptr;
         factory_->createInstance(id, &p);
         EXPECT_NE(p, nullptr) << "interface " << id;
         EXPECT_TRUE(MainPanelFactory::isServiceId(id));
     }
-    // The titler's interface is in the table but its stub is not made yet, with a log line.
     void* sentinel = reinterpret_cast<void*>(0x1234);
     void* p = sentinel;
-    factory_->createInstance(117, &p);
-    EXPECT_EQ(p, sentinel);
-    EXPECT_EQ(logLinesWith("no stub for interface 117"), 1);
     // The input-method server and the media service are not the main panel's to call.
     for (long id : {39L, 51L, 0L, -1L, 125L, 1000L}) {
         p = sentinel;

@@ -79,7 +79,7 @@ void AudioManagerController::releaseInstance() {
     // singleton forgets it too, so that its accessor never returns the freed object.
     if (mSetup) {
         mSetup = nullptr;
-        ISubUIAudioSetupController::clearInstance();
+        ISubUIAudioSetupController::clearISubUIAudioSetupControllerInstance();
     }
     delete mEffect;
     mEffect = nullptr;

@@ -318,19 +318,38 @@ TEST_F(MainControllerTest, StartUpWaitForAnAbsentPeerEndsAfterSixtySeconds) {
     EXPECT_TRUE(settle([&] { return awaited().empty(); }));
 }
 
-TEST_F(MainControllerTest, SetupPartsAreHandedOverOnceInTheirOrder) {
+TEST_F(MainControllerTest, SetupPartsAreHandedOverOnceAllSixAreIn) {
     auto* setup = dynamic_cast<SubUIAudioSetupController*>(ISubUIAudioSetupController::peekInstance());
     ASSERT_NE(setup, nullptr);
-    mMain->getAudioSetupOscCallBack({});
-    mMain->getAudioSetupMicLineCallBack({});
-    mMain->getAudioSetupOscCallBack({});
-    mMain->getAudioSetupFaderOutCallBack({});
-    mMain->getAudioSetupInputDelayCallBack({});
-    mMain->getAudioSetupInputTypeCallBack({});
-    EXPECT_TRUE(setup->handOvers().empty());
-    mMain->getAudioSetupFaderNameCallBack({});
-    EXPECT_EQ(setup->handOvers(),
-              (std::vector<std::string>{"names", "types", "delays", "outputs", "micline", "osc"}));
+    LAAudioDefine::_tagFaderNameOfAudioSetup names;
+    names.faderName[2] = L"Vocal";
+    LAAudioDefine::_tagFaderInputTypeOfAudioSetup types;
+    types.inputType[7] = 5; // the right input of fader 2
+    LAAudioDefine::_tagFaderInputDelayOfAudioSetup delays;
+    delays.inputDelay[1] = 2.5f;
+    LAAudioDefine::_tagFaderOutOfAudioSetup outs;
+    outs.MIXOutDelay = 3.0f;
+    outs.isPGMOut = true;
+    LAAudioDefine::_tagMICLineAudioSetup micLine;
+    micLine.micLineLevel[4] = 2;
+    LAAudioDefine::_tagOSCAudioSetup osc;
+    osc.oscLevel = 7.5f;
+    mMain->getAudioSetupOscCallBack(osc);
+    mMain->getAudioSetupMicLineCallBack(micLine);
+    mMain->getAudioSetupOscCallBack(osc);
+    mMain->getAudioSetupFaderOutCallBack(outs);
+    mMain->getAudioSetupInputDelayCallBack(delays);
+    mMain->getAudioSetupInputTypeCallBack(types);
+    EXPECT_EQ(setup->getOSCLevel(), 0.0f);
+    EXPECT_EQ(setup->getInputChannelAssignFaderName(2), L"");
+    mMain->getAudioSetupFaderNameCallBack(names);
+    EXPECT_EQ(setup->getInputChannelAssignFaderName(2), L"Vocal");
+    EXPECT_EQ(setup->getTypeInputR(1), 5);
+    EXPECT_EQ(setup->getInputDelay(1), 2.5f);
+    EXPECT_EQ(setup->getMIXOutDelay(), 3.0f);
+    EXPECT_TRUE(setup->getIsPGMOut());
+    EXPECT_EQ(setup->getMicOrLineLevel(4), 2);
+    EXPECT_EQ(setup->getOSCLevel(), 7.5f);
 }
 
 TEST_F(MainControllerTest, MessageFormsFillTheRecordAsTheirTableSays) {

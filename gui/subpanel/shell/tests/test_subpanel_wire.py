@@ -218,7 +218,11 @@ REGISTERED = {"IAPPEventFilter": "registerCallBack", "IAudioManager": "registerC
               "ICameraController": "registerCallBack", "ICurrentStatusManager": "registerCallbackFunc",
               "IMessageCenter": "registerCallBack", "INextVideoController": "registerCallBack",
               "IPowerManager": "registerCallBack", "IProjectDataManager": "registerCallBack",
-              "ISystemSetupManager": "registerCallBack"}
+              "ISystemSetupManager": "registerCallBack",
+              # The audio mixer views' controllers register as the registry hands them the factory.
+              "IAudioAccessController": "registerCallBack", "IAudioInputListController": "registerCallBack",
+              "IAudioMixerController": "registerCallBack",
+              "IAudioSetupController": "registerCallBack"}
 
 
 class RunningSubPanel(unittest.TestCase):

@@ -7,6 +7,8 @@
 #include <payload/SubCommonDefine.h>
 #include <payload/SystemSetupDef.h>
 
+#include <subpanelcommon/IController.h>
+
 #include <QObject>
 
 namespace PTC {
@@ -24,12 +26,6 @@ namespace SubCommonDefine {
 // The input event the window relays to the camera pages (-1: no input).
 using SIGNALTYPE = _SIGNAL_TYPE;
 } // namespace SubCommonDefine
-
-// Base of the sub panel's controller interfaces.
-class IController {
-public:
-    virtual ~IController() {}
-};
 
 class ISubCameraController : public QObject, public IController {
     Q_OBJECT

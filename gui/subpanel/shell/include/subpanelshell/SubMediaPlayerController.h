@@ -21,6 +21,12 @@ public:
     // Closes the open clip; plays (0) when the programme input becomes the player's.
     virtual void execClose() {}
     virtual void execPlay(int) {}
+    // The player's audio fader (a fader scale position), which the mixer tab's fader 5 follows while
+    // the player is on programme.
+    virtual float getAudioFaderValue() = 0;
+    virtual void setAudioFaderValue(float value) = 0;
+signals:
+    void signalMediaFileOpened(int faderValue);
 };
 
 class SubMediaPlayerController : public ISubMediaPlayerController,
@@ -31,6 +37,8 @@ public:
     ~SubMediaPlayerController() override;
     void setSubPanelFactoryInstance(SubPanelFactory* factory) override;
     void setEmbeddedPGMInputId(int) override {}
+    float getAudioFaderValue() override { return mAudioFaderValue; }
+    void setAudioFaderValue(float value) override { mAudioFaderValue = value; }
 
     // IMediaPlayerServiceCallBack
     void setPlayerClientID(int) override {}
@@ -55,6 +63,7 @@ private:
     SubPanelFactory* mFactory = nullptr;
     IMediaPlayerService* mPlayer = nullptr;
     IMediaDiscovererService* mDiscoverer = nullptr;
+    float mAudioFaderValue = 194.0f;
 };
 
 class ISubMediaPlayerDialogController : public QObject {

@@ -1,0 +1,332 @@
+// The scene and input controllers against the real back-end (tools/doubles/ucsfixture, seeded by the
+// controllers' peer, controller_peer.py), in-process on a Qt event loop as the main panel: the scene
+// list file the back-end stores follows create, rename and remove, read with xmllint; a selected input
+// reaches the back-end's status service, which the peer panel asks.
+#include <mainpanelcontrollers/MainCameraController.h>
+#include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
+#include <mainpanelcontrollers/SceneController.h>
+#include <mainpanelcontrollers/UIInputController.h>
+#include <mainpanelshell/MainPanelFactory.h>
+
+#include <ISubPanelController.h>
+
+#include <cmnfw/ILogManager.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
+#include <ptc/ModuleId.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+int gArgc = 1;
+char gArg0[] = "mainpanelcontrollers_part3_backend_tests";
+char* gArgv[] = {gArg0, nullptr};
+
+template <class F> bool waitFor(F done, int guardMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > guardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+class BackEndScenes : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        if (!QCoreApplication::instance())
+            new QCoreApplication(gArgc, gArgv);
+        if (QString::fromLatin1(PEER_UCS).isEmpty())
+            GTEST_SKIP() << "needs the real back-end, which is not built";
+        j4sys_exit();
+        j4sys_init();
+        INIT_LOGGING(L"mainpanel");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PYTHONPATH", PEER_PYTHONPATH);
+        env.insert("ORVANTA_BUILD", PEER_BUILD);
+        env.insert("UCS_PROGRAM", PEER_UCS);
+        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
+        env.insert("PTC_WORKERS", PEER_WORKERS);
+        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
+        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
+            env.remove(QString::fromLatin1(v));
+        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
+        QDir().mkpath(tmp);
+        env.insert("TMPDIR", tmp);
+        peer_.setProcessEnvironment(env);
+        peer_.setProgram("/usr/bin/python3");
+        peer_.setArguments({peerScript()});
+        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer_.start();
+        ASSERT_TRUE(peer_.waitForStarted(30000));
+        const QString ready = line("ready ", 180000);
+        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
+        const QStringList words = ready.split(' ');
+        backEndRoot_ = words.value(2);
+        PTC::setIdentityBase(words.value(1).toLong());
+        factory_ = std::make_unique<MainPanelFactory>();
+        ASSERT_TRUE(factory_->initialize());
+    }
+    void TearDown() override {
+        SceneController::clearInstance();
+        MainCameraController::clearInstance();
+        UIInputController::clearInstance();
+        MainCurrentStatusManagerCallBack::clearInstance();
+        factory_.reset();
+        if (peer_.state() != QProcess::NotRunning) {
+            peer_.write("quit\n");
+            peer_.closeWriteChannel();
+            if (!peer_.waitForFinished(90000))
+                peer_.kill();
+        }
+        UNINIT_LOGGING();
+        ILogManager::clearUp();
+        j4sys_exit();
+    }
+    virtual QString peerScript() const { return QStringLiteral(CONTROLLER_PEER); }
+    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
+    QString line(const QString& prefix, int guardMs = 60000) {
+        QString found;
+        waitFor(
+            [&] {
+                while (peer_.canReadLine())
+                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
+                for (int i = 0; i < lines_.size(); ++i)
+                    if (lines_[i].startsWith(prefix)) {
+                        found = lines_.takeAt(i);
+                        return true;
+                    }
+                peer_.waitForReadyRead(20);
+                return false;
+            },
+            guardMs);
+        return found;
+    }
+    QString storedFile(const QString& name) const {
+        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    // What xmllint makes of an XPath expression over the file; "" when it refuses the file.
+    static QString xpath(const QString& file, const QString& expr) {
+        QProcess lint;
+        lint.start("xmllint", {"--xpath", expr, file});
+        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+    }
+    static int textCount(const QString& file, const QString& text) {
+        return xpath(file, QString("count(//*[text()='%1'])").arg(text)).toInt();
+    }
+
+    QProcess peer_;
+    QStringList lines_;
+    QString backEndRoot_;
+    std::unique_ptr<MainPanelFactory> factory_;
+};
+
+TEST_F(BackEndScenes, CreateRenameAndRemoveChangeTheStoredListAndTheControllersFollows) {
+    auto* scenes = SceneController::getInstance();
+    int loads = 0;
+    QList<bool> created;
+    QObject::connect(scenes, &SceneController::signalsInitializeSceneCtrl, [&] { ++loads; });
+    QObject::connect(scenes, &SceneController::signalCreateSceneFinish, [&](bool ok) { created << ok; });
+    scenes->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    const size_t before = scenes->getSceneData().size();
+
+    scenes->slotCreateScene();
+    ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+    ASSERT_TRUE(created[0]);
+    auto made = scenes->getCreateSceneItem();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(scenes->getSceneData().size(), before + 1);
+    const QString name = QString::fromStdWString(made->wstrName);
+    const QString file = storedFile("SceneListB.xml");
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_TRUE(waitFor([&] { return textCount(file, name) >= 1; }));
+
+    // The list pane stores the order with the new scene in it; a reload brings back what the file
+    // holds.
+    std::vector<int> order;
+    for (auto& s : scenes->getSceneData())
+        order.push_back(s->iSceneID);
+    scenes->sort(order.data(), static_cast<int>(order.size()));
+    scenes->reloadSceneDataFromCommon();
+    ASSERT_TRUE(waitFor([&] { return loads == 2; }));
+    ASSERT_NE(scenes->getSceneDataItem(made->iSceneID), nullptr);
+    EXPECT_EQ(scenes->getSceneDataItem(made->iSceneID)->wstrName, made->wstrName);
+
+    scenes->renameScene(made->iSceneID, L"Opening");
+    ASSERT_TRUE(waitFor([&] { return textCount(file, "Opening") >= 1 && textCount(file, name) == 0; }));
+    scenes->reloadSceneDataFromCommon();
+    ASSERT_TRUE(waitFor([&] { return loads == 3; }));
+    EXPECT_EQ(scenes->getSceneDataItem(made->iSceneID)->wstrName, L"Opening");
+
+    scenes->removeScene(made->iSceneID);
+    ASSERT_TRUE(waitFor([&] { return textCount(file, "Opening") == 0; }));
+    scenes->reloadSceneDataFromCommon();
+    ASSERT_TRUE(waitFor([&] { return loads == 4; }));
+    EXPECT_EQ(scenes->getSceneDataItem(made->iSceneID), nullptr);
+    EXPECT_EQ(scenes->getSceneData().size(), before);
+}
+
+TEST_F(BackEndScenes, TheInputListLoadsAndASelectedInputReachesTheStatusService) {
+    // The panel sees the box's files where the back-end keeps them.
+    j4sys_exit();
+    setenv("QV_ROOT", backEndRoot_.toLocal8Bit().constData(), 1);
+    j4sys_init();
+    auto* cs = MainCurrentStatusManagerCallBack::getInstance();
+    int refreshes = 0;
+    QObject::connect(cs, &MainCurrentStatusManagerCallBack::signalGetCurrentStatusCallBack,
+                     [&] { ++refreshes; });
+    cs->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return refreshes > 0; }));
+    cs->initializeFinished(true);
+    auto* inputs = UIInputController::getInstance();
+    int loads = 0;
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+    inputs->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    ASSERT_NE(inputs->getInputDataItem(1003), nullptr);
+    inputs->selectInput(1003);
+    command("input");
+    EXPECT_EQ(line("input "), "input 1003");
+
+    // A new order is stored in the input list file, as its order text.
+    std::vector<int> order;
+    for (auto& i : inputs->getInputData())
+        order.insert(order.begin(), i->iInputID);
+    inputs->setInputSort(order.data(), static_cast<int>(order.size()));
+    QString text;
+    for (int id : order)
+        text += QString::number(id) + ",";
+    const QString file = storedFile("InputListB.xml");
+    ASSERT_FALSE(file.isEmpty());
+    ASSERT_TRUE(waitFor([&] {
+        return xpath(file, QString("count(//*[contains(text(), '%1')] | //@*[contains(., '%1')])").arg(text))
+                   .toInt() >= 1;
+    }));
+    EXPECT_EQ(inputs->getInputData().front()->iInputID, order.front());
+}
+
+// The emulated cameras through the camera service: with this panel and the sub panel (played by the
+// peer) listening, the back-end initialises its cameras and the notices fill the camera map.
+class BackEndCameras : public BackEndScenes {
+protected:
+    QString peerScript() const override { return QStringLiteral(CAMERA_PEER); }
+};
+
+TEST_F(BackEndCameras, InitialisationNoticesFillTheCameraMap) {
+    auto* inputs = UIInputController::getInstance();
+    QList<int> shown;
+    QMap<int, bool> closed;
+    QObject::connect(inputs, &UIInputController::signalShowCamInitStatus, [&](int cam) { shown << cam; });
+    QObject::connect(inputs, &UIInputController::signalCloseCamInitStatus,
+                     [&](int cam, bool connected) { closed[cam] = connected; });
+    inputs->setMainPanelFactory(factory_.get());
+    inputs->slotStartUpdateCamStatus();
+    ASSERT_TRUE(waitFor([&] { return inputs->cameraClientId() != -1; }));
+    command("register");
+    ASSERT_FALSE(line("camregistered").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !closed.isEmpty(); }, 120000));
+    EXPECT_FALSE(shown.isEmpty());
+    const QMap<int, bool> map = inputs->getCameraesConnectSatusMap();
+    for (auto it = closed.begin(); it != closed.end(); ++it)
+        EXPECT_EQ(map.value(it.key(), !it.value()), it.value()) << it.key();
+    EXPECT_TRUE(std::any_of(map.begin(), map.end(), [](bool c) { return c; }))
+        << "no emulated camera connected";
+}
+
+// Snapshots of an emulated camera saved, renamed and deleted through the snapshot controller show in
+// the stored snapshot list, and the lists loaded again follow.
+TEST_F(BackEndCameras, SnapshotsSavedRenamedAndDeletedShowInTheStoredList) {
+    auto* inputs = UIInputController::getInstance();
+    QMap<int, bool> closed;
+    QObject::connect(inputs, &UIInputController::signalCloseCamInitStatus,
+                     [&](int cam, bool connected) { closed[cam] = connected; });
+    inputs->setMainPanelFactory(factory_.get());
+    inputs->slotStartUpdateCamStatus();
+    ASSERT_TRUE(waitFor([&] { return inputs->cameraClientId() != -1; }));
+    command("register");
+    ASSERT_FALSE(line("camregistered").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !closed.isEmpty(); }, 120000));
+    const int camera = std::find(closed.begin(), closed.end(), true) == closed.end()
+                           ? -1
+                           : std::find(closed.begin(), closed.end(), true).key();
+    ASSERT_NE(camera, -1);
+
+    auto* cams = MainCameraController::getInstance();
+    int loads = 0;
+    QObject::connect(cams, &MainCameraController::signalsInitializeCameraCtrl, [&] { ++loads; });
+    cams->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    const auto* list = cams->loadCameraData(camera);
+    ASSERT_NE(list, nullptr) << "no snapshots of camera " << camera;
+    ASSERT_FALSE(list->empty());
+    int snap = -1;
+    for (const auto& s : *list)
+        if (s->bIsEmpty)
+            snap = s->iSsID;
+    ASSERT_NE(snap, -1) << "no empty snapshot on camera " << camera;
+    cams->setCamUUID(camera);
+    const QString file = storedFile("CameraSsListB.xml");
+    ASSERT_FALSE(file.isEmpty());
+    const QString item =
+        QString("//mProjectCameraSerializer/item[mUUID='%1' and mID='%2']").arg(camera).arg(snap);
+
+    cams->saveSnapshot(snap);
+    cams->renameSnapshot(snap, L"Podium");
+    ASSERT_TRUE(waitFor([&] { return xpath(file, "string(" + item + "/mName)") == "Podium"; }));
+    EXPECT_EQ(xpath(file, "string(" + item + "/mIsEmpty)"), "0");
+    cams->slotProjectLoadCAMData();
+    ASSERT_TRUE(waitFor([&] { return loads == 2; }));
+    EXPECT_TRUE(cams->isSnapshotItemExitBySnapshotId(camera, snap));
+    EXPECT_EQ(cams->findCached(camera, snap)->wstrSsName, L"Podium");
+
+    cams->setCamUUID(camera);
+    cams->deleteSnapshot(snap);
+    ASSERT_TRUE(waitFor([&] { return xpath(file, "string(" + item + "/mIsEmpty)") == "1"; }));
+    cams->slotProjectLoadCAMData();
+    ASSERT_TRUE(waitFor([&] { return loads == 3; }));
+    EXPECT_FALSE(cams->isSnapshotItemExitBySnapshotId(camera, snap));
+}
+
+// The sub panel (played by the peer) is told the selected input.
+TEST_F(BackEndCameras, ASelectedInputIsJournalledByTheSubPanel) {
+    command("watch");
+    ASSERT_FALSE(line("watching").isEmpty());
+    auto* inputs = UIInputController::getInstance();
+    int loads = 0;
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+    void* sub = nullptr;
+    factory_->createInstance(110, &sub);
+    ASSERT_NE(sub, nullptr);
+    inputs->setISubPanelController(static_cast<ISubPanelController*>(sub));
+    inputs->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    ASSERT_NE(inputs->getInputDataItem(1003), nullptr);
+    inputs->selectInput(1003);
+    const QStringList v = line("subselect ").split(' ');
+    ASSERT_GE(v.size(), 3);
+    EXPECT_EQ(v[1], "2");    // the main panel's constant
+    EXPECT_EQ(v[2], "1003"); // the input
+    inputs->setISubPanelController(nullptr);
+    delete static_cast<ISubPanelController*>(sub);
+}
+
+} // namespace

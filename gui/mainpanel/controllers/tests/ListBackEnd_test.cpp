@@ -1,0 +1,414 @@
+// The list controllers against the real back-end (tools/doubles/ucsfixture, its root seeded with
+// effects, logos and titles in both layers and stills), in-process on a Qt event loop as the main
+// panel at its endpoint; the titler is played by the Python frame peer (list_peer.py) at the
+// titler's identity and prints the frames it gets.
+#include <mainpanelcontrollers/AuxController.h>
+#include <mainpanelcontrollers/EffectController.h>
+#include <mainpanelcontrollers/LogoController.h>
+#include <mainpanelcontrollers/MainProjectDataManagerNotify.h>
+#include <mainpanelcontrollers/MainSourceManagerCallBack.h>
+#include <mainpanelcontrollers/MediaFileManagerCallBack.h>
+#include <mainpanelcontrollers/TitleController.h>
+#include <mainpanelcontrollers/TitlerCallBack.h>
+#include <mainpanelshell/MainPanelFactory.h>
+
+#include <cmnfw/ILogManager.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
+#include <ptc/ModuleId.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <titlemodel/Archive.h>
+#include <titlemodel/IArchiveManager.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+int gArgc = 1;
+char gArg0[] = "mainpanelcontrollers_list_backend_tests";
+char* gArgv[] = {gArg0, nullptr};
+
+template <class F> bool waitFor(F done, int guardMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > guardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+class ListBackEndTest : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        if (!QCoreApplication::instance())
+            new QCoreApplication(gArgc, gArgv);
+        if (QString::fromLatin1(PEER_UCS).isEmpty())
+            GTEST_SKIP() << "needs the real back-end, which is not built";
+        j4sys_exit();
+        j4sys_init();
+        INIT_LOGGING(L"mainpanel");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PYTHONPATH", PEER_PYTHONPATH);
+        env.insert("ORVANTA_BUILD", PEER_BUILD);
+        env.insert("UCS_PROGRAM", PEER_UCS);
+        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
+        env.insert("PTC_WORKERS", PEER_WORKERS);
+        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
+        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
+            env.remove(QString::fromLatin1(v));
+        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
+        QDir().mkpath(tmp);
+        env.insert("TMPDIR", tmp);
+        peer_.setProcessEnvironment(env);
+        peer_.setProgram("/usr/bin/python3");
+        peer_.setArguments({QStringLiteral(LIST_PEER)});
+        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer_.start();
+        ASSERT_TRUE(peer_.waitForStarted(30000));
+        const QString ready = line("ready ", 180000);
+        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
+        const QStringList words = ready.split(' ');
+        backEndRoot_ = words.value(2);
+        backEndLog_ = words.value(3);
+        PTC::setIdentityBase(words.value(1).toLong());
+        factory_ = std::make_unique<MainPanelFactory>();
+        ASSERT_TRUE(factory_->initialize());
+    }
+    void TearDown() override {
+        AuxController::clearInstance();
+        EffectController::clearInstance();
+        TitleController::clearInstance();
+        LogoController::clearInstance();
+        MediaFileManagerCallBack::clearInstance();
+        MainSourceManagerCallBack::clearInstance();
+        TitlerCallBack::clearInstance();
+        MainProjectDataManagerNotify::clearInstance();
+        factory_.reset();
+        if (peer_.state() != QProcess::NotRunning) {
+            peer_.write("quit\n");
+            peer_.closeWriteChannel();
+            if (!peer_.waitForFinished(90000))
+                peer_.kill();
+        }
+        UNINIT_LOGGING();
+        ILogManager::clearUp();
+        j4sys_exit();
+    }
+
+    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
+    QString line(const QString& prefix, int guardMs = 60000) {
+        QString found;
+        waitFor(
+            [&] {
+                while (peer_.canReadLine())
+                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
+                for (int i = 0; i < lines_.size(); ++i) {
+                    if (lines_[i].startsWith(prefix)) {
+                        found = lines_.takeAt(i);
+                        return true;
+                    }
+                }
+                peer_.waitForReadyRead(20);
+                return false;
+            },
+            guardMs);
+        return found;
+    }
+    int backEndLogLinesWith(const QString& part) const {
+        QFile f(backEndLog_);
+        if (!f.open(QIODevice::ReadOnly))
+            return 0;
+        return QString::fromUtf8(f.readAll()).count(part);
+    }
+    QString stored(const QString& name) const {
+        QDirIterator it(backEndRoot_ + "/orvanta/defaultuser", {name}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    // What another XML reader finds at the path of a stored list.
+    static QString xpath(const QString& file, const QString& path) {
+        QProcess lint;
+        lint.start("xmllint", {"--xpath", path, file});
+        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+    }
+    // The ids of a stored order ("1,2,#").
+    static std::vector<int> order(const QString& file, const QString& element) {
+        std::vector<int> out;
+        for (const QString& w : xpath(file, "string(//" + element + ")").split(',', Qt::SkipEmptyParts))
+            if (w != "#")
+                out.push_back(w.toInt());
+        return out;
+    }
+    static bool lints(const QString& file) {
+        QProcess lint;
+        lint.start("xmllint", {"--noout", file});
+        return lint.waitForFinished(30000) && lint.exitCode() == 0;
+    }
+
+    QProcess peer_;
+    QStringList lines_;
+    QString backEndRoot_;
+    QString backEndLog_;
+    std::unique_ptr<MainPanelFactory> factory_;
+};
+
+template <class List, class Id> std::vector<int> idsOf(const List& list, Id id) {
+    std::vector<int> out;
+    for (const auto& item : list)
+        out.push_back(id(*item));
+    return out;
+}
+
+TEST_F(ListBackEndTest, SeededListsMatchTheStoredFilesAndChangesReachThem) {
+    auto* media = MediaFileManagerCallBack::getInstance();
+    media->initialize(factory_.get());
+    auto* source = MainSourceManagerCallBack::getInstance();
+    source->initialize(factory_.get());
+    auto* aux = AuxController::getInstance();
+    auto* effect = EffectController::getInstance();
+    auto* title = TitleController::getInstance();
+    auto* logo = LogoController::getInstance();
+    int auxInit = 0, effectInit = 0, titleInit = 0, logoInit = 0;
+    QObject::connect(aux, &IAuxController::signalsInitializeAuxCtrl, [&] { ++auxInit; });
+    QObject::connect(effect, &IEffectController::signalsInitializeEffectCtrl, [&] { ++effectInit; });
+    QObject::connect(title, &ITitleController::signalsInitializeTitleCtrl, [&] { ++titleInit; });
+    QObject::connect(logo, &ILogoController::signalsInitializeLogoCtrl, [&] { ++logoInit; });
+    std::vector<std::pair<QList<int>, int>> auxRemoves;
+    QObject::connect(aux, &IAuxController::signalsRemoveAUX, [&](QList<int> ids, int mode) {
+        auxRemoves.push_back({ids, mode});
+    });
+    aux->setMainPanelFactory(factory_.get());
+    effect->setMainPanelFactory(factory_.get());
+    title->setMainPanelFactory(factory_.get());
+    logo->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return auxInit && effectInit && titleInit && logoInit; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titleInit, 1);
+    EXPECT_EQ(logoInit, 1);
+
+    // Each list as the stored file has it, read by xmllint.
+    const QString auxFile = stored("AuxListB.xml");
+    ASSERT_TRUE(lints(auxFile));
+    EXPECT_EQ(idsOf(*aux->loadAuxData(), [](const auto& a) { return a.iAuxID; }),
+              order(auxFile, "mAuxOrder"));
+    for (int layer : {1, 2}) {
+        const QString t = stored(QString("Title%1ListB.xml").arg(layer));
+        const QString l = stored(QString("Logo%1ListB.xml").arg(layer));
+        ASSERT_TRUE(lints(t));
+        ASSERT_TRUE(lints(l));
+        auto* titles = layer == 1 ? title->loadTitle1Data() : title->loadTitle2Data();
+        auto* logos = layer == 1 ? logo->loadLogo1Data() : logo->loadLogo2Data();
+        EXPECT_EQ(idsOf(*titles, [](const auto& i) { return i.iTitleID; }), order(t, "mstrOrder")) << layer;
+        EXPECT_EQ(idsOf(*logos, [](const auto& i) { return i.iLogoID; }), order(l, "mOrder")) << layer;
+        ASSERT_FALSE(titles->empty());
+        EXPECT_EQ(QString::fromStdWString(titles->front()->wstrName),
+                  xpath(t, "string(//mMapTitle/item[1]/second/mwstrName)"));
+    }
+    const QString effects = stored("EffectListB.xml");
+    ASSERT_TRUE(lints(effects));
+    // The service offers all thirteen effect patterns, the stored ones among them.
+    const int storedEffects = xpath(effects, "count(//mEffectVector/item)").toInt();
+    ASSERT_GT(storedEffects, 0);
+    EXPECT_EQ(effect->loadEffectData()->size(), 13u);
+    for (int i = 1; i <= storedEffects; ++i) {
+        const int id = xpath(effects, QString("string(//mEffectVector/item[%1]/mID)").arg(i)).toInt();
+        auto item = effect->getEffectDataItem(id);
+        EXPECT_NE(item, nullptr) << "effect " << id;
+    }
+
+    // Removing a seeded AUX source, a logo and reordering title 1 change the stored lists.
+    ASSERT_FALSE(aux->loadAuxData()->empty());
+    const int gone = aux->loadAuxData()->front()->iAuxID;
+    aux->removeAux(gone);
+    ASSERT_FALSE(auxRemoves.empty());
+    EXPECT_EQ(auxRemoves.back().first, QList<int>{gone});
+    EXPECT_EQ(auxRemoves.back().second, 1);
+    EXPECT_TRUE(waitFor([&] {
+        auto ids = order(auxFile, "mAuxOrder");
+        return std::find(ids.begin(), ids.end(), gone) == ids.end();
+    }));
+    logo->removeLogo1Item(2);
+    const QString logo1 = stored("Logo1ListB.xml");
+    EXPECT_TRUE(waitFor([&] { return order(logo1, "mOrder") == std::vector<int>{1}; }));
+    int sorted[] = {102, 101};
+    title->setTitle1Sort(sorted, 2);
+    const QString title1 = stored("Title1ListB.xml");
+    EXPECT_TRUE(waitFor([&] { return order(title1, "mstrOrder") == std::vector<int>{102, 101}; }));
+
+    // A library logo added to logo 1 is stored and comes back through the logo controller's notice.
+    int libraryLoaded = 0, logoUpdates = 0;
+    std::vector<int> logoResults;
+    QObject::connect(media, &IMainMediaFileManagerCallBack::signalsGetLogoResourceOK,
+                     [&] { ++libraryLoaded; });
+    QObject::connect(media, &IMainMediaFileManagerCallBack::signalsAddLogoResult,
+                     [&](AddSourceDef::ADDSOURCESTATE s) { logoResults.push_back(s); });
+    QObject::connect(logo, &ILogoController::signalsUpdateLogo1, [&] { ++logoUpdates; });
+    ASSERT_TRUE(waitFor([&] { return media->getCurrentClientID() != -1; }));
+    media->getLogoResource();
+    ASSERT_TRUE(waitFor([&] { return libraryLoaded == 1; }));
+    ASSERT_NE(media->getLogoData(), nullptr);
+    int picked = -1;
+    std::wstring pickedName;
+    for (const auto& n : media->getLogoData()->items)
+        if (!n.isFolder && n.name == L"Library Logo") {
+            picked = static_cast<int>(n.id);
+            pickedName = n.name;
+        }
+    ASSERT_NE(picked, -1) << "the library's logo is not listed";
+    media->addLogo1(1, false, false, &picked, 1);
+    ASSERT_TRUE(waitFor([&] { return !logoResults.empty(); }));
+    EXPECT_EQ(logoResults[0], 0);
+    EXPECT_TRUE(waitFor([&] { return logoUpdates == 1; }));
+    ASSERT_EQ(logo->updateLogo1Data()->size(), 1u);
+    const int added = logo->updateLogo1Data()->front()->iLogoID;
+    EXPECT_TRUE(waitFor([&] {
+        auto ids = order(logo1, "mOrder");
+        return std::find(ids.begin(), ids.end(), added) != ids.end();
+    }));
+    // Adding it again: state 2 with its name.
+    media->addLogo1(1, false, false, &picked, 1);
+    ASSERT_TRUE(waitFor([&] { return logoResults.size() == 2; }));
+    EXPECT_EQ(logoResults[1], 2);
+    ASSERT_NE(media->getTagAddMediaFileStatusParam(), nullptr);
+    ASSERT_FALSE(media->getTagAddMediaFileStatusParam()->names.empty());
+    EXPECT_FALSE(media->getTagAddMediaFileStatusParam()->names[0].name.empty());
+
+    // The source list: the card's six video inputs and the internal sources; black added to inputs.
+    int sources = 0;
+    std::vector<int> inputResults;
+    QObject::connect(source, &IMainSourceManagerCallBack::signalsGetResourceDataOK, [&] { ++sources; });
+    QObject::connect(source, &IMainSourceManagerCallBack::signalsAddInputResourceResult,
+                     [&](AddSourceDef::ADDSOURCESTATE s) { inputResults.push_back(s); });
+    ASSERT_TRUE(waitFor([&] { return source->getCurrentClientID() != -1; }));
+    source->getSourceList();
+    ASSERT_TRUE(waitFor([&] { return sources == 1; }));
+    ASSERT_NE(source->getSourceData(), nullptr);
+    EXPECT_EQ(source->getSourceData()->videoInputs.size(), 6u);
+    int black = -1;
+    for (const auto& s : source->getSourceData()->internalSources)
+        if (QString::fromStdWString(s.name).contains("Black", Qt::CaseInsensitive))
+            black = s.value;
+    // Sources are picked by number: the video ports first, then the internal sources.
+    black += static_cast<int>(source->getSourceData()->videoInputs.size());
+    ASSERT_NE(black, -1) << "no black among the internal sources";
+    const QString inputs = stored("InputListB.xml");
+    const QString before = xpath(inputs, "string(//mInputOrder)");
+    AddSourceDef::_tagAddSourceSelectedParam add;
+    add.clientID = source->getCurrentClientID();
+    add.afterID = -1;
+    add.sources = {black};
+    add.count = 1;
+    add.dataSize = 4;
+    source->addInputs(add);
+    ASSERT_TRUE(waitFor([&] { return !inputResults.empty(); }));
+    EXPECT_EQ(inputResults[0], 0);
+    EXPECT_TRUE(waitFor([&] { return xpath(inputs, "string(//mInputOrder)") != before; }));
+}
+
+TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
+    auto* titler = TitlerCallBack::getInstance();
+    titler->initialize(factory_.get());
+    titler->initialize(factory_.get());
+    const QString reg = line("titler 5 ");
+    ASSERT_FALSE(reg.isEmpty());
+    titler->showTitlerCreate(CALL_TITLER_TITLE1);
+    EXPECT_EQ(line("titler 1 "), "titler 1 [0]");
+    _SHOW_TITLER_PARAMTER edit;
+    edit.layer = 1;
+    edit.xmlPath = L"/titles/a.xml";
+    titler->showTitlerEdit(edit);
+    EXPECT_EQ(line("titler 2 "), "titler 2 [1, \"/titles/a.xml\"]");
+    titler->showDialogMaskWidget(true);
+    titler->showMessageMaskWidget(false);
+    EXPECT_EQ(line("titler 3 "), "titler 3 [1]");
+    EXPECT_EQ(line("titler 4 "), "titler 4 [0]");
+    // One registration only.
+    EXPECT_TRUE(line("titler 5 ", 300).isEmpty());
+
+    // The callback by target: title 1 reaches the title controller, which hands it to the media
+    // library service; 2 and 3 the AUX and input receivers; 7 nobody.
+    std::vector<std::string> reached;
+    QObject::connect(titler, &TitlerCallBack::signalTitle2CreateNewCallBack,
+                     [&](std::wstring, VECTOR_STRING) { reached.push_back("title2"); });
+    QObject::connect(titler, &TitlerCallBack::signalAuxCreateNewCallBack,
+                     [&](std::wstring, VECTOR_STRING) { reached.push_back("aux"); });
+    QObject::connect(titler, &TitlerCallBack::signalInputCreateNewCallBack,
+                     [&](std::wstring, VECTOR_STRING) { reached.push_back("input"); });
+    auto* media = MediaFileManagerCallBack::getInstance();
+    media->initialize(factory_.get());
+    auto* title = TitleController::getInstance();
+    int title1Full = 0;
+    QObject::connect(title, &ITitleController::signalTitle1MaxNumberError, [&] { ++title1Full; });
+    title->setMainPanelFactory(factory_.get());
+    title->setTitlerCallBack(titler);
+    ASSERT_TRUE(waitFor([&] { return media->getCurrentClientID() != -1 && title->clientId() != -1; }));
+    auto* aux = AuxController::getInstance();
+    int auxFull = 0;
+    QObject::connect(aux, &IAuxController::signalAuxMaxNumberError, [&] { ++auxFull; });
+    aux->setMainPanelFactory(factory_.get());
+    aux->setTitlerCallBack(titler);
+    title->createNewTitlerOfTitle1(0);
+    EXPECT_EQ(line("titler 1 "), "titler 1 [0]");
+    // A folder outside the back-end's title resources: the back-end refuses it as a full list.
+    const QString folder = QString::fromStdString(tempRoot.root().string()) + "/made";
+    QDir().mkpath(folder);
+    command("callback 0 " + folder + " a.vtt b.vtt");
+    ASSERT_FALSE(line("sent 0").isEmpty());
+    EXPECT_TRUE(waitFor([&] { return title1Full == 1; }));
+    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 1);
+    // Two titler archives in a folder of the back-end's title resources are added to title 1.
+    QDirIterator resources(backEndRoot_ + "/orvanta/defaultuser", {"TitleResources"}, QDir::Dirs,
+                           QDirIterator::Subdirectories);
+    ASSERT_TRUE(resources.hasNext());
+    const QString made = resources.next() + "/Made";
+    ASSERT_TRUE(QDir().mkpath(made));
+    for (const char* name : {"First", "Second"}) {
+        Archive archive;
+        archive.setName(name);
+        const std::string path = (made + "/" + name + ".ttl").toStdString();
+        archive.setPath(path);
+        ASSERT_NE(IArchiveManager::getInstance()->saveArchive(path, &archive), 0) << name;
+    }
+    IArchiveManager::cleanUp();
+    int title1Updates = 0;
+    QObject::connect(title, &ITitleController::signalsUpdateTitle1, [&] { ++title1Updates; });
+    const size_t before = title->loadTitle1Data()->size();
+    command("callback 0 " + made + " First.ttl Second.ttl");
+    ASSERT_FALSE(line("sent 0").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return title1Updates == 1; }));
+    EXPECT_EQ(title->loadTitle1Data()->size(), before + 2);
+    EXPECT_EQ(title->updateTitle1Data()->size(), 2u);
+    const QString title1 = stored("Title1ListB.xml");
+    EXPECT_TRUE(waitFor([&] {
+        return order(title1, "mstrOrder") ==
+               idsOf(*title->loadTitle1Data(), [](const auto& t) { return t.iTitleID; });
+    }));
+
+    for (const char* t : {"2", "3", "7"}) {
+        command(QString("callback %1 %2 a.vtt").arg(t, folder));
+        ASSERT_FALSE(line(QString("sent ") + t).isEmpty());
+    }
+    EXPECT_TRUE(waitFor([&] { return reached.size() == 2; }));
+    // The AUX controller took target 2 to the media library service, which refused the folder.
+    EXPECT_TRUE(waitFor([&] { return auxFull == 1; }));
+    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 2);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(reached, (std::vector<std::string>{"aux", "input"}));
+}
+
+} // namespace

@@ -1,0 +1,274 @@
+// The next controller against the real back-end (tools/doubles/ucsfixture, its root filled by the
+// project seeder), in-process on a Qt event loop as the main panel at its endpoint; a panel played by
+// the Python frame peer (next_peer.py) at the sub panel's identity reads what reached it, and plays
+// the same selection and take on a second, fresh back-end for comparison.
+#include "NextTestSupport.h"
+
+#include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
+#include <mainpanelcontrollers/TransController.h>
+#include <mainpanelshell/MainPanelFactory.h>
+
+#include <cmnfw/ILogManager.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
+#include <ptc/ModuleId.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+int gArgc = 1;
+char gArg0[] = "mainpanel_next_backend_tests";
+char* gArgv[] = {gArg0, nullptr};
+
+template <class F> bool waitFor(F done, int guardMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > guardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+class NextBackEndTest : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        if (!QCoreApplication::instance())
+            new QCoreApplication(gArgc, gArgv);
+        if (QString::fromLatin1(PEER_UCS).isEmpty())
+            GTEST_SKIP() << "needs the real back-end, which is not built";
+        j4sys_exit();
+        j4sys_init();
+        INIT_LOGGING(L"mainpanel");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PYTHONPATH", PEER_PYTHONPATH);
+        env.insert("ORVANTA_BUILD", PEER_BUILD);
+        env.insert("UCS_PROGRAM", PEER_UCS);
+        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
+        env.insert("PTC_WORKERS", PEER_WORKERS);
+        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
+        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
+            env.remove(QString::fromLatin1(v));
+        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
+        QDir().mkpath(tmp);
+        env.insert("TMPDIR", tmp);
+        peer_.setProcessEnvironment(env);
+        peer_.setProgram("/usr/bin/python3");
+        peer_.setArguments({QStringLiteral(NEXT_PEER)});
+        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer_.start();
+        ASSERT_TRUE(peer_.waitForStarted(30000));
+        const QString ready = line("ready ", 180000);
+        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
+        const QStringList words = ready.split(' ');
+        backEndRoot_ = words.value(2);
+        backEndLog_ = words.value(3);
+        PTC::setIdentityBase(words.value(1).toLong());
+        factory_ = std::make_unique<MainPanelFactory>();
+        ASSERT_TRUE(factory_->initialize());
+
+        NextController::setVideoBindingForTest(&binding_);
+        auto* trans = TransController::getInstance();
+        int loads = 0;
+        QObject::connect(trans, &TransController::signalsInitializeTransCtrl, [&] { ++loads; });
+        trans->setMainPanelFactory(factory_.get());
+        ASSERT_TRUE(waitFor([&] { return loads > 0; }));
+        void* sub = nullptr;
+        factory_->createInstance(110, &sub);
+        ASSERT_NE(sub, nullptr);
+        inputs_.add(1001, 0);
+        inputs_.add(1002, 1);
+        inputs_.add(1003, 2);
+        next_ = NextController::getInstance();
+        next_->setISubPanelController(static_cast<ISubPanelController*>(sub));
+        next_->setITransController(trans);
+        next_->setIInputController(&inputs_);
+        logos_.add(0, 1);
+        next_->setILogoController(&logos_);
+        next_->setMainPanelFactory(factory_.get());
+        ASSERT_TRUE(waitFor([&] { return next_->clientId() != -1; }));
+    }
+    void TearDown() override {
+        NextController::clearInstance();
+        NextController::setVideoBindingForTest(nullptr);
+        TransController::clearInstance();
+        MainCurrentStatusManagerCallBack::clearInstance();
+        factory_.reset();
+        if (peer_.state() != QProcess::NotRunning) {
+            peer_.write("quit\n");
+            peer_.closeWriteChannel();
+            if (!peer_.waitForFinished(90000))
+                peer_.kill();
+        }
+        UNINIT_LOGGING();
+        ILogManager::clearUp();
+        j4sys_exit();
+    }
+
+    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
+    QString line(const QString& prefix, int guardMs = 60000) {
+        QString found;
+        waitFor(
+            [&] {
+                while (peer_.canReadLine())
+                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
+                for (int i = 0; i < lines_.size(); ++i) {
+                    if (lines_[i].startsWith(prefix)) {
+                        found = lines_.takeAt(i);
+                        return true;
+                    }
+                }
+                peer_.waitForReadyRead(20);
+                return false;
+            },
+            guardMs);
+        return found;
+    }
+    qint64 logSize() const { return QFileInfo(backEndLog_).size(); }
+    int switcherPackets() const {
+        QFile f(backEndLog_);
+        return f.open(QIODevice::ReadOnly) ? f.readAll().count("SetVideoC:") : 0;
+    }
+    // Until the back-end has sent the board no switcher packet for 1.5 s (its log grows on with the
+    // card's other lines).
+    void waitQuiet() {
+        int count = switcherPackets();
+        QElapsedTimer since;
+        since.start();
+        waitFor(
+            [&] {
+                const int now = switcherPackets();
+                if (now != count) {
+                    count = now;
+                    since.restart();
+                }
+                return since.elapsed() >= 1500;
+            },
+            30000);
+    }
+    // The switcher packets' bodies the back-end logged after offset start.
+    QStringList packetsSince(qint64 start) const {
+        QFile f(backEndLog_);
+        if (!f.open(QIODevice::ReadOnly) || !f.seek(start))
+            return {};
+        const QString text = QString::fromUtf8(f.readAll());
+        QStringList out;
+        QRegularExpression re(QStringLiteral("Em 201: SetVideoC:Vd\\d+,\\d+us,(\\d+,[^;]*);"));
+        for (auto it = re.globalMatch(text); it.hasNext();)
+            out << it.next().captured(1).trimmed();
+        return out;
+    }
+    // What the peer's panel sees for the same selection and take on a fresh back-end.
+    void reference(const QString& args, QString& mix, QStringList& packets) {
+        command("reference " + args);
+        mix = line("refmix ", 240000).mid(7);
+        for (QString l = line("ref", 240000); !l.isEmpty() && l != "refdone"; l = line("ref", 60000))
+            if (l.startsWith("refpacket "))
+                packets << l.mid(10);
+    }
+    QString nextSceneFile() const {
+        QDirIterator it(backEndRoot_ + "/orvanta", {"NextB.xml"}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+
+    QProcess peer_;
+    QStringList lines_;
+    QString backEndRoot_;
+    QString backEndLog_;
+    std::unique_ptr<MainPanelFactory> factory_;
+    nexttest::FakeBinding binding_;
+    nexttest::FakeInputs inputs_;
+    nexttest::FakeLogos logos_;
+    NextController* next_ = nullptr;
+};
+
+TEST_F(NextBackEndTest, InputSelectionAndTakeAsAPanelTakes) {
+    next_->setTrans(2);
+    next_->setTransitionSpeed(1);
+    // The selection comes back as the renderer's scene: background the video input on port 2.
+    binding_.calls.clear();
+    auto input = inputs_.getInputDataItem(1003);
+    next_->setCurrentInputItem(input.get());
+    ASSERT_TRUE(waitFor([&] { return !binding_.calls.empty(); }));
+    EXPECT_EQ(binding_.calls.front(), "setNextScene");
+    EXPECT_EQ(binding_.lastNext.length, 828);
+    uint8_t image[GPURenderer::kSceneDescImageSize];
+    GPURenderer::writeImage(binding_.lastNext.data, image);
+    QProcess py;
+    py.start("/usr/bin/python3",
+             {"-c", "import struct,sys; print(*struct.unpack('<ii', bytes.fromhex(sys.argv[1])[:8]))",
+              QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image), 8).toHex())});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), "0 2"); // VIDEO_INPUT, port 2
+
+    waitQuiet();
+    const qint64 start = logSize();
+    int stops = 0;
+    QObject::connect(next_, &NextController::signalsTakeStop, [&] { ++stops; });
+    binding_.calls.clear();
+    next_->tapTake();
+    EXPECT_EQ(line("updatePGM "), "updatePGM 1003 2");
+    ASSERT_TRUE(waitFor([&] { return stops == 1; }));
+    EXPECT_EQ(line("takestop"), "takestop"); // the other panel registered at 68 hears it too
+    ASSERT_FALSE(binding_.calls.empty());
+    EXPECT_EQ(binding_.calls.front(), "takeMix"); // transition 2 mixes
+    waitQuiet();
+    const QStringList packets = packetsSince(start);
+    EXPECT_EQ(stops, 1);
+
+    QString mix;
+    QStringList expected;
+    reference("2 1003", mix, expected);
+    EXPECT_FLOAT_EQ(binding_.lastMix, 90.0f);         // the middle rate, 1.5 s, in sixtieths
+    EXPECT_FLOAT_EQ(binding_.lastMix, mix.toFloat()); // as the service sent it
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(packets, expected);
+}
+
+TEST_F(NextBackEndTest, SeededLogoGoesToAir) {
+    next_->setTrans(2);
+    next_->setTransitionSpeed(1);
+    auto input = inputs_.getInputDataItem(1003);
+    next_->setCurrentInputItem(input.get());
+    next_->setLogo1(1);
+    next_->setOnLogo1(true);
+    waitQuiet();
+    const qint64 start = logSize();
+    int stops = 0;
+    QObject::connect(next_, &NextController::signalsTakeStop, [&] { ++stops; });
+    next_->tapTake();
+    ASSERT_TRUE(waitFor([&] { return stops == 1; }));
+    waitQuiet();
+    const QStringList packets = packetsSince(start);
+
+    const QString stored = nextSceneFile();
+    ASSERT_FALSE(stored.isEmpty());
+    QProcess lint;
+    lint.start("xmllint", {"--xpath", "string(//*[local-name()='miLogo1'])", stored});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(lint.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(lint.readAllStandardOutput()).trimmed(), "1");
+    lint.start("xmllint", {"--xpath", "string(//*[local-name()='mbisLogo1Display'])", stored});
+    ASSERT_TRUE(lint.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(lint.readAllStandardOutput()).trimmed(), "1");
+
+    QString mix;
+    QStringList expected;
+    reference("2 1003 1", mix, expected);
+    EXPECT_FALSE(expected.isEmpty());
+    EXPECT_EQ(packets, expected);
+}
+
+} // namespace

@@ -1,0 +1,248 @@
+// The input list on the real back-end (tools/doubles/ucsfixture, seeded by the controllers' peer),
+// with the real input controller, in the test process as the main panel: a tap on a row reaches the
+// back-end's status service, which the peer panel asks, and writes the operation log; a drop stores
+// the new order in the input list file, read with xmllint.
+#include "ToolkitTestSupport.h"
+
+#include <mainpanellists/InputViewWidget.h>
+
+#include <mainpanellists/VXSourceDialog.h>
+
+#include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
+#include <mainpanelcontrollers/MainSourceManagerCallBack.h>
+#include <mainpanelcontrollers/UIInputController.h>
+#include <mainpanelshell/MainPanelFactory.h>
+
+#include <j4sys.h>
+#include <ptc/ModuleId.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QtTest/QTest>
+
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXTreeView.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+template <class F> bool waitFor(F done, int guardMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > guardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+class ListOnBackEnd : public vxtest::ToolkitTest {
+protected:
+    void SetUp() override {
+        vxtest::ToolkitTest::SetUp();
+        if (QString::fromLatin1(PEER_UCS).isEmpty())
+            GTEST_SKIP() << "needs the real back-end, which is not built";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PYTHONPATH", PEER_PYTHONPATH);
+        env.insert("ORVANTA_BUILD", PEER_BUILD);
+        env.insert("UCS_PROGRAM", PEER_UCS);
+        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
+        env.insert("PTC_WORKERS", PEER_WORKERS);
+        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
+        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE", "DISPLAY"})
+            env.remove(QString::fromLatin1(v));
+        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
+        QDir().mkpath(tmp);
+        env.insert("TMPDIR", tmp);
+        peer_.setProcessEnvironment(env);
+        peer_.setProgram("/usr/bin/python3");
+        peer_.setArguments({QStringLiteral(CONTROLLER_PEER)});
+        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer_.start();
+        ASSERT_TRUE(peer_.waitForStarted(30000));
+        const QString ready = line("ready ", 180000);
+        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
+        const QStringList words = ready.split(' ');
+        backEndRoot_ = words.value(2);
+        PTC::setIdentityBase(words.value(1).toLong());
+        factory_ = std::make_unique<MainPanelFactory>();
+        ASSERT_TRUE(factory_->initialize());
+    }
+    void TearDown() override {
+        window_.reset();
+        UIInputController::clearInstance();
+        MainSourceManagerCallBack::clearInstance();
+        MainCurrentStatusManagerCallBack::clearInstance();
+        factory_.reset();
+        if (peer_.state() != QProcess::NotRunning) {
+            peer_.write("quit\n");
+            peer_.closeWriteChannel();
+            if (!peer_.waitForFinished(90000))
+                peer_.kill();
+        }
+        vxtest::ToolkitTest::TearDown();
+    }
+    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
+    QString line(const QString& prefix, int guardMs = 60000) {
+        QString found;
+        waitFor(
+            [&] {
+                while (peer_.canReadLine())
+                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
+                for (int i = 0; i < lines_.size(); ++i)
+                    if (lines_[i].startsWith(prefix)) {
+                        found = lines_.takeAt(i);
+                        return true;
+                    }
+                peer_.waitForReadyRead(20);
+                return false;
+            },
+            guardMs);
+        return found;
+    }
+    QString storedFile(const QString& name) const {
+        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    static QString xpath(const QString& file, const QString& expr) {
+        QProcess lint;
+        lint.start("xmllint", {"--xpath", expr, file});
+        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+    }
+    // The input controller loaded from the back-end, and the list filled from it.
+    UIInputController* loadList() {
+        auto* cs = MainCurrentStatusManagerCallBack::getInstance();
+        int refreshes = 0;
+        QObject::connect(cs, &MainCurrentStatusManagerCallBack::signalGetCurrentStatusCallBack,
+                         [&] { ++refreshes; });
+        cs->setMainPanelFactory(factory_.get());
+        EXPECT_TRUE(waitFor([&] { return refreshes > 0; }));
+        cs->initializeFinished(true);
+        auto* inputs = UIInputController::getInstance();
+        int loads = 0;
+        QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+        inputs->setMainPanelFactory(factory_.get());
+        EXPECT_TRUE(waitFor([&] { return loads == 1; }));
+        window_.reset(vxtest::exposedWindow(543, 997));
+        list_ = new InputViewWidget(nullptr, &font_, window_.get());
+        list_->show();
+        list_->setController(inputs);
+        QApplication::processEvents();
+        return inputs;
+    }
+
+    QProcess peer_;
+    QStringList lines_;
+    QString backEndRoot_;
+    std::unique_ptr<MainPanelFactory> factory_;
+    std::unique_ptr<QWidget> window_;
+    InputViewWidget* list_ = nullptr;
+    QFont font_;
+};
+
+TEST_F(ListOnBackEnd, ATapOnInput1003SelectsItInTheBackEndAndADropStoresTheOrder) {
+    UIInputController* inputs = loadList();
+    ASSERT_NE(inputs->getInputDataItem(1003), nullptr);
+    InputItemWidget* row = list_->getInputItemWidget(1003);
+    ASSERT_NE(row, nullptr);
+    newTexts();
+    emit list_->widgetItemPressed(row, QPoint(200, 70), list_);
+    emit list_->widgetItemReleased(row, QPoint(200, 70), list_);
+    command("input");
+    EXPECT_EQ(line("input "), "input 1003");
+    EXPECT_TRUE(newTexts().contains("Select the 1003 Input"));
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "input_list_backend");
+
+    // The first and the last row change places.
+    list_->swap(0, list_->count() - 1);
+    emit list_->signalItemDrop();
+    QString text;
+    for (InputItemWidget* r : list_->displayedRows())
+        text += QString::number(r->getInputID()) + ",";
+    const QString file = storedFile("InputListB.xml");
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(waitFor([&] {
+        return xpath(file, QString("count(//*[contains(text(), '%1')] | //@*[contains(., '%1')])").arg(text))
+                   .toInt() >= 1;
+    })) << text.toStdString();
+}
+
+TEST_F(ListOnBackEnd, OkOnBlackInTheAddSourceDialogAddsAnInputRightAfterTheFocusRow) {
+    loadList();
+    auto* source = MainSourceManagerCallBack::getInstance();
+    source->initialize(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return source->getCurrentClientID() != -1; }));
+    const int before = list_->count();
+    InputItemWidget* row = list_->getInputItemWidget(1003);
+    ASSERT_NE(row, nullptr);
+    emit list_->widgetItemPressed(row, QPoint(200, 70), list_);
+    emit list_->widgetItemReleased(row, QPoint(200, 70), list_);
+
+    // The operator's part while the dialog runs: Black, OK, and Close once the new row is there.
+    QStringList shownRows;
+    int step = 0;
+    int ticks = 0;
+    std::vector<int> results;
+    QObject::connect(source, &IMainSourceManagerCallBack::signalsAddInputResourceResult,
+                     [&](AddSourceDef::ADDSOURCESTATE s) { results.push_back(s); });
+    QTimer operatorHand;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (step == 0) {
+            QAbstractItemModel* m = dialog->view()->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                shownRows << m->index(r, 0).data().toString() + " | " + m->index(r, 1).data().toString();
+            QModelIndex black = m->index(6, 0);
+            dialog->view()->setCurrentIndex(black);
+            emit dialog->view()->clicked(black);
+            QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+            step = 1;
+        } else if (step == 1 && (!results.empty() || ++ticks > 600)) {
+            vxtest::keepPicture(vxtest::screenOf(dialog), "add_source_dialog_backend");
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            step = 2;
+        }
+    });
+    operatorHand.start(50);
+    list_->slotItemRightPressed(row, QPoint(100, 70), list_);
+    list_->menu()->hide();
+    list_->slotSelectMenuItem(list_->menu()->action(Input::ACTION_ADD_SOURCE));
+    ASSERT_TRUE(waitFor([&] { return step == 2 && !VXSourceDialog::DialogIsShow(); }, 90000)) << step;
+    operatorHand.stop();
+
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0], 0);
+    ASSERT_EQ(shownRows.size(), 8);
+    EXPECT_EQ(shownRows[6].toStdString(), "Internal Source | Black");
+    EXPECT_TRUE(shownRows[0].startsWith("Video Input 1 ("));
+    QList<int> old;
+    for (InputItemWidget* r : list_->displayedRows())
+        old << r->getInputID();
+    ASSERT_EQ(old.size(), before);
+    // The stored order has a new input right after the focus row.
+    const QString file = storedFile("InputListB.xml");
+    QString order;
+    EXPECT_TRUE(waitFor([&] {
+        order = xpath(file, "string(//mInputOrder)");
+        QStringList ids = order.split(',', Qt::SkipEmptyParts);
+        const int at = ids.indexOf("1003");
+        return at >= 0 && at + 1 < ids.size() && !old.contains(ids[at + 1].toInt());
+    })) << order.toStdString();
+}
+
+} // namespace

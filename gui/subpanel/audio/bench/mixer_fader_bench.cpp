@@ -1,0 +1,107 @@
+// A fader move on the sub panel's mixer tab to its "Em 201: SetAudioC" packet on the real back-end's
+// emulated card, against the same level sent by a panel played by the Python frame peer straight to
+// the audio mixer service (13); each side's median of 50, rounds interleaved, in the same run. The
+// peer's side also carries the pipe into the peer (one hop more than the tab's). Prints the figure
+// line with the ratio; goal at most 1.25.
+#include <subpanelaudio/AudioMixerMain.h>
+#include <subpanelaudio/SubUIAudioMixerController.h>
+
+#include <subpanelshell/SubPanelFactory.h>
+
+#include <vxtoolkit/VXSlider.h>
+
+#include <cmnfw/ILogManager.h>
+#include <fixtures/TempRoot.h>
+#include <j4sys.h>
+#include <ptc/ModuleId.h>
+#include <xvfb/QtEnvironment.h>
+
+#include "RealBackEndPeer.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kSamples = 50;
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void BM_FaderToPacket(benchmark::State& state) {
+    for (auto _ : state) {
+        RealPeer peer;
+        if (peer.base() <= 0) {
+            state.SkipWithError("the real back-end did not start");
+            return;
+        }
+        PTC::setIdentityBase(peer.base());
+        SubPanelFactory factory;
+        factory.initialize();
+        SubUIAudioMixerController mixer;
+        mixer.setSubPanelFactory(&factory);
+        QElapsedTimer t;
+        t.start();
+        while (mixer.clientId() == -1 && t.elapsed() < 30000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QFont font;
+        AudioMixerMain tab(&font, nullptr);
+        tab.loadAudioMixerController(&mixer);
+        tab.show();
+        VXSLider* fader = tab.channelFader(0);
+        peer.waitLine([](const QByteArray&) { return false; }, 1000);
+
+        std::vector<double> ours, direct;
+        for (int i = 0; i < kSamples; ++i) {
+            const int level = i % 2 ? 150 : 100;
+            int before = peer.packets().size();
+            t.restart();
+            fader->setValue(level);
+            peer.waitLine([&](const QByteArray&) { return peer.packets().size() > before; });
+            ours.push_back(t.nsecsElapsed() / 1000.0);
+            before = peer.packets().size();
+            t.restart();
+            peer.command("direct 0 " + QByteArray::number(level == 100 ? 120 : 170));
+            peer.waitLine([&](const QByteArray&) { return peer.packets().size() > before; });
+            direct.push_back(t.nsecsElapsed() / 1000.0);
+        }
+        const double o = median(ours), d = median(direct);
+        state.counters["ratio"] = o / d;
+        std::printf("figure\tfader move on the mixer tab to its card packet, us (peer: a ptcpeer panel's "
+                    "direct request to 13)\t%.0f\t%.0f\t%.2f\t<= 1.25\t%s\n",
+                    o, d, o / d, o / d <= 1.25 ? "met" : "MISSED");
+        std::fflush(stdout);
+    }
+}
+
+BENCHMARK(BM_FaderToPacket)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    testing_support::TempRootGuard root;
+    xvfb::QtEnvironment env;
+    env.SetUp();
+    if (xvfb::XvfbEnvironment::display().empty()) {
+        std::fprintf(stderr, "mixer_fader_bench: %s\n", xvfb::XvfbEnvironment::skipReason().c_str());
+        env.TearDown();
+        return 0;
+    }
+    j4sys_init();
+    INIT_LOGGING(L"subpanelaudio");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    UNINIT_LOGGING();
+    ILogManager::clearUp();
+    j4sys_exit();
+    env.TearDown();
+    return 0;
+}

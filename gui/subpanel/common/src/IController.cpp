@@ -1,0 +1,3 @@
+#include <subpanelcommon/IController.h>
+
+IController::~IController() = default;
