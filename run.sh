@@ -110,9 +110,11 @@ install_ime_data
 
 # The sub panel's translations go where its window loads them for the system language.
 install_subpanel_translations() {
-  local qm=build/gui/subpanel/window/translations dir="$QV_ROOT$QV_PREFIX/share/orvanta/translations/SubPanel"
-  [ -d "$qm" ] || return 0
-  mkdir -p "$dir" && cp "$qm"/*.qm "$dir/"
+  local qm dir="$QV_ROOT$QV_PREFIX/share/orvanta/translations/SubPanel"
+  for qm in build/gui/subpanel/window/translations build/gui/subpanel/audio/translations; do
+    [ -d "$qm" ] || continue
+    mkdir -p "$dir" && cp "$qm"/*.qm "$dir/"
+  done
 }
 install_subpanel_translations
 # ---------------------------------------------------------------------------------------------------

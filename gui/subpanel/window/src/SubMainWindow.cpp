@@ -388,6 +388,11 @@ void SubMainWindow::slotChangeSystemLanguage(SystemSetupDef::emSystemLanguageTyp
             if ((*translator)->load(QString(":/translations/%1_%2.qm").arg(catalogue, suffix)))
                 QCoreApplication::installTranslator(*translator);
         }
+        // The audio views' catalogue is installed beside the window's own.
+        if (!mAudioTranslator)
+            mAudioTranslator = new QTranslator(this);
+        if (mAudioTranslator->load(QStringLiteral("SubPanelAudio_") + suffix, folder, QString(), QString()))
+            QCoreApplication::installTranslator(mAudioTranslator);
     }
     VXLineEdit::setLimitMessage(tr("The following characters cannot be entered."),
                                 tr("You can only enter up to 1% characters."));

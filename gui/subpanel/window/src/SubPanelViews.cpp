@@ -2,6 +2,9 @@
 
 #include <subpanelwindow/SubPages.h>
 
+#include <subpanelaudio/AudioAccessMain.h>
+#include <subpanelaudio/AudioInputListMain.h>
+#include <subpanelaudio/AudioMixerMain.h>
 #include <subpanelcamera/SubCamera.h>
 #include <subpanelcamera/SubCameraSetup.h>
 #include <subpanelcamera/SubTrackSetup.h>
@@ -12,6 +15,10 @@
 namespace SubPanelViews {
 
 void registerPages() {
+    SubPages::setMaker(SubPages::AudioMixer, [](QFont* f, QWidget* p) { return new AudioMixerMain(f, p); });
+    SubPages::setMaker(SubPages::InputList,
+                       [](QFont* f, QWidget* p) { return new AudioInputListMain(f, p); });
+    SubPages::setMaker(SubPages::AudioAccess, [](QFont* f, QWidget* p) { return new AudioAccessMain(f, p); });
     SubPages::setMaker(SubPages::Camera, [](QFont* f, QWidget* p) { return new SubCamera(f, p); });
     SubPages::setMaker(SubPages::CameraSetup, [](QFont* f, QWidget* p) { return new SubCameraSetup(f, p); });
     SubPages::setMaker(SubPages::TrackSetup, [](QFont* f, QWidget* p) { return new SubTrackSetup(f, p); });

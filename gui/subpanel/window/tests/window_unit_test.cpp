@@ -5,6 +5,9 @@
 #include <subpanelwindow/SubMainWindow.h>
 #include <subpanelwindow/SubPanelViews.h>
 
+#include <subpanelaudio/AudioAccessMain.h>
+#include <subpanelaudio/AudioInputListMain.h>
+#include <subpanelaudio/AudioMixerMain.h>
 #include <subpanelcamera/SubCamera.h>
 #include <subpanelcamera/SubCameraSetup.h>
 #include <subpanelcamera/SubTrackSetup.h>
@@ -694,11 +697,31 @@ TEST_F(JoinedWindowTest, TheViewsAreThePages) {
     EXPECT_NE(view<TitleUI>(SubPages::Title), nullptr);
     EXPECT_NE(view<SubEffectMain>(SubPages::Effect), nullptr);
     EXPECT_NE(view<SubLogoMain>(SubPages::Logo), nullptr);
+    EXPECT_NE(view<AudioMixerMain>(SubPages::AudioMixer), nullptr);
+    EXPECT_NE(view<AudioInputListMain>(SubPages::InputList), nullptr);
+    EXPECT_NE(view<AudioAccessMain>(SubPages::AudioAccess), nullptr);
     for (SubPages::Page p : {SubPages::CameraSetup, SubPages::TrackSetup}) {
         EXPECT_EQ(mWindow->page(p)->parentWidget(), mWindow->centralWidget()) << p;
         EXPECT_EQ(mWindow->page(p)->geometry(), QRect(0, 0, 1280, 768)) << p;
     }
     EXPECT_EQ(view<SubCamera>(SubPages::Camera)->parentWidget(), mWindow->pageArea());
+}
+
+TEST_F(JoinedWindowTest, AMixerAccessButtonOpensTheAccessFrameAndReturnComesBack) {
+    auto* mixer = view<AudioMixerMain>(SubPages::AudioMixer);
+    auto* access = view<AudioAccessMain>(SubPages::AudioAccess);
+    ASSERT_NE(mixer, nullptr);
+    ASSERT_NE(access, nullptr);
+    mWindow->show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(access->isVisible());
+    emit mixer->clickedAccessSignals(2, QStringLiteral("Input 3"), 150, true);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(access->isVisible());
+    EXPECT_EQ(access->geometry(), QRect(8, 8, 1264, 752));
+    emit access->returnButtonClicked();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(access->isVisible());
 }
 
 TEST_F(JoinedWindowTest, CameraRelaysReachTheCameraPages) {

@@ -26,9 +26,9 @@ public:
     AudioAccessMain(QFont* font, QWidget* parent = nullptr);
     ~AudioAccessMain() override;
 
-    void setAudioAccessController(ISubUIAudioAccessController* controller);
-    void initializeAccessDate(int channel);
-    void resetTimer();
+    Q_INVOKABLE void setAudioAccessController(ISubUIAudioAccessController* controller);
+    Q_INVOKABLE void initializeAccessDate(int channel);
+    Q_INVOKABLE void resetTimer();
     void changeSystemLanguage();
 
     VXSLider* accessFader() const { return mFader; }

@@ -28,7 +28,7 @@ public:
     AudioInputListMain(QFont* font, QWidget* parent = nullptr);
     ~AudioInputListMain() override;
 
-    void setAudioInputController(ISubUIAudioInputListController* controller);
+    Q_INVOKABLE void setAudioInputController(ISubUIAudioInputListController* controller);
     void setTabButton(VXPushbutton* button) { mTabButton = button; }
     void changeSystemLanguage();
 

@@ -34,12 +34,12 @@ public:
     AudioMixerMain(QFont* font, QWidget* parent = nullptr);
     ~AudioMixerMain() override;
 
-    void setSoftKeyBoardWindowHandle(SoftKeyBoardWindow* window) { mKeyboard = window; }
+    Q_INVOKABLE void setSoftKeyBoardWindowHandle(SoftKeyBoardWindow* window) { mKeyboard = window; }
     // Shown again (entering the tab): names and faders 1-4 from the controller's cache, filled with
     // signals blocked, so that nothing is sent and nothing is logged.
-    void updateAudioMixerMain();
+    Q_INVOKABLE void updateAudioMixerMain();
     void changeSystemLanguage();
-    void resetTimer();
+    Q_INVOKABLE void resetTimer();
 
     // What the tests and the window read.
     VXSLider* channelFader(int index) const { return mFaders[index]; }
