@@ -531,6 +531,11 @@ void SubMainController::setEmbeddedPGMInputId(int id) {
         mMediaPlayer->setEmbeddedPGMInputId(id);
 }
 
+void SubMainController::setAudioMixerFader5Data(SceneCommonDefine::tagInputItem* item) {
+    if (mMixer)
+        mMixer->setAudioMixerFader5StatusType(item);
+}
+
 void SubMainController::setEmbeddedName(std::wstring name) {
     if (mInputList)
         mInputList->setEmbeddedInputName(name);

@@ -223,6 +223,7 @@ void SubPanelController::updatePGM(SceneCommonDefine::tagInputItem item) {
     if (!main)
         return;
     main->setEmbeddedPGMInputId(item.iInputID);
+    main->setAudioMixerFader5Data(&item);
     if (item.iInputID == 8 && mMediaPlayer)
         mMediaPlayer->execPlay(0);
 }

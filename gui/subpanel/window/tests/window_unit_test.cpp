@@ -724,6 +724,16 @@ TEST_F(JoinedWindowTest, AMixerAccessButtonOpensTheAccessFrameAndReturnComesBack
     EXPECT_FALSE(access->isVisible());
 }
 
+TEST_F(JoinedWindowTest, AProgrammeInputOfThePlayerNamesFaderFive) {
+    auto* mixer = view<AudioMixerMain>(SubPages::AudioMixer);
+    ASSERT_NE(mixer, nullptr);
+    SceneCommonDefine::tagInputItem player;
+    player.iInputID = 8;
+    mPanel->updatePGM(player);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mixer->faderNameLabel(4)->text(), "Player");
+}
+
 TEST_F(JoinedWindowTest, CameraRelaysReachTheCameraPages) {
     // Port 1 has auto tracking set in the input setup; port 2 has no record at all.
     SystemSetupDef::tagSystemVideoInputSetting tracked;

@@ -91,6 +91,7 @@ public:
     // Embedded audio and mixer.
     void setEmbeddedInputId(int id);
     void setEmbeddedPGMInputId(int id);
+    void setAudioMixerFader5Data(SceneCommonDefine::tagInputItem* item);
     void setEmbeddedName(std::wstring name);
     void setDirectModeStatus(bool on);
     void setCurrentAccessID(int id) { mCurrentAccessID = id; }
