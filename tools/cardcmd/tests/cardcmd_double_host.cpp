@@ -9,6 +9,8 @@
 //   --fault <op>:<kind>[:<skip>[:<times>]]             a fault of the double (op as AvioDriverDouble numbers
 //                                                      it; kind refuse, short, silence, corrupt or zero)
 //   --sync <slot>:<period ms>                          frame syncs of the board while it is watched
+//   --wait-divisor <n>                                 the library's waits divided by n (10 unless given;
+//                                                      1 keeps a sync wait whole on a loaded machine)
 //   --consume <type>[:<every>]                         with --sync: the board plays one frame of its
 //                                                      transmit ring of that type (0-3) at every first
 //                                                      field (or every <every>th), freeing its slot
@@ -144,6 +146,7 @@ int main(int argc, char** argv) {
     std::vector<FlashRange> flashIn, flashOut, memoryOut;
     std::vector<std::pair<int, avio_double::Fault>> faults;
     int syncSlot = -1, syncPeriod = 0, consumeType = -1, consumeEvery = 1;
+    int waitDivisor = 10;
     int timecodeStart = -1;
     std::vector<std::uint32_t> versionBody;
     std::string utilityReply;
@@ -234,6 +237,12 @@ int main(int argc, char** argv) {
             fault.skip = skip;
             fault.times = times;
             faults.emplace_back(op, fault);
+        } else if (strcmp(argv[i], "--wait-divisor") == 0 && i + 1 < argc) {
+            waitDivisor = atoi(argv[++i]);
+            if (waitDivisor <= 0) {
+                fprintf(stderr, "bad --wait-divisor %s\n", argv[i]);
+                return 64;
+            }
         } else if (strcmp(argv[i], "--sync") == 0 && i + 1 < argc) {
             if (sscanf(argv[++i], "%d:%d", &syncSlot, &syncPeriod) != 2 || syncPeriod <= 0) {
                 fprintf(stderr, "bad --sync %s\n", argv[i]);
@@ -302,7 +311,7 @@ int main(int argc, char** argv) {
         avio_double::AvioDriverDouble driver;
         for (auto& b : boards)
             driver.setBoard(b.first, static_cast<std::uint16_t>(b.second));
-        driver.setWaitDivisor(10);
+        driver.setWaitDivisor(waitDivisor);
         for (auto& c : configs)
             driver.setPciConfig(c.first, c.second);
         for (auto& r : regs)

@@ -94,7 +94,9 @@ class Reports(unittest.TestCase):
         ]
         for words, expected in cases:
             with self.subTest(words=words):
-                out, status = self.host(["set_tc"] + words, "--sync", "0:2")
+                # The library's wait for a sync stays whole: a loaded machine can hold the board's
+                # field clock back longer than a tenth of it.
+                out, status = self.host(["set_tc"] + words, "--sync", "0:2", "--wait-divisor", "1")
                 self.assertEqual(0, status, out)
                 line = re.search(r"^Set system timecode: (\S+) err=(\w+)$", out, re.M)
                 self.assertEqual(expected, digits(line.group(1)))

@@ -65,8 +65,8 @@ SYSTEM_TABLE = [
 # The in-process command receivers of the back-end: object ids outside the wire numbering.
 IN_PROCESS = {"IAudioCommandReceiver": 9999, "ICameraCommandReceiver": 10000, "ISwitchCommandReceiver": 10001}
 
-# Interfaces served by other processes: ids and names only until those processes are built.
-PENDING = [117]
+# Interfaces served by other processes whose tables are not written yet (ids and names only): none now.
+PENDING = []
 
 # Service ids whose tables are not written yet; whoever writes one takes its id off this list.
 NOT_TABLED = []
