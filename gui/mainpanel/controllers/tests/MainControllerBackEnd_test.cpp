@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -107,6 +109,7 @@ protected:
             guardMs);
         return found;
     }
+    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
     int count(const QString& text) {
         readLines();
         return static_cast<int>(lines_.count(text));
@@ -136,6 +139,32 @@ TEST_F(MainBackEndTest, TheFirstStatusReplyEndsTheStartUpAndStartsTheSubPanelOnc
     quiet.start();
     waitFor([&] { return quiet.elapsed() > 2000; });
     EXPECT_EQ(count("sub StartSub"), 0);
+    EXPECT_EQ(shown, 1);
+}
+
+TEST_F(MainBackEndTest, AProjectLoadedByAnotherPanelBringsOneCutAndOneLoadFinish) {
+    int shown = 0, tapCuts = 0;
+    QObject::connect(main_, &IMainController::signalCloseStartDialog, [&] { ++shown; });
+    QObject::connect(main_, &IMainController::signalTapCutForLoadProject, [&] { ++tapCuts; });
+    main_->initialize();
+    ASSERT_TRUE(waitFor([&] { return shown > 0; }, 120000));
+    ASSERT_FALSE(line("sub StartSub", 30000).isEmpty());
+    auto cuts = [&] {
+        return static_cast<int>(std::count(binding_.calls.begin(), binding_.calls.end(), "takeCut"));
+    };
+    const int cutsBefore = cuts();
+
+    command("save Seeded");
+    ASSERT_EQ(line("saved"), "saved");
+    command("load 1");
+    ASSERT_FALSE(line("sub projectLoadFinish", 120000).isEmpty()) << "the reload did not complete";
+    EXPECT_TRUE(waitFor([&] { return cuts() > cutsBefore; }, 30000)) << "the back-end's cut did not come";
+    QElapsedTimer quiet;
+    quiet.start();
+    waitFor([&] { return quiet.elapsed() > 3000; });
+    EXPECT_EQ(tapCuts, 1);
+    EXPECT_EQ(cuts(), cutsBefore + 1);
+    EXPECT_EQ(count("sub projectLoadFinish"), 0);
     EXPECT_EQ(shown, 1);
 }
 
