@@ -90,8 +90,9 @@ class Program(unittest.TestCase):
         status, took = self.stop()
         self.assertEqual(status, 0)
         self.assertLess(took, 5.0)
-        # Built without the main controller: nothing will show the window.
-        self.assertIn("no main controller in this build", "".join(self.output))
+        # The main controller is built: without a back-end no status reply comes, and the window
+        # stayed hidden for that reason alone.
+        self.assertNotIn("no main controller in this build", "".join(self.output))
 
     def test_right_moves_it_to_x_1280(self):
         for args, x in ((["-right"], 1280), (["-RIGHT"], 0), (["-down"], 0), (["-right", "-down"], 1280)):
