@@ -204,8 +204,13 @@ TEST_F(BackEndScenes, TheInputListLoadsAndASelectedInputReachesTheStatusService)
     ASSERT_TRUE(waitFor([&] { return loads == 1; }));
     ASSERT_NE(inputs->getInputDataItem(1003), nullptr);
     inputs->selectInput(1003);
-    command("input");
-    EXPECT_EQ(line("input "), "input 1003");
+    // The request goes out on its own: the other panel asks until the back-end has it.
+    QString seen;
+    for (int i = 0; i < 100 && seen != "input 1003"; ++i) {
+        command("input");
+        seen = line("input ");
+    }
+    EXPECT_EQ(seen, "input 1003");
 
     // A new order is stored in the input list file, as its order text.
     std::vector<int> order;

@@ -205,8 +205,13 @@ TEST_F(BackEndTest, StatusRefreshSelectionAndTransitionsThroughAProjectLoad) {
     EXPECT_NE(cs->getInputID(), 1002);
     cs->initializeFinished(true);
     cs->setInputID(1003);
-    command("input");
-    EXPECT_EQ(line("input "), "input 1003");
+    // The request goes out on its own: the other panel asks until the back-end has it.
+    QString answer;
+    for (int i = 0; i < 100 && answer != "input 1003"; ++i) {
+        command("input");
+        answer = line("input ");
+    }
+    EXPECT_EQ(answer, "input 1003");
     const QString stored = currentStatusFile();
     ASSERT_FALSE(stored.isEmpty());
     QProcess lint;
