@@ -315,7 +315,8 @@ TEST_F(NetRendererTest, APauseHoldsTheThreadsAndRunResumesThem) {
     ASSERT_EQ(renderer->Run(), MC_OK);
     video(0, 100, 1);
     ASSERT_TRUE(waitFor([&] { return engine.units(1).size() == 1; }));
-    EXPECT_EQ(renderer->sendingThreads(), 2);
+    // Each pin's thread counts itself once it runs: the second may start after the first has sent.
+    EXPECT_TRUE(waitFor([&] { return renderer->sendingThreads() == 2; })) << renderer->sendingThreads();
 }
 
 TEST_F(NetRendererTest, RefusedSendersEndThePinsAndThenTheGraphIsPaused) {
