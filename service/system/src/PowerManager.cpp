@@ -124,12 +124,29 @@ void PowerManager::inProcessing() {
         std::lock_guard<std::mutex> lock(mForcedLock);
         forced = mForcedOff;
     }
-    if (!forced)
-        return;
-    std::unique_lock<std::mutex> lock(mTimerLock);
-    if (!mTimerWake.wait_for(lock, kTimerLinesBound, [this] { return mTimerActive == 0; }))
-        LOG_EVENT(LOG_INFO, kModule, kCode, "the power-off timer thread did not end within %lld ms",
-                  static_cast<long long>(kTimerLinesBound.count()));
+    if (forced) {
+        std::unique_lock<std::mutex> lock(mTimerLock);
+        if (!mTimerWake.wait_for(lock, kTimerLinesBound, [this] { return mTimerActive == 0; }))
+            LOG_EVENT(LOG_INFO, kModule, kCode, "the power-off timer thread did not end within %lld ms",
+                      static_cast<long long>(kTimerLinesBound.count()));
+    }
+    joinEndedTimerThreads();
+}
+
+// The process ends after the main thread's wait without destroying the manager: timer threads that
+// have ended are joined here, so none is left behind unjoined.
+void PowerManager::joinEndedTimerThreads() {
+    std::vector<std::thread> ended;
+    {
+        std::lock_guard<std::mutex> lock(mTimerLock);
+        if (mTimerActive != 0)
+            return;
+        ended.swap(mTimerThreads);
+    }
+    // Each thread counts itself out under the lock and then only wakes the waiters: the joins are short.
+    for (std::thread& t : ended)
+        if (t.joinable())
+            t.join();
 }
 
 void PowerManager::willPowerOff() {

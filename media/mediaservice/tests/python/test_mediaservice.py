@@ -756,10 +756,20 @@ class Import(MediaServiceCase):
             self.assertEqual(notice[:3], (2, code, ""))
         self.out.wait_for(r"MediaImporterController 312: importNotify %s iRet: %d$" % (re.escape(bad), code))
         self.assertFalse(os.path.exists(self.path("bad.j4m")))
-        # A status request of the first client and then of the second: each run answers the second.
+        # A status request of the first client and then of the second: each run answers the latest asker,
+        # so the second run answers the second client, and the first answers it too unless it ran before
+        # the second request came.
         c.send("getImporterStatus", ptcpeer.pack("int32", a))
         c.send("getImporterStatus", ptcpeer.pack("int32", b))
-        self.assertEqual([len(c.status(8)), len(c.status(8))], [4, 4])
+        order = []
+        while len(order) < 2:
+            f = c.next()
+            c.arrived.append(f)
+            c.backlog.setdefault(f.object_id, []).append(f)
+            if f.object_id in (7, 8):
+                order.append(f.object_id)
+        self.assertIn(order, ([7, 8], [8, 8]))
+        self.assertEqual([len(c.status(adapter)) for adapter in order], [4, 4])
         # Refusals of a client id that is not registered: logged, nothing else.
         c.send("cancel", ptcpeer.pack("int32", b + 5))
         self.out.wait_for(r"LOG<6> .*MediaImporterService 405: MediaImporterService::cancel Leave, "

@@ -128,4 +128,5 @@ private:
     bool mStopping = false;
     unsigned mTimerActive = 0; // timer threads that have not ended yet
     std::vector<std::thread> mTimerThreads;
+    void joinEndedTimerThreads();
 };
