@@ -715,8 +715,17 @@ class Playback(MediaServiceCase):
         # Raised by a notification without error: the status now goes to the client that asked last.
         c.send("getPlayerStatus", ptcpeer.pack("int32", first))
         c.send("getPlayerStatus", ptcpeer.pack("int32", second))
-        # Each of the two runs answers the client that asked last; the first asker gets none.
-        self.assertEqual([c.status(8), c.status(8)], [(0, 0, 2 * 10**9, 5 * 10**9)] * 2)
+        # Each run answers the client that asked last: the second run the second client, the first run
+        # also the second unless it ran before the second request came.
+        order = []
+        while len(order) < 2:
+            f = c.next()
+            c.arrived.append(f)
+            c.backlog.setdefault(f.object_id, []).append(f)
+            if f.object_id in (7, 8):
+                order.append(f.object_id)
+        self.assertIn(order, ([7, 8], [8, 8]))
+        self.assertEqual([c.status(adapter) for adapter in order], [(0, 0, 2 * 10**9, 5 * 10**9)] * 2)
         # An error notification reaches both and does not raise the flag after a new open.
         c.send("pause", ptcpeer.pack("int32", second))
         self.assertEqual(c.result(8, "pauseCallBack"), 0)
