@@ -33,9 +33,9 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <algorithm>
 #include <sstream>
 #include <thread>
 
@@ -330,8 +330,12 @@ TEST_F(LivePublish, LiveGraphToNginxIsReadBackByFfprobeFfmpegAndAnFlvReader) {
         EXPECT_EQ(status, 0) << streams;
         EXPECT_NE(streams.find("codec_name=h264|width=1280|height=720"), std::string::npos) << streams;
         EXPECT_NE(streams.find("codec_name=aac|sample_rate=48000|channels=2"), std::string::npos) << streams;
-        const std::string decoded =
-            run({"ffmpeg", "-nostdin", "-v", "error", "-i", url, "-t", "5", "-f", "null", "-"}, &status);
+        // ffmpeg's guess of a frame rate for a stream joined live can be a little off; its null
+        // output then meets two frames on one tick of that rate and says so. The stream's own
+        // times are checked in the recording below, so frames meeting on a tick are let go.
+        const std::string decoded = run({"ffmpeg", "-nostdin", "-v", "error", "-i", url, "-t", "5",
+                                         "-fps_mode", "vfr", "-f", "null", "-"},
+                                        &status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(decoded, "");
 
@@ -368,13 +372,14 @@ TEST_F(LivePublish, LiveGraphToNginxIsReadBackByFfprobeFfmpegAndAnFlvReader) {
         videoTags += type == 9;
         audioTags += type == 8;
         if (type == 8 || type == 9) {
-            rising = rising && time >= last[type];
+            // The sequence header and the first unit share time 0; every later unit is later.
+            rising = rising && (last[type] == 0 || time > last[type]);
             last[type] = time;
         }
     }
     EXPECT_EQ(firstVideo.substr(0, 4), "1700") << "an AVC sequence header first";
     EXPECT_EQ(firstAudio.substr(0, 8), "af001190") << "the AAC sequence header first";
-    EXPECT_TRUE(rising) << "times rise per track";
+    EXPECT_TRUE(rising) << "times rise strictly per track";
     EXPECT_GT(videoTags, 100);
     EXPECT_GT(audioTags, 100);
 
