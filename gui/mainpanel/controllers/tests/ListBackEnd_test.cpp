@@ -370,7 +370,8 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
     command("callback 0 " + folder + " a.vtt b.vtt");
     ASSERT_FALSE(line("sent 0").isEmpty());
     EXPECT_TRUE(waitFor([&] { return title1Full == 1; }));
-    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 1);
+    // The refusal is logged beside the reply, not before it.
+    EXPECT_TRUE(waitFor([&] { return backEndLogLinesWith("is outside the title resources; refused") == 1; }));
     // Two titler archives in a folder of the back-end's title resources are added to title 1.
     QDirIterator resources(backEndRoot_ + "/orvanta/defaultuser", {"TitleResources"}, QDir::Dirs,
                            QDirIterator::Subdirectories);
@@ -406,7 +407,7 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
     EXPECT_TRUE(waitFor([&] { return reached.size() == 2; }));
     // The AUX controller took target 2 to the media library service, which refused the folder.
     EXPECT_TRUE(waitFor([&] { return auxFull == 1; }));
-    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 2);
+    EXPECT_TRUE(waitFor([&] { return backEndLogLinesWith("is outside the title resources; refused") == 2; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(reached, (std::vector<std::string>{"aux", "input"}));
 }
