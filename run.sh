@@ -53,6 +53,13 @@ if [ -f build/media/mediaservice/images/black.jpg ]; then
   mkdir -p "$QV_ROOT$QV_PREFIX/share/mediaplayer/images"
   ln -sfn "$top/build/media/mediaservice/images/black.jpg" "$QV_ROOT$QV_PREFIX/share/mediaplayer/images/black.jpg"
 fi
+# The renderer's programs and the test pictures it shows for inputs without a card, where the installed
+# system keeps them.
+mkdir -p "$QV_ROOT$QV_PREFIX/lib64/orvanta" "$QV_ROOT$QV_PREFIX/share/orvanta"
+ln -sfn "$top/render/libgpucompose/shaders" "$QV_ROOT$QV_PREFIX/lib64/orvanta/Cg"
+if [ -d build/render/libgpucompose/test_images ]; then
+  ln -sfn "$top/build/render/libgpucompose/test_images" "$QV_ROOT$QV_PREFIX/share/orvanta/test_images"
+fi
 # The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
 export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
