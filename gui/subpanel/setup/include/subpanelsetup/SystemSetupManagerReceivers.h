@@ -4,6 +4,8 @@
 // setup pages need into controller calls and signals. GUI thread only.
 #pragma once
 
+#include <subpanelcommon/ISubCameraController.h>
+
 #include <ISystemSetupManager.h>
 
 #include <payload/CameraCtrl.h>
@@ -118,7 +120,11 @@ private:
     int mClientID = -1;
 };
 
-class SystemSetupManagerNotify : public QObject, public ISystemSetupManagerNotify {
+// Also the camera controller's receiver of camera notices (their counts decide when camera names are
+// asked for again).
+class SystemSetupManagerNotify : public QObject,
+                                 public ISystemSetupManagerNotify,
+                                 public ISubCameraSetupNotify {
     Q_OBJECT
 public:
     static SystemSetupManagerNotify* getInstance();
@@ -145,8 +151,8 @@ public:
     void videoFormatTypeNotify(SystemSetupDef::tagVideoFormatAutoType param) override;
     void setAutoTrackEnableNotify(SystemSetupDef::tagSystemAutoTrackEnableParam) override {}
 
-    void sendCamInitStatusNotify(CameraCtrl::tagCamInitStatus status);
-    void sendCamConnectionNotify(CameraCtrl::tagCamConnectionStatus status);
+    void sendCamInitStatusNotify(CameraCtrl::tagCamInitStatus status) override;
+    void sendCamConnectionNotify(CameraCtrl::tagCamConnectionStatus status) override;
     int finishedCameraInitialisations() const { return mFinishedInits; }
 signals:
     void signalsChangeSystemLanguage(SystemSetupDef::emSystemLanguageType language);
