@@ -6,10 +6,15 @@
 
 #include <subpanelshell/SubPanelFactory.h>
 
+#include "SetupTestSupport.h"
+
 #include <fixtures/TempRoot.h>
+#include <j4sys.h>
 #include <vxtoolkit/VXButtons.h>
 #include <xvfb/QtEnvironment.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSignalSpy>
@@ -62,9 +67,9 @@ public:
         add("getLogList " + std::to_string(p.iTransPos) + " " + std::to_string(p.iTransNum));
     }
     ID(getUsbDeviceList)
-    ID(getVideoSetupInput) ID(getVideoSetupSystemFormat) ID(getVideoSetupOutput)
-        ID(getVideoSetupSystemTimeCode) ID(getCameraName) ID(getSystemOtherInfo)
-            ID(getInformation) void getVersionInfo(tagGetSystemVersionParam p) override {
+    ID(getVideoSetupInput)
+    ID(getVideoSetupSystemFormat) ID(getVideoSetupOutput) ID(getVideoSetupSystemTimeCode) ID(getCameraName)
+        ID(getSystemOtherInfo) ID(getInformation) void getVersionInfo(tagGetSystemVersionParam p) override {
         add("getVersionInfo", p.emVersion);
     }
     ID(getBackLightInfo)
@@ -74,22 +79,24 @@ public:
         add("setTimeZone", p.iClientID);
     }
     REC(setDateTime, tagSetSystemDateTimeParam)
-    REC(setNetworkIPV4, tagSystemNetworkIPV4) REC(setNetworkIPV6, tagSystemNetworkIPV6)
-        REC(setNetworkSNMP, tagSystemNetworkSNMP) REC(exportLogFiles,
-                                                      tagLogFileIDList) ID(exportLogPause) ID(exportLogResume)
-            ID(exportLogStop) ID(exportLogExistErrorOverWriteOne) ID(exportLogExistErrorOverWriteAll) ID(
-                exportLogExistErrorSkipOne) ID(exportLogExistErrorSkipAll) ID(exportLogDiskFullErrorSkipOne)
-                ID(exportLogDiskFullErrorSkipAll) REC(setVideoSetupInput, tagSystemInputSettingInfo) REC(
-                    setVideoSetupInputInfo, tagSystemInputNameAndVISCA) REC(setVideoSetupSystemFormat,
-                                                                            tagSystemFormat)
+    REC(setNetworkIPV4, tagSystemNetworkIPV4)
+    REC(setNetworkIPV6, tagSystemNetworkIPV6) REC(setNetworkSNMP, tagSystemNetworkSNMP) REC(
+        exportLogFiles, tagLogFileIDList) ID(exportLogPause) ID(exportLogResume) ID(exportLogStop)
+        ID(exportLogExistErrorOverWriteOne) ID(exportLogExistErrorOverWriteAll) ID(exportLogExistErrorSkipOne)
+            ID(exportLogExistErrorSkipAll) ID(exportLogDiskFullErrorSkipOne) ID(exportLogDiskFullErrorSkipAll)
+                REC(setVideoSetupInput,
+                    tagSystemInputSettingInfo) REC(setVideoSetupInputInfo,
+                                                   tagSystemInputNameAndVISCA) REC(setVideoSetupSystemFormat,
+                                                                                   tagSystemFormat)
                     REC(setVideoSetupOutput, tagSystemOutputInfo) void setVideoSetupSystemTimeCodeFreeRunTime(
                         tagFreeRunTimeCode p) override {
         add("freeRun", p.iReserved);
     }
     REC(setVideoSetupSystemTimeCodeSelected, tagSystemTimeCodeSelected)
     REC(setAuxCleanTitle1Status, tagSystemAuxCleanStatus)
-    REC(setAuxCleanTitle2Status, tagSystemAuxCleanStatus) REC(setAuxCleanLogo1Status, tagSystemAuxCleanStatus)
-        REC(setAuxCleanLogo2Status, tagSystemAuxCleanStatus) REC(setAuxLockStatus, tagSystemAuxLockStatus)
+    REC(setAuxCleanTitle2Status, tagSystemAuxCleanStatus)
+    REC(setAuxCleanLogo1Status, tagSystemAuxCleanStatus) REC(setAuxCleanLogo2Status, tagSystemAuxCleanStatus)
+        REC(setAuxLockStatus, tagSystemAuxLockStatus)
             REC(setSystemOtherAutoPowerControl,
                 tagSystemSystemOtherAuto) void setSystemOtherGPIFunction(tagSystemOtherGPI p) override {
         gpi = p;
@@ -97,12 +104,12 @@ public:
     }
     REC(setSystemOtherPGMMonitorPosition, tagSystemOtherPGM)
     REC(setSystemOtherGUITallyEnable, tagSystemOtherGUITally)
-        REC(setSystemOtherLeftTransRate, tagSystemOtherTransRate)
-            REC(setSystemOtherMiddleTransRate, tagSystemOtherTransRate)
-                REC(setSystemOtherAuxRightTransRate, tagSystemOtherTransRate) ID(resetCamera)
-                    ID(setSystemShutdown) REC(setMainPanelBackLight, tagSetSystemBackLightParam)
-                        REC(setSubPanelBackLight, tagSetSystemBackLightParam)
-                            ID(getLastError) void registerCallBack(ISystemSetupManagerCallBack*) override {
+    REC(setSystemOtherLeftTransRate, tagSystemOtherTransRate)
+    REC(setSystemOtherMiddleTransRate, tagSystemOtherTransRate)
+    REC(setSystemOtherAuxRightTransRate, tagSystemOtherTransRate)
+    ID(resetCamera) ID(setSystemShutdown) REC(setMainPanelBackLight, tagSetSystemBackLightParam)
+        REC(setSubPanelBackLight, tagSetSystemBackLightParam)
+            ID(getLastError) void registerCallBack(ISystemSetupManagerCallBack*) override {
         add("registerCallBack");
     }
     void registerNotifyCallBack(_tagSystemSetupManagerNotify r) override {
@@ -395,6 +402,58 @@ TEST_F(SetupUnit, LogListEdges) {
     s->initServiceLogData(batch);
     EXPECT_EQ(done.count(), 1);
     EXPECT_EQ(s->getServiceLogData()->size(), 12);
+}
+
+TEST_F(SetupUnit, TheChosenDriveIsMountedListedForZipFilesAndFoldersAndUnmountedWithTypeFive) {
+    j4sys_exit();
+    j4sys_init();
+    const QString mounted = QString::fromStdString(tempRoot.sys("/media/usb1").string());
+    ASSERT_TRUE(QDir().mkpath(mounted + "/older"));
+    for (const char* name : {"20260101_20260102.zip", "notes.txt", "UPPER.ZIP"}) {
+        QFile f(mounted + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    setuptest::FakeDisk disk;
+    servicedisk::setProvider([&] { return &disk; });
+    ISysServiceController* s = ISysServiceController::getInstance();
+    s->initialize(&setup, 1);
+    QSignalSpy devices(s, SIGNAL(signalUpdateServiceDeviceData()));
+    QSignalSpy listed(s, SIGNAL(signalUpdateServiceDeviceFileList(bool)));
+    QSignalSpy locked(s, SIGNAL(signalDeviceIsLock()));
+    QSignalSpy unmounted(s, SIGNAL(signalExportUnmountFinish()));
+    EXPECT_EQ(s->getDeviceList(), nullptr);
+    s->getDeviceData();
+    emit disk.signalsGetDeviceDiskListOK();
+    EXPECT_EQ(devices.count(), 1);
+    EXPECT_EQ(s->getDeviceList(), &disk.devices);
+
+    s->selectFileID(QStringLiteral("usb-1"));
+    disk.replyMount(3, L"/media/usb1");
+    EXPECT_EQ(locked.count(), 1) << "a write-protected drive is listed all the same";
+    ASSERT_EQ(listed.count(), 1);
+    EXPECT_TRUE(listed.at(0).at(0).toBool());
+    std::vector<std::string> names;
+    for (const auto& f : *s->getDeviceFileData())
+        names.push_back(QString::fromStdWString(f.name).toStdString() + (f.isFolder ? "/" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{"older/", "20260101_20260102.zip", "UPPER.ZIP"}));
+    EXPECT_EQ(disk.journal,
+              (std::vector<std::string>{"list", "mount usb-1 5", "remain usb-1", "unmount /media/usb1 5"}));
+    disk.unmount.unmountType = 2;
+    emit disk.signalsDoUnmount();
+    EXPECT_EQ(unmounted.count(), 0) << "another page's unmount";
+    s->tapUnmount();
+    disk.unmount.unmountType = 5;
+    emit disk.signalsDoUnmount();
+    EXPECT_EQ(unmounted.count(), 1);
+
+    // A folder that is gone lists nothing and says so.
+    disk.journal.clear();
+    s->loadFileList(QStringLiteral("/media/usb1/gone"), false);
+    disk.replyMount(0, L"/media/usb1");
+    ASSERT_EQ(listed.count(), 2);
+    EXPECT_FALSE(listed.at(1).at(0).toBool());
+    EXPECT_TRUE(s->getDeviceFileData()->empty());
+    servicedisk::setProvider(nullptr);
 }
 
 // ---- project --------------------------------------------------------------------------------
