@@ -23,6 +23,12 @@ SubSysProjectController* SubSysProjectController::getInstance() {
     return gProject.get([] { return new SubSysProjectController(); });
 }
 
+SubSysProjectController::SubSysProjectController() {
+    mListTimer.setSingleShot(true);
+    mListTimer.setInterval(kReplyTimeoutMs);
+    connect(&mListTimer, &VXTickTimer::timeout, this, &SubSysProjectController::listTimedOut);
+}
+
 void SubSysProjectController::initialize(IProjectDataManager* manager, int clientID) {
     mManager = manager;
     mClientID = clientID;
@@ -35,6 +41,7 @@ void SubSysProjectController::getProjectResource() {
 
 // A new list is built aside; the one in force stays until every announced project has arrived.
 void SubSysProjectController::initializeProjectListCallBack(int count) {
+    mListTimer.stop();
     if (count >= 0 && mClientID != -1) {
         mIncoming.reset(new (std::nothrow) SystemSetupDef::tagSystemProjectListParam());
         mArrived.clear();
@@ -48,10 +55,13 @@ void SubSysProjectController::initializeProjectListCallBack(int count) {
             if (mIncoming) {
                 PROJECT_LIST_NUM = count;
                 getList(count);
+                mListTimer.start();
             }
         } else if (mIncoming) {
             PROJECT_LIST_NUM = 0;
             mProjects = std::shared_ptr<SystemSetupDef::tagSystemProjectListParam>(mIncoming.release());
+            mListTimer.stop();
+            mListRetried = false;
         }
     }
     if (count == 0)
@@ -89,10 +99,29 @@ void SubSysProjectController::getProjectListCallBack(SystemSetupDef::tagSystemPr
     }
     mIncoming->iByteLength += std::max(0, param.iByteLength);
     if (mIncoming->iSendNum == PROJECT_LIST_NUM) {
+        mListTimer.stop();
+        mListRetried = false;
         mProjects = std::shared_ptr<SystemSetupDef::tagSystemProjectListParam>(mIncoming.release());
         mArrived.clear();
         emit signalsGetProjectResourceOK();
+        return;
     }
+    mListTimer.start();
+}
+
+// The list is asked for once more; after a second silence the load ends and the list in force stays.
+void SubSysProjectController::listTimedOut() {
+    mIncoming.reset();
+    mArrived.clear();
+    if (mListRetried) {
+        mListRetried = false;
+        LOG_EVENT(3, "Project", 300, "project list: no batch within %d ms after asking again; given up",
+                  kReplyTimeoutMs);
+        return;
+    }
+    mListRetried = true;
+    LOG_EVENT(3, "Project", 300, "project list: no batch within %d ms; asked once more", kReplyTimeoutMs);
+    getProjectResource();
 }
 
 void SubSysProjectController::loadProject(int projectID) {

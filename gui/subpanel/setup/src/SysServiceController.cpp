@@ -35,6 +35,12 @@ SubSysServiceController* SubSysServiceController::getInstance() {
     return gService.get([] { return new SubSysServiceController(); });
 }
 
+SubSysServiceController::SubSysServiceController() {
+    mListTimer.setSingleShot(true);
+    mListTimer.setInterval(kReplyTimeoutMs);
+    connect(&mListTimer, &VXTickTimer::timeout, this, &SubSysServiceController::listTimedOut);
+}
+
 void SubSysServiceController::initialize(ISystemSetupManager* manager, int clientID) {
     if (!manager)
         return;
@@ -57,7 +63,9 @@ void SubSysServiceController::initServiceLogDataCount(int count) {
     mExpected = count;
     mIncoming.clear();
     mReceiving = false;
+    mListTimer.stop();
     if (count <= 0) {
+        mListRetried = false;
         if (count == 0)
             mLogs.clear();
         return;
@@ -73,6 +81,7 @@ void SubSysServiceController::initServiceLogDataCount(int count) {
         ask.iTransNum = std::min(kBatch, count - start);
         mManager->getLogList(ask);
     }
+    mListTimer.start();
 }
 
 void SubSysServiceController::initServiceLogData(SystemSetupDef::tagLogParam& param) {
@@ -99,6 +108,23 @@ void SubSysServiceController::initServiceLogData(SystemSetupDef::tagLogParam& pa
         before = mIncoming[static_cast<size_t>(i)] != nullptr;
     if (mExpected <= 0 || (param.iRemainNum <= 0 && before))
         finishLogList();
+    else
+        mListTimer.start();
+}
+
+// The list is asked for once more; after a second silence the load ends and the list in force stays.
+void SubSysServiceController::listTimedOut() {
+    mIncoming.clear();
+    mReceiving = false;
+    if (mListRetried || !mManager) {
+        mListRetried = false;
+        LOG_EVENT(3, "Service", 300, "service log list: no batch within %d ms after asking again; given up",
+                  kReplyTimeoutMs);
+        return;
+    }
+    mListRetried = true;
+    LOG_EVENT(3, "Service", 300, "service log list: no batch within %d ms; asked once more", kReplyTimeoutMs);
+    mManager->initializeLogList(mClientID);
 }
 
 void SubSysServiceController::finishLogList() {
@@ -108,6 +134,8 @@ void SubSysServiceController::finishLogList() {
             fresh.append(entry);
     mIncoming.clear();
     mReceiving = false;
+    mListTimer.stop();
+    mListRetried = false;
     mLogs.swap(fresh);
     emit signalUpdateServiceLogData();
     // The old list goes only now, after the page has loaded the new one.

@@ -68,8 +68,9 @@ public:
     }
     ID(getUsbDeviceList)
     ID(getVideoSetupInput)
-    ID(getVideoSetupSystemFormat) ID(getVideoSetupOutput) ID(getVideoSetupSystemTimeCode) ID(getCameraName)
-        ID(getSystemOtherInfo) ID(getInformation) void getVersionInfo(tagGetSystemVersionParam p) override {
+    ID(getVideoSetupSystemFormat)
+    ID(getVideoSetupOutput) ID(getVideoSetupSystemTimeCode) ID(getCameraName) ID(getSystemOtherInfo)
+        ID(getInformation) void getVersionInfo(tagGetSystemVersionParam p) override {
         add("getVersionInfo", p.emVersion);
     }
     ID(getBackLightInfo)
@@ -80,14 +81,14 @@ public:
     }
     REC(setDateTime, tagSetSystemDateTimeParam)
     REC(setNetworkIPV4, tagSystemNetworkIPV4)
-    REC(setNetworkIPV6, tagSystemNetworkIPV6) REC(setNetworkSNMP, tagSystemNetworkSNMP) REC(
-        exportLogFiles, tagLogFileIDList) ID(exportLogPause) ID(exportLogResume) ID(exportLogStop)
-        ID(exportLogExistErrorOverWriteOne) ID(exportLogExistErrorOverWriteAll) ID(exportLogExistErrorSkipOne)
-            ID(exportLogExistErrorSkipAll) ID(exportLogDiskFullErrorSkipOne) ID(exportLogDiskFullErrorSkipAll)
-                REC(setVideoSetupInput,
-                    tagSystemInputSettingInfo) REC(setVideoSetupInputInfo,
-                                                   tagSystemInputNameAndVISCA) REC(setVideoSetupSystemFormat,
-                                                                                   tagSystemFormat)
+    REC(setNetworkIPV6, tagSystemNetworkIPV6)
+    REC(setNetworkSNMP, tagSystemNetworkSNMP) REC(exportLogFiles,
+                                                  tagLogFileIDList) ID(exportLogPause) ID(exportLogResume)
+        ID(exportLogStop) ID(exportLogExistErrorOverWriteOne) ID(exportLogExistErrorOverWriteAll)
+            ID(exportLogExistErrorSkipOne) ID(exportLogExistErrorSkipAll) ID(exportLogDiskFullErrorSkipOne)
+                ID(exportLogDiskFullErrorSkipAll) REC(setVideoSetupInput, tagSystemInputSettingInfo) REC(
+                    setVideoSetupInputInfo, tagSystemInputNameAndVISCA) REC(setVideoSetupSystemFormat,
+                                                                            tagSystemFormat)
                     REC(setVideoSetupOutput, tagSystemOutputInfo) void setVideoSetupSystemTimeCodeFreeRunTime(
                         tagFreeRunTimeCode p) override {
         add("freeRun", p.iReserved);
@@ -95,10 +96,10 @@ public:
     REC(setVideoSetupSystemTimeCodeSelected, tagSystemTimeCodeSelected)
     REC(setAuxCleanTitle1Status, tagSystemAuxCleanStatus)
     REC(setAuxCleanTitle2Status, tagSystemAuxCleanStatus)
-    REC(setAuxCleanLogo1Status, tagSystemAuxCleanStatus) REC(setAuxCleanLogo2Status, tagSystemAuxCleanStatus)
-        REC(setAuxLockStatus, tagSystemAuxLockStatus)
-            REC(setSystemOtherAutoPowerControl,
-                tagSystemSystemOtherAuto) void setSystemOtherGPIFunction(tagSystemOtherGPI p) override {
+    REC(setAuxCleanLogo1Status, tagSystemAuxCleanStatus)
+    REC(setAuxCleanLogo2Status, tagSystemAuxCleanStatus) REC(setAuxLockStatus, tagSystemAuxLockStatus)
+        REC(setSystemOtherAutoPowerControl,
+            tagSystemSystemOtherAuto) void setSystemOtherGPIFunction(tagSystemOtherGPI p) override {
         gpi = p;
         add("setSystemOtherGPIFunction", p.iClientID);
     }
@@ -107,7 +108,8 @@ public:
     REC(setSystemOtherLeftTransRate, tagSystemOtherTransRate)
     REC(setSystemOtherMiddleTransRate, tagSystemOtherTransRate)
     REC(setSystemOtherAuxRightTransRate, tagSystemOtherTransRate)
-    ID(resetCamera) ID(setSystemShutdown) REC(setMainPanelBackLight, tagSetSystemBackLightParam)
+    ID(resetCamera)
+    ID(setSystemShutdown) REC(setMainPanelBackLight, tagSetSystemBackLightParam)
         REC(setSubPanelBackLight, tagSetSystemBackLightParam)
             ID(getLastError) void registerCallBack(ISystemSetupManagerCallBack*) override {
         add("registerCallBack");
@@ -499,6 +501,45 @@ TEST_F(SetupUnit, ProjectListSavesAndLoads) {
     p->getProjectResourceWhenDelete(static_cast<FileManagerDefine::_emINFO_TYPE>(5), L"x");
     EXPECT_EQ(fake.journal, std::vector<std::string>{"initializeProjectList 8"});
     EXPECT_EQ(deleted.count(), 1);
+}
+
+TEST_F(SetupUnit, AListWhoseBatchesStopIsAskedForOnceMoreThenGivenUp) {
+    VXTickSource ticks;
+    FakeProject fake;
+    ISysProjectController* p = ISysProjectController::getInstance();
+    QSignalSpy ok(p, SIGNAL(signalsGetProjectResourceOK()));
+    p->initialize(&fake, 8);
+    p->initializeProjectListCallBack(25);
+    tagSystemProjectListParam batch;
+    batch.iTransPos = 0;
+    batch.iSendNum = 20;
+    batch.items.resize(20);
+    ticks.advance(9000);
+    p->getProjectListCallBack(batch);
+    ticks.advance(9000);
+    EXPECT_EQ(fake.journal, (std::vector<std::string>{"getProjectList 0 20", "getProjectList 20 5"}))
+        << "each batch gives the next one its full time";
+    ticks.advance(1000);
+    EXPECT_EQ(fake.journal.back(), "initializeProjectList 8");
+    p->getProjectListCallBack(batch);
+    EXPECT_EQ(ok.count(), 0) << "the abandoned load takes no more batches";
+    p->initializeProjectListCallBack(25);
+    ticks.advance(10000);
+    EXPECT_EQ(fake.journal.back(), "getProjectList 20 5") << "given up after the second silence";
+    p->initializeProjectListCallBack(1);
+    batch.iSendNum = 1;
+    batch.items.resize(1);
+    p->getProjectListCallBack(batch);
+    EXPECT_EQ(ok.count(), 1) << "a later list is not wedged";
+
+    ISysServiceController* s = ISysServiceController::getInstance();
+    s->initialize(&setup, 1);
+    s->initServiceLogDataCount(3);
+    ticks.advance(10000);
+    EXPECT_EQ(setup.journal.back(), "initializeLogList 1");
+    s->initServiceLogDataCount(3);
+    ticks.advance(10000);
+    EXPECT_EQ(setup.journal.back(), "getLogList 0 3");
 }
 
 // ---- version and update ---------------------------------------------------------------------

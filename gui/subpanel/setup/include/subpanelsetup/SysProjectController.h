@@ -1,12 +1,14 @@
 // The project page's controller: the stored projects' list (announced, then asked for in batches of 20
 // and put in force whole when complete), load and default load with the format confirmation, and the
-// two-step save (check, then save). Process-wide singleton, GUI thread only.
+// two-step save (check, then save). A list whose batches stop coming for 10 s is asked for once more,
+// and given up after a second silence. Process-wide singleton, GUI thread only.
 #pragma once
 
 #include <IProjectDataManager.h>
 
 #include <payload/FileManagerDefine.h>
 #include <payload/SystemSetupDef.h>
+#include <vxtoolkit/VXTickSource.h>
 
 #include <QObject>
 
@@ -18,6 +20,7 @@ class ISysProjectController : public QObject {
     Q_OBJECT
 public:
     static constexpr int kBatch = 20;
+    static constexpr int kReplyTimeoutMs = 10000;
 
     static ISysProjectController* getInstance();
     static void clearInstance();
@@ -56,6 +59,7 @@ class SubSysProjectController : public ISysProjectController {
     Q_OBJECT
 public:
     static SubSysProjectController* getInstance();
+    SubSysProjectController();
 
     void initialize(IProjectDataManager* manager, int clientID) override;
     void setProjectData(SystemSetupDef::tagSystemProjectListParam) override {}
@@ -76,6 +80,7 @@ public:
 private:
     void getList(int count);
     void clearPendingSave();
+    void listTimedOut();
 
     IProjectDataManager* mManager = nullptr;
     int mClientID = -1;
@@ -88,4 +93,6 @@ private:
     bool mCheckInFlight = false;
     int mLastProjectID = -1;
     bool mLastWasDefault = false;
+    VXTickTimer mListTimer;
+    bool mListRetried = false;
 };

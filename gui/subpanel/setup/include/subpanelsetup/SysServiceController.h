@@ -1,7 +1,8 @@
 // The service page's controller: the service-log list (asked for in batches of 20), the log export and
 // its steering, and the USB drive the archive goes to (through the disk controller's narrow face). A
 // new log list is built aside and put in force whole when complete; entries are shared handles, so a
-// page that still shows the old list keeps its entries. Process-wide singleton, GUI thread only.
+// page that still shows the old list keeps its entries; a list whose batches stop coming for 10 s is
+// asked for once more, and given up after a second silence. Process-wide singleton, GUI thread only.
 #pragma once
 
 #include <subpanelsetup/SysServiceDisk.h>
@@ -10,6 +11,7 @@
 
 #include <payload/FileManagerDefine.h>
 #include <payload/SystemSetupDef.h>
+#include <vxtoolkit/VXTickSource.h>
 
 #include <QList>
 #include <QObject>
@@ -25,6 +27,7 @@ public:
     // Every mount and unmount of the service page carries this type.
     static constexpr int kUnmountType = 5;
     static constexpr int kBatch = 20;
+    static constexpr int kReplyTimeoutMs = 10000;
 
     static ISysServiceController* getInstance();
     static void clearInstance();
@@ -73,6 +76,7 @@ class SubSysServiceController : public ISysServiceController {
     Q_OBJECT
 public:
     static SubSysServiceController* getInstance();
+    SubSysServiceController();
 
     void initialize(ISystemSetupManager* manager, int clientID) override;
     const LogList* getServiceLogData() override { return &mLogs; }
@@ -114,6 +118,7 @@ private:
     bool steerable() const { return mManager && mClientID >= 0; }
     void finishLogList();
     void resetDriveSide();
+    void listTimedOut();
 
     int mExpected = -1;
     int mClientID = -1;
@@ -132,4 +137,6 @@ private:
     SystemSetupDef::tagLogFileIDList mPendingExport;
     bool mExportToMountPath = false;
     QString mListingFolder;
+    VXTickTimer mListTimer;
+    bool mListRetried = false;
 };
