@@ -313,10 +313,16 @@ void SystemSetupManagerNotify::initialize(SubPanelFactory* factory, int clientID
     mManager->registerNotifyCallBack(_tagSystemSetupManagerNotify{this, clientID});
 }
 
+// The language controller follows the languages in force (the soft keyboard and the language page
+// read it), without sending anything back.
 void SystemSetupManagerNotify::setInputLanguageNotify(SystemSetupDef::emInputLanguageType language) {
+    ISysLanguageController* languages = ISysLanguageController::getInstance();
+    languages->initLanguageData({mClientID, languages->getSystemLanguage(), language});
     emit signalsChangeInputLanguage(language);
 }
 void SystemSetupManagerNotify::setSystemLanguageNotify(SystemSetupDef::emSystemLanguageType language) {
+    ISysLanguageController* languages = ISysLanguageController::getInstance();
+    languages->initLanguageData({mClientID, language, languages->getInputLanguage()});
     emit signalsChangeSystemLanguage(language);
 }
 // Input names changed elsewhere reach the input map the camera pages read.

@@ -69,7 +69,8 @@ public:
     ID(getUsbDeviceList)
     ID(getVideoSetupInput)
     ID(getVideoSetupSystemFormat)
-    ID(getVideoSetupOutput) ID(getVideoSetupSystemTimeCode) ID(getCameraName) ID(getSystemOtherInfo)
+    ID(getVideoSetupOutput)
+    ID(getVideoSetupSystemTimeCode) ID(getCameraName) ID(getSystemOtherInfo)
         ID(getInformation) void getVersionInfo(tagGetSystemVersionParam p) override {
         add("getVersionInfo", p.emVersion);
     }
@@ -82,13 +83,14 @@ public:
     REC(setDateTime, tagSetSystemDateTimeParam)
     REC(setNetworkIPV4, tagSystemNetworkIPV4)
     REC(setNetworkIPV6, tagSystemNetworkIPV6)
-    REC(setNetworkSNMP, tagSystemNetworkSNMP) REC(exportLogFiles,
-                                                  tagLogFileIDList) ID(exportLogPause) ID(exportLogResume)
-        ID(exportLogStop) ID(exportLogExistErrorOverWriteOne) ID(exportLogExistErrorOverWriteAll)
-            ID(exportLogExistErrorSkipOne) ID(exportLogExistErrorSkipAll) ID(exportLogDiskFullErrorSkipOne)
-                ID(exportLogDiskFullErrorSkipAll) REC(setVideoSetupInput, tagSystemInputSettingInfo) REC(
-                    setVideoSetupInputInfo, tagSystemInputNameAndVISCA) REC(setVideoSetupSystemFormat,
-                                                                            tagSystemFormat)
+    REC(setNetworkSNMP, tagSystemNetworkSNMP)
+    REC(exportLogFiles, tagLogFileIDList) ID(exportLogPause) ID(exportLogResume) ID(exportLogStop)
+        ID(exportLogExistErrorOverWriteOne) ID(exportLogExistErrorOverWriteAll) ID(exportLogExistErrorSkipOne)
+            ID(exportLogExistErrorSkipAll) ID(exportLogDiskFullErrorSkipOne) ID(exportLogDiskFullErrorSkipAll)
+                REC(setVideoSetupInput,
+                    tagSystemInputSettingInfo) REC(setVideoSetupInputInfo,
+                                                   tagSystemInputNameAndVISCA) REC(setVideoSetupSystemFormat,
+                                                                                   tagSystemFormat)
                     REC(setVideoSetupOutput, tagSystemOutputInfo) void setVideoSetupSystemTimeCodeFreeRunTime(
                         tagFreeRunTimeCode p) override {
         add("freeRun", p.iReserved);
@@ -97,7 +99,8 @@ public:
     REC(setAuxCleanTitle1Status, tagSystemAuxCleanStatus)
     REC(setAuxCleanTitle2Status, tagSystemAuxCleanStatus)
     REC(setAuxCleanLogo1Status, tagSystemAuxCleanStatus)
-    REC(setAuxCleanLogo2Status, tagSystemAuxCleanStatus) REC(setAuxLockStatus, tagSystemAuxLockStatus)
+    REC(setAuxCleanLogo2Status, tagSystemAuxCleanStatus)
+    REC(setAuxLockStatus, tagSystemAuxLockStatus)
         REC(setSystemOtherAutoPowerControl,
             tagSystemSystemOtherAuto) void setSystemOtherGPIFunction(tagSystemOtherGPI p) override {
         gpi = p;
@@ -109,7 +112,8 @@ public:
     REC(setSystemOtherMiddleTransRate, tagSystemOtherTransRate)
     REC(setSystemOtherAuxRightTransRate, tagSystemOtherTransRate)
     ID(resetCamera)
-    ID(setSystemShutdown) REC(setMainPanelBackLight, tagSetSystemBackLightParam)
+    ID(setSystemShutdown)
+    REC(setMainPanelBackLight, tagSetSystemBackLightParam)
         REC(setSubPanelBackLight, tagSetSystemBackLightParam)
             ID(getLastError) void registerCallBack(ISystemSetupManagerCallBack*) override {
         add("registerCallBack");
@@ -636,6 +640,15 @@ TEST_F(SetupUnit, CameraCountersAndNotices) {
     EXPECT_EQ(timer.count(), 0);
     n->setSystemDateTimeNotify(true);
     EXPECT_EQ(timer.count(), 1);
+
+    ISysLanguageController* languages = ISysLanguageController::getInstance();
+    languages->initialize(&setup, 4);
+    setup.journal.clear();
+    n->setInputLanguageNotify(INPUT_JAPANESE);
+    n->setSystemLanguageNotify(SYSTEM_CHINESE);
+    EXPECT_EQ(languages->getInputLanguage(), INPUT_JAPANESE);
+    EXPECT_EQ(languages->getSystemLanguage(), SYSTEM_CHINESE);
+    EXPECT_TRUE(setup.journal.empty()) << "a notice is not sent back";
 }
 
 TEST_F(SetupUnit, AResultTraceOfAnUnknownStateIsOnlyTheHeadLine) {
