@@ -4,6 +4,7 @@
 #include <subpanelsetup/SysOthersMainPanel.h>
 #include <subpanelsetup/SystemSetupManagerReceivers.h>
 
+#include <subpanelshell/SubPanelController.h>
 #include <subpanelshell/SubPanelFactory.h>
 
 #include "SetupTestSupport.h"
@@ -70,7 +71,8 @@ public:
     ID(getVideoSetupInput)
     ID(getVideoSetupSystemFormat)
     ID(getVideoSetupOutput)
-    ID(getVideoSetupSystemTimeCode) ID(getCameraName) ID(getSystemOtherInfo)
+    ID(getVideoSetupSystemTimeCode)
+    ID(getCameraName) ID(getSystemOtherInfo)
         ID(getInformation) void getVersionInfo(tagGetSystemVersionParam p) override {
         add("getVersionInfo", p.emVersion);
     }
@@ -84,13 +86,13 @@ public:
     REC(setNetworkIPV4, tagSystemNetworkIPV4)
     REC(setNetworkIPV6, tagSystemNetworkIPV6)
     REC(setNetworkSNMP, tagSystemNetworkSNMP)
-    REC(exportLogFiles, tagLogFileIDList) ID(exportLogPause) ID(exportLogResume) ID(exportLogStop)
-        ID(exportLogExistErrorOverWriteOne) ID(exportLogExistErrorOverWriteAll) ID(exportLogExistErrorSkipOne)
-            ID(exportLogExistErrorSkipAll) ID(exportLogDiskFullErrorSkipOne) ID(exportLogDiskFullErrorSkipAll)
-                REC(setVideoSetupInput,
-                    tagSystemInputSettingInfo) REC(setVideoSetupInputInfo,
-                                                   tagSystemInputNameAndVISCA) REC(setVideoSetupSystemFormat,
-                                                                                   tagSystemFormat)
+    REC(exportLogFiles, tagLogFileIDList)
+    ID(exportLogPause) ID(exportLogResume) ID(exportLogStop) ID(exportLogExistErrorOverWriteOne)
+        ID(exportLogExistErrorOverWriteAll) ID(exportLogExistErrorSkipOne) ID(exportLogExistErrorSkipAll)
+            ID(exportLogDiskFullErrorSkipOne) ID(exportLogDiskFullErrorSkipAll) REC(setVideoSetupInput,
+                                                                                    tagSystemInputSettingInfo)
+                REC(setVideoSetupInputInfo, tagSystemInputNameAndVISCA) REC(setVideoSetupSystemFormat,
+                                                                            tagSystemFormat)
                     REC(setVideoSetupOutput, tagSystemOutputInfo) void setVideoSetupSystemTimeCodeFreeRunTime(
                         tagFreeRunTimeCode p) override {
         add("freeRun", p.iReserved);
@@ -101,8 +103,8 @@ public:
     REC(setAuxCleanLogo1Status, tagSystemAuxCleanStatus)
     REC(setAuxCleanLogo2Status, tagSystemAuxCleanStatus)
     REC(setAuxLockStatus, tagSystemAuxLockStatus)
-        REC(setSystemOtherAutoPowerControl,
-            tagSystemSystemOtherAuto) void setSystemOtherGPIFunction(tagSystemOtherGPI p) override {
+    REC(setSystemOtherAutoPowerControl, tagSystemSystemOtherAuto)
+    void setSystemOtherGPIFunction(tagSystemOtherGPI p) override {
         gpi = p;
         add("setSystemOtherGPIFunction", p.iClientID);
     }
@@ -114,8 +116,8 @@ public:
     ID(resetCamera)
     ID(setSystemShutdown)
     REC(setMainPanelBackLight, tagSetSystemBackLightParam)
-        REC(setSubPanelBackLight, tagSetSystemBackLightParam)
-            ID(getLastError) void registerCallBack(ISystemSetupManagerCallBack*) override {
+    REC(setSubPanelBackLight, tagSetSystemBackLightParam)
+    ID(getLastError) void registerCallBack(ISystemSetupManagerCallBack*) override {
         add("registerCallBack");
     }
     void registerNotifyCallBack(_tagSystemSetupManagerNotify r) override {
@@ -544,6 +546,13 @@ TEST_F(SetupUnit, AListWhoseBatchesStopIsAskedForOnceMoreThenGivenUp) {
     s->initServiceLogDataCount(3);
     ticks.advance(10000);
     EXPECT_EQ(setup.journal.back(), "getLogList 0 3");
+}
+
+TEST_F(SetupUnit, TheMainPanelsProjectLoadReportReachesTheProjectController) {
+    QSignalSpy finished(ISysProjectController::getInstance(), SIGNAL(signalMainProjectLoadFinish()));
+    SubPanelController::getInstance()->projectLoadFinish();
+    SubPanelController::releaseInstance();
+    EXPECT_EQ(finished.count(), 1);
 }
 
 // ---- version and update ---------------------------------------------------------------------
