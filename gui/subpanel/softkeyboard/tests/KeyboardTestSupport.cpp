@@ -1,0 +1,59 @@
+#include "KeyboardTestSupport.h"
+
+#include <cmnfw/ILogManager.h>
+#include <vxtoolkit/VXFonts.h>
+
+#include <j4sys.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+
+namespace skbtest {
+
+namespace {
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+} // namespace
+
+void KeyboardTest::SetUp() {
+    j4sys_exit();
+    j4sys_init();
+    INIT_LOGGING(L"softkeyboard");
+    static bool fonts = false;
+    if (!fonts) {
+        VXFonts::registerFolder(QStringLiteral(SKB_FONTS_DIR));
+        fonts = true;
+    }
+}
+
+void KeyboardTest::TearDown() {
+    UNINIT_LOGGING();
+    ILogManager::clearUp();
+    j4sys_exit();
+}
+
+QStringList KeyboardTest::operationLog() const {
+    QFile f(QString::fromStdString(tempRoot.sys("/var/log/j4_ope.log").string()));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    if (!p.waitForFinished(30000))
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+void keepPicture(const QImage& image, const QString& name) {
+    const QByteArray dir = qgetenv("VX_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(QString::fromLocal8Bit(dir));
+    image.save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+} // namespace skbtest

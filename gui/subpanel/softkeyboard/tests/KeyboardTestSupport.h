@@ -1,0 +1,26 @@
+// Shared pieces of the keyboard tests: a temporary root with logging started on it (the operation
+// log read back), the fonts registered, and the private X server.
+#pragma once
+
+#include <fixtures/TempRoot.h>
+#include <xvfb/QtEnvironment.h>
+
+#include <QString>
+#include <QStringList>
+
+namespace skbtest {
+
+class KeyboardTest : public testing_support::TempRoot {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The operation log's lines so far.
+    QStringList operationLog() const;
+};
+
+// Runs a program on the test display; its standard output.
+QString run(const QString& program, const QStringList& arguments);
+// Saves a picture under VX_SCREENSHOT_DIR (when set), for a person to look at.
+void keepPicture(const QImage& image, const QString& name);
+
+} // namespace skbtest
