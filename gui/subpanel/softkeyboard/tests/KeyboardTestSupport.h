@@ -5,8 +5,11 @@
 #include <fixtures/TempRoot.h>
 #include <xvfb/QtEnvironment.h>
 
+#include <QImage>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace skbtest {
 
@@ -20,6 +23,8 @@ protected:
 
 // Runs a program on the test display; its standard output.
 QString run(const QString& program, const QStringList& arguments);
+// Runs the event loop until the condition holds; false after the 30-second guard.
+bool waitFor(const std::function<bool()>& condition);
 // Saves a picture under VX_SCREENSHOT_DIR (when set), for a person to look at.
 void keepPicture(const QImage& image, const QString& name);
 
