@@ -63,7 +63,7 @@ void Balloon::setBalloonFont(QFont font, QString text, int width) {
     QFont chosen(family);
     chosen.setPixelSize(text == QLatin1String("R") ? BIG_FONTSIZE : NORMAL_FONTSIZE);
     m_surface->setFont(chosen);
-    m_surface->setStyleSheet(QStringLiteral("font-family:") + family + QStringLiteral(";"));
+    m_surface->setStyleSheet(QStringLiteral("font-family:'") + family + QStringLiteral("';"));
 }
 
 QPushButton* Balloon::showButtonText(tagBalloon_t request, QFont font, QWidget* parent) {
@@ -73,8 +73,8 @@ QPushButton* Balloon::showButtonText(tagBalloon_t request, QFont font, QWidget* 
     const QString family = m_surface->font().family();
     m_surface->setText(request.text);
     m_previewText = request.text;
-    m_surface->setStyleSheet(QStringLiteral("QWidget{border:0px;margin:0px;outline:none; font-family:") +
-                             family + QStringLiteral(";font-size : 36px;}"));
+    m_surface->setStyleSheet(QStringLiteral("QWidget{border:0px;margin:0px;outline:none; font-family:'") +
+                             family + QStringLiteral("';font-size : 36px;}"));
     const int w = m_textRect.width() + 20;
     const int h = m_textRect.height() + kArrowHeight;
     m_surface->setFixedSize(w, h);
@@ -91,8 +91,9 @@ void Balloon::calculateTextRect(QString text, QFont font, QWidget*) {
     QFont f(font.family());
     f.setPixelSize(36);
     m_surface->setFont(f);
-    m_surface->setStyleSheet(QStringLiteral("font-family:") + font.family() +
-                             QStringLiteral("; font-size : 36px;}"));
+    // Family quoted and no stray brace: Qt refuses the sheet otherwise and the family never applies.
+    m_surface->setStyleSheet(QStringLiteral("font-family:'") + font.family() +
+                             QStringLiteral("'; font-size : 36px;"));
     const QFontMetrics metrics(m_surface->font());
     const QRect bounds = metrics.boundingRect(text);
     int widest = 0;
@@ -114,8 +115,8 @@ QPushButton* Balloon::showPromptText(tagBalloon_t request, QFont font, int promp
     calculateTextRect(request.text, font, parent);
     m_surface->setText(request.text);
     m_previewText.clear();
-    m_surface->setStyleSheet(QStringLiteral("QWidget{border:0px;margin:0px;outline:none; font-family:") +
-                             font.family() + QStringLiteral("; font-size : 36px;}"));
+    m_surface->setStyleSheet(QStringLiteral("QWidget{border:0px;margin:0px;outline:none; font-family:'") +
+                             font.family() + QStringLiteral("'; font-size : 36px;}"));
     const int w = m_textRect.width() + 20;
     const int h = m_textRect.height() + kArrowHeight;
     m_surface->setFixedSize(w, h);

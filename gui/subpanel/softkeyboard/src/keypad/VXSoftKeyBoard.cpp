@@ -244,11 +244,11 @@ void VXSoftKeyBoard::buildButton(const QStringList& f) {
             ((m_language == 0 || m_language == 1) && isSpecialCharacter(shown, SPECIAL_CN_PATTERN)) ||
             (m_language == 8 && isSpecialCharacter(shown, SPECIAL_JP_PATTERN));
         if (special)
-            b->setStyleSheet(QStringLiteral("font-family:") + QFont(QStringLiteral("KDT")).family() + ";");
+            b->setStyleSheet(QStringLiteral("font-family:'") + QFont(QStringLiteral("KDT")).family() + "';");
     }
     if (shown == SPECIAL_All_PATTERN)
-        b->setStyleSheet(QStringLiteral("font-family:") + QFont(QStringLiteral("YDGothic 100 Pro")).family() +
-                         ";");
+        b->setStyleSheet(QStringLiteral("font-family:'") +
+                         QFont(QStringLiteral("YDGothic 100 Pro")).family() + "';");
     b->move(number(f[6]), number(f[7]));
     b->show();
     m_currentButtons.append(b);
