@@ -1,11 +1,13 @@
 // The X key mapping on the test's own X server, read back with xmodmap: the sets rewrite only their
 // key codes, and the keymap as it was comes back when the keyboard closes.
 #include <softkeyboard/KeysysConvert.h>
+#include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
 #include "KeyboardTestSupport.h"
 
 #include <QMap>
 #include <QRegularExpression>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -82,5 +84,22 @@ TEST_F(KeymapTest, ClosingRestoresTheKeymapBeforeOpening) {
     KeysysConvert::clearInstance();
     EXPECT_EQ(changedCodes(before, keymap()), QStringList());
     skbtest::run("xmodmap", {"-e", "keycode 24 = q Q"});
+}
+// The keyboard window owns the mapping: hiding it (every close path, power-off) restores the key codes,
+// and its end (the process's, after power-off or a termination signal) releases the mapping.
+TEST_F(KeymapTest, KeyboardWindowRestoresOnHideAndOnItsEnd) {
+    const QMap<int, QString> before = keymap();
+    auto* window = new SoftKeyBoardWindow;
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, 30000));
+    KeysysConvert::getInstance()->changeKeyboardMapping(2);
+    window->hide();
+    EXPECT_EQ(changedCodes(before, keymap()), QStringList());
+    window->show();
+    KeysysConvert::getInstance()->changeKeyboardMapping(5);
+    EXPECT_FALSE(changedCodes(before, keymap()).isEmpty());
+    delete window;
+    EXPECT_EQ(KeysysConvert::existingInstance(), nullptr);
+    EXPECT_EQ(changedCodes(before, keymap()), QStringList());
 }
 } // namespace

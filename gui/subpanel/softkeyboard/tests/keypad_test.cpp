@@ -213,6 +213,31 @@ TEST_F(KeyPadTest, FunctionKeysSendTheirFixedKeysOrSignals) {
     EXPECT_EQ(shift.count(), 0);
 }
 
+TEST_F(KeyPadTest, SpanishPairTypesTheShiftedSecondCharacter) {
+    show(6, 0, 1);
+    typed.clear();
+    QTest::mouseClick(pad->findKey(QStringLiteral("¿?")), Qt::LeftButton);
+    // Shift, "?" on the slash key, Shift up, then cursor left between the pair.
+    EXPECT_EQ(typed, (QStringList{"42:1", "53:1", "53:0", "42:0", "105:1", "105:0"}));
+}
+
+TEST_F(KeyPadTest, SpaceAndSymbolSwitchLabelsFollowTheWindow) {
+    show(0, 0, 0);
+    pad->SpaceChange(true);
+    EXPECT_EQ(pad->spaceKey()->text(), QStringLiteral("后一个"));
+    pad->SpaceChange(false);
+    EXPECT_EQ(pad->spaceKey()->text(), QStringLiteral("空格"));
+    show(8, 2, 0, 2);
+    pad->setFirstButtonShow(true);
+    EXPECT_EQ(pad->symbolSwitchKey()->text(), QStringLiteral("あいう"));
+    EXPECT_EQ(pad->symbolSwitchKey()->font().pixelSize(), 24);
+    pad->setFirstButtonShow(false);
+    EXPECT_EQ(pad->symbolSwitchKey()->text(), "ABC");
+    show(9, 2, 0, 2);
+    pad->setFirstButtonShow(true);
+    EXPECT_EQ(pad->symbolSwitchKey()->text(), "ABC");
+}
+
 TEST_F(KeyPadTest, WonSignUsesTheKoreanFamily) {
     show(2, 2, 1, 3);
     SoftKeyBoardButton* won = pad->findKey(QStringLiteral("￦"));
