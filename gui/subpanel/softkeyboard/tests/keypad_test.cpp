@@ -272,6 +272,29 @@ TEST_F(KeyPadTest, LooksRightOnScreen) {
     skbtest::keepPicture(xvfb::grabScreen().copy(window->geometry()), "keypad_020");
 }
 
+// The window's slot the title bar calls.
+class ClosingWindow : public QWidget {
+    Q_OBJECT
+public:
+    int closes = 0;
+public slots:
+    void slotCloseWindowHandlerByCloseBtn() { ++closes; }
+};
+
+TEST_F(KeyPadTest, CloseButtonLogsAndCallsTheWindow) {
+    ClosingWindow owner;
+    auto* titler = new VXSoftKeyBoardTitler(&owner);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, 30000));
+    EXPECT_EQ(titler->size(), QSize(1264, 51));
+    EXPECT_EQ(titler->closeButton()->size(), QSize(104, 48));
+    QTest::mouseClick(titler->closeButton(), Qt::LeftButton);
+    EXPECT_EQ(owner.closes, 1);
+    const QStringList log = operationLog();
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_TRUE(log[0].endsWith("[Keyboard Title] 210: Tap Close Button")) << log[0].toStdString();
+}
+
 TEST(BalloonTest, PreviewAndTipGeometry) {
     XVFB_REQUIRE_DISPLAY();
     QWidget parent;
@@ -308,3 +331,5 @@ TEST(BalloonTest, PreviewAndTipGeometry) {
     Balloon::s_ParentWindow = nullptr;
 }
 } // namespace
+
+#include "keypad_test.moc"
