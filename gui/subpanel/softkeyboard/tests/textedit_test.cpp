@@ -199,6 +199,22 @@ TEST_F(TextEditTest, CompositionShowsApostrophesAndCommitsWithout) {
     EXPECT_EQ(edit->docText(), "nihao");
 }
 
+TEST_F(TextEditTest, ShiftRightJumpsOverTheLeftHandle) {
+    edit->setDocText("abcdef", 6);
+    edit->setSelection(3, 2);
+    ASSERT_TRUE(edit->hasSlider());
+    QSignalSpy changed(edit, &TextEdit::textSelectionChanged);
+    QKeyEvent shiftRight(QEvent::KeyPress, Qt::Key_Right, Qt::ShiftModifier);
+    edit->keyEvent(&shiftRight);
+    EXPECT_EQ(edit->model().getDocSelectionStart(), 3);
+    EXPECT_EQ(edit->model().getDocSelectionEnd(), 4);
+    EXPECT_EQ(changed.count(), 1);
+    // Past the document's end the move is refused.
+    edit->setSelection(1, 6);
+    edit->keyEvent(&shiftRight);
+    EXPECT_EQ(edit->model().getDocSelectionEnd(), 6);
+}
+
 TEST_F(TextEditTest, LooksRightOnScreen) {
     edit->setDocText(QString("The quick brown fox jumps over the lazy dog ").repeated(3), 20);
     edit->setSelection(4, 9);
