@@ -16,11 +16,22 @@ namespace skbtest {
 
 namespace {
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+QStringList gSystemLog;
+
+void catchLine(int, const char* line, void*) {
+    gSystemLog << QString::fromUtf8(line);
+}
 } // namespace
+
+QStringList KeyboardTest::systemLog() {
+    return gSystemLog;
+}
 
 void KeyboardTest::SetUp() {
     j4sys_exit();
     j4sys_init();
+    gSystemLog.clear();
+    j4sys_set_log_hook(&catchLine, nullptr);
     INIT_LOGGING(L"softkeyboard");
     static bool fonts = false;
     if (!fonts) {
@@ -33,6 +44,7 @@ void KeyboardTest::TearDown() {
     UNINIT_LOGGING();
     ILogManager::clearUp();
     j4sys_exit();
+    j4sys_set_log_hook(nullptr, nullptr);
 }
 
 QStringList KeyboardTest::operationLog() const {

@@ -19,6 +19,8 @@ protected:
     void TearDown() override;
     // The operation log's lines so far.
     QStringList operationLog() const;
+    // The system-log lines written since SetUp (caught, none reach the host's log).
+    static QStringList systemLog();
 };
 
 // Runs a program on the test display; its standard output.

@@ -14,6 +14,7 @@
 #include <QtTest/QTest>
 
 #include <linux/uinput.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -140,7 +141,9 @@ TEST_F(UinputOutputTest, FailedCreationIsRetriedAtTheNextKey) {
     gFailCreations = 1;
     KeyEvent writer({node}, &recordIoctl);
     EXPECT_FALSE(writer.isOpen());
+    EXPECT_TRUE(systemLog().join('\n').contains("create uinput device: "));
     writer.kbdms_send_button_event(16, 1); // lost while the device is made again
+    EXPECT_TRUE(systemLog().join('\n').contains("please call dbdms_init_dev first"));
     EXPECT_TRUE(writer.isOpen());
     writer.kbdms_send_button_event(16, 0);
     EXPECT_EQ(readEvents(node).toStdString(), "1,16,0 0,0,0");
@@ -215,6 +218,18 @@ TEST_F(XTestOutputTest, PairKeyTypesBothAndStepsLeft) {
     EXPECT_EQ(texts(2), (QStringList{"(", ")"}));
     EXPECT_TRUE(skbtest::waitFor(
         [&] { return !probe.presses.isEmpty() && probe.presses.last().key == Qt::Key_Left; }));
+}
+
+class KeyInjectorChoiceTest : public skbtest::KeyboardTest {};
+
+TEST_F(KeyInjectorChoiceTest, SettingChoosesXTestAndUinputFallsBackToIt) {
+    setenv("SOFTKEYBOARD_KEY_OUTPUT", "xtest", 1);
+    EXPECT_NE(dynamic_cast<XTestKeyInjector*>(makeKeyInjector().get()), nullptr);
+    unsetenv("SOFTKEYBOARD_KEY_OUTPUT");
+    if (access("/dev/uinput", F_OK) == 0 || access("/dev/input/uinput", F_OK) == 0)
+        GTEST_SKIP() << "a uinput node exists here: the product's choice would make a real device";
+    EXPECT_NE(dynamic_cast<XTestKeyInjector*>(makeKeyInjector().get()), nullptr);
+    EXPECT_TRUE(systemLog().join('\n').contains("call kbdms_open_dev failure"));
 }
 
 TEST(KeyEventConvertTest, OnlyTableKeysPass) {
