@@ -129,13 +129,14 @@ QPushButton* Balloon::showPromptText(tagBalloon_t request, QFont font, int promp
     return m_surface;
 }
 
+// Only paint events are looked at: the surface also sends events while it is being destroyed, when it
+// is no longer a push button.
 bool Balloon::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != m_surface)
+    if (event->type() != QEvent::Paint || !m_surface || watched != static_cast<QObject*>(m_surface.data()))
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::Paint)
-        designballon(m_surface);
     // The surface shows only what the balloon paints.
-    return event->type() == QEvent::Paint;
+    designballon(m_surface);
+    return true;
 }
 
 void Balloon::designballon(QWidget* surface) {

@@ -253,16 +253,3 @@ unsigned char KeysysConvert::ConvertKeySymToCode(int keySymbol) {
         return 0;
     return static_cast<unsigned char>(XKeysymToKeycode(s_display, static_cast<KeySym>(keySymbol)));
 }
-
-bool KeysysConvert::isShiftedOnly(unsigned char keyCode, int keySymbol) {
-    if (!s_display || keyCode == 0 || keySymbol < 0)
-        return false;
-    int per = 0;
-    KeySym* syms = XGetKeyboardMapping(s_display, keyCode, 1, &per);
-    if (!syms)
-        return false;
-    const bool shifted =
-        per >= 2 && syms[0] != static_cast<KeySym>(keySymbol) && syms[1] == static_cast<KeySym>(keySymbol);
-    XFree(syms);
-    return shifted;
-}

@@ -270,6 +270,18 @@ TEST_F(KeyPadTest, LooksRightOnScreen) {
     pad->setHalfAndFullColor(2);
     QTest::qWait(50);
     skbtest::keepPicture(xvfb::grabScreen().copy(window->geometry()), "keypad_020");
+    // A few more pages for a person to look at.
+    struct Page {
+        uint32_t language, mode, page;
+        int set;
+        const char* name;
+    };
+    for (const Page& p : {Page{2, 0, 1, 0, "keypad_201"}, Page{8, 3, 1, 3, "keypad_831"},
+                          Page{11, 2, 0, 5, "keypad_1120"}, Page{6, 1, 1, 1, "keypad_611"}}) {
+        show(p.language, p.mode, p.page, p.set);
+        QTest::qWait(30);
+        skbtest::keepPicture(xvfb::grabScreen().copy(window->geometry()), p.name);
+    }
 }
 
 // The window's slot the title bar calls.

@@ -212,6 +212,13 @@ TEST_F(XTestOutputTest, UpperCaseLetterArrivesAsOneTextPress) {
     EXPECT_EQ(letters[0].nativeKey, 0x41u);
 }
 
+// The limited page's brackets are on no set: they come from the server's own keymap.
+TEST_F(XTestOutputTest, LimitedPagePairTypesBrackets) {
+    auto p = pad({11, 2, 0}, 5);
+    p->KeyClickEvent(p->findKey("( )"));
+    EXPECT_EQ(texts(2), (QStringList{"(", ")"}));
+}
+
 TEST_F(XTestOutputTest, PairKeyTypesBothAndStepsLeft) {
     auto p = pad({9, 2, 0}, 2);
     p->KeyClickEvent(p->findKey("( )"));

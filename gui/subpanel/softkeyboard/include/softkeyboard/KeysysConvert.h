@@ -33,10 +33,6 @@ public:
     // 0 when no key code carries the character; "0xffe1" is always 50 (left Shift).
     unsigned char ConvertKeySymToCode(const QString& character);
     unsigned char ConvertKeySymToCode(int keySymbol);
-    // True when the key code carries the symbol only on its shifted level, so it must be typed with
-    // Shift held (a symbol such as "(" that no set rewrites sits there on a US keymap).
-    bool isShiftedOnly(unsigned char keyCode, int keySymbol);
-    int keySymbolOf(const QString& character) const { return m_codeMap.getKeyCodeMap(character); }
 
     bool hasDisplay() const { return s_display != nullptr; }
 
