@@ -215,6 +215,43 @@ TEST_F(TextEditTest, ShiftRightJumpsOverTheLeftHandle) {
     EXPECT_EQ(edit->model().getDocSelectionEnd(), 6);
 }
 
+TEST_F(TextEditTest, FlickCoastsAlongALongParagraph) {
+    edit->setDocShowParaBegin(QString(200, 'x'), 0);
+    ASSERT_TRUE(edit->model().hasBackEllipsis());
+    touch(QEvent::TouchBegin, QPoint(600, 40));
+    touch(QEvent::TouchUpdate, QPoint(600, 40));
+    touch(QEvent::TouchUpdate, QPoint(560, 40));
+    touch(QEvent::TouchEnd, QPoint(560, 40));
+    EXPECT_EQ(edit->model().leftCut(), 0);
+    ticks->advance(33 * 3);
+    EXPECT_GT(edit->model().leftCut(), 0);
+    EXPECT_TRUE(edit->model().hasFrontEllipsis());
+    // The finger lifted: no tap, no selection.
+    EXPECT_FALSE(edit->hasSlider());
+}
+
+TEST_F(TextEditTest, TapAndHandleDragAreLoggedWithoutText) {
+    edit->setDocText("secret words", 12);
+    tap(QPoint(60, 40));
+    ticks->advance(1000);
+    edit->setSelection(0, 3);
+    QTextCursor c(edit->document());
+    c.setPosition(8);
+    const QRect r = edit->cursorRect(c);
+    QWidget* host = edit->rightHandle()->parentWidget();
+    const QPoint at = edit->viewport()->mapTo(host, r.center());
+    QSignalSpy changed(edit, &TextEdit::textSelectionChanged);
+    emit edit->rightHandle()->draged(at.x(), at.y());
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(edit->model().getDocSelectionEnd(), 8);
+    QStringList texts;
+    for (const QString& line : operationLog())
+        texts << line.mid(line.indexOf("[Keyboard"));
+    EXPECT_EQ(texts, (QStringList{"[Keyboard TextEdit] 205: Single Tap",
+                                  "[Keyboard TextEdit] 209: Drag Bell Caret"}));
+    EXPECT_FALSE(operationLog().join('\n').contains("secret"));
+}
+
 TEST_F(TextEditTest, LooksRightOnScreen) {
     edit->setDocText(QString("The quick brown fox jumps over the lazy dog ").repeated(3), 20);
     edit->setSelection(4, 9);
