@@ -215,6 +215,9 @@ start_x_screen() {
   export DISPLAY=":$(tr -dc 0-9 <"$file")"
   # The GUIs draw their GL views with Mesa's software renderer on the X screen.
   export LIBGL_ALWAYS_SOFTWARE="${LIBGL_ALWAYS_SOFTWARE:-1}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
+  # Xvfb reads no input devices: the soft keyboard types through XTest (a uinput device would type
+  # into the host's own desktop instead).
+  export SOFTKEYBOARD_KEY_OUTPUT=xtest
   echo "run: started Xvfb on $DISPLAY (1920 x 1848), output in var/var/log/Xvfb.out"
 }
 start_x_screen
