@@ -1,0 +1,74 @@
+#include <titler/TitlerToolFactory.h>
+
+#include <titler/Titler.h>
+
+#include "titler_client_stubs.h"
+#include "titler_server_stubs.h"
+#include "ptc_catalogue.h"
+
+#include <ptc/ModuleId.h>
+
+TitlerToolFactory::TitlerToolFactory() : vxstubs::VXStubFactory(vxstubs::kTitlerOffset) {}
+
+// The served object belongs to its adapter (the receiver deletes both with the endpoint).
+TitlerToolFactory::~TitlerToolFactory() {
+    closeEndpoint();
+    if (!mServed)
+        delete mService;
+}
+
+void TitlerToolFactory::RegisterObject(long id, void* object) {
+    if (id == PtcCatalogue::ITitler_ID && !mService && !mServed)
+        mService = static_cast<ITitler*>(object);
+}
+
+bool TitlerToolFactory::initialize() {
+    const bool open = VXStubFactory::initialize();
+    if (mServed || !receiver())
+        return open;
+    if (!mService)
+        mService = new Titler();
+    PTC::Adapter* adapter = titler_server_stubs::createServiceAdapter(PtcCatalogue::ITitler_ID);
+    if (adapter) {
+        adapter->setProxyFactory(this);
+        adapter->setTarget(mService);
+        receiver()->addAdapter(adapter);
+        mServed = true;
+    }
+    return open;
+}
+
+void TitlerToolFactory::createInstance(long interfaceId, void** stub) {
+    if (!stub)
+        return;
+    *stub = nullptr;
+    if (!receiver())
+        return;
+    titler_client_stubs::CreatedProxy created = titler_client_stubs::createRemoteProxy(interfaceId);
+    if (!created.proxy)
+        return;
+    // The sub panel serves 92, 95 and 110; the back-end every other interface of the table.
+    long offset = vxstubs::servingOffset(interfaceId);
+    created.proxy->setAdapterFactory(this);
+    created.proxy->setReceiver(receiver());
+    created.proxy->setSender(senderForService(PTC::identityBase() + (offset < 0 ? 0 : offset)));
+    *stub = created.instance;
+}
+
+PTC::IAdapterBase* TitlerToolFactory::createAdapter(long classId, PTC::IReceiver* receiver, void* target) {
+    if (!receiver)
+        return nullptr;
+    PTC::CallbackAdapter* adapter = titler_client_stubs::createCallbackAdapter(classId, -1);
+    if (!adapter)
+        return nullptr;
+    delete adapter;
+    // Only an interface of the table takes an id, so unknown ids leave the counter alone.
+    adapter = titler_client_stubs::createCallbackAdapter(classId, nextAdapterId());
+    adapter->setTarget(target);
+    receiver->addCBAdapter(adapter);
+    return adapter;
+}
+
+PTC::CallbackProxy* TitlerToolFactory::makeCallbackProxy(long classId, long adapterId) {
+    return titler_server_stubs::createCallbackProxy(classId, adapterId);
+}
