@@ -64,7 +64,9 @@ bool copyPicture(const std::string& from, const std::string& to) {
 
 ArchiveController::ArchiveController() : mManager(IArchiveManager::getInstance()) {}
 
-ArchiveController::~ArchiveController() { releaseOrder(); }
+ArchiveController::~ArchiveController() {
+    releaseOrder();
+}
 
 void ArchiveController::releaseOrder() {
     for (ArchiveOrder* entry : mLastOrder)
@@ -72,7 +74,9 @@ void ArchiveController::releaseOrder() {
     mLastOrder.clear();
 }
 
-std::string ArchiveController::toPath(const QString& path) { return QFile::encodeName(path).toStdString(); }
+std::string ArchiveController::toPath(const QString& path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 QString ArchiveController::fromPath(const std::string& path) {
     return QFile::decodeName(QByteArray(path.data(), static_cast<int>(path.size())));
@@ -113,7 +117,8 @@ bool ArchiveController::saveArchiveListOrder(QString folder, QList<ArchiveOrder*
 bool ArchiveController::saveNewArchive(QString path, Archive* title) {
     if (path.isEmpty())
         return false;
-    const int result = mManager->saveArchive(toPath(path), title && !title->getPath().empty() ? title : nullptr);
+    const int result =
+        mManager->saveArchive(toPath(path), title && !title->getPath().empty() ? title : nullptr);
     if (result == 1) {
         qDebug() << "Save new Archive Success !";
         return true;
@@ -135,10 +140,18 @@ bool ArchiveController::getOneArchive(QString path, Archive* title) {
     return title && mManager->loadArchive(toPath(path), title) == 1;
 }
 
-QString ArchiveController::getLastFolderPath() { return fromPath(mManager->loadLastFolder()); }
-QString ArchiveController::getLastArchivePath() { return fromPath(mManager->loadLastArchive()); }
-void ArchiveController::setLastFolderPath(QString path) { mManager->saveLastFolder(toPath(path)); }
-void ArchiveController::setLastArchivePath(QString path) { mManager->saveLastArchive(toPath(path)); }
+QString ArchiveController::getLastFolderPath() {
+    return fromPath(mManager->loadLastFolder());
+}
+QString ArchiveController::getLastArchivePath() {
+    return fromPath(mManager->loadLastArchive());
+}
+void ArchiveController::setLastFolderPath(QString path) {
+    mManager->saveLastFolder(toPath(path));
+}
+void ArchiveController::setLastArchivePath(QString path) {
+    mManager->saveLastArchive(toPath(path));
+}
 
 bool ArchiveController::copyArchiveThumbnail(Archive* from, Archive* to) {
     if (!from || !to)
@@ -259,7 +272,8 @@ void ArchiveController::deleteUnusefulArchives(QString folder) {
     }
 }
 
-std::vector<std::string> ArchiveController::getTargetFileList(std::vector<ArchiveOrder*> entries, std::string folder) {
+std::vector<std::string> ArchiveController::getTargetFileList(std::vector<ArchiveOrder*> entries,
+                                                              std::string folder) {
     std::vector<std::string> out;
     for (ArchiveOrder* entry : entries)
         out.push_back(folder + "/" + entry->getArchivePath());

@@ -22,7 +22,7 @@ DrawBoundingRectangle::DrawBoundingRectangle(QObject* parent) : QObject(parent) 
 }
 
 QSize DrawBoundingRectangle::frameSize(int type) {
-    static const QSize sizes[] = {{1902, 1064}, {547, 1002}, {389, 121}, {654, 351}, {1088, 742},
+    static const QSize sizes[] = {{1902, 1064}, {547, 1002}, {389, 121},  {654, 351}, {1088, 742},
                                   {802, 568},   {1371, 833}, {1053, 599}, {200, 210}};
     return type >= 1 && type <= 9 ? sizes[type - 1] : QSize();
 }

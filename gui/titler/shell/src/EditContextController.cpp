@@ -35,16 +35,22 @@ void EditContextController::resultCallBack(ITitlerCallBack* callback) {
         mCallback.reset(callback);
 }
 
-bool EditContextController::isCreateNew() const { return mCallback && mCreate; }
+bool EditContextController::isCreateNew() const {
+    return mCallback && mCreate;
+}
 
-bool EditContextController::isMainNeedMsg() const { return mCallback && !mCreate && !mNames.empty(); }
+bool EditContextController::isMainNeedMsg() const {
+    return mCallback && !mCreate && !mNames.empty();
+}
 
 void EditContextController::insertFilePath(std::wstring name) {
     if (!isNewCreateFile(name))
         mNames.push_back(name);
 }
 
-void EditContextController::deleteFilePath(std::wstring name) { mNames.remove(name); }
+void EditContextController::deleteFilePath(std::wstring name) {
+    mNames.remove(name);
+}
 
 bool EditContextController::isNewCreateFile(std::wstring name) const {
     return std::find(mNames.begin(), mNames.end(), name) != mNames.end();

@@ -10,10 +10,11 @@
 TITLER_SINGLETON(EditTitlerController)
 
 EditTitlerController::EditTitlerController() {
-    qRegisterMetaType<FileManagerDefine::_tagChangeFolderNameParam>("FileManagerDefine::_tagChangeFolderNameParam");
+    qRegisterMetaType<FileManagerDefine::_tagChangeFolderNameParam>(
+        "FileManagerDefine::_tagChangeFolderNameParam");
     qRegisterMetaType<std::wstring>("std::wstring");
-    connect(this, &EditTitlerController::signalTitlerStatusFromWorker, this, &EditTitlerController::sendTitlerStatus,
-            Qt::QueuedConnection);
+    connect(this, &EditTitlerController::signalTitlerStatusFromWorker, this,
+            &EditTitlerController::sendTitlerStatus, Qt::QueuedConnection);
 }
 
 EditTitlerController::~EditTitlerController() {
@@ -43,7 +44,9 @@ void EditTitlerController::getClientID(int clientID) {
     mRegistered = true;
 }
 
-static std::wstring wide(const QString& text) { return text.toStdWString(); }
+static std::wstring wide(const QString& text) {
+    return text.toStdWString();
+}
 
 void EditTitlerController::editFolderStartStatus(QString folder) {
     if (mProxy)
@@ -94,7 +97,9 @@ void EditTitlerController::updateTitlerOrder() {
         mProxy->updateTitlerOrder(mClientID);
 }
 
-void EditTitlerController::initializeTitlerTemplateListCallBack(int total) { qDebug() << total; }
+void EditTitlerController::initializeTitlerTemplateListCallBack(int total) {
+    qDebug() << total;
+}
 
 void EditTitlerController::getTitlerTemplateListCallBack(FileManagerDefine::_tagFileParam param) {
     qDebug() << param.clientID;
@@ -102,7 +107,8 @@ void EditTitlerController::getTitlerTemplateListCallBack(FileManagerDefine::_tag
 
 void EditTitlerController::renameTitlerTemplateNotify(FileManagerDefine::_tagRenameNotify param) {
     if (param.fileType == FileManagerDefine::INFO_TYPE_TITLER_TEMPLATE)
-        emit renameUserTemplate(QString::fromStdWString(param.wstrOldName), QString::fromStdWString(param.wstrNewName),
+        emit renameUserTemplate(QString::fromStdWString(param.wstrOldName),
+                                QString::fromStdWString(param.wstrNewName),
                                 QString::fromStdWString(param.wstrNewPath));
 }
 
@@ -123,6 +129,7 @@ void EditTitlerController::updateTitlerFolderInFileManagerDelete(std::wstring ws
     emit folderDeleteFromFileManager(wstrFolderName);
 }
 
-void EditTitlerController::updateFolderNameInCurrentProjectNotify(FileManagerDefine::_tagChangeFolderNameParam param) {
+void EditTitlerController::updateFolderNameInCurrentProjectNotify(
+    FileManagerDefine::_tagChangeFolderNameParam param) {
     emit folderNameChangeFromFileManager(param);
 }

@@ -9,8 +9,12 @@
 
 TITLER_SINGLETON(ShowMessageController)
 
-MessageBoxController* MessageBoxController::getInstance() { return ShowMessageController::getInstance(); }
-void MessageBoxController::clearInstance() { ShowMessageController::clearInstance(); }
+MessageBoxController* MessageBoxController::getInstance() {
+    return ShowMessageController::getInstance();
+}
+void MessageBoxController::clearInstance() {
+    ShowMessageController::clearInstance();
+}
 
 ShowMessageController::ShowMessageController() {
     qRegisterMetaType<MessageDefine::tagCloseParam>("MessageDefine::tagCloseParam");
@@ -46,11 +50,16 @@ void ShowMessageController::setClientID(int clientID) {
     mRegistered = true;
 }
 
-void ShowMessageController::postMessage(MessageDef::Message_ID id) { postMessage(id, -1, QString()); }
+void ShowMessageController::postMessage(MessageDef::Message_ID id) {
+    postMessage(id, -1, QString());
+}
 
-void ShowMessageController::postMessage(MessageDef::Message_ID id, QString text) { postMessage(id, -1, text); }
+void ShowMessageController::postMessage(MessageDef::Message_ID id, QString text) {
+    postMessage(id, -1, text);
+}
 
-void ShowMessageController::postMessage(MessageDef::Message_ID id, MessageDefine::_emBoxType box, QString text) {
+void ShowMessageController::postMessage(MessageDef::Message_ID id, MessageDefine::_emBoxType box,
+                                        QString text) {
     if (!mProxy)
         return;
     MessageDefine::_tagMessageParam p;
@@ -91,13 +100,17 @@ void ShowMessageController::postMessageNotify(MessageDefine::_tagMessageParam pa
         mCurrentMessage = param.messageID;
 }
 
-void ShowMessageController::closeMessageNotify(MessageDefine::_tagCloseParam param) { emit signalCloseMessage(param); }
+void ShowMessageController::closeMessageNotify(MessageDefine::_tagCloseParam param) {
+    emit signalCloseMessage(param);
+}
 
 void ShowMessageController::getTopWindowNotify(MessageDefine::_emTopWindow window) {
     mTitlerIsTop = window == MessageDefine::TOP_WINDOW_TITLER;
 }
 
-bool ShowMessageController::windowShown() const { return mMainWindow && !mMainWindow->isHidden(); }
+bool ShowMessageController::windowShown() const {
+    return mMainWindow && !mMainWindow->isHidden();
+}
 
 void ShowMessageController::showMessageOpacityWidget() {
     if (windowShown())

@@ -6,14 +6,19 @@
 
 TITLER_SINGLETON(ShowTitlerController)
 
-ShowTitlerController::ShowTitlerController() { qRegisterMetaType<titler_paramter>("titler_paramter"); }
+ShowTitlerController::ShowTitlerController() {
+    qRegisterMetaType<titler_paramter>("titler_paramter");
+}
 
-ShowTitlerController::~ShowTitlerController() { delete mProxy; }
+ShowTitlerController::~ShowTitlerController() {
+    delete mProxy;
+}
 
 void ShowTitlerController::setFactory(TitlerToolFactory* factory) {
     if (!factory)
         return;
-    IShowTitlerController* proxy = factory->createStub<IShowTitlerController>(PtcCatalogue::IShowTitlerController_ID);
+    IShowTitlerController* proxy =
+        factory->createStub<IShowTitlerController>(PtcCatalogue::IShowTitlerController_ID);
     if (!proxy)
         return;
     delete mProxy;
@@ -21,7 +26,9 @@ void ShowTitlerController::setFactory(TitlerToolFactory* factory) {
     mProxy->registerCallBack(this);
 }
 
-void ShowTitlerController::showTitler() { emit signalShowTitlerParameter(titler_paramter{1, std::wstring()}); }
+void ShowTitlerController::showTitler() {
+    emit signalShowTitlerParameter(titler_paramter{1, std::wstring()});
+}
 
 void ShowTitlerController::changeFolderStatus(SubCommonDefine::_tagFOLDER_TYPE status) {
     if (mProxy)

@@ -16,9 +16,13 @@ namespace {
 LazySingleton<SystemInfo> gSystemInfo;
 }
 
-SystemInfo* SystemInfo::getInstance() { return gSystemInfo.get([] { return new SystemInfo(); }); }
+SystemInfo* SystemInfo::getInstance() {
+    return gSystemInfo.get([] { return new SystemInfo(); });
+}
 
-SystemInfo::SystemInfo() { mInitialized = j4sys_init() >= 0; }
+SystemInfo::SystemInfo() {
+    mInitialized = j4sys_init() >= 0;
+}
 
 QString SystemInfo::getPrefixPath() {
     ssize_t length = j4sys_getenv_qv_prefix(nullptr, 0);
@@ -62,6 +66,10 @@ bool SystemInfo::createFolders(std::wstring path) {
     return fs::create_directories(p, ec) && !ec;
 }
 
-std::wstring SystemInfo::stringToWstring(const std::string& text) { return utf8::s2wsOrReplace(text); }
+std::wstring SystemInfo::stringToWstring(const std::string& text) {
+    return utf8::s2wsOrReplace(text);
+}
 
-std::string SystemInfo::wstringToStringType(const std::wstring& text) { return utf8::ws2sOrReplace(text); }
+std::string SystemInfo::wstringToStringType(const std::wstring& text) {
+    return utf8::ws2sOrReplace(text);
+}

@@ -129,9 +129,13 @@ void TitlerPowerController::getClientID(int clientID) {
     mRegistered = true;
 }
 
-void TitlerPowerController::powerOn() { emit signalPowerOn(); }
+void TitlerPowerController::powerOn() {
+    emit signalPowerOn();
+}
 
-void TitlerPowerController::powerOff() { emit signalPowerOff(); }
+void TitlerPowerController::powerOff() {
+    emit signalPowerOff();
+}
 
 // ---- project data ----------------------------------------------------------------------------
 
@@ -178,7 +182,9 @@ ITitlerAPPEventFilterController* ITitlerAPPEventFilterController::getInstance() 
     return TitlerAPPEventFilterController::getInstance();
 }
 
-void ITitlerAPPEventFilterController::clearInstance() { TitlerAPPEventFilterController::clearInstance(); }
+void ITitlerAPPEventFilterController::clearInstance() {
+    TitlerAPPEventFilterController::clearInstance();
+}
 
 TitlerAPPEventFilterController::~TitlerAPPEventFilterController() {
     if (mProxy && mClientID != -1) {
@@ -243,4 +249,6 @@ void TitlerAPPEventFilterController::postRestoreOriginalNotify(APPEventDefine::_
         emit signalRestoreOriginal();
 }
 
-void TitlerAPPEventFilterController::postRestoreFocusNotify() { emit signalRestoreFocus(); }
+void TitlerAPPEventFilterController::postRestoreFocusNotify() {
+    emit signalRestoreFocus();
+}

@@ -2,9 +2,9 @@
 
 #include <titler/Titler.h>
 
+#include "ptc_catalogue.h"
 #include "titler_client_stubs.h"
 #include "titler_server_stubs.h"
-#include "ptc_catalogue.h"
 
 #include <ptc/ModuleId.h>
 

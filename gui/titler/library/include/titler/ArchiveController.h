@@ -47,7 +47,8 @@ public:
     // deletes nothing; only a readable order without entries leaves every title unlisted.
     void deleteUnusefulArchives(QString folder);
     std::vector<std::string> getTargetFileList(std::vector<ArchiveOrder*> entries, std::string folder);
-    std::vector<std::string> getDeletedFileList(std::vector<std::string> files, std::vector<std::string> kept);
+    std::vector<std::string> getDeletedFileList(std::vector<std::string> files,
+                                                std::vector<std::string> kept);
 
     static std::string toPath(const QString& path);
     static QString fromPath(const std::string& path);

@@ -19,7 +19,9 @@ class TitlerToolFactory;
 Q_DECLARE_METATYPE(FileManagerDefine::_tagChangeFolderNameParam)
 Q_DECLARE_METATYPE(std::wstring)
 
-class EditTitlerController : public QObject, public IFileManagerControllerCallBack, public IFileManagerControllerNotify {
+class EditTitlerController : public QObject,
+                             public IFileManagerControllerCallBack,
+                             public IFileManagerControllerNotify {
     Q_OBJECT
 public:
     static EditTitlerController* getInstance();

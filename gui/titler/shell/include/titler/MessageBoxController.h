@@ -37,7 +37,9 @@ signals:
     void signalCloseMessage(MessageDefine::tagCloseParam param);
 };
 
-class ShowMessageController : public MessageBoxController, public IMessageCenterCallBack, public IMessageCenterNotify {
+class ShowMessageController : public MessageBoxController,
+                              public IMessageCenterCallBack,
+                              public IMessageCenterNotify {
     Q_OBJECT
 public:
     static ShowMessageController* getInstance();

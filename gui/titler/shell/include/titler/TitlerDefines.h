@@ -30,7 +30,12 @@ const char* defaultFamily(int inputLanguage, int scriptClass);
 } // namespace titlerfonts
 
 // Target of a main-panel request: 0 title layer 1, 1 title layer 2, 2 AUX source, 3 input.
-enum _CALL_TITLER_TYPE : int32_t { CALL_TITLER_TITLE1 = 0, CALL_TITLER_TITLE2 = 1, CALL_TITLER_AUX = 2, CALL_TITLER_INPUT = 3 };
+enum _CALL_TITLER_TYPE : int32_t {
+    CALL_TITLER_TITLE1 = 0,
+    CALL_TITLER_TITLE2 = 1,
+    CALL_TITLER_AUX = 2,
+    CALL_TITLER_INPUT = 3
+};
 
 struct _SHOW_TITLER_PARAMTER {
     _CALL_TITLER_TYPE type = CALL_TITLER_TITLE1;
@@ -62,5 +67,9 @@ Q_DECLARE_METATYPE(titler_paramter)
 // The controllers' singleton holders: one per class, created on first use under its own lock.
 #define TITLER_SINGLETON(Class)                                                                              \
     static LazySingleton<Class> g_##Class##Instance;                                                         \
-    Class* Class::getInstance() { return g_##Class##Instance.get([] { return new Class(); }); }              \
-    void Class::clearInstance() { g_##Class##Instance.reset(); }
+    Class* Class::getInstance() {                                                                            \
+        return g_##Class##Instance.get([] { return new Class(); });                                          \
+    }                                                                                                        \
+    void Class::clearInstance() {                                                                            \
+        g_##Class##Instance.reset();                                                                         \
+    }

@@ -26,7 +26,9 @@ Q_DECLARE_METATYPE(APPEventDefine::_tagAPPEvent)
 Q_DECLARE_METATYPE(SystemSetupDef::emInputLanguageType)
 Q_DECLARE_METATYPE(SystemSetupDef::emSystemLanguageType)
 
-class SystemSetupInfoController : public QObject, public ISystemSetupManagerNotify, public ISystemSetupManagerCallBack {
+class SystemSetupInfoController : public QObject,
+                                  public ISystemSetupManagerNotify,
+                                  public ISystemSetupManagerCallBack {
     Q_OBJECT
 public:
     static SystemSetupInfoController* getInstance();
@@ -150,7 +152,9 @@ private:
     int mClientID = -1;
 };
 
-class TitlerProjectDataController : public QObject, public IProjectDataManagerCallBack, public IProjectDataManagerNotify {
+class TitlerProjectDataController : public QObject,
+                                    public IProjectDataManagerCallBack,
+                                    public IProjectDataManagerNotify {
     Q_OBJECT
 public:
     static TitlerProjectDataController* getInstance();
