@@ -14,12 +14,20 @@
 #include <j4sys.h>
 #include <ptc/ModuleId.h>
 
+#include <IShowTitlerController.h>
+#include <ISystemSetupManager.h>
+
+#include <cmnfw/Clock.h>
+#include <cmnfw/ILogManager.h>
+
 #include <QImage>
 #include <QSignalSpy>
 
+#include <algorithm>
 #include <clocale>
 #include <fstream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 using titlertest::TitlerTest;
@@ -334,5 +342,59 @@ TEST_F(TitlerTest, FactoryMakesTheTitlersProxiesAndAdaptersOnly) {
         EXPECT_EQ(adapters.size(), 63u);
         EXPECT_EQ(adapters, expectedAdapters);
     }
+    PTC::setIdentityBase(1000);
+}
+
+// ---- the start-up wait for the peers ----------------------------------------------------------
+
+namespace {
+std::vector<std::string> gLogLines;
+std::mutex gLogLock;
+void keepLog(int, const char* line, void*) {
+    std::lock_guard<std::mutex> lock(gLogLock);
+    gLogLines.push_back(line);
+}
+size_t logged(const std::string& fragment) {
+    std::lock_guard<std::mutex> lock(gLogLock);
+    return std::count_if(gLogLines.begin(), gLogLines.end(),
+                         [&](const std::string& l) { return l.find(fragment) != std::string::npos; });
+}
+} // namespace
+
+TEST_F(TitlerTest, AbsentPeersAreReportedAndGivenUpAfterSixtySeconds) {
+    const long base = fixtures::freeIdentityBase();
+    ASSERT_GT(base, 0);
+    PTC::setIdentityBase(base);
+    INIT_LOGGING(L"titler_tests");
+    j4sys_set_log_hook(&keepLog, nullptr);
+    ManualClock clock;
+    Clock::install(&clock);
+    {
+        TitlerToolFactory factory;
+        ASSERT_TRUE(factory.initialize());
+        void* setup = nullptr;
+        void* showTitler = nullptr;
+        factory.createInstance(114, &setup);
+        factory.createInstance(92, &showTitler);
+        factory.watchAwaitedPeers();
+        const std::string backEnd = "waiting for port " + std::to_string(base);
+        const std::string subPanel = "waiting for port " + std::to_string(base + 2);
+        clock.advance(std::chrono::seconds(4));
+        EXPECT_EQ(factory.checkAwaitedPeers().size(), 2u);
+        EXPECT_EQ(logged(backEnd), 0u);
+        clock.advance(std::chrono::seconds(1));
+        EXPECT_EQ(factory.checkAwaitedPeers().size(), 2u);
+        EXPECT_EQ(logged(backEnd + " (5 s)"), 1u);
+        EXPECT_EQ(logged(subPanel + " (5 s)"), 1u);
+        clock.advance(std::chrono::seconds(55));
+        EXPECT_TRUE(factory.checkAwaitedPeers().empty());
+        EXPECT_EQ(logged("port " + std::to_string(base) + " absent after 60 s"), 1u);
+        EXPECT_EQ(logged("port " + std::to_string(base + 2) + " absent after 60 s"), 1u);
+        delete static_cast<ISystemSetupManager*>(setup);
+        delete static_cast<IShowTitlerController*>(showTitler);
+    }
+    Clock::install(nullptr);
+    j4sys_set_log_hook(nullptr, nullptr);
+    UNINIT_LOGGING();
     PTC::setIdentityBase(1000);
 }

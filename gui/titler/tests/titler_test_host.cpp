@@ -209,6 +209,7 @@ int main(int argc, char** argv) {
     power->setFactory(factory);
     project->setFactory(factory);
     lock->initialize(factory);
+    factory->watchAwaitedPeers();
 
     say(open ? "ready" : "failed");
     std::thread([&window] {

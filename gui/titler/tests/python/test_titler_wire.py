@@ -128,7 +128,7 @@ class Host:
         env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(base), QV_ROOT=self.root.name, J4SYS_NO_FALLBACK="1",
                    LC_ALL="C", LANG="C", QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=self.root.name)
         self.proc = subprocess.Popen([HOST], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.DEVNULL, text=True, env=env)
+                                     stderr=None if os.environ.get("TITLER_HOST_STDERR") else subprocess.DEVNULL, text=True, env=env)
         self.lines = []
         self.cond = threading.Condition()
         threading.Thread(target=self._read, daemon=True).start()

@@ -9,7 +9,13 @@
 
 #include <vxstubs/VXStubFactory.h>
 
+#include <cmnfw/Clock.h>
+
+#include <memory>
+#include <vector>
+
 class ITitler;
+class QTimer;
 
 class TitlerToolFactory : public vxstubs::VXStubFactory {
 public:
@@ -35,10 +41,21 @@ public:
 
     ITitler* serviceObject() const { return mService; }
 
+    // The start-up wait for the back-end and the sub panel, which never blocks: the ports whose
+    // connection is not made yet are looked at every second on the GUI thread, reported every 5 s and
+    // given up (logged) after 60 s; their stubs go on trying, so their features come when they accept.
+    void watchAwaitedPeers();
+    // One look (the timer's tick); the ports still awaited.
+    std::vector<long> checkAwaitedPeers();
+
 protected:
     PTC::CallbackProxy* makeCallbackProxy(long classId, long adapterId) override;
 
 private:
     ITitler* mService = nullptr;
     bool mServed = false;
+    std::vector<long> mAwaited;
+    Clock::time_point mAwaitSince{};
+    int mAwaitReported = 0;
+    std::unique_ptr<QTimer> mAwaitTimer;
 };
