@@ -341,6 +341,13 @@ TEST_F(TitlerTest, FactoryMakesTheTitlersProxiesAndAdaptersOnly) {
             80, 82, 83, 88, 89, 91, 93, 96, 98, 100, 101, 106, 111, 113, 115, 116, 120, 121, 123, 125, 126};
         EXPECT_EQ(adapters.size(), 63u);
         EXPECT_EQ(adapters, expectedAdapters);
+
+        // The back channel: 118 only, towards a process of the block other than 1006.
+        PTC::IProxyBase* toMainPanel = factory.createProxy(118, 5, base + 1);
+        EXPECT_EQ(toMainPanel, nullptr) << "nobody listens at the main panel's identity";
+        EXPECT_EQ(factory.createProxy(117, 5, base + 1), nullptr);
+        EXPECT_EQ(factory.createProxy(118, 5, base + 6), nullptr);
+        EXPECT_EQ(factory.createProxy(118, 5, 2000), nullptr);
     }
     PTC::setIdentityBase(1000);
 }

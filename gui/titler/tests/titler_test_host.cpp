@@ -2,7 +2,8 @@
 // factory at the titler's identity of the block the test chose (PTC_TEST_IDENTITY_BASE), the clients
 // registered in the main window's order (92, 114, 36, 65, 71, 76, 1), and a stand-in window that
 // journals what the controllers ask of the main window. Every journal entry is printed as
-// "J <entry>" when it happens; "ready" once start-up is done. Standard input takes test commands:
+// "J <entry>" when it happens, every log line as "LOG <line>"; "ready" once start-up is done. Standard input
+// takes test commands:
 //   journal                     prints the journal again, then "end"
 //   hide                        hides the stand-in window
 //   insert <name>               records a title made during the request
@@ -11,6 +12,7 @@
 //   appevent <type> <on>        posts a lock event;  restore <receiver>  a restore request
 //   workerstatus <n> <path>     n title-saved reports from a worker thread, path suffixed with the count
 //   deleteunused <folder>       removes the titles the folder's order no longer lists
+//   powerclose                  shuts the power client down (its wait journalled as "wait <s>")
 //   quit                        ends the host (the controllers unregister, the power client quickly)
 #include <titler/ArchiveController.h>
 #include <titler/EditContextController.h>
@@ -21,6 +23,7 @@
 #include <titler/TitlerToolFactory.h>
 
 #include <cmnfw/ILogManager.h>
+#include <j4sys.h>
 #include <ptc/ModuleId.h>
 
 #include <QApplication>
@@ -43,6 +46,12 @@ void journal(const std::string& entry) {
     std::lock_guard<std::mutex> lock(gLock);
     gJournal.push_back(entry);
     std::cout << "J " << entry << std::endl;
+}
+
+void say(const std::string& line);
+
+void logLine(int, const char* line, void*) {
+    say(std::string("LOG ") + line);
 }
 
 void say(const std::string& line) {
@@ -122,6 +131,11 @@ void command(QWidget* window, const std::string& line) {
     } else if (word == "deleteunused") {
         ArchiveController().deleteUnusefulArchives(QString::fromUtf8(rest.c_str()));
         say("deleted");
+    } else if (word == "powerclose") {
+        TitlerPowerController::setShutDownWait(
+            [](int seconds) { journal("wait " + std::to_string(seconds)); });
+        TitlerPowerController::clearInstance();
+        say("closed");
     } else if (word == "quit") {
         QApplication::quit();
     }
@@ -131,6 +145,7 @@ void command(QWidget* window, const std::string& line) {
 int main(int argc, char** argv) {
     signal(SIGPIPE, SIG_IGN);
     PTC::applyTestIdentityBase();
+    j4sys_set_log_hook(&logLine, nullptr);
     INIT_LOGGING(L"VX2Titler");
     QApplication app(argc, argv);
     app.setObjectName("Titler");

@@ -236,18 +236,53 @@ class TitlerWire(unittest.TestCase):
 
     def test_system_setup_asks_model_then_languages_and_signals_input_language_first(self):
         adapter, _ = self.registration(self.backend, "ISystemSetupManager")
+        before = len(self.backend.calls("ISystemSetupManager"))
         self.callback("ISystemSetupManagerCallBack", adapter, "getClientID", iClientID=5)
-        notify = self.backend.wait_call("ISystemSetupManager", "registerNotifyCallBack")[0]
-        self.assertEqual(notify[1:], [self.base + 3, 5])
-        self.assertEqual(self.backend.wait_call("ISystemSetupManager", "getInformation"), [[5]])
-        self.assertEqual(self.backend.wait_call("ISystemSetupManager", "getLanguageInfo"), [[5]])
-        names = [n for n, _ in self.backend.calls("ISystemSetupManager")]
-        self.assertLess(names.index("getInformation"), names.index("getLanguageInfo"))
+        self.backend.wait_frames(lambda fs: len(self.backend.calls("ISystemSetupManager")) >= before + 3,
+                                 "the system setup's registration and requests")
+        after = self.backend.calls("ISystemSetupManager")[before:]
+        self.assertEqual([n for n, _ in after], ["registerNotifyCallBack", "getInformation", "getLanguageInfo"])
+        self.assertEqual(after[0][1][1:], [self.base + 3, 5])
+        self.assertEqual([v for _, v in after[1:]], [[5], [5]])
         self.callback("ISystemSetupManagerCallBack", adapter, "getLanguageInfoCallBack", iClientID=5,
                       emSystemLanguage=1, emInputLanguage=7)
         self.wait_journal("systemlanguage 1")
         journal = self.host.journal()
         self.assertLess(journal.index("inputlanguage 7"), journal.index("systemlanguage 1"))
+
+    def test_sub_panel_opens_the_titler(self):
+        adapter, _ = self.registration(self.subpanel, "IShowTitlerController")
+        before = self.host.lines.count("J show 1 ")
+        self.callback("IShowTitlerControllerCallBack", adapter, "showTitler")
+        self.host.wait_line("J show 1 ", before + 1)
+
+    def test_project_loads_ask_for_the_languages_again(self):
+        adapter, _ = self.registration(self.backend, "IProjectDataManager")
+        self.callback("IProjectDataManagerCallBack", adapter, "getClientID", clientID=6)
+        notify = self.backend.wait_call("IProjectDataManager", "registerNotifyCallBack")[0]
+        self.assertEqual(notify[1:], [self.base + 3, 6])
+        count = lambda: sum(1 for n, _ in self.backend.calls("ISystemSetupManager") if n == "getLanguageInfo")
+        before = count()
+        # The load start asks nothing; each end asks once. The frames keep their order, so when the
+        # last request is seen every earlier one is too.
+        for state in (0, 1, 2, 1):
+            self.callback("IProjectDataManagerNotify", notify[0], "loadNotify", state=state)
+        self.backend.wait_frames(lambda fs: count() >= before + 3, "three language requests")
+        self.assertEqual(count(), before + 3)
+
+    def test_zz_power_client_leaves_then_waits_then_unregisters(self):
+        adapter, _ = self.registration(self.backend, "IPowerManager")
+        self.callback("IPowerManagerCallBack", adapter, "getClientID", clientID=11)
+        notify = self.backend.wait_call("IPowerManager", "registerNotify")[0]
+        self.callback("IPowerManagerNotify", notify[0], "powerOff")
+        self.wait_journal("poweroff")
+        self.host.do("powerclose", "closed")
+        self.assertIn("wait 5", self.host.journal())
+        self.assertEqual(self.backend.wait_call("IPowerManager", "closeClient"), [[11]])
+        self.backend.wait_call("IPowerManager", "unregisterNotify")
+        names = [n for n, _ in self.backend.calls("IPowerManager")]
+        self.assertEqual(names[-3:], ["closeClient", "unregisterCallBack", "unregisterNotify"])
+        self.assertTrue(any(" Titler closeClient" in l for l in self.host.lines))
 
     def test_message_request_record(self):
         self.host.do("post 109", "posted")
@@ -271,6 +306,12 @@ class TitlerWire(unittest.TestCase):
         self.callback("IAPPEventFilterNotify", notify_adapter, "postRestoreOriginalNotify", emRevicer=2)
         self.wait_journal("restore")
         self.assertEqual(self.host.journal().count("restore"), 1)
+        # A restore request of the titler's own: 0 only posts it, 4 also restores the titler at once.
+        self.host.do("restore 0", "sent")
+        self.host.do("restore 4", "sent")
+        self.assertEqual(self.backend.wait_call("IAPPEventFilter", "postRestoreOriginal", 2)[-2:],
+                         [[9, 0, 0, 3], [9, 0, 0, 3]])
+        self.assertEqual(self.host.journal().count("restore"), 2)
 
     def test_file_manager_notices_by_kind(self):
         adapter, _ = self.registration(self.backend, "IFileManagerController")
