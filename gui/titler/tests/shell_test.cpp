@@ -6,6 +6,7 @@
 #include <titler/EditContextController.h>
 #include <titler/SystemInfo.h>
 #include <titler/TitlerDefines.h>
+#include <titler/TitlerTabWidget.h>
 #include <titler/TitlerToolFactory.h>
 #include <titler/TitlerUtility.h>
 
@@ -22,6 +23,7 @@
 
 #include <QImage>
 #include <QSignalSpy>
+#include <QTabBar>
 
 #include <algorithm>
 #include <clocale>
@@ -156,6 +158,26 @@ TEST_F(TitlerTest, DialogStyleFrameLeavesNothingUndefined) {
     EXPECT_EQ(frame.pixel(685, 400) & 0xFFFFFF, colour[":/dialog_base/dialog_base_Middle_Center"] & 0xFFFFFF);
     EXPECT_EQ(frame.pixel(1370, 832) & 0xFFFFFF, colour[":/dialog_base/dialog_base_bottom_Right"] & 0xFFFFFF);
     EXPECT_EQ(qAlpha(frame.pixel(685, 832)), 255);
+}
+
+TEST_F(TitlerTest, TabWidgetPaintsItsPaneAndADarkBandBehindTheTabs) {
+    TitlerTabWidget tabs;
+    tabs.addTab(new QWidget, "User");
+    tabs.addTab(new QWidget, "Preset");
+    tabs.resize(1329, 700);
+    tabs.setPainLine(11, 60);
+    tabs.show();
+    QImage shot = tabs.grab().toImage();
+    const int band = tabs.tabBar()->height() - 3;
+    ASSERT_GT(band, 1);
+    if (qEnvironmentVariableIsSet("TITLER_SHOT"))
+        shot.save(qEnvironmentVariable("TITLER_SHOT"));
+    std::map<std::string, QRgb> colour = tableColours();
+    // Right of the tabs the band shows; below it the tab widget's own frame.
+    EXPECT_EQ(shot.pixel(1320, 0) & 0xFFFFFF, qRgb(51, 51, 51) & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(1320, band - 1) & 0xFFFFFF, qRgb(51, 51, 51) & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(11, 60) & 0xFFFFFF, colour[":/PanelBG/Pane_2_Upper_Left"] & 0xFFFFFF);
+    EXPECT_EQ(shot.pixel(500, 300) & 0xFFFFFF, colour[":/PanelBG/Pane_2_Middle_Center"] & 0xFFFFFF);
 }
 
 // ---- system information -----------------------------------------------------------------------
