@@ -4,6 +4,7 @@
 
 #include <titler/DrawBoundingRectangle.h>
 #include <titler/EditContextController.h>
+#include <titler/MessageBoxController.h>
 #include <titler/SystemInfo.h>
 #include <titler/TitlerDefines.h>
 #include <titler/TitlerTabWidget.h>
@@ -323,6 +324,35 @@ TEST_F(TitlerTest, EditContextRecordsNamesOnceAndEndsRequests) {
     EXPECT_EQ(p.files.size, 7);
     EXPECT_EQ(p.files.count, 2);
     EditContextController::clearInstance();
+}
+
+TEST_F(TitlerTest, MessageIdsAreRecordedOnlyWhileTheTitlerIsOnTop) {
+    ShowMessageController* messages = ShowMessageController::getInstance();
+    QWidget window;
+    messages->setMessageMainWindow(&window);
+    messages->setMessageMainWindow(nullptr);
+    QSignalSpy masks(messages, &ShowMessageController::signalsShowMessageMaskWidget);
+    messages->showMessageOpacityWidget();
+    EXPECT_EQ(masks.count(), 0) << "the window is hidden";
+    window.show();
+    messages->showMessageOpacityWidget();
+    ASSERT_EQ(masks.count(), 1) << "the window set first stays";
+    EXPECT_TRUE(masks.at(0).at(0).toBool());
+
+    MessageDefine::_tagMessageParam p;
+    p.messageID = 45;
+    messages->postMessageNotify(p);
+    EXPECT_EQ(messages->currentMessageID(), -1);
+    messages->getTopWindowNotify(MessageDefine::TOP_WINDOW_TITLER);
+    EXPECT_TRUE(messages->GetTitlerIsTop());
+    messages->postMessageNotify(p);
+    EXPECT_EQ(messages->currentMessageID(), 45);
+    messages->getTopWindowNotify(MessageDefine::TOP_WINDOW_MAIN_PANEL);
+    p.messageID = 46;
+    messages->postMessageNotify(p);
+    EXPECT_FALSE(messages->GetTitlerIsTop());
+    EXPECT_EQ(messages->currentMessageID(), 45);
+    ShowMessageController::clearInstance();
 }
 
 // ---- factory tables ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 //   insert <name>               records a title made during the request
 //   finish <folder>             ends the request as the window's closing does (result of a create)
 //   post <id> [text]            posts a message to the message centre
+//   closemessage <type>         asks the message centre to close the titler's last message
 //   appevent <type> <on>        posts a lock event;  restore <receiver>  a restore request
 //   workerstatus <n> <path>     n title-saved reports from a worker thread, path suffixed with the count
 //   deleteunused <folder>       removes the titles the folder's order no longer lists
@@ -104,6 +105,9 @@ void command(QWidget* window, const std::string& line) {
         else
             messages->postMessage(static_cast<MessageDef::Message_ID>(id), QString::fromUtf8(text.c_str()));
         say("posted");
+    } else if (word == "closemessage") {
+        MessageBoxController::getInstance()->closeMessage(std::stoi(rest));
+        say("closed message");
     } else if (word == "appevent") {
         std::istringstream r(rest);
         int type = 0, on = 0;

@@ -288,6 +288,26 @@ class TitlerWire(unittest.TestCase):
         self.host.do("post 109", "posted")
         call = self.backend.wait_call("IMessageCenter", "postMessage")[-1]
         self.assertEqual(call[1:], [2, -1, b"\0", b"\0", 109])
+        self.host.do("post 107 KDT Japanese Pro", "posted")
+        call = self.backend.wait_call("IMessageCenter", "postMessage", 2)[-1]
+        self.assertEqual(call[1:], [2, -1, b"\0", b"KDT Japanese Pro\0", 107])
+
+    def test_closing_a_message_names_the_last_one_announced_on_top(self):
+        adapter, _ = self.registration(self.backend, "IMessageCenter")
+        self.callback("IMessageCenterCallBack", adapter, "setClientID", clientID=12)
+        notify = self.backend.wait_call("IMessageCenter", "registerNotify")[0]
+        self.assertEqual(notify[1:], [self.base + 3, 12])
+        self.host.do("closemessage 1", "closed message")
+        self.assertEqual(self.backend.wait_call("IMessageCenter", "closeMessage")[-1], [12, 1, -1])
+        send = lambda name, **v: self.callback("IMessageCenterNotify", notify[0], name, **v)
+        send("getTopWindowNotify", topWindow=1)
+        send("postMessageNotify", messageID=45)
+        send("getTopWindowNotify", topWindow=2)
+        send("postMessageNotify", messageID=46)
+        send("closeMessageNotify", closeType=2, messageID=45)
+        self.wait_journal("closemessage 2 45")
+        self.host.do("closemessage 4", "closed message")
+        self.assertEqual(self.backend.wait_call("IMessageCenter", "closeMessage", 2)[-1], [12, 4, 45])
 
     def test_lock_events_out_and_in(self):
         adapter, _ = self.registration(self.backend, "IAPPEventFilter")
