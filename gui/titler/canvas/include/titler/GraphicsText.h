@@ -1,0 +1,121 @@
+// The editable text object of the title canvas: a title text record (TText) kept in step with a Qt
+// rich-text document at every change, one style run per character (per code point: a character
+// outside the basic plane is one run), run texts in UTF-8. The document only lays the characters out
+// (its glyphs are transparent); fonts come from the runs, sizes in title pixels scaled by the display
+// ratio. This part of the item covers the record, the formats, typing and deleting, the language
+// fonts and the character limit.
+#pragma once
+
+#include <titler/TitlerDefines.h>
+
+#include <titlemodel/TText.h>
+#include <titlemodel/TextStyle.h>
+
+#include <payload/SystemSetupDef.h>
+
+#include <QGraphicsTextItem>
+#include <QString>
+#include <QTextCharFormat>
+
+#include <memory>
+#include <string>
+
+class GraphicsText : public QGraphicsTextItem {
+    Q_OBJECT
+public:
+    enum { Type = UserType + 10 };
+    static const char* const ENTER;
+    static const QChar CHARENTER;
+    static constexpr double SCENEPERCENTAGE = 2.0 / 3.0;
+    static constexpr int MAX_CHARS = 300;
+
+    // The input language's row of the language font tables (2: English, the row of every other
+    // language but 7-10 is 4; see slotObjectDisplayInputLanguage).
+    static int mInputLanguage;
+    static bool IS_CN_MODULE;
+    // Remembered families per row and script class, changed when the operator picks a family.
+    static std::string LAST_KEEPED_FONT[10];
+
+    GraphicsText(bool isParentObject, QGraphicsItem* parent = nullptr, QGraphicsScene* scene = nullptr);
+    GraphicsText(TText* text, int, QGraphicsItem* parent = nullptr, QGraphicsScene* scene = nullptr);
+    ~GraphicsText() override;
+
+    int type() const override { return Type; }
+    bool isParentObject() const { return mIsParentObject; }
+
+    // Builds the document from the record. Runs of several characters (a title file written by hand)
+    // are split into one run per character first.
+    void initShowText();
+    TText* getItemTText() const { return mItemText.get(); }
+    // A copy of the record with the document's plain text (the caller owns it).
+    TText* getTextList() const;
+    TText* getLastAlpaTextStyleValue() const { return mLastStyle.get(); }
+    void setLastAlpaTextStyleValue(TText& text);
+    static void setInputLanguage(int row) { mInputLanguage = row; }
+    void setFontFamilyEnsureMode(int mode);
+    void setRadio(double ratio, bool big);
+    double radio() const { return mRatio; }
+
+    // Arms the style the next typed character takes (arm 1), while the caret stays where it is.
+    void saveStyleForNextInsert(TText* text, int arm, int propertyId);
+
+    void changeTTextToFormat(TextStyle* run, QTextCharFormat& format);
+    bool FontFamilyIsDefaultFamily(QFont& font);
+    // 0 for the alphabet (the Latin ranges and the won sign), 1 for every other character.
+    static int getSoftkeyboardMode(uint codePoint);
+    static int getSoftkeyboardMode(QChar c) { return getSoftkeyboardMode(uint(c.unicode())); }
+    static std::string getDefaultFontAccordingToLanguage(uint codePoint, bool remembered);
+    static void replaceLastFontWithCurrentCharFont(uint codePoint, const std::string& family);
+
+    // Characters of the document without line breaks, counted by code point.
+    static int countChars(const QString& text);
+
+signals:
+    void signalObjectHasLostFocus(GraphicsText* item);
+    void signalObjectSelectedHasChanged(QGraphicsItem* item);
+    void signalNotifyPropertyAreaObjectSelectionStyleChange(TText* style);
+    void signalObjectPositionChanged(int id, QPointF oldPosition, QPointF newPosition);
+    void signalNotifySceneCurrentMousePressedObjectId(int id);
+    void signalObjectContentsEdited(TText* before, TText* after, TText* lastBefore, TText* lastAfter);
+    void signalNotifySceneCurrentObjectInEditMode(GraphicsText* item);
+    void signalNotifyIfExistSelectedObject(bool selected);
+    void signalNotifyTextPropertyAreaObjectSelectionMode(bool hasSelectionMode, bool canEnableMoveButton);
+    void signalSaveArchive(GraphicsText* item);
+    void signalDeleteItem();
+    void signalShowMessageWhenUsingDefaultFont(QString family);
+    void signalGetSceneInputLanguage(GraphicsText* item);
+    void signalSoftWareClosedWhenEditObject();
+
+public slots:
+    void slotObjectDocumentChange(int position, int charsRemoved, int charsAdded);
+    void slotObjectDisplayInputLanguage(SystemSetupDef::emInputLanguageType language);
+
+private:
+    void initDataForGraphicsText();
+    void charsAddedChange(int runIndex, const QString& added);
+    void charsRemovedChange(int runIndex, int count);
+    // Deletes what the document holds beyond the limit before the given position; the position after.
+    int cutOffCharsBeyondMaxNum(int endPosition);
+    void getPreviousStyleWhenNoStyleChange(int runIndex, int lineStartRun, bool lineOnlyNew, TextStyle* run,
+                                           uint c);
+    bool changeAddedTextStyleWhenStyleChange(TextStyle* run, uint c);
+    static void copyTTextToTextStyle(TextStyle* run, TText* from, TText* into, TText* last, bool empty);
+    void setItemFontFromRun(const TextStyle* run);
+    static std::vector<uint> codePoints(const QString& text);
+
+    bool mIsParentObject = false;
+    std::unique_ptr<TText> mItemText;
+    std::unique_ptr<TText> mLastStyle;
+    std::unique_ptr<TText> mPendingStyle;
+    int mPendingFlag = 0;
+    int mPendingPropertyId = 0;
+    int mPendingCaret = -2;
+    int mUpdating = 0;
+    int mTextAlign = -1;
+    double mRatio = SCENEPERCENTAGE;
+    bool mBig = false;
+    int mEnsureMode = 2;
+    bool mEnsurePending = false;
+    // The document's plain text after the last tracked change: a change is read against it.
+    QString mShadowText;
+};

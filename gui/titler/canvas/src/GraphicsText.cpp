@@ -1,0 +1,401 @@
+#include <titler/GraphicsText.h>
+
+#include <QDebug>
+#include <QFontInfo>
+#include <QGraphicsScene>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+const char* const GraphicsText::ENTER = "\n";
+const QChar GraphicsText::CHARENTER = QChar('\n');
+int GraphicsText::mInputLanguage = 2;
+bool GraphicsText::IS_CN_MODULE = false;
+std::string GraphicsText::LAST_KEEPED_FONT[10] = {
+    LANGUAGE_DEFAULT_FONT[0], LANGUAGE_DEFAULT_FONT[1], LANGUAGE_DEFAULT_FONT[2], LANGUAGE_DEFAULT_FONT[3],
+    LANGUAGE_DEFAULT_FONT[4], LANGUAGE_DEFAULT_FONT[5], LANGUAGE_DEFAULT_FONT[6], LANGUAGE_DEFAULT_FONT[7],
+    LANGUAGE_DEFAULT_FONT[8], LANGUAGE_DEFAULT_FONT[9]};
+
+namespace {
+std::string utf8Of(uint c) {
+    const char32_t one[1] = {static_cast<char32_t>(c)};
+    return QString::fromUcs4(one, 1).toUtf8().toStdString();
+}
+
+// UTF-16 units of the first count code points of text.
+int unitsOf(const QString& text, int count) {
+    int units = 0;
+    for (int k = 0; k < count && units < text.size(); ++k)
+        units += (text.at(units).isHighSurrogate() && units + 1 < text.size()) ? 2 : 1;
+    return units;
+}
+} // namespace
+
+GraphicsText::GraphicsText(bool isParentObject, QGraphicsItem* parent, QGraphicsScene* scene)
+    : QGraphicsTextItem(parent), mIsParentObject(isParentObject) {
+    initDataForGraphicsText();
+    mItemText.reset(new TText());
+    if (scene && !parent)
+        scene->addItem(this);
+}
+
+GraphicsText::GraphicsText(TText* text, int, QGraphicsItem* parent, QGraphicsScene* scene)
+    : QGraphicsTextItem(parent) {
+    initDataForGraphicsText();
+    mItemText.reset(text ? new TText(*text) : new TText());
+    setAcceptDrops(false);
+    if (scene && !parent)
+        scene->addItem(this);
+}
+
+GraphicsText::~GraphicsText() = default;
+
+void GraphicsText::initDataForGraphicsText() {
+    setFlag(ItemIsMovable, true);
+    setFlag(ItemIsSelectable, true);
+    setAcceptTouchEvents(true);
+    mLastStyle.reset(new TText());
+    mPendingStyle.reset(new TText());
+    document()->setDocumentMargin(27);
+    connect(document(), &QTextDocument::contentsChange, this, &GraphicsText::slotObjectDocumentChange);
+}
+
+void GraphicsText::setRadio(double ratio, bool big) {
+    mRatio = ratio;
+    mBig = big;
+    document()->setDocumentMargin(big ? 40.5 : 27);
+}
+
+void GraphicsText::setFontFamilyEnsureMode(int mode) {
+    mEnsureMode = mode;
+    mEnsurePending = true;
+}
+
+std::vector<uint> GraphicsText::codePoints(const QString& text) {
+    std::vector<uint> out;
+    for (uint c : text.toUcs4())
+        out.push_back(c);
+    return out;
+}
+
+int GraphicsText::countChars(const QString& text) {
+    int n = 0;
+    for (uint c : text.toUcs4())
+        if (c != '\n')
+            ++n;
+    return n;
+}
+
+int GraphicsText::getSoftkeyboardMode(uint c) {
+    static const struct {
+        uint first, last;
+    } alphabet[] = {{0x20, 0x7E},     {0x7F, 0xFF},     {0x100, 0x17F},   {0x180, 0x24F},
+                    {0x1E00, 0x1EFF}, {0x2C60, 0x2C7F}, {0xA720, 0xA7FF}, {0xFFE6, 0xFFE6}};
+    for (const auto& r : alphabet)
+        if (c >= r.first && c <= r.last)
+            return 0;
+    return 1;
+}
+
+std::string GraphicsText::getDefaultFontAccordingToLanguage(uint c, bool remembered) {
+    const int index = 2 * mInputLanguage + getSoftkeyboardMode(c);
+    if (index < 0 || index > 9)
+        return LANGUAGE_DEFAULT_FONT[9];
+    return remembered ? LAST_KEEPED_FONT[index] : std::string(LANGUAGE_DEFAULT_FONT[index]);
+}
+
+void GraphicsText::replaceLastFontWithCurrentCharFont(uint c, const std::string& family) {
+    const int cls = getSoftkeyboardMode(c);
+    for (int row = 0; row < 5; ++row)
+        LAST_KEEPED_FONT[2 * row + cls] = family;
+}
+
+void GraphicsText::slotObjectDisplayInputLanguage(SystemSetupDef::emInputLanguageType language) {
+    mInputLanguage = titlerfonts::rowOfInputLanguage(language);
+    qDebug() << "mInputLanguage_-__________________" << mInputLanguage;
+}
+
+bool GraphicsText::FontFamilyIsDefaultFamily(QFont& font) {
+    const QString wanted = font.family();
+    if (!wanted.isEmpty() && QFontInfo(font).family() == wanted)
+        return false;
+    font.setFamily(IS_CN_MODULE ? LANGUAGE_DEFAULT_FONT[0] : LANGUAGE_DEFAULT_FONT[2 * mInputLanguage + 1]);
+    emit signalShowMessageWhenUsingDefaultFont(wanted);
+    return true;
+}
+
+void GraphicsText::changeTTextToFormat(TextStyle* run, QTextCharFormat& format) {
+    QFont font(QString::fromStdString(run->getFontFamily()));
+    if (FontFamilyIsDefaultFamily(font))
+        run->setFontFamily(font.family().toStdString());
+    font.setPixelSize(qMax(1, qRound(run->getFontSize() * mRatio)));
+    font.setWeight(run->isFontBold() ? 75 : 50);
+    font.setItalic(run->isTextItalic() != 0);
+    font.setLetterSpacing(QFont::PercentageSpacing, run->getTextKerning());
+    format.setFont(font);
+    // The document only lays the characters out; the item paints every run itself.
+    QColor colour;
+    colour.setNamedColor(QString::fromStdString(run->getFontColor()));
+    colour.setAlpha(0);
+    format.setForeground(colour);
+    if (!run->isTextEdge())
+        format.setTextOutline(Qt::NoPen);
+}
+
+void GraphicsText::setItemFontFromRun(const TextStyle* run) {
+    if (!run)
+        return;
+    QFont f(QString::fromStdString(run->getFontFamily()));
+    f.setPixelSize(qMax(1, qRound(run->getFontSize() * mRatio)));
+    setFont(f);
+}
+
+void GraphicsText::setLastAlpaTextStyleValue(TText& text) {
+    *mLastStyle = text;
+    std::vector<TextStyle*> runs = mLastStyle->getTextItems();
+    if (!runs.empty())
+        setItemFontFromRun(runs.front());
+}
+
+void GraphicsText::initShowText() {
+    mUpdating = 1;
+    mTextAlign = mItemText->getTextAlign();
+    // One run per character: a run of several characters is split, each part keeping its style.
+    std::vector<TextStyle*> runs;
+    for (TextStyle* run : mItemText->getTextItems()) {
+        std::vector<uint> cps = codePoints(QString::fromStdString(run->getText()));
+        if (cps.size() <= 1) {
+            runs.push_back(run);
+            continue;
+        }
+        for (uint c : cps) {
+            auto* one = new TextStyle(*run);
+            one->setText(utf8Of(c));
+            runs.push_back(one);
+        }
+        delete run;
+    }
+    mItemText->setTextItems(runs);
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    for (TextStyle* run : runs) {
+        setTextWidth(-1);
+        QTextCharFormat format;
+        changeTTextToFormat(run, format);
+        cursor.insertText(QString::fromStdString(run->getText()), format);
+    }
+    mShadowText = document()->toPlainText();
+    mUpdating = 0;
+}
+
+TText* GraphicsText::getTextList() const {
+    auto* copy = new TText(*mItemText);
+    copy->setText(document()->toPlainText().toUtf8().toStdString());
+    return copy;
+}
+
+void GraphicsText::saveStyleForNextInsert(TText* text, int arm, int propertyId) {
+    if (arm != 1 || !text)
+        return;
+    mPendingFlag = 1;
+    mPendingPropertyId = propertyId;
+    mPendingCaret = textCursor().position();
+    *mPendingStyle = *text;
+    std::vector<TextStyle*> runs = mPendingStyle->getTextItems();
+    if (!runs.empty())
+        setItemFontFromRun(runs.front());
+}
+
+int GraphicsText::cutOffCharsBeyondMaxNum(int endPosition) {
+    const QString text = document()->toPlainText();
+    int excess = countChars(text) - MAX_CHARS;
+    if (excess <= 0)
+        return endPosition;
+    // Whole characters before the end of the change: a surrogate pair goes or stays as one.
+    int start = endPosition;
+    while (excess > 0 && start > 0) {
+        const bool pair =
+            start >= 2 && text.at(start - 1).isLowSurrogate() && text.at(start - 2).isHighSurrogate();
+        const int step = pair ? 2 : 1;
+        if (text.at(start - 1) != '\n')
+            --excess;
+        start -= step;
+    }
+    mUpdating = 1;
+    setTextWidth(-1);
+    QTextCursor cursor(document());
+    cursor.setPosition(start);
+    cursor.setPosition(endPosition, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    QTextCursor caret = textCursor();
+    caret.setPosition(start);
+    setTextCursor(caret);
+    mUpdating = 0;
+    return start;
+}
+
+void GraphicsText::slotObjectDocumentChange(int position, int charsRemoved, int charsAdded) {
+    if (mIsParentObject || mUpdating || (charsRemoved == 0 && charsAdded == 0))
+        return;
+    const QString old = mShadowText;
+    QString now = document()->toPlainText();
+    // Read the change against the text before it, from the position the document names: Qt's counts
+    // include the block separator of a first insertion and format-only changes.
+    int p = qBound(0, position, qMin(old.size(), now.size()));
+    int tail = 0;
+    while (tail < old.size() - p && tail < now.size() - p &&
+           old.at(old.size() - 1 - tail) == now.at(now.size() - 1 - tail))
+        ++tail;
+    int removedUnits = old.size() - p - tail;
+    int addedUnits = now.size() - p - tail;
+    if (addedUnits > 0) {
+        const int end = cutOffCharsBeyondMaxNum(p + addedUnits);
+        addedUnits = end - p;
+        now = document()->toPlainText();
+    }
+    mShadowText = now;
+    const int runIndex = static_cast<int>(codePoints(old.left(p)).size());
+    const int removed = static_cast<int>(codePoints(old.mid(p, removedUnits)).size());
+    const QString added = addedUnits > 0 ? now.mid(p, addedUnits) : QString();
+    if (removed > 0 && !added.isEmpty()) {
+        TText before(*mItemText), lastBefore(*mLastStyle);
+        charsRemovedChange(runIndex, removed);
+        charsAddedChange(runIndex, added);
+        // Receivers copy what they keep.
+        emit signalObjectContentsEdited(&before, mItemText.get(), &lastBefore, mLastStyle.get());
+        emit signalNotifyTextPropertyAreaObjectSelectionMode(false, false);
+    } else if (removed > 0) {
+        charsRemovedChange(runIndex, removed);
+    } else if (!added.isEmpty()) {
+        charsAddedChange(runIndex, added);
+    }
+}
+
+void GraphicsText::charsRemovedChange(int runIndex, int count) {
+    std::vector<TextStyle*> runs = mItemText->getTextItems();
+    for (int k = 0; k < count && runIndex < static_cast<int>(runs.size()); ++k) {
+        TextStyle* run = runs[runIndex];
+        if (runIndex == static_cast<int>(runs.size()) - 1) {
+            // The style the empty item's next character takes.
+            TText last;
+            last.setXValue(static_cast<float>(x()));
+            last.setYValue(static_cast<float>(y()));
+            last.setZValue(static_cast<float>(zValue()));
+            last.setText("");
+            last.setTextObjectID(0);
+            last.setShadowStyle(mItemText->getShadowStyle());
+            last.setTextShadow(*mItemText->getTextShadow());
+            last.setTextAlign(mItemText->getTextAlign());
+            auto* copy = new TextStyle(*run);
+            copy->setText("");
+            last.setTextItems({copy});
+            *mLastStyle = last;
+            emit signalNotifyTextPropertyAreaObjectSelectionMode(false, false);
+        }
+        setItemFontFromRun(run);
+        delete run;
+        runs.erase(runs.begin() + runIndex);
+    }
+    mItemText->setTextItems(runs);
+}
+
+void GraphicsText::copyTTextToTextStyle(TextStyle* run, TText* from, TText* into, TText* last, bool empty) {
+    into->setShadowStyle(from->getShadowStyle());
+    into->setTextShadow(*from->getTextShadow());
+    into->setTextAlign(from->getTextAlign());
+    if (empty) {
+        last->setShadowStyle(from->getShadowStyle());
+        last->setTextShadow(*from->getTextShadow());
+        last->setTextAlign(from->getTextAlign());
+    }
+    std::vector<TextStyle*> runs = from->getTextItems();
+    if (!runs.empty())
+        *run = *runs.front();
+}
+
+void GraphicsText::getPreviousStyleWhenNoStyleChange(int runIndex, int lineStartRun, bool lineOnlyNew,
+                                                     TextStyle* run, uint c) {
+    std::vector<TextStyle*> runs = mItemText->getTextItems();
+    if (runs.empty())
+        return;
+    int source = runIndex - 1;
+    // At a line start the character that follows gives its style, unless the line holds only new text.
+    if (runIndex == lineStartRun && !lineOnlyNew)
+        source = runIndex;
+    if (source == -1)
+        source = 0;
+    if (source < 0 || source >= static_cast<int>(runs.size()))
+        return;
+    const TextStyle* from = runs[source];
+    run->setFontBold(from->isFontBold());
+    run->setFontColor(from->getFontColor());
+    run->setFontFamily(from->getFontFamily());
+    run->setFontSize(from->getFontSize());
+    run->setIsTextEdge(from->isTextEdge());
+    run->setTextEdge(from->getTextEdge());
+    run->setIsTextItalic(from->isTextItalic());
+    run->setTextKerning(from->getTextKerning());
+    const std::vector<uint> first = codePoints(QString::fromStdString(from->getText()));
+    if (!first.empty() && first.front() != '\n' && c != '\n' &&
+        getSoftkeyboardMode(first.front()) != getSoftkeyboardMode(c))
+        run->setFontFamily(getDefaultFontAccordingToLanguage(c, true));
+}
+
+bool GraphicsText::changeAddedTextStyleWhenStyleChange(TextStyle* run, uint c) {
+    const bool empty = mItemText->getTextItems().empty();
+    if (mPendingFlag) {
+        copyTTextToTextStyle(run, mPendingStyle.get(), mItemText.get(), mLastStyle.get(), empty);
+        if (mPendingPropertyId == 0)
+            replaceLastFontWithCurrentCharFont(c, run->getFontFamily());
+        mPendingFlag = 0;
+        return true;
+    }
+    if (empty) {
+        copyTTextToTextStyle(run, mLastStyle.get(), mItemText.get(), mLastStyle.get(), true);
+        if (mEnsurePending && mEnsureMode == 1) {
+            run->setFontFamily(getDefaultFontAccordingToLanguage(c, true));
+            mEnsurePending = false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void GraphicsText::charsAddedChange(int runIndex, const QString& added) {
+    const std::vector<uint> newCps = codePoints(added);
+    const std::vector<uint> all = codePoints(mShadowText);
+    const int n = static_cast<int>(newCps.size());
+    for (int k = 0; k < n; ++k) {
+        const int i = runIndex + k;
+        const uint c = newCps[k];
+        // The line of the new character in the new text: its start and how many characters it holds.
+        int lineStart = i;
+        while (lineStart > 0 && all[lineStart - 1] != '\n')
+            --lineStart;
+        int lineEnd = i;
+        while (lineEnd < static_cast<int>(all.size()) && all[lineEnd] != '\n')
+            ++lineEnd;
+        const bool onlyNew = lineStart >= runIndex && lineEnd <= runIndex + n;
+        auto* run = new TextStyle();
+        getPreviousStyleWhenNoStyleChange(i, lineStart, onlyNew, run, c);
+        changeAddedTextStyleWhenStyleChange(run, c);
+        run->setText(utf8Of(c));
+        QTextCharFormat format;
+        changeTTextToFormat(run, format);
+        mUpdating = 1;
+        QTextCursor cursor(document());
+        const int from = unitsOf(mShadowText, i);
+        cursor.setPosition(from);
+        cursor.setPosition(from + (c > 0xFFFF ? 2 : 1), QTextCursor::KeepAnchor);
+        cursor.mergeCharFormat(format);
+        mUpdating = 0;
+        run->setAlphaDefaultFontOfInputLanguage(getDefaultFontAccordingToLanguage(c, false));
+        std::vector<TextStyle*> runs = mItemText->getTextItems();
+        runs.insert(runs.begin() + qMin(i, static_cast<int>(runs.size())), run);
+        mItemText->setTextItems(runs);
+    }
+    mPendingFlag = 0;
+    std::vector<TextStyle*> runs = mItemText->getTextItems();
+    if (!runs.empty())
+        setItemFontFromRun(runs.front());
+}
