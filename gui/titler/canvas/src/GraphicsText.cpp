@@ -1,11 +1,17 @@
 #include <titler/GraphicsText.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QDebug>
 #include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
 const char* const GraphicsText::ENTER = "\n";
 const QChar GraphicsText::CHARENTER = QChar('\n');
@@ -44,6 +50,7 @@ GraphicsText::GraphicsText(TText* text, int, QGraphicsItem* parent, QGraphicsSce
     initDataForGraphicsText();
     mItemText.reset(text ? new TText(*text) : new TText());
     setAcceptDrops(false);
+    setItemShadowInfo(mItemText.get());
     if (scene && !parent)
         scene->addItem(this);
 }
@@ -185,6 +192,9 @@ void GraphicsText::initShowText() {
         cursor.insertText(QString::fromStdString(run->getText()), format);
     }
     mShadowText = document()->toPlainText();
+    TText* chosen = runs.empty() ? mLastStyle.get() : mItemText.get();
+    setItemShadowInfo(chosen);
+    setObjectDropShadowEffect(chosen);
     mUpdating = 0;
 }
 
@@ -297,6 +307,9 @@ void GraphicsText::charsRemovedChange(int runIndex, int count) {
         runs.erase(runs.begin() + runIndex);
     }
     mItemText->setTextItems(runs);
+    TText* chosen = runs.empty() ? mLastStyle.get() : mItemText.get();
+    setItemShadowInfo(chosen);
+    setObjectDropShadowEffect(chosen);
 }
 
 void GraphicsText::copyTTextToTextStyle(TextStyle* run, TText* from, TText* into, TText* last, bool empty) {
@@ -398,4 +411,289 @@ void GraphicsText::charsAddedChange(int runIndex, const QString& added) {
     std::vector<TextStyle*> runs = mItemText->getTextItems();
     if (!runs.empty())
         setItemFontFromRun(runs.front());
+    setItemShadowInfo(mItemText.get());
+    setObjectDropShadowEffect(mItemText.get());
+}
+
+// ---- painting, shadow and limits ------------------------------------------------------------------
+
+const QRectF GraphicsText::SCENE_RECT(0, 0, 1280, 720);
+const QRectF GraphicsText::BIG_SCENE_RECT(0, 0, 1920, 1080);
+const QColor GraphicsText::DROP_SHADOW_COLOR(0, 0, 0, 190);
+const QColor GraphicsText::CARET_COLOR(0, 232, 0);
+
+void GraphicsText::setFocusFlag(int flag) {
+    mFocusFlag = flag;
+    update();
+}
+
+QFont GraphicsText::fontOfRun(const TextStyle* run) const {
+    QFont font(QString::fromStdString(run->getFontFamily()));
+    font.setPixelSize(qMax(1, qRound(run->getFontSize() * mRatio)));
+    font.setWeight(run->isFontBold() ? 75 : 50);
+    font.setItalic(run->isTextItalic() != 0);
+    font.setLetterSpacing(QFont::PercentageSpacing, run->getTextKerning());
+    return font;
+}
+
+bool GraphicsText::getCaretPoint(int position, double& x, double& top, double& height) const {
+    QTextBlock block = document()->findBlock(position);
+    if (!block.isValid() || !block.layout())
+        return false;
+    QTextLayout* layout = block.layout();
+    const int inBlock = position - block.position();
+    QTextLine line = layout->lineForTextPosition(inBlock);
+    if (!line.isValid()) {
+        if (layout->lineCount() == 0)
+            return false;
+        line = layout->lineAt(layout->lineCount() - 1);
+    }
+    const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
+    x = origin.x() + line.cursorToX(inBlock);
+    top = origin.y() + line.y();
+    height = line.height();
+    return true;
+}
+
+QRectF GraphicsText::boundingRect() const {
+    QRectF r = QGraphicsTextItem::boundingRect();
+    if (!mClipped)
+        return r;
+    const QRectF canvas = mBig ? BIG_SCENE_RECT : SCENE_RECT;
+    const QPointF at = scenePos();
+    // In item coordinates: the part of the item within the canvas widened by LIMITEDNUM on each side.
+    if (at.x() < canvas.left() - LIMITEDNUM)
+        r.setLeft(canvas.left() - LIMITEDNUM - at.x());
+    if (at.x() + r.right() > canvas.width() + LIMITEDNUM) {
+        if (at.x() > 0)
+            r.setRight(canvas.width() + LIMITEDNUM - at.x());
+        else
+            r.setLeft(-LIMITEDNUM - at.x());
+    }
+    if (at.y() < canvas.top() - LIMITEDNUM)
+        r.setTop(canvas.top() - LIMITEDNUM - at.y());
+    if (at.y() + r.bottom() > canvas.height() + LIMITEDNUM) {
+        if (at.y() > 0)
+            r.setBottom(canvas.height() + LIMITEDNUM - at.y());
+        else
+            r.setTop(-LIMITEDNUM - at.y());
+    }
+    return r;
+}
+
+void GraphicsText::drawItemBoundingRect(QPainter* painter) {
+    mBoundingLineStatus = mFocusFlag;
+    if (mFocusFlag == -1)
+        return;
+    const QList<QGraphicsItem*> children = childItems();
+    if (children.isEmpty())
+        return;
+    auto* child = dynamic_cast<GraphicsText*>(children.first());
+    if (!child)
+        return;
+    const QRectF r = child->QGraphicsTextItem::boundingRect();
+    painter->save();
+    if (mFocusFlag == 1) {
+        painter->setPen(QPen(QColor("#0099FF"), 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->setBrush(QColor(0, 128, 255, 77));
+        painter->drawRoundedRect(r, 1, 0, Qt::AbsoluteSize);
+    } else {
+        painter->setPen(QPen(QColor("#3366FF"), 4, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->setBrush(QColor(0, 0, 0, 77));
+        painter->drawRoundedRect(r, 1, 0, Qt::AbsoluteSize);
+        painter->setBrush(Qt::NoBrush);
+        painter->setPen(QPen(QColor("black"), 4, Qt::DotLine, Qt::SquareCap, Qt::MiterJoin));
+        painter->drawRoundedRect(r, 1, 0, Qt::AbsoluteSize);
+    }
+    painter->restore();
+}
+
+void GraphicsText::drawItemTextOutLine(QPainter* painter) {
+    const std::vector<TextStyle*> runs = mItemText->getTextItems();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TextStyle* run = runs[i];
+        if (run->getText() == ENTER || !run->isTextEdge())
+            continue;
+        double x, top, h;
+        if (!getCaretPoint(unitsOf(mShadowText, static_cast<int>(i)), x, top, h))
+            continue;
+        QPainterPath path;
+        path.addText(QPointF(x - 1, top + 0.85 * h), fontOfRun(run), QString::fromStdString(run->getText()));
+        const TEdge edge = run->getTextEdge();
+        painter->setPen(QPen(QColor(QString::fromStdString(edge.getEdgeColor())),
+                             edgePenWidth(edge.getEdgeWidth()), Qt::SolidLine, Qt::RoundCap,
+                             Qt::SvgMiterJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(path.simplified());
+    }
+    painter->restore();
+}
+
+void GraphicsText::drawItemText(QPainter* painter) {
+    drawItemTextOutLine(painter);
+    const std::vector<TextStyle*> runs = mItemText->getTextItems();
+    painter->save();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const TextStyle* run = runs[i];
+        if (run->getText() == ENTER)
+            continue;
+        double x, top, h;
+        if (!getCaretPoint(unitsOf(mShadowText, static_cast<int>(i)), x, top, h))
+            continue;
+        painter->setFont(fontOfRun(run));
+        painter->setPen(QColor(QString::fromStdString(run->getFontColor())));
+        painter->drawText(QPointF(x - 1, top + 0.85 * h), QString::fromStdString(run->getText()));
+    }
+    painter->restore();
+}
+
+void GraphicsText::paintCursor(QPainter* painter) {
+    const int position = textCursor().position();
+    const std::vector<TextStyle*> runs = mItemText->getTextItems();
+    const int runIndex = static_cast<int>(codePoints(mShadowText.left(position)).size());
+    if (position < 0 || runIndex > static_cast<int>(runs.size()))
+        return;
+    QFont font = this->font();
+    if (!runs.empty())
+        font = fontOfRun(runs[qMax(0, runIndex - 1)]);
+    double x, top, h;
+    if (!getCaretPoint(position, x, top, h))
+        return;
+    const double fh = QFontMetricsF(font).height();
+    painter->save();
+    painter->setPen(QPen(CARET_COLOR, 2));
+    painter->drawLine(QPointF(x, qMax(top, top + 0.85 * h - fh - 3)), QPointF(x, top + h + 3));
+    painter->restore();
+}
+
+void GraphicsText::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
+    QStyleOptionGraphicsItem plain(*option);
+    plain.state = QStyle::State_None;
+    drawItemBoundingRect(painter);
+    const bool clipped = mClipped;
+    mClipped = true;
+    if (mIsParentObject) {
+        QGraphicsTextItem::paint(painter, &plain, widget);
+        mClipped = clipped;
+        return;
+    }
+    const Qt::TextInteractionFlags flags = textInteractionFlags();
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    QGraphicsTextItem::paint(painter, &plain, widget);
+    setTextInteractionFlags(flags);
+    mClipped = clipped;
+    drawItemText(painter);
+    if (mFocusFlag == 0 || (getParentItem() && getParentItem()->getFocusFlag() == 0))
+        paintCursor(painter);
+}
+
+int GraphicsText::getRadioValueofStandardSize(int size) {
+    return size / STANDARD_FONT_SIZE + (size % STANDARD_FONT_SIZE >= 18 ? 1 : 0);
+}
+
+int GraphicsText::getMinmumSize(TText* text) {
+    const std::vector<TextStyle*> runs = text ? text->getTextItems() : std::vector<TextStyle*>();
+    if (runs.empty())
+        return 20;
+    int smallest = runs.front()->getFontSize();
+    for (TextStyle* run : runs)
+        smallest = qMin(smallest, run->getFontSize());
+    return smallest;
+}
+
+void GraphicsText::setItemShadowInfo(TText* text) {
+    if (!text || text->getTextItems().empty())
+        return;
+    const int r = getRadioValueofStandardSize(getMinmumSize(text));
+    TShadow* shadow = text->getTextShadow();
+    auto sign = [](int v) { return v > 0 ? 1 : (v < 0 ? -1 : 0); };
+    shadow->setShadowDirectionX(STANDARD_OFFSET * r * sign(shadow->getShadowDirectionX()));
+    shadow->setShadowDirectionY(STANDARD_OFFSET * r * sign(shadow->getShadowDirectionY()));
+    shadow->setShadowBlurRadius(qMax(MINIMUM_BLUR_RADIUS, STANDARD_BLUR_RADIUS * r));
+}
+
+void GraphicsText::setObjectDropShadowEffect(TText* text) {
+    if (!text)
+        return;
+    if (!mShadow) {
+        mShadow = new QGraphicsDropShadowEffect();
+        setGraphicsEffect(mShadow); // the item owns it
+    }
+    const TShadow* shadow = text->getTextShadow();
+    const QPointF offset(shadow->getShadowDirectionX() * mRatio, shadow->getShadowDirectionY() * mRatio);
+    mShadow->setColor(DROP_SHADOW_COLOR);
+    mShadow->setOffset(offset);
+    mShadow->setBlurRadius(shadow->getShadowBlurRadius());
+    mShadow->setEnabled(!offset.isNull());
+}
+
+GraphicsText* GraphicsText::getParentItem() const {
+    return dynamic_cast<GraphicsText*>(parentItem());
+}
+
+QGraphicsItem* GraphicsText::movedItem() {
+    return parentItem() ? parentItem() : this;
+}
+
+int GraphicsText::itemIsOutOfRange(QPointF p) const {
+    const QRectF r = QGraphicsTextItem::boundingRect();
+    const double w = r.width(), h = r.height();
+    int horizontal = 0;
+    if (p.x() < SCENE_RECT.left() - (w - LIMITEDNUM))
+        horizontal = 1;
+    else if (p.x() > SCENE_RECT.width() - LIMITEDNUM)
+        horizontal = 2;
+    if (p.y() < SCENE_RECT.top() - (h - LIMITEDNUM))
+        return 3;
+    if (p.y() > SCENE_RECT.height() - LIMITEDNUM)
+        return 4;
+    return horizontal;
+}
+
+void GraphicsText::adjustItemPos(int side) {
+    QGraphicsItem* moved = movedItem();
+    const QRectF r = QGraphicsTextItem::boundingRect();
+    switch (side) {
+    case 1:
+        moved->setX(SCENE_RECT.left() - (r.width() - LIMITEDNUM));
+        break;
+    case 2:
+        moved->setX(SCENE_RECT.width() - LIMITEDNUM);
+        break;
+    case 3:
+        moved->setY(SCENE_RECT.top() - (r.height() - LIMITEDNUM));
+        break;
+    case 4:
+        moved->setY(SCENE_RECT.height() - LIMITEDNUM);
+        break;
+    default:
+        break;
+    }
+}
+
+void GraphicsText::changeTextItemPosition(float x, float y) {
+    const QPointF old(mItemText->getXValue(), mItemText->getYValue());
+    const QPointF wanted(x, y);
+    const int side = itemIsOutOfRange(wanted);
+    if (side == 0) {
+        movedItem()->setPos(wanted);
+    } else {
+        // Only the offending side is pinned; the other coordinate stays where it was.
+        const int horizontal = itemIsOutOfRange(QPointF(x, scenePos().y()));
+        const int vertical = itemIsOutOfRange(QPointF(scenePos().x(), y));
+        if (horizontal == 1 || horizontal == 2)
+            adjustItemPos(horizontal);
+        else
+            movedItem()->setX(x);
+        if (vertical == 3 || vertical == 4)
+            adjustItemPos(vertical);
+        else if (side == 3 || side == 4)
+            adjustItemPos(side);
+    }
+    const QPointF now = scenePos();
+    mItemText->setXValue(static_cast<float>(now.x()));
+    mItemText->setYValue(static_cast<float>(now.y()));
+    emit signalObjectPositionChanged(mItemText->getTextObjectID(), old, now);
 }

@@ -2,8 +2,9 @@
 // rich-text document at every change, one style run per character (per code point: a character
 // outside the basic plane is one run), run texts in UTF-8. The document only lays the characters out
 // (its glyphs are transparent); fonts come from the runs, sizes in title pixels scaled by the display
-// ratio. This part of the item covers the record, the formats, typing and deleting, the language
-// fonts and the character limit.
+// ratio. The item covers the record, the formats, typing and deleting, the language fonts, the
+// character limit, and the painting (frame, outline, characters, caret), the drop shadow, the clipped
+// bounding rectangle and the limits that keep a moved object on the canvas.
 #pragma once
 
 #include <titler/TitlerDefines.h>
@@ -13,7 +14,9 @@
 
 #include <payload/SystemSetupDef.h>
 
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsTextItem>
+#include <QLineF>
 #include <QString>
 #include <QTextCharFormat>
 
@@ -28,6 +31,15 @@ public:
     static const QChar CHARENTER;
     static constexpr double SCENEPERCENTAGE = 2.0 / 3.0;
     static constexpr int MAX_CHARS = 300;
+    static constexpr int LIMITEDNUM = 100;
+    static constexpr int STANDARD_FONT_SIZE = 34;
+    static constexpr int STANDARD_OFFSET = 4;
+    static constexpr int STANDARD_BLUR_RADIUS = 16;
+    static constexpr int MINIMUM_BLUR_RADIUS = 1;
+    static const QRectF SCENE_RECT;
+    static const QRectF BIG_SCENE_RECT;
+    static const QColor DROP_SHADOW_COLOR;
+    static const QColor CARET_COLOR;
 
     // The input language's row of the language font tables (2: English, the row of every other
     // language but 7-10 is 4; see slotObjectDisplayInputLanguage).
@@ -67,6 +79,33 @@ public:
     static std::string getDefaultFontAccordingToLanguage(uint codePoint, bool remembered);
     static void replaceLastFontWithCurrentCharFont(uint codePoint, const std::string& family);
 
+    QRectF boundingRect() const override;
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
+    void setBoundingRectFlag(bool on) { mClipped = on; }
+    // -1 no focus, 0 edit mode, 1 selection mode.
+    int getFocusFlag() const { return mFocusFlag; }
+    void setFocusFlag(int flag);
+    int getBoundingLineStatus() const { return mBoundingLineStatus; }
+
+    // Shadow: R from the smallest size, length 4R in the old directions' signs, blur max(1, 16R).
+    static int getRadioValueofStandardSize(int size);
+    static int getMinmumSize(TText* text);
+    void setItemShadowInfo(TText* text);
+    void setObjectDropShadowEffect(TText* text);
+    QGraphicsDropShadowEffect* dropShadow() const { return mShadow; }
+    // The width of the outline pen of an edge width (title pixels) at the display ratio.
+    int edgePenWidth(int edgeWidth) const { return int(edgeWidth * 2 * mRatio); }
+
+    // Which side a scene position would leave with less than 100 pixels of the object on the canvas:
+    // 1 left, 2 right, 3 top, 4 bottom (a vertical side wins), 0 none.
+    int itemIsOutOfRange(QPointF position) const;
+    // Pins the parent object (or the item itself without one) at the side's limit.
+    void adjustItemPos(int side);
+    // The move control's move: within the limits the object goes there, else it is pinned on the
+    // offending side only; the record takes the position reached, which is reported.
+    void changeTextItemPosition(float x, float y);
+    GraphicsText* getParentItem() const;
+
     // Characters of the document without line breaks, counted by code point.
     static int countChars(const QString& text);
 
@@ -101,6 +140,14 @@ private:
     bool changeAddedTextStyleWhenStyleChange(TextStyle* run, uint c);
     static void copyTTextToTextStyle(TextStyle* run, TText* from, TText* into, TText* last, bool empty);
     void setItemFontFromRun(const TextStyle* run);
+    QFont fontOfRun(const TextStyle* run) const;
+    // The caret line of a document position (UTF-16 units): x, the line's top and its height.
+    bool getCaretPoint(int position, double& x, double& top, double& height) const;
+    void drawItemBoundingRect(QPainter* painter);
+    void drawItemTextOutLine(QPainter* painter);
+    void drawItemText(QPainter* painter);
+    void paintCursor(QPainter* painter);
+    QGraphicsItem* movedItem();
     static std::vector<uint> codePoints(const QString& text);
 
     bool mIsParentObject = false;
@@ -118,4 +165,8 @@ private:
     bool mEnsurePending = false;
     // The document's plain text after the last tracked change: a change is read against it.
     QString mShadowText;
+    int mFocusFlag = -1;
+    int mBoundingLineStatus = -1;
+    bool mClipped = false;
+    QGraphicsDropShadowEffect* mShadow = nullptr;
 };
