@@ -1,10 +1,14 @@
 #include <titler/GraphicsText.h>
 
+#include <vxinputcontext/VXInputContext.h>
+#include <vxtoolkit/VXTickSource.h>
+
 #include <QAbstractTextDocumentLayout>
 #include <QDebug>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
@@ -63,6 +67,13 @@ void GraphicsText::initDataForGraphicsText() {
     setAcceptTouchEvents(true);
     mLastStyle.reset(new TText());
     mPendingStyle.reset(new TText());
+    mReported.reset(new TText());
+    mLongPress = new VXTickTimer(this);
+    mLongPress->setSingleShot(true);
+    connect(mLongPress, &VXTickTimer::timeout, this, &GraphicsText::slotLongPressed);
+    mUndoTimer = new VXTickTimer(this);
+    mUndoTimer->setSingleShot(true);
+    connect(mUndoTimer, &VXTickTimer::timeout, this, &GraphicsText::slotUndoTimeOut);
     document()->setDocumentMargin(27);
     connect(document(), &QTextDocument::contentsChange, this, &GraphicsText::slotObjectDocumentChange);
 }
@@ -195,6 +206,7 @@ void GraphicsText::initShowText() {
     TText* chosen = runs.empty() ? mLastStyle.get() : mItemText.get();
     setItemShadowInfo(chosen);
     setObjectDropShadowEffect(chosen);
+    *mReported = *mItemText;
     mUpdating = 0;
 }
 
@@ -268,15 +280,19 @@ void GraphicsText::slotObjectDocumentChange(int position, int charsRemoved, int 
     const int removed = static_cast<int>(codePoints(old.mid(p, removedUnits)).size());
     const QString added = addedUnits > 0 ? now.mid(p, addedUnits) : QString();
     if (removed > 0 && !added.isEmpty()) {
+        pushLastEditTextIntoStack();
         TText before(*mItemText), lastBefore(*mLastStyle);
         charsRemovedChange(runIndex, removed);
         charsAddedChange(runIndex, added);
         // Receivers copy what they keep.
         emit signalObjectContentsEdited(&before, mItemText.get(), &lastBefore, mLastStyle.get());
         emit signalNotifyTextPropertyAreaObjectSelectionMode(false, false);
+        *mReported = *mItemText;
     } else if (removed > 0) {
+        stopTimerWhenAddOrRemoveChange();
         charsRemovedChange(runIndex, removed);
     } else if (!added.isEmpty()) {
+        stopTimerWhenAddOrRemoveChange();
         charsAddedChange(runIndex, added);
     }
 }
@@ -696,4 +712,293 @@ void GraphicsText::changeTextItemPosition(float x, float y) {
     mItemText->setXValue(static_cast<float>(now.x()));
     mItemText->setYValue(static_cast<float>(now.y()));
     emit signalObjectPositionChanged(mItemText->getTextObjectID(), old, now);
+}
+
+// ---- modes, gestures and the soft keyboard's events ---------------------------------------------
+
+int GraphicsText::getStatusId() const {
+    if (textCursor().hasSelection())
+        return 1;
+    if (mFocusFlag == 1)
+        return 0;
+    if (mFocusFlag == 0 && textInteractionFlags() == Qt::TextEditorInteraction)
+        return 2;
+    return -1;
+}
+
+void GraphicsText::passModeToParent() {
+    if (GraphicsText* parent = getParentItem()) {
+        parent->setTextInteractionFlags(textInteractionFlags());
+        parent->setFocusFlag(mFocusFlag);
+    }
+    update();
+}
+
+void GraphicsText::selectWholeText(bool keep) {
+    QTextCursor c(document());
+    c.select(QTextCursor::Document);
+    setTextCursor(c);
+    if (!keep) {
+        c.clearSelection();
+        setTextCursor(c);
+    }
+}
+
+void GraphicsText::changeItemToSolidLineState() {
+    mFocusFlag = 1;
+    mHandleShown = false;
+    selectWholeText(false);
+    clearFocus();
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    passModeToParent();
+    emit signalNotifyIfExistSelectedObject(true);
+    emit signalNotifyTextPropertyAreaObjectSelectionMode(true, true);
+}
+
+void GraphicsText::initNewTextSelectAll() {
+    mFocusFlag = 0;
+    setTextInteractionFlags(Qt::TextEditorInteraction);
+    setFocus();
+    emit signalNotifySceneCurrentObjectInEditMode(this);
+    passModeToParent();
+}
+
+void GraphicsText::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    if (mIsParentObject) {
+        QGraphicsTextItem::mousePressEvent(event);
+        return;
+    }
+    mDoubleClicked = false;
+    mReference = event->scenePos();
+    if (!textCursor().hasSelection() && mFocusFlag == 0)
+        mLongPress->start(LONG_PRESS_TIME);
+    if (mFocusFlag == 0)
+        QGraphicsTextItem::mousePressEvent(event);
+    if (!mHandleShown) {
+        QTextCursor c = textCursor();
+        c.clearSelection();
+        setTextCursor(c);
+    }
+    emit signalNotifySceneCurrentMousePressedObjectId(mItemText->getTextObjectID());
+    update();
+}
+
+void GraphicsText::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
+    if (mIsParentObject) {
+        QGraphicsTextItem::mouseMoveEvent(event);
+        return;
+    }
+    if (mFocusFlag == 1) {
+        // The object moves as a whole, measured from the pointer's last position; a move that would
+        // leave less than a hundred pixels on the canvas pins it instead.
+        mMovedWhileSelected = true;
+        QGraphicsItem* moved = movedItem();
+        const QPointF next = moved->pos() + (event->scenePos() - mReference);
+        mReference = event->scenePos();
+        const int side = itemIsOutOfRange(next);
+        if (side)
+            adjustItemPos(side);
+        else
+            moved->setPos(next);
+        mPositionChanged = true;
+        return;
+    }
+    // In edit mode a plain drag selects nothing: only the handles do.
+    mLongPress->stop();
+}
+
+void GraphicsText::getPressedPos(QPointF at) {
+    if (!mEnteredEdit || document()->isEmpty())
+        return;
+    const int position = document()->documentLayout()->hitTest(at, Qt::FuzzyHit);
+    if (position < 0)
+        return;
+    QTextCursor c = textCursor();
+    c.setPosition(position);
+    setTextCursor(c);
+}
+
+void GraphicsText::setBoundingRectLineStatus() {
+    if (textInteractionFlags() == Qt::TextEditorInteraction) {
+        mFocusFlag = 0;
+        setFocus();
+        mEnteredEdit = false;
+    } else if (mMovedWhileSelected) {
+        mFocusFlag = 1;
+        mMovedWhileSelected = false;
+        mHandleShown = false;
+        mEnteredEdit = false;
+    } else if (mFocusFlag == -1) {
+        mFocusFlag = 1;
+        selectWholeText(false);
+        mHandleShown = false;
+        mEnteredEdit = false;
+    } else {
+        mFocusFlag = 0;
+        mEnteredEdit = true;
+        mHandleShown = false;
+        setTextInteractionFlags(Qt::TextEditorInteraction);
+        setFocus();
+    }
+    passModeToParent();
+}
+
+void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    if (mIsParentObject) {
+        QGraphicsTextItem::mouseReleaseEvent(event);
+        return;
+    }
+    const bool wasEdit = textInteractionFlags() == Qt::TextEditorInteraction;
+    setBoundingRectLineStatus();
+    if (mPositionChanged) {
+        const QPointF old(mItemText->getXValue(), mItemText->getYValue());
+        const QPointF now = movedItem()->scenePos();
+        mItemText->setXValue(static_cast<float>(now.x()));
+        mItemText->setYValue(static_cast<float>(now.y()));
+        emit signalObjectPositionChanged(mItemText->getTextObjectID(), old, now);
+        mPositionChanged = false;
+    }
+    if (wasEdit)
+        QGraphicsTextItem::mouseReleaseEvent(event);
+    getPressedPos(event->pos());
+    mEnteredEdit = false;
+    if (mFocusFlag == 1)
+        emit signalNotifyTextPropertyAreaObjectSelectionMode(true, true);
+    else
+        emit signalNotifyTextPropertyAreaObjectSelectionMode(false, false);
+    mLongPress->stop();
+    if (mDoubleClicked) {
+        mHandleShown = false;
+    } else if (textCursor().hasSelection()) {
+        mHandleShown = true;
+    }
+    emit signalNotifySceneCurrentObjectInEditMode(mFocusFlag == 0 ? this : nullptr);
+}
+
+void GraphicsText::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
+    if (mIsParentObject) {
+        QGraphicsTextItem::mouseDoubleClickEvent(event);
+        return;
+    }
+    mHandleShown = false;
+    mFocusFlag = 0;
+    setTextInteractionFlags(Qt::TextEditorInteraction);
+    setFocus();
+    selectWholeText(true);
+    mDoubleClicked = true;
+    passModeToParent();
+    emit signalNotifySceneCurrentMousePressedObjectId(mItemText->getTextObjectID());
+}
+
+void GraphicsText::slotLongPressed() {
+    QTextCursor c = textCursor();
+    const int p = c.position();
+    c.select(QTextCursor::WordUnderCursor);
+    if (!c.hasSelection()) {
+        c.setPosition(p);
+        setTextCursor(c);
+        return;
+    }
+    const int start = c.selectionStart(), end = c.selectionEnd();
+    // One character, not the word: the one after the press inside it, else its last or first.
+    int from = p;
+    if (p >= end)
+        from = end - 1;
+    else if (p <= start)
+        from = start;
+    QTextCursor one(document());
+    one.setPosition(from);
+    one.setPosition(from + (document()->characterAt(from).isHighSurrogate() ? 2 : 1),
+                    QTextCursor::KeepAnchor);
+    setTextCursor(one);
+    mHandleShown = true;
+    emit signalNotifySceneCurrentObjectInEditMode(this);
+}
+
+void GraphicsText::getSelectionInfo(int begin, int end, int current, int mode) {
+    qDebug() << "selectionMode" << mode;
+    setTextInteractionFlags(Qt::TextEditorInteraction);
+    mDoubleClicked = false;
+    QTextCursor c(document());
+    const int last = document()->characterCount() - 1;
+    if (mode == 2) {
+        selectWholeText(true);
+        emit signalNotifyTextPropertyAreaObjectSelectionMode(true, false);
+        mHandleShown = false;
+    } else if (mode == 1) {
+        mHandleShown = true;
+        c.setPosition(qBound(0, begin, last));
+        c.setPosition(qBound(0, end, last), QTextCursor::KeepAnchor);
+        setTextCursor(c);
+        const bool whole = qMin(begin, end) == 0 && qMax(begin, end) >= last && mFocusFlag == 0;
+        emit signalNotifyTextPropertyAreaObjectSelectionMode(whole, false);
+    } else {
+        mHandleShown = false;
+        c.setPosition(qBound(0, current, last));
+        setTextCursor(c);
+        emit signalNotifyTextPropertyAreaObjectSelectionMode(false, false);
+    }
+}
+
+void GraphicsText::customEvent(QEvent* event) {
+    if (event->type() == VXInputContext::m_eKeyBoardClosed.type()) {
+        qDebug() << "*****SoftKeyBoardClosed event is received*****";
+        pushLastEditTextIntoStack();
+        if (!(*mReported == *mItemText)) {
+            TText reported(*mReported);
+            emit signalObjectContentsEdited(&reported, mItemText.get(), mLastStyle.get(), mLastStyle.get());
+            *mReported = *mItemText;
+        }
+        emit signalSoftWareClosedWhenEditObject();
+        emit signalSaveArchive(this);
+        if (!document()->toPlainText().simplified().trimmed().isEmpty()) {
+            changeItemToSolidLineState();
+        } else {
+            emit signalNotifyIfExistSelectedObject(false);
+            emit signalDeleteItem();
+        }
+        return;
+    }
+    if (event->type() == VXSoftKeyboardCursorSettingEvent::myType) {
+        auto* setting = static_cast<VXSoftKeyboardCursorSettingEvent*>(event);
+        getSelectionInfo(setting->getCursorBeginPos(), setting->getCursorEndPos(),
+                         setting->getCursorCurrentPos(), setting->getCursorSelectionMode());
+        return;
+    }
+    QGraphicsTextItem::customEvent(event);
+}
+
+void GraphicsText::contextMenuEvent(QGraphicsSceneContextMenuEvent* event) {
+    if (!event)
+        qDebug() << "ContextMenu has no Event ";
+}
+
+QVariant GraphicsText::itemChange(GraphicsItemChange change, const QVariant& value) {
+    if (change == ItemSelectedHasChanged && !mIsParentObject)
+        emit signalObjectSelectedHasChanged(this);
+    return QGraphicsTextItem::itemChange(change, value);
+}
+
+void GraphicsText::stopTimerWhenAddOrRemoveChange() {
+    if (!mUndoTimer->isActive()) {
+        mEditSnapshot.reset(new TText(*mItemText));
+        mStyleSnapshot = *mLastStyle;
+    } else {
+        mUndoTimer->stop();
+    }
+    mUndoTimer->start(EDIT_AUTO_SAVE_TIME);
+}
+
+void GraphicsText::slotUndoTimeOut() {
+    mUndoTimer->stop();
+    if (mEditSnapshot && !(*mEditSnapshot == *mItemText))
+        emit signalObjectContentsEdited(mEditSnapshot.get(), mItemText.get(), &mStyleSnapshot,
+                                        mLastStyle.get());
+    mEditSnapshot.reset();
+    *mReported = *mItemText;
+}
+
+void GraphicsText::pushLastEditTextIntoStack() {
+    if (mUndoTimer->isActive())
+        slotUndoTimeOut();
 }

@@ -23,6 +23,8 @@
 #include <memory>
 #include <string>
 
+class VXTickTimer;
+
 class GraphicsText : public QGraphicsTextItem {
     Q_OBJECT
 public:
@@ -40,6 +42,8 @@ public:
     static const QRectF BIG_SCENE_RECT;
     static const QColor DROP_SHADOW_COLOR;
     static const QColor CARET_COLOR;
+    static constexpr int LONG_PRESS_TIME = 1000;
+    static constexpr int EDIT_AUTO_SAVE_TIME = 5000;
 
     // The input language's row of the language font tables (2: English, the row of every other
     // language but 7-10 is 4; see slotObjectDisplayInputLanguage).
@@ -106,6 +110,15 @@ public:
     void changeTextItemPosition(float x, float y);
     GraphicsText* getParentItem() const;
 
+    // 1 a non-empty selection, 0 selection mode, 2 edit mode with a caret, else -1.
+    int getStatusId() const;
+    void changeItemToSolidLineState();
+    void initNewTextSelectAll();
+    bool isHandleCaret() const { return mHandleShown; }
+    bool isDoubleClickedSelection() const { return mDoubleClicked; }
+    // Flushes a running burst of typing as one edit entry.
+    void pushLastEditTextIntoStack();
+
     // Characters of the document without line breaks, counted by code point.
     static int countChars(const QString& text);
 
@@ -127,10 +140,27 @@ signals:
 
 public slots:
     void slotObjectDocumentChange(int position, int charsRemoved, int charsAdded);
+    void slotLongPressed();
+    void slotUndoTimeOut();
     void slotObjectDisplayInputLanguage(SystemSetupDef::emInputLanguageType language);
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseMoveEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
+    void customEvent(QEvent* event) override;
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
     void initDataForGraphicsText();
+    void setBoundingRectLineStatus();
+    void getPressedPos(QPointF at);
+    void selectWholeText(bool keep);
+    void passModeToParent();
+    void stopTimerWhenAddOrRemoveChange();
+    void getSelectionInfo(int begin, int end, int current, int mode);
     void charsAddedChange(int runIndex, const QString& added);
     void charsRemovedChange(int runIndex, int count);
     // Deletes what the document holds beyond the limit before the given position; the position after.
@@ -169,4 +199,15 @@ private:
     int mBoundingLineStatus = -1;
     bool mClipped = false;
     QGraphicsDropShadowEffect* mShadow = nullptr;
+    std::unique_ptr<TText> mReported;
+    std::unique_ptr<TText> mEditSnapshot;
+    TText mStyleSnapshot;
+    VXTickTimer* mLongPress = nullptr;
+    VXTickTimer* mUndoTimer = nullptr;
+    bool mHandleShown = false;
+    bool mDoubleClicked = false;
+    bool mEnteredEdit = false;
+    bool mMovedWhileSelected = false;
+    bool mPositionChanged = false;
+    QPointF mReference;
 };
