@@ -160,6 +160,17 @@ TEST_F(GestureTest, SelectedObjectsMoveWithTheFingerButNotWithJitter) {
     EXPECT_EQ(parent->pos(), QPointF(160, 130));
     EXPECT_EQ(reported, QPointF(160, 130));
     EXPECT_EQ(item->getFocusFlag(), 1) << "a drag keeps selection mode";
+
+    // Dragged to the right until x would pass 1180: pinned there; the next drag counts from the
+    // finger's last position.
+    ticks.advance(400);
+    const QPoint from = over(1);
+    press(from);
+    move(from + QPoint(1021, 0)); // x 1181
+    EXPECT_EQ(parent->x(), 1180);
+    move(from + QPoint(900, 0));
+    EXPECT_EQ(parent->x(), 1180 - 121);
+    release(from + QPoint(900, 0));
 }
 
 TEST_F(GestureTest, KeyboardClosedSavesAndDeletesABlankObject) {

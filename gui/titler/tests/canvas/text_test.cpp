@@ -210,13 +210,15 @@ TEST_F(GraphicsTextTest, AMissingFamilyIsShownInTheLanguageDefault) {
     EXPECT_EQ(messages, 1);
     EXPECT_EQ(asked, "No Such Family");
     EXPECT_EQ(run.getFontFamily(), "KDT");
-    for (const char* family : {"KDT", "DFHeiW5-A", "KDT Japanese Pro", "YDGothic 100 Pro"}) {
+    for (const char* family : {"KDT", "KDT-Medium", "DFHeiW5-A", "KDT Japanese Pro", "YDGothic 100 Pro"}) {
         TextStyle known;
         known.setFontFamily(family);
         item->changeTTextToFormat(&known, format);
         EXPECT_EQ(known.getFontFamily(), family);
     }
     EXPECT_EQ(messages, 1) << "the panels' families are installed";
+    for (const char* family : {"KDT", "KDT-Medium", "DFHeiW5-A", "KDT Japanese Pro", "YDGothic 100 Pro"})
+        EXPECT_TRUE(QFontDatabase().families().contains(family)) << family;
     TextStyle sized;
     sized.setFontSize(96);
     sized.setFontBold(1);
