@@ -601,8 +601,10 @@ void GraphicsText::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     setTextInteractionFlags(flags);
     mClipped = clipped;
     drawItemText(painter);
-    if (mFocusFlag == 0 || (getParentItem() && getParentItem()->getFocusFlag() == 0))
+    if (mFocusFlag == 0 || (getParentItem() && getParentItem()->getFocusFlag() == 0)) {
         paintCursor(painter);
+        paintHandles(painter);
+    }
 }
 
 int GraphicsText::getRadioValueofStandardSize(int size) {
@@ -763,10 +765,63 @@ void GraphicsText::initNewTextSelectAll() {
     passModeToParent();
 }
 
+void GraphicsText::recordHandles() {
+    const QTextCursor c = textCursor();
+    mAnchorPos = c.anchor();
+    mCaretPos = c.position();
+}
+
+QPointF GraphicsText::handlePoint(int position) const {
+    double x, top, h;
+    if (position < 0 || !getCaretPoint(position, x, top, h))
+        return QPointF(-1000, -1000);
+    return QPointF(x - HANDLEPIXMAPWIDTH / 2, top + h);
+}
+
+bool GraphicsText::hitsHandle(int position, QPointF at) const {
+    if (position < 0)
+        return false;
+    const QPointF h = handlePoint(position);
+    return at.x() >= h.x() - HANDLE_MARGIN && at.x() <= h.x() + HANDLEPIXMAPWIDTH + HANDLE_MARGIN &&
+           at.y() >= h.y() - HANDLE_MARGIN && at.y() <= h.y() + HANDLEPIXMAPHEIGHT + HANDLE_MARGIN;
+}
+
+void GraphicsText::paintHandles(QPainter* painter) {
+    if (!mHandleShown || !textCursor().hasSelection())
+        return;
+    static const QPixmap unpressed(":/Caret/Select_Handle_Single");
+    static const QPixmap pressed(":/Caret/Select_Handle_Single_Pressed");
+    for (int position : {mAnchorPos, mCaretPos}) {
+        double x, top, h;
+        if (position < 0 || !getCaretPoint(position, x, top, h))
+            continue;
+        painter->save();
+        painter->setPen(QPen(CARET_COLOR, 3));
+        painter->drawLine(QPointF(x, top), QPointF(x, top + h));
+        painter->restore();
+        const QPointF at = handlePoint(position);
+        painter->drawPixmap(QRectF(at, QSizeF(HANDLEPIXMAPWIDTH, HANDLEPIXMAPHEIGHT)),
+                            (mHandleDrag && position == mCaretPos) ? pressed : unpressed, QRectF());
+    }
+}
+
 void GraphicsText::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     if (mIsParentObject) {
         QGraphicsTextItem::mousePressEvent(event);
         return;
+    }
+    // A press on a handle drags it: the other handle stays fixed as the anchor, whichever was pressed.
+    if (mFocusFlag == 0 && mHandleShown && textCursor().hasSelection() && mAnchorPos >= 0 && mCaretPos >= 0) {
+        if (hitsHandle(mAnchorPos, event->pos())) {
+            std::swap(mAnchorPos, mCaretPos);
+            mHandleDrag = true;
+        } else if (hitsHandle(mCaretPos, event->pos())) {
+            mHandleDrag = true;
+        }
+        if (mHandleDrag) {
+            update();
+            return;
+        }
     }
     mDoubleClicked = false;
     mReference = event->scenePos();
@@ -803,8 +858,22 @@ void GraphicsText::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
         mPositionChanged = true;
         return;
     }
-    // In edit mode a plain drag selects nothing: only the handles do.
     mLongPress->stop();
+    // In edit mode a plain drag selects nothing: only the handles do. The finger sits on the handle,
+    // below the line: the point 27 pixels up is the one on the text.
+    if (!mHandleDrag)
+        return;
+    const int position =
+        document()->documentLayout()->hitTest(event->pos() - QPointF(0, HANDLEPIXMAPHEIGHT), Qt::FuzzyHit);
+    if (position < 0)
+        return;
+    QTextCursor c(document());
+    c.setPosition(mAnchorPos);
+    c.setPosition(position, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    mCaretPos = position;
+    emit signalNotifySceneCurrentObjectInEditMode(this);
+    update();
 }
 
 void GraphicsText::getPressedPos(QPointF at) {
@@ -848,6 +917,12 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         QGraphicsTextItem::mouseReleaseEvent(event);
         return;
     }
+    if (mHandleDrag) {
+        mHandleDrag = false;
+        recordHandles();
+        update();
+        return;
+    }
     const bool wasEdit = textInteractionFlags() == Qt::TextEditorInteraction;
     setBoundingRectLineStatus();
     if (mPositionChanged) {
@@ -871,6 +946,7 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         mHandleShown = false;
     } else if (textCursor().hasSelection()) {
         mHandleShown = true;
+        recordHandles();
     }
     emit signalNotifySceneCurrentObjectInEditMode(mFocusFlag == 0 ? this : nullptr);
 }
@@ -912,6 +988,7 @@ void GraphicsText::slotLongPressed() {
                     QTextCursor::KeepAnchor);
     setTextCursor(one);
     mHandleShown = true;
+    recordHandles();
     emit signalNotifySceneCurrentObjectInEditMode(this);
 }
 
@@ -930,6 +1007,7 @@ void GraphicsText::getSelectionInfo(int begin, int end, int current, int mode) {
         c.setPosition(qBound(0, begin, last));
         c.setPosition(qBound(0, end, last), QTextCursor::KeepAnchor);
         setTextCursor(c);
+        recordHandles();
         const bool whole = qMin(begin, end) == 0 && qMax(begin, end) >= last && mFocusFlag == 0;
         emit signalNotifyTextPropertyAreaObjectSelectionMode(whole, false);
     } else {

@@ -208,6 +208,29 @@ TEST_F(GestureTest, CursorSettingsFromTheSoftKeyboard) {
     EXPECT_FALSE(item->isHandleCaret());
 }
 
+TEST_F(GestureTest, TheAnchorHandleDraggedPastTheCaretHandleSwapsThem) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(0);
+    VXSoftKeyboardCursorSettingEvent range(1, 3, 3, 1);
+    QCoreApplication::sendEvent(item, &range);
+    ASSERT_EQ(item->textCursor().selectedText(), "it");
+    ASSERT_EQ(item->anchorHandlePosition(), 1);
+    ASSERT_EQ(item->caretHandlePosition(), 3);
+    // The finger on the middle of the anchor handle, then over character 4 at the handle's height.
+    const QPointF handle = item->handlePoint(1) + QPointF(12, 13);
+    const QPoint at = view->mapFromScene(item->mapToScene(handle));
+    press(at);
+    move(QPoint(over(4).x(), at.y()));
+    release(QPoint(over(4).x(), at.y()));
+    EXPECT_EQ(item->textCursor().selectedText(), "l");
+    EXPECT_EQ(item->anchorHandlePosition(), 3);
+    EXPECT_EQ(item->caretHandlePosition(), 4);
+    EXPECT_TRUE(item->isHandleCaret());
+    EXPECT_EQ(item->getFocusFlag(), 0);
+    if (qEnvironmentVariableIsSet("TITLER_SHOT"))
+        view->grab().save(qEnvironmentVariable("TITLER_SHOT") + "-handles.png");
+}
+
 TEST_F(GestureTest, TypingIsOneUndoEntryAfterFiveSeconds) {
     XVFB_REQUIRE_DISPLAY();
     toEditMode(5);

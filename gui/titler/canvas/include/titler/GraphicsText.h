@@ -43,6 +43,9 @@ public:
     static const QColor DROP_SHADOW_COLOR;
     static const QColor CARET_COLOR;
     static constexpr int LONG_PRESS_TIME = 1000;
+    static constexpr int HANDLEPIXMAPWIDTH = 24;
+    static constexpr int HANDLEPIXMAPHEIGHT = 27;
+    static constexpr int HANDLE_MARGIN = 8;
     static constexpr int EDIT_AUTO_SAVE_TIME = 5000;
 
     // The input language's row of the language font tables (2: English, the row of every other
@@ -115,6 +118,11 @@ public:
     void changeItemToSolidLineState();
     void initNewTextSelectAll();
     bool isHandleCaret() const { return mHandleShown; }
+    // Document positions of the fixed (anchor) and the moving (caret) handle; -1 when unknown.
+    int anchorHandlePosition() const { return mAnchorPos; }
+    int caretHandlePosition() const { return mCaretPos; }
+    // The top-left corner of a handle hanging centred under the caret line of a position.
+    QPointF handlePoint(int position) const;
     bool isDoubleClickedSelection() const { return mDoubleClicked; }
     // Flushes a running burst of typing as one edit entry.
     void pushLastEditTextIntoStack();
@@ -161,6 +169,9 @@ private:
     void passModeToParent();
     void stopTimerWhenAddOrRemoveChange();
     void getSelectionInfo(int begin, int end, int current, int mode);
+    void recordHandles();
+    bool hitsHandle(int position, QPointF at) const;
+    void paintHandles(QPainter* painter);
     void charsAddedChange(int runIndex, const QString& added);
     void charsRemovedChange(int runIndex, int count);
     // Deletes what the document holds beyond the limit before the given position; the position after.
@@ -205,6 +216,9 @@ private:
     VXTickTimer* mLongPress = nullptr;
     VXTickTimer* mUndoTimer = nullptr;
     bool mHandleShown = false;
+    bool mHandleDrag = false;
+    int mAnchorPos = -1;
+    int mCaretPos = -1;
     bool mDoubleClicked = false;
     bool mEnteredEdit = false;
     bool mMovedWhileSelected = false;
