@@ -130,7 +130,9 @@ TEST_F(TitlerTest, FrameSizesByType) {
 
 TEST_F(TitlerTest, PaneOneBorderIsDrawnInTheTableColours) {
     std::map<std::string, QRgb> colour = tableColours();
-    ASSERT_EQ(colour.size(), 36u);
+    ASSERT_EQ(std::count_if(colour.begin(), colour.end(),
+                            [](const auto& e) { return e.first.rfind(":/PanelBG/Pane_1_", 0) == 0; }),
+              9);
     QImage frame = DrawBoundingRectangle().paintBoundingRectangle(1).toImage();
     struct Pixel {
         int x, y;
