@@ -295,6 +295,7 @@ void GraphicsText::slotObjectDocumentChange(int position, int charsRemoved, int 
         stopTimerWhenAddOrRemoveChange();
         charsAddedChange(runIndex, added);
     }
+    showCurrentTextStyle();
 }
 
 void GraphicsText::charsRemovedChange(int runIndex, int count) {
@@ -741,6 +742,7 @@ void GraphicsText::selectWholeText(bool keep) {
     c.select(QTextCursor::Document);
     setTextCursor(c);
     if (!keep) {
+        showCurrentTextStyle();
         c.clearSelection();
         setTextCursor(c);
     }
@@ -937,6 +939,7 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         QGraphicsTextItem::mouseReleaseEvent(event);
     getPressedPos(event->pos());
     mEnteredEdit = false;
+    showCurrentTextStyle();
     if (mFocusFlag == 1)
         emit signalNotifyTextPropertyAreaObjectSelectionMode(true, true);
     else
@@ -1016,6 +1019,8 @@ void GraphicsText::getSelectionInfo(int begin, int end, int current, int mode) {
         setTextCursor(c);
         emit signalNotifyTextPropertyAreaObjectSelectionMode(false, false);
     }
+    showCurrentTextStyle();
+    recordHandles();
 }
 
 void GraphicsText::customEvent(QEvent* event) {
@@ -1079,4 +1084,65 @@ void GraphicsText::slotUndoTimeOut() {
 void GraphicsText::pushLastEditTextIntoStack() {
     if (mUndoTimer->isActive())
         slotUndoTimeOut();
+}
+
+// ---- reports to the text tools ------------------------------------------------------------------
+
+void GraphicsText::fillObjectFields(TText* target) const {
+    target->setXValue(static_cast<float>(scenePos().x()));
+    target->setYValue(static_cast<float>(scenePos().y()));
+    target->setZValue(static_cast<float>(zValue()));
+    target->setText("");
+    target->setTextObjectID(0);
+    target->setShadowStyle(mItemText->getShadowStyle());
+    target->setTextShadow(*mItemText->getTextShadow());
+    target->setTextAlign(mItemText->getTextAlign());
+}
+
+void GraphicsText::copyTextStyle(TText* target, const TextStyle* run) const {
+    fillObjectFields(target);
+    for (TextStyle* old : target->getTextItems())
+        delete old;
+    auto* copy = new TextStyle(*run);
+    copy->setText("");
+    target->setTextItems({copy});
+}
+
+void GraphicsText::showCurrentTextStyle() {
+    const std::vector<TextStyle*> runs = mItemText->getTextItems();
+    const QTextCursor cursor = textCursor();
+    TText report;
+    for (TextStyle* r : report.getTextItems())
+        delete r;
+    report.setTextItems({});
+    bool send = true;
+    if (runs.empty()) {
+        report = *mLastStyle;
+        report.setXValue(static_cast<float>(scenePos().x()));
+        report.setYValue(static_cast<float>(scenePos().y()));
+    } else if (cursor.hasSelection()) {
+        mPendingCaret = -2;
+        fillObjectFields(&report);
+        const int from = static_cast<int>(codePoints(mShadowText.left(cursor.selectionStart())).size());
+        const int to = static_cast<int>(codePoints(mShadowText.left(cursor.selectionEnd())).size());
+        std::vector<TextStyle*> copies;
+        for (int k = from; k < to && k < static_cast<int>(runs.size()); ++k)
+            copies.push_back(new TextStyle(*runs[k]));
+        report.setTextItems(copies);
+    } else if (mPendingFlag && cursor.position() == mPendingCaret && !mPendingStyle->getTextItems().empty()) {
+        copyTextStyle(&report, mPendingStyle->getTextItems().front());
+    } else {
+        mPendingFlag = 0;
+        mPendingCaret = -2;
+        const int before =
+            qMax(0, static_cast<int>(codePoints(mShadowText.left(cursor.position())).size()) - 1);
+        if (textInteractionFlags() == Qt::TextEditorInteraction && before < static_cast<int>(runs.size()))
+            copyTextStyle(&report, runs[before]);
+        else
+            send = false;
+    }
+    if (send)
+        emit signalNotifyPropertyAreaObjectSelectionStyleChange(&report);
+    if (mSnapshotReady == 1)
+        *mReported = *mItemText;
 }

@@ -121,6 +121,41 @@ TEST_F(GraphicsTextTest, TypedTextTakesThePendingStyleThenItsNeighbours) {
     expectInStep();
 }
 
+TEST_F(GraphicsTextTest, ReportsCarryTheRunBeforeTheCaretOrTheSelectedRuns) {
+    std::vector<std::vector<int>> reports;
+    QObject::connect(item, &GraphicsText::signalNotifyPropertyAreaObjectSelectionStyleChange, [&](TText* t) {
+        std::vector<int> sizes;
+        for (TextStyle* r : t->getTextItems())
+            sizes.push_back(r->getFontSize());
+        reports.push_back(sizes);
+    });
+    TText pending;
+    pending.setTextItems({styleOfSize(40)});
+    item->saveStyleForNextInsert(&pending, 1, 1);
+    item->showCurrentTextStyle();
+    EXPECT_EQ(reports.back(), std::vector<int>{96}) << "the empty item reports its last style";
+    type("a");
+    runs()[0]->setFontSize(41);
+    pending.getTextItems()[0]->setFontSize(42);
+    item->saveStyleForNextInsert(&pending, 1, 1);
+    item->showCurrentTextStyle();
+    EXPECT_EQ(reports.back(), std::vector<int>{42}) << "the armed style while the caret stays";
+    QTextCursor c = item->textCursor();
+    c.setPosition(0);
+    item->setTextCursor(c);
+    item->showCurrentTextStyle();
+    EXPECT_EQ(reports.back(), std::vector<int>{41}) << "moved away: the pending style is dropped";
+    type("b");
+    EXPECT_EQ(runs()[0]->getFontSize(), 41) << "no pending style any more: the neighbour's";
+    c.setPosition(0);
+    c.setPosition(2, QTextCursor::KeepAnchor);
+    item->setTextCursor(c);
+    reports.clear();
+    item->showCurrentTextStyle();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports.back(), (std::vector<int>{41, 41}));
+}
+
 TEST_F(GraphicsTextTest, ScriptChangesTakeTheRememberedFamilies) {
     GraphicsText::setInputLanguage(2); // Japanese
     type("A");

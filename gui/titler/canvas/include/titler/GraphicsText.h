@@ -124,6 +124,10 @@ public:
     // The top-left corner of a handle hanging centred under the caret line of a position.
     QPointF handlePoint(int position) const;
     bool isDoubleClickedSelection() const { return mDoubleClicked; }
+    // Reports the current style to the text tools (signalNotifyPropertyAreaObjectSelectionStyleChange,
+    // whose record the receivers copy): the empty item's last style, the selected runs, or the run
+    // before the caret (the pending style while the caret has not moved from where it was armed).
+    void showCurrentTextStyle();
     // Flushes a running burst of typing as one edit entry.
     void pushLastEditTextIntoStack();
 
@@ -170,6 +174,8 @@ private:
     void stopTimerWhenAddOrRemoveChange();
     void getSelectionInfo(int begin, int end, int current, int mode);
     void recordHandles();
+    void copyTextStyle(TText* target, const TextStyle* run) const;
+    void fillObjectFields(TText* target) const;
     bool hitsHandle(int position, QPointF at) const;
     void paintHandles(QPainter* painter);
     void charsAddedChange(int runIndex, const QString& added);
@@ -198,6 +204,7 @@ private:
     int mPendingFlag = 0;
     int mPendingPropertyId = 0;
     int mPendingCaret = -2;
+    int mSnapshotReady = 1;
     int mUpdating = 0;
     int mTextAlign = -1;
     double mRatio = SCENEPERCENTAGE;
