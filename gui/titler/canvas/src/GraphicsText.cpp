@@ -20,6 +20,8 @@
 const char* const GraphicsText::ENTER = "\n";
 const QChar GraphicsText::CHARENTER = QChar('\n');
 int GraphicsText::mInputLanguage = 2;
+double GraphicsText::BOUNDING_RECT_EXPAND_REGION = 30;
+double GraphicsText::BOUNDING_RECT_EXPAND_REGION_FOR_HANDLE = 15;
 bool GraphicsText::IS_CN_MODULE = false;
 std::string GraphicsText::LAST_KEEPED_FONT[10] = {
     LANGUAGE_DEFAULT_FONT[0], LANGUAGE_DEFAULT_FONT[1], LANGUAGE_DEFAULT_FONT[2], LANGUAGE_DEFAULT_FONT[3],
@@ -201,7 +203,11 @@ void GraphicsText::initShowText() {
         QTextCharFormat format;
         changeTTextToFormat(run, format);
         cursor.insertText(QString::fromStdString(run->getText()), format);
+        mPreviousHeight = QGraphicsTextItem::boundingRect().height();
+        updateWidthAndAlign(0, 0);
     }
+    if (runs.empty())
+        updateWidthAndAlign(0, 0);
     mShadowText = document()->toPlainText();
     TText* chosen = runs.empty() ? mLastStyle.get() : mItemText.get();
     setItemShadowInfo(chosen);
@@ -324,6 +330,9 @@ void GraphicsText::charsRemovedChange(int runIndex, int count) {
         runs.erase(runs.begin() + runIndex);
     }
     mItemText->setTextItems(runs);
+    mUpdating = 1;
+    updateWidthAndAlign(mPreviousWidth, mPreviousHeight);
+    mUpdating = 0;
     TText* chosen = runs.empty() ? mLastStyle.get() : mItemText.get();
     setItemShadowInfo(chosen);
     setObjectDropShadowEffect(chosen);
@@ -428,6 +437,9 @@ void GraphicsText::charsAddedChange(int runIndex, const QString& added) {
     std::vector<TextStyle*> runs = mItemText->getTextItems();
     if (!runs.empty())
         setItemFontFromRun(runs.front());
+    mUpdating = 1;
+    updateWidthAndAlign(mPreviousWidth, mPreviousHeight);
+    mUpdating = 0;
     setItemShadowInfo(mItemText.get());
     setObjectDropShadowEffect(mItemText.get());
 }
@@ -1145,4 +1157,238 @@ void GraphicsText::showCurrentTextStyle() {
         emit signalNotifyPropertyAreaObjectSelectionStyleChange(&report);
     if (mSnapshotReady == 1)
         *mReported = *mItemText;
+}
+
+// ---- alignment, width and style changes ----------------------------------------------------------
+
+void GraphicsText::adjustLeftAndRightMargin() {
+    QTextBlock first = document()->firstBlock();
+    if (!first.layout() || first.layout()->lineCount() == 0)
+        return;
+    double h = 0;
+    for (QTextBlock b = first; b.isValid(); b = b.next())
+        if (b.layout() && b.layout()->lineCount() > 0)
+            h = qMax(h, b.layout()->lineAt(0).height());
+    BOUNDING_RECT_EXPAND_REGION = 0.6 * h;
+    BOUNDING_RECT_EXPAND_REGION_FOR_HANDLE = 0.3 * h;
+    // Room beside the text for the selection handles (block formats move no cursor).
+    QTextCursor c(document());
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+        c.setPosition(b.position());
+        QTextBlockFormat f = b.blockFormat();
+        if (f.leftMargin() == BOUNDING_RECT_EXPAND_REGION_FOR_HANDLE &&
+            f.rightMargin() == BOUNDING_RECT_EXPAND_REGION_FOR_HANDLE)
+            continue;
+        f.setLeftMargin(BOUNDING_RECT_EXPAND_REGION_FOR_HANDLE);
+        f.setRightMargin(BOUNDING_RECT_EXPAND_REGION_FOR_HANDLE);
+        c.setBlockFormat(f);
+    }
+}
+
+void GraphicsText::setDocumentAlign(double previousWidth, double) {
+    const double width = QGraphicsTextItem::boundingRect().width();
+    QGraphicsItem* moved = movedItem();
+    QTextOption option = document()->defaultTextOption();
+    if (mTextAlign == 0) {
+        option.setAlignment(Qt::AlignHCenter);
+        if (previousWidth != 0)
+            moved->moveBy((previousWidth - width) / 2, 0);
+        mItemText->setXValue(static_cast<float>(scenePos().x()));
+    } else if (mTextAlign == 1) {
+        option.setAlignment(Qt::AlignRight);
+        if (previousWidth != 0)
+            moved->moveBy(previousWidth - width, 0);
+        mItemText->setXValue(static_cast<float>(scenePos().x()));
+    } else {
+        option.setAlignment(Qt::AlignLeft);
+    }
+    document()->setDefaultTextOption(option);
+    if (GraphicsText* parent = getParentItem())
+        parent->document()->setDefaultTextOption(option);
+}
+
+void GraphicsText::updateWidthAndAlign(double previousWidth, double previousHeight) {
+    adjustLeftAndRightMargin();
+    setTextWidth(-1);
+    setTextWidth(QGraphicsTextItem::boundingRect().width());
+    setDocumentAlign(previousWidth, previousHeight);
+    const QRectF r = QGraphicsTextItem::boundingRect();
+    mPreviousWidth = r.width();
+    mPreviousHeight = r.height();
+    if (GraphicsText* parent = getParentItem()) {
+        parent->setTextWidth(textWidth());
+        parent->setFocusFlag(mFocusFlag);
+    }
+}
+
+void GraphicsText::setFontProperties(int id, TextStyle* target, const TextStyle* source) {
+    switch (id) {
+    case 0:
+        target->setFontFamily(source->getFontFamily());
+        break;
+    case 1:
+        target->setFontSize(source->getFontSize());
+        break;
+    case 2:
+        target->setFontBold(source->isFontBold());
+        break;
+    case 3:
+        target->setIsTextItalic(source->isTextItalic());
+        break;
+    case 4:
+        target->setFontColor(source->getFontColor());
+        break;
+    case 5:
+    case 6:
+    case 7:
+        target->setIsTextEdge(source->isTextEdge());
+        target->setTextEdge(source->getTextEdge());
+        break;
+    case 10:
+        target->setTextKerning(source->getTextKerning());
+        break;
+    default:
+        break;
+    }
+}
+
+void GraphicsText::insertRunAtCursor(QTextCursor& cursor, TextStyle* run) {
+    QTextCharFormat format;
+    changeTTextToFormat(run, format);
+    cursor.insertText(QString::fromStdString(run->getText()), format);
+}
+
+void GraphicsText::setOverallProperty(int id, TText* text) {
+    const bool empty = mItemText->getTextItems().empty();
+    if (id == 8) {
+        mItemText->setShadowStyle(text->getShadowStyle());
+        mItemText->setTextShadow(*text->getTextShadow());
+        if (empty) {
+            mLastStyle->setShadowStyle(text->getShadowStyle());
+            mLastStyle->setTextShadow(*text->getTextShadow());
+        }
+    } else if (id == 9) {
+        mItemText->setTextAlign(text->getTextAlign());
+        if (text->getTextAlign() >= -1 && text->getTextAlign() <= 1)
+            mTextAlign = text->getTextAlign();
+        if (empty)
+            mLastStyle->setTextAlign(text->getTextAlign());
+    }
+}
+
+void GraphicsText::changeAllOfTextProperty(TText* text, int id) {
+    document()->clear();
+    setOverallProperty(id, text);
+    QTextCursor cursor(document());
+    // Each step moves the object by its own change of width: together the change of the whole text.
+    for (TextStyle* run : mItemText->getTextItems()) {
+        insertRunAtCursor(cursor, run);
+        updateWidthAndAlign(mPreviousWidth, mPreviousHeight);
+    }
+    if (mItemText->getTextItems().empty())
+        updateWidthAndAlign(mPreviousWidth, mPreviousHeight);
+    mShadowText = document()->toPlainText();
+    TText* chosen = mItemText->getTextItems().empty() ? mLastStyle.get() : mItemText.get();
+    setItemShadowInfo(chosen);
+    setObjectDropShadowEffect(chosen);
+    setTextInteractionFlags(Qt::NoTextInteraction);
+    mFocusFlag = 1;
+    selectWholeText(false);
+    passModeToParent();
+}
+
+void GraphicsText::changeAllStyleWhenSelectionMode(TText* text, int id, bool, int undoFlag) {
+    if (!text)
+        return;
+    mSnapshotReady = undoFlag;
+    if (id == 11) {
+        changeTextItemPosition(text->getXValue(), text->getYValue());
+        showCurrentTextStyle();
+        *mReported = *mItemText;
+        mSnapshotReady = 1;
+        return;
+    }
+    selectWholeText(true);
+    mFocusFlag = 1;
+    if (id == 8 || id == 9)
+        changeAllStyleWhenHasSelection(text, id);
+    else
+        changePartStyleWhenHasSelection(text, id, undoFlag);
+    mSnapshotReady = 1;
+}
+
+void GraphicsText::changeAllStyleWhenHasSelection(TText* text, int id) {
+    pushLastEditTextIntoStack();
+    mUpdating = 1;
+    TText before(*mItemText), lastBefore(*mLastStyle);
+    changeAllOfTextProperty(text, id);
+    emit signalObjectContentsEdited(&before, mItemText.get(), &lastBefore, mLastStyle.get());
+    emit signalNotifyTextPropertyAreaObjectSelectionMode(true, true);
+    mUpdating = 0;
+    mPendingFlag = 0;
+}
+
+void GraphicsText::changeSelectionProperty(int id, TText* text, int from, int to) {
+    std::vector<TextStyle*> source = text->getTextItems();
+    if (from == to) {
+        std::vector<TextStyle*> last = mLastStyle->getTextItems();
+        if (!source.empty() && !last.empty()) {
+            setFontProperties(id, last.front(), source.front());
+            setItemFontFromRun(last.front());
+        }
+        return;
+    }
+    const int lo = qMin(from, to), hi = qMax(from, to);
+    std::vector<TextStyle*> runs = mItemText->getTextItems();
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(unitsOf(mShadowText, lo));
+    int inserted = 0;
+    for (int k = lo, j = 0; k < hi && k < static_cast<int>(runs.size()); ++k, ++j) {
+        if (static_cast<int>(source.size()) < j + 1)
+            break; // the panel's record holds no run for this character: the rest stay
+        setFontProperties(id, runs[k], source[j]);
+        if (id == 0)
+            replaceLastFontWithCurrentCharFont(codePoints(QString::fromStdString(runs[k]->getText())).front(),
+                                               runs[k]->getFontFamily());
+        insertRunAtCursor(cursor, runs[k]);
+        ++inserted;
+    }
+    // Characters not re-styled go back unchanged.
+    for (int k = lo + inserted; k < hi && k < static_cast<int>(runs.size()); ++k)
+        insertRunAtCursor(cursor, runs[k]);
+    QTextCursor select = cursor;
+    select.setPosition(unitsOf(mShadowText, lo));
+    select.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+    setTextCursor(select);
+    showCurrentTextStyle();
+    if (textInteractionFlags() != Qt::TextEditorInteraction) {
+        select.clearSelection();
+        setTextCursor(select);
+    }
+}
+
+void GraphicsText::changePartStyleWhenHasSelection(TText* text, int id, int undoFlag) {
+    if (!text)
+        return;
+    pushLastEditTextIntoStack();
+    mSnapshotReady = undoFlag;
+    QTextCursor cursor = textCursor();
+    const int s = static_cast<int>(codePoints(mShadowText.left(cursor.selectionStart())).size());
+    const int e = static_cast<int>(codePoints(mShadowText.left(cursor.selectionEnd())).size());
+    mUpdating = 1;
+    // The selected characters leave the document only: their runs stay in the record.
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    TText reported(*mReported), lastBefore(*mLastStyle);
+    changeSelectionProperty(id, text, s, e);
+    mShadowText = document()->toPlainText();
+    updateWidthAndAlign(mPreviousWidth, mPreviousHeight);
+    TText* chosen = mItemText->getTextItems().empty() ? mLastStyle.get() : mItemText.get();
+    setItemShadowInfo(chosen);
+    setObjectDropShadowEffect(chosen);
+    if (undoFlag == 1)
+        emit signalObjectContentsEdited(&reported, mItemText.get(), &lastBefore, mLastStyle.get());
+    mUpdating = 0;
+    mPendingFlag = 0;
+    mSnapshotReady = 1;
 }

@@ -75,6 +75,19 @@ public:
     void setRadio(double ratio, bool big);
     double radio() const { return mRatio; }
 
+    // Style changes from the text tools (property ids 0-11; 8, 9 and 11 are object-wide). undoFlag 1
+    // makes the change an edit entry (signalObjectContentsEdited).
+    void changeAllStyleWhenSelectionMode(TText* text, int propertyId, bool objectWide, int undoFlag);
+    void changeAllStyleWhenEditMode(TText* text, int propertyId, bool objectWide, int undoFlag) {
+        changeAllStyleWhenSelectionMode(text, propertyId, objectWide, undoFlag);
+    }
+    void changeAllStyleWhenHasSelection(TText* text, int propertyId);
+    void changePartStyleWhenHasSelection(TText* text, int propertyId, int undoFlag);
+    // Keeps the object's anchor (centre, right edge) from the width and height before the change.
+    void updateWidthAndAlign(double previousWidth, double previousHeight);
+    static double BOUNDING_RECT_EXPAND_REGION;
+    static double BOUNDING_RECT_EXPAND_REGION_FOR_HANDLE;
+
     // Arms the style the next typed character takes (arm 1), while the caret stays where it is.
     void saveStyleForNextInsert(TText* text, int arm, int propertyId);
 
@@ -174,6 +187,13 @@ private:
     void stopTimerWhenAddOrRemoveChange();
     void getSelectionInfo(int begin, int end, int current, int mode);
     void recordHandles();
+    void setDocumentAlign(double previousWidth, double previousHeight);
+    void adjustLeftAndRightMargin();
+    void changeAllOfTextProperty(TText* text, int propertyId);
+    void setOverallProperty(int propertyId, TText* text);
+    void changeSelectionProperty(int propertyId, TText* text, int from, int to);
+    static void setFontProperties(int propertyId, TextStyle* target, const TextStyle* source);
+    void insertRunAtCursor(QTextCursor& cursor, TextStyle* run);
     void copyTextStyle(TText* target, const TextStyle* run) const;
     void fillObjectFields(TText* target) const;
     bool hitsHandle(int position, QPointF at) const;
@@ -205,6 +225,8 @@ private:
     int mPendingPropertyId = 0;
     int mPendingCaret = -2;
     int mSnapshotReady = 1;
+    double mPreviousWidth = 0;
+    double mPreviousHeight = 0;
     int mUpdating = 0;
     int mTextAlign = -1;
     double mRatio = SCENEPERCENTAGE;
