@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QGraphicsSceneMouseEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionGraphicsItem>
@@ -1391,4 +1392,45 @@ void GraphicsText::changePartStyleWhenHasSelection(TText* text, int id, int undo
     mUpdating = 0;
     mPendingFlag = 0;
     mSnapshotReady = 1;
+}
+
+void GraphicsText::resetDocument(TText* text, int caretPosition) {
+    if (!text)
+        return;
+    *mItemText = *text;
+    mUpdating = 1;
+    document()->clear();
+    if (GraphicsText* parent = getParentItem())
+        parent->setPos(text->getXValue(), text->getYValue());
+    setPos(0, 0);
+    mUpdating = 0;
+    initShowText();
+    if (caretPosition >= 0) {
+        QTextCursor c = textCursor();
+        c.setPosition(qMin(caretPosition, document()->characterCount() - 1));
+        setTextCursor(c);
+    }
+}
+
+void GraphicsText::keyPressEvent(QKeyEvent* event) {
+    mDoubleClicked = false;
+    QGraphicsTextItem::keyPressEvent(event);
+    if (mIsParentObject)
+        return;
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        showCurrentTextStyle();
+        emit signalNotifySceneCurrentObjectInEditMode(this);
+        break;
+    default:
+        break;
+    }
+}
+
+void GraphicsText::focusOutEvent(QFocusEvent* event) {
+    qDebug() << "focus out focus position" << textCursor().position();
+    QGraphicsTextItem::focusOutEvent(event);
 }

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGraphicsScene>
+#include <QKeyEvent>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -111,4 +112,45 @@ TEST_F(StyleTest, AlignmentKeepsTheCentreOrTheRightEdge) {
     item->changeAllStyleWhenSelectionMode(&smaller, 1, false, 1);
     EXPECT_NEAR(rightEdge(), right, 1.0) << "a right-aligned object keeps its right edge";
     EXPECT_FLOAT_EQ(item->getItemTText()->getXValue(), float(item->scenePos().x()));
+}
+
+TEST_F(StyleTest, ResettingTheDocumentRestoresRecordPositionAndCaret) {
+    TText saved(*item->getItemTText());
+    saved.setXValue(40);
+    saved.setYValue(50);
+    TText p = panel({"#FFFFFF", "#FFFFFF", "#FFFFFF", "#FFFFFF"}, 120);
+    item->changeAllStyleWhenSelectionMode(&p, 1, false, 1);
+    item->resetDocument(&saved, 2);
+    ASSERT_EQ(runs().size(), 4u);
+    EXPECT_EQ(runs()[0]->getFontSize(), 96);
+    EXPECT_EQ(item->document()->toPlainText(), "abcd");
+    EXPECT_EQ(parent->pos(), QPointF(40, 50));
+    EXPECT_EQ(item->pos(), QPointF(0, 0));
+    EXPECT_EQ(item->textCursor().position(), 2);
+    // Typing after the reset is tracked against the rebuilt document.
+    QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, "x");
+    item->setTextInteractionFlags(Qt::TextEditorInteraction);
+    scene.sendEvent(item, &key);
+    EXPECT_EQ(item->document()->toPlainText(), "abxcd");
+    ASSERT_EQ(runs().size(), 5u);
+    EXPECT_EQ(runs()[2]->getText(), "x");
+}
+
+TEST_F(StyleTest, ArrowKeysReportTheStyleAndHandTheCursorToTheKeyboard) {
+    item->setTextInteractionFlags(Qt::TextEditorInteraction);
+    int reports = 0, edits = 0;
+    QObject::connect(item, &GraphicsText::signalNotifyPropertyAreaObjectSelectionStyleChange,
+                     [&](TText*) { ++reports; });
+    QObject::connect(item, &GraphicsText::signalNotifySceneCurrentObjectInEditMode, [&](GraphicsText* g) {
+        EXPECT_EQ(g, item);
+        ++edits;
+    });
+    QTextCursor c = item->textCursor();
+    c.setPosition(2);
+    item->setTextCursor(c);
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    scene.sendEvent(item, &left);
+    EXPECT_EQ(item->textCursor().position(), 1);
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(edits, 1);
 }

@@ -66,6 +66,9 @@ public:
     // are split into one run per character first.
     void initShowText();
     TText* getItemTText() const { return mItemText.get(); }
+    // The undo commands' way back: the record replaces the item's, the document is rebuilt, the parent
+    // object goes to the record's position, and a caret position of 0 or more is restored.
+    void resetDocument(TText* text, int caretPosition);
     // A copy of the record with the document's plain text (the caller owns it).
     TText* getTextList() const;
     TText* getLastAlpaTextStyleValue() const { return mLastStyle.get(); }
@@ -176,6 +179,8 @@ protected:
     void mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) override;
     void customEvent(QEvent* event) override;
     void contextMenuEvent(QGraphicsSceneContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
 
 private:
