@@ -17,6 +17,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QWidget>
 
 const char* const GraphicsText::ENTER = "\n";
 const QChar GraphicsText::CHARENTER = QChar('\n');
@@ -609,10 +610,22 @@ void GraphicsText::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
         mClipped = clipped;
         return;
     }
-    const Qt::TextInteractionFlags flags = textInteractionFlags();
-    setTextInteractionFlags(Qt::NoTextInteraction);
-    QGraphicsTextItem::paint(painter, &plain, widget);
-    setTextInteractionFlags(flags);
+    // The document (its glyphs are transparent) with its selection but without Qt's caret: the caret is
+    // the item's own. Switching the interaction off for the paint would take the keyboard focus away.
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.cursorPosition = -1;
+    context.clip = option->exposedRect;
+    if (textCursor().hasSelection()) {
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = textCursor();
+        selection.format.setBackground(widget ? widget->palette().highlight() : QBrush(QColor(48, 140, 198)));
+        selection.format.setForeground(QColor(0, 0, 0, 0));
+        context.selections.append(selection);
+    }
+    painter->save();
+    painter->setClipRect(QGraphicsTextItem::boundingRect(), Qt::IntersectClip);
+    document()->documentLayout()->draw(painter, context);
+    painter->restore();
     mClipped = clipped;
     drawItemText(painter);
     if (mFocusFlag == 0 || (getParentItem() && getParentItem()->getFocusFlag() == 0)) {

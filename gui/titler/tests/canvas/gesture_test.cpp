@@ -231,6 +231,18 @@ TEST_F(GestureTest, TheAnchorHandleDraggedPastTheCaretHandleSwapsThem) {
         view->grab().save(qEnvironmentVariable("TITLER_SHOT") + "-handles.png");
 }
 
+TEST_F(GestureTest, KeysReachTheEditedItemAfterItIsPainted) {
+    XVFB_REQUIRE_DISPLAY();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    toEditMode(5);
+    view->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_TRUE(item->hasFocus());
+    QTest::keyClicks(view.get(), "z");
+    EXPECT_EQ(item->document()->toPlainText(), "Titlez");
+}
+
 TEST_F(GestureTest, TypingIsOneUndoEntryAfterFiveSeconds) {
     XVFB_REQUIRE_DISPLAY();
     toEditMode(5);
