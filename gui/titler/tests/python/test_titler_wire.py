@@ -368,7 +368,7 @@ class TitlerWire(unittest.TestCase):
         self.call("showTitlerCreate", target=target)
         self.host.wait_line("J show 0 ", before + 1)
 
-    def test_itititler_requests_table(self):
+    def test_ititler_requests_table(self):
         main = self.main
         cases = [
             ("create", "showTitlerCreate", dict(target=2), ["show 0 "]),

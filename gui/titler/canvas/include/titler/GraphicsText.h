@@ -167,6 +167,8 @@ signals:
     void signalSoftWareClosedWhenEditObject();
 
 public slots:
+    // Connected by the item itself to its document's contentsChange (a second connection would track
+    // every change twice).
     void slotObjectDocumentChange(int position, int charsRemoved, int charsAdded);
     void slotLongPressed();
     void slotUndoTimeOut();
