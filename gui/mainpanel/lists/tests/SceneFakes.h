@@ -7,6 +7,7 @@
 
 #include <mainpanelcontrollers/IMainAPPEventFilterController.h>
 #include <mainpanelcontrollers/ISceneController.h>
+#include <mainpanelshell/IMainMessageController.h>
 #include <mainpanelvideo/VideoViewManager.h>
 
 #include <QColor>
@@ -111,6 +112,31 @@ public:
         calls << QString("sendAPPEvent %1 %2").arg(static_cast<int>(type)).arg(lock);
     }
     void informRestoreOriginal(APPEventDefine::EventRevicer) override {}
+};
+
+// A message centre that keeps what was posted, for tests that do not link the input list's fakes.
+class FakeMessagesForScenes : public IMainMessageController {
+    Q_OBJECT
+public:
+    QList<QPair<int, QString>> posts;
+    void initialize(MainPanelFactory*) override {}
+    void postMessage(MessageDef::Message_ID id) override { posts.append({id, QString()}); }
+    void postMessage(MessageDef::Message_ID id, QString t) override { posts.append({id, t}); }
+    void postMessage(MessageDef::Message_ID id, QString t, QString) override { posts.append({id, t}); }
+    void postMessage(MessageDef::Message_ID id, MessageDefine::_emBoxType, QString t) override {
+        posts.append({id, t});
+    }
+    void setMessageMainWindow(QWidget*) override {}
+    bool GetMianIsTop() override { return true; }
+    QMap<int, QString>* getMapData() override { return nullptr; }
+    void closeMessage(MessageDefine::_emCloseType, MessageDef::Message_ID) override {}
+    void initFinish() override {}
+    void close(int id, int type) {
+        MessageDefine::tagCloseParam p;
+        p.messageID = id;
+        p.closeType = type;
+        emit signalCloseMessage(p);
+    }
 };
 
 } // namespace liststest

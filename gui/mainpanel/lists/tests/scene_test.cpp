@@ -29,6 +29,9 @@
 
 #include <memory>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 namespace {
 
 using SceneCommonDefine::tagSceneItem;
@@ -482,24 +485,34 @@ TEST_F(SceneTest, AFailedWriteKeepsTheOldThumbnail) {
     SceneRef s = still(1);
     const QString file = picture("Scene_1.png", QColor(0, 0, 250));
     make({s});
-    const QByteArray old = [&] {
+    const auto read = [&] {
         QFile f(file);
         f.open(QIODevice::ReadOnly);
         return f.readAll();
-    }();
-    // A folder that cannot be written: the new file cannot be made beside the old one.
-    QFile::setPermissions(project, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(project).isWritable()) {
-        QFile::setPermissions(project,
-                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "running as root: the folder stays writable";
-    }
-    EXPECT_FALSE(SceneThumbnail::write(QImage(240, 135, QImage::Format_RGB32), s->wstrThumbnail));
+    };
+    const QByteArray old = read();
+    // Writes beyond 64 bytes fail (with EFBIG, the signal ignored), for root as for anyone.
+    struct rlimit was;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &before);
+    struct rlimit small = was;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    QImage noisy(240, 135, QImage::Format_RGB32);
+    for (int y = 0; y < 135; ++y)
+        for (int x = 0; x < 240; ++x)
+            noisy.setPixel(x, y, qRgb(x, y, (x * y) & 255));
+    const bool written = SceneThumbnail::write(noisy, s->wstrThumbnail);
     choose(0, ::Scene::ACTION_SAVE);
-    QFile::setPermissions(project, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), old);
+    setrlimit(RLIMIT_FSIZE, &was);
+    sigaction(SIGXFSZ, &before, nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(read(), old);
+    // No temporary file is left beside it.
+    EXPECT_EQ(QDir(project).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << QDir(project).entryList(QDir::Files | QDir::Hidden).join(",").toStdString();
 }
 
 TEST_F(SceneTest, RenameLogsAndRenamesOnConfirm) {
