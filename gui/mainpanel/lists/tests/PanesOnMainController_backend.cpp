@@ -1,0 +1,227 @@
+// The scene and input pane on the real main controller and back-end (tools/doubles/ucsfixture, seeded),
+// with the sub panel played by the controllers' main peer: a tap on input 1003 makes it NEXT's input
+// in the stored next scene and the sub panel hears the selection; a tap on a scene loads it into NEXT.
+#include "SceneFakes.h"
+#include "ToolkitTestSupport.h"
+
+#include <mainpanellists/SceneInputWidget.h>
+
+#include <mainpanelcontrollers/MainController.h>
+#include <mainpanelcontrollers/NextController.h>
+
+#include "NextTestSupport.h"
+
+#include <ptc/ModuleId.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+template <class F> bool waitFor(F done, int guardMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > guardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+class PanesOnBackEnd : public vxtest::ToolkitTest {
+protected:
+    void SetUp() override {
+        vxtest::ToolkitTest::SetUp();
+        if (QString::fromLatin1(PEER_UCS).isEmpty())
+            GTEST_SKIP() << "needs the real back-end, which is not built";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PYTHONPATH", PEER_PYTHONPATH);
+        env.insert("ORVANTA_BUILD", PEER_BUILD);
+        env.insert("UCS_PROGRAM", PEER_UCS);
+        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
+        env.insert("PTC_WORKERS", PEER_WORKERS);
+        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
+        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE", "DISPLAY"})
+            env.remove(QString::fromLatin1(v));
+        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
+        QDir().mkpath(tmp);
+        env.insert("TMPDIR", tmp);
+        peer_.setProcessEnvironment(env);
+        peer_.setProgram("/usr/bin/python3");
+        peer_.setArguments({QStringLiteral(MAIN_PEER)});
+        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer_.start();
+        ASSERT_TRUE(peer_.waitForStarted(30000));
+        const QString ready = line("ready ", 180000);
+        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
+        backEndRoot_ = ready.split(' ').value(2);
+        PTC::setIdentityBase(ready.split(' ').value(1).toLong());
+        NextController::setVideoBindingForTest(&binding_);
+        mainpanellists::Services services;
+        services.messages = &messages_;
+        services.appEvents = &appEvents_;
+        mainpanellists::setServices(services);
+        main_ = MainController::getInstance();
+    }
+    void TearDown() override {
+        window_.reset();
+        mainpanellists::setServices({});
+        MainController::clearInstance();
+        NextController::setVideoBindingForTest(nullptr);
+        if (peer_.state() != QProcess::NotRunning) {
+            peer_.write("quit\n");
+            peer_.closeWriteChannel();
+            if (!peer_.waitForFinished(90000))
+                peer_.kill();
+        }
+        vxtest::ToolkitTest::TearDown();
+    }
+    QString line(const QString& prefix, int guardMs = 60000) {
+        QString found;
+        waitFor(
+            [&] {
+                while (peer_.canReadLine())
+                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
+                for (int i = 0; i < lines_.size(); ++i)
+                    if (lines_[i].startsWith(prefix)) {
+                        found = lines_.takeAt(i);
+                        return true;
+                    }
+                peer_.waitForReadyRead(20);
+                return false;
+            },
+            guardMs);
+        return found;
+    }
+    QString storedFile(const QString& name) const {
+        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    static QString xpath(const QString& file, const QString& expr) {
+        QProcess lint;
+        lint.start("xmllint", {"--xpath", expr, file});
+        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+    }
+    QString nextField(const QString& name) {
+        return xpath(storedFile("NextB.xml"), QString("string(//*[local-name()='%1'])").arg(name));
+    }
+    // The main controller started, its first status handled, and the pane on its controllers.
+    void start() {
+        int shown = 0;
+        QObject::connect(main_, &IMainController::signalCloseStartDialog, [&] { ++shown; });
+        ASSERT_TRUE(main_->initialize());
+        ASSERT_TRUE(waitFor([&] { return shown > 0; }, 120000));
+        window_.reset(vxtest::exposedWindow(575, 1075));
+        pane_ = new SceneInputWidget(nullptr, &font_, window_.get());
+        pane_->move(8, 3);
+        pane_->show();
+        pane_->setSceneVideoViewManager(&views_);
+        pane_->setSceneController(main_->getISceneController());
+        pane_->setInputController(main_->getIInputController());
+        QApplication::processEvents();
+    }
+
+    QProcess peer_;
+    QStringList lines_;
+    QString backEndRoot_;
+    nexttest::FakeBinding binding_;
+    liststest::FakeMessagesForScenes messages_;
+    liststest::FakeAppEvents appEvents_;
+    liststest::FakeSceneViews views_;
+    MainController* main_ = nullptr;
+    std::unique_ptr<QWidget> window_;
+    SceneInputWidget* pane_ = nullptr;
+    QFont font_;
+};
+
+TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
+    start();
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* row = inputs->getInputItemWidget(1003);
+    ASSERT_NE(row, nullptr);
+    newTexts();
+    emit inputs->widgetItemPressed(row, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(row, QPoint(200, 70), inputs);
+    EXPECT_TRUE(waitFor([&] { return nextField("miISelectedInputID") == "1003"; }))
+        << nextField("miISelectedInputID").toStdString();
+    EXPECT_FALSE(line("sub selectInput", 30000).isEmpty());
+    EXPECT_TRUE(newTexts().contains("Select the 1003 Input"));
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "pane_backend_input");
+
+    pane_->TabInputORScene();
+    SceneViewWidget* scenes = pane_->sceneList();
+    ASSERT_FALSE(scenes->isHidden());
+    // A scene of the project, created now when the seeded one has none.
+    if (scenes->count() == 0) {
+        QList<bool> created;
+        QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish,
+                         [&](bool ok) { created << ok; });
+        scenes->slotItemLongHold(nullptr, QPoint(100, 500), scenes);
+        scenes->menu()->hide();
+        scenes->slotSelectMenuItem(scenes->menu()->action(::Scene::ACTION_CREATE_NEW));
+        ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+        // The lift that ends the hold.
+        emit scenes->widgetItemReleased(nullptr, QPoint(100, 500), scenes);
+    }
+    ASSERT_GE(scenes->count(), 1);
+    SceneItemWidget* sceneRow = scenes->displayedRows().at(0);
+    const int id = sceneRow->getSceneID();
+    const int input = sceneRow->getSceneData()->iInput;
+    // Another input to NEXT first, so that the scene's own shows in the stored next scene.
+    pane_->TabInputORScene();
+    InputItemWidget* other = nullptr;
+    for (InputItemWidget* r : inputs->displayedRows())
+        if (r->getInputID() != input && !r->getIsStill())
+            other = r;
+    ASSERT_NE(other, nullptr);
+    emit inputs->widgetItemPressed(other, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(other, QPoint(200, 70), inputs);
+    ASSERT_TRUE(
+        waitFor([&] { return nextField("miISelectedInputID") == QString::number(other->getInputID()); }));
+    pane_->TabInputORScene();
+    newTexts();
+    binding_.calls.clear();
+    emit scenes->widgetItemPressed(sceneRow, QPoint(200, 70), scenes);
+    emit scenes->widgetItemReleased(sceneRow, QPoint(200, 70), scenes);
+    EXPECT_TRUE(newTexts().contains(QString("Select the %1 Scene").arg(id)));
+    // The back-end answers with the scene as NEXT's picture: its background is the scene's input port
+    // (the answers come in steps; the last one holds the scene).
+    const int port = main_->getISceneController()->getPortNumByInputID(input);
+    const auto shownPort = [&] {
+        uint8_t b[GPURenderer::kSceneDescImageSize];
+        GPURenderer::writeImage(binding_.lastNext.data, b);
+        return static_cast<int>(b[4] | (b[5] << 8) | (b[6] << 16) | (b[7] << 24));
+    };
+    EXPECT_TRUE(waitFor([&] {
+        return std::count(binding_.calls.begin(), binding_.calls.end(), "setNextScene") > 0 &&
+               shownPort() == port;
+    })) << "input "
+        << input << " port " << port << " shown " << shownPort();
+    uint8_t image[GPURenderer::kSceneDescImageSize];
+    GPURenderer::writeImage(binding_.lastNext.data, image);
+    QProcess py;
+    py.start("/usr/bin/python3",
+             {"-c", "import struct,sys; print(*struct.unpack('<ii', bytes.fromhex(sys.argv[1])[:8]))",
+              QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image), 8).toHex())});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QString("0 %1").arg(port));
+    QImage shot = vxtest::screenOf(window_.get());
+    vxtest::keepPicture(shot, "pane_backend_scene");
+    const QPoint top = sceneRow->mapTo(window_.get(), QPoint(400, 4));
+    EXPECT_NEAR(shot.pixelColor(top).blue(), 185, 8);
+}
+
+} // namespace
