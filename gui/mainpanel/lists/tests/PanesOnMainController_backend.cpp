@@ -114,6 +114,9 @@ protected:
             return QString();
         return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
     }
+    QString statusField(const QString& name) {
+        return xpath(storedFile("CurrentStatusB.xml"), QString("string(//*[local-name()='%1'])").arg(name));
+    }
     QString nextField(const QString& name) {
         return xpath(storedFile("NextB.xml"), QString("string(//*[local-name()='%1'])").arg(name));
     }
@@ -158,6 +161,15 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
     EXPECT_TRUE(waitFor([&] { return nextField("miISelectedInputID") == "1003"; }))
         << nextField("miISelectedInputID").toStdString();
     EXPECT_FALSE(line("sub selectInput", 30000).isEmpty());
+    EXPECT_TRUE(waitFor([&] { return statusField("mInputSelected") == "1003"; }))
+        << statusField("mInputSelected").toStdString();
+    {
+        QImage shot = vxtest::screenOf(window_.get());
+        const QPoint top = row->mapTo(window_.get(), QPoint(400, 4));
+        const QPoint bottom = row->mapTo(window_.get(), QPoint(400, 134));
+        EXPECT_NEAR(shot.pixelColor(top).blue(), 185, 8);
+        EXPECT_NEAR(shot.pixelColor(bottom).blue(), 164, 8);
+    }
     EXPECT_TRUE(newTexts().contains("Select the 1003 Input"));
     vxtest::keepPicture(vxtest::screenOf(window_.get()), "pane_backend_input");
 
@@ -218,10 +230,40 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
               QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image), 8).toHex())});
     ASSERT_TRUE(py.waitForFinished(30000));
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QString("0 %1").arg(port));
+    EXPECT_TRUE(waitFor([&] { return statusField("mSceneSelected") == QString::number(id); }))
+        << statusField("mSceneSelected").toStdString();
     QImage shot = vxtest::screenOf(window_.get());
     vxtest::keepPicture(shot, "pane_backend_scene");
     const QPoint top = sceneRow->mapTo(window_.get(), QPoint(400, 4));
     EXPECT_NEAR(shot.pixelColor(top).blue(), 185, 8);
+
+    // Move mode: the rows can be dragged; a drop stores the order and the top scene.
+    while (scenes->count() < 2) {
+        QList<bool> created;
+        QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish,
+                         [&](bool ok) { created << ok; });
+        scenes->slotItemLongHold(nullptr, QPoint(100, 500), scenes);
+        scenes->menu()->hide();
+        scenes->slotSelectMenuItem(scenes->menu()->action(::Scene::ACTION_CREATE_NEW));
+        ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+        emit scenes->widgetItemReleased(nullptr, QPoint(100, 500), scenes);
+    }
+    pane_->slotSceneInputMovePressed();
+    pane_->slotSceneInputMoveRelease(false);
+    ASSERT_TRUE(scenes->GetIsMoving());
+    EXPECT_TRUE(appEvents_.calls.contains("sendAPPEvent 2 1"));
+    scenes->swap(0, scenes->count() - 1);
+    emit scenes->signalItemDrop();
+    const int first = scenes->displayedRows().at(0)->getSceneID();
+    QString order;
+    for (SceneItemWidget* r : scenes->displayedRows())
+        order += QString::number(r->getSceneID()) + ",";
+    EXPECT_TRUE(waitFor([&] { return statusField("mTop") == QString::number(first); }))
+        << statusField("mTop").toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return xpath(storedFile("SceneListB.xml"), QString("count(//*[contains(text(), '%1')])").arg(order))
+                   .toInt() >= 1;
+    })) << order.toStdString();
 }
 
 } // namespace
