@@ -136,14 +136,15 @@ protected:
     UIInputController* loadList() {
         auto* cs = MainCurrentStatusManagerCallBack::getInstance();
         int refreshes = 0;
-        QObject::connect(cs, &MainCurrentStatusManagerCallBack::signalGetCurrentStatusCallBack,
+        QObject scope; // the connections end with this function
+        QObject::connect(cs, &MainCurrentStatusManagerCallBack::signalGetCurrentStatusCallBack, &scope,
                          [&] { ++refreshes; });
         cs->setMainPanelFactory(factory_.get());
         EXPECT_TRUE(waitFor([&] { return refreshes > 0; }));
         cs->initializeFinished(true);
         auto* inputs = UIInputController::getInstance();
         int loads = 0;
-        QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+        QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, &scope, [&] { ++loads; });
         inputs->setMainPanelFactory(factory_.get());
         EXPECT_TRUE(waitFor([&] { return loads == 1; }));
         window_.reset(vxtest::exposedWindow(543, 997));

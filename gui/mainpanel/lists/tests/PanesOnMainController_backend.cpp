@@ -1,5 +1,5 @@
 // The scene and input pane on the real main controller and back-end (tools/doubles/ucsfixture, seeded),
-// with the sub panel played by the controllers' main peer: a tap on input 1003 makes it NEXT's input
+// with the other panels played by panes_peer.py: a tap on input 1003 makes it NEXT's input
 // in the stored next scene and the sub panel hears the selection; a tap on a scene loads it into NEXT.
 #include "SceneFakes.h"
 #include "ToolkitTestSupport.h"
@@ -8,6 +8,8 @@
 
 #include <mainpanelcontrollers/MainController.h>
 #include <mainpanelcontrollers/NextController.h>
+
+#include <vxlock/APPEventFilter.h>
 
 #include "NextTestSupport.h"
 
@@ -18,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <QTouchEvent>
 
 #include <gtest/gtest.h>
 
@@ -58,7 +61,7 @@ protected:
         env.insert("TMPDIR", tmp);
         peer_.setProcessEnvironment(env);
         peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(MAIN_PEER)});
+        peer_.setArguments({QStringLiteral(PANES_PEER)});
         peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         peer_.start();
         ASSERT_TRUE(peer_.waitForStarted(30000));
@@ -67,10 +70,6 @@ protected:
         backEndRoot_ = ready.split(' ').value(2);
         PTC::setIdentityBase(ready.split(' ').value(1).toLong());
         NextController::setVideoBindingForTest(&binding_);
-        mainpanellists::Services services;
-        services.messages = &messages_;
-        services.appEvents = &appEvents_;
-        mainpanellists::setServices(services);
         main_ = MainController::getInstance();
     }
     void TearDown() override {
@@ -121,9 +120,16 @@ protected:
         return xpath(storedFile("NextB.xml"), QString("string(//*[local-name()='%1'])").arg(name));
     }
     // The main controller started, its first status handled, and the pane on its controllers.
-    void start() {
+    void start(bool ownServices = true) {
+        if (!ownServices) {
+            mainpanellists::Services services;
+            services.messages = &messages_;
+            services.appEvents = &appEvents_;
+            mainpanellists::setServices(services);
+        }
         int shown = 0;
-        QObject::connect(main_, &IMainController::signalCloseStartDialog, [&] { ++shown; });
+        QObject scope; // the connection ends with this function
+        QObject::connect(main_, &IMainController::signalCloseStartDialog, &scope, [&] { ++shown; });
         ASSERT_TRUE(main_->initialize());
         ASSERT_TRUE(waitFor([&] { return shown > 0; }, 120000));
         window_.reset(vxtest::exposedWindow(575, 1075));
@@ -150,7 +156,7 @@ protected:
 };
 
 TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
-    start();
+    start(false);
     pane_->slotShowInputWidget();
     InputViewWidget* inputs = pane_->inputList();
     InputItemWidget* row = inputs->getInputItemWidget(1003);
@@ -179,7 +185,8 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
     // A scene of the project, created now when the seeded one has none.
     if (scenes->count() == 0) {
         QList<bool> created;
-        QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish,
+        QObject scope; // the connection ends with this block
+        QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish, &scope,
                          [&](bool ok) { created << ok; });
         scenes->slotItemLongHold(nullptr, QPoint(100, 500), scenes);
         scenes->menu()->hide();
@@ -240,7 +247,8 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
     // Move mode: the rows can be dragged; a drop stores the order and the top scene.
     while (scenes->count() < 2) {
         QList<bool> created;
-        QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish,
+        QObject scope; // the connection ends with this block
+        QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish, &scope,
                          [&](bool ok) { created << ok; });
         scenes->slotItemLongHold(nullptr, QPoint(100, 500), scenes);
         scenes->menu()->hide();
@@ -264,6 +272,49 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
         return xpath(storedFile("SceneListB.xml"), QString("count(//*[contains(text(), '%1')])").arg(order))
                    .toInt() >= 1;
     })) << order.toStdString();
+}
+
+// With the panel's own application-event and message controllers: Move mode's lock reaches the other
+// panels through the back-end and a touch outside the pane releases it; at 99 scenes Create New posts
+// message 124 with "99", which the other panels receive from the message centre.
+TEST_F(PanesOnBackEnd, TheMoveLockAndTheSceneLimitReachTheOtherPanels) {
+    start();
+    pane_->slotShowSceneWidget();
+    APPEventFilter* filter = APPEventFilter::instance();
+    ASSERT_NE(filter, nullptr);
+    pane_->slotSceneInputMovePressed();
+    pane_->slotSceneInputMoveRelease(false);
+    EXPECT_EQ(line("appevent "), "appevent 2 1");
+    const QPoint away = pane_->mapToGlobal(QPoint(0, 0)) + QPoint(700, 10);
+    QList<QTouchEvent::TouchPoint> points;
+    QTouchEvent::TouchPoint tp(0);
+    tp.setScreenPos(QPointF(away));
+    tp.setState(Qt::TouchPointPressed);
+    points << tp;
+    QTouchEvent touch(QEvent::TouchBegin, nullptr, Qt::NoModifier, Qt::TouchPointPressed, points);
+    EXPECT_TRUE(filter->eventFilter(window_.get(), &touch));
+    EXPECT_FALSE(pane_->reordering());
+    EXPECT_EQ(line("appevent "), "appevent 2 0");
+
+    ISceneController* scenes = main_->getISceneController();
+    int created = 0;
+    QObject scope;
+    QObject::connect(scenes, &ISceneController::signalCreateSceneFinish, &scope, [&](bool) { ++created; });
+    while (scenes->getSceneData().size() < 99) {
+        const int before = created;
+        scenes->slotCreateScene();
+        ASSERT_TRUE(waitFor([&] { return created == before + 1; })) << scenes->getSceneData().size();
+    }
+    pane_->setSceneController(scenes);
+    SceneViewWidget* list = pane_->sceneList();
+    ASSERT_EQ(list->count(), 99);
+    const int made = created;
+    list->slotScenetRightPressed(list->displayedRows().at(0), QPoint(100, 70), list);
+    list->menu()->hide();
+    list->slotSelectMenuItem(list->menu()->action(::Scene::ACTION_CREATE_NEW));
+    EXPECT_EQ(line("message 124"), "message 124 99");
+    EXPECT_EQ(created, made);
+    EXPECT_EQ(list->count(), 99);
 }
 
 } // namespace
