@@ -328,6 +328,17 @@ void SceneViewWidget::onTranslateVidodEndEventToMouse(QObject* obj, QVidodEvent*
     mLongHold = false;
 }
 
+// A live view's own X window, made before its row was in the list, can keep the size it was made
+// with; sizing it again once shown makes the window follow.
+void SceneViewWidget::showEvent(QShowEvent* e) {
+    VXScrollViewerWidget::showEvent(e);
+    for (SceneItemWidget* r : mRows)
+        if (GLVideoView* v = r->getVideoView()) {
+            v->setFixedSize(SceneDef::kThumbWidth + 1, SceneDef::kThumbHeight);
+            v->setFixedSize(SceneDef::kThumbWidth, SceneDef::kThumbHeight);
+        }
+}
+
 void SceneViewWidget::wheelEvent(QWheelEvent* e) {
     if (mDisabled)
         return;

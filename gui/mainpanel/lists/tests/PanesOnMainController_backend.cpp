@@ -8,6 +8,9 @@
 
 #include <mainpanelcontrollers/MainController.h>
 #include <mainpanelcontrollers/NextController.h>
+#include <mainpanelcontrollers/SystemSetupController.h>
+#include <mainpanelshell/INextController.h>
+#include <mainpanelvideo/GLVideoView.h>
 
 #include <vxlock/APPEventFilter.h>
 
@@ -85,6 +88,7 @@ protected:
         }
         vxtest::ToolkitTest::TearDown();
     }
+    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
     QString line(const QString& prefix, int guardMs = 60000) {
         QString found;
         waitFor(
@@ -315,6 +319,55 @@ TEST_F(PanesOnBackEnd, TheMoveLockAndTheSceneLimitReachTheOtherPanels) {
     EXPECT_EQ(line("message 124"), "message 124 99");
     EXPECT_EQ(created, made);
     EXPECT_EQ(list->count(), 99);
+}
+
+// GUI tally switched on by another panel through the system setup service: with 1003 taken to PGM and
+// 1004 selected for NEXT, 1003's row carries the red mark on its right edge and 1004's the green one.
+TEST_F(PanesOnBackEnd, GuiTallyMarksThePgmAndNextInputs) {
+    start(false);
+    QObject scope;
+    // The main window's relay of the setting to the pane.
+    QObject::connect(main_->systemSetupController(), &SystemSetupController::signalGUITallyEnable, &scope,
+                     [this](bool on) {
+                         pane_->setGUITallyEnable(on);
+                         pane_->updateGUITally();
+                     });
+    command("tally 1");
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getGUITallyEnable(); }));
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    auto tap = [&](int id) {
+        InputItemWidget* row = inputs->getInputItemWidget(id);
+        ASSERT_NE(row, nullptr);
+        emit inputs->widgetItemPressed(row, QPoint(200, 70), inputs);
+        emit inputs->widgetItemReleased(row, QPoint(200, 70), inputs);
+    };
+    tap(1003);
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getBGInputID(false) == 1003; }));
+    main_->getINextController()->tapTake();
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getBGInputID(true) == 1003; }));
+    tap(1004);
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getBGInputID(false) == 1004; }));
+    // The main window's tally refresh after the take.
+    pane_->updateGUITally();
+    QApplication::processEvents();
+    QImage shot = vxtest::screenOf(window_.get());
+    vxtest::keepPicture(shot, "pane_backend_tally");
+    const auto edge = [&](int id) {
+        InputItemWidget* row = inputs->getInputItemWidget(id);
+        return shot.pixelColor(row->mapTo(window_.get(), QPoint(497, 70)));
+    };
+    EXPECT_EQ(edge(1003), QColor(217, 0, 66)) << edge(1003).name().toStdString();
+    EXPECT_EQ(edge(1004), QColor(13, 179, 0)) << edge(1004).name().toStdString();
+    // The live views fill their 240 x 135 picture areas, though the list was filled while hidden.
+    for (InputItemWidget* r : inputs->displayedRows().mid(0, 6)) {
+        GLVideoView* v = r->getGlVideoView();
+        if (!v)
+            continue;
+        EXPECT_EQ(shot.pixelColor(v->mapTo(window_.get(), QPoint(230, 125))),
+                  shot.pixelColor(v->mapTo(window_.get(), QPoint(5, 5))))
+            << r->getInputID();
+    }
 }
 
 } // namespace

@@ -5,7 +5,9 @@ Prints "ready <identity base> <root> <back-end log>" once the back-end is up, th
     sub <method>                 for every call the main panel makes on the sub panel's controller
     appevent <type> <lock>       for every touch-lock event the back-end relays to the panel
     message <id> <text>          for every message the message centre broadcasts
-and ends on "quit" from standard input."""
+It reads commands from standard input:
+    tally <0|1>                  switches GUI tally off or on through the system setup service
+    quit"""
 
 import os
 import sys
@@ -19,6 +21,7 @@ CAT = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"]).INTERFACES
 SUB_NAMES = {m["id"]: name for name, m in CAT["ISubPanelController"]["methods"].items()}
 APP_CB, APP_NOTIFY = 201, 202
 MSG_CB, MSG_NOTIFY = 207, 208
+SETUP_CB = 214
 
 
 def main():
@@ -31,6 +34,7 @@ def main():
         panel.register_notify("IAPPEventFilter", app, adapter=APP_NOTIFY)
         msg = panel.register("IMessageCenter", adapter=MSG_CB)
         panel.register_notify("IMessageCenter", msg, adapter=MSG_NOTIFY)
+        setup = panel.register("ISystemSetupManager", adapter=SETUP_CB)
         app_event = CAT["IAPPEventFilterNotify"]["methods"]["postAPPEventFilterNotify"]["id"]
         posted = CAT["IMessageCenterNotify"]["methods"]["postMessageNotify"]["id"]
         out = threading.Lock()
@@ -63,6 +67,11 @@ def main():
             words = line.split()
             if not words or words[0] == "quit":
                 break
+            if words[0] == "tally":
+                m = CAT["ISystemSetupManager"]["methods"]["setSystemOtherGUITallyEnable"]
+                panel.call(CAT["ISystemSetupManager"]["id"], m["id"],
+                           ptcpeer.pack_items(m["items"], {"param.iClientID": setup,
+                                                            "param.bIsGUITallyEnable": int(words[1])}))
         panel.close()
 
 

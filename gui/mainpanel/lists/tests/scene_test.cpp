@@ -796,4 +796,44 @@ TEST_F(PaneTest, TheTakeLockIsPassedOnOncePerChange) {
     EXPECT_EQ(sceneBegin.count(), 1);
 }
 
+TEST_F(PaneTest, LiveViewsFillTheirPictureAreaInBothLists) {
+    makePane(0, 0);
+    for (int i = 0; i < 3; ++i) {
+        auto d = std::make_shared<SceneCommonDefine::tagInputItem>();
+        d->iInputID = 1001 + i;
+        d->iType = 3;
+        d->bIsNonTitle = true;
+        d->iPortNum = i;
+        d->wstrName = L"IN" + std::to_wstring(i + 1);
+        inputs.items.push_back(d);
+    }
+    controller.scenes = {live(1, 1001), live(2, 1002)};
+    pane->setInputController(&inputs);
+    pane->setSceneController(&controller);
+    for (bool inputList : {true, false}) {
+        if (inputList)
+            pane->slotShowInputWidget();
+        else
+            pane->slotShowSceneWidget();
+        QApplication::processEvents();
+        QImage shot = vxtest::screenOf(window.get());
+        vxtest::keepPicture(shot, inputList ? "pane_live_inputs" : "pane_live_scenes");
+        QList<QWidget*> views;
+        if (inputList) {
+            for (InputItemWidget* r : pane->inputList()->rows())
+                views << r->getGlVideoView();
+        } else {
+            for (SceneItemWidget* r : pane->sceneList()->rows())
+                views << r->getVideoView();
+        }
+        for (QWidget* v : views) {
+            ASSERT_NE(v, nullptr);
+            // The far corner of the 240 x 135 view shows the view, not the row behind it.
+            const QPoint far = v->mapTo(window.get(), QPoint(230, 125));
+            EXPECT_EQ(shot.pixelColor(far), shot.pixelColor(v->mapTo(window.get(), QPoint(5, 5))))
+                << inputList << " " << shot.pixelColor(far).name().toStdString();
+        }
+    }
+}
+
 } // namespace
