@@ -1,6 +1,7 @@
 // The scene and input pane on the real main controller and back-end (tools/doubles/ucsfixture, seeded),
 // with the other panels played by panes_peer.py: a tap on input 1003 makes it NEXT's input
 // in the stored next scene and the sub panel hears the selection; a tap on a scene loads it into NEXT.
+#include "FakeServices.h"
 #include "SceneFakes.h"
 #include "ToolkitTestSupport.h"
 
@@ -279,8 +280,9 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
 }
 
 // With the panel's own application-event and message controllers: Move mode's lock reaches the other
-// panels through the back-end and a touch outside the pane releases it; at 99 scenes Create New posts
-// message 124 with "99", which the other panels receive from the message centre.
+// panels through the back-end and a touch outside the pane releases it; deleting the NEXT input posts
+// 24 and keeps it; at 99 scenes Create New posts message 124 with "99"; the other panels receive the
+// messages from the message centre.
 TEST_F(PanesOnBackEnd, TheMoveLockAndTheSceneLimitReachTheOtherPanels) {
     start();
     pane_->slotShowSceneWidget();
@@ -299,6 +301,24 @@ TEST_F(PanesOnBackEnd, TheMoveLockAndTheSceneLimitReachTheOtherPanels) {
     EXPECT_TRUE(filter->eventFilter(window_.get(), &touch));
     EXPECT_FALSE(pane_->reordering());
     EXPECT_EQ(line("appevent "), "appevent 2 0");
+
+    // Deleting the NEXT input is refused with 24, and the row stays.
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* next = inputs->getInputItemWidget(1003);
+    ASSERT_NE(next, nullptr);
+    emit inputs->widgetItemPressed(next, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(next, QPoint(200, 70), inputs);
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getBGInputID(false) == 1003; }));
+    const int rows = inputs->count();
+    inputs->slotItemRightPressed(next, QPoint(100, 70), inputs);
+    inputs->menu()->hide();
+    inputs->slotSelectMenuItem(inputs->menu()->action(Input::ACTION_DELETE));
+    EXPECT_EQ(line("message 24"), "message 24");
+    EXPECT_EQ(inputs->count(), rows);
+    EXPECT_NE(inputs->getInputItemWidget(1003), nullptr);
+    EXPECT_NE(main_->getIInputController()->getInputDataItem(1003), nullptr);
+    pane_->slotShowSceneWidget();
 
     ISceneController* scenes = main_->getISceneController();
     int created = 0;
@@ -319,6 +339,34 @@ TEST_F(PanesOnBackEnd, TheMoveLockAndTheSceneLimitReachTheOtherPanels) {
     EXPECT_EQ(line("message 124"), "message 124 99");
     EXPECT_EQ(created, made);
     EXPECT_EQ(list->count(), 99);
+
+    // An input list at 99 rows: every add command posts its message with "99".
+    liststest::FakeInputController full;
+    for (int i = 0; i < 99; ++i) {
+        auto d = std::make_shared<SceneCommonDefine::tagInputItem>();
+        d->iInputID = 2001 + i;
+        d->iType = 5;
+        d->wstrName = L"Black";
+        full.items.push_back(d);
+    }
+    auto* fullList = new InputViewWidget(nullptr, &font_, window_.get());
+    fullList->setController(&full);
+    ASSERT_EQ(fullList->count(), 99);
+    const struct {
+        Input::INPUT_ACTION_TYPE type;
+        const char* message;
+    } adds[] = {{Input::ACTION_ADD_SOURCE, "message 26 99"},
+                {Input::ACTION_ADD_STILL, "message 25 99"},
+                {Input::ACTION_ADD_MEDIA_PLAYER, "message 105 99"},
+                {Input::ACTION_CREATE_NEW, "message 124 99"}};
+    for (auto a : adds) {
+        fullList->slotItemRightPressed(fullList->displayedRows().at(0), QPoint(100, 70), fullList);
+        fullList->menu()->hide();
+        fullList->slotSelectMenuItem(fullList->menu()->action(a.type));
+        EXPECT_EQ(line(QString(a.message).section(' ', 0, 1) + " "), a.message);
+    }
+    EXPECT_TRUE(full.calls.filter("setInputSort").isEmpty());
+    delete fullList;
 }
 
 // GUI tally switched on by another panel through the system setup service: with 1003 taken to PGM and

@@ -59,7 +59,7 @@ def main():
                     text = values[4]
                     if isinstance(text, bytes):
                         text = text.rstrip(b"\0").decode("utf-8", "replace")
-                    say("message %d %s" % (values[5], text))
+                    say(("message %d %s" % (values[5], text)).rstrip())
 
         threading.Thread(target=watch, daemon=True).start()
         say("ready %d %s %s" % (ucs.base, ucs.root, ucs.log_path))
