@@ -6,6 +6,11 @@
 #include "ToolkitTestSupport.h"
 
 #include <mainpanellists/SceneInputWidget.h>
+#include <mainpanellists/VXMediaDialog.h>
+
+#include <mainpanelcontrollers/IMainMediaFileManagerCallBack.h>
+#include <mainpanelcontrollers/IMainSourceManagerCallBack.h>
+#include <vxtoolkit/VXTreeView.h>
 
 #include <mainpanelcontrollers/MainController.h>
 #include <mainpanelcontrollers/NextController.h>
@@ -24,7 +29,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+#include <QTimer>
 #include <QTouchEvent>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +137,9 @@ protected:
             mainpanellists::Services services;
             services.messages = &messages_;
             services.appEvents = &appEvents_;
+            services.main = main_;
+            services.sources = IMainSourceManagerCallBack::getInstance();
+            services.mediaFiles = IMainMediaFileManagerCallBack::getInstance();
             mainpanellists::setServices(services);
         }
         int shown = 0;
@@ -416,6 +426,41 @@ TEST_F(PanesOnBackEnd, GuiTallyMarksThePgmAndNextInputs) {
                   shot.pixelColor(v->mapTo(window_.get(), QPoint(5, 5))))
             << r->getInputID();
     }
+}
+
+// Add Still Picture on the back-end: the library's reply reaches the list, which opens the dialog on
+// it, and Close leaves the list as it was. (The seeded fixture's library holds no picture, so adding
+// one is checked against the media-file callback's fake in the lists' own tests.)
+TEST_F(PanesOnBackEnd, AddStillPictureOpensTheDialogOnTheBackEndsLibrary) {
+    start(false);
+    auto* media = IMainMediaFileManagerCallBack::getInstance();
+    ASSERT_TRUE(waitFor([&] { return media->getCurrentClientID() != -1; }));
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* focus = inputs->getInputItemWidget(1003);
+    ASSERT_NE(focus, nullptr);
+    emit inputs->widgetItemPressed(focus, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(focus, QPoint(200, 70), inputs);
+    const int rows = inputs->count();
+    int step = 0;
+    int shownRows = -1;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VXMediaDialog*>(QApplication::activeModalWidget());
+        if (!dialog || step != 0)
+            return;
+        shownRows = dialog->view()->model()->rowCount();
+        vxtest::keepPicture(vxtest::screenOf(dialog), "media_dialog_backend");
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        step = 1;
+    });
+    hand.start(50);
+    inputs->slotItemRightPressed(focus, QPoint(100, 70), inputs);
+    inputs->menu()->hide();
+    inputs->slotSelectMenuItem(inputs->menu()->action(Input::ACTION_ADD_STILL));
+    ASSERT_TRUE(waitFor([&] { return step == 1 && !VXMediaDialog::DialogIsShow(); }, 90000)) << step;
+    EXPECT_GE(shownRows, 0);
+    EXPECT_EQ(inputs->count(), rows);
 }
 
 } // namespace
