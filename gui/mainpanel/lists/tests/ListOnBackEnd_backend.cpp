@@ -241,7 +241,9 @@ TEST_F(ListOnBackEnd, OkOnBlackInTheAddSourceDialogAddsAnInputRightAfterTheFocus
     ASSERT_EQ(shownRows.size(), 8);
     EXPECT_EQ(shownRows[6].toStdString(), "Internal Source | Black");
     EXPECT_TRUE(shownRows[0].startsWith("Video Input 1 ("));
-    // The new row stands right after the focus row and is the focus row now.
+    // The new row stands right after the focus row and is the focus row now (the back-end's notice of
+    // the new input may come after its answer to the request).
+    EXPECT_TRUE(waitFor([&] { return list_->count() == before + 1; })) << list_->count();
     QList<int> shown;
     for (InputItemWidget* r : list_->displayedRows())
         shown << r->getInputID();
