@@ -5,6 +5,9 @@
 #include <mainpanelshell/MainPanelFactory.h>
 #include <mainpanelshell/MainWindow.h>
 
+#include <mainpanellists/VXMediaDialog.h>
+#include <mainpanellists/VXSourceDialog.h>
+
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXFonts.h>
 
@@ -88,6 +91,9 @@ int main(int argc, char* argv[]) {
     int result = 1;
     {
         MainWindow window(&app, nullptr);
+        // The add dialogs centre themselves on the window and turn its mask on and off.
+        VXSourceDialog::setMainWidow(&window);
+        VXMediaDialog::setMainWidow(&window);
         IMainController* main = IMainController::getInstance();
         MainPanelFactory* factory = main ? main->getMainPanelFactoryInstance() : nullptr;
         if (!main) {
@@ -104,6 +110,8 @@ int main(int argc, char* argv[]) {
         window.setVisible(false);
         LOG_EVENT(LOG_INFO, "[main]", 200, "the window waits hidden at (%d, %d)", window.x(), window.y());
         result = app.exec();
+        VXSourceDialog::setMainWidow(nullptr);
+        VXMediaDialog::setMainWidow(nullptr);
     }
     UNINIT_LOGGING();
     return result;

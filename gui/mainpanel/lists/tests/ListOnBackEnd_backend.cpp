@@ -6,7 +6,13 @@
 
 #include <mainpanellists/InputViewWidget.h>
 
+#include <mainpanellists/SceneViewWidget.h>
 #include <mainpanellists/VXSourceDialog.h>
+
+#include "SceneFakes.h"
+
+#include <cmnfw/PathManagerEx.h>
+#include <mainpanelcontrollers/SceneController.h>
 
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/MainSourceManagerCallBack.h>
@@ -26,6 +32,8 @@
 #include <QtTest/QTest>
 
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXInputContextFace.h>
+#include <vxtoolkit/VXLineEdit.h>
 #include <vxtoolkit/VXTreeView.h>
 
 #include <gtest/gtest.h>
@@ -81,6 +89,8 @@ protected:
     }
     void TearDown() override {
         window_.reset();
+        mainpanellists::setServices({});
+        SceneController::clearInstance();
         UIInputController::clearInstance();
         MainSourceManagerCallBack::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
@@ -126,14 +136,15 @@ protected:
     UIInputController* loadList() {
         auto* cs = MainCurrentStatusManagerCallBack::getInstance();
         int refreshes = 0;
-        QObject::connect(cs, &MainCurrentStatusManagerCallBack::signalGetCurrentStatusCallBack,
+        QObject scope; // the connections end with this function
+        QObject::connect(cs, &MainCurrentStatusManagerCallBack::signalGetCurrentStatusCallBack, &scope,
                          [&] { ++refreshes; });
         cs->setMainPanelFactory(factory_.get());
         EXPECT_TRUE(waitFor([&] { return refreshes > 0; }));
         cs->initializeFinished(true);
         auto* inputs = UIInputController::getInstance();
         int loads = 0;
-        QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+        QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, &scope, [&] { ++loads; });
         inputs->setMainPanelFactory(factory_.get());
         EXPECT_TRUE(waitFor([&] { return loads == 1; }));
         window_.reset(vxtest::exposedWindow(543, 997));
@@ -230,19 +241,127 @@ TEST_F(ListOnBackEnd, OkOnBlackInTheAddSourceDialogAddsAnInputRightAfterTheFocus
     ASSERT_EQ(shownRows.size(), 8);
     EXPECT_EQ(shownRows[6].toStdString(), "Internal Source | Black");
     EXPECT_TRUE(shownRows[0].startsWith("Video Input 1 ("));
-    QList<int> old;
+    // The new row stands right after the focus row and is the focus row now (the back-end's notice of
+    // the new input may come after its answer to the request).
+    EXPECT_TRUE(waitFor([&] { return list_->count() == before + 1; })) << list_->count();
+    QList<int> shown;
     for (InputItemWidget* r : list_->displayedRows())
-        old << r->getInputID();
-    ASSERT_EQ(old.size(), before);
-    // The stored order has a new input right after the focus row.
+        shown << r->getInputID();
+    ASSERT_EQ(shown.size(), before + 1);
+    const int at = shown.indexOf(1003);
+    ASSERT_TRUE(at >= 0 && at + 1 < shown.size());
+    const int added = shown[at + 1];
+    ASSERT_NE(list_->focusRow(), nullptr);
+    EXPECT_EQ(list_->focusRow()->getInputID(), added);
+    // The stored order has the new input right after the focus row.
     const QString file = storedFile("InputListB.xml");
     QString order;
     EXPECT_TRUE(waitFor([&] {
         order = xpath(file, "string(//mInputOrder)");
         QStringList ids = order.split(',', Qt::SkipEmptyParts);
-        const int at = ids.indexOf("1003");
-        return at >= 0 && at + 1 < ids.size() && !old.contains(ids[at + 1].toInt());
+        const int i = ids.indexOf("1003");
+        return i >= 0 && i + 1 < ids.size() && ids[i + 1].toInt() == added;
     })) << order.toStdString();
+}
+
+// The scene list on the real scene controller: Create New with a middle row focused stores the new
+// scene right after it, Save writes the still thumbnail inside the project, Rename and Delete All (No,
+// then Yes) change the stored list.
+TEST_F(ListOnBackEnd, SceneEditingChangesTheStoredSceneList) {
+    // The panel sees the box's files where the back-end keeps them.
+    j4sys_exit();
+    setenv("QV_ROOT", backEndRoot_.toLocal8Bit().constData(), 1);
+    j4sys_init();
+    PathManagerEx::clearUp();
+    liststest::FakeMessagesForScenes messages;
+    liststest::FakeAppEvents appEvents;
+    mainpanellists::Services services;
+    services.messages = &messages;
+    services.appEvents = &appEvents;
+    mainpanellists::setServices(services);
+
+    auto* scenes = SceneController::getInstance();
+    int loads = 0;
+    QList<bool> created;
+    QObject::connect(scenes, &SceneController::signalsInitializeSceneCtrl, [&] { ++loads; });
+    QObject::connect(scenes, &SceneController::signalCreateSceneFinish, [&](bool ok) { created << ok; });
+    scenes->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    // Three scenes to work among.
+    while (scenes->getSceneData().size() < 3) {
+        const int n = created.size();
+        scenes->slotCreateScene();
+        ASSERT_TRUE(waitFor([&] { return created.size() == n + 1; }));
+    }
+    liststest::FakeSceneViews views;
+    window_.reset(vxtest::exposedWindow(543, 997));
+    auto* list = new SceneViewWidget(nullptr, &font_, window_.get());
+    list->show();
+    list->setController(scenes);
+    list->setVideoViewManager(&views);
+    QApplication::processEvents();
+    ASSERT_GE(list->count(), 3);
+    auto choose = [&](int index, ::Scene::SCENE_ACTION_TYPE type) {
+        SceneItemWidget* row = list->displayedRows().at(index);
+        list->slotScenetRightPressed(row, QPoint(100, 70), list);
+        list->menu()->hide();
+        list->slotSelectMenuItem(list->menu()->action(type));
+    };
+    const int middle = list->displayedRows().at(1)->getSceneID();
+    const int n = created.size();
+    choose(1, ::Scene::ACTION_CREATE_NEW);
+    ASSERT_TRUE(waitFor([&] { return created.size() == n + 1; }));
+    ASSERT_NE(list->selectedRow(), nullptr);
+    const int fresh = list->selectedRow()->getSceneID();
+    const QString freshName = QString::fromStdWString(list->selectedRow()->getSceneData()->wstrName);
+    // Renamed in place, the new name is stored.
+    choose(2, ::Scene::ACTION_RENAME);
+    VXLineEdit* editor = list->displayedRows().at(2)->label()->getNameLabel()->getTextEdit();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("Opening");
+    QEvent closed(VXInputContextFace::keyBoardClosedType());
+    QApplication::sendEvent(editor, &closed);
+    QString order;
+    for (SceneItemWidget* r : list->displayedRows())
+        order += QString::number(r->getSceneID()) + ",";
+    EXPECT_TRUE(order.startsWith(
+        QString("%1,%2,%3,").arg(list->displayedRows().at(0)->getSceneID()).arg(middle).arg(fresh)))
+        << order.toStdString();
+    const QString file = storedFile("SceneListB.xml");
+    ASSERT_FALSE(file.isEmpty());
+    EXPECT_TRUE(waitFor([&] {
+        return xpath(file, QString("count(//*[contains(text(), '%1')])").arg(order)).toInt() >= 1;
+    })) << order.toStdString();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "scene_list_backend");
+    EXPECT_TRUE(waitFor([&] { return xpath(file, "count(//*[text()='Opening'])").toInt() == 1; }));
+
+    // Save of the new still scene writes its thumbnail where the back-end named it.
+    choose(2, ::Scene::ACTION_SAVE);
+    const QString thumb = QString::fromStdWString(list->displayedRows().at(2)->getFilePath());
+    ASSERT_TRUE(QFileInfo::exists(thumb)) << thumb.toStdString();
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0", thumb});
+    if (probe.waitForStarted(30000)) {
+        ASSERT_TRUE(probe.waitForFinished(30000));
+        EXPECT_EQ(QString(probe.readAllStandardOutput()).trimmed(), "240,135");
+    }
+
+    // Delete All: No keeps the list, Yes empties it.
+    choose(0, ::Scene::ACTION_DELETE_ALL);
+    messages.close(182, 3);
+    EXPECT_GE(list->count(), 4);
+    choose(0, ::Scene::ACTION_DELETE_ALL);
+    messages.close(182, 2);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(waitFor([&] {
+        return xpath(file, "count(//*[text()='Opening'])").toInt() == 0 &&
+               xpath(file, QString("count(//*[text()='%1'])").arg(freshName)).toInt() == 0;
+    }));
+    scenes->reloadSceneDataFromCommon();
+    ASSERT_TRUE(waitFor([&] { return loads >= 2; }));
+    EXPECT_TRUE(scenes->getSceneData().empty());
+    window_.reset();
+    mainpanellists::setServices({});
 }
 
 } // namespace

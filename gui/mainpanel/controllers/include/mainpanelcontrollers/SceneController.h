@@ -58,12 +58,8 @@ public:
     void getTotalOfSceneListCallBack(int count) override;
     void getSceneListBatchCallBack(SceneCommonDefine::tagGetSceneList list) override;
 
-signals:
-    void signaleUpdate();
-    void signalsInitializeSceneCtrl();
-    void signalCreateSceneFinish(bool isSucess);
-    void signalSetCurrentStatus();
-    void signalShowWarningInfo(int sceneID, bool needShow);
+    // The signals are the interface's own: a second declaration here would hide them, and a pane
+    // connected to the interface's would never hear this controller.
 
 private:
     class Load;

@@ -87,24 +87,10 @@ public:
     void updateInputConnectNotify(SceneCommonDefine::tagSystemModifyConnect info) override;
     void updateInputRemoteControlNotify(SceneCommonDefine::tagSystemRemoteControl info) override;
 
+    // Only the signals the interface lacks: a second declaration of one of its signals would hide it,
+    // and a pane connected to the interface's would never hear this controller.
 signals:
-    void signalsInitializeInputCtrl();
-    void signalEffectSelectInput(int inputID, bool bSwitch, bool bSelectEffect);
-    void signalShowCamInitStatus(int camID);
-    void signalCloseCamInitStatus(int camID, bool isConnect);
-    void signalInitSnapShotFinish();
-    void signalSetCurrentStatus();
-    void signalUpdateCamConnectedStatus(int camID, bool isConnect);
-    void signalsUpdateInput();
-    void signalsAddInput();
     void signalCameraIDChanged(int camID, bool isConnected);
-    void signalEditFiles();
-    void signalDeleteFiles();
-    void signalInputMaxNumberError();
-    void signalSetInputName(SceneCommonDefine::tagSystemModifyInputName info);
-    void signalUpdateInputItemData(int inputID);
-    void signalSelectInputWhenDataChange(int inputID);
-    void signalsRemoveInput(QList<int> inputIdList, int iUpdateMode);
     void signalAutoTrackingRun(bool isRun);
 
 public slots:

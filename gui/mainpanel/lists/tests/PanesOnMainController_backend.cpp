@@ -1,0 +1,466 @@
+// The scene and input pane on the real main controller and back-end (tools/doubles/ucsfixture, seeded),
+// with the other panels played by panes_peer.py: a tap on input 1003 makes it NEXT's input
+// in the stored next scene and the sub panel hears the selection; a tap on a scene loads it into NEXT.
+#include "FakeServices.h"
+#include "SceneFakes.h"
+#include "ToolkitTestSupport.h"
+
+#include <mainpanellists/SceneInputWidget.h>
+#include <mainpanellists/VXMediaDialog.h>
+
+#include <mainpanelcontrollers/IMainMediaFileManagerCallBack.h>
+#include <mainpanelcontrollers/IMainSourceManagerCallBack.h>
+#include <vxtoolkit/VXTreeView.h>
+
+#include <mainpanelcontrollers/MainController.h>
+#include <mainpanelcontrollers/NextController.h>
+#include <mainpanelcontrollers/SystemSetupController.h>
+#include <mainpanelshell/INextController.h>
+#include <mainpanelvideo/GLVideoView.h>
+
+#include <vxlock/APPEventFilter.h>
+
+#include "NextTestSupport.h"
+
+#include <ptc/ModuleId.h>
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <QTouchEvent>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+template <class F> bool waitFor(F done, int guardMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > guardMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::usleep(500);
+    }
+    return true;
+}
+
+class PanesOnBackEnd : public vxtest::ToolkitTest {
+protected:
+    void SetUp() override {
+        vxtest::ToolkitTest::SetUp();
+        if (QString::fromLatin1(PEER_UCS).isEmpty())
+            GTEST_SKIP() << "needs the real back-end, which is not built";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("PYTHONPATH", PEER_PYTHONPATH);
+        env.insert("ORVANTA_BUILD", PEER_BUILD);
+        env.insert("UCS_PROGRAM", PEER_UCS);
+        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
+        env.insert("PTC_WORKERS", PEER_WORKERS);
+        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
+        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE", "DISPLAY"})
+            env.remove(QString::fromLatin1(v));
+        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
+        QDir().mkpath(tmp);
+        env.insert("TMPDIR", tmp);
+        peer_.setProcessEnvironment(env);
+        peer_.setProgram("/usr/bin/python3");
+        peer_.setArguments({QStringLiteral(PANES_PEER)});
+        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        peer_.start();
+        ASSERT_TRUE(peer_.waitForStarted(30000));
+        const QString ready = line("ready ", 180000);
+        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
+        backEndRoot_ = ready.split(' ').value(2);
+        PTC::setIdentityBase(ready.split(' ').value(1).toLong());
+        NextController::setVideoBindingForTest(&binding_);
+        main_ = MainController::getInstance();
+    }
+    void TearDown() override {
+        window_.reset();
+        mainpanellists::setServices({});
+        MainController::clearInstance();
+        NextController::setVideoBindingForTest(nullptr);
+        if (peer_.state() != QProcess::NotRunning) {
+            peer_.write("quit\n");
+            peer_.closeWriteChannel();
+            if (!peer_.waitForFinished(90000))
+                peer_.kill();
+        }
+        vxtest::ToolkitTest::TearDown();
+    }
+    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
+    QString line(const QString& prefix, int guardMs = 60000) {
+        QString found;
+        waitFor(
+            [&] {
+                while (peer_.canReadLine())
+                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
+                for (int i = 0; i < lines_.size(); ++i)
+                    if (lines_[i].startsWith(prefix)) {
+                        found = lines_.takeAt(i);
+                        return true;
+                    }
+                peer_.waitForReadyRead(20);
+                return false;
+            },
+            guardMs);
+        return found;
+    }
+    QString storedFile(const QString& name) const {
+        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
+    }
+    static QString xpath(const QString& file, const QString& expr) {
+        QProcess lint;
+        lint.start("xmllint", {"--xpath", expr, file});
+        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
+            return QString();
+        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+    }
+    QString statusField(const QString& name) {
+        return xpath(storedFile("CurrentStatusB.xml"), QString("string(//*[local-name()='%1'])").arg(name));
+    }
+    QString nextField(const QString& name) {
+        return xpath(storedFile("NextB.xml"), QString("string(//*[local-name()='%1'])").arg(name));
+    }
+    // The main controller started, its first status handled, and the pane on its controllers.
+    void start(bool ownServices = true) {
+        if (!ownServices) {
+            mainpanellists::Services services;
+            services.messages = &messages_;
+            services.appEvents = &appEvents_;
+            services.main = main_;
+            services.sources = IMainSourceManagerCallBack::getInstance();
+            services.mediaFiles = IMainMediaFileManagerCallBack::getInstance();
+            mainpanellists::setServices(services);
+        }
+        int shown = 0;
+        QObject scope; // the connection ends with this function
+        QObject::connect(main_, &IMainController::signalCloseStartDialog, &scope, [&] { ++shown; });
+        ASSERT_TRUE(main_->initialize());
+        ASSERT_TRUE(waitFor([&] { return shown > 0; }, 120000));
+        window_.reset(vxtest::exposedWindow(575, 1075));
+        pane_ = new SceneInputWidget(nullptr, &font_, window_.get());
+        pane_->move(8, 3);
+        pane_->show();
+        pane_->setSceneVideoViewManager(&views_);
+        pane_->setSceneController(main_->getISceneController());
+        pane_->setInputController(main_->getIInputController());
+        QApplication::processEvents();
+    }
+
+    QProcess peer_;
+    QStringList lines_;
+    QString backEndRoot_;
+    nexttest::FakeBinding binding_;
+    liststest::FakeMessagesForScenes messages_;
+    liststest::FakeAppEvents appEvents_;
+    liststest::FakeSceneViews views_;
+    MainController* main_ = nullptr;
+    std::unique_ptr<QWidget> window_;
+    SceneInputWidget* pane_ = nullptr;
+    QFont font_;
+};
+
+TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
+    start(false);
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* row = inputs->getInputItemWidget(1003);
+    ASSERT_NE(row, nullptr);
+    newTexts();
+    emit inputs->widgetItemPressed(row, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(row, QPoint(200, 70), inputs);
+    EXPECT_TRUE(waitFor([&] { return nextField("miISelectedInputID") == "1003"; }))
+        << nextField("miISelectedInputID").toStdString();
+    EXPECT_FALSE(line("sub selectInput", 30000).isEmpty());
+    EXPECT_TRUE(waitFor([&] { return statusField("mInputSelected") == "1003"; }))
+        << statusField("mInputSelected").toStdString();
+    {
+        QImage shot = vxtest::screenOf(window_.get());
+        const QPoint top = row->mapTo(window_.get(), QPoint(400, 4));
+        const QPoint bottom = row->mapTo(window_.get(), QPoint(400, 134));
+        EXPECT_NEAR(shot.pixelColor(top).blue(), 185, 8);
+        EXPECT_NEAR(shot.pixelColor(bottom).blue(), 164, 8);
+    }
+    EXPECT_TRUE(newTexts().contains("Select the 1003 Input"));
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "pane_backend_input");
+
+    pane_->TabInputORScene();
+    SceneViewWidget* scenes = pane_->sceneList();
+    ASSERT_FALSE(scenes->isHidden());
+    // A scene of the project, created now when the seeded one has none.
+    if (scenes->count() == 0) {
+        QList<bool> created;
+        QObject scope; // the connection ends with this block
+        QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish, &scope,
+                         [&](bool ok) { created << ok; });
+        scenes->slotItemLongHold(nullptr, QPoint(100, 500), scenes);
+        scenes->menu()->hide();
+        scenes->slotSelectMenuItem(scenes->menu()->action(::Scene::ACTION_CREATE_NEW));
+        ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+        // The lift that ends the hold.
+        emit scenes->widgetItemReleased(nullptr, QPoint(100, 500), scenes);
+    }
+    ASSERT_GE(scenes->count(), 1);
+    SceneItemWidget* sceneRow = scenes->displayedRows().at(0);
+    const int id = sceneRow->getSceneID();
+    const int input = sceneRow->getSceneData()->iInput;
+    // Another input to NEXT first, so that the scene's own shows in the stored next scene.
+    pane_->TabInputORScene();
+    InputItemWidget* other = nullptr;
+    for (InputItemWidget* r : inputs->displayedRows())
+        if (r->getInputID() != input && !r->getIsStill())
+            other = r;
+    ASSERT_NE(other, nullptr);
+    emit inputs->widgetItemPressed(other, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(other, QPoint(200, 70), inputs);
+    ASSERT_TRUE(
+        waitFor([&] { return nextField("miISelectedInputID") == QString::number(other->getInputID()); }));
+    pane_->TabInputORScene();
+    newTexts();
+    binding_.calls.clear();
+    emit scenes->widgetItemPressed(sceneRow, QPoint(200, 70), scenes);
+    emit scenes->widgetItemReleased(sceneRow, QPoint(200, 70), scenes);
+    EXPECT_TRUE(newTexts().contains(QString("Select the %1 Scene").arg(id)));
+    // The back-end answers with the scene as NEXT's picture: its background is the scene's input port
+    // (the answers come in steps; the last one holds the scene).
+    const int port = main_->getISceneController()->getPortNumByInputID(input);
+    const auto shownPort = [&] {
+        uint8_t b[GPURenderer::kSceneDescImageSize];
+        GPURenderer::writeImage(binding_.lastNext.data, b);
+        return static_cast<int>(b[4] | (b[5] << 8) | (b[6] << 16) | (b[7] << 24));
+    };
+    EXPECT_TRUE(waitFor([&] {
+        return std::count(binding_.calls.begin(), binding_.calls.end(), "setNextScene") > 0 &&
+               shownPort() == port;
+    })) << "input "
+        << input << " port " << port << " shown " << shownPort();
+    uint8_t image[GPURenderer::kSceneDescImageSize];
+    GPURenderer::writeImage(binding_.lastNext.data, image);
+    QProcess py;
+    py.start("/usr/bin/python3",
+             {"-c", "import struct,sys; print(*struct.unpack('<ii', bytes.fromhex(sys.argv[1])[:8]))",
+              QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image), 8).toHex())});
+    ASSERT_TRUE(py.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QString("0 %1").arg(port));
+    EXPECT_TRUE(waitFor([&] { return statusField("mSceneSelected") == QString::number(id); }))
+        << statusField("mSceneSelected").toStdString();
+    QImage shot = vxtest::screenOf(window_.get());
+    vxtest::keepPicture(shot, "pane_backend_scene");
+    const QPoint top = sceneRow->mapTo(window_.get(), QPoint(400, 4));
+    EXPECT_NEAR(shot.pixelColor(top).blue(), 185, 8);
+
+    // Move mode: the rows can be dragged; a drop stores the order and the top scene.
+    while (scenes->count() < 2) {
+        QList<bool> created;
+        QObject scope; // the connection ends with this block
+        QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish, &scope,
+                         [&](bool ok) { created << ok; });
+        scenes->slotItemLongHold(nullptr, QPoint(100, 500), scenes);
+        scenes->menu()->hide();
+        scenes->slotSelectMenuItem(scenes->menu()->action(::Scene::ACTION_CREATE_NEW));
+        ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+        emit scenes->widgetItemReleased(nullptr, QPoint(100, 500), scenes);
+    }
+    pane_->slotSceneInputMovePressed();
+    pane_->slotSceneInputMoveRelease(false);
+    ASSERT_TRUE(scenes->GetIsMoving());
+    EXPECT_TRUE(appEvents_.calls.contains("sendAPPEvent 2 1"));
+    scenes->swap(0, scenes->count() - 1);
+    emit scenes->signalItemDrop();
+    const int first = scenes->displayedRows().at(0)->getSceneID();
+    QString order;
+    for (SceneItemWidget* r : scenes->displayedRows())
+        order += QString::number(r->getSceneID()) + ",";
+    EXPECT_TRUE(waitFor([&] { return statusField("mTop") == QString::number(first); }))
+        << statusField("mTop").toStdString();
+    EXPECT_TRUE(waitFor([&] {
+        return xpath(storedFile("SceneListB.xml"), QString("count(//*[contains(text(), '%1')])").arg(order))
+                   .toInt() >= 1;
+    })) << order.toStdString();
+}
+
+// With the panel's own application-event and message controllers: Move mode's lock reaches the other
+// panels through the back-end and a touch outside the pane releases it; deleting the NEXT input posts
+// 24 and keeps it; at 99 scenes Create New posts message 124 with "99"; the other panels receive the
+// messages from the message centre.
+TEST_F(PanesOnBackEnd, TheMoveLockAndTheSceneLimitReachTheOtherPanels) {
+    start();
+    pane_->slotShowSceneWidget();
+    APPEventFilter* filter = APPEventFilter::instance();
+    ASSERT_NE(filter, nullptr);
+    pane_->slotSceneInputMovePressed();
+    pane_->slotSceneInputMoveRelease(false);
+    EXPECT_EQ(line("appevent "), "appevent 2 1");
+    const QPoint away = pane_->mapToGlobal(QPoint(0, 0)) + QPoint(700, 10);
+    QList<QTouchEvent::TouchPoint> points;
+    QTouchEvent::TouchPoint tp(0);
+    tp.setScreenPos(QPointF(away));
+    tp.setState(Qt::TouchPointPressed);
+    points << tp;
+    QTouchEvent touch(QEvent::TouchBegin, nullptr, Qt::NoModifier, Qt::TouchPointPressed, points);
+    EXPECT_TRUE(filter->eventFilter(window_.get(), &touch));
+    EXPECT_FALSE(pane_->reordering());
+    EXPECT_EQ(line("appevent "), "appevent 2 0");
+
+    // Deleting the NEXT input is refused with 24, and the row stays.
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* next = inputs->getInputItemWidget(1003);
+    ASSERT_NE(next, nullptr);
+    emit inputs->widgetItemPressed(next, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(next, QPoint(200, 70), inputs);
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getBGInputID(false) == 1003; }));
+    const int rows = inputs->count();
+    inputs->slotItemRightPressed(next, QPoint(100, 70), inputs);
+    inputs->menu()->hide();
+    inputs->slotSelectMenuItem(inputs->menu()->action(Input::ACTION_DELETE));
+    EXPECT_EQ(line("message 24"), "message 24");
+    EXPECT_EQ(inputs->count(), rows);
+    EXPECT_NE(inputs->getInputItemWidget(1003), nullptr);
+    EXPECT_NE(main_->getIInputController()->getInputDataItem(1003), nullptr);
+    pane_->slotShowSceneWidget();
+
+    ISceneController* scenes = main_->getISceneController();
+    int created = 0;
+    QObject scope;
+    QObject::connect(scenes, &ISceneController::signalCreateSceneFinish, &scope, [&](bool) { ++created; });
+    while (scenes->getSceneData().size() < 99) {
+        const int before = created;
+        scenes->slotCreateScene();
+        ASSERT_TRUE(waitFor([&] { return created == before + 1; })) << scenes->getSceneData().size();
+    }
+    pane_->setSceneController(scenes);
+    SceneViewWidget* list = pane_->sceneList();
+    ASSERT_EQ(list->count(), 99);
+    const int made = created;
+    list->slotScenetRightPressed(list->displayedRows().at(0), QPoint(100, 70), list);
+    list->menu()->hide();
+    list->slotSelectMenuItem(list->menu()->action(::Scene::ACTION_CREATE_NEW));
+    EXPECT_EQ(line("message 124"), "message 124 99");
+    EXPECT_EQ(created, made);
+    EXPECT_EQ(list->count(), 99);
+
+    // An input list at 99 rows: every add command posts its message with "99".
+    liststest::FakeInputController full;
+    for (int i = 0; i < 99; ++i) {
+        auto d = std::make_shared<SceneCommonDefine::tagInputItem>();
+        d->iInputID = 2001 + i;
+        d->iType = 5;
+        d->wstrName = L"Black";
+        full.items.push_back(d);
+    }
+    auto* fullList = new InputViewWidget(nullptr, &font_, window_.get());
+    fullList->setController(&full);
+    ASSERT_EQ(fullList->count(), 99);
+    const struct {
+        Input::INPUT_ACTION_TYPE type;
+        const char* message;
+    } adds[] = {{Input::ACTION_ADD_SOURCE, "message 26 99"},
+                {Input::ACTION_ADD_STILL, "message 25 99"},
+                {Input::ACTION_ADD_MEDIA_PLAYER, "message 105 99"},
+                {Input::ACTION_CREATE_NEW, "message 124 99"}};
+    for (auto a : adds) {
+        fullList->slotItemRightPressed(fullList->displayedRows().at(0), QPoint(100, 70), fullList);
+        fullList->menu()->hide();
+        fullList->slotSelectMenuItem(fullList->menu()->action(a.type));
+        EXPECT_EQ(line(QString(a.message).section(' ', 0, 1) + " "), a.message);
+    }
+    EXPECT_TRUE(full.calls.filter("setInputSort").isEmpty());
+    delete fullList;
+}
+
+// GUI tally switched on by another panel through the system setup service: with 1003 taken to PGM and
+// 1004 selected for NEXT, 1003's row carries the red mark on its right edge and 1004's the green one.
+TEST_F(PanesOnBackEnd, GuiTallyMarksThePgmAndNextInputs) {
+    start(false);
+    QObject scope;
+    // The main window's relay of the setting to the pane.
+    QObject::connect(main_->systemSetupController(), &SystemSetupController::signalGUITallyEnable, &scope,
+                     [this](bool on) {
+                         pane_->setGUITallyEnable(on);
+                         pane_->updateGUITally();
+                     });
+    command("tally 1");
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getGUITallyEnable(); }));
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    auto tap = [&](int id) {
+        InputItemWidget* row = inputs->getInputItemWidget(id);
+        ASSERT_NE(row, nullptr);
+        emit inputs->widgetItemPressed(row, QPoint(200, 70), inputs);
+        emit inputs->widgetItemReleased(row, QPoint(200, 70), inputs);
+    };
+    tap(1003);
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getBGInputID(false) == 1003; }));
+    main_->getINextController()->tapTake();
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getBGInputID(true) == 1003; }));
+    tap(1004);
+    ASSERT_TRUE(waitFor([&] { return main_->getIInputController()->getBGInputID(false) == 1004; }));
+    // The main window's tally refresh after the take.
+    pane_->updateGUITally();
+    QApplication::processEvents();
+    QImage shot = vxtest::screenOf(window_.get());
+    vxtest::keepPicture(shot, "pane_backend_tally");
+    const auto edge = [&](int id) {
+        InputItemWidget* row = inputs->getInputItemWidget(id);
+        return shot.pixelColor(row->mapTo(window_.get(), QPoint(497, 70)));
+    };
+    EXPECT_EQ(edge(1003), QColor(217, 0, 66)) << edge(1003).name().toStdString();
+    EXPECT_EQ(edge(1004), QColor(13, 179, 0)) << edge(1004).name().toStdString();
+    // The live views fill their 240 x 135 picture areas, though the list was filled while hidden.
+    for (InputItemWidget* r : inputs->displayedRows().mid(0, 6)) {
+        GLVideoView* v = r->getGlVideoView();
+        if (!v)
+            continue;
+        EXPECT_EQ(shot.pixelColor(v->mapTo(window_.get(), QPoint(230, 125))),
+                  shot.pixelColor(v->mapTo(window_.get(), QPoint(5, 5))))
+            << r->getInputID();
+    }
+}
+
+// Add Still Picture on the back-end: the library's reply reaches the list, which opens the dialog on
+// it, and Close leaves the list as it was. (The seeded fixture's library holds no picture, so adding
+// one is checked against the media-file callback's fake in the lists' own tests.)
+TEST_F(PanesOnBackEnd, AddStillPictureOpensTheDialogOnTheBackEndsLibrary) {
+    start(false);
+    auto* media = IMainMediaFileManagerCallBack::getInstance();
+    ASSERT_TRUE(waitFor([&] { return media->getCurrentClientID() != -1; }));
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* focus = inputs->getInputItemWidget(1003);
+    ASSERT_NE(focus, nullptr);
+    emit inputs->widgetItemPressed(focus, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(focus, QPoint(200, 70), inputs);
+    const int rows = inputs->count();
+    int step = 0;
+    int shownRows = -1;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VXMediaDialog*>(QApplication::activeModalWidget());
+        if (!dialog || step != 0)
+            return;
+        shownRows = dialog->view()->model()->rowCount();
+        vxtest::keepPicture(vxtest::screenOf(dialog), "media_dialog_backend");
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        step = 1;
+    });
+    hand.start(50);
+    inputs->slotItemRightPressed(focus, QPoint(100, 70), inputs);
+    inputs->menu()->hide();
+    inputs->slotSelectMenuItem(inputs->menu()->action(Input::ACTION_ADD_STILL));
+    ASSERT_TRUE(waitFor([&] { return step == 1 && !VXMediaDialog::DialogIsShow(); }, 90000)) << step;
+    EXPECT_GE(shownRows, 0);
+    EXPECT_EQ(inputs->count(), rows);
+}
+
+} // namespace
