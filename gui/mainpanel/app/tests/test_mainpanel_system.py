@@ -201,6 +201,7 @@ class OnTheRealBackEnd(unittest.TestCase):
                 frames.drain()
                 start_sub = [f for f in frames.seen[before_start:] if f.object_id == 110 and
                              f.method == method("ISubPanelController", "StartSub")]
+                # (StartSub is sent, and acknowledged, before the window is shown.)
                 if not start_sub:
                     self.assertEqual(first["Map State"], "IsUnMapped")
                 frames.wait(110, method("ISubPanelController", "StartSub"), after=before_start)
@@ -220,7 +221,6 @@ class OnTheRealBackEnd(unittest.TestCase):
                     return (screen,) if mean < 3.0 and off < 0.01 else None
 
                 screen, = wait_until(next_shown, "the NEXT view showing input 3")
-                mean, off = likeness(region(screen, NEXT_BOX), want)
                 self.assertGreater(likeness(region(screen, NEXT_BOX), other)[0], 50.0)
                 self.assertLessEqual(region(screen, PGM_BOX).max(), 16.0)
 
