@@ -31,6 +31,7 @@
 #include <QGLWidget>
 #include <QLabel>
 #include <QPainter>
+#include <QShowEvent>
 #include <QTimer>
 #include <QTranslator>
 
@@ -602,6 +603,16 @@ bool MainWindow::eventFilter(QObject* obj, QEvent* event) {
                         MainDef::METER_RIGHT_IMAGE);
     }
     return QMainWindow::eventFilter(obj, event);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    // A GL view is a native window, made at the default widget size (100 x 30) while it is built; the
+    // X server's later report of that size lands after the view was placed and would shrink it to a
+    // corner of its container. Once the window is shown, each view fills its container again.
+    for (GLVideoView* view : {static_cast<GLVideoView*>(mPgmView), static_cast<GLVideoView*>(mNextView)})
+        if (view && view->parentWidget())
+            view->setGeometry(view->parentWidget()->rect());
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

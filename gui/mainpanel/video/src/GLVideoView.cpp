@@ -1,14 +1,37 @@
 #include <mainpanelvideo/GLVideoView.h>
 
+#include <cmnfw/ILogManager.h>
+
 #include <QMouseEvent>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QTouchEvent>
 
+#include <atomic>
 #include <cstring>
+#include <ctime>
 
 #include <vector>
+
+#include <syslog.h>
+
+namespace {
+
+// The start-up benchmark's mark: when the NEXT view first drew a renderer texture, once per process,
+// in the monotonic clock every process of the machine shares.
+void markFirstNextTexture() {
+    static std::atomic<bool> marked{false};
+    if (marked.exchange(true))
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    LOG_EVENT(LOG_INFO, "[GLVideoView]", 200,
+              "NEXT painted its first renderer texture at monotonic %lld.%09ld",
+              static_cast<long long>(now.tv_sec), now.tv_nsec);
+}
+
+} // namespace
 
 GLVideoView::GLVideoView(QWidget* parent, const QGLWidget* shareWidget, QFont* font)
     : QGLWidget(parent, shareWidget), mFont(font) {
@@ -52,6 +75,8 @@ void GLVideoView::paintGL() {
     } else {
         glViewport(0, 0, width() * devicePixelRatio(), height() * devicePixelRatio());
         drawTexture(QRectF(-1, -1, 2, 2), mTextureId, GL_TEXTURE_2D);
+        if (mVideoId == 1)
+            markFirstNextTexture();
     }
     if (mDirectMode && mFont) {
         QPainter p(this);

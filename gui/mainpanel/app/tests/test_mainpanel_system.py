@@ -1,0 +1,271 @@
+"""VX2MainPanel on the real back-end (the shared fixture: UnitControlService on the emulated card, the
+worker double at the worker identities and the titler's), on this program's private X server, with a
+panel played by the Python frame peer at the sub panel's identity. The screen is read back through
+ffmpeg's x11grab into numpy and compared with the renderer's test picture (OpenCV); the window through
+xdotool and xwininfo; the endpoint through /proc."""
+
+import os
+import re
+import signal
+import subprocess
+import threading
+import time
+import unittest
+
+import cv2
+import numpy as np
+
+import ptcpeer
+import ucsfixture
+
+PROGRAM = os.environ["VX2MAINPANEL"]
+SOURCE = os.environ["ORVANTA_SOURCE"]
+CAT = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"]).INTERFACES
+GUARD = 60.0
+NV = "INextVideoController"
+INPUT = 1003  # the factory data's third live input, on card port 2: the test picture IN_3
+NEXT_BOX = (587, 650, 746, 420)  # x, y, width, height on the screen
+PGM_BOX = (587, 96, 746, 420)
+
+
+def method(iface, name):
+    return CAT[iface]["methods"][name]["id"]
+
+
+def wait_until(cond, what, guard=GUARD):
+    end = time.monotonic() + guard
+    while time.monotonic() < end:
+        got = cond()
+        if got:
+            return got
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def windows(pid):
+    """xwininfo's fields of each X window of the process with a name, by name."""
+    r = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "."], capture_output=True, text=True)
+    out = {}
+    for wid in r.stdout.split():
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True)
+        if info.returncode != 0:
+            continue
+        fields = {"id": wid}
+        for line in info.stdout.splitlines():
+            m = re.match(r"\s*([^:]+):\s*(.*)$", line)
+            if m:
+                fields[m.group(1).strip()] = m.group(2).strip()
+        m = re.search(r'xwininfo: Window id: \S+ "(.*)"', info.stdout)
+        if m:
+            out.setdefault(m.group(1), []).append(fields)
+    return out
+
+
+def main_window(pid):
+    found = windows(pid).get("MainWindow")
+    return found[0] if found else None
+
+
+def listening_inodes(port):
+    """Socket inodes listening on 127.0.0.1 or any address at port (from /proc/net/tcp)."""
+    inodes = set()
+    with open("/proc/net/tcp") as f:
+        next(f)
+        for line in f:
+            cols = line.split()
+            local, state, inode = cols[1], cols[3], cols[9]
+            if state == "0A" and int(local.split(":")[1], 16) == port:
+                inodes.add(inode)
+    return inodes
+
+
+def socket_inodes(pid):
+    out = set()
+    for fd in os.listdir("/proc/%d/fd" % pid):
+        try:
+            m = re.match(r"socket:\[(\d+)\]", os.readlink("/proc/%d/fd/%s" % (pid, fd)))
+        except OSError:
+            continue
+        if m:
+            out.add(m.group(1))
+    return out
+
+
+def grab():
+    """The 1920 x 1080 main panel screen as an RGB array."""
+    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "1920x1080", "-i",
+                        os.environ["DISPLAY"] + "+0,0", "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24",
+                        "-"], capture_output=True, timeout=GUARD)
+    if r.returncode != 0 or len(r.stdout) != 1920 * 1080 * 3:
+        raise AssertionError("x11grab failed: " + r.stderr.decode(errors="replace"))
+    return np.frombuffer(r.stdout, np.uint8).reshape(1080, 1920, 3).astype(np.float64)
+
+
+def region(screen, box):
+    x, y, w, h = box
+    return screen[y:y + h, x:x + w]
+
+
+def test_picture(n, size):
+    path = os.path.join(os.environ["ORVANTA_BUILD"], "render/libgpucompose/test_images/IN_%d_960x540.ppm" % n)
+    img = cv2.cvtColor(cv2.imread(path), cv2.COLOR_BGR2RGB)
+    return cv2.resize(img, size, interpolation=cv2.INTER_LINEAR).astype(np.float64)
+
+
+def likeness(got, want):
+    """Mean difference and the share of pixels off by more than 40 in any channel."""
+    d = np.abs(got - want).max(axis=-1)
+    return float(d.mean()), float((d > 40).mean())
+
+
+class Frames:
+    """Every frame the panel receives, kept in order (the fixture's Panel.next drops the others)."""
+
+    def __init__(self, panel):
+        self.panel = panel
+        self.seen = []
+        self.lock = threading.Lock()
+
+    def wait(self, object_id, method_id, guard=GUARD, after=0):
+        end = time.monotonic() + guard
+        while time.monotonic() < end:
+            with self.lock:
+                for f in self.seen[after:]:
+                    if f.object_id == object_id and f.method == method_id:
+                        return f
+            try:
+                f = self.panel.frames.get(timeout=0.05)
+            except Exception:  # noqa: BLE001 - queue.Empty
+                continue
+            with self.lock:
+                self.seen.append(f)
+        raise AssertionError("no frame %d/%d at the panel" % (object_id, method_id))
+
+    def count(self):
+        with self.lock:
+            return len(self.seen)
+
+    def drain(self):
+        while True:
+            try:
+                f = self.panel.frames.get_nowait()
+            except Exception:  # noqa: BLE001 - queue.Empty
+                return
+            with self.lock:
+                self.seen.append(f)
+
+
+class OnTheRealBackEnd(unittest.TestCase):
+    def test_screen_message_and_sigterm(self):
+        # The titler's endpoint is served (journal only) by the worker double; the sub panel's by us.
+        with ucsfixture.RealBackEnd(workers=(3, 5, 7, 8)) as ucs:
+            root = ucs.root
+            # The renderer's programs and the test pictures it shows for inputs without a card.
+            os.makedirs(os.path.join(root, "usr/lib64/orvanta"), exist_ok=True)
+            os.symlink(os.path.join(SOURCE, "render/libgpucompose/shaders"), os.path.join(root, "usr/lib64/orvanta/Cg"))
+            os.symlink(os.path.join(os.environ["ORVANTA_BUILD"], "render/libgpucompose/test_images"),
+                       os.path.join(root, "usr/share/orvanta/test_images"))
+            xdg = os.path.join(root, "run/xdg")
+            os.makedirs(xdg, mode=0o700)
+            ucs.start()
+            ucs.wait_ready()
+            panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
+            frames = Frames(panel)
+            proc = None
+            try:
+                # The sub panel puts input 3 on NEXT before the main panel starts: the NEXT it is given
+                # at start-up is that input.
+                cid = panel.register(NV, adapter=7)
+                panel.call(CAT[NV]["id"], method(NV, "selectInput"),
+                           ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 0) + ptcpeer.pack("int32", INPUT))
+                frames.wait(7, method(NV + "CallBack", "setNextSceneCallBack"))
+                mc = "IMessageCenter"
+                mcid = panel.register(mc, adapter=10)
+                panel.register_notify(mc, mcid, adapter=11)
+
+                env = dict(ucs.env, DISPLAY=os.environ["DISPLAY"], LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
+                           XDG_RUNTIME_DIR=xdg, MAINPANEL_HOST_LOG="1", LC_ALL="C", LANG="C",
+                           DBUS_SESSION_BUS_ADDRESS="disabled:")
+                before_start = frames.count()
+                proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
+                output = []
+                threading.Thread(target=lambda: output.extend(proc.stdout), daemon=True).start()
+
+                # The endpoint is the program's own listening socket.
+                wait_until(lambda: listening_inodes(ucs.identity(1)) & socket_inodes(proc.pid),
+                           "VX2MainPanel listening on its endpoint")
+                # Hidden until the back-end's first current status has come: that reply also starts the
+                # sub panel, so StartSub reaches the peer only once the window may show.
+                first = wait_until(lambda: main_window(proc.pid), "the MainWindow on the X server")
+                frames.drain()
+                start_sub = [f for f in frames.seen[before_start:] if f.object_id == 110 and
+                             f.method == method("ISubPanelController", "StartSub")]
+                # (StartSub is sent, and acknowledged, before the window is shown.)
+                if not start_sub:
+                    self.assertEqual(first["Map State"], "IsUnMapped")
+                frames.wait(110, method("ISubPanelController", "StartSub"), after=before_start)
+                shown = wait_until(lambda: (lambda w: w if w and w["Map State"] == "IsViewable" else None)(
+                    main_window(proc.pid)), "the MainWindow mapped")
+                self.assertEqual((shown["Absolute upper-left X"], shown["Absolute upper-left Y"]), ("0", "0"))
+                self.assertEqual((shown["Width"], shown["Height"]), ("1920", "1080"))
+
+                # The NEXT view shows the renderer's NEXT output: input 3's test picture over the whole
+                # view (not a corner of it); PGM, with nothing taken yet, stays black.
+                want = test_picture(3, NEXT_BOX[2:])
+                other = test_picture(2, NEXT_BOX[2:])
+
+                def next_shown():
+                    screen = grab()
+                    mean, off = likeness(region(screen, NEXT_BOX), want)
+                    return (screen,) if mean < 3.0 and off < 0.01 else None
+
+                screen, = wait_until(next_shown, "the NEXT view showing input 3")
+                self.assertGreater(likeness(region(screen, NEXT_BOX), other)[0], 50.0)
+                self.assertLessEqual(region(screen, PGM_BOX).max(), 16.0)
+
+                # A confirmation posted by the sub panel: the main panel shows it, Yes is pressed on the
+                # X server and the message centre tells every panel it closed with type 2 (Yes).
+                notify_close = next(e for e in CAT.values() if e["role"] == "notify" and e["id"] == 67)
+                close_id = notify_close["methods"]["closeMessageNotify"]["id"]
+                items = CAT[mc]["methods"]["postMessage"]["items"]
+                values = {"param.clientID": mcid, "param.topWindow": 2, "param.boxType": -1, "param.extraText": "",
+                          "param.text": "", "param.messageID": 41}
+                panel.call(CAT[mc]["id"], method(mc, "postMessage"),
+                           b"".join(ptcpeer.pack(word, values[item]) for item, word in items))
+
+                def dialog():
+                    for name, ws in windows(proc.pid).items():
+                        for w in ws:
+                            if name != "MainWindow" and w.get("Map State") == "IsViewable" and \
+                                    int(w["Width"]) in (463, 720, 727):
+                                return w
+                    return None
+
+                box = wait_until(dialog, "the message box for 41")
+                x, y = int(box["Absolute upper-left X"]), int(box["Absolute upper-left Y"])
+                w, h = int(box["Width"]), int(box["Height"])
+                # The toolkit's message box: its buttons 128 x 48, their top 74 above the box's bottom edge;
+                # a Yes/No box has No at the right and Yes beside it.
+                yes_x = {463: 174, 720: 431, 727: 438}[w]
+                after = frames.count()
+                subprocess.run(["xdotool", "mousemove", str(x + yes_x + 64), str(y + h - 50)], check=True)
+                subprocess.run(["xdotool", "click", "1"], check=True)
+                f = frames.wait(11, close_id, after=after)
+                got = [v for _, _, v in f.items()]
+                self.assertEqual((got[2], got[1]), (41, 2))
+
+                # SIGTERM ends it at once with status 0.
+                started = time.monotonic()
+                proc.send_signal(signal.SIGTERM)
+                self.assertEqual(proc.wait(GUARD), 0)
+                self.assertLess(time.monotonic() - started, 5.0)
+            finally:
+                if proc and proc.poll() is None:
+                    proc.kill()
+                    proc.wait(GUARD)
+                panel.close()
+
+
+if __name__ == "__main__":
+    unittest.main()

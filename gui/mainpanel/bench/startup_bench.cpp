@@ -1,0 +1,198 @@
+// Start-up of the main panel: from the exec of VX2MainPanel to its NEXT view's first painted renderer
+// texture (the view's marker line, in the monotonic clock), with the back-end serving (the real-back-end
+// fixture), against a bare QGLWidget program's exec to its first swap, on the same Xvfb, in the same
+// run, rounds interleaved, median of 10 each. The panel's renderer is the real one, whose own start
+// waits 2 s: goal within 3 s.
+#include <ucsfixture/RealBackEnd.h>
+#include <xvfb/XvfbServer.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const int kRounds = 10;
+const int kGuardSeconds = 60;
+
+double monotonicNow() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return double(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
+// Runs program with its standard output on a pipe until a line holding marker (followed by the
+// monotonic time "<s>.<ns>") comes; the seconds from just before the exec to that time, or a negative
+// value when the line did not come within the guard. The program is then ended with SIGTERM (or has
+// ended by itself).
+double timeToMarker(const char* program, const char* marker, std::string& failure) {
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        failure = std::strerror(errno);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const char* argv[] = {program, nullptr};
+    pid_t pid = -1;
+    const double started = monotonicNow();
+    const int rc = posix_spawn(&pid, program, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (rc != 0) {
+        close(out[0]);
+        failure = std::string("spawn ") + program + ": " + std::strerror(rc);
+        return -1;
+    }
+    double marked = -1;
+    std::string buffer;
+    const double deadline = started + kGuardSeconds;
+    while (marked < 0 && monotonicNow() < deadline) {
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0)
+            continue;
+        char chunk[4096];
+        const ssize_t n = read(out[0], chunk, sizeof chunk);
+        if (n <= 0)
+            break;
+        buffer.append(chunk, size_t(n));
+        size_t end;
+        while (marked < 0 && (end = buffer.find('\n')) != std::string::npos) {
+            const std::string line = buffer.substr(0, end);
+            buffer.erase(0, end + 1);
+            const size_t at = line.find(marker);
+            if (at != std::string::npos)
+                marked = std::strtod(line.c_str() + at + std::strlen(marker), nullptr);
+        }
+    }
+    kill(pid, SIGTERM);
+    // Its output keeps flowing until it ends: drained so that it never blocks on a full pipe.
+    int status = 0;
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+        char chunk[4096];
+        pollfd p{out[0], POLLIN, 0};
+        if (poll(&p, 1, 50) > 0 && read(out[0], chunk, sizeof chunk) <= 0)
+            break;
+    }
+    waitpid(pid, &status, 0);
+    close(out[0]);
+    if (marked < 0) {
+        failure = std::string(program) + " gave no line \"" + marker + "\"";
+        return -1;
+    }
+    return marked - started;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return (v[v.size() / 2] + v[(v.size() - 1) / 2]) / 2;
+}
+
+void BM_Startup(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> ours, peer;
+        std::string failure;
+        for (int r = 0; r < kRounds && failure.empty(); ++r) {
+            const double o =
+                timeToMarker(STARTUP_PANEL, "NEXT painted its first renderer texture at monotonic ", failure);
+            const double p =
+                failure.empty() ? timeToMarker(STARTUP_PEER, "first swap at monotonic ", failure) : -1;
+            if (!failure.empty())
+                break;
+            ours.push_back(o);
+            peer.push_back(p);
+            std::printf(
+                "round %d: VX2MainPanel %.3f s to NEXT's first renderer texture, bare QGLWidget %.3f s to "
+                "its first swap\n",
+                r + 1, o, p);
+            std::fflush(stdout);
+        }
+        if (!failure.empty()) {
+            state.SkipWithError(failure.c_str());
+            return;
+        }
+        const double o = median(ours), p = median(peer);
+        state.counters["panel_s"] = o;
+        state.counters["bare_s"] = p;
+        state.counters["ratio"] = o / p;
+        std::printf(
+            "figure\texec to NEXT's first painted renderer texture, s (peer: bare QGLWidget program, exec "
+            "to first swap)\t%.3f\t%.3f\t%.1f\t<= 3.0 s (real renderer)\t%s\n",
+            o, p, o / p, o <= 3.0 ? "met" : "MISSED");
+        std::fflush(stdout);
+    }
+}
+
+BENCHMARK(BM_Startup)->Iterations(1)->Unit(benchmark::kSecond);
+
+void link(const std::string& target, const std::string& at) {
+    if (symlink(target.c_str(), at.c_str()) != 0 && errno != EEXIST)
+        std::fprintf(stderr, "startup_bench: link %s: %s\n", at.c_str(), std::strerror(errno));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    xvfb::XvfbServer xvfb;
+    if (!xvfb.start()) {
+        std::fprintf(stderr, "startup_bench: no X server: %s\n", xvfb.failure().c_str());
+        return 0;
+    }
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    setenv("MAINPANEL_HOST_LOG", "1", 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+    setenv("ORVANTA_BUILD", STARTUP_BUILD, 1);
+    setenv("UCS_PROGRAM", STARTUP_UCS, 1);
+    setenv("SYSDAEMONS", STARTUP_SYSDAEMONS, 1);
+    setenv("PTC_WORKERS", STARTUP_WORKERS, 1);
+    setenv("PTC_CATALOGUE", STARTUP_CATALOGUE, 1);
+    setenv("PYTHONPATH", STARTUP_PYTHONPATH, 1);
+    int result = 0;
+    {
+        ucsfixture::RealBackEnd backend;
+        if (!backend.ready()) {
+            std::fprintf(stderr, "startup_bench: the back-end did not start: %s\n", backend.error().c_str());
+            result = 1;
+        } else {
+            const std::string root = backend.root();
+            // The renderer's programs and test pictures, and the GUIs' private runtime folder.
+            mkdir((root + "/usr/lib64/orvanta").c_str(), 0755);
+            link(std::string(STARTUP_SOURCE) + "/render/libgpucompose/shaders",
+                 root + "/usr/lib64/orvanta/Cg");
+            link(std::string(STARTUP_BUILD) + "/render/libgpucompose/test_images",
+                 root + "/usr/share/orvanta/test_images");
+            mkdir((root + "/run").c_str(), 0755);
+            mkdir((root + "/run/xdg").c_str(), 0700);
+            setenv("XDG_RUNTIME_DIR", (root + "/run/xdg").c_str(), 1);
+            setenv("LD_LIBRARY_PATH", (root + "/usr/lib64").c_str(), 1);
+            backend.applyEnvironment();
+            benchmark::RunSpecifiedBenchmarks();
+        }
+    }
+    benchmark::Shutdown();
+    xvfb.stop();
+    return result;
+}
