@@ -2,141 +2,35 @@
 // controllers' peer, controller_peer.py), in-process on a Qt event loop as the main panel: the scene
 // list file the back-end stores follows create, rename and remove, read with xmllint; a selected input
 // reaches the back-end's status service, which the peer panel asks.
+#include "PeerBackEndTest.h"
+
 #include <mainpanelcontrollers/MainCameraController.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/SceneController.h>
 #include <mainpanelcontrollers/UIInputController.h>
-#include <mainpanelshell/MainPanelFactory.h>
 
 #include <ISubPanelController.h>
 
-#include <cmnfw/ILogManager.h>
-#include <fixtures/TempRoot.h>
-#include <j4sys.h>
-#include <ptc/ModuleId.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
-
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-int gArgc = 1;
-char gArg0[] = "mainpanelcontrollers_part3_backend_tests";
-char* gArgv[] = {gArg0, nullptr};
+using peertest::waitFor;
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
-
-class BackEndScenes : public testing_support::TempRoot {
+class BackEndScenes : public peertest::PeerBackEndTest {
 protected:
-    void SetUp() override {
-        if (!QCoreApplication::instance())
-            new QCoreApplication(gArgc, gArgv);
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
-            GTEST_SKIP() << "needs the real back-end, which is not built";
-        j4sys_exit();
-        j4sys_init();
-        INIT_LOGGING(L"mainpanel");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({peerScript()});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        PTC::setIdentityBase(words.value(1).toLong());
-        factory_ = std::make_unique<MainPanelFactory>();
-        ASSERT_TRUE(factory_->initialize());
-    }
+    QString peerScript() const override { return QStringLiteral(CONTROLLER_PEER); }
     void TearDown() override {
         SceneController::clearInstance();
         MainCameraController::clearInstance();
         UIInputController::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
-        factory_.reset();
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
-        UNINIT_LOGGING();
-        ILogManager::clearUp();
-        j4sys_exit();
-    }
-    virtual QString peerScript() const { return QStringLiteral(CONTROLLER_PEER); }
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i)
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    QString storedFile(const QString& name) const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    // What xmllint makes of an XPath expression over the file; "" when it refuses the file.
-    static QString xpath(const QString& file, const QString& expr) {
-        QProcess lint;
-        lint.start("xmllint", {"--xpath", expr, file});
-        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+        PeerBackEndTest::TearDown();
     }
     static int textCount(const QString& file, const QString& text) {
         return xpath(file, QString("count(//*[text()='%1'])").arg(text)).toInt();
     }
-
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
-    std::unique_ptr<MainPanelFactory> factory_;
 };
 
 TEST_F(BackEndScenes, CreateRenameAndRemoveChangeTheStoredListAndTheControllersFollows) {

@@ -3,82 +3,24 @@
 // the Python frame peer (next_peer.py) at the sub panel's identity reads what reached it, and plays
 // the same selection and take on a second, fresh back-end for comparison.
 #include "NextTestSupport.h"
+#include "PeerBackEndTest.h"
 
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/TransController.h>
-#include <mainpanelshell/MainPanelFactory.h>
 
-#include <cmnfw/ILogManager.h>
-#include <fixtures/TempRoot.h>
-#include <j4sys.h>
-#include <ptc/ModuleId.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-int gArgc = 1;
-char gArg0[] = "mainpanel_next_backend_tests";
-char* gArgv[] = {gArg0, nullptr};
+using peertest::waitFor;
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
-
-class NextBackEndTest : public testing_support::TempRoot {
+class NextBackEndTest : public peertest::PeerBackEndTest {
 protected:
+    QString peerScript() const override { return QStringLiteral(NEXT_PEER); }
     void SetUp() override {
-        if (!QCoreApplication::instance())
-            new QCoreApplication(gArgc, gArgv);
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
-            GTEST_SKIP() << "needs the real back-end, which is not built";
-        j4sys_exit();
-        j4sys_init();
-        INIT_LOGGING(L"mainpanel");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(NEXT_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        backEndLog_ = words.value(3);
-        PTC::setIdentityBase(words.value(1).toLong());
-        factory_ = std::make_unique<MainPanelFactory>();
-        ASSERT_TRUE(factory_->initialize());
-
+        PeerBackEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         NextController::setVideoBindingForTest(&binding_);
         auto* trans = TransController::getInstance();
         int loads = 0;
@@ -105,37 +47,9 @@ protected:
         NextController::setVideoBindingForTest(nullptr);
         TransController::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
-        factory_.reset();
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
-        UNINIT_LOGGING();
-        ILogManager::clearUp();
-        j4sys_exit();
+        PeerBackEndTest::TearDown();
     }
 
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i) {
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
     qint64 logSize() const { return QFileInfo(backEndLog_).size(); }
     int switcherPackets() const {
         QFile f(backEndLog_);
@@ -178,16 +92,8 @@ protected:
             if (l.startsWith("refpacket "))
                 packets << l.mid(10);
     }
-    QString nextSceneFile() const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {"NextB.xml"}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
+    QString nextSceneFile() const { return storedFile("NextB.xml"); }
 
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
-    QString backEndLog_;
-    std::unique_ptr<MainPanelFactory> factory_;
     nexttest::FakeBinding binding_;
     nexttest::FakeInputs inputs_;
     nexttest::FakeLogos logos_;
