@@ -455,9 +455,7 @@ void MainController::link(QObject* sender, const char* signal, QObject* receiver
 }
 
 // Where the two ends spell one argument type apart (a typedef against its record or enum, int32_t
-// against int), Qt's matching by name refuses the connection; these are made by type instead. The
-// input controller follows neither the GUI-tally reload nor the video-format signal, so those two
-// have no receiver there.
+// against int), Qt's matching by name refuses the connection; these are made by type instead.
 void MainController::typedConnect() {
     if (mSubPanelNotify)
         connect(mSubPanelNotify, &IMainSubPanelControllerNotify::signalSendQEventNotify, this,
@@ -530,6 +528,7 @@ void MainController::createConnect() {
     link(mSubPanelNotify, "signalEmbeddedAudioStatusForInitial", this, "signalEmbeddedAudioStatusForInitial");
     link(this, "signalEmbeddedAudioStatusForInitial", next, "slotEmbeddedAudioStatusForInitial");
     link(this, "signalMediaPlayerOpened", mInputController, "slotsUpdateInputFromMediaPlayer");
+    link(this, "signalUpdateGUITallyForLoadProject", mInputController, "signalUpdateGUITallyForLoadProject");
     for (const char* relay : {"signalsTransSpeed", "signalsTakeStop", "signalHardwareTake"})
         link(next, relay, this, relay);
     typedConnect();
@@ -570,6 +569,7 @@ void MainController::createConnectTwo() {
     link(mProjectData, "signalFinishLoadProject", this, "signalFinishLoadProject");
     link(setup, "signalVideoFormatTypeNotify", mAuxController, "signalVideoFormatTypeNotify");
     link(setup, "signalVideoFormatTypeNotify", mTitleController, "signalVideoFormatTypeNotify");
+    link(setup, "signalVideoFormatTypeNotify", mInputController, "signalVideoFormatTypeNotify");
     link(mInputController, "signalAutoTrackingRun", this, "signalsAutoTrackingRun");
 }
 
@@ -656,9 +656,10 @@ void MainController::initializeTitler() {
     if (!mFactory || !mTitler)
         return;
     mTitler->initialize(mFactory.get());
-    // The input controller keeps no titler link of its own.
     if (mTitleController)
         mTitleController->setTitlerCallBack(mTitler);
+    if (mInputController)
+        mInputController->setTitlerCallBack(mTitler);
     if (mAuxController)
         mAuxController->setTitlerCallBack(mTitler);
 }

@@ -1,5 +1,6 @@
 #include <mainpanelcontrollers/UIInputController.h>
 
+#include <mainpanelcontrollers/IMainMediaFileManagerCallBack.h>
 #include <mainpanelcontrollers/INextControllerForLists.h>
 #include <mainpanelcontrollers/MainCameraControllerNotify.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
@@ -13,6 +14,7 @@
 
 #include <j4sys.h>
 
+#include <QDir>
 #include <QMetaObject>
 #include <QThread>
 
@@ -115,6 +117,7 @@ UIInputController* UIInputController::getInstance() {
 void UIInputController::clearInstance() {
     gInstance.reset();
     MainCameraControllerNotify::clearInstance();
+    TitlerCallBack::clearInstance();
 }
 
 UIInputController::UIInputController() : mLoad(std::make_unique<Load>(this)) {
@@ -159,6 +162,11 @@ void UIInputController::setMainPanelFactory(MainPanelFactory* factory) {
         connect(mCameraNotify, SIGNAL(signalAutoTrackingRun(bool)), this,
                 SIGNAL(signalAutoTrackingRun(bool)));
     }
+    if (!mMediaFile) {
+        mMediaFile = IMainMediaFileManagerCallBack::getInstance();
+        connect(mMediaFile, &IMainMediaFileManagerCallBack::signalInputMaxNumberError, this,
+                &UIInputController::signalInputMaxNumberError);
+    }
     mFactory = factory;
     if (mInputManager)
         return;
@@ -168,6 +176,17 @@ void UIInputController::setMainPanelFactory(MainPanelFactory* factory) {
         return;
     mInputManager = static_cast<IInputManager*>(proxy);
     mInputManager->registerCallBack(static_cast<IInputManagerCallBack*>(this));
+}
+
+void UIInputController::setTitlerCallBack(TitlerCallBack* titler) {
+    if (!titler)
+        return;
+    if (mTitler)
+        disconnect(mTitler, &TitlerCallBack::signalInputCreateNewCallBack, this,
+                   &UIInputController::slotInputCreateNewCallBack);
+    mTitler = titler;
+    connect(mTitler, &TitlerCallBack::signalInputCreateNewCallBack, this,
+            &UIInputController::slotInputCreateNewCallBack);
 }
 
 void UIInputController::getClientID(int clientID) {
@@ -448,6 +467,41 @@ void UIInputController::removeInput(int inputID) {
     }
     mDeleteIDs = {inputID};
     emit signalsRemoveInput(mDeleteIDs, 1);
+}
+
+void UIInputController::createNewInputItem(int target) {
+    mTitlerTarget = target;
+    if (mTitler)
+        mTitler->showTitlerCreate(CALL_TITLER_INPUT);
+}
+
+void UIInputController::editInputItem(int inputID) {
+    Input item = getInputDataItem(inputID);
+    if (!item || !mTitler)
+        return;
+    _SHOW_TITLER_PARAMTER p;
+    p.layer = CALL_TITLER_INPUT;
+    p.xmlPath = item->wstrTitlePath;
+    mTitler->showTitlerEdit(p);
+}
+
+// The titler's path list lives only while its callback runs; the controller keeps its own copy.
+void UIInputController::slotInputCreateNewCallBack(std::wstring folderPath, VECTOR_STRING pathlist) {
+    if (!mMediaFile || mMediaFile->getCurrentClientID() == -1 || mTitlerTarget == -1)
+        return;
+    if (folderPath.empty() || !QDir(QString::fromStdWString(folderPath)).exists())
+        return;
+    mTitlerFiles = std::move(pathlist);
+    mMediaFile->createNewTiterInInput(mTitlerTarget, folderPath, mTitlerFiles, false);
+    mTitlerFolder = std::move(folderPath);
+}
+
+void UIInputController::updateAddNumber() {
+    if (!mMediaFile || mMediaFile->getCurrentClientID() == -1 || mTitlerTarget == -1)
+        return;
+    if (mTitlerFolder.empty() || !QDir(QString::fromStdWString(mTitlerFolder)).exists())
+        return;
+    mMediaFile->createNewTiterInInput(mTitlerTarget, mTitlerFolder, mTitlerFiles, true);
 }
 
 void UIInputController::removeInputForDeleteNotify(int inputID) {
