@@ -219,6 +219,14 @@ public:
     bool isStillAuxFileIsExit(int id) override { return n->isStillAuxFileIsExit(id); }
     int getStillByInputID(int id) override { return n->getStillByInputID(id); }
     int getPortNumByInputID(int id) override { return n->getPortNumByInputID(id); }
+    bool getTitle1IsExporting(const SceneCommonDefine::tagTitleItem* item) override {
+        return n->getTitle1IsExporting(item);
+    }
+    bool getTitle2IsExporting(const SceneCommonDefine::tagTitleItem* item) override {
+        return n->getTitle2IsExporting(item);
+    }
+    bool getLogo1IsExporting(int id) override { return n->getLogo1IsExporting(id); }
+    bool getLogo2IsExporting(int id) override { return n->getLogo2IsExporting(id); }
     void setCurrentInputItem(SceneCommonDefine::tagInputItem* item) override { n->setCurrentInputItem(item); }
     void setCurrentInputItemForEffectStateChanged(SceneCommonDefine::tagInputItem* item,
                                                   bool changed) override {
@@ -431,6 +439,10 @@ void MainController::setController() {
         mOptionController->setNextController(mNextController);
     if (mSceneController)
         mSceneController->setNextController(mFaces->next.get());
+    if (mTitleController)
+        mTitleController->setNextController(mFaces->next.get());
+    if (mLogoController)
+        mLogoController->setNextController(mFaces->next.get());
 }
 
 void MainController::link(QObject* sender, const char* signal, QObject* receiver, const char* member) {
