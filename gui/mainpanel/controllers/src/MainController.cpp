@@ -14,7 +14,6 @@
 #include <mainpanelcontrollers/IMainSourceManagerCallBack.h>
 #include <mainpanelcontrollers/IMainStreamingNotify.h>
 #include <mainpanelcontrollers/IMainSubPanelControllerNotify.h>
-#include <mainpanelcontrollers/INextControllerForLists.h>
 #include <mainpanelcontrollers/IOptionController.h>
 #include <mainpanelcontrollers/IPowerController.h>
 #include <mainpanelcontrollers/ISceneController.h>
@@ -24,6 +23,7 @@
 #include <mainpanelcontrollers/MainProjectDataManagerNotify.h>
 #include <mainpanelcontrollers/NextCollaborators.h>
 #include <mainpanelcontrollers/NextController.h>
+#include <mainpanelcontrollers/NextForLists.h>
 #include <mainpanelcontrollers/SystemSetupController.h>
 #include <mainpanelcontrollers/TitlerCallBack.h>
 #include <mainpanelshell/IMainMessageController.h>
@@ -201,49 +201,6 @@ public:
 
 private:
     ::IUIInputController* c;
-};
-
-class NextForLists : public INextControllerForLists {
-public:
-    explicit NextForLists(NextController* n) : n(n) {}
-    void setCurrentSceneItem(SceneCommonDefine::tagSceneItem* s) override { n->setCurrentSceneItem(s); }
-    void setSaveSceneItem(SceneCommonDefine::tagSceneItem* s) override { n->setSaveSceneItem(s); }
-    SceneCommonDefine::tagSceneItem* getCurrentSceneItem() override { return n->getCurrentSceneItem(); }
-    int getEffectStatus() override { return n->getEffectStatus(); }
-    int getEffectTypeByEffectId(int id) override { return n->getEffectTypeByEffectId(id); }
-    bool isInputItemExitByInputID(int id) override { return n->isInputItemExitByInputID(id); }
-    bool isStillTitle1FileIsExit(int id) override { return n->isStillTitle1FileIsExit(id); }
-    bool isStillTitle2FileIsExit(int id) override { return n->isStillTitle2FileIsExit(id); }
-    bool isLogo1FileIsExit(int id) override { return n->isLogo1FileIsExit(id); }
-    bool isLogo2FileIsExit(int id) override { return n->isLogo2FileIsExit(id); }
-    bool isStillAuxFileIsExit(int id) override { return n->isStillAuxFileIsExit(id); }
-    int getStillByInputID(int id) override { return n->getStillByInputID(id); }
-    int getPortNumByInputID(int id) override { return n->getPortNumByInputID(id); }
-    bool getTitle1IsExporting(const SceneCommonDefine::tagTitleItem* item) override {
-        return n->getTitle1IsExporting(item);
-    }
-    bool getTitle2IsExporting(const SceneCommonDefine::tagTitleItem* item) override {
-        return n->getTitle2IsExporting(item);
-    }
-    bool getLogo1IsExporting(int id) override { return n->getLogo1IsExporting(id); }
-    bool getLogo2IsExporting(int id) override { return n->getLogo2IsExporting(id); }
-    void setCurrentInputItem(SceneCommonDefine::tagInputItem* item) override { n->setCurrentInputItem(item); }
-    void setCurrentInputItemForEffectStateChanged(SceneCommonDefine::tagInputItem* item,
-                                                  bool changed) override {
-        n->setCurrentInputItemForEffectStateChanged(item, changed);
-    }
-    void selectBGInput(int id) override { n->selectBGInput(id); }
-    void refreshEffectBGInput() override { n->refreshEffectBGInput(); }
-    void deleteInputID(int id) override { n->deleteInputID(id); }
-    bool getInputIsExporting(const SceneCommonDefine::tagInputItem* item) override {
-        return n->getInputIsExporting(item);
-    }
-    int getBGInputID(bool pgm) const override { return n->getBGInputID(pgm); }
-    int getFGInputID(KeyDefine::FG_NO_t fg, bool pgm) const override { return n->getFGInputID(fg, pgm); }
-    void updateCameraTally() override { n->updateCameraTally(); }
-
-private:
-    NextController* n;
 };
 
 class ListFaces {

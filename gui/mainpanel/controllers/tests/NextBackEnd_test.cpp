@@ -6,7 +6,10 @@
 #include "PeerBackEndTest.h"
 
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
+#include <mainpanelcontrollers/NextForLists.h>
+#include <mainpanelcontrollers/SceneController.h>
 #include <mainpanelcontrollers/TransController.h>
+#include <mainpanelcontrollers/UIInputController.h>
 
 #include <QRegularExpression>
 
@@ -43,6 +46,8 @@ protected:
         ASSERT_TRUE(waitFor([&] { return next_->clientId() != -1; }));
     }
     void TearDown() override {
+        SceneController::clearInstance();
+        UIInputController::clearInstance();
         NextController::clearInstance();
         NextController::setVideoBindingForTest(nullptr);
         TransController::clearInstance();
@@ -97,6 +102,9 @@ protected:
     nexttest::FakeBinding binding_;
     nexttest::FakeInputs inputs_;
     nexttest::FakeLogos logos_;
+    // For the scene and input lists' tests: the next controller's effect list and its face to them.
+    nexttest::FakeEffects effects_;
+    std::unique_ptr<mainctl::NextForLists> face_;
     NextController* next_ = nullptr;
 };
 
@@ -175,6 +183,58 @@ TEST_F(NextBackEndTest, SeededLogoGoesToAir) {
     reference("2 1003 1", mix, expected);
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(packets, expected);
+}
+
+// The scene and input lists select into NEXT through the next controller; the back-end stores the
+// selection in its NEXT record, read back with xmllint.
+TEST_F(NextBackEndTest, SelectionsFromTheSceneAndInputListsAreStoredAsNext) {
+    next_->setIEffectController(&effects_);
+    face_ = std::make_unique<mainctl::NextForLists>(next_);
+    auto selected = [&](const char* field) {
+        const QString f = nextSceneFile();
+        return f.isEmpty() ? QString() : xpath(f, QString("string(//%1)").arg(field));
+    };
+
+    auto* inputs = UIInputController::getInstance();
+    int inputLoads = 0;
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++inputLoads; });
+    inputs->setINextController(face_.get());
+    inputs->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return inputLoads == 1; }));
+    ASSERT_NE(inputs->getInputDataItem(1003), nullptr);
+    inputs->selectInput(1003);
+    EXPECT_TRUE(waitFor([&] { return selected("miISelectedInputID") == "1003"; }))
+        << selected("miISelectedInputID").toStdString();
+
+    auto* scenes = SceneController::getInstance();
+    int sceneLoads = 0;
+    QList<bool> created;
+    QObject::connect(scenes, &SceneController::signalsInitializeSceneCtrl, [&] { ++sceneLoads; });
+    QObject::connect(scenes, &SceneController::signalCreateSceneFinish, [&](bool ok) { created << ok; });
+    scenes->setNextController(face_.get());
+    scenes->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return sceneLoads == 1; }));
+    // A scene made of NEXT with input 1003; then NEXT moves to input 1002.
+    scenes->slotCreateScene();
+    ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+    ASSERT_TRUE(created[0]);
+    const int scene = scenes->getCreateSceneItem()->iSceneID;
+    ASSERT_NE(inputs->getInputDataItem(1002), nullptr);
+    inputs->selectInput(1002);
+    ASSERT_TRUE(waitFor([&] { return selected("miISelectedInputID") == "1002"; }));
+    // Selecting the scene loads it into NEXT: the back-end's reply brings the scene and its input.
+    scenes->selectScene(scene);
+    ASSERT_TRUE(waitFor([&] { return next_->getCurrentSceneItem()->iSceneID == scene; }));
+    EXPECT_EQ(next_->getCurrentSceneItem()->iInput, 1003);
+    // The back-end stores NEXT with its next change (a recalled scene alone is not stored): a logo put
+    // on NEXT stores the loaded scene with it.
+    next_->setLogo1(1);
+    EXPECT_TRUE(waitFor([&] {
+        return selected("miISelectedSceneID") == QString::number(scene) &&
+               selected("miISelectedInputID") == "1003";
+    })) << selected("miISelectedSceneID").toStdString()
+        << " " << selected("miISelectedInputID").toStdString();
+    EXPECT_EQ(selected("miLogo1"), "1");
 }
 
 } // namespace
