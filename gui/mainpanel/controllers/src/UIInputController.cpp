@@ -12,8 +12,6 @@
 #include <payload/CameraCtrlPropId.h>
 #include <utf8conv/Utf8.h>
 
-#include <j4sys.h>
-
 #include <QDir>
 #include <QMetaObject>
 #include <QThread>
@@ -36,13 +34,9 @@ bool fileExists(const std::wstring& path) {
     std::string narrow;
     if (!utf8::ws2s(path, narrow))
         return false;
-    // Stored paths name the box's file system; under a test or emulation root they live below it.
-    char rooted[4096];
-    const char* probe = narrow.c_str();
-    if (!narrow.empty() && narrow[0] == '/' && j4sys_syspath(rooted, sizeof rooted, narrow.c_str()) > 0)
-        probe = rooted;
+    // The back-end hands out host paths: its path manager has put them below the run's root already.
     struct stat st;
-    return ::stat(probe, &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(narrow.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The fields a received input brings into a copy or an overwrite; the others keep what they had.

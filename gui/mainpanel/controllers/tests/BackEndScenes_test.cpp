@@ -123,6 +123,35 @@ TEST_F(BackEndScenes, TheInputListLoadsAndASelectedInputReachesTheStatusService)
     EXPECT_EQ(inputs->getInputData().front()->iInputID, order.front());
 }
 
+// The seeded stills are inputs whose pictures the back-end keeps in its title-image library; once a
+// picture is removed, its input reads as missing while the other still and the live inputs stay.
+TEST_F(BackEndScenes, ASeededStillWhoseFileIsRemovedReadsAsMissing) {
+    auto* inputs = UIInputController::getInstance();
+    int loads = 0;
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+    inputs->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    std::vector<IUIInputController::Input> stills;
+    for (auto& i : inputs->getInputData())
+        if (!i->bIsNonTitle && (i->iType < 6 || i->iType > 10))
+            stills.push_back(i);
+    ASSERT_EQ(stills.size(), 2u) << "the seeder's two stills";
+    for (auto& s : stills) {
+        EXPECT_TRUE(inputs->isInputItemExitByInputID(s->iInputID)) << s->iInputID;
+        EXPECT_TRUE(inputs->isStillFileIsExitByInputID(s->iInputID)) << s->iInputID;
+    }
+    // The back-end hands out host paths, below its root.
+    const QString picture = QString::fromStdWString(stills[0]->wstrThumbnailPath);
+    ASSERT_TRUE(picture.startsWith(backEndRoot_)) << picture.toStdString();
+    ASSERT_TRUE(QFile::remove(picture)) << picture.toStdString();
+    EXPECT_FALSE(inputs->isInputItemExitByInputID(stills[0]->iInputID));
+    EXPECT_FALSE(inputs->isStillFileIsExitByInputID(stills[0]->iInputID));
+    EXPECT_TRUE(inputs->isInputItemExitByInputID(stills[1]->iInputID));
+    const int live = inputs->getInputData().front()->iInputID;
+    ASSERT_TRUE(inputs->getInputDataItem(live)->bIsNonTitle);
+    EXPECT_TRUE(inputs->isInputItemExitByInputID(live));
+}
+
 // The emulated cameras through the camera service: with this panel and the sub panel (played by the
 // peer) listening, the back-end initialises its cameras and the notices fill the camera map.
 class BackEndCameras : public BackEndScenes {
