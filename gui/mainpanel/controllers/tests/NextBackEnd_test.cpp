@@ -5,6 +5,7 @@
 #include "NextTestSupport.h"
 #include "PeerBackEndTest.h"
 
+#include <mainpanelcontrollers/AuxController.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/NextForLists.h>
 #include <mainpanelcontrollers/SceneController.h>
@@ -46,6 +47,7 @@ protected:
         ASSERT_TRUE(waitFor([&] { return next_->clientId() != -1; }));
     }
     void TearDown() override {
+        AuxController::clearInstance();
         SceneController::clearInstance();
         UIInputController::clearInstance();
         NextController::clearInstance();
@@ -104,6 +106,7 @@ protected:
     nexttest::FakeLogos logos_;
     // For the scene and input lists' tests: the next controller's effect list and its face to them.
     nexttest::FakeEffects effects_;
+    nexttest::FakeAux aux_;
     std::unique_ptr<mainctl::NextForLists> face_;
     NextController* next_ = nullptr;
 };
@@ -235,6 +238,54 @@ TEST_F(NextBackEndTest, SelectionsFromTheSceneAndInputListsAreStoredAsNext) {
     })) << selected("miISelectedSceneID").toStdString()
         << " " << selected("miISelectedInputID").toStdString();
     EXPECT_EQ(selected("miLogo1"), "1");
+}
+
+// An AUX source removed from the AUX list leaves the stored list, and the scenes that show it are
+// marked (wired as the main controller wires the two).
+TEST_F(NextBackEndTest, ARemovedAuxSourceLeavesTheStoredListAndItsScenesAreMarked) {
+    auto* aux = AuxController::getInstance();
+    int auxLoads = 0;
+    QObject::connect(aux, &IAuxController::signalsInitializeAuxCtrl, [&] { ++auxLoads; });
+    aux->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return auxLoads == 1; }));
+    ASSERT_FALSE(aux->loadAuxData()->empty());
+    const int gone = aux->loadAuxData()->front()->iAuxID;
+    const QString auxFile = storedFile("AuxListB.xml", "/orvanta/defaultuser");
+    ASSERT_TRUE(lints(auxFile));
+    ASSERT_TRUE(xpath(auxFile, "string(//mAuxOrder)").split(',').contains(QString::number(gone)));
+
+    // A scene made of NEXT with that source on it.
+    aux_.add(gone);
+    next_->setIAuxController(&aux_);
+    next_->setAux(gone);
+    ASSERT_TRUE(waitFor([&] {
+        const QString f = nextSceneFile();
+        return !f.isEmpty() && xpath(f, "string(//miTheAux)") == QString::number(gone);
+    }));
+    face_ = std::make_unique<mainctl::NextForLists>(next_);
+    auto* scenes = SceneController::getInstance();
+    int sceneLoads = 0;
+    QList<bool> created;
+    QObject::connect(scenes, &SceneController::signalsInitializeSceneCtrl, [&] { ++sceneLoads; });
+    QObject::connect(scenes, &SceneController::signalCreateSceneFinish, [&](bool ok) { created << ok; });
+    scenes->setNextController(face_.get());
+    scenes->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return sceneLoads == 1; }));
+    scenes->slotCreateScene();
+    ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+    ASSERT_TRUE(created[0]);
+    const int scene = scenes->getCreateSceneItem()->iSceneID;
+    ASSERT_EQ(scenes->getSceneDataItem(scene)->iAux, gone);
+
+    QObject::connect(aux, &IAuxController::signalsRemoveAUX, scenes,
+                     &ISceneController::slotUpdateSceneDataByAux);
+    aux->removeAux(gone);
+    // The seeded sources' ids lie below 2001, whose missing form cannot be kept: the scene's reference
+    // reads gone.
+    ASSERT_LE(gone, 2000);
+    EXPECT_EQ(scenes->getSceneDataItem(scene)->iAux, -2);
+    EXPECT_TRUE(waitFor(
+        [&] { return !xpath(auxFile, "string(//mAuxOrder)").split(',').contains(QString::number(gone)); }));
 }
 
 } // namespace
