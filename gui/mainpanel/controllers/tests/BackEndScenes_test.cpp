@@ -3,13 +3,18 @@
 // list file the back-end stores follows create, rename and remove, read with xmllint; a selected input
 // reaches the back-end's status service, which the peer panel asks.
 #include "PeerBackEndTest.h"
+#include "TrackingTestSupport.h"
 
 #include <mainpanelcontrollers/MainCameraController.h>
+#include <mainpanelcontrollers/MainCameraControllerNotify.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/SceneController.h>
+#include <mainpanelcontrollers/SystemSetupController.h>
+#include <mainpanelcontrollers/UIEventBridges.h>
 #include <mainpanelcontrollers/UIInputController.h>
 
 #include <ISubPanelController.h>
+#include <ISystemSetupManager.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -255,6 +260,79 @@ TEST_F(BackEndCameras, ASelectedInputIsJournalledByTheSubPanel) {
     EXPECT_EQ(v[2], "1003"); // the input
     inputs->setISubPanelController(nullptr);
     delete static_cast<ISubPanelController*>(sub);
+}
+
+// A tracking start asked for at the NEXT view goes to the back-end's camera service; with an
+// auto-tracking camera set up, the back-end's camera drive hands the start point back as the engine's
+// start request, which reaches the tracking library (the fake) through the camera notices.
+TEST_F(BackEndCameras, ATrackingStartComesBackToTheTrackerAtItsPoint) {
+    auto* inputs = UIInputController::getInstance();
+    QMap<int, bool> closed;
+    int loads = 0;
+    QObject::connect(inputs, &UIInputController::signalCloseCamInitStatus,
+                     [&](int cam, bool connected) { closed[cam] = connected; });
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+    UIEventToATE::GetInstance();
+    UIEventToCamera::GetInstance();
+    auto& lib = ctltest::FakeTrackingLibrary::get();
+    inputs->setMainPanelFactory(factory_.get());
+    inputs->slotStartUpdateCamStatus();
+    ASSERT_TRUE(waitFor([&] { return inputs->cameraClientId() != -1 && loads == 1; }));
+    command("register");
+    ASSERT_FALSE(line("camregistered").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !closed.isEmpty(); }, 120000));
+    const int camera = std::find(closed.begin(), closed.end(), true) == closed.end()
+                           ? -1
+                           : std::find(closed.begin(), closed.end(), true).key();
+    ASSERT_NE(camera, -1) << "no emulated camera connected";
+
+    // Auto-tracking on the video input whose remote control drives that camera (the first one,
+    // given the camera, when none does).
+    IUIInputController::Input port;
+    for (auto& i : inputs->getInputData()) {
+        if (!i->bIsNonTitle || i->iPortNum < 0 || i->iPortNum >= 6)
+            continue;
+        if (i->iRemoteCamera == camera) {
+            port = i;
+            break;
+        }
+        if (!port)
+            port = i;
+    }
+    ASSERT_NE(port, nullptr);
+    // The settings go to the system setup service as a registered client of it.
+    SystemSetupController setupClient;
+    setupClient.setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return setupClient.clientId() != -1; }));
+    void* proxy = nullptr;
+    factory_->createInstance(114, &proxy);
+    ASSERT_NE(proxy, nullptr);
+    std::unique_ptr<ISystemSetupManager> setup(static_cast<ISystemSetupManager*>(proxy));
+    SystemSetupDef::tagSystemInputSettingInfo info;
+    info.iClientID = setupClient.clientId();
+    info.setting.iPortNumber = port->iPortNum;
+    info.setting.wstrName = port->wstrName;
+    info.setting.emConnnector = static_cast<SystemSetupDef::emSystemConnector>(port->iConnector);
+    info.setting.emVideoFormat = static_cast<SystemSetupDef::emSystemVideoFormat>(port->iVideoFormat);
+    info.setting.emBeddedAudio = static_cast<SystemSetupDef::emSystemBeddedAudio>(port->iEmbeddedAudio);
+    info.setting.emRemoteControl = static_cast<SystemSetupDef::emSystemRemoteControl>(camera);
+    info.setting.emAutoTracking = SystemSetupDef::AUTO_TRACKING_ON;
+    setup->setVideoSetupInput(info);
+
+    // The back-end accepts a start only once its setup names the camera: the request is asked again
+    // until the start point comes back.
+    const ctltest::LibCall expected{"setStart", "1.5,-2"};
+    auto started = [&] {
+        const auto calls = lib.calls();
+        return std::find(calls.begin(), calls.end(), expected) != calls.end();
+    };
+    lib.clear();
+    for (int i = 0; i < 20 && !started(); ++i) {
+        inputs->reqTrackingStart(1.5f, -2.0f, true);
+        waitFor(started, 3000);
+    }
+    EXPECT_TRUE(started());
+    EXPECT_GE(backEndLogLinesWith("AutoTrack Start Accepted."), 1);
 }
 
 } // namespace
