@@ -12,6 +12,7 @@
 #include <mainpanelcontrollers/MediaFileManagerCallBack.h>
 #include <mainpanelcontrollers/TitleController.h>
 #include <mainpanelcontrollers/TitlerCallBack.h>
+#include <mainpanelcontrollers/UIInputController.h>
 
 #include <titlemodel/Archive.h>
 #include <titlemodel/IArchiveManager.h>
@@ -30,6 +31,7 @@ protected:
         LogoController::clearInstance();
         MediaFileManagerCallBack::clearInstance();
         MainSourceManagerCallBack::clearInstance();
+        UIInputController::clearInstance();
         TitlerCallBack::clearInstance();
         MainProjectDataManagerNotify::clearInstance();
         PeerBackEndTest::TearDown();
@@ -241,6 +243,11 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
     QObject::connect(aux, &IAuxController::signalAuxMaxNumberError, [&] { ++auxFull; });
     aux->setMainPanelFactory(factory_.get());
     aux->setTitlerCallBack(titler);
+    auto* inputs = UIInputController::getInstance();
+    int inputFull = 0;
+    QObject::connect(inputs, &UIInputController::signalInputMaxNumberError, [&] { ++inputFull; });
+    inputs->setMainPanelFactory(factory_.get());
+    inputs->setTitlerCallBack(titler);
     title->createNewTitlerOfTitle1(0);
     EXPECT_EQ(line("titler 1 "), "titler 1 [0]");
     // A folder outside the back-end's title resources: the back-end refuses it as a full list.
@@ -278,16 +285,36 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
                idsOf(*title->loadTitle1Data(), [](const auto& t) { return t.iTitleID; });
     }));
 
+    // The input list opens the titler for target 3.
+    inputs->createNewInputItem(1001);
+    EXPECT_EQ(line("titler 1 "), "titler 1 [3]");
     for (const char* t : {"2", "3", "7"}) {
         command(QString("callback %1 %2 a.vtt").arg(t, folder));
         ASSERT_FALSE(line(QString("sent ") + t).isEmpty());
     }
     EXPECT_TRUE(waitFor([&] { return reached.size() == 2; }));
-    // The AUX controller took target 2 to the media library service, which refused the folder.
-    EXPECT_TRUE(waitFor([&] { return auxFull == 1; }));
-    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 2);
+    // The AUX and input controllers took targets 2 and 3 to the media library service, which refused
+    // the folder each time.
+    EXPECT_TRUE(waitFor([&] { return auxFull == 1 && inputFull == 1; }));
+    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 3);
     QCoreApplication::processEvents();
     EXPECT_EQ(reached, (std::vector<std::string>{"aux", "input"}));
+
+    // The two archives made for title 1, made for the input list: two new inputs.
+    ASSERT_TRUE(waitFor([&] { return inputs->clientId() != -1 && !inputs->getInputData().empty(); }));
+    int inputAdds = 0;
+    QObject::connect(inputs, &UIInputController::signalsAddInput, [&] { ++inputAdds; });
+    const size_t inputsBefore = inputs->getInputData().size();
+    command("callback 3 " + made + " First.ttl Second.ttl");
+    ASSERT_FALSE(line("sent 3").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return inputAdds == 1; }));
+    EXPECT_EQ(inputs->getInputData().size(), inputsBefore + 2);
+    EXPECT_EQ(inputs->updateInputData().size(), 2u);
+    const QString inputFile = stored("InputListB.xml");
+    EXPECT_TRUE(waitFor([&] {
+        return order(inputFile, "mInputOrder") ==
+               idsOf(inputs->getInputData(), [](const auto& i) { return i.iInputID; });
+    }));
 }
 
 } // namespace
