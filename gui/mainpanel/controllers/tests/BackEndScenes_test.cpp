@@ -33,6 +33,14 @@ protected:
         MainCurrentStatusManagerCallBack::clearInstance();
         PeerBackEndTest::TearDown();
     }
+    // The ids of the scenes the file holds, as they stand in it.
+    static std::vector<int> storedScenes(const QString& file) {
+        std::vector<int> out;
+        const int n = xpath(file, "count(//mArrayScene/item)").toInt();
+        for (int i = 1; i <= n; ++i)
+            out.push_back(xpath(file, QString("string(//mArrayScene/item[%1]/second/mID)").arg(i)).toInt());
+        return out;
+    }
     static int textCount(const QString& file, const QString& text) {
         return xpath(file, QString("count(//*[text()='%1'])").arg(text)).toInt();
     }
@@ -59,14 +67,28 @@ TEST_F(BackEndScenes, CreateRenameAndRemoveChangeTheStoredListAndTheControllersF
     ASSERT_FALSE(file.isEmpty());
     ASSERT_TRUE(waitFor([&] { return textCount(file, name) >= 1; }));
 
-    // The list pane stores the order with the new scene in it; a reload brings back what the file
-    // holds.
-    std::vector<int> order;
-    for (auto& s : scenes->getSceneData())
-        order.push_back(s->iSceneID);
-    scenes->sort(order.data(), static_cast<int>(order.size()));
+    // A second scene; the controller's list is the stored one, in its order.
+    scenes->slotCreateScene();
+    ASSERT_TRUE(waitFor([&] { return created.size() == 2; }));
+    ASSERT_TRUE(created[1]);
+    auto ids = [&] {
+        std::vector<int> out;
+        for (auto& s : scenes->getSceneData())
+            out.push_back(s->iSceneID);
+        return out;
+    };
+    // No order stored yet: the scenes stand in the file by id, as the controller lists them.
+    ASSERT_TRUE(waitFor([&] { return storedScenes(file) == ids(); }));
+    EXPECT_TRUE(order(file, "mSceneOrder").empty());
+
+    // The list pane stores a new order; the file takes it and a reload brings it back.
+    const std::vector<int> stored = ids();
+    std::vector<int> reversed(stored.rbegin(), stored.rend());
+    scenes->sort(reversed.data(), static_cast<int>(reversed.size()));
+    ASSERT_TRUE(waitFor([&] { return order(file, "mSceneOrder") == reversed; }));
     scenes->reloadSceneDataFromCommon();
     ASSERT_TRUE(waitFor([&] { return loads == 2; }));
+    EXPECT_EQ(ids(), reversed);
     ASSERT_NE(scenes->getSceneDataItem(made->iSceneID), nullptr);
     EXPECT_EQ(scenes->getSceneDataItem(made->iSceneID)->wstrName, made->wstrName);
 
@@ -81,7 +103,8 @@ TEST_F(BackEndScenes, CreateRenameAndRemoveChangeTheStoredListAndTheControllersF
     scenes->reloadSceneDataFromCommon();
     ASSERT_TRUE(waitFor([&] { return loads == 4; }));
     EXPECT_EQ(scenes->getSceneDataItem(made->iSceneID), nullptr);
-    EXPECT_EQ(scenes->getSceneData().size(), before);
+    EXPECT_EQ(scenes->getSceneData().size(), before + 1);
+    EXPECT_EQ(storedScenes(file), ids());
 }
 
 TEST_F(BackEndScenes, TheInputListLoadsAndASelectedInputReachesTheStatusService) {

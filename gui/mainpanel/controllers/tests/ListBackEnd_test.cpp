@@ -38,14 +38,6 @@ protected:
     }
 
     QString stored(const QString& name) const { return storedFile(name, "/orvanta/defaultuser"); }
-    // The ids of a stored order ("1,2,#").
-    static std::vector<int> order(const QString& file, const QString& element) {
-        std::vector<int> out;
-        for (const QString& w : xpath(file, "string(//" + element + ")").split(',', Qt::SkipEmptyParts))
-            if (w != "#")
-                out.push_back(w.toInt());
-        return out;
-    }
 };
 
 template <class List, class Id> std::vector<int> idsOf(const List& list, Id id) {

@@ -28,6 +28,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <vector>
 
 namespace peertest {
 
@@ -146,6 +147,15 @@ protected:
         if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
             return QString();
         return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+    }
+
+    // The ids of a stored order ("1,2,#") as xmllint reads the element.
+    static std::vector<int> order(const QString& file, const QString& element) {
+        std::vector<int> out;
+        for (const QString& w : xpath(file, "string(//" + element + ")").split(',', Qt::SkipEmptyParts))
+            if (w != "#")
+                out.push_back(w.toInt());
+        return out;
     }
 
     // Whether xmllint reads the file as well-formed XML.
