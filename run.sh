@@ -53,6 +53,13 @@ if [ -f build/media/mediaservice/images/black.jpg ]; then
   mkdir -p "$QV_ROOT$QV_PREFIX/share/mediaplayer/images"
   ln -sfn "$top/build/media/mediaservice/images/black.jpg" "$QV_ROOT$QV_PREFIX/share/mediaplayer/images/black.jpg"
 fi
+# The renderer's programs and the test pictures it shows for inputs without a card, where the installed
+# system keeps them.
+mkdir -p "$QV_ROOT$QV_PREFIX/lib64/orvanta" "$QV_ROOT$QV_PREFIX/share/orvanta"
+ln -sfn "$top/render/libgpucompose/shaders" "$QV_ROOT$QV_PREFIX/lib64/orvanta/Cg"
+if [ -d build/render/libgpucompose/test_images ]; then
+  ln -sfn "$top/build/render/libgpucompose/test_images" "$QV_ROOT$QV_PREFIX/share/orvanta/test_images"
+fi
 # The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
 export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
@@ -208,6 +215,9 @@ start_x_screen() {
   export DISPLAY=":$(tr -dc 0-9 <"$file")"
   # The GUIs draw their GL views with Mesa's software renderer on the X screen.
   export LIBGL_ALWAYS_SOFTWARE="${LIBGL_ALWAYS_SOFTWARE:-1}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
+  # Xvfb reads no input devices: the soft keyboard types through XTest (a uinput device would type
+  # into the host's own desktop instead).
+  export SOFTKEYBOARD_KEY_OUTPUT=xtest
   echo "run: started Xvfb on $DISPLAY (1920 x 1848), output in var/var/log/Xvfb.out"
 }
 start_x_screen

@@ -24,6 +24,7 @@ PACKAGES=(
   nginx libnginx-mod-rtmp iputils-ping
   # renderer, GUIs, streaming, media, exFAT and tools: libraries, independent readers and peers
   libpng-dev python3-numpy python3-opencv python3-fonttools xdotool x11-apps x11-utils mesa-utils
+  x11-xserver-utils
   gstreamer1.0-plugins-good gstreamer1.0-libav exfat-fuse bzip2
   fonts-noto-cjk fonts-ipafont-gothic fonts-ipafont-mincho fonts-nanum fonts-dejavu-core
   unicode-data rime-data-luna-pinyin anthy libhangul1

@@ -139,6 +139,16 @@ enum _emINFO_TYPE : int32_t {
     INFO_TYPE_TITLER_TEMPLATE = 8,
 };
 
+// What the titler reports of a title (the emType of _tagTitleChangeStatusParam).
+enum _emTITLECHANGE_TYPE : int32_t {
+    TITLECHANGE_NONE = 0,
+    TITLECHANGE_SAVE = 1,
+    TITLECHANGE_DELETE = 2,
+    TITLECHANGE_FOLDER = 3,
+    TITLECHANGE_ADD = 4,
+    TITLECHANGE_USER_TEMPLATE = 5,
+};
+
 // Message types of the job notices and error reports (the values the panels know).
 enum _emMSG_TYPE : int32_t {
     MSG_TYPE_NORMAL = 0,

@@ -248,7 +248,8 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
     command("callback 0 " + folder + " a.vtt b.vtt");
     ASSERT_FALSE(line("sent 0").isEmpty());
     EXPECT_TRUE(waitFor([&] { return title1Full == 1; }));
-    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 1);
+    // The refusal is logged beside the reply, not before it.
+    EXPECT_TRUE(waitFor([&] { return backEndLogLinesWith("is outside the title resources; refused") == 1; }));
     // Two titler archives in a folder of the back-end's title resources are added to title 1.
     QDirIterator resources(backEndRoot_ + "/orvanta/defaultuser", {"TitleResources"}, QDir::Dirs,
                            QDirIterator::Subdirectories);
@@ -286,9 +287,9 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
     }
     EXPECT_TRUE(waitFor([&] { return reached.size() == 2; }));
     // The AUX and input controllers took targets 2 and 3 to the media library service, which refused
-    // the folder each time.
+    // the folder each time (the refusal is logged beside the reply, not before it).
     EXPECT_TRUE(waitFor([&] { return auxFull == 1 && inputFull == 1; }));
-    EXPECT_EQ(backEndLogLinesWith("is outside the title resources; refused"), 3);
+    EXPECT_TRUE(waitFor([&] { return backEndLogLinesWith("is outside the title resources; refused") == 3; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(reached, (std::vector<std::string>{"aux", "input"}));
 

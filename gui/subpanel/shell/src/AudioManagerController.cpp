@@ -4,6 +4,7 @@
 #include <subpanelfx/SubEffectController.h>
 #include <subpanelfx/SubLogoController.h>
 #include <subpanelfx/SubTitleController.h>
+#include <subpanelsetup/SystemSetupManagerReceivers.h>
 #include <subpanelshell/SubPanelController.h>
 #include <subpanelshell/SubPanelFactory.h>
 #include <subpanelshell/SubUIAudioAccessController.h>
@@ -19,7 +20,7 @@ ISubPanelController* servedSubPanelController() {
     return SubPanelController::getInstance();
 }
 ISubCameraSetupNotify* setupCameraReceiver() {
-    return nullptr;
+    return SystemSetupManagerNotify::getInstance();
 }
 } // namespace
 

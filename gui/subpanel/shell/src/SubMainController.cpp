@@ -1,5 +1,6 @@
 #include <subpanelshell/SubMainController.h>
 
+#include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/IMECallBackController.h>
 #include <subpanelshell/ShellLog.h>
@@ -14,7 +15,6 @@
 #include <subpanelshell/SubPowerController.h>
 #include <subpanelshell/SubProjectDataManager.h>
 #include <subpanelshell/SubStreamingController.h>
-#include <subpanelshell/SubSysSetupManagerController.h>
 #include <subpanelshell/SubUIAudioAccessController.h>
 #include <subpanelshell/SubUIAudioInputListController.h>
 #include <subpanelshell/SubUIAudioMixerController.h>
@@ -184,18 +184,37 @@ void SubMainController::setConnect() {
             &SubMainController::signalSetSysProjectController);
     connect(mSysSetup, &ISysSetupManagerController::signalsLanguageCallBack, this,
             &SubMainController::signalsLanguageCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsDateTimeCallBack, this,
+            &SubMainController::signalsDateTimeCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsIPv4CallBack, this,
+            &SubMainController::signalsIPv4CallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsIPv6CallBack, this,
+            &SubMainController::signalsIPv6CallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsSNMPCallBack, this,
+            &SubMainController::signalsSNMPCallBack);
     connect(mSysSetup, &ISysSetupManagerController::signalsVideoInputCallBack, this,
             &SubMainController::signalsVideoInputCallBack);
     connect(mSysSetup, &ISysSetupManagerController::signalsVideoFormatCallBack, this,
             &SubMainController::signalsVideoFormatCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsVideoOutputCallBack, this,
+            &SubMainController::signalsVideoOutputCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsVideoTimeCodeCallBack, this,
+            &SubMainController::signalsVideoTimeCodeCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsOthersCallBack, this,
+            &SubMainController::signalsOthersCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsServiceCallBack, this,
+            &SubMainController::signalsServiceCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsVersionCallBack, this,
+            &SubMainController::signalsVersionCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsBackLightCallBack, this,
+            &SubMainController::signalsBackLightCallBack);
+    connect(mSysSetup, &ISysSetupManagerController::signalsSystemTimerChanged, this,
+            &SubMainController::signalsSystemTimerChanged);
     connect(mSysSetup, &ISysSetupManagerController::signalsChangeSystemLanguage, this,
             &SubMainController::signalsChangeSystemLanguage);
     connect(mPower, &ISubPowerController::signalPowerOff, this, &SubMainController::signalPowerOff);
     connect(SubProjectDataManagerNotify::getInstance(), &SubProjectDataManagerNotify::signalLoadAudioData,
             this, &SubMainController::slotProjectLoadAudioData);
-    connect(SubProjectDataManagerNotify::getInstance(),
-            &SubProjectDataManagerNotify::signalLoadSystemSetupData, mSysSetup,
-            &ISysSetupManagerController::slotProjectLoadSystemSetupData);
     connect(mMixer, &ISubUIAudioMixerController::signalGetEmbeddedAudioStatus, mInputList,
             &ISubUIAudioInputListController::slotGetEmbeddedAudioStatus);
     connect(mInputList, &ISubUIAudioInputListController::signalSetEmbeddedAudioStatus, mMixer,

@@ -4,6 +4,7 @@
 #include <subpanelfx/SubEffectController.h>
 #include <subpanelfx/SubLogoController.h>
 #include <subpanelfx/SubTitleController.h>
+#include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/ShellLog.h>
 #include <subpanelshell/SubMainController.h>
@@ -205,6 +206,20 @@ void SubPanelController::tapToShowRecording() {
 void SubPanelController::GetVersion(std::wstring version) {
     if (SubMainController* main = mainController())
         main->GetVersion(QString::fromStdWString(version));
+}
+
+// The main panel's AUX lock reaches the others page through the setup hub (nothing without the main
+// controller).
+void SubPanelController::setAuxLockFromMain(bool isLock) {
+    SubMainController* main = mainController();
+    ISysSetupManagerController* hub = main ? main->getSubSysManageController() : nullptr;
+    if (ISysOthersController* others = hub ? hub->getSysOthersController() : nullptr)
+        others->setSysOthersAuxLockFromMain(isLock);
+}
+
+void SubPanelController::projectLoadFinish() {
+    if (ISysProjectController* project = ISysProjectController::getInstance())
+        project->projectLoadFinish();
 }
 
 void SubPanelController::removeSubTab() {

@@ -1,5 +1,6 @@
 #include <subpanelshell/SubProjectDataManager.h>
 
+#include <subpanelsetup/SysProjectController.h>
 #include <subpanelshell/SubMessageController.h>
 #include <subpanelshell/SubPanelFactory.h>
 
@@ -47,6 +48,22 @@ void SubProjectDataManagerCallBack::initialize(SubPanelFactory* factory) {
 void SubProjectDataManagerCallBack::getClientID(int clientID) {
     mClientID = clientID;
     emit signalsClientIDCallBack(clientID);
+}
+
+void SubProjectDataManagerCallBack::initializeProjectListCallBack(int count) {
+    if (ISysProjectController* project = ISysProjectController::getInstance())
+        project->initializeProjectListCallBack(count);
+}
+
+void SubProjectDataManagerCallBack::getProjectListCallBack(SystemSetupDef::tagSystemProjectListParam param) {
+    if (ISysProjectController* project = ISysProjectController::getInstance())
+        project->getProjectListCallBack(param);
+}
+
+void SubProjectDataManagerCallBack::saveProjectCheckCallBack(
+    SystemSetupDef::emSaveProjectCheckResult result) {
+    if (ISysProjectController* project = ISysProjectController::getInstance())
+        project->saveProjectCheckCallBack(result);
 }
 
 SubProjectDataManagerNotify* SubProjectDataManagerNotify::getInstance() {

@@ -1,6 +1,8 @@
 // The shell's parts in one process: the readiness gate and its second asking (manual clock, the
 // requests read by a listener at the back-end's identity), the setup hand-over, the registry's
 // release, the factory's identities and the message tester's stepping.
+#include <subpanelsetup/ISysSetupManagerController.h>
+#include <subpanelsetup/SystemSetupManagerReceivers.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/MessageBox.h>
 #include <subpanelshell/SubCurrentStatusManagerCallBack.h>
@@ -9,7 +11,6 @@
 #include <subpanelshell/SubPanelController.h>
 #include <subpanelshell/SubPanelFactory.h>
 #include <subpanelshell/SubProjectDataManager.h>
-#include <subpanelshell/SubSysSetupManagerController.h>
 #include <subpanelshell/SubUIAudioSetupController.h>
 
 #include <fixtures/FreePort.h>
@@ -465,9 +466,10 @@ TEST(SubPanelController, NullRegistrationKeepsTheTarget) {
 }
 
 TEST(SystemSetupCallBack, KeepsLanguagesFormatAndInputsAndTheReleaseForgetsThem) {
-    SubSystemSetupManagerCallBack callBack;
-    callBack.getLanguageInfoCallBack({3, SystemSetupDef::SYSTEM_CHINESE, SystemSetupDef::INPUT_GERMAN});
-    callBack.getVideoSetupSystemFormatCallBack(
+    SystemSetupManagerCallBack* callBack = SystemSetupManagerCallBack::getInstance();
+    SystemSetupManagerNotify* notify = SystemSetupManagerNotify::getInstance();
+    callBack->getLanguageInfoCallBack({3, SystemSetupDef::SYSTEM_CHINESE, SystemSetupDef::INPUT_GERMAN});
+    callBack->getVideoSetupSystemFormatCallBack(
         {3, SystemSetupDef::SYSTEM_FORMAT_UNKNOWN, SystemSetupDef::SYSTEM_HDCP_ON});
     SystemSetupDef::tagSystemInputSettingList list;
     list.iCount = 5; // more than arrived: only the two records are read
@@ -475,23 +477,25 @@ TEST(SystemSetupCallBack, KeepsLanguagesFormatAndInputsAndTheReleaseForgetsThem)
     list.items[0].iPortNumber = 4;
     list.items[0].wstrName = L"CAM 4";
     list.items[1].iPortNumber = 1;
-    callBack.getVideoSetupInputCallBack(list);
-    callBack.setVideoSetupInputNotify({4, L"Stage"});
-    callBack.setVideoSetupInputNotify({7, L"none"}); // no such input: nothing is made up
-    callBack.setSystemLanguageNotify(SystemSetupDef::SYSTEM_ENGLISH);
+    callBack->getVideoSetupInputCallBack(list);
+    notify->setVideoSetupInputNotify({4, L"Stage"});
+    notify->setVideoSetupInputNotify({7, L"none"}); // no such input: nothing is made up
 
-    EXPECT_EQ(ISysLanguageController::getInstance()->getSystemLanguage(), SystemSetupDef::SYSTEM_ENGLISH);
+    EXPECT_EQ(ISysLanguageController::getInstance()->getSystemLanguage(), SystemSetupDef::SYSTEM_CHINESE);
     EXPECT_EQ(ISysLanguageController::getInstance()->getInputLanguage(), SystemSetupDef::INPUT_GERMAN);
     EXPECT_EQ(ISysVideoController::getInstance()->getVideoSysFormatData()->emHdcp, 1);
-    const auto& inputs = ISysVideoController::getInstance()->getVideoInputSettings();
-    ASSERT_EQ(inputs.size(), 2u);
-    EXPECT_EQ(inputs.at(4).wstrName, L"Stage");
-    EXPECT_EQ(inputs.count(7), 0u);
+    const ISysVideoController::InputMap* inputs =
+        ISysVideoController::getInstance()->getVideoSetupInputData();
+    ASSERT_EQ(inputs->size(), 2);
+    EXPECT_EQ(inputs->value(4)->wstrName, L"Stage");
+    EXPECT_FALSE(inputs->contains(7));
 
+    SystemSetupManagerCallBack::clearInstance();
+    SystemSetupManagerNotify::clearInstance();
     ISysLanguageController::clearInstance();
     ISysVideoController::clearInstance();
     EXPECT_EQ(ISysVideoController::getInstance()->getVideoSysFormatData()->emHdcp, 0);
-    EXPECT_TRUE(ISysVideoController::getInstance()->getVideoInputSettings().empty());
+    EXPECT_TRUE(ISysVideoController::getInstance()->getVideoSetupInputData()->isEmpty());
     ISysVideoController::clearInstance();
 }
 

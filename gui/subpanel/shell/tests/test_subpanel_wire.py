@@ -341,17 +341,20 @@ class RunningSubPanel(unittest.TestCase):
         (posted,) = self.backend.wait_call("IMessageCenter", "postMessage")
         self.assertEqual([text(v) for v in posted], [7, 2, -1, "", "", 54])
 
-    def test_5b_system_setup_client_id_brings_its_notify_registration_and_the_three_requests(self):
+    def test_5b_system_setup_client_id_brings_its_notify_registration_and_the_setup_requests(self):
         self.client.call("ISystemSetupManagerCallBack", self.adapter("ISystemSetupManager"), "getClientID",
                          iClientID=9)
         (reg,) = self.backend.wait_call("ISystemSetupManager", "registerNotifyCallBack")
         self.assertEqual(reg[1:], [self.base + 2, 9])
         self.assertNotIn(reg[0], [items[0] for items in self.adapters.values()])
-        self.backend.wait_call("ISystemSetupManager", "getVideoSetupInput")
+        self.backend.wait_call("ISystemSetupManager", "getVideoSetupSystemTimeCode")
         asked = [(n, v) for n, v in self.backend.calls("ISystemSetupManager")
                  if n not in ("registerCallBack", "registerNotifyCallBack")]
-        self.assertEqual(asked, [("getLanguageInfo", [9]), ("getVideoSetupSystemFormat", [9]),
-                                 ("getVideoSetupInput", [9])])
+        self.assertEqual(asked, [("getDateTimeInfo", [9, 1]), ("getLanguageInfo", [9]), ("getBackLightInfo", [9]),
+                                 ("getNetworkIPV4", [9, 1]), ("getNetworkIPV6", [9, 1]), ("getNetworkSNMP", [9, 1]),
+                                 ("getSystemOtherInfo", [9]), ("initializeLogList", [9]), ("getUsbDeviceList", [9]),
+                                 ("getVideoSetupInput", [9]), ("getVideoSetupSystemFormat", [9]),
+                                 ("getVideoSetupOutput", [9]), ("getVideoSetupSystemTimeCode", [9])])
 
     def test_6_the_soft_keyboard_first_reaches_the_input_method_server(self):
         self.assertEqual(self.ime.connected, 0)

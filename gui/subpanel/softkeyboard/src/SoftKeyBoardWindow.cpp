@@ -1,5 +1,7 @@
 #include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
+#include <softkeyboard/KeysysConvert.h>
+
 #include <ISoftKeyBoardController.h>
 
 #include <QFile>
@@ -46,7 +48,15 @@ SoftKeyBoardWindow::SoftKeyBoardWindow(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-SoftKeyBoardWindow::~SoftKeyBoardWindow() = default;
+SoftKeyBoardWindow::~SoftKeyBoardWindow() {
+    KeysysConvert::clearInstance();
+}
+
+void SoftKeyBoardWindow::hideEvent(QHideEvent* e) {
+    if (KeysysConvert* x = KeysysConvert::existingInstance())
+        x->resetDefaultMapping();
+    QWidget::hideEvent(e);
+}
 
 void SoftKeyBoardWindow::note(const QString& name, const QVariantList& fields) {
     QStringList words{name};

@@ -7,13 +7,13 @@
 #include <subpanelfx/SubEffectController.h>
 #include <subpanelfx/SubLogoController.h>
 #include <subpanelfx/SubTitleController.h>
+#include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/ShellLog.h>
 #include <subpanelshell/SoftKeyBoardController.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubMediaPlayerController.h>
 #include <subpanelshell/SubStreamingController.h>
-#include <subpanelshell/SubSysSetupManagerController.h>
 #include <subpanelshell/SubUIAudioAccessController.h>
 #include <subpanelshell/SubUIAudioInputListController.h>
 #include <subpanelshell/SubUIAudioMixerController.h>
@@ -280,9 +280,9 @@ public:
     const SystemSetupDef::tagSystemVideoInputSetting* inputSetting(int port) const override {
         if (!mController)
             return nullptr;
-        const auto& settings = mController->getVideoInputSettings();
-        auto it = settings.find(port);
-        return it == settings.end() ? nullptr : &it->second;
+        const ISysVideoController::InputMap* settings = mController->getVideoSetupInputData();
+        auto it = settings->find(port);
+        return it == settings->end() ? nullptr : it.value().get();
     }
 
 private:

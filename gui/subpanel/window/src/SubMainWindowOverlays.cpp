@@ -5,7 +5,7 @@
 #include "PageCalls.h"
 
 #include <subpanelshell/SubMainController.h>
-#include <subpanelshell/SubSysSetupManagerController.h>
+#include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
 #include <cmnfw/ILogManager.h>

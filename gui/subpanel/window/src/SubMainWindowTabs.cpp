@@ -11,7 +11,7 @@
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubMediaPlayerController.h>
 #include <subpanelshell/SubMessageController.h>
-#include <subpanelshell/SubSysSetupManagerController.h>
+#include <subpanelsetup/ISysSetupManagerController.h>
 
 #include <cmnfw/ILogManager.h>
 

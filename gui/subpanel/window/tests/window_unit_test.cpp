@@ -17,11 +17,11 @@
 #include <subpanelwidgets/PButtons.h>
 
 #include <subpanelcamera/SubCameraController.h>
+#include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/SoftKeyBoardController.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelshell/SubPanelController.h>
-#include <subpanelshell/SubSysSetupManagerController.h>
 #include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
 #include <fixtures/FreePort.h>
@@ -357,14 +357,14 @@ TEST_F(WindowTest, TakeCoversThePagesUnlessTheAudioMixerIsSelected) {
 TEST_F(WindowTest, HdcpOnRefusesRecordingAndStreamingAlsoWhenTheMainPanelAsks) {
     SystemSetupDef::tagSystemFormat format;
     format.emHdcp = static_cast<SystemSetupDef::emSystemHdcp>(1);
-    ISysVideoController::getInstance()->setVideoSysFormatData(format);
+    ISysVideoController::getInstance()->initVideoSysFormatData(format);
     release(kRecording, false);
     mPanel->tapToShowRecording();
     mPanel->tapToShowStreaming();
     EXPECT_EQ(mWindow->selectedTab(), kMixer);
     EXPECT_TRUE(mWindow->page(SubPages::Recording)->isHidden());
     format.emHdcp = static_cast<SystemSetupDef::emSystemHdcp>(0);
-    ISysVideoController::getInstance()->setVideoSysFormatData(format);
+    ISysVideoController::getInstance()->initVideoSysFormatData(format);
     mPanel->tapToShowRecording();
     EXPECT_EQ(mWindow->selectedTab(), kRecording);
 }
@@ -459,8 +459,8 @@ TEST_F(WindowTest, KeyboardServiceReachesTheWindowInCallOrder) {
     const std::vector<std::string> expected = {"hideTakeDialogGrayMask",
                                                "closeWindowHandlerManual false",
                                                "setIIME true",
-                                               "getInputLanguageInfo 0",
-                                               "getSysLanguageInfo 0",
+                                               "getInputLanguageInfo 2",
+                                               "getSysLanguageInfo 1",
                                                "initSoftKeyBoard 1 Name 0 100 abc 3 0 0 0  300",
                                                "refreshSoftKeyBoard 1 Name 0 100 abc 3 0 0 0  300",
                                                "handleKeyEvent 6 65 0  false 0",
@@ -742,7 +742,7 @@ TEST_F(JoinedWindowTest, CameraRelaysReachTheCameraPages) {
     SystemSetupDef::tagSystemInputSettingList list;
     list.iCount = 1;
     list.items.push_back(tracked);
-    ISysVideoController::getInstance()->setVideoInputSettings(list);
+    ISysVideoController::getInstance()->initVideoSetupInputData(list);
     mWindow->slotVideoInputCallBack();
     registerTarget();
     mPanel->sendCameraConnectionNotify(report(2, 0));

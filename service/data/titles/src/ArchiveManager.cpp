@@ -77,6 +77,10 @@ std::vector<ArchiveOrder*> ArchiveManager::getArchivesSortUnderFolder(std::strin
     return TitleParser().readFileOrderInFolder(folder);
 }
 
+std::vector<ArchiveOrder*> ArchiveManager::readArchivesSortUnderFolder(std::string folder, bool& readable) {
+    return TitleParser().readFileOrderInFolder(folder, readable);
+}
+
 int ArchiveManager::setArchivesSortUnderFolder(std::string folder, std::vector<ArchiveOrder> orders) {
     if (folder.empty())
         return 0;

@@ -292,7 +292,13 @@ int TitleParser::modifyDensity(std::string path, std::string value) {
 // ---- order files ----
 
 std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder) {
+    bool readable = false;
+    return readFileOrderInFolder(folder, readable);
+}
+
+std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder, bool& readable) {
     std::vector<ArchiveOrder*> out;
+    readable = false;
     try {
         TiXmlDocument doc;
         if (!doc.LoadFile(folder + "/" + ORDER_FILEPATH))
@@ -300,6 +306,7 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
         TiXmlElement* root = doc.FirstChildElement();
         if (!root)
             return out;
+        readable = std::string(root->Value()) == ORDER_NODE_ROOT;
         for (TiXmlElement* index = root->FirstChildElement(ORDER_NODE_INDEX); index;
              index = index->NextSiblingElement(ORDER_NODE_INDEX)) {
             if (!index->Attribute(ORDER_INDEX_VAL.c_str()))

@@ -63,9 +63,9 @@ public:
     void addMediaFileStart() override;
     void addMediaFileFinished() override;
     void setTransType(int type) override;
-    void setAuxLockFromMain(bool) override {}
+    void setAuxLockFromMain(bool isLock) override;
     void resetCamera() override {}
-    void projectLoadFinish() override {}
+    void projectLoadFinish() override;
     void showMessageDialog(bool show) override;
     void enterRecordingPanel() override;
     void showMediaPlayerTab() override;

@@ -20,9 +20,10 @@ public:
     IProjectDataManager* getProjectDataManger() const { return mProject; }
 
     void getClientID(int clientID) override;
-    void initializeProjectListCallBack(int) override {}
-    void getProjectListCallBack(SystemSetupDef::tagSystemProjectListParam) override {}
-    void saveProjectCheckCallBack(SystemSetupDef::emSaveProjectCheckResult) override {}
+    // The replies go to the project setup controller.
+    void initializeProjectListCallBack(int count) override;
+    void getProjectListCallBack(SystemSetupDef::tagSystemProjectListParam param) override;
+    void saveProjectCheckCallBack(SystemSetupDef::emSaveProjectCheckResult result) override;
 signals:
     void signalsClientIDCallBack(int32_t clientID);
 

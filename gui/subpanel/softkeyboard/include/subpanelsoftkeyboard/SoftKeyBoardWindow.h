@@ -6,6 +6,9 @@
 // lands: it takes every operation in call order, keeps a journal of them (in memory; also appended as
 // JSON lines to the file that SUBPANEL_KEYBOARD_JOURNAL names, when it is set), shows a plain panel
 // with the opening record's title, and answers the close paths the way the keyboard's close modes do.
+// The window owns the process's X key mapping (KeysysConvert): it restores the saved key codes when
+// it hides and releases the mapping when it goes (the process's end on power-off or a termination
+// signal), so no X client is left typing a symbol page's keys.
 #pragma once
 
 #include <payload/SubCommonDefine.h>
@@ -59,6 +62,10 @@ public:
 
 signals:
     void signalSoftKeyboardClosed();
+
+protected:
+    // Hidden on every close path and at power-off: the X key mapping goes back to what it was.
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void note(const QString& name, const QVariantList& fields = {});

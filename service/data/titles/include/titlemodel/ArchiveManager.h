@@ -21,6 +21,7 @@ public:
     std::vector<Archive*> getArchivesUnderFolder(std::string folder) override;
     std::vector<std::string> getFileListUnderFolder(std::string folder) override;
     std::vector<ArchiveOrder*> getArchivesSortUnderFolder(std::string folder) override;
+    std::vector<ArchiveOrder*> readArchivesSortUnderFolder(std::string folder, bool& readable) override;
     int setArchivesSortUnderFolder(std::string folder, std::vector<ArchiveOrder> orders) override;
     // Writes to the archive's own path; path only has to be non-empty.
     int saveArchive(std::string path, Archive* archive) override;

@@ -24,6 +24,9 @@ public:
     virtual std::vector<Archive*> getArchivesUnderFolder(std::string folder) = 0;
     virtual std::vector<std::string> getFileListUnderFolder(std::string folder) = 0;
     virtual std::vector<ArchiveOrder*> getArchivesSortUnderFolder(std::string folder) = 0;
+    // The same entries; readable is false when the order file is missing or not readable, so that a
+    // caller can tell that from an order without entries.
+    virtual std::vector<ArchiveOrder*> readArchivesSortUnderFolder(std::string folder, bool& readable) = 0;
     virtual int setArchivesSortUnderFolder(std::string folder, std::vector<ArchiveOrder> orders) = 0;
     virtual int saveArchive(std::string path, Archive* archive) = 0;
     virtual int loadArchive(std::string path, Archive* archive) = 0;

@@ -85,6 +85,9 @@ public:
 
     // The folder's order entries in document order; owned by the caller.
     std::vector<ArchiveOrder*> readFileOrderInFolder(std::string folder);
+    // The same; readable tells an order file that was read (its root is the order's) from one that is
+    // missing or not readable XML, which both give no entries.
+    std::vector<ArchiveOrder*> readFileOrderInFolder(std::string folder, bool& readable);
     // Replaces the folder's order file; 1 written, 0 not (the old file then stays as it was).
     int writeFileOrderInFolder(std::string folder, std::vector<ArchiveOrder> orders);
     // The titles named in the order file, each numbered by its place there; unreadable ones are left

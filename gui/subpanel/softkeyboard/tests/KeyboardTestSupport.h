@@ -1,0 +1,33 @@
+// Shared pieces of the keyboard tests: a temporary root with logging started on it (the operation
+// log read back), the fonts registered, and the private X server.
+#pragma once
+
+#include <fixtures/TempRoot.h>
+#include <xvfb/QtEnvironment.h>
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace skbtest {
+
+class KeyboardTest : public testing_support::TempRoot {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The operation log's lines so far.
+    QStringList operationLog() const;
+    // The system-log lines written since SetUp (caught, none reach the host's log).
+    static QStringList systemLog();
+};
+
+// Runs a program on the test display; its standard output.
+QString run(const QString& program, const QStringList& arguments);
+// Runs the event loop until the condition holds; false after the 30-second guard.
+bool waitFor(const std::function<bool()>& condition);
+// Saves a picture under VX_SCREENSHOT_DIR (when set), for a person to look at.
+void keepPicture(const QImage& image, const QString& name);
+
+} // namespace skbtest

@@ -1,0 +1,23 @@
+#include <titler/GraphicsPixmap.h>
+
+#include <QGraphicsScene>
+#include <QPainter>
+
+GraphicsPixmap::GraphicsPixmap(QString path, QGraphicsItem* parent, QGraphicsScene* scene)
+    : QGraphicsPixmapItem(parent), mPath(path) {
+    setPixmap(QPixmap(path));
+    setFlag(ItemIsMovable, false);
+    setFlag(ItemIsSelectable, true);
+    setFlag(ItemSendsGeometryChanges, true);
+    if (scene && !parent)
+        scene->addItem(this);
+}
+
+QRectF GraphicsPixmap::boundingRect() const {
+    return QRectF(QPointF(0, 0), QSizeF(pixmap().size()));
+}
+
+void GraphicsPixmap::paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) {
+    if (!pixmap().isNull())
+        painter->drawPixmap(boundingRect(), pixmap(), QRectF(pixmap().rect()));
+}

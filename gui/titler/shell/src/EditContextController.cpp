@@ -1,0 +1,110 @@
+#include <titler/EditContextController.h>
+
+#include <titler/ArchiveController.h>
+
+#include <cmnfw/Utf8.h>
+#include <payload/AddSourceDef.h>
+#include <ptc/MsgPack.h>
+
+#include <algorithm>
+
+TITLER_SINGLETON(EditContextController)
+
+EditContextController::EditContextController() : mArchives(new ArchiveController()) {
+    qRegisterMetaType<titler_paramter>("titler_paramter");
+}
+
+EditContextController::~EditContextController() = default;
+
+void EditContextController::showTitlerCreate(_CALL_TITLER_TYPE type) {
+    mTarget = type;
+    mCreate = true;
+    mNames.clear();
+    emit signalShowTitlerParameter(titler_paramter{0, std::wstring()});
+}
+
+void EditContextController::showTitlerEdit(_SHOW_TITLER_PARAMTER parameter) {
+    mCreate = false;
+    mTarget = parameter.type;
+    if (!parameter.path.empty())
+        emit signalShowTitlerParameter(titler_paramter{0, parameter.path});
+}
+
+void EditContextController::resultCallBack(ITitlerCallBack* callback) {
+    if (callback != mCallback.get())
+        mCallback.reset(callback);
+}
+
+bool EditContextController::isCreateNew() const {
+    return mCallback && mCreate;
+}
+
+bool EditContextController::isMainNeedMsg() const {
+    return mCallback && !mCreate && !mNames.empty();
+}
+
+void EditContextController::insertFilePath(std::wstring name) {
+    if (!isNewCreateFile(name))
+        mNames.push_back(name);
+}
+
+void EditContextController::deleteFilePath(std::wstring name) {
+    mNames.remove(name);
+}
+
+bool EditContextController::isNewCreateFile(std::wstring name) const {
+    return std::find(mNames.begin(), mNames.end(), name) != mNames.end();
+}
+
+void EditContextController::orderFilePathList(QString folder) {
+    if (!mArchives)
+        return;
+    std::list<std::wstring> ordered;
+    for (ArchiveOrder* entry : mArchives->getFileOrder(folder)) {
+        std::wstring name = utf8::s2wsOrReplace(entry->getArchivePath());
+        if (isNewCreateFile(name) && std::find(ordered.begin(), ordered.end(), name) == ordered.end())
+            ordered.push_back(name);
+    }
+    if (ordered.size() == mNames.size())
+        mNames.swap(ordered);
+}
+
+std::string EditContextController::packData(const std::vector<std::wstring>& names) {
+    simplebuffer buffer;
+    CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);
+    for (const std::wstring& name : names)
+        CPack_Simplebuffer::pack_simplebuffer_wstring(&buffer, name);
+    std::string out(reinterpret_cast<const char*>(buffer.data), buffer.size);
+    CSimpleBuffer::simplebuffer_destroy(&buffer);
+    return out;
+}
+
+_CALLBACK_TITLER_PARAMTER EditContextController::packSendData(_CALL_TITLER_TYPE type, std::wstring path,
+                                                              const std::vector<std::wstring>& names) {
+    _CALLBACK_TITLER_PARAMTER p;
+    p.type = type;
+    p.path = path;
+    p.files.data = packData(names);
+    p.files.size = static_cast<int32_t>(p.files.data.size());
+    p.files.count = static_cast<int32_t>(names.size());
+    return p;
+}
+
+void EditContextController::sentITitlerCallBack(std::wstring folder) {
+    if (!mCallback || !mCreate)
+        return;
+    orderFilePathList(QString::fromStdWString(folder));
+    const std::vector<std::wstring> names = newFileNames();
+    _CALLBACK_TITLER_PARAMTER p = packSendData(static_cast<_CALL_TITLER_TYPE>(mTarget), folder, names);
+    // The stub packs the names block from the list itself (and writes its true size and count).
+    std::vector<AddSourceDef::_tagName> list;
+    for (const std::wstring& name : names)
+        list.push_back(AddSourceDef::_tagName{name});
+    mCallback->finishTitlerCreateCallback(p.type, p.path, list, p.files.size, p.files.count);
+    setITitlerNoCallBack();
+}
+
+void EditContextController::setITitlerNoCallBack() {
+    mCreate = false;
+    mNames.clear();
+}

@@ -1,0 +1,272 @@
+// The text item's modes and gestures through the canvas view, with QTest's touch screen on the private
+// X server; the long-press, double-click and undo timers run on the toolkit's tick source.
+#include <titler/GraphicsText.h>
+#include <titler/GraphicsView.h>
+
+#include <titlemodel/TText.h>
+#include <titlemodel/TextStyle.h>
+#include <vxinputcontext/VXInputContext.h>
+#include <vxtoolkit/VXTickSource.h>
+#include <xvfb/QtEnvironment.h>
+
+#include <gtest/gtest.h>
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGraphicsScene>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+#include <QtTest/QTest>
+
+#include <memory>
+
+namespace {
+class GestureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool fonts = false;
+        if (!fonts) {
+            fonts = true;
+            for (const QString& f : QDir(VX_FONTS_DIR).entryList({"*.ttf", "*.otf"}))
+                QFontDatabase::addApplicationFont(QString(VX_FONTS_DIR) + "/" + f);
+        }
+        scene.setSceneRect(0, 0, 1280, 720);
+        parent = new GraphicsText(true, nullptr, &scene);
+        item = make("Title");
+        parent->setPos(100, 100);
+        view.reset(new GraphicsView(&scene));
+        view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        view->setFixedSize(1280, 720);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+    GraphicsText* make(const std::string& text) {
+        TText t;
+        std::vector<TextStyle*> runs;
+        for (char c : text) {
+            auto* r = new TextStyle();
+            r->setText(std::string(1, c));
+            runs.push_back(r);
+        }
+        t.setTextItems(runs);
+        auto* made = new GraphicsText(&t, 0, parent);
+        made->initShowText();
+        return made;
+    }
+    // The view point over character k of the first line (at its left edge plus 2 pixels).
+    QPoint over(int k) const {
+        QTextBlock block = item->document()->firstBlock();
+        QTextLine line = block.layout()->lineAt(0);
+        const QPointF origin = item->document()->documentLayout()->blockBoundingRect(block).topLeft();
+        const QPointF local(origin.x() + line.cursorToX(k) + 2, origin.y() + line.y() + line.height() / 2);
+        return view->mapFromScene(item->mapToScene(local));
+    }
+    void press(QPoint at) {
+        QTest::touchEvent(view->viewport(), xvfb::QtEnvironment::touchDevice())
+            .press(0, at, view->viewport());
+    }
+    void release(QPoint at) {
+        QTest::touchEvent(view->viewport(), xvfb::QtEnvironment::touchDevice())
+            .release(0, at, view->viewport());
+    }
+    void move(QPoint at) {
+        QTest::touchEvent(view->viewport(), xvfb::QtEnvironment::touchDevice()).move(0, at, view->viewport());
+    }
+    void tap(QPoint at) {
+        press(at);
+        release(at);
+        ticks.advance(400);
+    }
+    void toEditMode(int k) {
+        tap(over(k));
+        tap(over(k));
+        ASSERT_EQ(item->getFocusFlag(), 0);
+    }
+
+    VXTickSource ticks;
+    QGraphicsScene scene;
+    GraphicsText* parent = nullptr;
+    GraphicsText* item = nullptr;
+    std::unique_ptr<GraphicsView> view;
+};
+} // namespace
+
+TEST_F(GestureTest, TwoTapsSelectTheObjectThenEditAtTheTappedCharacter) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(item->getStatusId(), -1);
+    tap(over(3));
+    EXPECT_EQ(item->getFocusFlag(), 1);
+    EXPECT_EQ(parent->getFocusFlag(), 1);
+    EXPECT_EQ(item->getStatusId(), 0);
+    tap(over(3));
+    EXPECT_EQ(item->getFocusFlag(), 0);
+    EXPECT_EQ(item->getStatusId(), 2);
+    EXPECT_EQ(item->textCursor().position(), 3);
+}
+
+TEST_F(GestureTest, ALongPressSelectsOneCharacterWithHandles) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(2);
+    press(over(2));
+    ticks.advance(999);
+    EXPECT_FALSE(item->textCursor().hasSelection());
+    ticks.advance(1);
+    EXPECT_EQ(item->textCursor().selectedText(), "t");
+    EXPECT_TRUE(item->isHandleCaret());
+    release(over(2));
+    EXPECT_EQ(item->textCursor().selectedText(), "t");
+}
+
+TEST_F(GestureTest, ADoubleTapSelectsAllAndADragInEditModeSelectsNothing) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(1);
+    press(over(1));
+    move(over(4));
+    release(over(4));
+    EXPECT_FALSE(item->textCursor().hasSelection());
+    ticks.advance(400);
+    press(over(1));
+    release(over(1));
+    ticks.advance(200);
+    press(over(1));
+    release(over(1));
+    EXPECT_TRUE(item->isDoubleClickedSelection());
+    EXPECT_EQ(item->textCursor().selectedText(), "Title");
+}
+
+TEST_F(GestureTest, SelectedObjectsMoveWithTheFingerButNotWithJitter) {
+    XVFB_REQUIRE_DISPLAY();
+    tap(over(1));
+    ASSERT_EQ(item->getFocusFlag(), 1);
+    QPointF reported;
+    QObject::connect(item, &GraphicsText::signalObjectPositionChanged,
+                     [&](int, QPointF, QPointF now) { reported = now; });
+    const QPoint at = over(1);
+    press(at);
+    move(at + QPoint(2, 0));
+    release(at + QPoint(2, 0));
+    EXPECT_EQ(parent->pos(), QPointF(100, 100));
+    EXPECT_EQ(item->getFocusFlag(), 0) << "a wandering tap is a tap";
+    item->changeItemToSolidLineState();
+    ticks.advance(400);
+    press(at);
+    move(at + QPoint(60, 30));
+    release(at + QPoint(60, 30));
+    EXPECT_EQ(parent->pos(), QPointF(160, 130));
+    EXPECT_EQ(reported, QPointF(160, 130));
+    EXPECT_EQ(item->getFocusFlag(), 1) << "a drag keeps selection mode";
+
+    // Dragged to the right until x would pass 1180: pinned there; the next drag counts from the
+    // finger's last position.
+    ticks.advance(400);
+    const QPoint from = over(1);
+    press(from);
+    move(from + QPoint(1021, 0)); // x 1181
+    EXPECT_EQ(parent->x(), 1180);
+    move(from + QPoint(900, 0));
+    EXPECT_EQ(parent->x(), 1180 - 121);
+    release(from + QPoint(900, 0));
+}
+
+TEST_F(GestureTest, KeyboardClosedSavesAndDeletesABlankObject) {
+    XVFB_REQUIRE_DISPLAY();
+    int saves = 0, deletes = 0;
+    QObject::connect(item, &GraphicsText::signalSaveArchive, [&](GraphicsText*) { ++saves; });
+    QObject::connect(item, &GraphicsText::signalDeleteItem, [&] { ++deletes; });
+    toEditMode(1);
+    QCoreApplication::sendEvent(item, &VXInputContext::m_eKeyBoardClosed);
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(deletes, 0);
+    EXPECT_EQ(item->getFocusFlag(), 1);
+
+    GraphicsText* blank = make("   ");
+    int blankDeletes = 0;
+    QObject::connect(blank, &GraphicsText::signalDeleteItem, [&] { ++blankDeletes; });
+    QCoreApplication::sendEvent(blank, &VXInputContext::m_eKeyBoardClosed);
+    EXPECT_EQ(blankDeletes, 1);
+}
+
+TEST_F(GestureTest, CursorSettingsFromTheSoftKeyboard) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(0);
+    VXSoftKeyboardCursorSettingEvent caret(0, 0, 3, 0);
+    QCoreApplication::sendEvent(item, &caret);
+    EXPECT_FALSE(item->textCursor().hasSelection());
+    EXPECT_EQ(item->textCursor().position(), 3);
+    VXSoftKeyboardCursorSettingEvent range(1, 4, 4, 1);
+    QCoreApplication::sendEvent(item, &range);
+    EXPECT_EQ(item->textCursor().selectedText(), "itl");
+    EXPECT_TRUE(item->isHandleCaret());
+    VXSoftKeyboardCursorSettingEvent all(0, 0, 0, 2);
+    QCoreApplication::sendEvent(item, &all);
+    EXPECT_EQ(item->textCursor().selectedText(), "Title");
+    EXPECT_FALSE(item->isHandleCaret());
+}
+
+TEST_F(GestureTest, TheAnchorHandleDraggedPastTheCaretHandleSwapsThem) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(0);
+    VXSoftKeyboardCursorSettingEvent range(1, 3, 3, 1);
+    QCoreApplication::sendEvent(item, &range);
+    ASSERT_EQ(item->textCursor().selectedText(), "it");
+    ASSERT_EQ(item->anchorHandlePosition(), 1);
+    ASSERT_EQ(item->caretHandlePosition(), 3);
+    // The finger on the middle of the anchor handle, then over character 4 at the handle's height.
+    const QPointF handle = item->handlePoint(1) + QPointF(12, 13);
+    const QPoint at = view->mapFromScene(item->mapToScene(handle));
+    press(at);
+    move(QPoint(over(4).x(), at.y()));
+    release(QPoint(over(4).x(), at.y()));
+    EXPECT_EQ(item->textCursor().selectedText(), "l");
+    EXPECT_EQ(item->anchorHandlePosition(), 3);
+    EXPECT_EQ(item->caretHandlePosition(), 4);
+    EXPECT_TRUE(item->isHandleCaret());
+    EXPECT_EQ(item->getFocusFlag(), 0);
+    if (qEnvironmentVariableIsSet("TITLER_SHOT"))
+        view->grab().save(qEnvironmentVariable("TITLER_SHOT") + "-handles.png");
+}
+
+TEST_F(GestureTest, KeysReachTheEditedItemAfterItIsPainted) {
+    XVFB_REQUIRE_DISPLAY();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    toEditMode(5);
+    view->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_TRUE(item->hasFocus());
+    QTest::keyClicks(view.get(), "z");
+    EXPECT_EQ(item->document()->toPlainText(), "Titlez");
+}
+
+TEST_F(GestureTest, TypingIsOneUndoEntryAfterFiveSeconds) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(5);
+    std::vector<std::pair<std::string, std::string>> entries;
+    QObject::connect(item, &GraphicsText::signalObjectContentsEdited,
+                     [&](TText* before, TText* after, TText* lastBefore, TText* lastAfter) {
+                         ASSERT_NE(lastBefore, nullptr);
+                         ASSERT_NE(lastAfter, nullptr);
+                         std::string a, b;
+                         for (TextStyle* r : before->getTextItems())
+                             a += r->getText();
+                         for (TextStyle* r : after->getTextItems())
+                             b += r->getText();
+                         entries.emplace_back(a, b);
+                     });
+    for (const char* c : {"s", "!"}) {
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, c);
+        scene.sendEvent(item, &key);
+        ticks.advance(4000);
+    }
+    EXPECT_TRUE(entries.empty()) << "each character restarts the five seconds";
+    ticks.advance(1000);
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0], (std::pair<std::string, std::string>("Title", "Titles!")));
+    QCoreApplication::sendEvent(item, &VXInputContext::m_eKeyBoardClosed);
+    EXPECT_EQ(entries.size(), 1u) << "the close adds no entry of its own";
+}
