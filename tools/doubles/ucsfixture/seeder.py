@@ -8,11 +8,12 @@ library reads and migrates it as it does every factory file.
 - effects 1 (one picture-in-picture window) and 2 (two windows), named "Effect 1" and "Effect 2";
 - per layer, logos 1..n ("Logo<layer> <id>", pictures in the logo library) and titles 101.. ("Title<layer>
   <id>", pictures in the title-image library);
-- still inputs 101.. ("Still <n>") after the six video inputs.
+- still inputs 101.. ("Still <n>", pictures in the title-image library) after the six video inputs.
 Pictures are ffmpeg testsrc frames (320x180 PNG) made into the factory set's libraries."""
 
 import glob
 import os
+import shutil
 import subprocess
 from xml.sax.saxutils import quoteattr
 
@@ -48,6 +49,19 @@ def _picture(path, frame):
     subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=25",
                     "-vf", "select=eq(n\\,%d)" % frame, "-frames:v", "1", path], check=True,
                    stdin=subprocess.DEVNULL)
+
+
+def _title_image(library, title, name, frame):
+    """A picture in the title-image library as the back-end keeps one: a folder holding the picture, its
+    prepared pictures and its record (DataTitle.xml, paths relative to the library)."""
+    folder = os.path.join(library, title)
+    _picture(os.path.join(folder, title + ".png"), frame)
+    for prepared in ("Thumbnail.png", "GPURender.png"):
+        shutil.copyfile(os.path.join(folder, title + ".png"), os.path.join(folder, prepared))
+    with open(os.path.join(folder, "DataTitle.xml"), "w", encoding="utf-8") as f:
+        f.write(HEADER + '<root>\n  <property name=%s clip="0" gain="0" density="100"/>\n'
+                '  <images imagePath="%s/%s.png" thumbnailPath="%s/Thumbnail.png" middleImagePath="%s/GPURender.png"/>\n'
+                '</root>\n' % (quoteattr(name), title, title, title, title))
 
 
 def transitions_xml(count):
@@ -90,7 +104,7 @@ def inputs_xml(existing, stills):
     ids = [int(l.split('ID="')[1].split('"')[0]) for l in rows]
     for n in range(1, stills + 1):
         rows.append(_element("input", ID=100 + n, name="Still %d" % n, type="TitleImage",
-                             path="seed_still_%d.png" % n))
+                             path="seed_still_%d" % n))
         ids.append(100 + n)
     if order or stills:
         rows.append(_element("inputOrder", order="".join("%d," % i for i in ids) + "#"))
@@ -123,5 +137,5 @@ def seed(root, transitions=0, effects=False, logos=0, titles=0, stills=0):
                 existing = f.read()
             _write(path, inputs_xml(existing, stills))
             for n in range(1, stills + 1):
-                _picture(os.path.join(data, "TitleImages", "seed_still_%d.png" % n), frame)
+                _title_image(os.path.join(data, "TitleImages"), "seed_still_%d" % n, "Still %d" % n, frame)
                 frame += 1

@@ -14,7 +14,6 @@
 #include <mainpanelcontrollers/IMainSourceManagerCallBack.h>
 #include <mainpanelcontrollers/IMainStreamingNotify.h>
 #include <mainpanelcontrollers/IMainSubPanelControllerNotify.h>
-#include <mainpanelcontrollers/INextControllerForLists.h>
 #include <mainpanelcontrollers/IOptionController.h>
 #include <mainpanelcontrollers/IPowerController.h>
 #include <mainpanelcontrollers/ISceneController.h>
@@ -24,6 +23,7 @@
 #include <mainpanelcontrollers/MainProjectDataManagerNotify.h>
 #include <mainpanelcontrollers/NextCollaborators.h>
 #include <mainpanelcontrollers/NextController.h>
+#include <mainpanelcontrollers/NextForLists.h>
 #include <mainpanelcontrollers/SystemSetupController.h>
 #include <mainpanelcontrollers/TitlerCallBack.h>
 #include <mainpanelshell/IMainMessageController.h>
@@ -201,41 +201,6 @@ public:
 
 private:
     ::IUIInputController* c;
-};
-
-class NextForLists : public INextControllerForLists {
-public:
-    explicit NextForLists(NextController* n) : n(n) {}
-    void setCurrentSceneItem(SceneCommonDefine::tagSceneItem* s) override { n->setCurrentSceneItem(s); }
-    void setSaveSceneItem(SceneCommonDefine::tagSceneItem* s) override { n->setSaveSceneItem(s); }
-    SceneCommonDefine::tagSceneItem* getCurrentSceneItem() override { return n->getCurrentSceneItem(); }
-    int getEffectStatus() override { return n->getEffectStatus(); }
-    int getEffectTypeByEffectId(int id) override { return n->getEffectTypeByEffectId(id); }
-    bool isInputItemExitByInputID(int id) override { return n->isInputItemExitByInputID(id); }
-    bool isStillTitle1FileIsExit(int id) override { return n->isStillTitle1FileIsExit(id); }
-    bool isStillTitle2FileIsExit(int id) override { return n->isStillTitle2FileIsExit(id); }
-    bool isLogo1FileIsExit(int id) override { return n->isLogo1FileIsExit(id); }
-    bool isLogo2FileIsExit(int id) override { return n->isLogo2FileIsExit(id); }
-    bool isStillAuxFileIsExit(int id) override { return n->isStillAuxFileIsExit(id); }
-    int getStillByInputID(int id) override { return n->getStillByInputID(id); }
-    int getPortNumByInputID(int id) override { return n->getPortNumByInputID(id); }
-    void setCurrentInputItem(SceneCommonDefine::tagInputItem* item) override { n->setCurrentInputItem(item); }
-    void setCurrentInputItemForEffectStateChanged(SceneCommonDefine::tagInputItem* item,
-                                                  bool changed) override {
-        n->setCurrentInputItemForEffectStateChanged(item, changed);
-    }
-    void selectBGInput(int id) override { n->selectBGInput(id); }
-    void refreshEffectBGInput() override { n->refreshEffectBGInput(); }
-    void deleteInputID(int id) override { n->deleteInputID(id); }
-    bool getInputIsExporting(const SceneCommonDefine::tagInputItem* item) override {
-        return n->getInputIsExporting(item);
-    }
-    int getBGInputID(bool pgm) const override { return n->getBGInputID(pgm); }
-    int getFGInputID(KeyDefine::FG_NO_t fg, bool pgm) const override { return n->getFGInputID(fg, pgm); }
-    void updateCameraTally() override { n->updateCameraTally(); }
-
-private:
-    NextController* n;
 };
 
 class ListFaces {
@@ -431,6 +396,10 @@ void MainController::setController() {
         mOptionController->setNextController(mNextController);
     if (mSceneController)
         mSceneController->setNextController(mFaces->next.get());
+    if (mTitleController)
+        mTitleController->setNextController(mFaces->next.get());
+    if (mLogoController)
+        mLogoController->setNextController(mFaces->next.get());
 }
 
 void MainController::link(QObject* sender, const char* signal, QObject* receiver, const char* member) {
@@ -455,9 +424,7 @@ void MainController::link(QObject* sender, const char* signal, QObject* receiver
 }
 
 // Where the two ends spell one argument type apart (a typedef against its record or enum, int32_t
-// against int), Qt's matching by name refuses the connection; these are made by type instead. The
-// input controller follows neither the GUI-tally reload nor the video-format signal, so those two
-// have no receiver there.
+// against int), Qt's matching by name refuses the connection; these are made by type instead.
 void MainController::typedConnect() {
     if (mSubPanelNotify)
         connect(mSubPanelNotify, &IMainSubPanelControllerNotify::signalSendQEventNotify, this,
@@ -530,6 +497,7 @@ void MainController::createConnect() {
     link(mSubPanelNotify, "signalEmbeddedAudioStatusForInitial", this, "signalEmbeddedAudioStatusForInitial");
     link(this, "signalEmbeddedAudioStatusForInitial", next, "slotEmbeddedAudioStatusForInitial");
     link(this, "signalMediaPlayerOpened", mInputController, "slotsUpdateInputFromMediaPlayer");
+    link(this, "signalUpdateGUITallyForLoadProject", mInputController, "signalUpdateGUITallyForLoadProject");
     for (const char* relay : {"signalsTransSpeed", "signalsTakeStop", "signalHardwareTake"})
         link(next, relay, this, relay);
     typedConnect();
@@ -570,6 +538,7 @@ void MainController::createConnectTwo() {
     link(mProjectData, "signalFinishLoadProject", this, "signalFinishLoadProject");
     link(setup, "signalVideoFormatTypeNotify", mAuxController, "signalVideoFormatTypeNotify");
     link(setup, "signalVideoFormatTypeNotify", mTitleController, "signalVideoFormatTypeNotify");
+    link(setup, "signalVideoFormatTypeNotify", mInputController, "signalVideoFormatTypeNotify");
     link(mInputController, "signalAutoTrackingRun", this, "signalsAutoTrackingRun");
 }
 
@@ -656,9 +625,10 @@ void MainController::initializeTitler() {
     if (!mFactory || !mTitler)
         return;
     mTitler->initialize(mFactory.get());
-    // The input controller keeps no titler link of its own.
     if (mTitleController)
         mTitleController->setTitlerCallBack(mTitler);
+    if (mInputController)
+        mInputController->setTitlerCallBack(mTitler);
     if (mAuxController)
         mAuxController->setTitlerCallBack(mTitler);
 }

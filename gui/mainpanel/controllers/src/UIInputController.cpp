@@ -1,5 +1,6 @@
 #include <mainpanelcontrollers/UIInputController.h>
 
+#include <mainpanelcontrollers/IMainMediaFileManagerCallBack.h>
 #include <mainpanelcontrollers/INextControllerForLists.h>
 #include <mainpanelcontrollers/MainCameraControllerNotify.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
@@ -11,8 +12,7 @@
 #include <payload/CameraCtrlPropId.h>
 #include <utf8conv/Utf8.h>
 
-#include <j4sys.h>
-
+#include <QDir>
 #include <QMetaObject>
 #include <QThread>
 
@@ -34,13 +34,9 @@ bool fileExists(const std::wstring& path) {
     std::string narrow;
     if (!utf8::ws2s(path, narrow))
         return false;
-    // Stored paths name the box's file system; under a test or emulation root they live below it.
-    char rooted[4096];
-    const char* probe = narrow.c_str();
-    if (!narrow.empty() && narrow[0] == '/' && j4sys_syspath(rooted, sizeof rooted, narrow.c_str()) > 0)
-        probe = rooted;
+    // The back-end hands out host paths: its path manager has put them below the run's root already.
     struct stat st;
-    return ::stat(probe, &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(narrow.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 // The fields a received input brings into a copy or an overwrite; the others keep what they had.
@@ -115,6 +111,7 @@ UIInputController* UIInputController::getInstance() {
 void UIInputController::clearInstance() {
     gInstance.reset();
     MainCameraControllerNotify::clearInstance();
+    TitlerCallBack::clearInstance();
 }
 
 UIInputController::UIInputController() : mLoad(std::make_unique<Load>(this)) {
@@ -159,6 +156,11 @@ void UIInputController::setMainPanelFactory(MainPanelFactory* factory) {
         connect(mCameraNotify, SIGNAL(signalAutoTrackingRun(bool)), this,
                 SIGNAL(signalAutoTrackingRun(bool)));
     }
+    if (!mMediaFile) {
+        mMediaFile = IMainMediaFileManagerCallBack::getInstance();
+        connect(mMediaFile, &IMainMediaFileManagerCallBack::signalInputMaxNumberError, this,
+                &UIInputController::signalInputMaxNumberError);
+    }
     mFactory = factory;
     if (mInputManager)
         return;
@@ -168,6 +170,17 @@ void UIInputController::setMainPanelFactory(MainPanelFactory* factory) {
         return;
     mInputManager = static_cast<IInputManager*>(proxy);
     mInputManager->registerCallBack(static_cast<IInputManagerCallBack*>(this));
+}
+
+void UIInputController::setTitlerCallBack(TitlerCallBack* titler) {
+    if (!titler)
+        return;
+    if (mTitler)
+        disconnect(mTitler, &TitlerCallBack::signalInputCreateNewCallBack, this,
+                   &UIInputController::slotInputCreateNewCallBack);
+    mTitler = titler;
+    connect(mTitler, &TitlerCallBack::signalInputCreateNewCallBack, this,
+            &UIInputController::slotInputCreateNewCallBack);
 }
 
 void UIInputController::getClientID(int clientID) {
@@ -448,6 +461,41 @@ void UIInputController::removeInput(int inputID) {
     }
     mDeleteIDs = {inputID};
     emit signalsRemoveInput(mDeleteIDs, 1);
+}
+
+void UIInputController::createNewInputItem(int target) {
+    mTitlerTarget = target;
+    if (mTitler)
+        mTitler->showTitlerCreate(CALL_TITLER_INPUT);
+}
+
+void UIInputController::editInputItem(int inputID) {
+    Input item = getInputDataItem(inputID);
+    if (!item || !mTitler)
+        return;
+    _SHOW_TITLER_PARAMTER p;
+    p.layer = CALL_TITLER_INPUT;
+    p.xmlPath = item->wstrTitlePath;
+    mTitler->showTitlerEdit(p);
+}
+
+// The titler's path list lives only while its callback runs; the controller keeps its own copy.
+void UIInputController::slotInputCreateNewCallBack(std::wstring folderPath, VECTOR_STRING pathlist) {
+    if (!mMediaFile || mMediaFile->getCurrentClientID() == -1 || mTitlerTarget == -1)
+        return;
+    if (folderPath.empty() || !QDir(QString::fromStdWString(folderPath)).exists())
+        return;
+    mTitlerFiles = std::move(pathlist);
+    mMediaFile->createNewTiterInInput(mTitlerTarget, folderPath, mTitlerFiles, false);
+    mTitlerFolder = std::move(folderPath);
+}
+
+void UIInputController::updateAddNumber() {
+    if (!mMediaFile || mMediaFile->getCurrentClientID() == -1 || mTitlerTarget == -1)
+        return;
+    if (mTitlerFolder.empty() || !QDir(QString::fromStdWString(mTitlerFolder)).exists())
+        return;
+    mMediaFile->createNewTiterInInput(mTitlerTarget, mTitlerFolder, mTitlerFiles, true);
 }
 
 void UIInputController::removeInputForDeleteNotify(int inputID) {

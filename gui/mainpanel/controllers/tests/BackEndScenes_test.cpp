@@ -2,141 +2,48 @@
 // controllers' peer, controller_peer.py), in-process on a Qt event loop as the main panel: the scene
 // list file the back-end stores follows create, rename and remove, read with xmllint; a selected input
 // reaches the back-end's status service, which the peer panel asks.
+#include "PeerBackEndTest.h"
+#include "TrackingTestSupport.h"
+
 #include <mainpanelcontrollers/MainCameraController.h>
+#include <mainpanelcontrollers/MainCameraControllerNotify.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/SceneController.h>
+#include <mainpanelcontrollers/SystemSetupController.h>
+#include <mainpanelcontrollers/UIEventBridges.h>
 #include <mainpanelcontrollers/UIInputController.h>
-#include <mainpanelshell/MainPanelFactory.h>
 
 #include <ISubPanelController.h>
-
-#include <cmnfw/ILogManager.h>
-#include <fixtures/TempRoot.h>
-#include <j4sys.h>
-#include <ptc/ModuleId.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QThread>
-
-#include <gtest/gtest.h>
+#include <ISystemSetupManager.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 
 namespace {
 
-int gArgc = 1;
-char gArg0[] = "mainpanelcontrollers_part3_backend_tests";
-char* gArgv[] = {gArg0, nullptr};
+using peertest::waitFor;
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
-
-class BackEndScenes : public testing_support::TempRoot {
+class BackEndScenes : public peertest::PeerBackEndTest {
 protected:
-    void SetUp() override {
-        if (!QCoreApplication::instance())
-            new QCoreApplication(gArgc, gArgv);
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
-            GTEST_SKIP() << "needs the real back-end, which is not built";
-        j4sys_exit();
-        j4sys_init();
-        INIT_LOGGING(L"mainpanel");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({peerScript()});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        PTC::setIdentityBase(words.value(1).toLong());
-        factory_ = std::make_unique<MainPanelFactory>();
-        ASSERT_TRUE(factory_->initialize());
-    }
+    QString peerScript() const override { return QStringLiteral(CONTROLLER_PEER); }
     void TearDown() override {
         SceneController::clearInstance();
         MainCameraController::clearInstance();
         UIInputController::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
-        factory_.reset();
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
-        UNINIT_LOGGING();
-        ILogManager::clearUp();
-        j4sys_exit();
+        PeerBackEndTest::TearDown();
     }
-    virtual QString peerScript() const { return QStringLiteral(CONTROLLER_PEER); }
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i)
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    QString storedFile(const QString& name) const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    // What xmllint makes of an XPath expression over the file; "" when it refuses the file.
-    static QString xpath(const QString& file, const QString& expr) {
-        QProcess lint;
-        lint.start("xmllint", {"--xpath", expr, file});
-        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+    // The ids of the scenes the file holds, as they stand in it.
+    static std::vector<int> storedScenes(const QString& file) {
+        std::vector<int> out;
+        const int n = xpath(file, "count(//mArrayScene/item)").toInt();
+        for (int i = 1; i <= n; ++i)
+            out.push_back(xpath(file, QString("string(//mArrayScene/item[%1]/second/mID)").arg(i)).toInt());
+        return out;
     }
     static int textCount(const QString& file, const QString& text) {
         return xpath(file, QString("count(//*[text()='%1'])").arg(text)).toInt();
     }
-
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
-    std::unique_ptr<MainPanelFactory> factory_;
 };
 
 TEST_F(BackEndScenes, CreateRenameAndRemoveChangeTheStoredListAndTheControllersFollows) {
@@ -160,14 +67,28 @@ TEST_F(BackEndScenes, CreateRenameAndRemoveChangeTheStoredListAndTheControllersF
     ASSERT_FALSE(file.isEmpty());
     ASSERT_TRUE(waitFor([&] { return textCount(file, name) >= 1; }));
 
-    // The list pane stores the order with the new scene in it; a reload brings back what the file
-    // holds.
-    std::vector<int> order;
-    for (auto& s : scenes->getSceneData())
-        order.push_back(s->iSceneID);
-    scenes->sort(order.data(), static_cast<int>(order.size()));
+    // A second scene; the controller's list is the stored one, in its order.
+    scenes->slotCreateScene();
+    ASSERT_TRUE(waitFor([&] { return created.size() == 2; }));
+    ASSERT_TRUE(created[1]);
+    auto ids = [&] {
+        std::vector<int> out;
+        for (auto& s : scenes->getSceneData())
+            out.push_back(s->iSceneID);
+        return out;
+    };
+    // No order stored yet: the scenes stand in the file by id, as the controller lists them.
+    ASSERT_TRUE(waitFor([&] { return storedScenes(file) == ids(); }));
+    EXPECT_TRUE(order(file, "mSceneOrder").empty());
+
+    // The list pane stores a new order; the file takes it and a reload brings it back.
+    const std::vector<int> stored = ids();
+    std::vector<int> reversed(stored.rbegin(), stored.rend());
+    scenes->sort(reversed.data(), static_cast<int>(reversed.size()));
+    ASSERT_TRUE(waitFor([&] { return order(file, "mSceneOrder") == reversed; }));
     scenes->reloadSceneDataFromCommon();
     ASSERT_TRUE(waitFor([&] { return loads == 2; }));
+    EXPECT_EQ(ids(), reversed);
     ASSERT_NE(scenes->getSceneDataItem(made->iSceneID), nullptr);
     EXPECT_EQ(scenes->getSceneDataItem(made->iSceneID)->wstrName, made->wstrName);
 
@@ -182,7 +103,8 @@ TEST_F(BackEndScenes, CreateRenameAndRemoveChangeTheStoredListAndTheControllersF
     scenes->reloadSceneDataFromCommon();
     ASSERT_TRUE(waitFor([&] { return loads == 4; }));
     EXPECT_EQ(scenes->getSceneDataItem(made->iSceneID), nullptr);
-    EXPECT_EQ(scenes->getSceneData().size(), before);
+    EXPECT_EQ(scenes->getSceneData().size(), before + 1);
+    EXPECT_EQ(storedScenes(file), ids());
 }
 
 TEST_F(BackEndScenes, TheInputListLoadsAndASelectedInputReachesTheStatusService) {
@@ -227,6 +149,35 @@ TEST_F(BackEndScenes, TheInputListLoadsAndASelectedInputReachesTheStatusService)
                    .toInt() >= 1;
     }));
     EXPECT_EQ(inputs->getInputData().front()->iInputID, order.front());
+}
+
+// The seeded stills are inputs whose pictures the back-end keeps in its title-image library; once a
+// picture is removed, its input reads as missing while the other still and the live inputs stay.
+TEST_F(BackEndScenes, ASeededStillWhoseFileIsRemovedReadsAsMissing) {
+    auto* inputs = UIInputController::getInstance();
+    int loads = 0;
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+    inputs->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads == 1; }));
+    std::vector<IUIInputController::Input> stills;
+    for (auto& i : inputs->getInputData())
+        if (!i->bIsNonTitle && (i->iType < 6 || i->iType > 10))
+            stills.push_back(i);
+    ASSERT_EQ(stills.size(), 2u) << "the seeder's two stills";
+    for (auto& s : stills) {
+        EXPECT_TRUE(inputs->isInputItemExitByInputID(s->iInputID)) << s->iInputID;
+        EXPECT_TRUE(inputs->isStillFileIsExitByInputID(s->iInputID)) << s->iInputID;
+    }
+    // The back-end hands out host paths, below its root.
+    const QString picture = QString::fromStdWString(stills[0]->wstrThumbnailPath);
+    ASSERT_TRUE(picture.startsWith(backEndRoot_)) << picture.toStdString();
+    ASSERT_TRUE(QFile::remove(picture)) << picture.toStdString();
+    EXPECT_FALSE(inputs->isInputItemExitByInputID(stills[0]->iInputID));
+    EXPECT_FALSE(inputs->isStillFileIsExitByInputID(stills[0]->iInputID));
+    EXPECT_TRUE(inputs->isInputItemExitByInputID(stills[1]->iInputID));
+    const int live = inputs->getInputData().front()->iInputID;
+    ASSERT_TRUE(inputs->getInputDataItem(live)->bIsNonTitle);
+    EXPECT_TRUE(inputs->isInputItemExitByInputID(live));
 }
 
 // The emulated cameras through the camera service: with this panel and the sub panel (played by the
@@ -332,6 +283,79 @@ TEST_F(BackEndCameras, ASelectedInputIsJournalledByTheSubPanel) {
     EXPECT_EQ(v[2], "1003"); // the input
     inputs->setISubPanelController(nullptr);
     delete static_cast<ISubPanelController*>(sub);
+}
+
+// A tracking start asked for at the NEXT view goes to the back-end's camera service; with an
+// auto-tracking camera set up, the back-end's camera drive hands the start point back as the engine's
+// start request, which reaches the tracking library (the fake) through the camera notices.
+TEST_F(BackEndCameras, ATrackingStartComesBackToTheTrackerAtItsPoint) {
+    auto* inputs = UIInputController::getInstance();
+    QMap<int, bool> closed;
+    int loads = 0;
+    QObject::connect(inputs, &UIInputController::signalCloseCamInitStatus,
+                     [&](int cam, bool connected) { closed[cam] = connected; });
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++loads; });
+    UIEventToATE::GetInstance();
+    UIEventToCamera::GetInstance();
+    auto& lib = ctltest::FakeTrackingLibrary::get();
+    inputs->setMainPanelFactory(factory_.get());
+    inputs->slotStartUpdateCamStatus();
+    ASSERT_TRUE(waitFor([&] { return inputs->cameraClientId() != -1 && loads == 1; }));
+    command("register");
+    ASSERT_FALSE(line("camregistered").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return !closed.isEmpty(); }, 120000));
+    const int camera = std::find(closed.begin(), closed.end(), true) == closed.end()
+                           ? -1
+                           : std::find(closed.begin(), closed.end(), true).key();
+    ASSERT_NE(camera, -1) << "no emulated camera connected";
+
+    // Auto-tracking on the video input whose remote control drives that camera (the first one,
+    // given the camera, when none does).
+    IUIInputController::Input port;
+    for (auto& i : inputs->getInputData()) {
+        if (!i->bIsNonTitle || i->iPortNum < 0 || i->iPortNum >= 6)
+            continue;
+        if (i->iRemoteCamera == camera) {
+            port = i;
+            break;
+        }
+        if (!port)
+            port = i;
+    }
+    ASSERT_NE(port, nullptr);
+    // The settings go to the system setup service as a registered client of it.
+    SystemSetupController setupClient;
+    setupClient.setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return setupClient.clientId() != -1; }));
+    void* proxy = nullptr;
+    factory_->createInstance(114, &proxy);
+    ASSERT_NE(proxy, nullptr);
+    std::unique_ptr<ISystemSetupManager> setup(static_cast<ISystemSetupManager*>(proxy));
+    SystemSetupDef::tagSystemInputSettingInfo info;
+    info.iClientID = setupClient.clientId();
+    info.setting.iPortNumber = port->iPortNum;
+    info.setting.wstrName = port->wstrName;
+    info.setting.emConnnector = static_cast<SystemSetupDef::emSystemConnector>(port->iConnector);
+    info.setting.emVideoFormat = static_cast<SystemSetupDef::emSystemVideoFormat>(port->iVideoFormat);
+    info.setting.emBeddedAudio = static_cast<SystemSetupDef::emSystemBeddedAudio>(port->iEmbeddedAudio);
+    info.setting.emRemoteControl = static_cast<SystemSetupDef::emSystemRemoteControl>(camera);
+    info.setting.emAutoTracking = SystemSetupDef::AUTO_TRACKING_ON;
+    setup->setVideoSetupInput(info);
+
+    // The back-end accepts a start only once its setup names the camera: the request is asked again
+    // until the start point comes back.
+    const ctltest::LibCall expected{"setStart", "1.5,-2"};
+    auto started = [&] {
+        const auto calls = lib.calls();
+        return std::find(calls.begin(), calls.end(), expected) != calls.end();
+    };
+    lib.clear();
+    for (int i = 0; i < 20 && !started(); ++i) {
+        inputs->reqTrackingStart(1.5f, -2.0f, true);
+        waitFor(started, 3000);
+    }
+    EXPECT_TRUE(started());
+    EXPECT_GE(backEndLogLinesWith("AutoTrack Start Accepted."), 1);
 }
 
 } // namespace

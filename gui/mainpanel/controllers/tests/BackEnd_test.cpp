@@ -2,90 +2,26 @@
 // transitions), in-process on a Qt event loop as the main panel at its endpoint; a panel played by
 // the Python frame peer (controller_peer.py) at the sub panel's identity reads what reached the
 // back-end, stores and loads a project, and follows the power-off.
+#include "PeerBackEndTest.h"
+
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/MainProjectDataManagerNotify.h>
 #include <mainpanelcontrollers/MainSubPanelControllerNotify.h>
 #include <mainpanelcontrollers/PowerController.h>
 #include <mainpanelcontrollers/TransController.h>
-#include <mainpanelshell/MainPanelFactory.h>
 
 #include <cmnfw/Clock.h>
-#include <cmnfw/ILogManager.h>
-#include <fixtures/TempRoot.h>
-#include <j4sys.h>
-#include <ptc/ModuleId.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
-
-#include <gtest/gtest.h>
 
 #include <atomic>
-#include <memory>
 #include <thread>
 
 namespace {
 
-int gArgc = 1;
-char gArg0[] = "mainpanelcontrollers_backend_tests";
-char* gArgv[] = {gArg0, nullptr};
+using peertest::waitFor;
 
-// Runs the Qt event loop until done() holds or the guard has passed; the result of done().
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
-
-class BackEndTest : public testing_support::TempRoot {
+class BackEndTest : public peertest::PeerBackEndTest {
 protected:
-    void SetUp() override {
-        if (!QCoreApplication::instance())
-            new QCoreApplication(gArgc, gArgv);
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
-            GTEST_SKIP() << "needs the real back-end, which is not built";
-        j4sys_exit();
-        j4sys_init();
-        INIT_LOGGING(L"mainpanel");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        // The peer's back-end makes its own root; this process keeps the test's.
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(CONTROLLER_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        backEndLog_ = words.value(3);
-        PTC::setIdentityBase(words.value(1).toLong());
-        factory_ = std::make_unique<MainPanelFactory>();
-        ASSERT_TRUE(factory_->initialize());
-    }
+    QString peerScript() const override { return QStringLiteral(CONTROLLER_PEER); }
     void TearDown() override {
         TransController::clearInstance();
         MainSubPanelControllerNotify::clearInstance();
@@ -107,57 +43,11 @@ protected:
             mover.join();
             Clock::install(nullptr);
         }
-        factory_.reset();
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
-        UNINIT_LOGGING();
-        ILogManager::clearUp();
-        j4sys_exit();
+        PeerBackEndTest::TearDown();
     }
 
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    // The next line of the peer that starts with prefix (other lines are kept); empty after the guard.
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i) {
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    // Lines of the back-end's log that contain part.
-    int backEndLogLinesWith(const QString& part) const {
-        QFile f(backEndLog_);
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        return QString::fromUtf8(f.readAll()).count(part);
-    }
     // The back-end's stored status record.
-    QString currentStatusFile() const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {"CurrentStatusB.xml"}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
-    QString backEndLog_;
-    std::unique_ptr<MainPanelFactory> factory_;
+    QString currentStatusFile() const { return storedFile("CurrentStatusB.xml"); }
 };
 
 TEST_F(BackEndTest, StatusRefreshSelectionAndTransitionsThroughAProjectLoad) {
@@ -214,10 +104,7 @@ TEST_F(BackEndTest, StatusRefreshSelectionAndTransitionsThroughAProjectLoad) {
     EXPECT_EQ(answer, "input 1003");
     const QString stored = currentStatusFile();
     ASSERT_FALSE(stored.isEmpty());
-    QProcess lint;
-    lint.start("xmllint", {"--noout", stored});
-    ASSERT_TRUE(lint.waitForFinished(30000));
-    EXPECT_EQ(lint.exitCode(), 0);
+    EXPECT_TRUE(lints(stored));
     ASSERT_TRUE(waitFor([&] {
         QFile f(stored);
         return f.open(QIODevice::ReadOnly) && f.readAll().contains("1003");

@@ -36,6 +36,15 @@ public:
     bool isStillAuxFileIsExit(int id) override { return !missingAux.count(id); }
     int getStillByInputID(int id) override { return stills.count(id) ? 1 : 0; }
     int getPortNumByInputID(int id) override { return id - 1000; }
+    std::set<int> exportingTitles1, exportingTitles2, exportingLogos1, exportingLogos2;
+    bool getTitle1IsExporting(const SceneCommonDefine::tagTitleItem* t) override {
+        return t && exportingTitles1.count(t->iTitleID);
+    }
+    bool getTitle2IsExporting(const SceneCommonDefine::tagTitleItem* t) override {
+        return t && exportingTitles2.count(t->iTitleID);
+    }
+    bool getLogo1IsExporting(int id) override { return exportingLogos1.count(id) > 0; }
+    bool getLogo2IsExporting(int id) override { return exportingLogos2.count(id) > 0; }
 
     void setCurrentInputItem(SceneCommonDefine::tagInputItem* item) override {
         currentInput = item;

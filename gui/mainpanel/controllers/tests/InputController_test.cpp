@@ -232,16 +232,17 @@ TEST_F(InputControllerTest, QueriesAnswerTheirNotFoundValues) {
 
 TEST_F(InputControllerTest, AStillWhoseFileIsRemovedReadsAsMissing) {
     ctl->getClientID(8);
-    const std::string rel = "/orvanta/still1.png";
-    testing_support::TempRootGuard::writeFile(tempRoot.sys(rel), "png");
+    // As the back-end hands it out: a host path, below the run's root.
+    const std::string path = tempRoot.sys("/orvanta/still1.png");
+    testing_support::TempRootGuard::writeFile(path, "png");
     auto items = project();
     tagInputItem still = input(1011, 1, -1, false);
-    still.wstrThumbnailPath = std::wstring(rel.begin(), rel.end());
+    still.wstrThumbnailPath = std::wstring(path.begin(), path.end());
     items.push_back(still);
     serve(items);
     EXPECT_TRUE(ctl->isInputItemExitByInputID(1011));
     EXPECT_TRUE(ctl->isStillFileIsExitByInputID(1011));
-    std::remove(tempRoot.sys(rel).c_str());
+    std::remove(path.c_str());
     EXPECT_FALSE(ctl->isInputItemExitByInputID(1011));
     EXPECT_FALSE(ctl->isStillFileIsExitByInputID(1011));
     EXPECT_TRUE(ctl->isInputItemExitByInputID(1001));  // live

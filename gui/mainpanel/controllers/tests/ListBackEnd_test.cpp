@@ -2,6 +2,8 @@
 // effects, logos and titles in both layers and stills), in-process on a Qt event loop as the main
 // panel at its endpoint; the titler is played by the Python frame peer (list_peer.py) at the
 // titler's identity and prints the frames it gets.
+#include "PeerBackEndTest.h"
+
 #include <mainpanelcontrollers/AuxController.h>
 #include <mainpanelcontrollers/EffectController.h>
 #include <mainpanelcontrollers/LogoController.h>
@@ -10,83 +12,18 @@
 #include <mainpanelcontrollers/MediaFileManagerCallBack.h>
 #include <mainpanelcontrollers/TitleController.h>
 #include <mainpanelcontrollers/TitlerCallBack.h>
-#include <mainpanelshell/MainPanelFactory.h>
-
-#include <cmnfw/ILogManager.h>
-#include <fixtures/TempRoot.h>
-#include <j4sys.h>
-#include <ptc/ModuleId.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QThread>
+#include <mainpanelcontrollers/UIInputController.h>
 
 #include <titlemodel/Archive.h>
 #include <titlemodel/IArchiveManager.h>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
 namespace {
 
-int gArgc = 1;
-char gArg0[] = "mainpanelcontrollers_list_backend_tests";
-char* gArgv[] = {gArg0, nullptr};
+using peertest::waitFor;
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
-
-class ListBackEndTest : public testing_support::TempRoot {
+class ListBackEndTest : public peertest::PeerBackEndTest {
 protected:
-    void SetUp() override {
-        if (!QCoreApplication::instance())
-            new QCoreApplication(gArgc, gArgv);
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
-            GTEST_SKIP() << "needs the real back-end, which is not built";
-        j4sys_exit();
-        j4sys_init();
-        INIT_LOGGING(L"mainpanel");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(LIST_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        backEndLog_ = words.value(3);
-        PTC::setIdentityBase(words.value(1).toLong());
-        factory_ = std::make_unique<MainPanelFactory>();
-        ASSERT_TRUE(factory_->initialize());
-    }
+    QString peerScript() const override { return QStringLiteral(LIST_PEER); }
     void TearDown() override {
         AuxController::clearInstance();
         EffectController::clearInstance();
@@ -94,77 +31,13 @@ protected:
         LogoController::clearInstance();
         MediaFileManagerCallBack::clearInstance();
         MainSourceManagerCallBack::clearInstance();
+        UIInputController::clearInstance();
         TitlerCallBack::clearInstance();
         MainProjectDataManagerNotify::clearInstance();
-        factory_.reset();
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
-        UNINIT_LOGGING();
-        ILogManager::clearUp();
-        j4sys_exit();
+        PeerBackEndTest::TearDown();
     }
 
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i) {
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    int backEndLogLinesWith(const QString& part) const {
-        QFile f(backEndLog_);
-        if (!f.open(QIODevice::ReadOnly))
-            return 0;
-        return QString::fromUtf8(f.readAll()).count(part);
-    }
-    QString stored(const QString& name) const {
-        QDirIterator it(backEndRoot_ + "/orvanta/defaultuser", {name}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    // What another XML reader finds at the path of a stored list.
-    static QString xpath(const QString& file, const QString& path) {
-        QProcess lint;
-        lint.start("xmllint", {"--xpath", path, file});
-        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
-    }
-    // The ids of a stored order ("1,2,#").
-    static std::vector<int> order(const QString& file, const QString& element) {
-        std::vector<int> out;
-        for (const QString& w : xpath(file, "string(//" + element + ")").split(',', Qt::SkipEmptyParts))
-            if (w != "#")
-                out.push_back(w.toInt());
-        return out;
-    }
-    static bool lints(const QString& file) {
-        QProcess lint;
-        lint.start("xmllint", {"--noout", file});
-        return lint.waitForFinished(30000) && lint.exitCode() == 0;
-    }
-
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
-    QString backEndLog_;
-    std::unique_ptr<MainPanelFactory> factory_;
+    QString stored(const QString& name) const { return storedFile(name, "/orvanta/defaultuser"); }
 };
 
 template <class List, class Id> std::vector<int> idsOf(const List& list, Id id) {
@@ -362,6 +235,11 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
     QObject::connect(aux, &IAuxController::signalAuxMaxNumberError, [&] { ++auxFull; });
     aux->setMainPanelFactory(factory_.get());
     aux->setTitlerCallBack(titler);
+    auto* inputs = UIInputController::getInstance();
+    int inputFull = 0;
+    QObject::connect(inputs, &UIInputController::signalInputMaxNumberError, [&] { ++inputFull; });
+    inputs->setMainPanelFactory(factory_.get());
+    inputs->setTitlerCallBack(titler);
     title->createNewTitlerOfTitle1(0);
     EXPECT_EQ(line("titler 1 "), "titler 1 [0]");
     // A folder outside the back-end's title resources: the back-end refuses it as a full list.
@@ -400,16 +278,36 @@ TEST_F(ListBackEndTest, TitlerFramesAndItsCallbackOnThePeer) {
                idsOf(*title->loadTitle1Data(), [](const auto& t) { return t.iTitleID; });
     }));
 
+    // The input list opens the titler for target 3.
+    inputs->createNewInputItem(1001);
+    EXPECT_EQ(line("titler 1 "), "titler 1 [3]");
     for (const char* t : {"2", "3", "7"}) {
         command(QString("callback %1 %2 a.vtt").arg(t, folder));
         ASSERT_FALSE(line(QString("sent ") + t).isEmpty());
     }
     EXPECT_TRUE(waitFor([&] { return reached.size() == 2; }));
-    // The AUX controller took target 2 to the media library service, which refused the folder.
-    EXPECT_TRUE(waitFor([&] { return auxFull == 1; }));
-    EXPECT_TRUE(waitFor([&] { return backEndLogLinesWith("is outside the title resources; refused") == 2; }));
+    // The AUX and input controllers took targets 2 and 3 to the media library service, which refused
+    // the folder each time (the refusal is logged beside the reply, not before it).
+    EXPECT_TRUE(waitFor([&] { return auxFull == 1 && inputFull == 1; }));
+    EXPECT_TRUE(waitFor([&] { return backEndLogLinesWith("is outside the title resources; refused") == 3; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(reached, (std::vector<std::string>{"aux", "input"}));
+
+    // The two archives made for title 1, made for the input list: two new inputs.
+    ASSERT_TRUE(waitFor([&] { return inputs->clientId() != -1 && !inputs->getInputData().empty(); }));
+    int inputAdds = 0;
+    QObject::connect(inputs, &UIInputController::signalsAddInput, [&] { ++inputAdds; });
+    const size_t inputsBefore = inputs->getInputData().size();
+    command("callback 3 " + made + " First.ttl Second.ttl");
+    ASSERT_FALSE(line("sent 3").isEmpty());
+    ASSERT_TRUE(waitFor([&] { return inputAdds == 1; }));
+    EXPECT_EQ(inputs->getInputData().size(), inputsBefore + 2);
+    EXPECT_EQ(inputs->updateInputData().size(), 2u);
+    const QString inputFile = stored("InputListB.xml");
+    EXPECT_TRUE(waitFor([&] {
+        return order(inputFile, "mInputOrder") ==
+               idsOf(inputs->getInputData(), [](const auto& i) { return i.iInputID; });
+    }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <AuxManagerRemoteProxy.h>
 #include <EffectManagerRemoteProxy.h>
+#include <InputManagerRemoteProxy.h>
 #include <LogoManagerRemoteProxy.h>
 #include <MediaFileManagerRemoteProxy.h>
 #include <SourceManagerRemoteProxy.h>
@@ -43,6 +44,7 @@ void ListFactory::createInstance(long id, void** out) {
     static const std::map<long, std::function<void*(long, FakeBackEnd&)>> table = {
         {18, make<AuxManagerRemoteProxy, IAuxManager>},
         {31, make<EffectManagerRemoteProxy, IEffectManager>},
+        {43, make<InputManagerRemoteProxy, IInputManager>},
         {48, make<LogoManagerRemoteProxy, ILogoManager>},
         {53, make<MediaFileManagerRemoteProxy, IMediaFileManager>},
         {97, make<SourceManagerRemoteProxy, ISourceManager>},

@@ -20,6 +20,7 @@
 #include <mainpanelcontrollers/MainMediaPlayerNotify.h>
 #include <mainpanelcontrollers/MainRecordingController.h>
 #include <mainpanelcontrollers/NextController.h>
+#include <mainpanelcontrollers/SystemSetupController.h>
 #include <mainpanelshell/INextController.h>
 
 #include <ptc_catalogue.h>
@@ -186,6 +187,7 @@ TEST_F(MainControllerTest, AProjectLoadReloadsWithoutTheNextControllerAndCutsOnc
     QSignalSpy shown(main, SIGNAL(signalCloseStartDialog()));
     QSignalSpy tapCut(main, SIGNAL(signalTapCutForLoadProject()));
     QSignalSpy tally(main, SIGNAL(signalUpdateGUITallyForLoadProject()));
+    QSignalSpy inputTally(main->getIInputController(), SIGNAL(signalUpdateGUITallyForLoadProject()));
     backEnd.clear();
 
     // The seven others report their reload; the next controller does not report again.
@@ -204,6 +206,7 @@ TEST_F(MainControllerTest, AProjectLoadReloadsWithoutTheNextControllerAndCutsOnc
     EXPECT_EQ(shown.count(), 0);
     EXPECT_EQ(tapCut.count(), 1);
     EXPECT_EQ(tally.count(), 1);
+    EXPECT_EQ(inputTally.count(), 1); // relayed to the input list
     EXPECT_EQ(backEnd.count(kNextVideo, PtcCatalogue::INextVideoController_cut), 1);
     EXPECT_EQ(subPanelCalls(PtcCatalogue::ISubPanelController_projectLoadFinish), 1);
     EXPECT_EQ(subPanelCalls(PtcCatalogue::ISubPanelController_StartSub), 0);
@@ -279,3 +282,23 @@ TEST_F(MainControllerTest, ClearingUnregistersEveryAdapterItTookOnce) {
 }
 
 } // namespace
+
+// The system setup's video format notice reaches the three lists that show it.
+TEST_F(MainControllerTest, TheVideoFormatNoticeReachesTheAuxTitleAndInputLists) {
+    main->initialize();
+    ASSERT_NE(main->systemSetupController(), nullptr);
+    std::vector<std::pair<const char*, QObject*>> lists{{"aux", main->getIAuxController()},
+                                                        {"title", main->getITitleController()},
+                                                        {"input", main->getIInputController()}};
+    qRegisterMetaType<SystemSetupDef::tagVideoFormatAutoType>("SystemSetupDef::tagVideoFormatAutoType");
+    std::vector<std::unique_ptr<QSignalSpy>> spies;
+    for (auto& l : lists)
+        spies.push_back(std::make_unique<QSignalSpy>(
+            l.second, SIGNAL(signalVideoFormatTypeNotify(SystemSetupDef::tagVideoFormatAutoType))));
+    SystemSetupDef::tagVideoFormatAutoType format;
+    format.iValue = 7;
+    format.iType = 1;
+    emit main->systemSetupController()->signalVideoFormatTypeNotify(format);
+    for (size_t i = 0; i < lists.size(); ++i)
+        EXPECT_EQ(spies[i]->count(), 1) << lists[i].first;
+}

@@ -3,82 +3,28 @@
 // the Python frame peer (next_peer.py) at the sub panel's identity reads what reached it, and plays
 // the same selection and take on a second, fresh back-end for comparison.
 #include "NextTestSupport.h"
+#include "PeerBackEndTest.h"
 
+#include <mainpanelcontrollers/AuxController.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
+#include <mainpanelcontrollers/NextForLists.h>
+#include <mainpanelcontrollers/SceneController.h>
 #include <mainpanelcontrollers/TransController.h>
-#include <mainpanelshell/MainPanelFactory.h>
+#include <mainpanelcontrollers/UIInputController.h>
 
-#include <cmnfw/ILogManager.h>
-#include <fixtures/TempRoot.h>
-#include <j4sys.h>
-#include <ptc/ModuleId.h>
-
-#include <QCoreApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QThread>
-
-#include <gtest/gtest.h>
 
 namespace {
 
-int gArgc = 1;
-char gArg0[] = "mainpanel_next_backend_tests";
-char* gArgv[] = {gArg0, nullptr};
+using peertest::waitFor;
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
-
-class NextBackEndTest : public testing_support::TempRoot {
+class NextBackEndTest : public peertest::PeerBackEndTest {
 protected:
+    QString peerScript() const override { return QStringLiteral(NEXT_PEER); }
     void SetUp() override {
-        if (!QCoreApplication::instance())
-            new QCoreApplication(gArgc, gArgv);
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
-            GTEST_SKIP() << "needs the real back-end, which is not built";
-        j4sys_exit();
-        j4sys_init();
-        INIT_LOGGING(L"mainpanel");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(NEXT_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        backEndLog_ = words.value(3);
-        PTC::setIdentityBase(words.value(1).toLong());
-        factory_ = std::make_unique<MainPanelFactory>();
-        ASSERT_TRUE(factory_->initialize());
-
+        PeerBackEndTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         NextController::setVideoBindingForTest(&binding_);
         auto* trans = TransController::getInstance();
         int loads = 0;
@@ -101,41 +47,16 @@ protected:
         ASSERT_TRUE(waitFor([&] { return next_->clientId() != -1; }));
     }
     void TearDown() override {
+        AuxController::clearInstance();
+        SceneController::clearInstance();
+        UIInputController::clearInstance();
         NextController::clearInstance();
         NextController::setVideoBindingForTest(nullptr);
         TransController::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
-        factory_.reset();
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
-        UNINIT_LOGGING();
-        ILogManager::clearUp();
-        j4sys_exit();
+        PeerBackEndTest::TearDown();
     }
 
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i) {
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
     qint64 logSize() const { return QFileInfo(backEndLog_).size(); }
     int switcherPackets() const {
         QFile f(backEndLog_);
@@ -178,19 +99,15 @@ protected:
             if (l.startsWith("refpacket "))
                 packets << l.mid(10);
     }
-    QString nextSceneFile() const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {"NextB.xml"}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
+    QString nextSceneFile() const { return storedFile("NextB.xml"); }
 
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
-    QString backEndLog_;
-    std::unique_ptr<MainPanelFactory> factory_;
     nexttest::FakeBinding binding_;
     nexttest::FakeInputs inputs_;
     nexttest::FakeLogos logos_;
+    // For the scene and input lists' tests: the next controller's effect list and its face to them.
+    nexttest::FakeEffects effects_;
+    nexttest::FakeAux aux_;
+    std::unique_ptr<mainctl::NextForLists> face_;
     NextController* next_ = nullptr;
 };
 
@@ -269,6 +186,106 @@ TEST_F(NextBackEndTest, SeededLogoGoesToAir) {
     reference("2 1003 1", mix, expected);
     EXPECT_FALSE(expected.isEmpty());
     EXPECT_EQ(packets, expected);
+}
+
+// The scene and input lists select into NEXT through the next controller; the back-end stores the
+// selection in its NEXT record, read back with xmllint.
+TEST_F(NextBackEndTest, SelectionsFromTheSceneAndInputListsAreStoredAsNext) {
+    next_->setIEffectController(&effects_);
+    face_ = std::make_unique<mainctl::NextForLists>(next_);
+    auto selected = [&](const char* field) {
+        const QString f = nextSceneFile();
+        return f.isEmpty() ? QString() : xpath(f, QString("string(//%1)").arg(field));
+    };
+
+    auto* inputs = UIInputController::getInstance();
+    int inputLoads = 0;
+    QObject::connect(inputs, &UIInputController::signalsInitializeInputCtrl, [&] { ++inputLoads; });
+    inputs->setINextController(face_.get());
+    inputs->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return inputLoads == 1; }));
+    ASSERT_NE(inputs->getInputDataItem(1003), nullptr);
+    inputs->selectInput(1003);
+    EXPECT_TRUE(waitFor([&] { return selected("miISelectedInputID") == "1003"; }))
+        << selected("miISelectedInputID").toStdString();
+
+    auto* scenes = SceneController::getInstance();
+    int sceneLoads = 0;
+    QList<bool> created;
+    QObject::connect(scenes, &SceneController::signalsInitializeSceneCtrl, [&] { ++sceneLoads; });
+    QObject::connect(scenes, &SceneController::signalCreateSceneFinish, [&](bool ok) { created << ok; });
+    scenes->setNextController(face_.get());
+    scenes->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return sceneLoads == 1; }));
+    // A scene made of NEXT with input 1003; then NEXT moves to input 1002.
+    scenes->slotCreateScene();
+    ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+    ASSERT_TRUE(created[0]);
+    const int scene = scenes->getCreateSceneItem()->iSceneID;
+    ASSERT_NE(inputs->getInputDataItem(1002), nullptr);
+    inputs->selectInput(1002);
+    ASSERT_TRUE(waitFor([&] { return selected("miISelectedInputID") == "1002"; }));
+    // Selecting the scene loads it into NEXT: the back-end's reply brings the scene and its input.
+    scenes->selectScene(scene);
+    ASSERT_TRUE(waitFor([&] { return next_->getCurrentSceneItem()->iSceneID == scene; }));
+    EXPECT_EQ(next_->getCurrentSceneItem()->iInput, 1003);
+    // The back-end stores NEXT with its next change (a recalled scene alone is not stored): a logo put
+    // on NEXT stores the loaded scene with it.
+    next_->setLogo1(1);
+    EXPECT_TRUE(waitFor([&] {
+        return selected("miISelectedSceneID") == QString::number(scene) &&
+               selected("miISelectedInputID") == "1003";
+    })) << selected("miISelectedSceneID").toStdString()
+        << " " << selected("miISelectedInputID").toStdString();
+    EXPECT_EQ(selected("miLogo1"), "1");
+}
+
+// An AUX source removed from the AUX list leaves the stored list, and the scenes that show it are
+// marked (wired as the main controller wires the two).
+TEST_F(NextBackEndTest, ARemovedAuxSourceLeavesTheStoredListAndItsScenesAreMarked) {
+    auto* aux = AuxController::getInstance();
+    int auxLoads = 0;
+    QObject::connect(aux, &IAuxController::signalsInitializeAuxCtrl, [&] { ++auxLoads; });
+    aux->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return auxLoads == 1; }));
+    ASSERT_FALSE(aux->loadAuxData()->empty());
+    const int gone = aux->loadAuxData()->front()->iAuxID;
+    const QString auxFile = storedFile("AuxListB.xml", "/orvanta/defaultuser");
+    ASSERT_TRUE(lints(auxFile));
+    ASSERT_TRUE(xpath(auxFile, "string(//mAuxOrder)").split(',').contains(QString::number(gone)));
+
+    // A scene made of NEXT with that source on it.
+    aux_.add(gone);
+    next_->setIAuxController(&aux_);
+    next_->setAux(gone);
+    ASSERT_TRUE(waitFor([&] {
+        const QString f = nextSceneFile();
+        return !f.isEmpty() && xpath(f, "string(//miTheAux)") == QString::number(gone);
+    }));
+    face_ = std::make_unique<mainctl::NextForLists>(next_);
+    auto* scenes = SceneController::getInstance();
+    int sceneLoads = 0;
+    QList<bool> created;
+    QObject::connect(scenes, &SceneController::signalsInitializeSceneCtrl, [&] { ++sceneLoads; });
+    QObject::connect(scenes, &SceneController::signalCreateSceneFinish, [&](bool ok) { created << ok; });
+    scenes->setNextController(face_.get());
+    scenes->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return sceneLoads == 1; }));
+    scenes->slotCreateScene();
+    ASSERT_TRUE(waitFor([&] { return created.size() == 1; }));
+    ASSERT_TRUE(created[0]);
+    const int scene = scenes->getCreateSceneItem()->iSceneID;
+    ASSERT_EQ(scenes->getSceneDataItem(scene)->iAux, gone);
+
+    QObject::connect(aux, &IAuxController::signalsRemoveAUX, scenes,
+                     &ISceneController::slotUpdateSceneDataByAux);
+    aux->removeAux(gone);
+    // The seeded sources' ids lie below 2001, whose missing form cannot be kept: the scene's reference
+    // reads gone.
+    ASSERT_LE(gone, 2000);
+    EXPECT_EQ(scenes->getSceneDataItem(scene)->iAux, -2);
+    EXPECT_TRUE(waitFor(
+        [&] { return !xpath(auxFile, "string(//mAuxOrder)").split(',').contains(QString::number(gone)); }));
 }
 
 } // namespace

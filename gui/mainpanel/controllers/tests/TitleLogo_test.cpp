@@ -1,5 +1,6 @@
 // The title and logo controllers against the fake back-end: both layers' loads, the update merge,
 // the notices, removal, order, the sub panel's pages and the titler's requests and results.
+#include "FakeNext.h"
 #include "ListControllersTestSupport.h"
 
 #include <mainpanelcontrollers/LogoController.h>
@@ -324,6 +325,25 @@ TEST_F(TitleTest, TitlerCreationGoesToTheMediaLibraryOnlyForAnExistingFolder) {
     ASSERT_EQ(edits.size(), 1u);
 }
 
+// A title pane asks before it deletes: the next controller answers for the asked layer alone, and
+// without one no title counts as on air.
+TEST_F(TitleTest, OnAirIsAskedOfTheNextControllerForItsLayer) {
+    SceneCommonDefine::tagTitleItem t;
+    t.iTitleID = 101;
+    EXPECT_FALSE(ctrl->getTitle1IsExporting(&t));
+    ctltest::FakeNext next;
+    ctrl->setNextController(&next);
+    next.exportingTitles2 = {101};
+    EXPECT_FALSE(ctrl->getTitle1IsExporting(&t));
+    EXPECT_TRUE(ctrl->getTitle2IsExporting(&t));
+    next.exportingTitles2.clear();
+    next.exportingTitles1 = {101};
+    EXPECT_TRUE(ctrl->getTitle1IsExporting(&t));
+    EXPECT_FALSE(ctrl->getTitle2IsExporting(&t));
+    EXPECT_FALSE(ctrl->getTitle1IsExporting(nullptr));
+    ctrl->setNextController(nullptr);
+}
+
 class LogoTest : public ctltest::ControllerTest {
 protected:
     void SetUp() override {
@@ -442,6 +462,20 @@ TEST_F(LogoTest, PositionPageOnlyForALogoWithItsFile) {
     EXPECT_FLOAT_EQ(d.fPosX, 0.25f);
     EXPECT_FLOAT_EQ(d.fPosY, -0.5f);
     EXPECT_EQ(d.iLayer, 0);
+}
+
+// As for titles: the next controller answers for the asked layer alone.
+TEST_F(LogoTest, OnAirIsAskedOfTheNextControllerForItsLayer) {
+    EXPECT_FALSE(ctrl->getLogo1IsExporting(1));
+    ctltest::FakeNext next;
+    ctrl->setNextController(&next);
+    next.exportingLogos1 = {1};
+    next.exportingLogos2 = {2};
+    EXPECT_TRUE(ctrl->getLogo1IsExporting(1));
+    EXPECT_FALSE(ctrl->getLogo1IsExporting(2));
+    EXPECT_TRUE(ctrl->getLogo2IsExporting(2));
+    EXPECT_FALSE(ctrl->getLogo2IsExporting(1));
+    ctrl->setNextController(nullptr);
 }
 
 } // namespace

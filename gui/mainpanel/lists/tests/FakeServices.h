@@ -175,6 +175,10 @@ public:
     void setINextController(INextControllerForLists*) override {}
     void setMainPanelFactory(MainPanelFactory*) override {}
     void setISubPanelController(ISubPanelController*) override {}
+    void setTitlerCallBack(TitlerCallBack*) override {}
+    void createNewInputItem(int) override {}
+    void editInputItem(int) override {}
+    void updateAddNumber() override {}
     void reloadInputDataFromCommom() override {}
     void setFirstInputID(int id) override { calls << QString("setFirstInputID %1").arg(id); }
     void removeInput(int id) override { calls << QString("removeInput %1").arg(id); }

@@ -11,6 +11,7 @@
 
 class MainPanelFactory;
 class ISubPanelController;
+class INextControllerForLists;
 
 class ILogoController : public QObject {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
     virtual bool initialize() = 0;
     virtual void setMainPanelFactory(MainPanelFactory* factory) = 0;
     virtual void setISubPanelController(ISubPanelController* sub) = 0;
+    // The next controller, which knows what is on air; without it no logo counts as exported.
+    virtual void setNextController(INextControllerForLists* next) = 0;
     virtual LogoList* loadLogo1Data() = 0;
     virtual LogoList* loadLogo2Data() = 0;
     virtual LogoList* updateLogo1Data() = 0;
@@ -53,6 +56,8 @@ public:
     virtual QList<int> getEditLogo2IdInfo() = 0;
     virtual QList<int> getLogo1DeleteList() = 0;
     virtual QList<int> getLogo2DeleteList() = 0;
+    virtual bool getLogo1IsExporting(int id) = 0;
+    virtual bool getLogo2IsExporting(int id) = 0;
 
 signals:
     void signalsInitializeLogoCtrl();

@@ -1,6 +1,6 @@
-// What the scene and input controllers ask of the next controller: loading a scene or an input into
-// NEXT and the questions about NEXT and the files its lists refer to. The next controller implements
-// it; a missing one skips the step that needs it.
+// What the scene, input, title and logo controllers ask of the next controller: loading a scene or an input
+// into NEXT and the questions about NEXT and the files its lists refer to. The next controller implements it;
+// a missing one skips the step that needs it.
 #pragma once
 
 #include <payload/KeyDefine.h>
@@ -24,6 +24,12 @@ public:
     virtual bool isStillAuxFileIsExit(int auxID) = 0;
     virtual int getStillByInputID(int inputID) = 0;
     virtual int getPortNumByInputID(int inputID) = 0;
+
+    // Titles and logos: whether one is on air in NEXT or the programme (then it must not be deleted).
+    virtual bool getTitle1IsExporting(const SceneCommonDefine::tagTitleItem* item) = 0;
+    virtual bool getTitle2IsExporting(const SceneCommonDefine::tagTitleItem* item) = 0;
+    virtual bool getLogo1IsExporting(int logoID) = 0;
+    virtual bool getLogo2IsExporting(int logoID) = 0;
 
     // Inputs.
     virtual void setCurrentInputItem(SceneCommonDefine::tagInputItem* item) = 0;

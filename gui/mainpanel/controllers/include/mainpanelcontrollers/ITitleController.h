@@ -15,6 +15,7 @@
 
 class MainPanelFactory;
 class ISubPanelController;
+class INextControllerForLists;
 
 class ITitleController : public QObject {
     Q_OBJECT
@@ -28,6 +29,8 @@ public:
     virtual void setMainPanelFactory(MainPanelFactory* factory) = 0;
     virtual void setISubPanelController(ISubPanelController* sub) = 0;
     virtual void setTitlerCallBack(TitlerCallBack* titler) = 0;
+    // The next controller, which knows what is on air; without it no title counts as exported.
+    virtual void setNextController(INextControllerForLists* next) = 0;
     virtual TitleList* loadTitle1Data() = 0;
     virtual TitleList* loadTitle2Data() = 0;
     virtual TitleList* updateTitle1Data() = 0;
@@ -72,6 +75,8 @@ public:
     virtual void setTitle2Sort(int* ids, int count) = 0;
     virtual void updateAddTitle1Number() = 0;
     virtual void updateAddTitle2Number() = 0;
+    virtual bool getTitle1IsExporting(SceneCommonDefine::tagTitleItem* item) = 0;
+    virtual bool getTitle2IsExporting(SceneCommonDefine::tagTitleItem* item) = 0;
 
 signals:
     void signalsInitializeTitleCtrl();

@@ -3,9 +3,12 @@
 // back-end's camera service.
 #pragma once
 
+#include <mainpanelcontrollers/TitlerCallBack.h>
+
 #include <payload/KeyDefine.h>
 #include <payload/SceneCommonDefine.h>
 #include <payload/SceneCommonDefineNotices.h>
+#include <payload/SystemSetupDef.h>
 
 #include <ptzfollow/IAutoTracking.h>
 #include <ptzfollow/ICameraControl.h>
@@ -46,9 +49,13 @@ public:
     virtual void setINextController(INextControllerForLists* next) = 0;
     virtual void setMainPanelFactory(MainPanelFactory* factory) = 0;
     virtual void setISubPanelController(ISubPanelController* subPanel) = 0;
+    virtual void setTitlerCallBack(TitlerCallBack* titler) = 0;
     virtual void reloadInputDataFromCommom() = 0;
     virtual void setSelectInputTab() = 0;
     virtual void removeInput(int inputID) = 0;
+    // Titles made in the titler as inputs: target is the list position they are to take.
+    virtual void createNewInputItem(int target) = 0;
+    virtual void editInputItem(int inputID) = 0;
     virtual bool isInputItemExitByInputID(int inputID) = 0;
     virtual bool isStillFileIsExitByInputID(int inputID) = 0;
     virtual int getPortNumByInputID(int inputID) = 0;
@@ -64,6 +71,8 @@ public:
     virtual void setInputSort(int* order, int count) = 0;
     virtual Input getInputDataItem(int inputID) = 0;
     virtual int getEmbeddedType(int firstID, int secondID) = 0;
+    // Adds the last titler result again, past the list's count check.
+    virtual void updateAddNumber() = 0;
     virtual QMap<int, bool> getCameraesConnectSatusMap() = 0;
     virtual void setEffectFGStatus(bool on) = 0;
     virtual void selectScene(int inputID, int secondInputID, QString ground) = 0;
@@ -94,4 +103,6 @@ signals:
     void signalUpdateInputItemData(int inputID);
     void signalSelectInputWhenDataChange(int inputID);
     void signalsRemoveInput(QList<int> inputIdList, int iUpdateMode);
+    void signalVideoFormatTypeNotify(SystemSetupDef::tagVideoFormatAutoType param);
+    void signalUpdateGUITallyForLoadProject();
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <mainpanelcontrollers/ILogoController.h>
+#include <mainpanelcontrollers/INextControllerForLists.h>
 #include <mainpanelcontrollers/MergedListLoad.h>
 
 #include <ILogoManager.h>
@@ -20,6 +21,7 @@ public:
     bool initialize() override { return true; }
     void setMainPanelFactory(MainPanelFactory* factory) override;
     void setISubPanelController(ISubPanelController* sub) override { mSubPanel = sub; }
+    void setNextController(INextControllerForLists* next) override { mNext = next; }
     LogoList* loadLogo1Data() override { return &mLayers[0].list.items(); }
     LogoList* loadLogo2Data() override { return &mLayers[1].list.items(); }
     LogoList* updateLogo1Data() override { return &mLayers[0].list.added(); }
@@ -54,6 +56,8 @@ public:
     QList<int> getEditLogo2IdInfo() override { return mLayers[1].editIds; }
     QList<int> getLogo1DeleteList() override { return mLayers[0].deleteIds; }
     QList<int> getLogo2DeleteList() override { return mLayers[1].deleteIds; }
+    bool getLogo1IsExporting(int id) override { return mNext && mNext->getLogo1IsExporting(id); }
+    bool getLogo2IsExporting(int id) override { return mNext && mNext->getLogo2IsExporting(id); }
 
     // ILogoManagerCallBack
     void getLogo1ListCallBack(SceneCommonDefine::tagLogoItemParam) override {}
@@ -117,5 +121,6 @@ private:
     MainPanelFactory* mFactory = nullptr;
     ILogoManager* mService = nullptr;
     ISubPanelController* mSubPanel = nullptr;
+    INextControllerForLists* mNext = nullptr;
     QObject* mProjectNotify = nullptr;
 };

@@ -2,6 +2,7 @@
 // and merged on the service's change notices, and the titler's creations added to a layer.
 #pragma once
 
+#include <mainpanelcontrollers/INextControllerForLists.h>
 #include <mainpanelcontrollers/ITitleController.h>
 #include <mainpanelcontrollers/MergedListLoad.h>
 
@@ -22,6 +23,7 @@ public:
     bool initialize() override { return true; }
     void setMainPanelFactory(MainPanelFactory* factory) override;
     void setISubPanelController(ISubPanelController* sub) override { mSubPanel = sub; }
+    void setNextController(INextControllerForLists* next) override { mNext = next; }
     void setTitlerCallBack(TitlerCallBack* titler) override;
     TitleList* loadTitle1Data() override { return &mLayers[0].list.items(); }
     TitleList* loadTitle2Data() override { return &mLayers[1].list.items(); }
@@ -77,6 +79,12 @@ public:
     void setTitle2Sort(int* ids, int count) override { setSort(1, ids, count); }
     void updateAddTitle1Number() override { readd(0); }
     void updateAddTitle2Number() override { readd(1); }
+    bool getTitle1IsExporting(SceneCommonDefine::tagTitleItem* item) override {
+        return mNext && mNext->getTitle1IsExporting(item);
+    }
+    bool getTitle2IsExporting(SceneCommonDefine::tagTitleItem* item) override {
+        return mNext && mNext->getTitle2IsExporting(item);
+    }
 
     // ITitlerManagerCallBack
     void getTitle1ListCallBack(SceneCommonDefine::tagTitleItemParam) override {}
@@ -164,5 +172,6 @@ private:
     QObject* mProjectNotify = nullptr;
     TitlerCallBack* mTitler = nullptr;
     ISubPanelController* mSubPanel = nullptr;
+    INextControllerForLists* mNext = nullptr;
     IMainMediaFileManagerCallBack* mMediaFile = nullptr;
 };

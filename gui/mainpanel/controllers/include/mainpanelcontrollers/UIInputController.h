@@ -13,6 +13,7 @@
 
 class IMainCurrentStatusManagerCallBack;
 class IMainCameraControllerNotify;
+class IMainMediaFileManagerCallBack;
 
 class UIInputController : public IUIInputController,
                           public IInputManagerCallBack,
@@ -41,9 +42,12 @@ public:
     void setINextController(INextControllerForLists* next) override { mNext = next; }
     void setMainPanelFactory(MainPanelFactory* factory) override;
     void setISubPanelController(ISubPanelController* subPanel) override { mSubPanel = subPanel; }
+    void setTitlerCallBack(TitlerCallBack* titler) override;
     void reloadInputDataFromCommom() override;
     void setSelectInputTab() override;
     void removeInput(int inputID) override;
+    void createNewInputItem(int target) override;
+    void editInputItem(int inputID) override;
     bool isInputItemExitByInputID(int inputID) override;
     bool isStillFileIsExitByInputID(int inputID) override;
     int getPortNumByInputID(int inputID) override;
@@ -59,6 +63,7 @@ public:
     void setInputSort(int* order, int count) override;
     Input getInputDataItem(int inputID) override;
     int getEmbeddedType(int firstID, int secondID) override;
+    void updateAddNumber() override;
     QMap<int, bool> getCameraesConnectSatusMap() override { return mCameraConnected; }
     void setEffectFGStatus(bool on) override { mEffectFGStatus = on; }
     void selectScene(int inputID, int secondInputID, QString ground) override;
@@ -102,6 +107,7 @@ public slots:
     void slotCamConectionStatusNotify();
     void slotsUpdateInputFromMediaPlayer(bool);
     void slotsUpdateInputFromOpenFileNotify(std::wstring path, std::wstring name);
+    void slotInputCreateNewCallBack(std::wstring folderPath, VECTOR_STRING pathlist);
 
 private:
     class Load;
@@ -131,6 +137,12 @@ private:
     IMainCameraControllerNotify* mCameraNotify = nullptr;
     IMainCurrentStatusManagerCallBack* mStatus = nullptr;
     ISubPanelController* mSubPanel = nullptr;
+    TitlerCallBack* mTitler = nullptr;
+    IMainMediaFileManagerCallBack* mMediaFile = nullptr;
+    // The titler result last handed on for the input list, kept for a re-add.
+    std::wstring mTitlerFolder;
+    VECTOR_STRING mTitlerFiles;
+    int mTitlerTarget = -1;
     bool mUpdateMode = false;
     bool mEditMode = false;
     int mFirstInputID = 1;
