@@ -11,6 +11,8 @@
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
 #include <subpanelfx/TitleUI.h>
+#include <subpanelrecording/SubRecordingMain.h>
+#include <subpanelshell/SubMainController.h>
 
 namespace SubPanelViews {
 
@@ -25,6 +27,12 @@ void registerPages() {
     SubPages::setMaker(SubPages::Title, [](QFont* f, QWidget* p) { return new TitleUI(f, p); });
     SubPages::setMaker(SubPages::Effect, [](QFont* f, QWidget* p) { return new SubEffectMain(f, p); });
     SubPages::setMaker(SubPages::Logo, [](QFont* f, QWidget* p) { return new SubLogoMain(f, p); });
+    SubPages::setMaker(SubPages::Recording, [](QFont* f, QWidget* p) { return new SubRecordingMain(f, p); });
+    SubPages::setBinder(SubPages::Recording, [](QWidget* page, SubMainController* main) {
+        auto* recording = qobject_cast<SubRecordingMain*>(page);
+        if (recording && main)
+            recording->loadRecordingController(main->getISubRecordingControllerInstance());
+    });
 }
 
 } // namespace SubPanelViews
