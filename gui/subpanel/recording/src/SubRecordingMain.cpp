@@ -370,7 +370,7 @@ void SubRecordingMain::updateStatus() {
         setClockLook(true);
     } else if (mParam->timeCodeMode == RecordingDefine::TIMECODE_START_PRESET) {
         mPresetRadio->setChecked(true);
-        mController->setTimeCodeMode(RecordingDefine::TIMECODE_START_PRESET);
+        // The mode came from the back-end: it is not sent back (loading is no gesture).
         mStartTime->setEnabled(true);
         setStartTimeLook(true);
         setClockLook(false);
