@@ -230,9 +230,19 @@ void SubRecordingMain::changeSystemLanguage() {
     mRecButton->setText(mRecording ? tr("Stop") : tr("REC"));
     if (mTimeDialog)
         mTimeDialog->setText(tr("Start Time Preset"));
-    for (QLabel* l : {mVideoLabel, mAudioLabel, mBitRateLabel, mRemainLabel, mMinLabel, mFileNameLabel,
-                      mTimeCodeModeLabel, mDisplayModeLabel, mFileTail, mClockLabel})
-        l->setFont(mLabelFont);
+    // The panel font follows the system language (the window changes its family).
+    if (mFont) {
+        mLabelFont = *mFont;
+        mLabelFont.setPixelSize(24);
+        mBigFont = mLabelFont;
+        mBigFont.setPixelSize(42);
+    }
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             mVideoLabel,    mAudioLabel,        mBitRateLabel,     mRemainLabel,   mMinLabel,
+             mFileNameLabel, mTimeCodeModeLabel, mDisplayModeLabel, mFileTail,      mClockLabel,
+             mVideoSource,   mAudioSource,       mBitRate,          mFileName,      mSystemRadio,
+             mPresetRadio,   mStartTime,         mTimeCodeRadio,    mDurationRadio, mRecButton})
+        w->setFont(mLabelFont);
     mRemainTime->setFont(mBigFont);
     mTimeDisplay->setFont(mBigFont);
 }
