@@ -21,6 +21,9 @@ int runPython(const char* module) {
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
     setenv("VX2SUBPANEL", SYSTEM_ENV_VX2SUBPANEL, 1);
     setenv("RECSVC_PROGRAM", SYSTEM_ENV_RECSVC, 1);
+    setenv("IMESERVER", SYSTEM_ENV_IMESERVER, 1);
+    setenv("IME_TABLE", SYSTEM_ENV_IME_TABLE, 1);
+    setenv("CIME_OUT", SYSTEM_ENV_CIME, 1);
     setenv("UCS_PROGRAM", SYSTEM_ENV_UCS, 1);
     setenv("SYSDAEMONS", SYSTEM_ENV_SYSDAEMONS, 1);
     setenv("PTC_WORKERS", SYSTEM_ENV_WORKERS, 1);

@@ -1,6 +1,7 @@
 """The sub panel block's end-to-end run, shared by its cases: the programs of ./run.sh on a temporary
-root at a claimed identity block (the platform-daemon double, the recording service, the worker double
-at the identities whose programs a case does not need, the back-end, VX2SubPanel "-down"), on the X
+root at a claimed identity block (the platform-daemon double, the recording service, the input-method
+server, the worker double at the identities of the services a case does not need, the back-end,
+VX2SubPanel "-down"), on the X
 server the harness program started (DISPLAY); a Python panel in the main panel's place (base + 1)
 registered with the message centre (65-67), which journals every posted message and closes it with the
 choice the case names; xdotool taps from the window origin (320, 1080); ffmpeg grabs compared with
@@ -175,6 +176,7 @@ class SystemRun:
         self.procs.append(recsvc)
         self.recsvc = Lines(recsvc.stdout)
         self.recsvc.wait_for("Initialize 011: RecordingFactory initialize Success")
+        self.start_imeserver(env)
         self.ucs.start()
         self.ucs.wait_ready()
         self.main = MainPanel(self.ucs)
@@ -182,6 +184,22 @@ class SystemRun:
         self.ucs.env["SUBPANEL_KEYBOARD_JOURNAL"] = self.keyboard_journal
         self.panel = RunningPanel(self.ucs)
         self.panel.start(self.ucs.base)
+
+    def start_imeserver(self, env):
+        """The input-method server with its tables where the installed system keeps them."""
+        share = os.path.join(self.root, "usr/share/orvanta")
+        os.makedirs(os.path.join(share, "anthyengine"), exist_ok=True)
+        os.makedirs(os.path.join(share, "cimeengine"), exist_ok=True)
+        shutil.copy(os.environ["IME_TABLE"], os.path.join(share, "anthyengine/input.txt"))
+        for f in ("clist.txt", "plist.txt", "plib.txt", "cangjiepinyin.txt"):
+            shutil.copy(os.path.join(os.environ["CIME_OUT"], f), os.path.join(share, "cimeengine"))
+        home = os.path.join(self.root, "home/user")
+        os.makedirs(home, exist_ok=True)
+        ime = subprocess.Popen([os.environ["IMESERVER"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               env=dict(env, IME_HOST_LOG="1", HOME=home, TMPDIR=os.path.join(self.root, "tmp")))
+        self.procs.append(ime)
+        self.ime = Lines(ime.stdout)
+        self.ime.wait_for("IME 300: imeserver listens at %d" % self.ucs.identity(4))
 
     def operations(self):
         path = os.path.join(self.root, "var/log/j4_ope.log")
