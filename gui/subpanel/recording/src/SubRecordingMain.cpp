@@ -690,8 +690,11 @@ void SubRecordingMain::slotRecReleased(bool cancelled) {
 }
 
 void SubRecordingMain::setInputsEnabled(bool on) {
-    for (QWidget* w : std::initializer_list<QWidget*>{mVideoSource, mAudioSource, mFileName, mSystemRadio,
-                                                      mPresetRadio, mTimeCodeRadio, mDurationRadio})
+    // Through the combo box's own setter: it also puts its look back to rest.
+    mVideoSource->setEnabled(on);
+    mAudioSource->setEnabled(on);
+    for (QWidget* w : std::initializer_list<QWidget*>{mFileName, mSystemRadio, mPresetRadio, mTimeCodeRadio,
+                                                      mDurationRadio})
         w->setEnabled(on);
     mFileName->setTextColor(on ? kBright : kGrey, true);
     if (on)

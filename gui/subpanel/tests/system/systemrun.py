@@ -1,7 +1,7 @@
 """The sub panel block's end-to-end run, shared by its cases: the programs of ./run.sh on a temporary
-root at a claimed identity block (the platform-daemon double, the recording service, the input-method
-server, the worker double at the identities of the services a case does not need, the back-end,
-VX2SubPanel "-down"), on the X
+root at a claimed identity block (the platform-daemon double, the player worker server and the media
+service, the recording service, the input-method server, the worker double at the streaming service's
+identity, the back-end, VX2SubPanel "-down"), on the X
 server the harness program started (DISPLAY); a Python panel in the main panel's place (base + 1)
 registered with the message centre (65-67), which journals every posted message and closes it with the
 choice the case names; xdotool taps from the window origin (320, 1080); ffmpeg grabs compared with
@@ -9,6 +9,7 @@ numpy. SUBPANEL_SCREENSHOT_DIR keeps the grabs of a run."""
 
 import os
 import shutil
+import socket
 import subprocess
 import tempfile
 import threading
@@ -161,7 +162,9 @@ class MainPanel:
 class SystemRun:
     """The run of one case: set up in start(), torn down in stop() (also after a failure)."""
 
-    def __init__(self, workers=(5, 8)):
+    # The streaming service is the worker double's: its remote-control server's fixed port (4325) would
+    # meet a running ./run.sh and the streaming tests; the streaming tab's cases bring it with its own.
+    def __init__(self, workers=(5,)):
         self.ucs = RealBackEnd(workers=workers)
         self.root = self.ucs.root
         self.procs = []
@@ -171,6 +174,8 @@ class SystemRun:
 
     def start(self):
         env = self.ucs.env
+        if 8 not in self.ucs.workers:
+            self.start_media(env)
         recsvc = subprocess.Popen([os.environ["RECSVC_PROGRAM"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                   text=True, env=dict(env, RECSVC_HOST_LOG="1"))
         self.procs.append(recsvc)
@@ -184,6 +189,39 @@ class SystemRun:
         self.ucs.env["SUBPANEL_KEYBOARD_JOURNAL"] = self.keyboard_journal
         self.panel = RunningPanel(self.ucs)
         self.panel.start(self.ucs.base)
+
+    def start_media(self, env):
+        """The player worker server on a free port of its own (its workers draw on the run's X screen),
+        then the media service, with the black picture where the installed system keeps it."""
+        images = os.path.join(self.root, "usr/share/mediaplayer/images")
+        os.makedirs(images, exist_ok=True)
+        shutil.copy(os.environ["MEDIASERVICE_BLACK"], images)
+        home = os.path.join(self.root, "home/user")
+        os.makedirs(home, exist_ok=True)
+        xdg = os.path.join(self.root, "xdg")
+        os.makedirs(xdg, mode=0o700, exist_ok=True)
+        port = ptcpeer.free_port()
+        env.update(PLAYERREMOTE_TEST_PORT=str(port), HOME=home, TMPDIR=os.path.join(self.root, "tmp"),
+                   XDG_RUNTIME_DIR=xdg)
+        host = subprocess.Popen([os.environ["PLAYER_HOST"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                text=True, env=dict(env, GST_PLUGIN_PATH=os.environ["MEDIASERVICE_GST_PLUGINS"],
+                                                    GST_REGISTRY=os.path.join(self.ucs.tmp.name, "registry.bin")))
+        self.procs.append(host)
+        self.host = Lines(host.stdout)
+
+        def listening():
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                return True
+            except OSError:
+                return False
+
+        wait_until(listening, "the player worker server")
+        media = subprocess.Popen([os.environ["MEDIASERVICE"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 text=True, env=dict(env, MEDIASERVICE_HOST_LOG="1"), cwd=self.ucs.tmp.name)
+        self.procs.append(media)
+        self.media = Lines(media.stdout)
+        self.media.wait_for("^MediaServiceMain::initialize$")
 
     def start_imeserver(self, env):
         """The input-method server with its tables where the installed system keeps them."""

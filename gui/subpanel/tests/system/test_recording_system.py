@@ -17,6 +17,7 @@ FILE_NAME = (237 + 147, 381 + 24)
 DURATION = (943 + 18, 401 + 18)
 REC = (1078 + 80, 629 + 24)
 TIME_DISPLAY = (716, 451, 270, 68)
+SOURCES = (237, 26, 294, 122)
 # Close types and message ids of the boxes the case answers.
 YES = 2
 STOP_CONFIRMATION = 130
@@ -84,6 +85,7 @@ class RecordingTab(unittest.TestCase):
             s.wait_until(lambda: any(op.startswith("closeWindowHandler") for op in run.keyboard_ops()),
                          "the keyboard closed")
             self.name_at_the_back_end(NAME)
+        sources = s.region(SOURCES)
         main.choices[STOP_CONFIRMATION] = YES
         s.tap(s.on_page(*REC))
         main.wait("recStartNotify", lambda v: v == [0], "the start")
@@ -97,6 +99,8 @@ class RecordingTab(unittest.TestCase):
         main.wait("postMessageNotify", lambda v: v[5] == STOP_CONFIRMATION, "the stop confirmation")
         main.wait("recStopNotify", lambda v: v == [8], "the end of the recording")
         s.wait_until(lambda: (s.region(TIME_DISPLAY) == idle).all(), "--:--:-- again")
+        # The source boxes are usable again, and look it.
+        s.wait_until(lambda: (s.region(SOURCES) == sources).all(), "the source boxes as before the recording")
         s.grab("recording_stopped")
 
         clip = os.path.join(run.root, "orvanta/defaultuser/data/MXF", NAME, NAME + ".mxf")
