@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRadioButton>
+#include <QTranslator>
 
 namespace {
 const char* const kModule = "Recording";
@@ -245,6 +246,20 @@ void SubRecordingMain::changeSystemLanguage() {
         w->setFont(mLabelFont);
     mRemainTime->setFont(mBigFont);
     mTimeDisplay->setFont(mBigFont);
+}
+
+void SubRecordingMain::setSystemLanguage(SystemSetupDef::emSystemLanguageType language) {
+    const char* suffix = language == 1 ? "en" : language == 2 ? "cn" : nullptr;
+    if (!suffix)
+        return;
+    if (mTranslator)
+        QCoreApplication::removeTranslator(mTranslator);
+    else
+        mTranslator = new QTranslator(this);
+    if (mTranslator->load(
+            QStringLiteral(":/translations/subpanel_recording_%1.qm").arg(QLatin1String(suffix))))
+        QCoreApplication::installTranslator(mTranslator);
+    changeSystemLanguage();
 }
 
 void SubRecordingMain::connectWidgets() {

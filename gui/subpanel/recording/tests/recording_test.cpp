@@ -577,3 +577,21 @@ TEST_F(UnregisteredTest, DestructionBeforeAnIdSendsNoUnregistration) {
 }
 
 } // namespace
+
+namespace {
+TEST_F(RecordingTest, TheLanguagesCataloguesGiveTheTabsTexts) {
+    const auto labels = [&] {
+        QStringList out;
+        for (QLabel* l : mPanel->findChildren<QLabel*>())
+            out << l->text();
+        return out;
+    };
+    mPanel->setSystemLanguage(SystemSetupDef::SYSTEM_ENGLISH);
+    EXPECT_TRUE(labels().contains("min"));
+    EXPECT_EQ(mPanel->systemTimeCodeRadio()->text(), "System Time Code");
+    EXPECT_EQ(mPanel->recButton()->text(), "REC");
+    mPanel->setSystemLanguage(SystemSetupDef::SYSTEM_CHINESE);
+    EXPECT_TRUE(labels().contains(QString::fromUtf8("分钟")));
+    EXPECT_EQ(mPanel->recButton()->text(), QString::fromUtf8("录制"));
+}
+} // namespace

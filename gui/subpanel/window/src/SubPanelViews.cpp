@@ -13,6 +13,7 @@
 #include <subpanelfx/TitleUI.h>
 #include <subpanelrecording/SubRecordingMain.h>
 #include <subpanelshell/SubMainController.h>
+#include <subpanelshell/SubSysSetupManagerController.h>
 
 namespace SubPanelViews {
 
@@ -30,8 +31,14 @@ void registerPages() {
     SubPages::setMaker(SubPages::Recording, [](QFont* f, QWidget* p) { return new SubRecordingMain(f, p); });
     SubPages::setBinder(SubPages::Recording, [](QWidget* page, SubMainController* main) {
         auto* recording = qobject_cast<SubRecordingMain*>(page);
-        if (recording && main)
-            recording->loadRecordingController(main->getISubRecordingControllerInstance());
+        if (!recording || !main)
+            return;
+        recording->loadRecordingController(main->getISubRecordingControllerInstance());
+        // The tab's catalogue follows the system language, after the window's own.
+        QObject::connect(main, &SubMainController::signalsChangeSystemLanguage, recording,
+                         &SubRecordingMain::setSystemLanguage, Qt::UniqueConnection);
+        if (ISysLanguageController* languages = ISysLanguageController::getInstance())
+            recording->setSystemLanguage(languages->getSystemLanguage());
     });
 }
 

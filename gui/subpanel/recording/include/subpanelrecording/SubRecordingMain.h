@@ -18,6 +18,7 @@ class QButtonGroup;
 class QLabel;
 class QPixmap;
 class QRadioButton;
+class QTranslator;
 class VXCombobox;
 class VXLineEdit;
 class VXPushbutton;
@@ -57,6 +58,8 @@ public slots:
     void changeSystemLanguage();
     void slotSysLocalTime();
     void slotSysFreeRunTime(SystemSetupDef::tagSystemSystemSetupTime* time);
+    // The tab's own catalogue for the system language (1 English, 2 Chinese), then its texts again.
+    void setSystemLanguage(SystemSetupDef::emSystemLanguageType language);
 
 signals:
     void signalRecordingIsStart(bool started, QString name);
@@ -135,6 +138,7 @@ private:
     QString mRecordingTail;
     QPixmap* mBackground = nullptr;
     QWidget* mTabButton = nullptr;
+    QTranslator* mTranslator = nullptr;
 
     QLabel* mVideoLabel = nullptr;
     QLabel* mAudioLabel = nullptr;
