@@ -42,6 +42,14 @@
 static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 namespace {
+// What the process sends to the system log, as "<priority> <line>".
+QStringList gSyslog;
+void syslogLine(int priority, const char* line, void*) {
+    gSyslog << QString::number(priority) + QLatin1Char(' ') + QString::fromUtf8(line);
+}
+} // namespace
+
+namespace {
 
 constexpr int kClientId = 7;
 constexpr long long kRecording = 81;
@@ -164,6 +172,8 @@ protected:
     void start(int clientId) {
         j4sys_exit();
         j4sys_init();
+        gSyslog.clear();
+        j4sys_set_log_hook(&syslogLine, nullptr);
         INIT_LOGGING(L"subpanelrecording");
         mBase = fixtures::freeIdentityBase();
         ASSERT_GT(mBase, 0);
@@ -201,6 +211,7 @@ protected:
         delete mFactory;
         UNINIT_LOGGING();
         ILogManager::clearUp();
+        j4sys_set_log_hook(nullptr, nullptr);
     }
 
     // The frames sent from now on, up to a sentinel (the message centre's showBar), which shows that
@@ -387,6 +398,21 @@ TEST_F(RecordingTest, EachGestureSendsItsRequest) {
         asked.push_back(f.method);
     EXPECT_EQ(asked, (std::vector<long long>{4, 8, 10, 6}));
     EXPECT_TRUE(operations().contains("[Recording] 200: Change Display Mode to DURATION"));
+    // The typed name is no gesture text: the log has the gesture only.
+    EXPECT_TRUE(operations().contains("[Recording] 200: Input File Name"));
+    for (const QString& line : operations() + gSyslog)
+        EXPECT_FALSE(line.contains("TAKE")) << line.toStdString();
+}
+
+TEST_F(RecordingTest, TheDestructorLogsItsTwoLines) {
+    delete mPanel;
+    mPanel = nullptr;
+    const QStringList lines = gSyslog.filter("[~SubRecordingMain]");
+    ASSERT_EQ(lines.size(), 2) << gSyslog.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith("6 ") && lines[0].endsWith("[~SubRecordingMain] 200: begin Destr."))
+        << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].startsWith("6 ") && lines[1].endsWith("[~SubRecordingMain] 200: end Destr."))
+        << lines[1].toStdString();
 }
 
 TEST_F(RecordingTest, RecSendsTheClockAsSystemTimeCodeThenRec) {
