@@ -32,6 +32,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -619,5 +620,68 @@ TEST_F(RecordingTest, TheLanguagesCataloguesGiveTheTabsTexts) {
     mPanel->setSystemLanguage(SystemSetupDef::SYSTEM_CHINESE);
     EXPECT_TRUE(labels().contains(QString::fromUtf8("分钟")));
     EXPECT_EQ(mPanel->recButton()->text(), QString::fromUtf8("录制"));
+}
+} // namespace
+
+namespace {
+// Key releases the page sends its parent, in order.
+class KeyWitness : public QWidget {
+public:
+    std::vector<int> keys;
+
+protected:
+    void keyReleaseEvent(QKeyEvent* e) override { keys.push_back(e->key()); }
+};
+
+TEST_F(RecordingTest, TheStartTimePickerRunsAfterF34AndOnlyThePanelSetsTheField) {
+    recordingParam(0, 0, "CLIP", "", 1, 1);
+    delete mPanel;
+    KeyWitness parent;
+    mPanel = new SubRecordingMain(&mFont, &parent);
+    mPanel->loadRecordingController(mController);
+    parent.resize(1264, 702);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    mPeer->send("callback", kRecording, 4,
+                {item("int32", 7), item("int32", 1), item("int32", 2), item("int32", 3)});
+    ASSERT_TRUE(settle([&] { return mController->getStartPresetTimeData()->sec == 3; }));
+    mPanel->startPresetRadio()->click();
+    EXPECT_EQ(mPanel->startTimeField()->text(), "01:02:03");
+    // Typing into the field is taken back.
+    mPanel->startTimeField()->insert("9");
+    EXPECT_EQ(mPanel->startTimeField()->text(), "01:02:03");
+
+    bool ran = false;
+    std::vector<int> keysWhenShown;
+    int shownValues[3] = {-1, -1, -1};
+    const std::vector<Frame> sent = requests(sentBy([&] {
+        // The dialog runs modally: it is looked at and answered from the event loop it runs.
+        QTimer::singleShot(0, [&] {
+            VXTimeDialog* dialog = mPanel->timeDialog();
+            ASSERT_NE(dialog, nullptr);
+            ran = dialog->isVisible();
+            keysWhenShown = parent.keys;
+            for (int i = 0; i < 3; ++i)
+                shownValues[i] = dialog->picker(i)->getCurrentValue();
+            int chosen[3] = {9, 30, 15};
+            emit dialog->signalvalChange(chosen, 3);
+            dialog->reject();
+        });
+        QTest::mouseClick(mPanel->startTimeField(), Qt::LeftButton);
+    }));
+    EXPECT_TRUE(ran);
+    ASSERT_FALSE(keysWhenShown.empty());
+    EXPECT_EQ(keysWhenShown.front(), Qt::Key_F34);
+    EXPECT_EQ((std::vector<int>{shownValues[0], shownValues[1], shownValues[2]}),
+              (std::vector<int>{1, 2, 3}));
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, 9);
+    EXPECT_EQ(words(sent[0]), (std::vector<std::string>{"7", "9", "30", "15"}));
+    EXPECT_EQ(mPanel->startTimeField()->text(), "09:30:15");
+    // The guard is back after the write.
+    mPanel->startTimeField()->insert("1");
+    EXPECT_EQ(mPanel->startTimeField()->text(), "09:30:15");
+    delete mPanel;
+    mPanel = nullptr;
 }
 } // namespace
