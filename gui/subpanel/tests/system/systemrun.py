@@ -143,6 +143,20 @@ class MainPanel:
                         ptcpeer.pack("int32", self.messages) + ptcpeer.pack("int", choice) +
                         ptcpeer.pack("int32", message))
 
+    def file_name(self):
+        """The recording name the back-end holds now (asked with getRecordingParam)."""
+        with self.cond:
+            seen = len(self.journal)
+        self.panel.call(IFACES["IRecordingController"]["id"], w.method("IRecordingController", "getRecordingParam"),
+                        ptcpeer.pack("int32", self.recording))
+        with self.cond:
+            ok = self.cond.wait_for(lambda: any(n == "getRecordingParamCallBack" for _, n, _ in self.journal[seen:]),
+                                    GUARD)
+            if not ok:
+                raise AssertionError("no getRecordingParamCallBack")
+            values = next(v for _, n, v in self.journal[seen:] if n == "getRecordingParamCallBack")
+        return w.text(values[3])
+
     def posted(self):
         with self.cond:
             return [v[5] for i, n, v in self.journal if n == "postMessageNotify"]

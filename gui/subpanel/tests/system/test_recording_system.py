@@ -55,7 +55,7 @@ class RecordingTab(unittest.TestCase):
         s.xdotool("type", "--delay", "40", name)
         s.xdotool("key", "Return")
         if "initSoftKeyBoard" not in self.run.keyboard_ops():
-            self.run.main.wait("setFileNameCallBack", lambda v: s.w.text(v[1]) == name, "the typed name")
+            s.wait_until(lambda: self.run.main.file_name() == name, "the typed name at the back-end")
             return False
         s.wait_until(lambda: self.run.keyboard_ops().count("handleKeyEvent") >= len(name), "the keys at the keyboard")
         return True
@@ -64,7 +64,7 @@ class RecordingTab(unittest.TestCase):
         main = self.run.main
         main.panel.call(81, s.w.method("IRecordingController", "setFileName"),
                         s.ptcpeer.pack("int32", main.recording) + s.ptcpeer.pack("wstring", name))
-        main.wait("setFileNameCallBack", lambda v: s.w.text(v[1]) == name, "the name at the back-end")
+        s.wait_until(lambda: main.file_name() == name, "the name at the back-end")
         tab = s.region(TIME_DISPLAY)
         s.tap_tab("Audio Mixer")
         s.wait_until(lambda: abs(s.region(TIME_DISPLAY) - tab).sum() > 1000, "the audio mixer tab")
@@ -72,6 +72,7 @@ class RecordingTab(unittest.TestCase):
 
     def test_a_named_recording_of_ten_seconds(self):
         run, main = self.run, self.run.main
+        self.assertEqual(s.w.window_geometry(), (320, 1080, 1280, 768), "the sub panel below the main panel")
         page = self.enter_recording_tab()
         s.grab("recording_tab")
         self.assertGreater(page.std(), 10, "the tab draws its controls")
