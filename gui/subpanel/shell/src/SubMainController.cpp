@@ -19,6 +19,7 @@
 #include <subpanelshell/SubUIAudioInputListController.h>
 #include <subpanelshell/SubUIAudioMixerController.h>
 #include <subpanelshell/SubUIAudioSetupController.h>
+#include <subpanelrecording/SubRecordingController.h>
 #include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
 #include <cmnfw/Clock.h>

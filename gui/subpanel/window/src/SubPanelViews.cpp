@@ -11,6 +11,9 @@
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
 #include <subpanelfx/TitleUI.h>
+#include <subpanelrecording/SubRecordingMain.h>
+#include <subpanelshell/SubMainController.h>
+#include <subpanelshell/SubSysSetupManagerController.h>
 
 namespace SubPanelViews {
 
@@ -25,6 +28,18 @@ void registerPages() {
     SubPages::setMaker(SubPages::Title, [](QFont* f, QWidget* p) { return new TitleUI(f, p); });
     SubPages::setMaker(SubPages::Effect, [](QFont* f, QWidget* p) { return new SubEffectMain(f, p); });
     SubPages::setMaker(SubPages::Logo, [](QFont* f, QWidget* p) { return new SubLogoMain(f, p); });
+    SubPages::setMaker(SubPages::Recording, [](QFont* f, QWidget* p) { return new SubRecordingMain(f, p); });
+    SubPages::setBinder(SubPages::Recording, [](QWidget* page, SubMainController* main) {
+        auto* recording = qobject_cast<SubRecordingMain*>(page);
+        if (!recording || !main)
+            return;
+        recording->loadRecordingController(main->getISubRecordingControllerInstance());
+        // The tab's catalogue follows the system language, after the window's own.
+        QObject::connect(main, &SubMainController::signalsChangeSystemLanguage, recording,
+                         &SubRecordingMain::setSystemLanguage, Qt::UniqueConnection);
+        if (ISysLanguageController* languages = ISysLanguageController::getInstance())
+            recording->setSystemLanguage(languages->getSystemLanguage());
+    });
 }
 
 } // namespace SubPanelViews

@@ -1,6 +1,6 @@
-// The streaming and recording pages' controllers. The sub panel shell makes them and hands them the
-// factory; their behaviour (stubs of 99, 105 and 81 and their pages) comes with the recording and
-// streaming views.
+// The streaming page's controller. The sub panel shell makes it and hands it the factory; its behaviour
+// (stubs of 99 and 105 and its page) comes with the streaming views. The recording page's controller
+// lives with the recording views (gui/subpanel/recording).
 #pragma once
 
 #include <QObject>
@@ -13,15 +13,6 @@ public:
     void setSubPanelFactory(SubPanelFactory* factory) { mFactory = factory; }
 signals:
     void signalStartVODRecordNotify();
-
-private:
-    SubPanelFactory* mFactory = nullptr;
-};
-
-class SubRecordingController : public QObject {
-    Q_OBJECT
-public:
-    void setSubPanelFactory(SubPanelFactory* factory) { mFactory = factory; }
 
 private:
     SubPanelFactory* mFactory = nullptr;

@@ -1,0 +1,55 @@
+// The sub panel block's end-to-end cases: each Python module test_*_system.py of this folder runs as a
+// child on this program's private X server, with the programs and the folder of the build.
+#include <xvfb/XvfbServer.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace {
+const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::XvfbEnvironment);
+
+int runPython(const char* module) {
+    setenv("PYTHONPATH", SYSTEM_PYTHONPATH, 1);
+    setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
+    setenv("VX2SUBPANEL", SYSTEM_ENV_VX2SUBPANEL, 1);
+    setenv("RECSVC_PROGRAM", SYSTEM_ENV_RECSVC, 1);
+    setenv("IMESERVER", SYSTEM_ENV_IMESERVER, 1);
+    setenv("MEDIASERVICE", SYSTEM_ENV_MEDIASERVICE, 1);
+    setenv("PLAYER_HOST", SYSTEM_ENV_PLAYER_HOST, 1);
+    setenv("MEDIASERVICE_BLACK", SYSTEM_ENV_BLACK, 1);
+    setenv("MEDIASERVICE_GST_PLUGINS", SYSTEM_ENV_GST_PLUGINS, 1);
+    setenv("IME_TABLE", SYSTEM_ENV_IME_TABLE, 1);
+    setenv("CIME_OUT", SYSTEM_ENV_CIME, 1);
+    setenv("UCS_PROGRAM", SYSTEM_ENV_UCS, 1);
+    setenv("SYSDAEMONS", SYSTEM_ENV_SYSDAEMONS, 1);
+    setenv("PTC_WORKERS", SYSTEM_ENV_WORKERS, 1);
+    setenv("PTC_CATALOGUE", SYSTEM_ENV_CATALOGUE, 1);
+    setenv("ORVANTA_BUILD", SYSTEM_ENV_BUILD, 1);
+    const char* argv[] = {SYSTEM_PYTHON, "-m", "unittest", "-v", module, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, SYSTEM_TEST_DIR);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, SYSTEM_PYTHON, &actions, nullptr, const_cast<char**>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+} // namespace
+
+TEST(SubPanelSystem, Recording) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_recording_system"), 0);
+}

@@ -1,0 +1,285 @@
+"""The sub panel block's end-to-end run, shared by its cases: the programs of ./run.sh on a temporary
+root at a claimed identity block (the platform-daemon double, the player worker server and the media
+service, the recording service, the input-method server, the worker double at the streaming service's
+identity, the back-end, VX2SubPanel "-down"), on the X
+server the harness program started (DISPLAY); a Python panel in the main panel's place (base + 1)
+registered with the message centre (65-67), which journals every posted message and closes it with the
+choice the case names; xdotool taps from the window origin (320, 1080); ffmpeg grabs compared with
+numpy. SUBPANEL_SCREENSHOT_DIR keeps the grabs of a run."""
+
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+import numpy
+
+import ptcpeer
+from ucsfixture import GUARD, Lines, Panel, RealBackEnd
+
+import test_subpanel_wire as w
+from test_subpanel_views_system import RunningPanel
+
+IFACES = w.IFACES
+ORIGIN = (320, 1080)
+# The page area's origin in the window, and the tab buttons' centres (x, width of the shell's records).
+PAGE = (8, 58)
+TABS = {"Audio Mixer": (8, 175), "Recording": (808, 146), "Streaming": (954, 146)}
+
+
+def at(x, y):
+    """A point of the window (window coordinates) on the screen."""
+    return ORIGIN[0] + x, ORIGIN[1] + y
+
+
+def on_page(x, y):
+    """A point of the page area (a page's own coordinates) on the screen."""
+    return at(PAGE[0] + x, PAGE[1] + y)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=GUARD, capture_output=True,
+                          text=True).stdout
+
+
+def tap(point):
+    xdotool("mousemove", point[0], point[1], "click", "1")
+
+
+def tap_tab(name):
+    x, width = TABS[name]
+    tap(at(x + width // 2, 8 + 26))
+
+
+def grab(name=None):
+    """The whole screen as an RGB array (ffmpeg x11grab, decoded by numpy from raw frames)."""
+    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "1920x1848", "-i",
+                          os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                         check=True, timeout=GUARD, capture_output=True)
+    image = numpy.frombuffer(run.stdout, numpy.uint8).reshape(1848, 1920, 3)
+    keep = os.environ.get("SUBPANEL_SCREENSHOT_DIR")
+    if keep and name:
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
+                        "1280x768", "-i", "-", os.path.join(keep, name + ".png")],
+                       input=image[1080:1848, 320:1600].tobytes(), check=True, timeout=GUARD)
+    return image
+
+
+def region(rect, image=None):
+    """A page rectangle (x, y, width, height in page coordinates) of a grab, as ints."""
+    x, y, rw, rh = rect
+    left, top = on_page(x, y)
+    image = grab() if image is None else image
+    return image[top:top + rh, left:left + rw].astype(int)
+
+
+def wait_until(predicate, what, guard=GUARD):
+    end = time.monotonic() + guard
+    while time.monotonic() < end:
+        value = predicate()
+        if isinstance(value, numpy.ndarray) or value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("no " + what)
+
+
+def settled(rect, what):
+    """The region once two grabs in a row agree (the page has finished drawing)."""
+    last = [region(rect)]
+
+    def same():
+        now = region(rect)
+        ok = (now == last[0]).all()
+        last[0] = now
+        return ok
+
+    wait_until(same, "settled " + what)
+    return last[0]
+
+
+class MainPanel:
+    """The main panel's place: the message centre's notices journalled, each posted box closed with the
+    case's choice for its id; the recording controller's notices journalled too."""
+
+    def __init__(self, ucs):
+        self.panel = Panel(ucs.identity(1), ucs.identity(0), IFACES)
+        self.journal = []  # (interface name, method name, values)
+        self.choices = {}
+        self.cond = threading.Condition()
+        self.messages = self.panel.register("IMessageCenter", 61)
+        self.panel.register_notify("IMessageCenter", self.messages, 62)
+        self.recording = self.panel.register("IRecordingController", 63)
+        self.panel.register_notify("IRecordingController", self.recording, 64)
+        threading.Thread(target=self._read, daemon=True).start()
+
+    NAMES = {62: "IMessageCenterNotify", 63: "IRecordingControllerCallBack", 64: "IRecordingControllerNotify"}
+
+    def _read(self):
+        while True:
+            try:
+                f = self.panel.frames.get(timeout=0.2)
+            except Exception:  # noqa: BLE001 - the queue is empty
+                if self.panel.listener.fileno() < 0:
+                    return
+                continue
+            iface = self.NAMES.get(f.object_id)
+            if not iface:
+                continue
+            name = w.method_name(iface, f.method)
+            values = [v for _, _, v in f.items()]
+            with self.cond:
+                self.journal.append((iface, name, values))
+                self.cond.notify_all()
+            if name == "postMessageNotify":
+                message = values[5]
+                if message in self.choices:
+                    self.close(message, self.choices[message])
+
+    def close(self, message, choice):
+        self.panel.call(IFACES["IMessageCenter"]["id"], w.method("IMessageCenter", "closeMessage"),
+                        ptcpeer.pack("int32", self.messages) + ptcpeer.pack("int", choice) +
+                        ptcpeer.pack("int32", message))
+
+    def file_name(self):
+        """The recording name the back-end holds now (asked with getRecordingParam)."""
+        with self.cond:
+            seen = len(self.journal)
+        self.panel.call(IFACES["IRecordingController"]["id"], w.method("IRecordingController", "getRecordingParam"),
+                        ptcpeer.pack("int32", self.recording))
+        with self.cond:
+            ok = self.cond.wait_for(lambda: any(n == "getRecordingParamCallBack" for _, n, _ in self.journal[seen:]),
+                                    GUARD)
+            if not ok:
+                raise AssertionError("no getRecordingParamCallBack")
+            values = next(v for _, n, v in self.journal[seen:] if n == "getRecordingParamCallBack")
+        return w.text(values[3])
+
+    def posted(self):
+        with self.cond:
+            return [v[5] for i, n, v in self.journal if n == "postMessageNotify"]
+
+    def wait(self, name, predicate=lambda v: True, what=None):
+        with self.cond:
+            found = self.cond.wait_for(lambda: [v for i, n, v in self.journal if n == name and predicate(v)],
+                                       GUARD)
+            if not found:
+                raise AssertionError("no %s; journal %s" % (what or name, self.journal[-20:]))
+            return found[-1]
+
+    def close_all(self):
+        self.panel.close()
+
+
+class SystemRun:
+    """The run of one case: set up in start(), torn down in stop() (also after a failure)."""
+
+    # The streaming service is the worker double's: its remote-control server's fixed port (4325) would
+    # meet a running ./run.sh and the streaming tests; the streaming tab's cases bring it with its own.
+    def __init__(self, workers=(5,)):
+        self.ucs = RealBackEnd(workers=workers)
+        self.root = self.ucs.root
+        self.procs = []
+        self.panel = None
+        self.main = None
+        self.keyboard_journal = os.path.join(self.ucs.tmp.name, "keyboard.jsonl")
+
+    def start(self):
+        env = self.ucs.env
+        if 8 not in self.ucs.workers:
+            self.start_media(env)
+        recsvc = subprocess.Popen([os.environ["RECSVC_PROGRAM"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                  text=True, env=dict(env, RECSVC_HOST_LOG="1"))
+        self.procs.append(recsvc)
+        self.recsvc = Lines(recsvc.stdout)
+        self.recsvc.wait_for("Initialize 011: RecordingFactory initialize Success")
+        self.start_imeserver(env)
+        self.ucs.start()
+        self.ucs.wait_ready()
+        self.main = MainPanel(self.ucs)
+        os.environ["SUBPANEL_KEYBOARD_JOURNAL"] = self.keyboard_journal
+        self.ucs.env["SUBPANEL_KEYBOARD_JOURNAL"] = self.keyboard_journal
+        self.panel = RunningPanel(self.ucs)
+        self.panel.start(self.ucs.base)
+
+    def start_media(self, env):
+        """The player worker server on a free port of its own (its workers draw on the run's X screen),
+        then the media service, with the black picture where the installed system keeps it."""
+        images = os.path.join(self.root, "usr/share/mediaplayer/images")
+        os.makedirs(images, exist_ok=True)
+        shutil.copy(os.environ["MEDIASERVICE_BLACK"], images)
+        home = os.path.join(self.root, "home/user")
+        os.makedirs(home, exist_ok=True)
+        xdg = os.path.join(self.root, "xdg")
+        os.makedirs(xdg, mode=0o700, exist_ok=True)
+        port = ptcpeer.free_port()
+        env.update(PLAYERREMOTE_TEST_PORT=str(port), HOME=home, TMPDIR=os.path.join(self.root, "tmp"),
+                   XDG_RUNTIME_DIR=xdg)
+        host = subprocess.Popen([os.environ["PLAYER_HOST"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                text=True, env=dict(env, GST_PLUGIN_PATH=os.environ["MEDIASERVICE_GST_PLUGINS"],
+                                                    GST_REGISTRY=os.path.join(self.ucs.tmp.name, "registry.bin")))
+        self.procs.append(host)
+        self.host = Lines(host.stdout)
+
+        def listening():
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                return True
+            except OSError:
+                return False
+
+        wait_until(listening, "the player worker server")
+        media = subprocess.Popen([os.environ["MEDIASERVICE"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                 text=True, env=dict(env, MEDIASERVICE_HOST_LOG="1"), cwd=self.ucs.tmp.name)
+        self.procs.append(media)
+        self.media = Lines(media.stdout)
+        self.media.wait_for("^MediaServiceMain::initialize$")
+
+    def start_imeserver(self, env):
+        """The input-method server with its tables where the installed system keeps them."""
+        share = os.path.join(self.root, "usr/share/orvanta")
+        os.makedirs(os.path.join(share, "anthyengine"), exist_ok=True)
+        os.makedirs(os.path.join(share, "cimeengine"), exist_ok=True)
+        shutil.copy(os.environ["IME_TABLE"], os.path.join(share, "anthyengine/input.txt"))
+        for f in ("clist.txt", "plist.txt", "plib.txt", "cangjiepinyin.txt"):
+            shutil.copy(os.path.join(os.environ["CIME_OUT"], f), os.path.join(share, "cimeengine"))
+        home = os.path.join(self.root, "home/user")
+        os.makedirs(home, exist_ok=True)
+        ime = subprocess.Popen([os.environ["IMESERVER"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                               env=dict(env, IME_HOST_LOG="1", HOME=home, TMPDIR=os.path.join(self.root, "tmp")))
+        self.procs.append(ime)
+        self.ime = Lines(ime.stdout)
+        self.ime.wait_for("IME 300: imeserver listens at %d" % self.ucs.identity(4))
+
+    def operations(self):
+        path = os.path.join(self.root, "var/log/j4_ope.log")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def keyboard_ops(self):
+        if not os.path.exists(self.keyboard_journal):
+            return []
+        import json
+        with open(self.keyboard_journal) as f:
+            return [json.loads(line)["op"] for line in f if line.strip()]
+
+    def stop(self):
+        if self.panel:
+            self.panel.stop()
+        if self.main:
+            self.main.close_all()
+        for p in reversed(self.procs):
+            if p.poll() is None:
+                p.terminate()
+            try:
+                p.wait(GUARD)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+            if p.stdout:
+                p.stdout.close()
+        self.ucs.stop()

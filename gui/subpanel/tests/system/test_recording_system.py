@@ -1,0 +1,122 @@
+"""The recording tab end to end on the emulated card: a name typed into the file name field, Duration
+and REC tapped, about ten seconds of recording, Stop answered Yes by the main panel's place; the clip is
+read by ffprobe and mediainfo, the settings file by xmllint, the operation log by its text, and the time
+display by its pixels."""
+
+import glob
+import os
+import shutil
+import subprocess
+import time
+import unittest
+
+import systemrun as s
+
+# The recording page's places (page coordinates).
+FILE_NAME = (237 + 147, 381 + 24)
+DURATION = (943 + 18, 401 + 18)
+REC = (1078 + 80, 629 + 24)
+TIME_DISPLAY = (716, 451, 270, 68)
+SOURCES = (237, 26, 294, 122)
+# Close types and message ids of the boxes the case answers.
+YES = 2
+STOP_CONFIRMATION = 130
+NAME = "SUBREC"
+
+
+def ffprobe(path):
+    run = subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                          "stream=codec_name,width,height", "-of", "csv=p=0", path], capture_output=True, text=True,
+                         timeout=s.GUARD)
+    return ",".join(run.stdout.strip().split(",")[:3])
+
+
+class RecordingTab(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        if shutil.disk_usage(self.run.ucs.tmp.name).free <= 400000 * 1000:
+            self.skipTest("the temporary folder's file system has no room for a recording")
+        self.run.start()
+
+    def enter_recording_tab(self):
+        before = s.region(TIME_DISPLAY)
+        s.tap_tab("Recording")
+        s.wait_until(lambda: abs(s.region(TIME_DISPLAY) - before).sum() > 1000, "the recording tab")
+        return s.settled((0, 0, 1264, 702), "recording tab")
+
+    def type_name(self, name):
+        """Taps the file name field and types the name; True when the soft keyboard was the stand-in, which
+        takes keys but delivers no text (the case then gives the name to the back-end once the keyboard
+        has closed, and opens the tab again; the rest of the case holds either way)."""
+        s.tap(s.on_page(*FILE_NAME))
+        s.wait_until(lambda: "initSoftKeyBoard" in self.run.keyboard_ops() or s.xdotool(
+            "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$").strip(), "the soft keyboard")
+        s.xdotool("type", "--delay", "40", name)
+        s.xdotool("key", "Return")
+        if "initSoftKeyBoard" not in self.run.keyboard_ops():
+            s.wait_until(lambda: self.run.main.file_name() == name, "the typed name at the back-end")
+            return False
+        s.wait_until(lambda: self.run.keyboard_ops().count("handleKeyEvent") >= len(name), "the keys at the keyboard")
+        return True
+
+    def name_at_the_back_end(self, name):
+        main = self.run.main
+        main.panel.call(81, s.w.method("IRecordingController", "setFileName"),
+                        s.ptcpeer.pack("int32", main.recording) + s.ptcpeer.pack("wstring", name))
+        s.wait_until(lambda: main.file_name() == name, "the name at the back-end")
+        tab = s.region(TIME_DISPLAY)
+        s.tap_tab("Audio Mixer")
+        s.wait_until(lambda: abs(s.region(TIME_DISPLAY) - tab).sum() > 1000, "the audio mixer tab")
+        self.enter_recording_tab()
+
+    def test_a_named_recording_of_ten_seconds(self):
+        run, main = self.run, self.run.main
+        self.assertEqual(s.w.window_geometry(), (320, 1080, 1280, 768), "the sub panel below the main panel")
+        page = self.enter_recording_tab()
+        s.grab("recording_tab")
+        self.assertGreater(page.std(), 10, "the tab draws its controls")
+        idle = s.region(TIME_DISPLAY)
+        stand_in = self.type_name(NAME)
+        # Duration; a tap off the field also closes the keyboard (the focus leaves the editables).
+        s.tap(s.on_page(*DURATION))
+        s.wait_until(lambda: any("[Recording] 200: Change Display Mode to DURATION" in l for l in run.operations()),
+                     "the display-mode line")
+        if stand_in:
+            s.wait_until(lambda: any(op.startswith("closeWindowHandler") for op in run.keyboard_ops()),
+                         "the keyboard closed")
+            self.name_at_the_back_end(NAME)
+        sources = s.region(SOURCES)
+        main.choices[STOP_CONFIRMATION] = YES
+        s.tap(s.on_page(*REC))
+        main.wait("recStartNotify", lambda v: v == [0], "the start")
+        # The time display runs: 00:00:00 at the start, then the running time.
+        started = s.wait_until(lambda: (lambda r: r if abs(r - idle).sum() > 1000 else None)(s.region(TIME_DISPLAY)),
+                               "the time display at the start")
+        s.wait_until(lambda: abs(s.region(TIME_DISPLAY) - started).sum() > 500, "the running time display")
+        s.grab("recording_running")
+        time.sleep(10)  # the length of the recording, not a wait for an event
+        s.tap(s.on_page(*REC))
+        main.wait("postMessageNotify", lambda v: v[5] == STOP_CONFIRMATION, "the stop confirmation")
+        main.wait("recStopNotify", lambda v: v == [8], "the end of the recording")
+        s.wait_until(lambda: (s.region(TIME_DISPLAY) == idle).all(), "--:--:-- again")
+        # The source boxes are usable again, and look it.
+        s.wait_until(lambda: (s.region(SOURCES) == sources).all(), "the source boxes as before the recording")
+        s.grab("recording_stopped")
+
+        clip = os.path.join(run.root, "orvanta/defaultuser/data/MXF", NAME, NAME + ".mxf")
+        self.assertTrue(os.path.exists(clip), glob.glob(os.path.join(run.root, "orvanta/defaultuser/data/MXF/*")))
+        self.assertEqual(ffprobe(clip), "mpeg2video,1920,1080")
+        info = subprocess.run(["mediainfo", "--Inform=General;%Format%", clip], capture_output=True, text=True,
+                              timeout=s.GUARD).stdout.strip()
+        self.assertEqual(info, "MXF")
+        settings = glob.glob(os.path.join(run.root, "orvanta", "**", "RecordingSettingB.xml"), recursive=True)
+        self.assertEqual(len(settings), 1, settings)
+        subprocess.run(["xmllint", "--noout", settings[0]], check=True, timeout=s.GUARD)
+        with open(settings[0], encoding="utf-8") as f:
+            self.assertIn(NAME, f.read())
+        self.assertIsNone(run.panel.proc.poll(), "the sub panel is still running")
+
+
+if __name__ == "__main__":
+    unittest.main()
