@@ -7,6 +7,8 @@
 
 #include <ptc_records_FileManagerDefine.h>
 
+#include <vxtoolkit/VXTickSource.h>
+
 #include <mutex>
 
 using namespace FileManagerDefine;
@@ -33,6 +35,8 @@ int TO_UPDATE_TOTAL_NUM_TITLERTEMPLATE = -1;
 namespace {
 constexpr int kBatch = 20;
 constexpr int kImportBatch = 40;
+// How long a batch reply may take before the list is ended and asked for once more.
+constexpr int kBatchReplyBoundMs = 10000;
 const char kModule[] = "FileManagerControllerCallBack";
 
 std::mutex gInstanceMutex;
@@ -123,7 +127,15 @@ void FileManagerControllerCallBack::release(std::shared_ptr<FileManagerControlle
 
 FileManagerControllerCallBack::FileManagerControllerCallBack()
     : mLocalDisk(std::make_unique<_tagLocalDiskParam>()), mCancel(std::make_unique<_tagCancelCallbackInfo>()),
-      mError(std::make_unique<_tagFileManagerErrorMsgParam>()) {}
+      mError(std::make_unique<_tagFileManagerErrorMsgParam>()) {
+    for (int i = 0; i < 8; ++i) {
+        mBatchTimers[i] = std::make_unique<VXTickTimer>();
+        mBatchTimers[i]->setSingleShot(true);
+        mBatchTimers[i]->setInterval(kBatchReplyBoundMs);
+        connect(mBatchTimers[i].get(), &VXTickTimer::timeout, this,
+                [this, i] { endTransfer(i, "no batch reply within the bound"); });
+    }
+}
 
 FileManagerControllerCallBack::~FileManagerControllerCallBack() {
     if (mClientID != -1 && mStub)
@@ -152,29 +164,34 @@ void FileManagerControllerCallBack::requestList(int category) {
     (mStub.get()->*kCategories[category].first)(mClientID);
 }
 
+void FileManagerControllerCallBack::startList(int category) {
+    mRetried[category] = false;
+    requestList(category);
+}
+
 void FileManagerControllerCallBack::getTitleList() {
-    requestList(kTitle);
+    startList(kTitle);
 }
 void FileManagerControllerCallBack::getMovieList() {
-    requestList(kMovie);
+    startList(kMovie);
 }
 void FileManagerControllerCallBack::getLogoList() {
-    requestList(kLogo);
+    startList(kLogo);
 }
 void FileManagerControllerCallBack::getRecodingList() {
-    requestList(kRecording);
+    startList(kRecording);
 }
 void FileManagerControllerCallBack::getStreamingList() {
-    requestList(kStreaming);
+    startList(kStreaming);
 }
 void FileManagerControllerCallBack::getProjectList() {
-    requestList(kProject);
+    startList(kProject);
 }
 void FileManagerControllerCallBack::getFontList() {
-    requestList(kFont);
+    startList(kFont);
 }
 void FileManagerControllerCallBack::getTitlerTemplateList() {
-    requestList(kTemplate);
+    startList(kTemplate);
 }
 
 _tagFileParam* FileManagerControllerCallBack::getTitleData() const {
@@ -209,7 +226,26 @@ void FileManagerControllerCallBack::getList(int start, int count, BatchRequest r
     param.clientID = mClientID;
     param.transPos = count <= 0 ? 0 : start;
     param.transNum = count <= 0 ? 0 : (count > kBatch ? kBatch : count);
+    for (int i = 0; i < 8; ++i) {
+        if (kCategories[i].batch == request)
+            mBatchTimers[i]->start();
+    }
     (mStub.get()->*request)(param);
+}
+
+void FileManagerControllerCallBack::endTransfer(int category, const char* why) {
+    const Category& c = kCategories[category];
+    mBatchTimers[category]->stop();
+    *c.updating = false;
+    *c.toUpdateTotal = -1;
+    // Asked for once more, so that a lost or refused batch does not leave the view without its list;
+    // a second fault in a row ends it for good.
+    const bool again = !mRetried[category];
+    LOG_EVENT(3, kModule, 130, "%s list: %s; ended%s", c.name, why, again ? " and asked for once more" : "");
+    if (again) {
+        mRetried[category] = true;
+        requestList(category);
+    }
 }
 
 void FileManagerControllerCallBack::onTotal(int category, int total) {
@@ -227,6 +263,7 @@ void FileManagerControllerCallBack::onTotal(int category, int total) {
 
 void FileManagerControllerCallBack::onBatch(int category, const _tagFileParam& batch) {
     const Category& c = kCategories[category];
+    mBatchTimers[category]->stop();
     if (*c.toUpdateTotal >= 0) {
         // A newer total came while this transfer ran: start again from the beginning.
         const int total = *c.toUpdateTotal;
@@ -244,11 +281,10 @@ void FileManagerControllerCallBack::onBatch(int category, const _tagFileParam& b
         // a batch that does not is dropped and the transfer ends, rather than writing past the cache.
         if (pos < 0 || num != batch.num || pos + num > capacity || batch.remainNum < 0 ||
             pos + num + batch.remainNum != capacity || (num == 0 && batch.remainNum != 0)) {
-            LOG_EVENT(
-                3, kModule, 130,
-                "%s list: batch at %ld of %ld records (%ld left) does not fit the announced %ld; dropped",
-                c.name, pos, num, static_cast<long>(batch.remainNum), capacity);
-            *c.updating = false;
+            LOG_EVENT(3, kModule, 130,
+                      "%s list: batch at %ld of %ld records (%ld left) does not fit the announced %ld",
+                      c.name, pos, num, static_cast<long>(batch.remainNum), capacity);
+            endTransfer(category, "batch dropped");
             return;
         }
         for (long i = 0; i < num; ++i)
@@ -262,6 +298,7 @@ void FileManagerControllerCallBack::onBatch(int category, const _tagFileParam& b
             return;
         }
     }
+    mRetried[category] = false;
     emit(this->*c.signal)();
     *c.updating = false;
 }

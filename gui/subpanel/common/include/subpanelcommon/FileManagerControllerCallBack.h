@@ -13,6 +13,7 @@
 #include <string>
 
 class SubPanelFactory;
+class VXTickTimer;
 
 class FileManagerControllerCallBack : public QObject, public IFileManagerControllerCallBack {
     Q_OBJECT
@@ -164,9 +165,12 @@ signals:
     void signalsClientID(int32_t);
 
 private:
+    void startList(int category);
     void requestList(int category);
     void onTotal(int category, int total);
     void onBatch(int category, const FileManagerDefine::_tagFileParam& batch);
+    // Ends a transfer whose batch was lost or refused, with a log line, and asks once more.
+    void endTransfer(int category, const char* why);
     void sendImport(void (IFileManagerController::*request)(FileManagerDefine::_tagImportParam),
                     FileManagerDefine::_tagImportInfo* entries, int count);
     void sendExport(void (IFileManagerController::*request)(FileManagerDefine::_tagExportParam),
@@ -181,4 +185,6 @@ private:
     std::unique_ptr<FileManagerDefine::_tagLocalDiskParam> mLocalDisk;
     std::unique_ptr<FileManagerDefine::_tagCancelCallbackInfo> mCancel;
     std::unique_ptr<FileManagerDefine::_tagFileManagerErrorMsgParam> mError;
+    std::unique_ptr<VXTickTimer> mBatchTimers[8]; // the bound of each category's outstanding batch
+    bool mRetried[8] = {};
 };
