@@ -227,6 +227,10 @@ TEST_F(FmWireTest, ImportsGoInBatchesOfFortyAndOnlyTheLastFinishes) {
 }
 
 TEST_F(FmWireTest, ChoicesAndRenameCarryTheClientId) {
+    // The import controller has no recordings: nothing is asked for, and the getter gives nothing.
+    importer->getRecodingResource();
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "initializeRecodingList"));
+    EXPECT_EQ(importer->getRecodingData(), nullptr);
     importer->importExistErrorSkipAll();
     EXPECT_EQ(peer.call("IFileManagerController", "importExistErrorSkipAll").value("clientID").toInt(), 11);
     exporter->exportDiskFullErrorSkipOne();
