@@ -14,6 +14,13 @@
 
 namespace {
 
+// The icon draws widgets only: no session bus and no GL integration, whose libraries keep memory the
+// sanitizer build's leak checker would report.
+const bool kWidgetsOnly = [] {
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    return true;
+}();
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
 class LoadingIconTest : public ::testing::Test {};
