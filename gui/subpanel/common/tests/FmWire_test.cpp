@@ -539,3 +539,15 @@ TEST_F(FmWireTest, SupportedExtensionsAreCopied) {
     ASSERT_TRUE(waitFor([&] { return importer->getSupportedExtensionsInfo()->extensionCount == 2; }));
     EXPECT_EQ(importer->getSupportedExtensionsInfo()->extensions, L".mov .mp4 ");
 }
+
+// Before the service has answered the registration: a choice goes out with client id -1, a list
+// request is dropped.
+TEST_F(FmWireTest, BeforeTheClientIdChoicesSendMinusOneAndListsNothing) {
+    FileManagerControllerCallBack fresh;
+    fresh.initialize(factory.get());
+    fresh.importPause();
+    fresh.getTitleList();
+    EXPECT_EQ(peer.call("IFileManagerController", "importPause").value("clientID").toInt(), -1);
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "initializeTitleList"));
+    ASSERT_TRUE(waitFor([&] { return fresh.clientID() == 11; }));
+}
