@@ -149,6 +149,22 @@ enum _emTITLECHANGE_TYPE : int32_t {
     TITLECHANGE_USER_TEMPLATE = 5,
 };
 
+// Why a device is mounted or unmounted: the tag a panel view passes with its requests, echoed in the
+// unmount reply so that every view can tell whose request it was.
+enum _Unmount_TYPE : int32_t {
+    UNMOUNT_TYPE_FILEMANAGER = 2, // the file manager tab's unmount button; every import/export mount
+    UNMOUNT_TYPE_IMPORT = 3,
+    UNMOUNT_TYPE_EXPORT = 4,
+    UNMOUNT_TYPE_SERVICE = 5,
+    UNMOUNT_TYPE_UPDATE = 6,
+    UNMOUNT_TYPE_STREAMING_IMPORT = 7,
+};
+
+// The format type of a format request; the service formats every drive as FAT whatever it says.
+enum _emFORMAT_TYPE : int32_t {
+    FORMAT_TYPE_FAT = 0,
+};
+
 // Message types of the job notices and error reports (the values the panels know).
 enum _emMSG_TYPE : int32_t {
     MSG_TYPE_NORMAL = 0,

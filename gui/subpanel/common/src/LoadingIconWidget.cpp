@@ -3,22 +3,22 @@
 #include <QPainter>
 
 namespace {
-constexpr int kStepMs = 100;
+constexpr int kStepMs = 500;
 constexpr int kFrames = 8;
+constexpr int kSide = 36;
 } // namespace
 
-LoadingIconWidget::LoadingIconWidget(QWidget* parent) : QWidget(parent) {
+LoadingIconWidget::LoadingIconWidget(QWidget* parent) : VXCommonWidget(parent) {
     for (int i = 1; i <= kFrames; ++i)
-        mFrames.append(QImage(QStringLiteral(":/Views/Loading_Icon-%1").arg(i, 2, 10, QLatin1Char('0'))));
-    setFixedSize(mFrames.first().isNull() ? QSize(36, 36) : mFrames.first().size());
+        mFrames.append(QImage(QStringLiteral(":/Camera/Waiting_%1").arg(i, 2, 10, QLatin1Char('0'))));
     mTimer.setInterval(kStepMs);
-    connect(&mTimer, &VXTickTimer::timeout, this, &LoadingIconWidget::slotStep);
+    connect(&mTimer, &VXTickTimer::timeout, this, &LoadingIconWidget::slotUpdateLoadingImage);
+    mTimer.start();
+    setFixedSize(kSide, kSide);
 }
 
 void LoadingIconWidget::startLoadingTimer() {
-    mFrame = 0;
-    mTimer.start();
-    update();
+    mTimer.start(kStepMs);
 }
 
 void LoadingIconWidget::stopLoadingTimer() {
@@ -26,16 +26,22 @@ void LoadingIconWidget::stopLoadingTimer() {
 }
 
 void LoadingIconWidget::resetTimer() {
-    if (mTimer.isActive())
-        mTimer.start();
+    if (!mTimer.isActive())
+        return;
+    mTimer.stop();
+    mTimer.start(kStepMs);
 }
 
-void LoadingIconWidget::slotStep() {
+void LoadingIconWidget::slotUpdateLoadingImage() {
     mFrame = (mFrame + 1) % kFrames;
-    update();
+    if (isVisible())
+        update();
 }
 
-void LoadingIconWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.drawImage(0, 0, mFrames.at(mFrame));
+void LoadingIconWidget::paintEvent(QPaintEvent* event) {
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, mFrames.at(mFrame));
+    }
+    VXCommonWidget::paintEvent(event);
 }

@@ -1,31 +1,33 @@
-// The animated waiting icon: eight frames round the colour wheel, one step every 100 ms while its
-// timer runs.
+// The animated waiting icon: 36 x 36, eight frames, one step every 500 ms from construction on.
+// Hiding it does not stop the count, it only spares the repaint.
 #pragma once
 
 #include <vxtoolkit/VXTickSource.h>
+#include <vxtoolkit/VXWidgets.h>
 
 #include <QImage>
 #include <QVector>
-#include <QWidget>
 
-class LoadingIconWidget : public QWidget {
+class LoadingIconWidget : public VXCommonWidget {
     Q_OBJECT
 public:
     explicit LoadingIconWidget(QWidget* parent = nullptr);
 
+    // Starts the timer (again, when it runs) at 500 ms.
     void startLoadingTimer();
+    // Stops the timer; the current frame stays shown.
     void stopLoadingTimer();
-    // Starts the timer again when it runs (after a change of the system time).
+    // Starts a running timer again (after a change of the system time); a stopped one stays stopped.
     void resetTimer();
 
     bool isLoading() const { return mTimer.isActive(); }
     int frame() const { return mFrame; }
 
+public slots:
+    void slotUpdateLoadingImage();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
-
-private slots:
-    void slotStep();
 
 private:
     QVector<QImage> mFrames;

@@ -21,6 +21,8 @@ public:
     // Closes the open clip; plays (0) when the programme input becomes the player's.
     virtual void execClose() {}
     virtual void execPlay(int) {}
+    // Fetches the player's last data from the back-end again (the file manager's media file notice).
+    virtual void getUCSLastData() {}
     // The player's audio fader (a fader scale position), which the mixer tab's fader 5 follows while
     // the player is on programme.
     virtual float getAudioFaderValue() = 0;
