@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTranslator>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
