@@ -8,6 +8,7 @@
 
 #include <mainpaneloptions/OptionListViews.h>
 #include <mainpaneloptions/OptionView.h>
+#include <mainpaneloptions/TransOptionView.h>
 
 #include <mainpanelcontrollers/IMainAPPEventFilterController.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
@@ -348,6 +349,34 @@ TEST_F(PaneOnBackEnd, RemoveOnTheEffectDeletesItInNextAndReportsNoEffectAfterwar
     EXPECT_EQ(order, (QStringList{"deleteEffect", "status -1"}));
     EXPECT_EQ(pane_->shownItem(EFFECT)->getOptionType(), OPTIONBUTTON_L);
     EXPECT_TRUE(waitFor([&] { return nextField("mbIsEffectExist") == "0"; }));
+}
+
+TEST_F(PaneOnBackEnd, ATapOnTransition3MakesItNextsTransitionAndLogsIt) {
+    auto* trans = TransController::getInstance();
+    auto* pane = new TransOptionView(&font_, window_.get());
+    pane->show();
+    QObject::connect(pane, &TransOptionView::signalSelectTrans, pane_, &OptionView::slotSelectTrans);
+    ASSERT_TRUE(pane->setTransInstance(trans));
+    ASSERT_EQ(pane->getItems().size(), 6) << "the seeded transitions";
+    TransBaseItemWidget* third = nullptr;
+    for (auto* item : pane->getItems())
+        if (item->getTransID() == 3)
+            third = item;
+    ASSERT_NE(third, nullptr);
+    next_->setCurrentInputItem(inputs_.getInputDataItem(1003).get());
+    newLines();
+    emit pane->getList()->widgetItemPressed(third, QPoint(100, 70), pane->getList());
+    emit pane->getList()->widgetItemReleased(third, QPoint(100, 70), pane->getList());
+    EXPECT_TRUE(waitFor([&] { return nextField("miTheTrans") == "3"; }))
+        << nextField("miTheTrans").toStdString();
+    EXPECT_EQ(trans->getCurrentTransID(), 3);
+    bool logged = false;
+    for (const auto& l : newLines())
+        logged = logged || (l.module == "Transition" && l.code == 200 && l.text == "Select the 3Transition");
+    EXPECT_TRUE(logged);
+    EXPECT_TRUE(third->isMarked());
+    QApplication::processEvents();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "trans_pane_backend");
 }
 
 } // namespace
