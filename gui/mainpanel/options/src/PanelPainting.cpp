@@ -21,7 +21,8 @@ PanelPainting::Pieces PanelPainting::family2() {
             BOTTOM_LEFT_IMA};
 }
 
-PanelPainting::PanelPainting(Pieces p, bool extras) : pieces(std::move(p)), paneExtras(extras) {}
+PanelPainting::PanelPainting(Pieces p, bool extras, int outline)
+    : pieces(std::move(p)), paneExtras(extras), outlineWidth(outline) {}
 
 PanelPainting::~PanelPainting() = default;
 
@@ -42,7 +43,7 @@ void PanelPainting::paintPanelAt(const QSize& size) {
     drawMiddleImage(painter, img[3], img[4], img[5]);
     drawBottomImage(painter, img[6], img[7], img[8]);
     if (paneExtras) {
-        drawOutline(painter, size);
+        drawOutline(painter, size, outlineWidth);
         drawHeaderSeparator(painter, OptionDef::HEADER_IMAGE, OptionDef::SEPARATOR_IMAGE);
     }
 }
@@ -85,12 +86,31 @@ void PanelPainting::drawBottomImage(QPainter& painter, QImage& left, QImage& cen
             painter.drawImage(x, y, centre);
 }
 
-void PanelPainting::drawOutline(QPainter& painter, const QSize& size) {
-    QPen pen(QBrush(QColor(103, 103, 103)), 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+void PanelPainting::drawOutline(QPainter& painter, const QSize& size, int width) {
+    QPen pen(QBrush(QColor(103, 103, 103)), width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     const QRect r(0, 0, size.width(), size.height());
     painter.drawRects(&r, 1);
+}
+
+void PanelPainting::drawListFrame(QPainter& p) {
+    const QString base = QStringLiteral(":/Pane_Tab/Pane_2_");
+    p.drawImage(8, 57, QImage(base + "Upper_Left"));
+    p.drawImage(552, 57, QImage(base + "Upper_Right"));
+    p.drawImage(8, 1056, QImage(base + "Bottom_Left"));
+    p.drawImage(552, 1056, QImage(base + "Bottom_Right"));
+    const struct {
+        const char* piece;
+        QRectF to;
+    } stretched[] = {{"Middle_Left", QRectF(8, 60, 3, 996)},
+                     {"Middle_Right", QRectF(552, 60, 3, 996)},
+                     {"Upper_Center", QRectF(11, 57, 541, 3)},
+                     {"Bottom_Center", QRectF(11, 1056, 541, 3)}};
+    for (const auto& s : stretched) {
+        const QImage img(base + s.piece);
+        p.drawImage(s.to, img, QRectF(QPointF(0, 0), img.size()));
+    }
 }
 
 void PanelPainting::drawHeaderSeparator(QPainter& painter, const QString& header, const QString& separator) {

@@ -31,26 +31,6 @@ const QString kReturnSkin = QStringLiteral(
 const QString kNameHead = QStringLiteral("<html><head/><body><p><span style=\" color:#dcdcdc;\">");
 const QString kNameTail = QStringLiteral("</span></p></body></html>");
 
-// The stretched frame around the pane's list (placed at (10, 60), 543 x 997), drawn on every paint.
-void drawListFrame(QPainter& p) {
-    const QString base = QStringLiteral(":/Pane_Tab/Pane_2_");
-    p.drawImage(8, 57, QImage(base + "Upper_Left"));
-    p.drawImage(552, 57, QImage(base + "Upper_Right"));
-    p.drawImage(8, 1056, QImage(base + "Bottom_Left"));
-    p.drawImage(552, 1056, QImage(base + "Bottom_Right"));
-    const struct {
-        const char* piece;
-        QRectF to;
-    } stretched[] = {{"Middle_Left", QRectF(8, 60, 3, 996)},
-                     {"Middle_Right", QRectF(552, 60, 3, 996)},
-                     {"Upper_Center", QRectF(11, 57, 541, 3)},
-                     {"Bottom_Center", QRectF(11, 1056, 541, 3)}};
-    for (const auto& s : stretched) {
-        const QImage img(base + s.piece);
-        p.drawImage(s.to, img, QRectF(QPointF(0, 0), img.size()));
-    }
-}
-
 } // namespace
 
 // ---- one transition ---------------------------------------------------------------------------------
@@ -339,5 +319,5 @@ void TransOptionView::paintEvent(QPaintEvent* e) {
     QPainter painter(this);
     if (const QPixmap* p = getPanelPixmap())
         painter.drawPixmap(0, 0, *p);
-    drawListFrame(painter);
+    PanelPainting::drawListFrame(painter);
 }

@@ -26,7 +26,8 @@ public:
     static Pieces family1();
     static Pieces family2();
 
-    explicit PanelPainting(Pieces pieces, bool paneExtras = false);
+    // A pane (paneExtras) adds the outline of outlineWidth pixels and the header strip.
+    explicit PanelPainting(Pieces pieces, bool paneExtras = false, int outlineWidth = 4);
     virtual ~PanelPainting();
 
     // Builds the pixmap at size (W x H): the three bands, then (panes) the outline and header strip.
@@ -37,13 +38,17 @@ public:
     void drawMiddleImage(QPainter& painter, QImage& left, QImage& centre, QImage& right);
     void drawBottomImage(QPainter& painter, QImage& left, QImage& centre, QImage& right);
     // The pane outline: a 4-pixel rgb(103, 103, 103) rectangle from (0, 0) to (W - 1, H - 1).
-    static void drawOutline(QPainter& painter, const QSize& size);
+    static void drawOutline(QPainter& painter, const QSize& size, int width = 4);
     // The header strip from x 2 to 556 whatever the width: header rows 2..43, separator rows 44..47.
     static void drawHeaderSeparator(QPainter& painter, const QString& header, const QString& separator);
+
+    // The stretched family 2 frame around a pane's list at (10, 60), 543 x 997, drawn on the widget.
+    static void drawListFrame(QPainter& painter);
 
 private:
     Pieces pieces;
     bool paneExtras;
+    int outlineWidth;
     std::unique_ptr<QPixmap> panelPixmap;
     int W = 0;
     int H = 0;
