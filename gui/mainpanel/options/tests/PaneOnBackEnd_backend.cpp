@@ -6,10 +6,12 @@
 
 #include "NextTestSupport.h"
 
+#include <mainpaneloptions/EffectOptionView.h>
 #include <mainpaneloptions/OptionListViews.h>
 #include <mainpaneloptions/OptionView.h>
 #include <mainpaneloptions/TransOptionView.h>
 
+#include <mainpanelcontrollers/EffectController.h>
 #include <mainpanelcontrollers/IMainAPPEventFilterController.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/OptionController.h>
@@ -109,6 +111,7 @@ protected:
         void* sub = nullptr;
         factory_->createInstance(110, &sub);
         ASSERT_NE(sub, nullptr);
+        sub_ = static_cast<ISubPanelController*>(sub);
         inputs_.add(1001, 0);
         inputs_.add(1002, 1);
         inputs_.add(1003, 2);
@@ -145,6 +148,7 @@ protected:
         window_.reset();
         pane_ = nullptr;
         SceneController::clearInstance();
+        EffectController::clearInstance();
         OptionController::clearInstance();
         NextController::clearInstance();
         NextController::setVideoBindingForTest(nullptr);
@@ -241,6 +245,7 @@ protected:
     nexttest::FakeAux aux_;
     nexttest::FakeEffects effects_;
     NextController* next_ = nullptr;
+    ISubPanelController* sub_ = nullptr;
     OptionController* option_ = nullptr;
     FakeLockEvents locks_;
     std::unique_ptr<QWidget> window_;
@@ -377,6 +382,45 @@ TEST_F(PaneOnBackEnd, ATapOnTransition3MakesItNextsTransitionAndLogsIt) {
     EXPECT_TRUE(third->isMarked());
     QApplication::processEvents();
     vxtest::keepPicture(vxtest::screenOf(window_.get()), "trans_pane_backend");
+}
+
+TEST_F(PaneOnBackEnd, ATapOnTheSeededTwoWindowEffectSetsItInNextOpensItsSubPanelTabAndOffRemovesIt) {
+    auto* effects = EffectController::getInstance();
+    int loads = 0;
+    QObject::connect(effects, &EffectController::signalsInitializeEffectCtrl, [&] { ++loads; });
+    effects->setISubPanelController(sub_);
+    effects->setMainPanelFactory(factory_.get());
+    ASSERT_TRUE(waitFor([&] { return loads > 0; }));
+    next_->setCurrentInputItem(inputs_.getInputDataItem(1003).get());
+    auto* pane = new EffectOptionView(&font_, window_.get());
+    QObject::connect(pane, &EffectOptionView::signalSelectEffects, pane_, &OptionView::slotSelectEffect);
+    QObject::connect(pane, &EffectOptionView::signalSelectEffectOff, pane_, &OptionView::slotSelectEffectOff);
+    QObject::connect(pane_, &OptionView::signalDeleteEffect, pane, &EffectOptionView::signalDeleteEffect);
+    pane->setEffectController(effects);
+    pane->show();
+    pane->slotChangeInput(0);
+    EffectBaseItemWidget* two = nullptr;
+    EffectBaseItemWidget* off = nullptr;
+    for (auto* item : pane->getItems()) {
+        if (item->getEffectID() == 2)
+            two = item;
+        if (item->getEffectID() == 0)
+            off = item;
+    }
+    ASSERT_NE(two, nullptr) << "the seeded effects";
+    ASSERT_NE(off, nullptr);
+    emit pane->getList()->widgetItemReleased(two, QPoint(100, 70), pane->getList());
+    EXPECT_TRUE(waitFor([&] {
+        return nextField("mbIsEffectExist") == "1" && nextField("miTheEffect") == "2";
+    })) << nextField("miTheEffect").toStdString();
+    EXPECT_EQ(line("subeffect "), "subeffect 2");
+    EXPECT_TRUE(two->isMarked());
+    QApplication::processEvents();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "effect_pane_backend");
+    emit pane->getList()->widgetItemReleased(off, QPoint(100, 70), pane->getList());
+    EXPECT_TRUE(waitFor([&] { return nextField("mbIsEffectExist") == "0"; }));
+    EXPECT_TRUE(off->isMarked());
+    EXPECT_FALSE(two->isMarked());
 }
 
 } // namespace

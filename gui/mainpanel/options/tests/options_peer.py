@@ -5,6 +5,7 @@ registered with the current-status service.
 Prints "ready <identity base> <root>" once the back-end is up and the panel registered; then, as
 frames come:
     auxlock <0|1>                   the main panel told the sub panel setAuxLockFromMain
+    subeffect <effect id>           the main panel opened the sub panel's effect tab (selectEffect)
 and reads commands from standard input:
     protected logo1                 asks the current-status service: "protected logo1 <0|1>"
     quit
@@ -41,6 +42,8 @@ def main():
 
         aux_lock = method("ISubPanelController", "setAuxLockFromMain")
         logo1 = method("ICurrentStatusManagerCallBack", "getLogo1IsProtectedCallBack")
+        sub_effect = method("ISubPanelController", "selectEffect")
+        effect_items = CAT["ISubPanelController"]["methods"]["selectEffect"]["items"]
 
         def watch():
             while True:
@@ -50,6 +53,10 @@ def main():
                     continue
                 if (f.object_id, f.method) == (110, aux_lock):
                     say("auxlock %d" % int(f.items()[-1][2]))
+                elif (f.object_id, f.method) == (110, sub_effect):
+                    values = dict(zip((n for n, _ in effect_items), (v for _, _, v in f.items())))
+                    ids = [v for n, v in values.items() if n.endswith("iEffectID")]
+                    say("subeffect %d" % (ids[0] if ids else -1))
                 elif (f.object_id, f.method) == (ST_CB, logo1):
                     say("protected logo1 %d" % int(f.items()[-1][2]))
 
