@@ -57,6 +57,10 @@ inline const QString NO_THUMBNAIL = QStringLiteral(":/No_Thumbnail");
 } // namespace OptionDef
 
 namespace AUXDef {
+inline const QString ITEM_STYLE = QStringLiteral("QPushButton{Background:rgb(51, 51, 51)}");
+inline const QString CHILD_DEFAULT = QStringLiteral("QWidget{background:rgb(51, 51, 51)}");
+inline const QString DEFAULT_FOCUS =
+    QStringLiteral("QPushButton{background:rgb(51, 51, 51);border: 2px solid rgb(0,186,230)}");
 inline const QString SCROLL_TOP_LEFT = QStringLiteral(":/Pane_Tab/Pane_2_Upper_Left");
 inline const QString SCROLL_TOP_CENTER = QStringLiteral(":/Pane_Tab/Pane_2_Upper_Center");
 inline const QString SCROLL_TOP_RIGHT = QStringLiteral(":/Pane_Tab/Pane_2_Upper_Right");
