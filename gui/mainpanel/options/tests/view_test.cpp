@@ -390,17 +390,19 @@ TEST_F(ViewTest, RemoveOnTheEffectDeletesItThenReportsNoEffect) {
 TEST_F(ViewTest, RemovalsByRowEndWithTheCompactRowAndTheirSignals) {
     const struct {
         int row;
+        int menu;
         const char* call;
         const char* signal;
-    } rows[] = {{TITLE1, "deleteTitle1", "signalDeleteTitle1"},
-                {LOGO1, "deleteLogo1", "signalDeleteLogo1"},
-                {AUX, "deleteAux", "signalDeleteAux"}};
+    } rows[] = {{TITLE1, OptionMenu::H_TITLE_LOGO, "deleteTitle1", "signalDeleteTitle1"},
+                {LOGO1, OptionMenu::H_TITLE_LOGO, "deleteLogo1", "signalDeleteLogo1"},
+                {AUX, OptionMenu::H_AUX, "deleteAux", "signalDeleteAux"}};
     for (const auto& r : rows) {
         titleLogoAux();
         hold(r.row, kBody);
         controller.calls.clear();
         log->take();
-        choose(openMenu(), 1);
+        // The menu the pane chose for the row (whether the window system shows it at once or not).
+        choose(pane->getMenu(r.menu), 1);
         EXPECT_TRUE(controller.calls.contains(r.call)) << r.call;
         EXPECT_TRUE(log->take().contains(r.signal)) << r.signal;
         EXPECT_FALSE(shownH(r.row)) << r.row;
