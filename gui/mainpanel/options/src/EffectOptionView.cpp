@@ -1,0 +1,404 @@
+#include <mainpaneloptions/EffectOptionView.h>
+
+#include <mainpanelcontrollers/IEffectController.h>
+
+#include <cmnfw/ILogManager.h>
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXWidgets.h>
+
+#include <QGraphicsPixmapItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+const QString kItemRest = QStringLiteral("QPushButton{Background:rgb(51, 51, 51)}");
+const QString kItemBlue = QStringLiteral("VXBaseItemWidget{background-color: qlineargradient(spread:pad, "
+                                         "x1:0, y1:0, x2:0, y2:1, stop:0 rgb(64, 94, "
+                                         "185), stop:1 rgb(24, 55, 164));border: 0px;}");
+const QString kReturnSkin = QStringLiteral(
+    "MainButtons:Button_38_Rest_Left:Button_38_Rest_Center:Button_38_Rest_Right:Button_38_Pressed_Left:"
+    "Button_"
+    "38_Pressed_Center:Button_38_Pressed_Right:Button_38_Disabled_Left:Button_38_Disabled_Center:Button_38_"
+    "Disabled_Right:Button_38selected_Rest_Left:Button_38selected_Rest_Center:Button_38selected_Rest_Right:"
+    "Button_38selected_Pressed_Left:Button_38selected_Pressed_Center:Button_38selected_Pressed_Right:Button_"
+    "38selected_Disabled_Left:Button_38selected_Disabled_Center:Button_38selected_Disabled_Right");
+QString richName(const QString& name) {
+    return QStringLiteral("<html><head/><body><p><span style=\" color:#dcdcdc;\">") + name +
+           QStringLiteral("</span></p></body></html>");
+}
+} // namespace
+
+// ---- one effect ---------------------------------------------------------------------------------------
+
+EffectBaseItemWidget::EffectBaseItemWidget(const SceneCommonDefine::tagEffectItem* item, QFont* f,
+                                           QWidget* parent)
+    : VXBaseItemWidget(parent), font(f) {
+    initializeBaseItem(item);
+}
+
+EffectBaseItemWidget::~EffectBaseItemWidget() {
+    if (thumbnailScene) {
+        thumbnailScene->clear();
+        delete thumbnailScene;
+    }
+    delete textLabel;
+    delete thumbnailView;
+}
+
+void EffectBaseItemWidget::initializeBaseItem(const SceneCommonDefine::tagEffectItem* item) {
+    setFixedSize(505, 139);
+    setStyleSheet(kItemRest);
+    if (!item)
+        return;
+    effectID = item->effect.iID;
+    const QString name = richName(QString::fromStdWString(item->name));
+    textLabel = new VXTextLabelWidget(name);
+    textLabel->setFixedSize(258, 135);
+    VXLabel* nameLabel = textLabel->getNameLabel();
+    nameLabel->setParent(textLabel);
+    nameLabel->move(6, 0);
+    nameLabel->setFixedSize(252, 37);
+    nameLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (font) {
+        font->setPixelSize(28);
+        textLabel->setNameLabelFont(font);
+    }
+    nameLabel->setText(name);
+    QLabel* description = textLabel->getDescriptionLabel();
+    description->setParent(textLabel);
+    description->move(6, 40);
+    description->setFixedSize(252, 32);
+    description->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    description->setStyleSheet(QStringLiteral("color:rgb(220, 220, 220)"));
+    if (font)
+        description->setFont(*font);
+    QVector<QString> lines{QString::fromStdWString(item->detail)};
+    textLabel->setDescription(lines);
+
+    thumbnailView = new QGraphicsView;
+    thumbnailView->setFixedSize(240, 135);
+    thumbnailView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    thumbnailView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    thumbnailView->setStyleSheet(QStringLiteral("border:0px"));
+    thumbnailScene = new QGraphicsScene;
+    const QImage picture(QString::fromStdWString(item->thumbnailPath));
+    if (!picture.isNull())
+        thumbnailScene->addPixmap(
+            QPixmap::fromImage(picture.scaled(240, 135, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    thumbnailScene->setSceneRect(0, 0, 240, 135);
+    thumbnailView->setScene(thumbnailScene);
+    setChild(textLabel, ChildPosLeft);
+    setChild(thumbnailView, ChildPosRight);
+    textLabel->move(4, 0);
+    thumbnailView->move(262, 2);
+    createWidget();
+}
+
+void EffectBaseItemWidget::drawBlueBackground() {
+    marked = true;
+    setStyleSheet(kItemBlue);
+}
+
+void EffectBaseItemWidget::unDrawBlueBackground() {
+    marked = false;
+    setStyleSheet(kItemRest);
+}
+
+void EffectBaseItemWidget::slotSelectEffects(int32_t id) {
+    if (effectID >= 1) {
+        if (id == effectID) {
+            drawBlueBackground();
+            emit signalEffectStatus(effectID);
+        }
+    } else if (effectID == 0) {
+        if (id == 0 || id == -1)
+            drawBlueBackground();
+        else
+            unDrawBlueBackground();
+    }
+}
+
+void EffectBaseItemWidget::slotDeleteEffect() {
+    unDrawBlueBackground();
+}
+
+void EffectBaseItemWidget::changeSystemLanguage() {
+    if (!textLabel)
+        return;
+    if (effectID == 12)
+        textLabel->getDescriptionLabel()->setText(tr("Chromakey"));
+    else if (effectID == 13)
+        textLabel->getDescriptionLabel()->setText(tr("Chromakey+PinP"));
+    else if (effectID == 0)
+        textLabel->getNameLabel()->setText(richName(tr("Off")));
+    if (font) {
+        font->setPixelSize(28);
+        textLabel->setNameLabelFont(font);
+        font->setPixelSize(20);
+        textLabel->getDescriptionLabel()->setFont(*font);
+    }
+}
+
+// ---- the pane -------------------------------------------------------------------------------------------
+
+EffectOptionView::EffectOptionView(QFont* f, QWidget* parent)
+    : QWidget(parent), PanelPainting(PanelPainting::family1(), true, 1), font(f) {
+    initializeEffectListUI();
+    connect(returnArea, &VXVidodWidget::signalMousePress, this, &EffectOptionView::slotReturnPressed);
+    connect(returnArea, &VXVidodWidget::signalReleased, this, &EffectOptionView::slotReturnRelease);
+    paintPanel();
+}
+
+EffectOptionView::~EffectOptionView() {
+    releaseItemList();
+    delete list;
+    delete effectLabel;
+    delete returnButton;
+    delete returnArea;
+    font = nullptr;
+    controller = nullptr;
+}
+
+void EffectOptionView::initializeEffectListUI() {
+    resize(559, 1068);
+    setFixedSize(559, 1068);
+    setStyleSheet(QStringLiteral("EffectOptionView{background: rgb(65, 65, 65);}"));
+    returnArea = new VXVidodWidget(this);
+    returnArea->setFixedSize(270, 44);
+    returnArea->move(3, 2);
+    returnArea->setVidodRect(QRect(0, 0, 270, 144));
+    returnButton = new VXPushbutton(kReturnSkin, returnArea);
+    returnButton->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    returnButton->setFixedSize(70, 38);
+    returnButton->changeButtonState(BUTTON_STATE_REST);
+    returnButton->setImage(QStringLiteral(":/Parts_004_B"));
+    returnButton->move(1, 3);
+
+    effectLabel = new QLabel;
+    effectLabel->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    effectLabel->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    effectLabel->setText(tr("Effect"));
+    if (font) {
+        font->setPixelSize(28);
+        effectLabel->setFont(*font);
+    }
+    effectLabel->setFixedSize(400, 38);
+    effectLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    effectLabel->setParent(this);
+    effectLabel->move(77, 5);
+    QPalette pal = effectLabel->palette();
+    pal.setColor(QPalette::WindowText, QColor(220, 220, 220));
+    effectLabel->setPalette(pal);
+
+    list = new EffectScrollViewWidget(this);
+    list->setSize(543, 997);
+    list->move(10, 60);
+}
+
+void EffectOptionView::releaseItemList() {
+    list->removeAll();
+    qDeleteAll(items);
+    items.clear();
+}
+
+void EffectOptionView::setEffectController(IEffectController* c) {
+    controller = c;
+    loadEffectsOptionList();
+}
+
+void EffectOptionView::loadEffectsOptionList() {
+    if (!controller)
+        return;
+    setUpdatesEnabled(false);
+    disconnect(list, &VXScrollViewerWidget::widgetItemReleased, this,
+               &EffectOptionView::slotWidgetItemPressed);
+    disconnect(list, &VXScrollViewerWidget::signalFlick, this, &EffectOptionView::slotFlick);
+    disconnect(this, &EffectOptionView::signalDeleteEffect, this, &EffectOptionView::slotDeleteEffect);
+    releaseItemList();
+    currentEffect = 0;
+
+    SceneCommonDefine::tagEffectItem off;
+    off.effect.iID = 0;
+    off.name = L"Off";
+    off.thumbnailPath = L":/pinp_noeffect";
+    auto* offItem = new EffectBaseItemWidget(&off, font, nullptr);
+    offItem->drawBlueBackground();
+    items.append(offItem);
+    const IEffectController::EffectList* records = controller->loadEffectData();
+    if (records && !records->empty()) {
+        for (const auto& r : *records) {
+            if (r)
+                items.append(new EffectBaseItemWidget(r.get(), font, nullptr));
+        }
+        for (EffectBaseItemWidget* item : items) {
+            connect(this, &EffectOptionView::signalSelectCurrentEffect, item,
+                    &EffectBaseItemWidget::slotSelectEffects);
+            connect(this, &EffectOptionView::signalSelectEffects, item,
+                    &EffectBaseItemWidget::slotSelectEffects);
+            connect(item, &EffectBaseItemWidget::signalEffectStatus, this,
+                    &EffectOptionView::slotEffectStatus);
+            connect(this, &EffectOptionView::signalDeleteEffect, item,
+                    &EffectBaseItemWidget::slotDeleteEffect);
+        }
+        connect(this, &EffectOptionView::signalDeleteEffect, this, &EffectOptionView::slotDeleteEffect);
+        QList<VXBaseItemWidget*> rows;
+        for (EffectBaseItemWidget* item : items)
+            rows.append(item);
+        list->addWidgetItems(&rows, -1);
+        connect(list, &VXScrollViewerWidget::widgetItemReleased, this,
+                &EffectOptionView::slotWidgetItemPressed, Qt::UniqueConnection);
+        connect(list, &VXScrollViewerWidget::signalFlick, this, &EffectOptionView::slotFlick,
+                Qt::UniqueConnection);
+        connect(this, SIGNAL(signalChangeEffectStatus(int)), controller, SLOT(slotChangeEffectStatus(int)),
+                Qt::UniqueConnection);
+    }
+    setUpdatesEnabled(true);
+    update(list->geometry());
+}
+
+// The Part used the current effect as an index into the items; the ids are looked up instead, so a
+// project whose effects are not numbered 1, 2, 3 ... in list order unmarks the right one.
+EffectBaseItemWidget* EffectOptionView::itemOf(int effectId) const {
+    for (EffectBaseItemWidget* item : items)
+        if (item->getEffectID() == effectId)
+            return item;
+    return nullptr;
+}
+
+void EffectOptionView::unmark(int effectId) {
+    if (EffectBaseItemWidget* item = effectId >= 0 ? itemOf(effectId) : nullptr)
+        item->unDrawBlueBackground();
+}
+
+void EffectOptionView::selectEffect(int effectId) {
+    if (!controller)
+        return;
+    if (effectId >= 1) {
+        unmark(currentEffect);
+        emit signalSelectEffects(effectId);
+        if (effectId != controller->getCurrentEffectID())
+            emit signalSetDefaultEffectID();
+        controller->selectEffect(effectId);
+        if (shown)
+            controller->showEffectSubTab(effectSelect);
+    } else if (effectId == 0) {
+        unmark(currentEffect);
+        emit signalSelectEffectOff();
+        controller->selectEffect(0);
+    } else if (shown) {
+        controller->removeEffectSubTab();
+    }
+}
+
+void EffectOptionView::slotWidgetItemPressed(VXBaseItemWidget* base, QPoint, VXScrollViewerWidget*) {
+    auto* item = qobject_cast<EffectBaseItemWidget*>(base);
+    if (!item)
+        return;
+    if (item->getEffectID() != currentEffect) {
+        if (controller)
+            controller->resetAutoChromakey();
+        item->setSelected(true);
+        selectEffect(item->getEffectID());
+    }
+    LOG_USER_OPERATE(L"Effect", 200,
+                     QStringLiteral("Select the %1 Effect").arg(item->getEffectID()).toStdWString());
+}
+
+void EffectOptionView::slotFlick(VXBaseItemWidget* item, QPoint, VXScrollViewerWidget*, bool& willFlick) {
+    if (item)
+        willFlick = true;
+}
+
+void EffectOptionView::slotEffectStatus(int32_t effectID) {
+    currentEffect = effectID;
+}
+
+void EffectOptionView::slotCurrentEffect() {
+    if (!controller)
+        return;
+    unmark(currentEffect);
+    if (shown)
+        controller->showEffectSubTab(effectSelect);
+    currentEffect = controller->getCurrentEffectID();
+    if (currentEffect == -1) {
+        currentEffect = 0;
+        controller->removeEffectSubTab();
+    }
+    emit signalSelectCurrentEffect(controller->getCurrentEffectID());
+}
+
+void EffectOptionView::slotDeleteEffect() {
+    currentEffect = 0;
+    if (EffectBaseItemWidget* off = itemOf(0))
+        off->drawBlueBackground();
+    if (controller)
+        controller->removeEffectSubTab();
+}
+
+void EffectOptionView::slotOpenEffectList() {
+    if (!controller)
+        return;
+    controller->setOptionViewShowStatus(true);
+    controller->showEffectSubTab(effectSelect);
+}
+
+void EffectOptionView::slotChangeInput(int iInput) {
+    effectSelect = iInput;
+    if (controller)
+        controller->setEffectSelect(static_cast<SystemSetupDef::emEffectSelect>(iInput));
+}
+
+void EffectOptionView::changeSubUpdateStatusFromInput(bool on) {
+    if (controller)
+        controller->changeSubUpdateStatusFromInput(on);
+}
+
+void EffectOptionView::resetTimer() {
+    list->allTimersReset();
+}
+
+void EffectOptionView::changeSystemLanguage() {
+    if (font) {
+        font->setPixelSize(28);
+        effectLabel->setFont(*font);
+    }
+    effectLabel->setText(tr("Effect"));
+    for (EffectBaseItemWidget* item : items)
+        item->changeSystemLanguage();
+}
+
+void EffectOptionView::slotReturnPressed() {
+    returnButton->changeButtonState(BUTTON_STATE_PRESSED);
+}
+
+void EffectOptionView::slotReturnRelease(bool bIsReleasedOutside) {
+    returnButton->changeButtonState(BUTTON_STATE_REST);
+    if (bIsReleasedOutside)
+        return;
+    if (controller)
+        controller->setOptionViewShowStatus(false);
+    emit signalBackToOptions();
+    if (controller)
+        controller->resetAutoChromakey();
+}
+
+void EffectOptionView::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    QPainter painter(this);
+    if (const QPixmap* p = getPanelPixmap())
+        painter.drawPixmap(0, 0, *p);
+    PanelPainting::drawListFrame(painter);
+}
+
+void EffectOptionView::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    shown = true;
+}
+
+void EffectOptionView::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    shown = false;
+}

@@ -1,0 +1,141 @@
+// The framed panels: a list's family 2 frame and the pane's family 1 frame with its outline and header
+// strip, read pixel by pixel from the composed picture and from the X screen, and the frame following
+// the widget's new size after a resize.
+#include "OptionTestSupport.h"
+
+#include <mainpaneloptions/OptionListViews.h>
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using optionstest::PaneTest;
+
+const QColor kBlack(0, 0, 0);
+const QColor kGrey51(51, 51, 51);
+
+// Family 2 rules: rows 0..1 and h-2..h-1, columns 0..1 and w-2..w-1 black; the inner line and the
+// inside rgb(51, 51, 51).
+void expectFamily2(const QImage& img, int w, int h) {
+    ASSERT_EQ(img.size(), QSize(w, h));
+    for (int x : {0, 1, w / 2, w - 2, w - 1})
+        for (int y : {0, 1, h - 2, h - 1})
+            EXPECT_EQ(img.pixelColor(x, y), kBlack) << x << "," << y;
+    for (int y : {2, h / 2, h - 3}) {
+        EXPECT_EQ(img.pixelColor(0, y), kBlack) << y;
+        EXPECT_EQ(img.pixelColor(1, y), kBlack) << y;
+        EXPECT_EQ(img.pixelColor(2, y), kGrey51) << y;
+        EXPECT_EQ(img.pixelColor(w - 1, y), kBlack) << y;
+        EXPECT_EQ(img.pixelColor(w - 3, y), kGrey51) << y;
+        EXPECT_EQ(img.pixelColor(w / 2, y), kGrey51) << y;
+    }
+    EXPECT_EQ(img.pixelColor(w - 2, h / 2), kBlack);
+}
+
+class ListPanel : public vxtest::ToolkitTest {};
+
+TEST_F(ListPanel, AFamily2ListOf543By998IsFramedByItsBorderRowsAndColumns) {
+    EffectScrollViewWidget list;
+    ASSERT_EQ(list.size(), QSize(543, 998));
+    ASSERT_NE(list.getPanelPixmap(), nullptr);
+    expectFamily2(list.getPanelPixmap()->toImage(), 543, 998);
+    // On the X screen: the frame's left and right border columns around the rows' background.
+    std::unique_ptr<QWidget> window(vxtest::exposedWindow(543, 998));
+    auto* shown = new EffectScrollViewWidget(window.get());
+    shown->show();
+    QApplication::processEvents();
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "effect_list_empty");
+    EXPECT_EQ(shot.pixelColor(0, 500), kBlack);
+    EXPECT_EQ(shot.pixelColor(542, 500), kBlack);
+    EXPECT_EQ(shot.pixelColor(300, 997), kBlack);
+}
+
+TEST_F(ListPanel, AfterAResizeTheFrameFollowsTheNewSize) {
+    std::unique_ptr<QWidget> window(vxtest::exposedWindow(600, 1100));
+    auto* shown = new VXAuxOptionViewWidget(window.get());
+    VXAuxOptionViewWidget& list = *shown;
+    list.show();
+    QApplication::processEvents();
+    list.setSize(549, 1006);
+    QApplication::processEvents();
+    ASSERT_NE(list.getPanelPixmap(), nullptr);
+    expectFamily2(list.getPanelPixmap()->toImage(), 549, 1006);
+    list.setSize(543, 997);
+    QApplication::processEvents();
+    expectFamily2(list.getPanelPixmap()->toImage(), 543, 997);
+}
+
+TEST_F(ListPanel, TheOptionListIsFramedWithFamily1AtItsPaneSize) {
+    std::unique_ptr<QWidget> window(vxtest::exposedWindow(600, 1100));
+    auto* shown = new VXOptionViewWidget(window.get());
+    VXOptionViewWidget& list = *shown;
+    list.show();
+    list.setSize(549, 1006);
+    QApplication::processEvents();
+    const QImage img = list.getPanelPixmap()->toImage();
+    ASSERT_EQ(img.size(), QSize(549, 1006));
+    EXPECT_EQ(img.pixelColor(0, 500), QColor(102, 102, 102));
+    EXPECT_EQ(img.pixelColor(2, 500), QColor(26, 26, 26));
+    EXPECT_EQ(img.pixelColor(548, 1005), QColor(102, 102, 102));
+    EXPECT_EQ(img.pixelColor(300, 500), QColor(38, 38, 38));
+}
+
+// Before the outline: the last centre column (x = W - 3) is drawn after the right edge pieces and
+// shows the centre colour, while the left inner line at x = 2 stays; a tile starting exactly at
+// W - R.width() is drawn.
+TEST_F(ListPanel, TheFamily1NineSliceDrawsItsLastCentreColumnOverTheRightEdge) {
+    PanelPainting plain(PanelPainting::family1());
+    plain.paintPanelAt(QSize(559, 1068));
+    const QImage img = plain.getPanelPixmap()->toImage();
+    for (int y : {3, 500, 1064}) {
+        EXPECT_EQ(img.pixelColor(556, y), QColor(38, 38, 38)) << y;
+        EXPECT_EQ(img.pixelColor(2, y), QColor(26, 26, 26)) << y;
+        EXPECT_EQ(img.pixelColor(557, y), QColor(102, 102, 102)) << y;
+    }
+    // The top band keeps the right corner whole (drawn last): its inner pixel at (556, 2).
+    EXPECT_EQ(img.pixelColor(556, 2), QColor(26, 26, 26));
+    EXPECT_EQ(img.pixelColor(556, 0), QColor(102, 102, 102));
+    EXPECT_EQ(img.pixelColor(300, 1067), QColor(102, 102, 102));
+    EXPECT_EQ(img.pixelColor(300, 1065), QColor(26, 26, 26));
+}
+
+// The pane's family 1 frame with the outline over it and the header strip ending at x 556.
+void expectPane(const QImage& img) {
+    ASSERT_EQ(img.size(), QSize(559, 1068));
+    const QColor outline(103, 103, 103);
+    for (int y : {100, 600, 1060}) {
+        EXPECT_EQ(img.pixelColor(0, y), outline) << y;
+        EXPECT_EQ(img.pixelColor(1, y), outline) << y;
+        EXPECT_EQ(img.pixelColor(558, y), outline) << y;
+        // The centre column under the right edge: drawn after the right pieces, the centre colour.
+        EXPECT_EQ(img.pixelColor(556, y), QColor(38, 38, 38)) << y;
+        EXPECT_EQ(img.pixelColor(300, y), QColor(38, 38, 38)) << y;
+    }
+    EXPECT_EQ(img.pixelColor(300, 1067), outline);
+    // Header: a grey ramp of 42 rows from 51 at y 2 to 1 at y 43, then the two separator stripes.
+    EXPECT_EQ(img.pixelColor(300, 2), QColor(51, 51, 51));
+    EXPECT_EQ(img.pixelColor(300, 43), QColor(1, 1, 1));
+    EXPECT_EQ(img.pixelColor(556, 20), img.pixelColor(300, 20)) << "the strip's last column is 556";
+    EXPECT_NE(img.pixelColor(557, 20), img.pixelColor(300, 20));
+    EXPECT_EQ(img.pixelColor(300, 44), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(300, 46), QColor(89, 89, 89));
+    EXPECT_EQ(img.pixelColor(556, 47), QColor(89, 89, 89));
+}
+
+class PanePanel : public PaneTest {};
+
+TEST_F(PanePanel, ThePaneFrameHasTheOutlineAndTheHeaderStripOnScreenToo) {
+    ASSERT_NE(pane->getPanelPixmap(), nullptr);
+    expectPane(pane->getPanelPixmap()->toImage());
+    // On the X screen, the strip and the frame outside the list: header at y 20, the right border.
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "option_pane_empty");
+    EXPECT_EQ(shot.pixelColor(556, 20), pane->getPanelPixmap()->toImage().pixelColor(556, 20));
+    EXPECT_EQ(shot.pixelColor(558, 500), QColor(103, 103, 103));
+    EXPECT_EQ(shot.pixelColor(300, 46), QColor(89, 89, 89));
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The transition pane against a fake transition controller: one item per transition whatever their
+// count, the tap that makes one current and logs it, the blue mark following the current one, the
+// return button, the title after a language change, and items that outlive a reload of the list.
+#include "ToolkitTestSupport.h"
+
+#include <mainpaneloptions/TransOptionView.h>
+
+#include <mainpanelcontrollers/ITransController.h>
+
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXWidgets.h>
+
+#include <QApplication>
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeTrans : public ITransController {
+public:
+    TransList list;
+    QStringList calls;
+    int current = -1;
+    bool initialize() override { return true; }
+    void setMainPanelFactory(MainPanelFactory*) override {}
+    const TransList* loadTransData() override { return &list; }
+    void selectTrans(int id) override {
+        current = id;
+        calls << QString("selectTrans %1").arg(id);
+    }
+    void setCurrentTransID(int id) override { current = id; }
+    std::shared_ptr<SceneCommonDefine::tagTransItem> getTrans(int) override { return nullptr; }
+    int getCurrentTransID() override { return current; }
+    void fill(int count) {
+        list.clear();
+        for (int i = 1; i <= count; ++i) {
+            auto t = std::make_shared<SceneCommonDefine::tagTransItem>();
+            t->transID = i;
+            t->name = L"Trans " + std::to_wstring(i);
+            t->detail = L"seeded transition " + std::to_wstring(i);
+            list.push_back(t);
+        }
+    }
+};
+
+class TransTest : public vxtest::ToolkitTest {
+protected:
+    void SetUp() override {
+        vxtest::ToolkitTest::SetUp();
+        window.reset(vxtest::exposedWindow(559, 1068));
+        pane = new TransOptionView(&font, window.get());
+        pane->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override {
+        window.reset();
+        vxtest::ToolkitTest::TearDown();
+    }
+    QList<int> ids() const {
+        QList<int> r;
+        for (auto* i : pane->getItems())
+            r << i->getTransID();
+        return r;
+    }
+    void tap(int index) {
+        TransBaseItemWidget* item = pane->getItems().at(index);
+        emit pane->getList()->widgetItemPressed(item, QPoint(100, 70), pane->getList());
+        emit pane->getList()->widgetItemReleased(item, QPoint(100, 70), pane->getList());
+        QApplication::processEvents();
+    }
+    FakeTrans controller;
+    QFont font;
+    std::unique_ptr<QWidget> window;
+    TransOptionView* pane = nullptr;
+};
+
+TEST_F(TransTest, BuildsOneItemPerTransitionWhateverTheirCount) {
+    EXPECT_FALSE(pane->setTransInstance(nullptr));
+    for (int count : {6, 5, 7, 1}) {
+        controller.fill(count);
+        EXPECT_TRUE(pane->setTransInstance(&controller)) << count;
+        QList<int> expected;
+        for (int i = 1; i <= count; ++i)
+            expected << i;
+        EXPECT_EQ(ids(), expected) << count;
+        EXPECT_EQ(pane->getList()->count(), count);
+    }
+    controller.fill(0);
+    EXPECT_FALSE(pane->setTransInstance(&controller));
+    EXPECT_EQ(pane->getList()->count(), 0);
+}
+
+TEST_F(TransTest, ATapOnId3MakesItCurrentLogsItOnceAndMarksItAlone) {
+    controller.fill(6);
+    pane->setTransInstance(&controller);
+    pane->setTransInstance(&controller); // a second hand-over connects nothing twice
+    QList<int> seen;
+    QObject::connect(pane, &TransOptionView::signalSelectTrans, [&](int32_t id) { seen << id; });
+    newLines();
+    tap(2);
+    EXPECT_EQ(controller.calls, QStringList{"selectTrans 3"});
+    EXPECT_EQ(seen, QList<int>{3});
+    const auto lines = newLines();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].module, "Transition");
+    EXPECT_EQ(lines[0].code, 200);
+    EXPECT_EQ(lines[0].text, "Select the 3Transition");
+    for (auto* item : pane->getItems())
+        EXPECT_EQ(item->isMarked(), item->getTransID() == 3) << item->getTransID();
+    QApplication::processEvents();
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "trans_pane_selected");
+    const QPoint inMarked = pane->getItems()[2]->mapTo(window.get(), QPoint(150, 130));
+    EXPECT_NEAR(shot.pixelColor(inMarked).blue(), 164, 20);
+    // The current id still -1: every item unmarked.
+    controller.current = -1;
+    pane->slotCurrentTrans();
+    for (auto* item : pane->getItems())
+        EXPECT_FALSE(item->isMarked());
+}
+
+TEST_F(TransTest, ItemsKeepTheirOwnCopyWhenTheControllerFreesItsRecords) {
+    controller.fill(6);
+    pane->setTransInstance(&controller);
+    // A reload starts: the controller drops every record before the new list arrives.
+    std::weak_ptr<SceneCommonDefine::tagTransItem> gone = controller.list[2];
+    controller.list.clear();
+    ASSERT_TRUE(gone.expired());
+    tap(2);
+    EXPECT_EQ(controller.calls, QStringList{"selectTrans 3"});
+    pane->slotSelectScene();
+    pane->changeSystemLanguage();
+    EXPECT_EQ(pane->getItems()[2]->getName(), "Trans 3");
+}
+
+TEST_F(TransTest, TheReturnButtonLeavesOnlyOnAReleaseInside) {
+    int back = 0;
+    QObject::connect(pane, &TransOptionView::signalBackToOptions, [&] { ++back; });
+    emit pane->getReturnArea()->signalMousePress();
+    EXPECT_EQ(pane->getReturnButton()->getButtonState(), BUTTON_STATE_PRESSED);
+    emit pane->getReturnArea()->signalReleased(true);
+    EXPECT_EQ(pane->getReturnButton()->getButtonState(), BUTTON_STATE_REST);
+    EXPECT_EQ(back, 0);
+    emit pane->getReturnArea()->signalReleased(false);
+    EXPECT_EQ(back, 1);
+}
+
+TEST_F(TransTest, TheTitleReadsTransThenTransitionAfterALanguageChange) {
+    EXPECT_EQ(pane->getTitleLabel()->text(), "Trans");
+    pane->changeSystemLanguage();
+    EXPECT_EQ(pane->getTitleLabel()->text(), "Transition");
+}
+
+TEST_F(TransTest, ThePaneIsFramedWithItsHeaderAndTheListFrame) {
+    ASSERT_NE(pane->getPanelPixmap(), nullptr);
+    EXPECT_EQ(pane->getPanelPixmap()->size(), QSize(559, 1068));
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "trans_pane_empty");
+    EXPECT_EQ(shot.pixelColor(300, 44), QColor(0, 0, 0));
+    EXPECT_EQ(shot.pixelColor(8, 500), QColor(0, 0, 0)) << "the stretched list frame";
+}
+
+} // namespace
