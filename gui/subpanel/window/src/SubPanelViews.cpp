@@ -11,6 +11,7 @@
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
 #include <subpanelfx/TitleUI.h>
+#include <subpanelsetup/SysSetupMainPanel.h>
 
 namespace SubPanelViews {
 
@@ -25,6 +26,8 @@ void registerPages() {
     SubPages::setMaker(SubPages::Title, [](QFont* f, QWidget* p) { return new TitleUI(f, p); });
     SubPages::setMaker(SubPages::Effect, [](QFont* f, QWidget* p) { return new SubEffectMain(f, p); });
     SubPages::setMaker(SubPages::Logo, [](QFont* f, QWidget* p) { return new SubLogoMain(f, p); });
+    SubPages::setMaker(SubPages::SystemSetup,
+                       [](QFont* f, QWidget* p) { return new SysSetupMainPanel(f, p); });
 }
 
 } // namespace SubPanelViews
