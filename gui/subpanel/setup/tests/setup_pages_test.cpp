@@ -13,6 +13,7 @@
 
 #include <subpanelshell/SubMessageController.h>
 #include <subpanelshell/SubPanelFactory.h>
+#include <subpanelshell/SubPowerController.h>
 
 #include <fixtures/FreePort.h>
 #include <fixtures/TempRoot.h>
@@ -115,6 +116,7 @@ protected:
         mFrame.reset();
         ISysSetupManagerController::clearInstance();
         ISubMessageController::clearInstance();
+        ISubPowerController::clearInstance();
         mPeer.reset();
         delete mFactory;
         mFactory = nullptr;
@@ -458,6 +460,108 @@ TEST_F(SetupPages, AFailedLoadTakesTheProgressDownAndEnablesLoadAndDefault) {
                                                  {MessageDef::ID_0035, QStringLiteral("0")}}));
     EXPECT_TRUE(page->loadButton()->isEnabled());
     EXPECT_TRUE(page->defaultButton()->isEnabled());
+}
+
+TEST_F(SetupPages, ALoadInAnotherFormatAsksFirstAndEndsInPowerOffWithoutTheFinishedMessage) {
+    ISubPowerController::getInstance()->setSubPanelFactory(mFactory);
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    lift(page->loadMenuButton(), false);
+    selectRow(0);
+    const size_t from = mark();
+    lift(page->loadButton(), false);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 4, from).empty(); }));
+    EXPECT_EQ(sent(kProject, 4, from).at(0).at(2), 0) << "the first load is not forced";
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 6})"));
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !posted(from).empty(); }));
+    EXPECT_EQ(posted(from).at(0), (Posted{MessageDef::ID_1028, QString()}));
+    close(MessageDef::ID_1028, 1);
+    ASSERT_TRUE(
+        mPeer->waitFor([&](const std::vector<Frame>&) { return sent(kProject, 4, from).size() == 2; }));
+    EXPECT_EQ(sent(kProject, 4, from).at(1).at(2), 1) << "the repeated load accepts the format change";
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 0})"));
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 1})"));
+    ISysProjectController::getInstance()->projectLoadFinish();
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(71, 5, from).empty(); }))
+        << "no power-off";
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_1028, QString()},
+                                                 {MessageDef::ID_0039, QStringLiteral("1")},
+                                                 {MessageDef::ID_0039, QStringLiteral("0")}}));
+}
+
+TEST_F(SetupPages, ACancelledFormatChangeEnablesLoadAndDefaultAgain) {
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    selectRow(0);
+    const size_t from = mark();
+    lift(page->loadButton(), false);
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 7})"));
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !posted(from).empty(); }));
+    close(MessageDef::ID_1028, 10);
+    barrier();
+    EXPECT_EQ(sent(kProject, 4, from).size(), 1u);
+    EXPECT_TRUE(page->loadButton()->isEnabled());
+    EXPECT_TRUE(page->defaultButton()->isEnabled());
+}
+
+TEST_F(SetupPages, DefaultAsksFirstAndNoEnablesDefaultAndLoadOnlyWithARowSelected) {
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    for (bool rowSelected : {false, true}) {
+        if (rowSelected)
+            selectRow(1);
+        const size_t from = mark();
+        lift(page->defaultButton(), false);
+        EXPECT_FALSE(page->defaultButton()->isEnabled());
+        EXPECT_FALSE(page->loadButton()->isEnabled());
+        ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !posted(from).empty(); }));
+        EXPECT_EQ(posted(from).at(0), (Posted{MessageDef::ID_1025, QString()}));
+        close(MessageDef::ID_1025, 4);
+        EXPECT_TRUE(page->defaultButton()->isEnabled());
+        EXPECT_EQ(page->loadButton()->isEnabled(), rowSelected);
+        barrier();
+        EXPECT_TRUE(sent(kProject, 3, from).empty());
+    }
+    const size_t from = mark();
+    lift(page->defaultButton(), false);
+    close(MessageDef::ID_1025, 2);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 3, from).empty(); }));
+    EXPECT_FALSE(page->defaultButton()->isEnabled()) << "disabled until the load ends";
+}
+
+TEST(ProjectRows, CellsShowTheNameTheDateAndTheSizeInMegaOrGigabytes) {
+    struct Case {
+        int size;
+        const char* text;
+    };
+    const Case cases[] = {{1500, "1.5MB"}, {2500000, "2.5GB"}, {999, "1.0MB"}, {0, "0.0MB"}};
+    for (const Case& c : cases) {
+        FileManagerDefine::_tagFileParam rows;
+        FileManagerDefine::_tagFileInfo r;
+        r.iID = 4;
+        r.wstrName = L"Gig";
+        r.iSize = c.size;
+        r.iYear = 2026;
+        r.iMonth = 7;
+        r.iDay = 9;
+        rows.fileList.push_back(r);
+        rows.num = rows.size = 1;
+        QFont font;
+        VXModelDataProjectFactory factory(&font, nullptr);
+        factory.importFileExplorerSourceData(&rows, FileManagerDefine::INFO_TYPE_PROJECT);
+        factory.setMinColumnCount(3);
+        factory.setColumnDataType(0, VXModelDataFactory::VXDataType_Name);
+        factory.setColumnDataType(1, VXModelDataFactory::VXDataType_DateTime);
+        factory.setColumnDataType(2, VXModelDataFactory::VXDataType_Size);
+        VXTreeModel model;
+        model.setFactory(&factory);
+        model.setItemType(VXModelItem::VXModelItemType_TreeData);
+        QAbstractItemModel& m = model;
+        EXPECT_EQ(m.index(0, 0).data().toString(), QStringLiteral("Gig"));
+        EXPECT_EQ(m.index(0, 1).data().toString(), QStringLiteral("2026-07-09"));
+        EXPECT_EQ(m.index(0, 2).data().toString(), QLatin1String(c.text)) << c.size;
+    }
 }
 
 // ---- the rate picker dialog ---------------------------------------------------------------------
