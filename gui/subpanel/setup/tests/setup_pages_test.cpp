@@ -320,6 +320,54 @@ TEST_F(SetupPages, GPIOutputsShowTheirFunctionsReloadSilentlyAndAChoiceIsSentAnd
     }
 }
 
+TEST_F(SetupPages, EachOthersChoiceSendsItsValueAndLogsItsText) {
+    SysOthersMainPanel* others = mFrame->othersView();
+    auto* aux = static_cast<SysOthersAUXView*>(others->page(0));
+    auto* camera = static_cast<SysOthersRemoteCameraView*>(others->page(2));
+    auto* pgm = static_cast<SysOthersPgmNextView*>(others->page(3));
+    // The record first: every box at its other item, so that each choice below changes the index.
+    ASSERT_TRUE(mPeer->send(
+        "ISystemSetupManagerCallBack", "getSystemOtherInfoCallBack",
+        R"({"bTitle1AuxClean": 1, "bPowerControlAuto": 0, "bIsUpper": 1, "bIsGUITallyEnable": 0})"));
+    ASSERT_TRUE(setuptest::settle([&] { return aux->box(0)->currentIndex() == 0; }));
+    barrier();
+    newLog();
+    struct Case {
+        VXCombobox* box;
+        int index;
+        long long method;
+        long long value;
+        const char* log;
+    };
+    const Case cases[] = {
+        {aux->box(0), 1, 41, 0, "Others|Change Title1Off"},
+        {camera->box(), 0, 46, 1, "Others|Change Auto Power ControlEnable"},
+        {pgm->positionBox(), 1, 48, 0, "Others|Change PGM Viewer Position: Lower"},
+        {pgm->tallyBox(), 1, 49, 1, "Others|Change GUI Tally Enable: On"},
+    };
+    for (const Case& c : cases) {
+        const size_t from = mark();
+        c.box->setCurrentIndex(c.index);
+        barrier();
+        EXPECT_EQ(sent(kSetup, c.method, from), (std::vector<std::vector<long long>>{{5, c.value}})) << c.log;
+        EXPECT_EQ(newLog(), QStringList{QLatin1String(c.log)});
+    }
+    // The reset button: lifted after sliding off sends nothing; lifted inside resets.
+    const size_t from = mark();
+    lift(camera->resetButton(), true);
+    barrier();
+    EXPECT_TRUE(sent(kSetup, 53, from).empty());
+    lift(camera->resetButton(), false);
+    barrier();
+    EXPECT_EQ(sent(kSetup, 53, from).size(), 1u);
+    EXPECT_EQ(newLog(), QStringList{"Others|Tap Reset Camera Button"});
+    // The main panel's AUX lock is passed on while the AUX page is not shown.
+    const size_t lockFrom = mark();
+    emit ISysOthersController::getInstance()->signalSetOtherAuxLockFromMain(true);
+    barrier();
+    EXPECT_EQ(sent(kSetup, 45, lockFrom), (std::vector<std::vector<long long>>{{5, 1}}));
+}
+
 TEST_F(SetupPages, PickingTwoAndFiveForRateThreeShowsTwoPointFiveAndSendsIt) {
     auto* rates = static_cast<SysOthersTransRateView*>(mFrame->othersView()->page(4));
     ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getSystemOtherInfoCallBack",
