@@ -271,6 +271,8 @@ TEST_F(SetupPages, AMenuButtonOpensItsPageOnlyWhenLiftedInsideAndEveryReturnBrin
         EXPECT_EQ(mFrame->shownPage(), SysSetupMainPanel::Top);
     }
     // Leaving the tab from the project page and entering again shows it again, refreshed.
+    mFrame->slotLoadSysLanguagePanel();
+    snapshot("pending-language");
     mFrame->slotLoadSysProjectPanel();
     snapshot("project-save");
     mFrame->hide();
@@ -620,6 +622,10 @@ TEST_F(SetupPages, TheRatePickerEmitsFourAndNineAndCancelNothing) {
     QSignalSpy values(&dialog, SIGNAL(signalSendValue(int32_t, int32_t)));
     dialog.show();
     dialog.setCurrentValue(4, 9);
+    if (!qgetenv("SETUP_PAGES_SNAPSHOTS").isEmpty()) {
+        QTest::qWait(50); // a picture only, no check
+        dialog.grab().save(QString::fromLocal8Bit(qgetenv("SETUP_PAGES_SNAPSHOTS")) + "/rate-picker.png");
+    }
     emit static_cast<QAbstractButton*>(dialog.setButton())->pressed();
     emit static_cast<QAbstractButton*>(dialog.setButton())->released();
     ASSERT_EQ(values.count(), 1);
