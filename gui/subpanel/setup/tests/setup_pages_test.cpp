@@ -370,6 +370,23 @@ TEST_F(SetupPages, EachOthersChoiceSendsItsValueAndLogsItsText) {
     EXPECT_EQ(sent(kSetup, 45, lockFrom), (std::vector<std::vector<long long>>{{5, 1}}));
 }
 
+TEST_F(SetupPages, TallyFunctionsCarryTheNameOfTheInputTheyFollow) {
+    ISysVideoController* video = ISysVideoController::getInstance();
+    mFrame->setSysVideoInputController(video);
+    auto* gpi = static_cast<SysOthersGPIView*>(mFrame->othersView()->page(1));
+    ISysVideoController::InputMap* inputs = video->getVideoSetupInputData();
+    inputs->clear();
+    auto first = std::make_shared<SystemSetupDef::tagSystemVideoInputSetting>();
+    first->iPortNumber = 0;
+    first->wstrName = L"Stage";
+    inputs->insert(0, first);
+    emit video->signalUpdateVideoSetupInputData();
+    EXPECT_EQ(gpi->box(0)->itemText(1), QStringLiteral("PGM Tally Input1(Stage)"));
+    EXPECT_EQ(gpi->box(3)->itemText(7), QStringLiteral("NEXT Tally Input1(Stage)"));
+    EXPECT_EQ(gpi->box(0)->itemText(2), QStringLiteral("PGM Tally Input2"));
+    EXPECT_EQ(gpi->box(0)->itemText(0), QStringLiteral("Not Assigned"));
+}
+
 TEST_F(SetupPages, PickingTwoAndFiveForRateThreeShowsTwoPointFiveAndSendsIt) {
     auto* rates = static_cast<SysOthersTransRateView*>(mFrame->othersView()->page(4));
     ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getSystemOtherInfoCallBack",
