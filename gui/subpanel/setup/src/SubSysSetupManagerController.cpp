@@ -104,6 +104,8 @@ void SubSysSetupManagerController::initialize(SubPanelFactory* factory) {
                 &ISysProjectController::signalLoadProjectFinished, Qt::UniqueConnection);
         connect(mProjectNotify, &SubProjectDataManagerNotify::signalLoadProjectWaiting, mProject,
                 &ISysProjectController::signalLoadProjectWaiting, Qt::UniqueConnection);
+        connect(mProjectNotify, &SubProjectDataManagerNotify::signalLoadProjectFailed, mProject,
+                &ISysProjectController::signalLoadProjectFailed, Qt::UniqueConnection);
         connect(mProjectNotify, &SubProjectDataManagerNotify::signalLoadProjectSystemFormatChanged, mProject,
                 &ISysProjectController::signalLoadProjectSystemFormatChanged, Qt::UniqueConnection);
     }

@@ -104,6 +104,9 @@ void SubProjectDataManagerNotify::loadNotify(SystemSetupDef::emLoadProjectState 
         emit signalLoadSystemSetupData();
         emit signalLoadProjectFinished();
         break;
+    case 3:
+        emit signalLoadProjectFailed();
+        break;
     case 6:
     case 7:
         emit signalLoadProjectSystemFormatChanged();

@@ -12,8 +12,9 @@
 #include <subpanelfx/SubLogoMain.h>
 #include <subpanelfx/TitleUI.h>
 #include <subpanelrecording/SubRecordingMain.h>
+#include <subpanelsetup/SysBasicControllers.h>
+#include <subpanelsetup/SysSetupMainPanel.h>
 #include <subpanelshell/SubMainController.h>
-#include <subpanelshell/SubSysSetupManagerController.h>
 
 namespace SubPanelViews {
 
@@ -40,6 +41,8 @@ void registerPages() {
         if (ISysLanguageController* languages = ISysLanguageController::getInstance())
             recording->setSystemLanguage(languages->getSystemLanguage());
     });
+    SubPages::setMaker(SubPages::SystemSetup,
+                       [](QFont* f, QWidget* p) { return new SysSetupMainPanel(f, p); });
 }
 
 } // namespace SubPanelViews

@@ -53,6 +53,8 @@ signals:
     void signalMainProjectLoadFinish();
     void signalProjectMaxNumber();
     void signalProjectFiledeleted(std::wstring fileName);
+    // The back-end reported the load failed.
+    void signalLoadProjectFailed();
 };
 
 class SubSysProjectController : public ISysProjectController {

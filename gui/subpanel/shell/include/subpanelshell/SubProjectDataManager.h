@@ -51,6 +51,8 @@ signals:
     void signalLoadProjectFinished();
     void signalLoadProjectWaiting();
     void signalLoadProjectSystemFormatChanged();
+    // The back-end gave the load up (state 3).
+    void signalLoadProjectFailed();
 
 private:
     IProjectDataManager* mProject = nullptr;

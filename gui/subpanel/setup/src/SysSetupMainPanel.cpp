@@ -1,0 +1,270 @@
+#include <subpanelsetup/SysSetupMainPanel.h>
+
+#include <subpanelsetup/ISysSetupManagerController.h>
+#include <subpanelsetup/SysOthersMainPanel.h>
+#include <subpanelsetup/SysSetupProjectView.h>
+#include <subpanelsetup/SysSetupTopViewPanel.h>
+
+#include <vxtoolkit/VXButtons.h>
+
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+// Calls a page's operation when the page has it (the pending stand-ins have none).
+bool callIf(QWidget* page, const char* name) {
+    const QByteArray signature = QByteArray(name) + "()";
+    if (page->metaObject()->indexOfMethod(signature.constData()) < 0)
+        return false;
+    return QMetaObject::invokeMethod(page, name);
+}
+} // namespace
+
+// ---- pending page -------------------------------------------------------------------------------
+
+SysSetupPendingPage::SysSetupPendingPage(QFont* font, QString title, QWidget* parent)
+    : VXCommonWidget(parent) {
+    setFixedSize(1264, 702);
+    mReturnArea = new VXVidodWidget(this);
+    mReturnArea->setGeometry(8, 8, 296, 42);
+    auto* icon = new QLabel(mReturnArea);
+    icon->setGeometry(6, 4, 36, 36);
+    icon->setStyleSheet(QStringLiteral("QLabel{border-image:url(:/SubButtons/Return_38);}"));
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    mTitle = new QLabel(title, mReturnArea);
+    mTitle->setGeometry(53, 8, 230, 35);
+    mTitle->setStyleSheet(QStringLiteral("color:rgb(220,220,220)"));
+    mTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (font) {
+        font->setPixelSize(28);
+        mTitle->setFont(*font);
+    }
+    connect(mReturnArea, &VXVidodWidget::signalReleased, this, [this](bool outside) {
+        if (!outside)
+            emit signalReturn();
+    });
+}
+
+void SysSetupPendingPage::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(38, 38, 38));
+    p.setPen(QColor(90, 90, 90));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// ---- frame --------------------------------------------------------------------------------------
+
+SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
+    const char* const pending[PageCount] = {nullptr,         "Language",    "Date/Time", "Network",
+                                            "Video Setup",   "Audio Setup", nullptr,     nullptr,
+                                            "About Orvanta", "Service"};
+    for (int i = 0; i < PageCount; ++i) {
+        QWidget* page = nullptr;
+        if (i == Top)
+            page = new SysSetupTopViewPanel(font, this);
+        else if (i == Project)
+            page = new SysSetupProjectView(font, this);
+        else if (i == Others)
+            page = new SysOthersMainPanel(font, this);
+        else
+            page = new SysSetupPendingPage(font, tr(pending[i]), this);
+        page->move(0, 0);
+        page->setVisible(i == Top);
+        mPages[i] = page;
+    }
+
+    SysSetupTopViewPanel* top = topView();
+    connect(top, &SysSetupTopViewPanel::signalLoadLanguageWindow, this,
+            &SysSetupMainPanel::slotLoadSysLanguagePanel);
+    connect(top, &SysSetupTopViewPanel::signalLoadDateTimeWindow, this,
+            &SysSetupMainPanel::slotLoadSysDateAndTimePanel);
+    connect(top, &SysSetupTopViewPanel::signalLoadNetworkWindow, this,
+            &SysSetupMainPanel::slotLoadSysNetWorkPanel);
+    connect(top, &SysSetupTopViewPanel::signalLoadVideoWindow, this,
+            &SysSetupMainPanel::slotLoadSysVideoPanel);
+    connect(top, &SysSetupTopViewPanel::signalLoadAudioTopWindow, this,
+            &SysSetupMainPanel::slotLoadSysAudioSetupMainPanel);
+    connect(top, &SysSetupTopViewPanel::signalLoadProjectWindow, this,
+            &SysSetupMainPanel::slotLoadSysProjectPanel);
+    connect(top, &SysSetupTopViewPanel::signalLoadOthersWindow, this,
+            &SysSetupMainPanel::slotLoadSysOthersPanel);
+    connect(top, &SysSetupTopViewPanel::signalLoadSubVersionWindow, this,
+            &SysSetupMainPanel::slotLoadSysVersionMainPanel);
+    connect(top, &SysSetupTopViewPanel::signalLoadServiceWindow, this,
+            &SysSetupMainPanel::slotLoadSysServicePanel);
+
+    for (int i = Language; i < PageCount; ++i)
+        if (auto* p = qobject_cast<SysSetupPendingPage*>(mPages[i]))
+            connect(p, &SysSetupPendingPage::signalReturn, this,
+                    &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(projectView(), &SysSetupProjectView::signalProjectReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(othersView(), &SysOthersMainPanel::signalReturnTopMenuWidget, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+
+    SysSetupProjectView* project = projectView();
+    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, project,
+            &SysSetupProjectView::slotLiveIsStart);
+    connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, project,
+            &SysSetupProjectView::slotRecIsStart);
+    connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, project,
+            &SysSetupProjectView::slotRecordingRecIsStart);
+}
+
+SysSetupMainPanel::~SysSetupMainPanel() {
+    for (QWidget*& page : mPages) {
+        delete page;
+        page = nullptr;
+    }
+}
+
+SysSetupTopViewPanel* SysSetupMainPanel::topView() const {
+    return static_cast<SysSetupTopViewPanel*>(mPages[Top]);
+}
+SysSetupProjectView* SysSetupMainPanel::projectView() const {
+    return static_cast<SysSetupProjectView*>(mPages[Project]);
+}
+SysOthersMainPanel* SysSetupMainPanel::othersView() const {
+    return static_cast<SysOthersMainPanel*>(mPages[Others]);
+}
+
+int SysSetupMainPanel::shownPage() const {
+    for (int i = 0; i < PageCount; ++i)
+        if (mPages[i]->isVisible())
+            return i;
+    return -1;
+}
+
+void SysSetupMainPanel::showOnly(int index) {
+    for (int i = 0; i < PageCount; ++i)
+        mPages[i]->setVisible(i == index);
+}
+
+void SysSetupMainPanel::slotLoadSysProjectPanel() {
+    showOnly(Project);
+    projectView()->showProjectPanel();
+}
+
+void SysSetupMainPanel::slotLoadSysVersionMainPanel() {
+    for (int i = Top; i <= Others; ++i)
+        mPages[i]->setVisible(false);
+    // The version window refreshes its content each time it is opened; it comes with its own page.
+    callIf(mPages[Version], "iniData");
+    mPages[Version]->setVisible(true);
+    mPages[Service]->setVisible(false);
+}
+
+void SysSetupMainPanel::changeSystemLanguage() {
+    topView()->changeSystemLanguage();
+    for (int i = Language; i < PageCount; ++i)
+        callIf(mPages[i], "changeSystemLanguage");
+}
+
+void SysSetupMainPanel::changeIntputLanguageFont(QFont* font) {
+    if (font && mPages[Service]->metaObject()->indexOfMethod("changeIntputLanguageFont(QFont*)") >= 0)
+        QMetaObject::invokeMethod(mPages[Service], "changeIntputLanguageFont", Q_ARG(QFont*, font));
+}
+
+void SysSetupMainPanel::setTabButton(VXPushbutton* button) {
+    topView()->setTabButton(button);
+    projectView()->setTabButton(button);
+}
+
+void SysSetupMainPanel::showSysMainPanel() {
+    if (mPages[Project]->isVisible())
+        projectView()->showProjectPanel();
+}
+
+void SysSetupMainPanel::postMessage1029() {
+    // The network page asks about settings not applied yet; its pending stand-in has none.
+    if (mPages[Network]->isHidden() || !callIf(mPages[Network], "postMessage1029"))
+        emit signalChangePanelFormNetWork(true);
+}
+
+void SysSetupMainPanel::slotSysSetupButtonRelease() {
+    bool pageShown = false;
+    for (int i = Language; i < PageCount; ++i)
+        pageShown = pageShown || mPages[i]->isVisible();
+    if (!pageShown)
+        return;
+    if (!mPages[Network]->isHidden() && callIf(mPages[Network], "postMessage1029")) {
+        mPendingReturn = true;
+        return;
+    }
+    showOnly(Top);
+}
+
+void SysSetupMainPanel::slotChangePanelFormNetWork(bool mayLeave) {
+    if (mayLeave && mPendingReturn) {
+        mPendingReturn = false;
+        showOnly(Top);
+        emit signalChangePanelFormNetWork(true);
+    } else if (!mPendingReturn) {
+        emit signalChangePanelFormNetWork(mayLeave);
+    }
+}
+
+// ---- controllers --------------------------------------------------------------------------------
+
+void SysSetupMainPanel::setSysBackLightController(ISysLCDController* controller) {
+    if (controller)
+        topView()->initializeLCDController(controller);
+}
+void SysSetupMainPanel::setSysLanguageController(ISysLanguageController*) {}
+void SysSetupMainPanel::setSysDateTimeController(ISysDateTimeController*) {}
+void SysSetupMainPanel::setSysIPv4Controller(ISysNetWorkController*) {}
+void SysSetupMainPanel::setSysIPv6Controller(ISysNetWorkController*) {}
+void SysSetupMainPanel::setSysSNMPController(ISysNetWorkController*) {}
+void SysSetupMainPanel::setSysVideoInputController(ISysVideoController* controller) {
+    if (controller)
+        othersView()->setVideoInputController(controller);
+}
+void SysSetupMainPanel::setSysVideoFormatController(ISysVideoController*) {}
+void SysSetupMainPanel::setSysVideoOutputController(ISysVideoController*) {}
+void SysSetupMainPanel::setSysVideoTimeCodeController(ISysVideoController*) {}
+void SysSetupMainPanel::setSubCameraController(ISubCameraController*) {}
+void SysSetupMainPanel::setSysOthersController(ISysOthersController* controller) {
+    if (controller)
+        othersView()->setOthersController(controller);
+}
+void SysSetupMainPanel::setSysProjectController(ISysProjectController* controller) {
+    if (controller)
+        projectView()->setSysProjectController(controller);
+}
+void SysSetupMainPanel::setSysServiceController(ISysServiceController*) {}
+void SysSetupMainPanel::setSysVersionController(ISysVersionController*) {}
+void SysSetupMainPanel::setAudioSetupController(ISubUIAudioSetupController*) {}
+
+namespace {
+ISysSetupManagerController* hub() {
+    return ISysSetupManagerController::getInstance();
+}
+} // namespace
+
+void SysSetupMainPanel::setSysBackLightController() {
+    setSysBackLightController(hub() ? hub()->getSysBackLightController() : nullptr);
+}
+void SysSetupMainPanel::setSysDateTimeController() {
+    setSysDateTimeController(hub() ? hub()->getSysDateTimeController() : nullptr);
+}
+void SysSetupMainPanel::setSysIPv4Controller() {
+    setSysIPv4Controller(hub() ? hub()->getSysNetWorkController() : nullptr);
+}
+void SysSetupMainPanel::setSysIPv6Controller() {
+    setSysIPv6Controller(hub() ? hub()->getSysNetWorkController() : nullptr);
+}
+void SysSetupMainPanel::setSysSNMPController() {
+    setSysSNMPController(hub() ? hub()->getSysNetWorkController() : nullptr);
+}
+void SysSetupMainPanel::setSysOthersController() {
+    setSysOthersController(hub() ? hub()->getSysOthersController() : nullptr);
+}
+void SysSetupMainPanel::setSysProjectController() {
+    setSysProjectController(hub() ? hub()->getSysProjectController() : nullptr);
+}
+void SysSetupMainPanel::setSysServiceController() {
+    setSysServiceController(hub() ? hub()->getSysServiceController() : nullptr);
+}
+void SysSetupMainPanel::setSysVersionController() {
+    setSysVersionController(hub() ? hub()->getSysVersionController() : nullptr);
+}

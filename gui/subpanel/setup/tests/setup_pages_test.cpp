@@ -1,0 +1,662 @@
+// The setup menu's frame and pages with the real hub, controllers and message controller on the sub
+// panel's endpoint, against the back-end and the message centre played by the Python frame peer: what
+// the pages send, which messages they post, and what they write to the operation log. With
+// SETUP_PAGES_SNAPSHOTS set to a folder, every page is also saved there as a PNG.
+#include "SetupTestSupport.h"
+
+#include <subpanelsetup/ISysSetupManagerController.h>
+#include <subpanelsetup/SysOthersMainPanel.h>
+#include <subpanelsetup/SysSetupMainPanel.h>
+#include <subpanelsetup/SysSetupProjectView.h>
+#include <subpanelsetup/SysSetupTopViewPanel.h>
+#include <subpanelsetup/SysTransRatePickerDialog.h>
+
+#include <subpanelshell/SubMessageController.h>
+#include <subpanelshell/SubPanelFactory.h>
+#include <subpanelshell/SubPowerController.h>
+
+#include <fixtures/FreePort.h>
+#include <fixtures/TempRoot.h>
+#include <xvfb/QtEnvironment.h>
+
+#include <cmnfw/ILogManager.h>
+#include <j4sys.h>
+#include <ptc/ModuleId.h>
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXLineEdit.h>
+#include <vxtoolkit/VXPicker.h>
+#include <vxtoolkit/VXSlider.h>
+#include <vxtoolkit/VXTreeModel.h>
+#include <vxtoolkit/VXTreeView.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{' << list.join(QStringLiteral(" / ")).toStdString() << '}';
+}
+
+static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+
+namespace {
+
+using setuptest::Frame;
+
+constexpr long long kSetup = 114;
+constexpr long long kProject = 76;
+constexpr long long kMessages = 65;
+
+std::vector<long long> numbers(const Frame& f) {
+    std::vector<long long> out;
+    for (const QJsonValue& v : f.values)
+        out.push_back(v.isBool() ? (v.toBool() ? 1 : 0) : v.toVariant().toLongLong());
+    return out;
+}
+
+// A posted message: its number and its text parameter.
+struct Posted {
+    long long id;
+    QString text;
+    bool operator==(const Posted& o) const { return id == o.id && text == o.text; }
+};
+// A touch on the button ends, inside or after sliding off.
+void lift(VidodEventButton* button, bool outside) {
+    emit button->signalReleased(outside);
+}
+
+void PrintTo(const Posted& p, std::ostream* os) {
+    *os << p.id << " \"" << p.text.toStdString() << '"';
+}
+
+class SetupPages : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        j4sys_exit();
+        j4sys_init();
+        INIT_LOGGING(L"subpanelsetup");
+        const long base = fixtures::freeIdentityBase();
+        ASSERT_GT(base, 0);
+        PTC::setIdentityBase(base);
+        mPeer = std::make_unique<setuptest::BackEndPeer>(base, 5, 7, 9);
+        ASSERT_TRUE(mPeer->ready());
+        mFactory = new SubPanelFactory();
+        ASSERT_TRUE(mFactory->initialize());
+        ISubMessageController::getInstance()->initialize(mFactory);
+        mHub = ISysSetupManagerController::getInstance();
+        QSignalSpy projectReady(mHub, SIGNAL(signalSetSysProjectController()));
+        mHub->initialize(mFactory);
+        ASSERT_TRUE(mPeer->waitFor([](const std::vector<Frame>& fs) {
+            bool video = false, projectNotify = false;
+            for (const Frame& f : fs) {
+                video = video || (f.object == kSetup && f.method == 12);
+                projectNotify = projectNotify || (f.object == kProject && f.method == 10);
+            }
+            return video && projectNotify;
+        }));
+        ASSERT_TRUE(setuptest::settle([&] { return projectReady.count() == 1; }));
+        mFont.setPixelSize(24);
+        mFrame = std::make_unique<SysSetupMainPanel>(&mFont, nullptr);
+        mFrame->setSysBackLightController();
+        mFrame->setSysOthersController();
+        mFrame->setSysProjectController();
+        mFrame->resize(1264, 702);
+        mFrame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mFrame.get()));
+        newLog();
+    }
+    void TearDown() override {
+        mFrame.reset();
+        ISysSetupManagerController::clearInstance();
+        ISubMessageController::clearInstance();
+        ISubPowerController::clearInstance();
+        mPeer.reset();
+        delete mFactory;
+        mFactory = nullptr;
+        UNINIT_LOGGING();
+        ILogManager::clearUp();
+    }
+
+    size_t mark() { return mPeer->frames().size(); }
+    // The requests to the object since from with the given method.
+    std::vector<std::vector<long long>> sent(long long object, long long method, size_t from) {
+        std::vector<std::vector<long long>> out;
+        for (const Frame& f : mPeer->framesTo(object, from))
+            if (f.method == method)
+                out.push_back(numbers(f));
+        return out;
+    }
+    std::vector<Posted> posted(size_t from) {
+        std::vector<Posted> out;
+        for (const Frame& f : mPeer->framesTo(kMessages, from))
+            if (f.method == 3)
+                out.push_back({f.number(5), f.text(4)});
+        return out;
+    }
+    // Everything the sub panel sent before now has reached the peer: a request sent now arrives after it.
+    void barrier() {
+        const size_t from = mark();
+        ISysLCDController::getInstance()->getBackLightInfo();
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kSetup, 17, from).empty(); }));
+    }
+    void close(int message, int type) {
+        MessageDefine::tagCloseParam p;
+        p.messageID = message;
+        p.closeType = type;
+        emit ISubMessageController::getInstance()->signalCloseMessage(p);
+    }
+    // Operation-log texts written since the last call, as "module|text".
+    QStringList newLog() {
+        QStringList lines;
+        QFile f(QString::fromStdString(tempRoot.sys("/var/log/j4_ope.log").string()));
+        if (!f.open(QIODevice::ReadOnly))
+            return lines;
+        f.seek(mLogOffset);
+        const QByteArray data = f.readAll();
+        mLogOffset += data.size();
+        static const QRegularExpression form(QStringLiteral("\\]: \\[([^\\]]*)\\] (\\d{3}): (.*)$"));
+        for (const QByteArray& raw : data.split('\n')) {
+            const auto m = form.match(QString::fromUtf8(raw));
+            if (m.hasMatch())
+                lines << m.captured(1) + QLatin1Char('|') + m.captured(3);
+        }
+        return lines;
+    }
+    void snapshot(const char* name) {
+        const QByteArray dir = qgetenv("SETUP_PAGES_SNAPSHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(50); // lets the page paint before the grab (a picture only, no check)
+        mFrame->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
+    }
+    // Two stored projects in the project list.
+    void listTwoProjects() {
+        SysSetupProjectView* page = mFrame->projectView();
+        QSignalSpy listed(ISysProjectController::getInstance(), SIGNAL(signalsGetProjectResourceOK()));
+        const size_t from = mark();
+        mFrame->slotLoadSysProjectPanel();
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 1, from).empty(); }));
+        ASSERT_TRUE(
+            mPeer->send("IProjectDataManagerCallBack", "initializeProjectListCallBack", R"({"count": 2})"));
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 2, from).empty(); }));
+        ASSERT_TRUE(mPeer->send(
+            "IProjectDataManagerCallBack", "getProjectListCallBack",
+            R"({"iTransPos": 0, "iSendNum": 2, "items": [{"iProjectID": 31, "wstrProjectName": "Concert", "iYear": 2026, "iMonth": 3, "iDay": 4}, {"iProjectID": 32, "wstrProjectName": "Church", "iYear": 2026, "iMonth": 5, "iDay": 6}]})"));
+        ASSERT_TRUE(setuptest::settle([&] { return listed.count() == 1; }));
+        ASSERT_EQ(page->list()->model()->rowCount(), 2);
+    }
+    void selectRow(int row) {
+        SysSetupProjectView* page = mFrame->projectView();
+        page->slotRowSelect(page->list()->model()->index(row, 0));
+    }
+
+    std::unique_ptr<setuptest::BackEndPeer> mPeer;
+    SubPanelFactory* mFactory = nullptr;
+    ISysSetupManagerController* mHub = nullptr;
+    QFont mFont;
+    std::unique_ptr<SysSetupMainPanel> mFrame;
+    qint64 mLogOffset = 0;
+};
+
+// ---- the top view -------------------------------------------------------------------------------
+
+TEST_F(SetupPages, TheMainSliderDraggedSendsEveryLevelAndABackEndLevelMovesBothSlidersWithoutEcho) {
+    SysSetupTopViewPanel* top = mFrame->topView();
+    ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getBackLightInfoCallBack",
+                            R"({"iMainLevel": 10, "iSubLevel": 3})"));
+    ASSERT_TRUE(setuptest::settle([&] { return top->mainSlider()->value() == 10; }));
+    snapshot("top");
+    barrier();
+    newLog();
+
+    VXSLider* s = top->mainSlider();
+    const QRect handle = s->handleRect();
+    const QPoint start = handle.center();
+    const size_t from = mark();
+    QTest::mousePress(s, Qt::LeftButton, Qt::NoModifier, start);
+    // The handle moves one level per 448 / 24 pixels of the groove; each step lands mid-level.
+    const double perLevel = static_cast<double>(s->height() - handle.height()) / 24.0;
+    for (int level = 11; level <= 14; ++level) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(start.x(), start.y() - (level - 10 + 0.5) * perLevel),
+                         Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(s, &move);
+    }
+    QTest::mouseRelease(s, Qt::LeftButton, Qt::NoModifier,
+                        start - QPoint(0, static_cast<int>(4.5 * perLevel)));
+    EXPECT_EQ(s->value(), 14);
+    barrier();
+    EXPECT_EQ(sent(kSetup, 55, from),
+              (std::vector<std::vector<long long>>{{5, 11}, {5, 12}, {5, 13}, {5, 14}}));
+    EXPECT_EQ(newLog(), (QStringList{"LCD Backlight|Adjust Main Display from10",
+                                     "LCD Backlight|Adjust Main Display to14"}));
+
+    const size_t later = mark();
+    ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getBackLightInfoCallBack",
+                            R"({"iMainLevel": 7, "iSubLevel": 9})"));
+    ASSERT_TRUE(setuptest::settle([&] { return top->mainSlider()->value() == 7; }));
+    EXPECT_EQ(top->subSlider()->value(), 9);
+    barrier();
+    EXPECT_TRUE(sent(kSetup, 55, later).empty());
+    EXPECT_TRUE(sent(kSetup, 56, later).empty());
+    EXPECT_TRUE(newLog().isEmpty());
+}
+
+TEST_F(SetupPages, AMenuButtonOpensItsPageOnlyWhenLiftedInsideAndEveryReturnBringsTheTopViewBack) {
+    SysSetupTopViewPanel* top = mFrame->topView();
+    // Released after sliding off: nothing opens.
+    lift(top->menuButton(6), true);
+    EXPECT_EQ(mFrame->shownPage(), SysSetupMainPanel::Top);
+    const int pageOf[SysSetupTopViewPanel::kButtonCount] = {
+        SysSetupMainPanel::Language, SysSetupMainPanel::DateTime, SysSetupMainPanel::Network,
+        SysSetupMainPanel::Video,    SysSetupMainPanel::Audio,    SysSetupMainPanel::Project,
+        SysSetupMainPanel::Others,   SysSetupMainPanel::Version,  SysSetupMainPanel::Service};
+    for (int b = 0; b < SysSetupTopViewPanel::kButtonCount; ++b) {
+        lift(top->menuButton(b), false);
+        EXPECT_EQ(mFrame->shownPage(), pageOf[b]) << "button " << b;
+        int shown = 0;
+        for (int p = 0; p < SysSetupMainPanel::PageCount; ++p)
+            shown += mFrame->page(p)->isVisible() ? 1 : 0;
+        EXPECT_EQ(shown, 1);
+        mFrame->slotSysSetupButtonRelease();
+        EXPECT_EQ(mFrame->shownPage(), SysSetupMainPanel::Top);
+    }
+    // Leaving the tab from the project page and entering again shows it again, refreshed.
+    mFrame->slotLoadSysLanguagePanel();
+    snapshot("pending-language");
+    mFrame->slotLoadSysProjectPanel();
+    snapshot("project-save");
+    mFrame->hide();
+    mFrame->slotSysSetupButtonRelease();
+    mFrame->show();
+    const size_t from = mark();
+    mFrame->showSysMainPanel();
+    EXPECT_EQ(mFrame->shownPage(), SysSetupMainPanel::Project);
+    EXPECT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 1, from).empty(); }));
+    // Null controllers are ignored.
+    mFrame->setSysProjectController(nullptr);
+    mFrame->setSysOthersController(nullptr);
+    mFrame->setSysBackLightController(nullptr);
+    EXPECT_EQ(mFrame->othersView()->page(0)->controller(), ISysOthersController::getInstance());
+}
+
+// ---- the others pages ---------------------------------------------------------------------------
+
+TEST_F(SetupPages, GPIOutputsShowTheirFunctionsReloadSilentlyAndAChoiceIsSentAndLogged) {
+    SysOthersMainPanel* others = mFrame->othersView();
+    auto* gpi = static_cast<SysOthersGPIView*>(others->page(1));
+    mFrame->slotLoadSysOthersPanel();
+    const size_t from = mark();
+    ASSERT_TRUE(mPeer->send(
+        "ISystemSetupManagerCallBack", "getSystemOtherInfoCallBack",
+        R"({"iGPIFunctionOut[0]": 0, "iGPIFunctionOut[1]": 3, "iGPIFunctionOut[2]": 12, "iGPIFunctionOut[3]": -1, "iRightRateFront": 1, "iRightRateBack": 5})"));
+    ASSERT_TRUE(setuptest::settle([&] { return gpi->box(2)->currentIndex() == 12; }));
+    EXPECT_EQ(gpi->box(0)->currentText(), QStringLiteral("Not Assigned"));
+    EXPECT_EQ(gpi->box(1)->currentText(), QStringLiteral("PGM Tally Input3"));
+    EXPECT_EQ(gpi->box(2)->currentText(), QStringLiteral("NEXT Tally Input6"));
+    EXPECT_EQ(gpi->box(3)->currentText(), QStringLiteral("Not Assigned"));
+    barrier();
+    EXPECT_TRUE(sent(kSetup, 47, from).empty()) << "a reload sends nothing back";
+    EXPECT_TRUE(newLog().isEmpty()) << "a reload logs nothing";
+    lift(others->menuButton(1), false);
+    snapshot("others-gpi");
+
+    const size_t choice = mark();
+    gpi->box(1)->setCurrentIndex(gpi->box(1)->findText(QStringLiteral("NEXT Tally Input1")));
+    barrier();
+    EXPECT_EQ(sent(kSetup, 47, choice), (std::vector<std::vector<long long>>{{5, 0, 1, 7}}));
+    EXPECT_EQ(newLog(), QStringList{"Others|Change GPIOut no=1 funcId=7"});
+
+    for (int p : {0, 2, 3, 4}) {
+        lift(others->menuButton(p), false);
+        snapshot(("others-" + std::to_string(p)).c_str());
+    }
+}
+
+TEST_F(SetupPages, EachOthersChoiceSendsItsValueAndLogsItsText) {
+    SysOthersMainPanel* others = mFrame->othersView();
+    auto* aux = static_cast<SysOthersAUXView*>(others->page(0));
+    auto* camera = static_cast<SysOthersRemoteCameraView*>(others->page(2));
+    auto* pgm = static_cast<SysOthersPgmNextView*>(others->page(3));
+    // The record first: every box at its other item, so that each choice below changes the index.
+    ASSERT_TRUE(mPeer->send(
+        "ISystemSetupManagerCallBack", "getSystemOtherInfoCallBack",
+        R"({"bTitle1AuxClean": 1, "bPowerControlAuto": 0, "bIsUpper": 1, "bIsGUITallyEnable": 0})"));
+    ASSERT_TRUE(setuptest::settle([&] { return aux->box(0)->currentIndex() == 0; }));
+    barrier();
+    newLog();
+    struct Case {
+        VXCombobox* box;
+        int index;
+        long long method;
+        long long value;
+        const char* log;
+    };
+    const Case cases[] = {
+        {aux->box(0), 1, 41, 0, "Others|Change Title1Off"},
+        {camera->box(), 0, 46, 1, "Others|Change Auto Power ControlEnable"},
+        {pgm->positionBox(), 1, 48, 0, "Others|Change PGM Viewer Position: Lower"},
+        {pgm->tallyBox(), 1, 49, 1, "Others|Change GUI Tally Enable: On"},
+    };
+    for (const Case& c : cases) {
+        const size_t from = mark();
+        c.box->setCurrentIndex(c.index);
+        barrier();
+        EXPECT_EQ(sent(kSetup, c.method, from), (std::vector<std::vector<long long>>{{5, c.value}})) << c.log;
+        EXPECT_EQ(newLog(), QStringList{QLatin1String(c.log)});
+    }
+    // The reset button: lifted after sliding off sends nothing; lifted inside resets.
+    const size_t from = mark();
+    lift(camera->resetButton(), true);
+    barrier();
+    EXPECT_TRUE(sent(kSetup, 53, from).empty());
+    lift(camera->resetButton(), false);
+    barrier();
+    EXPECT_EQ(sent(kSetup, 53, from).size(), 1u);
+    EXPECT_EQ(newLog(), QStringList{"Others|Tap Reset Camera Button"});
+    // The main panel's AUX lock is passed on while the AUX page is not shown.
+    const size_t lockFrom = mark();
+    emit ISysOthersController::getInstance()->signalSetOtherAuxLockFromMain(true);
+    barrier();
+    EXPECT_EQ(sent(kSetup, 45, lockFrom), (std::vector<std::vector<long long>>{{5, 1}}));
+}
+
+TEST_F(SetupPages, TallyFunctionsCarryTheNameOfTheInputTheyFollow) {
+    ISysVideoController* video = ISysVideoController::getInstance();
+    mFrame->setSysVideoInputController(video);
+    auto* gpi = static_cast<SysOthersGPIView*>(mFrame->othersView()->page(1));
+    ISysVideoController::InputMap* inputs = video->getVideoSetupInputData();
+    inputs->clear();
+    auto first = std::make_shared<SystemSetupDef::tagSystemVideoInputSetting>();
+    first->iPortNumber = 0;
+    first->wstrName = L"Stage";
+    inputs->insert(0, first);
+    emit video->signalUpdateVideoSetupInputData();
+    EXPECT_EQ(gpi->box(0)->itemText(1), QStringLiteral("PGM Tally Input1(Stage)"));
+    EXPECT_EQ(gpi->box(3)->itemText(7), QStringLiteral("NEXT Tally Input1(Stage)"));
+    EXPECT_EQ(gpi->box(0)->itemText(2), QStringLiteral("PGM Tally Input2"));
+    EXPECT_EQ(gpi->box(0)->itemText(0), QStringLiteral("Not Assigned"));
+}
+
+TEST_F(SetupPages, PickingTwoAndFiveForRateThreeShowsTwoPointFiveAndSendsIt) {
+    auto* rates = static_cast<SysOthersTransRateView*>(mFrame->othersView()->page(4));
+    ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getSystemOtherInfoCallBack",
+                            R"({"iRightRateFront": 1, "iRightRateBack": 5})"));
+    ASSERT_TRUE(setuptest::settle([&] { return rates->field(2)->text() == QLatin1String("1.5"); }));
+    EXPECT_EQ(rates->field(0)->text(), QStringLiteral("0.0"));
+    const size_t from = mark();
+    newLog();
+    int shownValues[2] = {-1, -1};
+    QTimer::singleShot(0, [&] {
+        VXTimeDialog* picker = rates->picker(2);
+        ASSERT_NE(picker, nullptr);
+        shownValues[0] = picker->picker(0)->getCurrentValue();
+        shownValues[1] = picker->picker(1)->getCurrentValue();
+        int values[2] = {2, 5};
+        picker->setPickersCurrentValue(values, 2);
+        lift(picker->setButton(), false);
+    });
+    rates->openPicker(2);
+    EXPECT_EQ(shownValues[0], 1) << "the picker opens on the stored rate";
+    EXPECT_EQ(shownValues[1], 5);
+    EXPECT_EQ(rates->field(2)->text(), QStringLiteral("2.5"));
+    barrier();
+    EXPECT_EQ(sent(kSetup, 52, from), (std::vector<std::vector<long long>>{{5, 2, 5}}));
+    EXPECT_EQ(newLog(), QStringList{"Others|Change Transtion Rate 32.5"});
+}
+
+// ---- the project page ---------------------------------------------------------------------------
+
+TEST_F(SetupPages, AnExistingNameAsksToOverwriteAndNoSendsNothing) {
+    SysSetupProjectView* page = mFrame->projectView();
+    mFrame->slotLoadSysProjectPanel();
+    page->nameField()->setText(QStringLiteral("Concert"));
+    const size_t from = mark();
+    lift(page->saveButton(), false);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 5, from).empty(); }));
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerCallBack", "saveProjectCheckCallBack", R"({"result": 2})"));
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !posted(from).empty(); }));
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_1015, QStringLiteral("Concert")}}));
+    EXPECT_EQ(newLog().filter(QRegularExpression(QStringLiteral("^Project\\|"))),
+              (QStringList{"Project|Input Project NameConcert", "Project|Tap Save Button"}));
+    close(MessageDef::ID_0027, 2); // another message's close is not ours
+    close(MessageDef::ID_1015, 4);
+    barrier();
+    EXPECT_TRUE(sent(kProject, 6, from).empty()) << "No saves nothing";
+}
+
+TEST_F(SetupPages, TheNameFieldTakesTwentyCharactersWithoutTheFifteenRefusedOnes) {
+    VXLineEdit* field = mFrame->projectView()->nameField();
+    const QValidator* v = field->validator();
+    ASSERT_NE(v, nullptr);
+    auto accepts = [&](QString text) {
+        int pos = 0;
+        return v->validate(text, pos) == QValidator::Acceptable;
+    };
+    EXPECT_TRUE(accepts(QStringLiteral("Live 2026-05_a")));
+    EXPECT_TRUE(accepts(QString(20, QLatin1Char('x'))));
+    EXPECT_FALSE(accepts(QString(21, QLatin1Char('x'))));
+    for (QChar c : QStringLiteral("][/:,\\.;*?\"<>|="))
+        EXPECT_FALSE(accepts(QStringLiteral("ab") + c)) << QString(c).toStdString();
+}
+
+TEST_F(SetupPages, ALoadWhileRecordingIsRefusedWithoutSending) {
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    selectRow(0);
+    ASSERT_NE(page->selectedProjectId(), -1);
+    EXPECT_TRUE(page->loadButton()->isEnabled());
+    emit mFrame->signalRecordingRecIsStart(true, QString());
+    const size_t from = mark();
+    lift(page->loadButton(), false);
+    lift(page->defaultButton(), false);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return posted(from).size() >= 2; }));
+    EXPECT_EQ(posted(from),
+              (std::vector<Posted>{{MessageDef::ID_0021, QString()}, {MessageDef::ID_0021, QString()}}));
+    barrier();
+    EXPECT_TRUE(sent(kProject, 4, from).empty());
+    EXPECT_TRUE(sent(kProject, 3, from).empty());
+    EXPECT_TRUE(page->loadButton()->isEnabled());
+    EXPECT_TRUE(page->defaultButton()->isEnabled());
+}
+
+TEST_F(SetupPages, TheFinishedMessageComesOnlyAfterBothReportsInEitherOrder) {
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    lift(page->loadMenuButton(), false);
+    snapshot("project-load");
+    for (bool mainFirst : {false, true}) {
+        selectRow(1);
+        const size_t from = mark();
+        lift(page->loadButton(), false);
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 4, from).empty(); }));
+        EXPECT_EQ(sent(kProject, 4, from).at(0).at(1), page->selectedProjectId());
+        EXPECT_FALSE(page->defaultButton()->isEnabled());
+        ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 0})"));
+        ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !posted(from).empty(); }));
+        EXPECT_EQ(posted(from).at(0), (Posted{MessageDef::ID_0035, QStringLiteral("1")}));
+        QSignalSpy subDone(ISysProjectController::getInstance(), SIGNAL(signalLoadProjectFinished()));
+        if (mainFirst)
+            ISysProjectController::getInstance()->projectLoadFinish();
+        else {
+            ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 1})"));
+            ASSERT_TRUE(setuptest::settle([&] { return subDone.count() == 1; }));
+        }
+        barrier();
+        EXPECT_EQ(posted(from).size(), 1u) << "one report is not the end";
+        EXPECT_TRUE(page->defaultButton()->isEnabled()) << "the first report enables Default";
+        if (mainFirst) {
+            ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 1})"));
+            ASSERT_TRUE(setuptest::settle([&] { return subDone.count() == 1; }));
+        } else {
+            ISysProjectController::getInstance()->projectLoadFinish();
+        }
+        ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return posted(from).size() >= 3; }));
+        EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_0035, QStringLiteral("1")},
+                                                     {MessageDef::ID_0035, QStringLiteral("0")},
+                                                     {MessageDef::ID_0027, QString()}}))
+            << (mainFirst ? "main panel first" : "back-end first");
+        QSignalSpy network(page, SIGNAL(signalLoadProjectFinishForNetWork()));
+        close(MessageDef::ID_0027, 1);
+        EXPECT_EQ(network.count(), 1);
+    }
+}
+
+TEST_F(SetupPages, AFailedLoadTakesTheProgressDownAndEnablesLoadAndDefault) {
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    lift(page->loadMenuButton(), false);
+    selectRow(0);
+    const size_t from = mark();
+    lift(page->loadButton(), false);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 4, from).empty(); }));
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 0})"));
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 3})"));
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return posted(from).size() >= 2; }));
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_0035, QStringLiteral("1")},
+                                                 {MessageDef::ID_0035, QStringLiteral("0")}}));
+    EXPECT_TRUE(page->loadButton()->isEnabled());
+    EXPECT_TRUE(page->defaultButton()->isEnabled());
+}
+
+TEST_F(SetupPages, ALoadInAnotherFormatAsksFirstAndEndsInPowerOffWithoutTheFinishedMessage) {
+    ISubPowerController::getInstance()->setSubPanelFactory(mFactory);
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    lift(page->loadMenuButton(), false);
+    selectRow(0);
+    const size_t from = mark();
+    lift(page->loadButton(), false);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 4, from).empty(); }));
+    EXPECT_EQ(sent(kProject, 4, from).at(0).at(2), 0) << "the first load is not forced";
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 6})"));
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !posted(from).empty(); }));
+    EXPECT_EQ(posted(from).at(0), (Posted{MessageDef::ID_1028, QString()}));
+    close(MessageDef::ID_1028, 1);
+    ASSERT_TRUE(
+        mPeer->waitFor([&](const std::vector<Frame>&) { return sent(kProject, 4, from).size() == 2; }));
+    EXPECT_EQ(sent(kProject, 4, from).at(1).at(2), 1) << "the repeated load accepts the format change";
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 0})"));
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 1})"));
+    ISysProjectController::getInstance()->projectLoadFinish();
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(71, 5, from).empty(); }))
+        << "no power-off";
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_1028, QString()},
+                                                 {MessageDef::ID_0039, QStringLiteral("1")},
+                                                 {MessageDef::ID_0039, QStringLiteral("0")}}));
+}
+
+TEST_F(SetupPages, ACancelledFormatChangeEnablesLoadAndDefaultAgain) {
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    selectRow(0);
+    const size_t from = mark();
+    lift(page->loadButton(), false);
+    ASSERT_TRUE(mPeer->send("IProjectDataManagerNotify", "loadNotify", R"({"state": 7})"));
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !posted(from).empty(); }));
+    close(MessageDef::ID_1028, 10);
+    barrier();
+    EXPECT_EQ(sent(kProject, 4, from).size(), 1u);
+    EXPECT_TRUE(page->loadButton()->isEnabled());
+    EXPECT_TRUE(page->defaultButton()->isEnabled());
+}
+
+TEST_F(SetupPages, DefaultAsksFirstAndNoEnablesDefaultAndLoadOnlyWithARowSelected) {
+    listTwoProjects();
+    SysSetupProjectView* page = mFrame->projectView();
+    for (bool rowSelected : {false, true}) {
+        if (rowSelected)
+            selectRow(1);
+        const size_t from = mark();
+        lift(page->defaultButton(), false);
+        EXPECT_FALSE(page->defaultButton()->isEnabled());
+        EXPECT_FALSE(page->loadButton()->isEnabled());
+        ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !posted(from).empty(); }));
+        EXPECT_EQ(posted(from).at(0), (Posted{MessageDef::ID_1025, QString()}));
+        close(MessageDef::ID_1025, 4);
+        EXPECT_TRUE(page->defaultButton()->isEnabled());
+        EXPECT_EQ(page->loadButton()->isEnabled(), rowSelected);
+        barrier();
+        EXPECT_TRUE(sent(kProject, 3, from).empty());
+    }
+    const size_t from = mark();
+    lift(page->defaultButton(), false);
+    close(MessageDef::ID_1025, 2);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kProject, 3, from).empty(); }));
+    EXPECT_FALSE(page->defaultButton()->isEnabled()) << "disabled until the load ends";
+}
+
+TEST(ProjectRows, CellsShowTheNameTheDateAndTheSizeInMegaOrGigabytes) {
+    struct Case {
+        int size;
+        const char* text;
+    };
+    const Case cases[] = {{1500, "1.5MB"}, {2500000, "2.5GB"}, {999, "1.0MB"}, {0, "0.0MB"}};
+    for (const Case& c : cases) {
+        FileManagerDefine::_tagFileParam rows;
+        FileManagerDefine::_tagFileInfo r;
+        r.iID = 4;
+        r.wstrName = L"Gig";
+        r.iSize = c.size;
+        r.iYear = 2026;
+        r.iMonth = 7;
+        r.iDay = 9;
+        rows.fileList.push_back(r);
+        rows.num = rows.size = 1;
+        QFont font;
+        VXModelDataProjectFactory factory(&font, nullptr);
+        factory.importFileExplorerSourceData(&rows, FileManagerDefine::INFO_TYPE_PROJECT);
+        factory.setMinColumnCount(3);
+        factory.setColumnDataType(0, VXModelDataFactory::VXDataType_Name);
+        factory.setColumnDataType(1, VXModelDataFactory::VXDataType_DateTime);
+        factory.setColumnDataType(2, VXModelDataFactory::VXDataType_Size);
+        VXTreeModel model;
+        model.setFactory(&factory);
+        model.setItemType(VXModelItem::VXModelItemType_TreeData);
+        QAbstractItemModel& m = model;
+        EXPECT_EQ(m.index(0, 0).data().toString(), QStringLiteral("Gig"));
+        EXPECT_EQ(m.index(0, 1).data().toString(), QStringLiteral("2026-07-09"));
+        EXPECT_EQ(m.index(0, 2).data().toString(), QLatin1String(c.text)) << c.size;
+    }
+}
+
+// ---- the rate picker dialog ---------------------------------------------------------------------
+
+TEST_F(SetupPages, TheRatePickerEmitsFourAndNineAndCancelNothing) {
+    qRegisterMetaType<int32_t>("int32_t");
+    SysTransRatePickerDialog dialog(nullptr);
+    QSignalSpy values(&dialog, SIGNAL(signalSendValue(int32_t, int32_t)));
+    dialog.show();
+    dialog.setCurrentValue(4, 9);
+    if (!qgetenv("SETUP_PAGES_SNAPSHOTS").isEmpty()) {
+        QTest::qWait(50); // a picture only, no check
+        dialog.grab().save(QString::fromLocal8Bit(qgetenv("SETUP_PAGES_SNAPSHOTS")) + "/rate-picker.png");
+    }
+    emit static_cast<QAbstractButton*>(dialog.setButton())->pressed();
+    emit static_cast<QAbstractButton*>(dialog.setButton())->released();
+    ASSERT_EQ(values.count(), 1);
+    EXPECT_EQ(values.at(0).at(0).toInt(), 4);
+    EXPECT_EQ(values.at(0).at(1).toInt(), 9);
+    EXPECT_FALSE(dialog.isVisible());
+    dialog.show();
+    dialog.setCurrentValue(7, 12); // outside the columns: the highest pickable rate stays 4.9
+    EXPECT_LE(dialog.wholePicker()->getCurrentValue(), 4);
+    EXPECT_LE(dialog.tenthsPicker()->getCurrentValue(), 9);
+    emit static_cast<QAbstractButton*>(dialog.cancelButton())->pressed();
+    emit static_cast<QAbstractButton*>(dialog.cancelButton())->released();
+    EXPECT_EQ(values.count(), 1);
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
