@@ -5,6 +5,8 @@
 #include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
 #include <softkeyboard/TextEdit.h>
+#include <softkeyboard/VXCandidateArea.h>
+#include <softkeyboard/VXInputArea.h>
 
 #include "KeyboardTestSupport.h"
 
@@ -467,6 +469,27 @@ TEST_F(WindowTest, VerdictsAnswerOffersInOrder) {
     EXPECT_EQ(client.take(), std::vector<std::string>{"text \xE4\xBD\xA0hao"});
     answer(0);
     EXPECT_EQ(edit(), QStringLiteral("\u4F60hao"));
+}
+
+TEST_F(WindowTest, LooksRightOnScreen) {
+    open(0, 9, 0, QStringLiteral("Clip name"), QStringLiteral("Camera one"));
+    serve(result(0, "", {"ni"},
+                 {QStringLiteral("\u4F60"), QStringLiteral("\u5462"), QStringLiteral("\u5C3C")}, 2));
+    QTest::qWait(100);
+    // The rows widen the window to the sub panel screen, stacked title, edit box, strip, pad.
+    EXPECT_GE(window->width(), 1264);
+    EXPECT_LE(window->width(), SoftKeyBoardWindow::MAINWINDOW_WIDTH);
+    const int edit = window->inputArea()->mapTo(window.get(), QPoint()).y();
+    const int strip = window->candidateStrip()->mapTo(window.get(), QPoint()).y();
+    const int pad = window->keyPad()->mapTo(window.get(), QPoint()).y();
+    EXPECT_LT(edit, strip);
+    EXPECT_LT(strip, pad);
+    EXPECT_LE(pad + window->keyPad()->height(), SoftKeyBoardWindow::MAINWINDOW_HEIGHT);
+    const QImage shot = xvfb::grabScreen().copy(window->geometry());
+    skbtest::keepPicture(shot, "keyboard_window_pinyin");
+    // The background is drawn: black around the frame, the frame's dark middle inside it.
+    EXPECT_LT(qGray(shot.pixel(2, 400)), 30);
+    EXPECT_LT(qGray(shot.pixel(640, 340)), 60);
 }
 
 } // namespace
