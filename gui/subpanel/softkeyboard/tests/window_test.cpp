@@ -471,6 +471,20 @@ TEST_F(WindowTest, VerdictsAnswerOffersInOrder) {
     EXPECT_EQ(edit(), QStringLiteral("\u4F60hao"));
 }
 
+TEST_F(WindowTest, WithoutTheServerKeysComposeNothingAndThePadStillWorks) {
+    open(0, 9, 0, "Name", "ab", false);
+    key("n", 0x6E); // lost: no server to compose it
+    EXPECT_TRUE(client.take().empty());
+    EXPECT_EQ(edit(), "ab");
+    window->MotherOAppendHandler(); // the mode key still changes the pad
+    EXPECT_EQ(window->keyboardState().mode, 1u);
+    key("n", 0x6E); // Latin letters of the "ABC" mode are typed directly
+    key("", 0xFF0D);
+    EXPECT_EQ(client.take(), (std::vector<std::string>{"text n", "key 6 16777221 1"}));
+    EXPECT_EQ(edit(), "abn\n");
+    EXPECT_TRUE(ime.calls.empty());
+}
+
 TEST_F(WindowTest, LooksRightOnScreen) {
     open(0, 9, 0, QStringLiteral("Clip name"), QStringLiteral("Camera one"));
     serve(result(0, "", {"ni"},
