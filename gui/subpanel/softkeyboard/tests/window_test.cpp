@@ -504,6 +504,17 @@ TEST_F(WindowTest, LooksRightOnScreen) {
     // The background is drawn: black around the frame, the frame's dark middle inside it.
     EXPECT_LT(qGray(shot.pixel(2, 400)), 30);
     EXPECT_LT(qGray(shot.pixel(640, 340)), 60);
+    // The text is drawn light on the dark edit box, so it reads.
+    const QRect box(window->inputArea()->mapTo(window.get(), QPoint(10, 10)), QSize(600, 110));
+    int darkest = 255, lightest = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            darkest = qMin(darkest, qGray(shot.pixel(x, y)));
+            lightest = qMax(lightest, qGray(shot.pixel(x, y)));
+        }
+    EXPECT_LT(darkest, 40);
+    EXPECT_GT(lightest, 180);
+    EXPECT_LT(qGray(shot.pixel(box.right(), box.center().y())), 60);
 }
 
 } // namespace

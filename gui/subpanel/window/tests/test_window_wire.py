@@ -266,6 +266,15 @@ class RunningWindow(unittest.TestCase):
         sent = [w.text([v for _, _, v in f.items()][0]) for f in frames if f.object_id == 43 and
                 w.method_name("ISoftKeyBoardControllerCallBack", f.method) == "sendInputString"]
         self.assertEqual(sent, ["\u4f60"] if asian == 0 else ["n", "\u4f60"])
+        # On screen: the keyboard over the sub panel screen, its dark edit box below the title bar with
+        # the delivered text drawn light on it.
+        x, y, width, height = w.wait_until(lambda: w.window_geometry("SoftKeyBoardWindow"), "the keyboard window")
+        self.assertGreaterEqual(width, 1264)
+        self.assertEqual(height, 768)
+        image = grab()
+        box = image[y + 90:y + 200, x + 30:x + 1250]
+        self.assertLess(box.mean(), 80)
+        self.assertGreater(int(box.max()), 180)
         self.client.serve("ISoftKeyBoardController", "close")
         self.titler.wait(lambda fs: any(f.object_id == 43 and w.method_name("ISoftKeyBoardControllerCallBack",
                                                                              f.method) == "sendSoftKeyboardState"
