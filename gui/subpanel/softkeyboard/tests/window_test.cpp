@@ -485,6 +485,24 @@ TEST_F(WindowTest, WithoutTheServerKeysComposeNothingAndThePadStillWorks) {
     EXPECT_TRUE(ime.calls.empty());
 }
 
+TEST_F(WindowTest, CursorReportsOnlyInCloseModeZero) {
+    auto reports = [this] {
+        std::vector<std::string> out;
+        for (const std::string& l : client.lines)
+            if (l.rfind("pos ", 0) == 0)
+                out.push_back(l);
+        client.lines.clear();
+        return out;
+    };
+    open(0, 2, 0, "Name", "abc");
+    key("", 0xFF51); // Left: the cursor moves to 2
+    EXPECT_EQ(reports(), std::vector<std::string>{"pos 0 0 2 0"});
+    window->hide();
+    open(1, 2, 0, "Name", "abc");
+    key("", 0xFF51);
+    EXPECT_TRUE(reports().empty());
+}
+
 TEST_F(WindowTest, LooksRightOnScreen) {
     open(0, 9, 0, QStringLiteral("Clip name"), QStringLiteral("Camera one"));
     serve(result(0, "", {"ni"},
