@@ -36,8 +36,6 @@
 
 namespace {
 SubMainController* gMain = nullptr;
-LazySingleton<IMECallBackController> gIMECallBack;
-
 // Slots of the asked-for table.
 enum Slot { kSlotMixer = 0, kSlotSetup = 1, kSlotInputList = 2, kSlotEmbedded = 3, kSlotAccess0 = 4 };
 const char* const kSlotNames[] = {"mixer data",    "audio setup data", "input list data", "embedded levels",
@@ -47,10 +45,6 @@ const char* const kSlotNames[] = {"mixer data",    "audio setup data", "input li
 constexpr int kStartupReportPeriod = 5;
 constexpr int kStartupWaitBound = 60;
 } // namespace
-
-IMECallBackController* IMECallBackController::getInstance() {
-    return gIMECallBack.get([] { return new IMECallBackController(); });
-}
 
 SubMainController::SubMainController() {
     // Replies that do not come are asked for once more; the check runs every second.

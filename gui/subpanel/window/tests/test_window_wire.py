@@ -220,6 +220,66 @@ class RunningWindow(unittest.TestCase):
         self.marker()
         self.assertEqual([op for op in self.journal_ops() if op["op"] == "handleKeyEvent"], [])
 
+    def test_5b_keys_and_the_input_method_servers_results_reach_the_client(self):
+        """The opening resets the server at 1004 (and switches it on a pinyin pad, which then gets the
+        letter); its results, sent back on the registered callback, show the composition and deliver
+        the chosen character to the keyboard's client."""
+        import ptcpeer
+        self.client.serve("ISoftKeyBoardController", "registerCallBack", adapterID=43, port=self.base + 3)
+        self.client.serve("ISoftKeyBoardController", "show", iInputMode=0, wstrTitle="Pinyin", iReserved=100,
+                          iMaxLength=300)
+        (reg,) = self.ime.wait_call("IIME", "registerCallBack")[:1]
+        adapter = reg[0]
+        language = [op["args"][0] for op in self.journal_ops() if op["op"] == "getInputLanguageInfo"][-1]
+        reset = ("receiveKeyEvent", [0x01000000, 0x01000000])
+        self.ime.wait(lambda fs: reset in self.ime.calls("IIME"), "the reset at the opening")
+        self.client.serve("ISoftKeyBoardController", "sendKey", iType=6, iKey=0x4E, wstrText="n", iNativeKey=0x6E)
+        asian = {7: 2, 8: 3, 10: 4}.get(language, 0 if language in (9,) or not 1 <= language <= 10 else None)
+        if asian == 0:
+            self.assertIn(("switchIM", [1]), self.ime.calls("IIME"))
+            self.ime.wait(lambda fs: ("receiveKeyEvent", [0x6E, 0x4E]) in self.ime.calls("IIME"), "the letter n")
+        elif asian is None:
+            # A western pad: the server hears only the reset, the letter goes to the client as text.
+            self.assertEqual([c for c in self.ime.calls("IIME") if c[0] == "switchIM"], [])
+            self.titler.wait(lambda fs: any(f.object_id == 43 and w.method_name(
+                "ISoftKeyBoardControllerCallBack", f.method) == "sendInputString" for f in fs), "the letter n")
+
+        def raws(*texts):
+            return b"".join(ptcpeer.pack_raw(t.encode() + b"\0") for t in texts)
+
+        first, second = raws("n"), raws("\u4f60", "\u5462")
+        self.client.call("IIMECallBack", adapter, "resultCallBack", wstrComposition="", firstList=first,
+                         iFirstSize=len(first), iFirstCount=1, secondList=second, iSecondSize=len(second),
+                         iSecondCount=2, iResult=0, iValue=1)
+        self.client.call("IIMECallBack", adapter, "resultCallBack", wstrComposition="\u4f60", firstList=b"",
+                         iFirstSize=0, iFirstCount=0, secondList=b"", iSecondSize=0, iSecondCount=0, iResult=1,
+                         iValue=0)
+        frames = self.titler.wait(
+            lambda fs: any(f.object_id == 43 and w.method_name("ISoftKeyBoardControllerCallBack", f.method)
+                           == "sendInputString" for f in fs), "the delivered character")
+        sent = [w.text([v for _, _, v in f.items()][0]) for f in frames if f.object_id == 43 and
+                w.method_name("ISoftKeyBoardControllerCallBack", f.method) == "sendInputString"]
+        self.titler.wait(lambda fs: sum(1 for f in fs if f.object_id == 43 and w.method_name(
+            "ISoftKeyBoardControllerCallBack", f.method) == "sendInputString") >= (1 if asian == 0 else 2),
+            "the delivered character")
+        frames = self.titler.wait(lambda fs: True, "frames")
+        sent = [w.text([v for _, _, v in f.items()][0]) for f in frames if f.object_id == 43 and
+                w.method_name("ISoftKeyBoardControllerCallBack", f.method) == "sendInputString"]
+        self.assertEqual(sent, ["\u4f60"] if asian == 0 else ["n", "\u4f60"])
+        # On screen: the keyboard over the sub panel screen, its dark edit box below the title bar with
+        # the delivered text drawn light on it.
+        x, y, width, height = w.wait_until(lambda: w.window_geometry("SoftKeyBoardWindow"), "the keyboard window")
+        self.assertGreaterEqual(width, 1264)
+        self.assertEqual(height, 768)
+        image = grab()
+        box = image[y + 90:y + 200, x + 30:x + 1250]
+        self.assertLess(box.mean(), 80)
+        self.assertGreater(int(box.max()), 180)
+        self.client.serve("ISoftKeyBoardController", "close")
+        self.titler.wait(lambda fs: any(f.object_id == 43 and w.method_name("ISoftKeyBoardControllerCallBack",
+                                                                             f.method) == "sendSoftKeyboardState"
+                                        for f in fs), "the keyboard's state after close")
+
     def test_6_camera_reports_show_and_hide_the_camera_tab(self):
         def tab_and_camera_notifies():
             return [n for n in self.notifies(21) if n[0] in ("sendCamConnectionNotify", "sendCameraTabShowNotify")]

@@ -1,11 +1,5 @@
 // The receiver of the input-method server's results (40), registered the first time the soft
-// keyboard shows. What it does with a result comes with the soft keyboard.
+// keyboard shows; it lives with the keyboard window, which takes its results.
 #pragma once
 
-#include <IIME.h>
-
-class IMECallBackController : public IIMECallBack {
-public:
-    static IMECallBackController* getInstance();
-    void resultCallBack(IMEDefine::_controlresult) override {}
-};
+#include <subpanelsoftkeyboard/IMECallBackController.h>
