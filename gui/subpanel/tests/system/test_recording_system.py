@@ -31,6 +31,11 @@ def ffprobe(path):
     return ",".join(run.stdout.strip().split(",")[:3])
 
 
+# Key centres on the soft keyboard's English pad, in the sub panel window's coordinates.
+KEYBOARD = {"backspace": (1184, 492), "caps": (92, 492), "return": (1160, 644), "s": (324, 492), "u": (796, 390),
+            "b": (691, 594), "r": (484, 390), "e": (379, 390), "c": (484, 594)}
+
+
 class RecordingTab(unittest.TestCase):
     def setUp(self):
         self.run = s.SystemRun()
@@ -46,29 +51,21 @@ class RecordingTab(unittest.TestCase):
         return s.settled((0, 0, 1264, 702), "recording tab")
 
     def type_name(self, name):
-        """Taps the file name field and types the name; True when the soft keyboard was the stand-in, which
-        takes keys but delivers no text (the case then gives the name to the back-end once the keyboard
-        has closed, and opens the tab again; the rest of the case holds either way)."""
+        """Taps the file name field and types the name on the soft keyboard; the name reaches the back-end."""
         s.tap(s.on_page(*FILE_NAME))
         s.wait_until(lambda: "initSoftKeyBoard" in self.run.keyboard_ops() or s.xdotool(
             "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$").strip(), "the soft keyboard")
-        s.xdotool("type", "--delay", "40", name)
-        s.xdotool("key", "Return")
-        if "initSoftKeyBoard" not in self.run.keyboard_ops():
-            s.wait_until(lambda: self.run.main.file_name() == name, "the typed name at the back-end")
-            return False
-        s.wait_until(lambda: self.run.keyboard_ops().count("handleKeyEvent") >= len(name), "the keys at the keyboard")
-        return True
-
-    def name_at_the_back_end(self, name):
-        main = self.run.main
-        main.panel.call(81, s.w.method("IRecordingController", "setFileName"),
-                        s.ptcpeer.pack("int32", main.recording) + s.ptcpeer.pack("wstring", name))
-        s.wait_until(lambda: main.file_name() == name, "the name at the back-end")
-        tab = s.region(TIME_DISPLAY)
-        s.tap_tab("Audio Mixer")
-        s.wait_until(lambda: abs(s.region(TIME_DISPLAY) - tab).sum() > 1000, "the audio mixer tab")
-        self.enter_recording_tab()
+        # The operator's way: the keyboard's own keys (it covers the sub panel's screen), the old name
+        # rubbed out, Caps Lock, the letters, Return.
+        for _ in range(8):
+            s.tap(s.at(*KEYBOARD["backspace"]))
+        s.tap(s.at(*KEYBOARD["caps"]))
+        for ch in name.lower():
+            s.tap(s.at(*KEYBOARD[ch]))
+        s.grab("keyboard_typed")
+        s.tap(s.at(*KEYBOARD["return"]))
+        # The keyboard hands the name to the field, which gives it to the back-end.
+        s.wait_until(lambda: self.run.main.file_name() == name, "the typed name at the back-end")
 
     def test_a_named_recording_of_ten_seconds(self):
         run, main = self.run, self.run.main
@@ -77,15 +74,11 @@ class RecordingTab(unittest.TestCase):
         s.grab("recording_tab")
         self.assertGreater(page.std(), 10, "the tab draws its controls")
         idle = s.region(TIME_DISPLAY)
-        stand_in = self.type_name(NAME)
-        # Duration; a tap off the field also closes the keyboard (the focus leaves the editables).
+        self.type_name(NAME)
+        # Duration (the keyboard closed on Return).
         s.tap(s.on_page(*DURATION))
         s.wait_until(lambda: any("[Recording] 200: Change Display Mode to DURATION" in l for l in run.operations()),
                      "the display-mode line")
-        if stand_in:
-            s.wait_until(lambda: any(op.startswith("closeWindowHandler") for op in run.keyboard_ops()),
-                         "the keyboard closed")
-            self.name_at_the_back_end(NAME)
         sources = s.region(SOURCES)
         main.choices[STOP_CONFIRMATION] = YES
         s.tap(s.on_page(*REC))
