@@ -78,6 +78,10 @@ bool VXAppEventFilter::notifyRegEventFilter(QObject* obj, QEvent* e) {
 }
 
 bool VXAppEventFilter::doEventFilter(QObject* obj, QEvent* e) {
+    // Qt hands each touch to the window first and then to the widget under it: were the window's copy
+    // to take the lock, the widget's own copy of the same touch would be refused.
+    if (obj && obj->isWindowType() && dynamic_cast<QTouchEvent*>(e))
+        return false;
     switch (e->type()) {
     case QEvent::MouseButtonPress:
         emit signalEventBegin();
@@ -104,8 +108,8 @@ bool VXAppEventFilter::forwardKey(QEvent* e) {
     if (!face || face->isSoftKeyboardClosed() || face->isSendingKeyEvent() || !face->hasKeyBoardController())
         return false;
     auto* k = static_cast<QKeyEvent*>(e);
-    face->sendKey(static_cast<int>(k->type()), k->key(), static_cast<int>(k->modifiers()), k->text().toStdWString(),
-                  k->isAutoRepeat(), static_cast<int>(k->nativeVirtualKey()));
+    face->sendKey(static_cast<int>(k->type()), k->key(), static_cast<int>(k->modifiers()),
+                  k->text().toStdWString(), k->isAutoRepeat(), static_cast<int>(k->nativeVirtualKey()));
     return true;
 }
 
@@ -295,8 +299,8 @@ QList<VXLockObject*> VXAppEventFilter::activateLockObjects() {
     return m_activateLockObjects.keys();
 }
 
-void VXAppEventFilter::notifyRegLockObjects(QObject* obj, VXLockObject* sender, LOCK_MESSAGE message, void* data,
-                                            LOCK_NOTIFY_FLAGS flags) {
+void VXAppEventFilter::notifyRegLockObjects(QObject* obj, VXLockObject* sender, LOCK_MESSAGE message,
+                                            void* data, LOCK_NOTIFY_FLAGS flags) {
     for (int priority = 6; priority >= 0; --priority) {
         auto it = m_regLockObjects.constFind(priority);
         if (it == m_regLockObjects.constEnd())
@@ -312,8 +316,8 @@ void VXAppEventFilter::notifyRegLockObjects(QObject* obj, VXLockObject* sender, 
 
 // ---- registration ----
 
-VXLockObject* VXAppEventFilter::registerLockObject(QObject* obj, VXLockObject* lockObject, LOCKOBJECT_TYPE type,
-                                                   void* data) {
+VXLockObject* VXAppEventFilter::registerLockObject(QObject* obj, VXLockObject* lockObject,
+                                                   LOCKOBJECT_TYPE type, void* data) {
     VXLockObject* made = createLockObject(obj, lockObject, type, data);
     if (made)
         addRegLockObject(obj, made, type, data);
@@ -386,8 +390,8 @@ VXLockObject* VXAppEventFilter::preCreateLockObject(QObject*, VXLockObject* lock
     return made;
 }
 
-VXLockObject* VXAppEventFilter::preCreateLockObject(QList<QObject*>, VXLockObject* lockObject, LOCKOBJECT_TYPE type,
-                                                    void* data) {
+VXLockObject* VXAppEventFilter::preCreateLockObject(QList<QObject*>, VXLockObject* lockObject,
+                                                    LOCKOBJECT_TYPE type, void* data) {
     return preCreateLockObject(static_cast<QObject*>(nullptr), lockObject, type, data);
 }
 

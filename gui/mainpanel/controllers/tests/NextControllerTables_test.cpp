@@ -3,8 +3,16 @@
 // the option controller in front of it.
 #include "NextTestSupport.h"
 
+#include <mainpanelcontrollers/MainAudioMixerControllerNotify.h>
+#include <mainpanelcontrollers/MainCameraController.h>
+#include <mainpanelcontrollers/MainCameraControllerNotify.h>
+#include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
+#include <mainpanelcontrollers/MainMediaPlayerNotify.h>
+#include <mainpanelcontrollers/MainStreamingControllerNotify.h>
+#include <mainpanelcontrollers/MainSubPanelControllerNotify.h>
 #include <mainpanelcontrollers/OptionController.h>
 #include <mainpanelcontrollers/PowerController.h>
+#include <mainpanelcontrollers/TransController.h>
 #include <mainpanelshell/MainMessageController.h>
 
 #include <IMessageCenter.h>
@@ -23,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <thread>
+#include <type_traits>
 
 using namespace nexttest;
 using SceneCommonDefine::tagSceneItem;
@@ -616,8 +625,53 @@ TEST_F(NextTablesTest, SignalsAndSlotsByName) {
     // The option controller's relay of the status signal, signal to signal.
     EXPECT_TRUE(QObject::connect(next, SIGNAL(signalsInitializeCurrentStatus()),
                                  OptionController::getInstance(), SIGNAL(signalsInitializeCurrentStatus())));
+    // The option panes listen through the interface: the relayed signal must be the one they hear.
+    IOptionController* face = OptionController::getInstance();
+    int initialized = 0;
+    QList<std::pair<int, int>> cameras;
+    QObject::connect(face, &IOptionController::signalsInitializeCurrentStatus, [&] { ++initialized; });
+    QObject::connect(face, &IOptionController::signalChangeOptionCameraID, [&](int camera, int snapshot) {
+        cameras.append({camera, snapshot});
+    });
+    emit next->signalsInitializeCurrentStatus();
+    EXPECT_EQ(initialized, 1);
+    EXPECT_TRUE(QMetaObject::invokeMethod(OptionController::getInstance(), "signalChangeOptionCameraID",
+                                          Q_ARG(int, 2), Q_ARG(int, 5)));
+    EXPECT_EQ(cameras, (QList<std::pair<int, int>>{{2, 5}}));
     OptionController::clearInstance();
 }
+
+// A signal declared again in a controller would hide its interface's: whoever connects through the
+// interface would hear nothing. Each of these must be the interface's own member.
+#define FACE_SIGNAL(Concrete, Face, name)                                                                    \
+    static_assert(std::is_same_v<decltype(&Concrete::name), decltype(&Face::name)>,                          \
+                  #Concrete "::" #name " hides " #Face "::" #name)
+FACE_SIGNAL(OptionController, IOptionController, signalsInitializeCurrentStatus);
+FACE_SIGNAL(OptionController, IOptionController, signalChangeOptionCameraID);
+FACE_SIGNAL(TransController, ITransController, signalsInitializeTransCtrl);
+FACE_SIGNAL(MainCameraController, IMainCameraController, signalsInitializeCameraCtrl);
+FACE_SIGNAL(MainCameraControllerNotify, IMainCameraControllerNotify, signalCamInitStatusNotify);
+FACE_SIGNAL(MainCameraControllerNotify, IMainCameraControllerNotify, signalCamConnectStatusNotify);
+FACE_SIGNAL(MainCameraControllerNotify, IMainCameraControllerNotify, signalSendClientID);
+FACE_SIGNAL(MainAudioMixerControllerNotify, IMainAudioMixerControllerNotify,
+            signalUpdateMainAudioMonitorObject);
+FACE_SIGNAL(MainCurrentStatusManagerCallBack, IMainCurrentStatusManagerCallBack,
+            signalGetCurrentStatusCallBack);
+FACE_SIGNAL(MainMediaPlayerNotify, IMainMediaPlayerNotify, signalMediaFileOpenedAtSubPanel);
+FACE_SIGNAL(MainStreamingControllerNotify, IMainStreamingNotify, signalThroughput);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalSendQEventNotify);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalSendCameraTabShow);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalSendSofKeyBoardNotify);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalCamInitStatusNotify);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalCamConnectStatusNotify);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalSendModeDialogShow);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalSendRebootDialogShow);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalCamWidgetShowStatus);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalInputTabShowChanged);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalMediaPlayerTabShowChanged);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalEmbeddedAudioStatus);
+FACE_SIGNAL(MainSubPanelControllerNotify, IMainSubPanelControllerNotify, signalEmbeddedAudioStatusForInitial);
+#undef FACE_SIGNAL
 
 TEST_F(NextTablesTest, CameraSteeringAndTabsReachTheSubPanel) {
     next->slotZoomChange(12);

@@ -8,7 +8,14 @@
 #include <j4sys.h>
 #include <xvfb/QtEnvironment.h>
 
+#include <vxtoolkit/VXButtons.h>
+
 #include <QApplication>
+#include <QSignalSpy>
+#include <QTouchDevice>
+#include <QtTest/QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +100,47 @@ TEST_F(APPEventFilterTest, CrossProcessLockSharedAndOtherTypesServed) {
     VXLockObject* mutex = f->registerLockObject(&owner, nullptr, LOCKOBJECT_MUTEX, nullptr);
     ASSERT_NE(mutex, nullptr);
     EXPECT_TRUE(registered(f, mutex));
+}
+
+// Qt gives every touch to the window before the widget under it: with the filter installed, a real
+// touch still reaches the button, and a second finger on another button is still refused while the
+// first one holds the lock.
+TEST_F(APPEventFilterTest, RealTouchesReachTheButtonAndTheLockStillHolds) {
+    XVFB_REQUIRE_DISPLAY();
+    APPEventFilter::configure(QStringLiteral("MainPanelEventFilter"), nullptr);
+    ASSERT_NE(APPEventFilter::instance(), nullptr);
+    auto window = std::make_unique<QWidget>();
+    window->setGeometry(0, 0, 300, 100);
+    auto* first = new VidodEventButton(window.get());
+    first->setGeometry(10, 10, 100, 60);
+    auto* second = new VidodEventButton(window.get());
+    second->setGeometry(150, 10, 100, 60);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QSignalSpy firstClicks(first, &QAbstractButton::clicked);
+    QSignalSpy secondClicks(second, &QAbstractButton::clicked);
+    QTouchDevice* device = xvfb::QtEnvironment::touchDevice();
+    const QPoint onFirst(60, 40);
+    const QPoint onSecond(200, 40);
+
+    QTest::touchEvent(window.get(), device).press(0, onFirst, window.get());
+    EXPECT_TRUE(first->isDown());
+    QTest::touchEvent(window.get(), device).release(0, onFirst, window.get());
+    EXPECT_EQ(firstClicks.count(), 1);
+    EXPECT_FALSE(APPEventFilter::instance()->isLock(first));
+
+    // Held on the first button, a touch on the second gets nothing until the first lets go.
+    QTest::touchEvent(window.get(), device).press(0, onFirst, window.get());
+    QTest::touchEvent(window.get(), device).move(0, onFirst, window.get()).press(1, onSecond, window.get());
+    EXPECT_FALSE(second->isDown());
+    QTest::touchEvent(window.get(), device).move(0, onFirst, window.get()).release(1, onSecond, window.get());
+    QTest::touchEvent(window.get(), device).release(0, onFirst, window.get());
+    EXPECT_EQ(firstClicks.count(), 2);
+    EXPECT_EQ(secondClicks.count(), 0);
+
+    QTest::touchEvent(window.get(), device).press(1, onSecond, window.get());
+    QTest::touchEvent(window.get(), device).release(1, onSecond, window.get());
+    EXPECT_EQ(secondClicks.count(), 1);
 }
 
 } // namespace

@@ -26,9 +26,6 @@ public:
     }
     void getClientID(int clientID) override;
 
-signals:
-    void signalUpdateMainAudioMonitorObject(LAAudioDefine::_emMONITOR_OBJECT object);
-
 private:
     MainAudioMixerControllerNotify() = default;
 

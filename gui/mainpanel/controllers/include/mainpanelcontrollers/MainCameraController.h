@@ -42,9 +42,6 @@ public:
     void initializeCallBack(int count) override;
     void getCameraSnapshotListListCallBack(CameraCtrl::tagSnapShotParam list) override;
 
-signals:
-    void signalsInitializeCameraCtrl();
-
 public slots:
     void slotProjectLoadCAMData();
 

@@ -23,9 +23,6 @@ public:
     void getCurrentCameraCallBack(CameraCtrl::tagCameraSettingInfo) override {}
 
 signals:
-    void signalCamInitStatusNotify();
-    void signalCamConnectStatusNotify();
-    void signalSendClientID(int32_t clientID);
     void signalAutoTrackingRun(bool isRun);
 
 private:

@@ -201,9 +201,6 @@ public:
     void getBGInputIDCallBack(CurrentStatusDefine::_tagInputStatusParam reply) override;
     void getEffectGroundSelected(CurrentStatusDefine::_tagEffectSelectGroundParam reply) override;
 
-signals:
-    void signalGetCurrentStatusCallBack();
-
 public:
     ~MainCurrentStatusManagerCallBack() override;
 

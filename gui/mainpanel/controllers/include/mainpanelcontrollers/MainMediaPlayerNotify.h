@@ -36,9 +36,6 @@ public:
     void getStreamingListCallBack(MediaPlayDefine::_tagMediaPlayFileParam) override {}
     void getLastDataInfoCallBack(MediaPlayDefine::_tagMediaPlayLastDataInfo) override {}
 
-signals:
-    void signalMediaFileOpenedAtSubPanel(std::wstring path, std::wstring name);
-
 private:
     MainMediaPlayerNotify() = default;
 

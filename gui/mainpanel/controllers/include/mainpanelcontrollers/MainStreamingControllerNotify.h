@@ -32,9 +32,6 @@ public:
     void setStreamingInfoCallBack(LAStreamingDefine::_tagStreamingName) override {}
     void getClientID(int clientID) override;
 
-signals:
-    void signalThroughput(int32_t throughput);
-
 private:
     MainStreamingControllerNotify() = default;
     void live(int code) { emit signalStopStreaming(static_cast<LAStreamingDefine::_emErrorList>(code)); }

@@ -40,19 +40,7 @@ public:
     void enterRecordingPanel() override { emit signalEnterRecordingPanel(); }
 
 signals:
-    void signalSendQEventNotify(SubCommonDefine::KEYBOARD_TYPE& keyType);
-    void signalSendCameraTabShow(bool isShow);
-    void signalSendSofKeyBoardNotify(bool isShow);
-    void signalCamInitStatusNotify();
-    void signalCamConnectStatusNotify();
-    void signalSendModeDialogShow(bool show);
-    void signalSendRebootDialogShow(bool show);
-    void signalCamWidgetShowStatus(bool show);
-    void signalInputTabShowChanged(bool show);
-    void signalMediaPlayerTabShowChanged(bool show);
     void signalMediaPlayerOpened(bool isOpen);
-    void signalEmbeddedAudioStatus(bool bStatus);
-    void signalEmbeddedAudioStatusForInitial(bool bStatus);
 
 private:
     MainSubPanelControllerNotify();

@@ -61,10 +61,6 @@ public:
     bool getLogo1IsError() override;
     bool getLogo2IsError() override;
 
-signals:
-    void signalsInitializeCurrentStatus();
-    void signalChangeOptionCameraID(int cameraID, int snapshotID);
-
 private:
     OptionController() = default;
     void refreshItems();

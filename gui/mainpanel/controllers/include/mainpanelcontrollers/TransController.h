@@ -30,9 +30,6 @@ public:
     void getTransListBatchedCallBack(SceneCommonDefine::tagGetTransList list) override;
     void getClientID(int clientID) override;
 
-signals:
-    void signalsInitializeTransCtrl();
-
 public slots:
     void slotProjectLoadTransData();
 
