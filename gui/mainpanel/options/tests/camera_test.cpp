@@ -18,8 +18,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QThread>
 
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -64,7 +72,7 @@ public:
     void removeAllInputVideoView() override {}
     void getInputThumbnail(GLVideoView*, QImage* image) override {
         ++grabs;
-        *image = QImage(1920, 1080, QImage::Format_RGB32);
+        *image = QImage(240, 135, QImage::Format_RGB32);
         image->fill(QColor(200, 40, 40));
     }
     void addMaskWidget(std::set<GLVideoView*>&) override {}
@@ -264,7 +272,7 @@ TEST_F(CameraTest, SaveWritesThePictureIntoTheProjectAndStoresTheSlot) {
     EXPECT_EQ(views.grabs, 1);
     EXPECT_EQ(controller.calls, QStringList{"saveSnapshot 3"});
     const QImage written(target);
-    EXPECT_EQ(written.size(), QSize(1920, 1080));
+    EXPECT_EQ(written.size(), QSize(240, 135));
     EXPECT_FALSE(s->bIsEmpty);
     EXPECT_FALSE(pane->getItems()[3]->isEmpty());
     EXPECT_EQ(pane->getSelectedItem(), pane->getItems()[3]);
@@ -308,6 +316,79 @@ TEST_F(CameraTest, SaveOnAFolderWhoseSpaceCannotBeReadPostsThirteenAndWritesNoth
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last().text, "Select Save in the 1 Preset");
     EXPECT_TRUE(CameraOptionView::checkDiskSpaceIsFull(project + "/gone"));
+}
+
+// The snapshot folder on a tmpfs of each size, mounted in a private mount namespace of a child, which
+// reports by its exit status: 0 passed, else the step that failed. The child never paints, so it
+// sends nothing on the parent's X connection.
+TEST_F(CameraTest, SaveOntoSmallAndLargeTmpfs) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "requires root: a tmpfs mount in a private mount namespace";
+    struct Case {
+        const char* size;
+        bool written;
+    };
+    // 48828 and 48829 pages of 4 kB: 199999 kB and 200003 kB free, the two sides of the limit.
+    for (Case c : {Case{"size=150m", false}, Case{"size=300m", true}, Case{"size=199999488", false},
+                   Case{"size=200003584", true}}) {
+        SCOPED_TRACE(c.size);
+        const QString mountPoint = project + "/CameraSnapShot";
+        QDir().mkpath(mountPoint);
+        const QString target = mountPoint + "/ss1.png";
+        controller.list.clear();
+        controller.list.push_back(optionstest::snapshot(1, target.toStdWString(), true));
+        controller.list.back()->wstrSsName = L"Preset 1";
+        controller.current = 1;
+        pane->slotSelectInput(false);
+        hold(1);
+        pane->getMenu()->hide();
+        QApplication::processEvents();
+        messages.posts.clear();
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                _exit(10);
+            if (mount("tmpfs", mountPoint.toLocal8Bit().constData(), "tmpfs", MS_NOSUID | MS_NODEV, c.size) !=
+                0)
+                _exit(11);
+            pane->slotMenuItemPressed(pane->getMenu()->actions().value(0));
+            const bool posted = messages.posts == QStringList{"13 Preset 1"};
+            int step = 0;
+            if (posted == c.written)
+                step = 12;
+            else if (QFileInfo::exists(target) != c.written)
+                step = 13;
+            else if (c.written) {
+                const std::string probe = "ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" +
+                                          target.toStdString() + "'";
+                FILE* p = popen(probe.c_str(), "r");
+                char line[64] = {};
+                const bool read = p && std::fgets(line, sizeof line, p);
+                if (p)
+                    pclose(p);
+                if (!read || std::string(line) != "240,135\n")
+                    step = 14;
+            }
+            umount2(mountPoint.toLocal8Bit().constData(), MNT_DETACH);
+            _exit(step);
+        }
+        int status = -1;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(child, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > end) {
+                kill(child, SIGKILL);
+                waitpid(child, &status, 0);
+                FAIL() << "the child did not finish";
+            }
+            QThread::msleep(20);
+        }
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        // Nothing was written on the folder under the mount.
+        EXPECT_FALSE(QFileInfo::exists(target));
+    }
 }
 
 TEST_F(CameraTest, RenameAndDeleteReachTheController) {
