@@ -549,9 +549,9 @@ void CameraOptionView::setCurrentVideoView(GLVideoView* view) {
     currentVideoView = view;
     if (!videoViews || !view || !pressedItem)
         return;
-    int id = pressedItem->getSnapshotID();
-    if (currentCameraID != -1)
-        id = currentSnapshotID;
+    // The slot the operator chose is the one stored. Taking the current (recalled) snapshot instead
+    // would overwrite another preset, or save nothing while the snapshot is off.
+    const int id = pressedItem->getSnapshotID();
     if (!controller)
         return;
     QImage picture;

@@ -261,8 +261,8 @@ TEST_F(CameraTest, SaveWritesThePictureIntoTheProjectAndStoresTheSlot) {
     const QString target = project + "/ss3.png";
     auto s = optionstest::snapshot(3, target.toStdWString(), true);
     controller.list.push_back(s);
-    pane->slotSelectInput(false);
-    controller.current = 3;
+    // Another preset is the current one: the chosen slot is still the one stored.
+    controller.current = 2;
     pane->slotSelectInput(false);
     hold(3);
     controller.calls.clear();
