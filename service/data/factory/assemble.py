@@ -75,6 +75,41 @@ def presets(folder):
     write(os.path.join(folder, ".order.xml"), order.encode("utf-8"))
 
 
+# The scene transitions of the factory project: id, name, detail, picture of the change from one
+# source (dark) to the next (light) as the pattern draws it.
+PROJECT = "resources/Projects/CurrentProject"
+TRANSITIONS = [
+    (1, "Cut", "Cut", lambda x, y, w, h: x >= w // 2),
+    (2, "Mix", "Mix", None),
+    (3, "Wipe 1", "Wipe pattern 1", lambda x, y, w, h: x < w * 2 // 3),
+    (4, "Wipe 2", "Wipe pattern 2", lambda x, y, w, h: y < h * 2 // 3),
+    (5, "Wipe 3", "Wipe pattern 3", lambda x, y, w, h: x * h + y * w < w * h),
+    (6, "Wipe 4", "Wipe pattern 4", lambda x, y, w, h: abs(2 * x - w) * h < w * h // 2 and abs(2 * y - h) < h // 2),
+]
+FROM_COLOUR = (0x30, 0x4a, 0x80)
+TO_COLOUR = (0xd8, 0xa0, 0x40)
+
+
+def transition_picture(pattern, width=240, height=135):
+    def pixel(x, y):
+        if pattern is None:
+            t = x / (width - 1)
+            return bytes(round(a + (b - a) * t) for a, b in zip(FROM_COLOUR, TO_COLOUR)) + b"\xff"
+        return bytes((*(TO_COLOUR if pattern(x, y, width, height) else FROM_COLOUR), 0xff))
+
+    return png(width, height, lambda y: b"".join(pixel(x, y) for x in range(width)))
+
+
+def transitions(out):
+    rows = []
+    for tid, name, detail, pattern in TRANSITIONS:
+        picture = "%s/ProjectResource/Trans/Trans_%d.png" % (PROJECT, tid)
+        write(os.path.join(out, picture), transition_picture(pattern))
+        rows.append('  <trans ID="%d" path="%s" name="%s" detail="%s"/>' % (tid, picture, name, detail))
+    xml = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n</root>\n' % "\n".join(rows)
+    write(os.path.join(out, PROJECT, "ProjectResource", "Trans.xml"), xml.encode("utf-8"))
+
+
 SECRET_FILES = {"StreamControlCenterSetting.xml"}
 
 
@@ -88,6 +123,7 @@ def main():
         os.makedirs(os.path.join(out, folder), exist_ok=True)
     for language in LANGUAGES:
         presets(os.path.join(out, "resources", "Templates", language))
+    transitions(out)
     # Plain read permissions whatever the umask of the build: the sets are copied, never changed.
     # Files that may hold a stream URL with its key are readable by their owner only.
     for base, dirs, files in os.walk(out):

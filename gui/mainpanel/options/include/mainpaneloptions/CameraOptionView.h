@@ -1,0 +1,160 @@
+// The camera snapshot pane (559 x 1068): "Off" and sixteen stored positions of the current camera, each
+// with its name and the picture taken when it was saved. A tap recalls a position, the menu saves,
+// renames or deletes one. A picture is written only inside the current project's folder and only
+// when its file system has room for it.
+#pragma once
+
+#include <mainpaneloptions/OptionListViews.h>
+#include <mainpaneloptions/PanelPainting.h>
+
+#include <mainpanelcontrollers/IMainCameraController.h>
+
+#include <vxtoolkit/VXBaseItemWidget.h>
+#include <vxtoolkit/VXTextLabelWidget.h>
+
+#include <QImage>
+#include <QList>
+#include <QWidget>
+
+class GLVideoView;
+class IInputVideoViewManager;
+class QAction;
+class QGraphicsScene;
+class QGraphicsView;
+class QLabel;
+class SnapshotMenu;
+class VXPushbutton;
+class VXVidodWidget;
+
+class CameraBaseItemWidget : public VXBaseItemWidget {
+    Q_OBJECT
+public:
+    CameraBaseItemWidget(int ownId, QFont* font, QWidget* parent);
+    ~CameraBaseItemWidget() override;
+
+    void initializeBaseItemWidget(int ownId, const CameraCtrl::tagCameraSsData* data);
+    int getSnapshotID() const { return snapshotID; }
+    int getSelfSnapShotID() const { return selfID; }
+    QString getThubnailPath() const { return thumbnailPath; }
+    QString getSnapshotName() const { return snapshotName; }
+    bool isEmpty() const { return empty; }
+    void setEmpty(bool on) { empty = on; }
+    VXTextLabelWidget* getLeftTextWidget() const { return textWidget; }
+    QGraphicsView* getRightThumbnailWidget() const { return thumbnailView; }
+    const QImage& getImage() const { return image; }
+    void setItemDefaultStyle();
+    void setItemSelectedStyle();
+    void changeSystemLanguage();
+
+public slots:
+    void slotLostFocus();
+    void slotResetTimer();
+
+private:
+    void rebuildThumbnail();
+
+    VXTextLabelWidget* textWidget = nullptr;
+    QGraphicsView* thumbnailView = nullptr;
+    int snapshotID = -1;
+    int selfID = -1;
+    QString thumbnailPath;
+    QString snapshotName;
+    QImage image;
+    bool empty = true;
+    QGraphicsScene* scene = nullptr;
+    QFont* font = nullptr;
+};
+
+class CameraOptionView : public QWidget, public PanelPainting {
+    Q_OBJECT
+public:
+    CameraOptionView(QFont* font, QWidget* parent);
+    ~CameraOptionView() override;
+
+    void setCameraController(IMainCameraController* c) { controller = c; }
+    void setInputVideoViewManager(IInputVideoViewManager* m) { videoViews = m; }
+    void loadSnapshotOptionList(int cameraId);
+    void selectSnapshot(int snapshotId);
+    void setSelectSnapshotItem(CameraBaseItemWidget* item);
+    void setSelectStyle(CameraBaseItemWidget* item);
+    void saveSnapshot();
+    void setCurrentVideoView(GLVideoView* view);
+    void renameSnapshot();
+    void deleteSnapshot();
+    void setCameraLabel(const QString& text);
+    void returnOptionView() { emit signalBackToOptions(); }
+    void resetCameraTimer();
+    void changeSystemLanguage();
+    void paintPanel() { paintPanelAt(size()); }
+
+    // Free kilobytes of the file system holding the folder; negative when it cannot be read.
+    static int64_t getDiskRemainSize(const QString& folder);
+    static bool checkDiskSpaceIsFull(const QString& folder);
+
+    CameraScrollViewWidget* getList() const { return list; }
+    const QList<CameraBaseItemWidget*>& getItems() const { return items; }
+    CameraBaseItemWidget* getPressedItem() const { return pressedItem; }
+    CameraBaseItemWidget* getSelectedItem() const { return selectedItem; }
+    SnapshotMenu* getMenu() const { return menu; }
+    QLabel* getCameraLabel() const { return cameraLabel; }
+    VXVidodWidget* getReturnArea() const { return returnArea; }
+    int getCurrentSnapshotID() const { return currentSnapshotID; }
+
+signals:
+    void signalSelectSnapshot(int32_t snapshotID, bool isSaveAction);
+    void signalGetVideoView(int32_t cameraID);
+    void signalDeleteCameraForOption();
+    void signalBackToOptions();
+    void signalResetTimer();
+
+public slots:
+    void slotItemRelease(VXBaseItemWidget* pCurrentItem, QPoint point, VXScrollViewerWidget* parent);
+    void slotItemLongHold(VXBaseItemWidget* pCurrentItem, QPoint point, VXScrollViewerWidget* parent);
+    void slotItemRightPressed(VXBaseItemWidget* pCurrentItem, QPoint point, VXScrollViewerWidget* parent);
+    void slotWheelStart();
+    void slotFlick(VXBaseItemWidget* item, QPoint point, VXScrollViewerWidget* list, bool& willFlick);
+    void slotReturnPressed();
+    void slotReturnRelease(bool bIsReleasedOutside);
+    void slotMenuItemPressed(QAction* action);
+    void slotSetFocusState();
+    void slotSelectInput(bool isSelectEffect);
+    void slotSelectScene();
+    void slotSnapshotSelect();
+    void slotDeleteCamera();
+    void slotSetCamListTitle(QString titleName) { setCameraLabel(titleName); }
+    void slotRenameFinish();
+    void slotInitInputFinished() {}
+    void slotOnSwitchToSceneViewEnd() {}
+    void slotOnSwitchToInputViewEnd() {}
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void createCameraOptionView();
+    void createSnapshotItemWidget();
+    void showMenu(VXBaseItemWidget* item, QPoint point);
+    void createSnapshotMenu();
+    void restyle(CameraBaseItemWidget* item);
+    void sendAPPEvent(bool lock);
+    void writeThumbnail(const QImage& picture, const QString& path);
+
+    VXVidodWidget* returnArea = nullptr;
+    VXPushbutton* returnButton = nullptr;
+    QLabel* cameraLabel = nullptr;
+    CameraScrollViewWidget* list = nullptr;
+    QFont* font = nullptr;
+    IMainCameraController* controller = nullptr;
+    const IMainCameraController::SnapshotList* snapshotData = nullptr;
+    QList<CameraBaseItemWidget*> items;
+    SnapshotMenu* menu = nullptr;
+    CameraBaseItemWidget* pressedItem = nullptr;
+    CameraBaseItemWidget* selectedItem = nullptr;
+    int currentCameraID = -1;
+    int currentSnapshotID = -1;
+    IInputVideoViewManager* videoViews = nullptr;
+    GLVideoView* currentVideoView = nullptr;
+    QGraphicsScene* emptyScene = nullptr;
+    bool menuActionTaken = false;
+    bool longHold = false;
+};
