@@ -829,21 +829,49 @@ bool GraphicsText::hitsHandle(int position, QPointF at) const {
 }
 
 void GraphicsText::paintHandles(QPainter* painter) {
-    if (!mHandleDrag && (!mHandleShown || !textCursor().hasSelection()))
-        return;
     static const QPixmap unpressed(":/Caret/Select_Handle_Single");
     static const QPixmap pressed(":/Caret/Select_Handle_Single_Pressed");
-    for (int position : {mAnchorPos, mCaretPos}) {
+    auto drawLine = [&](int position) {
         double x, top, h;
         if (position < 0 || !getCaretPoint(position, x, top, h))
-            continue;
+            return;
         painter->save();
         painter->setPen(QPen(CARET_COLOR, 3));
         painter->drawLine(QPointF(x, top), QPointF(x, top + h));
         painter->restore();
-        const QPointF at = handlePoint(position);
-        painter->drawPixmap(QRectF(at, QSizeF(HANDLEPIXMAPWIDTH, HANDLEPIXMAPHEIGHT)),
-                            (mHandleDrag && position == mCaretPos) ? pressed : unpressed, QRectF());
+    };
+    auto drawPixmap = [&](int position, const QPixmap& pixmap) {
+        if (position < 0)
+            return;
+        painter->drawPixmap(QRectF(handlePoint(position), QSizeF(HANDLEPIXMAPWIDTH, HANDLEPIXMAPHEIGHT)),
+                            pixmap, QRectF());
+    };
+    if (mHandleDrag) {
+        // The fixed handle as it was, the one under the finger pressed.
+        drawLine(mAnchorPos);
+        drawPixmap(mAnchorPos, unpressed);
+        drawLine(mCaretPos);
+        drawPixmap(mCaretPos, pressed);
+        return;
+    }
+    if (!mHandleShown)
+        return;
+    const QTextCursor c = textCursor();
+    if (mAnchorPos != -1) {
+        if (mReleased) {
+            drawLine(c.position());
+            drawPixmap(c.position(), unpressed);
+        } else if (mMoving || mLongPressed) {
+            drawLine(c.position());
+            drawPixmap(c.position(), pressed);
+        } else if (c.position() == mCaretPos && mPressActive) {
+            // The finger is down and has not moved: the handle is shown pressed, without its line.
+            drawPixmap(c.position(), pressed);
+        }
+    }
+    if (c.hasSelection()) {
+        drawLine(c.anchor());
+        drawPixmap(c.anchor(), unpressed);
     }
 }
 
@@ -950,6 +978,9 @@ void GraphicsText::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         }
     }
     mDoubleClicked = false;
+    mPressActive = true;
+    mReleased = false;
+    mMoving = false;
     mReference = event->scenePos();
     if (!textCursor().hasSelection() && mFocusFlag == 0)
         mLongPress->start(LONG_PRESS_TIME);
@@ -969,6 +1000,9 @@ void GraphicsText::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
         QGraphicsTextItem::mouseMoveEvent(event);
         return;
     }
+    mReleased = false;
+    mMoving = true;
+    mPressActive = false;
     if (mFocusFlag == 1) {
         // The object moves as a whole, measured from the pointer's last position; a move that would
         // leave less than a hundred pixels on the canvas pins it instead.
@@ -997,6 +1031,7 @@ void GraphicsText::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     c.setPosition(position);
     setTextCursor(c);
     mCaretPos = position;
+    mLongPressed = false;
     mRememberedStart = qMin(mAnchorPos, mCaretPos);
     mRememberedEnd = qMax(mAnchorPos, mCaretPos);
     emit signalNotifySceneCurrentObjectInEditMode(this);
@@ -1044,6 +1079,9 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         QGraphicsTextItem::mouseReleaseEvent(event);
         return;
     }
+    mPressActive = false;
+    mMoving = false;
+    mReleased = true;
     if (mHandleDrag) {
         mHandleDrag = false;
         QTextCursor c(document());
@@ -1145,8 +1183,10 @@ void GraphicsText::slotLongPressed() {
                     QTextCursor::KeepAnchor);
     setTextCursor(one);
     mHandleShown = true;
+    mLongPressed = true;
     recordHandles();
     emit signalNotifySceneCurrentObjectInEditMode(this);
+    update();
 }
 
 void GraphicsText::getSelectionInfo(int begin, int end, int current, int mode) {

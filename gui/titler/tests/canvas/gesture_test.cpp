@@ -389,3 +389,33 @@ TEST_F(GestureTest, UpdateMarksOnlyTheClippedRectangle) {
     EXPECT_GE(all.left(), -101);
     EXPECT_GT(all.width(), 0);
 }
+
+// The cursor's handle is drawn pressed while the finger that made the selection is down, and unpressed
+// once it is lifted; the fixed handle is always drawn unpressed.
+TEST_F(GestureTest, TheCursorHandleIsDrawnPressedWhileTheFingerIsDown) {
+    XVFB_REQUIRE_DISPLAY();
+    const QImage unpressed =
+        QPixmap(":/Caret/Select_Handle_Single").toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage pressed =
+        QPixmap(":/Caret/Select_Handle_Single_Pressed").toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(unpressed.isNull());
+    ASSERT_FALSE(pressed.isNull());
+    const QPoint middle(unpressed.width() / 2, unpressed.height() / 2);
+    ASSERT_NE(unpressed.pixel(middle), pressed.pixel(middle));
+    auto handleColour = [&](int position) {
+        view->viewport()->repaint();
+        const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = view->mapFromScene(
+            item->mapToScene(item->handlePoint(position) + QPointF(middle.x(), middle.y())));
+        return shot.pixel(at);
+    };
+    toEditMode(2);
+    press(over(2));
+    ticks.advance(1000);
+    ASSERT_EQ(item->textCursor().selectedText(), "t");
+    EXPECT_EQ(handleColour(3), pressed.pixel(middle)) << "long press, finger down";
+    EXPECT_EQ(handleColour(2), unpressed.pixel(middle));
+    release(over(2));
+    EXPECT_EQ(handleColour(3), unpressed.pixel(middle)) << "lifted";
+    EXPECT_EQ(handleColour(2), unpressed.pixel(middle));
+}

@@ -263,6 +263,12 @@ private:
     VXTickTimer* mUndoTimer = nullptr;
     bool mHandleShown = false;
     bool mHandleDrag = false;
+    // The last pointer phase: released, moved since the press, pressed and not moved; and whether the
+    // current selection came from a long press. They choose how the cursor's handle is drawn.
+    bool mReleased = false;
+    bool mMoving = false;
+    bool mPressActive = false;
+    bool mLongPressed = false;
     // The selection last announced to the soft keyboard.
     int mRememberedStart = -1;
     int mRememberedEnd = -1;
