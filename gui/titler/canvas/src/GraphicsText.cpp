@@ -875,6 +875,11 @@ void GraphicsText::paintHandles(QPainter* painter) {
     }
 }
 
+void GraphicsText::liftEventToTheText(QGraphicsSceneMouseEvent* event) const {
+    event->setPos(event->pos() - QPointF(0, HANDLEPIXMAPHEIGHT));
+    event->setScenePos(mapToScene(event->pos()));
+}
+
 bool GraphicsText::sceneEvent(QEvent* event) {
     if (mIsParentObject)
         return QGraphicsTextItem::sceneEvent(event);
@@ -984,6 +989,10 @@ void GraphicsText::mousePressEvent(QGraphicsSceneMouseEvent* event) {
     mReference = event->scenePos();
     if (!textCursor().hasSelection() && mFocusFlag == 0)
         mLongPress->start(LONG_PRESS_TIME);
+    // While handles are shown the finger sits below the text line: the point 27 pixels up is the one
+    // on the text.
+    if (mFocusFlag == 0 && mHandleShown)
+        liftEventToTheText(event);
     if (mFocusFlag == 0)
         QGraphicsTextItem::mousePressEvent(event);
     if (!mHandleShown) {
@@ -1103,6 +1112,8 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         emit signalObjectPositionChanged(mItemText->getTextObjectID(), old, now);
         mPositionChanged = false;
     }
+    if (wasEdit && handlesWereShown)
+        liftEventToTheText(event);
     if (wasEdit)
         QGraphicsTextItem::mouseReleaseEvent(event);
     getPressedPos(event->pos());

@@ -419,3 +419,25 @@ TEST_F(GestureTest, TheCursorHandleIsDrawnPressedWhileTheFingerIsDown) {
     EXPECT_EQ(handleColour(3), unpressed.pixel(middle)) << "lifted";
     EXPECT_EQ(handleColour(2), unpressed.pixel(middle));
 }
+
+// While handles are shown, a press just below a line (where the finger covers the handles) acts on that
+// line, not on the one below it.
+TEST_F(GestureTest, APressBelowALineWhileHandlesAreShownActsOnThatLine) {
+    XVFB_REQUIRE_DISPLAY();
+    delete item;
+    item = make("Ti\ntle");
+    toEditMode(0);
+    ASSERT_EQ(item->document()->blockCount(), 2);
+    VXSoftKeyboardCursorSettingEvent range(1, 2, 2, 1);
+    QCoreApplication::sendEvent(item, &range);
+    ASSERT_EQ(item->textCursor().selectedText(), "i");
+    ticks.advance(400);
+    QTextBlock first = item->document()->firstBlock();
+    const QRectF line = item->document()->documentLayout()->blockBoundingRect(first);
+    const QPointF inSecond(item->handlePoint(0).x() + 2, line.bottom() + 10);
+    ASSERT_GE(item->document()->documentLayout()->hitTest(inSecond, Qt::FuzzyHit), 3);
+    ASSERT_LT(inSecond.x() + 8, item->handlePoint(1).x() - 8) << "the press must miss the handles";
+    tap(view->mapFromScene(item->mapToScene(inSecond)));
+    EXPECT_EQ(item->textCursor().selectedText(), "T")
+        << "a tap at the first line's start keeps its first character";
+}

@@ -228,6 +228,7 @@ private:
     void drawItemText(QPainter* painter);
     void paintCursor(QPainter* painter);
     void makeMouseMoveYPosInsideTextObject(QGraphicsSceneMouseEvent* event) const;
+    void liftEventToTheText(QGraphicsSceneMouseEvent* event) const;
     void adjustCurPosToPaintSelectionWhenContinueSelect();
     void paintSelectionWhenContinueSelect(QPainter* painter);
     void showOrHideHandleCaretAccordingCurPos(bool handlesWereShown);
