@@ -453,6 +453,13 @@ const QRectF GraphicsText::BIG_SCENE_RECT(0, 0, 1920, 1080);
 const QColor GraphicsText::DROP_SHADOW_COLOR(0, 0, 0, 190);
 const QColor GraphicsText::CARET_COLOR(0, 232, 0);
 
+void GraphicsText::update(const QRectF&) {
+    const bool clipped = mClipped;
+    mClipped = true;
+    QGraphicsTextItem::update(boundingRect());
+    mClipped = clipped;
+}
+
 void GraphicsText::setFocusFlag(int flag) {
     mFocusFlag = flag;
     update();
@@ -612,6 +619,7 @@ void GraphicsText::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     }
     // The document (its glyphs are transparent) with its selection but without Qt's caret: the caret is
     // the item's own. Switching the interaction off for the paint would take the keyboard focus away.
+    adjustCurPosToPaintSelectionWhenContinueSelect();
     QAbstractTextDocumentLayout::PaintContext context;
     context.cursorPosition = -1;
     context.clip = option->exposedRect;
@@ -627,6 +635,8 @@ void GraphicsText::paint(QPainter* painter, const QStyleOptionGraphicsItem* opti
     document()->documentLayout()->draw(painter, context);
     painter->restore();
     mClipped = clipped;
+    if (mHandleDrag && !textCursor().hasSelection())
+        paintSelectionWhenContinueSelect(painter);
     drawItemText(painter);
     if (mFocusFlag == 0 || (getParentItem() && getParentItem()->getFocusFlag() == 0)) {
         paintCursor(painter);
@@ -797,6 +807,10 @@ void GraphicsText::recordHandles() {
     const QTextCursor c = textCursor();
     mAnchorPos = c.anchor();
     mCaretPos = c.position();
+    if (c.hasSelection()) {
+        mRememberedStart = c.selectionStart();
+        mRememberedEnd = c.selectionEnd();
+    }
 }
 
 QPointF GraphicsText::handlePoint(int position) const {
@@ -815,22 +829,135 @@ bool GraphicsText::hitsHandle(int position, QPointF at) const {
 }
 
 void GraphicsText::paintHandles(QPainter* painter) {
-    if (!mHandleShown || !textCursor().hasSelection())
-        return;
     static const QPixmap unpressed(":/Caret/Select_Handle_Single");
     static const QPixmap pressed(":/Caret/Select_Handle_Single_Pressed");
-    for (int position : {mAnchorPos, mCaretPos}) {
+    auto drawLine = [&](int position) {
         double x, top, h;
         if (position < 0 || !getCaretPoint(position, x, top, h))
-            continue;
+            return;
         painter->save();
         painter->setPen(QPen(CARET_COLOR, 3));
         painter->drawLine(QPointF(x, top), QPointF(x, top + h));
         painter->restore();
-        const QPointF at = handlePoint(position);
-        painter->drawPixmap(QRectF(at, QSizeF(HANDLEPIXMAPWIDTH, HANDLEPIXMAPHEIGHT)),
-                            (mHandleDrag && position == mCaretPos) ? pressed : unpressed, QRectF());
+    };
+    auto drawPixmap = [&](int position, const QPixmap& pixmap) {
+        if (position < 0)
+            return;
+        painter->drawPixmap(QRectF(handlePoint(position), QSizeF(HANDLEPIXMAPWIDTH, HANDLEPIXMAPHEIGHT)),
+                            pixmap, QRectF());
+    };
+    if (mHandleDrag) {
+        // The fixed handle as it was, the one under the finger pressed.
+        drawLine(mAnchorPos);
+        drawPixmap(mAnchorPos, unpressed);
+        drawLine(mCaretPos);
+        drawPixmap(mCaretPos, pressed);
+        return;
     }
+    if (!mHandleShown)
+        return;
+    const QTextCursor c = textCursor();
+    if (mAnchorPos != -1) {
+        if (mReleased) {
+            drawLine(c.position());
+            drawPixmap(c.position(), unpressed);
+        } else if (mMoving || mLongPressed) {
+            drawLine(c.position());
+            drawPixmap(c.position(), pressed);
+        } else if (c.position() == mCaretPos && mPressActive) {
+            // The finger is down and has not moved: the handle is shown pressed, without its line.
+            drawPixmap(c.position(), pressed);
+        }
+    }
+    if (c.hasSelection()) {
+        drawLine(c.anchor());
+        drawPixmap(c.anchor(), unpressed);
+    }
+}
+
+void GraphicsText::liftEventToTheText(QGraphicsSceneMouseEvent* event) const {
+    event->setPos(event->pos() - QPointF(0, HANDLEPIXMAPHEIGHT));
+    event->setScenePos(mapToScene(event->pos()));
+}
+
+bool GraphicsText::sceneEvent(QEvent* event) {
+    if (mIsParentObject)
+        return QGraphicsTextItem::sceneEvent(event);
+    switch (event->type()) {
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseMove:
+    case QEvent::GraphicsSceneMouseRelease:
+    case QEvent::GraphicsSceneMouseDoubleClick: {
+        auto* mouse = static_cast<QGraphicsSceneMouseEvent*>(event);
+        if (mouse->button() == Qt::RightButton || (mouse->buttons() & Qt::RightButton)) {
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::GraphicsSceneMouseMove && mFocusFlag != 1)
+            makeMouseMoveYPosInsideTextObject(mouse);
+        break;
+    }
+    default:
+        break;
+    }
+    return QGraphicsTextItem::sceneEvent(event);
+}
+
+void GraphicsText::makeMouseMoveYPosInsideTextObject(QGraphicsSceneMouseEvent* event) const {
+    const QRectF text = QGraphicsTextItem::boundingRect();
+    const double margin = document()->documentMargin();
+    QPointF at = event->pos();
+    if (at.y() > text.bottom())
+        at.setY(text.bottom() - margin / 2);
+    else if (at.y() < text.top())
+        at.setY(text.top() + 2 * margin);
+    else
+        return;
+    event->setPos(at);
+    event->setScenePos(mapToScene(at));
+}
+
+void GraphicsText::adjustCurPosToPaintSelectionWhenContinueSelect() {
+    if (!mHandleDrag || textCursor().hasSelection() || mCaretPos < 0)
+        return;
+    const int p = textCursor().position();
+    if (p != mAnchorPos && p != mCaretPos) {
+        QTextCursor c(document());
+        c.setPosition(mCaretPos);
+        setTextCursor(c);
+    }
+}
+
+void GraphicsText::paintSelectionWhenContinueSelect(QPainter* painter) {
+    if (mAnchorPos < 0 || mCaretPos < 0 || mAnchorPos == mCaretPos)
+        return;
+    const int from = qMin(mAnchorPos, mCaretPos), to = qMax(mAnchorPos, mCaretPos);
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(Qt::darkBlue));
+    // One rectangle per line from the upper end to the lower one.
+    for (QTextBlock block = document()->findBlock(from); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        QTextLayout* layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = document()->documentLayout()->blockBoundingRect(block).topLeft();
+        for (int k = 0; k < layout->lineCount(); ++k) {
+            const QTextLine line = layout->lineAt(k);
+            const int start = block.position() + line.textStart();
+            const int end = start + line.textLength();
+            if (end < from || start > to)
+                continue;
+            const QRectF natural = line.naturalTextRect().translated(origin);
+            const double left =
+                from >= start ? origin.x() + line.cursorToX(from - block.position()) : natural.left();
+            const double right =
+                to <= end ? origin.x() + line.cursorToX(to - block.position()) : natural.right();
+            painter->drawRect(QRectF(QPointF(left, origin.y() + line.y()),
+                                     QPointF(right, origin.y() + line.y() + line.height())));
+        }
+    }
+    painter->restore();
 }
 
 void GraphicsText::mousePressEvent(QGraphicsSceneMouseEvent* event) {
@@ -847,14 +974,25 @@ void GraphicsText::mousePressEvent(QGraphicsSceneMouseEvent* event) {
             mHandleDrag = true;
         }
         if (mHandleDrag) {
+            // While the finger drags, the document holds only the caret; the item paints the selection.
+            QTextCursor c(document());
+            c.setPosition(mCaretPos);
+            setTextCursor(c);
             update();
             return;
         }
     }
     mDoubleClicked = false;
+    mPressActive = true;
+    mReleased = false;
+    mMoving = false;
     mReference = event->scenePos();
     if (!textCursor().hasSelection() && mFocusFlag == 0)
         mLongPress->start(LONG_PRESS_TIME);
+    // While handles are shown the finger sits below the text line: the point 27 pixels up is the one
+    // on the text.
+    if (mFocusFlag == 0 && mHandleShown)
+        liftEventToTheText(event);
     if (mFocusFlag == 0)
         QGraphicsTextItem::mousePressEvent(event);
     if (!mHandleShown) {
@@ -871,6 +1009,9 @@ void GraphicsText::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
         QGraphicsTextItem::mouseMoveEvent(event);
         return;
     }
+    mReleased = false;
+    mMoving = true;
+    mPressActive = false;
     if (mFocusFlag == 1) {
         // The object moves as a whole, measured from the pointer's last position; a move that would
         // leave less than a hundred pixels on the canvas pins it instead.
@@ -896,10 +1037,12 @@ void GraphicsText::mouseMoveEvent(QGraphicsSceneMouseEvent* event) {
     if (position < 0)
         return;
     QTextCursor c(document());
-    c.setPosition(mAnchorPos);
-    c.setPosition(position, QTextCursor::KeepAnchor);
+    c.setPosition(position);
     setTextCursor(c);
     mCaretPos = position;
+    mLongPressed = false;
+    mRememberedStart = qMin(mAnchorPos, mCaretPos);
+    mRememberedEnd = qMax(mAnchorPos, mCaretPos);
     emit signalNotifySceneCurrentObjectInEditMode(this);
     update();
 }
@@ -945,12 +1088,20 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         QGraphicsTextItem::mouseReleaseEvent(event);
         return;
     }
+    mPressActive = false;
+    mMoving = false;
+    mReleased = true;
     if (mHandleDrag) {
         mHandleDrag = false;
+        QTextCursor c(document());
+        c.setPosition(mAnchorPos);
+        c.setPosition(mCaretPos, QTextCursor::KeepAnchor);
+        setTextCursor(c);
         recordHandles();
         update();
         return;
     }
+    const bool handlesWereShown = mHandleShown;
     const bool wasEdit = textInteractionFlags() == Qt::TextEditorInteraction;
     setBoundingRectLineStatus();
     if (mPositionChanged) {
@@ -961,6 +1112,8 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         emit signalObjectPositionChanged(mItemText->getTextObjectID(), old, now);
         mPositionChanged = false;
     }
+    if (wasEdit && handlesWereShown)
+        liftEventToTheText(event);
     if (wasEdit)
         QGraphicsTextItem::mouseReleaseEvent(event);
     getPressedPos(event->pos());
@@ -971,13 +1124,37 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
     else
         emit signalNotifyTextPropertyAreaObjectSelectionMode(false, false);
     mLongPress->stop();
+    showOrHideHandleCaretAccordingCurPos(handlesWereShown && mFocusFlag == 0);
+    emit signalNotifySceneCurrentObjectInEditMode(mFocusFlag == 0 ? this : nullptr);
+}
+
+void GraphicsText::showOrHideHandleCaretAccordingCurPos(bool handlesWereShown) {
     if (mDoubleClicked) {
         mHandleShown = false;
-    } else if (textCursor().hasSelection()) {
+        return;
+    }
+    if (textCursor().hasSelection()) {
         mHandleShown = true;
         recordHandles();
+        return;
     }
-    emit signalNotifySceneCurrentObjectInEditMode(mFocusFlag == 0 ? this : nullptr);
+    if (!handlesWereShown)
+        return;
+    // A tap on the text while handles are shown keeps a one-character selection with its handles.
+    const int last = document()->characterCount() - 1;
+    if (last <= 0) {
+        mHandleShown = false;
+        return;
+    }
+    QTextCursor c = textCursor();
+    const int p = c.position();
+    if (p == last || (p != 0 && p == mRememberedStart))
+        c.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    else if (p == 0 || p == mRememberedEnd)
+        c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    showCurrentTextStyle();
+    recordHandles();
 }
 
 void GraphicsText::mouseDoubleClickEvent(QGraphicsSceneMouseEvent* event) {
@@ -1017,8 +1194,10 @@ void GraphicsText::slotLongPressed() {
                     QTextCursor::KeepAnchor);
     setTextCursor(one);
     mHandleShown = true;
+    mLongPressed = true;
     recordHandles();
     emit signalNotifySceneCurrentObjectInEditMode(this);
+    update();
 }
 
 void GraphicsText::getSelectionInfo(int begin, int end, int current, int mode) {

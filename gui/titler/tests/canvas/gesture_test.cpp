@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGraphicsScene>
+#include <QGraphicsSceneMouseEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -269,4 +270,174 @@ TEST_F(GestureTest, TypingIsOneUndoEntryAfterFiveSeconds) {
     EXPECT_EQ(entries[0], (std::pair<std::string, std::string>("Title", "Titles!")));
     QCoreApplication::sendEvent(item, &VXInputContext::m_eKeyBoardClosed);
     EXPECT_EQ(entries.size(), 1u) << "the close adds no entry of its own";
+}
+
+TEST_F(GestureTest, RightButtonEventsAreDropped) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(1);
+    ASSERT_EQ(item->textCursor().position(), 1);
+    int presses = 0;
+    QObject::connect(item, &GraphicsText::signalNotifySceneCurrentMousePressedObjectId,
+                     [&](int) { ++presses; });
+    for (QEvent::Type type : {QEvent::GraphicsSceneMousePress, QEvent::GraphicsSceneMouseRelease,
+                              QEvent::GraphicsSceneMouseDoubleClick}) {
+        QGraphicsSceneMouseEvent right(type);
+        right.setButton(Qt::RightButton);
+        right.setButtons(type == QEvent::GraphicsSceneMouseRelease ? Qt::NoButton : Qt::RightButton);
+        right.setPos(item->mapFromScene(view->mapToScene(over(4))));
+        right.setScenePos(view->mapToScene(over(4)));
+        scene.sendEvent(item, &right);
+    }
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(item->textCursor().position(), 1);
+    EXPECT_FALSE(item->textCursor().hasSelection());
+    EXPECT_FALSE(item->isDoubleClickedSelection());
+    EXPECT_EQ(item->getFocusFlag(), 0);
+}
+
+// A handle dragged far above or below the text acts on the text's first or last line at the finger's x.
+TEST_F(GestureTest, AHandleDraggedOutsideTheTextStaysOnItsLines) {
+    XVFB_REQUIRE_DISPLAY();
+    for (int dy : {-400, 400}) {
+        SCOPED_TRACE(dy);
+        item->changeItemToSolidLineState();
+        ticks.advance(400);
+        toEditMode(0);
+        VXSoftKeyboardCursorSettingEvent range(1, 3, 3, 1);
+        QCoreApplication::sendEvent(item, &range);
+        const QPoint at = view->mapFromScene(item->mapToScene(item->handlePoint(3) + QPointF(12, 13)));
+        press(at);
+        move(QPoint(over(4).x(), at.y() + dy));
+        release(QPoint(over(4).x(), at.y() + dy));
+        EXPECT_EQ(item->textCursor().selectedText(), "itl");
+        EXPECT_EQ(item->caretHandlePosition(), 4);
+        ticks.advance(400);
+    }
+}
+
+// While handles are shown, a tap on an end of the selection or of the text keeps one character.
+TEST_F(GestureTest, ATapAtAnEndWhileHandlesAreShownKeepsOneCharacter) {
+    XVFB_REQUIRE_DISPLAY();
+    struct Case {
+        int tapped;
+        const char* kept;
+    } cases[] = {{3, "l"}, {2, "i"}, {5, "e"}, {0, "T"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tapped);
+        item->changeItemToSolidLineState();
+        ticks.advance(400);
+        toEditMode(2);
+        press(over(2));
+        ticks.advance(1000);
+        release(over(2));
+        ASSERT_EQ(item->textCursor().selectedText(), "t");
+        ticks.advance(400);
+        tap(over(c.tapped));
+        EXPECT_EQ(item->textCursor().selectedText(), c.kept);
+        EXPECT_TRUE(item->isHandleCaret());
+    }
+}
+
+// While a handle is dragged the document holds only the caret and the item paints the selection in
+// dark blue, from the fixed handle to the finger; after the lift the document holds the selection.
+TEST_F(GestureTest, TheDraggedSelectionIsPaintedInDarkBlue) {
+    XVFB_REQUIRE_DISPLAY();
+    toEditMode(0);
+    // The handle at 0 is the pressed one; the one at 1 stays fixed.
+    VXSoftKeyboardCursorSettingEvent range(0, 1, 1, 1);
+    QCoreApplication::sendEvent(item, &range);
+    const QPoint at = view->mapFromScene(item->mapToScene(item->handlePoint(0) + QPointF(12, 13)));
+    press(at);
+    move(QPoint(over(4).x(), at.y()));
+    EXPECT_FALSE(item->textCursor().hasSelection());
+    EXPECT_EQ(item->textCursor().position(), 4);
+    const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (qEnvironmentVariableIsSet("TITLER_SHOT"))
+        shot.save(qEnvironmentVariable("TITLER_SHOT") + "-drag.png");
+    const int left = over(1).x() - 2, right = over(4).x() - 2;
+    int inside = 0, outside = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (shot.pixel(x, y) == qRgb(0, 0, 128))
+                ++((x >= left - 1 && x <= right + 1) ? inside : outside);
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+    release(QPoint(over(4).x(), at.y()));
+    EXPECT_EQ(item->textCursor().selectedText(), "itl");
+    const QImage after = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int blue = 0;
+    for (int y = 0; y < after.height(); ++y)
+        for (int x = 0; x < after.width(); ++x)
+            blue += after.pixel(x, y) == qRgb(0, 0, 128);
+    EXPECT_EQ(blue, 0);
+}
+
+// Invalidating an object that reaches far beyond the canvas marks only the part within a hundred pixels.
+TEST_F(GestureTest, UpdateMarksOnlyTheClippedRectangle) {
+    XVFB_REQUIRE_DISPLAY();
+    QApplication::processEvents();
+    parent->setPos(-600, 100);
+    QApplication::processEvents();
+    ASSERT_LT(item->sceneBoundingRect().left(), -100);
+    QList<QRectF> marked;
+    QObject::connect(&scene, &QGraphicsScene::changed, [&](const QList<QRectF>& rects) { marked += rects; });
+    item->update(QRectF(-1000, -1000, 10, 10));
+    QTRY_VERIFY(!marked.isEmpty());
+    QRectF all;
+    for (const QRectF& r : marked)
+        all |= r;
+    EXPECT_GE(all.left(), -101);
+    EXPECT_GT(all.width(), 0);
+}
+
+// The cursor's handle is drawn pressed while the finger that made the selection is down, and unpressed
+// once it is lifted; the fixed handle is always drawn unpressed.
+TEST_F(GestureTest, TheCursorHandleIsDrawnPressedWhileTheFingerIsDown) {
+    XVFB_REQUIRE_DISPLAY();
+    const QImage unpressed =
+        QPixmap(":/Caret/Select_Handle_Single").toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage pressed =
+        QPixmap(":/Caret/Select_Handle_Single_Pressed").toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_FALSE(unpressed.isNull());
+    ASSERT_FALSE(pressed.isNull());
+    const QPoint middle(unpressed.width() / 2, unpressed.height() / 2);
+    ASSERT_NE(unpressed.pixel(middle), pressed.pixel(middle));
+    auto handleColour = [&](int position) {
+        view->viewport()->repaint();
+        const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = view->mapFromScene(
+            item->mapToScene(item->handlePoint(position) + QPointF(middle.x(), middle.y())));
+        return shot.pixel(at);
+    };
+    toEditMode(2);
+    press(over(2));
+    ticks.advance(1000);
+    ASSERT_EQ(item->textCursor().selectedText(), "t");
+    EXPECT_EQ(handleColour(3), pressed.pixel(middle)) << "long press, finger down";
+    EXPECT_EQ(handleColour(2), unpressed.pixel(middle));
+    release(over(2));
+    EXPECT_EQ(handleColour(3), unpressed.pixel(middle)) << "lifted";
+    EXPECT_EQ(handleColour(2), unpressed.pixel(middle));
+}
+
+// While handles are shown, a press just below a line (where the finger covers the handles) acts on that
+// line, not on the one below it.
+TEST_F(GestureTest, APressBelowALineWhileHandlesAreShownActsOnThatLine) {
+    XVFB_REQUIRE_DISPLAY();
+    delete item;
+    item = make("Ti\ntle");
+    toEditMode(0);
+    ASSERT_EQ(item->document()->blockCount(), 2);
+    VXSoftKeyboardCursorSettingEvent range(1, 2, 2, 1);
+    QCoreApplication::sendEvent(item, &range);
+    ASSERT_EQ(item->textCursor().selectedText(), "i");
+    ticks.advance(400);
+    QTextBlock first = item->document()->firstBlock();
+    const QRectF line = item->document()->documentLayout()->blockBoundingRect(first);
+    const QPointF inSecond(item->handlePoint(0).x() + 2, line.bottom() + 10);
+    ASSERT_GE(item->document()->documentLayout()->hitTest(inSecond, Qt::FuzzyHit), 3);
+    ASSERT_LT(inSecond.x() + 8, item->handlePoint(1).x() - 8) << "the press must miss the handles";
+    tap(view->mapFromScene(item->mapToScene(inSecond)));
+    EXPECT_EQ(item->textCursor().selectedText(), "T")
+        << "a tap at the first line's start keeps its first character";
 }

@@ -105,6 +105,9 @@ public:
     QRectF boundingRect() const override;
     void paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) override;
     void setBoundingRectFlag(bool on) { mClipped = on; }
+    // Repaints the whole item within its clipped rectangle (the given rectangle is not used), so that
+    // a repaint never reaches far beyond the canvas.
+    void update(const QRectF& rect = QRectF());
     // -1 no focus, 0 edit mode, 1 selection mode.
     int getFocusFlag() const { return mFocusFlag; }
     void setFocusFlag(int flag);
@@ -184,6 +187,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     QVariant itemChange(GraphicsItemChange change, const QVariant& value) override;
+    // The item's own filter: right-button events are dropped, and outside selection mode a move keeps
+    // the pointer's y inside the text.
+    bool sceneEvent(QEvent* event) override;
 
 private:
     void initDataForGraphicsText();
@@ -221,6 +227,11 @@ private:
     void drawItemTextOutLine(QPainter* painter);
     void drawItemText(QPainter* painter);
     void paintCursor(QPainter* painter);
+    void makeMouseMoveYPosInsideTextObject(QGraphicsSceneMouseEvent* event) const;
+    void liftEventToTheText(QGraphicsSceneMouseEvent* event) const;
+    void adjustCurPosToPaintSelectionWhenContinueSelect();
+    void paintSelectionWhenContinueSelect(QPainter* painter);
+    void showOrHideHandleCaretAccordingCurPos(bool handlesWereShown);
     QGraphicsItem* movedItem();
     static std::vector<uint> codePoints(const QString& text);
 
@@ -253,6 +264,15 @@ private:
     VXTickTimer* mUndoTimer = nullptr;
     bool mHandleShown = false;
     bool mHandleDrag = false;
+    // The last pointer phase: released, moved since the press, pressed and not moved; and whether the
+    // current selection came from a long press. They choose how the cursor's handle is drawn.
+    bool mReleased = false;
+    bool mMoving = false;
+    bool mPressActive = false;
+    bool mLongPressed = false;
+    // The selection last announced to the soft keyboard.
+    int mRememberedStart = -1;
+    int mRememberedEnd = -1;
     int mAnchorPos = -1;
     int mCaretPos = -1;
     bool mDoubleClicked = false;
