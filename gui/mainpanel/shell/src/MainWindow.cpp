@@ -379,9 +379,9 @@ void MainWindow::connectPaneViews() {
     callPane(mOptionView, "setVideoViewManager",
              Q_ARG(IOptionVideoViewManager*, static_cast<IOptionVideoViewManager*>(m)));
     // A switch of list or a refill hands a new view set to the manager between its begin and end.
-    relay(s, SIGNAL(signalSwitchToInputViewBegin()), m, SLOT(slotOnInputViewUpdateBegin()));
+    relay(s, SIGNAL(signalSwitchToInputViewBegin()), m, SLOT(slotOnSwitchToInputViewBegin()));
     relay(s, SIGNAL(signalSwitchToInputViewEnd()), m, SLOT(slotOnInputViewUpdateEnd()));
-    relay(s, SIGNAL(signalSwitchToSceneViewBegin()), m, SLOT(slotOnSceneViewUpdateBegin()));
+    relay(s, SIGNAL(signalSwitchToSceneViewBegin()), m, SLOT(slotOnSwitchToSceneViewBegin()));
     relay(s, SIGNAL(signalSwitchToSceneViewEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
     relay(s, SIGNAL(signalOnSceneViewUpdateBegin()), m, SLOT(slotOnSceneViewUpdateBegin()));
     relay(s, SIGNAL(signalOnSceneViewUpdateEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
