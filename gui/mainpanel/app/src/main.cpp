@@ -3,10 +3,14 @@
 // current status has arrived.
 #include <mainpanelshell/IMainController.h>
 #include <mainpanelshell/MainPanelFactory.h>
+#include <mainpanelshell/MainPanelViews.h>
 #include <mainpanelshell/MainWindow.h>
 
+#include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/VXMediaDialog.h>
 #include <mainpanellists/VXSourceDialog.h>
+
+#include <mainpaneloptions/OptionView.h>
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXFonts.h>
@@ -87,6 +91,14 @@ int main(int argc, char* argv[]) {
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     INIT_LOGGING(L"VX2MainPanel");
+
+    // The panes live in libraries that build on the window; the window builds them at their places.
+    MainPanelViews::setMaker(MainPanelViews::SceneInput, [](QGLWidget* share, QFont* font, QWidget* parent) {
+        return new SceneInputWidget(share, font, parent);
+    });
+    MainPanelViews::setMaker(MainPanelViews::Option, [](QGLWidget* share, QFont* font, QWidget* parent) {
+        return new OptionView(share, font, parent);
+    });
 
     int result = 1;
     {

@@ -26,6 +26,12 @@ NV = "INextVideoController"
 INPUT = 1003  # the factory data's third live input, on card port 2: the test picture IN_3
 NEXT_BOX = (587, 650, 746, 420)  # x, y, width, height on the screen
 PGM_BOX = (587, 96, 746, 420)
+SCENE_INPUT_BOX = (8, 3, 559, 1069)  # the scene and input pane
+OPTION_BOX = (1353, 4, 559, 1068)  # the option pane
+INPUT_TAB = (369, 29)  # the centre of the pane's Input tab on the screen
+LIST_TOP = 64  # the pane's lists start 61 below its top edge
+ROW_PITCH = 144  # rows 139 high, 5 apart
+ROW_X = 300  # inside every row of the lists (their rows span x 52 to 556)
 
 
 def method(iface, name):
@@ -99,6 +105,19 @@ def grab():
     if r.returncode != 0 or len(r.stdout) != 1920 * 1080 * 3:
         raise AssertionError("x11grab failed: " + r.stderr.decode(errors="replace"))
     return np.frombuffer(r.stdout, np.uint8).reshape(1080, 1920, 3).astype(np.float64)
+
+
+def save_screen(screen, name):
+    """For a developer looking at the window: the grab as a PNG in MAINPANEL_SCREENS when it is set."""
+    folder = os.environ.get("MAINPANEL_SCREENS")
+    if folder:
+        cv2.imwrite(os.path.join(folder, name), screen[:, :, ::-1])
+
+
+def drawn(screen, box):
+    """True when a pane has been painted there: the window's background under it is plain black."""
+    part = region(screen, box)
+    return float((part.max(axis=2) > 24).mean()) > 0.05 and float(part.std()) > 8.0
 
 
 def region(screen, box):
@@ -210,20 +229,6 @@ class OnTheRealBackEnd(unittest.TestCase):
                 self.assertEqual((shown["Absolute upper-left X"], shown["Absolute upper-left Y"]), ("0", "0"))
                 self.assertEqual((shown["Width"], shown["Height"]), ("1920", "1080"))
 
-                # The NEXT view shows the renderer's NEXT output: input 3's test picture over the whole
-                # view (not a corner of it); PGM, with nothing taken yet, stays black.
-                want = test_picture(3, NEXT_BOX[2:])
-                other = test_picture(2, NEXT_BOX[2:])
-
-                def next_shown():
-                    screen = grab()
-                    mean, off = likeness(region(screen, NEXT_BOX), want)
-                    return (screen,) if mean < 3.0 and off < 0.01 else None
-
-                screen, = wait_until(next_shown, "the NEXT view showing input 3")
-                self.assertGreater(likeness(region(screen, NEXT_BOX), other)[0], 50.0)
-                self.assertLessEqual(region(screen, PGM_BOX).max(), 16.0)
-
                 # A confirmation posted by the sub panel: the main panel shows it, Yes is pressed on the
                 # X server and the message centre tells every panel it closed with type 2 (Yes).
                 notify_close = next(e for e in CAT.values() if e["role"] == "notify" and e["id"] == 67)
@@ -255,12 +260,43 @@ class OnTheRealBackEnd(unittest.TestCase):
                 got = [v for _, _, v in f.items()]
                 self.assertEqual((got[2], got[1]), (41, 2))
 
+                # Both panes are drawn at their places. The input list restores the panel's stored
+                # status when its controller arrives, which replaces the NEXT the sub panel chose before
+                # the start.
+                screen, = wait_until(lambda: (lambda g: (g,) if drawn(g, SCENE_INPUT_BOX) and drawn(g, OPTION_BOX)
+                                              else None)(grab()), "the scene and input pane and the option pane")
+                save_screen(screen, "mainpanel_panes.png")
+                want = test_picture(3, NEXT_BOX[2:])
+                other = test_picture(2, NEXT_BOX[2:])
+
+                def next_is(picture):
+                    def check():
+                        g = grab()
+                        mean, off = likeness(region(g, NEXT_BOX), picture)
+                        return (g,) if mean < 3.0 and off < 0.01 else None
+                    return check
+
+                # A click on input 1003's row in the input list (the third row, in the back-end's order)
+                # puts 1003 on NEXT: the NEXT view shows input 3's test picture over the whole view (not
+                # a corner of it); PGM, with nothing taken yet, stays black.
+                subprocess.run(["xdotool", "mousemove", str(INPUT_TAB[0]), str(INPUT_TAB[1]), "click", "1"],
+                               check=True)
+                row_y = LIST_TOP + 2 * ROW_PITCH + 70
+                subprocess.run(["xdotool", "mousemove", str(ROW_X), str(row_y), "click", "1"], check=True)
+                screen, = wait_until(next_is(want), "the NEXT view showing input 3 after the click on its row")
+                save_screen(screen, "mainpanel_input_selected.png")
+                self.assertGreater(likeness(region(screen, NEXT_BOX), other)[0], 50.0)
+                self.assertLessEqual(region(screen, PGM_BOX).max(), 16.0)
+
                 # SIGTERM ends it at once with status 0.
                 started = time.monotonic()
                 proc.send_signal(signal.SIGTERM)
                 self.assertEqual(proc.wait(GUARD), 0)
                 self.assertLess(time.monotonic() - started, 5.0)
             finally:
+                if os.environ.get("MAINPANEL_SCREENS") and proc:
+                    with open(os.path.join(os.environ["MAINPANEL_SCREENS"], "mainpanel_output.log"), "w") as f:
+                        f.writelines(output)
                 if proc and proc.poll() is None:
                     proc.kill()
                     proc.wait(GUARD)

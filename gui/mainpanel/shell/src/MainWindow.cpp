@@ -1,14 +1,16 @@
 // The main window's construction: the layout of the centre column, the background, the controller
 // hand-over, the wiring of the panes, the next controller and the video views, and the tear-down.
 //
-// The scene and input pane and the option pane come with their own blocks; until they exist their
-// members stay null and every call on them is skipped.
+// The scene and input pane and the option pane come from their own libraries through the makers the
+// process entry registers (MainPanelViews); without a maker a pane's member stays null and every call
+// on it is skipped.
 #include <mainpanelshell/MainWindow.h>
 
 #include <mainpanelshell/IMainMessageController.h>
 #include <mainpanelshell/INextController.h>
 #include <mainpanelshell/MainDef.h>
 #include <mainpanelshell/MainPanelFactory.h>
+#include <mainpanelshell/MainPanelViews.h>
 #include <mainpanelshell/MessageCatalogue.h>
 
 #include <mainpanelvideo/GLNextVideoView.h>
@@ -194,7 +196,6 @@ void MainWindow::initializeUI() {
     QWidget* c = centralWidget();
     mMainFont = new QFont(QStringLiteral("KDT"));
     mMainFont->setPixelSize(24);
-    // The scene and input pane at (8, 3) comes with its block.
     mShareWidget = new QGLWidget(c);
     mShareWidget->setGeometry(0, 0, 1, 1);
     mShareWidget->hide();
@@ -253,7 +254,6 @@ void MainWindow::initializeUI() {
     connect(mTakeButton, SIGNAL(pressed()), this, SLOT(slotTakeButtonPressed()));
     connect(mTakeButton, SIGNAL(signalReleased(bool)), this, SLOT(slotOnClickTake(bool)));
 
-    // The option pane at (1353, 4) comes with its block.
     mTopTitle = newLabel(c, QRect(588, 65, 74, 22), MainDef::PGM_IMAGE, 0);
     mBottomTitle = newLabel(c, QRect(588, 624, 74, 22), MainDef::NEXT_IMAGE, 0);
 
@@ -308,6 +308,87 @@ void MainWindow::initializeUI() {
     mLiveIndicator = newLabel(mStreamPanel, QRect(121, 3, 52, 39), MainDef::STREAM_LIVE_STYLE, 0);
     mVodIndicator = newLabel(mStreamPanel, QRect(173, 3, 52, 39), MainDef::STREAM_VOD_STYLE, 0);
     slotSetTime();
+    createPanes(c);
+}
+
+void MainWindow::createPanes(QWidget* c) {
+    if (MainPanelViews::Maker make = MainPanelViews::maker(MainPanelViews::SceneInput)) {
+        mSceneInput = make(mShareWidget, mMainFont, c);
+        if (mSceneInput)
+            mSceneInput->move(8, 3);
+    }
+    if (MainPanelViews::Maker make = MainPanelViews::maker(MainPanelViews::Option)) {
+        mOptionView = make(mShareWidget, mMainFont, c);
+        if (mOptionView)
+            mOptionView->move(1353, 4);
+    }
+    connectPanes();
+}
+
+bool MainWindow::callPane(QWidget* pane, const char* method, QGenericArgument arg) {
+    if (!pane)
+        return false;
+    if (QMetaObject::invokeMethod(pane, method, Qt::DirectConnection, arg))
+        return true;
+    LOG_EVENT(LOG_WARNING, "[MainWindow]", 300, "the pane %s has no %s", pane->metaObject()->className(),
+              method);
+    return false;
+}
+
+// Connects a signal to a slot or signal when both exist: the panes are only known by name, and a pane
+// built for a test may have fewer of them.
+static void relay(QObject* from, const char* signal, QObject* to, const char* member) {
+    if (!from || !to)
+        return;
+    const QMetaObject* fm = from->metaObject();
+    const QMetaObject* tm = to->metaObject();
+    if (fm->indexOfSignal(QMetaObject::normalizedSignature(signal + 1)) < 0)
+        return;
+    if (tm->indexOfMethod(QMetaObject::normalizedSignature(member + 1)) < 0)
+        return;
+    QObject::connect(from, signal, to, member, Qt::UniqueConnection);
+}
+
+void MainWindow::connectPanes() {
+    QObject* s = mSceneInput;
+    QObject* o = mOptionView;
+    relay(s, SIGNAL(signalUpdateMask()), this, SLOT(slotUpdateMask()));
+    relay(o, SIGNAL(signalUpdateMask()), this, SLOT(slotUpdateMask()));
+    relay(this, SIGNAL(signalCloseEvent()), s, SIGNAL(signalCloseEvent()));
+    relay(s, SIGNAL(signalSetCamListTitle(QString)), this, SIGNAL(signalSetCamListTitle(QString)));
+    // The effect status goes both ways between the panes.
+    relay(o, SIGNAL(signalChangeEffectStatus(int)), s, SLOT(slotEffectStatus(int)));
+    relay(s, SIGNAL(signalChangeEffectStatus()), o, SLOT(slotChangeEffectStatusFromInput()));
+    relay(s, SIGNAL(signalCameraIDChanged(int32_t, bool)), o, SLOT(slotInputChanged(int32_t, bool)));
+    // The next controller's updates, relayed by the window, refresh the option rows.
+    relay(this, SIGNAL(signalSelectScene()), o, SLOT(slotSelectScene()));
+    relay(this, SIGNAL(signalSelectInput(bool)), o, SLOT(slotSelectInput(bool)));
+    relay(this, SIGNAL(signalUpdateAux()), o, SLOT(slotUpdateAux()));
+    relay(o, SIGNAL(signalRemoveMaskBeforeOpenOptions()), this, SLOT(slotRemoveMaskBeforeOpenOptions()));
+    relay(o, SIGNAL(signalGetVideoView(int32_t)), this, SLOT(slotGetVideoView(int32_t)));
+}
+
+void MainWindow::connectPaneViews() {
+    VideoViewManager* m = mVideoViewManager;
+    QObject* s = mSceneInput;
+    QObject* o = mOptionView;
+    callPane(mSceneInput, "setSceneVideoViewManager",
+             Q_ARG(ISceneVideoViewManager*, static_cast<ISceneVideoViewManager*>(m)));
+    callPane(mSceneInput, "setInputVideoViewManager",
+             Q_ARG(IInputVideoViewManager*, static_cast<IInputVideoViewManager*>(m)));
+    callPane(mOptionView, "setVideoViewManager",
+             Q_ARG(IOptionVideoViewManager*, static_cast<IOptionVideoViewManager*>(m)));
+    // A switch of list or a refill hands a new view set to the manager between its begin and end.
+    relay(s, SIGNAL(signalSwitchToInputViewBegin()), m, SLOT(slotOnSwitchToInputViewBegin()));
+    relay(s, SIGNAL(signalSwitchToInputViewEnd()), m, SLOT(slotOnInputViewUpdateEnd()));
+    relay(s, SIGNAL(signalSwitchToSceneViewBegin()), m, SLOT(slotOnSwitchToSceneViewBegin()));
+    relay(s, SIGNAL(signalSwitchToSceneViewEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
+    relay(s, SIGNAL(signalOnSceneViewUpdateBegin()), m, SLOT(slotOnSceneViewUpdateBegin()));
+    relay(s, SIGNAL(signalOnSceneViewUpdateEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
+    relay(s, SIGNAL(signalOnInputViewUpdateBegin()), m, SLOT(slotOnInputViewUpdateBegin()));
+    relay(s, SIGNAL(signalOnInputViewUpdateEnd()), m, SLOT(slotOnInputViewUpdateEnd()));
+    relay(o, SIGNAL(signalOnOptionViewUpdateBegin()), m, SLOT(slotOnOptionViewUpdateBegin()));
+    relay(o, SIGNAL(signalOnOptionViewUpdateEnd()), m, SLOT(slotOnOptionViewUpdateEnd()));
 }
 
 void MainWindow::initializeAllController() {
@@ -390,13 +471,25 @@ void MainWindow::setSignalsAndSlots() {
 // Each hand-over passes its controller to the pane that uses it; the panes come with their blocks.
 void MainWindow::slotSetAuxController() {}
 void MainWindow::slotSetEffectController() {}
-void MainWindow::slotSetOptionController() {}
+void MainWindow::slotSetOptionController() {
+    if (mMainController)
+        callPane(mOptionView, "setOptionController",
+                 Q_ARG(IOptionController*, mMainController->getIOptionController()));
+}
 void MainWindow::slotSetLogoController() {}
 void MainWindow::slotSetTitleController() {}
 void MainWindow::slotSetTransController() {}
 void MainWindow::slotSetCameraController() {}
-void MainWindow::slotSetInputController() {}
-void MainWindow::slotSetSceneController() {}
+void MainWindow::slotSetInputController() {
+    if (mMainController)
+        callPane(mSceneInput, "setInputController",
+                 Q_ARG(IUIInputController*, mMainController->getIInputController()));
+}
+void MainWindow::slotSetSceneController() {
+    if (mMainController)
+        callPane(mSceneInput, "setSceneController",
+                 Q_ARG(ISceneController*, mMainController->getISceneController()));
+}
 
 void MainWindow::slotSetNextController() {
     mNextController = INextController::getInstance();
@@ -451,6 +544,7 @@ void MainWindow::initializeVideoView(emSystemFormat format) {
     mPgmView->update();
     mVideoViewManager->addPGMVideoView(mPgmView);
     mVideoViewManager->addNextVideoView(mNextView);
+    connectPaneViews();
 }
 
 void MainWindow::connectVideoViewSignalsAndSlots() {
@@ -470,9 +564,13 @@ void MainWindow::connectVideoViewSignalsAndSlots() {
     }
 }
 
-void MainWindow::slotGetVideoView(int32_t) {
-    // Asks the scene and input pane for its view and gives it to the option pane: both panes come
-    // with their blocks.
+void MainWindow::slotGetVideoView(int32_t index) {
+    GLVideoView* view = nullptr;
+    if (!mSceneInput || !QMetaObject::invokeMethod(mSceneInput, "getVideoView", Qt::DirectConnection,
+                                                   Q_RETURN_ARG(GLVideoView*, view), Q_ARG(int, index)))
+        return;
+    if (mOptionView && mOptionView->metaObject()->indexOfMethod("setCurrentVideoView(GLVideoView*)") >= 0)
+        callPane(mOptionView, "setCurrentVideoView", Q_ARG(GLVideoView*, view));
 }
 
 void MainWindow::slotShowMainWindow() {

@@ -255,7 +255,11 @@ void MainWindow::slotGUITallyEnable(bool on) {
     if (on == mGuiTally)
         return;
     mGuiTally = on;
-    // The scene and input pane's setGUITallyEnable and updateGUITally come with the pane.
+    // The input list colours its rows by PGM and NEXT while the tally is on.
+    if (mSceneInput) {
+        callPane(mSceneInput, "setGUITallyEnable", Q_ARG(bool, on));
+        callPane(mSceneInput, "updateGUITally");
+    }
 }
 
 void MainWindow::sensorInit() {

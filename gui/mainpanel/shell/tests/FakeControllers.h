@@ -20,10 +20,10 @@ public:
     bool initialize() override { return note("initialize"); }
     IAuxController* getIAuxController() override { return nullptr; }
     IEffectController* getIEffectController() override { return nullptr; }
-    IUIInputController* getIInputController() override { return nullptr; }
+    IUIInputController* getIInputController() override { return input; }
     ILogoController* getILogoController() override { return nullptr; }
-    IOptionController* getIOptionController() override { return nullptr; }
-    ISceneController* getISceneController() override { return nullptr; }
+    IOptionController* getIOptionController() override { return option; }
+    ISceneController* getISceneController() override { return scene; }
     ITitleController* getITitleController() override { return nullptr; }
     ITransController* getITransController() override { return nullptr; }
     INextController* getINextController() override { return nullptr; }
@@ -48,6 +48,10 @@ public:
     void showMessageDialog(bool) override {}
 
     QString prefix;
+    // What the controller getters hand out (tokens for the panes' tests, never called).
+    IUIInputController* input = nullptr;
+    IOptionController* option = nullptr;
+    ISceneController* scene = nullptr;
     MainPanelFactory* factory = nullptr;
     LAAudioDefine::_tagPGMLightValue light;
 

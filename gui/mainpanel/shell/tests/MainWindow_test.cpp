@@ -1,11 +1,13 @@
 // The main window under Xvfb with fake main and next controllers and a fixed-texture renderer: its
 // layout, the take and cut controls, the masks, the status displays, the fan check and the keys.
 #include "FakeControllers.h"
+#include "FakePanes.h"
 #include "FixedTextures.h"
 #include "ShellTestSupport.h"
 
 #include <mainpanelshell/MainDef.h>
 #include <mainpanelshell/MainMessageController.h>
+#include <mainpanelshell/MainPanelViews.h>
 #include <mainpanelshell/MainWindow.h>
 
 #include <mainpanelvideo/GLNextVideoView.h>
@@ -756,6 +758,112 @@ TEST_F(MainWindowTest, PowerOffClosesTheWindow) {
     EXPECT_EQ(closing.count(), 1);
     EXPECT_EQ(logLinesWith(" Main close started."), 1);
     EXPECT_EQ(logLinesWith(" Main close finished."), 1);
+}
+
+// The panes come through the makers registered before the window is built.
+class PanesTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainPanelViews::setMaker(MainPanelViews::SceneInput,
+                                 [this](QGLWidget*, QFont* font, QWidget* parent) {
+                                     paneFont = font;
+                                     return scenePane = new shelltest::FakeScenePane(parent, &journal);
+                                 });
+        MainPanelViews::setMaker(MainPanelViews::Option, [this](QGLWidget*, QFont*, QWidget* parent) {
+            return optionPane = new shelltest::FakeOptionPane(parent, &journal);
+        });
+        MainWindowTest::SetUp();
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        MainPanelViews::clearMakers();
+    }
+    shelltest::FakeScenePane* scenePane = nullptr;
+    shelltest::FakeOptionPane* optionPane = nullptr;
+    QFont* paneFont = nullptr;
+};
+
+TEST_F(PanesTest, PanesSitAtTheirPlacesAndShow) {
+    ASSERT_EQ(window->sceneInputPane(), scenePane);
+    ASSERT_EQ(window->optionPane(), optionPane);
+    EXPECT_EQ(inWindow(scenePane), QRect(8, 3, 559, 1069));
+    EXPECT_EQ(inWindow(optionPane), QRect(1353, 4, 559, 1068));
+    EXPECT_TRUE(scenePane->isVisible());
+    EXPECT_TRUE(optionPane->isVisible());
+    EXPECT_NE(paneFont, nullptr);
+    // Nothing of the centre column lies under the panes.
+    for (QWidget* w :
+         {static_cast<QWidget*>(window->takeButton()), static_cast<QWidget*>(window->cutButton()),
+          window->meterFrame(), window->recordingPanel(), window->streamingPanel()}) {
+        EXPECT_FALSE(inWindow(w).intersects(inWindow(scenePane))) << w->metaObject()->className();
+        EXPECT_FALSE(inWindow(w).intersects(inWindow(optionPane))) << w->metaObject()->className();
+    }
+}
+
+TEST_F(PanesTest, ViewManagersWentToThePanesWhenTheFormatCame) {
+    VideoViewManager* m = window->videoViewManager();
+    ASSERT_NE(m, nullptr);
+    // Each pane gets its own face of the manager (another address under multiple inheritance).
+    EXPECT_EQ(scenePane->sceneViews, static_cast<ISceneVideoViewManager*>(m));
+    EXPECT_EQ(scenePane->inputViews, static_cast<IInputVideoViewManager*>(m));
+    EXPECT_EQ(optionPane->optionViews, static_cast<IOptionVideoViewManager*>(m));
+}
+
+TEST_F(PanesTest, ControllersAreHandedOverAsTheyBecomeReady) {
+    int a = 0, b = 0, c = 0;
+    main->scene = reinterpret_cast<ISceneController*>(&a);
+    main->input = reinterpret_cast<IUIInputController*>(&b);
+    main->option = reinterpret_cast<IOptionController*>(&c);
+    using P = shelltest::FakeScenePane;
+    struct Case {
+        const char* what;
+        void (IMainController::*signal)();
+        QString expected;
+    };
+    const Case cases[] = {
+        {"scene", &IMainController::signalsInitializeSceneCtrl, "setSceneController " + P::tag(&a)},
+        {"input", &IMainController::signalsInitializeInputCtrl, "setInputController " + P::tag(&b)},
+        {"option", &IMainController::signalsInitializeOptionCtrl, "setOptionController " + P::tag(&c)},
+    };
+    for (const Case& k : cases) {
+        journal.clear();
+        emit(main.get()->*k.signal)();
+        EXPECT_EQ(journal, QStringList{k.expected}) << k.what;
+    }
+}
+
+TEST_F(PanesTest, RelaysBetweenThePanesAndTheWindow) {
+    QSignalSpy closed(scenePane, SIGNAL(signalCloseEvent()));
+    emit window->signalCloseEvent();
+    EXPECT_EQ(closed.count(), 1);
+
+    emit optionPane->signalChangeEffectStatus(5);
+    EXPECT_TRUE(journal.contains("slotEffectStatus 5"));
+    emit scenePane->signalChangeEffectStatus();
+    EXPECT_TRUE(journal.contains("slotChangeEffectStatusFromInput"));
+    // The next controller's option update reaches the option pane through the window.
+    emit next->signalsSendOptionUpdate();
+    EXPECT_TRUE(journal.contains("option slotSelectScene"));
+}
+
+TEST_F(PanesTest, GuiTallyGoesToTheInputListOncePerChange) {
+    const std::pair<bool, QStringList> steps[] = {
+        {true, {"setGUITallyEnable 1", "updateGUITally"}},
+        {true, {}},
+        {false, {"setGUITallyEnable 0", "updateGUITally"}},
+    };
+    for (const auto& [on, expected] : steps) {
+        journal.clear();
+        emit main->signalGUITallyEnable(on);
+        EXPECT_EQ(journal, expected) << on;
+    }
+}
+
+TEST_F(MainWindowTest, WithoutMakersThereAreNoPanes) {
+    EXPECT_EQ(window->sceneInputPane(), nullptr);
+    EXPECT_EQ(window->optionPane(), nullptr);
+    emit main->signalGUITallyEnable(true);
+    emit main->signalsInitializeSceneCtrl();
 }
 
 } // namespace

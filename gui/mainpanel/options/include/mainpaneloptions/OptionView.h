@@ -32,8 +32,9 @@ public:
     OptionView(QGLWidget* shareWidget, QFont* font, QWidget* parent);
     ~OptionView() override;
 
-    void setOptionController(IOptionController* controller);
-    void setVideoViewManager(IOptionVideoViewManager* manager);
+    // Called by name by the main window, which builds the pane through its maker.
+    Q_INVOKABLE void setOptionController(IOptionController* controller);
+    Q_INVOKABLE void setVideoViewManager(IOptionVideoViewManager* manager);
     // The lock service the menus take lock type 2 from; the process's own when none is set.
     void setAppEventController(IMainAPPEventFilterController* appEvents) { appEventController = appEvents; }
     int getLastOptionListIndex() const { return lastOptionListIndex; }
@@ -49,7 +50,7 @@ public:
     void OptionOnOROff(int key);
     void changeEffectStatusFromInput();
     void changeSystemLanguage();
-    void disableOperation(bool disable);
+    Q_INVOKABLE void disableOperation(bool disable);
     void ResetTime();
     void paintPanel() { paintPanelAt(size()); }
 

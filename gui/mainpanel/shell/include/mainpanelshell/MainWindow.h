@@ -36,8 +36,6 @@ class GLNextVideoView;
 class PGMView;
 class QGLWidget;
 class VideoViewManager;
-class SceneInputWidget;
-class MainOptionView;
 class IMainMessageController;
 
 class MainWindow : public QMainWindow {
@@ -60,6 +58,9 @@ public:
     QWidget* dialogMask() const { return mDialogMask; }
     bool isDialogMaskShown() const { return mDialogMaskShown; }
     VXPushbutton* takeButton() const { return mTakeButton; }
+    // The panes the registered makers built (null without a maker).
+    QWidget* sceneInputPane() const { return mSceneInput; }
+    QWidget* optionPane() const { return mOptionView; }
     VXPushbutton* cutButton() const { return mCutButton; }
     VXCombobox* transRateList() const { return mTransRateList; }
     VideoViewManager* videoViewManager() const { return mVideoViewManager; }
@@ -203,6 +204,11 @@ protected:
     void paintPanel();
     void initializeVideoView(emSystemFormat format);
     void connectVideoViewSignalsAndSlots();
+    void createPanes(QWidget* central);
+    void connectPanes();
+    void connectPaneViews();
+    // Calls a pane's slot or Q_INVOKABLE method by name; false (logged) when the pane lacks it.
+    bool callPane(QWidget* pane, const char* method, QGenericArgument arg = QGenericArgument());
     void modelWindowForTake();
     void enableUpdatePGM();
     void disableUpdatePGM();
@@ -268,9 +274,9 @@ private:
     VXInputContext* mInputContext = nullptr;
     QTranslator* mTranslator = nullptr;
 
-    // Panes: built with their blocks; until then null and their calls skipped.
-    SceneInputWidget* mSceneInput = nullptr;
-    MainOptionView* mOptionView = nullptr;
+    // Panes built by the registered makers; null without one, and their calls skipped.
+    QWidget* mSceneInput = nullptr;
+    QWidget* mOptionView = nullptr;
 
     QGLWidget* mShareWidget = nullptr;
     PGMView* mTopContainer = nullptr;

@@ -1,0 +1,2 @@
+// The fake panes are header-only; this file gives them their meta-object code.
+#include "FakePanes.h"
