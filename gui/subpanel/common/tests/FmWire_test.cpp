@@ -448,8 +448,10 @@ protected:
     std::set<std::string> hostTmp() const {
         std::set<std::string> names;
         std::error_code ec;
+        // Test programs running beside this one capture their output in /tmp for a moment.
         for (const auto& e : std::filesystem::directory_iterator("/tmp", ec))
-            names.insert(e.path().filename().string());
+            if (e.path().filename().string().rfind("gtest_captured_stream", 0) != 0)
+                names.insert(e.path().filename().string());
         return names;
     }
     std::filesystem::path clip;
