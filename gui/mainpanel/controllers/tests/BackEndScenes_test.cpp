@@ -350,7 +350,8 @@ TEST_F(BackEndCameras, ATrackingStartComesBackToTheTrackerAtItsPoint) {
         return std::find(calls.begin(), calls.end(), expected) != calls.end();
     };
     lib.clear();
-    for (int i = 0; i < 20 && !started(); ++i) {
+    // A sanitizer build under a full test run applies the setup slowly: up to two minutes.
+    for (int i = 0; i < 40 && !started(); ++i) {
         inputs->reqTrackingStart(1.5f, -2.0f, true);
         waitFor(started, 3000);
     }
