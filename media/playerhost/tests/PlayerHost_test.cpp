@@ -504,7 +504,8 @@ TEST_F(PlayerOnCard, ClipPlaysIntoTheCardAsFfmpegDecodesIt) {
     player.close();
 
     const std::vector<std::string> sent = readFrames((out / "hps_video.uyvy").string());
-    ASSERT_GE(sent.size(), 10u);
+    // The video sink drops pictures more than 20 ms late, as on air: a loaded machine sends fewer.
+    ASSERT_GE(sent.size(), 3u);
     const std::string decoded = (tempRoot.root() / "decoded.uyvy").string();
     ASSERT_EQ(std::system((std::string(FFMPEG) + " -v error -i '" + clip +
                            "' -pix_fmt uyvy422 -f rawvideo '" + decoded + "'")

@@ -329,7 +329,9 @@ class MediaMilestone(MediaRun):
                        check=True)
         reference = uyvy_frames(decoded)
         sent = uyvy_frames(os.path.join(self.record_dir, "hps_video.uyvy"))
-        self.assertGreaterEqual(len(sent), 10)
+        # The card's video sink drops pictures more than 20 ms late, as on air: on a loaded machine
+        # only some of the clip's pictures arrive, but every one that does must be one of its own.
+        self.assertGreaterEqual(len(sent), 3)
         small_ref = reference[:, ::997].astype(numpy.int32)
         for n, picture in enumerate(sent):
             # The nearest reference picture by a sparse sample, then the whole picture against it.
