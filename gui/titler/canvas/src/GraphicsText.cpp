@@ -875,6 +875,26 @@ void GraphicsText::paintHandles(QPainter* painter) {
     }
 }
 
+QPointF GraphicsText::adjustMousePressedPos(QPointF at, int pressedHandle) const {
+    at -= QPointF(0, HANDLEPIXMAPHEIGHT);
+    if (pressedHandle < 0 || mCaretPos < 0)
+        return at;
+    const QTextBlock block = document()->findBlock(mCaretPos);
+    const QTextLayout* layout = block.layout();
+    if (!layout || layout->lineCount() == 0)
+        return at;
+    const QTextLine line = layout->lineForTextPosition(mCaretPos - block.position());
+    if (!line.isValid())
+        return at;
+    const int start = block.position() + line.textStart();
+    const int end = start + line.textLength();
+    if (mCaretPos == start)
+        at.rx() += HANDLEPIXMAPWIDTH;
+    else if (mCaretPos == end)
+        at.rx() -= HANDLEPIXMAPWIDTH;
+    return at;
+}
+
 void GraphicsText::liftEventToTheText(QGraphicsSceneMouseEvent* event) const {
     event->setPos(event->pos() - QPointF(0, HANDLEPIXMAPHEIGHT));
     event->setScenePos(mapToScene(event->pos()));
@@ -965,15 +985,29 @@ void GraphicsText::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         QGraphicsTextItem::mousePressEvent(event);
         return;
     }
+    // Every press with a selection hides the handles until the release decides again; whether they were
+    // shown decides where the finger acts and what the release keeps.
+    mHandlesShownAtPress = mHandleShown;
+    const bool withHandles = textCursor().hasSelection() && mAnchorPos >= 0 && mCaretPos >= 0;
+    if (withHandles)
+        mHandleShown = false;
     // A press on a handle drags it: the other handle stays fixed as the anchor, whichever was pressed.
-    if (mFocusFlag == 0 && mHandleShown && textCursor().hasSelection() && mAnchorPos >= 0 && mCaretPos >= 0) {
+    if (mFocusFlag == 0 && mHandlesShownAtPress && withHandles) {
+        int pressed = -1;
         if (hitsHandle(mAnchorPos, event->pos())) {
             std::swap(mAnchorPos, mCaretPos);
-            mHandleDrag = true;
+            pressed = 1;
         } else if (hitsHandle(mCaretPos, event->pos())) {
-            mHandleDrag = true;
+            pressed = 0;
         }
-        if (mHandleDrag) {
+        if (pressed >= 0) {
+            mHandleDrag = true;
+            // The finger acts on the line above the handle, pulled into the line at its ends; the
+            // dragged end of the selection is where that point falls.
+            const int position = document()->documentLayout()->hitTest(
+                adjustMousePressedPos(event->pos(), pressed), Qt::FuzzyHit);
+            if (position >= 0)
+                mCaretPos = position;
             // While the finger drags, the document holds only the caret; the item paints the selection.
             QTextCursor c(document());
             c.setPosition(mCaretPos);
@@ -991,11 +1025,11 @@ void GraphicsText::mousePressEvent(QGraphicsSceneMouseEvent* event) {
         mLongPress->start(LONG_PRESS_TIME);
     // While handles are shown the finger sits below the text line: the point 27 pixels up is the one
     // on the text.
-    if (mFocusFlag == 0 && mHandleShown)
+    if (mFocusFlag == 0 && mHandlesShownAtPress)
         liftEventToTheText(event);
     if (mFocusFlag == 0)
         QGraphicsTextItem::mousePressEvent(event);
-    if (!mHandleShown) {
+    if (!mHandlesShownAtPress) {
         QTextCursor c = textCursor();
         c.clearSelection();
         setTextCursor(c);
@@ -1097,11 +1131,12 @@ void GraphicsText::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
         c.setPosition(mAnchorPos);
         c.setPosition(mCaretPos, QTextCursor::KeepAnchor);
         setTextCursor(c);
+        mHandleShown = c.hasSelection();
         recordHandles();
         update();
         return;
     }
-    const bool handlesWereShown = mHandleShown;
+    const bool handlesWereShown = mHandlesShownAtPress;
     const bool wasEdit = textInteractionFlags() == Qt::TextEditorInteraction;
     setBoundingRectLineStatus();
     if (mPositionChanged) {
@@ -1153,6 +1188,7 @@ void GraphicsText::showOrHideHandleCaretAccordingCurPos(bool handlesWereShown) {
     else if (p == 0 || p == mRememberedEnd)
         c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
     setTextCursor(c);
+    mHandleShown = c.hasSelection();
     showCurrentTextStyle();
     recordHandles();
 }

@@ -23,6 +23,8 @@
 #include <QTextLayout>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -440,4 +442,107 @@ TEST_F(GestureTest, APressBelowALineWhileHandlesAreShownActsOnThatLine) {
     tap(view->mapFromScene(item->mapToScene(inSecond)));
     EXPECT_EQ(item->textCursor().selectedText(), "T")
         << "a tap at the first line's start keeps its first character";
+}
+
+// Every press with a selection hides the handles while the finger is down (a press away from them and a
+// press on one alike); the release shows them again for the selection it leaves.
+TEST_F(GestureTest, EveryPressWithASelectionHidesTheHandlesUntilTheRelease) {
+    XVFB_REQUIRE_DISPLAY();
+    const QImage unpressed =
+        QPixmap(":/Caret/Select_Handle_Single").toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage pressedPicture =
+        QPixmap(":/Caret/Select_Handle_Single_Pressed").toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint middle(unpressed.width() / 2, unpressed.height() / 2);
+    auto handleColour = [&](int position) {
+        view->viewport()->repaint();
+        const QImage shot = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        return shot.pixel(view->mapFromScene(
+            item->mapToScene(item->handlePoint(position) + QPointF(middle.x(), middle.y()))));
+    };
+    auto handlePictures = {unpressed.pixel(middle), pressedPicture.pixel(middle)};
+    auto isHandle = [&](QRgb c) {
+        return std::find(handlePictures.begin(), handlePictures.end(), c) != handlePictures.end();
+    };
+
+    toEditMode(0);
+    VXSoftKeyboardCursorSettingEvent range(1, 4, 4, 1);
+    QCoreApplication::sendEvent(item, &range);
+    ASSERT_TRUE(item->isHandleCaret());
+    ticks.advance(400);
+    ASSERT_TRUE(isHandle(handleColour(4)));
+
+    // Away from the handles, at the selection's end: hidden while down, one character kept at the release.
+    press(over(4));
+    EXPECT_FALSE(item->isHandleCaret());
+    EXPECT_FALSE(isHandle(handleColour(4)));
+    EXPECT_FALSE(isHandle(handleColour(1)));
+    release(over(4));
+    EXPECT_TRUE(item->isHandleCaret());
+    ASSERT_EQ(item->textCursor().selectedText(), "e");
+    ticks.advance(400);
+
+    // On the anchor handle (inside the line, so the press leaves it where it is): the flag is clear
+    // while it is dragged, set again by the release.
+    const int caret = item->anchorHandlePosition();
+    const QPoint on = view->mapFromScene(item->mapToScene(item->handlePoint(caret) + QPointF(12, 13)));
+    press(on);
+    EXPECT_FALSE(item->isHandleCaret());
+    release(on);
+    EXPECT_TRUE(item->isHandleCaret());
+    EXPECT_TRUE(item->textCursor().hasSelection());
+}
+
+// A press on a handle acts on the line 27 pixels above the finger; when the pressed handle sits at its
+// line's start the point moves 24 pixels right, at its line's end 24 pixels left. The dragged end lands
+// on the character boundary nearest that point (measured here from the line's own cursor positions).
+TEST_F(GestureTest, APressOnAHandleAtALineEndActsTwentyFourPixelsIntoTheLine) {
+    XVFB_REQUIRE_DISPLAY();
+    delete item;
+    item = make("Title\nTitle");
+    struct Case {
+        int anchor, caret; // the selection made on the soft keyboard
+        int pressed;       // the handle pressed
+        int shift;         // the expected horizontal move of the pressed point
+    } cases[] = {
+        {1, 5, 5, -24},  // caret handle at the first line's end
+        {3, 0, 0, 24},   // caret handle at the text's start
+        {4, 0, 4, 0},    // anchor handle inside the line: no move
+        {8, 6, 6, 24},   // caret handle at the second line's start
+        {1, 11, 11, -24} // caret handle at the text's end
+    };
+    auto nearest = [&](int position, double x) {
+        const QTextBlock block = item->document()->findBlock(position);
+        const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
+        int best = block.position();
+        for (int k = 0; k <= block.length() - 1; ++k)
+            if (std::abs(line.cursorToX(k) - x) < std::abs(line.cursorToX(best - block.position()) - x))
+                best = block.position() + k;
+        return best;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressed);
+        item->changeItemToSolidLineState();
+        ticks.advance(400);
+        toEditMode(0);
+        VXSoftKeyboardCursorSettingEvent range(c.anchor, c.caret, c.caret, 1);
+        QCoreApplication::sendEvent(item, &range);
+        ASSERT_TRUE(item->isHandleCaret());
+        ticks.advance(400);
+        const int fixed = c.pressed == c.caret ? c.anchor : c.caret;
+        const QPointF centre = item->handlePoint(c.pressed) + QPointF(12, 13);
+        const QPoint at = view->mapFromScene(item->mapToScene(centre));
+        // The handle's centre is the caret line's x; in line coordinates that is cursorToX + margin + 1.
+        const double lineX = centre.x() - item->document()->documentMargin() - 1;
+        const int expected = nearest(c.pressed, lineX + c.shift);
+        if (c.shift != 0) {
+            ASSERT_NE(expected, c.pressed) << "24 pixels must be more than half a character here";
+        }
+        press(at);
+        EXPECT_EQ(item->caretHandlePosition(), expected);
+        EXPECT_EQ(item->anchorHandlePosition(), fixed);
+        release(at);
+        EXPECT_EQ(item->textCursor().position(), expected);
+        EXPECT_EQ(item->textCursor().anchor(), fixed);
+        ticks.advance(400);
+    }
 }

@@ -229,6 +229,9 @@ private:
     void paintCursor(QPainter* painter);
     void makeMouseMoveYPosInsideTextObject(QGraphicsSceneMouseEvent* event) const;
     void liftEventToTheText(QGraphicsSceneMouseEvent* event) const;
+    // Where a press on a handle (0 the caret's, 1 the anchor's, -1 none) acts in the text: 27 pixels up,
+    // and 24 pixels into the line when the pressed handle sits at the line's start or end.
+    QPointF adjustMousePressedPos(QPointF at, int pressedHandle) const;
     void adjustCurPosToPaintSelectionWhenContinueSelect();
     void paintSelectionWhenContinueSelect(QPainter* painter);
     void showOrHideHandleCaretAccordingCurPos(bool handlesWereShown);
@@ -264,6 +267,7 @@ private:
     VXTickTimer* mUndoTimer = nullptr;
     bool mHandleShown = false;
     bool mHandleDrag = false;
+    bool mHandlesShownAtPress = false;
     // The last pointer phase: released, moved since the press, pressed and not moved; and whether the
     // current selection came from a long press. They choose how the cursor's handle is drawn.
     bool mReleased = false;
