@@ -157,7 +157,7 @@ TEST_F(GraphicsTextTest, ReportsCarryTheRunBeforeTheCaretOrTheSelectedRuns) {
 }
 
 TEST_F(GraphicsTextTest, ScriptChangesTakeTheRememberedFamilies) {
-    GraphicsText::setInputLanguage(2); // Japanese
+    item->slotObjectDisplayInputLanguage(SystemSetupDef::INPUT_JAPANESE); // 7
     type("A");
     type(QString::fromUtf8("\xe3\x81\x82")); // HIRAGANA A
     type("B");
