@@ -110,6 +110,21 @@ def transitions(out):
     write(os.path.join(out, PROJECT, "ProjectResource", "Trans.xml"), xml.encode("utf-8"))
 
 
+# The checkerboard that the titler's small thumbnails show where a title is transparent: opaque
+# squares of 15 pixels in two greys, so the clear parts of a title read as clear.
+CHECKER_SQUARE = 15
+CHECKER_LIGHT = (0xcc, 0xcc, 0xcc)
+CHECKER_DARK = (0x99, 0x99, 0x99)
+
+
+def checker(width=240, height=135):
+    def row(y):
+        return b"".join(bytes((*(CHECKER_LIGHT if (x // CHECKER_SQUARE + y // CHECKER_SQUARE) % 2 == 0
+                                 else CHECKER_DARK), 0xff)) for x in range(width))
+
+    return png(width, height, row)
+
+
 SECRET_FILES = {"StreamControlCenterSetting.xml"}
 
 
@@ -124,6 +139,7 @@ def main():
     for language in LANGUAGES:
         presets(os.path.join(out, "resources", "Templates", language))
     transitions(out)
+    write(os.path.join(out, "resources", "Templates", "checker_240x135.png"), checker())
     # Plain read permissions whatever the umask of the build: the sets are copied, never changed.
     # Files that may hold a stream URL with its key are readable by their owner only.
     for base, dirs, files in os.walk(out):

@@ -33,5 +33,26 @@ class FactoryTransitions(unittest.TestCase):
                 self.assertEqual(len(pictures), 6)
 
 
+class FactoryChecker(unittest.TestCase):
+    """The titler's checker picture, decoded by ffmpeg into raw RGBA bytes."""
+
+    def test_checker_is_an_opaque_240_by_135_board_of_two_greys(self):
+        for dest in ("DefaultData_ZJ", "DefaultData_CN"):
+            with self.subTest(dest=dest):
+                picture = os.path.join(STAGE, dest, "resources", "Templates", "checker_240x135.png")
+                size = subprocess.run(
+                    ["ffprobe", "-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0", picture],
+                    check=True, capture_output=True, text=True).stdout.strip()
+                self.assertEqual(size, "240,135")
+                raw = subprocess.run(["ffmpeg", "-v", "error", "-i", picture, "-f", "rawvideo", "-pix_fmt", "rgba",
+                                      "-"], check=True, capture_output=True).stdout
+                self.assertEqual(len(raw), 240 * 135 * 4)
+                pixel = lambda x, y: raw[(y * 240 + x) * 4:(y * 240 + x) * 4 + 4]
+                self.assertTrue(all(raw[k] == 255 for k in range(3, len(raw), 4)), "every pixel opaque")
+                self.assertEqual(pixel(0, 0), bytes((0xcc, 0xcc, 0xcc, 255)))
+                self.assertEqual(pixel(15, 0), bytes((0x99, 0x99, 0x99, 255)))
+                self.assertEqual(pixel(15, 15), bytes((0xcc, 0xcc, 0xcc, 255)))
+
+
 if __name__ == "__main__":
     unittest.main()

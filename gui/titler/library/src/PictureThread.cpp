@@ -1,0 +1,125 @@
+#include <titler/PictureThread.h>
+#include <titler/TitleStatusReport.h>
+
+#include <imaging/ImageResizer.h>
+
+#include <QByteArray>
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageWriter>
+
+#include <cstdio>
+#include <vector>
+
+const QSize PictureThread::THUMBNAIL_SMALL_SIZE(240, 135);
+
+namespace {
+// The temporary twin keeps the name's suffix, which decides the format.
+QString temporaryOf(const QString& path) {
+    const QFileInfo f(path);
+    return f.path() + "/.~" + f.fileName();
+}
+
+QString local(const std::string& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+} // namespace
+
+PictureThread::PictureThread() {
+    start(QThread::InheritPriority);
+}
+
+PictureThread::~PictureThread() {
+    {
+        QMutexLocker lock(&mMutex);
+        mBigImages.clear();
+        mMiddleImages.clear();
+        qDeleteAll(mArchives);
+        mArchives.clear();
+        mStop = true;
+        mWake.wakeAll();
+    }
+    wait();
+}
+
+void PictureThread::setFaultHook(FaultHook hook) {
+    QMutexLocker lock(&mMutex);
+    mFaultHook = std::move(hook);
+}
+
+void PictureThread::addArchive(Archive* archive, QList<QImage> images) {
+    QMutexLocker lock(&mMutex);
+    if (!archive || images.size() < 2)
+        return;
+    mArchives.append(new Archive(*archive));
+    mBigImages.append(images[0]);
+    mMiddleImages.append(images[1]);
+    mIdle = false;
+    mWake.wakeAll();
+}
+
+void PictureThread::run() {
+    for (;;) {
+        QMutexLocker lock(&mMutex);
+        if (mStop)
+            return;
+        while (mArchives.isEmpty()) {
+            if (mStop)
+                return;
+            mIdle = true;
+            mWake.wait(&mMutex);
+        }
+        mIdle = false;
+        if (mStop)
+            return;
+        Archive* title = mArchives.takeFirst();
+        const QImage big = mBigImages.takeFirst();
+        const QImage middle = mMiddleImages.takeFirst();
+        if (writePictures(*title, big, middle))
+            titlestatus::report(FileManagerDefine::TITLECHANGE_SAVE, local(title->getPath()));
+        delete title;
+        if (mArchives.isEmpty())
+            mIdle = true;
+    }
+}
+
+bool PictureThread::writePictures(const Archive& title, const QImage& big, const QImage& middle) {
+    const QString folder = QFileInfo(local(title.getPath())).path();
+    const std::string names[] = {title.getThumbnailMiddle(), title.getThumbnailBig(),
+                                 title.getThumbnailBlack(), title.getThumbnailSmall()};
+    QString finals[4], temps[4];
+    for (int k = 0; k < 4; ++k) {
+        if (names[k].empty()) {
+            qWarning() << "Title pictures not written, a picture name is missing:" << local(title.getPath());
+            return false;
+        }
+        finals[k] = folder + "/" + local(names[k]);
+        temps[k] = temporaryOf(finals[k]);
+    }
+    auto removeTemps = [&] {
+        for (const QString& t : temps)
+            QFile::remove(t);
+    };
+    auto failed = [&](int k) { return mFaultHook && mFaultHook(names[k]); };
+
+    bool ok = !failed(0) && middle.save(temps[0]);
+    ok = ok && !failed(1) && big.save(temps[1]);
+    if (ok) {
+        ImageResizer resizer;
+        ok = !failed(2) && !failed(3) &&
+             resizer.resizeImageToThumbnail(temps[0].toStdWString(), temps[2].toStdWString(),
+                                            temps[3].toStdWString(), uint32_t(THUMBNAIL_SMALL_SIZE.width()),
+                                            uint32_t(THUMBNAIL_SMALL_SIZE.height()));
+    }
+    if (ok) {
+        for (int k = 0; k < 4 && ok; ++k)
+            ok = std::rename(QFile::encodeName(temps[k]).constData(),
+                             QFile::encodeName(finals[k]).constData()) == 0;
+    }
+    if (!ok) {
+        removeTemps();
+        qWarning() << "Title pictures not written, the old ones are kept:" << local(title.getPath());
+    }
+    return ok;
+}
