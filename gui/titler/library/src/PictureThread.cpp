@@ -61,30 +61,44 @@ void PictureThread::addArchive(Archive* archive, QList<QImage> images) {
 
 void PictureThread::run() {
     for (;;) {
-        QMutexLocker lock(&mMutex);
-        if (mStop)
-            return;
-        while (mArchives.isEmpty()) {
+        Archive* title = nullptr;
+        QImage big, middle;
+        FaultHook hook;
+        {
+            QMutexLocker lock(&mMutex);
             if (mStop)
                 return;
-            mIdle = true;
-            mWake.wait(&mMutex);
+            while (mArchives.isEmpty()) {
+                if (mStop)
+                    return;
+                mIdle = true;
+                mWake.wait(&mMutex);
+            }
+            mIdle = false;
+            if (mStop)
+                return;
+            title = mArchives.takeFirst();
+            big = mBigImages.takeFirst();
+            middle = mMiddleImages.takeFirst();
+            hook = mFaultHook;
         }
-        mIdle = false;
-        if (mStop)
-            return;
-        Archive* title = mArchives.takeFirst();
-        const QImage big = mBigImages.takeFirst();
-        const QImage middle = mMiddleImages.takeFirst();
-        if (writePictures(*title, big, middle))
+        // Encoded and written without the lock: the GUI thread queues the next title meanwhile.
+        if (writePictures(*title, big, middle, hook))
             titlestatus::report(FileManagerDefine::TITLECHANGE_SAVE, local(title->getPath()));
         delete title;
+        QMutexLocker lock(&mMutex);
         if (mArchives.isEmpty())
             mIdle = true;
     }
 }
 
-bool PictureThread::writePictures(const Archive& title, const QImage& big, const QImage& middle) {
+bool PictureThread::stopRequested() {
+    QMutexLocker lock(&mMutex);
+    return mStop;
+}
+
+bool PictureThread::writePictures(const Archive& title, const QImage& big, const QImage& middle,
+                                  const FaultHook& hook) {
     const QString folder = QFileInfo(local(title.getPath())).path();
     const std::string names[] = {title.getThumbnailMiddle(), title.getThumbnailBig(),
                                  title.getThumbnailBlack(), title.getThumbnailSmall()};
@@ -101,7 +115,7 @@ bool PictureThread::writePictures(const Archive& title, const QImage& big, const
         for (const QString& t : temps)
             QFile::remove(t);
     };
-    auto failed = [&](int k) { return mFaultHook && mFaultHook(names[k]); };
+    auto failed = [&](int k) { return hook && hook(names[k]); };
 
     bool ok = !failed(0) && middle.save(temps[0]);
     ok = ok && !failed(1) && big.save(temps[1]);

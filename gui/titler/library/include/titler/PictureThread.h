@@ -1,7 +1,8 @@
 // Writes a saved title's four picture files on a worker thread so that the GUI thread never waits
 // for the encoding: the 960 x 540 and 1920 x 1080 renders, then the two 240 x 135 reductions of the
-// middle file. The four go in under temporary names and are renamed in only when all four are
-// written; then the title is reported as saved (change type 1). A failure leaves the old files.
+// middle file; a title is written outside the lock, so queuing the next one never waits either. The
+// four go in under temporary names and are renamed in only when all four are written; then the title
+// is reported as saved (change type 1). A failure leaves the old files and reports nothing.
 #pragma once
 
 #include <titlemodel/Archive.h>
@@ -32,12 +33,14 @@ public:
     // Test seam: asked before each write with the file's final name; true fails that write.
     using FaultHook = std::function<bool(const std::string& name)>;
     void setFaultHook(FaultHook hook);
+    // Whether the destructor has asked the thread to end (for hooks that wait for it).
+    bool stopRequested();
 
 protected:
     void run() override;
 
 private:
-    bool writePictures(const Archive& title, const QImage& big, const QImage& middle);
+    bool writePictures(const Archive& title, const QImage& big, const QImage& middle, const FaultHook& hook);
 
     QList<QImage> mBigImages;
     QList<QImage> mMiddleImages;
