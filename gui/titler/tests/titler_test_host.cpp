@@ -12,6 +12,8 @@
 //   closemessage <type>         asks the message centre to close the titler's last message
 //   appevent <type> <on>        posts a lock event;  restore <receiver>  a restore request
 //   workerstatus <n> <path>     n title-saved reports from a worker thread, path suffixed with the count
+//   pictures <folder> <fail>    renders the title "P" with one text into folder and waits for its four
+//                               pictures; fail names a picture whose write fails ("-" for none)
 //   deleteunused <folder>       removes the titles the folder's order no longer lists
 //   powerclose                  shuts the power client down (its wait journalled as "wait <s>")
 //   quit                        ends the host (the controllers unregister, the power client quickly)
@@ -20,6 +22,7 @@
 #include <titler/EditTitlerController.h>
 #include <titler/MessageBoxController.h>
 #include <titler/ShowTitlerController.h>
+#include <titler/ThumbnailRender.h>
 #include <titler/TitlerServiceClients.h>
 #include <titler/TitlerToolFactory.h>
 
@@ -28,7 +31,9 @@
 #include <ptc/ModuleId.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
 #include <QWidget>
 
 #include <csignal>
@@ -132,6 +137,29 @@ void command(QWidget* window, const std::string& line) {
         });
         worker.join();
         say("reported");
+    } else if (word == "pictures") {
+        std::istringstream r(rest);
+        std::string folder, fail;
+        r >> folder >> fail;
+        static ThumbnailRender* render = new ThumbnailRender();
+        render->pictureThread()->setFaultHook([fail](const std::string& name) { return name == fail; });
+        Archive title;
+        title.setPath(folder + "/P.xml");
+        title.setThumbnailBig("P_1920.png");
+        title.setThumbnailMiddle("P_960.png");
+        title.setThumbnailSmall("P_240.png");
+        title.setThumbnailBlack("P_240S.png");
+        auto* text = new TText();
+        auto* run = new TextStyle();
+        run->setText("P");
+        text->setTextItems({run});
+        title.setText({text});
+        render->makeThumbnail(&title, true);
+        while (!render->makePictureThreadIsFinished()) {
+            QCoreApplication::processEvents();
+            QThread::msleep(5);
+        }
+        say("pictures written");
     } else if (word == "deleteunused") {
         ArchiveController().deleteUnusefulArchives(QString::fromUtf8(rest.c_str()));
         say("deleted");

@@ -32,31 +32,31 @@ PictureThread::PictureThread() {
 
 PictureThread::~PictureThread() {
     {
-        QMutexLocker lock(&mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         mBigImages.clear();
         mMiddleImages.clear();
         qDeleteAll(mArchives);
         mArchives.clear();
         mStop = true;
-        mWake.wakeAll();
+        mWake.notify_all();
     }
     wait();
 }
 
 void PictureThread::setFaultHook(FaultHook hook) {
-    QMutexLocker lock(&mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     mFaultHook = std::move(hook);
 }
 
 void PictureThread::addArchive(Archive* archive, QList<QImage> images) {
-    QMutexLocker lock(&mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     if (!archive || images.size() < 2)
         return;
     mArchives.append(new Archive(*archive));
     mBigImages.append(images[0]);
     mMiddleImages.append(images[1]);
     mIdle = false;
-    mWake.wakeAll();
+    mWake.notify_all();
 }
 
 void PictureThread::run() {
@@ -65,14 +65,14 @@ void PictureThread::run() {
         QImage big, middle;
         FaultHook hook;
         {
-            QMutexLocker lock(&mMutex);
+            std::unique_lock<std::mutex> lock(mMutex);
             if (mStop)
                 return;
             while (mArchives.isEmpty()) {
                 if (mStop)
                     return;
                 mIdle = true;
-                mWake.wait(&mMutex);
+                mWake.wait(lock);
             }
             mIdle = false;
             if (mStop)
@@ -86,14 +86,14 @@ void PictureThread::run() {
         if (writePictures(*title, big, middle, hook))
             titlestatus::report(FileManagerDefine::TITLECHANGE_SAVE, local(title->getPath()));
         delete title;
-        QMutexLocker lock(&mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         if (mArchives.isEmpty())
             mIdle = true;
     }
 }
 
 bool PictureThread::stopRequested() {
-    QMutexLocker lock(&mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     return mStop;
 }
 

@@ -10,32 +10,32 @@ SceneThread::SceneThread() {
 
 SceneThread::~SceneThread() {
     {
-        QMutexLocker lock(&mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         qDeleteAll(mArchives);
         mArchives.clear();
         mStop = true;
-        mWake.wakeAll();
+        mWake.notify_all();
     }
     wait();
 }
 
 void SceneThread::addArchive(Archive* archive) {
-    QMutexLocker lock(&mMutex);
+    std::unique_lock<std::mutex> lock(mMutex);
     if (!archive)
         return;
     mArchives.append(new Archive(*archive));
-    mWake.wakeAll();
+    mWake.notify_all();
 }
 
 void SceneThread::run() {
     for (;;) {
-        QMutexLocker lock(&mMutex);
+        std::unique_lock<std::mutex> lock(mMutex);
         if (mStop)
             return;
         while (mArchives.isEmpty()) {
             if (mStop)
                 return;
-            mWake.wait(&mMutex);
+            mWake.wait(lock);
         }
         if (mStop)
             return;

@@ -3,6 +3,7 @@
 // replacement, the order of reports and the renderer's destruction with work queued.
 #include "LibraryTestSupport.h"
 
+#include <titler/SceneThread.h>
 #include <titler/ThumbnailRender.h>
 #include <titler/TitleStatusReport.h>
 
@@ -303,4 +304,23 @@ TEST_F(ThumbnailTest, TitlesQueuedFromSeveralThreadsAreEachWrittenOnce) {
     thread.addArchive(&t, {big});
     thread.addArchive(nullptr, {big, middle});
     EXPECT_TRUE(thread.isThreadWaiting()) << "nothing queued without two images or a title";
+}
+
+// The scene thread writes a queued title to its own path; destroyed idle or with titles queued it ends.
+TEST_F(ThumbnailTest, TheSceneThreadWritesAQueuedTitleAndEndsWhenDestroyed) {
+    Archive t = title("S", 10, 20);
+    {
+        SceneThread thread;
+        thread.addArchive(&t);
+        thread.addArchive(nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fs::exists(t.getPath()); }, 30000));
+    }
+    EXPECT_TRUE(xmllintAccepts(t.getPath()));
+    EXPECT_EQ(xpath(t.getPath(), "string(/manifest/@thumbnail-big)"), "S_1920.png");
+    { SceneThread idle; }
+    {
+        SceneThread busy;
+        for (int k = 0; k < 3; ++k)
+            busy.addArchive(&t);
+    }
 }

@@ -361,6 +361,33 @@ class TitlerWire(unittest.TestCase):
             self.assertEqual(c[2], 1)
         self.assertEqual(sorted(text(c[1]) for c in saved), sorted("/t/w%d" % k for k in range(40)))
 
+    def test_title_pictures_are_reported_saved_only_when_all_four_are_written(self):
+        folder = os.path.join(self.host.root.name, "pictures")
+        os.makedirs(folder)
+        title = os.path.join(folder, "P.xml")
+        saved = lambda: [c for c in self.backend.calls("IFileManagerController")
+                         if c[0] == "updateTitlerStatus" and text(c[1][1]) == title]
+        self.host.do("pictures %s -" % folder, "pictures written")
+        self.backend.wait_frames(lambda fs: len(saved()) >= 1, "the saved title's report")
+        self.assertEqual(saved()[0][1][2], 1)
+        names = ["P_1920.png", "P_960.png", "P_240.png", "P_240S.png"]
+        before = {}
+        for n in names:
+            with open(os.path.join(folder, n), "rb") as f:
+                before[n] = f.read()
+        # The small picture's write fails: the old four stay, and no report follows (a later worker
+        # report arrives alone).
+        self.host.do("pictures %s P_240.png" % folder, "pictures written")
+        self.host.do("workerstatus 1 /t/after-pictures", "reported")
+        self.backend.wait_frames(
+            lambda fs: any(c[0] == "updateTitlerStatus" and text(c[1][1]) == "/t/after-pictures0"
+                           for c in self.backend.calls("IFileManagerController")), "the later report")
+        self.assertEqual(len(saved()), 1)
+        self.assertEqual(sorted(os.listdir(folder)), sorted(names))
+        for n in names:
+            with open(os.path.join(folder, n), "rb") as f:
+                self.assertEqual(f.read(), before[n], n)
+
     # ---- ITitler from the main panel -------------------------------------------------------------
 
     def create_request(self, target=2):

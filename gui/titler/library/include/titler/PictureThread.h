@@ -9,13 +9,13 @@
 
 #include <QImage>
 #include <QList>
-#include <QMutex>
 #include <QSize>
 #include <QThread>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 
 class PictureThread : public QThread {
@@ -45,8 +45,8 @@ private:
     QList<QImage> mBigImages;
     QList<QImage> mMiddleImages;
     QList<Archive*> mArchives;
-    QMutex mMutex;
-    QWaitCondition mWake;
+    std::mutex mMutex;
+    std::condition_variable mWake;
     bool mStop = false;
     std::atomic<bool> mIdle{true};
     FaultHook mFaultHook;

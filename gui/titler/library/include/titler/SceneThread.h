@@ -5,9 +5,10 @@
 #include <titlemodel/Archive.h>
 
 #include <QList>
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
+
+#include <condition_variable>
+#include <mutex>
 
 class SceneThread : public QThread {
 public:
@@ -21,7 +22,7 @@ protected:
 
 private:
     QList<Archive*> mArchives;
-    QMutex mMutex;
-    QWaitCondition mWake;
+    std::mutex mMutex;
+    std::condition_variable mWake;
     bool mStop = false;
 };
