@@ -253,6 +253,43 @@ TEST_F(ThumbnailTest, AFailedWriteKeepsTheOldPicturesAndReportsNothing) {
     }
 }
 
+// A title's backgrounds: the big one drawn unscaled at (0, 0) under the big render, the middle one scaled
+// to the whole 1280 x 720 canvas under the middle render; a background that does not read draws nothing.
+TEST_F(ThumbnailTest, BackgroundsAreDrawnUnderTheTexts) {
+    QImage red(1920, 1080, QImage::Format_ARGB32);
+    red.fill(QColor(200, 0, 0));
+    ASSERT_TRUE(red.save(QString::fromStdString(file("bg_1920.png").string())));
+    QImage blue(640, 360, QImage::Format_ARGB32);
+    blue.fill(QColor(0, 0, 200));
+    ASSERT_TRUE(blue.save(QString::fromStdString(file("bg_1280.png").string())));
+
+    ThumbnailRender render;
+    Archive t = title("B", 100, 50);
+    t.setBgResourceBig("bg_1920.png");
+    t.setBgResource("bg_1280.png");
+    t.setBgPointZ(-1);
+    render.makeThumbnail(&t, true);
+    ASSERT_TRUE(waitIdle(render));
+    const Picture big = probe(file("B_1920.png"));
+    ASSERT_EQ(big.rgba.size(), 1920 * 1080 * 4);
+    for (QPoint p : {QPoint(0, 0), QPoint(1919, 1079), QPoint(960, 900)})
+        EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(big.at(p.x(), p.y())), 4),
+                  QByteArray("\xc8\0\0\xff", 4))
+            << p.x() << "," << p.y();
+
+    QSignalSpy spy(&render, &ThumbnailRender::saveHalfThumbnailsOK);
+    render.makeThumbnail(&t, false);
+    ASSERT_EQ(spy.count(), 1);
+    const QImage small = spy[0][1].value<QImage>();
+    EXPECT_EQ(small.pixel(0, 0), qRgb(0, 0, 200)) << "scaled over the whole canvas";
+    EXPECT_EQ(small.pixel(239, 134), qRgb(0, 0, 200));
+
+    t.setBgResource("missing.png");
+    render.makeThumbnail(&t, false);
+    ASSERT_EQ(spy.count(), 2);
+    EXPECT_EQ(qAlpha(spy[1][1].value<QImage>().pixel(239, 134)), 0);
+}
+
 // Destroying the renderer drops what is queued: of three titles only the one being written ends. The
 // first write waits until the destructor has asked the thread to stop, so all three are queued then.
 TEST_F(ThumbnailTest, DestroyingTheRendererWritesAtMostTheTitleInHand) {
