@@ -10,6 +10,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <vxinputcontext/VXInputContext.h>
+#include <vxtoolkit/VXWidgets.h>
 
 #include <ISoftKeyBoardController.h>
 
@@ -21,6 +22,7 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QPalette>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <mutex>
@@ -301,6 +303,19 @@ void SoftKeyBoardWindow::resizeEvent(QResizeEvent* e) {
             mask->setGeometry(rect());
     QDialog::resizeEvent(e);
     logInfo("SoftKeyBoardWindow_resizeEvent(QResizeEvent *e)_Exit");
+}
+
+void SoftKeyBoardWindow::showEvent(QShowEvent* e) {
+    mFocusBefore = VXInputFocusManager().getInputFocusWindow();
+    QDialog::showEvent(e);
+}
+
+bool SoftKeyBoardWindow::event(QEvent* e) {
+    // A modal window is activated by Qt when it is mapped, whatever its focus flags; without a window
+    // manager that moves the X focus here and the typed keys reach no panel. The field typing keeps it.
+    if (e->type() == QEvent::WindowActivate && mFocusBefore && mFocusBefore != winId())
+        VXInputFocusManager().setInputFocusWindow(mFocusBefore);
+    return QDialog::event(e);
 }
 
 void SoftKeyBoardWindow::paintEvent(QPaintEvent*) {

@@ -548,8 +548,18 @@ void SoftKeyBoardWindow::showLimitInfo(SubCommonDefine::_tag_limitInfo info) {
         return;
     }
     // Accepted text enters the edit box on every pad, so Enter and the close button send it on.
-    if (taken && !answered.inEditBox)
+    if (!taken || answered.inEditBox)
+        return;
+    if (mEdit->hasPinYin()) {
+        // The piece was committed before the composition now showing began (Hangul commits a syllable
+        // as the next one starts): it goes in front of that composition, not into or after it.
+        const QString composing = mEdit->getPinYin();
+        mEdit->clearPinYin();
         mEdit->insertPlainText(answered.piece);
+        mEdit->updatePinYin(composing, static_cast<unsigned int>(qMax(0, mCompositionCursor)));
+        return;
+    }
+    mEdit->insertPlainText(answered.piece);
 }
 
 void SoftKeyBoardWindow::closeLimitInfo() {

@@ -22,6 +22,8 @@ int runPython(const char* module) {
     setenv("VX2SUBPANEL", SYSTEM_ENV_VX2SUBPANEL, 1);
     setenv("RECSVC_PROGRAM", SYSTEM_ENV_RECSVC, 1);
     setenv("IMESERVER", SYSTEM_ENV_IMESERVER, 1);
+    setenv("IME_HARNESS", SYSTEM_ENV_IME_HARNESS, 1);
+    setenv("KEYBOARD_CLIENT", SYSTEM_ENV_KEYBOARD_CLIENT, 1);
     setenv("MEDIASERVICE", SYSTEM_ENV_MEDIASERVICE, 1);
     setenv("PLAYER_HOST", SYSTEM_ENV_PLAYER_HOST, 1);
     setenv("MEDIASERVICE_BLACK", SYSTEM_ENV_BLACK, 1);
@@ -52,4 +54,9 @@ int runPython(const char* module) {
 TEST(SubPanelSystem, Recording) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_recording_system"), 0);
+}
+
+TEST(SubPanelSystem, CameraFaderAndKeyboard) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_keyboard_system"), 0);
 }

@@ -8,6 +8,7 @@ choice the case names; xdotool taps from the window origin (320, 1080); ffmpeg g
 numpy. SUBPANEL_SCREENSHOT_DIR keeps the grabs of a run."""
 
 import os
+import queue
 import shutil
 import socket
 import subprocess
@@ -113,6 +114,8 @@ class MainPanel:
         self.panel.register_notify("IMessageCenter", self.messages, 62)
         self.recording = self.panel.register("IRecordingController", 63)
         self.panel.register_notify("IRecordingController", self.recording, 64)
+        # Frames for adapters a case registers later (register() below), in arrival order.
+        self.others = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
 
     NAMES = {62: "IMessageCenterNotify", 63: "IRecordingControllerCallBack", 64: "IRecordingControllerNotify"}
@@ -127,6 +130,7 @@ class MainPanel:
                 continue
             iface = self.NAMES.get(f.object_id)
             if not iface:
+                self.others.put(f)
                 continue
             name = w.method_name(iface, f.method)
             values = [v for _, _, v in f.items()]
@@ -137,6 +141,33 @@ class MainPanel:
                 message = values[5]
                 if message in self.choices:
                     self.close(message, self.choices[message])
+
+    def next(self, adapter):
+        """The next frame for an adapter a case registered (others of the kind are skipped)."""
+        end = time.monotonic() + GUARD
+        while time.monotonic() < end:
+            try:
+                f = self.others.get(timeout=max(0.01, end - time.monotonic()))
+            except queue.Empty:
+                break
+            if f.object_id == adapter:
+                return f
+        raise AssertionError("no frame for adapter %d" % adapter)
+
+    def register(self, interface, adapter):
+        """Another client of the main panel's place: registerCallBack, the client id from its callback."""
+        service = IFACES[interface]
+        reg = next(m["id"] for m in service["methods"].values() if m["kind"] == "register_callback")
+        self.panel.call(service["id"], reg, ptcpeer.pack("int32", adapter) + ptcpeer.pack("int32", self.panel.port))
+        callback = next(e for e in IFACES.values() if e["role"] == "callback" and e["id"] == service["id"] + 1)
+        want = callback["methods"][callback["client_id_method"]]["id"]
+        f = self.next(adapter)
+        if f.method != want:
+            raise AssertionError("registration answered by method %d" % f.method)
+        return f.items()[0][2]
+
+    def register_notify(self, interface, client_id, adapter):
+        self.panel.register_notify(interface, client_id, adapter)
 
     def close(self, message, choice):
         self.panel.call(IFACES["IMessageCenter"]["id"], w.method("IMessageCenter", "closeMessage"),

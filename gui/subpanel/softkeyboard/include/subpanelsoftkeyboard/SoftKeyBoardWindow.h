@@ -130,6 +130,8 @@ protected:
     void hideEvent(QHideEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
 
 private:
     // A key the window built: for the edit box, the server or the client.
@@ -220,4 +222,6 @@ private:
     int mStartMode = 0;
     int mMappingCode = -1;
     bool mRebuild = true;
+    // The X window that had the input focus when the keyboard opened (it keeps it).
+    unsigned long mFocusBefore = 0;
 };
