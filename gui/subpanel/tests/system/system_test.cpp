@@ -21,6 +21,7 @@ int runPython(const char* module) {
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
     setenv("VX2SUBPANEL", SYSTEM_ENV_VX2SUBPANEL, 1);
     setenv("RECSVC_PROGRAM", SYSTEM_ENV_RECSVC, 1);
+    setenv("STREAMING_SERVICE", SYSTEM_ENV_STREAMING, 1);
     setenv("IMESERVER", SYSTEM_ENV_IMESERVER, 1);
     setenv("MEDIASERVICE", SYSTEM_ENV_MEDIASERVICE, 1);
     setenv("PLAYER_HOST", SYSTEM_ENV_PLAYER_HOST, 1);
@@ -52,4 +53,9 @@ int runPython(const char* module) {
 TEST(SubPanelSystem, Recording) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_recording_system"), 0);
+}
+
+TEST(SubPanelSystem, Streaming) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_streaming_system"), 0);
 }
