@@ -153,6 +153,9 @@ SubStreamingDialog::SubStreamingDialog(QFont* systemFont, QFont* inputFont, QWid
         "Combo_Pressed_Right:Textbox_Readonly_Left:Textbox_Readonly_Center:Textbox_Readonly_Right"));
     mDevices->setListWidthByText(true);
     mDevices->setStyleSheet(QStringLiteral("color: rgb(200, 200, 200)"));
+    mDevices->setFont(mInputFont);
+    if (mDevices->view())
+        mDevices->view()->setFont(mInputFont);
 
     mList = new VXTreeView(this);
     mList->setGeometry(21, 136, 796, 434);

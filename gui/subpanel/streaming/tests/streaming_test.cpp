@@ -6,6 +6,7 @@
 #include <subpanelstreaming/SubStreamingDialog.h>
 #include <subpanelstreaming/SubStreamingMain.h>
 
+#include <subpanelcommon/ISubDiskController.h>
 #include <subpanelshell/SubMessageController.h>
 #include <subpanelshell/SubPanelFactory.h>
 
@@ -17,12 +18,14 @@
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXLineEdit.h>
 #include <vxtoolkit/VXTickSource.h>
+#include <vxtoolkit/VXTreeView.h>
 
 #include <cmnfw/ILogManager.h>
 #include <j4sys.h>
 #include <ptc/ModuleId.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QInputMethodEvent>
@@ -868,6 +871,188 @@ TEST_F(StreamingTest, AnImportWithAUrlIsShownAndStoredAndOneWithoutChangesNothin
         asked |= f.object == kController && f.method == 8 &&
                  words(f) == std::vector<std::string>{"7", "/media/usb/good.xml"};
     EXPECT_TRUE(asked);
+}
+
+} // namespace
+
+// ---- the import dialog -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr long long kDevices = 87;
+
+class ImportDialogTest : public StreamingTest {
+protected:
+    void SetUp() override {
+        StreamingTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        ISubDiskController::getInstance()->initialize(mFactory);
+        ASSERT_TRUE(mPeer->waitFor([](const std::vector<Frame>& fs) {
+            for (const Frame& f : fs)
+                if (f.object == kDevices && f.method == 13)
+                    return true;
+            return false;
+        }));
+        // The drive as the back-end mounts it: under the root's "/media".
+        mDrive = QString::fromStdString(mRoot.sys("/media/usb").string());
+        QDir().mkpath(mDrive + "/sub");
+        for (const char* name : {"a.xml", "B.XML", "c.xml.txt", ".hidden.xml", "sub/d.xml", "notes.txt"}) {
+            QFile f(mDrive + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("<root/>");
+        }
+        mDialog = new SubStreamingDialog(&mFont, &mFont, mPanel);
+        mDialog->show();
+    }
+    void TearDown() override {
+        delete mDialog;
+        ISubDiskController::clearInstance();
+        StreamingTest::TearDown();
+    }
+    static std::vector<Frame> of(const std::vector<Frame>& fs, long long object) {
+        std::vector<Frame> out;
+        for (const Frame& f : fs)
+            if (f.object == object)
+                out.push_back(f);
+        return out;
+    }
+    void deviceList(const QJsonArray& devices) {
+        QSignalSpy spy(ISubDiskController::getInstance(), &ISubDiskController::signalsGetDeviceDiskListOK);
+        mPeer->send("callback", kDevices, 2,
+                    {item("int32", kClientId), item("int32", devices.size()), item("int32", 0),
+                     item("list:record:FileManagerDefine::_tagDeviceInfo/list", devices)});
+        ASSERT_TRUE(settle([&] { return !spy.isEmpty(); }));
+    }
+    static QJsonObject device(const char* name, int mountable) {
+        return QJsonObject{{"devicePath", QString("/dev/disk/by-id/usb-") + name},
+                           {"deviceName", name},
+                           {"mountPath", ""},
+                           {"fsType", "vfat"},
+                           {"mountable", mountable}};
+    }
+    void mounted(int result = 0) {
+        QSignalSpy spy(ISubDiskController::getInstance(), &ISubDiskController::signalsMountDeviceOK);
+        mPeer->send("callback", kDevices, 7,
+                    {item("int32", kClientId), item("wstring", "/dev/disk/by-id/usb-STICK"),
+                     item("wstring", "/media/usb"), item("int", result)});
+        ASSERT_TRUE(settle([&] { return !spy.isEmpty(); }));
+        QCoreApplication::processEvents();
+    }
+    // The stick chosen in the combo: its root listed.
+    void chooseStick() {
+        sentBy([&] { emit mDialog->deviceBox()->signalPressed(); });
+        deviceList(QJsonArray{device("STICK", 1)});
+        mDialog->deviceBox()->hidePopup();
+        ASSERT_EQ(mDialog->deviceBox()->count(), 1);
+        mDialog->deviceBox()->setCurrentIndex(0);
+        emit mDialog->deviceBox()->activated(0);
+        mounted();
+    }
+    QModelIndex row(const QString& name) {
+        QAbstractItemModel* m = mDialog->listView()->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            if (m->index(i, 0).data().toString() == name)
+                return m->index(i, 0);
+        return {};
+    }
+
+    QString mDrive;
+    SubStreamingDialog* mDialog = nullptr;
+};
+
+TEST_F(ImportDialogTest, EachListingMountsReadOnlyWithItsTagListsSettingsFilesAndUnmounts) {
+    std::vector<Frame> sent = sentBy([&] { emit mDialog->deviceBox()->signalPressed(); });
+    ASSERT_EQ(of(sent, kDevices).size(), 1u);
+    EXPECT_EQ(of(sent, kDevices)[0].method, 2);
+    deviceList(QJsonArray{device("STICK", 1), device("DISK", 0)});
+    mDialog->deviceBox()->hidePopup();
+    ASSERT_EQ(mDialog->deviceBox()->count(), 1) << "only mountable devices";
+    EXPECT_EQ(mDialog->deviceBox()->currentIndex(), -1) << "the first fill selects none";
+
+    mDialog->deviceBox()->setCurrentIndex(0); // the tapped row, as the list sets it
+    sent = of(sentBy([&] { emit mDialog->deviceBox()->activated(0); }), kDevices);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, 7);
+    EXPECT_EQ(words(sent[0]), (std::vector<std::string>{"7", "/dev/disk/by-id/usb-STICK", "0", "7"}));
+    sent = of(sentBy([&] { mounted(); }), kDevices);
+    ASSERT_EQ(sent.size(), 1u) << "unmounted right after the listing";
+    EXPECT_EQ(sent[0].method, 6);
+    EXPECT_EQ(words(sent[0])[1], "7");
+    QStringList names = mDialog->rowNames();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"B.XML", "a.xml", "sub"}));
+
+    // Into the folder and back to the root.
+    sent = of(sentBy([&] { mDialog->slotRowClicked(row("sub")); }), kDevices);
+    EXPECT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(mDialog->backButton()->isEnabled());
+    mounted();
+    EXPECT_EQ(mDialog->rowNames(), QStringList{"d.xml"});
+    EXPECT_EQ(mDialog->deviceBox()->currentText(), "sub");
+    mDialog->slotBackReleased(false);
+    mounted();
+    EXPECT_EQ(mDialog->deviceBox()->currentText(), "STICK");
+    EXPECT_FALSE(mDialog->backButton()->isEnabled());
+    EXPECT_EQ(mDialog->rowNames().size(), 3);
+
+    // OK with a file: its path and name, and the drive stays mounted until the page's doUnmount().
+    QSignalSpy chosen(mDialog, &SubStreamingDialog::signalSelectXMLPath);
+    EXPECT_FALSE(mDialog->okButton()->isEnabled());
+    mDialog->slotRowClicked(row("a.xml"));
+    EXPECT_TRUE(mDialog->okButton()->isEnabled());
+    mDialog->slotOkReleased(false);
+    sent = of(sentBy([&] { mounted(); }), kDevices);
+    EXPECT_TRUE(sent.empty()) << "no unmount after OK";
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen.at(0).at(0).toString(), mDrive + "/a.xml");
+    EXPECT_EQ(chosen.at(0).at(1).toString(), "a.xml");
+    EXPECT_FALSE(mDialog->isVisible());
+    sent = of(sentBy([&] { mDialog->doUnmount(); }), kDevices);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, 6);
+}
+
+TEST_F(ImportDialogTest, NoDriveAsksAgainOnRetryAndAnUnusableOneSaysSo) {
+    sentBy([&] { emit mDialog->deviceBox()->signalPressed(); });
+    std::vector<Frame> sent = sentBy([&] { deviceList(QJsonArray{}); });
+    EXPECT_EQ(posted(sent), std::vector<long long>{MessageDef::ID_2019});
+    sent = sentBy([&] { closeMessage(MessageDefine::CLOSE_RETRY, MessageDef::ID_2019); });
+    ASSERT_EQ(of(sent, kDevices).size(), 1u) << "retry asks once more";
+    EXPECT_EQ(of(sent, kDevices)[0].method, 2);
+    sent = sentBy([&] { deviceList(QJsonArray{}); });
+    EXPECT_EQ(posted(sent), std::vector<long long>{MessageDef::ID_2019});
+    sent = sentBy([&] { closeMessage(MessageDefine::CLOSE_NO, MessageDef::ID_2019); });
+    EXPECT_TRUE(of(sent, kDevices).empty());
+    EXPECT_EQ(mDialog->deviceBox()->count(), 0);
+
+    sentBy([&] { emit mDialog->deviceBox()->signalPressed(); });
+    sent = sentBy([&] { deviceList(QJsonArray{device("RAW", 0)}); });
+    EXPECT_EQ(posted(sent), std::vector<long long>{MessageDef::ID_2008});
+    EXPECT_EQ(mDialog->deviceBox()->count(), 0);
+    // A mount refused with 16 says so too.
+    chooseStick();
+    emit mDialog->deviceBox()->activated(0);
+    sent = sentBy([&] { mounted(16); });
+    EXPECT_EQ(posted(sent), std::vector<long long>{MessageDef::ID_2008});
+}
+
+TEST_F(ImportDialogTest, OkWithoutAFileAndCancelCloseEmittingNothingAndCancelReleasesTheDrive) {
+    chooseStick();
+    QSignalSpy chosen(mDialog, &SubStreamingDialog::signalSelectXMLPath);
+    mDialog->slotOkReleased(false);
+    mounted();
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(mDialog->isVisible());
+    EXPECT_TRUE(mDialog->rowNames().isEmpty());
+    mDialog->show();
+    chooseStick();
+    const std::vector<Frame> sent = of(sentBy([&] { mDialog->slotCancelReleased(false); }), kDevices);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, 6);
+    EXPECT_TRUE(chosen.isEmpty());
+    EXPECT_FALSE(mDialog->isVisible());
+    EXPECT_TRUE(operations().contains("[Streaming Import] 200: Tap Cancel Button"));
 }
 
 } // namespace
