@@ -1,8 +1,8 @@
 """The streaming tab end to end on the emulated card, with the real streaming service at its identity and
 nginx with the RTMP module recording every stream: the main panel's place stores the destination
-(URL and stream key), the preset "Low Bandwidth-Flash" and the AUX source through the back-end's
-streaming-setting manager; the tab shows them, LIVE is tapped, later LIVE again and the stop
-confirmation answered Yes. ffprobe reads nginx's recording, xmllint the stored setting, and no file of
+(URL and stream key) through the back-end's streaming-setting manager; the tab shows it, the preset
+"Low Bandwidth-Flash" and the AUX source are chosen on the page, LIVE is tapped, later LIVE again and
+the stop confirmation answered Yes. ffprobe reads nginx's recording, xmllint the stored setting, and no file of
 the run's var/ holds the key."""
 
 import glob
@@ -25,6 +25,10 @@ KEY = "SECRETKEY123"
 # The streaming page's places (page coordinates): the LIVE button, the live time, the whole page.
 LIVE = (777 + 157 + 80, 271 + 83 + 24)
 LIVE_TIME = (777 + 150, 271 + 37, 220, 30)
+# The preset combo and its list's "Low Bandwidth-Flash" row; the video source combo and its list's "AUX" row
+# (that list opens upwards).
+PRESETS, LOW = (202 + 283, 212 + 25), (482, 405)
+VIDEO, AUX = (202 + 147, 570 + 25), (349, 533)
 PAGE = (0, 0, 1264, 702)
 YES = 2
 STOP_LIVE = 0  # ID_1004
@@ -92,8 +96,9 @@ class StreamingTab(unittest.TestCase):
         self.run.start()
 
     def store_setting(self):
-        """The main panel's place as one more client of the streaming-setting manager: destination,
-        preset 3 and video source 2 stored as the operator would choose them."""
+        """The main panel's place as one more client of the streaming-setting manager: the destination
+        stored (the operator's typing is the unit tests'), preset 1 and the programme picture to start
+        from."""
         main = self.run.main
         sid = s.IFACES["IStreamingManager"]["id"]
 
@@ -103,8 +108,8 @@ class StreamingTab(unittest.TestCase):
         call("setStreamingURL", ptcpeer.pack("wstring", self.nginx.url()))
         call("setStreamingKey", ptcpeer.pack("wstring", KEY))
         call("setStreamingURLIsFull", ptcpeer.pack("int", 0))
-        call("setEncodePresetID", ptcpeer.pack("int32", 3))
-        call("setVideoSource", ptcpeer.pack("int", 2))
+        call("setEncodePresetID", ptcpeer.pack("int32", 1))
+        call("setVideoSource", ptcpeer.pack("int", 1))
         # Every request before it has been handled once the setting comes back.
         call("getStreamingParam")
         values = main.wait("getStreamingParamCallBack")
@@ -118,6 +123,19 @@ class StreamingTab(unittest.TestCase):
         s.wait_until(lambda: abs(s.region(PAGE) - before).sum() > 100000, "the streaming tab")
         s.settled(PAGE, "streaming tab")
         s.grab("streaming_tab")
+
+        def chose(line):
+            return lambda: any("[Streaming] 200: " + line in l for l in run.operations())
+
+        # The operator's choices on the page: the low-bandwidth preset and the AUX picture.
+        s.tap(s.on_page(*PRESETS))
+        time.sleep(0.5)  # the list's opening animation, not a wait for an event
+        s.tap(s.on_page(*LOW))
+        s.wait_until(chose("Select Encode Presets Low Bandwidth-Flash"), "the preset chosen")
+        s.tap(s.on_page(*VIDEO))
+        time.sleep(0.5)
+        s.tap(s.on_page(*AUX))
+        s.wait_until(chose("Select Video Source AUX"), "the AUX source chosen")
         idle = s.region(LIVE_TIME)
         main.choices[STOP_LIVE] = YES
         s.tap(s.on_page(*LIVE))
