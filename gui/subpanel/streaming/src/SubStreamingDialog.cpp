@@ -145,7 +145,7 @@ SubStreamingDialog::SubStreamingDialog(QFont* systemFont, QFont* inputFont, QWid
     mTitle->setStyleSheet(QStringLiteral("QLabel{color: rgb(220, 220, 220);}"));
     mBack = new VXPushbutton(skin48(), this);
     mBack->setGeometry(18, 75, 100, 48);
-    mBack->setIcon(QIcon(QStringLiteral(":/SubButtons/Return_38")));
+    mBack->setImage(QStringLiteral(":/SubButtons/Return_38"));
     mDevices = new VXCombobox(this);
     mDevices->setGeometry(125, 74, 392, 50);
     mDevices->setBackgroundImagesPath(QStringLiteral(
