@@ -202,7 +202,8 @@ void VXLineEdit::slotTimeOutToShowTip() {
     m_bTipShownByPress = true;
     removeTooltip();
     VXToolTip::setArrowPos(m_pressGlobalPos);
-    m_pTip = VXToolTip::showText(geometry(), text(), parentWidget(), 0x1020);
+    // The tip shows what the field shows: a masked field's tip is masked too.
+    m_pTip = VXToolTip::showText(geometry(), displayText(), parentWidget(), 0x1020);
 }
 
 void VXLineEdit::slotHandleBlink() {
@@ -381,12 +382,14 @@ void VXLineEdit::paintEvent(QPaintEvent* e) {
 
     const QRect textRect(QPoint(8, 0), QPoint(W - 9, H - 1));
     const QFontMetrics fm(font());
-    if (m_bDrawFullSelection && !text().isEmpty()) {
-        const QString el = fm.elidedText(text(), Qt::ElideRight, W - 13);
+    // The shown text: masked in a password field (the skin is drawn over the line edit's own text).
+    const QString visible = displayText();
+    if (m_bDrawFullSelection && !visible.isEmpty()) {
+        const QString el = fm.elidedText(visible, Qt::ElideRight, W - 13);
         const QRect b = fm.boundingRect(textRect, static_cast<int>(alignment()), el).adjusted(-2, 0, 2, 0);
         p.fillRect(b, QColor(23, 54, 163));
     }
-    const QString shown = fm.elidedText(text(), Qt::ElideRight, W - 15);
+    const QString shown = fm.elidedText(visible, Qt::ElideRight, W - 15);
     paintSelection(p, textRect, shown);
     QColor colour = m_pTextColor   ? *m_pTextColor
                     : isReadOnly() ? QColor(200, 200, 200)
@@ -396,7 +399,7 @@ void VXLineEdit::paintEvent(QPaintEvent* e) {
     pen.setWidth(p.pen().width());
     p.setPen(pen);
     p.drawText(textRect, static_cast<int>(alignment()), shown);
-    if (shown != text()) {
+    if (shown != visible) {
         m_bElided = true;
         m_nTipInterval = 700;
         m_bTipOnPress = true;

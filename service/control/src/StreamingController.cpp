@@ -436,9 +436,12 @@ void StreamingController::importXMLID(LAStreamingDefine::_tagImportXMLIDParam pa
     if (!mClients.isEnableID(param.iClientID))
         return;
     const std::string path = CommonFunction::wstringToStringType(param.xmlID);
-    // Only setting files of the import folder are opened; any other path is answered as a missing
-    // file, so a panel cannot probe or read the rest of the file system through this request.
-    const bool inside = PathGuard::isWithin(CommonFunction::wstringToStringType(mSettingFolder), path);
+    // Only setting files of the import folder or of the mounted USB drive (the sub panel's import
+    // dialog reads them there) are opened; any other path is answered as a missing file, so a panel
+    // cannot probe or read the rest of the file system through this request.
+    const bool inside =
+        PathGuard::isWithin(CommonFunction::wstringToStringType(mSettingFolder), path) ||
+        PathGuard::isWithin(CommonFunction::wstringToStringType(SystemUtility::mediaMountDirectory()), path);
     if (!inside)
         LOG_EVENT(3, kModule, 102, "importXMLID: the path lies outside the setting folder, refused");
     std::string url, key;

@@ -7,9 +7,11 @@
 #include <svccontrol/RecordingController.h>
 #include <svccontrol/StreamingController.h>
 
+#include <cmnfw/CommonFunction.h>
 #include <j4sys_cmd.h>
 #include <netanalyzer/INetworkAnalyzer.h>
 #include <ptc/PTC.h>
+#include <svccommon/SystemUtility.h>
 #include <svcdata/IRecordingSetting.h>
 #include <svcdata/IStreamingSetting.h>
 #include <svcdata/MediaItemReaders.h>
@@ -804,6 +806,32 @@ TEST_F(WorkerControl, SettingFilesOutsideTheFolderAreAnsweredAsMissing) {
         EXPECT_EQ(2, a.lastXml.result) << path;
         EXPECT_EQ("", n(a.lastXml.streamingURL)) << path;
         EXPECT_EQ("", n(a.lastXml.streamingKey)) << path;
+    }
+}
+
+// The import dialog hands over a file of the mounted USB drive: it is read there, and a way out of the
+// mount directory by ".." is still refused.
+TEST_F(WorkerControl, SettingFilesOfTheMountedDriveAreRead) {
+    makeStreaming();
+    StrPanel& a = addStrPanel();
+    const fs::path media(CommonFunction::wstringToStringType(SystemUtility::mediaMountDirectory()));
+    fs::create_directories(media / "sub");
+    std::ofstream((media / "sub" / "good.xml").string())
+        << "<?xml version=\"1.0\"?><root><output><rtmp><url>rtmp://h/usb</url><stream>usbkey</stream></rtmp>"
+           "</output></root>";
+    std::ofstream((media.parent_path() / "beside.xml").string())
+        << "<?xml version=\"1.0\"?><root><output><rtmp><url>rtmp://h/x</url></rtmp></output></root>";
+    const std::tuple<std::string, int, const char*, const char*> table[] = {
+        {(media / "sub" / "good.xml").string(), 0, "rtmp://h/usb", "usbkey"},
+        {(media / ".." / "beside.xml").string(), 2, "", ""}};
+    for (const auto& row : table) {
+        a.lastXml = LAStreamingDefine::_tagImportXML{};
+        a.lastXml.result = -1;
+        strCtl->importXMLID(
+            LAStreamingDefine::_tagImportXMLIDParam{a.id, CommonFunction::stringToWstring(std::get<0>(row))});
+        EXPECT_EQ(std::get<1>(row), a.lastXml.result) << std::get<0>(row);
+        EXPECT_EQ(std::get<2>(row), n(a.lastXml.streamingURL)) << std::get<0>(row);
+        EXPECT_EQ(std::get<3>(row), n(a.lastXml.streamingKey)) << std::get<0>(row);
     }
 }
 

@@ -21,6 +21,7 @@ int runPython(const char* module) {
     setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
     setenv("VX2SUBPANEL", SYSTEM_ENV_VX2SUBPANEL, 1);
     setenv("RECSVC_PROGRAM", SYSTEM_ENV_RECSVC, 1);
+    setenv("STREAMING_SERVICE", SYSTEM_ENV_STREAMING, 1);
     setenv("IMESERVER", SYSTEM_ENV_IMESERVER, 1);
     setenv("IME_HARNESS", SYSTEM_ENV_IME_HARNESS, 1);
     setenv("KEYBOARD_CLIENT", SYSTEM_ENV_KEYBOARD_CLIENT, 1);
@@ -59,4 +60,9 @@ TEST(SubPanelSystem, Recording) {
 TEST(SubPanelSystem, CameraFaderAndKeyboard) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_keyboard_system"), 0);
+}
+
+TEST(SubPanelSystem, Streaming) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_streaming_system"), 0);
 }

@@ -114,11 +114,14 @@ class MainPanel:
         self.panel.register_notify("IMessageCenter", self.messages, 62)
         self.recording = self.panel.register("IRecordingController", 63)
         self.panel.register_notify("IRecordingController", self.recording, 64)
+        # A client of the streaming-setting manager, for the cases that store a setting as the operator would.
+        self.streaming = self.panel.register("IStreamingManager", 66)
         # Frames for adapters a case registers later (register() below), in arrival order.
         self.others = queue.Queue()
         threading.Thread(target=self._read, daemon=True).start()
 
-    NAMES = {62: "IMessageCenterNotify", 63: "IRecordingControllerCallBack", 64: "IRecordingControllerNotify"}
+    NAMES = {62: "IMessageCenterNotify", 63: "IRecordingControllerCallBack", 64: "IRecordingControllerNotify",
+             66: "IStreamingManagerCallBack"}
 
     def _read(self):
         while True:

@@ -15,6 +15,7 @@
 #include <subpanelsetup/SysBasicControllers.h>
 #include <subpanelsetup/SysSetupMainPanel.h>
 #include <subpanelshell/SubMainController.h>
+#include <subpanelstreaming/SubStreamingMain.h>
 
 namespace SubPanelViews {
 
@@ -40,6 +41,18 @@ void registerPages() {
                          &SubRecordingMain::setSystemLanguage, Qt::UniqueConnection);
         if (ISysLanguageController* languages = ISysLanguageController::getInstance())
             recording->setSystemLanguage(languages->getSystemLanguage());
+    });
+    SubPages::setMaker(SubPages::Streaming, [](QFont* f, QWidget* p) { return new SubStreamingMain(f, p); });
+    SubPages::setBinder(SubPages::Streaming, [](QWidget* page, SubMainController* main) {
+        auto* streaming = qobject_cast<SubStreamingMain*>(page);
+        if (!streaming || !main)
+            return;
+        streaming->loadStreamingController(main->getISubStreamingControllerInstance());
+        QObject::connect(
+            main, &SubMainController::signalsChangeSystemLanguage, streaming,
+            [streaming](SystemSetupDef::emSystemLanguageType l) { streaming->setSystemLanguage(l); });
+        if (ISysLanguageController* languages = ISysLanguageController::getInstance())
+            streaming->setSystemLanguage(languages->getSystemLanguage());
     });
     SubPages::setMaker(SubPages::SystemSetup,
                        [](QFont* f, QWidget* p) { return new SysSetupMainPanel(f, p); });
