@@ -7,15 +7,16 @@
 #include <softkeyboard/VXCandidateArea.h>
 #include <softkeyboard/VXInputArea.h>
 #include <softkeyboard/VXSoftKeyBoardTitler.h>
+#include <softkeyboard/XFocusWindow.h>
 
 #include <cmnfw/ILogManager.h>
 #include <vxinputcontext/VXInputContext.h>
-#include <vxtoolkit/VXWidgets.h>
 
 #include <ISoftKeyBoardController.h>
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -24,6 +25,7 @@
 #include <QPalette>
 #include <QShowEvent>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <mutex>
 #include <syslog.h>
@@ -306,15 +308,23 @@ void SoftKeyBoardWindow::resizeEvent(QResizeEvent* e) {
 }
 
 void SoftKeyBoardWindow::showEvent(QShowEvent* e) {
-    mFocusBefore = VXInputFocusManager().getInputFocusWindow();
+    // Only another program's window is noted: keys typed into this program's own fields reach it
+    // wherever its focus is.
+    mFocusBefore = skbfocus::focusedWindow();
+    for (const QWindow* w : QGuiApplication::allWindows())
+        if (w->handle() && w->winId() == mFocusBefore)
+            mFocusBefore = 0;
     QDialog::showEvent(e);
 }
 
 bool SoftKeyBoardWindow::event(QEvent* e) {
     // A modal window is activated by Qt when it is mapped, whatever its focus flags; without a window
-    // manager that moves the X focus here and the typed keys reach no panel. The field typing keeps it.
-    if (e->type() == QEvent::WindowActivate && mFocusBefore && mFocusBefore != winId())
-        VXInputFocusManager().setInputFocusWindow(mFocusBefore);
+    // manager that moves the X focus here and the keys typed for another panel reach none. That
+    // panel keeps the focus.
+    if (e->type() == QEvent::WindowActivate && mFocusBefore) {
+        skbfocus::giveFocus(mFocusBefore);
+        mFocusBefore = 0;
+    }
     return QDialog::event(e);
 }
 
