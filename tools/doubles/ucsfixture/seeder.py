@@ -57,12 +57,13 @@ def _title_image(library, title, name, frame):
     prepared pictures and its record (DataTitle.xml, paths relative to the library)."""
     folder = os.path.join(library, title)
     _picture(os.path.join(folder, title + ".png"), frame)
-    for prepared in ("Thumbnail.png", "GPURender.png"):
+    for prepared in ("Thumbnail.png", "GPURender.png", "ThumbnailA.png"):
         shutil.copyfile(os.path.join(folder, title + ".png"), os.path.join(folder, prepared))
     with open(os.path.join(folder, "DataTitle.xml"), "w", encoding="utf-8") as f:
         f.write(HEADER + '<root>\n  <property name=%s clip="0" gain="0" density="100"/>\n'
-                '  <images imagePath="%s/%s.png" thumbnailPath="%s/Thumbnail.png" middleImagePath="%s/GPURender.png"/>\n'
-                '</root>\n' % (quoteattr(name), title, title, title, title))
+                '  <images imagePath="%s/%s.png" thumbnailPath="%s/Thumbnail.png" middleImagePath="%s/GPURender.png"'
+                ' thumbnailAlphaPath="%s/ThumbnailA.png"/>\n'
+                '</root>\n' % (quoteattr(name), title, title, title, title, title))
 
 
 def _library_logo(library, logo, name, frame):
