@@ -7,6 +7,7 @@
 
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/VXMediaDialog.h>
+#include <mainpanellists/VXSourceDialog.h>
 
 #include <mainpanelcontrollers/IMainMediaFileManagerCallBack.h>
 #include <mainpanelcontrollers/IMainSourceManagerCallBack.h>
@@ -621,6 +622,46 @@ TEST_F(PanesOnBackEnd, AddStillPictureAddsTheCheckedPicturesAndAsksForThoseAlrea
     EXPECT_EQ(inputs->count(), rows + 3) << names.join(",").toStdString();
     vxtest::keepPicture(vxtest::screenOf(window_.get()), "pane_backend_stills_added");
     EXPECT_EQ(storedWith("seed_still_1"), 1);
+}
+
+// Add Source on the back-end: the dialog's rows are the ones another panel builds from its own reply of
+// the source service (kind and connector, then name), in the same order.
+TEST_F(PanesOnBackEnd, AddSourceListsWhatTheSourceServiceSends) {
+    start(false);
+    auto* sources = IMainSourceManagerCallBack::getInstance();
+    ASSERT_TRUE(waitFor([&] { return sources->getCurrentClientID() != -1; }));
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* focus = inputs->getInputItemWidget(1003);
+    ASSERT_NE(focus, nullptr);
+    QStringList shown;
+    bool ran = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
+        if (!dialog || ran)
+            return;
+        ran = true;
+        QAbstractItemModel* m = dialog->view()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            shown << m->index(r, 0).data().toString() + " | " + m->index(r, 1).data().toString();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    hand.start(50);
+    inputs->slotItemRightPressed(focus, QPoint(100, 70), inputs);
+    inputs->menu()->hide();
+    inputs->slotSelectMenuItem(inputs->menu()->action(Input::ACTION_ADD_SOURCE));
+    ASSERT_TRUE(waitFor([&] { return ran && !VXSourceDialog::DialogIsShow(); }, 90000));
+    hand.stop();
+
+    command("sources");
+    const QString end = line("sources ");
+    ASSERT_FALSE(end.isEmpty());
+    QStringList built;
+    for (int i = 0; i < end.section(' ', 1).toInt(); ++i)
+        built << line("source ").mid(QString("source ").size());
+    EXPECT_EQ(shown.join("\n").toStdString(), built.join("\n").toStdString());
+    EXPECT_EQ(built.size(), 8);
 }
 
 } // namespace
