@@ -389,6 +389,8 @@ void NextVideoController::selectScene(SceneCommonDefine::tagSceneID scene) {
         return;
     }
     mNext->selectScene(scene.sceneID);
+    // Stored like every other NEXT selection: after a restart NEXT is the scene last chosen.
+    mNext->save(true);
     sendNextSceneAllKeyOFFCallBack(scene.clientID);
     selectSceneImages(scene.clientID, scene.sceneID);
     SceneCommonDefine::tagSceneItem item;

@@ -396,4 +396,21 @@ TEST_F(Edits, SceneRecallWithoutProtectionShowsTheScenesStillTitle) {
     }
 }
 
+TEST_F(Edits, ASceneRecallIsStoredAsNext) {
+    ProjectItemMakers::SceneParts parts;
+    parts.input = 1004;
+    const int scene = ProjectItemMakers::addScene(registry()->getProjectSceneSerializerInstance(), parts);
+    const std::string file = narrow(IPathManagerEx::getInstance()->getCurrentStatusPath()) + "/NextB.xml";
+    const std::string before = testing_support::TempRootGuard::readFile(file);
+    SceneCommonDefine::tagSceneID id;
+    id.clientID = p->clientID;
+    id.sceneID = scene;
+    controller->selectScene(id);
+    const std::string after = testing_support::TempRootGuard::readFile(file);
+    EXPECT_NE(before, after);
+    EXPECT_NE(after.find("<miISelectedSceneID>" + std::to_string(scene) + "</miISelectedSceneID>"),
+              std::string::npos)
+        << after.substr(0, 2000);
+}
+
 } // namespace

@@ -6,8 +6,9 @@ library reads and migrates it as it does every factory file.
 
 - transitions 1..n, named "Trans <id>";
 - effects 1 (one picture-in-picture window) and 2 (two windows), named "Effect 1" and "Effect 2";
-- per layer, logos 1..n ("Logo<layer> <id>", pictures in the logo library) and titles 101.. ("Title<layer>
-  <id>", pictures in the title-image library);
+- per layer, logos 1..n ("Logo<layer> <id>", each a logo of the logo library: a folder with its record
+  and pictures, which the list names) and titles 101.. ("Title<layer> <id>", pictures of the title-image
+  library, kept as the stills are);
 - still inputs 101.. ("Still <n>", pictures in the title-image library) after the six video inputs.
 Pictures are ffmpeg testsrc frames (320x180 PNG) made into the factory set's libraries."""
 
@@ -56,12 +57,27 @@ def _title_image(library, title, name, frame):
     prepared pictures and its record (DataTitle.xml, paths relative to the library)."""
     folder = os.path.join(library, title)
     _picture(os.path.join(folder, title + ".png"), frame)
-    for prepared in ("Thumbnail.png", "GPURender.png"):
+    for prepared in ("Thumbnail.png", "GPURender.png", "ThumbnailA.png"):
         shutil.copyfile(os.path.join(folder, title + ".png"), os.path.join(folder, prepared))
     with open(os.path.join(folder, "DataTitle.xml"), "w", encoding="utf-8") as f:
         f.write(HEADER + '<root>\n  <property name=%s clip="0" gain="0" density="100"/>\n'
+                '  <images imagePath="%s/%s.png" thumbnailPath="%s/Thumbnail.png" middleImagePath="%s/GPURender.png"'
+                ' thumbnailAlphaPath="%s/ThumbnailA.png"/>\n'
+                '</root>\n' % (quoteattr(name), title, title, title, title, title))
+
+
+def _library_logo(library, logo, name, frame):
+    """A logo of the logo library as the back-end keeps one: a folder holding the picture, its prepared
+    pictures and its record (DataLogo.xml, paths relative to the library). A project logo whose folder
+    the library lacks is a missing logo to the back-end (shown off at a scene recall)."""
+    folder = os.path.join(library, logo)
+    _picture(os.path.join(folder, logo + ".png"), frame)
+    for prepared in ("Thumbnail.png", "GPURender.png"):
+        shutil.copyfile(os.path.join(folder, logo + ".png"), os.path.join(folder, prepared))
+    with open(os.path.join(folder, "DataLogo.xml"), "w", encoding="utf-8") as f:
+        f.write(HEADER + '<root>\n  <property name=%s posX="0" posY="0" width="320" height="180"/>\n'
                 '  <images imagePath="%s/%s.png" thumbnailPath="%s/Thumbnail.png" middleImagePath="%s/GPURender.png"/>\n'
-                '</root>\n' % (quoteattr(name), title, title, title, title))
+                '</root>\n' % (quoteattr(name), logo, logo, logo, logo))
 
 
 def transitions_xml(count):
@@ -83,7 +99,7 @@ def effects_xml():
 
 
 def logos_xml(layer, count):
-    rows = [_element("Logo", ID=i, name="Logo%d %d" % (layer, i), path="seed_logo%d_%d.png" % (layer, i),
+    rows = [_element("Logo", ID=i, name="Logo%d %d" % (layer, i), path="seed_logo%d_%d" % (layer, i),
                      posX=10 * i, posY=5 * i) for i in range(1, count + 1)]
     rows.append(_element("sort", sort="".join("%d," % i for i in range(1, count + 1)) + "#"))
     return _document(rows)
@@ -91,7 +107,7 @@ def logos_xml(layer, count):
 
 def titles_xml(layer, count):
     ids = [100 + i for i in range(1, count + 1)]
-    rows = [_element("Title", ID=t, Name="Title%d %d" % (layer, t), Path="seed_title%d_%d.png" % (layer, t),
+    rows = [_element("Title", ID=t, Name="Title%d %d" % (layer, t), Path="seed_title%d_%d" % (layer, t),
                      Type="image", Portnum=-1) for t in ids]
     rows.append(_element("TitleOrder", Order="".join("%d," % t for t in ids) + "#"))
     return _document(rows)
@@ -124,12 +140,14 @@ def seed(root, transitions=0, effects=False, logos=0, titles=0, stills=0):
             if logos:
                 _write(os.path.join(folder, "Logo%dList.xml" % layer), logos_xml(layer, logos))
                 for i in range(1, logos + 1):
-                    _picture(os.path.join(data, "Logos", "seed_logo%d_%d.png" % (layer, i)), frame)
+                    _library_logo(os.path.join(data, "Logos"), "seed_logo%d_%d" % (layer, i),
+                                  "Logo%d %d" % (layer, i), frame)
                     frame += 1
             if titles:
                 _write(os.path.join(folder, "Title%dList.xml" % layer), titles_xml(layer, titles))
                 for t in range(101, 101 + titles):
-                    _picture(os.path.join(data, "TitleImages", "seed_title%d_%d.png" % (layer, t)), frame)
+                    _title_image(os.path.join(data, "TitleImages"), "seed_title%d_%d" % (layer, t),
+                                 "Title%d %d" % (layer, t), frame)
                     frame += 1
         if stills:
             path = os.path.join(folder, "InputList.xml")

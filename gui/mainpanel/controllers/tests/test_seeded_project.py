@@ -39,7 +39,7 @@ class SeededProjectTest(unittest.TestCase):
         with ucsfixture.RealBackEnd() as ucs:
             seeder.seed(ucs.root, logos=1)
             for factory_set in seeder._factory_sets(ucs.root):
-                path = os.path.join(factory_set, "data/Logos/seed_logo1_1.png")
+                path = os.path.join(factory_set, "data/Logos/seed_logo1_1/seed_logo1_1.png")
                 with open(path, "rb") as f:
                     head = f.read(24)
                 # PNG signature, then the IHDR's width and height (big-endian).

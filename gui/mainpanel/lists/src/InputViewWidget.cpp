@@ -838,11 +838,18 @@ void InputViewWidget::slotAddMediaPlayerResult(AddSourceDef::ADDSOURCESTATE stat
                        QString::number(InputDef::kMaxInputs));
 }
 
-// The titler hand-over (a new title input after a row, the edit of a row's title) is not offered by the
-// input controller yet; the commands then do nothing.
-void InputViewWidget::createNewInputItem() {}
+// The titler makes the title; the controller adds it as an input after the focus row, or after the last
+// row as shown, or first (0) in an empty list.
+void InputViewWidget::createNewInputItem() {
+    if (!mController)
+        return;
+    mController->createNewInputItem(count() > 0 ? insertAfterID() : 0);
+}
 
-void InputViewWidget::eidtInputItem() {}
+void InputViewWidget::eidtInputItem() {
+    if (mController && mFocus)
+        mController->editInputItem(mFocus->getInputID());
+}
 
 void InputViewWidget::listenToMessages() {
     if (IMainMessageController* m = mainpanellists::messages())

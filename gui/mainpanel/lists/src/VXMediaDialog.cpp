@@ -12,6 +12,7 @@
 #include <vxtoolkit/VXTreeView.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFrame>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -260,7 +261,10 @@ void VXMediaDialog::slotClicked(QModelIndex) {
         mFileName->clear();
         mResolution->clear();
     } else {
-        QImage picture(QString::fromStdWString(node->path));
+        // The back-end names a library picture relative to its library folder; the thumbnail it sends
+        // carries that folder, so a relative picture is previewed from its thumbnail.
+        const QString path = QString::fromStdWString(node->path);
+        QImage picture(QDir::isAbsolutePath(path) ? path : QString::fromStdWString(node->thumbnailPath));
         QImage scaled;
         if (!picture.isNull())
             scaled =

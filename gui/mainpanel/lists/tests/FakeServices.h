@@ -176,8 +176,8 @@ public:
     void setMainPanelFactory(MainPanelFactory*) override {}
     void setISubPanelController(ISubPanelController*) override {}
     void setTitlerCallBack(TitlerCallBack*) override {}
-    void createNewInputItem(int) override {}
-    void editInputItem(int) override {}
+    void createNewInputItem(int after) override { calls << QString("createNewInputItem %1").arg(after); }
+    void editInputItem(int id) override { calls << QString("editInputItem %1").arg(id); }
     void updateAddNumber() override {}
     void reloadInputDataFromCommom() override {}
     void setFirstInputID(int id) override { calls << QString("setFirstInputID %1").arg(id); }

@@ -265,8 +265,8 @@ TEST_F(ListOnBackEnd, OkOnBlackInTheAddSourceDialogAddsAnInputRightAfterTheFocus
 }
 
 // The scene list on the real scene controller: Create New with a middle row focused stores the new
-// scene right after it, Save writes the still thumbnail inside the project, Rename and Delete All (No,
-// then Yes) change the stored list.
+// scene right after it, Save writes the still thumbnail inside the project, Rename, Delete and Delete
+// All (No, then Yes) change the stored list.
 TEST_F(ListOnBackEnd, SceneEditingChangesTheStoredSceneList) {
     // The panel sees the box's files where the back-end keeps them.
     j4sys_exit();
@@ -346,10 +346,26 @@ TEST_F(ListOnBackEnd, SceneEditingChangesTheStoredSceneList) {
         EXPECT_EQ(QString(probe.readAllStandardOutput()).trimmed(), "240,135");
     }
 
+    // Delete of the renamed scene takes it out of the stored list; the others stay.
+    const int rowsBefore = list->count();
+    choose(2, ::Scene::ACTION_DELETE);
+    EXPECT_EQ(list->count(), rowsBefore - 1);
+    EXPECT_TRUE(waitFor([&] { return xpath(file, "count(//*[text()='Opening'])").toInt() == 0; }));
+    const auto storedNames = [&] {
+        int found = 0;
+        for (SceneItemWidget* r : list->displayedRows())
+            found += xpath(file, QString("count(//*[text()='%1'])")
+                                     .arg(QString::fromStdWString(r->getSceneData()->wstrName)))
+                         .toInt() >= 1;
+        return found;
+    };
+    EXPECT_EQ(storedNames(), list->count());
+
     // Delete All: No keeps the list, Yes empties it.
     choose(0, ::Scene::ACTION_DELETE_ALL);
     messages.close(182, 3);
-    EXPECT_GE(list->count(), 4);
+    EXPECT_EQ(list->count(), rowsBefore - 1);
+    EXPECT_EQ(storedNames(), list->count());
     choose(0, ::Scene::ACTION_DELETE_ALL);
     messages.close(182, 2);
     EXPECT_EQ(list->count(), 0);

@@ -7,6 +7,7 @@
 
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/VXMediaDialog.h>
+#include <mainpanellists/VXSourceDialog.h>
 
 #include <mainpanelcontrollers/IMainMediaFileManagerCallBack.h>
 #include <mainpanelcontrollers/IMainSourceManagerCallBack.h>
@@ -197,8 +198,17 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
     pane_->TabInputORScene();
     SceneViewWidget* scenes = pane_->sceneList();
     ASSERT_FALSE(scenes->isHidden());
-    // A scene of the project, created now when the seeded one has none.
-    if (scenes->count() == 0) {
+    // A scene of 1003 with both titles and both logos of the seeded project, made from NEXT.
+    INextController* next = main_->getINextController();
+    next->setTitle1(101);
+    next->setTitle2(102);
+    next->setLogo1(1);
+    next->setLogo2(2);
+    ASSERT_TRUE(waitFor([&] {
+        return nextField("miTitle1") == "101" && nextField("miTitle2") == "102" &&
+               nextField("miLogo1") == "1" && nextField("miLogo2") == "2";
+    }));
+    {
         QList<bool> created;
         QObject scope; // the connection ends with this block
         QObject::connect(main_->getISceneController(), &ISceneController::signalCreateSceneFinish, &scope,
@@ -210,10 +220,22 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
         // The lift that ends the hold.
         emit scenes->widgetItemReleased(nullptr, QPoint(100, 500), scenes);
     }
-    ASSERT_GE(scenes->count(), 1);
-    SceneItemWidget* sceneRow = scenes->displayedRows().at(0);
+    ASSERT_NE(main_->getISceneController()->getCreateSceneItem(), nullptr);
+    SceneItemWidget* sceneRow = nullptr;
+    for (SceneItemWidget* r : scenes->displayedRows())
+        if (r->getSceneID() == main_->getISceneController()->getCreateSceneItem()->iSceneID)
+            sceneRow = r;
+    ASSERT_NE(sceneRow, nullptr);
     const int id = sceneRow->getSceneID();
     const int input = sceneRow->getSceneData()->iInput;
+    EXPECT_EQ(input, 1003);
+    // NEXT without them before the scene is chosen, so that the stored next scene can only hold them
+    // from the scene.
+    next->deleteTitle1();
+    next->deleteTitle2();
+    next->deleteLogo1();
+    next->deleteLogo2();
+    ASSERT_TRUE(waitFor([&] { return nextField("miTitle1") == "-1" && nextField("miLogo2") == "-1"; }));
     // Another input to NEXT first, so that the scene's own shows in the stored next scene.
     pane_->TabInputORScene();
     InputItemWidget* other = nullptr;
@@ -254,6 +276,25 @@ TEST_F(PanesOnBackEnd, ATapOnAnInputOrASceneMakesItNext) {
     EXPECT_EQ(QString::fromUtf8(py.readAllStandardOutput()).trimmed(), QString("0 %1").arg(port));
     EXPECT_TRUE(waitFor([&] { return statusField("mSceneSelected") == QString::number(id); }))
         << statusField("mSceneSelected").toStdString();
+    // The recall is stored as NEXT (a restart brings back this scene): its input, titles and logos,
+    // each shown, the seeded pictures being in their libraries.
+    const struct {
+        const char* field;
+        QString value;
+    } stored[] = {{"miISelectedSceneID", QString::number(id)},
+                  {"miISelectedInputID", "1003"},
+                  {"miTitle1", "101"},
+                  {"miTitle2", "102"},
+                  {"miLogo1", "1"},
+                  {"miLogo2", "2"},
+                  {"mbisTitle1Display", "1"},
+                  {"mbisTitle2Display", "1"},
+                  {"mbisLogo1Display", "1"},
+                  {"mbisLogo2Display", "1"}};
+    EXPECT_TRUE(waitFor([&] { return nextField("miISelectedSceneID") == QString::number(id); }))
+        << nextField("miISelectedSceneID").toStdString();
+    for (const auto& f : stored)
+        EXPECT_EQ(nextField(f.field).toStdString(), f.value.toStdString()) << f.field;
     QImage shot = vxtest::screenOf(window_.get());
     vxtest::keepPicture(shot, "pane_backend_scene");
     const QPoint top = sceneRow->mapTo(window_.get(), QPoint(400, 4));
@@ -429,8 +470,7 @@ TEST_F(PanesOnBackEnd, GuiTallyMarksThePgmAndNextInputs) {
 }
 
 // Add Still Picture on the back-end: the library's reply reaches the list, which opens the dialog on
-// it, and Close leaves the list as it was. (The seeded fixture's library holds no picture, so adding
-// one is checked against the media-file callback's fake in the lists' own tests.)
+// it, and Close leaves the list as it was.
 TEST_F(PanesOnBackEnd, AddStillPictureOpensTheDialogOnTheBackEndsLibrary) {
     start(false);
     auto* media = IMainMediaFileManagerCallBack::getInstance();
@@ -461,6 +501,167 @@ TEST_F(PanesOnBackEnd, AddStillPictureOpensTheDialogOnTheBackEndsLibrary) {
     ASSERT_TRUE(waitFor([&] { return step == 1 && !VXMediaDialog::DialogIsShow(); }, 90000)) << step;
     EXPECT_GE(shownRows, 0);
     EXPECT_EQ(inputs->count(), rows);
+}
+
+// Add Still Picture on the back-end's library (the seeded title pictures and stills): OK adds the checked
+// picture after the focus row; with a picture already in the list the back-end asks (message 100): No
+// sends nothing, Yes sends again and the back-end adds the other checked picture, skipping the one
+// already there (the service's rule for "accept existing").
+TEST_F(PanesOnBackEnd, AddStillPictureAddsTheCheckedPicturesAndAsksForThoseAlreadyThere) {
+    start(false);
+    auto* media = IMainMediaFileManagerCallBack::getInstance();
+    ASSERT_TRUE(waitFor([&] { return media->getCurrentClientID() != -1; }));
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* focus = inputs->getInputItemWidget(1003);
+    ASSERT_NE(focus, nullptr);
+    emit inputs->widgetItemPressed(focus, QPoint(200, 70), inputs);
+    emit inputs->widgetItemReleased(focus, QPoint(200, 70), inputs);
+    const int rows = inputs->count();
+    const QString list = storedFile("InputListB.xml");
+    ASSERT_FALSE(list.isEmpty());
+    // How many stored inputs name the library picture.
+    const auto storedWith = [&](const QString& picture) {
+        return xpath(list, QString("count(//*[contains(text(), '%1')])").arg(picture)).toInt();
+    };
+    ASSERT_EQ(storedWith("seed_still_1"), 1);
+    ASSERT_EQ(storedWith("seed_title1_101"), 0);
+    bool ran = false;
+    QStringList names;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VXMediaDialog*>(QApplication::activeModalWidget());
+        if (!dialog || ran)
+            return;
+        ran = true;
+        hand.stop();
+        VXTreeView* view = dialog->view();
+        // The operator's taps on the check boxes: the wanted pictures checked, every other one not.
+        view->expandAll();
+        const auto check = [&](QStringList wanted) {
+            int found = 0;
+            for (const QModelIndex& i : view->getAllModelIndex()) {
+                if (i.column() != 0 || view->model()->hasChildren(i))
+                    continue;
+                const bool want = wanted.contains(i.data().toString());
+                found += want;
+                if (want == (view->getCheckState(i) == Qt::Checked))
+                    continue;
+                view->scrollTo(i);
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->getCheckBoxRect(i).center());
+                EXPECT_EQ(view->getCheckState(i) == Qt::Checked, want) << i.data().toString().toStdString();
+            }
+            EXPECT_EQ(found, wanted.size()) << wanted.join(",").toStdString();
+            EXPECT_TRUE(dialog->okButton()->isEnabled());
+        };
+        for (const QModelIndex& i : view->getAllModelIndex())
+            if (i.column() == 0)
+                names << i.data().toString();
+        // A new picture: added right after the focus row, on screen and stored.
+        check({"Title1 101"});
+        // The tap previewed the library's picture (a coloured test frame), not the empty checker.
+        {
+            QApplication::processEvents();
+            const QImage shot = vxtest::screenOf(dialog);
+            vxtest::keepPicture(shot, "media_dialog_backend_checked");
+            int coloured = 0;
+            for (int x = 30; x < 266; x += 8) {
+                const QColor c = shot.pixelColor(x, 643 + 40);
+                coloured +=
+                    std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()}) > 80;
+            }
+            EXPECT_GE(coloured, 5);
+        }
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] {
+            return storedWith("seed_title1_101") == 1 && inputs->count() == rows + 1;
+        })) << inputs->count();
+        const int at = inputs->displayedRows().indexOf(inputs->getInputItemWidget(1003));
+        ASSERT_GE(at, 0);
+        ASSERT_LT(at + 1, inputs->count());
+        const QString shown =
+            QString::fromStdWString(inputs->displayedRows().at(at + 1)->getInputData()->wstrName);
+        EXPECT_EQ(shown.toStdString(), "Title1 101");
+
+        // A still already in the list with a new picture: message 100; No sends nothing.
+        messages_.posts.clear();
+        check({"Still 1", "Title1 102"});
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return !messages_.posts.isEmpty(); }));
+        ASSERT_EQ(messages_.posts.size(), 1);
+        EXPECT_EQ(messages_.posts[0].first, 100);
+        messages_.close(100, MessageDefine::CLOSE_NO);
+        // Another picture sent after the No comes alone: the No sent nothing.
+        check({"Title2 101"});
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] {
+            return storedWith("seed_title2_101") == 1 && inputs->count() == rows + 2;
+        })) << inputs->count();
+        EXPECT_EQ(storedWith("seed_title1_102"), 0);
+
+        // The same two again, Yes: the new picture is added, the still stays once.
+        messages_.posts.clear();
+        check({"Still 1", "Title1 102"});
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+        EXPECT_TRUE(waitFor([&] { return !messages_.posts.isEmpty(); }));
+        ASSERT_EQ(messages_.posts.size(), 1);
+        EXPECT_EQ(messages_.posts[0].first, 100);
+        messages_.close(100, MessageDefine::CLOSE_YES);
+        EXPECT_TRUE(waitFor([&] {
+            return storedWith("seed_title1_102") == 1 && inputs->count() == rows + 3;
+        })) << inputs->count();
+        EXPECT_EQ(storedWith("seed_still_1"), 1);
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    hand.start(50);
+    inputs->slotItemRightPressed(focus, QPoint(100, 70), inputs);
+    inputs->menu()->hide();
+    inputs->slotSelectMenuItem(inputs->menu()->action(Input::ACTION_ADD_STILL));
+    EXPECT_TRUE(waitFor([&] { return ran && !VXMediaDialog::DialogIsShow(); }, 180000))
+        << names.join(",").toStdString();
+    EXPECT_EQ(inputs->count(), rows + 3) << names.join(",").toStdString();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "pane_backend_stills_added");
+    EXPECT_EQ(storedWith("seed_still_1"), 1);
+}
+
+// Add Source on the back-end: the dialog's rows are the ones another panel builds from its own reply of
+// the source service (kind and connector, then name), in the same order.
+TEST_F(PanesOnBackEnd, AddSourceListsWhatTheSourceServiceSends) {
+    start(false);
+    auto* sources = IMainSourceManagerCallBack::getInstance();
+    ASSERT_TRUE(waitFor([&] { return sources->getCurrentClientID() != -1; }));
+    pane_->slotShowInputWidget();
+    InputViewWidget* inputs = pane_->inputList();
+    InputItemWidget* focus = inputs->getInputItemWidget(1003);
+    ASSERT_NE(focus, nullptr);
+    QStringList shown;
+    bool ran = false;
+    QTimer hand;
+    QObject::connect(&hand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
+        if (!dialog || ran)
+            return;
+        ran = true;
+        QAbstractItemModel* m = dialog->view()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            shown << m->index(r, 0).data().toString() + " | " + m->index(r, 1).data().toString();
+        QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+    });
+    hand.start(50);
+    inputs->slotItemRightPressed(focus, QPoint(100, 70), inputs);
+    inputs->menu()->hide();
+    inputs->slotSelectMenuItem(inputs->menu()->action(Input::ACTION_ADD_SOURCE));
+    ASSERT_TRUE(waitFor([&] { return ran && !VXSourceDialog::DialogIsShow(); }, 90000));
+    hand.stop();
+
+    command("sources");
+    const QString end = line("sources ");
+    ASSERT_FALSE(end.isEmpty());
+    QStringList built;
+    for (int i = 0; i < end.section(' ', 1).toInt(); ++i)
+        built << line("source ").mid(QString("source ").size());
+    EXPECT_EQ(shown.join("\n").toStdString(), built.join("\n").toStdString());
+    EXPECT_EQ(built.size(), 8);
 }
 
 } // namespace

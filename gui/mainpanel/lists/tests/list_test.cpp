@@ -10,6 +10,7 @@
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXTreeView.h>
 
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <QtTest/QTest>
@@ -392,6 +393,40 @@ TEST_F(ListTest, FKeysPickTheRowsOnScreenAndTheControllerPicksByItsId) {
     controller.current = 2;
     list->slotSetCurrentStatus();
     EXPECT_EQ(list->currentRow()->getInputID(), 2);
+}
+
+// Create New hands the titler's new input to the controller with the row it goes after: the focus row,
+// else the last row as shown, else 0 in an empty list; Edit hands over the focus row's title input.
+TEST_F(ListTest, CreateNewAndEditHandTheRowToTheController) {
+    const struct {
+        const char* name;
+        int rows;
+        int tapped; // display index, -1 for no focus row
+        Input::INPUT_ACTION_TYPE command;
+        const char* call;
+    } cases[] = {
+        {"create after the focus row", 3, 0, Input::ACTION_CREATE_NEW, "createNewInputItem 1"},
+        {"create without a focus row", 3, -1, Input::ACTION_CREATE_NEW, "createNewInputItem 3"},
+        {"create in an empty list", 0, -1, Input::ACTION_CREATE_NEW, "createNewInputItem 0"},
+        {"edit the focus row", 3, 1, Input::ACTION_EDIT, "editInputItem 2"},
+        {"edit without a focus row", 3, -1, Input::ACTION_EDIT, nullptr},
+    };
+    for (const auto& c : cases) {
+        IUIInputController::InputList items;
+        for (int i = 1; i <= c.rows; ++i) {
+            auto title = still(i);
+            title->iType = 2;
+            items.push_back(title);
+        }
+        make(items);
+        if (c.tapped >= 0)
+            tap(c.tapped);
+        controller.calls.clear();
+        choose(c.command);
+        const QStringList handed =
+            controller.calls.filter(QRegularExpression("^(createNewInputItem|editInputItem) "));
+        EXPECT_EQ(handed, c.call ? QStringList{c.call} : QStringList{}) << c.name;
+    }
 }
 
 } // namespace
