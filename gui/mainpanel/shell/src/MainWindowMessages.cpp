@@ -313,10 +313,15 @@ void MainWindow::slotCloseMessage(MessageDefine::tagCloseParam param) {
         if (c)
             disconnect(c, SIGNAL(signalCloseMessage(MessageDefine::tagCloseParam)), this,
                        SLOT(slotCloseMessage(MessageDefine::tagCloseParam)));
-        // The power-off itself (the views stop taking frames, the main controller asks the power
-        // service) belongs to the window's controller part.
-        if (param.closeType == MessageDefine::CLOSE_YES)
+        // Confirmed: the views stop taking frames and the power service is asked to power off.
+        if (param.closeType == MessageDefine::CLOSE_YES) {
             LOG_EVENT(LOG_INFO, "MainWindow", 200, "[MainWindow][slotCloseMessage] power-off confirmed");
+            if (mVideoViewManager)
+                disconnect(mVideoViewManager, SIGNAL(signalVideoViewGPURenderDone()), mVideoViewManager,
+                           SLOT(slotVideoViewOnGPURenderDone()));
+            if (mMainController)
+                mMainController->WillPowerOff();
+        }
     }
     Close1008Message(param);
 }

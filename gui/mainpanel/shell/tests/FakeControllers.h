@@ -40,7 +40,7 @@ public:
     void setAUXMediaPlayerStatus(bool) override {}
     void powerOffUI() override {}
     void powerOffUIBack() override {}
-    void WillPowerOff() override {}
+    void WillPowerOff() override { note("WillPowerOff"); }
     void SetTimeBeforeReboot() override {}
     void setTransSpeed(float s) override { note(QString::asprintf("setTransSpeed %.1f", s)); }
     void closeMainWindowProcess() override { emit signalPowerOff(); }

@@ -753,6 +753,25 @@ TEST_F(MainWindowTest, TapOnTheStatusPanelsOpensTheirSubPanelPages) {
     EXPECT_TRUE(ops.contains(QStringLiteral("Streaming|Tap Main Status Area")));
 }
 
+// The announced power-off asks the operator (message 141); only Yes goes on to the power service.
+TEST_F(MainWindowTest, APowerOffGoesOnOnlyWhenTheQuestionIsAnsweredYes) {
+    for (const auto& [close, expected] :
+         {std::pair{MessageDefine::CLOSE_NO, 0}, std::pair{MessageDefine::CLOSE_YES, 1}}) {
+        center.posted.clear();
+        journal.clear();
+        emit main->signalWillPowerOff();
+        ASSERT_EQ(center.posted, std::vector<int>{141});
+        MessageDefine::tagCloseParam param;
+        param.messageID = 141;
+        param.closeType = close;
+        emit MainMessageController::getInstance()->signalCloseMessage(param);
+        EXPECT_EQ(count("main:WillPowerOff"), expected) << close;
+        // The reply to another message after it reaches nothing.
+        emit MainMessageController::getInstance()->signalCloseMessage(param);
+        EXPECT_EQ(count("main:WillPowerOff"), expected) << close;
+    }
+}
+
 TEST_F(MainWindowTest, PowerOffClosesTheWindow) {
     QSignalSpy closing(window.get(), SIGNAL(signalCloseEvent()));
     emit main->signalPowerOff();
