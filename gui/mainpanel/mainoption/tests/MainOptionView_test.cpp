@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -156,7 +157,7 @@ TEST_F(OptionPaneTest, EachShowSlotShowsOnePaneBetweenItsBeginAndEnd) {
     struct Case {
         void (MainOptionView::*slot)();
         S::Sub shown;
-        QStringList signals_;
+        QStringList signalNames;
         bool cameraList;
     };
     const QStringList other = {"signalSwitchToOptionOtherViewBegin", "signalSwitchToOptionOtherViewEnd"};
@@ -193,9 +194,10 @@ TEST_F(OptionPaneTest, EachShowSlotShowsOnePaneBetweenItsBeginAndEnd) {
         {
             pane->slotShowOptionList();
             emitted.clear();
-            (pane->*c.slot)();
+            MainOptionView* p = pane;
+            std::invoke(c.slot, p);
             // The stand-ins' own wiring re-emits nothing here; only the pane's signals count.
-            EXPECT_EQ(emitted, c.signals_) << S::subName(c.shown);
+            EXPECT_EQ(emitted, c.signalNames) << S::subName(c.shown);
             EXPECT_EQ(pane->shownPane(), pane->subPane(c.shown)) << S::subName(c.shown);
             int visible = 0;
             for (int s = 0; s < S::SubCount; ++s)
@@ -238,7 +240,8 @@ TEST_F(OptionPaneTest, KeysGoToTheFirstShownPaneThatTakesThem) {
         {&S::slotShowAuxList, 11, {}},
     };
     for (const Case& c : cases) {
-        (pane->*c.show)();
+        MainOptionView* p = pane;
+        std::invoke(c.show, p);
         journal.clear();
         pane->OnOROff(c.key);
         EXPECT_EQ(journal, c.expected)
@@ -381,7 +384,8 @@ TEST_F(OptionPaneTest, WithoutTheLogoTitleAndAuxMakersThoseOptionsStayClosed) {
     for (void (MainOptionView::*show)() :
          {&S::slotShowLogo1List, &S::slotShowLogo2List, &S::slotShowTitle1List, &S::slotShowTitle2List,
           &S::slotShowAuxList}) {
-        (pane->*show)();
+        MainOptionView* p = pane;
+        std::invoke(show, p);
         EXPECT_EQ(pane->shownPane(), pane->optionList());
     }
     EXPECT_EQ(begin.count(), 0);
