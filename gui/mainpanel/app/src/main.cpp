@@ -10,7 +10,7 @@
 #include <mainpanellists/VXMediaDialog.h>
 #include <mainpanellists/VXSourceDialog.h>
 
-#include <mainpaneloptions/OptionView.h>
+#include <mainpanelmainoption/MainOptionView.h>
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXFonts.h>
@@ -97,7 +97,7 @@ int main(int argc, char* argv[]) {
         return new SceneInputWidget(share, font, parent);
     });
     MainPanelViews::setMaker(MainPanelViews::Option, [](QGLWidget* share, QFont* font, QWidget* parent) {
-        return new OptionView(share, font, parent);
+        return new MainOptionView(share, font, parent);
     });
 
     int result = 1;

@@ -44,3 +44,9 @@ TEST(MainPanelOnTheBackEnd, ScreenMessageAndSignal) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_mainpanel_system"), 0);
 }
+
+// The milestone: touches on the panel run the show on the real back-end; a power-off ends the run.
+TEST(MainPanelMilestone, TouchesRunTheShowAndAPowerOffEndsTheRun) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_mainpanel_milestone"), 0);
+}

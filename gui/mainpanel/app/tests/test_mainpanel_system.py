@@ -293,6 +293,19 @@ class OnTheRealBackEnd(unittest.TestCase):
                 proc.send_signal(signal.SIGTERM)
                 self.assertEqual(proc.wait(GUARD), 0)
                 self.assertLess(time.monotonic() - started, 5.0)
+
+                # Started again, the panel brings back the input it stored (NEXT is black at a first
+                # start only because the stored status of a fresh system names the black input).
+                proc.stdout.close()
+                proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
+                threading.Thread(target=lambda: output.extend(proc.stdout), daemon=True).start()
+                wait_until(lambda: (lambda w: w and w["Map State"] == "IsViewable")(main_window(proc.pid)),
+                           "the MainWindow mapped again")
+                screen, = wait_until(next_is(want), "the NEXT view showing the stored input 3 at start-up")
+                save_screen(screen, "mainpanel_restarted.png")
+                proc.send_signal(signal.SIGTERM)
+                self.assertEqual(proc.wait(GUARD), 0)
             finally:
                 if os.environ.get("MAINPANEL_SCREENS") and proc:
                     with open(os.path.join(os.environ["MAINPANEL_SCREENS"], "mainpanel_output.log"), "w") as f:
@@ -300,6 +313,8 @@ class OnTheRealBackEnd(unittest.TestCase):
                 if proc and proc.poll() is None:
                     proc.kill()
                     proc.wait(GUARD)
+                if proc:
+                    proc.stdout.close()
                 panel.close()
 
 

@@ -1,8 +1,15 @@
 #include <mainpanelshell/MainPanelViews.h>
 
+#include <map>
+#include <string>
+
 namespace MainPanelViews {
 namespace {
 Maker gMakers[2];
+std::map<std::string, Maker>& optionPaneMakers() {
+    static std::map<std::string, Maker> makers;
+    return makers;
+}
 } // namespace
 
 void setMaker(Pane pane, Maker maker) {
@@ -13,9 +20,19 @@ Maker maker(Pane pane) {
     return gMakers[pane];
 }
 
+void setOptionPaneMaker(const char* name, Maker maker) {
+    optionPaneMakers()[name] = std::move(maker);
+}
+
+Maker optionPaneMaker(const char* name) {
+    auto it = optionPaneMakers().find(name);
+    return it == optionPaneMakers().end() ? Maker() : it->second;
+}
+
 void clearMakers() {
     for (Maker& m : gMakers)
         m = nullptr;
+    optionPaneMakers().clear();
 }
 
 } // namespace MainPanelViews

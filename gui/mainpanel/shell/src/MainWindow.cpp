@@ -359,13 +359,27 @@ void MainWindow::connectPanes() {
     // The effect status goes both ways between the panes.
     relay(o, SIGNAL(signalChangeEffectStatus(int)), s, SLOT(slotEffectStatus(int)));
     relay(s, SIGNAL(signalChangeEffectStatus()), o, SLOT(slotChangeEffectStatusFromInput()));
-    relay(s, SIGNAL(signalCameraIDChanged(int32_t, bool)), o, SLOT(slotInputChanged(int32_t, bool)));
-    // The next controller's updates, relayed by the window, refresh the option rows.
-    relay(this, SIGNAL(signalSelectScene()), o, SLOT(slotSelectScene()));
-    relay(this, SIGNAL(signalSelectInput(bool)), o, SLOT(slotSelectInput(bool)));
-    relay(this, SIGNAL(signalUpdateAux()), o, SLOT(slotUpdateAux()));
+    relay(this, SIGNAL(signalIsDirectMode(bool)), o, SIGNAL(signalIsDirectMode(bool)));
+    relay(o, SIGNAL(signalHideMainWindow()), this, SLOT(slotHideMainWindow()));
+    relay(o, SIGNAL(signalShowMainWindow()), this, SLOT(slotShowMainWindow()));
+    relay(o, SIGNAL(signalSelectEffects(int32_t)), this, SLOT(slotSelectEffect(int32_t)));
+    relay(o, SIGNAL(signalSelectEffectOff()), this, SLOT(slotSelectEffectOff()));
+    // The next controller's updates, relayed by the window, refresh the option panes.
+    relay(this, SIGNAL(signalSelectScene()), o, SIGNAL(signalSelectScene()));
+    relay(this, SIGNAL(signalSelectInput(bool)), o, SIGNAL(signalSelectInput(bool)));
+    relay(this, SIGNAL(signalSetCamListTitle(QString)), o, SIGNAL(signalSetCamListTitle(QString)));
+    relay(this, SIGNAL(signalSelectAux()), o, SIGNAL(signalSelectAux()));
+    relay(this, SIGNAL(signalUpdateAux()), o, SIGNAL(signalUpdateAux()));
     relay(o, SIGNAL(signalRemoveMaskBeforeOpenOptions()), this, SLOT(slotRemoveMaskBeforeOpenOptions()));
     relay(o, SIGNAL(signalGetVideoView(int32_t)), this, SLOT(slotGetVideoView(int32_t)));
+    // What the input list reports reaches the option pane's camera and effect rows.
+    relay(s, SIGNAL(signalCameraIDChanged(int32_t, bool)), o,
+          SLOT(slotSelectInputItemChanged(int32_t, bool)));
+    relay(s, SIGNAL(signalCameraConnectStatusChanged(int32_t, bool)), o,
+          SLOT(slotCameraConnectStatusChanged(int32_t, bool)));
+    relay(s, SIGNAL(signalInitInputFinished()), o, SIGNAL(signalInitInputFinished()));
+    relay(s, SIGNAL(signalSwitchToSceneViewEnd()), o, SIGNAL(signalOnSwitchToSceneViewEnd()));
+    relay(s, SIGNAL(signalSwitchToInputViewEnd()), o, SIGNAL(signalOnSwitchToInputViewEnd()));
 }
 
 void MainWindow::connectPaneViews() {
@@ -376,8 +390,14 @@ void MainWindow::connectPaneViews() {
              Q_ARG(ISceneVideoViewManager*, static_cast<ISceneVideoViewManager*>(m)));
     callPane(mSceneInput, "setInputVideoViewManager",
              Q_ARG(IInputVideoViewManager*, static_cast<IInputVideoViewManager*>(m)));
-    callPane(mOptionView, "setVideoViewManager",
+    callPane(mOptionView, "setInputVideoViewManager",
+             Q_ARG(IInputVideoViewManager*, static_cast<IInputVideoViewManager*>(m)));
+    callPane(mOptionView, "setAuxVideoViewManager",
+             Q_ARG(IAUXVideoViewManager*, static_cast<IAUXVideoViewManager*>(m)));
+    callPane(mOptionView, "setOptionVideoViewManager",
              Q_ARG(IOptionVideoViewManager*, static_cast<IOptionVideoViewManager*>(m)));
+    callPane(mOptionView, "setTitleVideoViewManager",
+             Q_ARG(ITitleVideoViewManager*, static_cast<ITitleVideoViewManager*>(m)));
     // A switch of list or a refill hands a new view set to the manager between its begin and end.
     relay(s, SIGNAL(signalSwitchToInputViewBegin()), m, SLOT(slotOnSwitchToInputViewBegin()));
     relay(s, SIGNAL(signalSwitchToInputViewEnd()), m, SLOT(slotOnInputViewUpdateEnd()));
@@ -387,8 +407,26 @@ void MainWindow::connectPaneViews() {
     relay(s, SIGNAL(signalOnSceneViewUpdateEnd()), m, SLOT(slotOnSceneViewUpdateEnd()));
     relay(s, SIGNAL(signalOnInputViewUpdateBegin()), m, SLOT(slotOnInputViewUpdateBegin()));
     relay(s, SIGNAL(signalOnInputViewUpdateEnd()), m, SLOT(slotOnInputViewUpdateEnd()));
-    relay(o, SIGNAL(signalOnOptionViewUpdateBegin()), m, SLOT(slotOnOptionViewUpdateBegin()));
-    relay(o, SIGNAL(signalOnOptionViewUpdateEnd()), m, SLOT(slotOnOptionViewUpdateEnd()));
+    static const char* const optionViews[][2] = {
+        {SIGNAL(signalSwitchToOptionViewBegin()), SLOT(slotOnSwitchToOptionViewBegin())},
+        {SIGNAL(signalSwitchToOptionViewEnd()), SLOT(slotOnSwitchToOptionViewEnd())},
+        {SIGNAL(signalSwitchToAuxViewBegin()), SLOT(slotOnSwitchToAuxViewBegin())},
+        {SIGNAL(signalSwitchToAuxViewEnd()), SLOT(slotOnSwitchToAuxViewEnd())},
+        {SIGNAL(signalSwitchToTitleViewBegin()), SLOT(slotOnSwitchToTitleViewBegin())},
+        {SIGNAL(signalSwitchToTitleViewEnd()), SLOT(slotOnSwitchToTitleViewEnd())},
+        {SIGNAL(signalSwitchToOptionOtherViewBegin()), SLOT(slotOnSwitchToOptionOtherViewBegin())},
+        {SIGNAL(signalSwitchToOptionOtherViewEnd()), SLOT(slotOnSwitchToOptionOtherViewEnd())},
+        {SIGNAL(signalOnOptionViewUpdateBegin()), SLOT(slotOnOptionViewUpdateBegin())},
+        {SIGNAL(signalOnOptionViewUpdateEnd()), SLOT(slotOnOptionViewUpdateEnd())},
+        {SIGNAL(signalOnAuxViewUpdateBegin()), SLOT(slotOnAuxViewUpdateBegin())},
+        {SIGNAL(signalOnAuxViewUpdateEnd()), SLOT(slotOnAuxViewUpdateEnd())},
+        {SIGNAL(signalOnTitle1ViewUpdateBegin()), SLOT(slotOnTitleViewUpdateBegin())},
+        {SIGNAL(signalOnTitle1ViewUpdateEnd()), SLOT(slotOnTitleViewUpdateEnd())},
+        {SIGNAL(signalOnTitle2ViewUpdateBegin()), SLOT(slotOnTitleViewUpdateBegin())},
+        {SIGNAL(signalOnTitle2ViewUpdateEnd()), SLOT(slotOnTitleViewUpdateEnd())},
+    };
+    for (const auto& v : optionViews)
+        relay(o, v[0], m, v[1]);
 }
 
 void MainWindow::initializeAllController() {
@@ -398,6 +436,7 @@ void MainWindow::initializeAllController() {
         return;
     mMainController->initialize();
     setSignalsAndSlots();
+    relay(mMainController, SIGNAL(signalAuxLock(bool)), mOptionView, SIGNAL(signalAuxLock(bool)));
     connect(mMainController, SIGNAL(signalUpdateMainAudioMonitorObject(LAAudioDefine::emMONITOR_OBJECT)),
             this, SLOT(slotUpdateMainAudioMonitorButton(LAAudioDefine::emMONITOR_OBJECT)));
     connect(mMainController, SIGNAL(signalCamWidgetShowStatus(bool)), this,
@@ -468,18 +507,42 @@ void MainWindow::setSignalsAndSlots() {
         connect(m, p.signal, this, p.slot);
 }
 
-// Each hand-over passes its controller to the pane that uses it; the panes come with their blocks.
-void MainWindow::slotSetAuxController() {}
-void MainWindow::slotSetEffectController() {}
+// Each hand-over passes its controller to the pane that uses it.
+void MainWindow::slotSetAuxController() {
+    if (mMainController)
+        callPane(mOptionView, "setAuxController",
+                 Q_ARG(IAuxController*, mMainController->getIAuxController()));
+}
+void MainWindow::slotSetEffectController() {
+    if (mMainController)
+        callPane(mOptionView, "setEffectController",
+                 Q_ARG(IEffectController*, mMainController->getIEffectController()));
+}
 void MainWindow::slotSetOptionController() {
     if (mMainController)
         callPane(mOptionView, "setOptionController",
                  Q_ARG(IOptionController*, mMainController->getIOptionController()));
 }
-void MainWindow::slotSetLogoController() {}
-void MainWindow::slotSetTitleController() {}
-void MainWindow::slotSetTransController() {}
-void MainWindow::slotSetCameraController() {}
+void MainWindow::slotSetLogoController() {
+    if (mMainController)
+        callPane(mOptionView, "setLogoController",
+                 Q_ARG(ILogoController*, mMainController->getILogoController()));
+}
+void MainWindow::slotSetTitleController() {
+    if (mMainController)
+        callPane(mOptionView, "setTitleController",
+                 Q_ARG(ITitleController*, mMainController->getITitleController()));
+}
+void MainWindow::slotSetTransController() {
+    if (mMainController)
+        callPane(mOptionView, "setTransController",
+                 Q_ARG(ITransController*, mMainController->getITransController()));
+}
+void MainWindow::slotSetCameraController() {
+    if (mMainController)
+        callPane(mOptionView, "setCameraController",
+                 Q_ARG(IMainCameraController*, mMainController->getICameraController()));
+}
 void MainWindow::slotSetInputController() {
     if (mMainController)
         callPane(mSceneInput, "setInputController",

@@ -11,6 +11,11 @@
 #include <mainpanelshell/IMainMessageController.h>
 #include <mainpanelshell/MessageCatalogue.h>
 
+#include <mainpanelvideo/GLNextVideoView.h>
+#include <mainpanelvideo/GLVideoView.h>
+#include <mainpanelvideo/PGMView.h>
+#include <mainpanelvideo/VideoViewManager.h>
+
 #include <cmnfw/ILogManager.h>
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
@@ -308,10 +313,15 @@ void MainWindow::slotCloseMessage(MessageDefine::tagCloseParam param) {
         if (c)
             disconnect(c, SIGNAL(signalCloseMessage(MessageDefine::tagCloseParam)), this,
                        SLOT(slotCloseMessage(MessageDefine::tagCloseParam)));
-        // The power-off itself (the views stop taking frames, the main controller asks the power
-        // service) belongs to the window's controller part.
-        if (param.closeType == MessageDefine::CLOSE_YES)
+        // Confirmed: the views stop taking frames and the power service is asked to power off.
+        if (param.closeType == MessageDefine::CLOSE_YES) {
             LOG_EVENT(LOG_INFO, "MainWindow", 200, "[MainWindow][slotCloseMessage] power-off confirmed");
+            if (mVideoViewManager)
+                disconnect(mVideoViewManager, SIGNAL(signalVideoViewGPURenderDone()), mVideoViewManager,
+                           SLOT(slotVideoViewOnGPURenderDone()));
+            if (mMainController)
+                mMainController->WillPowerOff();
+        }
     }
     Close1008Message(param);
 }
@@ -338,10 +348,23 @@ void MainWindow::slotShowDialog(bool show) {
 }
 
 QBitmap* MainWindow::maskBitmap() {
-    // Everything but the GL views (which dim themselves) is covered; the views come with the
-    // window's video part and cut their rectangles out here.
+    // Everything but the GL views (which dim themselves) is covered: each shown view is cut out with
+    // its top edge kept below the header, PGM and NEXT whole.
     auto* bitmap = new QBitmap(size());
-    bitmap->fill(Qt::black);
+    bitmap->fill(Qt::color1);
+    QPainter p(bitmap);
+    if (mVideoViewManager)
+        for (GLVideoView* v : mVideoViewManager->getShowVideoViews()) {
+            if (!v || !v->isVisible())
+                continue;
+            QRect r = viewRectInWindow(v);
+            if (r.top() < 66)
+                r.setTop(66);
+            if (r.height() > 0)
+                p.fillRect(r, Qt::color0);
+        }
+    for (GLVideoView* v : {static_cast<GLVideoView*>(mPgmView), static_cast<GLVideoView*>(mNextView)})
+        p.fillRect(viewRectInWindow(v), Qt::color0);
     return bitmap;
 }
 
@@ -361,11 +384,25 @@ void MainWindow::updateMessageWidgetState(bool show) {
     setUpdatesEnabled(false);
     VXDialog* current = nullptr;
     VXDialog::getCurrentDialog(&current);
+    const std::set<GLVideoView*> shownViews =
+        mVideoViewManager ? mVideoViewManager->getShowVideoViews() : std::set<GLVideoView*>();
+    const GLVideoView* monitors[] = {mPgmView, mNextView};
     if (show && !mMessageMask->isVisible()) {
         mMessageMask->resize(size());
         QBitmap* bitmap = maskBitmap();
         mMessageMask->setMask(*bitmap);
         delete bitmap;
+        for (GLVideoView* v : shownViews)
+            if (v && v->isVisible()) {
+                v->setPaintOpacity(true);
+                v->setEnabled(false);
+            }
+        for (const GLVideoView* c : monitors) {
+            auto* v = const_cast<GLVideoView*>(c);
+            v->setEnabled(false);
+            v->setPaintOpacity(true);
+        }
+        disablePaneOperation(true);
         unlockEventFilter();
         if (current)
             current->ShowORHideMask(true);
@@ -375,6 +412,24 @@ void MainWindow::updateMessageWidgetState(bool show) {
         mMessageMask->show();
         mMessageMaskShown = true;
     } else if (!show && mMessageMask->isVisible()) {
+        if (!isDialogMaskShown()) {
+            const bool takeMask = mTakeMask && mTakeMask->isVisible();
+            for (GLVideoView* v : shownViews) {
+                if (!v)
+                    continue;
+                v->setPaintOpacity(false);
+                if (!takeMask)
+                    v->setEnabled(true);
+            }
+            for (const GLVideoView* c : monitors) {
+                auto* v = const_cast<GLVideoView*>(c);
+                v->setPaintOpacity(false);
+                if (!takeMask)
+                    v->setEnabled(true);
+            }
+            if (!takeMask)
+                disablePaneOperation(false);
+        }
         if (current)
             current->ShowORHideMask(false);
         mMessageMask->hide();

@@ -91,7 +91,8 @@ void MainWindow::slotSystemTimeChanged() {
             t->stop();
             t->start();
         }
-    // The option pane's changeSystemTime() and the scene pane's resetTimer() come with the panes.
+    callPane(mSceneInput, "resetTimer");
+    callPane(mOptionView, "changeSystemTime");
 }
 
 void MainWindow::drawMeterRow(int row, int level, int peak) {
@@ -383,7 +384,10 @@ void MainWindow::slotChangeSystemLanguage(emSystemLanguageType language) {
     mRecTitle->setText(tr("Recording"));
     mRemainLabel->setText(tr("Remain"));
     mMinLabel->setText(tr("min"));
-    // Both panes' changeSystemLanguage() and changeInputLanguageFont() come with the panes.
+    for (QWidget* pane : {mSceneInput, mOptionView}) {
+        callPane(pane, "changeSystemLanguage");
+        callPane(pane, "changeInputLanguageFont", Q_ARG(QFont*, mMainFont));
+    }
 }
 
 void MainWindow::changeLanguageSetFont() {
@@ -473,18 +477,54 @@ void MainWindow::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void MainWindow::keyReleaseToSceneInput(QKeyEvent* event) {
-    // Reached only once the scene and input pane exists; its own calls come with it.
     const int key = event->key();
     if (key == Qt::Key_Space) {
         if (mDirectMode || !mPgmClickAllowed)
             return;
         slotOnClickTake(false);
         LOG_USER_OPERATE("Ext Keyboard", 200, "Tap Space key");
+        return;
+    }
+    // The list keys: Tab switches the list, the page keys page it, F1 to F7 pick its first seven rows.
+    struct Page {
+        int key;
+        int page;
+        const char* text;
+    };
+    static const Page pages[] = {{Qt::Key_Home, 2, "Tap Home key"},
+                                 {Qt::Key_End, 3, "Tap End key"},
+                                 {Qt::Key_PageUp, 0, "Tap PageUp key"},
+                                 {Qt::Key_PageDown, 1, "Tap PageDown key"}};
+    if (key == Qt::Key_Tab) {
+        callPane(mSceneInput, "TabInputORScene");
+        LOG_USER_OPERATE("Ext Keyboard", 200, "Tap Tab key");
+        return;
+    }
+    for (const Page& p : pages)
+        if (key == p.key) {
+            // The pane names its page parameter by its own enumeration type (an int).
+            int page = p.page;
+            callPane(mSceneInput, "ChangePage", QGenericArgument("SceneInputWidget::_PAGE_TYPE", &page));
+            LOG_USER_OPERATE("Ext Keyboard", 200, p.text);
+            return;
+        }
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F7) {
+        const int n = key - Qt::Key_F1;
+        callPane(mSceneInput, "FnInputORScene", Q_ARG(int, n));
+        LOG_USER_OPERATE("Ext Keyboard", 200, "Tap F%d key", n + 1);
     }
 }
 
-void MainWindow::keyReleaseToOption(QKeyEvent*) {
-    // The option pane's keys (F8 to F12) come with the pane.
+void MainWindow::keyReleaseToOption(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == Qt::Key_F8) {
+        callPane(mOptionView, "showOptionList");
+        LOG_USER_OPERATE("Ext Keyboard", 200, "Tap F8 key");
+    } else if (key >= Qt::Key_F9 && key <= Qt::Key_F12) {
+        const int n = key - Qt::Key_F9 + 8;
+        callPane(mOptionView, "OnOROff", Q_ARG(int, n));
+        LOG_USER_OPERATE("Ext Keyboard", 200, "Tap F%d key", n + 1);
+    }
 }
 
 void MainWindow::slotWillPowerOff() {

@@ -358,6 +358,12 @@ void MainWindow::cutViews(QBitmap& bitmap, const std::set<GLVideoView*>& views, 
     }
 }
 
+// While a take, a message or a mask is on, the panes take no touch.
+void MainWindow::disablePaneOperation(bool disable) {
+    callPane(mSceneInput, "disableOperation", Q_ARG(bool, disable));
+    callPane(mOptionView, "disableOperation", Q_ARG(bool, disable));
+}
+
 void MainWindow::updateTakeWidgetState(bool on) {
     if (!mTakeMask)
         mTakeMask = newMask(this, QColor(0, 0, 0, 0));
@@ -376,6 +382,7 @@ void MainWindow::updateTakeWidgetState(bool on) {
         mTakeMask->setMask(bitmap);
         mPgmView->setEnabled(false);
         mNextView->setIsTakeing(true);
+        disablePaneOperation(true);
         mTakeMask->raise();
         mTakeMask->show();
         LOG_USER_OPERATE("MainPanel Opacity Widget", 200, "Opacity Widget show.");
@@ -385,6 +392,7 @@ void MainWindow::updateTakeWidgetState(bool on) {
                 v->setEnabled(true);
             mPgmView->setEnabled(true);
             mNextView->setIsTakeing(false);
+            disablePaneOperation(false);
         }
         mTakeMask->hide();
         mTakeMaskViews.clear();
@@ -422,6 +430,7 @@ void MainWindow::updateMaskWidgetState(bool on) {
         std::set<GLVideoView*> none;
         cutViews(bitmap, monitors, true, none);
         mDialogMask->setMask(bitmap);
+        disablePaneOperation(true);
         if (APPEventFilter* f = APPEventFilter::instance())
             f->unlock();
         mDialogMask->setGeometry(rect());
@@ -439,6 +448,7 @@ void MainWindow::updateMaskWidgetState(bool on) {
                 v->setPaintOpacity(false);
                 v->setEnabled(true);
             }
+            disablePaneOperation(false);
         }
         mDialogMask->hide();
         mDialogMaskShown = false;

@@ -18,16 +18,16 @@ public:
 
     QString getPrefixPath() override { return prefix; }
     bool initialize() override { return note("initialize"); }
-    IAuxController* getIAuxController() override { return nullptr; }
-    IEffectController* getIEffectController() override { return nullptr; }
+    IAuxController* getIAuxController() override { return aux; }
+    IEffectController* getIEffectController() override { return effect; }
     IUIInputController* getIInputController() override { return input; }
-    ILogoController* getILogoController() override { return nullptr; }
+    ILogoController* getILogoController() override { return logo; }
     IOptionController* getIOptionController() override { return option; }
     ISceneController* getISceneController() override { return scene; }
-    ITitleController* getITitleController() override { return nullptr; }
-    ITransController* getITransController() override { return nullptr; }
+    ITitleController* getITitleController() override { return title; }
+    ITransController* getITransController() override { return trans; }
     INextController* getINextController() override { return nullptr; }
-    IMainCameraController* getICameraController() override { return nullptr; }
+    IMainCameraController* getICameraController() override { return camera; }
     MainPanelFactory* getMainPanelFactoryInstance() override { return factory; }
     void removeSubTab() override { note("removeSubTab"); }
     void takeStart() override { note("takeStart"); }
@@ -40,7 +40,7 @@ public:
     void setAUXMediaPlayerStatus(bool) override {}
     void powerOffUI() override {}
     void powerOffUIBack() override {}
-    void WillPowerOff() override {}
+    void WillPowerOff() override { note("WillPowerOff"); }
     void SetTimeBeforeReboot() override {}
     void setTransSpeed(float s) override { note(QString::asprintf("setTransSpeed %.1f", s)); }
     void closeMainWindowProcess() override { emit signalPowerOff(); }
@@ -52,6 +52,12 @@ public:
     IUIInputController* input = nullptr;
     IOptionController* option = nullptr;
     ISceneController* scene = nullptr;
+    IAuxController* aux = nullptr;
+    IEffectController* effect = nullptr;
+    ILogoController* logo = nullptr;
+    ITitleController* title = nullptr;
+    ITransController* trans = nullptr;
+    IMainCameraController* camera = nullptr;
     MainPanelFactory* factory = nullptr;
     LAAudioDefine::_tagPGMLightValue light;
 

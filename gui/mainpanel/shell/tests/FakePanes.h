@@ -9,9 +9,20 @@
 
 #include <cstdint>
 
+class IAuxController;
+class IEffectController;
+class ILogoController;
+class IMainCameraController;
 class ISceneController;
+class ITitleController;
+class ITransController;
 class IUIInputController;
 class IOptionController;
+
+// The scene and input pane names its page parameter by this type.
+struct SceneInputWidget {
+    enum _PAGE_TYPE { PAGE_UP = 0, PAGE_DOWN = 1, PAGE_HOME = 2, PAGE_END = 3 };
+};
 
 namespace shelltest {
 
@@ -32,6 +43,21 @@ public:
     Q_INVOKABLE void slotEffectStatus(int status) {
         mJournal->append(QStringLiteral("slotEffectStatus %1").arg(status));
     }
+    Q_INVOKABLE void disableOperation(bool on) {
+        mJournal->append(QStringLiteral("scene disableOperation %1").arg(on));
+    }
+    Q_INVOKABLE void TabInputORScene() { mJournal->append(QStringLiteral("TabInputORScene")); }
+    Q_INVOKABLE void ChangePage(SceneInputWidget::_PAGE_TYPE page) {
+        mJournal->append(QStringLiteral("ChangePage %1").arg(static_cast<int>(page)));
+    }
+    Q_INVOKABLE void FnInputORScene(int n) { mJournal->append(QStringLiteral("FnInputORScene %1").arg(n)); }
+    Q_INVOKABLE void resetTimer() { mJournal->append(QStringLiteral("scene resetTimer")); }
+    Q_INVOKABLE void changeSystemLanguage() {
+        mJournal->append(QStringLiteral("scene changeSystemLanguage"));
+    }
+    Q_INVOKABLE void changeInputLanguageFont(QFont*) {
+        mJournal->append(QStringLiteral("scene changeInputLanguageFont"));
+    }
 
     // The pointer a call carried, as the journal writes it.
     static QString tag(const void* p) { return QString::number(reinterpret_cast<quintptr>(p), 16); }
@@ -43,6 +69,7 @@ signals:
     void signalUpdateMask();
     void signalCloseEvent();
     void signalChangeEffectStatus();
+    void signalCameraIDChanged(int32_t id, bool connected);
 
 private:
     void note(const char* what, const void* p) { mJournal->append(QString::fromLatin1(what) + ' ' + tag(p)); }
@@ -58,21 +85,53 @@ public:
     Q_INVOKABLE void setOptionController(IOptionController* c) {
         mJournal->append(QStringLiteral("setOptionController ") + FakeScenePane::tag(c));
     }
-    Q_INVOKABLE void setVideoViewManager(IOptionVideoViewManager* m) { optionViews = m; }
+    Q_INVOKABLE void setOptionVideoViewManager(IOptionVideoViewManager* m) { optionViews = m; }
+    Q_INVOKABLE void setInputVideoViewManager(IInputVideoViewManager* m) { inputViews = m; }
+    Q_INVOKABLE void setAuxVideoViewManager(IAUXVideoViewManager* m) { auxViews = m; }
+    Q_INVOKABLE void setTitleVideoViewManager(ITitleVideoViewManager* m) { titleViews = m; }
+    Q_INVOKABLE void setAuxController(IAuxController* c) { note("setAuxController", c); }
+    Q_INVOKABLE void setEffectController(IEffectController* c) { note("setEffectController", c); }
+    Q_INVOKABLE void setLogoController(ILogoController* c) { note("setLogoController", c); }
+    Q_INVOKABLE void setTitleController(ITitleController* c) { note("setTitleController", c); }
+    Q_INVOKABLE void setTransController(ITransController* c) { note("setTransController", c); }
+    Q_INVOKABLE void setCameraController(IMainCameraController* c) { note("setCameraController", c); }
+    Q_INVOKABLE void disableOperation(bool on) {
+        mJournal->append(QStringLiteral("option disableOperation %1").arg(on));
+    }
+    Q_INVOKABLE void showOptionList() { mJournal->append(QStringLiteral("showOptionList")); }
+    Q_INVOKABLE void OnOROff(int n) { mJournal->append(QStringLiteral("OnOROff %1").arg(n)); }
+    Q_INVOKABLE void changeSystemTime() { mJournal->append(QStringLiteral("option changeSystemTime")); }
+    Q_INVOKABLE void changeSystemLanguage() {
+        mJournal->append(QStringLiteral("option changeSystemLanguage"));
+    }
+    Q_INVOKABLE void changeInputLanguageFont(QFont*) {
+        mJournal->append(QStringLiteral("option changeInputLanguageFont"));
+    }
 
     IOptionVideoViewManager* optionViews = nullptr;
+    IInputVideoViewManager* inputViews = nullptr;
+    IAUXVideoViewManager* auxViews = nullptr;
+    ITitleVideoViewManager* titleViews = nullptr;
 
 public slots:
-    void slotSelectScene() { mJournal->append(QStringLiteral("option slotSelectScene")); }
     void slotChangeEffectStatusFromInput() {
         mJournal->append(QStringLiteral("slotChangeEffectStatusFromInput"));
+    }
+    void slotSelectInputItemChanged(int32_t id, bool connected) {
+        mJournal->append(QStringLiteral("slotSelectInputItemChanged %1 %2").arg(id).arg(connected));
     }
 
 signals:
     void signalChangeEffectStatus(int status);
     void signalUpdateMask();
+    void signalSelectScene();
+    void signalAuxLock(bool on);
+    void signalSwitchToTitleViewBegin();
 
 private:
+    void note(const char* what, const void* p) {
+        mJournal->append(QString::fromLatin1(what) + ' ' + FakeScenePane::tag(p));
+    }
     QStringList* mJournal;
 };
 

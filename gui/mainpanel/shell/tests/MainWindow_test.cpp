@@ -24,9 +24,11 @@
 #include "IMessageCenter.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QRegion>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -751,6 +753,25 @@ TEST_F(MainWindowTest, TapOnTheStatusPanelsOpensTheirSubPanelPages) {
     EXPECT_TRUE(ops.contains(QStringLiteral("Streaming|Tap Main Status Area")));
 }
 
+// The announced power-off asks the operator (message 141); only Yes goes on to the power service.
+TEST_F(MainWindowTest, APowerOffGoesOnOnlyWhenTheQuestionIsAnsweredYes) {
+    for (const auto& [close, expected] :
+         {std::pair{MessageDefine::CLOSE_NO, 0}, std::pair{MessageDefine::CLOSE_YES, 1}}) {
+        center.posted.clear();
+        journal.clear();
+        emit main->signalWillPowerOff();
+        ASSERT_EQ(center.posted, std::vector<int>{141});
+        MessageDefine::tagCloseParam param;
+        param.messageID = 141;
+        param.closeType = close;
+        emit MainMessageController::getInstance()->signalCloseMessage(param);
+        EXPECT_EQ(count("main:WillPowerOff"), expected) << close;
+        // The reply to another message after it reaches nothing.
+        emit MainMessageController::getInstance()->signalCloseMessage(param);
+        EXPECT_EQ(count("main:WillPowerOff"), expected) << close;
+    }
+}
+
 TEST_F(MainWindowTest, PowerOffClosesTheWindow) {
     QSignalSpy closing(window.get(), SIGNAL(signalCloseEvent()));
     emit main->signalPowerOff();
@@ -807,13 +828,25 @@ TEST_F(PanesTest, ViewManagersWentToThePanesWhenTheFormatCame) {
     EXPECT_EQ(scenePane->sceneViews, static_cast<ISceneVideoViewManager*>(m));
     EXPECT_EQ(scenePane->inputViews, static_cast<IInputVideoViewManager*>(m));
     EXPECT_EQ(optionPane->optionViews, static_cast<IOptionVideoViewManager*>(m));
+    EXPECT_EQ(optionPane->inputViews, static_cast<IInputVideoViewManager*>(m));
+    EXPECT_EQ(optionPane->auxViews, static_cast<IAUXVideoViewManager*>(m));
+    EXPECT_EQ(optionPane->titleViews, static_cast<ITitleVideoViewManager*>(m));
+    // A switch of option list begins a new view set at the manager.
+    EXPECT_TRUE(QObject::disconnect(optionPane, SIGNAL(signalSwitchToTitleViewBegin()), m,
+                                    SLOT(slotOnSwitchToTitleViewBegin())));
 }
 
 TEST_F(PanesTest, ControllersAreHandedOverAsTheyBecomeReady) {
-    int a = 0, b = 0, c = 0;
-    main->scene = reinterpret_cast<ISceneController*>(&a);
-    main->input = reinterpret_cast<IUIInputController*>(&b);
-    main->option = reinterpret_cast<IOptionController*>(&c);
+    int tokens[9] = {};
+    main->scene = reinterpret_cast<ISceneController*>(&tokens[0]);
+    main->input = reinterpret_cast<IUIInputController*>(&tokens[1]);
+    main->option = reinterpret_cast<IOptionController*>(&tokens[2]);
+    main->aux = reinterpret_cast<IAuxController*>(&tokens[3]);
+    main->effect = reinterpret_cast<IEffectController*>(&tokens[4]);
+    main->logo = reinterpret_cast<ILogoController*>(&tokens[5]);
+    main->title = reinterpret_cast<ITitleController*>(&tokens[6]);
+    main->trans = reinterpret_cast<ITransController*>(&tokens[7]);
+    main->camera = reinterpret_cast<IMainCameraController*>(&tokens[8]);
     using P = shelltest::FakeScenePane;
     struct Case {
         const char* what;
@@ -821,9 +854,18 @@ TEST_F(PanesTest, ControllersAreHandedOverAsTheyBecomeReady) {
         QString expected;
     };
     const Case cases[] = {
-        {"scene", &IMainController::signalsInitializeSceneCtrl, "setSceneController " + P::tag(&a)},
-        {"input", &IMainController::signalsInitializeInputCtrl, "setInputController " + P::tag(&b)},
-        {"option", &IMainController::signalsInitializeOptionCtrl, "setOptionController " + P::tag(&c)},
+        {"scene", &IMainController::signalsInitializeSceneCtrl, "setSceneController " + P::tag(&tokens[0])},
+        {"input", &IMainController::signalsInitializeInputCtrl, "setInputController " + P::tag(&tokens[1])},
+        {"option", &IMainController::signalsInitializeOptionCtrl,
+         "setOptionController " + P::tag(&tokens[2])},
+        {"aux", &IMainController::signalsInitializeAuxCtrl, "setAuxController " + P::tag(&tokens[3])},
+        {"effect", &IMainController::signalsInitializeEffectCtrl,
+         "setEffectController " + P::tag(&tokens[4])},
+        {"logo", &IMainController::signalsInitializeLogoCtrl, "setLogoController " + P::tag(&tokens[5])},
+        {"title", &IMainController::signalsInitializeTitleCtrl, "setTitleController " + P::tag(&tokens[6])},
+        {"trans", &IMainController::signalsInitializeTransCtrl, "setTransController " + P::tag(&tokens[7])},
+        {"camera", &IMainController::signalsInitializeCameraCtrl,
+         "setCameraController " + P::tag(&tokens[8])},
     };
     for (const Case& k : cases) {
         journal.clear();
@@ -842,8 +884,114 @@ TEST_F(PanesTest, RelaysBetweenThePanesAndTheWindow) {
     emit scenePane->signalChangeEffectStatus();
     EXPECT_TRUE(journal.contains("slotChangeEffectStatusFromInput"));
     // The next controller's option update reaches the option pane through the window.
+    QSignalSpy selectScene(optionPane, SIGNAL(signalSelectScene()));
     emit next->signalsSendOptionUpdate();
-    EXPECT_TRUE(journal.contains("option slotSelectScene"));
+    EXPECT_EQ(selectScene.count(), 1);
+    QSignalSpy auxLock(optionPane, SIGNAL(signalAuxLock(bool)));
+    emit main->signalAuxLock(true);
+    ASSERT_EQ(auxLock.count(), 1);
+    EXPECT_TRUE(auxLock[0][0].toBool());
+    // The input list's choice reaches the option pane's camera row.
+    emit scenePane->signalCameraIDChanged(1003, true);
+    EXPECT_TRUE(journal.contains("slotSelectInputItemChanged 1003 1"));
+}
+
+// Keys of an external keyboard, by the pane that takes them, each logged as tapped.
+TEST_F(PanesTest, KeysReachThePanes) {
+    struct Case {
+        int key;
+        QString call;
+        QString logged;
+    };
+    const Case cases[] = {
+        {Qt::Key_Tab, "TabInputORScene", "Tap Tab key"},
+        {Qt::Key_Home, "ChangePage 2", "Tap Home key"},
+        {Qt::Key_End, "ChangePage 3", "Tap End key"},
+        {Qt::Key_PageUp, "ChangePage 0", "Tap PageUp key"},
+        {Qt::Key_PageDown, "ChangePage 1", "Tap PageDown key"},
+        {Qt::Key_F1, "FnInputORScene 0", "Tap F1 key"},
+        {Qt::Key_F7, "FnInputORScene 6", "Tap F7 key"},
+        {Qt::Key_F8, "showOptionList", "Tap F8 key"},
+        {Qt::Key_F9, "OnOROff 8", "Tap F9 key"},
+        {Qt::Key_F10, "OnOROff 9", "Tap F10 key"},
+        {Qt::Key_F11, "OnOROff 10", "Tap F11 key"},
+        {Qt::Key_F12, "OnOROff 11", "Tap F12 key"},
+    };
+    for (const Case& c : cases) {
+        journal.clear();
+        newOperations();
+        QKeyEvent release(QEvent::KeyRelease, c.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &release);
+        EXPECT_EQ(journal, QStringList{c.call}) << c.logged.toStdString();
+        EXPECT_TRUE(newOperations().contains("Ext Keyboard|" + c.logged)) << c.logged.toStdString();
+    }
+    // The same key forwarded by the sub panel as its command (F9 is 11).
+    journal.clear();
+    KEYBOARD_TYPE k = static_cast<KEYBOARD_TYPE>(11);
+    emit main->signalSentQevent(k);
+    EXPECT_EQ(journal, QStringList{"OnOROff 8"});
+}
+
+// While a take, a mask or a message is on, neither pane takes a touch; each turns back on once.
+TEST_F(PanesTest, TakeMasksAndMessagesLockBothPanes) {
+    const QStringList on{"scene disableOperation 1", "option disableOperation 1"};
+    const QStringList off{"scene disableOperation 0", "option disableOperation 0"};
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        QStringList expected;
+    };
+    const Step steps[] = {
+        {"take on", [&] { window->updateTakeWidgetState(true); }, on},
+        {"take on again", [&] { window->updateTakeWidgetState(true); }, {}},
+        {"take off", [&] { window->updateTakeWidgetState(false); }, off},
+        {"dialog on",
+         [&] {
+             QEvent e(QEvent::Type(1150));
+             QCoreApplication::sendEvent(window.get(), &e);
+         },
+         on},
+        {"dialog off",
+         [&] {
+             QEvent e(QEvent::Type(1151));
+             QCoreApplication::sendEvent(window.get(), &e);
+         },
+         off},
+    };
+    for (const Step& s : steps) {
+        journal.clear();
+        s.act();
+        QStringList locks;
+        for (const QString& l : journal)
+            if (l.contains("disableOperation"))
+                locks << l;
+        EXPECT_EQ(locks, s.expected) << s.what;
+    }
+    // A message over a running take: the panes stay locked after the message until the take ends; a
+    // message alone locks and unlocks them.
+    window->updateTakeWidgetState(true);
+    journal.clear();
+    window->slotShowDialog(true);
+    EXPECT_EQ(journal, on);
+    journal.clear();
+    window->slotShowDialog(false);
+    EXPECT_EQ(journal, QStringList{});
+    window->updateTakeWidgetState(false);
+    EXPECT_EQ(journal, off);
+    journal.clear();
+    window->slotShowDialog(true);
+    window->slotShowDialog(false);
+    EXPECT_EQ(journal, on + off);
+}
+
+TEST_F(PanesTest, LanguageAndClockChangesReachBothPanes) {
+    emit main->signalsChangeSystemLanguage(SystemSetupDef::SYSTEM_ENGLISH);
+    for (const char* e : {"scene changeSystemLanguage", "scene changeInputLanguageFont",
+                          "option changeSystemLanguage", "option changeInputLanguageFont"})
+        EXPECT_EQ(journal.count(e), 1) << e;
+    journal.clear();
+    emit main->signalsSystemTimeChanged();
+    EXPECT_EQ(journal, (QStringList{"scene resetTimer", "option changeSystemTime"}));
 }
 
 TEST_F(PanesTest, GuiTallyGoesToTheInputListOncePerChange) {

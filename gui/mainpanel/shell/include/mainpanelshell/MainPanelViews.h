@@ -21,6 +21,23 @@ using Maker = std::function<QWidget*(QGLWidget* share, QFont* font, QWidget* par
 void setMaker(Pane pane, Maker maker);
 // An empty function when none is registered.
 Maker maker(Pane pane);
+
+// The option pane's own panes that live in libraries it cannot name (the logo, title and AUX panes),
+// by the names below. The option pane builds each one that has a maker and leaves the others out.
+constexpr const char* Logo1 = "Logo1";
+constexpr const char* Logo2 = "Logo2";
+constexpr const char* Title1 = "Title1";
+constexpr const char* Title2 = "Title2";
+constexpr const char* Aux = "Aux";
+// The option pane builds its option list and its transition, effect and camera panes itself; a maker
+// of one of these names stands in for it (tests).
+constexpr const char* OptionList = "OptionList";
+constexpr const char* Trans = "Trans";
+constexpr const char* Effect = "Effect";
+constexpr const char* Camera = "Camera";
+void setOptionPaneMaker(const char* name, Maker maker);
+Maker optionPaneMaker(const char* name);
+
 // Test seam: forgets every maker.
 void clearMakers();
 

@@ -224,6 +224,8 @@ protected:
     void ShowORHideDialog(KEYBOARD_TYPE& key);
     void keyReleaseToSceneInput(QKeyEvent* event);
     void keyReleaseToOption(QKeyEvent* event);
+    // Both panes' take lock, while a take, a message or a mask is on.
+    void disablePaneOperation(bool disable);
 
     void initializeMessageText();
     void initializeMessage() {}
