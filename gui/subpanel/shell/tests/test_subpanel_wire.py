@@ -271,20 +271,31 @@ class RunningSubPanel(unittest.TestCase):
     def test_2b_the_start_splash_covers_both_screens_with_a_logo_on_each(self):
         self.assertEqual(window_geometry("SubStartDialog"), (0, 0, 1920, 1848))
         shot = os.path.join(self.panel.root.name, "screen.png")
-        try:
-            subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1920x1848", "-i",
-                            os.environ["DISPLAY"], "-frames:v", "1", shot], check=True, timeout=GUARD)
-            import cv2
-            image = cv2.imread(shot)
-            if os.environ.get("SUBPANEL_KEEP_SCREENSHOT"):
-                cv2.imwrite(os.environ["SUBPANEL_KEEP_SCREENSHOT"], image)
-        finally:
-            if os.path.exists(shot):
-                os.unlink(shot)
-        # The logo in the middle of the main panel's screen and of the sub panel's below it.
-        for top in (480, 1404):
-            logo = image[top + 10:top + 110, 720:1200]
-            self.assertGreater(int(logo.min()), 150, "no logo at y %d" % top)
+        import cv2
+
+        def grab():
+            try:
+                subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "x11grab", "-video_size", "1920x1848",
+                                "-i", os.environ["DISPLAY"], "-frames:v", "1", shot], check=True, timeout=GUARD)
+                return cv2.imread(shot)
+            finally:
+                if os.path.exists(shot):
+                    os.unlink(shot)
+
+        def logos(image):
+            return [int(image[top + 10:top + 110, 720:1200].min()) for top in (480, 1404)]
+
+        # The logo in the middle of the main panel's screen and of the sub panel's below it, once the
+        # splash has drawn (a slow build maps it before it paints).
+        end = time.monotonic() + GUARD
+        image = grab()
+        while min(logos(image)) <= 150 and time.monotonic() < end:
+            time.sleep(0.2)
+            image = grab()
+        if os.environ.get("SUBPANEL_KEEP_SCREENSHOT"):
+            cv2.imwrite(os.environ["SUBPANEL_KEEP_SCREENSHOT"], image)
+        for top, lowest in zip((480, 1404), logos(image)):
+            self.assertGreater(lowest, 150, "no logo at y %d" % top)
         self.assertEqual(tuple(int(c) for c in image[1200, 100]), (0, 0, 0), "the splash is black")
         self.assertEqual(tuple(int(c) for c in image[1800, 1900]), (0, 0, 0), "the splash is black")
 
