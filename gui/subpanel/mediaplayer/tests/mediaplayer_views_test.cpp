@@ -33,7 +33,7 @@
 #include <memory>
 #include <vector>
 
-static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+// The private X server and the application are the wire test file's (one environment per program).
 
 namespace {
 

@@ -53,3 +53,8 @@ TEST(SubPanelSystem, Recording) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_recording_system"), 0);
 }
+
+TEST(SubPanelSystem, MediaPlayer) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_mediaplayer_system"), 0);
+}
