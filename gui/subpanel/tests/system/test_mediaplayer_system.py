@@ -7,11 +7,15 @@ and MediaPlayerB.xml (read with xmllint) holds the clip."""
 import glob
 import os
 import subprocess
+import threading
 import time
 import unittest
 
+import msgpack
+import numpy
+
 import ptcpeer
-from ucsfixture import GUARD
+from ucsfixture import GUARD, Panel
 
 import seeder
 import systemrun as s
@@ -21,22 +25,72 @@ CAT = s.IFACES
 # with its content 10 pixels in; the movie list's first row below the 52-pixel header).
 OPEN = (1100 + 75, 61 + 24)
 PLAY = (238 + 75, 138 + 24)
+SEEK = (232, 242, 1027, 54)
+FADER = (26 + 72, 38, 456)
 DIALOG = (407 + 10, 1127 + 10)
 FIRST_MOVIE = (DIALOG[0] + 281 + 200, DIALOG[1] + 71 + 52 + 32)
 OK = (DIALOG[0] + 746 + 79, DIALOG[1] + 600 + 24)
 CANCEL = (DIALOG[0] + 916 + 79, DIALOG[1] + 600 + 24)
 MEDIA_PLAYER_TAB = (724 + 40, 8 + 26)
 CLIP = "Trip"
-SECONDS = 4
+SECONDS = 8
 
 
 def method(interface, name):
     return CAT[interface]["methods"][name]["id"]
 
 
+def values(payload):
+    unpacker = msgpack.Unpacker(raw=True)
+    unpacker.feed(payload)
+    return list(unpacker)
+
+
 def xmllint(path, xpath):
     return subprocess.run(["xmllint", "--xpath", xpath, path], capture_output=True, text=True,
                           timeout=GUARD).stdout.strip()
+
+
+class PlaybackListener:
+    """A client of the media service's player at identity 3: every new state it is told, in order."""
+
+    def __init__(self, ucs):
+        self.panel = Panel(ucs.identity(3), ucs.identity(8), CAT)
+        self.sender = ptcpeer.Sender(ucs.identity(8))
+        self.states = []
+        self.cond = threading.Condition()
+        player = "IMediaPlayerService"
+        self.sender.send(ptcpeer.make_frame(8, CAT[player]["id"], method(player, "registerCallBack"),
+                                            ptcpeer.pack("int32", 7) + ptcpeer.pack("int32", self.panel.port)))
+        cid = values(self.panel.next(7).payload)[0]
+        self.sender.send(ptcpeer.make_frame(8, CAT[player]["id"], method(player, "registerNotify"),
+                                            ptcpeer.pack("int32", 9) + ptcpeer.pack("int32", self.panel.port) +
+                                            ptcpeer.pack("int32", cid)))
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        notify = method("IMediaPlayerServiceNotify", "mediaPlayerNotify")
+        while True:
+            try:
+                f = self.panel.frames.get(timeout=0.2)
+            except Exception:  # noqa: BLE001 - the queue is empty
+                if self.panel.listener.fileno() < 0:
+                    return
+                continue
+            v = values(f.payload) if (f.object_id, f.method) == (9, notify) else []
+            if v and v[0] == 64:
+                with self.cond:
+                    self.states.append(v[4])
+                    self.cond.notify_all()
+
+    def wait_state(self, state):
+        with self.cond:
+            if not self.cond.wait_for(lambda: state in self.states, 60):
+                raise AssertionError("no state %d; seen %s" % (state, self.states))
+
+    def close(self):
+        self.panel.close()
+        self.sender.close()
 
 
 class MediaPlayerTab(unittest.TestCase):
@@ -122,8 +176,16 @@ class MediaPlayerTab(unittest.TestCase):
             return
         self.fail("the movie never showed in the open dialog")
 
-    def test_a_movie_chosen_in_the_dialog_opens_with_its_streams(self):
+    def handle_x(self):
+        """The seek slider handle's left edge: the first column of the handle's colour on its middle row."""
+        strip = s.region((SEEK[0], SEEK[1] + SEEK[3] // 2, SEEK[2], 1))[0]
+        hits = numpy.where(numpy.abs(strip - numpy.array([0x4f, 0x73, 0xa4])).sum(axis=1) < 30)[0]
+        return int(hits[0]) if len(hits) else -1
+
+    def test_a_movie_chosen_in_the_dialog_plays_pauses_and_keeps_its_place_and_level(self):
         clip = self.import_movie()
+        listener = PlaybackListener(self.run.ucs)
+        self.addCleanup(listener.close)
         self.run.panel.serve("showMediaPlayerTab")
         s.tap(s.at(*MEDIA_PLAYER_TAB))
         s.settled((0, 0, 1264, 702), "media player tab")
@@ -137,14 +199,41 @@ class MediaPlayerTab(unittest.TestCase):
 
         s.wait_until(play_icon, "the play button enabled", guard=60)
         # The video codec, frame rate and frame size values are written in the info panel (light text on
-        # its grey), and the fader is usable for a clip with sound.
-        values = s.settled((489 + 168, 339 + 45, 200, 102), "the video facts")
-        self.assertGreater(int((values.min(axis=2) > 180).sum()), 200, "the video facts are written")
+        # its grey).
+        facts = s.settled((489 + 168, 339 + 45, 200, 102), "the video facts")
+        self.assertGreater(int((facts.min(axis=2) > 180).sum()), 200, "the video facts are written")
         s.grab("mediaplayer_opened")
+
+        start = self.handle_x()
+        self.assertGreaterEqual(start, 0, "the seek slider's handle")
+        s.tap(s.on_page(*PLAY))
+        listener.wait_state(4)
+        # The handle moves while the clip plays; past 1.5 s of the clip it stands 1.5/8 of the way on.
+        s.wait_until(lambda: self.handle_x() - start > SEEK[2] * 1.5 / SECONDS, "the handle past 1.5 s",
+                     guard=60)
+        s.grab("mediaplayer_playing")
+        s.tap(s.on_page(*PLAY))
+        listener.wait_state(3)
+
         stored = glob.glob(os.path.join(self.run.root, "orvanta", "**", "MediaPlayerB.xml"), recursive=True)
         self.assertTrue(stored, "MediaPlayerB.xml")
-        self.assertEqual(xmllint(stored[0], "string(//*[path='%s']/type)" % clip), "4")
+
+        def number(element):
+            text = xmllint(stored[0], "string(//*[path='%s']/%s)" % (clip, element))
+            return float(text) if text else -1.0
+
         self.assertEqual(xmllint(stored[0], "string(//*[path='%s']/name)" % clip), CLIP)
+        s.wait_until(lambda: number("position") > 1e9, "a stored position above 1 s")
+        self.assertLessEqual(number("position"), number("duration"))
+
+        # The fader dragged from its handle to its top: level 255 stored.
+        x, top, height = FADER
+        handle = s.on_page(x, top + height * (255 - 194) // 255 + 27)
+        s.xdotool("mousemove", handle[0], handle[1], "mousedown", "1")
+        for step in range(1, 11):
+            s.xdotool("mousemove", handle[0], handle[1] - (handle[1] - s.on_page(x, top)[1] + 20) * step // 10)
+        s.xdotool("mouseup", "1")
+        s.wait_until(lambda: number("volume") == 255, "level 255 stored")
 
 
 if __name__ == "__main__":
