@@ -474,6 +474,36 @@ TEST_F(FileListTest, AnEmptyCategoryKeepsTheStateForTheNextListAndBadIdsEndTheAn
     EXPECT_EQ(rows.front(), nullptr);
 }
 
+TEST_F(FileListTest, TheTitlersOpenFolderLosesItsCheckBoxAndIsCheckedAgainAfterItCloses) {
+    // Title reloads need the dialog controller (it has no factory here: the requests go nowhere).
+    ASSERT_NE(ISubMediaPlayerDialogController::getInstance(), nullptr);
+    mList->setCurrView(FileManagerDefine::INFO_TYPE_TITLE);
+    FileManagerDefine::_tagFileParam first =
+        container({entry(1, -1, L"News", true), entry(2, 1, L"one.png"), entry(3, -1, L"Sport", true)});
+    mList->setFileSource(&first);
+    mList->treeView()->setCheckState({indexOf(1), indexOf(3)}, Qt::Checked);
+    ASSERT_TRUE(mList->treeView()->getCheckable(indexOf(1)));
+
+    mList->slotFolderOpenStatusNotify(L"/data/Title/TitleResources/News");
+    EXPECT_FALSE(mList->treeView()->getCheckable(indexOf(1)));
+    EXPECT_TRUE(mList->treeView()->getCheckable(indexOf(3)));
+
+    // The titler closes it: the list saves its state once for two notices and reloads; the reply checks
+    // the folder again.
+    mList->slotFolderCloseStatusNotify(L"/data/Title/TitleResources/News");
+    EXPECT_TRUE(mList->isReloadPending());
+    mList->treeView()->setCheckState({indexOf(3)}, Qt::Unchecked);
+    mList->slotUpdateTitlerOrderNotify();
+    FileManagerDefine::_tagFileParam second =
+        container({entry(1, -1, L"News", true), entry(2, 1, L"one.png"), entry(3, -1, L"Sport", true)});
+    mList->setFileSource(&second);
+    EXPECT_FALSE(mList->isReloadPending());
+    EXPECT_EQ(mList->treeView()->getCheckState(indexOf(1)), Qt::Checked);
+    EXPECT_EQ(mList->treeView()->getCheckState(indexOf(3)), Qt::Checked);
+    EXPECT_TRUE(mList->treeView()->getCheckable(indexOf(1)));
+    ISubMediaPlayerDialogController::clearInstance();
+}
+
 // ---- the open dialog ----------------------------------------------------------------------------
 
 TEST(OpenDialog, ASelectionEnablesOkAndShowsTheResolutionOfItsCategory) {
