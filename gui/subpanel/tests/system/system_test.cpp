@@ -66,3 +66,8 @@ TEST(SubPanelSystem, Streaming) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_streaming_system"), 0);
 }
+
+TEST(SubPanelSystem, MediaPlayer) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_mediaplayer_system"), 0);
+}

@@ -11,6 +11,7 @@
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
 #include <subpanelfx/TitleUI.h>
+#include <subpanelmediaplayer/SubMediaPlayerWidget.h>
 #include <subpanelrecording/SubRecordingMain.h>
 #include <subpanelsetup/SysBasicControllers.h>
 #include <subpanelsetup/SysSetupMainPanel.h>
@@ -54,6 +55,9 @@ void registerPages() {
         if (ISysLanguageController* languages = ISysLanguageController::getInstance())
             streaming->setSystemLanguage(languages->getSystemLanguage());
     });
+    SubPages::setMaker(SubPages::MediaPlayer,
+                       [](QFont* f, QWidget* p) { return new SubMediaPlayerWidget(f, p); });
+    SubPages::setBinder(SubPages::MediaPlayer, &SubMediaPlayerWidget::bindToMain);
     SubPages::setMaker(SubPages::SystemSetup,
                        [](QFont* f, QWidget* p) { return new SysSetupMainPanel(f, p); });
 }

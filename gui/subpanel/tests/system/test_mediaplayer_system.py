@@ -1,0 +1,240 @@
+"""The media player tab end to end on the emulated card with the real media service and its player
+worker: a movie imported by the file manager (the main panel's place asks importMovies of an ffmpeg-made
+clip) is chosen in the open dialog, whose thumbnail and resolution the media service gave, and OK tapped;
+the tab then shows the clip with the streams the media service's discoverer read and a usable transport,
+and MediaPlayerB.xml (read with xmllint) holds the clip."""
+
+import glob
+import os
+import subprocess
+import threading
+import time
+import unittest
+
+import msgpack
+import numpy
+
+import ptcpeer
+from ucsfixture import GUARD, Panel
+
+import seeder
+import systemrun as s
+
+CAT = s.IFACES
+# The tab's places (page coordinates) and the dialog's on the screen (the dialog stands at (407, 1127)
+# with its content 10 pixels in; the movie list's first row below the 52-pixel header).
+OPEN = (1100 + 75, 61 + 24)
+PLAY = (238 + 75, 138 + 24)
+SEEK = (232, 242, 1027, 54)
+FADER = (26 + 72, 38, 456)
+DIALOG = (407 + 10, 1127 + 10)
+FIRST_MOVIE = (DIALOG[0] + 281 + 200, DIALOG[1] + 71 + 52 + 32)
+OK = (DIALOG[0] + 746 + 79, DIALOG[1] + 600 + 24)
+CANCEL = (DIALOG[0] + 916 + 79, DIALOG[1] + 600 + 24)
+MEDIA_PLAYER_TAB = (724 + 40, 8 + 26)
+CLIP = "Trip"
+SECONDS = 8
+
+
+def method(interface, name):
+    return CAT[interface]["methods"][name]["id"]
+
+
+def values(payload):
+    unpacker = msgpack.Unpacker(raw=True)
+    unpacker.feed(payload)
+    return list(unpacker)
+
+
+def xmllint(path, xpath):
+    return subprocess.run(["xmllint", "--xpath", xpath, path], capture_output=True, text=True,
+                          timeout=GUARD).stdout.strip()
+
+
+class PlaybackListener:
+    """A client of the media service's player at identity 3: every new state it is told, in order."""
+
+    def __init__(self, ucs):
+        self.panel = Panel(ucs.identity(3), ucs.identity(8), CAT)
+        self.sender = ptcpeer.Sender(ucs.identity(8))
+        self.states = []
+        self.cond = threading.Condition()
+        player = "IMediaPlayerService"
+        self.sender.send(ptcpeer.make_frame(8, CAT[player]["id"], method(player, "registerCallBack"),
+                                            ptcpeer.pack("int32", 7) + ptcpeer.pack("int32", self.panel.port)))
+        cid = values(self.panel.next(7).payload)[0]
+        self.sender.send(ptcpeer.make_frame(8, CAT[player]["id"], method(player, "registerNotify"),
+                                            ptcpeer.pack("int32", 9) + ptcpeer.pack("int32", self.panel.port) +
+                                            ptcpeer.pack("int32", cid)))
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        notify = method("IMediaPlayerServiceNotify", "mediaPlayerNotify")
+        while True:
+            try:
+                f = self.panel.frames.get(timeout=0.2)
+            except Exception:  # noqa: BLE001 - the queue is empty
+                if self.panel.listener.fileno() < 0:
+                    return
+                continue
+            v = values(f.payload) if (f.object_id, f.method) == (9, notify) else []
+            if v and v[0] == 64:
+                with self.cond:
+                    self.states.append(v[4])
+                    self.cond.notify_all()
+
+    def wait_state(self, state):
+        with self.cond:
+            if not self.cond.wait_for(lambda: state in self.states, 60):
+                raise AssertionError("no state %d; seen %s" % (state, self.states))
+
+    def close(self):
+        self.panel.close()
+        self.sender.close()
+
+
+class MediaPlayerTab(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        self.add_player_input()
+        self.run.start()
+
+    def add_player_input(self):
+        """The media player's input in the project's input list, as the back-end's media play control
+        keeps the clip it last opened only for a project that has one."""
+        for factory_set in seeder._factory_sets(self.run.root):
+            path = os.path.join(factory_set, "resources/Projects/CurrentProject/ProjectResource/InputList.xml")
+            with open(path, encoding="utf-8") as f:
+                text = f.read()
+            text = text.replace('  <inputOrder order="', '  <input ID="1007" name="Player" type="MediaplayerMovie" '
+                                'path=""/>\n  <inputOrder order="1007,')
+            seeder._write(path, text)
+
+    def import_movie(self):
+        """importMovies of an ffmpeg-made clip from the removable-device folder by a file manager client at
+        identity 6; returns the clip's path once the library holds it and its thumbnail."""
+        ucs = self.run.ucs
+        usb = os.path.join(self.run.root, "media/usb")
+        os.makedirs(usb, exist_ok=True)
+        source = os.path.join(usb, CLIP + ".mp4")
+        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30000/1001",
+                        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", str(SECONDS), "-c:v",
+                        "libx264", "-preset", "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac",
+                        "2", source], check=True, timeout=GUARD)
+        # The main panel's place registers with the file manager too; its journal takes the replies.
+        main = self.run.main
+        main.NAMES = {**main.NAMES, 7: "IFileManagerControllerCallBack", 9: "IFileManagerControllerNotify"}
+        files = "IFileManagerController"
+        callback = next(e for e in CAT.values() if e["role"] == "callback" and e["id"] == CAT[files]["id"] + 1)
+        main.panel.call(CAT[files]["id"], method(files, "registerCallBack"),
+                        ptcpeer.pack("int32", 7) + ptcpeer.pack("int32", main.panel.port))
+        cid = main.wait(callback["client_id_method"])[0]
+        main.panel.call(CAT[files]["id"], method(files, "registerNotify"),
+                        ptcpeer.pack("int32", 9) + ptcpeer.pack("int32", main.panel.port) + ptcpeer.pack("int32", cid))
+        block = ptcpeer.pack("wstring", source) + ptcpeer.pack("bool", False)
+        main.panel.call(CAT[files]["id"], method(files, "importMovies"),
+                        ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 1) + ptcpeer.pack("int32", len(block)) +
+                        ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + ptcpeer.pack("int32", 1))
+        end = time.monotonic() + 120
+        while time.monotonic() < end:
+            with main.cond:
+                done = any(n == "importNotify" and any(isinstance(v, bytes) and b".j4m" in v for v in vals)
+                           for _, n, vals in main.journal)
+            if done:
+                break
+            time.sleep(0.2)
+        else:
+            self.fail("no import notice; journal %s" % main.journal[-10:])
+        clips = glob.glob(os.path.join(self.run.root, "orvanta", "**", CLIP + ".j4m"), recursive=True)
+        self.assertTrue(clips, "the imported clip in the library")
+        return clips[0]
+
+    def choose_in_dialog(self):
+        """Open tapped, the movie's row tapped, OK tapped once it is enabled; while the library's list does
+        not yet hold the clip, the row stays empty and the dialog is cancelled and opened again."""
+        def ok_face():
+            return s.grab()[OK[1] - 10:OK[1] + 10, OK[0] - 60:OK[0] + 60].astype(int)
+
+        def dialog_face():
+            return s.grab()[DIALOG[1] + 20:DIALOG[1] + 40, DIALOG[0] + 20:DIALOG[0] + 200].astype(int)
+
+        for _ in range(10):
+            closed = dialog_face()
+            s.tap(s.on_page(*OPEN))
+            s.wait_until(lambda: abs(dialog_face() - closed).sum() > 2000, "the open dialog")
+            disabled = ok_face()
+            s.tap(FIRST_MOVIE)
+            try:
+                s.wait_until(lambda: abs(ok_face() - disabled).sum() > 2000, "OK enabled", guard=5)
+            except AssertionError:
+                s.tap(CANCEL)
+                s.wait_until(lambda: abs(dialog_face() - closed).sum() < 2000, "the dialog closed")
+                continue
+            s.grab("mediaplayer_dialog")
+            s.tap(OK)
+            return
+        self.fail("the movie never showed in the open dialog")
+
+    def handle_x(self):
+        """The seek slider handle's left edge: the first column of the handle's colour on its middle row."""
+        strip = s.region((SEEK[0], SEEK[1] + SEEK[3] // 2, SEEK[2], 1))[0]
+        hits = numpy.where(numpy.abs(strip - numpy.array([0x4f, 0x73, 0xa4])).sum(axis=1) < 30)[0]
+        return int(hits[0]) if len(hits) else -1
+
+    def test_a_movie_chosen_in_the_dialog_plays_pauses_and_keeps_its_place_and_level(self):
+        clip = self.import_movie()
+        listener = PlaybackListener(self.run.ucs)
+        self.addCleanup(listener.close)
+        self.run.panel.serve("showMediaPlayerTab")
+        s.tap(s.at(*MEDIA_PLAYER_TAB))
+        s.settled((0, 0, 1264, 702), "media player tab")
+        self.choose_in_dialog()
+
+        # The transport becomes usable once the metadata says the clip is seekable: the play button's
+        # icon turns from the disabled grey to the enabled dark one.
+        def play_icon():
+            icon = s.region((PLAY[0] - 16, PLAY[1] - 16, 32, 32))
+            return int(icon.mean()) < 100
+
+        s.wait_until(play_icon, "the play button enabled", guard=60)
+        # The video codec, frame rate and frame size values are written in the info panel (light text on
+        # its grey).
+        facts = s.settled((489 + 168, 339 + 45, 200, 102), "the video facts")
+        self.assertGreater(int((facts.min(axis=2) > 180).sum()), 200, "the video facts are written")
+        s.grab("mediaplayer_opened")
+
+        start = self.handle_x()
+        self.assertGreaterEqual(start, 0, "the seek slider's handle")
+        s.tap(s.on_page(*PLAY))
+        listener.wait_state(4)
+        # The handle moves while the clip plays; past 1.5 s of the clip it stands 1.5/8 of the way on.
+        s.wait_until(lambda: self.handle_x() - start > SEEK[2] * 1.5 / SECONDS, "the handle past 1.5 s",
+                     guard=60)
+        s.grab("mediaplayer_playing")
+        s.tap(s.on_page(*PLAY))
+        listener.wait_state(3)
+
+        stored = glob.glob(os.path.join(self.run.root, "orvanta", "**", "MediaPlayerB.xml"), recursive=True)
+        self.assertTrue(stored, "MediaPlayerB.xml")
+
+        def number(element):
+            text = xmllint(stored[0], "string(//*[path='%s']/%s)" % (clip, element))
+            return float(text) if text else -1.0
+
+        self.assertEqual(xmllint(stored[0], "string(//*[path='%s']/name)" % clip), CLIP)
+        s.wait_until(lambda: number("position") > 1e9, "a stored position above 1 s")
+        self.assertLessEqual(number("position"), number("duration"))
+
+        # The fader dragged from its handle to its top: level 255 stored.
+        x, top, height = FADER
+        handle = s.on_page(x, top + height * (255 - 194) // 255 + 27)
+        s.xdotool("mousemove", handle[0], handle[1], "mousedown", "1")
+        for step in range(1, 11):
+            s.xdotool("mousemove", handle[0], handle[1] - (handle[1] - s.on_page(x, top)[1] + 20) * step // 10)
+        s.xdotool("mouseup", "1")
+        s.wait_until(lambda: number("volume") == 255, "level 255 stored")
+
+
+if __name__ == "__main__":
+    unittest.main()
