@@ -451,6 +451,33 @@ TEST_F(AuxPaneTest, TitleAndMediaDeleteNoticesClearTheRows) {
     EXPECT_EQ(pane->getRow(2009)->getTextLabel()->getDescriptionLabel()->text(), "File not selected");
 }
 
+// A format notice lands on the first row of that input, a later row of it and an unknown connector
+// are left alone; a language change keeps it; a rename reaches the input's live row only.
+TEST_F(AuxPaneTest, FormatNoticesAndRenamesFollowTheInputNumber) {
+    seed();
+    controller.add(aux(2030, 3, true, 1), L"Input 2 again");
+    build();
+    const QVector<QString> later = pane->getRow(2030)->getTextLabel()->getDescription();
+    SystemSetupDef::tagVideoFormatAutoType notice;
+    notice.iType = 8;
+    notice.iValue = 129;
+    pane->slotVideoFormatTypeNotify(notice);
+    EXPECT_EQ(pane->getRow(2004)->getTextLabel()->getDescription(), QVector<QString>{"HDCP"});
+    EXPECT_EQ(pane->getRow(2030)->getTextLabel()->getDescription(), later);
+    notice.iType = 10;
+    pane->slotVideoFormatTypeNotify(notice);
+    pane->changeSystemLanguage();
+    EXPECT_EQ(pane->getRow(2004)->getTextLabel()->getDescription(), QVector<QString>{"HDCP"});
+    EXPECT_EQ(pane->getMoveButton()->text(), "Move");
+
+    SceneCommonDefine::tagSystemModifyInputName rename;
+    rename.portNo = 1;
+    rename.name = L"Stage";
+    pane->slotSetInputName(rename);
+    EXPECT_EQ(pane->getRow(2004)->getTextLabel()->getName(), "Stage");
+    EXPECT_EQ(pane->getRow(2030)->getTextLabel()->getName(), "Input 2 again");
+}
+
 } // namespace
 
 #include "auxpane_test.moc"
