@@ -318,4 +318,38 @@ TEST_F(AuxOnBackEnd, AnAddedInputGoesOnAuxAsAPanelsSelectionRefusedWhileLockedAn
     EXPECT_EQ(storedAux(pgm->getAuxId()), 1);
 }
 
+// The media player added from the menu; a project load's report of the list clears its row once, and
+// a clip the sub panel opens 300 ms after the load stays shown.
+TEST_F(AuxOnBackEnd, AClipOpenedAfterALoadStaysShown) {
+    const int before = pane_->getList()->count();
+    IMainSourceManagerCallBack* source = IMainSourceManagerCallBack::getInstance();
+    ASSERT_TRUE(waitFor([&] { return source->getCurrentClientID() != -1; }));
+    pane_->slotItemRightPressed(nullptr, QPoint(100, 900), pane_->getList());
+    pane_->getMenu()->hide();
+    pane_->slotSelectMenuItem(pane_->getMenu()->action(Aux::ACTION_ADD_MEDIA_PLAYER));
+    ASSERT_TRUE(waitFor([&] { return pane_->getList()->count() == before + 1; }));
+    VXAuxOptionItemWidget* player = nullptr;
+    for (VXAuxOptionItemWidget* r : pane_->displayedRows())
+        if (r->getAuxType() >= 8 && r->getAuxType() <= 12)
+            player = r;
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(waitFor([&] { return storedAux(player->getAuxId()) == 1; }));
+    const auto shown = [&] { return player->getTextLabel()->getDescriptionLabel()->text(); };
+
+    int reports = 0;
+    QObject scope;
+    QObject::connect(aux_, &IAuxController::signalGetTotalOfAuxCallbacked, &scope, [&](int) { ++reports; });
+    QElapsedTimer since;
+    since.start();
+    ASSERT_TRUE(QMetaObject::invokeMethod(aux_, "slotProjectLoadAUXData"));
+    ASSERT_TRUE(waitFor([&] { return since.elapsed() >= 300; }));
+    aux_->slotMediaFileOpenedAtSubPanel(L"/clips/opened.mov", L"opened.mov");
+    EXPECT_EQ(shown(), "opened.mov");
+    // The load's report came and its clearing, if any, is done; nothing is armed to clear it later.
+    ASSERT_TRUE(waitFor([&] { return reports > 0 && !pane_->refreshTimer().isActive(); }));
+    QApplication::processEvents();
+    EXPECT_EQ(shown(), "opened.mov");
+    EXPECT_FALSE(pane_->refreshTimer().isActive());
+}
+
 } // namespace
