@@ -5,6 +5,7 @@
 #include <mainpanelcontrollers/ITransController.h>
 
 #include <cmnfw/ILogManager.h>
+#include <cmnfw/PathManagerEx.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXWidgets.h>
 
@@ -31,6 +32,16 @@ const QString kReturnSkin = QStringLiteral(
 const QString kNameHead = QStringLiteral("<html><head/><body><p><span style=\" color:#dcdcdc;\">");
 const QString kNameTail = QStringLiteral("</span></p></body></html>");
 
+// The transition list names its pictures relative to the data root (the folder the path settings are
+// relative to); absolute paths and resource paths stand as given.
+std::wstring underDataRoot(const std::wstring& path) {
+    if (path.empty() || path[0] == L'/' || path[0] == L':')
+        return path;
+    PathManagerEx* paths = PathManagerEx::getInstance();
+    const std::wstring root = paths ? paths->getBasePath() : std::wstring();
+    return root.empty() ? path : root + path;
+}
+
 } // namespace
 
 // ---- one transition ---------------------------------------------------------------------------------
@@ -43,7 +54,7 @@ TransBaseItemWidget::TransBaseItemWidget(const SceneCommonDefine::tagTransItem* 
         transID = item->transID;
         name = QString::fromStdWString(item->name);
         detail = QString::fromStdWString(item->detail);
-        thumbnailPath = item->thumbnailPath;
+        thumbnailPath = underDataRoot(item->thumbnailPath);
     }
     initializeBaseItem();
 }

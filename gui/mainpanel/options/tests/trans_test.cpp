@@ -7,10 +7,14 @@
 
 #include <mainpanelcontrollers/ITransController.h>
 
+#include <cmnfw/PathManagerEx.h>
+
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 
 #include <gtest/gtest.h>
@@ -159,6 +163,37 @@ TEST_F(TransTest, ThePaneIsFramedWithItsHeaderAndTheListFrame) {
     vxtest::keepPicture(shot, "trans_pane_empty");
     EXPECT_EQ(shot.pixelColor(300, 44), QColor(0, 0, 0));
     EXPECT_EQ(shot.pixelColor(8, 500), QColor(0, 0, 0)) << "the stretched list frame";
+}
+
+// The factory list names its pictures relative to the data root, as ./run.sh installs them: the pane
+// finds them there and shows them; an absolute path stands as given.
+TEST_F(TransTest, PicturesNamedRelativeToTheDataRootAreShown) {
+    const QString root = QString::fromStdWString(PathManagerEx::getInstance()->getBasePath());
+    ASSERT_FALSE(root.isEmpty());
+    const QString relative = "resources/Projects/CurrentProject/ProjectResource/Trans/Trans_3.png";
+    QDir().mkpath(QFileInfo(root + relative).path());
+    QImage red(240, 135, QImage::Format_RGB32);
+    red.fill(QColor(200, 30, 30));
+    ASSERT_TRUE(red.save(root + relative));
+    const QString absolute = QString::fromStdString(tempRoot.sys("/other/Trans_4.png").string());
+    QDir().mkpath(QFileInfo(absolute).path());
+    QImage green(240, 135, QImage::Format_RGB32);
+    green.fill(QColor(30, 200, 30));
+    ASSERT_TRUE(green.save(absolute));
+    controller.fill(2);
+    controller.list[0]->thumbnailPath = relative.toStdWString();
+    controller.list[1]->thumbnailPath = absolute.toStdWString();
+    ASSERT_TRUE(pane->setTransInstance(&controller));
+    QApplication::processEvents();
+    EXPECT_EQ(pane->getItems().at(0)->getThumbnailPath(), (root + relative).toStdWString());
+    EXPECT_EQ(pane->getItems().at(1)->getThumbnailPath(), absolute.toStdWString());
+    const QImage shot = vxtest::screenOf(window.get());
+    vxtest::keepPicture(shot, "trans_pane_pictures");
+    const auto at = [&](int i) {
+        return shot.pixelColor(pane->getItems().at(i)->mapTo(window.get(), QPoint(380, 70)));
+    };
+    EXPECT_EQ(at(0), QColor(200, 30, 30)) << at(0).name().toStdString();
+    EXPECT_EQ(at(1), QColor(30, 200, 30)) << at(1).name().toStdString();
 }
 
 } // namespace
