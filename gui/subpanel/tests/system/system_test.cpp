@@ -53,3 +53,8 @@ TEST(SubPanelSystem, Recording) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_recording_system"), 0);
 }
+
+TEST(SubPanelSystem, SetupProject) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_setup_system"), 0);
+}
