@@ -10,6 +10,8 @@
 #include <subpanelsetup/SysSetupProjectView.h>
 #include <subpanelsetup/SysSetupTopViewPanel.h>
 #include <subpanelsetup/SysTransRatePickerDialog.h>
+#include <subpanelsetup/SysVideoController.h>
+#include <subpanelsetup/SysVideoView.h>
 
 #include <subpanelshell/SubMessageController.h>
 #include <subpanelshell/SubPanelFactory.h>
@@ -21,6 +23,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <j4sys.h>
+#include <j4sys_card.h>
 #include <ptc/ModuleId.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
@@ -31,6 +34,7 @@
 #include <vxtoolkit/VXTreeView.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -38,6 +42,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 
 inline void PrintTo(const QStringList& list, std::ostream* os) {
@@ -657,6 +663,271 @@ TEST_F(SetupPages, TheRatePickerEmitsFourAndNineAndCancelNothing) {
     emit static_cast<QAbstractButton*>(dialog.cancelButton())->released();
     EXPECT_EQ(values.count(), 1);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// ---- the video setup pages ----------------------------------------------------------------------
+
+constexpr long long kPower = 71;
+
+class VideoPages : public SetupPages {
+protected:
+    void SetUp() override {
+        SetupPages::SetUp();
+        if (HasFatalFailure())
+            return;
+        ISysVideoController* video = ISysVideoController::getInstance();
+        mFrame->setSysVideoInputController(video);
+        mFrame->setSysVideoFormatController(video);
+        mFrame->setSysVideoOutputController(video);
+        mFrame->setSysVideoTimeCodeController(video);
+        mFrame->slotLoadSysVideoPanel();
+        mVideo = mFrame->videoView();
+    }
+    // The card's status file: every board alive, the HDCP board with or without its capability bit.
+    void cardStatus(bool hdcp) {
+        std::string text = "J4Avio driver status\n";
+        const char* alive[4] = {"00000013", "01", hdcp ? "00000041" : "00000001", "1"};
+        const char* ids[4] = {"7500", "7501", "7502", "7503"};
+        for (int i = 0; i < 4; ++i)
+            text += std::string("VendorID=1d6f DeviceID=") + ids[i] +
+                    "\nConfig : 00000000\nAlive  : " + alive[i] + "\n";
+        testing_support::TempRootGuard::writeFile(tempRoot.sys("/proc/driver/J4Avio/status"), text);
+        memset(&j4sys_avio_status, 0, sizeof j4sys_avio_status);
+    }
+    // The stored format as the back-end answers it (with the asking client's id).
+    void storedFormat(int format, int hdcp) {
+        SysVideoSystemFormatView* page = mVideo->systemFormatView();
+        const QByteArray json = QStringLiteral(R"({"iClientID": 5, "emFormat": %1, "emHdcp": %2})")
+                                    .arg(format)
+                                    .arg(hdcp)
+                                    .toUtf8();
+        ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getVideoSetupSystemFormatCallBack", json));
+        ASSERT_TRUE(setuptest::settle([&] {
+            return mVideo->outputView()->systemFormat() == format &&
+                   mVideo->outputView()->systemHdcp() == hdcp;
+        }));
+        EXPECT_EQ(page->formatBox()->currentIndex(), format);
+    }
+    void storedTimeCode(bool local, int h, int m, int sec) {
+        const QByteArray json =
+            QStringLiteral(
+                R"({"bLocalTime": %1, "iFreeRunHour": %2, "iFreeRunMinute": %3, "iFreeRunSecond": %4})")
+                .arg(local ? 1 : 0)
+                .arg(h)
+                .arg(m)
+                .arg(sec)
+                .toUtf8();
+        QSignalSpy loaded(ISysVideoController::getInstance(), SIGNAL(signalUpdateVideoTimeCodeData()));
+        ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getVideoSetupSystemTimeCodeCallBack", json));
+        ASSERT_TRUE(setuptest::settle([&] { return loaded.count() == 1; }));
+    }
+    SysVideoView* mVideo = nullptr;
+};
+
+TEST_F(VideoPages, TabsShowOnePageAndReleasedAgainReloadInputSystemAndTimeCodeButNeverOutput) {
+    ASSERT_EQ(mFrame->shownPage(), SysSetupMainPanel::Video);
+    EXPECT_EQ(mVideo->shownTab(), SysVideoView::InputTab);
+    storedFormat(0, 0);
+    storedTimeCode(true, 1, 2, 3);
+    SysVideoSystemFormatView* format = mVideo->systemFormatView();
+    SysVideoTimeCodeView* timeCode = mVideo->timeCodeView();
+    barrier();
+    const size_t from = mark();
+    newLog();
+
+    // Released after sliding off: the Input page stays.
+    lift(mVideo->tab(SysVideoView::SystemTab), true);
+    EXPECT_EQ(mVideo->shownTab(), SysVideoView::InputTab);
+    struct Case {
+        int tab;
+        std::function<void()> spoil;    // the page's controls put off the stored data
+        std::function<bool()> reloaded; // they show the stored data again
+    };
+    const Case cases[] = {
+        {SysVideoView::SystemTab,
+         [&] {
+             const QSignalBlocker quiet(format->formatBox());
+             format->formatBox()->setCurrentIndex(1);
+         },
+         [&] { return format->formatBox()->currentIndex() == 0; }},
+        {SysVideoView::TimeCodeTab, [&] { timeCode->freeRunButton()->setChecked(true); },
+         [&] { return timeCode->localButton()->isChecked(); }},
+    };
+    for (const Case& c : cases) {
+        lift(mVideo->tab(c.tab), false);
+        EXPECT_EQ(mVideo->shownTab(), c.tab);
+        snapshot(("video-" + std::to_string(c.tab)).c_str());
+        c.spoil();
+        lift(mVideo->tab(c.tab), false);
+        EXPECT_TRUE(c.reloaded()) << "tab " << c.tab;
+    }
+    lift(mVideo->tab(SysVideoView::OutputTab), false);
+    EXPECT_EQ(mVideo->shownTab(), SysVideoView::OutputTab);
+    snapshot("video-output");
+    barrier();
+    EXPECT_TRUE(sent(kSetup, 37, from).empty());
+    EXPECT_TRUE(sent(kSetup, 40, from).empty());
+    EXPECT_TRUE(newLog().isEmpty()) << "tabs and reloads log nothing";
+
+    // The return: outside keeps the frame, inside brings the top view back; the tab survives.
+    emit mVideo->returnArea()->signalReleased(true);
+    EXPECT_EQ(mFrame->shownPage(), SysSetupMainPanel::Video);
+    emit mVideo->returnArea()->signalReleased(false);
+    EXPECT_EQ(mFrame->shownPage(), SysSetupMainPanel::Top);
+    mFrame->slotLoadSysVideoPanel();
+    EXPECT_EQ(mVideo->shownTab(), SysVideoView::OutputTab);
+}
+
+TEST_F(VideoPages, TheFormatArrivesSilentlyAndACancelledChangeRestoresItWith0019) {
+    storedFormat(1, 0);
+    barrier();
+    EXPECT_TRUE(newLog().isEmpty()) << "the arrival logs nothing";
+    SysVideoSystemFormatView* page = mVideo->systemFormatView();
+    const size_t from = mark();
+    page->formatBox()->setCurrentIndex(0);
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_1008, QString()}}));
+    close(MessageDef::ID_1008, 10);
+    barrier();
+    EXPECT_EQ(page->formatBox()->currentIndex(), 1);
+    EXPECT_EQ(posted(from),
+              (std::vector<Posted>{{MessageDef::ID_1008, QString()}, {MessageDef::ID_0019, QString()}}));
+    EXPECT_TRUE(sent(kSetup, 37, from).empty());
+    EXPECT_TRUE(sent(kPower, 5, from).empty());
+    EXPECT_EQ(mVideo->outputView()->systemFormat(), 1);
+
+    // Locked while anything runs, free again only when all three have stopped.
+    auto locked = [&] { return !page->formatBox()->isEnabled() && !page->hdcpBox()->isEnabled(); };
+    emit mFrame->signalRecordingRecIsStart(true, QStringLiteral("A"));
+    EXPECT_TRUE(locked());
+    emit mFrame->signalStreamingLiveIsStart(true);
+    emit mFrame->signalRecordingRecIsStart(false, QStringLiteral("A"));
+    EXPECT_TRUE(locked());
+    emit mFrame->signalStreamingRecIsStart(true, QStringLiteral("B"));
+    emit mFrame->signalStreamingLiveIsStart(false);
+    EXPECT_TRUE(locked());
+    emit mFrame->signalStreamingRecIsStart(false, QStringLiteral("B"));
+    EXPECT_TRUE(page->formatBox()->isEnabled());
+    EXPECT_TRUE(page->hdcpBox()->isEnabled());
+}
+
+TEST_F(VideoPages, HdcpOnNeedsTheCardsCapabilityAndOnceConfirmedIsSentBeforeThePowerOff) {
+    ISubPowerController::getInstance()->setSubPanelFactory(mFactory);
+    storedFormat(0, 0);
+    SysVideoSystemFormatView* page = mVideo->systemFormatView();
+
+    cardStatus(false);
+    size_t from = mark();
+    page->hdcpBox()->setCurrentIndex(1);
+    barrier();
+    EXPECT_EQ(page->hdcpBox()->currentIndex(), 0) << "back to Off";
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_0049, QString()}}));
+    EXPECT_TRUE(sent(kSetup, 37, from).empty());
+
+    cardStatus(true);
+    from = mark();
+    page->hdcpBox()->setCurrentIndex(1);
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_1031, QString()}}));
+    EXPECT_TRUE(sent(kSetup, 37, from).empty()) << "nothing before the confirmation";
+    close(MessageDef::ID_1031, 9);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kPower, 5, from).empty(); }))
+        << "no power-off";
+    EXPECT_EQ(sent(kSetup, 37, from), (std::vector<std::vector<long long>>{{5, 0, 1}}));
+    EXPECT_EQ(mVideo->outputView()->systemHdcp(), 1);
+    size_t format = 0, power = 0;
+    const std::vector<Frame>& all = mPeer->frames();
+    for (size_t i = from; i < all.size(); ++i) {
+        if (all[i].object == kSetup && all[i].method == 37)
+            format = i;
+        if (all[i].object == kPower && all[i].method == 5 && !power)
+            power = i;
+    }
+    EXPECT_LT(format, power) << "the format is sent before the power-off";
+}
+
+TEST_F(VideoPages, AStoredHdcpOnThatTheCardCannotHandleShowsOffWith0049) {
+    cardStatus(false);
+    const size_t from = mark();
+    storedFormat(1, 1);
+    barrier();
+    EXPECT_EQ(mVideo->systemFormatView()->hdcpBox()->currentIndex(), 0);
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_0049, QString()}}));
+    EXPECT_TRUE(sent(kSetup, 37, from).empty());
+}
+
+TEST_F(VideoPages, FreeRunCountsOverMidnightTakesPickedStartTimesRefusesTypingAndFollowsTheRecording) {
+    SysVideoTimeCodeView* page = mVideo->timeCodeView();
+    // The start times the recording tab is given, as text.
+    QStringList freeRun;
+    QObject::connect(mFrame.get(), &SysSetupMainPanel::signalSysFreeRunTime, mFrame.get(),
+                     [&](SystemSetupDef::tagSystemSystemSetupTime* t) {
+                         freeRun << (t ? SysVideoTimeCodeView::timeText(t->iHours, t->iMinutes, t->iSeconds)
+                                       : QStringLiteral("null"));
+                     });
+    QSignalSpy local(mFrame.get(), SIGNAL(signalSysLocalTime()));
+    storedTimeCode(true, 23, 59, 59);
+    barrier();
+    EXPECT_TRUE(newLog().isEmpty()) << "the arrival logs nothing";
+    EXPECT_EQ(local.count(), 1);
+    EXPECT_FALSE(page->freeRunField()->isEnabled());
+    lift(mVideo->tab(SysVideoView::TimeCodeTab), false);
+
+    size_t from = mark();
+    page->freeRunButton()->click();
+    EXPECT_EQ(page->display()->text(), QStringLiteral("23:59:59"));
+    EXPECT_TRUE(page->freeRunField()->isEnabled());
+    EXPECT_EQ(freeRun, QStringList{"23:59:59"});
+    // The injected tick: one second later the counter has wrapped.
+    page->slotFreeRunTimeTimerOut();
+    EXPECT_EQ(page->display()->text(), QStringLiteral("00:00:00"));
+    barrier();
+    EXPECT_EQ(sent(kSetup, 40, from), (std::vector<std::vector<long long>>{{5, 0, 23, 59, 59}}));
+    EXPECT_EQ(newLog(), QStringList{"Video Setup|Change System Time Code Mode to Run Time Code"});
+    snapshot("video-timecode");
+
+    // Typed characters are taken back at once.
+    page->freeRunField()->setFocus();
+    QTest::keyClicks(page->freeRunField(), "12");
+    EXPECT_EQ(page->freeRunField()->text(), QStringLiteral("23:59:59"));
+
+    from = mark();
+    int picked[3] = {10, 20, 30};
+    page->slotRunTimeChange(picked, 3);
+    EXPECT_EQ(page->freeRunField()->text(), QStringLiteral("10:20:30"));
+    EXPECT_EQ(freeRun, (QStringList{"23:59:59", "10:20:30"}));
+    barrier();
+    EXPECT_EQ(sent(kSetup, 39, from), (std::vector<std::vector<long long>>{{5, 10, 20, 30}}));
+    EXPECT_TRUE(sent(kSetup, 40, from).empty()) << "the selection is not sent again";
+    EXPECT_EQ(newLog(), QStringList{"Video Setup|Set Free Run Time 10:20:30"});
+    page->slotFreeRunTimeTimerOut();
+    EXPECT_EQ(page->display()->text(), QStringLiteral("10:20:31"));
+
+    // A running recording keeps the time code source as it is.
+    emit mFrame->signalRecordingRecIsStart(true, QStringLiteral("REC"));
+    EXPECT_FALSE(page->localButton()->isEnabled());
+    EXPECT_FALSE(page->freeRunButton()->isEnabled());
+    EXPECT_FALSE(page->freeRunField()->isEnabled());
+    emit mFrame->signalRecordingRecIsStart(false, QStringLiteral("REC"));
+    EXPECT_TRUE(page->localButton()->isEnabled());
+    EXPECT_TRUE(page->freeRunField()->isEnabled());
+
+    // Back to the local clock: the clock tick shows in the display.
+    from = mark();
+    page->localButton()->click();
+    QTime clock(7, 5, 0);
+    emit mFrame->videoView()->signalDataTimeChanged(&clock);
+    EXPECT_EQ(page->display()->text(), QStringLiteral("07:05:00"));
+    EXPECT_FALSE(page->freeRunField()->isEnabled());
+    barrier();
+    EXPECT_EQ(sent(kSetup, 40, from).size(), 1u);
+    EXPECT_EQ(sent(kSetup, 40, from).at(0).at(1), 1) << "local time selected";
+}
+
+TEST(VideoTimeText, HoursMinutesAndSecondsAreTwoDigitsEach) {
+    EXPECT_EQ(SysVideoTimeCodeView::timeText(7, 5, 0), QStringLiteral("07:05:00"));
+    EXPECT_EQ(SysVideoTimeCodeView::timeText(23, 59, 9), QStringLiteral("23:59:09"));
+    EXPECT_EQ(SysVideoTimeCodeView::timeText(10, 10, 10), QStringLiteral("10:10:10"));
 }
 
 } // namespace

@@ -1,0 +1,265 @@
+// The video setup page of the setup menu: a menu column with four tabs (Input, System, Output, System
+// Time Code) and the page area showing one of the four pages. Switching tabs never asks anything; the
+// Input, System and Time Code pages reload from the controller's data when their tab is released. The
+// frame relays the setup frame's notices (recording and streaming state, output refresh, clock tick,
+// audio channel types) to the pages and the pages' notices upwards. GUI thread only.
+#pragma once
+
+#include <payload/MessageDefine.h>
+#include <payload/SystemSetupDef.h>
+#include <vxtoolkit/VXWidgets.h>
+
+#include <QPixmap>
+#include <QString>
+#include <QTime>
+#include <QTimer>
+
+#include <cstdint>
+#include <string>
+
+class ISysVideoController;
+class ISubCameraController;
+class VXPushbutton;
+class VXCombobox;
+class VXLineEdit;
+class VXRadiobutton;
+class VXTimeDialog;
+class QAbstractButton;
+class QButtonGroup;
+class QLabel;
+
+// The Input page's place until the input page is built: it keeps the frame's relays and reloads whole.
+class SysVideoInputView : public VXCommonWidget {
+    Q_OBJECT
+public:
+    SysVideoInputView(QFont* font, QWidget* parent);
+    void loadVideoSetupInputController(ISysVideoController* controller) { mController = controller; }
+    void loadSubCameraController(ISubCameraController* controller) { mCamera = controller; }
+    int getCurrentInputIndex() const { return mCurrent; }
+    void loadInputDataByIndex(int index) { mCurrent = index; }
+    void changeSystemLanguage() {}
+    ISysVideoController* controller() const { return mController; }
+
+public slots:
+    void slotAudioIncludeCorrectType(int, bool) {}
+
+signals:
+    void signalVideoOnRGB(int portNum, bool isRGB);
+    void signalVideoOnComposite(int portNum, bool isComposite);
+    void signalVideoOnRGBForInputChannelOnInitial(int portNum, bool isRGB);
+    void signalVideoOnCompositeForInputChannelOnInitial(int portNum, bool isComposite);
+    void signalInputNameChangedForEmbedded(int32_t portNum, std::wstring inputName);
+
+private:
+    ISysVideoController* mController = nullptr;
+    ISubCameraController* mCamera = nullptr;
+    int mCurrent = 0;
+};
+
+// The Output page's place until the output page is built: it takes the relays and changes nothing.
+class SysVideoOutputView : public VXCommonWidget {
+    Q_OBJECT
+public:
+    SysVideoOutputView(QFont* font, QWidget* parent);
+    void loadVideoOutputController(ISysVideoController* controller) { mController = controller; }
+    void changeSystemLanguage() {}
+    ISysVideoController* controller() const { return mController; }
+
+public slots:
+    void slotUpdateVideoOutput() {}
+    void slotStreamingLiveStart(bool) {}
+    void slotStreamingRecStart(bool, QString) {}
+    void slotRecordDisableFormatByRecording(bool, QString) {}
+    void slotRecordingRecStart(bool, QString) {}
+    void slotSystemFormatValue(int32_t value) { mSystemFormat = value; }
+    void slotSystemHdcpValue(int32_t value) { mSystemHdcp = value; }
+
+public:
+    int32_t systemFormat() const { return mSystemFormat; }
+    int32_t systemHdcp() const { return mSystemHdcp; }
+
+private:
+    ISysVideoController* mController = nullptr;
+    int32_t mSystemFormat = -1;
+    int32_t mSystemHdcp = -1;
+};
+
+// The system format (1080/50i, 1080/60i) and HDCP handling: each change confirmed by a message, then
+// sent and followed by the power-off; HDCP on only where the card can handle it; both locked while a
+// live stream, a streaming recording or a recording runs.
+class SysVideoSystemFormatView : public VXCommonWidget {
+    Q_OBJECT
+public:
+    SysVideoSystemFormatView(QFont* font, QWidget* parent);
+    void loadSysFormatController(ISysVideoController* controller);
+    void loadSystemFormatData();
+    void changeSystemLanguage();
+    void setFont(QFont* font) { mFont = font; }
+    VXCombobox* formatBox() const { return mFormat; }
+    VXCombobox* hdcpBox() const { return mHdcp; }
+
+public slots:
+    void slotDisableFormatByStreaming(bool isStreaming);
+    void slotDisableFormatByRecording(bool isRecording, QString);
+    void slotRecordDisableFormatByRecording(bool isRecording, QString fileName);
+
+signals:
+    void signalSystemFormatValue(int32_t value);
+    void signalSystemHdcpValue(int32_t value);
+
+private slots:
+    void slotLoadSysFormatController();
+    void slotSystemFormatComboChanged(int iIndex);
+    void slotSystemHdcpComboChanged(int iIndex);
+    void slotDoFormatMessage(MessageDefine::tagCloseParam param);
+    void slotDoHdcpMessage(MessageDefine::tagCloseParam param);
+
+private:
+    void applyLocks();
+    void translateTexts();
+    QFont* mFont = nullptr;
+    ISysVideoController* mController = nullptr;
+    SystemSetupDef::tagSystemFormat* mRecord = nullptr;
+    QLabel* mFormatLabel = nullptr;
+    QLabel* mHdcpLabel = nullptr;
+    QLabel* mNote = nullptr;
+    VXCombobox* mFormat = nullptr;
+    VXCombobox* mHdcp = nullptr;
+    int mPendingFormat = 1;
+    int mPendingHdcp = 0;
+    bool mLive = false;
+    bool mStreamingRecording = false;
+    bool mRecording = false;
+};
+
+// Where the system time code comes from: the local clock or a counter running from a start time set
+// in a picker. Locked while a recording runs, so the source cannot change under it.
+class SysVideoTimeCodeView : public VXCommonWidget {
+    Q_OBJECT
+public:
+    SysVideoTimeCodeView(QFont* font, QWidget* parent);
+    ~SysVideoTimeCodeView() override;
+    void loadTimeCodeController(ISysVideoController* controller);
+    void loadSysVideoTimeCodeData();
+    void changeSyetemLanguage();
+    void setFont(QFont* font) { mFont = font; }
+    static QString timeText(int hour, int minute, int second);
+
+    VXRadiobutton* localButton() const { return mLocal; }
+    VXRadiobutton* freeRunButton() const { return mFreeRun; }
+    VXLineEdit* freeRunField() const { return mField; }
+    QLabel* display() const { return mDisplay; }
+    QTimer* ticker() { return &mTimer; }
+    VXTimeDialog* picker() const { return mPicker; }
+    bool isLocalMode() const { return mLocalMode; }
+
+public slots:
+    void slotDateTimeChanged(QTime* time);
+    void slotChangeTimeCodeStatusByRecording(bool isRecording, QString);
+    void slotRunTimeChange(int* values, int count);
+    void slotFreeRunTimeTimerOut();
+    void showRunTimeDialog();
+
+signals:
+    void signalSysLocalTime();
+    void signalSysFreeRunTime(SystemSetupDef::tagSystemSystemSetupTime* freeRunTime);
+
+private slots:
+    void slotLoadTimeCodeController();
+    void slotChangeTimeCode(QAbstractButton* radioButton);
+
+private:
+    void setFieldEnabled(bool on);
+    void undoTyping(bool on);
+    void translateTexts();
+    SystemSetupDef::tagSystemSystemSetupTime* startTime();
+    QFont* mFont = nullptr;
+    ISysVideoController* mController = nullptr;
+    SystemSetupDef::tagFreeRunTimeCode* mFreeRunRecord = nullptr;
+    SystemSetupDef::tagSystemTimeCodeSelected* mSelected = nullptr;
+    SystemSetupDef::tagSystemSystemSetupTime mStart;
+    SystemSetupDef::tagFreeRunTimeCode mCounter;
+    bool mLocalMode = true;
+    bool mRecording = false;
+    QTimer mTimer;
+    QLabel* mTitle = nullptr;
+    QLabel* mDisplay = nullptr;
+    QLabel* mLocalLabel = nullptr;
+    QLabel* mFreeRunLabel = nullptr;
+    VXRadiobutton* mLocal = nullptr;
+    VXRadiobutton* mFreeRun = nullptr;
+    QButtonGroup* mGroup = nullptr;
+    VXLineEdit* mField = nullptr;
+    VXTimeDialog* mPicker = nullptr;
+    QMetaObject::Connection mUndo;
+};
+
+class SysVideoView : public VXCommonWidget {
+    Q_OBJECT
+public:
+    enum Tab { InputTab = 0, SystemTab, OutputTab, TimeCodeTab, TabCount };
+
+    SysVideoView(QFont* font, QWidget* parent);
+    ~SysVideoView() override;
+
+    void setVideoInputController(ISysVideoController* controller);
+    void setSubCameraController(ISubCameraController* controller);
+    void setVideoFormatController(ISysVideoController* controller);
+    void setVideoOutputController(ISysVideoController* controller);
+    void setVideoTimeCodeController(ISysVideoController* controller);
+    void setTabButton(VXPushbutton* button) { mTabButton = button; }
+    Q_INVOKABLE void changeSystemLanguage();
+    Q_INVOKABLE void InitData() {}
+
+    SysVideoInputView* inputView() const { return mInput; }
+    SysVideoSystemFormatView* systemFormatView() const { return mSystemFormat; }
+    SysVideoOutputView* outputView() const { return mOutput; }
+    SysVideoTimeCodeView* timeCodeView() const { return mTimeCode; }
+    VXPushbutton* tab(int index) const { return mTabs[index]; }
+    VXVidodWidget* returnArea() const { return mHeader; }
+    // The page shown, or -1.
+    int shownTab() const;
+
+public slots:
+    void hideTopWindow() { hide(); }
+
+signals:
+    void signalVideoOnRGB(int portNum, bool isRGB);
+    void signalVideoOnComposite(int portNum, bool isComposite);
+    void signalVideoOnRGBForInputChannelOnInitial(int portNum, bool isRGB);
+    void signalVideoOnCompositeForInputChannelOnInitial(int portNum, bool isComposite);
+    void signalInputNameChangedForEmbedded(int32_t portNum, std::wstring inputName);
+    void signalUpdateVideoOutput();
+    void signalStreamingLiveIsStart(bool IsStart);
+    void signalStreamingRecIsStart(bool IsStart, QString fileName);
+    void signalRecordingRecIsStart(bool IsStart, QString fileName);
+    void signalSysLocalTime();
+    void signalSysFreeRunTime(SystemSetupDef::tagSystemSystemSetupTime* freeRunTime);
+    void signalVideoSetupReturn();
+    void signalDataTimeChanged(QTime* time);
+    void signalAudioIncludeCorrectType(int index, bool isIncludeHDMI);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void tabPressed(int index);
+    void tabReleased(int index, bool outside);
+    void translateTexts();
+    void paintBackground();
+
+    QFont* mFont = nullptr;
+    QPixmap mBackground;
+    QWidget* mMenuColumn = nullptr;
+    QWidget* mMenu = nullptr;
+    VXVidodWidget* mHeader = nullptr;
+    VXPushbutton* mReturn = nullptr;
+    QLabel* mTitle = nullptr;
+    VXPushbutton* mTabs[TabCount] = {};
+    QWidget* mPageArea = nullptr;
+    SysVideoInputView* mInput = nullptr;
+    SysVideoSystemFormatView* mSystemFormat = nullptr;
+    SysVideoOutputView* mOutput = nullptr;
+    SysVideoTimeCodeView* mTimeCode = nullptr;
+    VXPushbutton* mTabButton = nullptr;
+};
