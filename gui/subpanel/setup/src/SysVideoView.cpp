@@ -45,11 +45,7 @@ void paintFrame(QPainter& p, const QRect& r, const QString& pane) {
 }
 } // namespace
 
-// ---- the pages still to come --------------------------------------------------------------------
-
-SysVideoInputView::SysVideoInputView(QFont*, QWidget* parent) : VXCommonWidget(parent) {
-    setFixedSize(948, 690);
-}
+// ---- the page still to come --------------------------------------------------------------------
 
 SysVideoOutputView::SysVideoOutputView(QFont*, QWidget* parent) : VXCommonWidget(parent) {
     setFixedSize(948, 690);

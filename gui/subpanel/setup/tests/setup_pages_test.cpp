@@ -721,6 +721,38 @@ protected:
         ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getVideoSetupSystemTimeCodeCallBack", json));
         ASSERT_TRUE(setuptest::settle([&] { return loaded.count() == 1; }));
     }
+    // The six inputs as the back-end lists them: IN1 SDI with remote VISCA 1 and tracking on, IN2 HDMI,
+    // IN3 SDI with VISCA 3, IN4 HDMI, IN5 and IN6 SDI.
+    void storedInputs() {
+        QStringList items;
+        const int connectors[6] = {0, 3, 0, 3, 0, 0};
+        const int remotes[6] = {1, 0, 3, 0, 0, 0};
+        for (int i = 0; i < 6; ++i)
+            items << QStringLiteral(
+                         R"({"iPortNumber": %1, "iCamUuid": %2, "wstrName": "IN%3", "emConnnector": %4,)"
+                         R"( "emVideoFormat": 0, "emBeddedAudio": 0, "emRemoteControl": %5,)"
+                         R"( "emCameraType": 0, "emSDInputAspect": 0, "emAutoTracking": %6})")
+                         .arg(i)
+                         .arg(100 + i)
+                         .arg(i + 1)
+                         .arg(connectors[i])
+                         .arg(remotes[i])
+                         .arg(i == 0 ? 1 : 0);
+        const QByteArray json =
+            (QStringLiteral(R"({"iClientID": 5, "iCount": 6, "items": [)") + items.join(", ") + "]}")
+                .toUtf8();
+        QSignalSpy loaded(ISysVideoController::getInstance(), SIGNAL(signalUpdateVideoSetupInputData()));
+        ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getVideoSetupInputCallBack", json));
+        ASSERT_TRUE(setuptest::settle([&] { return loaded.count() == 1; }));
+        ASSERT_EQ(mVideo->inputView()->nameField()->text(), QStringLiteral("IN1"));
+    }
+    // The input records sent since from: (port, connector, format, embedded audio, remote, tracking).
+    std::vector<std::vector<long long>> inputsSent(size_t from) {
+        std::vector<std::vector<long long>> out;
+        for (const auto& v : sent(kSetup, 35, from))
+            out.push_back({v.at(1), v.at(4), v.at(5), v.at(6), v.at(7), v.at(10)});
+        return out;
+    }
     SysVideoView* mVideo = nullptr;
 };
 
@@ -922,6 +954,262 @@ TEST_F(VideoPages, FreeRunCountsOverMidnightTakesPickedStartTimesRefusesTypingAn
     barrier();
     EXPECT_EQ(sent(kSetup, 40, from).size(), 1u);
     EXPECT_EQ(sent(kSetup, 40, from).at(0).at(1), 1) << "local time selected";
+}
+
+TEST_F(VideoPages, InputsLoadSilentlyAndAConnectorChangeSendsTheWholeRecordWithItsCodes) {
+    SysVideoInputView* page = mVideo->inputView();
+    QSignalSpy composite(mFrame.get(), SIGNAL(signalVideoOnComposite(int, bool)));
+    QSignalSpy rgb(mFrame.get(), SIGNAL(signalVideoOnRGB(int, bool)));
+    storedInputs();
+    barrier();
+    EXPECT_TRUE(newLog().isEmpty()) << "the arrival logs nothing";
+    EXPECT_EQ(composite.count() + rgb.count(), 0)
+        << "the arrival's own connector notices are the initial ones";
+    snapshot("video-input");
+
+    struct Case {
+        int input;
+        const char* connector;
+        std::vector<long long> record; // port, connector, format, embedded audio, remote, tracking
+        const char* signal;            // "composite" or "rgb"
+        bool on;
+        QStringList formats;
+        QStringList audio;
+    };
+    const Case cases[] = {
+        {2, "Composite", {2, 1, 11, -1, 3, 0}, "composite", true, {"SD"}, {}},
+        {1,
+         "RGB",
+         {1, 2, 0, -1, 0, 0},
+         "rgb",
+         true,
+         {"Auto", "640 x 480p (60Hz)", "1024 x 768p (60Hz)", "1024 x 768p (75Hz)", "1600 x 1200p (60Hz)",
+          "1280 x 1024p (60Hz)", "1280 x 768p (60Hz)", "1600 x 900p (60Hz)", "1920x1080p (60Hz)"},
+         {}},
+        {3, "HDMI", {3, 3, 0, 0, 0, 0}, "rgb", false, {"Auto"}, {"1/2CH"}},
+    };
+    for (const Case& c : cases) {
+        page->inputReleased(c.input, false);
+        composite.clear();
+        rgb.clear();
+        if (QLatin1String(c.connector) == QLatin1String("HDMI")) {
+            page->connectorBox()->setCurrentIndex(0); // RGB first, so that HDMI is a change
+            barrier();
+        }
+        const size_t change = mark();
+        composite.clear();
+        rgb.clear();
+        page->connectorBox()->setCurrentIndex(page->connectorBox()->findText(QLatin1String(c.connector)));
+        barrier();
+        const auto records = inputsSent(change);
+        ASSERT_EQ(records.size(), 1u) << c.connector;
+        EXPECT_EQ(records.at(0), c.record) << c.connector;
+        QSignalSpy& spy = QLatin1String(c.signal) == QLatin1String("rgb") ? rgb : composite;
+        ASSERT_EQ(spy.count(), 1) << c.connector;
+        EXPECT_EQ(spy.at(0).at(0).toInt(), c.input);
+        EXPECT_EQ(spy.at(0).at(1).toBool(), c.on);
+        QStringList formats;
+        for (int i = 0; i < page->formatBox()->count(); ++i)
+            formats << page->formatBox()->itemText(i);
+        EXPECT_EQ(formats, c.formats) << c.connector;
+        // (A one-entry list is shown disabled by the toolkit's box itself.)
+        QStringList audio;
+        for (int i = 0; i < page->audioBox()->count(); ++i)
+            audio << page->audioBox()->itemText(i);
+        EXPECT_EQ(audio, c.audio) << c.connector;
+        if (audio.isEmpty())
+            EXPECT_FALSE(page->audioBox()->isEnabled()) << c.connector;
+        EXPECT_EQ(posted(change).back(), (Posted{MessageDef::ID_0040, QStringLiteral("1")})) << c.connector;
+    }
+    EXPECT_TRUE(newLog().contains(QStringLiteral("Video Setup|Select the Connector Composite")));
+}
+
+TEST_F(VideoPages, CompositeIsRefusedWhileTheAudioPageUsesTheEmbeddedAudioAndTheCloseRestoresSDI) {
+    SysVideoInputView* page = mVideo->inputView();
+    storedInputs();
+    QSignalSpy composite(mFrame.get(), SIGNAL(signalVideoOnComposite(int, bool)));
+    emit mVideo->signalAudioIncludeCorrectType(1, true); // IN1's embedded audio is on a fader
+    page->inputReleased(0, false);
+    composite.clear();
+    barrier();
+    const size_t from = mark();
+    page->connectorBox()->setCurrentIndex(1);
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_2059, QStringLiteral("1")}}));
+    EXPECT_TRUE(inputsSent(from).empty());
+    EXPECT_EQ(composite.count(), 0);
+    close(MessageDef::ID_2059, 2);
+    EXPECT_EQ(page->connectorBox()->currentText(), QStringLiteral("SDI"));
+    barrier();
+    EXPECT_TRUE(inputsSent(from).empty()) << "the return to SDI is not sent";
+    // Closes of other messages are not this one's.
+    emit mVideo->signalAudioIncludeCorrectType(3, true);
+    emit mVideo->signalAudioIncludeCorrectType(3, false);
+    page->inputReleased(2, false);
+    page->connectorBox()->setCurrentIndex(1);
+    barrier();
+    EXPECT_EQ(inputsSent(from).size(), 1u) << "IN3's embedded audio is free again";
+}
+
+TEST_F(VideoPages, DetectedFormatsFillTheAutoEntryAndEndTheBusyWaitLikeTheNineSecondTimer) {
+    SysVideoInputView* page = mVideo->inputView();
+    storedInputs();
+    page->inputReleased(1, false); // IN2 on HDMI
+    struct Case {
+        int source;
+        int code;
+        int label; // the page's source index
+        const char* text;
+    };
+    const Case cases[] = {
+        {8, 129, 6, "Auto(HDCP)"},
+        {8, 251, 6, "Auto(No Signal)"},
+        {8, 77, 6, "Auto(Format Mismatch)"},
+        {0, 2, 0, "Auto(HD 1080i)"},
+        {6, 32, 4, "Auto(1920 x 1080p 59.94Hz)"},
+        {7, 35, 5, "Auto(Format Mismatch)"},
+        {9, 3, 7, "Auto(1920 x 1080i 50Hz)"},
+    };
+    for (const Case& c : cases) {
+        const QByteArray json =
+            QStringLiteral(R"({"iValue": %1, "iType": %2})").arg(c.code).arg(c.source).toUtf8();
+        ASSERT_TRUE(mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", json));
+        ASSERT_TRUE(setuptest::settle([&] { return page->sourceLabel(c.label) == QLatin1String(c.text); }))
+            << c.source << "/" << c.code << ": " << page->sourceLabel(c.label).toStdString();
+    }
+    EXPECT_EQ(page->formatBox()->itemText(0), QStringLiteral("Auto(Format Mismatch)")) << "IN2's HDMI label";
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 129, "iType": 8})"));
+    ASSERT_TRUE(
+        setuptest::settle([&] { return page->formatBox()->itemText(0) == QLatin1String("Auto(HDCP)"); }));
+
+    // A change waits with 0040; a report ends the wait at once.
+    size_t from = mark();
+    page->aspectBox()->setCurrentIndex(1);
+    page->inputReleased(0, false);
+    page->aspectBox()->setCurrentIndex(1);
+    ASSERT_TRUE(page->isBusy());
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 2, "iType": 4})"));
+    ASSERT_TRUE(setuptest::settle([&] { return !page->isBusy(); }));
+    EXPECT_FALSE(page->busyTimer()->isActive());
+    barrier();
+    EXPECT_EQ(posted(from).back(), (Posted{MessageDef::ID_0040, QStringLiteral("0")}));
+    // Without a report the timer ends it (its expiry brought forward).
+    from = mark();
+    page->aspectBox()->setCurrentIndex(0);
+    ASSERT_TRUE(page->isBusy());
+    EXPECT_EQ(page->busyTimer()->interval(), 9000);
+    page->busyTimer()->start(0); // the nine seconds over at once
+    EXPECT_TRUE(setuptest::settle([&] { return !page->isBusy(); }));
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_0040, QStringLiteral("1")},
+                                                 {MessageDef::ID_0040, QStringLiteral("0")}}));
+}
+
+TEST_F(VideoPages, NamesAreBoundedAndAValidNameIsSentWithTheRemoteCodeAndAnnounced) {
+    SysVideoInputView* page = mVideo->inputView();
+    storedInputs();
+    page->inputReleased(2, false); // IN3, VISCA 3
+    VXLineEdit* name = page->nameField();
+    const QValidator* v = name->validator();
+    ASSERT_NE(v, nullptr);
+    auto accepts = [&](QString text) {
+        int pos = 0;
+        return v->validate(text, pos) == QValidator::Acceptable;
+    };
+    EXPECT_TRUE(accepts(QStringLiteral("CAM-A 2_(x)")));
+    EXPECT_TRUE(accepts(QString(20, QLatin1Char('x'))));
+    EXPECT_FALSE(accepts(QString(21, QLatin1Char('x'))));
+    for (QChar c : QStringLiteral("][=|/\\:;,.*<>?\""))
+        EXPECT_FALSE(accepts(QStringLiteral("ab") + c)) << QString(c).toStdString();
+    name->setText(QStringLiteral("CAM-A"));
+    qRegisterMetaType<std::wstring>("std::wstring");
+    qRegisterMetaType<int32_t>("int32_t");
+    QSignalSpy announced(mFrame.get(), SIGNAL(signalInputNameChangedForEmbedded(int32_t, std::wstring)));
+    const size_t from = mark();
+    emit name->signalEntreComplete();
+    barrier();
+    const auto infos = mPeer->framesTo(kSetup, from);
+    std::vector<Frame> named;
+    for (const Frame& f : infos)
+        if (f.method == 36)
+            named.push_back(f);
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].number(1), 2);
+    EXPECT_EQ(named[0].text(2), QStringLiteral("CAM-A"));
+    EXPECT_EQ(named[0].number(3), 3);
+    ASSERT_EQ(announced.count(), 1);
+    EXPECT_EQ(announced.at(0).at(0).toInt(), 2);
+    EXPECT_TRUE(posted(from).empty()) << "a name change does not wait";
+}
+
+TEST_F(VideoPages, TrackingIsOneInputsAtATimeAndLockedWhileAutoTrackingRuns) {
+    SysVideoInputView* page = mVideo->inputView();
+    storedInputs();
+    QSignalSpy onOff(page, SIGNAL(signalAutoTrackingOnOffChanged(bool)));
+    EXPECT_EQ(page->trackingBox()->currentText(), QStringLiteral("On")) << "IN1 tracks";
+    page->inputReleased(1, false);
+    EXPECT_FALSE(page->trackingBox()->isEnabled()) << "IN2 has no remote camera";
+    page->inputReleased(2, false);
+    ASSERT_TRUE(page->trackingBox()->isEnabled());
+    const size_t from = mark();
+    page->trackingBox()->setCurrentIndex(1);
+    barrier();
+    EXPECT_EQ(inputsSent(from), (std::vector<std::vector<long long>>{{2, 0, 0, 0, 3, 1}}));
+    ASSERT_EQ(onOff.count(), 1);
+    EXPECT_TRUE(onOff.at(0).at(0).toBool());
+    page->inputReleased(0, false);
+    EXPECT_EQ(page->trackingBox()->currentText(), QStringLiteral("Off")) << "IN1 no longer tracks";
+    EXPECT_EQ(inputsSent(from).size(), 1u) << "IN1's record is not sent";
+
+    // Remote Control Off on a tracking input takes Tracking off with it.
+    page->inputReleased(2, false);
+    onOff.clear();
+    const size_t off = mark();
+    page->remoteBox()->setCurrentIndex(0);
+    barrier();
+    EXPECT_EQ(inputsSent(off), (std::vector<std::vector<long long>>{{2, 0, 0, 0, 0, 0}}));
+    ASSERT_EQ(onOff.count(), 1);
+    EXPECT_FALSE(onOff.at(0).at(0).toBool());
+    EXPECT_FALSE(page->trackingBox()->isEnabled());
+
+    // Auto tracking running locks both lists on every input.
+    emit page->signalAutoTrackingStop(false);
+    for (int i : {0, 2}) {
+        page->inputReleased(i, false);
+        EXPECT_FALSE(page->remoteBox()->isEnabled()) << i;
+        EXPECT_FALSE(page->trackingBox()->isEnabled()) << i;
+    }
+    emit page->signalAutoTrackingStop(true);
+    EXPECT_TRUE(page->remoteBox()->isEnabled());
+    page->inputReleased(0, false);
+    EXPECT_TRUE(page->trackingBox()->isEnabled()) << "IN1 has VISCA 1";
+}
+
+TEST_F(VideoPages, RemoteControlEntriesCarryTheCameraModelsAskedAtEveryPopup) {
+    SysVideoInputView* page = mVideo->inputView();
+    storedInputs();
+    EXPECT_EQ(page->baudRate()->text(), QStringLiteral(": 38400bps"));
+    size_t from = mark();
+    emit page->remoteBox()->signalPopupShow();
+    barrier();
+    EXPECT_EQ(sent(kSetup, 13, from).size(), 1u) << "the names are asked for";
+    ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getCameraNameCallBack",
+                            R"({"types": [0, 1, 0, 8, 6, 0, 0, 0], "iCount": 8})"));
+    ASSERT_TRUE(
+        setuptest::settle([&] { return page->remoteBox()->itemText(1) == QLatin1String("VISCA 1(KMR-2)"); }));
+    EXPECT_EQ(page->remoteBox()->itemText(0), QStringLiteral("Off"));
+    EXPECT_EQ(page->remoteBox()->itemText(2), QStringLiteral("VISCA 2"));
+    EXPECT_EQ(page->remoteBox()->itemText(3), QStringLiteral("VISCA 3(Unknown)"));
+    EXPECT_EQ(page->remoteBox()->itemText(4), QStringLiteral("VISCA 4(LDX-1)"));
+    // Choosing an entry with a model stores only the address.
+    page->inputReleased(4, false);
+    from = mark();
+    page->remoteBox()->setCurrentIndex(4);
+    barrier();
+    EXPECT_EQ(inputsSent(from), (std::vector<std::vector<long long>>{{4, 0, 0, 0, 4, 0}}));
+    EXPECT_TRUE(newLog().contains(QStringLiteral("Video Setup|Select the Remote Control VISCA 4(LDX-1)")));
 }
 
 TEST(VideoTimeText, HoursMinutesAndSecondsAreTwoDigitsEach) {

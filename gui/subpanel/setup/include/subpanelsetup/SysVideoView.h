@@ -9,12 +9,15 @@
 #include <payload/SystemSetupDef.h>
 #include <vxtoolkit/VXWidgets.h>
 
+#include <QMap>
 #include <QPixmap>
 #include <QString>
+#include <QStringList>
 #include <QTime>
 #include <QTimer>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class ISysVideoController;
@@ -28,20 +31,56 @@ class QAbstractButton;
 class QButtonGroup;
 class QLabel;
 
-// The Input page's place until the input page is built: it keeps the frame's relays and reloads whole.
+// The six inputs and, for the one chosen, its name, connector, format, embedded audio pair, SD aspect,
+// remote camera (VISCA address) and tracking: each change is sent at once as the whole input record.
+// The Auto format entry shows what the card detects on the input; Composite or RGB is refused while
+// the audio page uses that input's embedded audio. Reloads fill the controls with their handlers
+// quiet: nothing sent, nothing logged.
 class SysVideoInputView : public VXCommonWidget {
     Q_OBJECT
 public:
+    static constexpr int kInputCount = 6;
+    static constexpr int kSourceCount = 8;
+
     SysVideoInputView(QFont* font, QWidget* parent);
-    void loadVideoSetupInputController(ISysVideoController* controller) { mController = controller; }
-    void loadSubCameraController(ISubCameraController* controller) { mCamera = controller; }
+    void loadVideoSetupInputController(ISysVideoController* controller);
+    void loadSubCameraController(ISubCameraController* controller);
     int getCurrentInputIndex() const { return mCurrent; }
-    void loadInputDataByIndex(int index) { mCurrent = index; }
-    void changeSystemLanguage() {}
-    ISysVideoController* controller() const { return mController; }
+    void loadInputDataByIndex(int index);
+    void changeSystemLanguage();
+    bool isSetCurrentInputData() const;
+
+    VXPushbutton* inputButton(int index) const { return mButtons[index]; }
+    VXLineEdit* nameField() const { return mName; }
+    VXCombobox* connectorBox() const { return mConnector; }
+    VXCombobox* formatBox() const { return mFormat; }
+    VXCombobox* audioBox() const { return mAudio; }
+    VXCombobox* aspectBox() const { return mAspect; }
+    VXCombobox* remoteBox() const { return mRemote; }
+    VXCombobox* trackingBox() const { return mTracking; }
+    QLabel* baudRate() const { return mBaudValue; }
+    QTimer* busyTimer() { return &mBusyTimer; }
+    bool isBusy() const { return mBusy; }
+    // The detected-format label of a source (0 IN1 SDI .. 7 IN4 HDMI).
+    QString sourceLabel(int source) const { return mSourceLabels[source]; }
 
 public slots:
-    void slotAudioIncludeCorrectType(int, bool) {}
+    void slotInputNameLineEditFinish();
+    void slotChangeConnectorComboValue(QString strItem);
+    void slotChangeVideoFormatComboValue(QString strItem);
+    void slotChangeEmbeddedAudioComboValue(QString strItem);
+    void slotChangeRemoteControlComboValue(QString strItem);
+    void slotChangeSDInputAspectComboValue(QString strItem);
+    void slotChangeTrackingComboValue(QString strItem);
+    void slotLoadVideoSetupInputController();
+    void slotUpdateCameraNameCallback();
+    void slotUpdateCameraName();
+    void slotVideoFormatTypeNotify(SystemSetupDef::tagVideoFormatAutoType videoFormatAutoType);
+    void slotSetVideoInputFinish();
+    void slotAudioIncludeCorrectType(int index, bool isIncludeCorrectType);
+    void slotAutoTrackingStop(bool isEnable);
+    void inputPressed(int index);
+    void inputReleased(int index, bool outside);
 
 signals:
     void signalVideoOnRGB(int portNum, bool isRGB);
@@ -49,11 +88,60 @@ signals:
     void signalVideoOnRGBForInputChannelOnInitial(int portNum, bool isRGB);
     void signalVideoOnCompositeForInputChannelOnInitial(int portNum, bool isComposite);
     void signalInputNameChangedForEmbedded(int32_t portNum, std::wstring inputName);
+    void signalAutoTrackingStop(bool isEnable);
+    void signalAutoTrackingOnOffChanged(bool isEnable);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void slotCloseMessage2058(MessageDefine::tagCloseParam closeParam);
+    void slotCloseMessage2059(MessageDefine::tagCloseParam closeParam);
 
 private:
+    SystemSetupDef::tagSystemVideoInputSetting* record(int index) const;
+    void showInput(int index);
+    void setPictures(int index, int connector);
+    void fill(VXCombobox* box, const QStringList& items, int current, bool enabled);
+    QString sourceText(int source, int code) const;
+    void rebuildSourceLabel(int source);
+    QString inputLabel(int index, int kind) const;
+    void postMessage0040();
+    void send();
+    void showTracking(int remote);
+    QString cameraText(const QString& name) const;
+    void initialDefaultValue();
+    void translateTexts();
+    void connectorSignal(int index, int connector);
+
+    QFont* mFont = nullptr;
     ISysVideoController* mController = nullptr;
     ISubCameraController* mCamera = nullptr;
+    QMap<int, std::shared_ptr<SystemSetupDef::tagSystemVideoInputSetting>>* mInputs = nullptr;
     int mCurrent = 0;
+    bool mAudioInUse[4] = {};
+    bool mLoading = false;
+    bool mBusy = false;
+    bool mTrackingFree = true;
+    bool mRenaming = false;
+    QTimer mBusyTimer;
+    QStringList mConnectors, mFormats, mAudioPairs, mAspects, mRemotes, mTrackings;
+    QString mSourceLabels[kSourceCount];
+    int mSourceCodes[kSourceCount];
+
+    VXPushbutton* mButtons[kInputCount] = {};
+    QLabel* mCaptions[kInputCount] = {};
+    QWidget* mPictures[kInputCount][2] = {};
+    QLabel* mLabels[7] = {};
+    VXLineEdit* mName = nullptr;
+    VXCombobox* mConnector = nullptr;
+    VXCombobox* mFormat = nullptr;
+    VXCombobox* mAudio = nullptr;
+    VXCombobox* mAspect = nullptr;
+    QLabel* mAspectPicture = nullptr;
+    VXCombobox* mRemote = nullptr;
+    QLabel* mBaudValue = nullptr;
+    VXCombobox* mTracking = nullptr;
 };
 
 // The Output page's place until the output page is built: it takes the relays and changes nothing.
