@@ -45,12 +45,6 @@ void paintFrame(QPainter& p, const QRect& r, const QString& pane) {
 }
 } // namespace
 
-// ---- the page still to come --------------------------------------------------------------------
-
-SysVideoOutputView::SysVideoOutputView(QFont*, QWidget* parent) : VXCommonWidget(parent) {
-    setFixedSize(948, 690);
-}
-
 // ---- the frame ----------------------------------------------------------------------------------
 
 SysVideoView::SysVideoView(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {

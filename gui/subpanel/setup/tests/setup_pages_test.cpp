@@ -701,11 +701,11 @@ protected:
                                     .arg(format)
                                     .arg(hdcp)
                                     .toUtf8();
+        QSignalSpy loaded(ISysVideoController::getInstance(), SIGNAL(signalUpdateVideoSysFormatData()));
         ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getVideoSetupSystemFormatCallBack", json));
-        ASSERT_TRUE(setuptest::settle([&] {
-            return mVideo->outputView()->systemFormat() == format &&
-                   mVideo->outputView()->systemHdcp() == hdcp;
-        }));
+        ASSERT_TRUE(setuptest::settle([&] { return loaded.count() == 1; }));
+        EXPECT_EQ(mVideo->outputView()->systemFormat(), format);
+        EXPECT_EQ(mVideo->outputView()->systemHdcp(), hdcp);
         EXPECT_EQ(page->formatBox()->currentIndex(), format);
     }
     void storedTimeCode(bool local, int h, int m, int sec) {
@@ -751,6 +751,26 @@ protected:
         std::vector<std::vector<long long>> out;
         for (const auto& v : sent(kSetup, 35, from))
             out.push_back({v.at(1), v.at(4), v.at(5), v.at(6), v.at(7), v.at(10)});
+        return out;
+    }
+    // The four outputs as stored: RGB PGM/Auto, SDI PGM HD 1080i, HDMI AUX/PGM audio/1280 x 768p, SDI
+    // PGM/PGM.
+    void storedOutputs() {
+        const QByteArray json =
+            R"({"iClientID": 5, "iCount": 4, "items": [)"
+            R"({"outputType": 0, "videoSourceType": 0, "audioSourceType": 0, "videoFormat": 0, "sdOutputAspect": 0},)"
+            R"({"outputType": 1, "videoSourceType": 0, "audioSourceType": 0, "videoFormat": 10, "sdOutputAspect": 1},)"
+            R"({"outputType": 2, "videoSourceType": 1, "audioSourceType": 0, "videoFormat": 6, "sdOutputAspect": 0},)"
+            R"({"outputType": 3, "videoSourceType": 0, "audioSourceType": 0, "videoFormat": 10, "sdOutputAspect": 0}]})";
+        QSignalSpy loaded(ISysVideoController::getInstance(), SIGNAL(signalUpdateVideoSysOutputData()));
+        ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "getVideoSetupOutputCallBack", json));
+        ASSERT_TRUE(setuptest::settle([&] { return loaded.count() == 1; }));
+    }
+    // The output records sent since from: (type, video source, audio source, format, aspect).
+    std::vector<std::vector<long long>> outputsSent(size_t from) {
+        std::vector<std::vector<long long>> out;
+        for (const auto& v : sent(kSetup, 38, from))
+            out.push_back({v.at(1), v.at(2), v.at(3), v.at(4), v.at(5)});
         return out;
     }
     SysVideoView* mVideo = nullptr;
@@ -1017,8 +1037,9 @@ TEST_F(VideoPages, InputsLoadSilentlyAndAConnectorChangeSendsTheWholeRecordWithI
         for (int i = 0; i < page->audioBox()->count(); ++i)
             audio << page->audioBox()->itemText(i);
         EXPECT_EQ(audio, c.audio) << c.connector;
-        if (audio.isEmpty())
+        if (audio.isEmpty()) {
             EXPECT_FALSE(page->audioBox()->isEnabled()) << c.connector;
+        }
         EXPECT_EQ(posted(change).back(), (Posted{MessageDef::ID_0040, QStringLiteral("1")})) << c.connector;
     }
     EXPECT_TRUE(newLog().contains(QStringLiteral("Video Setup|Select the Connector Composite")));
@@ -1210,6 +1231,115 @@ TEST_F(VideoPages, RemoteControlEntriesCarryTheCameraModelsAskedAtEveryPopup) {
     barrier();
     EXPECT_EQ(inputsSent(from), (std::vector<std::vector<long long>>{{4, 0, 0, 0, 4, 0}}));
     EXPECT_TRUE(newLog().contains(QStringLiteral("Video Setup|Select the Remote Control VISCA 4(LDX-1)")));
+}
+
+TEST_F(VideoPages, OutputChangesAreSentAsTheRecordAndTheWaitEndsWithTheResultOrAfterNineSeconds) {
+    SysVideoOutputView* page = mVideo->outputView();
+    storedOutputs();
+    lift(mVideo->tab(SysVideoView::OutputTab), false);
+    barrier();
+    newLog();
+    page->selectOutput(SystemSetupDef::SYSTEM_HDMI, false);
+    EXPECT_EQ(page->videoSourceBox()->currentText(), QStringLiteral("AUX"));
+    EXPECT_EQ(page->formatBox()->currentText(), QStringLiteral("1280 x 768p (60Hz)"));
+    snapshot("video-output-hdmi");
+    size_t from = mark();
+    page->audioSourceBox()->setCurrentIndex(1); // MIX
+    barrier();
+    EXPECT_EQ(outputsSent(from), (std::vector<std::vector<long long>>{{2, 1, 1, 6, 0}}));
+    EXPECT_TRUE(page->isWaiting());
+    // The back-end's result takes the wait down at once.
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerCallBack", "setVideoSetupOutputCallBack", R"({"result": 1})"));
+    ASSERT_TRUE(setuptest::settle([&] { return !page->isWaiting(); }));
+    EXPECT_FALSE(page->waitTimer()->isActive());
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_0040, QStringLiteral("1")},
+                                                 {MessageDef::ID_0040, QStringLiteral("0")}}));
+    EXPECT_EQ(newLog(),
+              (QStringList{"Video Setup|Select the Output HDMI", "Video Setup|Select the Audio Source MIX"}));
+    // Without a result the nine seconds end it.
+    from = mark();
+    page->formatBox()->setCurrentIndex(6);
+    barrier();
+    EXPECT_EQ(outputsSent(from), (std::vector<std::vector<long long>>{{2, 1, 1, 8, 0}}))
+        << "index 6 is code 8";
+    ASSERT_TRUE(page->isWaiting());
+    EXPECT_EQ(page->waitTimer()->interval(), 9000);
+    page->waitTimer()->start(0);
+    ASSERT_TRUE(setuptest::settle([&] { return !page->isWaiting(); }));
+    barrier();
+    EXPECT_EQ(posted(from).back(), (Posted{MessageDef::ID_0040, QStringLiteral("0")}));
+
+    // A report for the RGB port while HDMI is shown changes only the RGB text.
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 163, "iType": 11})"));
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 251, "iType": 10})"));
+    ASSERT_TRUE(
+        setuptest::settle([&] { return page->formatBox()->itemText(0) == QLatin1String("Auto(Failed)"); }));
+    page->selectOutput(SystemSetupDef::SYSTEM_RGB, false);
+    EXPECT_EQ(page->formatBox()->itemText(0), QStringLiteral("Auto(1024 x 768p 60Hz)"));
+    EXPECT_FALSE(page->audioSourceBox()->isEnabled());
+}
+
+TEST_F(VideoPages, AnSdiPgmFormatChangeIsConfirmedCancelledRestoresAndAcceptedEndsInThePowerOff) {
+    ISubPowerController::getInstance()->setSubPanelFactory(mFactory);
+    SysVideoOutputView* page = mVideo->outputView();
+    storedOutputs();
+    page->selectOutput(SystemSetupDef::SYSTEM_SDIPGM, false);
+    EXPECT_EQ(page->formatBox()->currentText(), QStringLiteral("HD(1080i)"));
+    EXPECT_FALSE(page->aspectBox()->isEnabled()) << "no SD aspect for an HD output";
+    size_t from = mark();
+    page->formatBox()->setCurrentIndex(2); // SD
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_1008, QString()}}));
+    close(MessageDef::ID_1008, 10);
+    barrier();
+    EXPECT_EQ(page->formatBox()->currentText(), QStringLiteral("HD(1080i)"));
+    EXPECT_EQ(posted(from).back(), (Posted{MessageDef::ID_0019, QString()}));
+    EXPECT_TRUE(outputsSent(from).empty());
+
+    // Locked while a recording or a stream runs.
+    emit mFrame->signalStreamingLiveIsStart(true);
+    EXPECT_FALSE(page->formatBox()->isEnabled());
+    emit mFrame->signalStreamingLiveIsStart(false);
+    EXPECT_TRUE(page->formatBox()->isEnabled());
+
+    from = mark();
+    page->formatBox()->setCurrentIndex(1); // HD 720p
+    close(MessageDef::ID_1008, 9);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return !sent(kPower, 5, from).empty(); }))
+        << "no power-off";
+    EXPECT_EQ(outputsSent(from), (std::vector<std::vector<long long>>{{1, 0, 0, 12, 1}}));
+}
+
+TEST_F(VideoPages, SdiSourcesAreConfirmedAndLockedWhileRecordingAndTheHdcpNoticeFollowsTheSystemPage) {
+    SysVideoOutputView* page = mVideo->outputView();
+    storedOutputs();
+    page->selectOutput(SystemSetupDef::SYSTEM_SDI, false);
+    size_t from = mark();
+    page->videoSourceBox()->setCurrentIndex(1);
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_1018, QString()}}));
+    EXPECT_TRUE(outputsSent(from).empty());
+    close(MessageDef::ID_1018, 1);
+    barrier();
+    EXPECT_EQ(outputsSent(from), (std::vector<std::vector<long long>>{{3, 1, 0, 10, 0}}));
+    emit mFrame->signalRecordingRecIsStart(true, QStringLiteral("REC"));
+    EXPECT_FALSE(page->videoSourceBox()->isEnabled());
+    EXPECT_FALSE(page->audioSourceBox()->isEnabled());
+    page->changeSystemLanguage();
+    EXPECT_FALSE(page->videoSourceBox()->isEnabled()) << "a language change keeps the lock";
+    emit mFrame->signalRecordingRecIsStart(false, QStringLiteral("REC"));
+    EXPECT_TRUE(page->videoSourceBox()->isEnabled());
+
+    EXPECT_FALSE(page->notice()->isVisibleTo(page));
+    storedFormat(1, 1);
+    EXPECT_TRUE(page->notice()->isVisibleTo(page));
+    // A second output list without a refresh request brings RGB back.
+    storedOutputs();
+    EXPECT_EQ(page->shownOutput(), SystemSetupDef::SYSTEM_RGB);
 }
 
 TEST(VideoTimeText, HoursMinutesAndSecondsAreTwoDigitsEach) {

@@ -144,32 +144,93 @@ private:
     VXCombobox* mTracking = nullptr;
 };
 
-// The Output page's place until the output page is built: it takes the relays and changes nothing.
+// The four outputs (RGB, SDI PGM, HDMI, SDI) and, for the one chosen, its video source, audio source,
+// format and SD aspect: each change sent at once as the output record, some after a confirmation; an
+// SDI PGM format change ends in the power-off. The wait after a change ends with the back-end's output
+// result, a format report or, when neither comes, after nine seconds.
 class SysVideoOutputView : public VXCommonWidget {
     Q_OBJECT
 public:
+    static constexpr int kOutputCount = 4;
+
     SysVideoOutputView(QFont* font, QWidget* parent);
-    void loadVideoOutputController(ISysVideoController* controller) { mController = controller; }
-    void changeSystemLanguage() {}
-    ISysVideoController* controller() const { return mController; }
+    void loadVideoOutputController(ISysVideoController* controller);
+    void changeSystemLanguage();
+    void setFont(QFont* font) { mFont = font; }
+
+    VXPushbutton* outputButton(int type) const { return mButtons[type]; }
+    VXCombobox* videoSourceBox() const { return mBoxes[0]; }
+    VXCombobox* audioSourceBox() const { return mBoxes[1]; }
+    VXCombobox* formatBox() const { return mBoxes[2]; }
+    VXCombobox* aspectBox() const { return mBoxes[3]; }
+    QLabel* notice() const { return mNotice; }
+    QTimer* waitTimer() { return &mWaitTimer; }
+    bool isWaiting() const { return mWaiting; }
+    int shownOutput() const { return mShown; }
+    int32_t systemFormat() const { return mSystemFormat; }
+    int32_t systemHdcp() const { return mHdcp; }
+    void selectOutput(int type, bool outside);
 
 public slots:
-    void slotUpdateVideoOutput() {}
-    void slotStreamingLiveStart(bool) {}
-    void slotStreamingRecStart(bool, QString) {}
-    void slotRecordDisableFormatByRecording(bool, QString) {}
-    void slotRecordingRecStart(bool, QString) {}
-    void slotSystemFormatValue(int32_t value) { mSystemFormat = value; }
-    void slotSystemHdcpValue(int32_t value) { mSystemHdcp = value; }
+    void slotUpdateVideoOutput();
+    void slotStreamingLiveStart(bool isStart);
+    void slotStreamingRecStart(bool isStart, QString);
+    void slotRecordDisableFormatByRecording(bool isRecording, QString);
+    void slotRecordingRecStart(bool isStart, QString);
+    void slotSystemFormatValue(int32_t value);
+    void slotSystemHdcpValue(int32_t value);
+    void slotSetVideoOutputFinish();
 
-public:
-    int32_t systemFormat() const { return mSystemFormat; }
-    int32_t systemHdcp() const { return mSystemHdcp; }
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void slotloadVideoOutputController();
+    void slotVideoFormatTypeNotify(SystemSetupDef::tagVideoFormatAutoType type);
+    void slotVideoSourceComChanged(int index);
+    void slotAudioSourceComChanged(int index);
+    void slotVideoFormatComChanged(int index);
+    void slotSDOutputAspectComChanged(int index);
+    void slotVideoSourceMSG(MessageDefine::tagCloseParam param);
+    void slotAudioSourceMSG(MessageDefine::tagCloseParam param);
+    void slotDoSDIPgmFormatMessage(MessageDefine::tagCloseParam param);
 
 private:
+    SystemSetupDef::tagSystemOutput* record(int type) const;
+    void buildLists();
+    void showStored();
+    void applyLocks();
+    void wait();
+    void send();
+    QString hdmiSuffix(int code) const;
+    QString rgbSuffix(int code) const;
+    void showAspectPicture(int aspect);
+    void translateTexts();
+
+    QFont* mFont = nullptr;
     ISysVideoController* mController = nullptr;
-    int32_t mSystemFormat = -1;
-    int32_t mSystemHdcp = -1;
+    QMap<SystemSetupDef::emSystemOutputType, std::shared_ptr<SystemSetupDef::tagSystemOutput>>* mOutputs =
+        nullptr;
+    int mShown = 0;
+    int mPending[4] = {-1, -1, -1, -1};
+    int32_t mSystemFormat = 0;
+    int32_t mHdcp = 0;
+    bool mRefresh = false;
+    bool mRecording = false;
+    bool mStreamingRecording = false;
+    bool mLive = false;
+    QString mHdmiAuto;
+    QString mRgbAuto;
+    int mHdmiCode = 128;
+    int mRgbCode = 128;
+    bool mWaiting = false;
+    QTimer mWaitTimer;
+    VXPushbutton* mButtons[kOutputCount] = {};
+    QLabel* mButtonLabels[kOutputCount] = {};
+    QLabel* mLabels[4] = {};
+    VXCombobox* mBoxes[4] = {};
+    QLabel* mAspectPicture = nullptr;
+    QLabel* mNotice = nullptr;
 };
 
 // The system format (1080/50i, 1080/60i) and HDCP handling: each change confirmed by a message, then
