@@ -43,8 +43,9 @@ def on_page(x, y):
 # The soft keyboard's keys (the key pads' own places, from the window's top left corner at the key pad's
 # offset): the English letter page and the first symbol page; a key is (x, y, width, height).
 KEYPAD = (11, 349)
+# (The letter page's "-" turns into "_" under Caps Lock: signs are typed on the symbol page.)
 LETTER_KEYS = {"@123": (9, 0, 94, 82), "caps": (9, 102, 143, 82), "backspace": (1098, 102, 149, 82),
-               "return": (1049, 204, 198, 184), "-": (945, 204, 94, 82)}
+               "return": (1049, 204, 198, 184)}
 for _row, (_x0, _y) in zip(("qwertyuiop", "asdfghjkl", "zxcvbnm"), ((113, 0), (162, 102), (217, 204))):
     for _i, _c in enumerate(_row):
         LETTER_KEYS[_c] = (_x0 + _i * 104, _y, 94, 82)
@@ -71,10 +72,11 @@ def key_centre(k):
 
 class SoftKeyboard:
     """Types on the soft keyboard's own keys, as the operator does: letters on the letter page (Caps Lock
-    for capitals), digits and signs on the first symbol page. It starts on the lower-case letter page."""
+    for capitals), digits and signs on the first symbol page. It starts on the lower-case letter page, or
+    on the symbol page when the character before the cursor is a digit or sign (symbols=True)."""
 
-    def __init__(self):
-        self.symbols = False
+    def __init__(self, symbols=False):
+        self.symbols = symbols
         self.caps = False
 
     def press(self, name):
@@ -84,7 +86,7 @@ class SoftKeyboard:
     def type(self, text):
         for ch in text:
             letter = ch.lower() in LETTER_KEYS and ch.isalpha()
-            if letter or ch == "-":
+            if letter:
                 if self.symbols:
                     # The letter page comes back in lower case.
                     self.press("ABC")
@@ -92,7 +94,7 @@ class SoftKeyboard:
                 if letter and ch.isupper() != self.caps:
                     self.press("caps")
                     self.caps = not self.caps
-                self.press(ch.lower() if letter else ch)
+                self.press(ch.lower())
             else:
                 if not self.symbols:
                     self.press("@123")

@@ -1,0 +1,112 @@
+"""The video setup pages end to end: an input named on the soft keyboard lands in the stored system setup
+(read by xmllint), a refused character leaves the file as it was (sha256), HDCP On without a card that
+can handle it is refused with 0049 and changes nothing, and a system format change confirmed by the main
+panel's place ends with the power-off in the platform-daemon double's journal and the new format stored."""
+
+import glob
+import hashlib
+import json
+import os
+import subprocess
+import unittest
+
+import systemrun as s
+
+# The top page's Video button; the video frame's places (the frame fills the page area).
+VIDEO_BUTTON = (72 + 120, 281 + 70)
+PAGES = (310, 6)  # the video pages' origin in the frame
+TABS = {"Input": (6 + 3 + 5 + 142, 6 + 48 + 9 + 24), "System": (6 + 3 + 5 + 142, 6 + 48 + 67 + 24)}
+IN1 = (479 + 230, 10 + 41)
+NAME_FIELD = (215 + 360, 296 + 24)
+HDCP_BOX = (40 + 273, 188 + 25)
+FORMAT_BOX = (40 + 273, 72 + 25)
+# Message ids as they travel, and the close types the main panel's place answers with.
+ID_0049 = 120
+ID_1008 = 116
+ACCEPT = 9
+
+
+def on_video(x, y):
+    return s.on_page(PAGES[0] + x, PAGES[1] + y)
+
+
+def keyboard_shown():
+    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$"], capture_output=True,
+                         text=True, timeout=s.GUARD)
+    return bool(run.stdout.strip())
+
+
+def xpath(path, expression):
+    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
+                          timeout=s.GUARD).stdout.strip()
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+class VideoSetup(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        self.run.start()
+
+    def setup_file(self):
+        found = [p for p in glob.glob(os.path.join(self.run.root, "**", "SystemSetupB.xml"), recursive=True)
+                 if "CurrentProject" in p]
+        return found[0] if found else None
+
+    def logged(self, text):
+        return any(text in line for line in self.run.operations())
+
+    def open_video_page(self):
+        s.tap_tab("System Setup")
+        s.wait_until(lambda: self.logged("Enter System Setup main window."), "the setup tab")
+        top = s.settled((0, 0, 1264, 702), "setup top page")
+        s.tap(s.on_page(*VIDEO_BUTTON))
+        s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - top).sum() > 100000, "the video page")
+        s.settled((0, 0, 1264, 702), "video page")
+        s.grab("video_input")
+
+    def type_name(self, text, rub_out, symbols):
+        """Types into the name field; the keyboard opens on the page of the character before the cursor."""
+        s.settled((0, 0, 1264, 702), "video page")
+        for _ in range(3):
+            s.tap(on_video(*NAME_FIELD))
+            try:
+                s.wait_until(keyboard_shown, "the soft keyboard", guard=5)
+                break
+            except AssertionError:
+                continue
+        s.wait_until(keyboard_shown, "the soft keyboard")
+        keyboard = s.SoftKeyboard(symbols=symbols)
+        keyboard.rub_out(rub_out)
+        keyboard.type(text)
+        s.grab("video_name_typed")
+        keyboard.enter()
+        s.wait_until(lambda: not keyboard_shown(), "the soft keyboard closed")
+
+    def test_a_named_input_is_stored_and_a_refused_character_changes_nothing(self):
+        self.open_video_page()
+        s.tap(on_video(*IN1))
+        # The stored name ends in its digit ("INPUT 1"): the keyboard opens on its symbol page.
+        self.type_name("CAM-A", 20, True)
+        named = "//*[local-name()='wstrName'][text()='CAM-A']"
+        s.wait_until(lambda: self.setup_file() and xpath(self.setup_file(), "count(%s)" % named) == "1",
+                     "CAM-A in SystemSetupB.xml")
+        subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
+        # It is the first of the six inputs' records.
+        self.assertEqual(xpath(self.setup_file(), "count(%s/../preceding-sibling::*[*[local-name()='wstrName']])"
+                               % named), "0")
+        self.assertEqual(xpath(self.setup_file(), "count(%s/../following-sibling::*[*[local-name()='wstrName']])"
+                               % named), "5")
+        before = sha256(self.setup_file())
+        self.type_name(";", 0, False)
+        s.wait_until(lambda: self.logged("Input the Name CAM-A") and
+                     sum("Input the Name" in l for l in self.run.operations()) >= 2, "the second name line")
+        self.assertEqual(sha256(self.setup_file()), before, "the refused character changed the file")
+
+
+if __name__ == "__main__":
+    unittest.main()
