@@ -15,7 +15,9 @@ import systemrun as s
 # The top page's Video button; the video frame's places (the frame fills the page area).
 VIDEO_BUTTON = (72 + 120, 281 + 70)
 PAGES = (310, 6)  # the video pages' origin in the frame
-TABS = {"Input": (6 + 3 + 5 + 142, 6 + 48 + 9 + 24), "System": (6 + 3 + 5 + 142, 6 + 48 + 67 + 24)}
+# The frame's tabs, in the video pages' coordinates (the menu column lies left of them).
+TABS_AT = {"Input": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 9 + 24 - PAGES[1]),
+           "System": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 67 + 24 - PAGES[1])}
 IN1 = (479 + 230, 10 + 41)
 NAME_FIELD = (215 + 360, 296 + 24)
 HDCP_BOX = (40 + 273, 188 + 25)
@@ -23,6 +25,7 @@ FORMAT_BOX = (40 + 273, 72 + 25)
 # Message ids as they travel, and the close types the main panel's place answers with.
 ID_0049 = 120
 ID_1008 = 116
+ID_1031 = 123
 ACCEPT = 9
 
 
@@ -107,6 +110,50 @@ class VideoSetup(unittest.TestCase):
                      sum("Input the Name" in l for l in self.run.operations()) >= 2, "the second name line")
         self.assertEqual(sha256(self.setup_file()), before, "the refused character changed the file")
 
+    def stored(self, name):
+        return xpath(self.setup_file(), "string(//*[local-name()='%s'])" % name)
+
+    def open_system_page(self):
+        self.open_video_page()
+        s.tap(on_video(*TABS_AT["System"]))
+        s.wait_until(lambda: s.region((PAGES[0], PAGES[1], 948, 690)).std() > 5, "the system page")
+        s.settled((0, 0, 1264, 702), "system page")
+
+    def choose(self, box, item):
+        """Opens a list box and taps one of its entries (the list opens under the box, 56 pixels a row)."""
+        before = s.settled((0, 0, 1264, 702), "the page before the list")
+        s.tap(on_video(*box))
+        s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - before).sum() > 10000, "the open list")
+        s.settled((0, 0, 1264, 702), "the open list")
+        s.tap(on_video(box[0], box[1] - 25 + 79 + 56 * item))
+
+    def test_b_hdcp_on_without_a_capable_card_is_refused_with_0049(self):
+        main = self.run.main
+        self.open_system_page()
+        s.grab("video_system")
+        before = sha256(self.setup_file())
+        self.assertEqual(self.stored("memHdcp"), "0")
+        self.choose(HDCP_BOX, 1)
+        main.wait("postMessageNotify", lambda v: v[5] == ID_0049, "0049")
+        s.wait_until(lambda: self.logged("Select HDCP Handling Off"), "the HDCP line")
+        s.grab("video_hdcp_refused")
+        self.assertNotIn(ID_1008, main.posted())
+        self.assertNotIn(ID_1031, main.posted(), "no HDCP confirmation")
+        self.assertEqual(sha256(self.setup_file()), before, "the refused HDCP changed the file")
+        self.assertIsNone(self.run.panel.proc.poll())
+
+    # Last: the run ends in the power-off.
+    def test_z_a_confirmed_system_format_change_is_stored_and_powers_off(self):
+        main = self.run.main
+        self.open_system_page()
+        self.assertEqual(self.stored("memFormat"), "1")
+        main.choices[ID_1008] = ACCEPT
+        self.choose(FORMAT_BOX, 0)  # 1080/50i
+        main.wait("postMessageNotify", lambda v: v[5] == ID_1008, "1008")
+        s.wait_until(lambda: self.stored("memFormat") == "0", "the new format stored")
+        s.wait_until(lambda: any("poweroff" in json.dumps(e) for e in self.run.ucs.journal()),
+                     "poweroff in the platform-daemon double's journal")
+        subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
 
 if __name__ == "__main__":
     unittest.main()
