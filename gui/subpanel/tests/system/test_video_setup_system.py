@@ -17,7 +17,10 @@ VIDEO_BUTTON = (72 + 120, 281 + 70)
 PAGES = (310, 6)  # the video pages' origin in the frame
 # The frame's tabs, in the video pages' coordinates (the menu column lies left of them).
 TABS_AT = {"Input": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 9 + 24 - PAGES[1]),
-           "System": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 67 + 24 - PAGES[1])}
+           "System": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 67 + 24 - PAGES[1]),
+           "Output": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 125 + 24 - PAGES[1])}
+HDMI_BUTTON = (479 + 230, 96 + 41)
+AUDIO_SOURCE_BOX = (320 + 273, 366 + 25)
 IN1 = (479 + 230, 10 + 41)
 NAME_FIELD = (215 + 360, 296 + 24)
 HDCP_BOX = (40 + 273, 188 + 25)
@@ -141,6 +144,21 @@ class VideoSetup(unittest.TestCase):
         self.assertNotIn(ID_1031, main.posted(), "no HDCP confirmation")
         self.assertEqual(sha256(self.setup_file()), before, "the refused HDCP changed the file")
         self.assertIsNone(self.run.panel.proc.poll())
+
+    def test_c_the_hdmi_audio_source_mix_is_stored(self):
+        self.open_video_page()
+        s.tap(on_video(*TABS_AT["Output"]))
+        s.settled((0, 0, 1264, 702), "output page")
+        s.tap(on_video(*HDMI_BUTTON))
+        s.wait_until(lambda: self.logged("Select the Output HDMI"), "the HDMI output")
+        hdmi = "//*[local-name()='mstSystemOutput']//*[*[local-name()='outputType']='2']"
+        self.assertNotEqual(xpath(self.setup_file(), "string(%s/*[local-name()='audioSourceType'])" % hdmi), "1")
+        self.choose(AUDIO_SOURCE_BOX, 1)
+        s.wait_until(lambda: self.logged("Select the Audio Source MIX"), "the audio source line")
+        s.wait_until(lambda: xpath(self.setup_file(), "string(%s/*[local-name()='audioSourceType'])" % hdmi) == "1",
+                     "MIX stored for HDMI")
+        s.grab("video_output_mix")
+        subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
 
     # Last: the run ends in the power-off.
     def test_z_a_confirmed_system_format_change_is_stored_and_powers_off(self):
