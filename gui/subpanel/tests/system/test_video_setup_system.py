@@ -3,7 +3,6 @@
 can handle it is refused with 0049 and changes nothing, and a system format change confirmed by the main
 panel's place ends with the power-off in the platform-daemon double's journal and the new format stored."""
 
-import glob
 import hashlib
 import json
 import os
@@ -19,6 +18,7 @@ PAGES = (310, 6)  # the video pages' origin in the frame
 TABS_AT = {"Input": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 9 + 24 - PAGES[1]),
            "System": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 67 + 24 - PAGES[1]),
            "Output": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 125 + 24 - PAGES[1])}
+
 HDMI_BUTTON = (479 + 230, 96 + 41)
 AUDIO_SOURCE_BOX = (320 + 273, 366 + 25)
 IN1 = (479 + 230, 10 + 41)
@@ -59,9 +59,9 @@ class VideoSetup(unittest.TestCase):
         self.run.start()
 
     def setup_file(self):
-        found = [p for p in glob.glob(os.path.join(self.run.root, "**", "SystemSetupB.xml"), recursive=True)
-                 if "CurrentProject" in p]
-        return found[0] if found else None
+        path = os.path.join(self.run.root, "orvanta/defaultuser/resources/Projects/CurrentProject/ProjectResource",
+                            "SystemSetupB.xml")
+        return path if os.path.exists(path) else None
 
     def logged(self, text):
         return any(text in line for line in self.run.operations())
