@@ -1128,6 +1128,25 @@ TEST_F(VideoPages, DetectedFormatsFillTheAutoEntryAndEndTheBusyWaitLikeTheNineSe
                                                  {MessageDef::ID_0040, QStringLiteral("0")}}));
 }
 
+TEST_F(VideoPages, ALanguageChangeBeforeAnyReportShowsFormatMismatchAndSendsNothing) {
+    SysVideoInputView* page = mVideo->inputView();
+    storedInputs();
+    page->inputReleased(0, false);
+    EXPECT_EQ(page->formatBox()->itemText(0), QStringLiteral("Auto"));
+    barrier();
+    const size_t from = mark();
+    newLog();
+    mFrame->changeSystemLanguage();
+    for (int source = 0; source < SysVideoInputView::kSourceCount; ++source)
+        EXPECT_EQ(page->sourceLabel(source), QStringLiteral("Auto(Format Mismatch)")) << source;
+    EXPECT_EQ(page->formatBox()->itemText(0), QStringLiteral("Auto(Format Mismatch)"));
+    barrier();
+    EXPECT_TRUE(inputsSent(from).empty());
+    EXPECT_TRUE(sent(kSetup, 37, from).empty());
+    EXPECT_TRUE(sent(kSetup, 38, from).empty());
+    EXPECT_TRUE(newLog().isEmpty()) << "a language change logs nothing";
+}
+
 TEST_F(VideoPages, NamesAreBoundedAndAValidNameIsSentWithTheRemoteCodeAndAnnounced) {
     SysVideoInputView* page = mVideo->inputView();
     storedInputs();
