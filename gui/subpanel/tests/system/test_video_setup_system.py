@@ -17,7 +17,12 @@ PAGES = (310, 6)  # the video pages' origin in the frame
 # The frame's tabs, in the video pages' coordinates (the menu column lies left of them).
 TABS_AT = {"Input": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 9 + 24 - PAGES[1]),
            "System": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 67 + 24 - PAGES[1]),
-           "Output": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 125 + 24 - PAGES[1])}
+           "Output": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 125 + 24 - PAGES[1]),
+           "Time Code": (6 + 3 + 5 + 142 - PAGES[0], 6 + 48 + 183 + 24 - PAGES[1])}
+FREE_RUN_RADIO = (40 + 18, 166 + 18)
+FREE_RUN_FIELD = (400 + 147, 160 + 24)
+# The recording tab's clock label (page coordinates).
+CLOCK = (1052, 111, 110, 30)
 
 HDMI_BUTTON = (479 + 230, 96 + 41)
 AUDIO_SOURCE_BOX = (320 + 273, 366 + 25)
@@ -159,6 +164,35 @@ class VideoSetup(unittest.TestCase):
                      "MIX stored for HDMI")
         s.grab("video_output_mix")
         subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
+
+    def test_d_a_free_run_start_is_set_on_the_picker_stored_and_runs_on_the_recording_tab(self):
+        self.open_video_page()
+        s.tap(on_video(*TABS_AT["Time Code"]))
+        s.settled((0, 0, 1264, 702), "time code page")
+        s.tap(on_video(*FREE_RUN_RADIO))
+        s.wait_until(lambda: self.logged("Change System Time Code Mode to Run Time Code"), "free run chosen")
+        s.settled((0, 0, 1264, 702), "free run page")
+        before = s.region((0, 0, 1264, 702))
+        s.tap(on_video(*FREE_RUN_FIELD))
+        s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - before).sum() > 100000, "the picker")
+        s.settled((0, 0, 1264, 702), "the picker")
+        # Each wheel step down over a column brings its next value (window coordinates of the columns).
+        for x, steps in ((522, 10), (640, 20), (758, 30)):
+            point = s.at(x, 366)
+            s.xdotool("mousemove", point[0], point[1], "click", "--repeat", steps, "--delay", 20, 5)
+        s.grab("video_picker_set")
+        s.tap(s.at(595, 520))
+        s.wait_until(lambda: self.logged("Set Free Run Time 10:20:30"), "the picked start time")
+        s.wait_until(lambda: (self.stored("mFreeRunHour"), self.stored("mFreeRunMinute"),
+                              self.stored("mFreeRunSecond")) == ("10", "20", "30"), "10:20:30 stored")
+        subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
+        # The recording tab's clock runs from it.
+        s.tap_tab("Recording")
+        s.wait_until(lambda: self.logged("Enter SubPanel Recording window."), "the recording tab")
+        first = s.settled(CLOCK, "the recording clock")
+        s.grab("recording_free_run")
+        self.assertGreater(first.std(), 5, "the clock label shows a time")
+        s.wait_until(lambda: abs(s.region(CLOCK) - first).sum() > 500, "the recording clock running on")
 
     # Last: the run ends in the power-off.
     def test_z_a_confirmed_system_format_change_is_stored_and_powers_off(self):
