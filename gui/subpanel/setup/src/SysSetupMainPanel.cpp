@@ -4,6 +4,7 @@
 #include <subpanelsetup/SysOthersMainPanel.h>
 #include <subpanelsetup/SysSetupProjectView.h>
 #include <subpanelsetup/SysSetupTopViewPanel.h>
+#include <subpanelsetup/SysVideoView.h>
 
 #include <vxtoolkit/VXButtons.h>
 
@@ -56,7 +57,7 @@ void SysSetupPendingPage::paintEvent(QPaintEvent*) {
 
 SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
     const char* const pending[PageCount] = {nullptr,         "Language",    "Date/Time", "Network",
-                                            "Video Setup",   "Audio Setup", nullptr,     nullptr,
+                                            nullptr,         "Audio Setup", nullptr,     nullptr,
                                             "About Orvanta", "Service"};
     for (int i = 0; i < PageCount; ++i) {
         QWidget* page = nullptr;
@@ -66,6 +67,8 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             page = new SysSetupProjectView(font, this);
         else if (i == Others)
             page = new SysOthersMainPanel(font, this);
+        else if (i == Video)
+            page = new SysVideoView(font, this);
         else
             page = new SysSetupPendingPage(font, tr(pending[i]), this);
         page->move(0, 0);
@@ -102,6 +105,23 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
     connect(othersView(), &SysOthersMainPanel::signalReturnTopMenuWidget, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
 
+    SysVideoView* video = videoView();
+    connect(video, &SysVideoView::signalVideoSetupReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(video, &SysVideoView::signalVideoOnRGB, this, &SysSetupMainPanel::signalVideoOnRGB);
+    connect(video, &SysVideoView::signalVideoOnComposite, this, &SysSetupMainPanel::signalVideoOnComposite);
+    connect(video, &SysVideoView::signalInputNameChangedForEmbedded, this,
+            &SysSetupMainPanel::signalInputNameChangedForEmbedded);
+    connect(video, &SysVideoView::signalSysLocalTime, this, &SysSetupMainPanel::signalSysLocalTime);
+    connect(video, &SysVideoView::signalSysFreeRunTime, this, &SysSetupMainPanel::signalSysFreeRunTime);
+    connect(this, &SysSetupMainPanel::signalUpdateVideoOutput, video, &SysVideoView::signalUpdateVideoOutput);
+    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, video,
+            &SysVideoView::signalStreamingLiveIsStart);
+    connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, video,
+            &SysVideoView::signalStreamingRecIsStart);
+    connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, video,
+            &SysVideoView::signalRecordingRecIsStart);
+
     SysSetupProjectView* project = projectView();
     connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, project,
             &SysSetupProjectView::slotLiveIsStart);
@@ -123,6 +143,9 @@ SysSetupTopViewPanel* SysSetupMainPanel::topView() const {
 }
 SysSetupProjectView* SysSetupMainPanel::projectView() const {
     return static_cast<SysSetupProjectView*>(mPages[Project]);
+}
+SysVideoView* SysSetupMainPanel::videoView() const {
+    return static_cast<SysVideoView*>(mPages[Video]);
 }
 SysOthersMainPanel* SysSetupMainPanel::othersView() const {
     return static_cast<SysOthersMainPanel*>(mPages[Others]);
@@ -167,6 +190,7 @@ void SysSetupMainPanel::changeIntputLanguageFont(QFont* font) {
 
 void SysSetupMainPanel::setTabButton(VXPushbutton* button) {
     topView()->setTabButton(button);
+    videoView()->setTabButton(button);
     projectView()->setTabButton(button);
 }
 
@@ -216,13 +240,23 @@ void SysSetupMainPanel::setSysIPv4Controller(ISysNetWorkController*) {}
 void SysSetupMainPanel::setSysIPv6Controller(ISysNetWorkController*) {}
 void SysSetupMainPanel::setSysSNMPController(ISysNetWorkController*) {}
 void SysSetupMainPanel::setSysVideoInputController(ISysVideoController* controller) {
-    if (controller)
-        othersView()->setVideoInputController(controller);
+    if (!controller)
+        return;
+    othersView()->setVideoInputController(controller);
+    videoView()->setVideoInputController(controller);
 }
-void SysSetupMainPanel::setSysVideoFormatController(ISysVideoController*) {}
-void SysSetupMainPanel::setSysVideoOutputController(ISysVideoController*) {}
-void SysSetupMainPanel::setSysVideoTimeCodeController(ISysVideoController*) {}
-void SysSetupMainPanel::setSubCameraController(ISubCameraController*) {}
+void SysSetupMainPanel::setSysVideoFormatController(ISysVideoController* controller) {
+    videoView()->setVideoFormatController(controller);
+}
+void SysSetupMainPanel::setSysVideoOutputController(ISysVideoController* controller) {
+    videoView()->setVideoOutputController(controller);
+}
+void SysSetupMainPanel::setSysVideoTimeCodeController(ISysVideoController* controller) {
+    videoView()->setVideoTimeCodeController(controller);
+}
+void SysSetupMainPanel::setSubCameraController(ISubCameraController* controller) {
+    videoView()->setSubCameraController(controller);
+}
 void SysSetupMainPanel::setSysOthersController(ISysOthersController* controller) {
     if (controller)
         othersView()->setOthersController(controller);

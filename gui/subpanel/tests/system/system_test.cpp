@@ -71,3 +71,13 @@ TEST(SubPanelSystem, MediaPlayer) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_mediaplayer_system"), 0);
 }
+
+TEST(SubPanelSystem, SetupProject) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_setup_system"), 0);
+}
+
+TEST(SubPanelSystem, VideoSetup) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_video_setup_system"), 0);
+}

@@ -28,7 +28,7 @@ IFACES = w.IFACES
 ORIGIN = (320, 1080)
 # The page area's origin in the window, and the tab buttons' centres (x, width of the shell's records).
 PAGE = (8, 58)
-TABS = {"Audio Mixer": (8, 175), "Recording": (808, 146), "Streaming": (954, 146)}
+TABS = {"Audio Mixer": (8, 175), "Recording": (808, 146), "Streaming": (954, 146), "System Setup": (1192, 80)}
 
 
 def at(x, y):
@@ -39,6 +39,75 @@ def at(x, y):
 def on_page(x, y):
     """A point of the page area (a page's own coordinates) on the screen."""
     return at(PAGE[0] + x, PAGE[1] + y)
+
+
+# The soft keyboard's keys (the key pads' own places, from the window's top left corner at the key pad's
+# offset): the English letter page and the first symbol page; a key is (x, y, width, height).
+KEYPAD = (11, 349)
+# (The letter page's "-" turns into "_" under Caps Lock: signs are typed on the symbol page.)
+LETTER_KEYS = {"@123": (9, 0, 94, 82), "caps": (9, 102, 143, 82), "backspace": (1098, 102, 149, 82),
+               "return": (1049, 204, 198, 184)}
+for _row, (_x0, _y) in zip(("qwertyuiop", "asdfghjkl", "zxcvbnm"), ((113, 0), (162, 102), (217, 204))):
+    for _i, _c in enumerate(_row):
+        LETTER_KEYS[_c] = (_x0 + _i * 104, _y, 94, 82)
+SYMBOL_KEYS = {"ABC": (9, 0, 94, 82), "0": (737, 306, 198, 82), ".": (945, 306, 94, 82),
+               "backspace": (1049, 102, 198, 82), "return": (1049, 306, 198, 82)}
+for _i, _c in enumerate("!?\"'#%"):
+    SYMBOL_KEYS[_c] = (113 + _i * 104, 0, 94, 82)
+for _i, _c in enumerate("*+=&<>"):
+    SYMBOL_KEYS[_c] = (113 + _i * 104, 204, 94, 82)
+for _i, _c in enumerate("-:/@"):
+    SYMBOL_KEYS[_c] = (217 + _i * 104, 306, 94, 82)
+# Row 102: "(", ")", the pair key, "_", ",", ";" (the limited page of names has "_", "," and ";" there too).
+for _i, _c in ((0, "("), (1, ")"), (3, "_"), (4, ","), (5, ";")):
+    SYMBOL_KEYS[_c] = (113 + _i * 104, 102, 94, 82)
+for _i, _digits in enumerate(("789", "456", "123")):
+    for _j, _c in enumerate(_digits):  # the same on the limited page
+        SYMBOL_KEYS[_c] = (737 + _j * 104, _i * 102, 94, 82)
+
+
+def key_centre(k):
+    x, y, kw, kh = k
+    return at(KEYPAD[0] + x + kw // 2, KEYPAD[1] + y + kh // 2)
+
+
+class SoftKeyboard:
+    """Types on the soft keyboard's own keys, as the operator does: letters on the letter page (Caps Lock
+    for capitals), digits and signs on the first symbol page. It starts on the lower-case letter page, or
+    on the symbol page when the character before the cursor is a digit or sign (symbols=True)."""
+
+    def __init__(self, symbols=False):
+        self.symbols = symbols
+        self.caps = False
+
+    def press(self, name):
+        keys = SYMBOL_KEYS if self.symbols else LETTER_KEYS
+        tap(key_centre(keys[name]))
+
+    def type(self, text):
+        for ch in text:
+            letter = ch.lower() in LETTER_KEYS and ch.isalpha()
+            if letter:
+                if self.symbols:
+                    # The letter page comes back in lower case.
+                    self.press("ABC")
+                    self.symbols = self.caps = False
+                if letter and ch.isupper() != self.caps:
+                    self.press("caps")
+                    self.caps = not self.caps
+                self.press(ch.lower())
+            else:
+                if not self.symbols:
+                    self.press("@123")
+                    self.symbols = True
+                self.press(ch)
+
+    def rub_out(self, count):
+        for _ in range(count):
+            self.press("backspace")
+
+    def enter(self):
+        self.press("return")
 
 
 def xdotool(*args):

@@ -573,8 +573,8 @@ void SubMainWindow::connectSignalsAndSlots() {
     connectIf(this, SIGNAL(signalSetSliderCurrentStatus(qint32, QString, qint32, bool)), access,
               SLOT(soltSetSliderCurrentStatus(qint32, QString, qint32, bool)));
     connectIf(setup, SIGNAL(signalSysLocalTime()), recording, SLOT(slotSysLocalTime()));
-    connectIf(setup, SIGNAL(signalSysFreeRunTime(tagSystemSystemSetupTime*)), recording,
-              SLOT(slotSysFreeRunTime(tagSystemSystemSetupTime*)));
+    connectIf(setup, SIGNAL(signalSysFreeRunTime(SystemSetupDef::tagSystemSystemSetupTime*)), recording,
+              SLOT(slotSysFreeRunTime(SystemSetupDef::tagSystemSystemSetupTime*)));
     connectIf(camera, SIGNAL(pressCameraSetup()), this, SLOT(slotReleaseCameraSetupTab()));
     connectIf(camera, SIGNAL(pressTrackSetup()), this, SLOT(slotReleaseTrackSetupTab()));
     connectIf(cameraSetup, SIGNAL(signalReturnCamera()), this, SLOT(slotReleaseReturnCameraControlTab()));

@@ -1,7 +1,7 @@
 // The system setup tab's content: the menu's top page and the nine setup pages, exactly one of them
 // shown; menu choices open a page, every page's return brings the top page back, the pages' signals
 // are relayed, and each page gets its controller as soon as the shell has one. The pages still to come
-// (language, date/time, network, video, audio, version, service) stand as pending pages with a return.
+// (language, date/time, network, audio, version, service) stand as pending pages with a return.
 #pragma once
 
 #include <payload/SystemSetupDef.h>
@@ -25,6 +25,7 @@ class ISubUIAudioSetupController;
 class SysSetupTopViewPanel;
 class SysSetupProjectView;
 class SysOthersMainPanel;
+class SysVideoView;
 class VXPushbutton;
 class QLabel;
 
@@ -71,6 +72,7 @@ public:
     SysSetupTopViewPanel* topView() const;
     SysSetupProjectView* projectView() const;
     SysOthersMainPanel* othersView() const;
+    SysVideoView* videoView() const;
     // The page on screen, or -1.
     int shownPage() const;
 
