@@ -10,6 +10,7 @@
 #include <mainpanellists/VXMediaDialog.h>
 #include <mainpanellists/VXSourceDialog.h>
 
+#include <mainpaneloptions/LogoOptionView.h>
 #include <mainpaneloptions/OptionView.h>
 
 #include <vxlock/APPEventFilter.h>
@@ -98,6 +99,12 @@ int main(int argc, char* argv[]) {
     });
     MainPanelViews::setMaker(MainPanelViews::Option, [](QGLWidget* share, QFont* font, QWidget* parent) {
         return new OptionView(share, font, parent);
+    });
+    MainPanelViews::setMaker(MainPanelViews::Logo1, [](QGLWidget*, QFont* font, QWidget* parent) {
+        return new Logo1OptionView(font, parent);
+    });
+    MainPanelViews::setMaker(MainPanelViews::Logo2, [](QGLWidget*, QFont* font, QWidget* parent) {
+        return new Logo2OptionView(font, parent);
     });
 
     int result = 1;

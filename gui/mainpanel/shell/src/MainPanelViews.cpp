@@ -1,8 +1,10 @@
 #include <mainpanelshell/MainPanelViews.h>
 
+#include <map>
+
 namespace MainPanelViews {
 namespace {
-Maker gMakers[2];
+std::map<int, Maker> gMakers;
 } // namespace
 
 void setMaker(Pane pane, Maker maker) {
@@ -10,12 +12,12 @@ void setMaker(Pane pane, Maker maker) {
 }
 
 Maker maker(Pane pane) {
-    return gMakers[pane];
+    auto it = gMakers.find(pane);
+    return it == gMakers.end() ? Maker() : it->second;
 }
 
 void clearMakers() {
-    for (Maker& m : gMakers)
-        m = nullptr;
+    gMakers.clear();
 }
 
 } // namespace MainPanelViews

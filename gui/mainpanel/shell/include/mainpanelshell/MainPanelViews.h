@@ -13,7 +13,13 @@ class QWidget;
 
 namespace MainPanelViews {
 
-enum Pane { SceneInput = 0, Option = 1 };
+enum Pane {
+    SceneInput = 0,
+    Option = 1,
+    // The logo layer panes, shown in the option area in place of the option list.
+    Logo1 = 2,
+    Logo2 = 3,
+};
 
 // Builds a pane with the renderer's GL widget, the panel's main font and the window's central widget.
 using Maker = std::function<QWidget*(QGLWidget* share, QFont* font, QWidget* parent)>;
