@@ -3,6 +3,8 @@
 #include "FakeServices.h"
 #include "ToolkitTestSupport.h"
 
+#include <xvfb/QtEnvironment.h>
+
 #include <mainpaneloptions/LogoOptionView.h>
 
 #include <mainpanelcontrollers/IMainAPPEventFilterController.h>
@@ -821,6 +823,29 @@ TEST_F(LogoPaneTest, SceneSelectionsFollowTheCurrentLogoAndTellTheSubPanelOnlyWh
     EXPECT_EQ(pane->getSelectedItem(), nullptr);
     pane->slotOpenLogo1List();
     EXPECT_EQ(takeCalls(), (QStringList{"showLogo1SubTab"}));
+}
+
+TEST_F(LogoPaneTest, FingerTapsOnARowChooseItAndSwitchTheLayer) {
+    auto* pane = make<Logo1OptionView>();
+    pane->setLogo1Controller(&logos);
+    QStringList seen;
+    QObject::connect(pane, &Logo1OptionView::signalSelectLogo1On,
+                     [&](bool on) { seen << QString("on %1").arg(on); });
+    LogoBaseItemWidget* row = pane->getItems()[1];
+    const QPoint at = row->mapTo(window.get(), QPoint(100, 70));
+    auto fingerTap = [&] {
+        QTest::touchEvent(window.get(), xvfb::QtEnvironment::touchDevice()).press(0, at, window.get());
+        QTest::touchEvent(window.get(), xvfb::QtEnvironment::touchDevice()).release(0, at, window.get());
+        QApplication::processEvents();
+    };
+    fingerTap();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pane->getSelectedItem() == row; }));
+    EXPECT_TRUE(logos.on[0]);
+    fingerTap();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !logos.on[0]; }));
+    fingerTap();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return logos.on[0]; }));
+    EXPECT_EQ(seen, (QStringList{"on 0", "on 1"}));
 }
 
 } // namespace
