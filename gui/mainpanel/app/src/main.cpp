@@ -12,6 +12,7 @@
 
 #include <mainpaneloptions/LogoOptionView.h>
 #include <mainpaneloptions/OptionView.h>
+#include <mainpaneloptions/TitleOptionView.h>
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXFonts.h>
@@ -105,6 +106,12 @@ int main(int argc, char* argv[]) {
     });
     MainPanelViews::setMaker(MainPanelViews::Logo2, [](QGLWidget*, QFont* font, QWidget* parent) {
         return new Logo2OptionView(font, parent);
+    });
+    MainPanelViews::setMaker(MainPanelViews::Title1, [](QGLWidget* share, QFont* font, QWidget* parent) {
+        return new Title1OptionView(share, font, parent);
+    });
+    MainPanelViews::setMaker(MainPanelViews::Title2, [](QGLWidget* share, QFont* font, QWidget* parent) {
+        return new Title2OptionView(share, font, parent);
     });
 
     int result = 1;

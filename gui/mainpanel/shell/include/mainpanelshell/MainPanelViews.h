@@ -16,9 +16,11 @@ namespace MainPanelViews {
 enum Pane {
     SceneInput = 0,
     Option = 1,
-    // The logo layer panes, shown in the option area in place of the option list.
+    // The logo and title layer panes, shown in the option area in place of the option list.
     Logo1 = 2,
     Logo2 = 3,
+    Title1 = 4,
+    Title2 = 5,
 };
 
 // Builds a pane with the renderer's GL widget, the panel's main font and the window's central widget.
