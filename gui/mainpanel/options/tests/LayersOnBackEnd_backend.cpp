@@ -9,6 +9,7 @@
 
 #include <mainpaneloptions/LogoOptionView.h>
 #include <mainpaneloptions/OptionView.h>
+#include <mainpaneloptions/TitleOptionView.h>
 
 #include <mainpanelcontrollers/MainController.h>
 #include <mainpanelcontrollers/NextController.h>
@@ -218,6 +219,45 @@ TEST_F(LayersOnBackEnd, Logo1TapsSwitchNextAndTheDialogAddsUpToSevenWhileTheLogo
     menuChoice(second, 0);
     EXPECT_EQ(line("message 25"), "message 25 7");
     EXPECT_EQ(storedLogos(), 7);
+}
+
+TEST_F(LayersOnBackEnd, Title1TapsAndF9SwitchNextsTitle1) {
+    startWith(2);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    pane_->hide();
+    auto* titles = new Title1OptionView(nullptr, &font_, window_.get());
+    QObject::connect(titles, &TitleOptionViewBase::signalSelectTitle, options_,
+                     &OptionView::slotSelectTitle1);
+    QObject::connect(titles, &Title1OptionView::signalSelectTitle1On, options_,
+                     &OptionView::slotSelectTitle1On);
+    QObject::connect(options_, &OptionView::signalTurnTitle1On, titles, &Title1OptionView::turnTitle1On);
+    QObject::connect(options_, &OptionView::signalTurnTitle1Off, titles, &Title1OptionView::turnTitle1Off);
+    titles->setTitle1Controller(main_->getITitleController());
+    titles->show();
+    QApplication::processEvents();
+    ASSERT_EQ(titles->getItems().size(), 2) << "the seeded titles";
+    TitleBaseItemWidget* second = titles->getItems()[1];
+    ASSERT_TRUE(second->checkFileIsExit()) << "the seeded title has a picture path";
+    const QString id = QString::number(second->getTitleItemID());
+    const QPoint at = second->mapTo(window_.get(), QPoint(100, 70));
+    auto tap = [&] {
+        QTest::touchEvent(window_.get(), xvfb::QtEnvironment::touchDevice()).press(0, at, window_.get());
+        QTest::touchEvent(window_.get(), xvfb::QtEnvironment::touchDevice()).release(0, at, window_.get());
+        QApplication::processEvents();
+    };
+    tap();
+    EXPECT_TRUE(waitFor([&] { return nextField("miTitle1") == id && nextField("mbisTitle1Display") == "1"; }))
+        << nextField("miTitle1").toStdString() << " " << nextField("mbisTitle1Display").toStdString();
+    tap();
+    EXPECT_TRUE(waitFor([&] { return nextField("mbisTitle1Display") == "0"; }));
+    titles->changeItemStatus();
+    EXPECT_TRUE(waitFor([&] { return nextField("mbisTitle1Display") == "1"; }));
+    titles->changeItemStatus();
+    EXPECT_TRUE(waitFor([&] { return nextField("mbisTitle1Display") == "0"; }));
+    EXPECT_EQ(nextField("miTitle1"), id);
+    QApplication::processEvents();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_pane_backend");
 }
 
 } // namespace

@@ -54,11 +54,32 @@ def library_logos(root):
                             'middleImagePath="%s/GPURender.png"/>\n</root>\n' % (name, path, base, path, path))
 
 
+def library_titles(root):
+    """Makes each seeded still title a picture of the title-image library, as the back-end keeps one (a
+    folder named by the project list's path with its record); folders already there are left."""
+    frame = 40
+    for factory_set in glob.glob(os.path.join(root, "usr/share/orvanta/root", "DefaultData_*")):
+        project = os.path.join(factory_set, "resources/Projects/CurrentProject/ProjectResource")
+        library = os.path.join(factory_set, "data", "TitleImages")
+        for layer in (1, 2):
+            listing = os.path.join(project, "Title%dList.xml" % layer)
+            if not os.path.exists(listing):
+                continue
+            with open(listing, encoding="utf-8") as f:
+                rows = re.findall(r'<Title [^>]*Name="([^"]*)"[^>]*Path="([^"]*)"', f.read())
+            for name, path in rows:
+                if os.path.isfile(os.path.join(library, path)):
+                    os.remove(os.path.join(library, path))
+                    seeder._title_image(library, path, name, frame)
+                    frame += 1
+
+
 def main():
     logos = int(os.environ.get("LAYERS_PEER_LOGOS", "2"))
     with ucsfixture.RealBackEnd() as ucs:
         seeder.seed(ucs.root, transitions=6, effects=True, logos=logos, titles=2, stills=2)
         library_logos(ucs.root)
+        library_titles(ucs.root)
         ucs.start()
         ucs.wait_ready()
         panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)

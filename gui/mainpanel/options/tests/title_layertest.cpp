@@ -284,6 +284,24 @@ TEST_F(TitlePaneTest, RowsShowStillsTitlerTextsMissingFilesAndLiveInputs) {
     EXPECT_EQ(live->wstrName, L"Camera Left");
 }
 
+TEST_F(TitlePaneTest, RowsKeepTheirRecordsAliveWhenTheControllerDropsThem) {
+    titles.layer[0] = {input(101, 3), still(102, picture(tempRoot, "a.png"))};
+    std::weak_ptr<SceneCommonDefine::tagTitleItem> first = titles.layer[0][0];
+    auto* pane = make();
+    pane->setTitle1Controller(&titles);
+    // The controller refreshes its list (a project load, a reorder) while the rows still show the old
+    // records: renames, language changes and taps read and write records that are still there.
+    titles.layer[0].clear();
+    ASSERT_FALSE(first.expired());
+    titles.rename1(3, L"Renamed");
+    pane->changeSystemLanguage();
+    tap(pane, pane->getItems()[0]);
+    EXPECT_EQ(first.lock()->wstrName, L"Renamed");
+    EXPECT_EQ(pane->getItems()[0]->getTitleItemData(), first.lock().get());
+    pane->setTitle1Controller(&titles);
+    EXPECT_TRUE(first.expired()) << "the reload lets the last handle go";
+}
+
 TEST_F(TitlePaneTest, TheWheelIsIgnoredWhileTheListIsDisabledAndANewRowIsScrolledIntoView) {
     stills(12);
     auto* pane = make();
