@@ -15,6 +15,7 @@
 #include <mainpanelcontrollers/NextController.h>
 #include <mainpanellists/ListControllers.h>
 #include <mainpanellists/VXMediaDialog.h>
+#include <mainpanellists/VXSourceDialog.h>
 
 #include <vxtoolkit/VXTreeView.h>
 #include <xvfb/QtEnvironment.h>
@@ -258,6 +259,82 @@ TEST_F(LayersOnBackEnd, Title1TapsAndF9SwitchNextsTitle1) {
     EXPECT_EQ(nextField("miTitle1"), id);
     QApplication::processEvents();
     vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_pane_backend");
+}
+
+// Add Source on video input 3 adds an input title, stored in the layer's list.
+TEST_F(LayersOnBackEnd, AddSourceOnVideoInput3AddsAnInputTitle) {
+    startWith(2);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    pane_->hide();
+    auto* titles = new Title1OptionView(nullptr, &font_, window_.get());
+    titles->setTitle1Controller(main_->getITitleController());
+    titles->show();
+    QApplication::processEvents();
+    ASSERT_EQ(titles->getItems().size(), 2);
+    auto storedTitles = [&] { return xpath(stored("Title1ListB.xml"), "count(//mMapTitle/item)").toInt(); };
+    EXPECT_EQ(storedTitles(), 2);
+    QTimer operatorHand;
+    operatorHand.setInterval(50);
+    bool sent = false;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QAbstractItemModel* model = dialog->view()->model();
+        if (!sent) {
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (!model->index(row, 0).data().toString().contains("Video Input 3"))
+                    continue;
+                QModelIndex i = model->index(row, 0);
+                dialog->view()->setCurrentIndex(i);
+                emit dialog->view()->clicked(i);
+                QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+                sent = true;
+                return;
+            }
+        } else if (titles->getItems().size() == 3) {
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        }
+    });
+    operatorHand.start();
+    emit titles->getList()->widgetItemRightPressed(nullptr, QPoint(100, 900), titles->getList());
+    titles->getMenu()->hide();
+    emit titles->getMenu()->triggered(titles->getMenu()->action(Title::ADD_SOURCE));
+    ASSERT_TRUE(waitFor([&] { return titles->getItems().size() == 3 && !QApplication::activeModalWidget(); }))
+        << "sent " << sent;
+    operatorHand.stop();
+    TitleBaseItemWidget* added = titles->displayedItems().last();
+    EXPECT_FALSE(added->getIsStill());
+    EXPECT_EQ(added->getInputID(), 2);
+    EXPECT_TRUE(waitFor([&] { return storedTitles() == 3; })) << storedTitles();
+    EXPECT_EQ(xpath(stored("Title1ListB.xml"), "string(//mMapTitle/item[3]/second/mPortNum)"), "2");
+}
+
+// Two titles of input 3 in layer 1: a rename of input 3 by another panel renames both.
+TEST_F(LayersOnBackEnd, ARenameOfInput3RenamesBothOfItsTitles) {
+    qputenv("LAYERS_PEER_INPUT_TITLES", "1");
+    startWith(2);
+    qunsetenv("LAYERS_PEER_INPUT_TITLES");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    pane_->hide();
+    auto* titles = new Title1OptionView(nullptr, &font_, window_.get());
+    titles->setTitle1Controller(main_->getITitleController());
+    titles->show();
+    QApplication::processEvents();
+    QList<TitleBaseItemWidget*> ofInput3;
+    for (TitleBaseItemWidget* item : titles->getItems())
+        if (!item->getIsStill() && item->getInputID() == 2)
+            ofInput3 << item;
+    ASSERT_EQ(ofInput3.size(), 2) << "the seeded input titles, of " << titles->getItems().size();
+    command("rename 2 Stage Left");
+    EXPECT_TRUE(waitFor([&] {
+        return ofInput3[0]->getTitleName() == "Stage Left" && ofInput3[1]->getTitleName() == "Stage Left";
+    })) << ofInput3[0]->getTitleName().toStdString()
+        << " / " << ofInput3[1]->getTitleName().toStdString();
+    QApplication::processEvents();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_inputs_backend");
 }
 
 } // namespace

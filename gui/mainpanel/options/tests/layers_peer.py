@@ -4,9 +4,13 @@ Python frame peer at its identity, also registered with the message centre as th
 Prints "ready <identity base> <root> <back-end log>" once the back-end is up, then
     sub <method>                 for every call the main panel makes on the sub panel's controller
     message <id> <text>          for every message the message centre broadcasts
-and ends on "quit" (or the end of standard input).
+and reads commands from standard input:
+    rename <port> <name>         renames an input in the input list and both title layers, as the
+                                 system setup does
+    quit                         (or the end of standard input) ends it.
 
-The number of logos per layer comes from LAYERS_PEER_LOGOS (2 without it)."""
+The number of logos per layer comes from LAYERS_PEER_LOGOS (2 without it); LAYERS_PEER_INPUT_TITLES=1
+adds two titles of video input 3 to layer 1."""
 
 import glob
 import os
@@ -74,12 +78,26 @@ def library_titles(root):
                     frame += 1
 
 
+def input_titles(root):
+    """Two titles of video input 3 (port 2) after layer 1's seeded titles, as a layer keeps an input."""
+    for factory_set in glob.glob(os.path.join(root, "usr/share/orvanta/root", "DefaultData_*")):
+        listing = os.path.join(factory_set, "resources/Projects/CurrentProject/ProjectResource", "Title1List.xml")
+        with open(listing, encoding="utf-8") as f:
+            text = f.read()
+        rows = "".join('  <Title ID="%d" Name="IN3" Path="" Type="input" Portnum="2"/>\n' % i for i in (3003, 3103))
+        text = text.replace("  <TitleOrder", rows + "  <TitleOrder", 1)
+        text = re.sub(r'Order="([^"]*)#"', lambda m: 'Order="%s3003,3103,#"' % m.group(1), text, count=1)
+        seeder._write(listing, text)
+
+
 def main():
     logos = int(os.environ.get("LAYERS_PEER_LOGOS", "2"))
     with ucsfixture.RealBackEnd() as ucs:
         seeder.seed(ucs.root, transitions=6, effects=True, logos=logos, titles=2, stills=2)
         library_logos(ucs.root)
         library_titles(ucs.root)
+        if os.environ.get("LAYERS_PEER_INPUT_TITLES") == "1":
+            input_titles(ucs.root)
         ucs.start()
         ucs.wait_ready()
         panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
@@ -110,8 +128,18 @@ def main():
         threading.Thread(target=watch, daemon=True).start()
         say("ready %d %s %s" % (ucs.base, ucs.root, ucs.log_path))
         for line in sys.stdin:
-            if not line.split() or line.split()[0] == "quit":
+            words = line.split()
+            if not words or words[0] == "quit":
                 break
+            if words[0] == "rename" and len(words) >= 3:
+                # The setup page hands a rename to every list that shows the input, each named by its
+                # list type (3 and 4 are the title layers).
+                for interface, name, kind in (("IInputManager", "updateInputName", 0),
+                                              ("ITitlerManager", "updateInputNameInTitle1", 3),
+                                              ("ITitlerManager", "updateInputNameInTitle2", 4)):
+                    values = {"info.portNo": int(words[1]), "info.name": " ".join(words[2:]), "info.listType": kind}
+                    m = CAT[interface]["methods"][name]
+                    panel.call(CAT[interface]["id"], m["id"], ptcpeer.pack_items(m["items"], values))
         panel.close()
 
 
