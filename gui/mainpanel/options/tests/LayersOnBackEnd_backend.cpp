@@ -309,6 +309,16 @@ TEST_F(LayersOnBackEnd, AddSourceOnVideoInput3AddsAnInputTitle) {
     EXPECT_EQ(added->getInputID(), 2);
     EXPECT_TRUE(waitFor([&] { return storedTitles() == 3; })) << storedTitles();
     EXPECT_EQ(xpath(stored("Title1ListB.xml"), "string(//mMapTitle/item[3]/second/mPortNum)"), "2");
+
+    // A drop stores the order the list shows: the input title dragged to the top.
+    const QString inputId = QString::number(added->getTitleItemID());
+    titles->getList()->removeWidgetItem(titles->getList()->getIndexOfWidgetItem(added));
+    QList<VXBaseItemWidget*> one{added};
+    titles->getList()->addWidgetItems(&one, 0);
+    emit titles->getList()->signalItemDrop();
+    const QString order = inputId + ",101,102,#";
+    EXPECT_TRUE(waitFor([&] { return xpath(stored("Title1ListB.xml"), "string(//mstrOrder)") == order; }))
+        << xpath(stored("Title1ListB.xml"), "string(//mstrOrder)").toStdString();
 }
 
 // Two titles of input 3 in layer 1: a rename of input 3 by another panel renames both.
