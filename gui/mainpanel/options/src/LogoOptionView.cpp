@@ -446,10 +446,9 @@ void LogoOptionViewBase::deleteFiles() {
         if (!ids.contains(id))
             continue;
         if (auto record = dataItem(id)) {
-            // The row shows the file as gone; the controller's own record is left as it keeps it.
-            SceneCommonDefine::tagLOGOItem gone = *record;
-            gone.wstrThumbnailPath.clear();
-            item->setLogoItem(&gone);
+            // The record says the file is gone too, so that the controller no longer offers it.
+            record->wstrThumbnailPath.clear();
+            item->setLogoItem(record.get());
             if (item == selectedItem) {
                 emitLayerOn(false);
                 item->turnLogoOff();

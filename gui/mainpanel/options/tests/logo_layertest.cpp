@@ -785,7 +785,7 @@ TEST_F(LogoPaneTest, EditedAndDeletedFilesUpdateTheirRowsAndADeletedChosenFileSw
     EXPECT_TRUE(pane->getItems()[2]->getFilePath().isEmpty());
     EXPECT_EQ(pane->getItems()[2]->getTextArea()->getDescriptionLabel()->text(), "File not found");
     EXPECT_EQ(pane->getItems().size(), 4);
-    EXPECT_FALSE(logos.layer[0][2]->wstrThumbnailPath.empty()) << "the controller's record is its own";
+    EXPECT_TRUE(logos.layer[0][2]->wstrThumbnailPath.empty()) << "the record says the file is gone";
 }
 
 TEST_F(LogoPaneTest, SceneSelectionsFollowTheCurrentLogoAndTellTheSubPanelOnlyWhileShown) {
