@@ -11,6 +11,9 @@
 #include <mainpanellists/VXSourceDialog.h>
 
 #include <mainpanelmainoption/MainOptionView.h>
+#include <mainpaneloptions/AuxOptionView.h>
+#include <mainpaneloptions/LogoOptionView.h>
+#include <mainpaneloptions/TitleOptionView.h>
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXFonts.h>
@@ -98,6 +101,22 @@ int main(int argc, char* argv[]) {
     });
     MainPanelViews::setMaker(MainPanelViews::Option, [](QGLWidget* share, QFont* font, QWidget* parent) {
         return new MainOptionView(share, font, parent);
+    });
+    // The option pane's logo, title and AUX panes, which it makes by name.
+    MainPanelViews::setOptionPaneMaker(MainPanelViews::Logo1, [](QGLWidget*, QFont* font, QWidget* parent) {
+        return new Logo1OptionView(font, parent);
+    });
+    MainPanelViews::setOptionPaneMaker(MainPanelViews::Logo2, [](QGLWidget*, QFont* font, QWidget* parent) {
+        return new Logo2OptionView(font, parent);
+    });
+    MainPanelViews::setOptionPaneMaker(MainPanelViews::Title1, [](QGLWidget* share, QFont* font, QWidget* parent) {
+        return new Title1OptionView(share, font, parent);
+    });
+    MainPanelViews::setOptionPaneMaker(MainPanelViews::Title2, [](QGLWidget* share, QFont* font, QWidget* parent) {
+        return new Title2OptionView(share, font, parent);
+    });
+    MainPanelViews::setOptionPaneMaker(MainPanelViews::Aux, [](QGLWidget* share, QFont* font, QWidget* parent) {
+        return new AuxOptionView(share, font, parent);
     });
 
     int result = 1;

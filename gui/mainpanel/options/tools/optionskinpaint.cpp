@@ -4,6 +4,7 @@
 //
 // usage: optionskinpaint <table> <output folder>
 //   <path> <w> <h> <rrggbb> [mark <rrggbb>]      flat picture, optionally with a centred disc
+//   <path> <w> <h> <rrggbb> checker <rrggbb> <n>  n x n squares, the first colour at the top left
 //   frame <family> <outer rrggbb> <inner rrggbb> <centre rrggbb>
 //   ramp <path> <height> <top grey>               1-pixel column, grey(i) = round(top * (h - i) / h)
 //   stripes <path> <rrggbb> <rrggbb>              1 x 4: rows 0-1 the first colour, 2-3 the second
@@ -112,6 +113,18 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 4; ++i)
                 img.setPixelColor(0, i, i < 2 ? a : b);
             done = ok && ok2 && save(f[1], img);
+        } else if (f.size() == 7 && f[4] == QLatin1String("checker") && !f[0].contains(QLatin1String(".."))) {
+            const int w = f[1].toInt(&ok), h = f[2].toInt(&ok2), n = f[6].toInt(&ok4);
+            const QColor a = colour(f[3], &ok3);
+            bool ok5 = true;
+            const QColor b = colour(f[5], &ok5);
+            if (ok && ok2 && ok3 && ok4 && ok5 && w > 0 && h > 0 && n > 0) {
+                QImage img(w, h, QImage::Format_RGB32);
+                for (int y = 0; y < h; ++y)
+                    for (int x = 0; x < w; ++x)
+                        img.setPixelColor(x, y, ((x / n + y / n) % 2) ? b : a);
+                done = save(f[0], img);
+            }
         } else if ((f.size() == 4 || (f.size() == 6 && f[4] == QLatin1String("mark"))) &&
                    !f[0].contains(QLatin1String(".."))) {
             const int w = f[1].toInt(&ok), h = f[2].toInt(&ok2);
