@@ -221,9 +221,9 @@ def reference(with_logo):
             call("selectInput", {"input.clientID": client, "input.index": 0, "input.inputID": INPUT})
             take()
             if with_logo:
+                # A tap on a logo of a layer that is off picks it and shows it: one selectLOGO, as the
+                # panel's NEXT controller sends it.
                 call("selectLOGO", {"logo.iClientID": client, "logo.eLogoNo": 0, "logo.iLogoID": 1})
-                call("setLOGOOn", {"status.clientID": client, "status.index": 0, "status.value": 1,
-                                   "status.isOn": 1})
             call("setTransType", {"trans.clientID": client, "trans.transID": 3})
             take()
             wait_quiet(ucs.log_path)
@@ -236,6 +236,7 @@ def reference(with_logo):
 
 class Milestone(unittest.TestCase):
     def test_touches_run_the_show_and_a_power_off_ends_the_run(self):
+        self.maxDiff = None
         with ucsfixture.RealBackEnd(workers=(2, 3, 5, 7, 8)) as ucs:
             root = ucs.root
             seeder.seed(root, logos=1)
