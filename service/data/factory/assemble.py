@@ -103,8 +103,9 @@ def transition_picture(pattern, width=240, height=135):
 def transitions(out):
     rows = []
     for tid, name, detail, pattern in TRANSITIONS:
-        picture = "%s/ProjectResource/Trans/Trans_%d.png" % (PROJECT, tid)
-        write(os.path.join(out, picture), transition_picture(pattern))
+        # Named from the current project's folder, as the back-end reads every project picture.
+        picture = "ProjectResource/Trans/Trans_%d.png" % tid
+        write(os.path.join(out, PROJECT, picture), transition_picture(pattern))
         rows.append('  <trans ID="%d" path="%s" name="%s" detail="%s"/>' % (tid, picture, name, detail))
     xml = '<?xml version="1.0" encoding="utf-8"?>\n<root>\n%s\n</root>\n' % "\n".join(rows)
     write(os.path.join(out, PROJECT, "ProjectResource", "Trans.xml"), xml.encode("utf-8"))

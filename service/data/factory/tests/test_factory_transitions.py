@@ -22,7 +22,8 @@ class FactoryTransitions(unittest.TestCase):
                                  ["Cut", "Mix", "Wipe 1", "Wipe 2", "Wipe 3", "Wipe 4"])
                 pictures = set()
                 for r in rows:
-                    picture = os.path.join(root, r.get("path"))
+                    # Named from the current project's folder, where the back-end looks for them.
+                    picture = os.path.join(root, PROJECT, r.get("path"))
                     size = subprocess.run(
                         ["ffprobe", "-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0",
                          picture], check=True, capture_output=True, text=True).stdout.strip()
