@@ -13,6 +13,7 @@
 
 #include <mainpanelcontrollers/MainController.h>
 #include <mainpanelcontrollers/NextController.h>
+#include <mainpanelcontrollers/SystemSetupController.h>
 #include <mainpanellists/ListControllers.h>
 #include <mainpanellists/VXMediaDialog.h>
 #include <mainpanellists/VXSourceDialog.h>
@@ -580,6 +581,49 @@ TEST_F(LayersOnBackEnd, At99TitlesTheAddEntriesPostTheLimitAndOpenNothing) {
         EXPECT_FALSE(heard.startsWith("titler 1 ")) << heard.toStdString();
     EXPECT_EQ(heard, "titler 3 [1]");
     EXPECT_EQ(xpath(stored("Title1ListB.xml"), "count(//mMapTitle/item)").toInt(), 99);
+}
+
+// Two titles of HDMI input 1 (port 1) in layer 1: a format notice reaching the panel's system setup
+// client, as the back-end's frame does, sets the signal-state text of both; the still titles keep
+// theirs.
+TEST_F(LayersOnBackEnd, AFormatNoticeOfHdmi1SetsTheStateOfBothItsTitles) {
+    qputenv("LAYERS_PEER_INPUT_TITLES", "1");
+    qputenv("LAYERS_PEER_INPUT_PORT", "1");
+    startWith(2);
+    qunsetenv("LAYERS_PEER_INPUT_TITLES");
+    qunsetenv("LAYERS_PEER_INPUT_PORT");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    TitleOptionViewBase* titles = titlePane(1);
+    QList<TitleBaseItemWidget*> ofHdmi1, stills;
+    for (TitleBaseItemWidget* item : titles->getItems())
+        (!item->getIsStill() && item->getInputID() == 1 ? ofHdmi1 : stills) << item;
+    ASSERT_EQ(ofHdmi1.size(), 2) << "the seeded input titles, of " << titles->getItems().size();
+    QList<QVector<QString>> stillTexts;
+    for (TitleBaseItemWidget* item : stills)
+        stillTexts << item->getDescription();
+    struct Case {
+        int value;
+        QVector<QString> shown;
+    };
+    // 129 is the HDCP state; 251 no signal; 3, a format the input takes, clears the text.
+    for (const Case& c : {Case{129, {"HDCP"}}, Case{251, {"No Signal"}}, Case{3, {}}}) {
+        SCOPED_TRACE(c.value);
+        SystemSetupDef::tagVideoFormatAutoType notice;
+        notice.iType = 8; // HDMI input 1
+        notice.iValue = c.value;
+        main_->systemSetupController()->videoFormatTypeNotify(notice);
+        EXPECT_TRUE(waitFor([&] {
+            return ofHdmi1[0]->getDescription() == c.shown && ofHdmi1[1]->getDescription() == c.shown;
+        })) << ofHdmi1[0]->getDescription().value(0).toStdString()
+            << " / " << ofHdmi1[1]->getDescription().value(0).toStdString();
+        if (c.value == 129) {
+            QApplication::processEvents();
+            vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_hdcp_backend");
+        }
+    }
+    for (int i = 0; i < stills.size(); ++i)
+        EXPECT_EQ(stills[i]->getDescription(), stillTexts[i]);
 }
 
 } // namespace

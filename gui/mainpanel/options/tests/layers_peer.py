@@ -15,7 +15,7 @@ and reads commands from standard input:
 
 The number of logos per layer comes from LAYERS_PEER_LOGOS (2 without it), that of titles per layer
 from LAYERS_PEER_TITLES (2 without it); LAYERS_PEER_INPUT_TITLES=1 adds two titles of video input 3 to
-layer 1."""
+layer 1 (of the input on port LAYERS_PEER_INPUT_PORT with it)."""
 
 import json
 
@@ -90,13 +90,15 @@ def library_titles(root):
                     frame += 1
 
 
-def input_titles(root):
-    """Two titles of video input 3 (port 2) after layer 1's seeded titles, as a layer keeps an input."""
+def input_titles(root, port):
+    """Two titles of one video input (port 2, input 3, unless told) after layer 1's seeded titles, as a
+    layer keeps an input."""
     for factory_set in glob.glob(os.path.join(root, "usr/share/orvanta/root", "DefaultData_*")):
         listing = os.path.join(factory_set, "resources/Projects/CurrentProject/ProjectResource", "Title1List.xml")
         with open(listing, encoding="utf-8") as f:
             text = f.read()
-        rows = "".join('  <Title ID="%d" Name="IN3" Path="" Type="input" Portnum="2"/>\n' % i for i in (3003, 3103))
+        rows = "".join('  <Title ID="%d" Name="IN%d" Path="" Type="input" Portnum="%d"/>\n' % (i, port + 1, port)
+                       for i in (3003, 3103))
         text = text.replace("  <TitleOrder", rows + "  <TitleOrder", 1)
         text = re.sub(r'Order="([^"]*)#"', lambda m: 'Order="%s3003,3103,#"' % m.group(1), text, count=1)
         seeder._write(listing, text)
@@ -110,7 +112,7 @@ def main():
         library_logos(ucs.root)
         library_titles(ucs.root)
         if os.environ.get("LAYERS_PEER_INPUT_TITLES") == "1":
-            input_titles(ucs.root)
+            input_titles(ucs.root, int(os.environ.get("LAYERS_PEER_INPUT_PORT", "2")))
         ucs.start()
         ucs.wait_ready()
         panel = ucsfixture.Panel(ucs.identity(2), ucs.identity(0), CAT)
