@@ -482,9 +482,10 @@ TEST_F(LayersOnBackEnd, CreateNewAndEditGoThroughTheTitlerOnBothTitleLayers) {
 }
 
 // The second layer's panes on the real back-end: a tap chooses NEXT's logo 2 or title 2 and puts the
-// layer on, a second tap takes it off, and F12 / F10 switch it; Logo2ListB.xml keeps its logos.
+// layer on, a second tap takes it off, and F12 / F10 switch it; with seven logos in Logo2ListB.xml,
+// Delete of the logo in NEXT posts 24 and Add Still Picture 25 with "7", and all seven stay.
 TEST_F(LayersOnBackEnd, Layer2PanesSwitchNextsLogo2AndTitle2) {
-    startWith(3);
+    startWith(7);
     if (IsSkipped() || HasFatalFailure())
         return;
     pane_->hide();
@@ -496,8 +497,9 @@ TEST_F(LayersOnBackEnd, Layer2PanesSwitchNextsLogo2AndTitle2) {
     logos2->setLogo2Controller(logos_);
     logos2->show();
     QApplication::processEvents();
-    ASSERT_EQ(logos2->getItems().size(), 3) << "the seeded logos of layer 2";
-    EXPECT_EQ(xpath(stored("Logo2ListB.xml"), "count(//mLogo/item)").toInt(), 3);
+    ASSERT_EQ(logos2->getItems().size(), 7) << "the seeded logos of layer 2";
+    auto storedLogos2 = [&] { return xpath(stored("Logo2ListB.xml"), "count(//mLogo/item)").toInt(); };
+    EXPECT_EQ(storedLogos2(), 7);
     QStringList seen;
     QObject::connect(logos2, &Logo2OptionView::signalSelectLogo2On,
                      [&](bool on) { seen << QString("on %1").arg(on); });
@@ -534,12 +536,29 @@ TEST_F(LayersOnBackEnd, Layer2PanesSwitchNextsLogo2AndTitle2) {
         key();
         EXPECT_TRUE(waitFor([&] { return nextField(c.display) == "0"; }));
         EXPECT_EQ(nextField(c.current), id);
+        if (c.current == "miLogo2") {
+            key();
+            ASSERT_TRUE(waitFor([&] { return nextField(c.display) == "1"; }));
+            ASSERT_TRUE(logos_->getLogo2IsExporting(third->getLogoItemID()));
+            for (int entry : {1, 0}) {
+                emit logos2->getList()->widgetItemRightPressed(third, QPoint(100, 70), logos2->getList());
+                ASSERT_NE(logos2->getMenu(), nullptr);
+                logos2->getMenu()->hide();
+                emit logos2->getMenu()->triggered(logos2->getMenu()->actions().value(entry));
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(line("message 24"), "message 24");
+            EXPECT_EQ(line("message 25"), "message 25 7");
+            EXPECT_FALSE(QApplication::activeModalWidget()) << "no media dialog at seven";
+            EXPECT_EQ(logos2->getItems().size(), 7);
+            EXPECT_EQ(storedLogos2(), 7);
+        }
         QApplication::processEvents();
         vxtest::keepPicture(vxtest::screenOf(window_.get()),
                             QString("%1_pane_backend").arg(QString(c.what).remove(' ')));
     }
-    // The logo layer's own signal: the first tap chose, the second switched off, F12 on and off.
-    EXPECT_EQ(seen, (QStringList{"on 0", "on 1", "on 0"}));
+    // The logo layer's own signal: the first tap chose, the second switched off, F12 on, off and on.
+    EXPECT_EQ(seen, (QStringList{"on 0", "on 1", "on 0", "on 1"}));
 }
 
 // At 99 titles Add Source, Add Still Picture and Create New each post their message with "99" (seen by
