@@ -321,64 +321,69 @@ TEST_F(LayersOnBackEnd, Title1TapsAndF9SwitchNextsTitle1) {
     vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_pane_backend");
 }
 
-// Add Source on video input 3 adds an input title, stored in the layer's list.
+// Add Source on video input 3 adds an input title on either layer, stored in the layer's list; a drop
+// stores the order the list shows.
 TEST_F(LayersOnBackEnd, AddSourceOnVideoInput3AddsAnInputTitle) {
     startWith(2);
     if (IsSkipped() || HasFatalFailure())
         return;
-    pane_->hide();
-    auto* titles = new Title1OptionView(nullptr, &font_, window_.get());
-    titles->setTitle1Controller(main_->getITitleController());
-    titles->show();
-    QApplication::processEvents();
-    ASSERT_EQ(titles->getItems().size(), 2);
-    auto storedTitles = [&] { return xpath(stored("Title1ListB.xml"), "count(//mMapTitle/item)").toInt(); };
-    EXPECT_EQ(storedTitles(), 2);
-    QTimer operatorHand;
-    operatorHand.setInterval(50);
-    bool sent = false;
-    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        QAbstractItemModel* model = dialog->view()->model();
-        if (!sent) {
-            for (int row = 0; row < model->rowCount(); ++row) {
-                if (!model->index(row, 0).data().toString().contains("Video Input 3"))
-                    continue;
-                QModelIndex i = model->index(row, 0);
-                dialog->view()->setCurrentIndex(i);
-                emit dialog->view()->clicked(i);
-                QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-                sent = true;
+    for (int layer : {1, 2}) {
+        SCOPED_TRACE(layer);
+        TitleOptionViewBase* titles = titlePane(layer);
+        ASSERT_EQ(titles->getItems().size(), 2);
+        const QString listFile = stored(QString("Title%1ListB.xml").arg(layer));
+        auto storedTitles = [&] { return xpath(listFile, "count(//mMapTitle/item)").toInt(); };
+        EXPECT_EQ(storedTitles(), 2);
+        QString seededOrder;
+        for (TitleBaseItemWidget* item : titles->displayedItems())
+            seededOrder += QString::number(item->getTitleItemID()) + ",";
+        QTimer operatorHand;
+        operatorHand.setInterval(50);
+        bool sent = false;
+        QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
                 return;
+            QAbstractItemModel* model = dialog->view()->model();
+            if (!sent) {
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    if (!model->index(row, 0).data().toString().contains("Video Input 3"))
+                        continue;
+                    QModelIndex i = model->index(row, 0);
+                    dialog->view()->setCurrentIndex(i);
+                    emit dialog->view()->clicked(i);
+                    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+                    sent = true;
+                    return;
+                }
+            } else if (titles->getItems().size() == 3) {
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             }
-        } else if (titles->getItems().size() == 3) {
-            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-        }
-    });
-    operatorHand.start();
-    emit titles->getList()->widgetItemRightPressed(nullptr, QPoint(100, 900), titles->getList());
-    titles->getMenu()->hide();
-    emit titles->getMenu()->triggered(titles->getMenu()->action(Title::ADD_SOURCE));
-    ASSERT_TRUE(waitFor([&] { return titles->getItems().size() == 3 && !QApplication::activeModalWidget(); }))
-        << "sent " << sent;
-    operatorHand.stop();
-    TitleBaseItemWidget* added = titles->displayedItems().last();
-    EXPECT_FALSE(added->getIsStill());
-    EXPECT_EQ(added->getInputID(), 2);
-    EXPECT_TRUE(waitFor([&] { return storedTitles() == 3; })) << storedTitles();
-    EXPECT_EQ(xpath(stored("Title1ListB.xml"), "string(//mMapTitle/item[3]/second/mPortNum)"), "2");
+        });
+        operatorHand.start();
+        titleMenuChoice(titles, nullptr, Title::ADD_SOURCE);
+        ASSERT_TRUE(waitFor([&] {
+            return titles->getItems().size() == 3 && !QApplication::activeModalWidget();
+        })) << "sent "
+            << sent;
+        operatorHand.stop();
+        TitleBaseItemWidget* added = titles->displayedItems().last();
+        EXPECT_FALSE(added->getIsStill());
+        EXPECT_EQ(added->getInputID(), 2);
+        EXPECT_TRUE(waitFor([&] { return storedTitles() == 3; })) << storedTitles();
+        EXPECT_EQ(xpath(listFile, "string(//mMapTitle/item[3]/second/mPortNum)"), "2");
 
-    // A drop stores the order the list shows: the input title dragged to the top.
-    const QString inputId = QString::number(added->getTitleItemID());
-    titles->getList()->removeWidgetItem(titles->getList()->getIndexOfWidgetItem(added));
-    QList<VXBaseItemWidget*> one{added};
-    titles->getList()->addWidgetItems(&one, 0);
-    emit titles->getList()->signalItemDrop();
-    const QString order = inputId + ",101,102,#";
-    EXPECT_TRUE(waitFor([&] { return xpath(stored("Title1ListB.xml"), "string(//mstrOrder)") == order; }))
-        << xpath(stored("Title1ListB.xml"), "string(//mstrOrder)").toStdString();
+        // The input title dragged to the top.
+        const QString inputId = QString::number(added->getTitleItemID());
+        titles->getList()->removeWidgetItem(titles->getList()->getIndexOfWidgetItem(added));
+        QList<VXBaseItemWidget*> one{added};
+        titles->getList()->addWidgetItems(&one, 0);
+        emit titles->getList()->signalItemDrop();
+        const QString order = inputId + "," + seededOrder + "#";
+        EXPECT_TRUE(waitFor([&] { return xpath(listFile, "string(//mstrOrder)") == order; }))
+            << xpath(listFile, "string(//mstrOrder)").toStdString() << " not " << order.toStdString();
+        titles->hide();
+    }
 }
 
 // Two titles of input 3 in layer 1: a rename of input 3 by another panel renames both.
