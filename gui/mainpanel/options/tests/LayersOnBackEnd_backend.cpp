@@ -574,6 +574,8 @@ TEST_F(LayersOnBackEnd, At99TitlesTheAddEntriesPostTheLimitAndOpenNothing) {
         return;
     TitleOptionViewBase* titles = titlePane(1);
     ASSERT_EQ(titles->getItems().size(), 99) << "the seeded titles";
+    QApplication::processEvents();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_99_backend");
     struct Case {
         int entry;
         QString message;
