@@ -517,16 +517,20 @@ void TitleOptionViewBase::followOnOff(bool on) {
     }
 }
 
-void TitleOptionViewBase::showList() {
-    if (!titleController)
-        return;
-    const int id = currentID();
+void TitleOptionViewBase::setFocusWhenShow() {
     if (pressedItem) {
         pressedItem->setFocusState(false);
         pressedItem->setItemDefaultStyle();
     }
     if (selectedItem)
         selectedItem->setItemDefaultStyle();
+}
+
+void TitleOptionViewBase::showList() {
+    if (!titleController)
+        return;
+    const int id = currentID();
+    setFocusWhenShow();
     for (TitleBaseItemWidget* item : items) {
         if (item->getTitleItemID() == id) {
             pressedItem = selectedItem = item;
