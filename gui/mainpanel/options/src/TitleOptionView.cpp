@@ -121,6 +121,11 @@ TitleOptionViewBase::TitleOptionViewBase(int layer, QGLWidget* gl, QFont* f, QWi
     list = new TitleScrollViewWidget(nullptr);
     list->setSize(543, 997);
     list->setItemsDragFlagAlignment(VXBaseItemWidget::DragFlagLeft);
+    if (layerNo == 1) {
+        // The second layer's bar keeps the list's own height and side.
+        list->getVScrollBar()->setFixedHeight(997);
+        list->setVScrollBarAlignment(Qt::AlignRight);
+    }
     list->setParent(this);
     list->move(10, 60);
 
@@ -512,16 +517,20 @@ void TitleOptionViewBase::followOnOff(bool on) {
     }
 }
 
-void TitleOptionViewBase::showList() {
-    if (!titleController)
-        return;
-    const int id = currentID();
+void TitleOptionViewBase::setFocusWhenShow() {
     if (pressedItem) {
         pressedItem->setFocusState(false);
         pressedItem->setItemDefaultStyle();
     }
     if (selectedItem)
         selectedItem->setItemDefaultStyle();
+}
+
+void TitleOptionViewBase::showList() {
+    if (!titleController)
+        return;
+    const int id = currentID();
+    setFocusWhenShow();
     for (TitleBaseItemWidget* item : items) {
         if (item->getTitleItemID() == id) {
             pressedItem = selectedItem = item;

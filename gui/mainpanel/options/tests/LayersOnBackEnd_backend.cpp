@@ -13,14 +13,19 @@
 
 #include <mainpanelcontrollers/MainController.h>
 #include <mainpanelcontrollers/NextController.h>
+#include <mainpanelcontrollers/SystemSetupController.h>
 #include <mainpanellists/ListControllers.h>
 #include <mainpanellists/VXMediaDialog.h>
 #include <mainpanellists/VXSourceDialog.h>
 
+#include <titlemodel/Archive.h>
+#include <titlemodel/IArchiveManager.h>
 #include <vxtoolkit/VXTreeView.h>
 #include <xvfb/QtEnvironment.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QDirIterator>
 #include <QTimer>
 #include <QtTest/QTest>
 
@@ -38,8 +43,9 @@ protected:
     // Each test starts the peer with its own number of seeded logos.
     void SetUp() override {}
 
-    void startWith(int logos) {
+    void startWith(int logos, int titles = 2) {
         qputenv("LAYERS_PEER_LOGOS", QByteArray::number(logos));
+        qputenv("LAYERS_PEER_TITLES", QByteArray::number(titles));
         started_ = true;
         peertest::PeerBackEndTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -121,6 +127,60 @@ protected:
         menu->hide();
         emit menu->triggered(menu->actions().value(entry));
         QApplication::processEvents();
+    }
+
+    // A title pane of the layer (1 or 2) in place of the logo pane, joined to the option list as the
+    // option area joins them.
+    TitleOptionViewBase* titlePane(int layer) {
+        pane_->hide();
+        TitleOptionViewBase* titles = nullptr;
+        if (layer == 1) {
+            auto* one = new Title1OptionView(nullptr, &font_, window_.get());
+            QObject::connect(one, &TitleOptionViewBase::signalSelectTitle, options_,
+                             &OptionView::slotSelectTitle1);
+            QObject::connect(one, &Title1OptionView::signalSelectTitle1On, options_,
+                             &OptionView::slotSelectTitle1On);
+            QObject::connect(options_, &OptionView::signalTurnTitle1On, one, &Title1OptionView::turnTitle1On);
+            QObject::connect(options_, &OptionView::signalTurnTitle1Off, one,
+                             &Title1OptionView::turnTitle1Off);
+            one->setTitle1Controller(main_->getITitleController());
+            titles = one;
+        } else {
+            auto* two = new Title2OptionView(nullptr, &font_, window_.get());
+            QObject::connect(two, &TitleOptionViewBase::signalSelectTitle, options_,
+                             &OptionView::slotSelectTitle2);
+            QObject::connect(two, &Title2OptionView::signalSelectTitle2On, options_,
+                             &OptionView::slotSelectTitle2On);
+            QObject::connect(options_, &OptionView::signalTurnTitle2On, two, &Title2OptionView::turnTitle2On);
+            QObject::connect(options_, &OptionView::signalTurnTitle2Off, two,
+                             &Title2OptionView::turnTitle2Off);
+            two->setTitle2Controller(main_->getITitleController());
+            titles = two;
+        }
+        titles->show();
+        QApplication::processEvents();
+        return titles;
+    }
+    // The menu opened on a row (or on empty space without one) and one of its entries chosen.
+    static void titleMenuChoice(TitleOptionViewBase* titles, TitleBaseItemWidget* item, int entry) {
+        const QPoint at = item ? QPoint(100, 70) : QPoint(100, 900);
+        emit titles->getList()->widgetItemRightPressed(item, at, titles->getList());
+        ASSERT_NE(titles->getMenu(), nullptr);
+        titles->getMenu()->hide();
+        emit titles->getMenu()->triggered(titles->getMenu()->action(entry));
+        QApplication::processEvents();
+    }
+    void touchTap(QWidget* item) {
+        const QPoint at = item->mapTo(window_.get(), QPoint(100, 70));
+        QTest::touchEvent(window_.get(), xvfb::QtEnvironment::touchDevice()).press(0, at, window_.get());
+        QTest::touchEvent(window_.get(), xvfb::QtEnvironment::touchDevice()).release(0, at, window_.get());
+        QApplication::processEvents();
+    }
+    // The back-end's title resources folder, where a titler keeps what it makes.
+    QString titleResources() const {
+        QDirIterator it(backEndRoot_ + "/orvanta/defaultuser", {"TitleResources"}, QDir::Dirs,
+                        QDirIterator::Subdirectories);
+        return it.hasNext() ? it.next() : QString();
     }
 
     bool started_ = false;
@@ -261,64 +321,69 @@ TEST_F(LayersOnBackEnd, Title1TapsAndF9SwitchNextsTitle1) {
     vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_pane_backend");
 }
 
-// Add Source on video input 3 adds an input title, stored in the layer's list.
+// Add Source on video input 3 adds an input title on either layer, stored in the layer's list; a drop
+// stores the order the list shows.
 TEST_F(LayersOnBackEnd, AddSourceOnVideoInput3AddsAnInputTitle) {
     startWith(2);
     if (IsSkipped() || HasFatalFailure())
         return;
-    pane_->hide();
-    auto* titles = new Title1OptionView(nullptr, &font_, window_.get());
-    titles->setTitle1Controller(main_->getITitleController());
-    titles->show();
-    QApplication::processEvents();
-    ASSERT_EQ(titles->getItems().size(), 2);
-    auto storedTitles = [&] { return xpath(stored("Title1ListB.xml"), "count(//mMapTitle/item)").toInt(); };
-    EXPECT_EQ(storedTitles(), 2);
-    QTimer operatorHand;
-    operatorHand.setInterval(50);
-    bool sent = false;
-    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        QAbstractItemModel* model = dialog->view()->model();
-        if (!sent) {
-            for (int row = 0; row < model->rowCount(); ++row) {
-                if (!model->index(row, 0).data().toString().contains("Video Input 3"))
-                    continue;
-                QModelIndex i = model->index(row, 0);
-                dialog->view()->setCurrentIndex(i);
-                emit dialog->view()->clicked(i);
-                QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
-                sent = true;
+    for (int layer : {1, 2}) {
+        SCOPED_TRACE(layer);
+        TitleOptionViewBase* titles = titlePane(layer);
+        ASSERT_EQ(titles->getItems().size(), 2);
+        const QString listFile = stored(QString("Title%1ListB.xml").arg(layer));
+        auto storedTitles = [&] { return xpath(listFile, "count(//mMapTitle/item)").toInt(); };
+        EXPECT_EQ(storedTitles(), 2);
+        QString seededOrder;
+        for (TitleBaseItemWidget* item : titles->displayedItems())
+            seededOrder += QString::number(item->getTitleItemID()) + ",";
+        QTimer operatorHand;
+        operatorHand.setInterval(50);
+        bool sent = false;
+        QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<VXSourceDialog*>(QApplication::activeModalWidget());
+            if (!dialog)
                 return;
+            QAbstractItemModel* model = dialog->view()->model();
+            if (!sent) {
+                for (int row = 0; row < model->rowCount(); ++row) {
+                    if (!model->index(row, 0).data().toString().contains("Video Input 3"))
+                        continue;
+                    QModelIndex i = model->index(row, 0);
+                    dialog->view()->setCurrentIndex(i);
+                    emit dialog->view()->clicked(i);
+                    QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+                    sent = true;
+                    return;
+                }
+            } else if (titles->getItems().size() == 3) {
+                QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
             }
-        } else if (titles->getItems().size() == 3) {
-            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
-        }
-    });
-    operatorHand.start();
-    emit titles->getList()->widgetItemRightPressed(nullptr, QPoint(100, 900), titles->getList());
-    titles->getMenu()->hide();
-    emit titles->getMenu()->triggered(titles->getMenu()->action(Title::ADD_SOURCE));
-    ASSERT_TRUE(waitFor([&] { return titles->getItems().size() == 3 && !QApplication::activeModalWidget(); }))
-        << "sent " << sent;
-    operatorHand.stop();
-    TitleBaseItemWidget* added = titles->displayedItems().last();
-    EXPECT_FALSE(added->getIsStill());
-    EXPECT_EQ(added->getInputID(), 2);
-    EXPECT_TRUE(waitFor([&] { return storedTitles() == 3; })) << storedTitles();
-    EXPECT_EQ(xpath(stored("Title1ListB.xml"), "string(//mMapTitle/item[3]/second/mPortNum)"), "2");
+        });
+        operatorHand.start();
+        titleMenuChoice(titles, nullptr, Title::ADD_SOURCE);
+        ASSERT_TRUE(waitFor([&] {
+            return titles->getItems().size() == 3 && !QApplication::activeModalWidget();
+        })) << "sent "
+            << sent;
+        operatorHand.stop();
+        TitleBaseItemWidget* added = titles->displayedItems().last();
+        EXPECT_FALSE(added->getIsStill());
+        EXPECT_EQ(added->getInputID(), 2);
+        EXPECT_TRUE(waitFor([&] { return storedTitles() == 3; })) << storedTitles();
+        EXPECT_EQ(xpath(listFile, "string(//mMapTitle/item[3]/second/mPortNum)"), "2");
 
-    // A drop stores the order the list shows: the input title dragged to the top.
-    const QString inputId = QString::number(added->getTitleItemID());
-    titles->getList()->removeWidgetItem(titles->getList()->getIndexOfWidgetItem(added));
-    QList<VXBaseItemWidget*> one{added};
-    titles->getList()->addWidgetItems(&one, 0);
-    emit titles->getList()->signalItemDrop();
-    const QString order = inputId + ",101,102,#";
-    EXPECT_TRUE(waitFor([&] { return xpath(stored("Title1ListB.xml"), "string(//mstrOrder)") == order; }))
-        << xpath(stored("Title1ListB.xml"), "string(//mstrOrder)").toStdString();
+        // The input title dragged to the top.
+        const QString inputId = QString::number(added->getTitleItemID());
+        titles->getList()->removeWidgetItem(titles->getList()->getIndexOfWidgetItem(added));
+        QList<VXBaseItemWidget*> one{added};
+        titles->getList()->addWidgetItems(&one, 0);
+        emit titles->getList()->signalItemDrop();
+        const QString order = inputId + "," + seededOrder + "#";
+        EXPECT_TRUE(waitFor([&] { return xpath(listFile, "string(//mstrOrder)") == order; }))
+            << xpath(listFile, "string(//mstrOrder)").toStdString() << " not " << order.toStdString();
+        titles->hide();
+    }
 }
 
 // Two titles of input 3 in layer 1: a rename of input 3 by another panel renames both.
@@ -345,6 +410,246 @@ TEST_F(LayersOnBackEnd, ARenameOfInput3RenamesBothOfItsTitles) {
         << " / " << ofInput3[1]->getTitleName().toStdString();
     QApplication::processEvents();
     vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_inputs_backend");
+}
+
+// Create New on each title layer goes to the ptcpeer titler as method 1 with the layer's target; the
+// titler's callback with two archive paths adds two titles after the pressed row, stored in that order;
+// Edit of one sends method 2 with the layer (0 or 1) and the title's XML path.
+TEST_F(LayersOnBackEnd, CreateNewAndEditGoThroughTheTitlerOnBothTitleLayers) {
+    startWith(2);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    ASSERT_FALSE(line("titler 5 ").isEmpty()) << "the panel registers its callback with the titler";
+    const QString resources = titleResources();
+    ASSERT_FALSE(resources.isEmpty());
+    ITitleController* controller = main_->getITitleController();
+    struct Case {
+        int layer;
+        QString target;
+    };
+    for (const Case& c : {Case{1, "0"}, Case{2, "1"}}) {
+        SCOPED_TRACE(c.layer);
+        TitleOptionViewBase* titles = titlePane(c.layer);
+        const QString listFile = stored(QString("Title%1ListB.xml").arg(c.layer));
+        ASSERT_EQ(titles->displayedItems().size(), 2) << "the seeded titles";
+        TitleBaseItemWidget* first = titles->displayedItems()[0];
+        const int firstId = first->getTitleItemID();
+        const int secondId = titles->displayedItems()[1]->getTitleItemID();
+
+        titleMenuChoice(titles, first, Title::CREATE_NEW);
+        EXPECT_EQ(line("titler 1 "), "titler 1 [" + c.target + "]");
+
+        // What the titler made: two archives in a folder of the title resources.
+        const QString made = resources + QString("/Made%1").arg(c.layer);
+        ASSERT_TRUE(QDir().mkpath(made));
+        const QStringList names{QString("First%1").arg(c.layer), QString("Second%1").arg(c.layer)};
+        for (const QString& name : names) {
+            Archive archive;
+            archive.setName(name.toStdString());
+            const std::string path = (made + "/" + name + ".ttl").toStdString();
+            archive.setPath(path);
+            ASSERT_NE(IArchiveManager::getInstance()->saveArchive(path, &archive), 0) << name.toStdString();
+        }
+        IArchiveManager::cleanUp();
+        command("callback " + c.target + " " + made + " " + names[0] + ".ttl " + names[1] + ".ttl");
+        ASSERT_FALSE(line("sent " + c.target).isEmpty());
+        ASSERT_TRUE(waitFor([&] { return titles->getItems().size() == 4; })) << titles->getItems().size();
+
+        // Both after the pressed row, in the titler's order; the stored order is the one shown.
+        const QList<TitleBaseItemWidget*> shown = titles->displayedItems();
+        ASSERT_EQ(shown.size(), 4);
+        EXPECT_EQ(shown[0]->getTitleItemID(), firstId);
+        auto pathOf = [&](TitleBaseItemWidget* item) {
+            auto record = c.layer == 1 ? controller->getTitle1(item->getTitleItemID())
+                                       : controller->getTitle2(item->getTitleItemID());
+            return record ? QString::fromStdWString(record->wstrXmlPath) : QString();
+        };
+        EXPECT_TRUE(pathOf(shown[1]).contains(names[0])) << pathOf(shown[1]).toStdString();
+        EXPECT_TRUE(pathOf(shown[2]).contains(names[1])) << pathOf(shown[2]).toStdString();
+        EXPECT_EQ(shown[3]->getTitleItemID(), secondId);
+        QString order;
+        for (TitleBaseItemWidget* item : shown)
+            order += QString::number(item->getTitleItemID()) + ",";
+        order += "#";
+        EXPECT_TRUE(waitFor([&] { return xpath(listFile, "count(//mMapTitle/item)").toInt() == 4; }));
+        EXPECT_TRUE(waitFor([&] { return xpath(listFile, "string(//mstrOrder)") == order; }))
+            << xpath(listFile, "string(//mstrOrder)").toStdString() << " shown " << order.toStdString();
+
+        // Edit of the first made title: the titler opens it by its XML path.
+        const QString xml = pathOf(shown[1]);
+        ASSERT_FALSE(xml.isEmpty());
+        titleMenuChoice(titles, shown[1], Title::EDIT);
+        EXPECT_EQ(line("titler 2 ", 30000), "titler 2 [" + c.target + ", \"" + xml + "\"]");
+        QApplication::processEvents();
+        vxtest::keepPicture(vxtest::screenOf(window_.get()), QString("title%1_created_backend").arg(c.layer));
+        titles->hide();
+    }
+}
+
+// The second layer's panes on the real back-end: a tap chooses NEXT's logo 2 or title 2 and puts the
+// layer on, a second tap takes it off, and F12 / F10 switch it; with seven logos in Logo2ListB.xml,
+// Delete of the logo in NEXT posts 24 and Add Still Picture 25 with "7", and all seven stay.
+TEST_F(LayersOnBackEnd, Layer2PanesSwitchNextsLogo2AndTitle2) {
+    startWith(7);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    pane_->hide();
+    auto* logos2 = new Logo2OptionView(&font_, window_.get());
+    QObject::connect(logos2, &LogoOptionViewBase::signalSelectLogo, options_, &OptionView::slotSelectLogo2);
+    QObject::connect(logos2, &Logo2OptionView::signalSelectLogo2On, options_, &OptionView::slotSelectLogo2On);
+    QObject::connect(options_, &OptionView::signalTurnLogo2On, logos2, &Logo2OptionView::turnLogo2On);
+    QObject::connect(options_, &OptionView::signalTurnLogo2Off, logos2, &Logo2OptionView::turnLogo2Off);
+    logos2->setLogo2Controller(logos_);
+    logos2->show();
+    QApplication::processEvents();
+    ASSERT_EQ(logos2->getItems().size(), 7) << "the seeded logos of layer 2";
+    auto storedLogos2 = [&] { return xpath(stored("Logo2ListB.xml"), "count(//mLogo/item)").toInt(); };
+    EXPECT_EQ(storedLogos2(), 7);
+    QStringList seen;
+    QObject::connect(logos2, &Logo2OptionView::signalSelectLogo2On,
+                     [&](bool on) { seen << QString("on %1").arg(on); });
+    LogoBaseItemWidget* third = logos2->getItems()[2];
+    const QString logoId = QString::number(third->getLogoItemID());
+
+    TitleOptionViewBase* titles2 = nullptr;
+    struct Case {
+        const char* what;
+        QString current, display;
+    };
+    const Case cases[] = {{"logo 2", "miLogo2", "mbisLogo2Display"},
+                          {"title 2", "miTitle2", "mbisTitle2Display"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget* row = third;
+        QString id = logoId;
+        std::function<void()> key = [&] { logos2->changeItemStatus(); };
+        if (c.current == "miTitle2") {
+            logos2->hide();
+            titles2 = titlePane(2);
+            ASSERT_EQ(titles2->getItems().size(), 2) << "the seeded titles of layer 2";
+            row = titles2->displayedItems()[1];
+            id = QString::number(titles2->displayedItems()[1]->getTitleItemID());
+            key = [&] { titles2->changeItemStatus(); };
+        }
+        touchTap(row);
+        EXPECT_TRUE(waitFor([&] { return nextField(c.current) == id && nextField(c.display) == "1"; }))
+            << nextField(c.current).toStdString() << " " << nextField(c.display).toStdString();
+        touchTap(row);
+        EXPECT_TRUE(waitFor([&] { return nextField(c.display) == "0"; }));
+        key();
+        EXPECT_TRUE(waitFor([&] { return nextField(c.display) == "1"; }));
+        key();
+        EXPECT_TRUE(waitFor([&] { return nextField(c.display) == "0"; }));
+        EXPECT_EQ(nextField(c.current), id);
+        if (c.current == "miLogo2") {
+            key();
+            ASSERT_TRUE(waitFor([&] { return nextField(c.display) == "1"; }));
+            ASSERT_TRUE(logos_->getLogo2IsExporting(third->getLogoItemID()));
+            for (int entry : {1, 0}) {
+                emit logos2->getList()->widgetItemRightPressed(third, QPoint(100, 70), logos2->getList());
+                ASSERT_NE(logos2->getMenu(), nullptr);
+                logos2->getMenu()->hide();
+                emit logos2->getMenu()->triggered(logos2->getMenu()->actions().value(entry));
+                QApplication::processEvents();
+            }
+            EXPECT_EQ(line("message 24"), "message 24");
+            EXPECT_EQ(line("message 25"), "message 25 7");
+            EXPECT_FALSE(QApplication::activeModalWidget()) << "no media dialog at seven";
+            EXPECT_EQ(logos2->getItems().size(), 7);
+            EXPECT_EQ(storedLogos2(), 7);
+        }
+        QApplication::processEvents();
+        vxtest::keepPicture(vxtest::screenOf(window_.get()),
+                            QString("%1_pane_backend").arg(QString(c.what).remove(' ')));
+    }
+    // The logo layer's own signal: the first tap chose, the second switched off, F12 on, off and on.
+    EXPECT_EQ(seen, (QStringList{"on 0", "on 1", "on 0", "on 1"}));
+}
+
+// At 99 titles Add Source, Add Still Picture and Create New each post their message with "99" (seen by
+// another panel at the message centre) and open nothing: no source or media dialog, no titler.
+TEST_F(LayersOnBackEnd, At99TitlesTheAddEntriesPostTheLimitAndOpenNothing) {
+    startWith(2, 99);
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    TitleOptionViewBase* titles = titlePane(1);
+    ASSERT_EQ(titles->getItems().size(), 99) << "the seeded titles";
+    QApplication::processEvents();
+    vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_99_backend");
+    struct Case {
+        int entry;
+        QString message;
+    };
+    for (const Case& c : {Case{Title::ADD_SOURCE, "message 26"}, Case{Title::ADD_STILL_PICTURE, "message 25"},
+                          Case{Title::CREATE_NEW, "message 124"}}) {
+        SCOPED_TRACE(c.entry);
+        bool opened = false;
+        QTimer watch;
+        watch.setInterval(20);
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (QWidget* dialog = QApplication::activeModalWidget()) {
+                opened = true;
+                dialog->close();
+            }
+        });
+        watch.start();
+        titleMenuChoice(titles, titles->displayedItems()[3], c.entry);
+        EXPECT_EQ(line(c.message + " "), c.message + " 99");
+        EXPECT_FALSE(opened);
+        watch.stop();
+        EXPECT_EQ(titles->getItems().size(), 99);
+    }
+    // The titler was never asked to create: its frames up to a mask request, which comes after, hold no
+    // method 1.
+    main_->showMaskDialog(true);
+    QString heard;
+    while (!(heard = line("titler ", 30000)).isEmpty() && !heard.startsWith("titler 3 "))
+        EXPECT_FALSE(heard.startsWith("titler 1 ")) << heard.toStdString();
+    EXPECT_EQ(heard, "titler 3 [1]");
+    EXPECT_EQ(xpath(stored("Title1ListB.xml"), "count(//mMapTitle/item)").toInt(), 99);
+}
+
+// Two titles of HDMI input 1 (port 1) in layer 1: a format notice reaching the panel's system setup
+// client, as the back-end's frame does, sets the signal-state text of both; the still titles keep
+// theirs.
+TEST_F(LayersOnBackEnd, AFormatNoticeOfHdmi1SetsTheStateOfBothItsTitles) {
+    qputenv("LAYERS_PEER_INPUT_TITLES", "1");
+    qputenv("LAYERS_PEER_INPUT_PORT", "1");
+    startWith(2);
+    qunsetenv("LAYERS_PEER_INPUT_TITLES");
+    qunsetenv("LAYERS_PEER_INPUT_PORT");
+    if (IsSkipped() || HasFatalFailure())
+        return;
+    TitleOptionViewBase* titles = titlePane(1);
+    QList<TitleBaseItemWidget*> ofHdmi1, stills;
+    for (TitleBaseItemWidget* item : titles->getItems())
+        (!item->getIsStill() && item->getInputID() == 1 ? ofHdmi1 : stills) << item;
+    ASSERT_EQ(ofHdmi1.size(), 2) << "the seeded input titles, of " << titles->getItems().size();
+    QList<QVector<QString>> stillTexts;
+    for (TitleBaseItemWidget* item : stills)
+        stillTexts << item->getDescription();
+    struct Case {
+        int value;
+        QVector<QString> shown;
+    };
+    // 129 is the HDCP state; 251 no signal; 3, a format the input takes, clears the text.
+    for (const Case& c : {Case{129, {"HDCP"}}, Case{251, {"No Signal"}}, Case{3, {}}}) {
+        SCOPED_TRACE(c.value);
+        SystemSetupDef::tagVideoFormatAutoType notice;
+        notice.iType = 8; // HDMI input 1
+        notice.iValue = c.value;
+        main_->systemSetupController()->videoFormatTypeNotify(notice);
+        EXPECT_TRUE(waitFor([&] {
+            return ofHdmi1[0]->getDescription() == c.shown && ofHdmi1[1]->getDescription() == c.shown;
+        })) << ofHdmi1[0]->getDescription().value(0).toStdString()
+            << " / " << ofHdmi1[1]->getDescription().value(0).toStdString();
+        if (c.value == 129) {
+            QApplication::processEvents();
+            vxtest::keepPicture(vxtest::screenOf(window_.get()), "title1_hdcp_backend");
+        }
+    }
+    for (int i = 0; i < stills.size(); ++i)
+        EXPECT_EQ(stills[i]->getDescription(), stillTexts[i]);
 }
 
 } // namespace

@@ -321,6 +321,26 @@ TEST_F(TitlePaneTest, TheWheelIsIgnoredWhileTheListIsDisabledAndANewRowIsScrolle
     EXPECT_EQ(list->getVScrollBar()->value(), 143);
 }
 
+// The window calls the second layer's focus reset by name when the pane is shown: the tapped row loses
+// its focus look (here the press that opened the menu).
+TEST_F(TitlePaneTest, TheSecondLayersFocusResetIsASlotByName) {
+    stills(3);
+    titles.layer[1] = titles.layer[0];
+    auto* two = new Title2OptionView(nullptr, &font, window.get());
+    two->setTitle2Controller(&titles);
+    two->show();
+    QApplication::processEvents();
+    ASSERT_EQ(two->displayedItems().size(), 3);
+    TitleBaseItemWidget* row = two->displayedItems()[1];
+    menuOn(two, row);
+    ASSERT_EQ(two->getPressedItem(), row);
+    ASSERT_TRUE(row->getFocusState());
+    ASSERT_TRUE(QMetaObject::invokeMethod(two, "setFocusWhenShowTitle2"));
+    EXPECT_FALSE(row->getFocusState());
+    EXPECT_EQ(two->getPressedItem(), row) << "the row stays the pressed one";
+    two->getMenu()->hide();
+}
+
 TEST_F(TitlePaneTest, TapsAndTheKeySwitchTheLayerAndChooseTitles) {
     stills(3);
     titles.layer[0].push_back(still(104, L"")); // its file is gone

@@ -112,6 +112,8 @@ protected:
     void linkMoveToList();
     void setController(ITitleController* controller);
     void followOnOff(bool on);
+    // The pressed row loses its focus and the pressed and the selected rows their looks.
+    void setFocusWhenShow();
     void showList();
     void deleteFromOption();
     void openList();
@@ -202,6 +204,7 @@ public:
     Q_INVOKABLE void resetTitle1Timer() { resetTimer(); }
     void loadTitle1OptionList() { loadOptionList(); }
     void updateTitle1Off() { switchOffForMissingFiles(); }
+    void setFocusWhenShowTitle1() { setFocusWhenShow(); }
 
 signals:
     void signalAbsolutelyDeleteTitle1();
@@ -254,6 +257,7 @@ public slots:
     void turnTitle2On() { followOnOff(true); }
     void turnTitle2Off() { followOnOff(false); }
     void slotShowTitle2List() { showList(); }
+    void setFocusWhenShowTitle2() { setFocusWhenShow(); }
     void slotDeleteTitle2() { deleteFromOption(); }
     void slotOpenTitle2List() { openList(); }
     void slotSceneProtectTitle2(bool bLock) { sceneProtect(bLock); }
