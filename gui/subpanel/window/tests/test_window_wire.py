@@ -9,6 +9,7 @@ import os
 import re
 import subprocess
 import tempfile
+import time
 import unittest
 
 import test_subpanel_wire as w
@@ -162,8 +163,15 @@ class RunningWindow(unittest.TestCase):
         self.client.serve("ISubPanelController", "tapToShowRecording")
         click(RECORDING_TAB)
         click(STREAMING_TAB)
-        posted = self.backend.wait_call("IMessageCenter", "postMessage", 3)
-        self.assertEqual([[w.text(v) for v in p] for p in posted],
+        # The system format page also tells the operator (0049, 120) that this machine's card cannot keep
+        # the stored HDCP On: not one of the refusals.
+        refusals = []
+        end = time.monotonic() + w.GUARD
+        while len(refusals) < 3 and time.monotonic() < end:
+            posted = self.backend.wait_call("IMessageCenter", "postMessage", len(refusals) + 1)
+            refusals = [[w.text(v) for v in p] for p in posted if p[5] != 120]
+            time.sleep(0.05)
+        self.assertEqual(refusals,
                          [[7, 2, -1, "", "", 119], [7, 2, -1, "", "", 119], [7, 2, -1, "", "", 118]])
         # HDCP off: Recording is entered and the main panel is told.
         self.client.call("ISystemSetupManagerCallBack", setup, "getVideoSetupSystemFormatCallBack", emHdcp=0)
