@@ -113,7 +113,7 @@ bool wellFormed(const fs::path& file) {
 
 // A text object record of one run per character, in a family the panels build.
 TText* textObject(int id, const std::string& text, float x, float y, float z,
-                  const std::string& family = "Noto Sans") {
+                  const std::string& family = "KDT") {
     TText* t = new TText();
     t->setTextObjectID(id);
     t->setText(text);
@@ -307,4 +307,169 @@ TEST_F(CanvasSceneTest, NewObjectsCascadeFromTheCentreAlsoWithTheSafeAreaOn) {
             scene->slotDrawSafeArea(false);
         }
     }
+}
+
+namespace {
+void caretAt(GraphicsText* item, int position) {
+    item->setFocusFlag(0);
+    item->setTextInteractionFlags(Qt::TextEditorInteraction);
+    item->setFocus();
+    QTextCursor c = item->textCursor();
+    c.setPosition(position);
+    item->setTextCursor(c);
+}
+
+TText styleRecord(std::vector<std::pair<int, std::string>> runs, int align = -1) {
+    TText t;
+    t.setTextAlign(align);
+    std::vector<TextStyle*> out;
+    for (const auto& r : runs) {
+        TextStyle* s = new TextStyle();
+        s->setFontBold(r.first);
+        s->setFontFamily(r.second);
+        s->setFontSize(60);
+        out.push_back(s);
+    }
+    t.releaseVectorTextStyle();
+    t.setTextItems(out);
+    return t;
+}
+} // namespace
+
+TEST_F(CanvasSceneTest, TapsDeleteTheEmptyOtherObjectAndATapOnNothingClearsFocus) {
+    XVFB_REQUIRE_DISPLAY();
+    show();
+    load(writeTitle("taps.xml", {textObject(1, " ", 100, 100, 1), textObject(2, "Bee", 500, 300, 2)}));
+    ASSERT_EQ(2u, objects().size());
+    GraphicsText* b = byId(2);
+    const QPointF onB = CanvasScene::getParentItem(b)->sceneBoundingRect().center();
+    const int before = stack.count();
+    clickAt(onB);
+    EXPECT_EQ(nullptr, byId(1));
+    ASSERT_NE(nullptr, byId(2));
+    ASSERT_EQ(before + 1, stack.count());
+    EXPECT_NE(nullptr, dynamic_cast<const DeleteItemCommand*>(stack.command(stack.count() - 1)));
+
+    std::vector<std::string> order;
+    QObject::connect(scene.get(), &CanvasScene::signalSceneNotifyIfExistSelectedObject,
+                     [&order](bool on) { order.push_back(on ? "selected" : "none selected"); });
+    QObject::connect(scene.get(), &CanvasScene::signalCanvasSceneMousePressed,
+                     [&order] { order.push_back("pressed"); });
+    caretAt(byId(2), 1);
+    clickAt({1200, 700});
+    ASSERT_GE(order.size(), 2u);
+    EXPECT_EQ("none selected", order[order.size() - 2]);
+    EXPECT_EQ("pressed", order.back());
+    EXPECT_EQ(-1, byId(2)->getFocusFlag());
+    EXPECT_EQ(Qt::NoTextInteraction, byId(2)->textInteractionFlags());
+}
+
+TEST_F(CanvasSceneTest, StyleModesFollowTheItemStatusTheObjectWidePropertiesAndSameness) {
+    struct Case {
+        int status;
+        bool whole;
+        int same;
+        int mode;
+    } cases[] = {{0, false, 0, 0}, {0, true, 1, 0},  {1, true, 0, 2},  {1, false, 1, 3},
+                 {2, true, 1, 1},  {2, false, 1, 4}, {2, true, 0, -1}, {2, false, 0, -1}};
+    for (const Case& c : cases)
+        EXPECT_EQ(c.mode, CanvasScene::getItemTextEditId(c.status, c.whole, c.same))
+            << c.status << " " << c.whole << " " << c.same;
+
+    struct Same {
+        const char* name;
+        TText record;
+        bool same;
+    } sames[] = {{"one run", styleRecord({{1, "A"}}), true},
+                 {"bold off then on", styleRecord({{0, "A"}, {1, "A"}}), true},
+                 {"bold on then off", styleRecord({{1, "A"}, {0, "A"}}), false},
+                 {"families differ", styleRecord({{0, "A"}, {0, "B"}}), false},
+                 {"alike", styleRecord({{1, "A"}, {1, "A"}, {1, "A"}}), true}};
+    for (Same& s : sames)
+        EXPECT_EQ(s.same, CanvasScene::isTheSame(&s.record)) << s.name;
+}
+
+TEST_F(CanvasSceneTest, CaretFamilyChangeWaitsForTheNextCharacterAndAlignmentTakesTheObject) {
+    XVFB_REQUIRE_DISPLAY();
+    load(writeTitle("style.xml", {textObject(1, "ab", 300, 300, 1)}));
+    GraphicsText* item = byId(1);
+    caretAt(item, 2);
+    TText family = styleRecord({{0, "YDGothic 100 Pro"}});
+    scene->slotChangeObjectTextStyle(&family, 0, 1);
+    std::vector<TextStyle*> runs = item->getItemTText()->getTextItems();
+    ASSERT_EQ(2u, runs.size());
+    EXPECT_EQ("KDT", runs[1]->getFontFamily());
+    EXPECT_EQ("YDGothic 100 Pro", scene->lastTextStyle()->getTextItems()[0]->getFontFamily());
+    typeInto(item, "c");
+    runs = item->getItemTText()->getTextItems();
+    ASSERT_EQ(3u, runs.size());
+    EXPECT_EQ("KDT", runs[0]->getFontFamily());
+    EXPECT_EQ("YDGothic 100 Pro", runs[2]->getFontFamily());
+
+    caretAt(item, 1);
+    TText align = styleRecord({{0, "KDT"}}, 2);
+    scene->slotChangeObjectTextStyle(&align, 9, 0);
+    EXPECT_EQ(2, item->getItemTText()->getTextAlign());
+}
+
+TEST_F(CanvasSceneTest, OnTheCNModelAFamilyChangeEndsTheForcedFamily) {
+    XVFB_REQUIRE_DISPLAY();
+    load(writeTitle("cn.xml", {}));
+    scene->setModuleInfo(1);
+    TText current = styleRecord({{0, "YDGothic 100 Pro"}});
+    scene->slotUpdateCurrentTextProperty(current);
+    scene->slotInsertNewTextItem();
+    EXPECT_EQ(CanvasScene::FAMILY_FOR_CN_MODULE,
+              objects().back()->getLastAlpaTextStyleValue()->getTextItems()[0]->getFontFamily());
+    TText family = styleRecord({{0, "YDGothic 100 Pro"}});
+    scene->slotChangeObjectTextStyle(&family, 0, 0);
+    EXPECT_FALSE(scene->familyForcedForCN());
+    typeInto(objects().back(), "x");
+    scene->clearItemsSelectionAndFocus();
+    scene->slotInsertNewTextItem();
+    EXPECT_EQ("YDGothic 100 Pro", objects().back()->getLastAlpaTextStyleValue()->getTextItems()[0]->getFontFamily());
+    scene->setModuleInfo(0);
+}
+
+TEST_F(CanvasSceneTest, KeyboardStringsOfACaretTapAndOfANewObject) {
+    XVFB_REQUIRE_DISPLAY();
+    load(writeTitle("keys.xml", {textObject(1, "Hello world", 300, 300, 1)}));
+    GraphicsText* item = byId(1);
+    caretAt(item, 5);
+    scene->slotSendCustomEvent(item);
+    EXPECT_EQ("0#Text Input#1#300##5#5#5#0##300", item->objectName());
+    scene->clearItemsSelectionAndFocus();
+    scene->slotInsertNewTextItem();
+    EXPECT_EQ("0#Text Input#0#300##-1#-1#-1#2##300", objects().back()->objectName());
+}
+
+TEST_F(CanvasSceneTest, BackgroundsAndSafeAreaFramesOnScreen) {
+    XVFB_REQUIRE_DISPLAY();
+    show();
+    load(writeTitle("pixels.xml", {}));
+    struct Case {
+        int data;
+        QColor centre;
+    } cases[] = {{0, Qt::black}, {1, Qt::white}, {2, QColor(200, 0, 0)}};
+    QAction action(nullptr);
+    for (const Case& c : cases) {
+        action.setData(c.data);
+        scene->slotShowCanvasBG(&action);
+        const QImage shot = window->grab().toImage();
+        EXPECT_EQ(c.centre.rgb(), shot.pixelColor(640, 360).rgb()) << c.data;
+    }
+    scene->slotDrawSafeArea(true);
+    const QImage shot = window->grab().toImage();
+    shot.save(QString::fromStdString((fs::path(getenv("TMPDIR") ? getenv("TMPDIR") : ".") / "canvas-safe-area.png")
+                                         .string()));
+    bool black = false, white = false, other = false;
+    for (int x = 70; x < 1210; ++x) {
+        const QRgb p = shot.pixel(x, 36);
+        black = black || p == QColor(Qt::black).rgb();
+        white = white || p == QColor(Qt::white).rgb();
+        other = other || (p != QColor(Qt::black).rgb() && p != QColor(Qt::white).rgb());
+    }
+    EXPECT_TRUE(black);
+    EXPECT_TRUE(white);
+    EXPECT_FALSE(other);
 }
