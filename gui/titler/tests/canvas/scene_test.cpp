@@ -4,6 +4,7 @@
 #include <titler/CanvasCommands.h>
 #include <titler/CanvasController.h>
 #include <titler/CanvasScene.h>
+#include <titler/GraphicsPixmap.h>
 #include <titler/GraphicsText.h>
 #include <titler/MessageBoxController.h>
 #include <titler/ThumbnailRender.h>
@@ -29,6 +30,7 @@
 #include <QtTest/QTest>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,13 +97,13 @@ std::string readAll(const fs::path& p) {
     return s.str();
 }
 
-QString xpath(const fs::path& file, const QString& expr, bool* ok = nullptr) {
+std::string xpath(const fs::path& file, const QString& expr, bool* ok = nullptr) {
     QProcess p;
     p.start(XMLLINT, {"--xpath", expr, QString::fromStdString(file.string())});
     p.waitForFinished(30000);
     if (ok)
         *ok = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified().toStdString();
 }
 
 bool wellFormed(const fs::path& file) {
@@ -217,11 +219,12 @@ protected:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     }
     // The title file's objects as (id, text, x, y, z), in file order.
-    QString fileObjects(const fs::path& file) {
-        return xpath(file, "//content/@id | //content/@text | //content/@position-Z");
+    std::string fileObjects(const fs::path& file) {
+        return xpath(file, "//content/@id | //content/@text | //content/@position-X | //content/@position-Y | "
+                           "//content/@position-Z");
     }
     // The canvas's objects in the order a save lists them, in the same form.
-    QString canvasObjects() {
+    std::string canvasObjects() {
         QStringList parts;
         for (QGraphicsItem* e : scene->enableItems()) {
             if (e->type() != GraphicsText::Type || static_cast<GraphicsText*>(e)->isParentObject())
@@ -229,9 +232,11 @@ protected:
             GraphicsText* t = static_cast<GraphicsText*>(e);
             parts << QString("text=\"%1\"").arg(t->toPlainText())
                   << QString("id=\"%1\"").arg(t->getItemTText()->getTextObjectID())
+                  << QString("position-X=\"%1\"").arg(QString::number(float(t->scenePos().x()), 'g', 6))
+                  << QString("position-Y=\"%1\"").arg(QString::number(float(t->scenePos().y()), 'g', 6))
                   << QString("position-Z=\"%1\"").arg(t->getItemTText()->getZValue());
         }
-        return parts.join(' ');
+        return parts.join(' ').toStdString();
     }
 
     testing_support::TempRootGuard root;
@@ -472,4 +477,264 @@ TEST_F(CanvasSceneTest, BackgroundsAndSafeAreaFramesOnScreen) {
     EXPECT_TRUE(black);
     EXPECT_TRUE(white);
     EXPECT_FALSE(other);
+}
+
+namespace {
+// Counts the title writes and passes them on to the real writer (or refuses them while failing).
+class CountingWriter : public FailingWriter {
+public:
+    int writes = 0;
+    bool fail = false;
+    int saveArchive(std::string path, Archive* a) override {
+        ++writes;
+        return fail ? -1 : ArchiveManager::getInstance()->saveArchive(path, a);
+    }
+};
+} // namespace
+
+TEST_F(CanvasSceneTest, SavedTitlesListObjectsTopmostFirstAndKeepIdsAndTheBackgroundResource) {
+    XVFB_REQUIRE_DISPLAY();
+    QImage(40, 30, QImage::Format_RGB32).save(QString::fromStdString((folder / "bg.png").string()));
+    const fs::path file = writeTitle("order.xml",
+                                     {textObject(2, "one", 100, 100, 1), textObject(4, "three", 300, 100, 3),
+                                      textObject(3, "two", 500, 100, 2)},
+                                     "bg.png");
+    load(file);
+    ASSERT_NE(nullptr, scene->backgroundPicture());
+    scene->backgroundPicture()->setPos(30, 40);
+    scene->saveArchive();
+    ASSERT_TRUE(wellFormed(file));
+    EXPECT_EQ("position-Z=\"3\" position-Z=\"2\" position-Z=\"1\"", xpath(file, "//content/@position-Z"));
+    EXPECT_EQ("id=\"4\" id=\"3\" id=\"2\"", xpath(file, "//content/@id"));
+    EXPECT_EQ("30", xpath(file, "string(//meta-bg/@position-X)"));
+    EXPECT_EQ("40", xpath(file, "string(//meta-bg/@position-Y)"));
+    EXPECT_EQ("bg.png", xpath(file, "string(//meta-bg/@resource)"));
+
+    load(writeTitle("ids24.xml", {textObject(2, "b", 100, 100, 1), textObject(4, "d", 300, 300, 2)}));
+    ASSERT_NE(nullptr, byId(2));
+    ASSERT_NE(nullptr, byId(4));
+    EXPECT_FLOAT_EQ(300, byId(4)->getItemTText()->getXValue());
+    EXPECT_EQ(1, scene->getNewItemTextObjectId());
+}
+
+TEST_F(CanvasSceneTest, AMissingFamilyPostsItsMessageAndSavesOnceOnlyWhileVisible) {
+    XVFB_REQUIRE_DISPLAY();
+    CountingWriter writer;
+    scene->canvasController()->setArchiveManagerForTest(&writer);
+    const fs::path file = writeTitle("family.xml", {textObject(1, "abc", 100, 100, 1, "NoSuchFamily")});
+    QSignalSpy later(scene.get(), &CanvasScene::signalHasMessageToShowInformation);
+    load(file);
+    EXPECT_EQ(0, writer.writes);
+    EXPECT_EQ(0, messages.count(107));
+    ASSERT_EQ(1, later.count());
+    EXPECT_TRUE(later.at(0).at(0).toBool());
+
+    show();
+    load(file);
+    EXPECT_EQ(1, writer.writes);
+    EXPECT_EQ(1, messages.count(107));
+    EXPECT_EQ(1, later.count());
+    EXPECT_TRUE(scene->bigThumbnailDue());
+}
+
+TEST_F(CanvasSceneTest, DeletingTheLastObjectWritesATitleWithoutObjects) {
+    XVFB_REQUIRE_DISPLAY();
+    const fs::path file = writeTitle("last.xml", {textObject(1, "only", 100, 100, 1)});
+    load(file);
+    stack.push(new DeleteItemCommand(scene.get(), byId(1)->getItemTText()));
+    EXPECT_EQ("0", xpath(file, "string(//meta-text/@content-count)"));
+    load(file);
+    EXPECT_TRUE(objects().empty());
+}
+
+TEST_F(CanvasSceneTest, AFailedWriteKeepsTheFileAndTheChangesAndTheNextStepWritesThemAll) {
+    XVFB_REQUIRE_DISPLAY();
+    CountingWriter writer;
+    scene->canvasController()->setArchiveManagerForTest(&writer);
+    const fs::path file = writeTitle("fail.xml", {textObject(1, "a", 100, 100, 1), textObject(2, "b", 400, 100, 2)});
+    load(file);
+    const std::string before = readAll(file);
+    QSignalSpy pictures(scene.get(), &CanvasScene::signalSaveOk);
+    writer.fail = true;
+    stack.push(new MoveItemCommand(scene.get(), 1, {100, 100}, {150, 160}));
+    EXPECT_EQ(before, readAll(file));
+    ASSERT_EQ(1, messages.count(112));
+    EXPECT_EQ("File", messages.posted.back().second);
+    EXPECT_TRUE(scene->contentsChanged());
+    EXPECT_TRUE(scene->bigThumbnailDue());
+    EXPECT_EQ(0, pictures.count());
+
+    writer.fail = false;
+    stack.push(new MoveItemCommand(scene.get(), 2, {400, 100}, {420, 130}));
+    EXPECT_EQ("150 160 420 130", (xpath(file, "string(//content[@id=1]/@position-X)") + " " +
+                                  xpath(file, "string(//content[@id=1]/@position-Y)") + " " +
+                                  xpath(file, "string(//content[@id=2]/@position-X)") + " " +
+                                  xpath(file, "string(//content[@id=2]/@position-Y)")));
+    EXPECT_FALSE(scene->contentsChanged());
+}
+
+TEST_F(CanvasSceneTest, TitlesThatCannotBeDrawnAreNotLoadedNorWritten) {
+    XVFB_REQUIRE_DISPLAY();
+    const std::string item = "<text-item text=\"a\" font=\"KDT\" size=\"60\" color=\"#ffffff\" bold=\"0\" "
+                             "text-kerning=\"100\" text-italic=\"0\" text-edge=\"0\" edge-width=\"0\" "
+                             "edge-color=\"#000000\"/>";
+    auto content = [&item](const std::string& id, const std::string& text = "a", const std::string& x = "10",
+                           const std::string& size = "60") {
+        std::string i = item;
+        i.replace(i.find("size=\"60\""), 9, "size=\"" + size + "\"");
+        return "<content text=\"" + text + "\" id=\"" + id + "\" position-X=\"" + x +
+               "\" position-Y=\"10\" position-Z=\"1\" text-align=\"-1\" text-shadow=\"0\" item-count=\"1\">" + i +
+               "</content>";
+    };
+    auto title = [](const std::string& contents, int count, const std::string& thumb = "s.png",
+                    const std::string& bg = "") {
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><manifest type=\"archive\" thumbnail-small=\"" + thumb +
+               "\" thumbnail-black=\"k.png\" thumbnail-big=\"b.png\" thumbnail-mid=\"m.png\"><meta-bg resource=\"" +
+               bg + "\" position-X=\"0\" position-Y=\"0\" position-Z=\"0\"/><meta-text content-count=\"" +
+               std::to_string(count) + "\">" + contents + "</meta-text></manifest>";
+    };
+    struct Case {
+        const char* name;
+        std::string xml;
+    } cases[] = {
+        {"size 0", title(content("1", "a", "10", "0"), 1)},
+        {"size 1000", title(content("1", "a", "10", "1000"), 1)},
+        {"five objects", title(content("1") + content("2") + content("3") + content("4") + content("1"), 5)},
+        {"id 0", title(content("0"), 1)},
+        {"id 5", title(content("5"), 1)},
+        {"id repeated", title(content("2") + content("2"), 2)},
+        {"301 characters", title(content("1", std::string(301, 'a')), 1)},
+        {"position not finite", title(content("1", "a", "inf"), 1)},
+        {"position nan", title(content("1", "a", "nan"), 1)},
+        {"thumbnail with a folder", title(content("1"), 1, "../s.png")},
+        {"background with a folder", title(content("1"), 1, "s.png", "sub/bg.png")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = folder / "hostile.xml";
+        testing_support::TempRootGuard::writeFile(file, c.xml);
+        QSignalSpy disabled(scene.get(), &CanvasScene::signalDisableNewTextButton);
+        load(file);
+        EXPECT_TRUE(objects().empty());
+        ASSERT_EQ(1, disabled.count());
+        EXPECT_TRUE(disabled.at(0).at(0).toBool());
+        scene->slotInsertNewTextItem();
+        scene->saveArchive();
+        scene->slotMakeSceneThumnail();
+        EXPECT_EQ(c.xml, readAll(file));
+        scene->slotUpdateArchive(nullptr);
+    }
+}
+
+TEST_F(CanvasSceneTest, TwoBigThumbnailRequestsAfterOneChangeRenderOnce) {
+    XVFB_REQUIRE_DISPLAY();
+    const fs::path file = writeTitle("thumb.xml", {textObject(1, "a", 100, 100, 1)});
+    load(file);
+    stack.push(new MoveItemCommand(scene.get(), 1, {100, 100}, {120, 100}));
+    const fs::path big = folder / "b.png";
+    fs::remove(big);
+    scene->slotMakeSceneThumnail();
+    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(big) && scene->isEditFinish(), 20000);
+    fs::remove(big);
+    scene->slotMakeSceneThumnail();
+    QTRY_VERIFY_WITH_TIMEOUT(scene->isEditFinish(), 20000);
+    EXPECT_FALSE(fs::exists(big));
+}
+
+TEST_F(CanvasSceneTest, UndoAndRedoRestoreTheCanvasAndTheFileFollowsEveryStep) {
+    XVFB_REQUIRE_DISPLAY();
+    fs::path file;
+    auto same = [&](const char* step) { EXPECT_EQ(fileObjects(file), canvasObjects()) << step; };
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    } cases[] = {
+        {"add, type, undo twice, redo twice",
+         [&] {
+             scene->slotInsertNewTextItem();
+             GraphicsText* item = objects().back();
+             const int id = item->getItemTText()->getTextObjectID();
+             typeInto(item, "Hi");
+             scene->clearItemsSelectionAndFocus();
+             same("typed");
+             item = byId(id);
+             const QPointF at = CanvasScene::getParentItem(item)->pos();
+             const double z = item->zValue();
+             const std::string family = item->getLastAlpaTextStyleValue()->getTextItems()[0]->getFontFamily();
+             ASSERT_EQ(2, stack.count());
+             stack.undo();
+             same("typing undone");
+             ASSERT_NE(nullptr, byId(id));
+             EXPECT_EQ("", byId(id)->toPlainText().toStdString());
+             stack.undo();
+             same("object undone");
+             EXPECT_EQ(nullptr, byId(id));
+             stack.redo();
+             same("object redone");
+             item = byId(id);
+             ASSERT_NE(nullptr, item);
+             EXPECT_EQ(at, CanvasScene::getParentItem(item)->pos());
+             EXPECT_EQ(z, item->zValue());
+             EXPECT_EQ(family, item->getLastAlpaTextStyleValue()->getTextItems()[0]->getFontFamily());
+             stack.redo();
+             same("typing redone");
+             EXPECT_EQ("Hi", byId(id)->toPlainText().toStdString());
+         }},
+        {"delete, undo, redo",
+         [&] {
+             stack.push(new DeleteItemCommand(scene.get(), byId(1)->getItemTText()));
+             same("deleted");
+             EXPECT_EQ(nullptr, byId(1));
+             stack.undo();
+             same("deletion undone");
+             ASSERT_NE(nullptr, byId(1));
+             EXPECT_EQ("abc", byId(1)->toPlainText().toStdString());
+             EXPECT_EQ(QPointF(200, 200), CanvasScene::getParentItem(byId(1))->pos());
+             EXPECT_EQ("KDT", byId(1)->getItemTText()->getTextItems()[0]->getFontFamily());
+             stack.redo();
+             same("deletion redone");
+             EXPECT_EQ(nullptr, byId(1));
+         }},
+        {"move and undo",
+         [&] {
+             scene->slotCreateMoveUndoCommand(1, {200, 200}, {200 + 1e-13, 200});
+             EXPECT_EQ(0, stack.count());
+             scene->slotCreateMoveUndoCommand(1, {200, 200}, {250, 260});
+             ASSERT_EQ(1, stack.count());
+             same("moved");
+             EXPECT_EQ(QPointF(250, 260), CanvasScene::getParentItem(byId(1))->pos());
+             stack.undo();
+             same("move undone");
+             GraphicsText* item = byId(1);
+             EXPECT_EQ(QPointF(200, 200), CanvasScene::getParentItem(item)->pos());
+             EXPECT_EQ(QPointF(0, 0), item->pos());
+             EXPECT_FLOAT_EQ(200, item->getItemTText()->getXValue());
+             EXPECT_FLOAT_EQ(200, item->getItemTText()->getYValue());
+         }},
+        {"edit, undo, redo",
+         [&] {
+             TText before(*byId(1)->getItemTText());
+             std::unique_ptr<TText> after(textObject(1, "xyz", 200, 200, 1));
+             TText style(*byId(1)->getLastAlpaTextStyleValue());
+             scene->slotCreateEditUndoCommand(&before, after.get(), &style, &style);
+             same("pushed");
+             // The push's redo leaves the canvas as the edit left it (here: not edited at all).
+             EXPECT_EQ("abc", byId(1)->toPlainText().toStdString());
+             EXPECT_EQ("edit redo", stack.command(0)->text().toStdString());
+             stack.undo();
+             same("edit undone");
+             EXPECT_EQ("abc", byId(1)->toPlainText().toStdString());
+             stack.redo();
+             same("edit redone");
+             EXPECT_EQ("xyz", byId(1)->toPlainText().toStdString());
+         }},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stack.clear();
+        file = writeTitle("undo" + std::to_string(++n) + ".xml", {textObject(1, "abc", 200, 200, 1)});
+        load(file);
+        c.run();
+    }
 }
