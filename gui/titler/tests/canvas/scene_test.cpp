@@ -30,8 +30,8 @@
 #include <QtTest/QTest>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,8 +220,9 @@ protected:
     }
     // The title file's objects as (id, text, x, y, z), in file order.
     std::string fileObjects(const fs::path& file) {
-        return xpath(file, "//content/@id | //content/@text | //content/@position-X | //content/@position-Y | "
-                           "//content/@position-Z");
+        return xpath(file,
+                     "//content/@id | //content/@text | //content/@position-X | //content/@position-Y | "
+                     "//content/@position-Z");
     }
     // The canvas's objects in the order a save lists them, in the same form.
     std::string canvasObjects() {
@@ -290,10 +291,12 @@ TEST_F(CanvasSceneTest, NewObjectsCascadeFromTheCentreAlsoWithTheSafeAreaOn) {
     const QPointF points[] = {{640, 360}, {660, 340}};
     for (bool safe : {false, true}) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(safe ? "safe area on, " : "") + std::to_string(c.occupied) + " occupied");
+            SCOPED_TRACE(std::string(safe ? "safe area on, " : "") + std::to_string(c.occupied) +
+                         " occupied");
             std::vector<TText*> texts;
             for (int k = 0; k < c.occupied; ++k) {
-                TText* t = textObject(k + 1, "x", float(points[k].x() - 2), float(points[k].y() - 2), float(k + 1));
+                TText* t =
+                    textObject(k + 1, "x", float(points[k].x() - 2), float(points[k].y() - 2), float(k + 1));
                 t->getTextItems()[0]->setFontSize(10);
                 texts.push_back(t);
             }
@@ -302,7 +305,8 @@ TEST_F(CanvasSceneTest, NewObjectsCascadeFromTheCentreAlsoWithTheSafeAreaOn) {
             scene->slotInsertNewTextItem();
             GraphicsText* item = objects().back();
             GraphicsText* parent = CanvasScene::getParentItem(item);
-            const QPointF centre = parent->pos() + parent->boundingRect().center() - parent->boundingRect().topLeft();
+            const QPointF centre =
+                parent->pos() + parent->boundingRect().center() - parent->boundingRect().topLeft();
             EXPECT_NEAR(c.expected.x(), centre.x(), 1e-3);
             EXPECT_NEAR(c.expected.y(), centre.y(), 1e-3);
             EXPECT_EQ(c.occupied + 1, int(item->getItemTText()->getZValue()));
@@ -432,7 +436,8 @@ TEST_F(CanvasSceneTest, OnTheCNModelAFamilyChangeEndsTheForcedFamily) {
     typeInto(objects().back(), "x");
     scene->clearItemsSelectionAndFocus();
     scene->slotInsertNewTextItem();
-    EXPECT_EQ("YDGothic 100 Pro", objects().back()->getLastAlpaTextStyleValue()->getTextItems()[0]->getFontFamily());
+    EXPECT_EQ("YDGothic 100 Pro",
+              objects().back()->getLastAlpaTextStyleValue()->getTextItems()[0]->getFontFamily());
     scene->setModuleInfo(0);
 }
 
@@ -465,8 +470,8 @@ TEST_F(CanvasSceneTest, BackgroundsAndSafeAreaFramesOnScreen) {
     }
     scene->slotDrawSafeArea(true);
     const QImage shot = window->grab().toImage();
-    shot.save(QString::fromStdString((fs::path(getenv("TMPDIR") ? getenv("TMPDIR") : ".") / "canvas-safe-area.png")
-                                         .string()));
+    shot.save(QString::fromStdString(
+        (fs::path(getenv("TMPDIR") ? getenv("TMPDIR") : ".") / "canvas-safe-area.png").string()));
     bool black = false, white = false, other = false;
     for (int x = 70; x < 1210; ++x) {
         const QRgb p = shot.pixel(x, 36);
@@ -551,7 +556,8 @@ TEST_F(CanvasSceneTest, AFailedWriteKeepsTheFileAndTheChangesAndTheNextStepWrite
     XVFB_REQUIRE_DISPLAY();
     CountingWriter writer;
     scene->canvasController()->setArchiveManagerForTest(&writer);
-    const fs::path file = writeTitle("fail.xml", {textObject(1, "a", 100, 100, 1), textObject(2, "b", 400, 100, 2)});
+    const fs::path file =
+        writeTitle("fail.xml", {textObject(1, "a", 100, 100, 1), textObject(2, "b", 400, 100, 2)});
     load(file);
     const std::string before = readAll(file);
     QSignalSpy pictures(scene.get(), &CanvasScene::signalSaveOk);
@@ -583,13 +589,15 @@ TEST_F(CanvasSceneTest, TitlesThatCannotBeDrawnAreNotLoadedNorWritten) {
         std::string i = item;
         i.replace(i.find("size=\"60\""), 9, "size=\"" + size + "\"");
         return "<content text=\"" + text + "\" id=\"" + id + "\" position-X=\"" + x +
-               "\" position-Y=\"10\" position-Z=\"1\" text-align=\"-1\" text-shadow=\"0\" item-count=\"1\">" + i +
-               "</content>";
+               "\" position-Y=\"10\" position-Z=\"1\" text-align=\"-1\" text-shadow=\"0\" item-count=\"1\">" +
+               i + "</content>";
     };
     auto title = [](const std::string& contents, int count, const std::string& thumb = "s.png",
                     const std::string& bg = "") {
-        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><manifest type=\"archive\" thumbnail-small=\"" + thumb +
-               "\" thumbnail-black=\"k.png\" thumbnail-big=\"b.png\" thumbnail-mid=\"m.png\"><meta-bg resource=\"" +
+        return "<?xml version=\"1.0\" encoding=\"utf-8\"?><manifest type=\"archive\" thumbnail-small=\"" +
+               thumb +
+               "\" thumbnail-black=\"k.png\" thumbnail-big=\"b.png\" thumbnail-mid=\"m.png\"><meta-bg "
+               "resource=\"" +
                bg + "\" position-X=\"0\" position-Y=\"0\" position-Z=\"0\"/><meta-text content-count=\"" +
                std::to_string(count) + "\">" + contents + "</meta-text></manifest>";
     };
