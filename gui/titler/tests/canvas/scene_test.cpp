@@ -13,6 +13,9 @@
 #include <titlemodel/ArchiveManager.h>
 #include <xvfb/QtEnvironment.h>
 
+#include <cmnfw/ILogManager.h>
+#include <j4sys.h>
+
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -617,6 +620,9 @@ TEST_F(CanvasSceneTest, TitlesThatCannotBeDrawnAreNotLoadedNorWritten) {
         {"thumbnail with a folder", title(content("1"), 1, "../s.png")},
         {"background with a folder", title(content("1"), 1, "s.png", "sub/bg.png")},
     };
+    j4sys_exit();
+    j4sys_init();
+    INIT_LOGGING(L"titler");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path file = folder / "hostile.xml";
@@ -630,8 +636,20 @@ TEST_F(CanvasSceneTest, TitlesThatCannotBeDrawnAreNotLoadedNorWritten) {
         scene->saveArchive();
         scene->slotMakeSceneThumnail();
         EXPECT_EQ(c.xml, readAll(file));
+        int refusals = 0;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(root.root())) {
+            if (!e.is_regular_file() || e.path().extension() == ".xml")
+                continue;
+            std::istringstream lines(readAll(e.path()));
+            for (std::string line; std::getline(lines, line);)
+                refusals += line.find("[Titler] 400: Title not loaded") != std::string::npos;
+        }
+        EXPECT_EQ(int(&c - &cases[0]) + 1, refusals);
         scene->slotUpdateArchive(nullptr);
     }
+    UNINIT_LOGGING();
+    ILogManager::clearUp();
+    j4sys_exit();
 }
 
 TEST_F(CanvasSceneTest, TwoBigThumbnailRequestsAfterOneChangeRenderOnce) {
