@@ -473,8 +473,9 @@ TEST_F(CanvasSceneTest, BackgroundsAndSafeAreaFramesOnScreen) {
     }
     scene->slotDrawSafeArea(true);
     const QImage shot = window->grab().toImage();
-    shot.save(QString::fromStdString(
-        (fs::path(getenv("TMPDIR") ? getenv("TMPDIR") : ".") / "canvas-safe-area.png").string()));
+    // To look at the frames: TITLER_SCREEN_SHOT=<file.png> (kept out of every shared folder by default).
+    if (const char* keep = getenv("TITLER_SCREEN_SHOT"))
+        shot.save(QString::fromLocal8Bit(keep));
     bool black = false, white = false, other = false;
     for (int x = 70; x < 1210; ++x) {
         const QRgb p = shot.pixel(x, 36);
