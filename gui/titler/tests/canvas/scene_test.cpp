@@ -41,7 +41,8 @@
 
 namespace {
 namespace fs = std::filesystem;
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+// The private X server and the application come from the one environment of this program (view_test.cpp):
+// a second one would start a second application and leave its runtime folder behind.
 
 class RecordingMessages : public MessageBoxController {
 public:
