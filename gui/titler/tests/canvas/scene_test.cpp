@@ -766,3 +766,25 @@ TEST_F(CanvasSceneTest, UndoAndRedoRestoreTheCanvasAndTheFileFollowsEveryStep) {
         c.run();
     }
 }
+
+TEST_F(CanvasSceneTest, AnInputLanguageChangeGivesTheNextObjectTheNativeScriptFont) {
+    XVFB_REQUIRE_DISPLAY();
+    load(writeTitle("language.xml", {}));
+    scene->slotSceneInputLanguageChanged(7);
+    scene->slotInsertNewTextItem();
+    EXPECT_EQ("KDT Japanese Pro",
+              objects().back()->getLastAlpaTextStyleValue()->getTextItems()[0]->getFontFamily());
+    scene->slotSceneInputLanguageChanged(0);
+}
+
+TEST_F(CanvasSceneTest, ANullTitleLeavesTheCanvasEmptyWithTheFramesWhenWanted) {
+    XVFB_REQUIRE_DISPLAY();
+    load(writeTitle("before-null.xml", {textObject(1, "a", 100, 100, 1)}));
+    scene->slotDrawSafeArea(true);
+    QSignalSpy disabled(scene.get(), &CanvasScene::signalDisableNewTextButton);
+    scene->slotUpdateArchive(nullptr);
+    EXPECT_TRUE(objects().empty());
+    EXPECT_EQ(4, scene->safeAreaFrames().size());
+    ASSERT_EQ(1, disabled.count());
+    EXPECT_TRUE(disabled.at(0).at(0).toBool());
+}
