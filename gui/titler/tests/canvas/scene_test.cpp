@@ -474,9 +474,9 @@ TEST_F(CanvasSceneTest, BackgroundsAndSafeAreaFramesOnScreen) {
     }
     scene->slotDrawSafeArea(true);
     const QImage shot = window->grab().toImage();
-    // To look at the frames: TITLER_SCREEN_SHOT=<file.png> (kept out of every shared folder by default).
-    if (const char* keep = getenv("TITLER_SCREEN_SHOT"))
-        shot.save(QString::fromLocal8Bit(keep));
+    // To look at the frames: TITLER_SHOT=<prefix> keeps the picture as <prefix>canvas-safe-area.png.
+    if (const char* keep = getenv("TITLER_SHOT"))
+        shot.save(QString::fromLocal8Bit(keep) + "canvas-safe-area.png");
     bool black = false, white = false, other = false;
     for (int x = 70; x < 1210; ++x) {
         const QRgb p = shot.pixel(x, 36);
