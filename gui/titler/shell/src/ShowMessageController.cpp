@@ -9,8 +9,17 @@
 
 TITLER_SINGLETON(ShowMessageController)
 
+namespace {
+MessageBoxController* g_testInstance = nullptr;
+}
+
 MessageBoxController* MessageBoxController::getInstance() {
+    if (g_testInstance)
+        return g_testInstance;
     return ShowMessageController::getInstance();
+}
+void MessageBoxController::setInstanceForTest(MessageBoxController* controller) {
+    g_testInstance = controller;
 }
 void MessageBoxController::clearInstance() {
     ShowMessageController::clearInstance();

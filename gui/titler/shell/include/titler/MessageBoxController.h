@@ -22,6 +22,8 @@ class MessageBoxController : public QObject {
 public:
     static MessageBoxController* getInstance();
     static void clearInstance();
+    // Unit tests only: a recording controller in place of the message centre's (null restores it).
+    static void setInstanceForTest(MessageBoxController* controller);
 
     virtual void setFactory(TitlerToolFactory* factory) = 0;
     virtual void postMessage(MessageDef::Message_ID id) = 0;
