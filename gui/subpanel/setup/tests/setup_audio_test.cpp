@@ -7,12 +7,14 @@
 
 #include <subpanelaudio/SubUIAudioMixerController.h>
 #include <subpanelaudio/SubUIAudioSetupController.h>
+#include <subpanelshell/SubMessageController.h>
 
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXLineEdit.h>
 #include <vxtoolkit/VXSlider.h>
 
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +24,14 @@ namespace {
 
 using audiotest::Frame;
 using audiotest::kSetup;
+
+// The bytes of a raw item as the peer decoded them.
+QByteArray rawOf(const QJsonValue& item) {
+    QByteArray raw;
+    for (const QJsonValue& b : item.toObject().value(QStringLiteral("raw")).toArray())
+        raw.append(char(b.toInt()));
+    return raw;
+}
 
 class AudioSetupPages : public audiotest::AudioTest {
 protected:
@@ -35,6 +45,7 @@ protected:
         mMixer->setSubPanelFactory(mFactory);
         mPeer->wait(audiotest::kMixer, 13, 1);
         mSentinel = [this] { mMixer->dealMonitorFaderLevel(77.0f); };
+        ISubMessageController::getInstance()->initialize(mFactory);
         mFont.setPixelSize(24);
         mFrame = std::make_unique<AudioSetupMain>(&mFont, nullptr);
         mFrame->show();
@@ -45,6 +56,7 @@ protected:
         mFrame.reset();
         delete mMixer;
         delete mSetup;
+        ISubMessageController::clearInstance();
         AudioTest::TearDown();
     }
     // A stored copy with values out of range among them, as a project may carry.
@@ -57,6 +69,14 @@ protected:
         mSetup->setIsMIXOut(false);
         mSetup->setMicOrLineLevel(0, static_cast<LAAudioDefine::_emMICORLINE_LEVEL>(2));
         mSetup->setMicOrLineLevel(1, static_cast<LAAudioDefine::_emMICORLINE_LEVEL>(0));
+        const int left[4] = {1, 9, 13, 8}, right[4] = {2, 9, 0, 8};
+        for (int f = 0; f < 4; ++f) {
+            mSetup->setInputChannelAssignFaderName(f, L"F" + std::to_wstring(f + 1));
+            mSetup->setTypeInputL(f, static_cast<LAAudioDefine::_emINPUTASSIGNTYPE>(left[f]));
+            mSetup->setTypeInputR(f, static_cast<LAAudioDefine::_emINPUTASSIGNTYPE>(right[f]));
+            mSetup->setInputIsPGMOut(f, f % 2 == 0);
+            mSetup->setInputIsMIXOut(f, true);
+        }
     }
     void releaseTab(int tab, bool outside = false) { touch(mFrame->tab(tab), outside); }
     void touchInput(int input, bool outside = false) {
@@ -149,6 +169,9 @@ TEST_F(AudioSetupPages, HandOverAndTabsSendAndLogNothing) {
         mFrame->setAudioSetupController(mSetup);
         for (int tab : {3, 2, 1, 0, 1})
             releaseTab(tab);
+        releaseTab(0);
+        for (int fader : {1, 2, 3, 4, 0})
+            touch(mFrame->channelPage()->faderButton(fader), false);
     }
     EXPECT_TRUE(framesUpToSentinel(from).empty());
     EXPECT_EQ(newOperations(), QStringList());
@@ -251,6 +274,124 @@ TEST_F(AudioSetupPages, OscillatorSendsEveryStepAndLogsTheEnds) {
     EXPECT_EQ(newOperations(), (QStringList{QStringLiteral("Audio Setup|Change OSC Freq 1kHz"),
                                             QStringLiteral("Audio Setup|Tap OSC OUT PGM Checkbox"),
                                             QStringLiteral("Audio Setup|Tap OSC OUT MIX Checkbox")}));
+}
+
+// A fader selection shows that fader's stored values; fader 5 has only its outputs.
+TEST_F(AudioSetupPages, FaderSelectionShowsTheStoredAssignment) {
+    storeCopy();
+    mFrame->setAudioSetupController(mSetup);
+    AudioSetupChannelMain* page = mFrame->channelPage();
+    EXPECT_EQ(page->leftList()->currentText(), QStringLiteral("MIC/LINE1"));
+    EXPECT_EQ(page->rightList()->currentText(), QStringLiteral("MIC/LINE2"));
+    EXPECT_EQ(page->nameField()->text(), QStringLiteral("F1"));
+    EXPECT_EQ(page->faderNameLabel(3)->text(), QStringLiteral("F4"));
+    touch(page->faderButton(2), false);
+    EXPECT_EQ(page->leftList()->currentIndex(), -1) << "a stored type above 12 shows no selection";
+    EXPECT_EQ(page->rightList()->currentIndex(), -1);
+    EXPECT_TRUE(page->pgmBox()->isChecked());
+    touch(page->faderButton(1), true);
+    EXPECT_EQ(page->currentFader(), 2) << "a touch sliding off changes nothing";
+    touch(page->faderButton(4), false);
+    EXPECT_FALSE(page->nameField()->isEnabled());
+    EXPECT_FALSE(page->leftList()->isEnabled());
+    EXPECT_EQ(page->leftList()->currentIndex(), -1);
+    EXPECT_EQ(page->nameField()->text(), QString());
+    const size_t from = mark();
+    page->mixBox()->setChecked(!page->mixBox()->isChecked());
+    EXPECT_EQ(valuesOf(framesUpToSentinel(from)), (std::vector<std::vector<double>>{{16, 6, 4, 1, 6}}));
+    EXPECT_EQ(newOperations(), QStringList{QStringLiteral("Audio Setup|Tap MIX OUT Checkbox")});
+}
+
+TEST_F(AudioSetupPages, FaderNameIsSentAsTextOfAtMostSixCharacters) {
+    storeCopy();
+    mFrame->setAudioSetupController(mSetup);
+    AudioSetupChannelMain* page = mFrame->channelPage();
+    page->nameField()->setFocus();
+    page->nameField()->clear();
+    // The soft keyboard hands the field one character at a time.
+    for (QChar c : QStringLiteral("VO.X1234"))
+        page->nameField()->insert(QString(c));
+    EXPECT_EQ(page->nameField()->text(), QStringLiteral("VOX123"));
+    page->nameField()->setText(QStringLiteral("VOX1"));
+    const size_t from = mark();
+    emit page->nameField()->signalEntreComplete();
+    const std::vector<Frame> sent = framesUpToSentinel(from);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].method, 1);
+    ASSERT_EQ(sent[0].values.size(), 3);
+    EXPECT_EQ(sent[0].values[0].toInt(), 0);
+    EXPECT_EQ(rawOf(sent[0].values[1]), QByteArray("VOX1", 5));
+    EXPECT_EQ(sent[0].values[2].toInt(), 6);
+    EXPECT_EQ(page->faderNameLabel(0)->text(), QStringLiteral("VOX1"));
+    EXPECT_EQ(newOperations(), QStringList{QStringLiteral("Audio Setup|Input Fader Name VOX1")});
+}
+
+// An embedded input keeps both channels on it, the paired side sent first; one whose video input is
+// on its analogue connector is refused with a message and the close shows the stored inputs again.
+TEST_F(AudioSetupPages, EmbeddedInputsPairAndAreGuarded) {
+    storeCopy();
+    QSignalSpy reports(mFrame.get(), &AudioSetupMain::signalAudioIncludeCorrectType);
+    mFrame->setAudioSetupController(mSetup);
+    auto reported = [&] {
+        std::vector<std::pair<int, bool>> out;
+        for (const QList<QVariant>& r : reports)
+            out.emplace_back(r.at(0).toInt(), r.at(1).toBool());
+        reports.clear();
+        return out;
+    };
+    // Fader 2 stores SDI1, fader 4 HDMI4.
+    EXPECT_EQ(reported(), (std::vector<std::pair<int, bool>>{{2, false}, {4, true}, {1, true}, {3, false}}));
+    AudioSetupChannelMain* page = mFrame->channelPage();
+
+    emit mFrame->signalVideoOnRGB(3, true);
+    size_t from = mark();
+    page->leftList()->setCurrentIndex(7);
+    const std::vector<Frame> refused = framesUpToSentinel(from);
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].object, 65);
+    EXPECT_EQ(refused[0].method, 3);
+    EXPECT_EQ(rawOf(refused[0].values.at(4)), QByteArray("4", 2));
+    EXPECT_EQ(refused[0].values.at(5).toInt(), int(MessageDef::ID_2005));
+    EXPECT_EQ(newOperations(), QStringList());
+    EXPECT_EQ(page->rightList()->currentText(), QStringLiteral("HDMI4")) << "shown until the close";
+    MessageDefine::tagCloseParam close;
+    close.messageID = MessageDef::ID_2005;
+    close.closeType = 1;
+    emit ISubMessageController::getInstance()->signalCloseMessage(close);
+    EXPECT_EQ(page->leftList()->currentText(), QStringLiteral("MIC/LINE1"));
+    EXPECT_EQ(page->rightList()->currentText(), QStringLiteral("MIC/LINE2"));
+    EXPECT_TRUE(framesUpToSentinel(from + 1).empty());
+    EXPECT_TRUE(reported().empty());
+
+    emit mFrame->signalVideoOnCompositeForInputChannelOnInitial(3, false);
+    from = mark();
+    page->leftList()->setCurrentIndex(7);
+    EXPECT_EQ(valuesOf(framesUpToSentinel(from)),
+              (std::vector<std::vector<double>>{{16, 3, 0, 8, 6}, {16, 2, 0, 8, 6}}));
+    EXPECT_EQ(newOperations(), (QStringList{QStringLiteral("Audio Setup|Change Input(R) HDMI4"),
+                                            QStringLiteral("Audio Setup|Change Input(L) HDMI4")}));
+    EXPECT_EQ(reported(), (std::vector<std::pair<int, bool>>{{2, false}, {4, true}, {1, true}, {3, false}}));
+
+    // Leaving the embedded input takes the other channel along; SDI5 pairs without a message.
+    from = mark();
+    page->rightList()->setCurrentIndex(2);
+    page->rightList()->setCurrentIndex(10);
+    EXPECT_EQ(valuesOf(framesUpToSentinel(from)),
+              (std::vector<std::vector<double>>{
+                  {16, 2, 0, 3, 6}, {16, 3, 0, 3, 6}, {16, 2, 0, 11, 6}, {16, 3, 0, 11, 6}}));
+    newOperations();
+    // Fader 2 on SDI1: choosing MIC/LINE3 on the right brings the left along.
+    touch(page->faderButton(1), false);
+    emit mFrame->signalVideoOnRGB(0, true);
+    from = mark();
+    page->rightList()->setCurrentIndex(2);
+    EXPECT_EQ(valuesOf(framesUpToSentinel(from)),
+              (std::vector<std::vector<double>>{{16, 2, 1, 3, 6}, {16, 3, 1, 3, 6}}));
+    EXPECT_EQ(page->leftList()->currentText(), QStringLiteral("MIC/LINE3"));
+    // A plain input on one side leaves the other as it is.
+    from = mark();
+    page->rightList()->setCurrentIndex(0);
+    EXPECT_EQ(valuesOf(framesUpToSentinel(from)), (std::vector<std::vector<double>>{{16, 3, 1, 1, 6}}));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // change handlers, so only the operator's own gestures send and log.
 #pragma once
 
+#include <payload/MessageDefine.h>
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QPixmap>
@@ -28,21 +29,73 @@ QString audioOscLevelText(int position);
 class AudioSetupChannelMain : public VXCommonWidget {
     Q_OBJECT
 public:
+    static constexpr int kFaders = 5;
+
     AudioSetupChannelMain(QFont* font, QWidget* parent);
     void setAudioSetupController(ISubUIAudioSetupController* controller);
     void setInputChannelDefault();
     void setFont(QFont* font) { mFont = font; }
     void changeSystemLanguage();
+
+    VXPushbutton* faderButton(int fader) const { return mFaders[fader]; }
+    QLabel* faderNameLabel(int fader) const { return mNameLabels[fader]; }
+    VXLineEdit* nameField() const { return mName; }
+    VXCombobox* leftList() const { return mLeft; }
+    VXCombobox* rightList() const { return mRight; }
+    VXCheckbox* pgmBox() const { return mPGM; }
+    VXCheckbox* mixBox() const { return mMIX; }
+    int currentFader() const { return mCurrent; }
+
 public slots:
-    void slotVideoOnComposite(int port, bool on);
-    void slotVideoOnRGB(int port, bool on);
+    void faderNameLineEditFinish();
+    void faderPressed(int fader);
+    void faderReleased(int fader, bool isReleaseOutside);
+    void loadCurrentInputLItem(int iIndex);
+    void loadCurrentInputRItem(int iIndex);
+    void setCurrentPGMOUTState(int iState);
+    void setCurrentMIXOUTState(int iState);
+    void slotVideoOnRGB(int portNum, bool isRGB);
+    void slotVideoOnComposite(int portNum, bool isComposite);
+    void slotInputLShowComboxList(bool isShow);
+    void slotInputRShowComboxList(bool isShow);
+    void slotDoMessage(MessageDefine::tagCloseParam formatMSG);
+
 signals:
     void signalAudioIncludeCorrectType(int index, bool isIncludeHDMI);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void selectFader(int fader);
+    void loadFader();
+    void inputChanged(bool left, int index);
+    void showStoredInputs();
+    void noteEmbedded(int fader, int index);
+    void reportEmbedded();
+
     QFont* mFont = nullptr;
     ISubUIAudioSetupController* mController = nullptr;
-    QLabel* mPending = nullptr;
+    int mCurrent = 0;
+    QString mNames[kFaders];
+    VXPushbutton* mFaders[kFaders] = {};
+    QLabel* mTitles[kFaders] = {};
+    QLabel* mNameLabels[kFaders] = {};
+    QLabel* mNameCaption = nullptr;
+    QLabel* mLeftCaption = nullptr;
+    QLabel* mRightCaption = nullptr;
+    QLabel* mPGMCaption = nullptr;
+    QLabel* mMIXCaption = nullptr;
+    VXLineEdit* mName = nullptr;
+    VXCombobox* mLeft = nullptr;
+    VXCombobox* mRight = nullptr;
+    VXCheckbox* mPGM = nullptr;
+    VXCheckbox* mMIX = nullptr;
+    // Video input index -> on its analogue connector.
+    bool mAnalogue[6] = {};
+    // Per fader 1-4: the video input (1-4) whose embedded audio its left input takes, or 0.
+    int mEmbedded[4] = {};
+    bool mMessagePending = false;
 };
 
 class AudioSetupOutputMain : public VXCommonWidget {
