@@ -129,9 +129,9 @@ AudioSetupChannelMain::AudioSetupChannelMain(QFont* font, QWidget* parent)
     mLeftCaption = caption(this, QRect(20, 260, 150, 30));
     mLeft = new VXCombobox(this);
     mLeft->setGeometry(180, 250, 294, 50);
-    mRightCaption = caption(this, QRect(490, 260, 150, 30));
+    mRightCaption = caption(this, QRect(484, 260, 130, 30));
     mRight = new VXCombobox(this);
-    mRight->setGeometry(640, 250, 294, 50);
+    mRight->setGeometry(620, 250, 294, 50);
     for (VXCombobox* list : {mLeft, mRight}) {
         list->setMaxVisibleItems(6);
         list->setStyleSheet(QStringLiteral("color:rgb(0, 0, 0)"));

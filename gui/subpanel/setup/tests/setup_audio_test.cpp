@@ -4,6 +4,9 @@
 #include "AudioTestSupport.h"
 
 #include <subpanelsetup/AudioSetupViews.h>
+#include <subpanelsetup/ISysSetupManagerController.h>
+#include <subpanelsetup/SysSetupMainPanel.h>
+#include <subpanelsetup/SysVideoView.h>
 
 #include <subpanelaudio/SubUIAudioMixerController.h>
 #include <subpanelaudio/SubUIAudioSetupController.h>
@@ -274,6 +277,55 @@ TEST_F(AudioSetupPages, OscillatorSendsEveryStepAndLogsTheEnds) {
     EXPECT_EQ(newOperations(), (QStringList{QStringLiteral("Audio Setup|Change OSC Freq 1kHz"),
                                             QStringLiteral("Audio Setup|Tap OSC OUT PGM Checkbox"),
                                             QStringLiteral("Audio Setup|Tap OSC OUT MIX Checkbox")}));
+}
+
+// The setup menu's frame hands the controller to the audio section, shows it without resetting it,
+// and relays the connector states to it and its embedded-audio reports to the video section.
+TEST_F(AudioSetupPages, SetupFrameHandsOverAndRelays) {
+    storeCopy();
+    SysSetupMainPanel setup(&mFont, nullptr);
+    setup.show();
+    auto* audio = qobject_cast<AudioSetupMain*>(setup.page(SysSetupMainPanel::Audio));
+    ASSERT_NE(audio, nullptr);
+    QSignalSpy toVideo(setup.videoView(), &SysVideoView::signalAudioIncludeCorrectType);
+    const size_t from = mark();
+    setup.setAudioSetupController(mSetup);
+    EXPECT_EQ(audio->channelPage()->nameField()->text(), QStringLiteral("F1"));
+    EXPECT_EQ(toVideo.count(), 4);
+    EXPECT_EQ(toVideo.at(1), (QList<QVariant>{4, true}));
+    EXPECT_TRUE(framesUpToSentinel(from).empty());
+
+    touch(audio->tab(AudioSetupMain::OSCTab), false);
+    setup.slotLoadSysSetupTopViewPanel();
+    setup.slotLoadSysAudioSetupMainPanel();
+    EXPECT_EQ(setup.shownPage(), int(SysSetupMainPanel::Audio));
+    EXPECT_EQ(audio->shownTab(), AudioSetupMain::OSCTab);
+
+    QSignalSpy rgb(audio, &AudioSetupMain::signalVideoOnRGB);
+    QSignalSpy initial(audio, &AudioSetupMain::signalVideoOnCompositeForInputChannelOnInitial);
+    emit setup.videoView()->signalVideoOnRGB(3, true);
+    emit setup.videoView()->signalVideoOnCompositeForInputChannelOnInitial(1, false);
+    EXPECT_EQ(rgb.count(), 1);
+    EXPECT_EQ(initial.count(), 1);
+    emit audio->header()->signalReleased(false);
+    EXPECT_EQ(setup.shownPage(), int(SysSetupMainPanel::Top));
+    ISysSetupManagerController::clearInstance();
+}
+
+// With SETUP_AUDIO_SNAPSHOTS set to a folder, every tab over a stored copy is saved there as a PNG.
+TEST_F(AudioSetupPages, Snapshots) {
+    const QByteArray folder = qgetenv("SETUP_AUDIO_SNAPSHOTS");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "SETUP_AUDIO_SNAPSHOTS not set";
+    storeCopy();
+    mFrame->setAudioSetupController(mSetup);
+    const char* const names[] = {"channel", "micline", "output", "osc"};
+    for (int tab = 0; tab < AudioSetupMain::TabCount; ++tab) {
+        releaseTab(tab);
+        QTest::qWait(50);
+        EXPECT_TRUE(mFrame->grab().save(QString::fromLocal8Bit(folder) +
+                                        QStringLiteral("/audio-%1.png").arg(names[tab])));
+    }
 }
 
 // A fader selection shows that fader's stored values; fader 5 has only its outputs.
