@@ -7,6 +7,7 @@ import os
 import subprocess
 import unittest
 
+import ptcpeer
 import systemrun as s
 
 AUDIO_BUTTON = (372 + 120, 281 + 70)
@@ -168,14 +169,29 @@ class AudioSetup(unittest.TestCase):
 
         # The oscillator at 1 kHz and -20 dBFS.
         self.tab("OSC")
-        if self.item("m_eFreq", 1) == "2" or xpath(self.audio_file(), "string(//m_eFreq)") == "2":
+        if xpath(self.audio_file(), "string(//m_eFreq)") == "2":
             self.choose(FREQ_BOX, 1)
             s.wait_until(lambda: xpath(self.audio_file(), "string(//m_eFreq)") == "1", "100 Hz")
         self.choose(FREQ_BOX, 2)
         s.wait_until(lambda: xpath(self.audio_file(), "string(//m_eFreq)") == "2", "1 kHz stored")
         self.set_slider(OSC_SLIDER, lambda: xpath(self.audio_file(), "string(//fOSCLevel)"), 20, "the OSC level")
         s.grab("audio_osc")
+
+        # A panel's power-off ends the run; the file holds every change afterwards.
+        sender = ptcpeer.Sender(self.run.ucs.identity(0))
+        sender.send(ptcpeer.make_frame(1, s.IFACES["IPowerManager"]["id"],
+                                       s.IFACES["IPowerManager"]["methods"]["powerOff"]["id"], ptcpeer.NO_ARGUMENTS))
+        sender.close()
+        self.assertEqual(self.run.panel.proc.wait(s.GUARD), 0)
+        s.wait_until(lambda: [e for e in self.run.ucs.journal() if e.get("event") == "child-exit"], "the back-end's end")
         subprocess.run(["xmllint", "--noout", self.audio_file()], check=True, timeout=s.GUARD)
+        self.assertEqual(self.item("m_astrFaderName", 1), "VOX1")
+        self.assertEqual(self.item("m_astrFaderName", 2), "123456")
+        self.assertEqual(self.item("m_abInputIsMIXOut", 5), "1")
+        self.assertEqual(self.item("m_aeMicOrLineLevel", 2), "0")
+        self.assertEqual(int(float(xpath(self.audio_file(), "string(//m_afPGMOutDelay)"))), 10)
+        self.assertEqual(xpath(self.audio_file(), "string(//m_eFreq)"), "2")
+        self.assertEqual(int(float(xpath(self.audio_file(), "string(//fOSCLevel)"))), 20)
 
 
 if __name__ == "__main__":
