@@ -205,8 +205,13 @@ TEST_F(AudioSetupPages, OutputDelaysSendTheirPositionAndLogIt) {
     out->pgmSlider()->setValue(10);
     emit out->pgmSlider()->signalMouseRelease();
     out->mixSlider()->setValue(30);
-    EXPECT_EQ(valuesOf(framesUpToSentinel(from)),
+    const std::vector<Frame> sent = framesUpToSentinel(from);
+    EXPECT_EQ(valuesOf(sent),
               (std::vector<std::vector<double>>{{16, 10, 9, 6}, {16, 10, 10, 6}, {16, 11, 30, 6}}));
+    // The delay travels as a MessagePack float (0xca), the client id as an int32 (0xd2).
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].types.at(0).toInt(), 0xca);
+    EXPECT_EQ(sent[1].types.at(1).toInt(), 0xd2);
     EXPECT_EQ(out->pgmBox()->text(), QStringLiteral("2.50"));
     EXPECT_EQ(out->mixBox()->text(), QStringLiteral("7.50"));
     EXPECT_EQ(newOperations(), (QStringList{QStringLiteral("Audio Setup|Adjust PGM OUT Delay from 8Frame"),
