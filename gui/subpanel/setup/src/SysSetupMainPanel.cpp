@@ -57,8 +57,9 @@ void SysSetupPendingPage::paintEvent(QPaintEvent*) {
 // ---- frame --------------------------------------------------------------------------------------
 
 SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
-    const char* const pending[PageCount] = {nullptr, "Language", "Date/Time", "Network",       nullptr,
-                                            nullptr, nullptr,    nullptr,     "About Orvanta", "Service"};
+    const char* const pending[PageCount] = {nullptr,         "Language",    "Date/Time", "Network",
+                                            nullptr,         "Audio Setup", nullptr,     nullptr,
+                                            "About Orvanta", "Service"};
     for (int i = 0; i < PageCount; ++i) {
         QWidget* page = nullptr;
         if (i == Top)
