@@ -68,7 +68,7 @@ void BackEndPeer::readLines() {
             continue;
         mFrames.push_back({o.value(QStringLiteral("o")).toVariant().toLongLong(),
                            o.value(QStringLiteral("m")).toVariant().toLongLong(),
-                           o.value(QStringLiteral("v")).toArray()});
+                           o.value(QStringLiteral("v")).toArray(), o.value(QStringLiteral("t")).toArray()});
     }
 }
 

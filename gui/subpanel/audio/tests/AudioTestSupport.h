@@ -27,6 +27,8 @@ struct Frame {
     long long object;
     long long method;
     QJsonArray values;
+    // The first byte of each item as it travelled (0xca a MessagePack float, 0xcb a double).
+    QJsonArray types = {};
 };
 
 // Interface ids of the services.

@@ -72,12 +72,14 @@ def main():
             while len(data) >= ptcpeer.FRAME_SIZE:
                 f = ptcpeer.Frame(bytes(data[:ptcpeer.FRAME_SIZE]))
                 del data[:ptcpeer.FRAME_SIZE]
-                values = [v for _, _, v in f.items()]
+                items = f.items()
+                values = [v for _, _, v in items]
                 # Kept before the frame is printed: a test that saw the frame may use it at once.
                 if f.object_id == 13 and f.method == 13 and len(values) >= 2:
                     notify[13] = (values[0], values[1])
                 with OUT:
-                    print(json.dumps({"o": f.object_id, "m": f.method, "v": [plain(v) for v in values]}),
+                    print(json.dumps({"o": f.object_id, "m": f.method, "v": [plain(v) for v in values],
+                                      "t": [first for first, _, _ in items]}),
                           flush=True)
                 key = (f.object_id, f.method)
                 if key in regs and cid != -1 and len(values) >= 2:

@@ -1,5 +1,6 @@
 #include <subpanelsetup/SysSetupMainPanel.h>
 
+#include <subpanelsetup/AudioSetupViews.h>
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SysOthersMainPanel.h>
 #include <subpanelsetup/SysSetupProjectView.h>
@@ -69,6 +70,8 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             page = new SysOthersMainPanel(font, this);
         else if (i == Video)
             page = new SysVideoView(font, this);
+        else if (i == Audio)
+            page = new AudioSetupMain(font, this);
         else
             page = new SysSetupPendingPage(font, tr(pending[i]), this);
         page->move(0, 0);
@@ -106,6 +109,17 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
 
     SysVideoView* video = videoView();
+    auto* audio = static_cast<AudioSetupMain*>(mPages[Audio]);
+    connect(audio, &AudioSetupMain::signalAudioSetupReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(video, &SysVideoView::signalVideoOnComposite, audio, &AudioSetupMain::signalVideoOnComposite);
+    connect(video, &SysVideoView::signalVideoOnRGB, audio, &AudioSetupMain::signalVideoOnRGB);
+    connect(video, &SysVideoView::signalVideoOnCompositeForInputChannelOnInitial, audio,
+            &AudioSetupMain::signalVideoOnCompositeForInputChannelOnInitial);
+    connect(video, &SysVideoView::signalVideoOnRGBForInputChannelOnInitial, audio,
+            &AudioSetupMain::signalVideoOnRGBForInputChannelOnInitial);
+    connect(audio, &AudioSetupMain::signalAudioIncludeCorrectType, video,
+            &SysVideoView::signalAudioIncludeCorrectType);
     connect(video, &SysVideoView::signalVideoSetupReturn, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
     connect(video, &SysVideoView::signalVideoOnRGB, this, &SysSetupMainPanel::signalVideoOnRGB);
@@ -191,6 +205,7 @@ void SysSetupMainPanel::changeIntputLanguageFont(QFont* font) {
 void SysSetupMainPanel::setTabButton(VXPushbutton* button) {
     topView()->setTabButton(button);
     videoView()->setTabButton(button);
+    static_cast<AudioSetupMain*>(mPages[Audio])->setTabButton(button);
     projectView()->setTabButton(button);
 }
 
@@ -267,7 +282,10 @@ void SysSetupMainPanel::setSysProjectController(ISysProjectController* controlle
 }
 void SysSetupMainPanel::setSysServiceController(ISysServiceController*) {}
 void SysSetupMainPanel::setSysVersionController(ISysVersionController*) {}
-void SysSetupMainPanel::setAudioSetupController(ISubUIAudioSetupController*) {}
+void SysSetupMainPanel::setAudioSetupController(ISubUIAudioSetupController* controller) {
+    if (controller)
+        static_cast<AudioSetupMain*>(mPages[Audio])->setAudioSetupController(controller);
+}
 
 namespace {
 ISysSetupManagerController* hub() {

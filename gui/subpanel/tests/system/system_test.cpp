@@ -81,3 +81,8 @@ TEST(SubPanelSystem, VideoSetup) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_video_setup_system"), 0);
 }
+
+TEST(SubPanelSystem, AudioSetup) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_audio_setup_system"), 0);
+}

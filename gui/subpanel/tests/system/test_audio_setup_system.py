@@ -1,0 +1,198 @@
+"""The audio setup pages end to end: PGM OUT delay, MIC/LINE2 level, fader 1's name, the oscillator's
+frequency and level and fader 5's MIX OUT set on the pages land in the stored audio setup (AudioB.xml, read
+by xmllint); a seventh character and a "." are refused by the name field and leave the file as it was."""
+
+import hashlib
+import os
+import subprocess
+import unittest
+
+import ptcpeer
+import systemrun as s
+
+AUDIO_BUTTON = (372 + 120, 281 + 70)
+PAGES = (310, 6)  # the audio pages' origin in the frame
+# The frame's tabs (frame coordinates): menu column (6, 6), menu (2, 48), tabs at x 6, 284 x 48.
+TABS_AT = {"Channel": (156, 6 + 48 + 9 + 24), "MIC/LINE": (156, 6 + 48 + 67 + 24),
+           "Output": (156, 6 + 48 + 125 + 24), "OSC": (156, 6 + 48 + 183 + 24)}
+FADERS = [(10 + i * 152 + 76, 8 + 70) for i in range(5)]
+NAME_FIELD = (180 + 273, 180 + 24)
+MIX_OUT = (490 + 18, 330 + 18)
+MICLINE2 = (20 + 4 * 152 + 76, 20 + 70)
+LEVEL_BOX = (240 + 147, 204 + 25)
+FREQ_BOX = (230 + 147, 30 + 25)
+# Sliders 252 pixels wide over 0-30, the handle 42 pixels wide: 7 pixels a step.
+PGM_SLIDER = (230, 30 + 28)
+OSC_SLIDER = (230, 104 + 28)
+
+
+def xpath(path, expression):
+    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
+                          timeout=s.GUARD).stdout.strip()
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
+
+
+def on_frame(x, y):
+    return s.on_page(x, y)
+
+
+def on_audio(x, y):
+    return s.on_page(PAGES[0] + x, PAGES[1] + y)
+
+
+def keyboard_shown():
+    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$"], capture_output=True,
+                         text=True, timeout=s.GUARD)
+    return bool(run.stdout.strip())
+
+
+class AudioSetup(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        self.run.start()
+
+    def audio_file(self):
+        for base, _, files in os.walk(os.path.join(self.run.root, "orvanta")):
+            if "AudioB.xml" in files and "CurrentProject" in base:
+                return os.path.join(base, "AudioB.xml")
+        return None
+
+    def item(self, name, index):
+        return xpath(self.audio_file(), "string(//%s/item[%d])" % (name, index))
+
+    def logged(self, text):
+        return any(text in line for line in self.run.operations())
+
+    def page(self, what):
+        return s.settled((0, 0, 1264, 702), what)
+
+    def tab(self, name):
+        s.tap(on_frame(*TABS_AT[name]))
+        self.page(name)
+
+    def choose(self, box, item):
+        before = self.page("the page before the list")
+        s.tap(on_audio(*box))
+        s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - before).sum() > 10000, "the open list")
+        self.page("the open list")
+        s.tap(on_audio(box[0], box[1] - 25 + 79 + 56 * item))
+
+    def drag(self, slider, current, target):
+        x0, y = slider
+        start = on_audio(x0 + 21 + 7 * current, y)
+        end = on_audio(x0 + 21 + 7 * target, y)
+        s.xdotool("mousemove", start[0], start[1], "mousedown", "1")
+        s.xdotool("mousemove", (start[0] + end[0]) // 2, end[1])
+        s.xdotool("mousemove", end[0], end[1], "mouseup", "1")
+
+    def set_slider(self, slider, read, target, what):
+        for _ in range(4):
+            current = int(float(read() or 0))
+            if current == target:
+                return
+            self.drag(slider, current, target)
+            s.wait_until(lambda: int(float(read() or 0)) != current, what)
+        self.assertEqual(int(float(read())), target, what)
+
+    def type_name(self, text, rub_out, symbols):
+        self.page("channel page")
+        for _ in range(3):
+            s.tap(on_audio(*NAME_FIELD))
+            try:
+                s.wait_until(keyboard_shown, "the soft keyboard", guard=5)
+                break
+            except AssertionError:
+                continue
+        s.wait_until(keyboard_shown, "the soft keyboard")
+        keyboard = s.SoftKeyboard(symbols=symbols)
+        keyboard.rub_out(rub_out)
+        keyboard.type(text)
+        s.grab("audio_name_typed")
+        keyboard.enter()
+        s.wait_until(lambda: not keyboard_shown(), "the soft keyboard closed")
+
+    def test_the_pages_changes_are_stored(self):
+        s.tap_tab("System Setup")
+        s.wait_until(lambda: self.logged("Enter System Setup main window."), "the setup tab")
+        top = self.page("setup top page")
+        s.tap(s.on_page(*AUDIO_BUTTON))
+        s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - top).sum() > 100000, "the audio page")
+        self.page("audio page")
+        s.grab("audio_channel")
+        s.wait_until(self.audio_file, "AudioB.xml")
+
+        # Fader 1's name; a "." is refused and leaves the file as it was. (The stored names end in a digit,
+        # so the keyboard opens on its symbol page each time.)
+        s.tap(on_audio(*FADERS[0]))
+        self.type_name("VOX1", 6, True)
+        s.wait_until(lambda: self.item("m_astrFaderName", 1) == "VOX1", "VOX1 stored")
+        before = sha256(self.audio_file())
+        self.type_name(".", 0, True)
+        s.wait_until(lambda: sum("Input Fader Name" in l for l in self.run.operations()) >= 2, "the second name")
+        self.assertEqual(self.item("m_astrFaderName", 1), "VOX1")
+        self.assertEqual(sha256(self.audio_file()), before, "the refused character changed the file")
+        # Fader 2 takes six characters and refuses the seventh.
+        s.tap(on_audio(*FADERS[1]))
+        self.type_name("1234567", 6, True)
+        s.wait_until(lambda: self.item("m_astrFaderName", 2) == "123456", "123456 stored for fader 2")
+
+        # Fader 5 to MIX OUT.
+        s.tap(on_audio(*FADERS[4]))
+        self.page("fader 5")
+        if self.item("m_abInputIsMIXOut", 5) == "1":
+            s.tap(on_audio(*MIX_OUT))
+            s.wait_until(lambda: self.item("m_abInputIsMIXOut", 5) == "0", "fader 5 off MIX OUT")
+        s.tap(on_audio(*MIX_OUT))
+        s.wait_until(lambda: self.item("m_abInputIsMIXOut", 5) == "1", "fader 5 to MIX OUT")
+
+        # MIC/LINE2 at High(+4dB).
+        self.tab("MIC/LINE")
+        s.tap(on_audio(*MICLINE2))
+        s.wait_until(lambda: self.logged("Select MIC/LINE2"), "MIC/LINE2 selected")
+        if self.item("m_aeMicOrLineLevel", 2) == "0":
+            self.choose(LEVEL_BOX, 1)
+            s.wait_until(lambda: self.item("m_aeMicOrLineLevel", 2) == "1", "MIC/LINE2 at Middle")
+        self.choose(LEVEL_BOX, 0)
+        s.wait_until(lambda: self.item("m_aeMicOrLineLevel", 2) == "0", "MIC/LINE2 at High")
+        s.grab("audio_micline")
+
+        # PGM OUT delay 10 quarter frames.
+        self.tab("Output")
+        self.set_slider(PGM_SLIDER, lambda: xpath(self.audio_file(), "string(//m_afPGMOutDelay)"), 10,
+                        "the PGM OUT delay")
+        s.grab("audio_output")
+
+        # The oscillator at 1 kHz and -20 dBFS.
+        self.tab("OSC")
+        if xpath(self.audio_file(), "string(//m_eFreq)") == "2":
+            self.choose(FREQ_BOX, 1)
+            s.wait_until(lambda: xpath(self.audio_file(), "string(//m_eFreq)") == "1", "100 Hz")
+        self.choose(FREQ_BOX, 2)
+        s.wait_until(lambda: xpath(self.audio_file(), "string(//m_eFreq)") == "2", "1 kHz stored")
+        self.set_slider(OSC_SLIDER, lambda: xpath(self.audio_file(), "string(//fOSCLevel)"), 20, "the OSC level")
+        s.grab("audio_osc")
+
+        # A panel's power-off ends the run; the file holds every change afterwards.
+        sender = ptcpeer.Sender(self.run.ucs.identity(0))
+        sender.send(ptcpeer.make_frame(1, s.IFACES["IPowerManager"]["id"],
+                                       s.IFACES["IPowerManager"]["methods"]["powerOff"]["id"], ptcpeer.NO_ARGUMENTS))
+        sender.close()
+        self.assertEqual(self.run.panel.proc.wait(s.GUARD), 0)
+        s.wait_until(lambda: [e for e in self.run.ucs.journal() if e.get("event") == "child-exit"], "the back-end's end")
+        subprocess.run(["xmllint", "--noout", self.audio_file()], check=True, timeout=s.GUARD)
+        self.assertEqual(self.item("m_astrFaderName", 1), "VOX1")
+        self.assertEqual(self.item("m_astrFaderName", 2), "123456")
+        self.assertEqual(self.item("m_abInputIsMIXOut", 5), "1")
+        self.assertEqual(self.item("m_aeMicOrLineLevel", 2), "0")
+        self.assertEqual(int(float(xpath(self.audio_file(), "string(//m_afPGMOutDelay)"))), 10)
+        self.assertEqual(xpath(self.audio_file(), "string(//m_eFreq)"), "2")
+        self.assertEqual(int(float(xpath(self.audio_file(), "string(//fOSCLevel)"))), 20)
+
+
+if __name__ == "__main__":
+    unittest.main()
