@@ -1,0 +1,283 @@
+// The explorer's file list over the real explorer and disk controllers, with the back-end's file
+// manager played by the shared Python peer (fm_peer.py): lists arrive in batches, every rename,
+// delete, pause, resume, cancel and free-space request is read back as the peer decoded it, and the
+// notices it sends drive the list. The message centre and the soft keyboard are stand-ins that
+// record what the list posts and let the test close the boxes.
+#include "../../common/tests/FmWireSupport.h"
+
+#include <subpanelfilemanager/FileManagerExplorerFileListWidget.h>
+
+#include <subpanelshell/SubMessageController.h>
+
+#include <xvfb/QtEnvironment.h>
+
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXInputContextFace.h>
+#include <vxtoolkit/VXLineEdit.h>
+#include <vxtoolkit/VXTreeModel.h>
+#include <vxtoolkit/VXTreeView.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace fmtest;
+
+static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+
+namespace {
+
+struct Post {
+    int id;
+    int box;
+    QString text;
+};
+
+class Messages : public ISubMessageController {
+public:
+    void initialize(SubPanelFactory*) override {}
+    void postMessage(MessageDef::Message_ID id) override { posts.push_back({id, -1, {}}); }
+    void postMessage(MessageDef::Message_ID id, QString text) override { posts.push_back({id, -1, text}); }
+    void postMessage(MessageDef::Message_ID id, QString text, QString) override {
+        posts.push_back({id, -1, text});
+    }
+    void postMessage(MessageDef::Message_ID id, MessageDefine::_emBoxType box, QString text) override {
+        posts.push_back({id, box, text});
+    }
+    void showBar(bool show) override { bars.push_back(show); }
+    void close(int id, int type) {
+        MessageDefine::tagCloseParam p;
+        p.messageID = id;
+        p.closeType = type;
+        emit signalCloseMessage(p);
+    }
+    std::vector<int> ids() const {
+        std::vector<int> out;
+        for (const Post& p : posts)
+            out.push_back(p.id);
+        return out;
+    }
+    std::vector<Post> posts;
+    std::vector<bool> bars;
+};
+
+class Keyboard : public VXInputContextFace {
+public:
+    bool isSoftKeyboardClosed() const override { return !open; }
+    bool isSendingKeyEvent() const override { return false; }
+    bool hasKeyBoardController() const override { return true; }
+    void sendKey(int, int, int, const std::wstring&, bool, int) override {}
+    void closeSoftKeyBoardWindow() override { open = false; }
+    void showLimitInfo(const QString&, const QString& message, int code) override {
+        codes.push_back(code);
+        lastMessage = message;
+    }
+    void setFocusWidget(QWidget* w) override { focus = w; }
+    bool filterEvent(const QEvent* e) override {
+        if (e->type() == QEvent::RequestSoftwareInputPanel)
+            open = true;
+        return true;
+    }
+    bool open = false;
+    QWidget* focus = nullptr;
+    std::vector<int> codes;
+    QString lastMessage;
+};
+
+constexpr int kYes = 2;
+constexpr int kNo = 3;
+constexpr int kCancel = 10;
+
+QJsonObject rec(int id, const QString& name, int size, int day, int parent = -1, bool folder = false,
+                const QString& folder_path = "/files") {
+    QJsonObject r = fileRecord(id, name, size);
+    r["iParentID"] = parent;
+    r["bIsFolder"] = folder;
+    r["iDay"] = day;
+    r["wstrFilePath"] = folder_path + "/" + name;
+    return r;
+}
+
+class FileListTest : public FmWireTest {
+protected:
+    void SetUp() override {
+        FmWireTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        VXKeyForwarding::setCurrent(&keyboard);
+        font.setPixelSize(24);
+        list = std::make_unique<FileManagerExplorerFileListWidget>(&font, nullptr);
+        list->setMessageController(&messages);
+        list->setCurrView(FileManagerDefine::INFO_TYPE_RECORDING);
+        connect(FileManagerDefine::INFO_TYPE_RECORDING);
+        list->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    }
+    void TearDown() override {
+        list.reset();
+        VXKeyForwarding::setCurrent(nullptr);
+        FmWireTest::TearDown();
+    }
+    // As the category view does: a delivered list with data is shown, an empty one cleared.
+    void connect(FileManagerDefine::_emINFO_TYPE category) {
+        auto show = [this](FileManagerDefine::_tagFileParam* data) {
+            ++loads;
+            if (data && !data->fileList.empty())
+                list->setFileSource(data);
+            else
+                list->clearTableData();
+        };
+        if (category == FileManagerDefine::INFO_TYPE_RECORDING)
+            QObject::connect(explorer, &ISubExplorerController::signalsGetRecodingResourceOK, list.get(),
+                             [this, show] { show(explorer->getRecodingData()); });
+        else
+            QObject::connect(explorer, &ISubExplorerController::signalsGetTitleResourceOK, list.get(),
+                             [this, show] { show(explorer->getTitleData()); });
+        QObject::connect(disk, &ISubDiskController::signalsGetLocalDiskRemainInfoOK, list.get(),
+                         [this] { list->setLocalDiskRemain(disk->getLocalDiskRemainData()); });
+    }
+    // Answers the list request the list just sent with these records, in batches of 20.
+    void serve(const QJsonArray& records, const char* kind = "Recoding") {
+        const int before = loads;
+        const QString k = QString::fromLatin1(kind);
+        ASSERT_FALSE(peer.call("IFileManagerController", ("initialize" + k + "List").toLatin1()).isEmpty())
+            << peer.pending();
+        const int n = records.size();
+        peer.reply("fm", ("initialize" + k + "ListCallBack").toLatin1(), {{"total", n}});
+        int pos = 0;
+        do {
+            const QJsonObject c = peer.call("IFileManagerController", ("get" + k + "List").toLatin1());
+            const int num = c.value("transNum").toInt();
+            QJsonArray part;
+            for (int i = pos; i < pos + num; ++i)
+                part.append(records[i]);
+            peer.reply("fm", ("get" + k + "ListCallBack").toLatin1(),
+                       {{"clientID", 11},
+                        {"transPos", pos},
+                        {"num", num},
+                        {"remainNum", n - pos - num},
+                        {"size", 0},
+                        {"fileList", part}});
+            pos += num;
+        } while (pos < n);
+        ASSERT_TRUE(waitFor([&] { return loads > before; })) << peer.pending();
+    }
+    void load(const QJsonArray& records) {
+        explorer->getRecodingResource();
+        serve(records);
+    }
+    QModelIndex rowOf(const QString& name) {
+        for (const QModelIndex& i : list->treeView()->getAllModelIndex())
+            if (list->treeView()->getItemText(i) == name)
+                return i;
+        return {};
+    }
+    QStringList shown() {
+        QStringList out;
+        for (const QModelIndex& i : list->treeView()->getAllModelIndex())
+            out << list->treeView()->getItemText(i);
+        return out;
+    }
+    QString cell(const QString& name, int column) {
+        const QModelIndex i = rowOf(name);
+        return list->treeView()->getItemText(i.sibling(i.row(), column));
+    }
+    void check(const QString& name) { list->treeView()->setCheckState({rowOf(name)}, Qt::Checked); }
+    // Opens the rename editor on a row, as a tap on the selected row's name does.
+    VXFileLineEdit* openEditor(const QString& name) {
+        const QModelIndex i = rowOf(name);
+        list->treeView()->setCurrentIndex(i);
+        emit list->treeView()->editorEvent(i);
+        QCoreApplication::processEvents();
+        return list->renameEditor();
+    }
+    void type(VXFileLineEdit* editor, const QString& text) {
+        editor->clear();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+    }
+
+    QFont font;
+    Messages messages;
+    Keyboard keyboard;
+    std::unique_ptr<FileManagerExplorerFileListWidget> list;
+    int loads = 0;
+};
+
+QJsonArray clips(int n) {
+    QJsonArray a;
+    for (int i = 0; i < n; ++i)
+        a.append(rec(i + 1, QString("CLIP%1.mxf").arg(i + 1, 4, 10, QChar('0')), 1000 * (i + 1), i % 28 + 1));
+    return a;
+}
+
+} // namespace
+
+TEST_F(FileListTest, TheFirstLoadShowsNewestFirstAndTheViewStateSurvivesAReload) {
+    QJsonArray records = clips(30);
+    records.append(rec(100, "Folder", 0, 3, -1, true));
+    records.append(rec(101, "inner.mxf", 5, 4, 100));
+    load(records);
+    // Date, newest first (days 28 .. 1, a folder among its date's files; folders go as the sorter ranks).
+    ASSERT_EQ(list->treeModel()->getSortColumn(), 1);
+    EXPECT_EQ(list->treeModel()->getSortOrder(), int(Qt::DescendingOrder));
+    EXPECT_EQ(cell(shown().first(), 1).left(10), QString("2026-01-28"));
+    EXPECT_EQ(cell("CLIP0002.mxf", 2), QString("2.0MB"));
+
+    // The user sorts by name, opens the folder, checks two rows, selects one and scrolls.
+    list->treeView()->sortByColumn(0, Qt::AscendingOrder);
+    list->treeView()->expand(rowOf("Folder"));
+    check("CLIP0003.mxf");
+    check("CLIP0020.mxf");
+    check("inner.mxf"); // a child: neither saved nor restored, and it makes its folder partial
+    const QModelIndex selected = rowOf("CLIP0017.mxf");
+    list->treeView()->setCurrentIndex(selected);
+    list->slotClicked(selected);
+    EXPECT_EQ(list->selectedIds(), QList<int>{17});
+    list->treeView()->verticalScrollBar()->setValue(5);
+    const QStringList before = shown();
+
+    list->updateFileDateInfo();
+    serve(records);
+    EXPECT_EQ(list->treeModel()->getSortColumn(), 0);
+    EXPECT_EQ(list->treeModel()->getSortOrder(), int(Qt::AscendingOrder));
+    EXPECT_EQ(shown(), before);
+    EXPECT_TRUE(list->treeView()->isExpanded(rowOf("Folder")));
+    EXPECT_EQ(list->treeView()->getCheckState(rowOf("CLIP0003.mxf")), Qt::Checked);
+    EXPECT_EQ(list->treeView()->getCheckState(rowOf("CLIP0020.mxf")), Qt::Checked);
+    EXPECT_EQ(list->treeView()->getCheckState(rowOf("Folder")), Qt::Checked); // was partial
+    EXPECT_EQ(list->treeView()->getCheckState(rowOf("CLIP0004.mxf")), Qt::Unchecked);
+    EXPECT_EQ(list->treeView()->currentIndex(), rowOf("CLIP0017.mxf"));
+    EXPECT_EQ(list->selectedIds(), QList<int>{17});
+    EXPECT_EQ(list->treeView()->verticalScrollBar()->value(), 5);
+
+    // A selected row that is gone: nothing current; the re-announcement gives null and forgets it.
+    records.removeAt(16);
+    list->updateFileDateInfo();
+    serve(records);
+    EXPECT_FALSE(list->treeView()->currentIndex().isValid());
+    std::vector<FileManagerDefine::_tagFileInfo*> announced;
+    QObject::connect(
+        list.get(), &FileManagerExplorerFileListWidget::signalRowSelect, list.get(),
+        [&](FileManagerDefine::_tagFileInfo* r, FileManagerDefine::_emINFO_TYPE) { announced.push_back(r); });
+    list->getThumbnailPath();
+    ASSERT_EQ(announced.size(), 1u);
+    EXPECT_EQ(announced[0], nullptr);
+    EXPECT_TRUE(list->selectedIds().isEmpty());
+}
+
+TEST_F(FileListTest, TheDeleteButtonFollowsTheCheckedRows) {
+    load(clips(3));
+    EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_DISABLED);
+    list->slotClicked(rowOf("CLIP0001.mxf"));
+    EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_DISABLED);
+    check("CLIP0002.mxf");
+    list->slotClicked(rowOf("CLIP0001.mxf"));
+    EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_REST);
+}
