@@ -19,6 +19,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -280,4 +281,133 @@ TEST_F(FileListTest, TheDeleteButtonFollowsTheCheckedRows) {
     check("CLIP0002.mxf");
     list->slotClicked(rowOf("CLIP0001.mxf"));
     EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_REST);
+}
+
+TEST_F(FileListTest, ARecordingIsRenamedWithItsExtensionAndTheRowsStayWhereTheyWere) {
+    load(clips(4));
+    list->treeView()->sortByColumn(2, Qt::AscendingOrder); // by size: CLIP0001 .. CLIP0004
+    const QStringList before = shown();
+    VXFileLineEdit* editor = openEditor("CLIP0002.mxf");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QString("CLIP0002"));
+    EXPECT_TRUE(keyboard.open);
+    type(editor, "ZZZ");
+    const QJsonObject sent = peer.call("IFileManagerController", "setName");
+    ASSERT_FALSE(sent.isEmpty()) << peer.pending();
+    EXPECT_EQ(sent.value("reNameType").toInt(), 3) << QJsonDocument(sent).toJson().toStdString();
+    EXPECT_EQ(sent.value("ID").toInt(), 2) << QJsonDocument(sent).toJson().toStdString();
+    EXPECT_EQ(sent.value("name").toString(), QString("ZZZ.mxf"));
+    EXPECT_FALSE(keyboard.open);
+    EXPECT_EQ(list->renameEditor(), nullptr);
+
+    // The one reload keeps the order on screen, though by size nothing moved and by name it would.
+    QJsonArray renamed = clips(4);
+    QJsonObject r = renamed[1].toObject();
+    r["wstrName"] = "ZZZ.mxf";
+    renamed[1] = r;
+    list->treeView()->sortByColumn(0, Qt::AscendingOrder);
+    const QStringList byName = shown();
+    serve(renamed);
+    QStringList expected = byName;
+    expected.replace(expected.indexOf("CLIP0002.mxf"), "ZZZ.mxf");
+    EXPECT_EQ(shown(), expected);
+    (void)before;
+}
+
+TEST_F(FileListTest, NameClashesAreRefusedIgnoringCaseAndAnUnchangedNameSendsNothing) {
+    load(clips(3));
+    VXFileLineEdit* editor = openEditor("CLIP0001.mxf");
+    ASSERT_NE(editor, nullptr);
+    type(editor, "clip0003"); // CLIP0003.mxf exists
+    ASSERT_FALSE(messages.posts.empty());
+    EXPECT_EQ(messages.posts.back().id, MessageDef::ID_2003);
+    EXPECT_EQ(messages.posts.back().text, QString("clip0003.mxf"));
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "setName"));
+    // Closing the box resumes the edit on the old name.
+    keyboard.open = false;
+    messages.close(MessageDef::ID_2003, kYes);
+    ASSERT_EQ(list->renameEditor(), editor);
+    EXPECT_EQ(editor->text(), QString("CLIP0001"));
+    EXPECT_TRUE(keyboard.open);
+
+    // An empty name: ID_2051, the file's edit resumes.
+    type(editor, "");
+    EXPECT_EQ(messages.posts.back().id, MessageDef::ID_2051);
+    messages.close(MessageDef::ID_2051, kYes);
+    EXPECT_EQ(list->renameEditor(), editor);
+
+    // The current name unchanged: the editor closes, nothing is sent, nothing reloaded.
+    type(editor, "CLIP0001");
+    EXPECT_EQ(list->renameEditor(), nullptr);
+    EXPECT_FALSE(keyboard.open);
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "setName"));
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "initializeRecodingList"));
+}
+
+TEST_F(FileListTest, RefusedCharactersAndLengthsShowTheirLimitCodes) {
+    load(clips(1));
+    VXFileLineEdit* editor = openEditor("CLIP0001.mxf");
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, "a/b");
+    EXPECT_EQ(editor->text(), QString("ab"));
+    ASSERT_FALSE(keyboard.codes.empty());
+    EXPECT_NE(std::find(keyboard.codes.begin(), keyboard.codes.end(), 4001), keyboard.codes.end());
+    QTest::keyClicks(editor, "..");
+    EXPECT_EQ(editor->text(), QString("ab"));
+    keyboard.codes.clear();
+    QTest::keyClicks(editor, QString(21, QChar('x'))); // 23 characters: fits
+    EXPECT_EQ(editor->text().size(), 23);
+    QTest::keyClicks(editor, "y");
+    EXPECT_EQ(editor->text().size(), 23);
+    EXPECT_NE(std::find(keyboard.codes.begin(), keyboard.codes.end(), 4002), keyboard.codes.end());
+    EXPECT_TRUE(keyboard.lastMessage.contains("23")) << keyboard.lastMessage.toStdString();
+    // An acceptable text clears the balloon.
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    EXPECT_EQ(keyboard.codes.back(), 0);
+}
+
+TEST_F(FileListTest, InTheTitleListFoldersMayTakeFileNamesAndATitlerNoticeClosesTheEditor) {
+    list->setCurrView(FileManagerDefine::INFO_TYPE_TITLE);
+    connect(FileManagerDefine::INFO_TYPE_TITLE);
+    const QJsonArray titles{rec(1, "Folder", 0, 1, -1, true), rec(2, "NEWS", 3, 2), rec(3, "inner", 3, 3, 1),
+                            rec(4, "other", 3, 4)};
+    explorer->getTitleResource();
+    serve(titles, "Title");
+    list->treeView()->expand(rowOf("Folder"));
+
+    // A file may take a name used inside a folder; a folder may take a file's name.
+    struct Case {
+        const char* row;
+        const char* typed;
+        int id;
+    } cases[] = {{"other", "INNER", 4}, {"Folder", "news", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        VXFileLineEdit* editor = openEditor(c.row);
+        ASSERT_NE(editor, nullptr);
+        type(editor, c.typed);
+        const QJsonObject sent = peer.call("IFileManagerController", "setName");
+        EXPECT_EQ(sent.value("ID").toInt(), c.id) << peer.pending();
+        EXPECT_EQ(sent.value("name").toString(), QString(c.typed));
+        serve(titles, "Title");
+    }
+    // The folder rename's own name notice does not reload the list again.
+    peer.send({{"to", "fmnotify"},
+               {"method", "updateFolderNameInCurrentProjectNotify"},
+               {"values", QJsonObject{}}});
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "initializeTitleList", 500));
+    // Another one (someone else's rename) does.
+    peer.send({{"to", "fmnotify"},
+               {"method", "updateFolderNameInCurrentProjectNotify"},
+               {"values", QJsonObject{}}});
+    serve(titles, "Title");
+
+    VXFileLineEdit* editor = openEditor("other");
+    ASSERT_NE(editor, nullptr);
+    peer.send({{"to", "fmnotify"}, {"method", "updateTitlerOrderNotify"}, {"values", QJsonObject{}}});
+    ASSERT_TRUE(waitFor([&] { return list->renameEditor() == nullptr; }));
+    EXPECT_FALSE(keyboard.open);
+    serve(titles, "Title");
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "setName"));
 }
