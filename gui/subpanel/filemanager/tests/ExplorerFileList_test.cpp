@@ -411,3 +411,118 @@ TEST_F(FileListTest, InTheTitleListFoldersMayTakeFileNamesAndATitlerNoticeCloses
     serve(titles, "Title");
     EXPECT_TRUE(peer.noCall("IFileManagerController", "setName"));
 }
+
+namespace {
+QJsonObject deleted(int id, double percent, int msgType = 0) {
+    return {{"to", "fmnotify"},
+            {"method", "deleteNotify"},
+            {"values", QJsonObject{{"ID", id}, {"fileType", 3}, {"msgType", msgType}, {"percent", percent}}}};
+}
+} // namespace
+
+TEST_F(FileListTest, OneEntryIsDeletedWithoutCancelAndItsRowGoesWithItsNotice) {
+    std::vector<std::pair<std::wstring, bool>> told;
+    list->addDeletedHook([&](FileManagerDefine::_emINFO_TYPE c, const std::wstring& name, bool folder) {
+        EXPECT_EQ(c, FileManagerDefine::INFO_TYPE_RECORDING);
+        told.emplace_back(name, folder);
+    });
+    QJsonArray records = clips(3);
+    records.append(rec(10, "Folder", 0, 9, -1, true));
+    records.append(rec(11, "inner.mxf", 1, 9, 10));
+    load(records);
+    // Releasing outside the button does nothing.
+    check("CLIP0002.mxf");
+    list->slotBtnDeleteClick(true);
+    EXPECT_TRUE(messages.posts.empty());
+
+    list->slotBtnDeleteClick(false);
+    ASSERT_EQ(messages.ids(), std::vector<int>{MessageDef::ID_1001});
+    EXPECT_EQ(messages.posts[0].text, QString("CLIP0002.mxf"));
+    messages.close(MessageDef::ID_1001, kNo);
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "deleteInfo"));
+
+    list->slotBtnDeleteClick(false);
+    messages.close(MessageDef::ID_1001, kYes);
+    ASSERT_EQ(messages.posts.back().id, MessageDef::ID_0008);
+    EXPECT_EQ(messages.posts.back().box, 15); // one entry: no Cancel
+    EXPECT_EQ(messages.posts.back().text, QString("0"));
+    const QJsonObject sent = peer.call("IFileManagerController", "deleteInfo");
+    EXPECT_EQ(sent.value("fileType").toInt(), 3) << QJsonDocument(sent).toJson().toStdString();
+    EXPECT_EQ(sent.value("deleteList").toArray(), QJsonArray{2});
+
+    messages.posts.clear();
+    peer.send(deleted(2, 1.0));
+    ASSERT_TRUE(waitFor([&] { return !rowOf("CLIP0002.mxf").isValid(); }));
+    EXPECT_EQ(told, (std::vector<std::pair<std::wstring, bool>>{{L"CLIP0002.mxf", false}}));
+    ASSERT_EQ(messages.ids(), (std::vector<int>{MessageDef::ID_0008, MessageDef::ID_0018}));
+    EXPECT_EQ(messages.posts[0].text, QString("200"));
+    EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_DISABLED);
+    records.removeAt(1);
+    serve(records);
+    messages.close(MessageDef::ID_0018, kYes);
+    EXPECT_FALSE(peer.call("IFileManagerController", "getRemainDisk").isEmpty());
+
+    // A folder with a checked child: only the folder is sent.
+    check("Folder");
+    list->slotBtnDeleteClick(false);
+    EXPECT_EQ(messages.posts.back().id, MessageDef::ID_1001);
+    EXPECT_EQ(messages.posts.back().text, QString("Folder"));
+    messages.close(MessageDef::ID_1001, kYes);
+    EXPECT_EQ(peer.call("IFileManagerController", "deleteInfo").value("deleteList").toArray(),
+              QJsonArray{10});
+}
+
+TEST_F(FileListTest, SeveralEntriesShowProgressAndCancelPausesThenResumesOrCancels) {
+    QJsonArray records = clips(4);
+    load(records);
+    check("CLIP0001.mxf");
+    check("CLIP0003.mxf");
+    check("CLIP0004.mxf");
+    list->slotBtnDeleteClick(false);
+    ASSERT_EQ(messages.posts.back().id, MessageDef::ID_1009);
+    EXPECT_TRUE(messages.posts.back().text.isEmpty());
+    messages.close(MessageDef::ID_1009, kYes);
+    EXPECT_EQ(messages.posts.back().id, MessageDef::ID_0008);
+    EXPECT_EQ(messages.posts.back().box, -1); // the box's default: with Cancel
+    QJsonArray ids = peer.call("IFileManagerController", "deleteInfo").value("deleteList").toArray();
+    std::vector<int> sorted;
+    for (const QJsonValue& v : ids)
+        sorted.push_back(v.toInt());
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<int>{1, 3, 4}));
+
+    // Rows vanish one by one; the bar shows the integer part; other message types are skipped.
+    peer.send(deleted(3, 0.339));
+    ASSERT_TRUE(waitFor([&] { return !rowOf("CLIP0003.mxf").isValid(); }));
+    EXPECT_EQ(messages.posts.back().text, QString("33"));
+    peer.send(deleted(4, 0.5, 1));
+    EXPECT_FALSE(waitFor([&] { return !rowOf("CLIP0004.mxf").isValid(); }, 500));
+
+    // Cancel, then No: paused, the bar again, resumed.
+    messages.close(MessageDef::ID_0008, kCancel);
+    EXPECT_FALSE(peer.call("IFileManagerController", "deletePause").isEmpty()) << peer.pending();
+    EXPECT_EQ(messages.posts.back().id, MessageDef::ID_1010);
+    messages.close(MessageDef::ID_1010, kNo);
+    EXPECT_EQ(messages.bars, std::vector<bool>{true});
+    EXPECT_FALSE(peer.call("IFileManagerController", "deleteResume").isEmpty());
+    peer.send(deleted(4, 0.66));
+    ASSERT_TRUE(waitFor([&] { return !rowOf("CLIP0004.mxf").isValid(); }));
+    EXPECT_EQ(messages.posts.back().text, QString("66"));
+
+    // Cancel, then Yes: the cancel is sent; its reply closes the bar and shows ID_0009.
+    messages.close(MessageDef::ID_0008, kCancel);
+    peer.call("IFileManagerController", "deletePause");
+    messages.close(MessageDef::ID_1010, kYes);
+    EXPECT_FALSE(peer.call("IFileManagerController", "cancelOption").isEmpty());
+    peer.reply("fm", "cancelOptionCallBack", {{"clientID", 11}});
+    ASSERT_TRUE(waitFor([&] { return messages.posts.back().id == MessageDef::ID_0009; }));
+    EXPECT_EQ(messages.posts[messages.posts.size() - 2].text, QString("200"));
+    // A late notice no longer removes rows.
+    peer.send(deleted(1, 0.9));
+    EXPECT_FALSE(waitFor([&] { return !rowOf("CLIP0001.mxf").isValid(); }, 500));
+    messages.close(MessageDef::ID_0009, kYes);
+    records.removeAt(3);
+    records.removeAt(2);
+    serve(records);
+    EXPECT_EQ(shown().size(), 2);
+}
