@@ -16,6 +16,7 @@
 #include <vxtoolkit/VXLineEdit.h>
 #include <vxtoolkit/VXTreeModel.h>
 #include <vxtoolkit/VXTreeView.h>
+#include <vxtoolkit/VXWidgets.h>
 
 #include <QDir>
 #include <QFile>
@@ -525,4 +526,85 @@ TEST_F(FileListTest, SeveralEntriesShowProgressAndCancelPausesThenResumesOrCance
     records.removeAt(2);
     serve(records);
     EXPECT_EQ(shown().size(), 2);
+}
+
+TEST_F(FileListTest, ARunningRecordingIsMarkedLockedAndItsSizeFollowsTheFileOnEveryTick) {
+    const std::filesystem::path folder = root.data() / "rec";
+    std::filesystem::create_directories(folder);
+    const QString dir = QString::fromStdString(folder.string());
+    auto write = [&](size_t bytes) {
+        std::ofstream(folder / "LIVE.mxf", std::ios::binary | std::ios::trunc) << std::string(bytes, 'x');
+    };
+    write(2000);
+    QJsonArray records = clips(2);
+    records.append(rec(7, "LIVE.mxf", 1, 5, -1, false, dir));
+    load(records);
+
+    list->slotRecordingOrStreamingIsStart(true, "LIVE");
+    EXPECT_TRUE(list->refreshTimer()->isActive());
+    EXPECT_EQ(list->refreshTimer()->interval(), 3000);
+    serve(records);
+    const QModelIndex live = rowOf("LIVE.mxf");
+    ASSERT_TRUE(live.isValid());
+    EXPECT_TRUE(list->treeView()->isRecording(live));
+    EXPECT_FALSE(list->treeView()->isRecording(rowOf("CLIP0001.mxf")));
+    EXPECT_FALSE(list->treeModel()->getAttribute(34, live).toBool()); // not renamable
+    EXPECT_FALSE(list->treeView()->getCheckable(live));               // nor checkable
+    EXPECT_TRUE(list->treeView()->getCheckable(rowOf("CLIP0001.mxf")));
+    // Loading already read the file: 2000 B is 2 kB.
+    EXPECT_EQ(cell("LIVE.mxf", 2), QString("0.0MB"));
+
+    // The file grows; each injected tick shows its size, in units of 1024.
+    write(3 * 1024 * 1000);
+    list->slotRefreshDateAndSize();
+    EXPECT_EQ(cell("LIVE.mxf", 2), QString("3.0MB"));
+    EXPECT_DOUBLE_EQ(
+        list->treeModel()->getAttribute(50, rowOf("LIVE.mxf").sibling(rowOf("LIVE.mxf").row(), 2)).toDouble(),
+        3072.0);
+    EXPECT_FALSE(peer.call("IFileManagerController", "getRemainDisk").isEmpty());
+    // While a reload is pending a tick changes nothing.
+    list->updateFileDateInfo();
+    write(5 * 1024 * 1000);
+    list->slotRefreshDateAndSize();
+    EXPECT_EQ(cell("LIVE.mxf", 2), QString("3.0MB"));
+    serve(records);
+    EXPECT_EQ(cell("LIVE.mxf", 2), QString("5.0MB"));
+
+    // Forced onto the row, a check mark still does not delete the file being written.
+    list->treeModel()->setAttribute(10, int(Qt::Checked), rowOf("LIVE.mxf"));
+    list->slotBtnDeleteClick(false);
+    EXPECT_TRUE(messages.posts.empty());
+
+    // A second start with the same name is kept once; the stop clears every mark at the reload.
+    list->slotRecordingOrStreamingIsStart(true, "LIVE");
+    EXPECT_EQ(list->runningNames(), QStringList{"LIVE"});
+    serve(records);
+    list->slotRecordingOrStreamingIsStart(false, "OTHER");
+    EXPECT_FALSE(list->refreshTimer()->isActive());
+    serve(records);
+    EXPECT_FALSE(list->treeView()->isRecording(rowOf("LIVE.mxf")));
+    EXPECT_TRUE(list->treeView()->getCheckable(rowOf("LIVE.mxf")));
+}
+
+TEST_F(FileListTest, TheRemainLineShowsMegaGigaAndTeraBytesAndTheUsedBar) {
+    struct Case {
+        double kiloBytes;
+        float used;
+        const char* text;
+        int bar;
+    } cases[] = {
+        {999900, 0.5f, "Remain: 999.9MB", 50}, {1000000, 0.999f, "Remain: 1.0GB", 99},
+        {1e9, 0.0f, "Remain: 1.0TB", 0},       {2.5e12, 1.0f, "Remain: 2500.0TB", 100},
+        {0, 0.25f, "Remain: 0.0MB", 25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ISubDiskController::getInstance()->getLocalDiskRemainInfo();
+        peer.call("IFileManagerController", "getRemainDisk");
+        peer.reply("fm", "getRemainDiskCallBack",
+                   {{"clientID", 11}, {"remainDiskSize", c.kiloBytes}, {"usedDiskPercent", c.used}});
+        ASSERT_TRUE(waitFor([&] { return list->remainLabel()->text() == c.text; }))
+            << list->remainLabel()->text().toStdString();
+        EXPECT_EQ(list->remainBar()->value(), c.bar);
+    }
 }
