@@ -199,7 +199,12 @@ void FileManagerExplorerFileListWidget::installFactory(FileManagerExplorerFactor
 // ---- loading ------------------------------------------------------------------------------------
 
 void FileManagerExplorerFileListWidget::setFileSource(FileManagerDefine::_tagFileParam* list) {
-    mList = list;
+    // The controller frees its record as soon as the next transfer of the category starts, well before
+    // that list arrives here; the rows, the selection and the running row read this list's own copy.
+    auto copy = std::make_unique<FileManagerDefine::_tagFileParam>();
+    if (list)
+        *copy = *list;
+    mList = copy.get();
     // The editor belongs to the rows about to go.
     mEditor = nullptr;
     mRenameActive = false;
@@ -208,8 +213,10 @@ void FileManagerExplorerFileListWidget::setFileSource(FileManagerDefine::_tagFil
     factory->setIsRename(mAfterOwnRename);
     factory->setCurrItemList(mSavedRowOrder);
     factory->setFont(mFont);
-    factory->importFileExplorerSourceData(list, mCategory);
+    factory->importFileExplorerSourceData(mList, mCategory);
     installFactory(factory);
+    // The previous copy goes only now that no row points into it.
+    mOwnedList = std::move(copy);
     using F = FileManagerExplorerFactory;
     using L = FileManagerExplorerFileListWidget;
     connect(factory, &F::signalRename, this, &L::slotRename, Qt::UniqueConnection);
@@ -248,6 +255,7 @@ void FileManagerExplorerFileListWidget::clearTableData() {
     mEditor = nullptr;
     mRenameActive = false;
     installFactory(new FileManagerExplorerFactory(mTreeModel));
+    mOwnedList.reset();
     mSelection.clear();
     mStateTracking = true;
     mTreeView->viewport()->update();

@@ -608,3 +608,35 @@ TEST_F(FileListTest, TheRemainLineShowsMegaGigaAndTeraBytesAndTheUsedBar) {
         EXPECT_EQ(list->remainBar()->value(), c.bar);
     }
 }
+
+// The controller drops its record when the next transfer of the category starts; until that list
+// arrives the rows, the selection and the running row must still be readable (ASan checks the reads).
+TEST_F(FileListTest, TheListStaysReadableWhileTheNextTransferRuns) {
+    const QJsonArray records = clips(3);
+    load(records);
+    list->slotRecordingOrStreamingIsStart(true, "CLIP0003");
+    serve(records);
+    const QModelIndex two = rowOf("CLIP0002.mxf");
+    list->treeView()->setCurrentIndex(two);
+    list->slotClicked(two);
+
+    FileManagerDefine::_tagFileParam* before = explorer->getRecodingData();
+    explorer->getRecodingResource();
+    peer.call("IFileManagerController", "initializeRecodingList");
+    peer.reply("fm", "initializeRecodingListCallBack", {{"total", 3}});
+    ASSERT_TRUE(waitFor([&] { return explorer->getRecodingData() != before; }));
+
+    std::vector<std::wstring> announced;
+    QObject::connect(list.get(), &FileManagerExplorerFileListWidget::signalRowSelect, list.get(),
+                     [&](FileManagerDefine::_tagFileInfo* r, FileManagerDefine::_emINFO_TYPE) {
+                         announced.push_back(r ? r->wstrName : L"");
+                     });
+    list->getThumbnailPath();
+    list->treeView()->setCurrentIndex(rowOf("CLIP0001.mxf"));
+    list->slotClicked(rowOf("CLIP0001.mxf"));
+    list->slotRefreshDateAndSize();
+    check("CLIP0001.mxf");
+    list->slotBtnDeleteClick(false);
+    EXPECT_EQ(announced, (std::vector<std::wstring>{L"CLIP0002.mxf", L"CLIP0001.mxf"}));
+    EXPECT_EQ(messages.posts.back().text, QString("CLIP0001.mxf"));
+}

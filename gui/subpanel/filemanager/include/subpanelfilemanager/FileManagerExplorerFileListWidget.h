@@ -157,7 +157,8 @@ private:
     std::vector<DeletedHook> mDeletedHooks;
 
     FileManagerDefine::_emINFO_TYPE mCategory = FileManagerDefine::INFO_TYPE_NONE;
-    FileManagerDefine::_tagFileParam* mList = nullptr;
+    FileManagerDefine::_tagFileParam* mList = nullptr; // the shown copy, or null
+    std::unique_ptr<FileManagerDefine::_tagFileParam> mOwnedList;
     QMap<int, bool> mSelection;
     QMap<int, bool> mExpanded;
     QMap<int, bool> mChecked;
