@@ -640,3 +640,45 @@ TEST_F(FileListTest, TheListStaysReadableWhileTheNextTransferRuns) {
     EXPECT_EQ(announced, (std::vector<std::wstring>{L"CLIP0002.mxf", L"CLIP0001.mxf"}));
     EXPECT_EQ(messages.posts.back().text, QString("CLIP0001.mxf"));
 }
+
+TEST_F(FileListTest, TheTitlersOpenFolderCanBeNeitherCheckedNorRenamedAndComesBackCheckedWhenItCloses) {
+    list->setCurrView(FileManagerDefine::INFO_TYPE_TITLE);
+    connect(FileManagerDefine::INFO_TYPE_TITLE);
+    const QJsonArray titles{rec(1, "News", 0, 1, -1, true), rec(2, "Sport", 0, 2, -1, true),
+                            rec(3, "a", 3, 3, 1)};
+    explorer->getTitleResource();
+    serve(titles, "Title");
+    check("News");
+    list->slotClicked(rowOf("News"));
+    ASSERT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_REST);
+
+    peer.send({{"to", "fmnotify"},
+               {"method", "titlerEditStatusNotify"},
+               {"values", QJsonObject{{"wstrFolderName", "/data/Titles/News"}}}});
+    ASSERT_TRUE(waitFor([&] { return !list->treeView()->getCheckable(rowOf("News")); })) << peer.pending();
+    EXPECT_FALSE(list->treeModel()->getAttribute(34, rowOf("News")).toBool());
+    EXPECT_TRUE(list->treeView()->getCheckable(rowOf("Sport")));
+    // It was the only checked row: nothing is left to delete.
+    EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_DISABLED);
+    // Reloads while it is open keep it locked.
+    list->updateFileDateInfo();
+    serve(titles, "Title");
+    EXPECT_FALSE(list->treeView()->getCheckable(rowOf("News")));
+
+    peer.send({{"to", "fmnotify"},
+               {"method", "titlerEditEndStatusNotify"},
+               {"values", QJsonObject{{"wstrFolderName", "/data/Titles/News"}}}});
+    serve(titles, "Title");
+    EXPECT_TRUE(list->treeView()->getCheckable(rowOf("News")));
+    EXPECT_EQ(list->treeView()->getCheckState(rowOf("News")), Qt::Checked);
+    EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_REST);
+    EXPECT_FALSE(peer.call("IFileManagerController", "getRemainDisk").isEmpty());
+
+    // A project save reloads only the project list.
+    emit explorer->signalSaveProjectNotify();
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "initializeProjectList", 300));
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "initializeTitleList", 300));
+    list->setCurrView(FileManagerDefine::INFO_TYPE_PROJECT);
+    emit explorer->signalSaveProjectNotify();
+    EXPECT_FALSE(peer.call("IFileManagerController", "initializeProjectList").isEmpty());
+}
