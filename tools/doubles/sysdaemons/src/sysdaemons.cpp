@@ -13,8 +13,8 @@
 #include <map>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -313,14 +313,39 @@ public:
         for (auto& s : env)
             envp.push_back(s.data());
         envp.push_back(nullptr);
-        posix_spawnattr_t attr;
-        posix_spawnattr_init(&attr);
-        sigset_t none;
-        sigemptyset(&none);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
-        int r = posix_spawnp(&child, argv[0], nullptr, &attr, argv, envp.data());
-        posix_spawnattr_destroy(&attr);
+        // The child ends with the double: a test that loses the double (killed, or its output pipe
+        // closed) must not leave a back-end running on the machine.
+        int report[2];
+        if (pipe2(report, O_CLOEXEC) != 0) {
+            journal(field("event", "child-failed") + "," + field("error", strerror(errno)));
+            child = -1;
+            return;
+        }
+        const pid_t parent = getpid();
+        child = fork();
+        if (child == 0) {
+            ::close(report[0]);
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent)
+                _exit(127);
+            sigset_t none;
+            sigemptyset(&none);
+            sigprocmask(SIG_SETMASK, &none, nullptr);
+            execvpe(argv[0], argv, envp.data());
+            const int e = errno;
+            (void)!write(report[1], &e, sizeof e);
+            _exit(127);
+        }
+        ::close(report[1]);
+        int r = 0;
+        if (child < 0) {
+            r = errno;
+        } else if (read(report[0], &r, sizeof r) == static_cast<ssize_t>(sizeof r)) {
+            waitpid(child, nullptr, 0);
+        } else {
+            r = 0;
+        }
+        ::close(report[0]);
         if (r != 0) {
             journal(field("event", "child-failed") + "," + field("error", strerror(r)));
             child = -1;
