@@ -1,6 +1,7 @@
 #include <subpanelsetup/SysSetupMainPanel.h>
 
 #include <subpanelsetup/ISysSetupManagerController.h>
+#include <subpanelsetup/SubVersionWindow.h>
 #include <subpanelsetup/SysOthersMainPanel.h>
 #include <subpanelsetup/SysSetupProjectView.h>
 #include <subpanelsetup/SysSetupTopViewPanel.h>
@@ -69,6 +70,8 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             page = new SysOthersMainPanel(font, this);
         else if (i == Video)
             page = new SysVideoView(font, this);
+        else if (i == Version)
+            page = new SubVersionWindow(font, this);
         else
             page = new SysSetupPendingPage(font, tr(pending[i]), this);
         page->move(0, 0);
@@ -105,6 +108,8 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
     connect(othersView(), &SysOthersMainPanel::signalReturnTopMenuWidget, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
 
+    connect(versionView(), &SubVersionWindow::signalSubVersionReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
     SysVideoView* video = videoView();
     connect(video, &SysVideoView::signalVideoSetupReturn, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
@@ -146,6 +151,9 @@ SysSetupProjectView* SysSetupMainPanel::projectView() const {
 }
 SysVideoView* SysSetupMainPanel::videoView() const {
     return static_cast<SysVideoView*>(mPages[Video]);
+}
+SubVersionWindow* SysSetupMainPanel::versionView() const {
+    return static_cast<SubVersionWindow*>(mPages[Version]);
 }
 SysOthersMainPanel* SysSetupMainPanel::othersView() const {
     return static_cast<SysOthersMainPanel*>(mPages[Others]);
@@ -191,6 +199,7 @@ void SysSetupMainPanel::changeIntputLanguageFont(QFont* font) {
 void SysSetupMainPanel::setTabButton(VXPushbutton* button) {
     topView()->setTabButton(button);
     videoView()->setTabButton(button);
+    versionView()->setTabButton(button);
     projectView()->setTabButton(button);
 }
 
@@ -266,7 +275,9 @@ void SysSetupMainPanel::setSysProjectController(ISysProjectController* controlle
         projectView()->setSysProjectController(controller);
 }
 void SysSetupMainPanel::setSysServiceController(ISysServiceController*) {}
-void SysSetupMainPanel::setSysVersionController(ISysVersionController*) {}
+void SysSetupMainPanel::setSysVersionController(ISysVersionController* controller) {
+    versionView()->setSysVersionController(controller);
+}
 void SysSetupMainPanel::setAudioSetupController(ISubUIAudioSetupController*) {}
 
 namespace {

@@ -26,6 +26,7 @@ class SysSetupTopViewPanel;
 class SysSetupProjectView;
 class SysOthersMainPanel;
 class SysVideoView;
+class SubVersionWindow;
 class VXPushbutton;
 class QLabel;
 
@@ -73,6 +74,7 @@ public:
     SysSetupProjectView* projectView() const;
     SysOthersMainPanel* othersView() const;
     SysVideoView* videoView() const;
+    SubVersionWindow* versionView() const;
     // The page on screen, or -1.
     int shownPage() const;
 

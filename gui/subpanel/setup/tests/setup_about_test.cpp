@@ -1,0 +1,501 @@
+// The about window of the setup menu (version pages, software update page, licence texts) with the real
+// hub, version controller and message controller, against the back-end and the message centre played
+// by the Python frame peer and a disk controller scripted by the test: what the pages send, which
+// messages they post, and what the licence view reads and scrolls.
+#include "SetupTestSupport.h"
+
+#include <subpanelsetup/ISysSetupManagerController.h>
+#include <subpanelsetup/SubVersionWindow.h>
+#include <subpanelsetup/SysSetupMainPanel.h>
+#include <subpanelsetup/SysVersionController.h>
+#include <subpanelsetup/SysVersionUpdate.h>
+
+#include <subpanelshell/SubMessageController.h>
+#include <subpanelshell/SubPanelFactory.h>
+#include <subpanelshell/SubPowerController.h>
+
+#include <fixtures/FreePort.h>
+#include <fixtures/TempRoot.h>
+#include <xvfb/QtEnvironment.h>
+
+#include <cmnfw/ILogManager.h>
+#include <j4sys.h>
+#include <ptc/ModuleId.h>
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXTreeView.h>
+
+#include <QDir>
+#include <QFile>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBrowser>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+
+namespace {
+
+using setuptest::Frame;
+
+constexpr long long kSetup = 114;
+constexpr long long kProject = 76;
+constexpr long long kMessages = 65;
+constexpr long long kUpdate = 124;
+constexpr long long kPower = 71;
+enum UpdateRequest { Prepare = 2, Unzip = 3, Step1 = 4, Clean = 7, End = 9 };
+enum Close { Ok = 1, Yes = 2, No = 4, Retry = 6, Cancel = 10 };
+
+struct Posted {
+    long long id;
+    QString text;
+    QString extra;
+    bool operator==(const Posted& o) const { return id == o.id && text == o.text && extra == o.extra; }
+};
+void PrintTo(const Posted& p, std::ostream* os) {
+    *os << p.id << " \"" << p.text.toStdString() << "\" \"" << p.extra.toStdString() << '"';
+}
+
+TEST(VersionFormat, EntriesShowTheirMajorNumberAndAtMostTwoMinorDigits) {
+    const struct {
+        const wchar_t* in;
+        const char* out;
+    } cases[] = {{L"01.05", "1.05"}, {L"2.345.6", "2.34"}, {L"1.5", "1.5"}, {L"1.", "1."},
+                 {L"1234", "1234"},  {L"x1.20", "0.20"},   {L"", ""},       {L"007.1a", "7.1a"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SysVersionSubView::toFormatNum(c.in), QString::fromLatin1(c.out)) << c.out;
+}
+
+TEST(UpdatePackageName, OnlyTheExactCaseSensitiveFormQualifiesAndItsVersionIsTheMiddle) {
+    EXPECT_TRUE(SysVersionUpdate::checkFileName(QStringLiteral("VTX-310_1.40_update_package.zip")));
+    for (const char* name :
+         {"vtx-310_1.40_update_package.zip", "VTX-310_1.40_update_package.ZIP", "VTX-310_1.40.zip",
+          "VTX-310_update_package.zip_", "XVTX-310_1.40_update_package.zip"})
+        EXPECT_FALSE(SysVersionUpdate::checkFileName(QLatin1String(name))) << name;
+    EXPECT_EQ(SysVersionUpdate::packageVersion(QStringLiteral("/media/a/VTX-310_1.40_update_package.zip")),
+              QStringLiteral("1.40"));
+}
+
+class AboutWindow : public testing_support::TempRoot {
+protected:
+    void SetUp() override {
+        j4sys_exit();
+        j4sys_init();
+        INIT_LOGGING(L"subpanelsetup");
+        const long base = fixtures::freeIdentityBase();
+        ASSERT_GT(base, 0);
+        PTC::setIdentityBase(base);
+        mPeer = std::make_unique<setuptest::BackEndPeer>(base, 5, 7, 9);
+        ASSERT_TRUE(mPeer->ready());
+        mFactory = new SubPanelFactory();
+        ASSERT_TRUE(mFactory->initialize());
+        ISubMessageController::getInstance()->initialize(mFactory);
+        ISubPowerController::getInstance()->setSubPanelFactory(mFactory);
+        mHub = ISysSetupManagerController::getInstance();
+        mHub->initialize(mFactory);
+        ASSERT_TRUE(mPeer->waitFor([](const std::vector<Frame>& fs) {
+            bool video = false, projectNotify = false, update = false;
+            for (const Frame& f : fs) {
+                video = video || (f.object == kSetup && f.method == 12);
+                projectNotify = projectNotify || (f.object == kProject && f.method == 10);
+                update = update || (f.object == kUpdate && f.method == 1);
+            }
+            return video && projectNotify && update;
+        }));
+        mFont.setPixelSize(24);
+        mFrame = std::make_unique<SysSetupMainPanel>(&mFont, nullptr);
+        mFrame->setSysVersionController();
+        mFrame->resize(1264, 702);
+        mFrame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mFrame.get()));
+        servicedisk::setProvider([this] { return &mDisk; });
+        mWindow = mFrame->versionView();
+        mFrame->slotLoadSysVersionMainPanel();
+        ASSERT_TRUE(mWindow->isVisible());
+    }
+    void TearDown() override {
+        servicedisk::setProvider(nullptr);
+        mFrame.reset();
+        ISysSetupManagerController::clearInstance();
+        ISubMessageController::clearInstance();
+        ISubPowerController::clearInstance();
+        mPeer.reset();
+        delete mFactory;
+        mFactory = nullptr;
+        UNINIT_LOGGING();
+        ILogManager::clearUp();
+    }
+
+    size_t mark() { return mPeer->frames().size(); }
+    size_t count(long long object, long long method, size_t from) {
+        size_t n = 0;
+        for (const Frame& f : mPeer->framesTo(object, from))
+            n += f.method == method;
+        return n;
+    }
+    std::vector<long long> updateRequests(size_t from) {
+        std::vector<long long> out;
+        for (const Frame& f : mPeer->framesTo(kUpdate, from))
+            out.push_back(f.method);
+        return out;
+    }
+    std::vector<Posted> posted(size_t from) {
+        std::vector<Posted> out;
+        for (const Frame& f : mPeer->framesTo(kMessages, from))
+            if (f.method == 3)
+                out.push_back({f.number(5), f.text(4), f.text(3)});
+        return out;
+    }
+    // Everything sent before now has reached the peer.
+    void barrier() {
+        const size_t from = mark();
+        ISysLCDController::getInstance()->getBackLightInfo();
+        ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return count(kSetup, 17, from) > 0; }));
+    }
+    void close(int message, int type) {
+        MessageDefine::tagCloseParam p;
+        p.messageID = message;
+        p.closeType = type;
+        emit ISubMessageController::getInstance()->signalCloseMessage(p);
+    }
+    void installedVersion(const char* version) {
+        ASSERT_TRUE(mPeer->send("IUpdateManagerCallBack", "getVersionCallBack",
+                                QByteArray(R"({"version": ")") + version + "\"}"));
+        ASSERT_TRUE(setuptest::settle(
+            [&] { return ISysVersionController::getInstance()->getVersion() == QLatin1String(version); }));
+    }
+    void updateReply(const char* method, int status) {
+        ASSERT_TRUE(mPeer->send("IUpdateManagerCallBack", method,
+                                QStringLiteral(R"({"status": %1})").arg(status).toUtf8()));
+    }
+    // The stick "Stick" holding files under a folder of the temporary root, chosen and listed.
+    QString chooseStick(const QStringList& files, const QStringList& folders = {}) {
+        const QString stick = QString::fromStdString(tempRoot.sys("/media/usb0").string());
+        QDir().mkpath(stick);
+        for (const QString& f : files) {
+            QFile file(stick + "/" + f);
+            file.open(QIODevice::WriteOnly);
+        }
+        for (const QString& d : folders)
+            QDir().mkpath(stick + "/" + d);
+        FileManagerDefine::_tagDeviceInfo stickInfo;
+        stickInfo.devicePath = L"/dev/disk/by-id/usb-Stick";
+        stickInfo.deviceName = L"Stick";
+        stickInfo.mountable = 1;
+        mDisk.devices.deviceList = {stickInfo};
+        mDisk.devices.num = 1;
+        mWindow->slotReleaseMenuButton(SubVersionWindow::Update, false);
+        SysVersionUpdate* page = mWindow->updateView();
+        page->slotDeviceComPressed();
+        emit mDisk.signalsGetDeviceDiskListOK();
+        page->DiskChange(QStringLiteral("Stick"));
+        mDisk.replyMount(0, stick.toStdWString());
+        return stick;
+    }
+    QStringList rows() const {
+        QStringList out;
+        QAbstractItemModel* m = mWindow->updateView()->fileList()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString();
+        return out;
+    }
+    void touchRow(int row) {
+        QAbstractItemModel* m = mWindow->updateView()->fileList()->model();
+        mWindow->updateView()->slotVersionTableItemClicked(m->index(row, 0));
+    }
+    // A package chosen on the stick, Update released and the mount answered with result.
+    void startUpdate(const char* package, int mountResult) {
+        const QString stick = chooseStick({QLatin1String(package)});
+        touchRow(0);
+        SysVersionUpdate* page = mWindow->updateView();
+        ASSERT_TRUE(page->updateButton()->isEnabled());
+        mDisk.journal.clear();
+        emit static_cast<VidodEventButton*>(page->updateButton())->signalReleased(false);
+        mDisk.replyMount(mountResult, stick.toStdWString());
+    }
+
+    std::unique_ptr<setuptest::BackEndPeer> mPeer;
+    SubPanelFactory* mFactory = nullptr;
+    ISysSetupManagerController* mHub = nullptr;
+    QFont mFont;
+    std::unique_ptr<SysSetupMainPanel> mFrame;
+    SubVersionWindow* mWindow = nullptr;
+    setuptest::FakeDisk mDisk;
+};
+
+// ---- the update page ----------------------------------------------------------------------------
+
+TEST_F(AboutWindow, TheStickListsItsFoldersAndOnlyTheExactPackageNameAndUnmountsAfterListing) {
+    chooseStick({"VTX-310_1.40_update_package.zip", "vtx-310_1.40_update_package.zip",
+                 "VTX-310_1.40_update_package.ZIP", "VTX-310_1.40.zip", "notes.txt"},
+                {"older"});
+    EXPECT_EQ(rows(), (QStringList{"VTX-310_1.40_update_package.zip", "older"}));
+    ASSERT_GE(mDisk.journal.size(), 3u);
+    EXPECT_EQ(mDisk.journal[0], "list");
+    EXPECT_EQ(mDisk.journal[mDisk.journal.size() - 2], "mount /dev/disk/by-id/usb-Stick 6");
+    EXPECT_EQ(mDisk.journal.back().rfind("unmount ", 0), 0u) << mDisk.journal.back();
+
+    // A package selected, then a folder entered: Update is disabled again and the folder is listed
+    // after mounting the stick anew.
+    SysVersionUpdate* page = mWindow->updateView();
+    touchRow(0);
+    EXPECT_TRUE(page->updateButton()->isEnabled());
+    mDisk.journal.clear();
+    touchRow(1);
+    EXPECT_FALSE(page->updateButton()->isEnabled());
+    EXPECT_TRUE(page->returnButton()->isEnabled());
+    EXPECT_EQ(mDisk.journal, (std::vector<std::string>{"mount /dev/disk/by-id/usb-Stick 6"}));
+}
+
+TEST_F(AboutWindow, TheSameVersionAbandonsTheUpdateAndANewerOneAsksWithBothVersions) {
+    const struct {
+        const char* installed;
+        const char* package;
+        Posted asked;
+        std::vector<long long> requests;
+    } cases[] = {
+        {"1.40", "VTX-310_1.40_update_package.zip", {92, "", ""}, {Prepare, Unzip, Clean}},
+        {"1.39", "VTX-310_1.40_update_package.zip", {93, "1.39", "1.40"}, {Prepare, Unzip}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.installed);
+        installedVersion(c.installed);
+        const size_t from = mark();
+        startUpdate(c.package, 0);
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return count(kUpdate, Prepare, from) > 0; }));
+        updateReply("prepareUpdateCallBack", SystemSetupDef::UPDATE_PREPARE_SUCCESS);
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return count(kUpdate, Unzip, from) > 0; }));
+        QSignalSpy unzipped(ISysVersionController::getInstance(), SIGNAL(signalUnZipFileStatue(bool)));
+        updateReply("unzipUpdateFileCallBack", SystemSetupDef::UPDATE_UNZIP_SUCCESS);
+        ASSERT_TRUE(setuptest::settle([&] { return unzipped.count() == 1; }));
+        barrier();
+        EXPECT_EQ(posted(from), (std::vector<Posted>{{160, "1", ""}, {160, "0", ""}, c.asked}));
+        EXPECT_EQ(updateRequests(from), c.requests);
+        if (c.asked.id == 93)
+            close(93, No);
+    }
+}
+
+TEST_F(AboutWindow, EveryOutcomeOfTheUpdateStepsPostsItsMessagesAndEveryEndUnmounts) {
+    // What happens after Yes on 1021: the scripted failures or finish, and the operator's close.
+    const struct {
+        const char* name;
+        int failures;     // failing step replies before the close (1 first error, 2 second error)
+        int closeMessage; // the message closed by the operator
+        int closeType;
+        std::vector<Posted> after; // messages after 0032 "1"
+        std::vector<long long> requests;
+        bool powerOff;
+    } cases[] = {
+        {"first error retried", 1, 89, Ok, {{89, "", ""}}, {Step1, Step1}, false},
+        {"first error cancelled", 1, 89, Cancel, {{89, "", ""}, {151, "0", ""}}, {Step1, Clean}, false},
+        {"first error closed otherwise", 1, 89, No, {{89, "", ""}, {151, "0", ""}}, {Step1, Clean}, false},
+        {"second error",
+         2,
+         90,
+         Ok,
+         {{89, "", ""}, {90, "", ""}, {151, "0", ""}},
+         {Step1, Step1, Clean},
+         true},
+        {"finished", 0, 91, Ok, {{151, "0", ""}, {91, "", ""}}, {Step1, Clean}, true},
+    };
+    installedVersion("1.39");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        size_t from = mark();
+        startUpdate("VTX-310_1.40_update_package.zip", 0);
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return count(kUpdate, Prepare, from) > 0; }));
+        updateReply("prepareUpdateCallBack", SystemSetupDef::UPDATE_PREPARE_SUCCESS);
+        QSignalSpy unzipped(ISysVersionController::getInstance(), SIGNAL(signalUnZipFileStatue(bool)));
+        updateReply("unzipUpdateFileCallBack", SystemSetupDef::UPDATE_UNZIP_SUCCESS);
+        ASSERT_TRUE(setuptest::settle([&] { return unzipped.count() == 1; }));
+        barrier();
+        from = mark();
+        mDisk.journal.clear();
+        close(93, Yes);
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return count(kUpdate, Step1, from) > 0; }));
+        QSignalSpy first(ISysVersionController::getInstance(), SIGNAL(signalIsFirstError()));
+        QSignalSpy second(ISysVersionController::getInstance(), SIGNAL(signalIsScendError()));
+        QSignalSpy finished(ISysVersionController::getInstance(), SIGNAL(signalUpdateFinish()));
+        if (c.failures == 0) {
+            updateReply("updateStep1CallBack", SystemSetupDef::UPDATE_STEP1_SUCCESS);
+            updateReply("updateStep2CallBack", SystemSetupDef::UPDATE_STEP2_SUCCESS);
+            updateReply("updateStep3CallBack", SystemSetupDef::UPDATE_STEP3_SUCCESS);
+            ASSERT_TRUE(
+                mPeer->waitFor([&](const std::vector<Frame>&) { return count(kUpdate, Clean, from) > 0; }));
+            updateReply("cleanUpdateFileCallBack", SystemSetupDef::UPDATE_CLEAN_SUCCESS);
+            ASSERT_TRUE(setuptest::settle([&] { return finished.count() == 1; }));
+        } else {
+            updateReply("updateStep1CallBack", SystemSetupDef::UPDATE_STEP1_FAILED);
+            ASSERT_TRUE(setuptest::settle([&] { return first.count() == 1; }));
+            if (c.failures == 2) {
+                close(89, Ok);
+                ASSERT_TRUE(mPeer->waitFor(
+                    [&](const std::vector<Frame>&) { return count(kUpdate, Step1, from) > 1; }));
+                updateReply("updateStep1CallBack", SystemSetupDef::UPDATE_STEP1_FAILED);
+                ASSERT_TRUE(setuptest::settle([&] { return second.count() == 1; }));
+            }
+        }
+        const bool unmountedBeforeClose =
+            !mDisk.journal.empty() && mDisk.journal.back().rfind("unmount", 0) == 0;
+        close(c.closeMessage, c.closeType);
+        barrier();
+        std::vector<Posted> expected{{151, "1", ""}};
+        expected.insert(expected.end(), c.after.begin(), c.after.end());
+        EXPECT_EQ(posted(from), expected);
+        std::vector<long long> requests = updateRequests(from);
+        if (!requests.empty() && requests.back() == End)
+            requests.pop_back();
+        EXPECT_EQ(requests, c.requests);
+        EXPECT_EQ(count(kPower, 5, from) > 0, c.powerOff);
+        const bool ended = !(c.failures == 1 && c.closeType == Ok);
+        const bool unmounted = !mDisk.journal.empty() && mDisk.journal.back().rfind("unmount", 0) == 0;
+        EXPECT_EQ(unmounted || unmountedBeforeClose, ended);
+        if (!ended) {
+            // Let the retried step fail for good so the next case starts clean.
+            updateReply("updateStep1CallBack", SystemSetupDef::UPDATE_STEP1_FAILED);
+            ASSERT_TRUE(setuptest::settle([&] { return second.count() == 1; }));
+            close(90, Cancel);
+        }
+        if (c.powerOff)
+            break; // the unit is going down
+    }
+}
+
+TEST_F(AboutWindow, AFailedMountOrAVanishedDeviceNeverStartsTheUpdate) {
+    installedVersion("1.39");
+    size_t from = mark();
+    startUpdate("VTX-310_1.40_update_package.zip", 16);
+    barrier();
+    EXPECT_EQ(count(kUpdate, Prepare, from), 0u);
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{160, "1", ""}, {160, "0", ""}, {142, "", ""}}));
+
+    // The chosen device has left the list by the time Update is released: no progress is put up.
+    mDisk.devices.deviceList.clear();
+    from = mark();
+    mDisk.journal.clear();
+    emit static_cast<VidodEventButton*>(mWindow->updateView()->updateButton())->signalReleased(false);
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{84, "", ""}}));
+    EXPECT_TRUE(mDisk.journal.empty());
+}
+
+// ---- the about window and the licence texts ------------------------------------------------------
+
+TEST_F(AboutWindow, LicenseAndOpenSourceReadTheirDocumentsUnderThePrefixAndAFlickStopsOnTheNextPress) {
+    const std::filesystem::path eula =
+        SubVersionWindow::documentPath(SubVersionWindow::License).toStdString();
+    const std::filesystem::path ossPath =
+        SubVersionWindow::documentPath(SubVersionWindow::OpenSource).toStdString();
+    ASSERT_EQ(eula.string().rfind(tempRoot.sys("/").string(), 0), 0u) << eula;
+    EXPECT_EQ(eula.parent_path(), ossPath.parent_path());
+    testing_support::TempRootGuard::writeFile(eula, "<html><body><p>End user terms</p></body></html>");
+    std::string oss = "<html><body>";
+    for (int i = 0; i < 200; ++i)
+        oss += "<p>Notice line " + std::to_string(i) + "</p>";
+    oss += "</body></html>";
+    testing_support::TempRootGuard::writeFile(ossPath, oss);
+    SubVersionLicenseView* view = mWindow->licenseView();
+    mWindow->slotReleaseMenuButton(SubVersionWindow::License, false);
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(mWindow->versionView()->isVisible());
+    EXPECT_EQ(view->browser()->toPlainText(), QStringLiteral("End user terms"));
+
+    // A press released outside changes nothing.
+    mWindow->slotPressMenuButton(SubVersionWindow::OpenSource);
+    mWindow->slotReleaseMenuButton(SubVersionWindow::OpenSource, true);
+    EXPECT_EQ(view->browser()->toPlainText(), QStringLiteral("End user terms"));
+    EXPECT_EQ(mWindow->menuButton(SubVersionWindow::License)->getButtonState(), BUTTON_STATE_SELECTED);
+
+    mWindow->slotReleaseMenuButton(SubVersionWindow::OpenSource, false);
+    EXPECT_TRUE(view->browser()->toPlainText().startsWith(QStringLiteral("Notice line 0")));
+    QScrollBar* bar = view->scrollBar();
+    ASSERT_TRUE(setuptest::settle([&] { return bar->maximum() > 100; }));
+
+    QTouchDevice* device = QTest::createTouchDevice();
+    QWidget* viewport = view->browser()->viewport();
+    const QPoint at(400, 400);
+    // Three pixels: no timer, no scroll.
+    QTest::touchEvent(viewport, device).press(0, at, viewport);
+    QTest::touchEvent(viewport, device).move(0, at - QPoint(0, 3), viewport);
+    EXPECT_FALSE(view->flickRunning());
+    QTest::touchEvent(viewport, device).release(0, at - QPoint(0, 3), viewport);
+    EXPECT_EQ(bar->value(), 0);
+
+    // Forty pixels up scroll the text down while the finger moves; after the lift it glides on.
+    QTest::touchEvent(viewport, device).press(0, at, viewport);
+    QTest::touchEvent(viewport, device).move(0, at - QPoint(0, 40), viewport);
+    EXPECT_TRUE(view->flickRunning());
+    ASSERT_TRUE(setuptest::settle([&] { return bar->value() >= 20; }));
+    QTest::touchEvent(viewport, device).release(0, at - QPoint(0, 40), viewport);
+    const int lifted = bar->value();
+    EXPECT_TRUE(view->isAutoFilck() || !view->flickRunning());
+    ASSERT_TRUE(setuptest::settle([&] { return !view->flickRunning(); }));
+    EXPECT_GT(bar->value(), lifted);
+
+    // A fling and then the other document: the flick stops.
+    QTest::touchEvent(viewport, device).press(0, at, viewport);
+    QTest::touchEvent(viewport, device).move(0, at - QPoint(0, 300), viewport);
+    QTest::touchEvent(viewport, device).release(0, at - QPoint(0, 300), viewport);
+    EXPECT_TRUE(view->flickRunning());
+    mWindow->slotReleaseMenuButton(SubVersionWindow::License, false);
+    EXPECT_FALSE(view->flickRunning());
+    EXPECT_EQ(view->browser()->toPlainText(), QStringLiteral("End user terms"));
+
+    // A document that is gone leaves the text shown.
+    std::filesystem::remove(ossPath);
+    mWindow->slotReleaseMenuButton(SubVersionWindow::OpenSource, false);
+    EXPECT_EQ(view->browser()->toPlainText(), QStringLiteral("End user terms"));
+}
+
+TEST_F(AboutWindow, TheInformationPageShowsTheRecordAndTheDetailListFormatsItsEntries) {
+    SysVersionTopView* top = mWindow->versionView();
+    EXPECT_TRUE(top->isVisible());
+    SystemSetupDef::tagSystemInformation* info = ISysVersionController::getInstance()->getInformationData();
+    info->wstrVersion = L"1.40";
+    info->wstrSerialNo = L"S123";
+    info->wstrUniqueDevID = L"DEV9";
+    info->iArea = 1;
+    emit ISysVersionController::getInstance()->signalUpdateInformationData();
+    EXPECT_EQ(top->shown(0), QStringLiteral("1.40"));
+    EXPECT_EQ(top->shown(1), QStringLiteral("S123"));
+    EXPECT_EQ(top->shown(2), QStringLiteral("CN"));
+    EXPECT_EQ(top->shown(3), QStringLiteral("DEV9"));
+    info->iArea = 7;
+    emit ISysVersionController::getInstance()->signalUpdateInformationData();
+    EXPECT_EQ(top->shown(2), QStringLiteral("CN")) << "an unknown model code leaves the label";
+
+    SystemSetupDef::tagSystemVersionParam* v = ISysVersionController::getInstance()->getVersionData();
+    v->wstrVersion[0] = L"01.40";
+    v->wstrVersion[1] = L"01.05";
+    v->wstrVersion[24] = L"2.345.6";
+    SysVersionSubView* detail = top->detail();
+    emit ISysVersionController::getInstance()->signalUpdateGUI(QStringLiteral("R 3"));
+    EXPECT_EQ(detail->value(3), QStringLiteral(": R 3"));
+    emit ISysVersionController::getInstance()->signalUpdateVersionData();
+    EXPECT_EQ(detail->value(0), QStringLiteral(": 01.40"));
+    EXPECT_EQ(detail->value(1), QStringLiteral("1.05"));
+    EXPECT_EQ(detail->value(26), QStringLiteral("2.34"));
+    EXPECT_TRUE(detail->value(8).isEmpty());
+
+    // Each opening starts at the top of the list.
+    emit static_cast<VidodEventButton*>(top->findChild<VXPushbutton*>())->signalReleased(false);
+    ASSERT_TRUE(setuptest::settle([&] { return detail->isVisible(); }));
+    detail->scrollBar()->setValue(detail->scrollBar()->maximum());
+    emit static_cast<VidodEventButton*>(top->detail()->findChild<VXPushbutton*>())->signalReleased(false);
+    EXPECT_FALSE(detail->isVisible());
+    top->slotShowDetailVersion(false);
+    EXPECT_EQ(detail->scrollBar()->value(), detail->scrollBar()->minimum());
+    top->detail()->slotCloseRelease(false);
+}
+
+} // namespace
