@@ -131,6 +131,14 @@ protected:
         ILogManager::clearUp();
     }
 
+    // With SETUP_PAGES_SNAPSHOTS set to a folder, the window is saved there as a PNG (a picture only).
+    void snapshot(const char* name) {
+        const QByteArray dir = qgetenv("SETUP_PAGES_SNAPSHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(50); // lets the page paint before the grab
+        mFrame->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
+    }
     size_t mark() { return mPeer->frames().size(); }
     size_t count(long long object, long long method, size_t from) {
         size_t n = 0;
@@ -235,6 +243,7 @@ TEST_F(AboutWindow, TheStickListsItsFoldersAndOnlyTheExactPackageNameAndUnmounts
                  "VTX-310_1.40_update_package.ZIP", "VTX-310_1.40.zip", "notes.txt"},
                 {"older"});
     EXPECT_EQ(rows(), (QStringList{"VTX-310_1.40_update_package.zip", "older"}));
+    snapshot("about-update");
     ASSERT_GE(mDisk.journal.size(), 3u);
     EXPECT_EQ(mDisk.journal[0], "list");
     EXPECT_EQ(mDisk.journal[mDisk.journal.size() - 2], "mount /dev/disk/by-id/usb-Stick 6");
@@ -420,6 +429,7 @@ TEST_F(AboutWindow, LicenseAndOpenSourceReadTheirDocumentsUnderThePrefixAndAFlic
     EXPECT_TRUE(view->browser()->toPlainText().startsWith(QStringLiteral("Notice line 0")));
     QScrollBar* bar = view->scrollBar();
     ASSERT_TRUE(setuptest::settle([&] { return bar->maximum() > 100; }));
+    snapshot("about-open-source");
 
     QTouchDevice* device = QTest::createTouchDevice();
     QWidget* viewport = view->browser()->viewport();
@@ -470,6 +480,7 @@ TEST_F(AboutWindow, TheInformationPageShowsTheRecordAndTheDetailListFormatsItsEn
     EXPECT_EQ(top->shown(1), QStringLiteral("S123"));
     EXPECT_EQ(top->shown(2), QStringLiteral("CN"));
     EXPECT_EQ(top->shown(3), QStringLiteral("DEV9"));
+    snapshot("about-information");
     info->iArea = 7;
     emit ISysVersionController::getInstance()->signalUpdateInformationData();
     EXPECT_EQ(top->shown(2), QStringLiteral("CN")) << "an unknown model code leaves the label";
@@ -490,6 +501,9 @@ TEST_F(AboutWindow, TheInformationPageShowsTheRecordAndTheDetailListFormatsItsEn
     // Each opening starts at the top of the list.
     emit static_cast<VidodEventButton*>(top->findChild<VXPushbutton*>())->signalReleased(false);
     ASSERT_TRUE(setuptest::settle([&] { return detail->isVisible(); }));
+    QTest::qWait(50);
+    if (!qgetenv("SETUP_PAGES_SNAPSHOTS").isEmpty())
+        detail->grab().save(QString::fromLocal8Bit(qgetenv("SETUP_PAGES_SNAPSHOTS")) + "/about-detail.png");
     detail->scrollBar()->setValue(detail->scrollBar()->maximum());
     emit static_cast<VidodEventButton*>(top->detail()->findChild<VXPushbutton*>())->signalReleased(false);
     EXPECT_FALSE(detail->isVisible());
