@@ -3,6 +3,7 @@
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SubVersionWindow.h>
 #include <subpanelsetup/SysOthersMainPanel.h>
+#include <subpanelsetup/SysServiceView.h>
 #include <subpanelsetup/SysSetupProjectView.h>
 #include <subpanelsetup/SysSetupTopViewPanel.h>
 #include <subpanelsetup/SysVideoView.h>
@@ -72,6 +73,8 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             page = new SysVideoView(font, this);
         else if (i == Version)
             page = new SubVersionWindow(font, this);
+        else if (i == Service)
+            page = new SysServiceView(font, this);
         else
             page = new SysSetupPendingPage(font, tr(pending[i]), this);
         page->move(0, 0);
@@ -109,6 +112,8 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
 
     connect(versionView(), &SubVersionWindow::signalSubVersionReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(serviceView(), &SysServiceView::signalServiceReturn, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
     SysVideoView* video = videoView();
     connect(video, &SysVideoView::signalVideoSetupReturn, this,
@@ -151,6 +156,9 @@ SysSetupProjectView* SysSetupMainPanel::projectView() const {
 }
 SysVideoView* SysSetupMainPanel::videoView() const {
     return static_cast<SysVideoView*>(mPages[Video]);
+}
+SysServiceView* SysSetupMainPanel::serviceView() const {
+    return static_cast<SysServiceView*>(mPages[Service]);
 }
 SubVersionWindow* SysSetupMainPanel::versionView() const {
     return static_cast<SubVersionWindow*>(mPages[Version]);
@@ -274,7 +282,9 @@ void SysSetupMainPanel::setSysProjectController(ISysProjectController* controlle
     if (controller)
         projectView()->setSysProjectController(controller);
 }
-void SysSetupMainPanel::setSysServiceController(ISysServiceController*) {}
+void SysSetupMainPanel::setSysServiceController(ISysServiceController* controller) {
+    serviceView()->setServiceController(controller);
+}
 void SysSetupMainPanel::setSysVersionController(ISysVersionController* controller) {
     versionView()->setSysVersionController(controller);
 }

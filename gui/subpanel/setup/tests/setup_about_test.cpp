@@ -6,6 +6,8 @@
 
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SubVersionWindow.h>
+#include <subpanelsetup/SysServiceController.h>
+#include <subpanelsetup/SysServiceView.h>
 #include <subpanelsetup/SysSetupMainPanel.h>
 #include <subpanelsetup/SysVersionController.h>
 #include <subpanelsetup/SysVersionUpdate.h>
@@ -510,6 +512,221 @@ TEST_F(AboutWindow, TheInformationPageShowsTheRecordAndTheDetailListFormatsItsEn
     top->slotShowDetailVersion(false);
     EXPECT_EQ(detail->scrollBar()->value(), detail->scrollBar()->minimum());
     top->detail()->slotCloseRelease(false);
+}
+
+// ---- the service page ---------------------------------------------------------------------------
+
+enum SetupRequest { ExportFiles = 25, Pause = 26, Resume = 27, Stop = 28, OverWriteOne = 29 };
+
+class ServicePage : public AboutWindow {
+protected:
+    void SetUp() override {
+        AboutWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        mFrame->setSysServiceController();
+        mFrame->slotLoadSysServicePanel();
+        mPage = mFrame->serviceView();
+        ASSERT_TRUE(mPage->isVisible());
+    }
+    ISysServiceController* service() { return ISysServiceController::getInstance(); }
+    // The back-end's log list: log i has id i + 1, the given size in kilobytes and a name that sorts by i.
+    void logs(const std::vector<int>& sizesKB) {
+        const int n = static_cast<int>(sizesKB.size());
+        QSignalSpy done(service(), SIGNAL(signalUpdateServiceLogData()));
+        service()->initServiceLogDataCount(n);
+        for (int start = 0; start < n; start += 20) {
+            SystemSetupDef::tagLogParam batch;
+            batch.iTransPos = start;
+            batch.iRemainNum = std::max(0, n - start - 20);
+            for (int i = start; i < std::min(n, start + 20); ++i) {
+                SystemSetupDef::tagLogInfoParam log;
+                log.iID = i + 1;
+                log.iFileSize = sizesKB[static_cast<size_t>(i)];
+                log.wstrFileName = QStringLiteral("log%1.tar").arg(i, 3, 10, QLatin1Char('0')).toStdWString();
+                batch.items.push_back(log);
+            }
+            service()->initServiceLogData(batch);
+        }
+        ASSERT_TRUE(setuptest::settle([&] { return done.count() >= 1; }));
+    }
+    QStringList logRows() const {
+        QStringList out;
+        QAbstractItemModel* m = mPage->logTable()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            out << m->index(r, 0).data().toString();
+        return out;
+    }
+    // The stick chosen in the drive box and listed.
+    void chooseDrive() {
+        const QString stick = QString::fromStdString(tempRoot.sys("/media/usb1").string());
+        QDir().mkpath(stick + "/logs");
+        FileManagerDefine::_tagDeviceInfo info;
+        info.devicePath = L"/dev/disk/by-id/usb-Stick";
+        info.deviceName = L"Stick";
+        info.mountable = 1;
+        mDisk.devices.deviceList = {info};
+        mDisk.devices.num = 1;
+        mPage->slotPopupShow();
+        emit mDisk.signalsGetDeviceDiskListOK();
+        ASSERT_EQ(mPage->driveBox()->count(), 1);
+        mPage->driveBox()->setCurrentIndex(0);
+        mPage->slotDeviceComChanged(QStringLiteral("Stick"));
+        mDisk.replyMount(0, L"/media/usb1");
+    }
+    // Two logs ticked, the drive chosen and Export released; the export request sent.
+    void exportTwo() {
+        logs({600, 500, 700});
+        chooseDrive();
+        mPage->tickLog(0, true);
+        mPage->tickLog(1, true);
+        ASSERT_TRUE(mPage->exportButton()->isEnabled());
+        const size_t from = mark();
+        emit static_cast<VidodEventButton*>(mPage->exportButton())->signalReleased(false);
+        mDisk.replyMount(0, L"/media/usb1");
+        ASSERT_TRUE(
+            mPeer->waitFor([&](const std::vector<Frame>&) { return count(kSetup, ExportFiles, from) > 0; }));
+    }
+    void unmountDone() {
+        mDisk.unmount.unmountType = ISysServiceController::kUnmountType;
+        emit mDisk.signalsDoUnmount();
+    }
+    size_t unmounts() const {
+        size_t n = 0;
+        for (const std::string& j : mDisk.journal)
+            n += j.rfind("unmount ", 0) == 0 && j.substr(j.size() - 2) == " 5";
+        return n;
+    }
+
+    SysServiceView* mPage = nullptr;
+};
+
+TEST_F(ServicePage, ElevenLogsAreListedNewestFirstAndTheTickedTotalSwitchesToGB) {
+    std::vector<int> sizes(13, 100);
+    sizes[12] = 600;
+    sizes[11] = 500;
+    sizes[10] = 1200000;
+    logs(sizes);
+    const QStringList rows = logRows();
+    ASSERT_EQ(rows.size(), 11);
+    EXPECT_EQ(rows.first(), QStringLiteral("log012.tar"));
+    EXPECT_EQ(rows.last(), QStringLiteral("log002.tar"));
+    EXPECT_EQ(mPage->totalText(), QStringLiteral("0.0GB"));
+    mPage->tickLog(0, true);
+    mPage->tickLog(1, true);
+    EXPECT_EQ(mPage->totalText(), QStringLiteral("1.1MB"));
+    EXPECT_FALSE(mPage->exportButton()->isEnabled()) << "no drive chosen";
+    mPage->tickLog(2, true);
+    EXPECT_EQ(mPage->totalText(), QStringLiteral("1.2GB"));
+    mPage->tickLog(0, false);
+    mPage->tickLog(1, false);
+    mPage->tickLog(2, false);
+    EXPECT_EQ(mPage->totalText(), QStringLiteral("0.0MB"));
+}
+
+TEST_F(ServicePage, EveryErrorEndReleasesTheDriveBeforeTheExportIsStopped) {
+    const struct {
+        const char* name;
+        int errorType;
+        Posted shown;
+        int close;
+        bool waitsForUnmount; // the disk-full end: 0044 around the release
+    } cases[] = {
+        {"drive gone", 11, {71, "", ""}, Ok, true},
+        {"write error", 5, {159, "", ""}, Ok, true},
+        {"too little room", 1, {68, "", ""}, Ok, true},
+        {"drive full", 15, {67, "20261219_x.zip", ""}, Ok, true},
+        {"write-protected, cancelled", 2, {69, "", ""}, Cancel, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exportTwo();
+        size_t from = mark();
+        mDisk.journal.clear();
+        SystemSetupDef::tagServiceLogErrorMsgParam error;
+        error.iErrorType = c.errorType;
+        error.wstrFileName = L"20261219_x.zip";
+        service()->serviceErrorList(error);
+        close(static_cast<int>(c.shown.id), c.close);
+        barrier();
+        EXPECT_EQ(unmounts(), 1u);
+        if (c.waitsForUnmount) {
+            EXPECT_EQ(count(kSetup, Stop, from), 0u) << "stopped before the drive was released";
+            unmountDone();
+            barrier();
+            EXPECT_EQ(unmounts(), 2u);
+            EXPECT_EQ(posted(from),
+                      (std::vector<Posted>{c.shown, {61, "200", ""}, {175, "1", ""}, {175, "0", ""}}));
+        } else {
+            EXPECT_EQ(posted(from), (std::vector<Posted>{c.shown, {61, "200", ""}}));
+        }
+        EXPECT_EQ(count(kSetup, Stop, from), 1u);
+        mPage->tickLog(0, false);
+        mPage->tickLog(1, false);
+    }
+}
+
+TEST_F(ServicePage, TheArchiveExistsQuestionAndTheCancelQuestionSteerTheExport) {
+    exportTwo();
+    // Exists: Yes overwrites.
+    size_t from = mark();
+    SystemSetupDef::tagServiceLogErrorMsgParam exists;
+    exists.iErrorType = 6;
+    exists.wstrFileName = L"202601010000_202601020000.zip";
+    service()->serviceErrorList(exists);
+    close(65, Yes);
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{65, "202601010000_202601020000.zip", ""}}));
+    EXPECT_EQ(count(kSetup, OverWriteOne, from), 1u);
+
+    // Progress, Cancel on it pauses; No on the cancel question resumes.
+    from = mark();
+    SystemSetupDef::tagSystemLogExportProcessParam progress;
+    progress.iPercent = 10;
+    service()->exportNotify(progress);
+    close(61, Cancel);
+    progress.iPercent = 20;
+    service()->exportNotify(progress); // not shown while the question is open
+    close(64, No);
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{61, "10", ""}, {64, "", ""}}));
+    EXPECT_EQ(count(kSetup, Pause, from), 1u);
+    EXPECT_EQ(count(kSetup, Resume, from), 1u);
+
+    // Exists, Cancel, then Yes on the cancel question: released, 0011, then stopped.
+    from = mark();
+    mDisk.journal.clear();
+    service()->serviceErrorList(exists);
+    close(65, Cancel);
+    close(64, Yes);
+    barrier();
+    EXPECT_EQ(unmounts(), 1u);
+    EXPECT_EQ(count(kSetup, Stop, from), 0u);
+    unmountDone();
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{65, "202601010000_202601020000.zip", ""},
+                                                 {64, "", ""},
+                                                 {61, "200", ""},
+                                                 {175, "1", ""},
+                                                 {175, "0", ""},
+                                                 {62, "", ""}}));
+    EXPECT_EQ(count(kSetup, Stop, from), 1u);
+}
+
+TEST_F(ServicePage, AFinishedExportClearsTheTicksAndEndsAfterTheDriveIsReleased) {
+    exportTwo();
+    const size_t from = mark();
+    SystemSetupDef::tagSystemLogExportProcessParam progress;
+    progress.iPercent = 200;
+    service()->exportNotify(progress);
+    EXPECT_EQ(mPage->totalText(), QStringLiteral("0.0GB"));
+    EXPECT_FALSE(mPage->exportButton()->isEnabled());
+    barrier();
+    EXPECT_EQ(count(kSetup, Stop, from), 0u);
+    unmountDone();
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{61, "99", ""}, {61, "200", ""}, {63, "", ""}}));
+    EXPECT_EQ(count(kSetup, Stop, from), 1u);
 }
 
 } // namespace

@@ -27,6 +27,7 @@ class SysSetupProjectView;
 class SysOthersMainPanel;
 class SysVideoView;
 class SubVersionWindow;
+class SysServiceView;
 class VXPushbutton;
 class QLabel;
 
@@ -75,6 +76,7 @@ public:
     SysOthersMainPanel* othersView() const;
     SysVideoView* videoView() const;
     SubVersionWindow* versionView() const;
+    SysServiceView* serviceView() const;
     // The page on screen, or -1.
     int shownPage() const;
 
