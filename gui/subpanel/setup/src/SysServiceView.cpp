@@ -6,6 +6,8 @@
 #include <cmnfw/ILogManager.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXModelDataDefaultFactory.h>
+#include <vxtoolkit/VXTreeModel.h>
 #include <vxtoolkit/VXTreeView.h>
 
 #include <QHeaderView>
@@ -18,8 +20,6 @@ namespace {
 
 enum Close { Ok = 1, Yes = 2, Retry = 6, Cancel = 10 };
 enum Box { Warning = 8, YesCancel = 12, ProgressLocked = 15 };
-constexpr int kIdRole = Qt::UserRole + 1;
-constexpr int kSizeRole = Qt::UserRole + 2;
 
 QString skinOf(const char* size) {
     QStringList names{QStringLiteral("SubButtons")};
@@ -79,8 +79,18 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
 
     mLogs = new VXTreeView(this);
     mLogs->setGeometry(21, 84, 592, 460);
-    mLogModel = new QStandardItemModel(0, 1, this);
-    setupTable(mLogs, mLogModel);
+    mLogModel = new VXTreeModel(nullptr);
+    mLogModel->setItemType(VXModelItem::VXModelItemType_TreeData);
+    mLogModel->setDefaultAttribute(37, true, 0);
+    mLogSort = new VXTreeModelDefaultSortHelper(nullptr);
+    mLogModel->setSortHelper(mLogSort);
+    mLogs->setModel(mLogModel);
+    mLogs->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    mLogs->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    mLogs->setCheckBoxVisible(true);
+    mLogs->setIndentation(0);
+    mLogs->setItemsDefaultHeight(64);
+    mLogs->setSortingEnabled(true);
     mLogs->setHeaderHidden(true);
     mLogs->setColumnWidth(0, 592);
     mTotalLabel = smallLabel(this, QRect(33, 567, 70, 27));
@@ -103,6 +113,10 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mDrive = new VXCombobox(this);
     mDrive->setGeometry(852, 83, 392, 50);
     mDrive->setCurrentIndex(-1);
+    if (mFont) {
+        mFont->setPixelSize(24);
+        mDrive->setFont(*mFont);
+    }
     mDevicesView = new VXTreeView(this);
     mDevicesView->setGeometry(762, 145, 479, 393);
     mDeviceModel = new QStandardItemModel(0, 1, this);
@@ -128,7 +142,13 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     changeSystemLanguage();
 }
 
-SysServiceView::~SysServiceView() = default;
+SysServiceView::~SysServiceView() {
+    mLogs->setModel(static_cast<QAbstractItemModel*>(nullptr));
+    mLogModel->setFactory(nullptr);
+    delete mLogModel;
+    delete mLogFactory;
+    delete mLogSort;
+}
 
 void SysServiceView::setServiceController(ISysServiceController* c) {
     if (!c)
@@ -208,16 +228,21 @@ void SysServiceView::paintEvent(QPaintEvent*) {
 void SysServiceView::slotUpdateServiceLogData() {
     if (!mController)
         return;
-    mLogModel->removeRows(0, mLogModel->rowCount());
-    if (const ISysServiceController::LogList* logs = mController->getServiceLogData()) {
+    mLogModel->setFactory(nullptr);
+    mLogModel->cleanDataItems();
+    mLogsShown.clear();
+    mLogRecords.clear();
+    if (const ISysServiceController::LogList* logs = mController->getServiceLogData())
         for (const auto& log : *logs) {
-            auto* item = new QStandardItem(QString::fromStdWString(log->wstrFileName));
-            item->setCheckable(true);
-            item->setData(log->iID, kIdRole);
-            item->setData(log->iFileSize, kSizeRole);
-            mLogModel->appendRow(item);
+            mLogsShown << log;
+            mLogRecords << log.get();
         }
-    }
+    auto* factory = new VXModelDataDefaultFactory(nullptr);
+    factory->setMinColumnCount(1);
+    factory->importServiceLogData(&mLogRecords);
+    mLogModel->setFactory(factory);
+    delete mLogFactory;
+    mLogFactory = factory;
     mLogModel->sort(0, Qt::DescendingOrder);
     if (mLogModel->rowCount() > kShownLogs)
         mLogModel->removeRows(kShownLogs, mLogModel->rowCount() - kShownLogs);
@@ -227,21 +252,22 @@ void SysServiceView::slotUpdateServiceLogData() {
 }
 
 void SysServiceView::tickLog(int row, bool on) {
-    if (QStandardItem* item = mLogModel->item(row))
-        item->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-    slotServiceLogClicked(mLogModel->index(row, 0));
+    const QModelIndex index = static_cast<QAbstractItemModel*>(mLogModel)->index(row, 0);
+    if ((mLogs->getCheckState(index) == Qt::Checked) != on)
+        mLogs->changeCheckState(index);
+    slotServiceLogClicked(index);
 }
 
 void SysServiceView::slotServiceLogClicked(QModelIndex) {
     mTicked.clear();
     double totalMB = 0;
-    for (int r = 0; r < mLogModel->rowCount(); ++r) {
-        QStandardItem* item = mLogModel->item(r);
-        if (item->checkState() != Qt::Checked)
+    for (const QModelIndex& index : mLogs->getAllCheckedItems()) {
+        const auto* log = static_cast<SystemSetupDef::tagLogInfoParam*>(mLogModel->getIndexData(index));
+        if (!log)
             continue;
-        mTicked << item->data(kIdRole).toInt();
-        totalMB += item->data(kSizeRole).toDouble() / 1000.0;
-        logService(QStringLiteral("Select Service File ") + item->text());
+        mTicked << log->iID;
+        totalMB += log->iFileSize / 1000.0;
+        logService(QStringLiteral("Select Service File ") + QString::fromStdWString(log->wstrFileName));
     }
     mTotal->setText(totalMB > 1000 ? QString::number(totalMB / 1000, 'f', 1) + QStringLiteral("GB")
                                    : QString::number(totalMB, 'f', 1) + QStringLiteral("MB"));
@@ -397,6 +423,7 @@ void SysServiceView::addRowForDeviceTable() {
             continue;
         auto* item = new QStandardItem(name);
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        item->setForeground(QColor(220, 220, 220));
         if (e.isFolder)
             item->setIcon(QIcon(QStringLiteral(":/Views/Parts_035_Enable")));
         mRows.insert(mDeviceModel->rowCount(), e);
@@ -528,8 +555,8 @@ void SysServiceView::listCurrentFolder() {
 
 void SysServiceView::updateDeviceView() {
     listCurrentFolder();
-    for (int r = 0; r < mLogModel->rowCount(); ++r)
-        mLogModel->item(r)->setCheckState(Qt::Unchecked);
+    mLogs->clearAllChecked();
+    mLogs->viewport()->update();
     mTicked.clear();
     mTotal->setText(QStringLiteral("0.0GB"));
     setExportEnabled(false);

@@ -283,6 +283,8 @@ void SysVersionUpdate::addItemToTreeView(const std::vector<servicedisk::DeviceFi
         nameItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         dateItem->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         nameItem->setCheckable(false);
+        nameItem->setForeground(QColor(220, 220, 220));
+        dateItem->setForeground(QColor(220, 220, 220));
         if (e.isFolder)
             nameItem->setIcon(QIcon(QStringLiteral(":/Views/Parts_035_Enable")));
         mModel->appendRow({nameItem, dateItem});

@@ -624,6 +624,24 @@ TEST_F(ServicePage, ElevenLogsAreListedNewestFirstAndTheTickedTotalSwitchesToGB)
     EXPECT_EQ(mPage->totalText(), QStringLiteral("0.0MB"));
 }
 
+TEST_F(ServicePage, TheRemainingSpaceIsShownInMBGBOrTB) {
+    exportTwo();
+    snapshot("service");
+    const struct {
+        double kilobytes;
+        const char* shown;
+    } cases[] = {{500000, "500.0MB"}, {1000000, "1000.0MB"}, {2500000, "2.5GB"}, {1500000000.0, "1.5TB"}};
+    for (const auto& c : cases) {
+        FileManagerDefine::_tagDeviceDiskOutParam remain;
+        remain.remainDiskSize = c.kilobytes;
+        remain.usedDiskPercent = 0.25f;
+        mPage->slotUpdateServiceDeviceRemain(&remain);
+        EXPECT_EQ(mPage->remainText(), QLatin1String(c.shown)) << c.kilobytes;
+    }
+    mPage->slotUpdateServiceDeviceRemain(nullptr); // ignored
+    EXPECT_EQ(mPage->remainText(), QStringLiteral("1.5TB"));
+}
+
 TEST_F(ServicePage, EveryErrorEndReleasesTheDriveBeforeTheExportIsStopped) {
     const struct {
         const char* name;

@@ -16,9 +16,14 @@
 #include <QModelIndex>
 #include <QString>
 
+#include <memory>
+
 class ISysServiceController;
 class QLabel;
 class QStandardItemModel;
+class VXModelDataDefaultFactory;
+class VXTreeModel;
+class VXTreeModelDefaultSortHelper;
 class VXCombobox;
 class VXPushbutton;
 class VXTreeView;
@@ -102,7 +107,11 @@ private:
     VXPushbutton* mReturn = nullptr;
     QLabel* mTitle = nullptr;
     VXTreeView* mLogs = nullptr;
-    QStandardItemModel* mLogModel = nullptr;
+    VXTreeModel* mLogModel = nullptr;
+    VXTreeModelDefaultSortHelper* mLogSort = nullptr;
+    VXModelDataDefaultFactory* mLogFactory = nullptr;
+    QList<SystemSetupDef::tagLogInfoParam*> mLogRecords;
+    QList<std::shared_ptr<SystemSetupDef::tagLogInfoParam>> mLogsShown; // keeps the shown records alive
     QLabel* mTotalLabel = nullptr;
     QLabel* mTotal = nullptr;
     VXPushbutton* mExport = nullptr;
