@@ -263,6 +263,19 @@ TEST_F(AboutWindow, TheStickListsItsFoldersAndOnlyTheExactPackageNameAndUnmounts
     EXPECT_EQ(mDisk.journal, (std::vector<std::string>{"mount /dev/disk/by-id/usb-Stick 6"}));
 }
 
+TEST_F(AboutWindow, LeavingTheUpdatePageReleasesTheStickAndComingBackMountsItWithoutRelisting) {
+    const QString stick = chooseStick({"VTX-310_1.40_update_package.zip"});
+    mDisk.journal.clear();
+    mWindow->slotReleaseMenuButton(SubVersionWindow::License, false);
+    EXPECT_EQ(mDisk.journal, (std::vector<std::string>{"unmount " + stick.toStdString() + " 6"}));
+    mDisk.journal.clear();
+    mWindow->slotReleaseMenuButton(SubVersionWindow::Update, false);
+    EXPECT_EQ(mDisk.journal, (std::vector<std::string>{"mount /dev/disk/by-id/usb-Stick 6"}));
+    mDisk.replyMount(0, stick.toStdWString());
+    EXPECT_EQ(rows(), (QStringList{"VTX-310_1.40_update_package.zip"}));
+    EXPECT_EQ(mDisk.journal.size(), 1u) << "no listing and no unmount after the mount on show";
+}
+
 TEST_F(AboutWindow, TheSameVersionAbandonsTheUpdateAndANewerOneAsksWithBothVersions) {
     const struct {
         const char* installed;
