@@ -168,7 +168,9 @@ void SubVersionLicenseView::stopFlick() {
     }
 }
 
-void SubVersionLicenseView::setAutoFlick(bool) {}
+void SubVersionLicenseView::setAutoFlick(bool on) {
+    mFlick.setAutoFlick(on);
+}
 
 bool SubVersionLicenseView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mBar) {

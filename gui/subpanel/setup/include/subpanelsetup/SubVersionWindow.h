@@ -33,6 +33,7 @@ public:
     // One tick: moves the bar; false when the timer is to stop.
     bool tick(QScrollBar* bar);
     bool autoFlick() const { return mAuto; }
+    void setAutoFlick(bool on) { mAuto = on; }
     bool touching() const { return mTouching; }
     int distance() const { return mEnd.y() - mStart.y(); }
 
