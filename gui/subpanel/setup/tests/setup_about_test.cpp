@@ -263,6 +263,30 @@ TEST_F(AboutWindow, TheStickListsItsFoldersAndOnlyTheExactPackageNameAndUnmounts
     EXPECT_EQ(mDisk.journal, (std::vector<std::string>{"mount /dev/disk/by-id/usb-Stick 6"}));
 }
 
+TEST_F(AboutWindow, ReturningFromNestedFoldersHighlightsTheFolderJustLeft) {
+    const QString stick = chooseStick({}, {"a/b", "c"});
+    SysVersionUpdate* page = mWindow->updateView();
+    auto current = [&] { return page->fileList()->currentIndex().data().toString(); };
+    auto rowOf = [&](const QString& name) { return static_cast<int>(rows().indexOf(name)); };
+    touchRow(rowOf("a"));
+    mDisk.replyMount(0, stick.toStdWString());
+    EXPECT_EQ(rows(), QStringList{"b"});
+    touchRow(rowOf("b"));
+    mDisk.replyMount(0, stick.toStdWString());
+    EXPECT_TRUE(rows().isEmpty());
+    emit static_cast<VidodEventButton*>(page->returnButton())->signalReleased(false);
+    mDisk.replyMount(0, stick.toStdWString());
+    EXPECT_EQ(rows(), QStringList{"b"});
+    EXPECT_EQ(current(), QStringLiteral("b"));
+    EXPECT_EQ(page->deviceCombo()->currentText(), QStringLiteral("a"));
+    emit static_cast<VidodEventButton*>(page->returnButton())->signalReleased(false);
+    mDisk.replyMount(0, stick.toStdWString());
+    EXPECT_EQ(rows(), (QStringList{"a", "c"}));
+    EXPECT_EQ(current(), QStringLiteral("a"));
+    EXPECT_EQ(page->deviceCombo()->currentText(), QStringLiteral("Stick"));
+    EXPECT_FALSE(page->returnButton()->isEnabled());
+}
+
 TEST_F(AboutWindow, LeavingTheUpdatePageReleasesTheStickAndComingBackMountsItWithoutRelisting) {
     const QString stick = chooseStick({"VTX-310_1.40_update_package.zip"});
     mDisk.journal.clear();
