@@ -2,7 +2,9 @@
 
 #include <subpanelsetup/AudioSetupViews.h>
 #include <subpanelsetup/ISysSetupManagerController.h>
+#include <subpanelsetup/SubVersionWindow.h>
 #include <subpanelsetup/SysOthersMainPanel.h>
+#include <subpanelsetup/SysServiceView.h>
 #include <subpanelsetup/SysSetupProjectView.h>
 #include <subpanelsetup/SysSetupTopViewPanel.h>
 #include <subpanelsetup/SysVideoView.h>
@@ -72,6 +74,10 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             page = new SysVideoView(font, this);
         else if (i == Audio)
             page = new AudioSetupMain(font, this);
+        else if (i == Version)
+            page = new SubVersionWindow(font, this);
+        else if (i == Service)
+            page = new SysServiceView(font, this);
         else
             page = new SysSetupPendingPage(font, tr(pending[i]), this);
         page->move(0, 0);
@@ -108,6 +114,10 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
     connect(othersView(), &SysOthersMainPanel::signalReturnTopMenuWidget, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
 
+    connect(versionView(), &SubVersionWindow::signalSubVersionReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(serviceView(), &SysServiceView::signalServiceReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
     SysVideoView* video = videoView();
     auto* audio = static_cast<AudioSetupMain*>(mPages[Audio]);
     connect(audio, &AudioSetupMain::signalAudioSetupReturn, this,
@@ -161,6 +171,12 @@ SysSetupProjectView* SysSetupMainPanel::projectView() const {
 SysVideoView* SysSetupMainPanel::videoView() const {
     return static_cast<SysVideoView*>(mPages[Video]);
 }
+SysServiceView* SysSetupMainPanel::serviceView() const {
+    return static_cast<SysServiceView*>(mPages[Service]);
+}
+SubVersionWindow* SysSetupMainPanel::versionView() const {
+    return static_cast<SubVersionWindow*>(mPages[Version]);
+}
 SysOthersMainPanel* SysSetupMainPanel::othersView() const {
     return static_cast<SysOthersMainPanel*>(mPages[Others]);
 }
@@ -206,6 +222,7 @@ void SysSetupMainPanel::setTabButton(VXPushbutton* button) {
     topView()->setTabButton(button);
     videoView()->setTabButton(button);
     static_cast<AudioSetupMain*>(mPages[Audio])->setTabButton(button);
+    versionView()->setTabButton(button);
     projectView()->setTabButton(button);
 }
 
@@ -280,8 +297,12 @@ void SysSetupMainPanel::setSysProjectController(ISysProjectController* controlle
     if (controller)
         projectView()->setSysProjectController(controller);
 }
-void SysSetupMainPanel::setSysServiceController(ISysServiceController*) {}
-void SysSetupMainPanel::setSysVersionController(ISysVersionController*) {}
+void SysSetupMainPanel::setSysServiceController(ISysServiceController* controller) {
+    serviceView()->setServiceController(controller);
+}
+void SysSetupMainPanel::setSysVersionController(ISysVersionController* controller) {
+    versionView()->setSysVersionController(controller);
+}
 void SysSetupMainPanel::setAudioSetupController(ISubUIAudioSetupController* controller) {
     if (controller)
         static_cast<AudioSetupMain*>(mPages[Audio])->setAudioSetupController(controller);

@@ -26,6 +26,8 @@ class SysSetupTopViewPanel;
 class SysSetupProjectView;
 class SysOthersMainPanel;
 class SysVideoView;
+class SubVersionWindow;
+class SysServiceView;
 class VXPushbutton;
 class QLabel;
 
@@ -73,6 +75,8 @@ public:
     SysSetupProjectView* projectView() const;
     SysOthersMainPanel* othersView() const;
     SysVideoView* videoView() const;
+    SubVersionWindow* versionView() const;
+    SysServiceView* serviceView() const;
     // The page on screen, or -1.
     int shownPage() const;
 

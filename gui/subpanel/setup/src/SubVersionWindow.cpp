@@ -1,0 +1,703 @@
+#include <subpanelsetup/SubVersionWindow.h>
+
+#include <subpanelsetup/SysVersionController.h>
+#include <subpanelsetup/SysVersionUpdate.h>
+
+#include <cmnfw/ILogManager.h>
+#include <j4sys.h>
+#include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXScrollBar.h>
+#include <vxtoolkit/VXWidgets.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTextBrowser>
+#include <QTextStream>
+#include <QTouchEvent>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The build's application version, as the system service reports it.
+constexpr const char* j4app_version = "1.32";
+
+int roundHalfUp(double v) {
+    return static_cast<int>(std::floor(v + 0.5));
+}
+
+QString skinOf(const char* size) {
+    QStringList names{QStringLiteral("SubButtons")};
+    for (const char* selected : {"", "selected"})
+        for (const char* look : {"Rest", "Pressed", "Disabled"})
+            for (const char* side : {"Left", "Center", "Right"})
+                names << QStringLiteral("Button_%1%2_%3_%4")
+                             .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
+                                  QLatin1String(side));
+    return names.join(QLatin1Char(':'));
+}
+
+QPoint touchPoint(QEvent* event) {
+    auto* t = static_cast<QTouchEvent*>(event);
+    if (t->touchPoints().isEmpty())
+        return QPoint();
+    return t->touchPoints().first().screenPos().toPoint();
+}
+
+// A nine-piece pane frame of 3-pixel images around inner.
+void paintPane(QPainter& p, const QRect& inner) {
+    const QString base = QStringLiteral(":/Pane_Tab/Pane_2_");
+    const int l = inner.left(), t = inner.top(), w = inner.width(), h = inner.height();
+    p.drawPixmap(l - 3, t - 3, QPixmap(base + "Upper_Left"));
+    p.drawPixmap(l + w, t - 3, QPixmap(base + "Upper_Right"));
+    p.drawPixmap(l - 3, t + h, QPixmap(base + "Bottom_Left"));
+    p.drawPixmap(l + w, t + h, QPixmap(base + "Bottom_Right"));
+    p.drawPixmap(QRect(l - 3, t, 3, h), QPixmap(base + "Middle_Left"));
+    p.drawPixmap(QRect(l + w, t, 3, h), QPixmap(base + "Middle_Right"));
+    p.drawPixmap(QRect(l, t - 3, w, 3), QPixmap(base + "Upper_Center"));
+    p.drawPixmap(QRect(l, t + h, w, 3), QPixmap(base + "Bottom_Center"));
+}
+
+} // namespace
+
+// ---- touch scrolling ----------------------------------------------------------------------------
+
+void VersionFlick::begin(QPoint p) {
+    mStart = mEnd = p;
+    mAuto = false;
+    mTouching = true;
+}
+
+bool VersionFlick::update(QPoint p) {
+    if (!mTouching)
+        return false;
+    mEnd = p;
+    return std::abs(distance()) > 5;
+}
+
+bool VersionFlick::end(QPoint p) {
+    if (!mTouching)
+        return false;
+    mTouching = false;
+    mEnd = p;
+    if (std::abs(distance()) <= 5)
+        return false;
+    mAuto = true;
+    return true;
+}
+
+bool VersionFlick::tick(QScrollBar* bar) {
+    if (std::abs(distance()) <= 5) {
+        if (bar->value() == bar->maximum()) {
+            bar->setValue(bar->maximum());
+            return false;
+        }
+        return !mAuto;
+    }
+    int dy = mEnd.y() - mStart.y();
+    const int dx = mEnd.x() - mStart.x();
+    int step = 0;
+    if (!mAuto) {
+        if (dy == 1 || dy == -1)
+            dy *= 2;
+        step = roundHalfUp(dy * 0.5);
+        mStart += QPoint(roundHalfUp(dx * 0.5), step);
+    } else {
+        step = roundHalfUp(dy * 0.5);
+        int sy = roundHalfUp(dy / 30.0);
+        if (sy > -1 && sy < 1)
+            sy = dy >= 0 ? 1 : -1;
+        mStart += QPoint(roundHalfUp(dx / 30.0), sy);
+    }
+    // A positive step moves towards the top; the value never leaves the bar's range.
+    const int v = bar->value();
+    if (step <= 0) {
+        if (bar->maximum() - v < -step)
+            step = v - bar->maximum();
+    } else if (v - bar->minimum() < step) {
+        step = v - bar->minimum();
+    }
+    bar->setValue(v - step);
+    return true;
+}
+
+// ---- licence view -------------------------------------------------------------------------------
+
+SubVersionLicenseView::SubVersionLicenseView(QFont* font, QWidget* parent) : VXCommonWidget(parent) {
+    setFixedSize(948, 690);
+    mBrowser = new QTextBrowser(this);
+    mBrowser->setGeometry(15, 15, 918, 660);
+    mBrowser->setFrameShape(QFrame::NoFrame);
+    mBar = new VXScrollBar(mBrowser);
+    mBrowser->setVerticalScrollBar(mBar);
+    mBrowser->setAttribute(Qt::WA_AcceptTouchEvents);
+    mBrowser->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    mBrowser->setStyleSheet(QStringLiteral("QTextBrowser{color:rgb(220,220,220);background:rgb(51,51,51);}"));
+    if (font) {
+        font->setPixelSize(24);
+        mBrowser->setFont(*font);
+    }
+    mBrowser->viewport()->installEventFilter(this);
+    mBar->installEventFilter(this);
+}
+
+QScrollBar* SubVersionLicenseView::scrollBar() const {
+    return mBrowser->verticalScrollBar();
+}
+
+// The document is read afresh at each call; one that does not open leaves the text shown.
+void SubVersionLicenseView::setFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return;
+    QTextStream in(&file);
+    in.setCodec("UTF-8");
+    mBrowser->setHtml(in.readAll());
+}
+
+void SubVersionLicenseView::stopFlick() {
+    if (mTimer) {
+        killTimer(mTimer);
+        mTimer = 0;
+    }
+}
+
+void SubVersionLicenseView::setAutoFlick(bool on) {
+    mFlick.setAutoFlick(on);
+}
+
+bool SubVersionLicenseView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mBar) {
+        if (event->type() == QEvent::TouchBegin || event->type() == QEvent::MouseButtonPress)
+            stopFlick();
+        return false;
+    }
+    if (watched != mBrowser->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+        stopFlick();
+        mFlick.begin(touchPoint(event));
+        return true;
+    case QEvent::TouchUpdate:
+        if (mFlick.update(touchPoint(event)) && !mTimer)
+            mTimer = startTimer(33);
+        return true;
+    case QEvent::TouchEnd:
+        if (!mFlick.touching())
+            return true;
+        if (!mFlick.end(touchPoint(event)))
+            stopFlick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SubVersionLicenseView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != mTimer)
+        return;
+    if (!mFlick.tick(scrollBar()))
+        stopFlick();
+}
+
+void SubVersionLicenseView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    paintPane(p, QRect(15, 15, 918, 660));
+}
+
+// ---- detail list --------------------------------------------------------------------------------
+
+namespace {
+struct Row {
+    const char* caption;
+    int level;
+    int entry; // record entry; -1 none, -2 renderer text, -3 player library, -4 application
+    bool formatted;
+};
+const Row kRowTable[SysVersionSubView::kRows] = {
+    {"Version", 0, 0, false},
+    {"AVIO Driver", 0, 1, true},
+    {"AVIO Lib", 0, 2, true},
+    {"GPU Renderer", 0, -2, false},
+    {"Media Player Lib", 0, -3, false},
+    {"Recording Lib", 0, 4, true},
+    {"Main Application", 0, -4, false},
+    {"KRB-510", 0, 6, true},
+    {"Codec LSI", 1, -1, false},
+    {"System CPU", 2, 7, true},
+    {"Decoder CPU", 2, 8, true},
+    {"Encoder CPU", 2, 9, true},
+    {"PreCoder Stage2 CPU", 2, 10, true},
+    {"PreCoder Stage1 CPU", 2, 11, true},
+    {"BackSearch Process CPU", 2, 12, true},
+    {"FS1 FPGA", 1, 13, true},
+    {"AVIO Firmware", 1, 14, true},
+    {"KRB-511", 0, 15, true},
+    {"FS2 FPGA", 1, 16, true},
+    {"AVIO Firmware", 1, 17, true},
+    {"KRB-512", 0, 18, true},
+    {"FS3 FPGA", 1, 19, true},
+    {"AVIO Firmware", 1, 20, true},
+    {"ZQM-52", 0, 21, true},
+    {"MIX FPGA", 1, 22, true},
+    {"Boot", 1, 23, true},
+    {"Application", 1, 24, true},
+};
+const char* const kTopCaptions[4] = {"Version", "Serial Number", "Model", "Unique Device ID"};
+} // namespace
+
+SysVersionSubView::SysVersionSubView(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(730, 690);
+    setStyleSheet(QStringLiteral("SysVersionSubView{background: rgb(38,38,38);}"));
+    setAttribute(Qt::WA_StyledBackground);
+    if (mFont)
+        mFont->setPixelSize(24);
+    mTitle = new QLabel(this);
+    mTitle->setGeometry(24, 10, 400, 48);
+    mTitle->setStyleSheet(QStringLiteral("color:rgb(220,220,220)"));
+    mClose = new VXPushbutton(skinOf("48"), this);
+    mClose->setGeometry(576, 624, 128, 48);
+    mClose->setFocusPolicy(Qt::NoFocus);
+    mArea = new QScrollArea(this);
+    mArea->setGeometry(27, 75, 674, 534);
+    mArea->setFrameShape(QFrame::NoFrame);
+    mArea->setAttribute(Qt::WA_AcceptTouchEvents);
+    mArea->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
+    mArea->setVerticalScrollBar(new VXScrollBar(mArea));
+    mArea->setStyleSheet(QStringLiteral("background: rgb(51,51,51);"));
+    mContent = new QWidget;
+    mContent->setFixedSize(634, 1350);
+    mContent->setStyleSheet(QStringLiteral("background: rgb(51,51,51);"));
+    for (int i = 0; i < kRows; ++i) {
+        static const int indent[3] = {13, 49, 85};
+        mCaptions[i] = new QLabel(mContent);
+        mCaptions[i]->setGeometry(indent[kRowTable[i].level], -2 + 42 * i, 450, 48);
+        mValues[i] = new QLabel(mContent);
+        mValues[i]->setGeometry(i == 0 ? 98 : 438, -2 + 42 * i, 450, 48);
+        for (QLabel* l : {mCaptions[i], mValues[i]}) {
+            l->setStyleSheet(QStringLiteral("QLabel{color : rgb(220,220,220);}"));
+            l->setAttribute(Qt::WA_TranslucentBackground);
+        }
+    }
+    mArea->setWidget(mContent);
+    mArea->viewport()->installEventFilter(this);
+    mContent->installEventFilter(this);
+    mArea->verticalScrollBar()->installEventFilter(this);
+    connect(mClose, &QPushButton::pressed, this, &SysVersionSubView::slotClosePress);
+    connect(mClose, &VidodEventButton::signalReleased, this, &SysVersionSubView::slotCloseRelease);
+    changeSystemLanguage();
+    hide();
+}
+
+QScrollBar* SysVersionSubView::scrollBar() const {
+    return mArea->verticalScrollBar();
+}
+
+QString SysVersionSubView::value(int row) const {
+    return row >= 0 && row < kRows ? mValues[row]->text() : QString();
+}
+
+void SysVersionSubView::setVersionController(ISysVersionController* controller) {
+    if (!controller)
+        return;
+    if (mController)
+        disconnect(mController, nullptr, this, nullptr);
+    mController = controller;
+    connect(controller, &ISysVersionController::signalUpdateVersionData, this,
+            &SysVersionSubView::slotloadVersionController, Qt::UniqueConnection);
+    connect(controller, &ISysVersionController::signalUpdateGUI, this, &SysVersionSubView::slotUpdateGUI,
+            Qt::UniqueConnection);
+}
+
+void SysVersionSubView::changeSystemLanguage() {
+    if (mFont) {
+        mFont->setPixelSize(24);
+        mTitle->setFont(*mFont);
+        mClose->setFont(*mFont);
+    }
+    mTitle->setText(tr("Detail Version"));
+    mClose->setText(tr("Close"));
+    for (int i = 0; i < kRows; ++i) {
+        if (mFont) {
+            mCaptions[i]->setFont(*mFont);
+            mValues[i]->setFont(*mFont);
+        }
+        mCaptions[i]->setText(tr(kRowTable[i].caption));
+    }
+}
+
+QString SysVersionSubView::toFormatNum(const std::wstring& wide) {
+    const QString text = QString::fromStdWString(wide);
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return text;
+    bool ok = false;
+    const long long major = parts[0].toLongLong(&ok, 10);
+    return QString::number(ok ? major : 0) + QLatin1Char('.') + parts[1].left(2);
+}
+
+void SysVersionSubView::slotloadVersionController() {
+    if (!mController)
+        return;
+    const SystemSetupDef::tagSystemVersionParam* r = mController->getVersionData();
+    if (!r)
+        return;
+    for (int i = 0; i < kRows; ++i) {
+        const Row& row = kRowTable[i];
+        QString text;
+        if (row.entry >= 0) {
+            const std::wstring& w = r->wstrVersion[row.entry];
+            text = row.formatted ? toFormatNum(w) : QString::fromStdWString(w);
+            if (i == 0)
+                text = QStringLiteral(": ") + text;
+        } else if (row.entry == -2) {
+            text = mController->SetGUIData();
+        } else if (row.entry == -3) {
+            continue; // the player library's version is not linked into the sub panel yet
+        } else if (row.entry == -4) {
+            text = tr(j4app_version);
+        } else {
+            continue;
+        }
+        mValues[i]->setText(text);
+    }
+}
+
+void SysVersionSubView::slotUpdateGUI(QString text) {
+    mGUIText = text;
+    mValues[3]->setText(QStringLiteral(": ") + text);
+}
+
+void SysVersionSubView::slotClosePress() {
+    mClose->changeButtonState(BUTTON_STATE_PRESSED);
+}
+
+void SysVersionSubView::slotCloseRelease(bool isRealseOutSide) {
+    mClose->changeButtonState(BUTTON_STATE_REST);
+    if (isRealseOutSide)
+        return;
+    if (parentWidget()) {
+        QKeyEvent key(QEvent::KeyRelease, Qt::Key_F35, Qt::NoModifier, QString());
+        QApplication::sendEvent(parentWidget(), &key);
+    }
+    hide();
+    LOG_USER_OPERATE(L"About Orvante-Information", 200, L"Tap Close Button");
+}
+
+void SysVersionSubView::ScrollToTop() {
+    stopFlick();
+    scrollBar()->setValue(scrollBar()->minimum());
+}
+
+void SysVersionSubView::stopFlick() {
+    if (mTimer) {
+        killTimer(mTimer);
+        mTimer = 0;
+    }
+}
+
+bool SysVersionSubView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scrollBar()) {
+        if (event->type() == QEvent::TouchBegin || event->type() == QEvent::MouseButtonPress)
+            stopFlick();
+        return false;
+    }
+    if (watched == mContent && event->type() == QEvent::Paint) {
+        QPainter p(mContent);
+        p.setPen(QColor(91, 91, 91));
+        p.setBrush(QColor(91, 91, 91));
+        for (int j : {0, 1, 2, 3, 4, 5, 6, 16, 19, 22})
+            p.drawLine(11, 43 + 42 * j, 641, 43 + 42 * j);
+        return true;
+    }
+    if (watched != mArea->viewport())
+        return false;
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+        stopFlick();
+        mFlick.begin(touchPoint(event));
+        return true;
+    case QEvent::TouchUpdate:
+        if (mFlick.update(touchPoint(event)) && !mTimer)
+            mTimer = startTimer(33);
+        return true;
+    case QEvent::TouchEnd:
+        if (!mFlick.touching())
+            return true;
+        if (mFlick.end(touchPoint(event))) {
+            if (!mTimer)
+                mTimer = startTimer(33);
+        } else {
+            stopFlick();
+        }
+        return true;
+    default:
+        return false;
+    }
+}
+
+void SysVersionSubView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != mTimer)
+        return;
+    if (!mFlick.tick(scrollBar())) {
+        stopFlick();
+        update();
+    }
+}
+
+void SysVersionSubView::paintEvent(QPaintEvent* event) {
+    VXCommonWidget::paintEvent(event);
+    QPainter p(this);
+    p.drawPixmap(QRect(13, 60, 702, 4), QPixmap(QStringLiteral(":/Pane_Tab/Separator_H")));
+    paintPane(p, QRect(QPoint(25, 72), QPoint(705, 612)));
+}
+
+// ---- information page ---------------------------------------------------------------------------
+
+SysVersionTopView::SysVersionTopView(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
+    setFixedSize(948, 690);
+    if (mFont)
+        mFont->setPixelSize(24);
+    for (int i = 0; i < 4; ++i) {
+        mCaptions[i] = new QLabel(this);
+        mCaptions[i]->setGeometry(40, 40 + 64 * i, 300, 48);
+        mValues[i] = new QLabel(this);
+        mValues[i]->setGeometry(340, 40 + 64 * i, 580, 48);
+        for (QLabel* l : {mCaptions[i], mValues[i]})
+            l->setStyleSheet(QStringLiteral("QLabel{color : rgb(220,220,220);}"));
+    }
+    mDetail = new SysVersionSubView(font, this);
+    mButton = new VXPushbutton(skinOf("48"), this);
+    mButton->setGeometry(40, 320, 284, 48);
+    mButton->setFocusPolicy(Qt::NoFocus);
+    connect(mButton, &VidodEventButton::signalReleased, this, &SysVersionTopView::slotShowDetailVersion);
+    connect(mButton, &QPushButton::pressed, this, &SysVersionTopView::slotDetailVersionPress);
+    changeSystemLanguage();
+}
+
+QString SysVersionTopView::shown(int row) const {
+    return row >= 0 && row < 4 ? mValues[row]->text() : QString();
+}
+
+void SysVersionTopView::setVersionController(ISysVersionController* controller) {
+    if (!controller)
+        return;
+    mController = controller;
+    mDetail->setVersionController(controller);
+    connect(controller, &ISysVersionController::signalUpdateInformationData, this,
+            &SysVersionTopView::slotloadVersionController, Qt::UniqueConnection);
+}
+
+void SysVersionTopView::changeSystemLanguage() {
+    if (mFont) {
+        mFont->setPixelSize(24);
+        mButton->setFont(*mFont);
+        for (int i = 0; i < 4; ++i) {
+            mCaptions[i]->setFont(*mFont);
+            mValues[i]->setFont(*mFont);
+        }
+    }
+    mButton->setText(tr("Detail Version"));
+    for (int i = 0; i < 4; ++i)
+        mCaptions[i]->setText(tr(kTopCaptions[i]));
+    mDetail->changeSystemLanguage();
+}
+
+void SysVersionTopView::slotloadVersionController() {
+    if (!mController)
+        return;
+    const SystemSetupDef::tagSystemInformation* r = mController->getInformationData();
+    if (!r)
+        return;
+    mValues[0]->setText(QString::fromStdWString(r->wstrVersion));
+    mValues[1]->setText(QString::fromStdWString(r->wstrSerialNo));
+    if (r->iArea == 0)
+        mValues[2]->setText(tr("ZJ"));
+    else if (r->iArea == 1)
+        mValues[2]->setText(tr("CN"));
+    mValues[3]->setText(QString::fromStdWString(r->wstrUniqueDevID));
+}
+
+void SysVersionTopView::slotDetailVersionPress() {
+    mButton->changeButtonState(BUTTON_STATE_PRESSED);
+}
+
+void SysVersionTopView::slotShowDetailVersion(bool bIsReleasedOutside) {
+    mButton->changeButtonState(BUTTON_STATE_REST);
+    if (bIsReleasedOutside)
+        return;
+    if (parentWidget()) {
+        QKeyEvent key(QEvent::KeyRelease, Qt::Key_F34, Qt::NoModifier, QString());
+        QApplication::sendEvent(parentWidget(), &key);
+    }
+    LOG_USER_OPERATE(L"About Orvante-Information", 200, L"Tap Detail Version Button");
+    mDetail->ScrollToTop();
+    mDetail->show();
+}
+
+// ---- the window ---------------------------------------------------------------------------------
+
+SubVersionWindow::SubVersionWindow(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
+    setFixedSize(1264, 702);
+    auto* left = new QWidget(this);
+    left->setGeometry(6, 6, 300, 690);
+    mHeader = new VXVidodWidget(left);
+    mHeader->setGeometry(2, 2, 296, 42);
+    mReturn = new VXPushbutton(skinOf("38"), mHeader);
+    mReturn->setGeometry(5, 3, 38, 38);
+    mReturn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* icon = new QLabel(mReturn);
+    icon->setGeometry(1, 1, 36, 36);
+    icon->setStyleSheet(QStringLiteral("QLabel{border-image:url(:/SubButtons/Return_38);}"));
+    mTitle = new QLabel(mHeader);
+    mTitle->setGeometry(53, 5, 230, 35);
+    mTitle->setStyleSheet(QStringLiteral("color: rgb(220,220,220)"));
+    mTitle->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
+    mTitle->setIndent(2);
+    auto* menu = new QWidget(left);
+    menu->setGeometry(2, 48, 296, 624);
+    for (int i = 0; i < PageCount; ++i) {
+        mMenu[i] = new VXPushbutton(skinOf("48"), menu);
+        mMenu[i]->setGeometry(6, 9 + 58 * i, 284, 48);
+        mMenu[i]->setFocusPolicy(Qt::NoFocus);
+        mMenu[i]->setStyleSheet(QStringLiteral("color:black"));
+        mMenuLabels[i] = new QLabel(mMenu[i]);
+        mMenuLabels[i]->setGeometry(0, 0, 284, 48);
+        mMenuLabels[i]->setMargin(8);
+        mMenuLabels[i]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        mMenuLabels[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        connect(mMenu[i], &QPushButton::pressed, this, [this, i] { slotPressMenuButton(i); });
+        connect(mMenu[i], &VidodEventButton::signalReleased, this,
+                [this, i](bool outside) { slotReleaseMenuButton(i, outside); });
+    }
+    mRight = new QWidget(this);
+    mRight->setGeometry(310, 6, 948, 690);
+    mVersion = new SysVersionTopView(font, mRight);
+    mUpdate = new SysVersionUpdate(font, mRight);
+    mLicense = new SubVersionLicenseView(font, mRight);
+    for (QWidget* w : std::initializer_list<QWidget*>{mVersion, mUpdate, mLicense}) {
+        w->setGeometry(0, 0, 948, 690);
+        w->hide();
+    }
+    connect(mHeader, &VXVidodWidget::signalMousePress, this, &SubVersionWindow::slotPressReturnButton);
+    connect(mHeader, &VXVidodWidget::signalReleased, this, &SubVersionWindow::slotReleaseReturnButton);
+    changeSystemLanguage();
+    slotReleaseMenuButton(Information, false);
+}
+
+SubVersionWindow::~SubVersionWindow() = default;
+
+QString SubVersionWindow::documentPath(Page page) {
+    char prefix[256] = {};
+    j4sys_getenv_qv_prefix(prefix, sizeof prefix - 1);
+    const QByteArray rel =
+        QByteArray(prefix) + (page == OpenSource ? "/share/orvanta/OSS.html" : "/share/orvanta/EULA.html");
+    char path[1024] = {};
+    if (j4sys_syspath(path, sizeof path, rel.constData()) < 0)
+        return QString();
+    return QString::fromLocal8Bit(path);
+}
+
+void SubVersionWindow::setSysVersionController(ISysVersionController* controller) {
+    if (!controller)
+        return;
+    mController = controller;
+    mVersion->setVersionController(controller);
+    mUpdate->loadUpdateController(controller);
+}
+
+void SubVersionWindow::iniData() {
+    if (mController)
+        mController->iniData();
+}
+
+void SubVersionWindow::setFont(QFont* font) {
+    mFont = font;
+    if (mFont)
+        mFont->setPixelSize(24);
+}
+
+void SubVersionWindow::changeSystemLanguage() {
+    static const char* const names[PageCount] = {"Information", "Update", "License", "Open Source"};
+    if (mFont) {
+        mFont->setPixelSize(28);
+        mTitle->setFont(*mFont);
+        mFont->setPixelSize(24);
+        for (QLabel* l : mMenuLabels)
+            l->setFont(*mFont);
+    }
+    mTitle->setText(tr("About Orvanta"));
+    for (int i = 0; i < PageCount; ++i)
+        mMenuLabels[i]->setText(tr(names[i]));
+    mUpdate->changeSystemLanguage();
+    mVersion->changeSystemLanguage();
+    mLicense->changeSystemLanguage();
+}
+
+void SubVersionWindow::slotPressReturnButton() {
+    mReturn->changeButtonState(BUTTON_STATE_PRESSED);
+}
+
+void SubVersionWindow::slotReleaseReturnButton(bool bIsReleasedOutside) {
+    mReturn->changeButtonState(BUTTON_STATE_REST);
+    if (bIsReleasedOutside)
+        return;
+    emit signalSubVersionReturn();
+    hide();
+}
+
+void SubVersionWindow::slotPressMenuButton(int page) {
+    mMenu[page]->changeButtonState(page == mSelected ? BUTTON_STATE_SELECTED_PRESSED : BUTTON_STATE_PRESSED);
+}
+
+void SubVersionWindow::slotReleaseMenuButton(int page, bool bIsReleasedOutside) {
+    if (bIsReleasedOutside) {
+        mMenu[page]->changeButtonState(page == mSelected ? BUTTON_STATE_SELECTED : BUTTON_STATE_REST);
+        return;
+    }
+    mSelected = page;
+    for (int i = 0; i < PageCount; ++i) {
+        mMenu[i]->changeButtonState(i == page ? BUTTON_STATE_SELECTED : BUTTON_STATE_REST);
+        const QString sheet =
+            i == page ? QStringLiteral("color:rgb(220, 220, 220)") : QStringLiteral("color:black");
+        mMenu[i]->setStyleSheet(sheet);
+        mMenuLabels[i]->setStyleSheet(sheet);
+    }
+    if (page == License || page == OpenSource) {
+        mLicense->setFile(documentPath(static_cast<Page>(page)));
+        mLicense->stopFlick();
+    }
+    mVersion->setVisible(page == Information);
+    mUpdate->setVisible(page == Update);
+    mLicense->setVisible(page == License || page == OpenSource);
+}
+
+void SubVersionWindow::slotShowTopVersion() {
+    mUpdate->hide();
+    mLicense->hide();
+    mVersion->show();
+}
+
+void SubVersionWindow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(38, 38, 38));
+    paintPane(p, QRect(9, 9, 294, 684));
+    paintPane(p, QRect(313, 9, 942, 684));
+    p.setPen(QColor(38, 38, 38));
+    p.setBrush(QColor(38, 38, 38));
+    const QPixmap header(QStringLiteral(":/ProjectView/Header_Main"));
+    const QPixmap separator(QStringLiteral(":/Pane_Tab/Separator_H"));
+    if (!header.isNull())
+        p.drawTiledPixmap(QRect(8, 8, 296, header.height()), header);
+    if (!separator.isNull())
+        p.drawTiledPixmap(QRect(8, 50, 296, separator.height()), separator);
+}
