@@ -448,10 +448,13 @@ protected:
     std::set<std::string> hostTmp() const {
         std::set<std::string> names;
         std::error_code ec;
-        // Test programs running beside this one capture their output in /tmp for a moment.
-        for (const auto& e : std::filesystem::directory_iterator("/tmp", ec))
-            if (e.path().filename().string().rfind("gtest_captured_stream", 0) != 0)
-                names.insert(e.path().filename().string());
+        // Test programs running beside this one capture their output in /tmp for a moment, and a
+        // compiler at work beside the tests keeps its temporary files there ("cc...").
+        for (const auto& e : std::filesystem::directory_iterator("/tmp", ec)) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("gtest_captured_stream", 0) != 0 && name.rfind("cc", 0) != 0)
+                names.insert(name);
+        }
         return names;
     }
     std::filesystem::path clip;
@@ -496,6 +499,7 @@ TEST_F(StillTest, TheSignalFollowsBothTheMetadataAndTheStillOnPrivateFiles) {
     EXPECT_EQ(std::filesystem::file_size(imageFile), 240u * 135u * 4u);
     EXPECT_FALSE(std::filesystem::exists(noticeFile));
     peer.call("IMediaDiscovererService", "closeDiscoverer");
+    EXPECT_FALSE(std::filesystem::exists("/tmp/thumbnail0.rgb"));
     EXPECT_EQ(hostTmp(), before);
 
     // The same clip again sends nothing.
