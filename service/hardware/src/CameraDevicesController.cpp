@@ -437,7 +437,9 @@ void CameraDevicesController::OnCamMsgReceived(CamMessage::tagCamMessage m) {
         setCamPowerOffFinish();
         return;
     }
-    if (!m.isOn && m.camID <= 7 && m.type == 0)
+    // Only a connection notice (type 0) carries the on flag; other kinds carry their own record in its
+    // place (an auto-tracking notice's bytes), which must not be read as a flag.
+    if (m.type == 0 && m.camID <= 7 && !m.isOn)
         mCamInfo[m.camID] = {};
     notify(m);
 }
