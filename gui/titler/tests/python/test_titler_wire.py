@@ -8,6 +8,7 @@ import socket
 import subprocess
 import tempfile
 import threading
+import time
 import unittest
 
 import ptcpeer
@@ -354,8 +355,13 @@ class TitlerWire(unittest.TestCase):
 
     def test_worker_thread_reports_arrive_whole(self):
         self.host.do("workerstatus 40 /t/w", "reported")
-        calls = self.backend.wait_call("IFileManagerController", "updateTitlerStatus", 40)
-        saved = sorted(c for c in calls if text(c[1]).startswith("/t/w"))
+        # Earlier cases report titles through the same method: only this case's 40 are counted.
+        mine = lambda: [c for n, c in self.backend.calls("IFileManagerController")
+                        if n == "updateTitlerStatus" and text(c[1]).startswith("/t/w")]
+        end = time.monotonic() + GUARD
+        while len(mine()) < 40 and time.monotonic() < end:
+            time.sleep(0.05)
+        saved = sorted(mine())
         self.assertEqual(len(saved), 40)
         for c in saved:
             self.assertEqual(c[2], 1)
