@@ -3,8 +3,7 @@
 // stored AUX list, a tap on it sends the board the same AUX switch as a panel's own selection, a tap
 // while the output is locked reaches the other panels as message 96 and switches nothing, and Delete
 // takes the source out of the stored list again. The stored list is read with xmllint.
-#include "NextTestSupport.h"
-#include "ToolkitTestSupport.h"
+#include "MainOnBackEnd.h"
 
 #include <mainpaneloptions/AuxOptionView.h>
 
@@ -33,57 +32,15 @@
 
 namespace {
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
+using mainonbackend::waitFor;
 
-class AuxOnBackEnd : public vxtest::ToolkitTest {
+class AuxOnBackEnd : public mainonbackend::MainOnBackEnd {
 protected:
+    QString peerScript() const override { return QStringLiteral(AUX_PEER); }
     void SetUp() override {
-        vxtest::ToolkitTest::SetUp();
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
-            GTEST_SKIP() << "needs the real back-end, which is not built";
-        if (!vxtest::exposedWindow(1, 1))
-            GTEST_SKIP() << "needs the private X server";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE", "DISPLAY"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(AUX_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        backEndLog_ = words.value(3);
-        PTC::setIdentityBase(words.value(1).toLong());
-        NextController::setVideoBindingForTest(&binding_);
-        main_ = MainController::getInstance();
-        int shown = 0;
-        QObject scope; // the connection ends with this function
-        QObject::connect(main_, &IMainController::signalCloseStartDialog, &scope, [&] { ++shown; });
-        ASSERT_TRUE(main_->initialize());
-        ASSERT_TRUE(waitFor([&] { return shown > 0; }, 120000));
+        MainOnBackEnd::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         aux_ = main_->getIAuxController();
         ASSERT_NE(aux_, nullptr);
         ASSERT_TRUE(waitFor([&] { return !aux_->loadAuxData()->empty(); }));
@@ -99,44 +56,7 @@ protected:
     void TearDown() override {
         window_.reset();
         pane_ = nullptr;
-        MainController::clearInstance();
-        NextController::setVideoBindingForTest(nullptr);
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
-        vxtest::ToolkitTest::TearDown();
-    }
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i)
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    QString storedFile(const QString& name) const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    static QString xpath(const QString& file, const QString& expr) {
-        QProcess lint;
-        lint.start("xmllint", {"--xpath", expr, file});
-        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+        MainOnBackEnd::TearDown();
     }
     // How many stored AUX entries carry the id.
     int storedAux(int id) {
@@ -196,13 +116,7 @@ protected:
         emit pane_->getList()->widgetItemReleased(row, QPoint(100, 70), pane_->getList());
     }
 
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
-    QString backEndLog_;
     QStringList packets_;
-    nexttest::FakeBinding binding_;
-    MainController* main_ = nullptr;
     IAuxController* aux_ = nullptr;
     std::unique_ptr<QWidget> window_;
     AuxOptionView* pane_ = nullptr;

@@ -3,8 +3,7 @@
 // tap recalls a snapshot into NEXT, Save writes the picture into the project and the stored snapshot
 // list names it, Rename and Delete reach the snapshot service and show in the stored list. The stored
 // files are read with xmllint.
-#include "NextTestSupport.h"
-#include "ToolkitTestSupport.h"
+#include "MainOnBackEnd.h"
 
 #include <mainpaneloptions/CameraOptionView.h>
 #include <mainpaneloptions/OptionMenu.h>
@@ -35,17 +34,7 @@
 
 namespace {
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
+using mainonbackend::waitFor;
 
 // The live picture of the camera's input, as the renderer would give it.
 class PictureViews : public IInputVideoViewManager {
@@ -61,44 +50,13 @@ public:
     void removeMaskWidget() override {}
 };
 
-class CameraOnBackEnd : public vxtest::ToolkitTest {
+class CameraOnBackEnd : public mainonbackend::MainOnBackEnd {
 protected:
+    QString peerScript() const override { return QStringLiteral(CAMERA_PEER); }
     void SetUp() override {
-        vxtest::ToolkitTest::SetUp();
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
-            GTEST_SKIP() << "needs the real back-end, which is not built";
-        if (!vxtest::exposedWindow(1, 1))
-            GTEST_SKIP() << "needs the private X server";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE", "DISPLAY"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(CAMERA_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        PTC::setIdentityBase(words.value(1).toLong());
-        NextController::setVideoBindingForTest(&binding_);
-        main_ = MainController::getInstance();
-        int shown = 0;
-        QObject scope; // the connections end with this function
-        QObject::connect(main_, &IMainController::signalCloseStartDialog, &scope, [&] { ++shown; });
-        ASSERT_TRUE(main_->initialize());
-        ASSERT_TRUE(waitFor([&] { return shown > 0; }, 120000));
+        MainOnBackEnd::SetUp();
+        if (HasFatalFailure() || IsSkipped())
+            return;
         // The window's start of the camera status, then the sub panel: the back-end starts its cameras.
         auto* inputs = static_cast<UIInputController*>(main_->getIInputController());
         inputs->slotStartUpdateCamStatus();
@@ -139,44 +97,7 @@ protected:
         window_.reset();
         pane_ = nullptr;
         SceneThumbnail::setProjectFolderForTest(L"");
-        MainController::clearInstance();
-        NextController::setVideoBindingForTest(nullptr);
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
-        vxtest::ToolkitTest::TearDown();
-    }
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i)
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    QString storedFile(const QString& name) const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    static QString xpath(const QString& file, const QString& expr) {
-        QProcess lint;
-        lint.start("xmllint", {"--xpath", expr, file});
-        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
+        MainOnBackEnd::TearDown();
     }
     QString storedField(int snapshot, const char* field) {
         return xpath(storedFile("CameraSsListB.xml"),
@@ -205,12 +126,7 @@ protected:
         QApplication::processEvents();
     }
 
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
-    nexttest::FakeBinding binding_;
     PictureViews views_;
-    MainController* main_ = nullptr;
     IMainCameraController* cams_ = nullptr;
     int camera_ = -1;
     std::unique_ptr<QWidget> window_;
