@@ -9,6 +9,7 @@
 #include "MediaPlayerPeer.h"
 
 #include <fixtures/FreePort.h>
+#include <fixtures/TempRoot.h>
 #include <xvfb/QtEnvironment.h>
 
 #include <cmnfw/ILogManager.h>
@@ -58,7 +59,8 @@ constexpr long long initializePlayer = 1, closePlayer = 3, pause = 5, registerCa
                     registerNotify = 13;
 }
 
-class WireTest : public ::testing::Test {
+// Each test in a temporary root of its own: the controllers' logs stay in it.
+class WireTest : public testing_support::TempRoot {
 protected:
     void startPeer(const QJsonObject& ids) {
         j4sys_exit();
@@ -75,8 +77,12 @@ protected:
         ASSERT_TRUE(mFactory->initialize());
     }
     void TearDown() override {
+        mFactory.reset();
         mPeer.reset();
         j4sys_set_log_hook(nullptr, nullptr);
+        UNINIT_LOGGING();
+        ILogManager::clearUp();
+        j4sys_exit();
     }
     bool logged(const QString& text) const {
         for (const QString& line : gSyslog)
