@@ -167,6 +167,13 @@ protected:
 TEST_F(ListOnBackEnd, ATapOnInput1003SelectsItInTheBackEndAndADropStoresTheOrder) {
     UIInputController* inputs = loadList();
     ASSERT_NE(inputs->getInputDataItem(1003), nullptr);
+    // The list restores the stored status at every status reply: the operator's tap comes once the
+    // replies of the start have landed (none for half a second), not between them.
+    QElapsedTimer quiet;
+    quiet.start();
+    QObject scope;
+    QObject::connect(inputs, &UIInputController::signalSetCurrentStatus, &scope, [&] { quiet.restart(); });
+    waitFor([&] { return quiet.elapsed() > 500; }, 30000);
     InputItemWidget* row = list_->getInputItemWidget(1003);
     ASSERT_NE(row, nullptr);
     newTexts();
