@@ -2,6 +2,7 @@
 // project seeder), in-process on a Qt event loop as the main panel at its endpoint, with the real
 // process factory; the sub panel is played by the Python frame peer (main_peer.py), which prints every
 // call the main panel makes on it.
+#include "BackEndPeer.h"
 #include "NextTestSupport.h"
 
 #include <mainpanelcontrollers/MainController.h>
@@ -28,95 +29,37 @@ int gArgc = 1;
 char gArg0[] = "mainpanel_main_backend_tests";
 char* gArgv[] = {gArg0, nullptr};
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
+using peertest::waitFor;
 
-class MainBackEndTest : public testing_support::TempRoot {
+class MainBackEndTest : public testing_support::TempRoot, protected peertest::BackEndPeer {
 protected:
     void SetUp() override {
         if (!QCoreApplication::instance())
             new QCoreApplication(gArgc, gArgv);
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
+        if (!backEndBuilt())
             GTEST_SKIP() << "needs the real back-end, which is not built";
         j4sys_exit();
         j4sys_init();
         INIT_LOGGING(L"mainpanel");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(MAIN_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        PTC::setIdentityBase(ready.split(' ').value(1).toLong());
+        ASSERT_TRUE(startPeer(QStringLiteral(MAIN_PEER),
+                              QString::fromStdString(tempRoot.root().string()) + "/peer-tmp", true));
         NextController::setVideoBindingForTest(&binding_);
         main_ = MainController::getInstance();
     }
     void TearDown() override {
         MainController::clearInstance();
         NextController::setVideoBindingForTest(nullptr);
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
+        stopPeer();
         UNINIT_LOGGING();
         ILogManager::clearUp();
         j4sys_exit();
     }
 
-    void readLines() {
-        while (peer_.canReadLine())
-            lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-    }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                readLines();
-                for (int i = 0; i < lines_.size(); ++i) {
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
     int count(const QString& text) {
         readLines();
         return static_cast<int>(lines_.count(text));
     }
 
-    QProcess peer_;
-    QStringList lines_;
     nexttest::FakeBinding binding_;
     MainController* main_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // with the real input controller, in the test process as the main panel: a tap on a row reaches the
 // back-end's status service, which the peer panel asks, and writes the operation log; a drop stores
 // the new order in the input list file, read with xmllint.
+#include "BackEndPeer.h"
 #include "ToolkitTestSupport.h"
 
 #include <mainpanellists/InputViewWidget.h>
@@ -43,47 +44,16 @@
 
 namespace {
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
+using peertest::waitFor;
 
-class ListOnBackEnd : public vxtest::ToolkitTest {
+class ListOnBackEnd : public vxtest::ToolkitTest, protected peertest::BackEndPeer {
 protected:
     void SetUp() override {
         vxtest::ToolkitTest::SetUp();
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
+        if (!backEndBuilt())
             GTEST_SKIP() << "needs the real back-end, which is not built";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE", "DISPLAY"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(CONTROLLER_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        PTC::setIdentityBase(words.value(1).toLong());
+        ASSERT_TRUE(startPeer(QStringLiteral(CONTROLLER_PEER),
+                              QString::fromStdString(tempRoot.root().string()) + "/peer-tmp", false));
         factory_ = std::make_unique<MainPanelFactory>();
         ASSERT_TRUE(factory_->initialize());
     }
@@ -95,42 +65,8 @@ protected:
         MainSourceManagerCallBack::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
         factory_.reset();
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
+        stopPeer();
         vxtest::ToolkitTest::TearDown();
-    }
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i)
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    QString storedFile(const QString& name) const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    static QString xpath(const QString& file, const QString& expr) {
-        QProcess lint;
-        lint.start("xmllint", {"--xpath", expr, file});
-        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
     }
     // The input controller loaded from the back-end, and the list filled from it.
     UIInputController* loadList() {
@@ -155,9 +91,6 @@ protected:
         return inputs;
     }
 
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
     std::unique_ptr<MainPanelFactory> factory_;
     std::unique_ptr<QWidget> window_;
     InputViewWidget* list_ = nullptr;

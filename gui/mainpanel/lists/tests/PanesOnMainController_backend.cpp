@@ -1,6 +1,7 @@
 // The scene and input pane on the real main controller and back-end (tools/doubles/ucsfixture, seeded),
 // with the other panels played by panes_peer.py: a tap on input 1003 makes it NEXT's input
 // in the stored next scene and the sub panel hears the selection; a tap on a scene loads it into NEXT.
+#include "BackEndPeer.h"
 #include "FakeServices.h"
 #include "SceneFakes.h"
 #include "ToolkitTestSupport.h"
@@ -41,46 +42,16 @@
 
 namespace {
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
+using peertest::waitFor;
 
-class PanesOnBackEnd : public vxtest::ToolkitTest {
+class PanesOnBackEnd : public vxtest::ToolkitTest, protected peertest::BackEndPeer {
 protected:
     void SetUp() override {
         vxtest::ToolkitTest::SetUp();
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
+        if (!backEndBuilt())
             GTEST_SKIP() << "needs the real back-end, which is not built";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE", "DISPLAY"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(PANES_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        backEndRoot_ = ready.split(' ').value(2);
-        PTC::setIdentityBase(ready.split(' ').value(1).toLong());
+        ASSERT_TRUE(startPeer(QStringLiteral(PANES_PEER),
+                              QString::fromStdString(tempRoot.root().string()) + "/peer-tmp", false));
         NextController::setVideoBindingForTest(&binding_);
         main_ = MainController::getInstance();
     }
@@ -89,42 +60,8 @@ protected:
         mainpanellists::setServices({});
         MainController::clearInstance();
         NextController::setVideoBindingForTest(nullptr);
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
+        stopPeer();
         vxtest::ToolkitTest::TearDown();
-    }
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i)
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    QString storedFile(const QString& name) const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    static QString xpath(const QString& file, const QString& expr) {
-        QProcess lint;
-        lint.start("xmllint", {"--xpath", expr, file});
-        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
     }
     QString statusField(const QString& name) {
         return xpath(storedFile("CurrentStatusB.xml"), QString("string(//*[local-name()='%1'])").arg(name));
@@ -158,9 +95,6 @@ protected:
         QApplication::processEvents();
     }
 
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
     nexttest::FakeBinding binding_;
     liststest::FakeMessagesForScenes messages_;
     liststest::FakeAppEvents appEvents_;

@@ -2,6 +2,7 @@
 // with the real next, option, scene and status controllers in the test process as the main panel; a
 // panel played by the Python frame peer (options_peer.py) at the sub panel's identity reads what
 // reached it and asks the status service. The stored files are read with xmllint.
+#include "BackEndPeer.h"
 #include "ToolkitTestSupport.h"
 
 #include "NextTestSupport.h"
@@ -39,17 +40,7 @@ namespace {
 using namespace OptionDef;
 using namespace OptionDef::OptionType;
 
-template <class F> bool waitFor(F done, int guardMs = 60000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > guardMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::usleep(500);
-    }
-    return true;
-}
+using peertest::waitFor;
 
 class FakeLockEvents : public IMainAPPEventFilterController {
 public:
@@ -58,37 +49,16 @@ public:
     void informRestoreOriginal(APPEventDefine::EventRevicer) override {}
 };
 
-class PaneOnBackEnd : public vxtest::ToolkitTest {
+class PaneOnBackEnd : public vxtest::ToolkitTest, protected peertest::BackEndPeer {
 protected:
     void SetUp() override {
         vxtest::ToolkitTest::SetUp();
-        if (QString::fromLatin1(PEER_UCS).isEmpty())
+        if (!backEndBuilt())
             GTEST_SKIP() << "needs the real back-end, which is not built";
         if (!vxtest::exposedWindow(1, 1))
             GTEST_SKIP() << "needs the private X server";
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("PYTHONPATH", PEER_PYTHONPATH);
-        env.insert("ORVANTA_BUILD", PEER_BUILD);
-        env.insert("UCS_PROGRAM", PEER_UCS);
-        env.insert("SYSDAEMONS", PEER_SYSDAEMONS);
-        env.insert("PTC_WORKERS", PEER_WORKERS);
-        env.insert("PTC_CATALOGUE", PEER_CATALOGUE);
-        for (const char* v : {"QV_ROOT", "QV_PREFIX", "QV_DATA", "PTC_TEST_IDENTITY_BASE", "DISPLAY"})
-            env.remove(QString::fromLatin1(v));
-        const QString tmp = QString::fromStdString(tempRoot.root().string()) + "/peer-tmp";
-        QDir().mkpath(tmp);
-        env.insert("TMPDIR", tmp);
-        peer_.setProcessEnvironment(env);
-        peer_.setProgram("/usr/bin/python3");
-        peer_.setArguments({QStringLiteral(OPTIONS_PEER)});
-        peer_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        peer_.start();
-        ASSERT_TRUE(peer_.waitForStarted(30000));
-        const QString ready = line("ready ", 180000);
-        ASSERT_FALSE(ready.isEmpty()) << "the back-end did not start";
-        const QStringList words = ready.split(' ');
-        backEndRoot_ = words.value(2);
-        PTC::setIdentityBase(words.value(1).toLong());
+        ASSERT_TRUE(startPeer(QStringLiteral(OPTIONS_PEER),
+                              QString::fromStdString(tempRoot.root().string()) + "/peer-tmp", false));
         factory_ = std::make_unique<MainPanelFactory>();
         ASSERT_TRUE(factory_->initialize());
 
@@ -155,12 +125,7 @@ protected:
         TransController::clearInstance();
         MainCurrentStatusManagerCallBack::clearInstance();
         factory_.reset();
-        if (peer_.state() != QProcess::NotRunning) {
-            peer_.write("quit\n");
-            peer_.closeWriteChannel();
-            if (!peer_.waitForFinished(90000))
-                peer_.kill();
-        }
+        stopPeer();
         vxtest::ToolkitTest::TearDown();
     }
     std::wstring picture(const QString& name) {
@@ -169,35 +134,6 @@ protected:
         img.fill(QColor(70, 130, 180));
         img.save(path);
         return path.toStdWString();
-    }
-    void command(const QString& c) { peer_.write((c + "\n").toUtf8()); }
-    QString line(const QString& prefix, int guardMs = 60000) {
-        QString found;
-        waitFor(
-            [&] {
-                while (peer_.canReadLine())
-                    lines_ << QString::fromUtf8(peer_.readLine()).trimmed();
-                for (int i = 0; i < lines_.size(); ++i)
-                    if (lines_[i].startsWith(prefix)) {
-                        found = lines_.takeAt(i);
-                        return true;
-                    }
-                peer_.waitForReadyRead(20);
-                return false;
-            },
-            guardMs);
-        return found;
-    }
-    QString storedFile(const QString& name) const {
-        QDirIterator it(backEndRoot_ + "/orvanta", {name}, QDir::Files, QDirIterator::Subdirectories);
-        return it.hasNext() ? it.next() : QString();
-    }
-    static QString xpath(const QString& file, const QString& expr) {
-        QProcess lint;
-        lint.start("xmllint", {"--xpath", expr, file});
-        if (!lint.waitForFinished(30000) || lint.exitCode() != 0)
-            return QString();
-        return QString::fromUtf8(lint.readAllStandardOutput()).trimmed();
     }
     QString nextField(const QString& name) const {
         return xpath(storedFile("NextB.xml"), QString("string(//*[local-name()='%1'])").arg(name));
@@ -234,9 +170,6 @@ protected:
         return made;
     }
 
-    QProcess peer_;
-    QStringList lines_;
-    QString backEndRoot_;
     std::unique_ptr<MainPanelFactory> factory_;
     nexttest::FakeBinding binding_;
     nexttest::FakeInputs inputs_;
