@@ -33,7 +33,7 @@ jobs=$(nproc)
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/orvanta-ccache}"
 export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
-export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-6G}"
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 
 build() {
   local dir=$1; shift
