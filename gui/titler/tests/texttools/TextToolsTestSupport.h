@@ -1,0 +1,41 @@
+// Helpers of the text tool boxes' tests: taps from QTest's touch screen and a journal of the
+// signals a box emits, in the order it emits them.
+#pragma once
+
+#include <xvfb/QtEnvironment.h>
+
+#include <QObject>
+#include <QPoint>
+#include <QWidget>
+#include <QtTest/QTest>
+
+#include <string>
+#include <vector>
+
+namespace texttoolstest {
+
+inline void touchPress(QWidget* w, QPoint at) {
+    QTest::touchEvent(w, xvfb::QtEnvironment::touchDevice()).press(0, at, w);
+}
+inline void touchMove(QWidget* w, QPoint at) {
+    QTest::touchEvent(w, xvfb::QtEnvironment::touchDevice()).move(0, at, w);
+}
+inline void touchRelease(QWidget* w, QPoint at) {
+    QTest::touchEvent(w, xvfb::QtEnvironment::touchDevice()).release(0, at, w);
+}
+// A finger down and up again in the middle of the widget (or at a point of it).
+inline void tap(QWidget* w, QPoint at) {
+    touchPress(w, at);
+    touchRelease(w, at);
+}
+inline void tap(QWidget* w) {
+    tap(w, w->rect().center());
+}
+
+struct Journal {
+    std::vector<std::string> lines;
+    void add(std::string line) { lines.push_back(std::move(line)); }
+    void clear() { lines.clear(); }
+};
+
+} // namespace texttoolstest
