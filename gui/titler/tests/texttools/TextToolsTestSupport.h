@@ -4,8 +4,10 @@
 
 #include <xvfb/QtEnvironment.h>
 
+#include <QApplication>
 #include <QObject>
 #include <QPoint>
+#include <QTouchEvent>
 #include <QWidget>
 #include <QtTest/QTest>
 
@@ -30,6 +32,25 @@ inline void tap(QWidget* w, QPoint at) {
 }
 inline void tap(QWidget* w) {
     tap(w, w->rect().center());
+}
+
+// A touch event of one point sent straight to a widget, as Qt delivers it once it has found the
+// widget under the finger (for pop-up lists, whose window QTest's touch screen does not reach).
+inline void sendTouch(QWidget* to, QEvent::Type type, QPointF pos) {
+    QTouchEvent::TouchPoint p(0);
+    p.setPos(pos);
+    p.setScreenPos(to->mapToGlobal(pos.toPoint()));
+    p.setStartScreenPos(p.screenPos());
+    p.setState(type == QEvent::TouchBegin ? Qt::TouchPointPressed
+               : type == QEvent::TouchEnd ? Qt::TouchPointReleased
+                                          : Qt::TouchPointMoved);
+    QTouchEvent e(type, xvfb::QtEnvironment::touchDevice(), Qt::NoModifier, Qt::TouchPointStates(p.state()),
+                  {p});
+    QApplication::sendEvent(to, &e);
+}
+inline void sendTap(QWidget* to, QPointF pos) {
+    sendTouch(to, QEvent::TouchBegin, pos);
+    sendTouch(to, QEvent::TouchEnd, pos);
 }
 
 struct Journal {
