@@ -271,9 +271,9 @@ TEST_F(SizeToolTest, LooksAndTheSelfPaintedBox) {
     EXPECT_EQ(tool->sizeBoxState(), 1);
     EXPECT_EQ(tool->sizeField()->lineEditState(), 1);
     EXPECT_EQ(tool->ptLabel()->styleSheet(), SizeToolBox::PT_LABEL_REST_STYLE);
-    // The enabled box: its light left end; the pull-down end at the right edge.
+    // The enabled box: its left end; the pull-down end at the right edge.
     QImage shot = tool->sizeBox()->grab().toImage();
-    EXPECT_EQ(QColor(shot.pixel(2, 24)), QColor(0xc8, 0xc8, 0xc8));
+    EXPECT_EQ(QColor(shot.pixel(2, 24)), QColor(0x3a, 0x4e, 0x6e));
     EXPECT_EQ(QColor(shot.pixel(shot.width() - 2, 24)), QColor(0x58, 0x7d, 0xb0));
 
     tool->setWidgetDisabled();
@@ -281,7 +281,7 @@ TEST_F(SizeToolTest, LooksAndTheSelfPaintedBox) {
     EXPECT_FALSE(tool->previousButton()->isEnabled());
     EXPECT_EQ(tool->sizeBoxState(), 0);
     shot = tool->sizeBox()->grab().toImage();
-    EXPECT_EQ(QColor(shot.pixel(2, 24)), QColor(0x3c, 0x3c, 0x3c));
+    EXPECT_EQ(QColor(shot.pixel(2, 24)), QColor(0x2e, 0x2e, 0x2e));
     EXPECT_EQ(QColor(shot.pixel(shot.width() - 2, 24)), QColor(0x40, 0x40, 0x40));
 }
 
