@@ -213,6 +213,21 @@ TEST_F(SizeToolTest, ATypedSizeAndKeypadEnterGoToEveryRun) {
     EXPECT_TRUE(messages.posted.empty());
 }
 
+TEST_F(SizeToolTest, ATypedListSizeIsReportedOnce) {
+    tool->setFontSize({64, 40});
+    tool->setWidgetEnabled();
+    doubleTap();
+    keyboardTypes("32");
+    QTest::keyClick(tool->sizeField(), Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_EQ(changes[0], (QList<int>{32, 32}));
+    EXPECT_EQ(tool->sizeBox()->currentIndex(), 0);
+    // A later choice of another item is applied as usual.
+    tool->sizeBox()->setCurrentIndex(1);
+    ASSERT_EQ(changes.size(), 2u);
+    EXPECT_EQ(changes[1], (QList<int>{36, 36}));
+}
+
 TEST_F(SizeToolTest, AMixedDisplayLeftAsItWasChangesNothing) {
     tool->setFontSize({60, 40});
     tool->setWidgetEnabled();

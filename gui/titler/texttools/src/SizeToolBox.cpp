@@ -276,6 +276,10 @@ void SizeToolBox::fontSizeChanged(QString fontSize) {
     }
     m_bEditing = false;
     const int size = fontSize.toInt();
+    // A typed size that is also a list item makes the box pick that item once the edit has been
+    // applied; the same change is not reported a second time.
+    if (!m_sizeList.isEmpty() && allEntriesAre(size))
+        return;
     for (int& s : m_sizeList)
         s = size;
     emit sizeChange(m_sizeList, 1);
