@@ -253,6 +253,11 @@ TEST_F(FamilyToolTest, ThePopupIsSizedByItsRowsAndOpensUpwards) {
     const QRect W = window->geometry();
     EXPECT_EQ(combo()->container()->x(), W.right() - 10 - combo()->container()->width());
     combo()->hidePopup();
+    // A box whose top lies within 12 px of the window's bottom: the pop-up ends 10 px above it.
+    tool->move(100, 990);
+    open();
+    EXPECT_EQ(combo()->container()->y(), W.bottom() - 10 - 200);
+    combo()->hidePopup();
     // An empty list opens nothing.
     fakeFamilies(0);
     popups.clear();
@@ -341,6 +346,37 @@ TEST_F(FlickTest, AHeldDragFollowsTheFingerByHalves) {
     sendTouch(vp, QEvent::TouchEnd, QPointF(50, 200));
     EXPECT_EQ(view->flickTimerId(), 0);
     EXPECT_TRUE(combo()->container()->isVisible()); // a drag chooses nothing
+}
+
+TEST_F(FlickTest, TheTouchedRowNeverLeavesTheView) {
+    bar()->setValue(2000);
+    const QModelIndex pressed = view->indexAt(QPoint(50, 30));
+    ASSERT_TRUE(pressed.isValid());
+    sendTouch(vp, QEvent::TouchBegin, QPointF(50, 30));
+    sendTouch(vp, QEvent::TouchUpdate, QPointF(50, -300));
+    std::vector<int> steps = ticks(40);
+    // Up to one pixel above the top, the last step a single pixel (doubled, then halved).
+    EXPECT_EQ(view->visualRect(pressed).top(), -1);
+    steps.erase(std::remove(steps.begin(), steps.end(), 0), steps.end());
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), -1);
+    const int held = bar()->value();
+    // The list follows again when the finger comes back.
+    sendTouch(vp, QEvent::TouchUpdate, QPointF(50, 200));
+    ticks(3);
+    EXPECT_LT(bar()->value(), held);
+    sendTouch(vp, QEvent::TouchEnd, QPointF(50, 200));
+    view->stopFlick();
+
+    // Downwards the row stops with its bottom at the view's height.
+    bar()->setValue(2000);
+    const QModelIndex low = view->indexAt(QPoint(50, view->height() - 60));
+    ASSERT_TRUE(low.isValid());
+    sendTouch(vp, QEvent::TouchBegin, QPointF(50, view->height() - 60));
+    sendTouch(vp, QEvent::TouchUpdate, QPointF(50, view->height() + 400));
+    ticks(40);
+    EXPECT_EQ(view->visualRect(low).bottom(), view->height());
+    sendTouch(vp, QEvent::TouchEnd, QPointF(50, view->height() + 400));
 }
 
 TEST_F(FlickTest, AReleaseWithDistancePendingCoastsAndDecays) {
