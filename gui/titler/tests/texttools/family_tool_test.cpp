@@ -258,6 +258,18 @@ TEST_F(FamilyToolTest, ThePopupIsSizedByItsRowsAndOpensUpwards) {
     open();
     EXPECT_EQ(combo()->container()->y(), W.bottom() - 10 - 200);
     combo()->hidePopup();
+    // The frame: black around the list, the corner pieces outside it.
+    fakeFamilies(3);
+    tool->move(100, 900);
+    open();
+    const QImage frame = combo()->container()->grab().toImage();
+    const QRect L = combo()->listView()->geometry();
+    EXPECT_EQ(QColor(frame.pixel(L.left() - 2, L.top() - 2)), QColor(Qt::black));
+    EXPECT_EQ(QColor(frame.pixel(L.left() + 4 - 16, L.top() + 7 - 16)),
+              QColor(QImage(":/Dialog/dialog_base_Upper_Left").pixel(0, 0)));
+    EXPECT_EQ(QColor(frame.pixel(L.right() - 3 + 8, L.bottom() - 2 + 8)),
+              QColor(QImage(":/Dialog/dialog_base_bottom_Right").pixel(0, 0)));
+    combo()->hidePopup();
     // An empty list opens nothing.
     fakeFamilies(0);
     popups.clear();
@@ -270,6 +282,34 @@ TEST_F(FamilyToolTest, ATouchElsewhereOnlyClosesThePopupAndKeysGoToTheBox) {
     tool->setWidgetEnabled();
     tool->setFontFamily("KDT");
     changes.clear();
+    // Through the touch screen: a row tapped on the open pop-up is chosen (opened here without a
+    // press: Qt drops releases on a list for a double-click interval after a press opened it).
+    open();
+    const int kdt = combo()->findText("KDT");
+    const int next = kdt + 1 < combo()->count() ? kdt + 1 : kdt - 1;
+    const QRect r = combo()->listView()->visualRect(combo()->model()->index(next, 0));
+    ASSERT_TRUE(combo()->listView()->viewport()->rect().contains(r.center()));
+    texttoolstest::tap(combo()->listView()->viewport(), r.center());
+    EXPECT_FALSE(combo()->container()->isVisible());
+    EXPECT_EQ(changes, QStringList{combo()->itemText(next) + " 0"});
+    changes.clear();
+    // A tap on the closed box opens the pop-up; a touch on the box closes it again.
+    popups.clear();
+    texttoolstest::tap(combo());
+    EXPECT_TRUE(combo()->container()->isVisible());
+    EXPECT_EQ(combo()->skinState(), 0);
+    texttoolstest::touchPress(combo(), QPoint(20, 20));
+    EXPECT_FALSE(combo()->container()->isVisible());
+    texttoolstest::touchRelease(combo(), QPoint(20, 20));
+    EXPECT_EQ(popups, (std::vector<bool>{true, false}));
+    // A touch on another widget only closes it.
+    texttoolstest::tap(combo());
+    ASSERT_TRUE(combo()->container()->isVisible());
+    texttoolstest::tap(bystander);
+    EXPECT_FALSE(combo()->container()->isVisible());
+    EXPECT_EQ(bystander->touches, 0);
+    EXPECT_TRUE(changes.isEmpty());
+    popups.clear();
     open();
     sendTouch(bystander, QEvent::TouchBegin, QPointF(10, 10));
     EXPECT_FALSE(combo()->container()->isVisible());

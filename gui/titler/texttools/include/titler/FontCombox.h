@@ -7,6 +7,7 @@
 #include <QAbstractItemDelegate>
 #include <QFontComboBox>
 #include <QList>
+#include <QPointer>
 #include <QRect>
 #include <QStringList>
 
@@ -69,6 +70,7 @@ private:
     bool KeyEventFilter(QObject* obj, QEvent* e);
     bool handlePopupWidgetEvent(QEvent* e);
     bool isListVisible() const;
+    bool routePopupTouch(QObject* obj, QEvent* e);
 
     ComboxListView* m_pListView = nullptr;
     QStringListModel* m_pModel = nullptr;
@@ -81,6 +83,8 @@ private:
     bool m_bVidodBegin = false;
     // The application fonts registered from the import folder, removed again on a full reload.
     QList<int> m_importFontIds;
+    // The widget of the pop-up that the current touch began on.
+    QPointer<QWidget> m_pTouchTarget;
 };
 
 // Paints a row of the family pop-up: the cursor on the chosen row, the separator, and the family's
