@@ -221,7 +221,6 @@ TEST_F(SizeToolTest, ATypedListSizeIsReportedOnce) {
     QTest::keyClick(tool->sizeField(), Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], (QList<int>{32, 32}));
-    EXPECT_EQ(tool->sizeBox()->currentIndex(), 0);
     // A later choice of another item is applied as usual.
     tool->sizeBox()->setCurrentIndex(1);
     ASSERT_EQ(changes.size(), 2u);
@@ -257,6 +256,23 @@ TEST_F(SizeToolTest, OnlyTwoTapsWithin350MillisecondsStartAnEdit) {
     tool->clearFocusOfSizeBoxLineEdit(true);
     EXPECT_FALSE(tool->isEditing());
     EXPECT_TRUE(tool->sizeField()->isReadOnly());
+    EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(SizeToolTest, OpeningTheListEndsAnEditAndIsAnnounced) {
+    std::vector<bool> shown;
+    QObject::connect(tool.get(), &SizeToolBox::signalShowSizeComboxList, [&](bool s) { shown.push_back(s); });
+    tool->setFontSize({64});
+    tool->setWidgetEnabled();
+    doubleTap();
+    ASSERT_TRUE(tool->isEditing());
+    keyboardTypes("88");
+    tool->sizeBox()->showPopup();
+    EXPECT_FALSE(tool->isEditing());
+    EXPECT_TRUE(tool->sizeField()->isReadOnly());
+    tool->hideComboxList();
+    EXPECT_FALSE(tool->sizeBox()->listView()->isVisible());
+    EXPECT_EQ(shown, (std::vector<bool>{true, false}));
     EXPECT_TRUE(changes.empty());
 }
 

@@ -165,6 +165,11 @@ void SizeToolBox::createWidgets() {
 
     m_pSizeField = new SizeBoxLineEdit(m_pSizeBox);
     m_pSizeBox->setLineEdit(m_pSizeField);
+    // The box would pick the list item matching the field's text whenever the field loses focus
+    // or takes Enter, applying a typed size that an edit ended from outside drops, and reporting a
+    // confirmed one twice; the edit's end is this tool's alone. Nor is a typed size completed.
+    disconnect(m_pSizeField, SIGNAL(editingFinished()), m_pSizeBox, nullptr);
+    m_pSizeBox->setCompleter(nullptr);
     m_pSizeField->setFixedSize(49, WIDGET_HEIGHT);
     m_pSizeField->setAlignment(Qt::AlignCenter);
     m_pSizeField->setAttribute(Qt::WA_AcceptTouchEvents);
@@ -276,10 +281,6 @@ void SizeToolBox::fontSizeChanged(QString fontSize) {
     }
     m_bEditing = false;
     const int size = fontSize.toInt();
-    // A typed size that is also a list item makes the box pick that item once the edit has been
-    // applied; the same change is not reported a second time.
-    if (!m_sizeList.isEmpty() && allEntriesAre(size))
-        return;
     for (int& s : m_sizeList)
         s = size;
     emit sizeChange(m_sizeList, 1);
