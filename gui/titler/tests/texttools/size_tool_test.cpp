@@ -155,11 +155,19 @@ TEST_F(SizeToolTest, AListChoiceAfterStepsOffTheListAppliesToEveryRun) {
     ASSERT_TRUE(view->isVisible());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(box->container()));
     const QRect row = view->visualRect(box->model()->index(0, 0));
-    texttoolstest::sendTap(view->viewport(), row.center());
+    // Through the touch screen, as a finger on the open list.
+    tap(view->viewport(), row.center());
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0], (QList<int>{32, 32}));
     EXPECT_EQ(fieldText(), "32");
     EXPECT_FALSE(view->isVisible());
+
+    // A finger anywhere else only closes the list.
+    box->showPopup();
+    ASSERT_TRUE(view->isVisible());
+    tap(tool->sizeLabel());
+    EXPECT_FALSE(view->isVisible());
+    EXPECT_EQ(changes.size(), 1u);
 }
 
 TEST_F(SizeToolTest, TheValidatorTakesTwentyToNineHundredNinetyNine) {

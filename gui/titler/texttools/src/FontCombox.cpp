@@ -1,5 +1,7 @@
 #include <titler/FontCombox.h>
 
+#include "PopupTouch.h"
+
 #include <titler/ComboxListView.h>
 #include <titler/SettingManager.h>
 
@@ -391,58 +393,13 @@ void FontCombox::wheelEvent(QWheelEvent* e) {
 
 // ---- the process's events ---------------------------------------------------------------------
 
-bool FontCombox::routePopupTouch(QObject* obj, QEvent* e) {
-    const QEvent::Type type = e->type();
-    if (obj->isWidgetType() ||
-        (type != QEvent::TouchBegin && type != QEvent::TouchUpdate && type != QEvent::TouchEnd))
-        return false;
-    QWidget* c = container();
-    if (!isListVisible() || QApplication::activePopupWidget() != c)
-        return false;
-    auto* t = static_cast<QTouchEvent*>(e);
-    if (t->touchPoints().isEmpty())
-        return true;
-    const QPointF screen = t->touchPoints().first().screenPos();
-    QWidget* under = QApplication::widgetAt(screen.toPoint());
-    QWidget* target = m_pTouchTarget;
-    if (type == QEvent::TouchBegin || !target) {
-        target = nullptr;
-        if (under && (under == c || c->isAncestorOf(under))) {
-            QWidget* bar = m_pListView->verticalScrollBar();
-            target = (under == bar || bar->isAncestorOf(under)) ? bar
-                     : (under == m_pListView->viewport() || m_pListView->viewport()->isAncestorOf(under))
-                         ? m_pListView->viewport()
-                         : c;
-        } else if (under == this) {
-            target = this;
-        }
-    }
-    m_pTouchTarget = type == QEvent::TouchEnd ? nullptr : target;
-    if (!target) {
-        // A touch anywhere else only closes the pop-up.
-        if (type == QEvent::TouchBegin && !m_bVidodBegin && !m_pListView->isVidodBegin())
-            hidePopup();
-        return true;
-    }
-    QList<QTouchEvent::TouchPoint> points = t->touchPoints();
-    for (QTouchEvent::TouchPoint& p : points) {
-        p.setPos(target->mapFromGlobal(p.screenPos().toPoint()) + (p.screenPos() - p.screenPos().toPoint()));
-        p.setStartPos(target->mapFromGlobal(p.startScreenPos().toPoint()));
-        p.setLastPos(target->mapFromGlobal(p.lastScreenPos().toPoint()));
-    }
-    QTouchEvent copy(type, t->device(), t->modifiers(), t->touchPointStates(), points);
-    copy.setTarget(target);
-    QApplication::sendEvent(target, &copy);
-    return true;
-}
-
 bool FontCombox::eventFilter(QObject* obj, QEvent* e) {
     if (!m_pListView)
         return true;
-    // While a pop-up is open Qt hands touches to no widget at all (it would make mouse events of
-    // them instead, which the touch screen's set-up turns off); the pop-up's touches are passed on
-    // here to the widget under the finger, as they reached it where pop-ups took touches.
-    if (routePopupTouch(obj, e))
+    if (popuptouch::route(obj, e, this, m_pListView, m_pTouchTarget, [this] {
+            if (!m_bVidodBegin && !m_pListView->isVidodBegin())
+                hidePopup();
+        }))
         return true;
     QWidget* c = container();
     // A touch reaches its window object before the widget under it; only the widget tells where it

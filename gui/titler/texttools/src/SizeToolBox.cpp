@@ -1,5 +1,6 @@
 #include <titler/SizeToolBox.h>
 
+#include "PopupTouch.h"
 #include "StyleToolSkins.h"
 
 #include <titler/MessageBoxController.h>
@@ -136,6 +137,8 @@ SizeToolBox::SizeToolBox(QWidget* parent) : QWidget(parent) {
 }
 
 SizeToolBox::~SizeToolBox() {
+    if (qApp)
+        qApp->removeEventFilter(this);
     delete m_pValidator;
 }
 
@@ -211,8 +214,10 @@ void SizeToolBox::createWidgets() {
     m_pRowLayout->addWidget(m_pSeparator);
     m_pRowLayout->addWidget(m_pPreviousBtn, 1);
 
-    m_pSizeBox->installEventFilter(this);
-    m_pSizeField->installEventFilter(this);
+    // One application-wide filter sees the size box's and the field's events (a filter on each as
+    // well would handle them twice) and, installed after the size box's own, the list's touches
+    // first (see PopupTouch.h).
+    qApp->installEventFilter(this);
 }
 
 void SizeToolBox::createConnection() {
@@ -563,6 +568,11 @@ bool SizeToolBox::fieldEvent(QEvent* e) {
 }
 
 bool SizeToolBox::eventFilter(QObject* obj, QEvent* e) {
+    if (popuptouch::route(obj, e, m_pSizeBox, m_pSizeBox->listView(), m_pTouchTarget, [this] {
+            if (!m_pSizeBox->isVidodBegin() && !m_pSizeBox->listView()->isVidodBegin())
+                m_pSizeBox->hidePopup();
+        }))
+        return true;
     if (obj == m_pSizeBox) {
         if (e->type() == QEvent::Wheel)
             return true;

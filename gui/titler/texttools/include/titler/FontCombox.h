@@ -70,7 +70,6 @@ private:
     bool KeyEventFilter(QObject* obj, QEvent* e);
     bool handlePopupWidgetEvent(QEvent* e);
     bool isListVisible() const;
-    bool routePopupTouch(QObject* obj, QEvent* e);
 
     ComboxListView* m_pListView = nullptr;
     QStringListModel* m_pModel = nullptr;

@@ -8,6 +8,7 @@
 
 #include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QRegExpValidator>
 #include <QStringList>
 #include <QWidget>
@@ -163,4 +164,6 @@ private:
     VXTickTimer* m_pTapTimer = nullptr;
     int m_sizeBoxState = 0;
     QList<QString> m_sizeBoxImages;
+    // The widget of the open list that the current touch began on.
+    QPointer<QWidget> m_pTouchTarget;
 };
