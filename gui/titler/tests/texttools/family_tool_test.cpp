@@ -465,6 +465,33 @@ TEST_F(FlickTest, ATouchWithinFivePixelsChoosesItsRow) {
     EXPECT_EQ(changes, QStringList{"Family 002 0"});
 }
 
+TEST_F(FlickTest, ATapOnAFlickRunningOutAgainstTheTopIsATap) {
+    bar()->setValue(300);
+    sendTouch(vp, QEvent::TouchBegin, QPointF(50, 100));
+    sendTouch(vp, QEvent::TouchUpdate, QPointF(50, 400));
+    sendTouch(vp, QEvent::TouchEnd, QPointF(50, 400));
+    ticks(4);
+    ASSERT_EQ(bar()->value(), bar()->minimum());
+    ASSERT_NE(view->flickTimerId(), 0); // still coasting against the top
+    const QRect row2 = view->visualRect(combo()->model()->index(2, 0));
+    texttoolstest::sendTap(vp, row2.center());
+    EXPECT_FALSE(combo()->container()->isVisible());
+    EXPECT_EQ(changes, QStringList{"Family 002 0"});
+
+    // In the middle of the list a touch on a moving list only stops it.
+    changes.clear();
+    open();
+    bar()->setValue(3000);
+    sendTouch(vp, QEvent::TouchBegin, QPointF(50, 100));
+    sendTouch(vp, QEvent::TouchUpdate, QPointF(50, 400));
+    sendTouch(vp, QEvent::TouchEnd, QPointF(50, 400));
+    ticks(2);
+    texttoolstest::sendTap(vp, row2.center());
+    EXPECT_TRUE(combo()->container()->isVisible());
+    EXPECT_TRUE(changes.isEmpty());
+    EXPECT_EQ(view->flickTimerId(), 0);
+}
+
 TEST_F(FlickTest, APressOnTheScrollBarStopsAFlick) {
     bar()->setValue(bar()->maximum());
     sendTouch(vp, QEvent::TouchBegin, QPointF(50, 100));
