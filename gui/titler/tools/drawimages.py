@@ -50,11 +50,14 @@ def write_if_changed(path, data):
 def main(argv):
     table, out = argv[1], argv[2]
     entries = []
-    seen = set()
+    seen = {}
     for path, width, height, rgb in rows(table):
+        # Rows added by two tools alike name one image; a repeat that differs is a mistake.
         if path in seen:
-            raise SystemExit("%s: %s twice" % (table, path))
-        seen.add(path)
+            if seen[path] != (width, height, rgb):
+                raise SystemExit("%s: %s twice, differently" % (table, path))
+            continue
+        seen[path] = (width, height, rgb)
         target = os.path.join(out, path + ".png")
         os.makedirs(os.path.dirname(target), exist_ok=True)
         write_if_changed(target, png(width, height, rgb))
