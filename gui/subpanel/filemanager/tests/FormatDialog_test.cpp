@@ -19,7 +19,7 @@
 
 using namespace fmtest;
 
-static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+// The Qt environment is registered once per program, in ExportView_test.cpp.
 
 namespace {
 
