@@ -10,6 +10,7 @@
 #include <subpanelcamera/SubTrackSetup.h>
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
+#include <subpanelfilemanager/SubFileManagerMain.h>
 #include <subpanelfx/TitleUI.h>
 #include <subpanelmediaplayer/SubMediaPlayerWidget.h>
 #include <subpanelrecording/SubRecordingMain.h>
@@ -58,6 +59,8 @@ void registerPages() {
     SubPages::setMaker(SubPages::MediaPlayer,
                        [](QFont* f, QWidget* p) { return new SubMediaPlayerWidget(f, p); });
     SubPages::setBinder(SubPages::MediaPlayer, &SubMediaPlayerWidget::bindToMain);
+    SubPages::setMaker(SubPages::FileManager,
+                       [](QFont* f, QWidget* p) { return new SubFileManagerMain(f, p); });
     SubPages::setMaker(SubPages::SystemSetup,
                        [](QFont* f, QWidget* p) { return new SysSetupMainPanel(f, p); });
 }
