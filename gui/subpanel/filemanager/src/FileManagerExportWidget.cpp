@@ -246,6 +246,7 @@ VXTreeView* FileManagerExportWidget::makeSourceList(VXTreeModel*& model) {
     model->setDefaultAttribute(46, 0, 0);
     model->setItemType(VXModelItem::VXModelItemType_TreeData);
     model->setSortHelper(m_pSortHelper);
+    model->setColumnCount(1);
     view->setModel(model);
     view->setColumnWidth(0, 291);
     view->header()->hide();
@@ -354,7 +355,9 @@ void FileManagerExportWidget::changeSystemLanguage() {
     m_pDeviceTree->setHeaderText(0, tr("Name"));
     m_pDeviceTree->setHeaderText(1, tr("Date"));
     m_pTotalLabel->setText(tr("Total") + QStringLiteral(" : 0.0GB"));
-    refreshDeviceRemainInfo(m_RemainKB, m_UsedRatio);
+    // Without a device there is no free space to show; a stale or zero figure would mislead.
+    if (m_DeviceReady)
+        refreshDeviceRemainInfo(m_RemainKB, m_UsedRatio);
     changeTreeViewFont();
 }
 

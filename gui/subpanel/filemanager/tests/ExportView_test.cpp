@@ -275,9 +275,10 @@ TEST_F(ExportViewTest, TheTotalLabelCountsTheCheckedFilesIn1024Steps) {
     loadRecordings({rec(1, "A.mxf", 1048575, 3), rec(3, "C.mxf", 2048, 1)});
     EXPECT_EQ(view->exportIds(), QList<int>{1});
     EXPECT_EQ(view->totalLabel()->text(), QString("Total : 1024.0 MB"));
-    // A language change resets the label whatever is checked.
+    // A language change resets the label whatever is checked, and shows no free space without a device.
     view->changeSystemLanguage();
     EXPECT_EQ(view->totalLabel()->text(), QString("Total : 0.0GB"));
+    EXPECT_FALSE(view->remainLabel()->isVisible());
 }
 
 TEST_F(ExportViewTest, TheRemainLabelAndBarFollowTheDevicesFreeSpace) {

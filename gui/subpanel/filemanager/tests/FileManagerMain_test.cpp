@@ -16,7 +16,9 @@
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -132,6 +134,11 @@ TEST_F(FileManagerMainTest, WithoutTheNoticeTheViewsLoadAtOnceAndOnlyOnce) {
 
     page->changeSystemLanguage();
     EXPECT_EQ(page->formatButton()->text(), QString("Format Drive"));
+    // For a look at the page as drawn on the test screen.
+    page->tabWidget()->setCurrentIndex(2);
+    QCoreApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QStringLiteral(EXPORT_SCREENSHOT_DIR "/filemanager.png"));
     EXPECT_TRUE(ImportStandIn::calls.contains("changeSystemLanguage"));
 }
 
