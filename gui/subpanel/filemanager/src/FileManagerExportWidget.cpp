@@ -1300,14 +1300,15 @@ void FileManagerExportWidget::exportNotify(_enumSelectedTable table, FileManager
 
 void FileManagerExportWidget::handleExportedFile(_enumSelectedTable table, int id) {
     // The set's entry by its id; the row is looked up afresh, as a list load may have rebuilt the rows.
-    QModelIndex entry;
-    for (auto it = m_ExportSet.constBegin(); it != m_ExportSet.constEnd(); ++it)
+    auto entry = m_ExportSet.end();
+    for (auto it = m_ExportSet.begin(); it != m_ExportSet.end(); ++it)
         if (it.value() == id) {
-            entry = it.key();
+            entry = it;
             break;
         }
-    if (!entry.isValid() && !m_ExportSet.values().contains(id))
+    if (entry == m_ExportSet.end())
         return;
+    m_ExportSet.erase(entry);
     VXTreeView* view = tree(table);
     QModelIndex row;
     Info* r = nullptr;
@@ -1319,7 +1320,6 @@ void FileManagerExportWidget::handleExportedFile(_enumSelectedTable table, int i
             break;
         }
     }
-    m_ExportSet.remove(entry);
     if (!r)
         return;
     view->setCheckState({row}, Qt::Unchecked);

@@ -454,9 +454,10 @@ TEST_F(ExportViewTest, ThreeHundredFilesStartAtOnceAndMoreAskFirstThenSendTheTop
 }
 
 TEST_F(ExportViewTest, ProgressIsPostedOncePerWholePercentAndTheEndUnmountsBeforeCompleted) {
-    loadRecordings(clips(2));
+    loadRecordings(clips(3));
     chooseStick();
-    ASSERT_FALSE(startExport(2).contains("missing")) << peer.pending();
+    ASSERT_FALSE(startExport(3).contains("missing")) << peer.pending();
+    EXPECT_EQ(view->exportIds(), (QList<int>{3, 2, 1}));
     notice(-1, 0, 0.004);
     notice(-1, 0, 0.009);
     notice(-1, 0, 0.012);
@@ -466,21 +467,23 @@ TEST_F(ExportViewTest, ProgressIsPostedOncePerWholePercentAndTheEndUnmountsBefor
     ASSERT_TRUE(posted(MessageDef::ID_0010, 3));
     EXPECT_EQ(messages.of(MessageDef::ID_0010), (QStringList{"0", "1", "50"}));
     // The copied file is unchecked, leaves the set and shows on the device side.
-    EXPECT_EQ(view->exportIds(), QList<int>{1});
+    EXPECT_EQ(view->exportIds(), (QList<int>{3, 1}));
     EXPECT_TRUE(rowOf(view->deviceTree(), "CLIP0002.mxf").isValid());
     EXPECT_EQ(view->remainLabel()->text(), QString("Remain: 900.0MB"));
 
-    touch(stick / "CLIP0001.mxf");
-    notice(1, 19, 1.0, 800000, 0.7);
+    // A file skipped and then reported as the last one is not added to the device side.
+    notice(3, 18, 0.75);
+    notice(3, 18, 1.0, 800000, 0.7);
     const QJsonObject u = peer.call("IRemoteDeviceController", "unmount");
     ASSERT_EQ(u.value("unmountType").toInt(), 4) << peer.pending();
-    EXPECT_EQ(messages.of(MessageDef::ID_0010).last(), QString("50/15"));
+    EXPECT_EQ(messages.of(MessageDef::ID_0010).last(), QString("75/15"));
+    EXPECT_FALSE(rowOf(view->deviceTree(), "CLIP0003.mxf").isValid());
     EXPECT_FALSE(messages.has(MessageDef::ID_0012)); // not before the unmount reply
     peer.reply("dev", "umountDeviceCallback", {{"clientID", 12}, {"unmountType", 4}, {"path", "/media/usb"}});
     ASSERT_TRUE(posted(MessageDef::ID_0012));
     EXPECT_EQ(messages.of(MessageDef::ID_0010).last(), QString("200"));
-    EXPECT_TRUE(view->exportIds().isEmpty());
-    EXPECT_FALSE(view->exportButton()->isEnabled()); // nothing checked any more
+    // Files still checked keep Export enabled.
+    EXPECT_TRUE(view->exportButton()->isEnabled());
 }
 
 TEST_F(ExportViewTest, CancelThenNoResumesAndShowsTheLastValueAndYesEndsWithCancelled) {
