@@ -662,3 +662,68 @@ TEST_F(ExportViewTest, ADeviceWithoutFreeSpaceRefusesTheExport) {
     ASSERT_TRUE(posted(MessageDef::ID_2053));
     EXPECT_TRUE(peer.noCall("IFileManagerController", "exportRecording", 1000));
 }
+
+TEST_F(ExportViewTest, ADeviceListThatLosesTheShownDeviceEmptiesTheDeviceSide) {
+    chooseStick();
+    std::filesystem::create_directories(stick / "DIR");
+    emit view->recordingButton()->signalReleased(false, -1);
+    answerMount(0);
+    answerUnmount();
+    ASSERT_EQ(names(view->deviceTree()), QStringList{"DIR"});
+    listDevices({device("/d/other", "OTHER")});
+    EXPECT_EQ(view->deviceCombo()->count(), 1);
+    EXPECT_EQ(view->deviceCombo()->itemText(0), QString("OTHER"));
+    EXPECT_EQ(view->deviceCombo()->currentIndex(), -1);
+    EXPECT_TRUE(names(view->deviceTree()).isEmpty());
+    EXPECT_FALSE(view->remainLabel()->isVisible());
+}
+
+namespace {
+struct ChoiceCase {
+    const char* label;
+    int result;       // of the mount that follows the choice
+    int id;           // message raised
+    int choice;       // the operator's answer
+    bool mountsAgain; // the answer asks for the mount again
+};
+class ExportDeviceChoice : public ExportViewTest, public ::testing::WithParamInterface<ChoiceCase> {};
+} // namespace
+
+TEST_P(ExportDeviceChoice, AChoiceThatDoesNotMountLeavesNoDeviceAndRaisesItsMessage) {
+    const ChoiceCase& c = GetParam();
+    listDevices({device(kStick, "STICK_A")});
+    view->deviceCombo()->hidePopup();
+    emit view->deviceCombo()->activated(0);
+    ASSERT_FALSE(peer.call("IRemoteDeviceController", "getCurrentMountPath").contains("missing"));
+    peer.reply("dev", "getCurrentMountPathCallback", {{"clientID", 12}, {"mountPath", ""}});
+    answerMount(c.result);
+    ASSERT_TRUE(posted(c.id)) << peer.pending();
+    EXPECT_FALSE(view->isDeviceReady());
+    EXPECT_EQ(view->deviceCombo()->currentIndex(), -1);
+    EXPECT_TRUE(peer.noCall("IRemoteDeviceController", "getDeviceRemainDisk", 300));
+    messages.close(c.id, c.choice);
+    EXPECT_EQ(!peer.noCall("IRemoteDeviceController", "mountUFD", 1000), c.mountsAgain);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ExportView, ExportDeviceChoice,
+    ::testing::Values(ChoiceCase{"WriteProtectedRetry", 3, MessageDef::ID_2020, kRetry, true},
+                      ChoiceCase{"WriteProtectedCancel", 3, MessageDef::ID_2020, kCancel, false},
+                      ChoiceCase{"Failed", 16, MessageDef::ID_2008, kOk, false},
+                      ChoiceCase{"Busy", 15, MessageDef::ID_2008, kOk, false}),
+    [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.label); });
+
+TEST_F(ExportViewTest, AnEmptyDeviceListOffersRetryAndOneWithoutMountableDevicesIsReported) {
+    listDevices({});
+    ASSERT_TRUE(posted(MessageDef::ID_2019));
+    messages.close(MessageDef::ID_2019, kRetry);
+    ASSERT_FALSE(peer.call("IRemoteDeviceController", "getDeviceList").contains("missing")) << peer.pending();
+    peer.reply("dev", "getDeviceListCallBack",
+               {{"clientID", 12}, {"num", 0}, {"size", 0}, {"deviceList", QJsonArray()}});
+    ASSERT_TRUE(posted(MessageDef::ID_2019, 2));
+    messages.close(MessageDef::ID_2019, kCancel);
+    // A list of devices none of which can be mounted.
+    listDevices({device("/d/1", "RAW", 0)});
+    ASSERT_TRUE(posted(MessageDef::ID_2008));
+    EXPECT_EQ(view->deviceCombo()->count(), 0);
+}
