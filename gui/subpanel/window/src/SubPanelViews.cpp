@@ -8,9 +8,9 @@
 #include <subpanelcamera/SubCamera.h>
 #include <subpanelcamera/SubCameraSetup.h>
 #include <subpanelcamera/SubTrackSetup.h>
+#include <subpanelfilemanager/SubFileManagerMain.h>
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
-#include <subpanelfilemanager/SubFileManagerMain.h>
 #include <subpanelfx/TitleUI.h>
 #include <subpanelmediaplayer/SubMediaPlayerWidget.h>
 #include <subpanelrecording/SubRecordingMain.h>
