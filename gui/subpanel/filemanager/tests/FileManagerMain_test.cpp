@@ -7,6 +7,7 @@
 #include "MessagesStandIn.h"
 
 #include <subpanelfilemanager/FileManagerExplorerWidget.h>
+#include <subpanelfilemanager/FileManagerExportWidget.h>
 #include <subpanelfilemanager/FileManagerFormatDialog.h>
 #include <subpanelfilemanager/SubFileManagerMain.h>
 
@@ -131,6 +132,10 @@ TEST_F(FileManagerMainTest, WithoutTheNoticeTheViewsLoadAtOnceAndOnlyOnce) {
     EXPECT_EQ(ImportStandIn::calls, (QStringList{"connectLocalDataUpdate", "connectLocalDataUpdate"}));
     EXPECT_EQ(operations("Tap Import Button"), 1);
     EXPECT_EQ(operations("Tap Explorer Button"), 1);
+
+    // The recording tab's report reaches the export view through the page.
+    emit page->signalRecordingIsStart(true, "CLIP0003");
+    EXPECT_EQ(page->exportView()->recordingBusyNames(), QStringList{"CLIP0003"});
 
     page->changeSystemLanguage();
     EXPECT_EQ(page->formatButton()->text(), QString("Format Drive"));
