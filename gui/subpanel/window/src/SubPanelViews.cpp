@@ -8,6 +8,7 @@
 #include <subpanelcamera/SubCamera.h>
 #include <subpanelcamera/SubCameraSetup.h>
 #include <subpanelcamera/SubTrackSetup.h>
+#include <subpanelfilemanager/SubFileManagerMain.h>
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
 #include <subpanelfx/TitleUI.h>
@@ -58,6 +59,8 @@ void registerPages() {
     SubPages::setMaker(SubPages::MediaPlayer,
                        [](QFont* f, QWidget* p) { return new SubMediaPlayerWidget(f, p); });
     SubPages::setBinder(SubPages::MediaPlayer, &SubMediaPlayerWidget::bindToMain);
+    SubPages::setMaker(SubPages::FileManager,
+                       [](QFont* f, QWidget* p) { return new SubFileManagerMain(f, p); });
     SubPages::setMaker(SubPages::SystemSetup,
                        [](QFont* f, QWidget* p) { return new SysSetupMainPanel(f, p); });
 }

@@ -41,7 +41,8 @@ RECORDING_TAB = (320 + 808 + 73, 1080 + 34)
 STREAMING_TAB = (320 + 958 + 73, 1080 + 34)
 FILE_MANAGER_TAB = (320 + 1108 + 40, 1080 + 34)
 AUDIO_MIXER_TAB = (320 + 8 + 87, 1080 + 34)
-TITLER_BUTTON = (320 + 8 + 1024 + 100, 1080 + 58 + 620 + 24)
+# The file manager page's "Go to Titler" button (1010, 15, 244 x 38 on the page).
+TITLER_BUTTON = (320 + 8 + 1010 + 122, 1080 + 58 + 15 + 19)
 
 
 def map_function_keys():
