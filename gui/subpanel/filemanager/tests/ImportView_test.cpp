@@ -18,6 +18,7 @@
 #include <vxtoolkit/VXWidgets.h>
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -573,6 +574,152 @@ TEST_F(ImportViewTest, PreviewPixels) {
     EXPECT_EQ(white, 240 * 135);
 
     view->grab().save(QStringLiteral(MEDIA_SCREENSHOT_DIR "/import_preview.png"));
+}
+
+// A movie's still comes from the import controller's private frame file, drawn as it lies there; a
+// font shows its family, and the picture above it stays.
+TEST_F(ImportViewTest, MovieStillAndFontFamily) {
+    touch(stick / "clip.mov");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", stick / "f.ttf");
+    view->categoryButtonReleased(false, W::MOVIETABLE);
+    view->drawMovieThumbnail(sys("clip.mov"));
+    EXPECT_EQ(peer.call("IMediaDiscovererService", "openDiscoverer").value("fileName").toString(),
+              sys("clip.mov"));
+    peer.call("IMediaDiscovererService", "getMetadata");
+    const QJsonObject image = peer.call("IMediaDiscovererService", "getImage");
+    const std::string frame = image.value("dstfile_name").toString().toStdString();
+    ASSERT_FALSE(frame.empty()) << peer.pending();
+    EXPECT_EQ(std::filesystem::path(frame).parent_path().string(),
+              QString::fromStdWString(importer->stillFolder()).toStdString());
+    peer.reply("disc", "getMetaDataCallBack",
+               {{"result", 0},
+                {"video", QJsonArray{QJsonObject{{"width", 1280}, {"height", 720}, {"framerate_denom", 1}}}},
+                {"videoCount", 1}});
+    // The frame as the media service writes it: words 0xffRRGGBB, top rows red, bottom rows blue.
+    {
+        std::ofstream out(frame, std::ios::binary | std::ios::trunc);
+        for (int y = 0; y < 135; ++y)
+            for (int x = 0; x < 240; ++x) {
+                const uint32_t w = y < 60 ? 0xffff0000u : 0xff0000ffu;
+                out.write(reinterpret_cast<const char*>(&w), 4);
+            }
+    }
+    std::ofstream(image.value("auxName").toString().toStdString(), std::ios::binary) << "notice";
+    ASSERT_TRUE(waitFor([&] { return view->resolutionLabel()->text() == "1280 x 720"; }))
+        << view->resolutionLabel()->text().toStdString();
+    QImage shown = preview();
+    ASSERT_EQ(shown.size(), QSize(240, 135));
+    EXPECT_EQ(shown.pixel(10, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(shown.pixel(200, 100), qRgb(0, 0, 255));
+    // The same movie again while its frame file exists: drawn without a new request.
+    view->drawMovieThumbnail(sys("clip.mov"));
+    EXPECT_TRUE(peer.noCall("IMediaDiscovererService", "openDiscoverer"));
+
+    view->categoryButtonReleased(false, W::FONTTABLE);
+    view->drawThumbnail(sys("f.ttf"), "f.ttf", false);
+    EXPECT_EQ(view->resolutionLabel()->text(), "DejaVu Sans");
+    EXPECT_EQ(preview().pixel(10, 10), qRgb(255, 0, 0));
+    // The font was registered only for the look-up.
+    EXPECT_FALSE(QFontDatabase().families().contains("DejaVu Sans") &&
+                 QFontDatabase::applicationFontFamilies(0).contains("DejaVu Sans"));
+    // A file that is neither a picture nor a font hides the preview.
+    touch(stick / "bad.ttf");
+    view->drawThumbnail(sys("bad.ttf"), "bad.ttf", false);
+    EXPECT_FALSE(view->previewView()->isVisible());
+    EXPECT_TRUE(view->resolutionLabel()->text().isEmpty());
+}
+
+// The three kinds that end the run's display: the full disk, the lost device and too many files.
+TEST_F(ImportViewTest, FullDiskAndLostDeviceEndTheRun) {
+    writePng(stick / "one.png", solid(8, 8, Qt::red));
+    writePng(stick / "two.png", solid(8, 8, Qt::red));
+    chooseStick();
+    tickFiles({"one.png", "two.png"});
+    tapImport();
+    importedPaths("importTitles", 2);
+    messages.posts.clear();
+    error({{"msgType", 1}, {"wstrName", "one.png"}});
+    ASSERT_TRUE(waitFor([&] { return !messages.posts.empty(); }));
+    EXPECT_EQ(messages.posts.back().id, MessageDef::ID_3001);
+    EXPECT_TRUE(messages.posts.back().text.isEmpty());
+    messages.close(MessageDef::ID_3001, MessageDefine::CLOSE_OK);
+    EXPECT_FALSE(peer.call(kFm, "importDiskAlreadyFullStop").contains("missing"));
+    EXPECT_EQ(messages.progress().last(), "101");
+    EXPECT_EQ(peer.call(kDev, "unmount").value("unmountType").toInt(), 3);
+
+    error({{"msgType", 9}});
+    ASSERT_TRUE(waitFor([&] { return messages.posts.back().id == MessageDef::ID_1007; }));
+    messages.close(MessageDef::ID_1007, MessageDefine::CLOSE_NO);
+
+    // The device vanished: the progress box closes first; closing ID_3018 forgets the device, and no
+    // unmount goes out for a device no longer known.
+    messages.posts.clear();
+    error({{"msgType", 13}, {"wstrName", "two.png"}});
+    ASSERT_TRUE(waitFor([&] { return messages.posts.size() == 2; }));
+    EXPECT_EQ(messages.posts[0].id, MessageDef::ID_0004);
+    EXPECT_EQ(messages.posts[0].text, "101");
+    EXPECT_EQ(messages.posts[1].id, MessageDef::ID_3018);
+    messages.close(MessageDef::ID_3018, MessageDefine::CLOSE_OK);
+    EXPECT_TRUE(view->deviceUUID().isEmpty());
+    EXPECT_TRUE(rowNames().isEmpty());
+    EXPECT_TRUE(peer.noCall(kDev, "unmount"));
+}
+
+// A movie run: progress within each movie (kind 31) adds no row; an overwritten item keeps its row
+// and takes the notice's name.
+TEST_F(ImportViewTest, AMovieRunAdvancesWithinMoviesAndRenamesAnOverwrittenRow) {
+    touch(stick / "a.mov");
+    touch(stick / "b.mov");
+    view->categoryButtonReleased(false, W::MOVIETABLE);
+    view->updateLocalData();
+    for (const char* kind : {"Title", "Movie"}) {
+        peer.call(kFm, (QStringLiteral("initialize%1List").arg(kind)).toLatin1());
+        const bool movie = QLatin1String(kind) == QLatin1String("Movie");
+        const QJsonArray list = movie ? QJsonArray{fileRecord(70, "b.mov")} : QJsonArray{};
+        peer.reply("fm", (QStringLiteral("initialize%1ListCallBack").arg(kind)).toLatin1(),
+                   {{"total", list.size()}});
+        if (!list.isEmpty()) {
+            peer.call(kFm, (QStringLiteral("get%1List").arg(kind)).toLatin1());
+            peer.reply("fm", (QStringLiteral("get%1ListCallBack").arg(kind)).toLatin1(),
+                       {{"clientID", 11}, {"transPos", 0}, {"num", 1}, {"remainNum", 0}, {"fileList", list}});
+        }
+    }
+    VXTreeView* t = view->libraryTable(W::MOVIETABLE);
+    ASSERT_TRUE(waitFor([&] { return t->treeModel()->rowCount() == 1; })) << peer.pending();
+    chooseStick();
+    tickFiles({"a.mov", "b.mov"});
+    tapImport();
+    importedPaths("importMovies", 2);
+    auto notice = [&](int kind, double rate, const char* file, int id, const char* name) {
+        peer.reply("fmnotify", "importNotify",
+                   {{"fileType", 7},
+                    {"msgType", kind},
+                    {"percent", rate},
+                    {"path", sys(file)},
+                    {"iID", id},
+                    {"iParentID", -1},
+                    {"wstrName", name}});
+    };
+    notice(31, 0.25, "a.mov", -1, "");
+    ASSERT_TRUE(waitFor([&] { return messages.progress().size() == 2; }));
+    EXPECT_EQ(messages.progress().last(), "25");
+    EXPECT_EQ(t->treeModel()->rowCount(), 1);
+    EXPECT_TRUE(view->importFileList().contains(sys("a.mov")));
+    notice(0, 0.5, "a.mov", 71, "a.mov");
+    ASSERT_TRUE(waitFor([&] { return t->treeModel()->rowCount() == 2; }));
+    // b.mov exists: overwrite it.
+    error({{"msgType", 8}, {"wstrName", "b.mov"}});
+    ASSERT_TRUE(waitFor([&] { return messages.posts.back().id == MessageDef::ID_1002; }));
+    messages.close(MessageDef::ID_1002, MessageDefine::CLOSE_YES);
+    EXPECT_FALSE(peer.call(kFm, "importExistErrorOverWriteOne").contains("missing"));
+    notice(0, 1.0, "b.mov", 70, "b renamed.mov");
+    EXPECT_EQ(serveUnmount().value("unmountType").toInt(), 3);
+    EXPECT_EQ(t->treeModel()->rowCount(), 2);
+    QStringList texts;
+    for (int r = 0; r < 2; ++r)
+        texts << t->treeModel()->index(r, 0).data().toString();
+    EXPECT_TRUE(texts.contains("b renamed.mov")) << texts.join(",").toStdString();
+    ASSERT_TRUE(waitFor([&] { return messages.ids().back() == MessageDef::ID_0006; }));
 }
 
 // One error record per kind, in a two-file run and a one-file run: the box, its text and, per close
