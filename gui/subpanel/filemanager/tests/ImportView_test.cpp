@@ -387,6 +387,15 @@ TEST_F(ImportViewTest, TheComboFollowsTheDeviceListAndEveryAccessMountsAndUnmoun
     peer.reply("devnotify", "deviceFormatNotify", {{"wstrName", kStick}, {"msgType", 0}, {"progress", 1.0}});
     ASSERT_TRUE(waitFor([&] { return rowNames().isEmpty(); }));
     EXPECT_EQ(view->deviceCombo()->count(), 0);
+
+    // The shown device unplugged, another plugged in: the press drops its item and empties the table.
+    chooseStick();
+    view->slotPopupShow();
+    deviceList({device("OTHER", true)});
+    ASSERT_TRUE(waitFor([&] { return view->deviceCombo()->itemText(0) == "OTHER"; }));
+    EXPECT_EQ(view->deviceCombo()->count(), 1);
+    EXPECT_TRUE(rowNames().isEmpty());
+    view->deviceCombo()->hidePopup();
 }
 
 TEST_F(ImportViewTest, AFailedMountPostsID2008AndClearsTheSide) {
@@ -419,6 +428,7 @@ TEST_F(ImportViewTest, TicksPropagateDownAndTriStateUp) {
     EXPECT_EQ(view->folderState(sys("A")), Qt::Checked);
     EXPECT_EQ(view->folderState(sys("A/B")), Qt::Checked);
     EXPECT_TRUE(view->importButton()->isEnabled());
+    view->grab().save(QStringLiteral(MEDIA_SCREENSHOT_DIR "/import_ticks.png"));
 
     // Into A, into B, untick x.png: B and A become partial.
     tap("A");
