@@ -1498,9 +1498,9 @@ void FileManagerImportWidget::drawLogoThumbnail(const QString& path) {
 
 void FileManagerImportWidget::drawMovieThumbnail(const QString& path) {
     m_pImportController = ISubImportController::peekInstance();
-    if (m_pImportController) {
-        const QString frame =
-            QString::fromStdWString(m_pImportController->getImportFileInfo()->thumbnailFile);
+    ImportFileInfo* info = m_pImportController ? m_pImportController->getImportFileInfo() : nullptr;
+    if (info) {
+        const QString frame = QString::fromStdWString(info->thumbnailFile);
         if (path != m_strMovieThumbnailFile || frame.isEmpty() || !QFile::exists(frame)) {
             m_strMovieThumbnailFile = path;
             if (!frame.isEmpty())
@@ -1509,19 +1509,25 @@ void FileManagerImportWidget::drawMovieThumbnail(const QString& path) {
                     Qt::UniqueConnection);
             const QString target = QString::fromStdWString(m_pImportController->stillFolder()) +
                                    QStringLiteral("/thumbnail0.rgb");
-            // The still arrives with the metadata signal; the picture is drawn there.
+            // The controller waits for the still on a timer; the picture is drawn when its signal comes.
             m_pImportController->getThumbnailImage(path.toStdWString(), target.toStdWString());
             m_pGraphicsView->show();
             return;
         }
     }
+    showMovieFrame();
+}
+
+void FileManagerImportWidget::showMovieFrame() {
     std::fill(m_pThumbnailBuffer.begin(), m_pThumbnailBuffer.end(), 0);
     qint64 got = 0;
-    if (m_pImportController) {
-        QFile f(QString::fromStdWString(m_pImportController->getImportFileInfo()->thumbnailFile));
+    ImportFileInfo* info = m_pImportController ? m_pImportController->getImportFileInfo() : nullptr;
+    if (info) {
+        QFile f(QString::fromStdWString(info->thumbnailFile));
         if (f.open(QIODevice::ReadOnly))
             got = f.read(reinterpret_cast<char*>(m_pThumbnailBuffer.data()), kRawBytes);
     }
+    // Nothing read (the still did not come in time): the scene keeps what it held.
     if (got > 0) {
         const QImage frame(m_pThumbnailBuffer.data(), kThumbWidth, kThumbHeight, QImage::Format_RGB32);
         showPicture(m_pGraphicsScene, m_pGraphicsView, frame.copy());
@@ -1543,8 +1549,7 @@ void FileManagerImportWidget::slotGetMetaData() {
         showPicture(m_pGraphicsScene, m_pGraphicsView, black.copy());
         return;
     }
-    // The still is in now (or its wait is over): draw what the frame file holds.
-    drawMovieThumbnail(m_strMovieThumbnailFile);
+    showMovieFrame();
     m_pResolutionLabel->setText(QString::fromStdWString(info->resolution));
 }
 

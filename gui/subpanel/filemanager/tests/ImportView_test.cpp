@@ -625,10 +625,22 @@ TEST_F(ImportViewTest, MovieStillAndFontFamily) {
     view->drawMovieThumbnail(sys("clip.mov"));
     EXPECT_TRUE(peer.noCall("IMediaDiscovererService", "openDiscoverer"));
 
+    // A movie the media service cannot read: a black picture and an empty label.
+    touch(stick / "bad.mov");
+    view->drawMovieThumbnail(sys("bad.mov"));
+    peer.call("IMediaDiscovererService", "openDiscoverer");
+    peer.call("IMediaDiscovererService", "getMetadata");
+    peer.call("IMediaDiscovererService", "getImage");
+    peer.reply("disc", "getMetaDataCallBack", {{"result", 1}, {"error_code", -3}});
+    peer.send(QJsonObject{{"cmd", "still"}});
+    ASSERT_TRUE(waitFor([&] { return preview().pixel(10, 10) == qRgb(0, 0, 0); }));
+    EXPECT_TRUE(view->resolutionLabel()->text().isEmpty());
+
     view->categoryButtonReleased(false, W::FONTTABLE);
     view->drawThumbnail(sys("f.ttf"), "f.ttf", false);
     EXPECT_EQ(view->resolutionLabel()->text(), "DejaVu Sans");
-    EXPECT_EQ(preview().pixel(10, 10), qRgb(255, 0, 0));
+    // (the picture above stays as the failed movie left it)
+    EXPECT_EQ(preview().pixel(10, 10), qRgb(0, 0, 0));
     // The font was registered only for the look-up.
     EXPECT_FALSE(QFontDatabase().families().contains("DejaVu Sans") &&
                  QFontDatabase::applicationFontFamilies(0).contains("DejaVu Sans"));

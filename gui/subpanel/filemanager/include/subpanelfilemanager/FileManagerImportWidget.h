@@ -205,6 +205,7 @@ private:
     void clearDeviceDate();
     void clearSelectItemPath();
     void hidePreview();
+    void showMovieFrame();
     // Folder table.
     void updateDeviceTableInform(const QString& folder, bool resetSort);
     void UpdateTableInfo(bool resetSort);
