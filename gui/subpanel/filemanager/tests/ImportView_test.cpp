@@ -414,6 +414,30 @@ TEST_F(ImportViewTest, AFailedMountPostsID2008AndClearsTheSide) {
     EXPECT_TRUE(peer.noCall(kDev, "unmount"));
 }
 
+// Another device mounted when the stick is chosen: the view unmounts it first with its own tag; that
+// reply empties the table, and the stick's mount lists its root again.
+TEST_F(ImportViewTest, ADeviceSwitchUnmountsTheOtherDeviceFirst) {
+    touch(stick / "a.png");
+    chooseStick();
+    tap("a.png", true);
+    ASSERT_FALSE(view->importFileList().isEmpty());
+    view->deviceCombo()->setCurrentIndex(0);
+    view->slotComboboxDeviceIndexChanged(0);
+    peer.call(kDev, "getCurrentMountPath");
+    peer.reply("dev", "getCurrentMountPathCallback", {{"clientID", 12}, {"mountPath", "/media/other"}});
+    const QJsonObject first = peer.call(kDev, "unmount");
+    EXPECT_EQ(first.value("unmountType").toInt(), 3);
+    EXPECT_TRUE(first.value("path").toString().endsWith("/media/other"));
+    peer.reply("dev", "umountDeviceCallback",
+               {{"clientID", 12}, {"unmountType", 3}, {"path", "/media/other"}});
+    ASSERT_TRUE(waitFor([&] { return rowNames().isEmpty(); }));
+    EXPECT_TRUE(view->importFileList().isEmpty());
+    serveMount();
+    EXPECT_EQ(serveUnmount().value("unmountType").toInt(), 3);
+    ASSERT_TRUE(waitFor([&] { return rowNames() == QStringList{"a.png"}; }));
+    EXPECT_EQ(view->deviceTable()->getCheckState(row("a.png")), Qt::Unchecked);
+}
+
 TEST_F(ImportViewTest, TicksPropagateDownAndTriStateUp) {
     touch(stick / "A" / "B" / "x.png");
     touch(stick / "A" / "B" / "y.png");
