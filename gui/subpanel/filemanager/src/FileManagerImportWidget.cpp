@@ -162,7 +162,7 @@ FileManagerImportWidget::FileManagerImportWidget(QFont* font, QWidget* parent)
     m_pResolutionLabel->setFont(interfaceFont(20));
 
     createDeviceSide();
-    m_pSortHelper = new VXTreeModelDefaultSortHelper(this);
+    m_pSortHelper = new VXTreeModelDefaultSortHelper(nullptr);
     createTableTreeView();
 
     m_pRemainLabel = new QLabel(this);
@@ -242,7 +242,8 @@ void FileManagerImportWidget::createDeviceSide() {
     m_pDeviceTreeView->setItemTextOffset(1, 8, 8);
     m_pDeviceTreeView->setHeaderTextOffset(0, 56, 8);
     installDeviceFactory();
-    m_pDeviceTreeModel->setSortHelper(new VXTreeModelDefaultSortHelper(m_pDeviceTreeModel));
+    m_pDeviceSortHelper = new VXTreeModelDefaultSortHelper(nullptr);
+    m_pDeviceTreeModel->setSortHelper(m_pDeviceSortHelper);
     m_pDeviceTreeView->sortByColumn(1, Qt::DescendingOrder);
 
     connect(m_pDeviceTreeView, &QTreeView::clicked, this, &W::slotDeviceClicked);
@@ -291,13 +292,18 @@ void FileManagerImportWidget::createTableTreeView() {
 }
 
 FileManagerImportWidget::~FileManagerImportWidget() {
-    // Views go before the models they show.
+    // The combo box reports its list closing while it goes; this view is no longer there to hear it.
+    disconnect(m_pDeviceCombo, nullptr, this, nullptr);
+    delete m_pDeviceCombo;
+    // Views go before the models they show, models before their sorters (which have no parent).
     for (int i = 0; i < kTables; ++i) {
         delete m_pLocalTreeView[i];
         delete m_pLocalTreeModel[i];
     }
     delete m_pDeviceTreeView;
     delete m_pDeviceTreeModel;
+    delete m_pSortHelper;
+    delete m_pDeviceSortHelper;
     delete m_pBackground;
     LOG_EVENT(6, "[~FileManagerImportWidget]", 200, "%s", "end Destr.");
 }

@@ -248,6 +248,7 @@ private:
     VXTreeModel* m_pLocalTreeModel[kTables] = {};
     FileManagerImportFactory* m_pLocalFactory[kTables] = {};
     VXTreeModelDefaultSortHelper* m_pSortHelper = nullptr;
+    VXTreeModelDefaultSortHelper* m_pDeviceSortHelper = nullptr;
     QList<int> m_libraryItemIds[kTables];
     int m_nTitleFolderCount = 0;
     VXPushbutton* m_pImportBtn = nullptr;
