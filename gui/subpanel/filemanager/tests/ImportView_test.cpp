@@ -1078,6 +1078,28 @@ TEST_F(ImportViewTest, CancelPausesAsksAndEndsWithID0005AndAnUnmount) {
     EXPECT_EQ(peer.call(kDev, "unmount").value("unmountType").toInt(), 3);
 }
 
+// Import with nothing ticked mounts and does nothing more; a date change lists the folder again
+// through a mount cycle and keeps the ticks.
+TEST_F(ImportViewTest, NothingTickedAndADateChange) {
+    touch(stick / "a.png");
+    touch(stick / "b.png");
+    chooseStick();
+    view->slotBtnImportClick();
+    serveMount();
+    waitFor([] { return false; }, 300);
+    EXPECT_TRUE(messages.posts.empty());
+    EXPECT_TRUE(peer.noCall(kFm, "importTitles"));
+
+    tap("a.png", true);
+    touch(stick / "c.png");
+    emit importer->signalUpdateDateTimeData();
+    serveMount();
+    EXPECT_EQ(serveUnmount().value("unmountType").toInt(), 3);
+    ASSERT_TRUE(waitFor([&] { return rowNames().size() == 3; }));
+    EXPECT_EQ(view->deviceTable()->getCheckState(row("a.png")), Qt::Checked);
+    EXPECT_EQ(view->importFileList(), QVector<QString>{sys("a.png")});
+}
+
 TEST_F(ImportViewTest, ImportWithADiskAlreadyFullOrALostDevice) {
     writePng(stick / "a.png", solid(8, 8, Qt::red));
     chooseStick();
