@@ -8,6 +8,7 @@
 #include <subpanelcamera/SubCamera.h>
 #include <subpanelcamera/SubCameraSetup.h>
 #include <subpanelcamera/SubTrackSetup.h>
+#include <subpanelfilemanager/FileManagerImportWidget.h>
 #include <subpanelfilemanager/SubFileManagerMain.h>
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
@@ -59,6 +60,8 @@ void registerPages() {
     SubPages::setMaker(SubPages::MediaPlayer,
                        [](QFont* f, QWidget* p) { return new SubMediaPlayerWidget(f, p); });
     SubPages::setBinder(SubPages::MediaPlayer, &SubMediaPlayerWidget::bindToMain);
+    SubFileManagerMain::setImportViewMaker(
+        [](QFont* f, QWidget* p) -> QWidget* { return new FileManagerImportWidget(f, p); });
     SubPages::setMaker(SubPages::FileManager,
                        [](QFont* f, QWidget* p) { return new SubFileManagerMain(f, p); });
     SubPages::setMaker(SubPages::SystemSetup,

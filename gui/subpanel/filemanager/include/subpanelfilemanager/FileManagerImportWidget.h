@@ -52,11 +52,11 @@ public:
     ~FileManagerImportWidget() override;
 
     Q_INVOKABLE bool initialize();
-    bool isInitialize() const { return m_bInitialized; }
+    Q_INVOKABLE bool isInitialize() const { return m_bInitialized; }
     Q_INVOKABLE void changeSystemLanguage();
-    void changeIntputLanguageFont(QFont* font);
+    Q_INVOKABLE void changeIntputLanguageFont(QFont* font);
     Q_INVOKABLE void updateLocalDiskRemainInfo();
-    void connectLocalDataUpdate();
+    Q_INVOKABLE void connectLocalDataUpdate();
     void disconnectLocalDataUpdate();
     void addRowToTree(VXTreeView* table, const FileManagerDefine::_tagFileInfo* item);
     void addRowToTitleTree(VXTreeView* table, const FileManagerDefine::_tagFileInfo* item);
