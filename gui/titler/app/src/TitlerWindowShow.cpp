@@ -345,8 +345,13 @@ void TitlerWindow::slotCancelClicked() {
         mEditTitler->editFolderEndStatus(path);
 }
 
+// The titler also leaves its event loop: hidden, closing the window alone would leave the process
+// running and the back-end's power-off waiting out its bound for the titler to go.
 void TitlerWindow::slotPowerOff() {
-    whenPicturesWritten("power-off", [this] { close(); });
+    whenPicturesWritten("power-off", [this] {
+        close();
+        QCoreApplication::quit();
+    });
 }
 
 // --- tidying the editing state ----------------------------------------------------------------------------
