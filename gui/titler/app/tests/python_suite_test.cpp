@@ -43,7 +43,7 @@ int runPython(const char* suite) {
 }
 } // namespace
 
-TEST(TitlerProgram, PythonSuite) {
+TEST(TITLER_GTEST_SUITE, TITLER_GTEST_NAME) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython(TITLER_SUITE), 0);
 }

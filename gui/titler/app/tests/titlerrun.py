@@ -130,6 +130,8 @@ class Titler:
     def __init__(self, base, root, *args, env=None):
         self.base = base
         self.root = root
+        # Qt's runtime folder under the root (else Qt makes one in TMPDIR).
+        os.makedirs(os.path.join(root, "run/xdg"), mode=0o700, exist_ok=True)
         environment = dict(env or os.environ, PTC_TEST_IDENTITY_BASE=str(base), QV_ROOT=root, QV_PREFIX="/usr",
                            QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1", XDG_RUNTIME_DIR=os.path.join(root, "run/xdg"),
                            LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", TITLER_HOST_LOG="1")
