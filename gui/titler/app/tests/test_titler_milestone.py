@@ -15,6 +15,10 @@ from titlerrun import (BUTTONS, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, 
                        wait_until)
 from ucsfixture import Panel, RealBackEnd
 
+# The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
+# the button's bottom less 9).
+CANVAS = (609, 105)
+MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
 VIEWS = ("needs the title list, the folder and template dialogs and the text tools, which are plugged into the "
          "window by name and not built in this tree yet")
 
@@ -74,6 +78,28 @@ class Milestone(unittest.TestCase):
                 info = titler.wait_map("IsViewable")
                 self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
                 grab("milestone_subpanel_open")
+
+                # Canvas Black (the bar's own menu, item 0) and Safe Area: a black canvas centre, the
+                # frames' edges black or white (solid black under white dots).
+                click(*BUTTONS["Canvas"])
+                menu = wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
+                                           tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
+                grab("milestone_canvas_menu")
+                click(MENU[0] + 100, MENU[1] + 11 + 30)
+                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+                wait_until(lambda: tuple(grab()[centre[1], centre[0]]) == (0, 0, 0), "a black canvas")
+                click(*BUTTONS["Safe Area"])
+
+                def frame_drawn():
+                    screen = grab()
+                    row = screen[CANVAS[1] + 35:CANVAS[1] + 37, CANVAS[0] + 200:CANVAS[0] + 1000].reshape(-1, 3)
+                    white = (row == 255).all(axis=1)
+                    black = (row == 0).all(axis=1)
+                    return screen if white.any() and (white | black).all() else None
+
+                screen = wait_until(frame_drawn, "the safe-area frame")
+                grab("milestone_black_safe_area")
+                self.assertEqual(tuple(screen[centre[1], centre[0]]), (0, 0, 0))
                 click(*BUTTONS["Close"])
                 titler.wait_map("IsUnMapped")
 
