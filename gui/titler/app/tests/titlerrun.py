@@ -82,20 +82,23 @@ def click(x, y):
 
 
 def window_info(pid, name="Titler"):
-    """xwininfo's fields of the process's window of that name, or None while there is none."""
+    """xwininfo's fields of the process's window of that name covering the titler screen (its pop-ups
+    may carry the same name), or None while there is none."""
     r = xdotool("search", "--pid", pid, "--name", "^%s$" % name)
-    ids = r.stdout.split()
-    if r.returncode != 0 or not ids:
-        return None
-    r = subprocess.run(["xwininfo", "-id", ids[0]], capture_output=True, text=True, timeout=GUARD)
     if r.returncode != 0:
         return None
-    fields = {}
-    for line in r.stdout.splitlines():
-        m = re.match(r"\s*([^:]+):\s*(.*)$", line)
-        if m:
-            fields[m.group(1).strip()] = m.group(2).strip()
-    return fields
+    for wid in r.stdout.split():
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, timeout=GUARD)
+        if info.returncode != 0:
+            continue
+        fields = {}
+        for line in info.stdout.splitlines():
+            m = re.match(r"\s*([^:]+):\s*(.*)$", line)
+            if m:
+                fields[m.group(1).strip()] = m.group(2).strip()
+        if (fields.get("Width"), fields.get("Height")) == ("1920", "1080"):
+            return fields
+    return None
 
 
 def grab(name=None):
@@ -148,8 +151,12 @@ class Titler:
         return wait_until(lambda: window_info(self.proc.pid), "window of the titler")
 
     def wait_map(self, state):
-        return wait_until(lambda: (lambda i: i if i and i.get("Map State") == state else None)(window_info(self.proc.pid)),
-                          "window %s" % state)
+        try:
+            return wait_until(
+                lambda: (lambda i: i if i and i.get("Map State") == state else None)(window_info(self.proc.pid)),
+                "window %s" % state)
+        except AssertionError as e:
+            raise AssertionError("%s; the titler's last lines:\n%s" % (e, "\n".join(self.lines.drain()[-40:])))
 
     def terminate(self):
         self.proc.send_signal(signal.SIGTERM)
