@@ -28,12 +28,14 @@
 #include <QApplication>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTouchEvent>
 #include <QUndoCommand>
 #include <QUndoStack>
 #include <QtTest/QTest>
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +71,29 @@ private:
     int* mDeleted;
 };
 
+// A text tools panel as the window reaches it: by name, with the edge slider shown or not.
+class FakeTextTools : public QWidget {
+    Q_OBJECT
+public:
+    using QWidget::QWidget;
+    bool sliderShown = false;
+    bool tipShown = false;
+    int touched = 0;
+    QList<int> models;
+    Q_INVOKABLE bool edgeToolBoxSliderIsShown() const { return sliderShown; }
+    Q_INVOKABLE bool getEdgeSliderTipState() const { return tipShown; }
+    Q_INVOKABLE void setModuleInfo(int model) { models << model; }
+public slots:
+    void slotCanvasSceneMouseTouched() { ++touched; }
+};
+
+// The window with its input filter reachable.
+class ProbeWindow : public TitlerWindow {
+public:
+    using TitlerWindow::eventFilter;
+    using TitlerWindow::TitlerWindow;
+};
+
 class TitlerWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -96,7 +121,7 @@ protected:
         j4sys_exit();
     }
     void build() {
-        window = std::make_unique<TitlerWindow>(true);
+        window = std::make_unique<ProbeWindow>(true);
         window->setRealClose(false);
     }
     void show(int type, const QString& path = QString()) {
@@ -115,7 +140,7 @@ protected:
     fs::path titles() const { return fs::path(PathManagerEx::getInstance()->getTitlerPath()); }
 
     testing_support::TempRootGuard root;
-    std::unique_ptr<TitlerWindow> window;
+    std::unique_ptr<ProbeWindow> window;
 };
 
 TEST_F(TitlerWindowTest, LayoutPutsTheBarTheCanvasAndTheViewsStillToComeAtTheirPlaces) {
@@ -354,4 +379,90 @@ TEST_F(TitlerWindowTest, TheWaitForThePictureThreadIsBoundedAndKeepsTheLoopRunni
     EXPECT_EQ(3, ran);
 }
 
+TEST_F(TitlerWindowTest, ATouchEndWhileTheEdgeSliderIsShownNeverReachesItsTarget) {
+    FakeTextTools* tools = nullptr;
+    TitlerViews::setMaker(TitlerViews::TextToolsPanel, [&tools](QLabel*, bool, QWidget* parent) {
+        tools = new FakeTextTools(parent);
+        tools->setFixedHeight(200);
+        return tools;
+    });
+    build();
+    show(2);
+    ASSERT_NE(nullptr, tools);
+    // The window hands the product model to the panel by name when shown.
+    EXPECT_EQ(QList<int>{0}, tools->models);
+    QWidget* target = window->canvasView()->viewport();
+    auto touch = [&](QEvent::Type type, Qt::TouchPointState state) {
+        QTouchEvent::TouchPoint p(1);
+        p.setState(state);
+        p.setScreenPos(QPointF(target->mapToGlobal(QPoint(50, 50))));
+        QTouchEvent e(type, xvfb::QtEnvironment::touchDevice(), Qt::NoModifier, state, {p});
+        e.setTarget(target);
+        return window->eventFilter(target, &e);
+    };
+    struct Row {
+        bool slider;
+        bool tip;
+        QEvent::Type type;
+        Qt::TouchPointState state;
+        bool swallowed;
+        int touched;
+    };
+    const Row rows[] = {
+        {false, false, QEvent::TouchBegin, Qt::TouchPointPressed, false, 0},
+        {false, false, QEvent::TouchEnd, Qt::TouchPointReleased, false, 0},
+        {true, false, QEvent::TouchBegin, Qt::TouchPointPressed, true, 0},
+        {true, false, QEvent::TouchUpdate, Qt::TouchPointMoved, true, 0},
+        // The end tells the panel the canvas was touched, unless the slider's tip shows.
+        {true, false, QEvent::TouchEnd, Qt::TouchPointReleased, true, 1},
+        {true, true, QEvent::TouchEnd, Qt::TouchPointReleased, true, 1},
+    };
+    for (const Row& r : rows) {
+        tools->sliderShown = r.slider;
+        tools->tipShown = r.tip;
+        EXPECT_EQ(r.swallowed, touch(r.type, r.state)) << int(&r - rows);
+        EXPECT_EQ(r.touched, tools->touched) << int(&r - rows);
+    }
+}
+
+TEST_F(TitlerWindowTest, CancelAndTheCloseOfMessage115HideTheWindow) {
+    build();
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        bool hidden;
+    };
+    const Row rows[] = {
+        {"cancel of the dialog that came with the window",
+         [this] { QMetaObject::invokeMethod(window.get(), "slotCancelClicked"); }, true},
+        {"message 115 closed",
+         [this] {
+             MessageDefine::tagCloseParam p{};
+             p.messageID = 115;
+             QMetaObject::invokeMethod(window.get(), "continueCloseTitler",
+                                       Q_ARG(MessageDefine::tagCloseParam, p));
+         },
+         true},
+        {"another message closed",
+         [this] {
+             MessageDefine::tagCloseParam p{};
+             p.messageID = 107;
+             QMetaObject::invokeMethod(window.get(), "continueCloseTitler",
+                                       Q_ARG(MessageDefine::tagCloseParam, p));
+         },
+         false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        show(1);
+        ASSERT_TRUE(window->isVisible());
+        r.act();
+        EXPECT_EQ(r.hidden, window->isHidden());
+        EXPECT_EQ(!r.hidden, window->windowIsVisible());
+        window->hide();
+    }
+}
+
 } // namespace
+
+#include "window_test.moc"
