@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTouchEvent>
@@ -85,6 +86,31 @@ public:
     Q_INVOKABLE void setModuleInfo(int model) { models << model; }
 public slots:
     void slotCanvasSceneMouseTouched() { ++touched; }
+};
+
+// A folder dialog as the window reaches it: its calls journalled; run, it cancels at once.
+class FakeFolderPicker : public QDialog {
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    QStringList calls;
+    bool backdropUpWhileRunning = false;
+    QWidget* backdrop = nullptr;
+public slots:
+    int exec() override {
+        calls << "exec";
+        backdropUpWhileRunning = backdrop && backdrop->isVisible();
+        emit signalCancelClicked();
+        return 0;
+    }
+    void updateTreeView() { calls << "updateTreeView"; }
+    void showSoftKeyboard() { calls << "showSoftKeyboard"; }
+    void setDuplicateButtonEnabled(bool on) { calls << QStringLiteral("duplicate %1").arg(on); }
+    void setCreateFolderButtonEnabled(bool on) { calls << QStringLiteral("create %1").arg(on); }
+    void setCancelButtonEnabled(bool on) { calls << QStringLiteral("cancel %1").arg(on); }
+    void setCurrentFolderName(QString name) { calls << "name " + name; }
+signals:
+    void signalCancelClicked();
 };
 
 // The window with its input filter reachable.
@@ -461,6 +487,26 @@ TEST_F(TitlerWindowTest, CancelAndTheCloseOfMessage115HideTheWindow) {
         EXPECT_EQ(!r.hidden, window->windowIsVisible());
         window->hide();
     }
+}
+
+TEST_F(TitlerWindowTest, TheSubPanelsRequestRunsTheFolderDialogOverTheBackdropAndItsCancelHides) {
+    FakeFolderPicker* picker = nullptr;
+    TitlerViews::setMaker(TitlerViews::FolderPicker, [&picker](QLabel*, bool, QWidget* parent) {
+        picker = new FakeFolderPicker(parent);
+        return picker;
+    });
+    build();
+    ASSERT_NE(nullptr, picker);
+    picker->backdrop = window->dialogBackdrop();
+    show(1);
+    EXPECT_EQ((QStringList{"duplicate 0", "create 1", "cancel 1", "showSoftKeyboard", "updateTreeView",
+                           "exec", "name "}),
+              picker->calls);
+    EXPECT_TRUE(picker->backdropUpWhileRunning);
+    EXPECT_FALSE(window->dialogBackdrop()->isVisible());
+    // The dialog came with the window: its cancel hides the window, and nothing else happens.
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_EQ(Qt::WindowModal, picker->windowModality());
 }
 
 } // namespace
