@@ -8,7 +8,7 @@ import shutil
 import unittest
 
 import ptcpeer
-from titlerrun import BUTTONS, SubPanel, Titler, click, grab, make_root, wait_until
+from titlerrun import BUTTONS, SubPanel, Titler, click, grab, make_root, method, wait_until
 
 
 class Program(unittest.TestCase):
@@ -32,6 +32,10 @@ class Program(unittest.TestCase):
         self.assertEqual((info["Width"], info["Height"]), ("1920", "1080"))
         adapter, port = self.subpanel.registration()[:2]
         self.assertEqual(port, self.base + 3)
+        # The input context registered with the sub panel's soft keyboard (95) first, from the same port.
+        register = method("ISoftKeyBoardController", "registerCallBack")
+        self.assertIn(register, [m for m, _ in self.subpanel.keyboard])
+        self.assertEqual([v for m, v in self.subpanel.keyboard if m == register][0][1], self.base + 3)
 
         self.subpanel.show_titler()
         info = self.titler.wait_map("IsViewable")

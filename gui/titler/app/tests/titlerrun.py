@@ -187,11 +187,18 @@ class SubPanel:
         self.base = base
         self.panel = Panel(base + 2, base + 3, IFACES)
         self.adapter = None
+        self.keyboard = []
 
     def registration(self):
-        f = self.panel.next(IFACES["IShowTitlerController"]["id"])
-        while f.method != method("IShowTitlerController", "registerCallBack"):
-            f = self.panel.next(IFACES["IShowTitlerController"]["id"])
+        """The show-titler registration's values (adapter, port); the keyboard's frames met on the way
+        are kept in keyboard (method, values)."""
+        shows = IFACES["IShowTitlerController"]["id"]
+        while True:
+            f = self.panel.next()
+            if f.object_id == IFACES["ISoftKeyBoardController"]["id"]:
+                self.keyboard.append((f.method, [v for _, _, v in f.items()]))
+            if f.object_id == shows and f.method == method("IShowTitlerController", "registerCallBack"):
+                break
         values = [v for _, _, v in f.items()]
         self.adapter = values[0]
         return values
