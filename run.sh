@@ -124,6 +124,14 @@ install_subpanel_translations() {
   done
 }
 install_subpanel_translations
+
+# The titler's translations go where its window loads them for the system language.
+install_titler_translations() {
+  local qm=build/gui/titler/app/translations dir="$QV_ROOT$QV_PREFIX/share/orvanta/translations/titler"
+  [ -d "$qm" ] || return 0
+  mkdir -p "$dir" && cp "$qm"/*.qm "$dir/"
+}
+install_titler_translations
 # ---------------------------------------------------------------------------------------------------
 
 declare -A names=() # pid -> name
@@ -157,7 +165,7 @@ programs=(
   "imeserver"
   "VX2MainPanel"
   "VX2SubPanel gui/subpanel/shell/VX2SubPanel -down"
-  "VX2Titler"
+  "VX2Titler gui/titler/app/VX2Titler"
 )
 missing=()
 bins=()

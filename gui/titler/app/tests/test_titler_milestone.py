@@ -1,0 +1,166 @@
+"""The titler's milestone on the running system, as far as the window and the canvas carry it: the real
+back-end (UnitControlService on the emulated card, tools/doubles/ucsfixture) at a claimed identity
+block, frame peers in the main panel's place (1001, the ITitler client with its callback adapter 7) and
+the sub panel's (1002: 92/93, 95/96), VX2Titler on this program's X server; windows read with xwininfo,
+taps with xdotool. The steps that need the title list, the folder and template dialogs or the text
+tools (built beside the window) skip, saying so."""
+
+import glob
+import os
+import subprocess
+import unittest
+
+import ptcpeer
+from titlerrun import (BUTTONS, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, grab, method, payload,
+                       wait_until)
+from ucsfixture import Panel, RealBackEnd
+
+# The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
+# the button's bottom less 9).
+CANVAS = (609, 105)
+MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
+VIEWS = ("needs the title list, the folder and template dialogs and the text tools, which are plugged into the "
+         "window by name and not built in this tree yet")
+
+
+def lints(path):
+    return subprocess.run(["xmllint", "--noout", path], capture_output=True, timeout=GUARD).returncode == 0
+
+
+class MainPanel:
+    """The main panel's place: an ITitler client whose callback adapter (7) gets the create results."""
+
+    def __init__(self, ucs):
+        self.base = ucs.base
+        self.panel = Panel(ucs.identity(1), ucs.identity(0), IFACES)
+        self.port = ucs.identity(3)
+        self.titler = None
+
+    def call_titler(self, name, **values):
+        if self.titler is None:
+            self.titler = ptcpeer.Sender(self.port)
+        self.titler.send(ptcpeer.make_frame(TITLER_MODULE, IFACES["ITitler"]["id"], method("ITitler", name),
+                                            payload("ITitler", name, **values)))
+
+    def register(self):
+        self.call_titler("registerCallBack", adapterID=7, port=self.base + 1)
+
+    def result(self):
+        f = self.panel.next(7)
+        return f.method, [v for _, _, v in f.items()]
+
+    def power_off(self):
+        self.panel.call(IFACES["IPowerManager"]["id"], method("IPowerManager", "powerOff"), ptcpeer.NO_ARGUMENTS)
+
+    def close(self):
+        if self.titler:
+            self.titler.close()
+        self.panel.close()
+
+
+class Milestone(unittest.TestCase):
+    def test_requests_close_restart_and_power_off_on_the_running_system(self):
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            main = MainPanel(ucs)
+            titler = None
+            try:
+                # 1003 listens while the window waits unmapped.
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                self.assertEqual(titler.window()["Map State"], "IsUnMapped")
+
+                # The sub panel opens the titler (93 showTitler); Close hides it again.
+                subpanel.registration()
+                subpanel.show_titler()
+                info = titler.wait_map("IsViewable")
+                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                grab("milestone_subpanel_open")
+
+                # Canvas Black (the bar's own menu, item 0) and Safe Area: a black canvas centre, the
+                # frames' edges black or white (solid black under white dots).
+                click(*BUTTONS["Canvas"])
+                menu = wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
+                                           tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
+                grab("milestone_canvas_menu")
+                click(MENU[0] + 100, MENU[1] + 11 + 30)
+                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+                wait_until(lambda: tuple(grab()[centre[1], centre[0]]) == (0, 0, 0), "a black canvas")
+                click(*BUTTONS["Safe Area"])
+
+                def frame_drawn():
+                    screen = grab()
+                    row = screen[CANVAS[1] + 35:CANVAS[1] + 37, CANVAS[0] + 200:CANVAS[0] + 1000].reshape(-1, 3)
+                    white = (row == 255).all(axis=1)
+                    black = (row == 0).all(axis=1)
+                    return screen if white.any() and (white | black).all() else None
+
+                screen = wait_until(frame_drawn, "the safe-area frame")
+                grab("milestone_black_safe_area")
+                self.assertEqual(tuple(screen[centre[1], centre[0]]), (0, 0, 0))
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+
+                # The main panel registers (method 5, adapter 7) and asks to create for title layer 1
+                # (method 1, 0): the window maps at +0+0; Close hands the result to adapter 7 (method 1:
+                # target 0, the folder, the names block, its size and count; no folder was chosen here)
+                # and unmaps the window.
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                info = titler.wait_map("IsViewable")
+                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                m, values = main.result()
+                self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
+                self.assertEqual(values[0], 0)
+                self.assertEqual(values[-1], 0)
+                ops = titler.operations()
+                self.assertEqual(sum("[Tool Area] 200: Tap Close Button" in l for l in ops), 2, ops[-10:])
+
+                # SIGTERM ends it with status 0 within the bound; a restart with "-right" listens again
+                # and opens at +1280+0.
+                self.assertEqual(titler.terminate(), 0)
+                titler = Titler(ucs.base, ucs.root, "-right", env=ucs.env)
+                titler.wait_listening()
+                self.assertEqual(titler.window()["Map State"], "IsUnMapped")
+                # (the sub panel's place takes the new process's registration)
+                subpanel.registration()
+                subpanel.show_titler()
+                info = titler.wait_map("IsViewable")
+                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("1280", "0"))
+
+                # A power-off asked of the back-end unmaps the window and ends the titler with 0.
+                main.power_off()
+                self.assertEqual(titler.proc.wait(120), 0)
+                titler.proc.stdout.close()
+                exits = wait_until(lambda: [e for e in ucs.journal() if e.get("event") == "child-exit"],
+                                   "the back-end's end", guard=120)
+                self.assertEqual(exits[0].get("status", exits[0].get("code")), 0, exits[0])
+                titler = None
+                bad = [p for p in glob.glob(os.path.join(ucs.root, "orvanta", "**", "*.xml"), recursive=True)
+                       if not lints(p)]
+                self.assertEqual(bad, [])
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                main.close()
+
+    def test_a_title_made_from_a_folder_and_a_template(self):
+        self.skipTest("New Folder, Open, LowerThird, New Text and the style steps " + VIEWS)
+
+    def test_a_picture_background_and_a_paste_with_message_115(self):
+        self.skipTest("opening a title by method 2, the paste and message 115 " + VIEWS)
+
+    def test_restart_lists_folders_templates_and_leaves_hostile_titles(self):
+        self.skipTest("listing folders and templates again and opening hostile titles " + VIEWS)
+
+    def test_with_the_main_panel_on_1001(self):
+        self.skipTest("the main panel's title pane drives the same scenario, which " + VIEWS)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,73 @@
+"""VX2Titler as a process on a private X server (this program's DISPLAY) in a temporary root, with the
+sub panel's place played by the frame peer: the endpoint listens while the window waits unmapped,
+the sub panel's show-titler callback maps it ("-right", exactly, at x 1280), Close unmaps it with its
+log line, and SIGTERM ends the process with status 0."""
+
+import os
+import shutil
+import unittest
+
+import ptcpeer
+from titlerrun import BUTTONS, SubPanel, Titler, click, grab, make_root, method, wait_until
+
+
+class Program(unittest.TestCase):
+    def setUp(self):
+        self.base = ptcpeer.free_block()
+        self.root = make_root()
+        self.subpanel = SubPanel(self.base)
+        self.titler = None
+
+    def tearDown(self):
+        if self.titler:
+            self.titler.kill()
+        self.subpanel.close()
+        shutil.rmtree(self.root, ignore_errors=True)
+
+    def test_waits_unmapped_opens_for_the_sub_panel_and_close_hides_it(self):
+        self.titler = Titler(self.base, self.root)
+        self.titler.wait_listening()
+        info = self.titler.window()
+        self.assertEqual(info["Map State"], "IsUnMapped")
+        self.assertEqual((info["Width"], info["Height"]), ("1920", "1080"))
+        adapter, port = self.subpanel.registration()[:2]
+        self.assertEqual(port, self.base + 3)
+        # The input context registered with the sub panel's soft keyboard (95) first, from the same port.
+        register = method("ISoftKeyBoardController", "registerCallBack")
+        self.assertIn(register, [m for m, _ in self.subpanel.keyboard])
+        self.assertEqual([v for m, v in self.subpanel.keyboard if m == register][0][1], self.base + 3)
+
+        self.subpanel.show_titler()
+        info = self.titler.wait_map("IsViewable")
+        self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+        # The window's frame: the canvas background round the view and the separator left of it.
+        screen = wait_until(lambda: (lambda s: s if tuple(s[80, 585]) == (0x1c, 0x1c, 0x1c) else None)(grab()),
+                            "the canvas background drawn")
+        grab("program_shown")
+        self.assertEqual(tuple(screen[500, 575]), (0x80, 0x80, 0x80))
+
+        click(*BUTTONS["Close"])
+        self.titler.wait_map("IsUnMapped")
+        wait_until(lambda: any("[Tool Area] 200: Tap Close Button" in l for l in self.titler.operations()),
+                   "the Close line in the operation log")
+        self.assertEqual(self.titler.terminate(), 0)
+
+    def test_right_exactly_places_it_at_x_1280(self):
+        for args, x in ((["-right"], "1280"), (["-RIGHT"], "0"), (["right"], "0"), (["-down", "-right"], "1280")):
+            with self.subTest(args=args):
+                self.subpanel.close()
+                self.base = ptcpeer.free_block()
+                self.subpanel = SubPanel(self.base)
+                self.titler = Titler(self.base, self.root, *args)
+                self.titler.wait_listening()
+                self.subpanel.registration()
+                self.subpanel.show_titler()
+                info = self.titler.wait_map("IsViewable")
+                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), (x, "0"))
+                self.assertEqual((info["Width"], info["Height"]), ("1920", "1080"))
+                self.assertEqual(self.titler.terminate(), 0)
+                self.titler = None
+
+
+if __name__ == "__main__":
+    unittest.main()

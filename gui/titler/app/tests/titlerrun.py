@@ -1,0 +1,214 @@
+"""VX2Titler as a process for the suites: started on a temporary root at a claimed identity block, on
+this program's X server (DISPLAY); its window read through xdotool and xwininfo, the screen through
+ffmpeg x11grab; Python frame peers at the back-end's and the sub panel's identities."""
+
+import os
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+
+import numpy
+
+import ptcpeer
+from ucsfixture import GUARD, Lines, Panel
+
+PROGRAM = os.environ["VX2TITLER"]
+CAT = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"])
+IFACES = CAT.INTERFACES
+TITLER_MODULE = 4
+# The tools bar's buttons (window coordinates of their centres): the bar starts at (557, 8), each
+# button 120 x 67 five pixels down, after gaps of 48, 47, 47, 47, 46, 47, 46 and 47.
+BUTTONS = {}
+_x = 557
+for _name, _gap in (("Folder", 48), ("New Text", 47), ("Delete", 47), ("Undo", 47), ("Redo", 46),
+                    ("Safe Area", 47), ("Canvas", 46), ("Close", 47)):
+    _x += _gap
+    BUTTONS[_name] = (_x + 60, 8 + 5 + 33)
+    _x += 120
+
+
+def method(iface, name):
+    return IFACES[iface]["methods"][name]["id"]
+
+
+def default(word):
+    if word == "wstring":
+        return ""
+    if word == "raw" or word.startswith("image:"):
+        return b""
+    if word.startswith(("array:", "list:")):
+        return []
+    if word in ("float", "double"):
+        return 0.0
+    return 0
+
+
+def payload(iface, name, **values):
+    out = b""
+    for item, word in IFACES[iface]["methods"][name]["items"]:
+        short = item.split(".")[-1]
+        out += ptcpeer.pack(word, values.get(short, values.get(item, default(word))), CAT.FORMS)
+    return out or ptcpeer.NO_ARGUMENTS
+
+
+def wait_until(predicate, what, guard=GUARD):
+    end = time.monotonic() + guard
+    while time.monotonic() < end:
+        value = predicate()
+        if isinstance(value, numpy.ndarray) or value:
+            return value
+        time.sleep(0.05)
+    raise AssertionError("no " + what)
+
+
+def listening(port):
+    try:
+        socket.create_connection(("127.0.0.1", port), timeout=1).close()
+        return True
+    except OSError:
+        return False
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], timeout=GUARD, capture_output=True, text=True)
+
+
+def click(x, y):
+    xdotool("mousemove", x, y, "click", "1")
+
+
+def window_info(pid, name="Titler"):
+    """xwininfo's fields of the process's window of that name covering the titler screen (its pop-ups
+    may carry the same name), or None while there is none."""
+    r = xdotool("search", "--pid", pid, "--name", "^%s$" % name)
+    if r.returncode != 0:
+        return None
+    for wid in r.stdout.split():
+        info = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True, timeout=GUARD)
+        if info.returncode != 0:
+            continue
+        fields = {}
+        for line in info.stdout.splitlines():
+            m = re.match(r"\s*([^:]+):\s*(.*)$", line)
+            if m:
+                fields[m.group(1).strip()] = m.group(2).strip()
+        if (fields.get("Width"), fields.get("Height")) == ("1920", "1080"):
+            return fields
+    return None
+
+
+def grab(name=None):
+    """The titler's screen (the X screen's upper 1920 x 1080) as an RGB array (ffmpeg x11grab, read by
+    numpy); kept as <name>.png under TITLER_SCREENSHOT_DIR when that is set."""
+    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "1920x1080", "-i",
+                          os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                         check=True, timeout=GUARD, capture_output=True)
+    image = numpy.frombuffer(run.stdout, numpy.uint8).reshape(1080, 1920, 3)
+    keep = os.environ.get("TITLER_SCREENSHOT_DIR")
+    if keep and name:
+        subprocess.run(["ffmpeg", "-loglevel", "error", "-y", "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
+                        "1920x1080", "-i", "-", os.path.join(keep, name + ".png")],
+                       input=image.tobytes(), check=True, timeout=GUARD)
+    return image
+
+
+def make_root():
+    root = tempfile.mkdtemp(prefix="titler-root.")
+    for d in ("usr/share/orvanta/translations/titler", "orvanta", "etc", "var/log", "tmp", "run/xdg"):
+        os.makedirs(os.path.join(root, d), exist_ok=True)
+    os.chmod(os.path.join(root, "run/xdg"), 0o700)
+    for f in ("en.qm", "cn.qm"):
+        shutil.copy(os.path.join(os.environ["TITLER_QM_DIR"], f),
+                    os.path.join(root, "usr/share/orvanta/translations/titler", f))
+    return root
+
+
+class Titler:
+    """One run of VX2Titler: its output lines, its window, its end."""
+
+    def __init__(self, base, root, *args, env=None):
+        self.base = base
+        self.root = root
+        # Qt's runtime folder under the root (else Qt makes one in TMPDIR).
+        os.makedirs(os.path.join(root, "run/xdg"), mode=0o700, exist_ok=True)
+        environment = dict(env or os.environ, PTC_TEST_IDENTITY_BASE=str(base), QV_ROOT=root, QV_PREFIX="/usr",
+                           QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1", XDG_RUNTIME_DIR=os.path.join(root, "run/xdg"),
+                           LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", TITLER_HOST_LOG="1")
+        self.proc = subprocess.Popen([PROGRAM, *args], env=environment, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True)
+        self.lines = Lines(self.proc.stdout)
+
+    def wait_listening(self):
+        wait_until(lambda: self.proc.poll() is not None or listening(self.base + 3), "titler endpoint")
+        if self.proc.poll() is not None:
+            raise AssertionError("VX2Titler ended early: %s" % "\n".join(self.lines.drain()[-30:]))
+
+    def window(self):
+        return wait_until(lambda: window_info(self.proc.pid), "window of the titler")
+
+    def wait_map(self, state):
+        try:
+            return wait_until(
+                lambda: (lambda i: i if i and i.get("Map State") == state else None)(window_info(self.proc.pid)),
+                "window %s" % state)
+        except AssertionError as e:
+            raise AssertionError("%s; the titler's last lines:\n%s" % (e, "\n".join(self.lines.drain()[-40:])))
+
+    def terminate(self):
+        self.proc.send_signal(signal.SIGTERM)
+        status = self.proc.wait(GUARD)
+        self.proc.stdout.close()
+        return status
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(GUARD)
+        if not self.proc.stdout.closed:
+            self.proc.stdout.close()
+
+    def operations(self):
+        path = os.path.join(self.root, "var/log/j4_ope.log")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+
+class SubPanel:
+    """The sub panel's place played by the frame peer: takes the titler's show-titler registration (92)
+    and its soft-keyboard calls (95), and opens the titler through the registered callback (93)."""
+
+    def __init__(self, base):
+        self.base = base
+        self.panel = Panel(base + 2, base + 3, IFACES)
+        self.adapter = None
+        self.keyboard = []
+
+    def registration(self):
+        """The show-titler registration's values (adapter, port); the keyboard's frames met on the way
+        are kept in keyboard (method, values)."""
+        shows = IFACES["IShowTitlerController"]["id"]
+        while True:
+            f = self.panel.next()
+            if f.object_id == IFACES["ISoftKeyBoardController"]["id"]:
+                self.keyboard.append((f.method, [v for _, _, v in f.items()]))
+            if f.object_id == shows and f.method == method("IShowTitlerController", "registerCallBack"):
+                break
+        values = [v for _, _, v in f.items()]
+        self.adapter = values[0]
+        return values
+
+    def show_titler(self):
+        sender = ptcpeer.Sender(self.base + 3)
+        sender.send(ptcpeer.make_frame(TITLER_MODULE, self.adapter,
+                                       method("IShowTitlerControllerCallBack", "showTitler"),
+                                       payload("IShowTitlerControllerCallBack", "showTitler"), callback=True))
+        sender.close()
+
+    def close(self):
+        self.panel.close()
