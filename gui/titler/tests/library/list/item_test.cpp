@@ -15,7 +15,9 @@
 using namespace listtest;
 
 namespace {
+// One X server and application, then the back-end peer, for every test of this program.
 const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+const auto* const kBackEnd = ::testing::AddGlobalTestEnvironment(new BackEndEnvironment);
 
 class ItemTest : public ::testing::Test {
 protected:
