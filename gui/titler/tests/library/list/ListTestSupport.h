@@ -45,11 +45,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -149,6 +151,22 @@ inline bool sameBytes(const fs::path& a, const fs::path& b) {
     return ok;
 }
 
+inline std::string TempRootGuardRead(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Every file and folder below root with its contents.
+inline std::map<std::string, std::string> snapshotOf(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(root))
+        out[fs::relative(e.path(), root).string()] =
+            e.is_regular_file() ? TempRootGuardRead(e.path()) : "<dir>";
+    return out;
+}
+
 // The back-end: the Python peer on the identity base, and the titler's factory whose stubs reach it.
 class BackEndEnvironment : public ::testing::Environment {
 public:
@@ -169,7 +187,16 @@ public:
         setenv("PYTHONDONTWRITEBYTECODE", "1", 1);
         const char* argv[] = {PEER_PYTHON,     BACKEND_PEER,  port.c_str(),
                               journal.c_str(), ready.c_str(), nullptr};
-        ASSERT_EQ(posix_spawn(&peer, PEER_PYTHON, nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+        // The peer's output goes to its own file: it must not hold the test's output open.
+        const std::string log = dir + "/peer.log";
+        posix_spawn_file_actions_t files;
+        posix_spawn_file_actions_init(&files);
+        posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        posix_spawn_file_actions_adddup2(&files, 1, 2);
+        const int spawned =
+            posix_spawn(&peer, PEER_PYTHON, &files, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&files);
+        ASSERT_EQ(spawned, 0);
         ASSERT_TRUE(waitUntil([&] { return fs::exists(ready); }, 30000));
         factory = new TitlerToolFactory;
         factory->initialize();

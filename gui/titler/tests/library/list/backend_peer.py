@@ -7,6 +7,7 @@ import os
 import socket
 import sys
 import threading
+import time
 
 import ptcpeer
 
@@ -58,6 +59,14 @@ def serve(conn):
                 pass
 
 
+def orphaned(parent):
+    # A test program that dies leaves no peer behind.
+    while os.getppid() == parent:
+        time.sleep(0.2)
+    os._exit(0)
+
+
+threading.Thread(target=orphaned, args=(os.getppid(),), daemon=True).start()
 sock = ptcpeer.listen(port)
 with open(ready_path, "w") as ready:
     ready.write("ready\n")
