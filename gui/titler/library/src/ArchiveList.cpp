@@ -126,6 +126,8 @@ ArchiveList::~ArchiveList() {
         mInitThread = nullptr;
     }
     clearOldArchiveList();
+    // The rows the undo steps took out go before the members their destruction reports to.
+    qDeleteAll(findChildren<ArchiveItem*>(QString(), Qt::FindDirectChildrenOnly));
     mSelectedItem = mOperationItem = mDragItem = nullptr;
     delete mNewArchive;
     mNewArchive = nullptr;
