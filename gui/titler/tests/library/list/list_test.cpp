@@ -253,3 +253,33 @@ TEST_F(ListLoadTest, MoveModeIgnoresTapsHoldsAndRightPresses) {
     tap(2);
     EXPECT_EQ(list->getSelectedArchive(), item(2));
 }
+
+TEST_F(ListLoadTest, RowsShowTheirStatesOnScreen) {
+    XVFB_REQUIRE_DISPLAY();
+    const fs::path dir = makeFolder("Look", 4, "A rather long title text that needs more than one line ");
+    makeList();
+    list->move(0, 0);
+    list->refreshArchiveList(q(dir));
+    ASSERT_TRUE(waitUntil([&] { return item(3)->getLeftChild() != nullptr; }));
+    openMenu(item(2), QPoint(20, 20));
+    list->optionMenu()->hide();
+    QTest::qWait(100);
+    const QImage shot = xvfb::grabScreen();
+    if (const char* keep = getenv("TITLER_LIST_SHOT"))
+        shot.save(keep);
+    auto at = [&](int row, QPoint p) { return shot.pixelColor(item(row)->mapToGlobal(p)); };
+    // The selected row's gradient starts at rgb(64, 94, 185) near its top; the others are grey.
+    const QColor top = at(0, QPoint(400, 3));
+    EXPECT_LT(top.red(), 80);
+    EXPECT_GT(top.blue(), 150);
+    // A plain row keeps the button's own shading over rgb(51, 51, 51): grey, near it.
+    const QColor plain = at(1, QPoint(480, 125));
+    EXPECT_TRUE(plain.red() == plain.green() && plain.green() == plain.blue() && std::abs(plain.red() - 51) < 16)
+        << plain.name().toStdString();
+    // The operation row's border.
+    EXPECT_EQ(at(2, QPoint(300, 0)), QColor(0, 186, 230));
+    EXPECT_EQ(at(2, QPoint(480, 125)), QColor(51, 51, 51));
+    EXPECT_EQ(at(2, QPoint(0, 70)), QColor(0, 186, 230));
+    // The row's picture.
+    EXPECT_EQ(at(3, QPoint(3 + 60, 2 + 60)), QColor(30, 100, 200));
+}
