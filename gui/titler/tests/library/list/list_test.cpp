@@ -79,13 +79,22 @@ TEST_F(ListLoadTest, RowsAreFilledAfterTheLoadReturnsAndFollowALaterSave) {
     ASSERT_TRUE(controller.getOneArchive(q(dir / "T1.xml"), &saved));
     saved.getText()[0]->setText("Changed  text ");
     ASSERT_TRUE(controller.saveNewArchive(q(dir), &saved));
+    // A second row of the same title file is refreshed by the same save.
+    std::unique_ptr<Archive> twin(new Archive(*item(1)->getArchiveData()));
+    ArchiveItem* extra = list->createBaseItem(twin.get());
+    list->addWidgetItem(extra);
+    extra->initArchiveItemChildWidget();
     QImage green(240, 135, QImage::Format_ARGB32);
     green.fill(QColor(0, 200, 0));
     list->refreshBaseItem(q(dir / "T1.xml"), green);
-    EXPECT_EQ(item(1)->labels()[0]->text(), "Changed text");
-    EXPECT_EQ(item(1)->pictureScene()->items().size(), 1);
-    EXPECT_EQ(item(1)->grab().toImage().pixelColor(60, 60), QColor(0, 200, 0));
+    for (ArchiveItem* row : {item(1), extra}) {
+        EXPECT_EQ(row->labels()[0]->text(), "Changed text");
+        EXPECT_EQ(row->pictureScene()->items().size(), 1);
+        EXPECT_EQ(row->grab().toImage().pixelColor(60, 60), QColor(0, 200, 0));
+    }
     EXPECT_EQ(item(0)->labels()[0]->text(), "Title 0");
+    list->removeWidgetItem(extra);
+    delete extra;
 }
 
 TEST_F(ListLoadTest, BackgroundLoadHandsItsTitlesOverAndALaterOneWins) {
@@ -282,4 +291,31 @@ TEST_F(ListLoadTest, RowsShowTheirStatesOnScreen) {
     EXPECT_EQ(at(2, QPoint(0, 70)), QColor(0, 186, 230));
     // The row's picture.
     EXPECT_EQ(at(3, QPoint(3 + 60, 2 + 60)), QColor(30, 100, 200));
+}
+
+TEST_F(ListLoadTest, FolderAtOneTitleAndFolderRenames) {
+    XVFB_REQUIRE_DISPLAY();
+    const fs::path dir = makeFolder("Named", 4, "Title ", false);
+    const fs::path other = makeFolder("Other", 2, "Title ", false);
+    makeList();
+    list->refreshArchiveListInFile(q(dir), "T2.xml");
+    EXPECT_EQ(list->getSelectedArchive(), item(2));
+    list->refreshArchiveListInFile(q(dir), "missing.xml");
+    EXPECT_EQ(list->getSelectedArchive(), item(0));
+
+    tap(3);
+    // A rename of another folder changes nothing.
+    ArchiveItem* before = item(3);
+    list->refreshArchiveListForChangeFolderName(q(other), q(titles() / "Else"));
+    EXPECT_EQ(item(3), before);
+    EXPECT_EQ(list->getCurrentPath(), q(dir));
+    // The shown folder renamed: its rows are read again under the new name, the same row selected.
+    const fs::path renamed = titles() / "Renamed";
+    fs::rename(dir, renamed);
+    list->refreshArchiveListForChangeFolderName(q(dir), q(renamed));
+    EXPECT_EQ(list->getCurrentPath(), q(renamed));
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->getSelectedArchive(), item(3));
+    EXPECT_EQ(item(3)->getArchiveDataPath(), (renamed / "T3.xml").string());
+    EXPECT_EQ(ArchiveController().getLastFolderPath(), q(renamed));
 }
