@@ -283,7 +283,8 @@ TEST_F(ListLoadTest, RowsShowTheirStatesOnScreen) {
     EXPECT_GT(top.blue(), 150);
     // A plain row keeps the button's own shading over rgb(51, 51, 51): grey, near it.
     const QColor plain = at(1, QPoint(480, 125));
-    EXPECT_TRUE(plain.red() == plain.green() && plain.green() == plain.blue() && std::abs(plain.red() - 51) < 16)
+    EXPECT_TRUE(plain.red() == plain.green() && plain.green() == plain.blue() &&
+                std::abs(plain.red() - 51) < 16)
         << plain.name().toStdString();
     // The operation row's border.
     EXPECT_EQ(at(2, QPoint(300, 0)), QColor(0, 186, 230));

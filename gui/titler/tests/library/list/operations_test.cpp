@@ -3,6 +3,7 @@
 // messages of a full list or disk. Files are read by xmllint, cmp and ffprobe.
 #include "ListTestSupport.h"
 
+#include <titler/CanvasScene.h>
 #include <titler/TemplatePickerController.h>
 
 #include <QRegularExpression>
@@ -295,4 +296,26 @@ TEST_F(OperationsTest, FullListOrDiskRefusesCreateAndPaste) {
         EXPECT_EQ(list->count(), c.titles);
         list.reset();
     }
+}
+
+TEST_F(OperationsTest, SaveAsTemplateOfTheSelectedTitleHasTheCanvasSaveItFirst) {
+    XVFB_REQUIRE_DISPLAY();
+    const fs::path dir = makeFolder("Selected", 2);
+    makeList();
+    CanvasScene scene;
+    list->setMainScene(&scene);
+    ArchiveList::setDiskRemainSizeForTest([](const QString&) { return 1000000L; });
+    int saves = 0;
+    QObject::connect(list.get(), &ArchiveList::itemSetDefaultState, [&] { ++saves; });
+    list->refreshArchiveList(q(dir));
+    saves = 0;
+    openMenu(item(0), QPoint(20, 20));
+    choose(ADD_USER_ACTION);
+    EXPECT_EQ(saves, 1);
+    EXPECT_TRUE(xmllintAccepts(userTemplates() / "UserTemplate_001" / "Titler.xml"));
+    EXPECT_EQ(probe(userTemplates() / "UserTemplate_001" / "Titler_240.png"), "png 240x135");
+    // A title without a background gets no background names.
+    EXPECT_EQ(
+        xpath(userTemplates() / "UserTemplate_001" / "Titler.xml", "string(/manifest/meta-bg/@resource)"),
+        "");
 }
