@@ -119,6 +119,7 @@ ArchiveList::ArchiveList(QLabel* folderLabel, bool loadOnCreate, QWidget* parent
 }
 
 ArchiveList::~ArchiveList() {
+    mDestroying = true;
     ++mLoadGeneration;
     if (mInitThread) {
         mInitThread->exit(0);
@@ -323,6 +324,10 @@ void ArchiveList::cleanArchiveList() {
 
 void ArchiveList::clearOldArchiveList() {
     const QList<ArchiveItem*> items = listItems();
+    // The undo steps point at these rows and titles: they go first, so no undo reaches a row that is
+    // gone (the window's stack is cleared by its slot at once).
+    if (!items.isEmpty() && !mDestroying)
+        emit cleanUndoStack();
     removeAll();
     for (ArchiveItem* item : items)
         delete item;

@@ -195,4 +195,5 @@ private:
     // Rows alive, so a queued fill of a row destroyed meanwhile is dropped.
     QSet<ArchiveItem*> mLiveItems;
     int mMenuPointSide = 0;
+    bool mDestroying = false;
 };

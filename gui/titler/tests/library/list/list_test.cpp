@@ -310,13 +310,19 @@ TEST_F(ListLoadTest, FolderAtOneTitleAndFolderRenames) {
     list->refreshArchiveListForChangeFolderName(q(other), q(titles() / "Else"));
     EXPECT_EQ(item(3), before);
     EXPECT_EQ(list->getCurrentPath(), q(dir));
-    // The shown folder renamed: its rows are read again under the new name, the same row selected.
+    // The shown folder renamed: its rows are read again under the new name, the same row selected,
+    // and no undo step keeps pointing at the rows that went.
+    openMenu(item(1), QPoint(20, 20));
+    choose(DELETE_ACTION);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_GT(stack->count(), 0);
     const fs::path renamed = titles() / "Renamed";
     fs::rename(dir, renamed);
     list->refreshArchiveListForChangeFolderName(q(dir), q(renamed));
     EXPECT_EQ(list->getCurrentPath(), q(renamed));
-    ASSERT_EQ(list->count(), 4);
-    EXPECT_EQ(list->getSelectedArchive(), item(3));
-    EXPECT_EQ(item(3)->getArchiveDataPath(), (renamed / "T3.xml").string());
+    EXPECT_EQ(stack->count(), 0);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->getSelectedArchive(), item(2));
+    EXPECT_EQ(item(2)->getArchiveDataPath(), (renamed / "T3.xml").string());
     EXPECT_EQ(ArchiveController().getLastFolderPath(), q(renamed));
 }
