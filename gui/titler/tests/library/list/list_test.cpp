@@ -261,6 +261,25 @@ TEST_F(ListLoadTest, MoveModeIgnoresTapsHoldsAndRightPresses) {
     list->moveButtonClicked(false);
     tap(2);
     EXPECT_EQ(list->getSelectedArchive(), item(2));
+
+    // Outside move mode a press held on a row's text area is taken, one on its picture is not; a
+    // flick from a row is always taken.
+    ASSERT_TRUE(waitUntil([&] { return item(1)->getRightChild() != nullptr; }));
+    struct Hold {
+        VXBaseItemWidget* row;
+        QPoint at;
+        bool accepted;
+    } holds[] = {{item(1), QPoint(300, 60), true},
+                 {item(1), QPoint(100, 60), false},
+                 {nullptr, QPoint(300, 60), false}};
+    for (const Hold& h : holds) {
+        bool accept = false;
+        list->itemPressedAndHoldEvent(h.row, h.at, list.get(), accept);
+        EXPECT_EQ(accept, h.accepted) << h.at.x();
+    }
+    bool flick = false;
+    list->itemFlickEvent(item(1), QPoint(100, 60), list.get(), flick);
+    EXPECT_TRUE(flick);
 }
 
 TEST_F(ListLoadTest, RowsShowTheirStatesOnScreen) {

@@ -319,3 +319,24 @@ TEST_F(OperationsTest, SaveAsTemplateOfTheSelectedTitleHasTheCanvasSaveItFirst) 
         xpath(userTemplates() / "UserTemplate_001" / "Titler.xml", "string(/manifest/meta-bg/@resource)"),
         "");
 }
+
+TEST_F(OperationsTest, ASmallPictureNameWithoutSuffixKeepsTheBackgroundNames) {
+    XVFB_REQUIRE_DISPLAY();
+    const fs::path dir = makeFolder("NoDot", 1);
+    makeList();
+    ArchiveList::setDiskRemainSizeForTest([](const QString&) { return 1000000L; });
+    list->refreshArchiveList(q(dir));
+    Archive odd;
+    odd.setPath((dir / "Odd.xml").string());
+    odd.setThumbnailSmall("Odd_small");
+    odd.setBgResource("Odd_bg.png");
+    odd.setBgResourceBig("Odd_bg_big.png");
+    list->createArchiveFromTemplate(&odd);
+    ASSERT_EQ(list->count(), 2);
+    const std::string made = rows()[0];
+    const std::string t = made.substr(0, 17);
+    EXPECT_TRUE(xmllintAccepts(dir / made));
+    EXPECT_EQ(xpath(dir / made, "string(/manifest/@thumbnail-small)"), t + "_240.png");
+    EXPECT_EQ(xpath(dir / made, "string(/manifest/meta-bg/@resource)"), "Odd_bg.png");
+    EXPECT_EQ(xpath(dir / made, "string(/manifest/meta-bg/@resource-big)"), "Odd_bg_big.png");
+}
