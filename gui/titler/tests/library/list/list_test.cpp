@@ -95,6 +95,13 @@ TEST_F(ListLoadTest, RowsAreFilledAfterTheLoadReturnsAndFollowALaterSave) {
     EXPECT_EQ(item(0)->labels()[0]->text(), "Title 0");
     list->removeWidgetItem(extra);
     delete extra;
+
+    // Another system language: every row draws its lines in that family at once.
+    list->setSystemLanFont("DFHeiW5-A");
+    EXPECT_EQ(item(0)->labels()[0]->font().family(), "DFHeiW5-A");
+    EXPECT_EQ(item(2)->labels()[3]->font().pixelSize(), 28);
+    EXPECT_EQ(item(1)->labels()[0]->text(), "Changed text");
+    list->setSystemLanFont("KDT");
 }
 
 TEST_F(ListLoadTest, BackgroundLoadHandsItsTitlesOverAndALaterOneWins) {
