@@ -1,0 +1,80 @@
+// The text tools' tests: the private X server of this program, a temporary root with the titler's
+// logging per test, the operation-log lines written since the last look, and the colours of the
+// titler's image table (the drawn skins), read from the table itself.
+#pragma once
+
+#include <titler/TextToolsTypes.h>
+
+#include <fixtures/TempRoot.h>
+#include <xvfb/QtEnvironment.h>
+
+#include <cmnfw/ILogManager.h>
+#include <j4sys.h>
+
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+namespace texttooltest {
+
+// "[module] code: text" of one operation-log line.
+inline QString opText(const QString& module, int code, const QString& text) {
+    return QString("[%1] %2: %3").arg(module).arg(code, 3, 10, QChar('0')).arg(text);
+}
+
+// The colour the image table draws a resource image in; invalid when the table has no such row.
+inline QColor tableColour(const QString& resource) {
+    QFile f(TITLER_IMAGE_TABLE);
+    if (!f.open(QIODevice::ReadOnly))
+        return QColor();
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QStringList parts = in.readLine().section(';', 0, 0).simplified().split(' ');
+        if (parts.size() == 4 && parts[0] == resource)
+            return QColor("#" + parts[3]);
+    }
+    return QColor();
+}
+
+class TextToolsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        texttools::registerTextToolTypes();
+        j4sys_exit();
+        j4sys_init();
+        INIT_LOGGING(L"titler");
+    }
+    void TearDown() override {
+        UNINIT_LOGGING();
+        ILogManager::clearUp();
+        j4sys_exit();
+    }
+    // The "[module] code: text" parts of the lines written since the last call.
+    QStringList newOpLines() {
+        QStringList lines;
+        QFile f(QString::fromStdString(mRoot.sys("/var/log/j4_ope.log").string()));
+        if (!f.open(QIODevice::ReadOnly))
+            return lines;
+        f.seek(mReadOffset);
+        const QByteArray data = f.readAll();
+        mReadOffset += data.size();
+        static const QRegularExpression form(QStringLiteral("\\]: (\\[[^\\]]*\\] \\d{3}: .*)$"));
+        for (const QByteArray& raw : data.split('\n')) {
+            if (raw.isEmpty())
+                continue;
+            const auto m = form.match(QString::fromUtf8(raw));
+            lines.append(m.hasMatch() ? m.captured(1) : QString::fromUtf8(raw));
+        }
+        return lines;
+    }
+
+    testing_support::TempRootGuard mRoot;
+    qint64 mReadOffset = 0;
+};
+
+} // namespace texttooltest
