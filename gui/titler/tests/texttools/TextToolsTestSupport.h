@@ -54,8 +54,9 @@ protected:
         ILogManager::clearUp();
         j4sys_exit();
     }
-    // The "[module] code: text" parts of the lines written since the last call.
-    QStringList newOpLines() {
+    // The "[module] code: text" parts of the text tools' lines written since the last call (the touch
+    // lock writes its own).
+    QStringList newOpLines(const QString& module = "Text Property Area") {
         QStringList lines;
         QFile f(QString::fromStdString(mRoot.sys("/var/log/j4_ope.log").string()));
         if (!f.open(QIODevice::ReadOnly))
@@ -68,7 +69,9 @@ protected:
             if (raw.isEmpty())
                 continue;
             const auto m = form.match(QString::fromUtf8(raw));
-            lines.append(m.hasMatch() ? m.captured(1) : QString::fromUtf8(raw));
+            const QString line = m.hasMatch() ? m.captured(1) : QString::fromUtf8(raw);
+            if (!m.hasMatch() || line.startsWith("[" + module + "]"))
+                lines.append(line);
         }
         return lines;
     }
