@@ -9,6 +9,7 @@
 #include <xvfb/QtEnvironment.h>
 
 #include <cmnfw/ILogManager.h>
+#include <cmnfw/IPathManagerEx.h>
 #include <j4sys.h>
 
 #include <gtest/gtest.h>
@@ -19,6 +20,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+
+#include <filesystem>
 
 namespace texttooltest {
 
@@ -48,8 +51,13 @@ protected:
         j4sys_exit();
         j4sys_init();
         INIT_LOGGING(L"titler");
+        // The default user's factory tree: its path table names the system-setting folder, where the
+        // last text style is kept.
+        std::filesystem::copy(std::filesystem::path(FACTORY_STAGE) / "DefaultData_ZJ",
+                              mRoot.data() / "defaultuser", std::filesystem::copy_options::recursive);
     }
     void TearDown() override {
+        IPathManagerEx::clearUp();
         UNINIT_LOGGING();
         ILogManager::clearUp();
         j4sys_exit();

@@ -101,6 +101,14 @@ TEST_F(ColorPaletteTest, ReleasedColoursArePreviewsAndOkConfirmsTheLast) {
     QTest::mouseClick(palette->colorButton(0), Qt::LeftButton);
     QTest::mouseClick(palette->cancelButton(), Qt::LeftButton);
     EXPECT_EQ((std::vector<std::pair<QString, int>>{{"#FFFFFF", 0}, {"#C80000", 2}}), sent(spy));
+
+    // A colour outside the table selects no button; Cancel still returns it.
+    spy.clear();
+    open("#123456");
+    EXPECT_FALSE(palette->colorButton(10)->isSelected());
+    EXPECT_EQ(BUTTON_STATE_REST, palette->colorButton(10)->getButtonState());
+    QTest::mouseClick(palette->cancelButton(), Qt::LeftButton);
+    EXPECT_EQ((std::vector<std::pair<QString, int>>{{"#123456", 2}}), sent(spy));
 }
 
 TEST_F(ColorPaletteTest, PressingShowsSelectedPressedOnTheSelectedButtonOnly) {

@@ -169,8 +169,12 @@ void ColorPalette::setCurrentColor(QString colour) {
     mColorButtons[old]->changeButtonState(BUTTON_STATE_REST);
     mColorButtons[old]->setSelected(false);
     const int index = mColorTable.indexOf(colour);
-    if (index < 0)
+    if (index < 0) {
+        // A colour outside the table (one a title brought along) selects nothing, yet it is still the
+        // colour the palette opened with: Cancel gives it back.
+        mOpeningColor = colour;
         return;
+    }
     mCurrentColor = colour;
     mOpeningColor = colour;
     mColorButtons[index]->changeButtonState(BUTTON_STATE_SELECTED);
