@@ -244,6 +244,16 @@ TEST_F(TextToolsPanelTest, LoadingToolsAndChangesWhileTheSignalValueIsZeroWriteA
     EXPECT_EQ(0, runs()[1]->isFontBold());
     EXPECT_FLOAT_EQ(200, panel->currentText()->getYValue());
 
+    // The start-up style (edge width 2) loaded over a text with another width: the edge tool's preview
+    // of the loaded width reaches no canvas, and the signal value stays as it was.
+    panel->setSignalValue(true);
+    panel->initTextToolsPanel();
+    EXPECT_TRUE(sent.empty());
+    EXPECT_TRUE(newOpLines().isEmpty());
+    load(kTwoRuns);
+    panel->changeBold(1, 2);
+    EXPECT_EQ(1u, sent.size());
+
     // A text without runs is ignored.
     TText empty;
     empty.releaseVectorTextStyle();

@@ -523,7 +523,12 @@ void TextToolsPanel::initTText() {
 void TextToolsPanel::initTextToolsPanel() {
     initTText();
     mEdgeRefresh = true;
+    // The edge tool reports the width it is given as a preview: loading the start-up style must send
+    // nothing to the canvas, which may still hold a selected text.
+    const int signalValue = mSignalValue;
+    mSignalValue = 0;
     setChildWidget(mCurrentText.get());
+    mSignalValue = signalValue;
     for (Tool t : kAllTools)
         mTools->resetInitializeStyle(t);
     mEdgeTool->resetInitializeStyle();
