@@ -523,3 +523,32 @@ TEST_F(TextToolsPanelTest, TheBoxesSignalsReachThePanel) {
     EXPECT_EQ(2, edgeSlider.count());
 }
 } // namespace
+
+namespace {
+// The panel's own tools follow the selection: enabled with a selected text, disabled without one, the
+// edge tool's look from the edge switch it was loaded with.
+TEST_F(TextToolsPanelTest, TheColourAndEdgeToolsFollowTheSelection) {
+    XVFB_REQUIRE_DISPLAY();
+    load({{"A", 40, 0, "#C80000", 100, 1, "#FFFFFF", 4}});
+    EXPECT_TRUE(panel->textColorTool()->getColorButtonWidget()->isEnabled());
+    EXPECT_TRUE(panel->edgeTool()->widthButton()->isEnabled());
+    EXPECT_EQ("4", panel->edgeTool()->widthButton()->text().toStdString());
+    panel->changeFontPropertyBtnStatus(false);
+    EXPECT_FALSE(panel->textColorTool()->getColorButtonWidget()->isEnabled());
+    EXPECT_FALSE(panel->edgeTool()->widthButton()->isEnabled());
+    EXPECT_EQ(BUTTON_STATE_SELECTED_DISABLED, panel->edgeTool()->onButton()->getButtonState());
+    panel->changeFontPropertyBtnStatus(true);
+    EXPECT_TRUE(panel->textColorTool()->getColorButtonWidget()->isEnabled());
+    EXPECT_TRUE(panel->edgeTool()->widthButton()->isEnabled());
+
+    // A text with the edge off: the width and colour buttons stay disabled, the loaded width is kept.
+    load({{"A", 40, 0, "#C80000", 100, 0, "#000000", 9}});
+    EXPECT_FALSE(panel->edgeTool()->widthButton()->isEnabled());
+    EXPECT_FALSE(panel->edgeTool()->getColorButtonWidget()->isEnabled());
+    EXPECT_EQ("4", panel->edgeTool()->widthButton()->text().toStdString());
+    // The start-up style disables them all again.
+    panel->initTextToolsPanel();
+    EXPECT_FALSE(panel->textColorTool()->getColorButtonWidget()->isEnabled());
+    EXPECT_FALSE(panel->edgeTool()->offButton()->isEnabled());
+}
+} // namespace
