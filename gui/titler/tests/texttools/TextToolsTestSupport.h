@@ -34,6 +34,10 @@
 
 namespace texttoolstest {
 
+// The one Qt environment of this program (one X server, one QApplication, one runtime folder), made
+// once however many files include this header.
+inline const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
+
 inline void touchPress(QWidget* w, QPoint at) {
     QTest::touchEvent(w, xvfb::QtEnvironment::touchDevice()).press(0, at, w);
 }

@@ -18,8 +18,6 @@
 #include <memory>
 
 namespace {
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
-
 using texttoolstest::tableColour;
 
 class ColorPaletteTest : public texttoolstest::TextToolsTest {
