@@ -7,6 +7,7 @@
 #include <titler/TextToolTypes.h>
 
 #include <fixtures/TempRoot.h>
+#include <vxlock/APPEventFilter.h>
 #include <xvfb/QtEnvironment.h>
 
 #include <cmnfw/ILogManager.h>
@@ -114,6 +115,9 @@ protected:
                               mRoot.data() / "defaultuser", std::filesystem::copy_options::recursive);
     }
     void TearDown() override {
+        // The edge slider makes the application's touch-lock filter; left installed, a touch another
+        // test begins and never ends would hold its lock and refuse every later test's touches.
+        APPEventFilter::release();
         IPathManagerEx::clearUp();
         UNINIT_LOGGING();
         ILogManager::clearUp();
