@@ -159,11 +159,14 @@ void VXPushbutton::changeButtonState(_enumButtonState state) {
 void VXPushbutton::setImage(QString path) {
     delete m_pImage;
     m_pImage = new QImage(path);
+    // A state change paints at once; an icon set after it would otherwise wait for some later paint.
+    update();
 }
 
 void VXPushbutton::setMovableImage(QString path) {
     delete m_pMovableImage;
     m_pMovableImage = new QImage(path);
+    update();
 }
 
 void VXPushbutton::setMovableImagePosition(int x, int y) {

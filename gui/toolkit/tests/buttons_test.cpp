@@ -183,6 +183,30 @@ TEST_F(ToolkitButtons, EmptyNamesDrawNothingButIconAndText) {
     EXPECT_EQ(rest.pixel(120, 2) & 0xffffff, 0x4f73a4u); // right cap of the rest state
 }
 
+TEST_F(ToolkitButtons, ANewIconReachesTheScreenWhateverTheOrderOfIconAndState) {
+    // Tools often set the state (painted at once) and then the icon: the icon must not wait for
+    // some later paint to show.
+    button->setText(QString());
+    const struct {
+        bool iconFirst;
+        _enumButtonState state;
+        const char* icon;
+        QRgb centre;
+    } rows[] = {{false, BUTTON_STATE_DISABLED, ":/ErrorMsgType/Msg_error", 0xd03030},
+                {false, BUTTON_STATE_REST, ":/ErrorMsgType/Msg_info", 0x3070d0},
+                {true, BUTTON_STATE_PRESSED, ":/ErrorMsgType/Msg_warn", 0xe0a020},
+                {false, BUTTON_STATE_PRESSED, ":/ErrorMsgType/Msg_confirm", 0x30a050}};
+    for (const auto& r : rows) {
+        if (r.iconFirst)
+            button->setImage(r.icon);
+        button->changeButtonState(r.state);
+        if (!r.iconFirst)
+            button->setImage(r.icon);
+        const QImage shown = vxtest::screenOf(window.get()).copy(button->geometry());
+        EXPECT_EQ(shown.pixel(64, 24) & 0xffffff, r.centre) << r.icon;
+    }
+}
+
 TEST_F(ToolkitButtons, CheckBoxWithoutTextReactsInIts36PixelSquare) {
     auto* box = new VXCheckbox(window.get());
     box->setGeometry(10, 130, 60, 50);

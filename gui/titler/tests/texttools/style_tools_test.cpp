@@ -26,9 +26,6 @@ int qInitResources_titlertexttools();
 int qCleanupResources_titlertexttools();
 
 namespace {
-// The one environment of this program: the other files of the text tools' tests rely on it.
-const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
-
 using texttoolstest::Journal;
 using texttoolstest::tap;
 

@@ -1,13 +1,13 @@
 #include <titler/TextToolTypes.h>
 
 #include <QList>
-#include <QMetaType>
 
 namespace texttools {
 void registerTypes() {
     static const bool done = [] {
         qRegisterMetaType<int>("int_32");
         qRegisterMetaType<QList<int>>("QList<int_32>");
+        qRegisterMetaType<TEdge>("TEdge");
         return true;
     }();
     (void)done;
