@@ -423,3 +423,71 @@ TEST_F(FolderPickerTest, DrawsItsSeparatorsTreeAndButtonsOnScreen) {
     const QPoint dup = picker->duplicateButton()->mapToGlobal(QPoint(80, 4));
     EXPECT_EQ(QColor(screen.pixel(dup)), QColor(0x6b, 0x90, 0xc2));
 }
+
+TEST_F(FolderPickerTest, OpenHandsOverAFolderOrATitleUnlessTheWindowKeepsThePickerOpen) {
+    seedFolder("F", {"T2.xml", "T1.xml"});
+    open();
+    QSignalSpy folder(picker.get(), &FolderPicker::changeFolderPath);
+    QSignalSpy file(picker.get(), &FolderPicker::changeFolderFile);
+    QSignalSpy cleared(picker.get(), &FolderPicker::clearUndoCommandStack);
+    // The window shows the template picker from the signal, and it was closed without a choice.
+    auto keep = QObject::connect(picker.get(), &FolderPicker::changeFolderFile, picker.get(),
+                                 [this] { picker->setKeepFolderDialog(); });
+    tap(picker->treeModel()->index(1, 0, row("F")));
+    tap(picker->openButton());
+    ASSERT_EQ(file.count(), 1);
+    EXPECT_EQ(file.at(0).at(0).toString(), rootQ() + "/F");
+    EXPECT_EQ(file.at(0).at(1).toString(), "T1.xml");
+    EXPECT_TRUE(picker->isVisible());
+    EXPECT_EQ(cleared.count(), 0);
+    QObject::disconnect(keep);
+    tap(picker->openButton());
+    EXPECT_EQ(file.count(), 2);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(cleared.count(), 1);
+    EXPECT_EQ(folder.count(), 0);
+    EXPECT_EQ(picker->openedFolder(), "F");
+    // The next showing selects the opened folder.
+    picker->updateTreeView();
+    EXPECT_EQ(picker->treeView()->currentIndex().data().toString(), "F");
+    EXPECT_EQ(picker->buttonState(), 0);
+}
+
+TEST_F(FolderPickerTest, CancelDropsANameBeingTypedAndWritesNothing) {
+    open();
+    QSignalSpy cancelled(picker.get(), &FolderPicker::signalCancelClicked);
+    tap(picker->newFolderButton());
+    ASSERT_NE(picker->editor(), nullptr);
+    QTest::keyClicks(picker->editor(), "Nie");
+    tap(picker->cancelButton());
+    EXPECT_EQ(cancelled.count(), 1);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(onDisk(true), QStringList());
+    EXPECT_TRUE(ctx.reports.empty());
+    EXPECT_EQ(picker->editMode(), 0);
+}
+
+TEST_F(FolderPickerTest, TheFileManagersRenameIsFollowedByTheRowAndTheOpenedFolder) {
+    seedFolder("Alt", {"A.xml"});
+    open();
+    tap(row("Alt"));
+    tap(picker->openButton());
+    ASSERT_EQ(picker->openedFolder(), "Alt");
+    picker->updateTreeView();
+    picker->show();
+    pickertest::fs::rename(titleRoot() / "Alt", titleRoot() / "Neu");
+    FileManagerDefine::_tagChangeFolderNameParam p;
+    p.wstrOldName = L"Alt";
+    p.wstrNewName = L"Neu";
+    emit EditTitlerController::getInstance()->folderNameChangeFromFileManager(p);
+    EXPECT_EQ(picker->openedFolder(), "Neu");
+    EXPECT_FALSE(row("Alt").isValid());
+    const QModelIndex renamed = row("Neu");
+    ASSERT_TRUE(renamed.isValid());
+    auto* info = static_cast<QFileInfo*>(picker->treeModel()->getIndexData(renamed));
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->absoluteFilePath(), rootQ() + "/Neu");
+    // Its folder deleted by the file manager, the picker no longer opens it by itself.
+    emit EditTitlerController::getInstance()->folderDeleteFromFileManager(L"neu");
+    EXPECT_EQ(picker->openedFolder(), QString());
+}

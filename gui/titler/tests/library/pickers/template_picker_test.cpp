@@ -310,3 +310,69 @@ TEST_F(TemplatePickerTest, ALongNameWrapsWithNoLineWiderThan250Pixels) {
     const QString wide = TemplatePicker::wrapName("WWW", metrics, 5);
     EXPECT_EQ(wide, "W\nW\nW");
 }
+
+TEST_F(TemplatePickerTest, TheUserListFollowsTheFileManagersImportRenameAndDelete) {
+    makeUserTemplates(3);
+    open();
+    picker->showUserTemplateTab();
+    QVector<TemplateItem*> tiles = picker->userTiles();
+    tap(tiles[1]);
+    ASSERT_EQ(picker->selectedUser(), tiles[1]);
+
+    // An import comes last and unselected.
+    const fs::path imported = userTemplates() / "UserTemplate_010";
+    fs::create_directories(imported);
+    picker->slotImportNewUserTemplate("UserTemplate_010");
+    ASSERT_EQ(picker->userTiles().size(), 4);
+    EXPECT_EQ(cell(picker->userGrid(), picker->userTiles()[3]), QPoint(3, 0));
+    EXPECT_FALSE(picker->userTiles()[3]->isSelectedLook());
+    EXPECT_EQ(picker->selectedUser(), tiles[1]);
+    const fs::path order = userTemplates() / ".order.xml";
+    EXPECT_EQ(pickertest::xpath(order, "string(/manifest/index[last()]/@file-path)"),
+              "UserTemplate_010/Titler.xml");
+
+    // The selected one renamed: its name, its last-template record and the order follow.
+    fs::rename(folderOf(2), userTemplates() / "Umbenannt");
+    picker->slotRenameUserTemplate("UserTemplate_002", "Umbenannt",
+                                   q(userTemplates() / "Umbenannt" / "Titler.xml"));
+    EXPECT_EQ(picker->nameLabel()->text(), "Umbenannt");
+    EXPECT_EQ(pickertest::xpath(userTemplates() / "TitlerLastPathSetting.xml",
+                                "string(/manifest/last-template/@path)"),
+              (userTemplates() / "Umbenannt" / "Titler.xml").string());
+    EXPECT_EQ(pickertest::xpath(order, "count(/manifest/index[@file-path='Umbenannt/Titler.xml'])"), "1");
+    // A name the list does not hold changes nothing.
+    picker->slotRenameUserTemplate("Fehlt", "Auch", q(userTemplates() / "Auch" / "Titler.xml"));
+    picker->slotDeleteUserTemplate(q(userTemplates() / "Fehlt" / "Titler.xml"));
+    EXPECT_EQ(picker->userTiles().size(), 4);
+
+    // The first one deleted elsewhere: the others move up, the selection stays.
+    fs::remove_all(folderOf(1));
+    picker->slotDeleteUserTemplate(q(folderOf(1) / "Titler.xml"));
+    ASSERT_EQ(picker->userTiles().size(), 3);
+    EXPECT_EQ(picker->selectedUser(), tiles[1]);
+    EXPECT_EQ(tiles[1]->index(), 0);
+    EXPECT_EQ(cell(picker->userGrid(), tiles[1]), QPoint(0, 0));
+    EXPECT_TRUE(picker->deleteButton()->isEnabled());
+    EXPECT_EQ(pickertest::xpath(order, "count(/manifest/index[@file-path='UserTemplate_001/Titler.xml'])"),
+              "0");
+}
+
+TEST_F(TemplatePickerTest, DrawsTheTilesAndTheSelectedFrameOnScreen) {
+    XVFB_REQUIRE_DISPLAY();
+    makeUserTemplates(6);
+    open();
+    picker->move(0, 0);
+    picker->showUserTemplateTab();
+    tap(picker->userTiles()[1]);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QImage s = xvfb::grabScreen();
+        const QPoint frame = picker->userTiles()[1]->mapToGlobal(QPoint(1, 70));
+        return !s.isNull() && QColor(s.pixel(frame)) == QColor(0, 129, 255);
+    }));
+    const QImage screen = xvfb::grabScreen();
+    if (const char* out = getenv("PICKER_SHOT"))
+        screen.save(QString::fromLocal8Bit(out) + "/template_picker.png");
+    // The tile's picture is its template's own small picture.
+    const QPoint middle = picker->userTiles()[2]->mapToGlobal(QPoint(124, 71));
+    EXPECT_EQ(QColor(screen.pixel(middle)), QColor(40, 93, 160));
+}
