@@ -9,6 +9,7 @@
 #include <cmnfw/ILogManager.h>
 #include <vxinputcontext/VXInputContext.h>
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXToolTip.h>
 #include <vxtoolkit/VXTreeModel.h>
 #include <vxtoolkit/VXTreeView.h>
 
@@ -120,6 +121,7 @@ FolderPicker::FolderPicker(QWidget* parent) : QDialog(parent) {
     mTreeView->setHeaderTextColor(QColor(178, 178, 178), 1);
     mTreeView->setDesignAttribute(VXVIEW::DesignAttr_CheckBoxLeft, 13);
     mTreeView->setDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent, 103);
+    VXToolTip::s_mainWindow = this;
 
     connect(mTreeView, &QTreeView::collapsed, this, &FolderPicker::pressedFolder);
     connect(mTreeView, &QTreeView::expanded, this, &FolderPicker::pressedFolder);
@@ -200,6 +202,8 @@ FolderPicker::FolderPicker(QWidget* parent) : QDialog(parent) {
 }
 
 FolderPicker::~FolderPicker() {
+    if (VXToolTip::s_mainWindow == this)
+        VXToolTip::s_mainWindow = nullptr;
     mModel->setFactory(nullptr);
     delete mFactory;
     delete mSorter;

@@ -9,6 +9,7 @@
 #include <titler/SystemInfo.h>
 
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXInputContextFace.h>
 #include <vxtoolkit/VXTreeModel.h>
 #include <vxtoolkit/VXTreeView.h>
 #include <xvfb/QtEnvironment.h>
@@ -490,4 +491,72 @@ TEST_F(FolderPickerTest, TheFileManagersRenameIsFollowedByTheRowAndTheOpenedFold
     // Its folder deleted by the file manager, the picker no longer opens it by itself.
     emit EditTitlerController::getInstance()->folderDeleteFromFileManager(L"neu");
     EXPECT_EQ(picker->openedFolder(), QString());
+}
+
+TEST_F(FolderPickerTest, RefusedInputShowsItsHintAndTheKeyboardsCloseConfirmsOnlyAcceptedInput) {
+    open();
+    tap(picker->newFolderButton());
+    FolderEditor* e = picker->editor();
+    ASSERT_NE(e, nullptr);
+    e->selectAll();
+    QTest::keyClicks(e, "Gut");
+    keyboard.limits.clear();
+    QTest::keyClicks(e, "*");
+    EXPECT_EQ(keyboard.limits, std::vector<int>{4001});
+    QTest::keyClicks(e, QString(17, 'x')); // 20 characters now
+    keyboard.limits.clear();
+    QTest::keyClicks(e, "y");
+    EXPECT_EQ(keyboard.limits, std::vector<int>{4002});
+    EXPECT_EQ(e->text(), "Gut" + QString(17, 'x'));
+
+    // The keyboard closed after a refused input: it opens again and nothing is made.
+    const int shown = keyboard.count("show");
+    QEvent closed(VXInputContextFace::keyBoardClosedType());
+    QApplication::sendEvent(e, &closed);
+    EXPECT_GT(keyboard.count("show"), shown);
+    EXPECT_EQ(onDisk(), QStringList());
+    ASSERT_EQ(picker->editor(), e);
+    // An accepted change, then the keyboard's close confirms the name.
+    QTest::keyClick(e, Qt::Key_Backspace);
+    QApplication::sendEvent(e, &closed);
+    EXPECT_EQ(onDisk(), QStringList{"Gut" + QString(16, 'x')});
+}
+
+TEST_F(FolderPickerTest, ATouchOnTheTreeConfirmsTheNameAndTheLockHoldsWhile45IsUp) {
+    seedFolder("Da", {});
+    open();
+    tap(picker->newFolderButton());
+    picker->editor()->selectAll();
+    QTest::keyClicks(picker->editor(), "da");
+    QWidget* vp = picker->treeView()->viewport();
+    const QPoint empty(vp->width() / 2, vp->height() - 10);
+    QTest::touchEvent(vp, xvfb::QtEnvironment::touchDevice()).press(0, empty, vp);
+    EXPECT_EQ(messages.ids(), std::vector<int>{45});
+    ASSERT_TRUE(picker->touchLocked());
+    // While 45 is up, the tree takes no releases and the name is kept.
+    QTest::touchEvent(vp, xvfb::QtEnvironment::touchDevice()).release(0, empty, vp);
+    ASSERT_NE(picker->editor(), nullptr);
+    messages.close(45, 1);
+    picker->editor()->selectAll();
+    QTest::keyClicks(picker->editor(), "Hier");
+    QTest::touchEvent(vp, xvfb::QtEnvironment::touchDevice()).press(0, empty, vp);
+    QTest::touchEvent(vp, xvfb::QtEnvironment::touchDevice()).release(0, empty, vp);
+    EXPECT_EQ(onDisk(), (QStringList{"Da", "Hier"}));
+    EXPECT_EQ(picker->editor(), nullptr);
+}
+
+TEST_F(FolderPickerTest, LayersTakeTheTouchInputAwayUntilTheLastIsHidden) {
+    open();
+    EXPECT_TRUE(picker->testAttribute(Qt::WA_AcceptTouchEvents));
+    picker->showDialogMaskWidget(true);
+    picker->showMessageMaskWidget(true);
+    EXPECT_FALSE(picker->testAttribute(Qt::WA_AcceptTouchEvents));
+    picker->showMessageMaskWidget(false);
+    EXPECT_FALSE(picker->testAttribute(Qt::WA_AcceptTouchEvents));
+    picker->showDialogMaskWidget(false);
+    EXPECT_TRUE(picker->testAttribute(Qt::WA_AcceptTouchEvents));
+    picker->showOpacityWidget(true);
+    EXPECT_FALSE(picker->testAttribute(Qt::WA_AcceptTouchEvents));
+    picker->showOpacityWidget(false);
+    EXPECT_TRUE(picker->testAttribute(Qt::WA_AcceptTouchEvents));
 }

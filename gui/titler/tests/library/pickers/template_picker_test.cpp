@@ -376,3 +376,41 @@ TEST_F(TemplatePickerTest, DrawsTheTilesAndTheSelectedFrameOnScreen) {
     const QPoint middle = picker->userTiles()[2]->mapToGlobal(QPoint(124, 71));
     EXPECT_EQ(QColor(screen.pixel(middle)), QColor(40, 93, 160));
 }
+
+TEST_F(TemplatePickerTest, PresetsAreReloadedOnlyWhenTheLanguageOrTheFirstModelLoadAsksForIt) {
+    struct Step {
+        int model; // -1 leaves it
+        SystemSetupDef::emSystemLanguageType language;
+        bool reloads;
+        int presets;
+    };
+    const Step steps[] = {
+        {-1, SystemSetupDef::SYSTEM_LANGUAGE_NONE, false, 0}, // the first call with language 0
+        {-1, SystemSetupDef::SYSTEM_ENGLISH, true, 2},
+        {-1, SystemSetupDef::SYSTEM_ENGLISH, false, 2},
+        {-1, SystemSetupDef::SYSTEM_CHINESE, true, 2},
+        {1, SystemSetupDef::SYSTEM_ENGLISH, true, 2}, // the model's first load: the Chinese set
+        {1, SystemSetupDef::SYSTEM_CHINESE, false, 2},
+        {1, SystemSetupDef::SYSTEM_ENGLISH, false, 2},
+    };
+    picker = std::make_unique<TemplatePicker>();
+    EXPECT_TRUE(picker->presets().isEmpty());
+    int k = 0;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(k++);
+        if (s.model >= 0)
+            picker->setModuleInfo(s.model);
+        // A mark on the archives shown: a reload replaces them with unmarked ones.
+        for (Archive* a : picker->presets())
+            a->setCategory("shown before");
+        picker->reloadTemplates(s.language);
+        bool fresh = !picker->presets().isEmpty();
+        for (Archive* a : picker->presets())
+            fresh = fresh && a->getCategory() != "shown before";
+        EXPECT_EQ(fresh, s.reloads);
+        EXPECT_EQ(picker->presets().size(), s.presets);
+    }
+    // The Chinese set is the one listed after the model's load.
+    ASSERT_FALSE(picker->presets().isEmpty());
+    EXPECT_NE(picker->presets()[0]->getPath().find("templates_chs"), std::string::npos);
+}
