@@ -6,6 +6,7 @@
 
 #include <titler/MessageBoxController.h>
 
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
 #include <fixtures/TempRoot.h>
 #include <titlemodel/IArchiveManager.h>
@@ -93,6 +94,48 @@ public:
     int count(const std::string& name) const { return int(std::count(calls.begin(), calls.end(), name)); }
     std::vector<std::string> calls;
     std::vector<int> limits;
+};
+
+// The titler's log while it lives, started in the test's root: the operation log's lines read back
+// from the files it wrote there, then the system log's lines as they were handed to the system.
+class LogCapture {
+public:
+    explicit LogCapture(const fs::path& root) : mRoot(root) {
+        INIT_LOGGING(L"titler");
+        j4sys_set_log_hook(&LogCapture::hook, this);
+    }
+    ~LogCapture() { stop(); }
+    std::vector<int> priorities;
+    QStringList lines() {
+        stop();
+        QStringList out;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(mRoot)) {
+            if (!e.is_regular_file() || e.path().extension() == ".xml" || e.path().extension() == ".png")
+                continue;
+            std::ifstream in(e.path());
+            for (std::string line; std::getline(in, line);)
+                out << QString::fromStdString(line);
+        }
+        return out + mSyslog;
+    }
+
+private:
+    static void hook(int priority, const char* line, void* ctx) {
+        auto* self = static_cast<LogCapture*>(ctx);
+        self->mSyslog << QString::fromUtf8(line);
+        self->priorities.push_back(priority);
+    }
+    void stop() {
+        if (mRunning) {
+            j4sys_set_log_hook(nullptr, nullptr);
+            UNINIT_LOGGING();
+            ILogManager::clearUp();
+            mRunning = false;
+        }
+    }
+    fs::path mRoot;
+    QStringList mSyslog;
+    bool mRunning = true;
 };
 
 inline void writeFile(const fs::path& p, const std::string& text) {

@@ -560,3 +560,23 @@ TEST_F(FolderPickerTest, LayersTakeTheTouchInputAwayUntilTheLastIsHidden) {
     picker->showOpacityWidget(false);
     EXPECT_TRUE(picker->testAttribute(Qt::WA_AcceptTouchEvents));
 }
+
+TEST_F(FolderPickerTest, EveryTapIsAnOperationLogLineOfTheFolderArea) {
+    seedFolder("F", {});
+    open();
+    pickertest::LogCapture log(mRoot.root());
+    tap(row("F"));
+    tap(picker->duplicateButton());
+    enter("G");
+    tap(picker->newFolderButton());
+    tap(picker->cancelButton());
+    const QStringList lines = log.lines();
+    QStringList mine;
+    for (const QString& l : lines)
+        if (l.contains("Folder Area"))
+            mine << l.mid(l.indexOf("[Folder Area]"));
+    EXPECT_EQ(mine, (QStringList{
+                        "[Folder Area] 200: Select Folder or File", "[Folder Area] 200: Tap Duplicate Button",
+                        "[Folder Area] 200: Tap New Folder Button", "[Folder Area] 200: Tap Cancel Button"}))
+        << lines.join('\n').toStdString();
+}

@@ -84,6 +84,7 @@ protected:
         QCoreApplication::processEvents();
     }
     void tap(QWidget* w) { touch(w, QPoint(0, 0), 1); }
+    QString displayOf(int k) { return TemplatePicker::displayName(picker->users()[k]); }
     // After a reload the new tiles are shown and laid out by queued events: waits until the grid stands
     // at its top with every tile in its cell.
     bool settledAtTop() {
@@ -413,4 +414,25 @@ TEST_F(TemplatePickerTest, PresetsAreReloadedOnlyWhenTheLanguageOrTheFirstModelL
     // The Chinese set is the one listed after the model's load.
     ASSERT_FALSE(picker->presets().isEmpty());
     EXPECT_NE(picker->presets()[0]->getPath().find("templates_chs"), std::string::npos);
+}
+
+TEST_F(TemplatePickerTest, NoticesForNamesTheListDoesNotHoldAreLoggedAndIgnored) {
+    makeUserTemplates(1);
+    open();
+    pickertest::LogCapture log(mRoot.root());
+    picker->slotRenameUserTemplate("Fehlt", "Neu", "/x/Neu/Titler.xml");
+    picker->slotDeleteUserTemplate("/x/Weg/Titler.xml");
+    const QStringList lines = log.lines();
+    const QString rename =
+        "Titler 400: void TemplatePicker::slotRenameUserTemplate(QString, QString, QString) "
+        "\"Fehlt\" is not found. cannot rename to \"Neu\".";
+    const QString gone = "Titler 400: void TemplatePicker::slotDeleteUserTemplate(QString) "
+                         "\"Weg(/x/Weg/Titler.xml)\" is not found.";
+    int found = 0;
+    for (const QString& l : lines)
+        found += (l.endsWith(rename) ? 1 : 0) + (l.endsWith(gone) ? 10 : 0);
+    EXPECT_EQ(found, 11) << lines.join('\n').toStdString();
+    EXPECT_EQ(log.priorities, (std::vector<int>{6, 6}));
+    EXPECT_EQ(picker->userTiles().size(), 1);
+    EXPECT_EQ(displayOf(0), "UserTemplate_001");
 }
