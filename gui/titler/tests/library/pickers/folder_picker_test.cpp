@@ -423,6 +423,24 @@ TEST_F(FolderPickerTest, DrawsItsSeparatorsTreeAndButtonsOnScreen) {
     // Duplicate enabled (rest blue), Open enabled: state 0 after a folder was tapped.
     const QPoint dup = picker->duplicateButton()->mapToGlobal(QPoint(80, 4));
     EXPECT_EQ(QColor(screen.pixel(dup)), QColor(0x6b, 0x90, 0xc2));
+
+    // The inline editor of a new folder: its name highlighted on the text box, in the new row.
+    tap(picker->newFolderButton());
+    FolderEditor* e = picker->editor();
+    ASSERT_NE(e, nullptr);
+    const QRect box(e->mapToGlobal(QPoint(0, 0)), e->size());
+    int band = 0;
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const QImage s = xvfb::grabScreen();
+        band = 0;
+        for (int x = box.left(); x <= box.right(); ++x)
+            for (int y = box.top(); y <= box.bottom(); ++y)
+                band += QColor(s.pixel(x, y)) == QColor(23, 54, 163);
+        return band > 200;
+    })) << band;
+    if (const char* out = getenv("PICKER_SHOT"))
+        xvfb::grabScreen().save(QString::fromLocal8Bit(out) + "/folder_picker_edit.png");
+    EXPECT_GT(box.top(), picker->treeView()->visualRect(row("Beta")).top());
 }
 
 TEST_F(FolderPickerTest, OpenHandsOverAFolderOrATitleUnlessTheWindowKeepsThePickerOpen) {
