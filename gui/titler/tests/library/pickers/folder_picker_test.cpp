@@ -598,3 +598,52 @@ TEST_F(FolderPickerTest, EveryTapIsAnOperationLogLineOfTheFolderArea) {
                         "[Folder Area] 200: Tap New Folder Button", "[Folder Area] 200: Tap Cancel Button"}))
         << lines.join('\n').toStdString();
 }
+
+TEST_F(FolderPickerTest, ACopyIsMadeInAHiddenSiblingAndNeverReplacesAFolderThatAppearedMeanwhile) {
+    seedFolder("Src", {"T1.xml"});
+    struct Case {
+        const char* name;
+        int raced; // another program makes the target folder while the copy runs: 1 empty, 2 with a file
+    } cases[] = {{"whole", 0}, {"empty", 1}, {"full", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.posted.clear();
+        ctx.reports.clear();
+        QString copiedInto;
+        bool targetSeen = true;
+        FolderPickerController::setCopyForTest([&](const QString& from, const QString& to) {
+            copiedInto = to;
+            targetSeen = pickertest::fs::exists(titleRoot() / c.name);
+            if (c.raced)
+                pickertest::fs::create_directories(titleRoot() / c.name);
+            if (c.raced == 2)
+                pickertest::writeFile(titleRoot() / c.name / "mine.txt", "theirs");
+            return QFile::copy(from + "/T1.xml", to + "/T1.xml") &&
+                   QFile::copy(from + "/.order.xml", to + "/.order.xml");
+        });
+        open();
+        tap(row("Src"));
+        tap(picker->duplicateButton());
+        enter(c.name);
+        EXPECT_FALSE(targetSeen);
+        EXPECT_EQ(QFileInfo(copiedInto).absolutePath(), rootQ());
+        EXPECT_TRUE(QFileInfo(copiedInto).fileName().startsWith(QString(".") + c.name))
+            << copiedInto.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(copiedInto)); // renamed into place or removed
+        if (c.raced) {
+            EXPECT_EQ(messages.ids(), std::vector<int>{113});
+            EXPECT_TRUE(ctx.reports.empty());
+            EXPECT_TRUE(pickertest::fs::is_directory(titleRoot() / c.name));
+            EXPECT_FALSE(pickertest::fs::exists(titleRoot() / c.name / "T1.xml"));
+            if (c.raced == 2) {
+                EXPECT_EQ(testing_support::TempRootGuard::readFile(titleRoot() / c.name / "mine.txt"),
+                          "theirs");
+            }
+        } else {
+            EXPECT_TRUE(messages.posted.empty());
+            EXPECT_TRUE(pickertest::fs::exists(titleRoot() / c.name / "T1.xml"));
+        }
+        EXPECT_EQ(onDisk(true), onDisk(false)); // nothing hidden is left behind
+        picker.reset();
+    }
+}
