@@ -8,6 +8,7 @@
 #include <cmnfw/ILogManager.h>
 #include <vxtoolkit/VXScrollBar.h>
 
+#include <QApplication>
 #include <QDebug>
 #include <QFile>
 #include <QFontMetrics>
@@ -200,7 +201,11 @@ bool TemplateScrollArea::eventFilter(QObject* watched, QEvent* event) {
             stopScrolling();
         else if (t == QEvent::Wheel) {
             stopScrolling();
-            QScrollArea::wheelEvent(static_cast<QWheelEvent*>(event));
+            // Scrolled here: handing the wheel to the area would send it back to this bar.
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            QScrollBar* bar = verticalScrollBar();
+            const int lines = wheel->angleDelta().y() / 120 * QApplication::wheelScrollLines();
+            bar->setValue(bar->value() - lines * bar->singleStep());
             return true;
         }
         return QScrollArea::eventFilter(watched, event);

@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest/QTest>
+
+#include <cstdlib>
 
 using pickertest::PickerTest;
 namespace fs = pickertest::fs;
@@ -230,6 +233,9 @@ TEST_F(TemplatePickerTest, TouchesWithin20PixelsSelectFartherOnesScrollAndAGlide
             EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() > 0; }));
         }
         EXPECT_TRUE(QTest::qWaitFor([&] { return !picker->userArea()->timerRunning(); }));
+        if (std::abs(c.move.y()) <= 5) {
+            EXPECT_EQ(bar->value(), 0); // a drag of 5 pixels or less does not scroll
+        }
     }
 
     // A fast drag upwards glides on after the release; the touch that stops it selects nothing.
@@ -241,9 +247,22 @@ TEST_F(TemplatePickerTest, TouchesWithin20PixelsSelectFartherOnesScrollAndAGlide
     TemplateItem* stopper = picker->userTiles()[4];
     tap(stopper);
     EXPECT_FALSE(picker->userArea()->isGliding());
+    EXPECT_FALSE(picker->userArea()->timerRunning());
     // (The reload brought back the tile last tapped above; the stopper did not take its place.)
     EXPECT_NE(picker->selectedUser(), stopper);
     EXPECT_FALSE(stopper->isSelectedLook());
+
+    // A wheel turned on the scroll bar stops a glide and scrolls the grid.
+    ASSERT_TRUE(settledAtTop());
+    touch(start, QPoint(0, -120), 3);
+    ASSERT_TRUE(picker->userArea()->isGliding());
+    const int before = bar->value();
+    QWheelEvent wheel(QPointF(5, 50), QPointF(bar->mapToGlobal(QPoint(5, 50))), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar, &wheel);
+    EXPECT_FALSE(picker->userArea()->isGliding());
+    EXPECT_FALSE(picker->userArea()->timerRunning());
+    EXPECT_GT(bar->value(), before);
 }
 
 TEST_F(TemplatePickerTest, ATapThenCloseStoresTheLastTemplateAndTheNextOpeningShowsIt) {
