@@ -202,10 +202,15 @@ FolderPicker::FolderPicker(QWidget* parent) : QDialog(parent) {
 }
 
 FolderPicker::~FolderPicker() {
+    // An editor still open is hidden while the widgets go; by then this picker is no longer whole.
+    if (mEditor)
+        disconnect(mEditor, nullptr, this, nullptr);
+    mEditor = nullptr;
     if (VXToolTip::s_mainWindow == this)
         VXToolTip::s_mainWindow = nullptr;
     mModel->setFactory(nullptr);
     delete mFactory;
+    mFactory = nullptr;
     delete mSorter;
 }
 

@@ -647,3 +647,14 @@ TEST_F(FolderPickerTest, ACopyIsMadeInAHiddenSiblingAndNeverReplacesAFolderThatA
         picker.reset();
     }
 }
+
+TEST_F(FolderPickerTest, APickerDestroyedWhileANameIsTypedWritesNothingAndEndsCleanly) {
+    // (The sanitizer build shows the end: the editor is hidden while the picker's widgets go.)
+    open();
+    tap(picker->newFolderButton());
+    ASSERT_NE(picker->editor(), nullptr);
+    QTest::keyClicks(picker->editor(), "Halb");
+    picker.reset();
+    EXPECT_EQ(onDisk(true), QStringList());
+    EXPECT_TRUE(ctx.reports.empty());
+}
