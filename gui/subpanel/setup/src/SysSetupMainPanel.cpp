@@ -3,6 +3,7 @@
 #include <subpanelsetup/AudioSetupViews.h>
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SubVersionWindow.h>
+#include <subpanelsetup/SysNetWorkViews.h>
 #include <subpanelsetup/SysOthersMainPanel.h>
 #include <subpanelsetup/SysServiceView.h>
 #include <subpanelsetup/SysSetupProjectView.h>
@@ -72,6 +73,8 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             page = new SysOthersMainPanel(font, this);
         else if (i == Video)
             page = new SysVideoView(font, this);
+        else if (i == Network)
+            page = new SysNetWorkMainPanel(font, this);
         else if (i == Audio)
             page = new AudioSetupMain(font, this);
         else if (i == Version)
@@ -146,6 +149,16 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
     connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, video,
             &SysVideoView::signalRecordingRecIsStart);
 
+    SysNetWorkMainPanel* network = networkView();
+    connect(network, &SysNetWorkMainPanel::signalNetWorkReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(network, &SysNetWorkMainPanel::signalChangePanel, this,
+            &SysSetupMainPanel::slotChangePanelFormNetWork);
+    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, network,
+            &SysNetWorkMainPanel::slotLiveIsStart);
+    connect(projectView(), &SysSetupProjectView::signalLoadProjectFinishForNetWork, network,
+            &SysNetWorkMainPanel::slotLoadProjectFinishForNetWork);
+
     SysSetupProjectView* project = projectView();
     connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, project,
             &SysSetupProjectView::slotLiveIsStart);
@@ -170,6 +183,9 @@ SysSetupProjectView* SysSetupMainPanel::projectView() const {
 }
 SysVideoView* SysSetupMainPanel::videoView() const {
     return static_cast<SysVideoView*>(mPages[Video]);
+}
+SysNetWorkMainPanel* SysSetupMainPanel::networkView() const {
+    return static_cast<SysNetWorkMainPanel*>(mPages[Network]);
 }
 SysServiceView* SysSetupMainPanel::serviceView() const {
     return static_cast<SysServiceView*>(mPages[Service]);
@@ -232,9 +248,12 @@ void SysSetupMainPanel::showSysMainPanel() {
 }
 
 void SysSetupMainPanel::postMessage1029() {
-    // The network page asks about settings not applied yet; its pending stand-in has none.
-    if (mPages[Network]->isHidden() || !callIf(mPages[Network], "postMessage1029"))
+    // The network section asks about settings not applied yet; its reply comes through
+    // slotChangePanelFormNetWork.
+    if (mPages[Network]->isHidden())
         emit signalChangePanelFormNetWork(true);
+    else
+        networkView()->postMessage1029();
 }
 
 void SysSetupMainPanel::slotSysSetupButtonRelease() {
@@ -243,8 +262,9 @@ void SysSetupMainPanel::slotSysSetupButtonRelease() {
         pageShown = pageShown || mPages[i]->isVisible();
     if (!pageShown)
         return;
-    if (!mPages[Network]->isHidden() && callIf(mPages[Network], "postMessage1029")) {
+    if (!mPages[Network]->isHidden()) {
         mPendingReturn = true;
+        networkView()->postMessage1029();
         return;
     }
     showOnly(Top);
@@ -257,6 +277,9 @@ void SysSetupMainPanel::slotChangePanelFormNetWork(bool mayLeave) {
         emit signalChangePanelFormNetWork(true);
     } else if (!mPendingReturn) {
         emit signalChangePanelFormNetWork(mayLeave);
+    } else {
+        // The operator kept the network page: the next leave request starts afresh.
+        mPendingReturn = false;
     }
 }
 
@@ -268,9 +291,15 @@ void SysSetupMainPanel::setSysBackLightController(ISysLCDController* controller)
 }
 void SysSetupMainPanel::setSysLanguageController(ISysLanguageController*) {}
 void SysSetupMainPanel::setSysDateTimeController(ISysDateTimeController*) {}
-void SysSetupMainPanel::setSysIPv4Controller(ISysNetWorkController*) {}
-void SysSetupMainPanel::setSysIPv6Controller(ISysNetWorkController*) {}
-void SysSetupMainPanel::setSysSNMPController(ISysNetWorkController*) {}
+void SysSetupMainPanel::setSysIPv4Controller(ISysNetWorkController* controller) {
+    networkView()->setIPv4Controller(controller);
+}
+void SysSetupMainPanel::setSysIPv6Controller(ISysNetWorkController* controller) {
+    networkView()->setIPv6Controller(controller);
+}
+void SysSetupMainPanel::setSysSNMPController(ISysNetWorkController* controller) {
+    networkView()->setSNMPController(controller);
+}
 void SysSetupMainPanel::setSysVideoInputController(ISysVideoController* controller) {
     if (!controller)
         return;

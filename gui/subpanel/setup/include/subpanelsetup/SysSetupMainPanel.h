@@ -26,6 +26,7 @@ class SysSetupTopViewPanel;
 class SysSetupProjectView;
 class SysOthersMainPanel;
 class SysVideoView;
+class SysNetWorkMainPanel;
 class SubVersionWindow;
 class SysServiceView;
 class VXPushbutton;
@@ -75,6 +76,7 @@ public:
     SysSetupProjectView* projectView() const;
     SysOthersMainPanel* othersView() const;
     SysVideoView* videoView() const;
+    SysNetWorkMainPanel* networkView() const;
     SubVersionWindow* versionView() const;
     SysServiceView* serviceView() const;
     // The page on screen, or -1.
