@@ -3,6 +3,8 @@
 #include <subpanelsetup/AudioSetupViews.h>
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SubVersionWindow.h>
+#include <subpanelsetup/SysDateTimeView.h>
+#include <subpanelsetup/SysLanguageView.h>
 #include <subpanelsetup/SysNetWorkViews.h>
 #include <subpanelsetup/SysOthersMainPanel.h>
 #include <subpanelsetup/SysServiceView.h>
@@ -75,6 +77,10 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             page = new SysVideoView(font, this);
         else if (i == Network)
             page = new SysNetWorkMainPanel(font, this);
+        else if (i == Language)
+            page = new SysLanguageView(font, this);
+        else if (i == DateTime)
+            page = new SysDateTimeView(font, this);
         else if (i == Audio)
             page = new AudioSetupMain(font, this);
         else if (i == Version)
@@ -149,6 +155,21 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
     connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, video,
             &SysVideoView::signalRecordingRecIsStart);
 
+    connect(languageView(), &SysLanguageView::signalLanguageReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    SysDateTimeView* dateTime = dateTimeView();
+    connect(dateTime, &SysDateTimeView::signalReturnButtonClicked, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(dateTime, &SysDateTimeView::signalDateTimeChanged, video, &SysVideoView::signalDataTimeChanged);
+    connect(dateTime, &SysDateTimeView::signalRebootSystem, this, &SysSetupMainPanel::signalRebootSystem);
+    connect(this, &SysSetupMainPanel::signalSetTimeBeforeReboot, dateTime,
+            &SysDateTimeView::slotSetTimeBeforeReboot);
+    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, dateTime,
+            &SysDateTimeView::slotLiveIsStart);
+    connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, dateTime, &SysDateTimeView::slotRecIsStart);
+    connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, dateTime,
+            &SysDateTimeView::slotIsReccording);
+
     SysNetWorkMainPanel* network = networkView();
     connect(network, &SysNetWorkMainPanel::signalNetWorkReturn, this,
             &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
@@ -183,6 +204,12 @@ SysSetupProjectView* SysSetupMainPanel::projectView() const {
 }
 SysVideoView* SysSetupMainPanel::videoView() const {
     return static_cast<SysVideoView*>(mPages[Video]);
+}
+SysLanguageView* SysSetupMainPanel::languageView() const {
+    return static_cast<SysLanguageView*>(mPages[Language]);
+}
+SysDateTimeView* SysSetupMainPanel::dateTimeView() const {
+    return static_cast<SysDateTimeView*>(mPages[DateTime]);
 }
 SysNetWorkMainPanel* SysSetupMainPanel::networkView() const {
     return static_cast<SysNetWorkMainPanel*>(mPages[Network]);
@@ -289,8 +316,14 @@ void SysSetupMainPanel::setSysBackLightController(ISysLCDController* controller)
     if (controller)
         topView()->initializeLCDController(controller);
 }
-void SysSetupMainPanel::setSysLanguageController(ISysLanguageController*) {}
-void SysSetupMainPanel::setSysDateTimeController(ISysDateTimeController*) {}
+void SysSetupMainPanel::setSysLanguageController(ISysLanguageController* controller) {
+    if (controller)
+        languageView()->setLanguageController(controller);
+}
+void SysSetupMainPanel::setSysDateTimeController(ISysDateTimeController* controller) {
+    if (controller)
+        dateTimeView()->setDateTimeController(controller);
+}
 void SysSetupMainPanel::setSysIPv4Controller(ISysNetWorkController* controller) {
     networkView()->setIPv4Controller(controller);
 }

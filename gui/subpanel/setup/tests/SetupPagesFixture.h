@@ -80,7 +80,7 @@ struct Posted {
     emit button->signalReleased(outside);
 }
 
-void PrintTo(const Posted& p, std::ostream* os) {
+[[maybe_unused]] void PrintTo(const Posted& p, std::ostream* os) {
     *os << p.id << " \"" << p.text.toStdString() << '"';
 }
 
