@@ -1,6 +1,7 @@
 // The network and language pages driving the real back-end, as root, in a private network namespace
 // whose veth is named eth0: the addresses the pages apply land in the interface file under the run's
-// root (read by bash) with the network restart in the platform-daemon double's journal; the community
+// root (read by bash) with the network restart in the platform-daemon double's journal, and the IPv4
+// side as the interface then has it in the stored system setup (read by xmllint); the community
 // reaches snmpd.conf (0600) with the agent's restart and no log; the language lands in the stored system
 // setup (read by xmllint); refused input leaves those files and the journal as they were (sha256).
 #include "SetupTestSupport.h"
@@ -239,6 +240,15 @@ TEST(NetworkSetupAsRoot, AppliedPagesReachTheInterfaceFileTheJournalAndTheStored
     // Every SNMP reading asked so far (at registration, by this test, after the two results) has come
     // back before the page is edited: a late one would refill the fields.
     ASSERT_TRUE(setuptest::settle([&] { return snmpData.count() >= 4; }, 90000)) << snmpData.count();
+    // The readings after the IPv6 result stored the IPv4 side as the interface has it.
+    EXPECT_TRUE(setuptest::settle(
+        [&] {
+            return !run(QStringLiteral("xmllint"),
+                        {QStringLiteral("--xpath"), QStringLiteral("//*[text()='192.168.7.10']"), setup})
+                        .isEmpty();
+        },
+        30000))
+        << "the stored setup lacks the address";
     net->slotSNMPButtonReleased(false);
     SysNetSNMPView* snmp = net->snmpView();
     snmp->agentBox()->setCurrentIndex(0);
