@@ -170,6 +170,16 @@ TEST_F(NetworkPages, IPv4ChecksRunInOrderAndOnlyAPassingPageIsSentWithItsFields)
     // Typed values never reach the operation log.
     for (const QString& line : newLog())
         EXPECT_FALSE(line.contains("10.1.2.3") || line.contains("studio-1")) << line.toStdString();
+
+    // After a project load the pages run their checks for the messages only.
+    page->ipAddress()->setText("10.1.2");
+    barrier();
+    const size_t loaded = mark();
+    emit mFrame->projectView()->signalLoadProjectFinishForNetWork();
+    barrier();
+    EXPECT_EQ(posted(loaded), (std::vector<Posted>{{MessageDef::ID_3032, "IP Address"}}));
+    EXPECT_TRUE(sets(kSetIPv4, loaded).empty());
+    EXPECT_TRUE(sets(kSetIPv6, loaded).empty());
 }
 
 TEST_F(NetworkPages, IPv4ResultStatesBecomeTheirMessagesWithTheFieldsLabels) {
