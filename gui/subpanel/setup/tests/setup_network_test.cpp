@@ -543,6 +543,17 @@ TEST_F(NetworkPages, EditsAskBeforeAnySwitchYesReloadsNoStaysAndTheFirstShowWarn
     ASSERT_EQ(leave.count(), 1);
     EXPECT_FALSE(leave.at(0).at(0).toBool());
 
+    // A No to the setup tab's own question leaves nothing pending: the next outside question gets its
+    // answer, No included.
+    mFrame->slotSysSetupButtonRelease();
+    close(MessageDef::ID_1029, 4);
+    leave.clear();
+    mFrame->postMessage1029();
+    close(MessageDef::ID_1029, 4);
+    ASSERT_EQ(leave.count(), 1);
+    EXPECT_FALSE(leave.at(0).at(0).toBool());
+    EXPECT_EQ(mFrame->shownPage(), SysSetupMainPanel::Network);
+
     // The return: without edits straight to the menu; a second opening posts no 0024.
     barrier();
     from = mark();
