@@ -789,6 +789,8 @@ void SubVersionWindow::releaseLogButton(LogButton button) {
     mLogSelected = button;
     mLogButtons[button]->changeButtonState(BUTTON_STATE_SELECTED);
     mLogButtons[button]->setStyleSheet(QStringLiteral("color:rgb(220, 220, 220)"));
+    if (mSelected == Information || mSelected == Update)
+        mSelected = -1;
     for (int page : {Information, Update}) {
         mMenu[page]->changeButtonState(BUTTON_STATE_REST);
         mMenu[page]->setStyleSheet(QStringLiteral("color:black"));

@@ -723,6 +723,11 @@ TEST_F(LogBrowser, TheLogButtonsSitBelowThePagesAndStartOpensTheBrowserRegistere
     EXPECT_EQ(button(SubVersionWindow::Start)->getButtonState(), BUTTON_STATE_SELECTED);
     EXPECT_EQ(mLogWindow->menuButton(SubVersionWindow::Information)->getButtonState(), BUTTON_STATE_REST);
     EXPECT_TRUE(mLogWindow->versionView()->isVisible());
+    // Information, now unselected, is pressed as such.
+    mLogWindow->slotPressMenuButton(SubVersionWindow::Information);
+    EXPECT_EQ(mLogWindow->menuButton(SubVersionWindow::Information)->getButtonState(), BUTTON_STATE_PRESSED);
+    mLogWindow->slotReleaseMenuButton(SubVersionWindow::Information, true);
+    EXPECT_EQ(mLogWindow->menuButton(SubVersionWindow::Information)->getButtonState(), BUTTON_STATE_REST);
 
     // Every press registers again; a selected Start is pressed as selected.
     mLogWindow->slotPressStartButton();
