@@ -653,6 +653,7 @@ protected:
             if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 box->stop();
                 error = m->text();
+                screenSnapshot("about_log_save_error");
                 m->accept();
             }
         });
