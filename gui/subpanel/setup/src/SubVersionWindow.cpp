@@ -1,7 +1,9 @@
 #include <subpanelsetup/SubVersionWindow.h>
 
+#include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SysVersionController.h>
 #include <subpanelsetup/SysVersionUpdate.h>
+#include <subpanelshell/SubPanelFactory.h>
 
 #include <cmnfw/ILogManager.h>
 #include <j4sys.h>
@@ -11,9 +13,14 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPainter>
+#include <QPointer>
+#include <QSaveFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -22,6 +29,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -62,6 +70,42 @@ void paintPane(QPainter& p, const QRect& inner) {
     p.drawPixmap(QRect(l + w, t, 3, h), QPixmap(base + "Middle_Right"));
     p.drawPixmap(QRect(l, t - 3, w, 3), QPixmap(base + "Upper_Center"));
     p.drawPixmap(QRect(l, t + h, w, 3), QPixmap(base + "Bottom_Center"));
+}
+
+// The log service's notify adapter lives as long as the process and cannot be withdrawn, so it is
+// pointed at a forwarder that outlives the window and drops the lines once the window is gone.
+class LogNotifyForwarder : public ILogSenderNotify {
+public:
+    explicit LogNotifyForwarder(SubVersionWindow* window) : mWindow(window) {}
+    void getClientID(int clientID) override {
+        if (mWindow)
+            mWindow->getClientID(clientID);
+    }
+    void sendLogMessage(MessageDefine::_tagLogMessage message) override {
+        if (mWindow)
+            mWindow->sendLogMessage(std::move(message));
+    }
+    bool serves(const SubVersionWindow* window) const { return mWindow == window; }
+
+private:
+    QPointer<SubVersionWindow> mWindow;
+};
+
+ILogSenderNotify* forwarderFor(SubVersionWindow* window) {
+    static std::vector<std::unique_ptr<LogNotifyForwarder>> forwarders;
+    for (const auto& f : forwarders)
+        if (f->serves(window))
+            return f.get();
+    forwarders.push_back(std::make_unique<LogNotifyForwarder>(window));
+    return forwarders.back().get();
+}
+
+bool logMarkerPresent() {
+    char data[4096] = {};
+    const ssize_t n = j4sys_getenv_qv_data(data, sizeof data);
+    if (n < 0 || static_cast<size_t>(n) >= sizeof data)
+        return false;
+    return QFileInfo::exists(QString::fromLocal8Bit(data) + QStringLiteral("/isSubPrintLog"));
 }
 
 } // namespace
@@ -588,6 +632,28 @@ SubVersionWindow::SubVersionWindow(QFont* font, QWidget* parent) : VXCommonWidge
         w->setGeometry(0, 0, 948, 690);
         w->hide();
     }
+    mDebugLog = logMarkerPresent();
+    if (mDebugLog) {
+        static const char* const texts[LogButtonCount] = {"Start", "Clean", "Save"};
+        for (int i = 0; i < LogButtonCount; ++i) {
+            mLogButtons[i] = new VXPushbutton(skinOf("48"), menu);
+            mLogButtons[i]->setGeometry(6, 241 + 58 * i, 284, 48);
+            mLogButtons[i]->setFocusPolicy(Qt::NoFocus);
+            mLogButtons[i]->setStyleSheet(QStringLiteral("color:black"));
+            if (mFont)
+                mLogButtons[i]->setFont(*mFont);
+            mLogButtons[i]->setText(tr(texts[i]));
+        }
+        connect(mLogButtons[Start], &QPushButton::pressed, this, &SubVersionWindow::slotPressStartButton);
+        connect(mLogButtons[Start], &VidodEventButton::signalReleased, this,
+                &SubVersionWindow::slotReleaseStartButton);
+        connect(mLogButtons[Clean], &QPushButton::pressed, this, &SubVersionWindow::slotPressCleanButton);
+        connect(mLogButtons[Clean], &VidodEventButton::signalReleased, this,
+                &SubVersionWindow::slotReleaseCleanButton);
+        connect(mLogButtons[Save], &QPushButton::pressed, this, &SubVersionWindow::slotPressSaveButton);
+        connect(mLogButtons[Save], &VidodEventButton::signalReleased, this,
+                &SubVersionWindow::slotReleaseSaveButton);
+    }
     connect(mHeader, &VXVidodWidget::signalMousePress, this, &SubVersionWindow::slotPressReturnButton);
     connect(mHeader, &VXVidodWidget::signalReleased, this, &SubVersionWindow::slotReleaseReturnButton);
     changeSystemLanguage();
@@ -657,6 +723,8 @@ void SubVersionWindow::slotReleaseReturnButton(bool bIsReleasedOutside) {
 
 void SubVersionWindow::slotPressMenuButton(int page) {
     mMenu[page]->changeButtonState(page == mSelected ? BUTTON_STATE_SELECTED_PRESSED : BUTTON_STATE_PRESSED);
+    if (mLogBrowser)
+        mLogBrowser->hide();
 }
 
 void SubVersionWindow::slotReleaseMenuButton(int page, bool bIsReleasedOutside) {
@@ -672,6 +740,8 @@ void SubVersionWindow::slotReleaseMenuButton(int page, bool bIsReleasedOutside) 
         mMenu[i]->setStyleSheet(sheet);
         mMenuLabels[i]->setStyleSheet(sheet);
     }
+    if (page != Update)
+        restLogButtons();
     if (page == License || page == OpenSource) {
         mLicense->setFile(documentPath(static_cast<Page>(page)));
         mLicense->stopFlick();
@@ -685,6 +755,134 @@ void SubVersionWindow::slotShowTopVersion() {
     mUpdate->hide();
     mLicense->hide();
     mVersion->show();
+}
+
+// ---- log browser -------------------------------------------------------------------------------
+
+void SubVersionWindow::sendLogMessage(MessageDefine::_tagLogMessage message) {
+    if (!mLogBrowser)
+        return;
+    mLogBrowser->append(QString::fromStdWString(message.wstrModule) + QStringLiteral(" : ") +
+                        QString::fromStdWString(message.wstrText));
+}
+
+void SubVersionWindow::pressLogButton(LogButton button) {
+    mLogButtons[button]->changeButtonState(button == mLogSelected ? BUTTON_STATE_SELECTED_PRESSED
+                                                                  : BUTTON_STATE_PRESSED);
+}
+
+void SubVersionWindow::restLogButtons() {
+    if (!mDebugLog)
+        return;
+    mLogSelected = -1;
+    for (VXPushbutton* b : mLogButtons) {
+        b->changeButtonState(BUTTON_STATE_REST);
+        b->setStyleSheet(QStringLiteral("color:black"));
+    }
+}
+
+// The log buttons take over the right area: the version view lies under the browser.
+void SubVersionWindow::releaseLogButton(LogButton button) {
+    if (!mDebugLog)
+        return;
+    restLogButtons();
+    mLogSelected = button;
+    mLogButtons[button]->changeButtonState(BUTTON_STATE_SELECTED);
+    mLogButtons[button]->setStyleSheet(QStringLiteral("color:rgb(220, 220, 220)"));
+    if (mSelected == Information || mSelected == Update)
+        mSelected = -1;
+    for (int page : {Information, Update}) {
+        mMenu[page]->changeButtonState(BUTTON_STATE_REST);
+        mMenu[page]->setStyleSheet(QStringLiteral("color:black"));
+        mMenuLabels[page]->setStyleSheet(QStringLiteral("color:black"));
+    }
+    mLicense->hide();
+    mUpdate->hide();
+    mVersion->show();
+    if (mLogBrowser)
+        mLogBrowser->raise();
+}
+
+void SubVersionWindow::slotPressStartButton() {
+    if (!mDebugLog)
+        return;
+    if (!mLogBrowser) {
+        mLogBrowser = new QTextBrowser(this);
+        mLogBrowser->setGeometry(334, 86, 848, 540);
+        if (mFont)
+            mLogBrowser->setFont(*mFont);
+    }
+    if (!mLogSender) {
+        auto* hub = dynamic_cast<SubSysSetupManagerController*>(ISysSetupManagerController::getInstance());
+        if (hub && hub->factory())
+            mLogSender.reset(hub->factory()->createStub<ILogSender>(46));
+    }
+    if (mLogSender)
+        mLogSender->registerNotify(_tagLogSenderNotify{forwarderFor(this), 1});
+    else
+        LOG_EVENT(L"About Orvanta", 0, L"log sender service unavailable", 4);
+    pressLogButton(Start);
+    mLogBrowser->show();
+    mLogBrowser->raise();
+}
+
+void SubVersionWindow::slotReleaseStartButton() {
+    releaseLogButton(Start);
+}
+
+void SubVersionWindow::slotPressCleanButton() {
+    if (!mDebugLog)
+        return;
+    pressLogButton(Clean);
+    if (mLogBrowser)
+        mLogBrowser->clear();
+}
+
+void SubVersionWindow::slotReleaseCleanButton() {
+    releaseLogButton(Clean);
+}
+
+QString SubVersionWindow::writeLogFile(const QString& path, const QString& text) {
+    // A temporary beside the target, renamed over it once complete: a failed save leaves the old file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return why;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return QString();
+}
+
+void SubVersionWindow::slotPressSaveButton() {
+    if (!mDebugLog)
+        return;
+    pressLogButton(Save);
+    QFileDialog dialog(this, QStringLiteral("写入文件"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("保存为 (*.*)"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().first();
+    // The text is written as UTF-8 whatever the process's locale: no codec is changed for this.
+    const QString why = writeLogFile(path, mLogBrowser ? mLogBrowser->toPlainText() : QString());
+    if (why.isEmpty())
+        return;
+    LOG_EVENT(L"About Orvanta", 0, (L"log not saved to " + path.toStdWString() + L": " + why.toStdWString()),
+              3);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("写入文件"),
+                    tr("The log could not be saved to %1: %2").arg(path, why), QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("logSaveError"));
+    box.exec();
+}
+
+void SubVersionWindow::slotReleaseSaveButton() {
+    releaseLogButton(Save);
 }
 
 void SubVersionWindow::paintEvent(QPaintEvent*) {

@@ -1,7 +1,8 @@
 // The about window of the setup menu (version pages, software update page, licence texts) with the real
 // hub, version controller and message controller, against the back-end and the message centre played
 // by the Python frame peer and a disk controller scripted by the test: what the pages send, which
-// messages they post, and what the licence view reads and scrolls.
+// messages they post, what the licence view reads and scrolls, and the log browser's lines and saves
+// (the saved bytes decoded by Python).
 #include "SetupTestSupport.h"
 
 #include <subpanelsetup/ISysSetupManagerController.h>
@@ -27,17 +28,29 @@
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXTreeView.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextCodec>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 static const auto* const kEnv = ::testing::AddGlobalTestEnvironment(new xvfb::QtEnvironment);
 
@@ -554,6 +567,273 @@ TEST_F(AboutWindow, TheInformationPageShowsTheRecordAndTheDetailListFormatsItsEn
 // ---- the service page ---------------------------------------------------------------------------
 
 enum SetupRequest { ExportFiles = 25, Pause = 26, Resume = 27, Stop = 28, OverWriteOne = 29 };
+
+// ---- the log browser ----------------------------------------------------------------------------
+
+TEST_F(AboutWindow, WithoutTheMarkerThereAreNoLogButtonsAndLogLinesChangeNothing) {
+    EXPECT_FALSE(mWindow->debugLogMode());
+    for (int b = 0; b < SubVersionWindow::LogButtonCount; ++b)
+        EXPECT_EQ(mWindow->logButton(static_cast<SubVersionWindow::LogButton>(b)), nullptr) << b;
+    const size_t from = mark();
+    MessageDefine::_tagLogMessage line;
+    line.wstrModule = L"Sys";
+    line.wstrText = L"ignored";
+    mWindow->sendLogMessage(line);
+    mWindow->slotPressStartButton();
+    mWindow->slotReleaseStartButton();
+    mWindow->slotPressSaveButton(); // no dialog may open: the test would hang here
+    barrier();
+    EXPECT_EQ(mWindow->logBrowser(), nullptr);
+    EXPECT_EQ(count(46, 3, from), 0u);
+    EXPECT_TRUE(mWindow->versionView()->isVisible());
+}
+
+// The about window made anew with the marker file in the data root.
+class LogBrowser : public AboutWindow {
+protected:
+    void SetUp() override {
+        AboutWindow::SetUp();
+        if (HasFatalFailure())
+            return;
+        testing_support::TempRootGuard::writeFile(tempRoot.data() / "isSubPrintLog", "");
+        mLogWindow = std::make_unique<SubVersionWindow>(&mFont, nullptr);
+        mLogWindow->setSysVersionController(ISysVersionController::getInstance());
+        mLogWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mLogWindow.get()));
+        ASSERT_TRUE(mLogWindow->debugLogMode());
+    }
+    void TearDown() override {
+        mAnswer.reset();
+        mLogWindow.reset();
+        AboutWindow::TearDown();
+    }
+    VXPushbutton* button(SubVersionWindow::LogButton b) const { return mLogWindow->logButton(b); }
+    // With SETUP_PAGES_SNAPSHOTS set, the whole X screen is saved there as a PNG (a picture only).
+    void screenSnapshot(const char* name) {
+        const QByteArray dir = qgetenv("SETUP_PAGES_SNAPSHOTS");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(50); // lets the window paint before the grab
+        QGuiApplication::primaryScreen()->grabWindow(0).save(QString::fromLocal8Bit(dir) + QLatin1Char('/') +
+                                                             QLatin1String(name) + ".png");
+    }
+    // Presses Start and waits until the log service has the registration.
+    void start() {
+        const size_t from = mark();
+        mLogWindow->slotPressStartButton();
+        ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return count(46, 3, from) > 0; }));
+        mLogWindow->slotReleaseStartButton();
+    }
+    void logLine(const char* module, const char* text) {
+        const QJsonObject o{
+            {"wstrModule", QString::fromUtf8(module)}, {"iCode", 7}, {"wstrText", QString::fromUtf8(text)}};
+        ASSERT_TRUE(mPeer->send("ILogSenderNotify", "sendLogMessage",
+                                QJsonDocument(o).toJson(QJsonDocument::Compact)));
+    }
+    // From the event loop, hands the next modal dialog of type T to act while the window runs it.
+    template <class T> void whenModal(std::function<void(T*)> act) {
+        mAnswer = std::make_unique<QTimer>();
+        mAnswer->setInterval(20);
+        QTimer* timer = mAnswer.get();
+        QObject::connect(timer, &QTimer::timeout, [timer, act] {
+            if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
+                timer->stop();
+                act(d);
+            }
+        });
+        mAnswer->start();
+    }
+    // Presses Save, answers the file dialog with path (or cancels it when empty) and returns the text
+    // of the error box that followed, closing it; empty when none came.
+    QString save(const QString& path) {
+        QString title, filter, error;
+        auto errorBox = std::make_shared<QTimer>();
+        errorBox->setInterval(20);
+        QObject::connect(errorBox.get(), &QTimer::timeout, [&, box = errorBox.get()] {
+            if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                box->stop();
+                error = m->text();
+                screenSnapshot("about_log_save_error");
+                m->accept();
+            }
+        });
+        whenModal<QFileDialog>([&, path, errorBox](QFileDialog* d) {
+            title = d->windowTitle();
+            filter = d->nameFilters().join(QLatin1Char('|'));
+            errorBox->start();
+            if (path.isEmpty()) {
+                d->reject();
+                return;
+            }
+            // Typed as the operator would: an existing file chosen by selectFile is only selected
+            // once the folder model has loaded.
+            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            else
+                d->selectFile(path);
+            static_cast<QDialog*>(d)->done(QDialog::Accepted);
+        });
+        mLogWindow->slotPressSaveButton();
+        errorBox->stop();
+        mLogWindow->slotReleaseSaveButton();
+        EXPECT_EQ(title, QStringLiteral("写入文件"));
+        EXPECT_EQ(filter, QStringLiteral("保存为 (*.*)"));
+        return error;
+    }
+    // The file as Python decodes it, strictly as UTF-8, its code points shown by ascii().
+    static std::string pythonReads(const std::filesystem::path& file) {
+        QProcess py;
+        py.start(QStringLiteral("python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import sys; print(ascii(open(sys.argv[1], 'rb').read().decode('utf-8')))"),
+                  QString::fromStdString(file.string())});
+        if (!py.waitForFinished(20000) || py.exitCode() != 0)
+            return "python failed: " + py.readAllStandardError().toStdString();
+        return py.readAllStandardOutput().trimmed().toStdString();
+    }
+
+    std::unique_ptr<SubVersionWindow> mLogWindow;
+    std::unique_ptr<QTimer> mAnswer;
+};
+
+TEST_F(LogBrowser, TheLogButtonsSitBelowThePagesAndStartOpensTheBrowserRegisteredForLines) {
+    const struct {
+        SubVersionWindow::LogButton button;
+        int y;
+        const char* text;
+    } cases[] = {{SubVersionWindow::Start, 241, "Start"},
+                 {SubVersionWindow::Clean, 299, "Clean"},
+                 {SubVersionWindow::Save, 357, "Save"}};
+    for (const auto& c : cases) {
+        ASSERT_NE(button(c.button), nullptr) << c.text;
+        EXPECT_EQ(button(c.button)->geometry(), QRect(6, c.y, 284, 48)) << c.text;
+        EXPECT_EQ(button(c.button)->text(), QLatin1String(c.text));
+        EXPECT_TRUE(button(c.button)->isVisible()) << c.text;
+    }
+    EXPECT_EQ(mLogWindow->logBrowser(), nullptr);
+
+    const size_t from = mark();
+    mLogWindow->slotPressStartButton();
+    EXPECT_EQ(button(SubVersionWindow::Start)->getButtonState(), BUTTON_STATE_PRESSED);
+    ASSERT_NE(mLogWindow->logBrowser(), nullptr);
+    EXPECT_TRUE(mLogWindow->logBrowser()->isVisible());
+    EXPECT_EQ(mLogWindow->logBrowser()->geometry(), QRect(334, 86, 848, 540));
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return count(46, 3, from) > 0; }));
+    EXPECT_EQ(mPeer->framesTo(46, from).front().number(2), 1) << "client id";
+    mLogWindow->slotReleaseStartButton();
+    EXPECT_EQ(button(SubVersionWindow::Start)->getButtonState(), BUTTON_STATE_SELECTED);
+    EXPECT_EQ(mLogWindow->menuButton(SubVersionWindow::Information)->getButtonState(), BUTTON_STATE_REST);
+    EXPECT_TRUE(mLogWindow->versionView()->isVisible());
+    // Information, now unselected, is pressed as such.
+    mLogWindow->slotPressMenuButton(SubVersionWindow::Information);
+    EXPECT_EQ(mLogWindow->menuButton(SubVersionWindow::Information)->getButtonState(), BUTTON_STATE_PRESSED);
+    mLogWindow->slotReleaseMenuButton(SubVersionWindow::Information, true);
+    EXPECT_EQ(mLogWindow->menuButton(SubVersionWindow::Information)->getButtonState(), BUTTON_STATE_REST);
+
+    // Every press registers again; a selected Start is pressed as selected.
+    mLogWindow->slotPressStartButton();
+    EXPECT_EQ(button(SubVersionWindow::Start)->getButtonState(), BUTTON_STATE_SELECTED_PRESSED);
+    ASSERT_TRUE(mPeer->waitFor([&](const std::vector<Frame>&) { return count(46, 3, from) > 1; }));
+}
+
+TEST_F(LogBrowser, LinesFromTheLogServiceAppearCleanEmptiesAndThePagesHideAndTakeBackTheButtons) {
+    start();
+    logLine("SystemSetup", "network applied");
+    logLine("录制", "开始 ✓");
+    QTextBrowser* browser = mLogWindow->logBrowser();
+    ASSERT_TRUE(setuptest::settle([&] { return browser->document()->blockCount() >= 2; }));
+    EXPECT_EQ(browser->toPlainText(), QStringLiteral("SystemSetup : network applied\n录制 : 开始 ✓"));
+    screenSnapshot("about_log_browser");
+
+    mLogWindow->slotPressCleanButton();
+    EXPECT_EQ(button(SubVersionWindow::Clean)->getButtonState(), BUTTON_STATE_PRESSED);
+    EXPECT_TRUE(browser->toPlainText().isEmpty());
+    mLogWindow->slotReleaseCleanButton();
+    EXPECT_EQ(button(SubVersionWindow::Clean)->getButtonState(), BUTTON_STATE_SELECTED);
+    EXPECT_EQ(button(SubVersionWindow::Start)->getButtonState(), BUTTON_STATE_REST);
+    logLine("Sys", "after clean");
+    ASSERT_TRUE(setuptest::settle([&] { return !browser->toPlainText().isEmpty(); }));
+    EXPECT_EQ(browser->toPlainText(), QStringLiteral("Sys : after clean"));
+
+    // Update hides the browser and leaves the log buttons; Information also rests them.
+    mLogWindow->slotPressMenuButton(SubVersionWindow::Update);
+    EXPECT_FALSE(browser->isVisible());
+    mLogWindow->slotReleaseMenuButton(SubVersionWindow::Update, false);
+    EXPECT_EQ(button(SubVersionWindow::Clean)->getButtonState(), BUTTON_STATE_SELECTED);
+    mLogWindow->slotPressMenuButton(SubVersionWindow::Information);
+    mLogWindow->slotReleaseMenuButton(SubVersionWindow::Information, false);
+    EXPECT_EQ(button(SubVersionWindow::Clean)->getButtonState(), BUTTON_STATE_REST);
+    EXPECT_EQ(button(SubVersionWindow::Clean)->styleSheet(), QStringLiteral("color:black"));
+    EXPECT_FALSE(browser->isVisible());
+    mLogWindow->slotPressStartButton();
+    EXPECT_TRUE(browser->isVisible());
+    EXPECT_EQ(browser->toPlainText(), QStringLiteral("Sys : after clean")) << "the browser keeps its lines";
+}
+
+TEST_F(LogBrowser, LinesArrivingAfterTheWindowIsGoneAreDropped) {
+    start();
+    mLogWindow.reset();
+    logLine("Sys", "nobody listens");
+    barrier();
+}
+
+TEST_F(LogBrowser, SaveWritesTheShownTextAsUtf8WithoutTouchingTheProcessCodecAndCancelWritesNothing) {
+    start();
+    logLine("Sys", "plain line");
+    logLine("录制", "Größe 5 ✓");
+    QTextBrowser* browser = mLogWindow->logBrowser();
+    ASSERT_TRUE(setuptest::settle([&] { return browser->document()->blockCount() >= 2; }));
+    QTextCodec* codec = QTextCodec::codecForLocale();
+
+    const std::filesystem::path file = tempRoot.data() / "saved.log";
+    EXPECT_EQ(save(QString::fromStdString(file.string())).toStdString(), "");
+    EXPECT_EQ(pythonReads(file), R"('Sys : plain line\n\u5f55\u5236 : Gr\xf6\xdfe 5 \u2713')");
+    EXPECT_EQ(QTextCodec::codecForLocale(), codec);
+    EXPECT_EQ(button(SubVersionWindow::Save)->getButtonState(), BUTTON_STATE_SELECTED);
+
+    // Saved again over the file after Clean: its content is replaced.
+    mLogWindow->slotPressCleanButton();
+    logLine("Sys", "second");
+    ASSERT_TRUE(setuptest::settle([&] { return !browser->toPlainText().isEmpty(); }));
+    EXPECT_EQ(save(QString::fromStdString(file.string())).toStdString(), "");
+    EXPECT_EQ(pythonReads(file), "'Sys : second'");
+
+    const std::filesystem::path never = tempRoot.data() / "cancelled.log";
+    EXPECT_EQ(save(QString()).toStdString(), "");
+    EXPECT_FALSE(std::filesystem::exists(never));
+}
+
+TEST_F(LogBrowser, ASaveWhereNothingCanBeWrittenSaysSoAndLeavesNoFile) {
+    start();
+    logLine("Sys", "kept");
+    ASSERT_TRUE(setuptest::settle([&] { return !mLogWindow->logBrowser()->toPlainText().isEmpty(); }));
+    const std::filesystem::path base = tempRoot.data() / "targets";
+    std::filesystem::create_directories(base / "readonly");
+    testing_support::TempRootGuard::writeFile(base / "plainfile", "not a folder");
+    std::filesystem::permissions(base / "readonly",
+                                 std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    const struct {
+        const char* name;
+        std::filesystem::path target;
+        bool needsUnprivileged;
+    } cases[] = {{"read-only folder", base / "readonly" / "log.txt", true},
+                 {"a file in place of the folder", base / "plainfile" / "log.txt", false},
+                 {"missing folder", base / "missing" / "log.txt", false}};
+    for (const auto& c : cases) {
+        if (c.needsUnprivileged && geteuid() == 0)
+            continue; // root writes into a read-only folder all the same
+        const QString error = save(QString::fromStdString(c.target.string()));
+        EXPECT_TRUE(error.contains(QString::fromStdString(c.target.string())))
+            << c.name << ": " << error.toStdString();
+        EXPECT_FALSE(std::filesystem::exists(c.target)) << c.name;
+    }
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(base / "readonly"))
+        left.push_back(e.path().string());
+    EXPECT_TRUE(left.empty()) << left.front();
+    EXPECT_EQ(testing_support::TempRootGuard::readFile(base / "plainfile"), "not a folder");
+    std::filesystem::permissions(base / "readonly", std::filesystem::perms::owner_all);
+}
 
 class ServicePage : public AboutWindow {
 protected:

@@ -86,7 +86,12 @@ def main():
         if kind not in ("register_callback", "register_notify") or len(values) < 2:
             return
         role = "callback" if kind == "register_callback" else "notify"
-        partner = by_id(f.object_id + (1 if role == "callback" else 2))
+        # The partner follows the service: 1 on for its callback, 2 on for its notify, or 1 on for a
+        # notify where the service has no callback (the log sender's 47).
+        partner = next((name for name, e in CAT.items()
+                        if e["id"] in (f.object_id + 1, f.object_id + 2) and e.get("role") == role
+                        and e.get("stub") == service.get("stub")),
+                       by_id(f.object_id + (1 if role == "callback" else 2)))
         with lock:
             adapters[partner] = (values[0], values[1])
         if role == "callback" and f.object_id in ids and ids[f.object_id] != -1:

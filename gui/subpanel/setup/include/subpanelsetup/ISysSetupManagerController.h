@@ -85,6 +85,7 @@ public:
     void GetVersion(QString version) override;
     int clientID() const { return mClientID; }
     int projectClientID() const { return mProjectClientID; }
+    SubPanelFactory* factory() const { return mFactory; }
 
 public slots:
     void slotProjectLoadSystemSetupData() override;

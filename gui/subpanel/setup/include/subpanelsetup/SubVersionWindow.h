@@ -1,13 +1,17 @@
 // The about window of the setup menu: Information (the version view with its detail list), Update (the
 // software update page), License and Open Source (the installation's licence documents, scrolled by
-// touch). GUI thread only.
+// touch). With the marker file "isSubPrintLog" in the data root at construction it also offers the
+// back-end's log lines in a browser (Start, Clean, Save). GUI thread only.
 #pragma once
 
 #include <vxtoolkit/VXWidgets.h>
 
+#include <ILogSender.h>
+
 #include <QPoint>
 #include <QString>
 
+#include <memory>
 #include <string>
 
 class ISysVersionController;
@@ -132,10 +136,11 @@ private:
     VXPushbutton* mButton = nullptr;
 };
 
-class SubVersionWindow : public VXCommonWidget {
+class SubVersionWindow : public VXCommonWidget, public ILogSenderNotify {
     Q_OBJECT
 public:
     enum Page { Information, Update, License, OpenSource, PageCount };
+    enum LogButton { Start, Clean, Save, LogButtonCount };
     SubVersionWindow(QFont* font, QWidget* parent);
     ~SubVersionWindow() override;
 
@@ -152,12 +157,30 @@ public:
     // The document the licence pages read, under the installation prefix.
     static QString documentPath(Page page);
 
+    void getClientID(int) override {}
+    void sendLogMessage(MessageDefine::_tagLogMessage message) override;
+    // Whether the marker file lay in the data root when the window was made.
+    bool debugLogMode() const { return mDebugLog; }
+    // Null outside debug-log mode.
+    VXPushbutton* logButton(LogButton button) const { return mLogButtons[button]; }
+    // Null until the first Start press.
+    QTextBrowser* logBrowser() const { return mLogBrowser; }
+    // Writes text to path as UTF-8, replacing the file only once all of it is written; on failure the
+    // reason, else an empty string.
+    static QString writeLogFile(const QString& path, const QString& text);
+
 public slots:
     void slotPressReturnButton();
     void slotReleaseReturnButton(bool bIsReleasedOutside);
     void slotPressMenuButton(int page);
     void slotReleaseMenuButton(int page, bool bIsReleasedOutside);
     void slotShowTopVersion();
+    void slotPressStartButton();
+    void slotReleaseStartButton();
+    void slotPressCleanButton();
+    void slotReleaseCleanButton();
+    void slotPressSaveButton();
+    void slotReleaseSaveButton();
 
 signals:
     void signalSubVersionReturn();
@@ -179,4 +202,12 @@ private:
     SysVersionUpdate* mUpdate = nullptr;
     SubVersionLicenseView* mLicense = nullptr;
     VXPushbutton* mTabButton = nullptr;
+    void pressLogButton(LogButton button);
+    void releaseLogButton(LogButton button);
+    void restLogButtons();
+    bool mDebugLog = false;
+    VXPushbutton* mLogButtons[LogButtonCount] = {};
+    int mLogSelected = -1;
+    QTextBrowser* mLogBrowser = nullptr;
+    std::unique_ptr<ILogSender> mLogSender;
 };
