@@ -510,7 +510,7 @@ void TitlerWindow::slotNewTextButtonClicked() {
 
 void TitlerWindow::slotInputLanguageChanged(SystemSetupDef::emInputLanguageType language) {
     mScene->slotSceneInputLanguageChanged(int(language));
-    call(mTextToolsPanel, "displayInputLanguage", Q_ARG(int, int(language)));
+    call(mTextToolsPanel, "displayInputLanguage", Q_ARG(SystemSetupDef::emInputLanguageType, language));
 }
 
 void TitlerWindow::slotGetModuleInfo(int model) {
