@@ -15,11 +15,14 @@
 //   pictures <folder> <fail>    renders the title "P" with one text into folder and waits for its four
 //                               pictures; fail names a picture whose write fails ("-" for none)
 //   deleteunused <folder>       removes the titles the folder's order no longer lists
+//   pickerreports <root>        the folder picker's three reports: a rename begun on <root>/Alt, Alt
+//                               renamed to a Chinese name, and the folder <root>/Neu made
 //   powerclose                  shuts the power client down (its wait journalled as "wait <s>")
 //   quit                        ends the host (the controllers unregister, the power client quickly)
 #include <titler/ArchiveController.h>
 #include <titler/EditContextController.h>
 #include <titler/EditTitlerController.h>
+#include <titler/FolderPicker.h>
 #include <titler/MessageBoxController.h>
 #include <titler/ShowTitlerController.h>
 #include <titler/ThumbnailRender.h>
@@ -163,6 +166,13 @@ void command(QWidget* window, const std::string& line) {
     } else if (word == "deleteunused") {
         ArchiveController().deleteUnusefulArchives(QString::fromUtf8(rest.c_str()));
         say("deleted");
+    } else if (word == "pickerreports") {
+        FolderPickerContext reports;
+        const QString root = QString::fromUtf8(rest.c_str());
+        reports.renameFolderStart(root + "/Alt");
+        reports.folderNameChanged(QStringLiteral("Alt"), QString::fromUtf8("\u6807\u9898"));
+        reports.titlerStatus(FileManagerDefine::TITLECHANGE_FOLDER, root + "/Neu");
+        say("picker reported");
     } else if (word == "powerclose") {
         TitlerPowerController::setShutDownWait(
             [](int seconds) { journal("wait " + std::to_string(seconds)); });

@@ -3,6 +3,9 @@
 #include <subpanelsetup/AudioSetupViews.h>
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SubVersionWindow.h>
+#include <subpanelsetup/SysDateTimeView.h>
+#include <subpanelsetup/SysLanguageView.h>
+#include <subpanelsetup/SysNetWorkViews.h>
 #include <subpanelsetup/SysOthersMainPanel.h>
 #include <subpanelsetup/SysServiceView.h>
 #include <subpanelsetup/SysSetupProjectView.h>
@@ -72,6 +75,12 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
             page = new SysOthersMainPanel(font, this);
         else if (i == Video)
             page = new SysVideoView(font, this);
+        else if (i == Network)
+            page = new SysNetWorkMainPanel(font, this);
+        else if (i == Language)
+            page = new SysLanguageView(font, this);
+        else if (i == DateTime)
+            page = new SysDateTimeView(font, this);
         else if (i == Audio)
             page = new AudioSetupMain(font, this);
         else if (i == Version)
@@ -146,6 +155,31 @@ SysSetupMainPanel::SysSetupMainPanel(QFont* font, QWidget* parent) : VXCommonWid
     connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, video,
             &SysVideoView::signalRecordingRecIsStart);
 
+    connect(languageView(), &SysLanguageView::signalLanguageReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    SysDateTimeView* dateTime = dateTimeView();
+    connect(dateTime, &SysDateTimeView::signalReturnButtonClicked, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(dateTime, &SysDateTimeView::signalDateTimeChanged, video, &SysVideoView::signalDataTimeChanged);
+    connect(dateTime, &SysDateTimeView::signalRebootSystem, this, &SysSetupMainPanel::signalRebootSystem);
+    connect(this, &SysSetupMainPanel::signalSetTimeBeforeReboot, dateTime,
+            &SysDateTimeView::slotSetTimeBeforeReboot);
+    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, dateTime,
+            &SysDateTimeView::slotLiveIsStart);
+    connect(this, &SysSetupMainPanel::signalStreamingRecIsStart, dateTime, &SysDateTimeView::slotRecIsStart);
+    connect(this, &SysSetupMainPanel::signalRecordingRecIsStart, dateTime,
+            &SysDateTimeView::slotIsReccording);
+
+    SysNetWorkMainPanel* network = networkView();
+    connect(network, &SysNetWorkMainPanel::signalNetWorkReturn, this,
+            &SysSetupMainPanel::slotLoadSysSetupTopViewPanel);
+    connect(network, &SysNetWorkMainPanel::signalChangePanel, this,
+            &SysSetupMainPanel::slotChangePanelFormNetWork);
+    connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, network,
+            &SysNetWorkMainPanel::slotLiveIsStart);
+    connect(projectView(), &SysSetupProjectView::signalLoadProjectFinishForNetWork, network,
+            &SysNetWorkMainPanel::slotLoadProjectFinishForNetWork);
+
     SysSetupProjectView* project = projectView();
     connect(this, &SysSetupMainPanel::signalStreamingLiveIsStart, project,
             &SysSetupProjectView::slotLiveIsStart);
@@ -170,6 +204,15 @@ SysSetupProjectView* SysSetupMainPanel::projectView() const {
 }
 SysVideoView* SysSetupMainPanel::videoView() const {
     return static_cast<SysVideoView*>(mPages[Video]);
+}
+SysLanguageView* SysSetupMainPanel::languageView() const {
+    return static_cast<SysLanguageView*>(mPages[Language]);
+}
+SysDateTimeView* SysSetupMainPanel::dateTimeView() const {
+    return static_cast<SysDateTimeView*>(mPages[DateTime]);
+}
+SysNetWorkMainPanel* SysSetupMainPanel::networkView() const {
+    return static_cast<SysNetWorkMainPanel*>(mPages[Network]);
 }
 SysServiceView* SysSetupMainPanel::serviceView() const {
     return static_cast<SysServiceView*>(mPages[Service]);
@@ -232,9 +275,12 @@ void SysSetupMainPanel::showSysMainPanel() {
 }
 
 void SysSetupMainPanel::postMessage1029() {
-    // The network page asks about settings not applied yet; its pending stand-in has none.
-    if (mPages[Network]->isHidden() || !callIf(mPages[Network], "postMessage1029"))
+    // The network section asks about settings not applied yet; its reply comes through
+    // slotChangePanelFormNetWork.
+    if (mPages[Network]->isHidden())
         emit signalChangePanelFormNetWork(true);
+    else
+        networkView()->postMessage1029();
 }
 
 void SysSetupMainPanel::slotSysSetupButtonRelease() {
@@ -243,8 +289,9 @@ void SysSetupMainPanel::slotSysSetupButtonRelease() {
         pageShown = pageShown || mPages[i]->isVisible();
     if (!pageShown)
         return;
-    if (!mPages[Network]->isHidden() && callIf(mPages[Network], "postMessage1029")) {
+    if (!mPages[Network]->isHidden()) {
         mPendingReturn = true;
+        networkView()->postMessage1029();
         return;
     }
     showOnly(Top);
@@ -257,6 +304,9 @@ void SysSetupMainPanel::slotChangePanelFormNetWork(bool mayLeave) {
         emit signalChangePanelFormNetWork(true);
     } else if (!mPendingReturn) {
         emit signalChangePanelFormNetWork(mayLeave);
+    } else {
+        // The operator kept the network page: the next leave request starts afresh.
+        mPendingReturn = false;
     }
 }
 
@@ -266,11 +316,23 @@ void SysSetupMainPanel::setSysBackLightController(ISysLCDController* controller)
     if (controller)
         topView()->initializeLCDController(controller);
 }
-void SysSetupMainPanel::setSysLanguageController(ISysLanguageController*) {}
-void SysSetupMainPanel::setSysDateTimeController(ISysDateTimeController*) {}
-void SysSetupMainPanel::setSysIPv4Controller(ISysNetWorkController*) {}
-void SysSetupMainPanel::setSysIPv6Controller(ISysNetWorkController*) {}
-void SysSetupMainPanel::setSysSNMPController(ISysNetWorkController*) {}
+void SysSetupMainPanel::setSysLanguageController(ISysLanguageController* controller) {
+    if (controller)
+        languageView()->setLanguageController(controller);
+}
+void SysSetupMainPanel::setSysDateTimeController(ISysDateTimeController* controller) {
+    if (controller)
+        dateTimeView()->setDateTimeController(controller);
+}
+void SysSetupMainPanel::setSysIPv4Controller(ISysNetWorkController* controller) {
+    networkView()->setIPv4Controller(controller);
+}
+void SysSetupMainPanel::setSysIPv6Controller(ISysNetWorkController* controller) {
+    networkView()->setIPv6Controller(controller);
+}
+void SysSetupMainPanel::setSysSNMPController(ISysNetWorkController* controller) {
+    networkView()->setSNMPController(controller);
+}
 void SysSetupMainPanel::setSysVideoInputController(ISysVideoController* controller) {
     if (!controller)
         return;

@@ -34,7 +34,20 @@ QString SystemInfo::getPrefixPath() {
     return QString::fromUtf8(buffer.data());
 }
 
+namespace {
+std::function<long(const std::wstring&)>& remainForTest() {
+    static std::function<long(const std::wstring&)> f;
+    return f;
+}
+} // namespace
+
+void SystemInfo::setDiskRemainSizeForTest(std::function<long(const std::wstring&)> remain) {
+    remainForTest() = std::move(remain);
+}
+
 long SystemInfo::getDiskRemainSize(std::wstring path) {
+    if (remainForTest())
+        return remainForTest()(path);
     int64_t bytes = j4sys_fs_remain(wstringToStringType(path).c_str());
     return bytes < 0 ? 0 : static_cast<long>(bytes / 1000);
 }

@@ -498,6 +498,18 @@ class TitlerWire(unittest.TestCase):
         reports = [v[1:] for n, v in self.backend.calls("IFileManagerController") if n == "updateTitlerStatus"]
         self.assertIn([path.encode() + b"\0", 2], reports)
 
+    def test_folder_picker_reports_reach_the_file_manager(self):
+        self.host.do("pickerreports /t/TitleResources", "picker reported")
+        started = self.backend.wait_call("IFileManagerController", "renameFolderStart")
+        self.assertIn("/t/TitleResources/Alt", [text(v[0]) for v in started])
+        renamed = self.backend.wait_call("IFileManagerController", "updateTitlerFolderName")
+        self.assertIn(["Alt", "\u6807\u9898"], [[text(x) for x in v[1:]] for v in renamed])
+        path = "/t/TitleResources/Neu"
+        self.backend.wait_frames(lambda fs: any(f.method == method("IFileManagerController", "updateTitlerStatus")
+                                                and path.encode() in f.payload for f in fs), "folder report")
+        reports = [v[1:] for n, v in self.backend.calls("IFileManagerController") if n == "updateTitlerStatus"]
+        self.assertIn([path.encode() + b"\0", 3], reports)
+
 
 if __name__ == "__main__":
     unittest.main()

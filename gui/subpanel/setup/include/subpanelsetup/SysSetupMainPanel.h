@@ -1,7 +1,7 @@
 // The system setup tab's content: the menu's top page and the nine setup pages, exactly one of them
 // shown; menu choices open a page, every page's return brings the top page back, the pages' signals
-// are relayed, and each page gets its controller as soon as the shell has one. The pages still to come
-// (language, date/time, network, audio, version, service) stand as pending pages with a return.
+// are relayed, and each page gets its controller as soon as the shell has one. A page not built yet
+// would stand as a pending page with a return.
 #pragma once
 
 #include <payload/SystemSetupDef.h>
@@ -26,6 +26,9 @@ class SysSetupTopViewPanel;
 class SysSetupProjectView;
 class SysOthersMainPanel;
 class SysVideoView;
+class SysNetWorkMainPanel;
+class SysLanguageView;
+class SysDateTimeView;
 class SubVersionWindow;
 class SysServiceView;
 class VXPushbutton;
@@ -75,6 +78,9 @@ public:
     SysSetupProjectView* projectView() const;
     SysOthersMainPanel* othersView() const;
     SysVideoView* videoView() const;
+    SysNetWorkMainPanel* networkView() const;
+    SysLanguageView* languageView() const;
+    SysDateTimeView* dateTimeView() const;
     SubVersionWindow* versionView() const;
     SysServiceView* serviceView() const;
     // The page on screen, or -1.

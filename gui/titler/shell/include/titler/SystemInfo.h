@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <string>
 
 class SystemInfo {
@@ -14,6 +15,9 @@ public:
     QString getPrefixPath();
     // Free space of the file system that holds the path; 0 when it cannot be told.
     long getDiskRemainSize(std::wstring path);
+    // Tests only: free space (units of 1000 bytes) answered by the function in place of the disk's;
+    // an empty function gives the disk back.
+    static void setDiskRemainSizeForTest(std::function<long(const std::wstring&)> remain);
     // Bytes of every file below the path plus 4 per sub-folder, divided by 1000 once; 0 for a missing
     // path or an error.
     long getFolderSize(std::wstring path);
