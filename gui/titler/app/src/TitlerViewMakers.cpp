@@ -1,7 +1,10 @@
-// The makers of the title library's and the text tools' views, registered by the program's entry.
+// The makers of the title library's views (the title list, the folder and template dialogs) and the
+// text tools panel, registered by the program's entry.
 #include <titlerapp/TitlerViews.h>
 
 #include <titler/ArchiveList.h>
+#include <titler/FolderPicker.h>
+#include <titler/TemplatePicker.h>
 #include <titler/TextToolsPanel.h>
 
 namespace TitlerViews {
@@ -12,6 +15,10 @@ void registerBuiltViews() {
     });
     setMaker(TextToolsPanel,
              [](QLabel*, bool, QWidget* parent) -> QWidget* { return new ::TextToolsPanel(parent); });
+    setMaker(FolderPicker,
+             [](QLabel*, bool, QWidget* parent) -> QWidget* { return new ::FolderPicker(parent); });
+    setMaker(TemplatePicker,
+             [](QLabel*, bool, QWidget* parent) -> QWidget* { return new ::TemplatePicker(parent); });
 }
 
 } // namespace TitlerViews

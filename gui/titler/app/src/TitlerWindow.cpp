@@ -529,7 +529,7 @@ void TitlerWindow::emitFontListForModule() {
 void TitlerWindow::slotSystemLanguageChanged(SystemSetupDef::emSystemLanguageType language) {
     switchTranslator(int(language));
     useSpecifiedFont(int(language));
-    call(mTemplatePicker, "reloadTemplates", Q_ARG(int, int(language)));
+    call(mTemplatePicker, "reloadTemplates", Q_ARG(SystemSetupDef::emSystemLanguageType, language));
 }
 
 void TitlerWindow::switchTranslator(int language) {

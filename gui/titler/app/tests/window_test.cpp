@@ -11,8 +11,10 @@
 #include <titler/ArchiveItem.h>
 #include <titler/ArchiveList.h>
 #include <titler/CanvasScene.h>
+#include <titler/FolderPicker.h>
 #include <titler/GraphicsView.h>
 #include <titler/PictureThread.h>
+#include <titler/TemplatePicker.h>
 #include <titler/TextToolsPanel.h>
 #include <titler/ThumbnailRender.h>
 
@@ -37,6 +39,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -624,6 +627,18 @@ TEST_F(PluggedViewsTest, EveryNameTheWindowCallsIsOnTheViewWithItsArgumentTypes)
           "hideFontFamilyComboxList()", "hideFontSizeComboxList()", "edgeToolBoxSliderIsShown()",
           "getEdgeSliderTipState()", "slotCanvasSceneMouseTouched()", "isColorPaletteShow()",
           "showMessageMaskWidget(bool)", "showDialogMaskWidget(bool)"}},
+        {window->folderPicker(),
+         "FolderPicker",
+         {"exec()", "updateTreeView()", "showSoftKeyboard()", "setDuplicateButtonEnabled(bool)",
+          "setCreateFolderButtonEnabled(bool)", "setCancelButtonEnabled(bool)",
+          "setCurrentFolderName(QString)", "translateText()", "setSystemLanFont(QFont)",
+          "showOpacityWidget(bool)", "setKeepFolderDialog()", "showMessageMaskWidget(bool)",
+          "showDialogMaskWidget(bool)"}},
+        {window->templatePicker(),
+         "TemplatePicker",
+         {"exec()", "setModuleInfo(int)", "reloadTemplates(SystemSetupDef::emSystemLanguageType)",
+          "setSystemLanFont(QFont)", "translateText()", "showUserTemplateTab()", "setSelectedItem(bool)",
+          "isSelectedItem()", "showMessageMaskWidget(bool)", "showDialogMaskWidget(bool)"}},
     };
     for (const Row& r : rows) {
         ASSERT_FALSE(TitlerViews::isPlaceholder(r.view)) << r.className;
@@ -665,7 +680,23 @@ TEST_F(PluggedViewsTest, AFolderRequestFillsTheListAndCloseEmptiesIt) {
     slot("slotHideEdgeSlider");
     slot("slotHideFontSizeComboxList");
     slot("slotHideFontFamilyComboxList");
-    QTest::mouseClick(window->toolsBar()->button("Folder"), Qt::LeftButton);
+    // The Folder button's dialog may be cancelled while the list holds titles; it is cancelled here.
+    auto* picker = static_cast<FolderPicker*>(window->folderPicker());
+    bool cancelEnabled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!picker->isVisible())
+            return;
+        poll.stop();
+        cancelEnabled = picker->cancelButton()->isEnabled();
+        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    });
+    poll.start(20);
+    // (A main panel request greys the Folder button out: its slot is called.)
+    slot("openFolderDialog");
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(3, rows());
     // The panel took the input language by name: Korean gives its family.
     auto* tools = static_cast<TextToolsPanel*>(window->textToolsPanel());
