@@ -11,16 +11,27 @@ import subprocess
 import unittest
 
 import ptcpeer
-from titlerrun import (BUTTONS, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, grab, method, payload,
-                       wait_until)
+from titlerrun import (BUTTONS, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
+                       method, payload, wait_until)
 from ucsfixture import Panel, RealBackEnd
 
 # The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
 # the button's bottom less 9).
 CANVAS = (609, 105)
 MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
+# The template dialog (1371 x 833, centred on the window): its first preset tile, Select and Close.
+TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867)}
 VIEWS = ("needs the title list, the folder and template dialogs and the text tools, which are plugged into the "
          "window by name and not built in this tree yet")
+
+
+def dialog_up(button):
+    """The screen once a dialog's enabled button shows at that point."""
+    try:
+        return wait_until(lambda: (lambda s: s if enabled(s, button) else None)(grab()), "the dialog")
+    except AssertionError:
+        grab("milestone_no_dialog")
+        raise
 
 
 def lints(path):
@@ -72,18 +83,45 @@ class Milestone(unittest.TestCase):
                 titler.wait_listening()
                 self.assertEqual(titler.window()["Map State"], "IsUnMapped")
 
-                # The sub panel opens the titler (93 showTitler); Close hides it again.
+                # The sub panel opens the titler (93 showTitler): the folder dialog comes with the window;
+                # its Cancel hides it again.
                 subpanel.registration()
                 subpanel.show_titler()
                 info = titler.wait_map("IsViewable")
                 self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                dialog_up(FOLDER["Cancel"])
                 grab("milestone_subpanel_open")
+                click(*FOLDER["Cancel"])
+                titler.wait_map("IsUnMapped")
+
+                # The main panel registers (method 5, adapter 7) and asks to create for title layer 1
+                # (method 1, 0): the window maps at +0+0 with the folder dialog.
+                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+                os.makedirs(os.path.join(library, "M"), exist_ok=True)
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                info = titler.wait_map("IsViewable")
+                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                screen = dialog_up(FOLDER["Cancel"])
+                grab("milestone_create_dialog")
+                # That folder and Open: the folder is empty, so the template dialog follows; its first
+                # preset and Select make a title there.
+                click(*FOLDER["Row 1"])
+                wait_until(lambda: enabled(grab(), FOLDER["Open"]), "Open enabled")
+                click(*FOLDER["Open"])
+                dialog_up(TEMPLATE["Close"])
+                grab("milestone_template_dialog")
+                click(*TEMPLATE["Tile 1"])
+                wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
+                click(*TEMPLATE["Select"])
+                made = wait_until(lambda: glob.glob(os.path.join(library, "M", "*.xml")), "the new title")
+                self.assertTrue(lints(made[0]))
 
                 # Canvas Black (the bar's own menu, item 0) and Safe Area: a black canvas centre, the
                 # frames' edges black or white (solid black under white dots).
                 click(*BUTTONS["Canvas"])
-                menu = wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
-                                           tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
+                wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
+                                    tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
                 grab("milestone_canvas_menu")
                 click(MENU[0] + 100, MENU[1] + 11 + 30)
                 centre = (CANVAS[0] + 640, CANVAS[1] + 360)
@@ -100,25 +138,19 @@ class Milestone(unittest.TestCase):
                 screen = wait_until(frame_drawn, "the safe-area frame")
                 grab("milestone_black_safe_area")
                 self.assertEqual(tuple(screen[centre[1], centre[0]]), (0, 0, 0))
-                click(*BUTTONS["Close"])
-                titler.wait_map("IsUnMapped")
 
-                # The main panel registers (method 5, adapter 7) and asks to create for title layer 1
-                # (method 1, 0): the window maps at +0+0; Close hands the result to adapter 7 (method 1:
-                # target 0, the folder, the names block, its size and count; no folder was chosen here)
-                # and unmaps the window.
-                main.register()
-                main.call_titler("showTitlerCreate", target=0)
-                info = titler.wait_map("IsViewable")
-                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                # Close hands the result to adapter 7 (method 1: target 0, the folder, the names block,
+                # its size and count) and unmaps the window.
                 click(*BUTTONS["Close"])
                 titler.wait_map("IsUnMapped")
                 m, values = main.result()
                 self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
                 self.assertEqual(values[0], 0)
-                self.assertEqual(values[-1], 0)
+                self.assertEqual(values[-1], 1, values)
+                self.assertIn(os.path.basename(made[0]).encode(), bytes(values[2]) if not isinstance(values[2], str)
+                              else values[2].encode(), values)
                 ops = titler.operations()
-                self.assertEqual(sum("[Tool Area] 200: Tap Close Button" in l for l in ops), 2, ops[-10:])
+                self.assertEqual(sum("[Tool Area] 200: Tap Close Button" in l for l in ops), 1, ops[-10:])
 
                 # SIGTERM ends it with status 0 within the bound; a restart with "-right" listens again
                 # and opens at +1280+0.
