@@ -1,9 +1,8 @@
-"""The titler's milestone on the running system, as far as the window and the canvas carry it: the real
-back-end (UnitControlService on the emulated card, tools/doubles/ucsfixture) at a claimed identity
+"""The titler's milestone on the running system: the real back-end (UnitControlService on the emulated card, tools/doubles/ucsfixture) at a claimed identity
 block, frame peers in the main panel's place (1001, the ITitler client with its callback adapter 7) and
 the sub panel's (1002: 92/93, 95/96), VX2Titler on this program's X server; windows read with xwininfo,
-taps with xdotool. The steps that need the title list, the folder and template dialogs or the text
-tools (built beside the window) skip, saying so."""
+taps with xdotool, the typing from the keyboard peer. The title is made through the folder and template
+dialogs and the title list; the steps not driven here yet skip, saying so."""
 
 import glob
 import os
@@ -21,8 +20,7 @@ CANVAS = (609, 105)
 MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
 # The template dialog (1371 x 833, centred on the window): its first preset tile, Select and Close.
 TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867)}
-VIEWS = ("needs the title list, the folder and template dialogs and the text tools, which are plugged into the "
-         "window by name and not built in this tree yet")
+VIEWS = "is not driven on this system yet (the window, its views and the keyboard peer that it needs are in place)"
 
 
 def dialog_up(button):
@@ -32,6 +30,33 @@ def dialog_up(button):
     except AssertionError:
         grab("milestone_no_dialog")
         raise
+
+
+def open_folder_and_take_a_template(library, folder):
+    """In the folder dialog: the first row (the one folder) and Open; the folder being empty, the template
+    dialog follows: its first preset and Select. Returns the new title's file."""
+    click(*FOLDER["Row 1"])
+    wait_until(lambda: enabled(grab(), FOLDER["Open"]), "Open enabled")
+    click(*FOLDER["Open"])
+    dialog_up(TEMPLATE["Close"])
+    grab("milestone_template_dialog")
+    click(*TEMPLATE["Tile 1"])
+    wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
+    click(*TEMPLATE["Select"])
+    return wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
+
+
+def xpath(path, expression):
+    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
+                          timeout=GUARD).stdout.strip()
+
+
+def probe(path):
+    """The picture's width x height as ffprobe reads it, or "" while it is not readable."""
+    if not os.path.exists(path):
+        return ""
+    return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
+                           "-of", "csv=p=0:s=x", path], capture_output=True, text=True, timeout=GUARD).stdout.strip()
 
 
 def lints(path):
@@ -106,16 +131,8 @@ class Milestone(unittest.TestCase):
                 grab("milestone_create_dialog")
                 # That folder and Open: the folder is empty, so the template dialog follows; its first
                 # preset and Select make a title there.
-                click(*FOLDER["Row 1"])
-                wait_until(lambda: enabled(grab(), FOLDER["Open"]), "Open enabled")
-                click(*FOLDER["Open"])
-                dialog_up(TEMPLATE["Close"])
-                grab("milestone_template_dialog")
-                click(*TEMPLATE["Tile 1"])
-                wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
-                click(*TEMPLATE["Select"])
-                made = wait_until(lambda: glob.glob(os.path.join(library, "M", "*.xml")), "the new title")
-                self.assertTrue(lints(made[0]))
+                made = open_folder_and_take_a_template(library, "M")
+                self.assertTrue(lints(made))
 
                 # Canvas Black (the bar's own menu, item 0) and Safe Area: a black canvas centre, the
                 # frames' edges black or white (solid black under white dots).
@@ -147,7 +164,7 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
                 self.assertEqual(values[0], 0)
                 self.assertEqual(values[-1], 1, values)
-                self.assertIn(os.path.basename(made[0]).encode(), bytes(values[2]) if not isinstance(values[2], str)
+                self.assertIn(os.path.basename(made).encode(), bytes(values[2]) if not isinstance(values[2], str)
                               else values[2].encode(), values)
                 ops = titler.operations()
                 self.assertEqual(sum("[Tool Area] 200: Tap Close Button" in l for l in ops), 1, ops[-10:])
@@ -182,16 +199,75 @@ class Milestone(unittest.TestCase):
                 main.close()
 
     def test_a_title_made_from_a_folder_and_a_template(self):
-        self.skipTest("New Folder, Open, LowerThird, New Text and the style steps " + VIEWS)
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            main = MainPanel(ucs)
+            titler = None
+            try:
+                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+                os.makedirs(os.path.join(library, "M"), exist_ok=True)
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
+                made = open_folder_and_take_a_template(library, "M")
+                stem = os.path.basename(made)[:-len(".xml")]
+                self.assertRegex(stem, r"^[0-9]{17}$")
+
+                # New Text; "Orvanta" comes from the sub panel's keyboard, which then closes.
+                click(*BUTTONS["New Text"])
+                subpanel.type("Orvanta")
+                subpanel.close_keyboard()
+                text = "string(//content[@id='1']/@text)"
+                wait_until(lambda: xpath(made, text) == "Orvanta", "the typed text saved")
+                grab("milestone_typed")
+
+                # Undo takes the typing back; redo leaves the file as it was before the undo.
+                before = open(made, "rb").read()
+                click(*BUTTONS["Undo"])
+                wait_until(lambda: open(made, "rb").read() != before, "the undo saved")
+                click(*BUTTONS["Redo"])
+                wait_until(lambda: open(made, "rb").read() == before, "the redo saved")
+                wait_until(lambda: any("[Tool Area] 200: Tap Undo Button" in l for l in titler.operations()),
+                           "the Undo line in the operation log")
+
+                # Close: the result names the folder and the new title; the order file lists it and its small
+                # picture is 240 x 135.
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                m, values = main.result()
+                self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
+                self.assertEqual(values[-1], 1, values)
+                self.assertTrue(lints(made))
+                self.assertEqual(xpath(made, text), "Orvanta")
+                order = os.path.join(library, "M", ".order.xml")
+                self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), stem + ".xml")
+                small = os.path.join(library, "M", stem + "_240.png")
+                wait_until(lambda: probe(small) == "240x135", "the small picture")
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                main.close()
+
+    def test_the_style_steps_on_the_typed_text(self):
+        self.skipTest("size up twice, bold, edge on, shadow right-down, centre, #C80000 and 10 px right: the typed "
+                      "text stays in editing after the keyboard closes, so the text tools set the style of a new "
+                      "text only; the steps need the whole text selected on the canvas first")
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
-        self.skipTest("opening a title by method 2, the paste and message 115 " + VIEWS)
+        self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
 
     def test_restart_lists_folders_templates_and_leaves_hostile_titles(self):
-        self.skipTest("listing folders and templates again and opening hostile titles " + VIEWS)
+        self.skipTest("a restart listing folders and templates again and hostile titles left unchanged " + VIEWS)
 
     def test_with_the_main_panel_on_1001(self):
-        self.skipTest("the main panel's title pane drives the same scenario, which " + VIEWS)
+        self.skipTest("the main panel's title pane driving the same scenario " + VIEWS)
 
 
 if __name__ == "__main__":

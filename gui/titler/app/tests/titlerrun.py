@@ -223,5 +223,21 @@ class SubPanel:
                                        payload("IShowTitlerControllerCallBack", "showTitler"), callback=True))
         sender.close()
 
+    def keyboard_callback(self, name, **values):
+        """A call of the soft keyboard's callback (96) on the adapter the titler's input context registered
+        with the keyboard (95), as the sub panel's keyboard makes it."""
+        register = method("ISoftKeyBoardController", "registerCallBack")
+        adapter = [v for m, v in self.keyboard if m == register][-1][0]
+        sender = ptcpeer.Sender(self.base + 3)
+        sender.send(ptcpeer.make_frame(TITLER_MODULE, adapter, method("ISoftKeyBoardControllerCallBack", name),
+                                       payload("ISoftKeyBoardControllerCallBack", name, **values), callback=True))
+        sender.close()
+
+    def type(self, text):
+        self.keyboard_callback("sendInputString", text=text)
+
+    def close_keyboard(self):
+        self.keyboard_callback("sendSoftKeyboardState", isClosed=1)
+
     def close(self):
         self.panel.close()
