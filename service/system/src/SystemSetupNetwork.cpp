@@ -9,6 +9,7 @@
 #include <svccommon/SystemUtility.h>
 #include <svcdata/ISystemSetup.h>
 
+#include <algorithm>
 #include <ctime>
 #include <memory>
 #include <sstream>
@@ -458,8 +459,14 @@ void SystemSetupManager::setTimeZone(tagSetSystemTimeZoneParam param) {
         return;
     std::wstring area = param.wstrArea;
     timeZoneConvertToAPIUse(area);
-    // Area and region are each one name inside the zone database.
-    const bool named = PathGuard::checkName(area) && PathGuard::checkName(param.wstrRegion);
+    // The area is one name inside the zone database; the region one name or names below it
+    // ("Indiana/Indianapolis"), each a plain name.
+    bool named = PathGuard::checkName(area) && !param.wstrRegion.empty();
+    for (size_t from = 0; named && from <= param.wstrRegion.size();) {
+        const size_t slash = std::min(param.wstrRegion.find(L'/', from), param.wstrRegion.size());
+        named = PathGuard::checkName(param.wstrRegion.substr(from, slash - from));
+        from = slash + 1;
+    }
     if (!named)
         LOG_EVENT(3, "SystemSetup", 300, "setTimeZone: refused zone %s/%s", narrow(area).c_str(),
                   narrow(param.wstrRegion).c_str());

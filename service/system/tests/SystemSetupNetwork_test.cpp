@@ -262,12 +262,32 @@ TEST_F(SystemSetupNetwork, ZonesOutsideTheDatabaseAreRefused) {
     for (auto zone : std::vector<std::pair<std::wstring, std::wstring>>{{L"../../etc", L"passwd"},
                                                                         {L"..", L"x"},
                                                                         {L"Asia", L"../../../etc/passwd"},
-                                                                        {L"Asia/x", L"y"}}) {
+                                                                        {L"Asia/x", L"y"},
+                                                                        {L"America", L"Indiana/../../etc"},
+                                                                        {L"America", L"Indiana/"},
+                                                                        {L"America", L"/Indiana"},
+                                                                        {L"America", L""}}) {
         manager->setTimeZone({p.id, zone.first, zone.second});
         EXPECT_EQ(L"Asia", setup->getArea());
         EXPECT_EQ(L"Tokyo", setup->getRegion());
     }
     EXPECT_EQ(before, std::filesystem::read_symlink(link).string());
+}
+
+TEST_F(SystemSetupNetwork, AZoneInASubFolderOfItsAreaIsSet) {
+    make();
+    Panel& p = addPanel();
+    manager->setTimeZone({p.id, L"America", L"Indiana/Indianapolis"});
+    EXPECT_EQ(L"America", setup->getArea());
+    EXPECT_EQ(L"Indiana/Indianapolis", setup->getRegion());
+    const auto link = tempRoot.sys("/etc/localtime");
+    const std::string target = std::filesystem::read_symlink(link).string();
+    const std::string zone = "/America/Indiana/Indianapolis";
+    ASSERT_GE(target.size(), zone.size());
+    EXPECT_EQ(zone, target.substr(target.size() - zone.size()));
+    const auto replies = p.callback->args<tagSystemDateTimeParam>("setTimeZoneCallBack");
+    ASSERT_EQ(1u, replies.size());
+    EXPECT_EQ(L"Indiana/Indianapolis", replies[0].wstrRegion);
 }
 
 namespace {

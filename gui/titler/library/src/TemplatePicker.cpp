@@ -1,5 +1,7 @@
 #include <titler/TemplatePicker.h>
 
+#include <titler/ArchiveItem.h>
+
 #include <titler/DrawBoundingRectangle.h>
 #include <titler/MessageBoxController.h>
 #include <titler/TitlerTabWidget.h>
@@ -320,13 +322,8 @@ TemplatePicker::TemplatePicker(QWidget* parent) : QDialog(parent) {
     mName->setFixedWidth(kNameWidth);
     mName->setStyleSheet(QStringLiteral("font:24px; color:rgb(220, 220, 220);  background:rgb(38, 38, 38);"));
     mName->setAlignment(Qt::AlignBottom | Qt::AlignLeft);
-    // Stands in for the title list's item until it is shared: the selected template's text objects.
-    mDetail = new QLabel(userPage);
-    mDetail->setFixedWidth(250);
-    mDetail->setStyleSheet(
-        QStringLiteral("font:20px; background:rgb(38, 38, 38); border:0; color:rgb(220, 220, 220);"));
-    mDetail->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    mDetail->setWordWrap(true);
+    // The selected template's text objects, drawn as the title list's items draw them.
+    mDetail = new ArchiveItem(ArchiveItem::TEMPLATE_MODE, &mBlank, userPage);
     mSelectUser = makeButton(userPage);
     mDelete = makeButton(userPage);
     userColumn->addWidget(mCaption);
@@ -698,11 +695,8 @@ void TemplatePicker::slotDeleteUserTemplate(QString qName) {
 // ---- the detail column -------------------------------------------------------------------------
 
 void TemplatePicker::updateDetail(Archive* archive) {
-    QStringList texts;
-    for (TText* t : (archive ? archive : &mBlank)->getText())
-        if (t)
-            texts << fromPath(t->getText());
-    mDetail->setText(texts.join('\n'));
+    mDetail->setArchiveData(archive ? archive : &mBlank);
+    mDetail->updateRightChild();
     mCaption->setVisible(archive != nullptr);
     mName->clear();
     if (archive)

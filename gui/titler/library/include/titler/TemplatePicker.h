@@ -20,6 +20,7 @@
 #include <QSize>
 #include <QVector>
 
+class ArchiveItem;
 class QGridLayout;
 class QLabel;
 class TitlerTabWidget;
@@ -195,7 +196,7 @@ private:
     QLabel* mTitle = nullptr;
     QLabel* mCaption = nullptr;
     QLabel* mName = nullptr;
-    QLabel* mDetail = nullptr;
+    ArchiveItem* mDetail = nullptr;
     VXPushbutton* mSelectPreset = nullptr;
     VXPushbutton* mSelectUser = nullptr;
     VXPushbutton* mDelete = nullptr;
