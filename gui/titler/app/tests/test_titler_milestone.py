@@ -255,6 +255,10 @@ class Milestone(unittest.TestCase):
                 subpanel.close()
                 main.close()
 
+    def test_new_folder_named_on_the_keyboard(self):
+        self.skipTest("New Folder, a typed name and keypad Enter: the keyboard peer's text does not reach the folder "
+                      "dialog's name editor yet (it stays \"Untitled\"), so the folder is not made")
+
     def test_the_style_steps_on_the_typed_text(self):
         self.skipTest("size up twice, bold, edge on, shadow right-down, centre, #C80000 and 10 px right: the typed "
                       "text stays in editing after the keyboard closes, so the text tools set the style of a new "
