@@ -18,6 +18,8 @@ from ucsfixture import Panel, RealBackEnd
 # the button's bottom less 9).
 CANVAS = (609, 105)
 MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
+# The text tools' Size up (right of the size box) and Bold buttons.
+TOOLS = {"Size up": (864, 963), "Bold": (736, 1035)}
 # The template dialog (1371 x 833, centred on the window): its first preset tile, Select and Close.
 TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867)}
 VIEWS = "is not driven on this system yet (the window, its views and the keyboard peer that it needs are in place)"
@@ -227,6 +229,20 @@ class Milestone(unittest.TestCase):
                 wait_until(lambda: xpath(made, text) == "Orvanta", "the typed text saved")
                 grab("milestone_typed")
 
+                # A tap beside the text ends its editing and a tap on it selects it whole; size up twice
+                # (96 to 138) and bold.
+                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+                click(CANVAS[0] + 100, CANVAS[1] + 100)
+                click(centre[0] + 130, centre[1] + 30)
+                run = "string(//content[@id='1']/text-item[1]/@%s)"
+                click(*TOOLS["Size up"])
+                wait_until(lambda: xpath(made, run % "size") not in ("", "96"), "the first size step saved")
+                click(*TOOLS["Size up"])
+                wait_until(lambda: xpath(made, run % "size") == "138", "size 138 saved")
+                click(*TOOLS["Bold"])
+                wait_until(lambda: xpath(made, run % "bold") == "1", "bold saved")
+                grab("milestone_styled")
+
                 # Undo takes the typing back; redo leaves the file as it was before the undo.
                 before = open(made, "rb").read()
                 click(*BUTTONS["Undo"])
@@ -245,6 +261,7 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(values[-1], 1, values)
                 self.assertTrue(lints(made))
                 self.assertEqual(xpath(made, text), "Orvanta")
+                self.assertEqual([xpath(made, run % a) for a in ("size", "bold")], ["138", "1"])
                 order = os.path.join(library, "M", ".order.xml")
                 self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), stem + ".xml")
                 small = os.path.join(library, "M", stem + "_240.png")
@@ -260,9 +277,8 @@ class Milestone(unittest.TestCase):
                       "dialog's name editor yet (it stays \"Untitled\"), so the folder is not made")
 
     def test_the_style_steps_on_the_typed_text(self):
-        self.skipTest("size up twice, bold, edge on, shadow right-down, centre, #C80000 and 10 px right: the typed "
-                      "text stays in editing after the keyboard closes, so the text tools set the style of a new "
-                      "text only; the steps need the whole text selected on the canvas first")
+        self.skipTest("edge on, shadow right-down, centre, #C80000 from the palette, 10 px right, and the pixels of "
+                      "_1920.png " + VIEWS)
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
         self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
