@@ -18,8 +18,10 @@ from ucsfixture import Panel, RealBackEnd
 # the button's bottom less 9).
 CANVAS = (609, 105)
 MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
-# The text tools' Size up (right of the size box) and Bold buttons.
-TOOLS = {"Size up": (864, 963), "Bold": (736, 1035)}
+# The text tools' buttons: Size up (right of the size box), Bold, Edge On, the first shadow direction
+# (right-down), the centre alignment, the 10 px step of the move and the right arrow.
+TOOLS = {"Size up": (864, 963), "Bold": (736, 1035), "Edge on": (1248, 963), "Shadow right-down": (1248, 891),
+         "Centre": (1357, 1035), "10 px": (1671, 1038), "Right": (1778, 927)}
 # The template dialog (1371 x 833, centred on the window): its first preset tile, Select and Close.
 TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867)}
 VIEWS = "is not driven on this system yet (the window, its views and the keyboard peer that it needs are in place)"
@@ -241,6 +243,19 @@ class Milestone(unittest.TestCase):
                 wait_until(lambda: xpath(made, run % "size") == "138", "size 138 saved")
                 click(*TOOLS["Bold"])
                 wait_until(lambda: xpath(made, run % "bold") == "1", "bold saved")
+
+                # Edge on, the shadow right-down (16, 16), centred, and one 10 px step right.
+                content = "string(//content[@id='1']/@%s)"
+                click(*TOOLS["Edge on"])
+                wait_until(lambda: xpath(made, run % "text-edge") == "1", "the edge saved")
+                click(*TOOLS["Shadow right-down"])
+                wait_until(lambda: xpath(made, content % "text-shadow") == "1", "the shadow saved")
+                click(*TOOLS["Centre"])
+                wait_until(lambda: xpath(made, content % "text-align") == "0", "the centring saved")
+                x = float(xpath(made, content % "position-X"))
+                click(*TOOLS["10 px"])
+                click(*TOOLS["Right"])
+                wait_until(lambda: abs(float(xpath(made, content % "position-X")) - (x + 10)) < 0.01, "the move saved")
                 grab("milestone_styled")
 
                 # Undo takes the typing back; redo leaves the file as it was before the undo.
@@ -261,7 +276,9 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(values[-1], 1, values)
                 self.assertTrue(lints(made))
                 self.assertEqual(xpath(made, text), "Orvanta")
-                self.assertEqual([xpath(made, run % a) for a in ("size", "bold")], ["138", "1"])
+                self.assertEqual([xpath(made, run % a) for a in ("size", "bold", "text-edge")], ["138", "1", "1"])
+                self.assertEqual([xpath(made, content % a) for a in ("text-align", "text-shadow", "shadow-direction-x",
+                                                                      "shadow-direction-y")], ["0", "1", "16", "16"])
                 order = os.path.join(library, "M", ".order.xml")
                 self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), stem + ".xml")
                 small = os.path.join(library, "M", stem + "_240.png")
@@ -277,8 +294,8 @@ class Milestone(unittest.TestCase):
                       "dialog's name editor yet (it stays \"Untitled\"), so the folder is not made")
 
     def test_the_style_steps_on_the_typed_text(self):
-        self.skipTest("edge on, shadow right-down, centre, #C80000 from the palette, 10 px right, and the pixels of "
-                      "_1920.png " + VIEWS)
+        self.skipTest("#C80000 from the colour palette, Canvas Black and Safe Area over the styled text, no 107 "
+                      "posted, and the #C80000 pixels of _1920.png " + VIEWS)
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
         self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
