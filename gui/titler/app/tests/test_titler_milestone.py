@@ -19,9 +19,11 @@ from ucsfixture import Panel, RealBackEnd
 CANVAS = (609, 105)
 MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
 # The text tools' buttons: Size up (right of the size box), Bold, Edge On, the first shadow direction
-# (right-down), the centre alignment, the 10 px step of the move and the right arrow.
+# (right-down), the centre alignment, the 10 px step of the move, the right arrow, the text colour box
+# and, in its palette, the first colour of the second row (#C80000) and OK.
 TOOLS = {"Size up": (864, 963), "Bold": (736, 1035), "Edge on": (1248, 963), "Shadow right-down": (1248, 891),
-         "Centre": (1357, 1035), "10 px": (1671, 1038), "Right": (1778, 927)}
+         "Centre": (1357, 1035), "10 px": (1671, 1038), "Right": (1778, 927), "Text colour": (951, 891),
+         "Palette red": (675, 505), "Palette OK": (1019, 649)}
 # The template dialog (1371 x 833, centred on the window): its first preset tile, Select and Close.
 TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867)}
 VIEWS = "is not driven on this system yet (the window, its views and the keyboard peer that it needs are in place)"
@@ -256,6 +258,13 @@ class Milestone(unittest.TestCase):
                 click(*TOOLS["10 px"])
                 click(*TOOLS["Right"])
                 wait_until(lambda: abs(float(xpath(made, content % "position-X")) - (x + 10)) < 0.01, "the move saved")
+                # #C80000 from the colour palette of the text colour box.
+                click(*TOOLS["Text colour"])
+                dialog_up(TOOLS["Palette OK"])
+                grab("milestone_palette")
+                click(*TOOLS["Palette red"])
+                click(*TOOLS["Palette OK"])
+                wait_until(lambda: xpath(made, run % "color") == "#C80000", "the colour saved")
                 grab("milestone_styled")
 
                 # Undo takes the typing back; redo leaves the file as it was before the undo.
@@ -276,7 +285,8 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(values[-1], 1, values)
                 self.assertTrue(lints(made))
                 self.assertEqual(xpath(made, text), "Orvanta")
-                self.assertEqual([xpath(made, run % a) for a in ("size", "bold", "text-edge")], ["138", "1", "1"])
+                self.assertEqual([xpath(made, run % a) for a in ("size", "bold", "text-edge", "color")],
+                                 ["138", "1", "1", "#C80000"])
                 self.assertEqual([xpath(made, content % a) for a in ("text-align", "text-shadow", "shadow-direction-x",
                                                                       "shadow-direction-y")], ["0", "1", "16", "16"])
                 order = os.path.join(library, "M", ".order.xml")
@@ -294,8 +304,8 @@ class Milestone(unittest.TestCase):
                       "dialog's name editor yet (it stays \"Untitled\"), so the folder is not made")
 
     def test_the_style_steps_on_the_typed_text(self):
-        self.skipTest("#C80000 from the colour palette, Canvas Black and Safe Area over the styled text, no 107 "
-                      "posted, and the #C80000 pixels of _1920.png " + VIEWS)
+        self.skipTest("Canvas Black and Safe Area over the styled text, no 107 posted, and the #C80000 pixels of "
+                      "_1920.png " + VIEWS)
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
         self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
