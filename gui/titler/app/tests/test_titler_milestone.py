@@ -9,6 +9,8 @@ import os
 import subprocess
 import unittest
 
+import numpy
+
 import ptcpeer
 from titlerrun import (BUTTONS, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
                        method, payload, wait_until)
@@ -63,6 +65,13 @@ def probe(path):
         return ""
     return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
                            "-of", "csv=p=0:s=x", path], capture_output=True, text=True, timeout=GUARD).stdout.strip()
+
+
+def rgba(path, width, height):
+    """The picture's pixels as ffmpeg reads them, rows of RGBA."""
+    raw = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgba", "-"],
+                         capture_output=True, check=True, timeout=GUARD).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 4)
 
 
 def lints(path):
@@ -293,6 +302,17 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), stem + ".xml")
                 small = os.path.join(library, "M", stem + "_240.png")
                 wait_until(lambda: probe(small) == "240x135", "the small picture")
+                # In the big picture the #C80000 fill begins right of and below 1.5 times the stored position
+                # (the picture is 1.5 times the canvas) and is 0.5 to 0.9 times the 138 size high.
+                big = os.path.join(library, "M", stem + "_1920.png")
+                wait_until(lambda: probe(big) == "1920x1080", "the big picture")
+                red = numpy.argwhere((rgba(big, 1920, 1080) == (0xC8, 0, 0, 255)).all(axis=2))
+                self.assertGreater(len(red), 0)
+                top, left = red.min(axis=0)
+                x, y = (float(xpath(made, content % a)) for a in ("position-X", "position-Y"))
+                self.assertGreater(left, 1.5 * x)
+                self.assertGreater(top, 1.5 * y)
+                self.assertTrue(0.5 * 138 <= red[:, 0].max() - top + 1 <= 0.9 * 138, (top, red[:, 0].max()))
             finally:
                 if titler:
                     titler.kill()
@@ -304,8 +324,7 @@ class Milestone(unittest.TestCase):
                       "dialog's name editor yet (it stays \"Untitled\"), so the folder is not made")
 
     def test_the_style_steps_on_the_typed_text(self):
-        self.skipTest("Canvas Black and Safe Area over the styled text, no 107 posted, and the #C80000 pixels of "
-                      "_1920.png " + VIEWS)
+        self.skipTest("Canvas Black and Safe Area over the styled text and no 107 posted " + VIEWS)
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
         self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
