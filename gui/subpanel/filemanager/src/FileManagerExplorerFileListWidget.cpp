@@ -352,6 +352,7 @@ void FileManagerExplorerFileListWidget::getState() {
 // ---- selection ----------------------------------------------------------------------------------
 
 void FileManagerExplorerFileListWidget::setDeleteEnabled(bool on) {
+    mDeleteEnabled = on;
     mDeleteButton->setStyleSheet(on ? QStringLiteral("QWidget{color:black;}")
                                     : QStringLiteral("QWidget{color:rgb(40,40,40);}"));
     mDeleteButton->changeButtonState(on ? BUTTON_STATE_REST : BUTTON_STATE_DISABLED);
@@ -670,12 +671,16 @@ void FileManagerExplorerFileListWidget::slotCloseMessage(MessageDefine::tagClose
 // ---- delete -------------------------------------------------------------------------------------
 
 void FileManagerExplorerFileListWidget::slotBtnDeletePressed() {
+    // A disabled button keeps its look: with nothing to delete it must not turn into an enabled one.
+    if (!mDeleteEnabled)
+        return;
     mDeleteButton->changeButtonState(BUTTON_STATE_PRESSED);
     mDeleteButton->setStyleSheet(QStringLiteral("QWidget{color:black;}"));
 }
 
 void FileManagerExplorerFileListWidget::slotBtnDeleteClick(bool isOutside) {
-    mDeleteButton->changeButtonState(BUTTON_STATE_REST);
+    if (mDeleteEnabled)
+        mDeleteButton->changeButtonState(BUTTON_STATE_REST);
     if (isOutside)
         return;
     mDeleteIds.clear();

@@ -279,6 +279,10 @@ TEST_F(FileListTest, TheDeleteButtonFollowsTheCheckedRows) {
     EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_DISABLED);
     list->slotClicked(rowOf("CLIP0001.mxf"));
     EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_DISABLED);
+    // A tap on the disabled button leaves it looking disabled and asks nothing.
+    QTest::mouseClick(list->deleteButton(), Qt::LeftButton);
+    EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_DISABLED);
+    EXPECT_TRUE(messages.posts.empty());
     check("CLIP0002.mxf");
     list->slotClicked(rowOf("CLIP0001.mxf"));
     EXPECT_EQ(list->deleteButton()->getButtonState(), BUTTON_STATE_REST);

@@ -86,3 +86,8 @@ TEST(SubPanelSystem, AudioSetup) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_audio_setup_system"), 0);
 }
+
+TEST(SubPanelSystem, Explorer) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_explorer_system"), 0);
+}

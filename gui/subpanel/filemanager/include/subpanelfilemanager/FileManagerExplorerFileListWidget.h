@@ -149,6 +149,7 @@ private:
     std::unique_ptr<VXTreeModelDefaultSortHelper> mSortHelper;
     FileManagerExplorerFactory* mFactory = nullptr;
     VXPushbutton* mDeleteButton = nullptr;
+    bool mDeleteEnabled = false;
     QLabel* mRemainLabel = nullptr;
     VXRemainProgressBar* mRemainBar = nullptr;
     QTimer mRefreshTimer;
