@@ -510,7 +510,7 @@ void TitlerWindow::slotNewTextButtonClicked() {
 
 void TitlerWindow::slotInputLanguageChanged(SystemSetupDef::emInputLanguageType language) {
     mScene->slotSceneInputLanguageChanged(int(language));
-    call(mTextToolsPanel, "displayInputLanguage", Q_ARG(int, int(language)));
+    call(mTextToolsPanel, "displayInputLanguage", Q_ARG(SystemSetupDef::emInputLanguageType, language));
 }
 
 void TitlerWindow::slotGetModuleInfo(int model) {
@@ -529,7 +529,7 @@ void TitlerWindow::emitFontListForModule() {
 void TitlerWindow::slotSystemLanguageChanged(SystemSetupDef::emSystemLanguageType language) {
     switchTranslator(int(language));
     useSpecifiedFont(int(language));
-    call(mTemplatePicker, "reloadTemplates", Q_ARG(int, int(language)));
+    call(mTemplatePicker, "reloadTemplates", Q_ARG(SystemSetupDef::emSystemLanguageType, language));
 }
 
 void TitlerWindow::switchTranslator(int language) {

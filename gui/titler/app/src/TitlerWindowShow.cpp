@@ -274,7 +274,7 @@ void TitlerWindow::closeTitlerWindow() {
     mScene->clearItemsSelectionAndFocus();
     mScene->slotMakeSceneThumnail();
     clearUndoStack();
-    call(mTextToolsPanel, "setSignalValue", Q_ARG(int, 0));
+    call(mTextToolsPanel, "setSignalValue", Q_ARG(bool, false));
     call(mArchiveList, "synchronizationFolderFile");
     call(mTextToolsPanel, "initTextToolsPanel");
     if (!path.isEmpty() && mEditTitler)

@@ -2,6 +2,7 @@
 // and the clients of the other processes), places it on its screen and waits for a request of the
 // main panel or the sub panel. A termination signal ends it in order once the title pictures are
 // written.
+#include <titlerapp/TitlerViews.h>
 #include <titlerapp/TitlerWindow.h>
 
 #include <titler/TitlerServiceClients.h>
@@ -86,6 +87,8 @@ int main(int argc, char* argv[]) {
     QSocketNotifier signalPipe(systemSignalFd(), QSocketNotifier::Read);
     QObject::connect(&signalPipe, &QSocketNotifier::activated, [] { runPendingSignalCallback(); });
 
+    // The views the window builds by name; the text tools need the event filter configured above.
+    TitlerViews::registerBuiltViews();
     pMainWindow = new TitlerWindow(true, nullptr);
     const QSize size = pMainWindow->size();
     pMainWindow->setGeometry(

@@ -1,26 +1,77 @@
-"""The titler's milestone on the running system, as far as the window and the canvas carry it: the real
-back-end (UnitControlService on the emulated card, tools/doubles/ucsfixture) at a claimed identity
+"""The titler's milestone on the running system: the real back-end (UnitControlService on the emulated card, tools/doubles/ucsfixture) at a claimed identity
 block, frame peers in the main panel's place (1001, the ITitler client with its callback adapter 7) and
 the sub panel's (1002: 92/93, 95/96), VX2Titler on this program's X server; windows read with xwininfo,
-taps with xdotool. The steps that need the title list, the folder and template dialogs or the text
-tools (built beside the window) skip, saying so."""
+taps with xdotool, the typing from the keyboard peer. The title is made through the folder and template
+dialogs and the title list; the steps not driven here yet skip, saying so."""
 
 import glob
 import os
 import subprocess
 import unittest
 
+import numpy
+
 import ptcpeer
-from titlerrun import (BUTTONS, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, grab, method, payload,
-                       wait_until)
+from titlerrun import (BUTTONS, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
+                       method, payload, wait_until)
 from ucsfixture import Panel, RealBackEnd
 
 # The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
 # the button's bottom less 9).
 CANVAS = (609, 105)
 MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
-VIEWS = ("needs the title list, the folder and template dialogs and the text tools, which are plugged into the "
-         "window by name and not built in this tree yet")
+# The text tools' buttons: Size up (right of the size box), Bold, Edge On, the first shadow direction
+# (right-down), the centre alignment, the 10 px step of the move, the right arrow, the text colour box
+# and, in its palette, the first colour of the second row (#C80000) and OK.
+TOOLS = {"Size up": (864, 963), "Bold": (736, 1035), "Edge on": (1248, 963), "Shadow right-down": (1248, 891),
+         "Centre": (1357, 1035), "10 px": (1671, 1038), "Right": (1778, 927), "Text colour": (951, 891),
+         "Palette red": (675, 505), "Palette OK": (1019, 649)}
+# The template dialog (1371 x 833, centred on the window): its first preset tile, Select and Close.
+TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867)}
+VIEWS = "is not driven on this system yet (the window, its views and the keyboard peer that it needs are in place)"
+
+
+def dialog_up(button):
+    """The screen once a dialog's enabled button shows at that point."""
+    try:
+        return wait_until(lambda: (lambda s: s if enabled(s, button) else None)(grab()), "the dialog")
+    except AssertionError:
+        grab("milestone_no_dialog")
+        raise
+
+
+def open_folder_and_take_a_template(library, folder):
+    """In the folder dialog: the first row (the one folder) and Open; the folder being empty, the template
+    dialog follows: its first preset and Select. Returns the new title's file."""
+    click(*FOLDER["Row 1"])
+    wait_until(lambda: enabled(grab(), FOLDER["Open"]), "Open enabled")
+    click(*FOLDER["Open"])
+    dialog_up(TEMPLATE["Close"])
+    grab("milestone_template_dialog")
+    click(*TEMPLATE["Tile 1"])
+    wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
+    click(*TEMPLATE["Select"])
+    return wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
+
+
+def xpath(path, expression):
+    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
+                          timeout=GUARD).stdout.strip()
+
+
+def probe(path):
+    """The picture's width x height as ffprobe reads it, or "" while it is not readable."""
+    if not os.path.exists(path):
+        return ""
+    return subprocess.run(["ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height",
+                           "-of", "csv=p=0:s=x", path], capture_output=True, text=True, timeout=GUARD).stdout.strip()
+
+
+def rgba(path, width, height):
+    """The picture's pixels as ffmpeg reads them, rows of RGBA."""
+    raw = subprocess.run(["ffmpeg", "-loglevel", "error", "-i", path, "-f", "rawvideo", "-pix_fmt", "rgba", "-"],
+                         capture_output=True, check=True, timeout=GUARD).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 4)
 
 
 def lints(path):
@@ -72,18 +123,37 @@ class Milestone(unittest.TestCase):
                 titler.wait_listening()
                 self.assertEqual(titler.window()["Map State"], "IsUnMapped")
 
-                # The sub panel opens the titler (93 showTitler); Close hides it again.
+                # The sub panel opens the titler (93 showTitler): the folder dialog comes with the window;
+                # its Cancel hides it again.
                 subpanel.registration()
                 subpanel.show_titler()
                 info = titler.wait_map("IsViewable")
                 self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                dialog_up(FOLDER["Cancel"])
                 grab("milestone_subpanel_open")
+                click(*FOLDER["Cancel"])
+                titler.wait_map("IsUnMapped")
+
+                # The main panel registers (method 5, adapter 7) and asks to create for title layer 1
+                # (method 1, 0): the window maps at +0+0 with the folder dialog.
+                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+                os.makedirs(os.path.join(library, "M"), exist_ok=True)
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                info = titler.wait_map("IsViewable")
+                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                screen = dialog_up(FOLDER["Cancel"])
+                grab("milestone_create_dialog")
+                # That folder and Open: the folder is empty, so the template dialog follows; its first
+                # preset and Select make a title there.
+                made = open_folder_and_take_a_template(library, "M")
+                self.assertTrue(lints(made))
 
                 # Canvas Black (the bar's own menu, item 0) and Safe Area: a black canvas centre, the
                 # frames' edges black or white (solid black under white dots).
                 click(*BUTTONS["Canvas"])
-                menu = wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
-                                           tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
+                wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
+                                    tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
                 grab("milestone_canvas_menu")
                 click(MENU[0] + 100, MENU[1] + 11 + 30)
                 centre = (CANVAS[0] + 640, CANVAS[1] + 360)
@@ -100,25 +170,19 @@ class Milestone(unittest.TestCase):
                 screen = wait_until(frame_drawn, "the safe-area frame")
                 grab("milestone_black_safe_area")
                 self.assertEqual(tuple(screen[centre[1], centre[0]]), (0, 0, 0))
-                click(*BUTTONS["Close"])
-                titler.wait_map("IsUnMapped")
 
-                # The main panel registers (method 5, adapter 7) and asks to create for title layer 1
-                # (method 1, 0): the window maps at +0+0; Close hands the result to adapter 7 (method 1:
-                # target 0, the folder, the names block, its size and count; no folder was chosen here)
-                # and unmaps the window.
-                main.register()
-                main.call_titler("showTitlerCreate", target=0)
-                info = titler.wait_map("IsViewable")
-                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                # Close hands the result to adapter 7 (method 1: target 0, the folder, the names block,
+                # its size and count) and unmaps the window.
                 click(*BUTTONS["Close"])
                 titler.wait_map("IsUnMapped")
                 m, values = main.result()
                 self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
                 self.assertEqual(values[0], 0)
-                self.assertEqual(values[-1], 0)
+                self.assertEqual(values[-1], 1, values)
+                self.assertIn(os.path.basename(made).encode(), bytes(values[2]) if not isinstance(values[2], str)
+                              else values[2].encode(), values)
                 ops = titler.operations()
-                self.assertEqual(sum("[Tool Area] 200: Tap Close Button" in l for l in ops), 2, ops[-10:])
+                self.assertEqual(sum("[Tool Area] 200: Tap Close Button" in l for l in ops), 1, ops[-10:])
 
                 # SIGTERM ends it with status 0 within the bound; a restart with "-right" listens again
                 # and opens at +1280+0.
@@ -150,16 +214,126 @@ class Milestone(unittest.TestCase):
                 main.close()
 
     def test_a_title_made_from_a_folder_and_a_template(self):
-        self.skipTest("New Folder, Open, LowerThird, New Text and the style steps " + VIEWS)
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            main = MainPanel(ucs)
+            titler = None
+            try:
+                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+                os.makedirs(os.path.join(library, "M"), exist_ok=True)
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
+                made = open_folder_and_take_a_template(library, "M")
+                stem = os.path.basename(made)[:-len(".xml")]
+                self.assertRegex(stem, r"^[0-9]{17}$")
+
+                # New Text; "Orvanta" comes from the sub panel's keyboard, which then closes.
+                click(*BUTTONS["New Text"])
+                subpanel.type("Orvanta")
+                subpanel.close_keyboard()
+                text = "string(//content[@id='1']/@text)"
+                wait_until(lambda: xpath(made, text) == "Orvanta", "the typed text saved")
+                grab("milestone_typed")
+
+                # A tap beside the text ends its editing and a tap on it selects it whole; size up twice
+                # (96 to 138) and bold.
+                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+                click(CANVAS[0] + 100, CANVAS[1] + 100)
+                click(centre[0] + 130, centre[1] + 30)
+                run = "string(//content[@id='1']/text-item[1]/@%s)"
+                click(*TOOLS["Size up"])
+                wait_until(lambda: xpath(made, run % "size") not in ("", "96"), "the first size step saved")
+                click(*TOOLS["Size up"])
+                wait_until(lambda: xpath(made, run % "size") == "138", "size 138 saved")
+                click(*TOOLS["Bold"])
+                wait_until(lambda: xpath(made, run % "bold") == "1", "bold saved")
+
+                # Edge on, the shadow right-down (16, 16), centred, and one 10 px step right.
+                content = "string(//content[@id='1']/@%s)"
+                click(*TOOLS["Edge on"])
+                wait_until(lambda: xpath(made, run % "text-edge") == "1", "the edge saved")
+                click(*TOOLS["Shadow right-down"])
+                wait_until(lambda: xpath(made, content % "text-shadow") == "1", "the shadow saved")
+                click(*TOOLS["Centre"])
+                wait_until(lambda: xpath(made, content % "text-align") == "0", "the centring saved")
+                x = float(xpath(made, content % "position-X"))
+                click(*TOOLS["10 px"])
+                click(*TOOLS["Right"])
+                wait_until(lambda: abs(float(xpath(made, content % "position-X")) - (x + 10)) < 0.01, "the move saved")
+                # #C80000 from the colour palette of the text colour box.
+                click(*TOOLS["Text colour"])
+                dialog_up(TOOLS["Palette OK"])
+                grab("milestone_palette")
+                click(*TOOLS["Palette red"])
+                click(*TOOLS["Palette OK"])
+                wait_until(lambda: xpath(made, run % "color") == "#C80000", "the colour saved")
+                grab("milestone_styled")
+
+                # Undo takes the typing back; redo leaves the file as it was before the undo.
+                before = open(made, "rb").read()
+                click(*BUTTONS["Undo"])
+                wait_until(lambda: open(made, "rb").read() != before, "the undo saved")
+                click(*BUTTONS["Redo"])
+                wait_until(lambda: open(made, "rb").read() == before, "the redo saved")
+                wait_until(lambda: any("[Tool Area] 200: Tap Undo Button" in l for l in titler.operations()),
+                           "the Undo line in the operation log")
+
+                # Close: the result names the folder and the new title; the order file lists it and its small
+                # picture is 240 x 135.
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                m, values = main.result()
+                self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
+                self.assertEqual(values[-1], 1, values)
+                self.assertTrue(lints(made))
+                self.assertEqual(xpath(made, text), "Orvanta")
+                self.assertEqual([xpath(made, run % a) for a in ("size", "bold", "text-edge", "color")],
+                                 ["138", "1", "1", "#C80000"])
+                self.assertEqual([xpath(made, content % a) for a in ("text-align", "text-shadow", "shadow-direction-x",
+                                                                      "shadow-direction-y")], ["0", "1", "16", "16"])
+                order = os.path.join(library, "M", ".order.xml")
+                self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), stem + ".xml")
+                small = os.path.join(library, "M", stem + "_240.png")
+                wait_until(lambda: probe(small) == "240x135", "the small picture")
+                # In the big picture the #C80000 fill begins right of and below 1.5 times the stored position
+                # (the picture is 1.5 times the canvas) and is 0.5 to 0.9 times the 138 size high.
+                big = os.path.join(library, "M", stem + "_1920.png")
+                wait_until(lambda: probe(big) == "1920x1080", "the big picture")
+                red = numpy.argwhere((rgba(big, 1920, 1080) == (0xC8, 0, 0, 255)).all(axis=2))
+                self.assertGreater(len(red), 0)
+                top, left = red.min(axis=0)
+                x, y = (float(xpath(made, content % a)) for a in ("position-X", "position-Y"))
+                self.assertGreater(left, 1.5 * x)
+                self.assertGreater(top, 1.5 * y)
+                self.assertTrue(0.5 * 138 <= red[:, 0].max() - top + 1 <= 0.9 * 138, (top, red[:, 0].max()))
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                main.close()
+
+    def test_new_folder_named_on_the_keyboard(self):
+        self.skipTest("New Folder, a typed name and keypad Enter: the keyboard peer's text does not reach the folder "
+                      "dialog's name editor yet (it stays \"Untitled\"), so the folder is not made")
+
+    def test_the_style_steps_on_the_typed_text(self):
+        self.skipTest("Canvas Black and Safe Area over the styled text and no 107 posted " + VIEWS)
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
-        self.skipTest("opening a title by method 2, the paste and message 115 " + VIEWS)
+        self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
 
     def test_restart_lists_folders_templates_and_leaves_hostile_titles(self):
-        self.skipTest("listing folders and templates again and opening hostile titles " + VIEWS)
+        self.skipTest("a restart listing folders and templates again and hostile titles left unchanged " + VIEWS)
 
     def test_with_the_main_panel_on_1001(self):
-        self.skipTest("the main panel's title pane drives the same scenario, which " + VIEWS)
+        self.skipTest("the main panel's title pane driving the same scenario " + VIEWS)
 
 
 if __name__ == "__main__":

@@ -1,14 +1,15 @@
 """VX2Titler as a process on a private X server (this program's DISPLAY) in a temporary root, with the
 sub panel's place played by the frame peer: the endpoint listens while the window waits unmapped,
-the sub panel's show-titler callback maps it ("-right", exactly, at x 1280), Close unmaps it with its
-log line, and SIGTERM ends the process with status 0."""
+the sub panel's show-titler callback maps it ("-right", exactly, at x 1280) with the folder dialog over
+the dimmed window, the dialog's Cancel unmaps it with its log line, and SIGTERM ends the process with
+status 0."""
 
 import os
 import shutil
 import unittest
 
 import ptcpeer
-from titlerrun import BUTTONS, SubPanel, Titler, click, grab, make_root, method, wait_until
+from titlerrun import FOLDER, SubPanel, Titler, click, enabled, grab, make_root, method, wait_until
 
 
 class Program(unittest.TestCase):
@@ -24,7 +25,7 @@ class Program(unittest.TestCase):
         self.subpanel.close()
         shutil.rmtree(self.root, ignore_errors=True)
 
-    def test_waits_unmapped_opens_for_the_sub_panel_and_close_hides_it(self):
+    def test_waits_unmapped_opens_for_the_sub_panel_and_the_dialogs_cancel_hides_it(self):
         self.titler = Titler(self.base, self.root)
         self.titler.wait_listening()
         info = self.titler.window()
@@ -40,16 +41,18 @@ class Program(unittest.TestCase):
         self.subpanel.show_titler()
         info = self.titler.wait_map("IsViewable")
         self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
-        # The window's frame: the canvas background round the view and the separator left of it.
-        screen = wait_until(lambda: (lambda s: s if tuple(s[80, 585]) == (0x1c, 0x1c, 0x1c) else None)(grab()),
-                            "the canvas background drawn")
+        # The folder dialog comes with the window, over the backdrop (black at alpha 166): the canvas
+        # background round the view (0x1c) shows dimmed to 10.
+        cancel = FOLDER["Cancel"]
+        screen = wait_until(lambda: (lambda s: s if enabled(s, cancel) else None)(grab()), "the folder dialog")
         grab("program_shown")
-        self.assertEqual(tuple(screen[500, 575]), (0x80, 0x80, 0x80))
+        self.assertEqual(tuple(screen[80, 585]), (10, 10, 10))
 
-        click(*BUTTONS["Close"])
+        # Its Cancel (the dialog came with the window) hides the window.
+        click(*cancel)
         self.titler.wait_map("IsUnMapped")
-        wait_until(lambda: any("[Tool Area] 200: Tap Close Button" in l for l in self.titler.operations()),
-                   "the Close line in the operation log")
+        wait_until(lambda: any("200: Tap Cancel Button" in l for l in self.titler.operations()),
+                   "the Cancel line in the operation log")
         self.assertEqual(self.titler.terminate(), 0)
 
     def test_right_exactly_places_it_at_x_1280(self):

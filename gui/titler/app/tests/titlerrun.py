@@ -30,6 +30,19 @@ for _name, _gap in (("Folder", 48), ("New Text", 47), ("Delete", 47), ("Undo", 4
     BUTTONS[_name] = (_x + 60, 8 + 5 + 33)
     _x += 120
 
+# The folder dialog (1088 x 742, centred on the window): its Cancel, Open and New Folder buttons' centres,
+# its first tree row, and Cancel's colour while it is enabled.
+FOLDER_DIALOG = (416, 169)
+FOLDER = {"Cancel": (1391, 818), "Open": (1221, 818), "New Folder": (674, 818), "Row 1": (620, 286)}
+ENABLED_BLUE = (107, 144, 194)
+
+
+def enabled(screen, button):
+    """Whether a dialog's button (given by its centre) shows the enabled blue, looked at left of its
+    caption and above where the pointer rests after a click."""
+    x, y = button
+    return tuple(screen[y - 10, x - 55]) == ENABLED_BLUE
+
 
 def method(iface, name):
     return IFACES[iface]["methods"][name]["id"]
@@ -209,6 +222,22 @@ class SubPanel:
                                        method("IShowTitlerControllerCallBack", "showTitler"),
                                        payload("IShowTitlerControllerCallBack", "showTitler"), callback=True))
         sender.close()
+
+    def keyboard_callback(self, name, **values):
+        """A call of the soft keyboard's callback (96) on the adapter the titler's input context registered
+        with the keyboard (95), as the sub panel's keyboard makes it."""
+        register = method("ISoftKeyBoardController", "registerCallBack")
+        adapter = [v for m, v in self.keyboard if m == register][-1][0]
+        sender = ptcpeer.Sender(self.base + 3)
+        sender.send(ptcpeer.make_frame(TITLER_MODULE, adapter, method("ISoftKeyBoardControllerCallBack", name),
+                                       payload("ISoftKeyBoardControllerCallBack", name, **values), callback=True))
+        sender.close()
+
+    def type(self, text):
+        self.keyboard_callback("sendInputString", text=text)
+
+    def close_keyboard(self):
+        self.keyboard_callback("sendSoftKeyboardState", isClosed=1)
 
     def close(self):
         self.panel.close()

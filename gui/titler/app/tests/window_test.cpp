@@ -7,12 +7,22 @@
 #include <titlerapp/TitlerWindow.h>
 #include <titlerapp/ToolsBar.h>
 
+#include <titler/ArchiveController.h>
+#include <titler/ArchiveItem.h>
+#include <titler/ArchiveList.h>
 #include <titler/CanvasScene.h>
+#include <titler/FolderPicker.h>
 #include <titler/GraphicsView.h>
 #include <titler/PictureThread.h>
+#include <titler/TemplatePicker.h>
+#include <titler/TextToolsPanel.h>
 #include <titler/ThumbnailRender.h>
 
+#include <titlemodel/Archive.h>
+#include <titlemodel/ArchiveOrder.h>
 #include <titlemodel/IArchiveManager.h>
+#include <titlemodel/TText.h>
+#include <titlemodel/TextStyle.h>
 
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXTickSource.h>
@@ -29,6 +39,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTouchEvent>
 #include <QUndoCommand>
 #include <QUndoStack>
@@ -507,6 +518,196 @@ TEST_F(TitlerWindowTest, TheSubPanelsRequestRunsTheFolderDialogOverTheBackdropAn
     // The dialog came with the window: its cancel hides the window, and nothing else happens.
     EXPECT_TRUE(window->isHidden());
     EXPECT_EQ(Qt::WindowModal, picker->windowModality());
+}
+
+// --- the views built in this tree, plugged in as the program does -------------------------------------
+
+// Qt's warnings: a connection by signature text or a call by name that found nothing on a view.
+std::mutex gQtLock;
+QStringList gQtWarnings;
+void keepQtWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type != QtWarningMsg && type != QtCriticalMsg)
+        return;
+    std::lock_guard<std::mutex> lock(gQtLock);
+    gQtWarnings << text;
+}
+
+class PluggedViewsTest : public TitlerWindowTest {
+protected:
+    void SetUp() override {
+        TitlerWindowTest::SetUp();
+        TitlerViews::registerBuiltViews();
+        {
+            std::lock_guard<std::mutex> lock(gQtLock);
+            gQtWarnings.clear();
+        }
+        mPrevious = qInstallMessageHandler(keepQtWarning);
+    }
+    void TearDown() override {
+        qInstallMessageHandler(mPrevious);
+        TitlerWindowTest::TearDown();
+    }
+    static std::string misses() {
+        std::lock_guard<std::mutex> lock(gQtLock);
+        std::string out;
+        for (const QString& w : gQtWarnings)
+            if (w.contains("No such signal") || w.contains("No such slot") || w.contains("No such method"))
+                out += w.toStdString() + "\n";
+        return out;
+    }
+    // A folder of titles "Tk.xml" with their small pictures, listed in that order.
+    fs::path makeFolder(const std::string& name, int n) {
+        const fs::path dir = titles() / name;
+        fs::create_directories(dir);
+        ArchiveController controller;
+        QList<ArchiveOrder*> order;
+        for (int k = 0; k < n; ++k) {
+            const std::string stem = "T" + std::to_string(k);
+            Archive a;
+            a.setPath((dir / (stem + ".xml")).string());
+            a.setName(stem);
+            auto* text = new TText;
+            text->setTextObjectID(1);
+            text->setText("Title " + std::to_string(k));
+            auto* run = new TextStyle;
+            run->setText("Title " + std::to_string(k));
+            text->setTextItems({run});
+            a.setText({text});
+            a.setThumbnailSmall(stem + "_240.png");
+            a.setThumbnailBig(stem + "_1920.png");
+            a.setThumbnailMiddle(stem + "_960.png");
+            a.setThumbnailBlack(stem + "_240S.png");
+            EXPECT_TRUE(controller.saveNewArchive(QString::fromStdString(dir.string()), &a));
+            QImage small(240, 135, QImage::Format_ARGB32);
+            small.fill(QColor(20 * k, 100, 200));
+            small.save(QString::fromStdString((dir / (stem + "_240.png")).string()));
+            auto* e = new ArchiveOrder;
+            e->setArchiveIndex(k);
+            e->setArchivePath(stem + ".xml");
+            order.append(e);
+        }
+        EXPECT_TRUE(controller.saveArchiveListOrder(QString::fromStdString(dir.string()), order));
+        qDeleteAll(order);
+        return dir;
+    }
+    bool asks(QWidget* view, const char* method) const {
+        bool out = false;
+        EXPECT_TRUE(QMetaObject::invokeMethod(view, method, Qt::DirectConnection, Q_RETURN_ARG(bool, out)))
+            << method;
+        return out;
+    }
+    int rows() const { return static_cast<ArchiveList*>(window->archiveList())->count(); }
+
+private:
+    QtMessageHandler mPrevious = nullptr;
+};
+
+// Every method the window reaches on a plugged view by name, as the window calls it: a name or an
+// argument type that differs is skipped there without a word, so each is looked up here.
+TEST_F(PluggedViewsTest, EveryNameTheWindowCallsIsOnTheViewWithItsArgumentTypes) {
+    build();
+    struct Row {
+        QWidget* view;
+        const char* className;
+        std::vector<const char*> methods;
+    };
+    const Row rows[] = {
+        {window->archiveList(),
+         "ArchiveList",
+         {"cleanArchiveList()", "clearCopyArchive()", "clearOperationItemState(ArchiveItem*)",
+          "createArchiveFromTemplate(Archive*)", "getCurrentOperationArchive()", "getCurrentPath()",
+          "getMoveState()", "hasItems()", "itemReleasedEvent(VXBaseItemWidget*,QPoint,VXScrollViewerWidget*)",
+          "refreshArchiveList(QString)", "refreshArchiveListInFile(QString,QString)",
+          "setMainScene(CanvasScene*)", "setSystemLanFont(QString)", "stopTapAndHoldTimer()",
+          "synchronizationFolderFile()", "translateText()"}},
+        {window->textToolsPanel(),
+         "TextToolsPanel",
+         {"displayInputLanguage(SystemSetupDef::emInputLanguageType)", "setModuleInfo(int)",
+          "translateText()", "initTextToolsPanel()", "setSignalValue(bool)", "hideEdgeSlider()",
+          "hideFontFamilyComboxList()", "hideFontSizeComboxList()", "edgeToolBoxSliderIsShown()",
+          "getEdgeSliderTipState()", "slotCanvasSceneMouseTouched()", "isColorPaletteShow()",
+          "showMessageMaskWidget(bool)", "showDialogMaskWidget(bool)"}},
+        {window->folderPicker(),
+         "FolderPicker",
+         {"exec()", "updateTreeView()", "showSoftKeyboard()", "setDuplicateButtonEnabled(bool)",
+          "setCreateFolderButtonEnabled(bool)", "setCancelButtonEnabled(bool)",
+          "setCurrentFolderName(QString)", "translateText()", "setSystemLanFont(QFont)",
+          "showOpacityWidget(bool)", "setKeepFolderDialog()", "showMessageMaskWidget(bool)",
+          "showDialogMaskWidget(bool)"}},
+        {window->templatePicker(),
+         "TemplatePicker",
+         {"exec()", "setModuleInfo(int)", "reloadTemplates(SystemSetupDef::emSystemLanguageType)",
+          "setSystemLanFont(QFont)", "translateText()", "showUserTemplateTab()", "setSelectedItem(bool)",
+          "isSelectedItem()", "showMessageMaskWidget(bool)", "showDialogMaskWidget(bool)"}},
+    };
+    for (const Row& r : rows) {
+        ASSERT_FALSE(TitlerViews::isPlaceholder(r.view)) << r.className;
+        EXPECT_STREQ(r.className, r.view->metaObject()->className());
+        for (const char* m : r.methods)
+            EXPECT_GE(r.view->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(m).constData()), 0)
+                << r.className << "::" << m;
+    }
+    // The window's connections by signature text all found their ends.
+    EXPECT_EQ("", misses());
+    // The list was given the canvas scene and has nothing loaded (the program defers it).
+    EXPECT_FALSE(asks(window->archiveList(), "hasItems"));
+}
+
+// An edit request for a folder fills the list from the library; Close writes its state back, empties
+// it and hides the window; on the way the window's calls by name all reach the list and the panel.
+TEST_F(PluggedViewsTest, AFolderRequestFillsTheListAndCloseEmptiesIt) {
+    const fs::path folder = makeFolder("F", 3);
+    build();
+    auto* list = static_cast<ArchiveList*>(window->archiveList());
+    show(0, QString::fromStdString(folder.string()));
+    ASSERT_TRUE(window->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 3; }, 20000)) << rows();
+    EXPECT_TRUE(asks(list, "hasItems"));
+    EXPECT_EQ(QString::fromStdString(folder.string()), list->getCurrentPath());
+    // The window's moves through the list and the panel by name: the language, the product model, the
+    // input language, move mode, the masks, the Folder button (no folder dialog plugged in).
+    slot("slotSystemLanguageChanged",
+         Q_ARG(SystemSetupDef::emSystemLanguageType, SystemSetupDef::emSystemLanguageType(2)));
+    slot("slotGetModuleInfo", Q_ARG(int, 0));
+    slot("slotInputLanguageChanged",
+         Q_ARG(SystemSetupDef::emInputLanguageType, SystemSetupDef::emInputLanguageType(8)));
+    QTest::mouseClick(window->moveButton(), Qt::LeftButton);
+    EXPECT_TRUE(window->archiveListIsMoveMode());
+    QTest::mouseClick(window->toolsBar()->button("New Text"), Qt::LeftButton);
+    EXPECT_FALSE(window->archiveListIsMoveMode());
+    slot("slotShowMessageMaskWidget", Q_ARG(bool, true));
+    slot("slotShowMessageMaskWidget", Q_ARG(bool, false));
+    slot("slotHideEdgeSlider");
+    slot("slotHideFontSizeComboxList");
+    slot("slotHideFontFamilyComboxList");
+    // The Folder button's dialog may be cancelled while the list holds titles; it is cancelled here.
+    auto* picker = static_cast<FolderPicker*>(window->folderPicker());
+    bool cancelEnabled = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!picker->isVisible())
+            return;
+        poll.stop();
+        cancelEnabled = picker->cancelButton()->isEnabled();
+        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+    });
+    poll.start(20);
+    // (A main panel request greys the Folder button out: its slot is called.)
+    slot("openFolderDialog");
+    EXPECT_TRUE(cancelEnabled);
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(3, rows());
+    // The panel took the input language by name: Korean gives its family.
+    auto* tools = static_cast<TextToolsPanel*>(window->textToolsPanel());
+    EXPECT_EQ(QStringLiteral("YDGothic 100 Pro"), tools->inputLanguageFont());
+
+    QTest::mouseClick(window->toolsBar()->button("Close"), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->isHidden(); }, 20000));
+    EXPECT_EQ(0, rows());
+    EXPECT_FALSE(asks(list, "hasItems"));
+    EXPECT_TRUE(list->getCurrentPath().isEmpty());
+    EXPECT_EQ("", misses());
 }
 
 } // namespace

@@ -30,6 +30,10 @@ Maker maker(const char* name);
 // Test seam: forgets every maker.
 void clearMakers();
 
+// Registers the makers of the views built in this tree (the program's entry, before the window).
+// The text tools' edge slider uses the application's event filter: APPEventFilter::configure runs first.
+void registerBuiltViews();
+
 // Whether a widget is the stand-in the window made for a view without a maker.
 bool isPlaceholder(const QWidget* widget);
 

@@ -58,16 +58,21 @@ public:
     void initArchiveList();
     void initArchiveListData();
     void initArchiveListRefreshData();
-    void cleanArchiveList();
+    // Called by the titler window by name: invokable.
+    Q_INVOKABLE void cleanArchiveList();
     void clearOldArchiveList();
-    void synchronizationFolderFile();
-    QString getCurrentPath() const { return mCurrentPath; }
-    ArchiveItem* getCurrentOperationArchive() const { return mOperationItem; }
+    Q_INVOKABLE void synchronizationFolderFile();
+    Q_INVOKABLE QString getCurrentPath() const { return mCurrentPath; }
+    Q_INVOKABLE ArchiveItem* getCurrentOperationArchive() const { return mOperationItem; }
     ArchiveItem* getSelectedArchive() const { return mSelectedItem; }
-    bool getMoveState() const { return mIsMoving; }
-    void setMainScene(CanvasScene* scene) { mMainScene = scene; }
-    void translateText();
-    void setSystemLanFont(QString family);
+    Q_INVOKABLE bool getMoveState() const { return mIsMoving; }
+    // Whether the list holds at least one title row.
+    Q_INVOKABLE bool hasItems() { return !listItems().isEmpty(); }
+    Q_INVOKABLE void setMainScene(CanvasScene* scene) { mMainScene = scene; }
+    Q_INVOKABLE void translateText();
+    Q_INVOKABLE void setSystemLanFont(QString family);
+    // The scroll viewer's, reached by name.
+    Q_INVOKABLE void stopTapAndHoldTimer() { VXScrollViewerWidget::stopTapAndHoldTimer(); }
     void startPicker();
     ArchiveMenu* optionMenu() const { return mOptionMenu; }
     const QList<Archive*>& archives() const { return mArchives; }
@@ -81,7 +86,7 @@ public:
     void setSelectItemState(ArchiveItem* item);
     void setDefaultItemState(ArchiveItem* item);
     void setOperationItemState(ArchiveItem* item);
-    void clearOperationItemState(ArchiveItem* item);
+    Q_INVOKABLE void clearOperationItemState(ArchiveItem* item);
     void saveLastArchivePathAndNotifyCanvasUpdate(ArchiveItem* item);
     int getItemIndex(ArchiveItem* item);
     int searchArchiveItemPostion(VXBaseItemWidget* item);
@@ -96,11 +101,11 @@ public:
 
     // The title operations of the menu entries.
     void exeCreateArchive();
-    void createArchiveFromTemplate(Archive* templateTitle);
+    Q_INVOKABLE void createArchiveFromTemplate(Archive* templateTitle);
     void createNewArchiveData();
     void exeCopyArchive();
     void loadSourceArchivePicture();
-    void clearCopyArchive();
+    Q_INVOKABLE void clearCopyArchive();
     void exePasteArchive();
     void createCopyArchiveData();
     void exeDeleteArchive();

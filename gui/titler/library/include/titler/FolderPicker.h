@@ -65,18 +65,19 @@ public:
     static const char* const DISPLAY_FILE_SIZE;
     static const char* const COLOR_TRANSPARENT;
 
-    void updateTreeView();
-    void setCurrentFolderName(const QString& name);
-    void translateText();
-    void setSystemLanFont(QFont font);
-    void showSoftKeyboard();
-    void setKeepFolderDialog() { mKeepOpen = true; }
-    void setCancelButtonEnabled(bool on);
-    void setCreateFolderButtonEnabled(bool on);
-    void setDuplicateButtonEnabled(bool on);
-    void showDialogMaskWidget(bool on);
-    void showMessageMaskWidget(bool on);
-    void showOpacityWidget(bool on);
+    // Called by the titler window by name: invokable.
+    Q_INVOKABLE void updateTreeView();
+    Q_INVOKABLE void setCurrentFolderName(const QString& name);
+    Q_INVOKABLE void translateText();
+    Q_INVOKABLE void setSystemLanFont(QFont font);
+    Q_INVOKABLE void showSoftKeyboard();
+    Q_INVOKABLE void setKeepFolderDialog() { mKeepOpen = true; }
+    Q_INVOKABLE void setCancelButtonEnabled(bool on);
+    Q_INVOKABLE void setCreateFolderButtonEnabled(bool on);
+    Q_INVOKABLE void setDuplicateButtonEnabled(bool on);
+    Q_INVOKABLE void showDialogMaskWidget(bool on);
+    Q_INVOKABLE void showMessageMaskWidget(bool on);
+    Q_INVOKABLE void showOpacityWidget(bool on);
 
     // Tests only: the reporter in place of the titler's controllers (null restores them; not owned).
     void setContextForTest(FolderPickerContext* context);

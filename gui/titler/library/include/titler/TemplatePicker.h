@@ -103,16 +103,16 @@ public:
     explicit TemplatePicker(QWidget* parent = nullptr);
     ~TemplatePicker() override;
 
-    // The model code (1 is the Chinese model).
-    void setModuleInfo(int model);
-    void reloadTemplates(SystemSetupDef::emSystemLanguageType language);
-    bool isSelectedItem() const { return mSelectedThroughSelect; }
-    void setSelectedItem(bool selected) { mSelectedThroughSelect = selected; }
-    void showUserTemplateTab();
-    void showDialogMaskWidget(bool on);
-    void showMessageMaskWidget(bool on);
-    void translateText();
-    void setSystemLanFont(QFont font);
+    // Called by the titler window by name: invokable. The model code (1 is the Chinese model).
+    Q_INVOKABLE void setModuleInfo(int model);
+    Q_INVOKABLE void reloadTemplates(SystemSetupDef::emSystemLanguageType language);
+    Q_INVOKABLE bool isSelectedItem() const { return mSelectedThroughSelect; }
+    Q_INVOKABLE void setSelectedItem(bool selected) { mSelectedThroughSelect = selected; }
+    Q_INVOKABLE void showUserTemplateTab();
+    Q_INVOKABLE void showDialogMaskWidget(bool on);
+    Q_INVOKABLE void showMessageMaskWidget(bool on);
+    Q_INVOKABLE void translateText();
+    Q_INVOKABLE void setSystemLanFont(QFont font);
 
     // The user template's name as shown: its archive name up to the first "/".
     static QString displayName(const Archive* archive);

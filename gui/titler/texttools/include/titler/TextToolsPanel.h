@@ -43,19 +43,20 @@ public:
     explicit TextToolsPanel(QWidget* parent);
     ~TextToolsPanel() override;
 
-    bool isColorPaletteShow() const;
-    void setSignalValue(bool value);
-    void setModuleInfo(int model);
-    bool edgeToolBoxSliderIsShown() const;
-    bool getEdgeSliderTipState() const;
-    void hideFontSizeComboxList();
-    void hideFontFamilyComboxList();
-    void hideEdgeSlider();
-    void translateText();
-    void showMessageMaskWidget(bool show);
-    void showDialogMaskWidget(bool show);
-    void displayInputLanguage(SystemSetupDef::emInputLanguageType language);
-    void initTextToolsPanel();
+    // Called by the titler window by name: invokable.
+    Q_INVOKABLE bool isColorPaletteShow() const;
+    Q_INVOKABLE void setSignalValue(bool value);
+    Q_INVOKABLE void setModuleInfo(int model);
+    Q_INVOKABLE bool edgeToolBoxSliderIsShown() const;
+    Q_INVOKABLE bool getEdgeSliderTipState() const;
+    Q_INVOKABLE void hideFontSizeComboxList();
+    Q_INVOKABLE void hideFontFamilyComboxList();
+    Q_INVOKABLE void hideEdgeSlider();
+    Q_INVOKABLE void translateText();
+    Q_INVOKABLE void showMessageMaskWidget(bool show);
+    Q_INVOKABLE void showDialogMaskWidget(bool show);
+    Q_INVOKABLE void displayInputLanguage(SystemSetupDef::emInputLanguageType language);
+    Q_INVOKABLE void initTextToolsPanel();
 
     // What the panel holds, for the window's wiring and for looking at the panel.
     texttoolset::Tools* tools() const { return mTools.get(); }
