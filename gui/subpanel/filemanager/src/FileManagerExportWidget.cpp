@@ -222,6 +222,10 @@ FileManagerExportWidget::FileManagerExportWidget(QFont* font, QWidget* parent)
 }
 
 FileManagerExportWidget::~FileManagerExportWidget() {
+    // The combo box reports its list closing while it goes; this view is no longer there to hear it.
+    disconnect(m_pDeviceCombo, nullptr, this, nullptr);
+    delete m_pDeviceCombo;
+    m_pDeviceCombo = nullptr;
     // Views before the models they show, models before their factories and the sorter.
     delete m_pRecordingTree;
     delete m_pStreamingTree;
