@@ -112,8 +112,18 @@ TEST_F(ListOnBackEnd, ATapOnInput1003SelectsItInTheBackEndAndADropStoresTheOrder
     newTexts();
     emit list_->widgetItemPressed(row, QPoint(200, 70), list_);
     emit list_->widgetItemReleased(row, QPoint(200, 70), list_);
-    command("input");
-    EXPECT_EQ(line("input "), "input 1003");
+    // The selection travels on the list's own connection, the peer's question on another: the peer
+    // asks until the back-end has taken the selection (or the guard has passed).
+    QString selected;
+    QElapsedTimer asking;
+    asking.start();
+    do {
+        command("input");
+        selected = line("input ", 5000);
+        if (selected != "input 1003")
+            waitFor([&] { return false; }, 200);
+    } while (selected != "input 1003" && asking.elapsed() < 20000);
+    EXPECT_EQ(selected, "input 1003");
     EXPECT_TRUE(newTexts().contains("Select the 1003 Input"));
     vxtest::keepPicture(vxtest::screenOf(window_.get()), "input_list_backend");
 
