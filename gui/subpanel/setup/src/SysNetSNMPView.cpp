@@ -83,27 +83,27 @@ SysNetSNMPView::SysNetSNMPView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mAgent->setGeometry(fieldX, y, 294, 50);
     mAgent->addItems({tr("Enable"), tr("Disable")});
     y += 56;
-    struct Spec {
+    struct FieldLayout {
         int heading; // -1 none, else the heading standing before the row
         int width;
         int maxLength;
         const char* charClass;
     };
-    const Spec specs[FieldCount] = {{0, 559, 64, "[a-zA-Z0-9-.]"},
-                                    {-1, 559, 255, ""},
-                                    {-1, 559, 255, ""},
-                                    {1, 449, 255, "[a-zA-Z0-9-_]"},
-                                    {-1, 449, 255, "[a-zA-Z0-9-_]"},
-                                    {2, 559, 18, "[0-9./]"},
-                                    {-1, 559, 18, "[0-9./]"}};
+    const FieldLayout layouts[FieldCount] = {{0, 559, 64, "[a-zA-Z0-9-.]"},
+                                             {-1, 559, 255, ""},
+                                             {-1, 559, 255, ""},
+                                             {1, 449, 255, "[a-zA-Z0-9-_]"},
+                                             {-1, 449, 255, "[a-zA-Z0-9-_]"},
+                                             {2, 559, 18, "[0-9./]"},
+                                             {-1, 559, 18, "[0-9./]"}};
     for (int i = 0; i < FieldCount; ++i) {
-        if (specs[i].heading >= 0) {
-            mHeadings[specs[i].heading] = rowLabel(this, QRect(14, y + 4, 500, 30));
+        if (layouts[i].heading >= 0) {
+            mHeadings[layouts[i].heading] = rowLabel(this, QRect(14, y + 4, 500, 30));
             y += 38;
         }
         mLabels[i] = rowLabel(this, QRect(44, y + 10, 320, 30));
-        mFields[i] = rowField(this, QRect(fieldX, y, specs[i].width, 48), specs[i].maxLength,
-                              QLatin1String(specs[i].charClass));
+        mFields[i] = rowField(this, QRect(fieldX, y, layouts[i].width, 48), layouts[i].maxLength,
+                              QLatin1String(layouts[i].charClass));
         y += 54;
     }
     mApply = new VXPushbutton(buttonSkin("48"), this);
