@@ -417,38 +417,25 @@ void SysNetIPV4View::setIPV4Data() {
 
 void SysNetIPV4View::slotApplyFinish(SystemSetupDef::emSetAttributeState state) {
     messages()->postMessage(MessageDef::ID_0037, QStringLiteral("0"));
-    struct Row {
-        int state;
-        MessageDef::Message_ID id;
-        QLabel* label;
-    };
-    const Row rows[] = {{2, MessageDef::ID_3021, nullptr},
-                        {3, MessageDef::ID_3023, nullptr},
-                        {4, MessageDef::ID_3024, nullptr},
-                        {6, MessageDef::ID_3032, mLabels[Host]},
-                        {7, MessageDef::ID_3032, mLabels[IP]},
-                        {8, MessageDef::ID_3033, mLabels[IP]},
-                        {9, MessageDef::ID_3032, mLabels[Mask]},
-                        {10, MessageDef::ID_3032, mLabels[Mask]},
-                        {11, MessageDef::ID_3032, mLabels[Gateway]},
-                        {12, MessageDef::ID_3032, mLabels[Gateway]},
-                        {13, MessageDef::ID_3033, mLabels[Gateway]},
-                        {14, MessageDef::ID_3032, mLabels[Domain]},
-                        {15, MessageDef::ID_3032, mLabels[Primary]},
-                        {16, MessageDef::ID_3032, mLabels[Primary]},
-                        {17, MessageDef::ID_3033, mLabels[Primary]},
-                        {18, MessageDef::ID_3032, mLabels[Secondary]},
-                        {19, MessageDef::ID_3032, mLabels[Secondary]},
-                        {20, MessageDef::ID_3033, mLabels[Secondary]}};
-    for (const Row& row : rows) {
-        if (row.state != state)
-            continue;
-        if (row.label)
-            messages()->postMessage(row.id, row.label->text());
-        else
-            messages()->postMessage(row.id);
-        return;
-    }
+    const ResultMessage rows[] = {{2, MessageDef::ID_3021, nullptr},
+                                  {3, MessageDef::ID_3023, nullptr},
+                                  {4, MessageDef::ID_3024, nullptr},
+                                  {6, MessageDef::ID_3032, mLabels[Host]},
+                                  {7, MessageDef::ID_3032, mLabels[IP]},
+                                  {8, MessageDef::ID_3033, mLabels[IP]},
+                                  {9, MessageDef::ID_3032, mLabels[Mask]},
+                                  {10, MessageDef::ID_3032, mLabels[Mask]},
+                                  {11, MessageDef::ID_3032, mLabels[Gateway]},
+                                  {12, MessageDef::ID_3032, mLabels[Gateway]},
+                                  {13, MessageDef::ID_3033, mLabels[Gateway]},
+                                  {14, MessageDef::ID_3032, mLabels[Domain]},
+                                  {15, MessageDef::ID_3032, mLabels[Primary]},
+                                  {16, MessageDef::ID_3032, mLabels[Primary]},
+                                  {17, MessageDef::ID_3033, mLabels[Primary]},
+                                  {18, MessageDef::ID_3032, mLabels[Secondary]},
+                                  {19, MessageDef::ID_3032, mLabels[Secondary]},
+                                  {20, MessageDef::ID_3033, mLabels[Secondary]}};
+    postResultMessage(messages(), rows, state);
 }
 
 // ---- leaving, locks, language --------------------------------------------------------------------

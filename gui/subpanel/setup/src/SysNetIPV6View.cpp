@@ -413,35 +413,22 @@ bool SysNetIPV6View::checkApplyFor2062() {
 
 void SysNetIPV6View::slotApplyFinish(SystemSetupDef::emSetAttributeState state) {
     messages()->postMessage(MessageDef::ID_0037, QStringLiteral("0"));
-    struct Row {
-        int state;
-        MessageDef::Message_ID id;
-        QLabel* label;
-    };
-    const Row rows[] = {{2, MessageDef::ID_3021, nullptr},
-                        {3, MessageDef::ID_3023, nullptr},
-                        {4, MessageDef::ID_3024, nullptr},
-                        {14, MessageDef::ID_3032, mLabels[Domain]},
-                        {15, MessageDef::ID_3032, mLabels[Primary]},
-                        {16, MessageDef::ID_3032, mLabels[Primary]},
-                        {17, MessageDef::ID_3033, mLabels[Primary]},
-                        {18, MessageDef::ID_3032, mLabels[Secondary]},
-                        {19, MessageDef::ID_3032, mLabels[Secondary]},
-                        {20, MessageDef::ID_3033, mLabels[Secondary]},
-                        {21, MessageDef::ID_3032, mLabels[IP]},
-                        {22, MessageDef::ID_3033, mLabels[IP]},
-                        {23, MessageDef::ID_3032, mLabels[Gateway]},
-                        {24, MessageDef::ID_3032, mLabels[Gateway]},
-                        {25, MessageDef::ID_3033, mLabels[Gateway]}};
-    for (const Row& row : rows) {
-        if (row.state != state)
-            continue;
-        if (row.label)
-            messages()->postMessage(row.id, row.label->text());
-        else
-            messages()->postMessage(row.id);
-        return;
-    }
+    const ResultMessage rows[] = {{2, MessageDef::ID_3021, nullptr},
+                                  {3, MessageDef::ID_3023, nullptr},
+                                  {4, MessageDef::ID_3024, nullptr},
+                                  {14, MessageDef::ID_3032, mLabels[Domain]},
+                                  {15, MessageDef::ID_3032, mLabels[Primary]},
+                                  {16, MessageDef::ID_3032, mLabels[Primary]},
+                                  {17, MessageDef::ID_3033, mLabels[Primary]},
+                                  {18, MessageDef::ID_3032, mLabels[Secondary]},
+                                  {19, MessageDef::ID_3032, mLabels[Secondary]},
+                                  {20, MessageDef::ID_3033, mLabels[Secondary]},
+                                  {21, MessageDef::ID_3032, mLabels[IP]},
+                                  {22, MessageDef::ID_3033, mLabels[IP]},
+                                  {23, MessageDef::ID_3032, mLabels[Gateway]},
+                                  {24, MessageDef::ID_3032, mLabels[Gateway]},
+                                  {25, MessageDef::ID_3033, mLabels[Gateway]}};
+    postResultMessage(messages(), rows, state);
 }
 
 // ---- leaving, locks, language --------------------------------------------------------------------

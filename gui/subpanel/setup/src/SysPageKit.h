@@ -165,4 +165,26 @@ inline bool fourDottedParts(const QString& text) {
     return text.split(QLatin1Char('.'), Qt::KeepEmptyParts).size() == 4;
 }
 
+// One row of a network page's apply results: the message a result state posts, with the text of the
+// field it names (its row label) where it names one.
+struct ResultMessage {
+    int state;
+    MessageDef::Message_ID id;
+    QLabel* label;
+};
+
+// Posts the message of the first row for state; nothing when no row has it.
+template <size_t N>
+void postResultMessage(ISubMessageController* messages, const ResultMessage (&rows)[N], int state) {
+    for (const ResultMessage& row : rows) {
+        if (row.state != state)
+            continue;
+        if (row.label)
+            messages->postMessage(row.id, row.label->text());
+        else
+            messages->postMessage(row.id);
+        return;
+    }
+}
+
 } // namespace setuppage
