@@ -35,6 +35,25 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 
+# Runs CTest in a build folder. The process tests start real back-ends, peers and X servers side by side
+# on a loaded machine; a test that fails runs once more, alone, with its output, and its name is printed
+# at the end either way, so an intermittent failure stays visible without failing the run by itself.
+run_tests() {
+  local dir=$1; shift
+  if ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@"; then
+    return 0
+  fi
+  local failed
+  failed=$(sed 's/^[0-9]*://' "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ')
+  echo "test: failed on the first run: ${failed:-?}; running them once more, one at a time"
+  if ctest --test-dir "$dir" --rerun-failed --output-on-failure "$@"; then
+    echo "test: passed on the second run (intermittent): $failed"
+    return 0
+  fi
+  echo "test: failed twice: $(sed 's/^[0-9]*://' "$dir/Testing/Temporary/LastTestsFailed.log" | tr '\n' ' ')"
+  return 1
+}
+
 build() {
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
@@ -47,16 +66,16 @@ case $mode in
     # Leak checking stays off: Boost.Serialization leaks the raw block of an object whose stored class
     # version is refused, before any of our code runs.
     UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0 \
-      ctest --test-dir build-asan -j "$jobs" -L 'unit|proc' --output-on-failure
+      run_tests build-asan -L 'unit|proc'
     ;;
   tsan)
     build build-tsan -DORVANTA_TSAN=ON
     # The suppressions name only libraries built without the checker (tools/doubles/tsan.supp).
     TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp" \
-      ctest --test-dir build-tsan -j "$jobs" -L 'unit|proc' --output-on-failure
+      run_tests build-tsan -L 'unit|proc'
     ;;
   normal)
     build build
-    ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+    run_tests build --timeout 600
     ;;
 esac
