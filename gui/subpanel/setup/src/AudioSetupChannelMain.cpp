@@ -1,10 +1,11 @@
 #include <subpanelsetup/AudioSetupViews.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelcommon/ISubUIAudioSetupController.h>
 #include <subpanelshell/SubMessageController.h>
 
 #include <cmnfw/ILogManager.h>
-#include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXLineEdit.h>
@@ -362,27 +363,12 @@ void AudioSetupChannelMain::setCurrentMIXOUTState(int iState) {
     logAudio(QStringLiteral("Tap MIX OUT Checkbox"));
 }
 
-namespace {
-void lockList(VXCombobox* list, bool shown) {
-    APPEventFilter* filter = APPEventFilter::instance();
-    VXLockObject* lock =
-        filter ? filter->createLockObject(static_cast<QObject*>(nullptr), nullptr, LOCKOBJECT_CUSTOM, nullptr)
-               : nullptr;
-    if (!lock)
-        return;
-    if (shown)
-        lock->tryLock(list, LOCKMETHOD_OTHER, nullptr);
-    else
-        lock->tryUnlock(list, LOCKMETHOD_OTHER);
-}
-} // namespace
-
 void AudioSetupChannelMain::slotInputLShowComboxList(bool isShow) {
-    lockList(mLeft, isShow);
+    setuppage::lockForList(mLeft, isShow);
 }
 
 void AudioSetupChannelMain::slotInputRShowComboxList(bool isShow) {
-    lockList(mRight, isShow);
+    setuppage::lockForList(mRight, isShow);
 }
 
 void AudioSetupChannelMain::changeSystemLanguage() {

@@ -1,9 +1,10 @@
 #include <subpanelsetup/AudioSetupViews.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelcommon/ISubUIAudioSetupController.h>
 
 #include <cmnfw/ILogManager.h>
-#include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 
@@ -170,16 +171,7 @@ void AudioSetupMicLineMain::setCurrentMICLINEItem(int index) {
 }
 
 void AudioSetupMicLineMain::slotShowComboxList(bool shown) {
-    APPEventFilter* filter = APPEventFilter::instance();
-    VXLockObject* lock =
-        filter ? filter->createLockObject(static_cast<QObject*>(nullptr), nullptr, LOCKOBJECT_CUSTOM, nullptr)
-               : nullptr;
-    if (!lock)
-        return;
-    if (shown)
-        lock->tryLock(mLevel, LOCKMETHOD_OTHER, nullptr);
-    else
-        lock->tryUnlock(mLevel, LOCKMETHOD_OTHER);
+    setuppage::lockForList(mLevel, shown);
 }
 
 void AudioSetupMicLineMain::changeSystemLanguage() {

@@ -1,10 +1,11 @@
 #include <subpanelsetup/AudioSetupViews.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelcommon/ISubUIAudioSetupController.h>
 
 #include <cmnfw/ILogManager.h>
 #include <vxinputcontext/VXInputContext.h>
-#include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXLineEdit.h>
@@ -197,16 +198,7 @@ void AudioSetupOSCMain::setCurrentMIXState(int state) {
 }
 
 void AudioSetupOSCMain::slotShowComboxList(bool shown) {
-    APPEventFilter* filter = APPEventFilter::instance();
-    VXLockObject* lock =
-        filter ? filter->createLockObject(static_cast<QObject*>(nullptr), nullptr, LOCKOBJECT_CUSTOM, nullptr)
-               : nullptr;
-    if (!lock)
-        return;
-    if (shown)
-        lock->tryLock(mFreq, LOCKMETHOD_OTHER, nullptr);
-    else
-        lock->tryUnlock(mFreq, LOCKMETHOD_OTHER);
+    setuppage::lockForList(mFreq, shown);
 }
 
 void AudioSetupOSCMain::translateTexts() {

@@ -3,11 +3,12 @@
 // to the controller with one operation-log line.
 #include <subpanelsetup/SysOthersMainPanel.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelsetup/SysOthersController.h>
 #include <subpanelsetup/SysVideoController.h>
 
 #include <cmnfw/ILogManager.h>
-#include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXLineEdit.h>
@@ -55,23 +56,9 @@ VXCombobox* makeBox(QWidget* parent, QFont* font, QRect geometry, int items) {
     return b;
 }
 
-// The cross-panel touch lock while a list is open: no other panel takes touches meanwhile.
-void lockForList(VXCombobox* box, bool shown) {
-    APPEventFilter* filter = APPEventFilter::instance();
-    VXLockObject* lock =
-        filter ? filter->createLockObject(static_cast<QObject*>(nullptr), nullptr, LOCKOBJECT_CUSTOM, nullptr)
-               : nullptr;
-    if (!lock)
-        return;
-    if (shown)
-        lock->tryLock(box, LOCKMETHOD_OTHER, nullptr);
-    else
-        lock->tryUnlock(box, LOCKMETHOD_OTHER);
-}
-
 void watchList(VXCombobox* box) {
     QObject::connect(box, &VXCombobox::signalShowComboxList, box,
-                     [box](bool shown) { lockForList(box, shown); });
+                     [box](bool shown) { setuppage::lockForList(box, shown); });
 }
 
 // Sets the box's index from the record without the page hearing of it.

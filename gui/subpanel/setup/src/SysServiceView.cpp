@@ -1,5 +1,7 @@
 #include <subpanelsetup/SysServiceView.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelsetup/SysServiceController.h>
 #include <subpanelshell/SubMessageController.h>
 
@@ -125,11 +127,17 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mRemainLabel = smallLabel(this, QRect(769, 566, 90, 27));
     mRemain = smallLabel(this, QRect(861, 567, 90, 27));
     mRemain->setText(QStringLiteral("0.0 GB"));
+    mRemainBar = new VXRemainProgressBar(this);
+    mRemainBar->setGeometry(949, 571, 128, 12);
+    mRemainBar->setRange(0, 100);
+    mRemainBar->setValue(0);
     mRemainLabel->hide();
     mRemain->hide();
+    mRemainBar->hide();
 
     connect(mDrive, &QComboBox::textActivated, this, &SysServiceView::slotDeviceComChanged);
     connect(mDrive, &VXCombobox::signalPressed, this, &SysServiceView::slotPopupShow);
+    connect(mDrive, &VXCombobox::signalShowComboxList, this, &SysServiceView::slotComboLock);
     connect(mHeader, &VXVidodWidget::signalMousePress, this, &SysServiceView::slotReturnButtonPressed);
     connect(mHeader, &VXVidodWidget::signalReleased, this, &SysServiceView::slotReturnButtonReleased);
     connect(mDeviceReturn, &QPushButton::pressed, this, &SysServiceView::slotDeviceReturnButtonPressed);
@@ -320,6 +328,7 @@ void SysServiceView::slotUpdateServiceDeviceData() {
     for (const FileManagerDefine::_tagDeviceInfo& d : mDevices->deviceList)
         mountable = mountable || d.mountable;
     if (!mountable) {
+        setuppage::lockForList(mDrive, false);
         mDeviceModel->removeRows(0, mDeviceModel->rowCount());
         mDrive->clear();
         mDrive->hidePopup();
@@ -328,20 +337,29 @@ void SysServiceView::slotUpdateServiceDeviceData() {
         mDrive->revertToDefaultState();
         return;
     }
-    const QSignalBlocker quiet(mDrive);
-    mDrive->setEnabled(true);
-    mDrive->clear();
-    for (const FileManagerDefine::_tagDeviceInfo& d : mDevices->deviceList)
-        if (d.mountable)
-            mDrive->addItem(QString::fromStdWString(d.deviceName));
-    mDrive->setCurrentIndex(mDrive->findText(mDriveName));
+    {
+        const QSignalBlocker quiet(mDrive);
+        mDrive->setEnabled(true);
+        mDrive->clear();
+        for (const FileManagerDefine::_tagDeviceInfo& d : mDevices->deviceList)
+            if (d.mountable)
+                mDrive->addItem(QString::fromStdWString(d.deviceName));
+        mDrive->setCurrentIndex(mDrive->findText(mDriveName));
+    }
+    // Opening the list takes the cross-panel touch lock and closing it releases it (slotComboLock).
     if (isVisible())
         mDrive->showPopup();
 }
 
+void SysServiceView::slotComboLock(bool shown) {
+    setuppage::lockForList(mDrive, shown);
+}
+
 void SysServiceView::hideRemain() {
+    mRemainBar->setValue(0);
     mRemainLabel->hide();
     mRemain->hide();
+    mRemainBar->hide();
 }
 
 void SysServiceView::slotDeviceComChanged(QString name) {
@@ -386,8 +404,10 @@ void SysServiceView::slotUpdateServiceDeviceRemain(FileManagerDefine::_tagDevice
     else
         text = QString::number(g * 1000, 'f', 1) + QStringLiteral("MB");
     mRemain->setText(text);
+    mRemainBar->setValue(static_cast<int>(remain->usedDiskPercent * 100));
     mRemainLabel->show();
     mRemain->show();
+    mRemainBar->show();
 }
 
 void SysServiceView::cleanDeviceView() {

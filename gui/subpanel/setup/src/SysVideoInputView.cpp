@@ -1,11 +1,12 @@
 #include <subpanelsetup/SysVideoView.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelcommon/ISubCameraController.h>
 #include <subpanelsetup/SysVideoController.h>
 #include <subpanelshell/SubMessageController.h>
 
 #include <cmnfw/ILogManager.h>
-#include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXLineEdit.h>
@@ -48,19 +49,6 @@ void logVideo(const QString& text) {
 
 ISubMessageController* messages() {
     return ISubMessageController::getInstance();
-}
-
-void lockForList(VXCombobox* box, bool shown) {
-    APPEventFilter* filter = APPEventFilter::instance();
-    VXLockObject* lock =
-        filter ? filter->createLockObject(static_cast<QObject*>(nullptr), nullptr, LOCKOBJECT_CUSTOM, nullptr)
-               : nullptr;
-    if (!lock)
-        return;
-    if (shown)
-        lock->tryLock(box, LOCKMETHOD_OTHER, nullptr);
-    else
-        lock->tryUnlock(box, LOCKMETHOD_OTHER);
 }
 
 void quietly(VXCombobox* box, int index) {
@@ -173,7 +161,8 @@ SysVideoInputView::SysVideoInputView(QFont* font, QWidget* parent) : VXCommonWid
         const TextSlot slot = h.second;
         connect(b, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 [this, b, slot](int index) { (this->*slot)(b->itemText(index)); });
-        connect(b, &VXCombobox::signalShowComboxList, b, [b](bool shown) { lockForList(b, shown); });
+        connect(b, &VXCombobox::signalShowComboxList, b,
+                [b](bool shown) { setuppage::lockForList(b, shown); });
     }
     connect(mRemote, &VXCombobox::signalPopupShow, this, &SysVideoInputView::slotUpdateCameraNameCallback);
     mBusyTimer.setSingleShot(true);

@@ -1,10 +1,11 @@
 #include <subpanelsetup/SysVideoView.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelsetup/SysVideoController.h>
 #include <subpanelshell/SubMessageController.h>
 
 #include <cmnfw/ILogManager.h>
-#include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 
@@ -27,19 +28,6 @@ void logVideo(const QString& text) {
 
 ISubMessageController* messages() {
     return ISubMessageController::getInstance();
-}
-
-void lockForList(VXCombobox* box, bool shown) {
-    APPEventFilter* filter = APPEventFilter::instance();
-    VXLockObject* lock =
-        filter ? filter->createLockObject(static_cast<QObject*>(nullptr), nullptr, LOCKOBJECT_CUSTOM, nullptr)
-               : nullptr;
-    if (!lock)
-        return;
-    if (shown)
-        lock->tryLock(box, LOCKMETHOD_OTHER, nullptr);
-    else
-        lock->tryUnlock(box, LOCKMETHOD_OTHER);
 }
 
 void quietly(VXCombobox* box, int index) {
@@ -119,7 +107,8 @@ SysVideoOutputView::SysVideoOutputView(QFont* font, QWidget* parent) : VXCommonW
         if (r != AudioSource)
             mBoxes[r]->setMaxVisibleItems(3);
         VXCombobox* b = mBoxes[r];
-        connect(b, &VXCombobox::signalShowComboxList, b, [b](bool shown) { lockForList(b, shown); });
+        connect(b, &VXCombobox::signalShowComboxList, b,
+                [b](bool shown) { setuppage::lockForList(b, shown); });
     }
     mAspectPicture = new QLabel(this);
     mAspectPicture->setGeometry(870, 300 + 66 * 3, 80, 49);

@@ -1,11 +1,12 @@
 #include <subpanelsetup/SysVideoView.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelsetup/SysVideoController.h>
 #include <subpanelshell/SubMessageController.h>
 
 #include <cmnfw/ILogManager.h>
 #include <j4sys_card.h>
-#include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXCombobox.h>
 
 #include <QAbstractItemView>
@@ -32,19 +33,6 @@ void quietly(VXCombobox* box, int index) {
     box->blockSignals(blocked);
 }
 
-// The cross-panel touch lock while a list is open.
-void lockForList(VXCombobox* box, bool shown) {
-    APPEventFilter* filter = APPEventFilter::instance();
-    VXLockObject* lock =
-        filter ? filter->createLockObject(static_cast<QObject*>(nullptr), nullptr, LOCKOBJECT_CUSTOM, nullptr)
-               : nullptr;
-    if (!lock)
-        return;
-    if (shown)
-        lock->tryLock(box, LOCKMETHOD_OTHER, nullptr);
-    else
-        lock->tryUnlock(box, LOCKMETHOD_OTHER);
-}
 } // namespace
 
 SysVideoSystemFormatView::SysVideoSystemFormatView(QFont* font, QWidget* parent)
@@ -74,7 +62,8 @@ SysVideoSystemFormatView::SysVideoSystemFormatView(QFont* font, QWidget* parent)
     connect(mHdcp, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &SysVideoSystemFormatView::slotSystemHdcpComboChanged);
     for (VXCombobox* box : {mFormat, mHdcp})
-        connect(box, &VXCombobox::signalShowComboxList, box, [box](bool shown) { lockForList(box, shown); });
+        connect(box, &VXCombobox::signalShowComboxList, box,
+                [box](bool shown) { setuppage::lockForList(box, shown); });
 }
 
 void SysVideoSystemFormatView::loadSysFormatController(ISysVideoController* controller) {

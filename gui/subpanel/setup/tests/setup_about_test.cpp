@@ -24,6 +24,7 @@
 #include <cmnfw/ILogManager.h>
 #include <j4sys.h>
 #include <ptc/ModuleId.h>
+#include <vxlock/VXEventProcessLockObject.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
 #include <vxtoolkit/VXTreeView.h>
@@ -957,6 +958,53 @@ TEST_F(ServicePage, TheRemainingSpaceIsShownInMBGBOrTB) {
     }
     mPage->slotUpdateServiceDeviceRemain(nullptr); // ignored
     EXPECT_EQ(mPage->remainText(), QStringLiteral("1.5TB"));
+
+    // The bar beside the value shows the used part in whole percent, and goes with it.
+    VXRemainProgressBar* bar = mPage->remainBar();
+    EXPECT_EQ(bar->geometry(), QRect(949, 571, 128, 12));
+    FileManagerDefine::_tagDeviceDiskOutParam remain;
+    remain.remainDiskSize = 2500000;
+    remain.usedDiskPercent = 0.678f;
+    mPage->slotUpdateServiceDeviceRemain(&remain);
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->value(), 67);
+    snapshot("service_remain");
+    mPage->slotDeviceComChanged(QStringLiteral("Stick"));
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_EQ(bar->value(), 0);
+}
+
+// While the drive list is open the other panels take no touches; the lock goes with the list, and
+// with a list of drives none of which can be mounted.
+TEST_F(ServicePage, TheOpenDriveListHoldsTheCrossPanelTouchLockUntilItCloses) {
+    FileManagerDefine::_tagDeviceInfo info;
+    info.devicePath = L"/dev/disk/by-id/usb-Stick";
+    info.deviceName = L"Stick";
+    info.mountable = 1;
+    mDisk.devices.deviceList = {info};
+    mDisk.devices.num = 1;
+    auto openList = [&] {
+        mPage->slotPopupShow();
+        emit mDisk.signalsGetDeviceDiskListOK();
+    };
+    openList();
+    auto* process = VXEventProcessLockObject::instance();
+    ASSERT_NE(process, nullptr);
+    VXCombobox* box = mPage->driveBox();
+    EXPECT_EQ(box->count(), 1);
+    EXPECT_EQ(process->currentObject(), box) << "the drive list is open";
+    box->hidePopup();
+    EXPECT_EQ(process->currentObject(), nullptr);
+
+    openList();
+    ASSERT_EQ(process->currentObject(), box);
+    mDisk.devices.deviceList.front().mountable = 0;
+    const size_t from = mark();
+    openList();
+    EXPECT_EQ(process->currentObject(), nullptr);
+    EXPECT_EQ(box->count(), 0);
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{static_cast<long long>(MessageDef::ID_2008), "", ""}}));
 }
 
 TEST_F(ServicePage, EveryErrorEndReleasesTheDriveBeforeTheExportIsStopped) {

@@ -44,6 +44,7 @@ public:
     VXTreeView* logTable() const { return mLogs; }
     VXTreeView* deviceTable() const { return mDevicesView; }
     VXCombobox* driveBox() const { return mDrive; }
+    VXRemainProgressBar* remainBar() const { return mRemainBar; }
     VXPushbutton* exportButton() const { return mExport; }
     VXPushbutton* deviceReturnButton() const { return mDeviceReturn; }
     QString totalText() const;
@@ -64,6 +65,7 @@ public slots:
     void slotDeviceIsLock();
     void slotDeviceComChanged(QString name);
     void slotPopupShow();
+    void slotComboLock(bool shown);
     void slotReturnButtonPressed();
     void slotReturnButtonReleased(bool outside);
     void slotDeviceReturnButtonPressed();
@@ -121,6 +123,7 @@ private:
     QStandardItemModel* mDeviceModel = nullptr;
     QLabel* mRemainLabel = nullptr;
     QLabel* mRemain = nullptr;
+    VXRemainProgressBar* mRemainBar = nullptr;
     FileManagerDefine::_tagDevicesParam* mDevices = nullptr;
     QList<int> mTicked;
     QList<servicedisk::DeviceFileInfo> mFolders;
