@@ -19,6 +19,10 @@
 #include <QPixmap>
 
 namespace {
+std::vector<FileManagerExplorerFileListWidget::DeletedHook>& deletedHooks() {
+    static std::vector<FileManagerExplorerFileListWidget::DeletedHook> hooks;
+    return hooks;
+}
 using C = FileManagerDefine::_emINFO_TYPE;
 constexpr const char* kModule = "File Manager-Explorer";
 constexpr int kThumbWidth = 240;
@@ -62,6 +66,11 @@ const C kStateLists[] = {
     FileManagerDefine::INFO_TYPE_RECORDING, FileManagerDefine::INFO_TYPE_STREAMING,
     FileManagerDefine::INFO_TYPE_PROJECT,   FileManagerDefine::INFO_TYPE_TITLER_TEMPLATE};
 } // namespace
+
+void FileManagerExplorerWidget::setDeletedHooks(
+    std::vector<FileManagerExplorerFileListWidget::DeletedHook> hooks) {
+    deletedHooks() = std::move(hooks);
+}
 
 FileManagerExplorerWidget::FileManagerExplorerWidget(QFont* font, QWidget* parent)
     : QWidget(parent), mFont(font), mRaw(kRawBytes, 0) {
@@ -116,6 +125,8 @@ FileManagerExplorerWidget::FileManagerExplorerWidget(QFont* font, QWidget* paren
     for (const Category& c : kCategories) {
         auto* l = new FileManagerExplorerFileListWidget(mFont, mListArea);
         l->setCurrView(c.type);
+        for (const auto& hook : deletedHooks())
+            l->addDeletedHook(hook);
         l->hide();
         if (c.type != FileManagerDefine::INFO_TYPE_FONT)
             connect(l, &FileManagerExplorerFileListWidget::signalRowSelect, this,

@@ -204,7 +204,6 @@ void SubSysProjectController::overwriteExitProject(bool overwrite) {
 
 void SubSysProjectController::getProjectResourceWhenDelete(FileManagerDefine::_emINFO_TYPE category,
                                                            std::wstring fileName) {
-    qDebug() << "getProjectResourceWhenDelete";
     if (static_cast<int>(category) != 5 || !mManager)
         return;
     getProjectResource();

@@ -8,14 +8,17 @@
 #include <subpanelcamera/SubCamera.h>
 #include <subpanelcamera/SubCameraSetup.h>
 #include <subpanelcamera/SubTrackSetup.h>
+#include <subpanelfilemanager/FileManagerExplorerWidget.h>
 #include <subpanelfilemanager/FileManagerImportWidget.h>
 #include <subpanelfilemanager/SubFileManagerMain.h>
 #include <subpanelfx/SubEffectMain.h>
 #include <subpanelfx/SubLogoMain.h>
 #include <subpanelfx/TitleUI.h>
+#include <subpanelmediaplayer/SubMediaPlayerController.h>
 #include <subpanelmediaplayer/SubMediaPlayerWidget.h>
 #include <subpanelrecording/SubRecordingMain.h>
 #include <subpanelsetup/SysBasicControllers.h>
+#include <subpanelsetup/SysProjectController.h>
 #include <subpanelsetup/SysSetupMainPanel.h>
 #include <subpanelshell/SubMainController.h>
 #include <subpanelstreaming/SubStreamingMain.h>
@@ -60,6 +63,17 @@ void registerPages() {
     SubPages::setMaker(SubPages::MediaPlayer,
                        [](QFont* f, QWidget* p) { return new SubMediaPlayerWidget(f, p); });
     SubPages::setBinder(SubPages::MediaPlayer, &SubMediaPlayerWidget::bindToMain);
+    // An entry deleted on the Explorer closes it in the media player when it is open there, and leaves
+    // the project page's list when it is a project.
+    FileManagerExplorerWidget::setDeletedHooks(
+        {[](FileManagerDefine::_emINFO_TYPE category, const std::wstring& name, bool folder) {
+             if (ISubMediaPlayerController* player = ISubMediaPlayerController::peekInstance())
+                 player->deleteFile(category, name, folder);
+         },
+         [](FileManagerDefine::_emINFO_TYPE category, const std::wstring& name, bool) {
+             if (ISysProjectController* projects = ISysProjectController::getInstance())
+                 projects->getProjectResourceWhenDelete(category, name);
+         }});
     SubFileManagerMain::setImportViewMaker(
         [](QFont* f, QWidget* p) -> QWidget* { return new FileManagerImportWidget(f, p); });
     SubPages::setMaker(SubPages::FileManager,

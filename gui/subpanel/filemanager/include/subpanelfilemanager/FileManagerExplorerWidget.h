@@ -4,6 +4,8 @@
 // hands every list that arrives to its file list.
 #pragma once
 
+#include <subpanelfilemanager/FileManagerExplorerFileListWidget.h>
+
 #include <payload/FileManagerDefine.h>
 
 #include <QMap>
@@ -12,7 +14,6 @@
 
 #include <vector>
 
-class FileManagerExplorerFileListWidget;
 class QGraphicsScene;
 class QGraphicsView;
 class QLabel;
@@ -21,6 +22,11 @@ class VXPushbutton;
 class FileManagerExplorerWidget : public QWidget {
     Q_OBJECT
 public:
+    // The media player and the project page, which this library does not link, are told of every
+    // deleted entry through these; the window sets them before the page is made, and every file list
+    // of a page made afterwards gets them.
+    static void setDeletedHooks(std::vector<FileManagerExplorerFileListWidget::DeletedHook> hooks);
+
     FileManagerExplorerWidget(QFont* font, QWidget* parent);
     ~FileManagerExplorerWidget() override;
 
