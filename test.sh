@@ -46,6 +46,7 @@ run_tests() {
   local failed
   failed=$(sed 's/^[0-9]*://' "$dir/Testing/Temporary/LastTestsFailed.log" 2>/dev/null | tr '\n' ' ')
   echo "test: failed on the first run: ${failed:-?}; running them once more, one at a time"
+  echo "test: free space where the tests write: $(df -h --output=avail "$dir" | tail -1 | tr -d ' ')"
   if ctest --test-dir "$dir" --rerun-failed --output-on-failure "$@"; then
     echo "test: passed on the second run (intermittent): $failed"
     return 0
