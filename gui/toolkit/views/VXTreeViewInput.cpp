@@ -714,8 +714,11 @@ QRect VXTreeView::getEmptyArea() {
     const QRect whole(QPoint(0, 0), QPoint(viewport()->width() - 1, viewport()->height() - 1));
     if (!model() || model()->rowCount(rootIndex()) == 0)
         return whole;
+    // Row by row down from the top; once past the viewport's bottom there is no empty area whatever
+    // follows, so a long list is not walked to its end (each step costs a walk from the first row).
     int y = 0;
-    for (QModelIndex i = QTreeView::indexAt(QPoint(0, y)); i.isValid(); i = QTreeView::indexAt(QPoint(0, y)))
+    for (QModelIndex i = QTreeView::indexAt(QPoint(0, y)); i.isValid() && y - 1 <= whole.bottom();
+         i = QTreeView::indexAt(QPoint(0, y)))
         y = visualRect(i).bottom() + 2;
     if (y - 1 > whole.bottom())
         return kEmpty;
