@@ -112,6 +112,9 @@ void BM_PeerPull(benchmark::State& state) {
 
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
+    // Without colour: a reporter handed in keeps its escapes even into a pipe, and the last one would
+    // lead the figure line that scripts/bench.sh looks for at the start of a line.
+    FigureReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.error_occurred || r.run_type != Run::RT_Iteration)
@@ -200,10 +203,10 @@ int main(int argc, char** argv) {
                 benchmark::RunSpecifiedBenchmarks(&reporter);
                 if (gViewMs > 0 && gPullMs > 0) {
                     const double ratio = gPullMs / gViewMs;
-                    std::printf(
-                        "explorer reload\t2000 recordings in 100 batches, ms (peer: ptcpeer client pull)"
-                        "\t%.1f\t%.1f\t%.2f\tat least 0.5\t%s\n",
-                        gViewMs, gPullMs, ratio, ratio >= 0.5 ? "met" : "MISSED");
+                    // One figure line as scripts/bench.sh reads it: what, ours, the peer's, ratio, goal.
+                    std::printf("figure\texplorer reload, 2000 recordings in 100 batches, ms "
+                                "(peer: ptcpeer client pull)\t%.1f\t%.1f\t%.2f\tat least 0.5\t%s\n",
+                                gViewMs, gPullMs, ratio, ratio >= 0.5 ? "met" : "MISSED");
                     rc = 0;
                 }
             }

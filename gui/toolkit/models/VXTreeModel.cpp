@@ -562,19 +562,19 @@ void VXTreeModel::sort(int column, Qt::SortOrder order) {
     for (VXModelItem* node : lists) {
         QList<VXModelItem*>& children = node->getDataItem()->childrenRef();
         m_sortHelper->sortChildList(dataType, column, children, order);
-        // Files ahead of folders, each group in the helper's order.
-        int p = 0;
+        // Files ahead of folders, each group in the helper's order. One pass: a list of thousands of
+        // files is ranked in linear time, each item's kind read once.
+        QList<VXModelItem*> folders;
+        int files = 0;
         for (int i = 0; i < children.size(); ++i) {
-            if (attrBool(children[i], 35, 0))
-                continue;
-            for (int k = p; k < i; ++k) {
-                if (attrBool(children[k], 35, 0)) {
-                    children.move(i, k);
-                    p = k + 1;
-                    break;
-                }
-            }
+            VXModelItem* c = children[i];
+            if (attrBool(c, 35, 0))
+                folders.append(c);
+            else
+                children[files++] = c;
         }
+        for (int i = 0; i < folders.size(); ++i)
+            children[files + i] = folders[i];
     }
     QModelIndexList after;
     for (const QModelIndex& old : before)

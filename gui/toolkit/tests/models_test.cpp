@@ -133,6 +133,36 @@ TEST_F(ModelTest, ItemTreeLinksAndAttributes) {
     EXPECT_EQ(a.getAttributeMaxKey(99), 0);
 }
 
+// The store against the rule written out with plain maps: a column beyond the role's highest (or below
+// 0) is column 0, a highest column lowered hides the values above it until it is raised again, a
+// value never set reads invalid; roles and columns set in any order.
+TEST_F(ModelTest, AttributeStoreFollowsTheHighestColumnRule) {
+    VXAttributeStore store;
+    QMap<int, QMap<int, QVariant>> values;
+    QMap<int, int> maxKeys;
+    auto effective = [&](int role, int key) { return key >= 0 && key <= maxKeys.value(role, 0) ? key : 0; };
+    quint32 seed = 7;
+    auto next = [&](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<quint32>(n));
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int role = next(60) - 5, key = next(8) - 2;
+        if (next(5) == 0) {
+            const int max = next(5);
+            store.setMaxKey(role, max);
+            maxKeys[role] = max;
+        } else {
+            const QVariant value = next(9) == 0 ? QVariant() : QVariant(step);
+            store.set(role, value, key);
+            values[role][effective(role, key)] = value;
+        }
+        const int r = next(60) - 5, k = next(8) - 2;
+        ASSERT_EQ(store.get(r, k), values.value(r).value(effective(r, k))) << step;
+        ASSERT_EQ(store.maxKey(r), maxKeys.value(r, 0)) << step;
+    }
+}
+
 // ---- the model ----------------------------------------------------------------------------
 
 TEST_F(ModelTest, NewModelServesItsDefaults) {

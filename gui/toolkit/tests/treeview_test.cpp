@@ -748,3 +748,28 @@ TEST_F(TreeViewScreen, AModelWithoutRowsFillsTheViewportWithEmptyRows) {
                   lastVisible ? QColor(Qt::black) : kBackground);
     }
 }
+
+// The area left for empty rows: under the last row while the rows end inside the viewport, none once
+// they reach its bottom, wherever a long list is scrolled to.
+TEST_F(TreeViewScreen, TheEmptyAreaStartsUnderTheLastRowOrIsNoneWhenRowsFillTheViewport) {
+    const struct {
+        int rows;
+        double scrolled; // share of the scroll range
+    } cases[] = {{1, 0}, {3, 0}, {2000, 0}, {2000, 0.5}, {2000, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows scrolled " << c.scrolled);
+        build(manyFiles(c.rows));
+        QScrollBar* bar = view->verticalScrollBar();
+        bar->setValue(static_cast<int>(bar->maximum() * c.scrolled));
+        QCoreApplication::processEvents();
+        const QRect viewport(QPoint(0, 0), view->viewport()->size());
+        const QRect last = view->visualRect(at(c.rows - 1));
+        const QRect area = view->getEmptyArea();
+        if (last.bottom() < viewport.bottom()) {
+            EXPECT_EQ(area, QRect(QPoint(0, last.bottom() + 1), viewport.bottomRight()));
+        } else {
+            EXPECT_FALSE(area.isValid()) << area.top();
+        }
+    }
+    EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
+}

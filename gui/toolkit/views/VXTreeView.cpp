@@ -278,8 +278,9 @@ void VXTreeView::setItemsTextColor(const QModelIndexList& list, QColor color) {
 }
 
 void VXTreeView::setItemsTextFont(const QModelIndexList& list, QFont font) {
+    const QString text = font.toString();
     for (const QModelIndex& i : list)
-        setAttr(6, font.toString(), i);
+        setAttr(6, text, i);
 }
 
 void VXTreeView::setItemsEnable(const QModelIndexList& list, bool on) {

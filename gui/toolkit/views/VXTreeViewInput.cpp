@@ -3,6 +3,7 @@
 #include <vxtoolkit/VXTreeView.h>
 
 #include "VXCompat.h"
+#include "VXSkinImage.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -682,7 +683,7 @@ void VXTreeView::drawCheckBox(QPainter* p, QRect rect, const QModelIndex& index)
         path = s_checkBoxImagesPath.value(getCheckBoxImageType(index));
     if (path.isEmpty())
         return;
-    const QImage image(path);
+    const QImage image = vxviews::skinImage(path);
     // Unscaled: left edge on the rectangle's, centred vertically.
     p->drawImage(QPoint(rect.left(), rect.center().y() - image.height() / 2), image);
 }
@@ -714,8 +715,11 @@ QRect VXTreeView::getEmptyArea() {
     const QRect whole(QPoint(0, 0), QPoint(viewport()->width() - 1, viewport()->height() - 1));
     if (!model() || model()->rowCount(rootIndex()) == 0)
         return whole;
+    // Row by row down from the top; once past the viewport's bottom there is no empty area whatever
+    // follows, so a long list is not walked to its end (each step costs a walk from the first row).
     int y = 0;
-    for (QModelIndex i = QTreeView::indexAt(QPoint(0, y)); i.isValid(); i = QTreeView::indexAt(QPoint(0, y)))
+    for (QModelIndex i = QTreeView::indexAt(QPoint(0, y)); i.isValid() && y - 1 <= whole.bottom();
+         i = QTreeView::indexAt(QPoint(0, y)))
         y = visualRect(i).bottom() + 2;
     if (y - 1 > whole.bottom())
         return kEmpty;
@@ -736,7 +740,7 @@ void VXTreeView::drawEmptyRow(QPainter* p, const QRect& rect) {
     p->setPen(Qt::NoPen);
     const bool atBottom = header()->isHidden() && model() && model()->rowCount(rootIndex()) == 0;
     p->drawImage(QRect(rect.left(), atBottom ? rect.bottom() - 3 : rect.top(), rect.width(), 4),
-                 QImage(QStringLiteral(":/Views/Separator_H")));
+                 vxviews::skinImage(QStringLiteral(":/Views/Separator_H")));
     int x = -header()->offset() - 1;
     const int n = header()->count();
     for (int i = 0; i < n; ++i) {

@@ -2,6 +2,7 @@
 #include <vxtoolkit/VXViewStyle.h>
 
 #include "VXCompat.h"
+#include "VXSkinImage.h"
 
 #include <QPainter>
 #include <QStyleOptionHeader>
@@ -128,13 +129,13 @@ void VXViewStyle::drawHeaderItem(const QStyleOption* option, QPainter* painter, 
 
 void VXViewStyle::drawHeaderSection(const QStyleOption* option, QPainter* painter, const QWidget*) const {
     const QStyleOptionHeader* h = headerOption(option);
-    painter->drawImage(option->rect, QImage(QStringLiteral(":/Views/Header_Main_1")));
+    painter->drawImage(option->rect, vxviews::skinImage(QStringLiteral(":/Views/Header_Main_1")));
     const bool last =
         h->position == QStyleOptionHeader::End || h->position == QStyleOptionHeader::OnlyOneSection;
     if (last && m_pView && !m_pView->isLastVerticalSeparatorVisiable())
         return;
     painter->drawImage(QRectF(option->rect.right() - 1, option->rect.top(), 2.0, option->rect.height()),
-                       QImage(QStringLiteral(":/Views/Separator_V")));
+                       vxviews::skinImage(QStringLiteral(":/Views/Separator_V")));
 }
 
 void VXViewStyle::drawHeaderLabel(const QStyleOption* option, QPainter* painter,
@@ -156,9 +157,9 @@ void VXViewStyle::drawHeaderLabel(const QStyleOption* option, QPainter* painter,
 void VXViewStyle::drawHeaderArrow(const QStyleOption* option, QPainter* painter, const QWidget*) const {
     const QStyleOptionHeader* h = headerOption(option);
     if (h->sortIndicator == QStyleOptionHeader::SortUp)
-        painter->drawImage(option->rect, QImage(QStringLiteral(":/Picker/Picker_Allow_Dn_Rest")));
+        painter->drawImage(option->rect, vxviews::skinImage(QStringLiteral(":/Picker/Picker_Allow_Dn_Rest")));
     else if (h->sortIndicator == QStyleOptionHeader::SortDown)
-        painter->drawImage(option->rect, QImage(QStringLiteral(":/Picker/Picker_Allow_Up_Rest")));
+        painter->drawImage(option->rect, vxviews::skinImage(QStringLiteral(":/Picker/Picker_Allow_Up_Rest")));
 }
 
 QRect VXViewStyle::getHeaderLabelRect(const QStyleOption* option) const {
@@ -275,7 +276,7 @@ void VXViewStyle::drawRowBackground(const QStyleOptionViewItem* option, QPainter
     if (option->state & State_Selected)
         drawSelectedBackground(option, painter);
     const QRect r = option->rect;
-    const QImage separator(QStringLiteral(":/Views/Separator_H"));
+    const QImage separator = vxviews::skinImage(QStringLiteral(":/Views/Separator_H"));
     if (!m_pView->header()->isHidden())
         painter->drawImage(QRectF(r.left(), r.top(), r.width(), 4.0), separator);
     else if (!isLastRow(m_pView->indexAt(r.center())))
@@ -296,7 +297,7 @@ void VXViewStyle::drawSelectedBackground(const QStyleOptionViewItem* option, QPa
             r.setTop(r.top() + 4);
         else if (!isLastRow(current))
             r.setBottom(r.bottom() - 4);
-        painter->drawImage(r, QImage(QStringLiteral(":/Views/List_Cursor")));
+        painter->drawImage(r, vxviews::skinImage(QStringLiteral(":/Views/List_Cursor")));
     }
     if (type & 2) {
         if (headerHidden && !isLastRow(current))
@@ -362,13 +363,13 @@ QString indicatorLook(VXTreeView* view, const QModelIndex& index) {
 void VXViewStyle::drawExpandIndicator(const QStyleOptionViewItem* option, QPainter* painter,
                                       QRect rect) const {
     if (m_pView)
-        painter->drawImage(
-            rect, QImage(QStringLiteral(":/Views/Parts_012_") + indicatorLook(m_pView, option->index)));
+        painter->drawImage(rect, vxviews::skinImage(QStringLiteral(":/Views/Parts_012_") +
+                                                    indicatorLook(m_pView, option->index)));
 }
 
 void VXViewStyle::drawCollapseIndicator(const QStyleOptionViewItem* option, QPainter* painter,
                                         QRect rect) const {
     if (m_pView)
-        painter->drawImage(
-            rect, QImage(QStringLiteral(":/Views/Parts_011_") + indicatorLook(m_pView, option->index)));
+        painter->drawImage(rect, vxviews::skinImage(QStringLiteral(":/Views/Parts_011_") +
+                                                    indicatorLook(m_pView, option->index)));
 }

@@ -95,6 +95,10 @@ FileManagerExplorerFileListWidget::FileManagerExplorerFileListWidget(QFont* font
     mTreeView->setLastVerticalSeparatorVisiable(false);
     mTreeView->sortByColumn(1, Qt::DescendingOrder);
     mTreeView->setItemsDefaultHeight(64);
+    // Every row of these lists is 64 high (the factory gives each the same height and the header is
+    // always shown), so the view takes one row's height for all rather than asking each of thousands
+    // of rows for its size at every layout.
+    mTreeView->setUniformRowHeights(true);
     mTreeView->setDesignAttribute(VXVIEW::DesignAttr_CheckBoxIndicatorSpace, 10);
     mTreeView->setDesignAttribute(VXVIEW::DesignAttr_IndicatorIconSpace, 11);
     mTreeView->setDesignAttribute(VXVIEW::DesignAttr_IndicatorIndent, 79);

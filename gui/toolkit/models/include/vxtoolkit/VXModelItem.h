@@ -8,6 +8,10 @@
 #include <QMap>
 #include <QVariant>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 class VXModelDataItem;
 class VXModelAttributeItem;
 
@@ -63,23 +67,62 @@ public:
 };
 
 // An attribute store with a highest column per role: a column beyond it (or below 0) is column 0.
-// The model's default-attribute table uses the same rule.
+// The model's default-attribute table uses the same rule. A row holds a few dozen values and is read
+// at every paint, sort and layout, so they sit in one array ordered by role and column rather than in
+// a node per value; a value never set reads as the invalid QVariant.
 class VXAttributeStore {
 public:
-    void set(int role, const QVariant& value, int key) { m_values[role][effective(role, key)] = value; }
-    QVariant get(int role, int key) const {
-        auto r = m_values.constFind(role);
-        if (r == m_values.constEnd())
-            return QVariant();
-        return r->value(effective(role, key));
+    void set(int role, const QVariant& value, int key) {
+        const int k = effective(role, key);
+        auto at = slot(role, k);
+        if (at != m_values.end() && at->role == role && at->key == k)
+            at->value = value;
+        else
+            m_values.insert(at, Value{role, k, value});
     }
-    void setMaxKey(int role, int maxKey) { m_maxKeys[role] = maxKey; }
-    int maxKey(int role) const { return m_maxKeys.value(role, 0); }
+    QVariant get(int role, int key) const {
+        const int k = effective(role, key);
+        auto at = slot(role, k);
+        return at != m_values.end() && at->role == role && at->key == k ? at->value : QVariant();
+    }
+    void setMaxKey(int role, int maxKey) {
+        auto at = maxSlot(role);
+        if (at != m_maxKeys.end() && at->first == role)
+            at->second = maxKey;
+        else
+            m_maxKeys.insert(at, {role, maxKey});
+    }
+    int maxKey(int role) const {
+        auto at = maxSlot(role);
+        return at != m_maxKeys.end() && at->first == role ? at->second : 0;
+    }
 
 private:
+    struct Value {
+        int role;
+        int key;
+        QVariant value;
+    };
     int effective(int role, int key) const { return key >= 0 && key <= maxKey(role) ? key : 0; }
-    QMap<int, QMap<int, QVariant>> m_values;
-    QMap<int, int> m_maxKeys;
+    std::vector<Value>::iterator slot(int role, int key) {
+        return std::lower_bound(m_values.begin(), m_values.end(), std::make_pair(role, key), before);
+    }
+    std::vector<Value>::const_iterator slot(int role, int key) const {
+        return std::lower_bound(m_values.begin(), m_values.end(), std::make_pair(role, key), before);
+    }
+    std::vector<std::pair<int, int>>::iterator maxSlot(int role) {
+        return std::lower_bound(m_maxKeys.begin(), m_maxKeys.end(), role, maxBefore);
+    }
+    std::vector<std::pair<int, int>>::const_iterator maxSlot(int role) const {
+        return std::lower_bound(m_maxKeys.begin(), m_maxKeys.end(), role, maxBefore);
+    }
+    static bool before(const Value& v, const std::pair<int, int>& at) {
+        return v.role < at.first || (v.role == at.first && v.key < at.second);
+    }
+    static bool maxBefore(const std::pair<int, int>& m, int role) { return m.first < role; }
+
+    std::vector<Value> m_values;                // by role, then column
+    std::vector<std::pair<int, int>> m_maxKeys; // role, highest column; by role
 };
 
 class VXModelTreeDataItem : public VXModelItem, public VXModelDataItem, public VXModelAttributeItem {
