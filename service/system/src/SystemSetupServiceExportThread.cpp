@@ -478,8 +478,19 @@ void SystemSetupServiceExportThread::copyArchive() {
     bool renameFailed = false;
     if (whole && !stopped()) {
         // Only a whole copy takes the target's name; an existing target is replaced by that rename.
-        const int r =
-            mOverwrite.load() ? ::rename(temp.c_str(), target.c_str()) : renameNoReplace(temp, target);
+        int r = mOverwrite.load() ? ::rename(temp.c_str(), target.c_str()) : renameNoReplace(temp, target);
+        if (!mOverwrite.load() && (r == -EINVAL || r == -ENOSYS || r == -EPERM || r == -EOPNOTSUPP)) {
+            // exFAT through FUSE knows neither the no-replace flag nor hard links. The target was
+            // found absent before the copy and the drive is mounted for this service alone: its
+            // absence is tested once more and the copy renamed.
+            struct stat there;
+            if (::lstat(target.c_str(), &there) == 0)
+                r = -EEXIST;
+            else if (errno != ENOENT)
+                r = -errno;
+            else
+                r = ::rename(temp.c_str(), target.c_str()) == 0 ? 0 : -errno;
+        }
         if (r != 0) {
             whole = false;
             renameFailed = true;
