@@ -4,6 +4,7 @@
 // removable-device service lists and mounts the stick, the file manager exports a recording onto it,
 // the service unmounts it; fsck.exfat and exfat_read.py check the stick afterwards.
 #include "DeviceRoot.h"
+#include "ExfatStickRoot.h"
 #include "LibraryFixtures.h"
 
 #include <fcntl.h>
@@ -19,105 +20,27 @@
 namespace {
 
 namespace fs = std::filesystem;
+using exfatstick::sh;
 using filestest::narrow;
 using filestest::wide;
 using namespace FileManagerDefine;
 using DeviceInfo = FileManagerDefine::_tagDeviceInfo;
 
-std::string sh(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[512];
-    while (p && fgets(buf, sizeof buf, p))
-        out += buf;
-    int st = p ? pclose(p) : -1;
-    if (status)
-        *status = st;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
-}
-
 // The mount namespace and the stick are set up before the fixture's threads start: a process with
 // threads cannot leave its mount namespace.
-class Milestone : public filestest::LibraryRoot {
+class Milestone : public filestest::LibraryRoot, protected exfatstick::StickRoot {
 protected:
     void SetUp() override {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "requires root: loop devices, FUSE and mount namespaces";
-        if (access("/dev/loop-control", F_OK) != 0 || access("/dev/fuse", R_OK | W_OK) != 0)
-            GTEST_SKIP() << "requires root: /dev/loop-control and /dev/fuse";
-        std::string tmpl = (fs::temp_directory_path() / "milestone.XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(tmpl.data()));
-        work = tmpl;
-        lock = open("/run/lock/orvanta-usb-roottest.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(lock, 0) << strerror(errno);
-        while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-        }
-        for (fs::path p : {fs::path("/dev/disk"), fs::path("/dev/disk/by-id")})
-            if (!fs::exists(p) && fs::create_directory(p))
-                created.insert(created.begin(), p);
-        if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0)
-            GTEST_SKIP() << "requires root: unshare: " << strerror(errno);
-        ASSERT_EQ(0, mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr)) << strerror(errno);
-        ASSERT_EQ(0, mount("byid", "/dev/disk/by-id", "tmpfs", 0, "mode=0755")) << strerror(errno);
-        // The built daemon where libj4sys starts it.
-        fs::create_directories(work / "ovl");
-        ASSERT_EQ(0, mount("ovl", (work / "ovl").c_str(), "tmpfs", 0, nullptr)) << strerror(errno);
-        fs::create_directories(work / "ovl/up");
-        fs::create_directories(work / "ovl/work");
-        const std::string opts = "lowerdir=/usr/bin,upperdir=" + (work / "ovl/up").string() +
-                                 ",workdir=" + (work / "ovl/work").string();
-        if (mount("overlay", "/usr/bin", "overlay", 0, opts.c_str()) != 0)
-            GTEST_SKIP() << "requires root: overlay over /usr/bin: " << strerror(errno);
-        fs::copy_file(EXFATMOUNT_BIN, "/usr/bin/exfatmount", fs::copy_options::overwrite_existing);
-        // The stick: 64 MiB of exFAT on a loop device with its by-id link.
-        image = work / "stick.img";
-        { std::ofstream(image, std::ios::binary); }
-        fs::resize_file(image, 64ull << 20);
-        loop = sh("losetup --find --show " + image.string());
-        ASSERT_EQ(0u, loop.rfind("/dev/loop", 0)) << loop;
-        int st;
-        std::string out = sh("mkfs.exfat -L STICK " + loop + " 2>&1", &st);
-        ASSERT_EQ(0, st) << out;
-        byId = "/dev/disk/by-id/usb-Orvanta_ExfatStick_0089-0:0";
-        fs::create_symlink(loop, byId);
-        ready = true;
+        makeStick("milestone");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         filestest::LibraryRoot::SetUp();
     }
     void TearDown() override {
-        if (ready) {
+        if (ready)
             filestest::LibraryRoot::TearDown();
-            const std::string media = narrow(RemoteDeviceController::systemEnvironment().mountDirectory);
-            if (!sh("findmnt -n " + media).empty()) {
-                sh("fusermount -u " + media);
-                umount2(media.c_str(), MNT_DETACH);
-            }
-            // A daemon left behind by a failed step ends with its mount.
-            for (auto& e : fs::directory_iterator("/proc")) {
-                const std::string pid = e.path().filename().string();
-                if (pid.find_first_not_of("0123456789") != std::string::npos)
-                    continue;
-                std::ifstream in(e.path() / "cmdline", std::ios::binary);
-                std::string cmd((std::istreambuf_iterator<char>(in)), {});
-                if (cmd.rfind("/usr/bin/exfatmount", 0) == 0 && cmd.find(media) != std::string::npos)
-                    kill(std::stoi(pid), SIGTERM);
-            }
-            sh("losetup -d " + loop);
-        }
-        // The overlay and its tmpfs inside the work folder go first, or the folder cannot be removed.
-        if (!work.empty()) {
-            umount2("/usr/bin", MNT_DETACH);
-            umount2((work / "ovl").c_str(), MNT_DETACH);
-        }
-        for (auto& p : created)
-            rmdir(p.c_str());
-        if (lock >= 0)
-            close(lock);
-        if (!work.empty()) {
-            std::error_code ec;
-            fs::remove_all(work, ec);
-        }
+        releaseStick(ready ? narrow(RemoteDeviceController::systemEnvironment().mountDirectory)
+                           : std::string());
     }
 
     // The tools run straight from the library, as on the box: the temporary root's command-service
@@ -136,12 +59,6 @@ protected:
             setenv("J4SYS_NO_FALLBACK", savedNf.c_str(), 1);
         return r;
     }
-
-    fs::path work, image;
-    std::string loop, byId;
-    int lock = -1;
-    bool ready = false;
-    std::vector<fs::path> created;
 };
 
 TEST_F(Milestone, TheBackEndMountsAnExfatStickExportsARecordingAndUnmountsIt) {

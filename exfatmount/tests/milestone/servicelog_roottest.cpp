@@ -8,6 +8,7 @@
 // page itself is left out (its flows are covered against a frame peer); the drive and the archive are
 // the real ones. fsck.exfat checks the stick at the end.
 #include "DeviceRoot.h"
+#include "ExfatStickRoot.h"
 #include "SystemSetupFixture.h"
 
 #include <cmnfw/SystemPath.h>
@@ -29,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using exfatstick::sh;
 using namespace FileManagerDefine;
 using namespace SystemSetupDef;
 using DeviceInfo = FileManagerDefine::_tagDeviceInfo;
@@ -36,20 +38,6 @@ using filestest::narrow;
 using filestest::wide;
 
 constexpr int kUnmountType = 5; // the service page's own unmount type
-
-std::string sh(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[512];
-    while (p && fgets(buf, sizeof buf, p))
-        out += buf;
-    int st = p ? pclose(p) : -1;
-    if (status)
-        *status = st;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
-}
 
 std::string quote(const std::string& s) {
     std::string out = "'";
@@ -71,47 +59,12 @@ std::string sha256(const fs::path& file) {
 }
 
 // The namespace and the stick come first: a process with threads cannot leave its mount namespace.
-class ServiceLogStick : public SystemSetupFixture {
+class ServiceLogStick : public SystemSetupFixture, protected exfatstick::StickRoot {
 protected:
     void SetUp() override {
-        if (geteuid() != 0)
-            GTEST_SKIP() << "requires root: loop devices, FUSE and mount namespaces";
-        if (access("/dev/loop-control", F_OK) != 0 || access("/dev/fuse", R_OK | W_OK) != 0)
-            GTEST_SKIP() << "requires root: /dev/loop-control and /dev/fuse";
-        std::string tmpl = (fs::temp_directory_path() / "servicelog.XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(tmpl.data()));
-        work = tmpl;
-        lock = open("/run/lock/orvanta-usb-roottest.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        ASSERT_GE(lock, 0) << strerror(errno);
-        while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
-        }
-        for (fs::path p : {fs::path("/dev/disk"), fs::path("/dev/disk/by-id")})
-            if (!fs::exists(p) && fs::create_directory(p))
-                created.insert(created.begin(), p);
-        if (unshare(CLONE_NEWNS | CLONE_NEWNET) != 0)
-            GTEST_SKIP() << "requires root: unshare: " << strerror(errno);
-        ASSERT_EQ(0, mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr)) << strerror(errno);
-        ASSERT_EQ(0, mount("byid", "/dev/disk/by-id", "tmpfs", 0, "mode=0755")) << strerror(errno);
-        fs::create_directories(work / "ovl");
-        ASSERT_EQ(0, mount("ovl", (work / "ovl").c_str(), "tmpfs", 0, nullptr)) << strerror(errno);
-        fs::create_directories(work / "ovl/up");
-        fs::create_directories(work / "ovl/work");
-        const std::string opts = "lowerdir=/usr/bin,upperdir=" + (work / "ovl/up").string() +
-                                 ",workdir=" + (work / "ovl/work").string();
-        if (mount("overlay", "/usr/bin", "overlay", 0, opts.c_str()) != 0)
-            GTEST_SKIP() << "requires root: overlay over /usr/bin: " << strerror(errno);
-        fs::copy_file(EXFATMOUNT_BIN, "/usr/bin/exfatmount", fs::copy_options::overwrite_existing);
-        image = work / "stick.img";
-        { std::ofstream(image, std::ios::binary); }
-        fs::resize_file(image, 64ull << 20);
-        loop = sh("losetup --find --show " + image.string());
-        ASSERT_EQ(0u, loop.rfind("/dev/loop", 0)) << loop;
-        int st;
-        std::string out = sh("mkfs.exfat -L STICK " + loop + " 2>&1", &st);
-        ASSERT_EQ(0, st) << out;
-        byId = "/dev/disk/by-id/usb-Orvanta_ExfatStick_0089-0:0";
-        fs::create_symlink(loop, byId);
-        ready = true;
+        makeStick("servicelog");
+        if (IsSkipped() || HasFatalFailure())
+            return;
         SystemSetupFixture::SetUp();
         media = narrow(SystemUtility::mediaMountDirectory());
         fs::create_directories(narrow(IPathManagerEx::getInstance()->getTmpPath()));
@@ -125,35 +78,9 @@ protected:
         writeLog("syslog-20141227.bz2", randomBytes(210000, 3));
     }
     void TearDown() override {
-        if (ready) {
+        if (ready)
             SystemSetupFixture::TearDown();
-            if (!media.empty() && !sh("findmnt -n " + quote(media)).empty()) {
-                sh("fusermount -u " + quote(media));
-                umount2(media.c_str(), MNT_DETACH);
-            }
-            for (auto& e : fs::directory_iterator("/proc")) {
-                const std::string pid = e.path().filename().string();
-                if (pid.find_first_not_of("0123456789") != std::string::npos)
-                    continue;
-                std::ifstream in(e.path() / "cmdline", std::ios::binary);
-                std::string cmd((std::istreambuf_iterator<char>(in)), {});
-                if (cmd.rfind("/usr/bin/exfatmount", 0) == 0 && cmd.find(media) != std::string::npos)
-                    kill(std::stoi(pid), SIGTERM);
-            }
-            sh("losetup -d " + loop);
-        }
-        if (!work.empty()) {
-            umount2("/usr/bin", MNT_DETACH);
-            umount2((work / "ovl").c_str(), MNT_DETACH);
-        }
-        for (auto& p : created)
-            rmdir(p.c_str());
-        if (lock >= 0)
-            close(lock);
-        if (!work.empty()) {
-            std::error_code ec;
-            fs::remove_all(work, ec);
-        }
+        releaseStick(media);
     }
 
     void writeLog(const std::string& name, const std::string& bytes) {
@@ -221,11 +148,7 @@ protected:
         return out;
     }
 
-    fs::path work, image;
-    std::string loop, byId, media;
-    int lock = -1;
-    bool ready = false;
-    std::vector<fs::path> created;
+    std::string media;
 };
 
 TEST_F(ServiceLogStick, TickedLogsGoToTheStickAsOneArchiveAndTheExistsQuestionKeepsOrRewritesIt) {
