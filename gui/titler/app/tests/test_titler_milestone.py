@@ -6,6 +6,7 @@ dialogs and the title list; the steps not driven here yet skip, saying so."""
 
 import glob
 import os
+import re
 import subprocess
 import unittest
 
@@ -13,7 +14,7 @@ import numpy
 
 import ptcpeer
 from titlerrun import (BUTTONS, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
-                       method, payload, wait_until)
+                       method, payload, wait_until, wide_text)
 from ucsfixture import Panel, RealBackEnd
 
 # The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
@@ -320,8 +321,43 @@ class Milestone(unittest.TestCase):
                 main.close()
 
     def test_new_folder_named_on_the_keyboard(self):
-        self.skipTest("New Folder, a typed name and keypad Enter: the keyboard peer's text does not reach the folder "
-                      "dialog's name editor yet (it stays \"Untitled\"), so the folder is not made")
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            titler = None
+            try:
+                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+                os.makedirs(library, exist_ok=True)
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                subpanel.show_titler()
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
+
+                # New Folder opens the name editor on "Untitled" and asks the keyboard for it; the keyboard
+                # offers the typed name, and keypad Enter hands the whole name over and ends the editing.
+                click(*FOLDER["New Folder"])
+                shown = subpanel.keyboard_shown("Folder Name")
+                self.assertEqual(wide_text(shown[4]), "Untitled")
+                grab("milestone_new_folder")
+                subpanel.type_and_enter("Reel 1")
+                made = os.path.join(library, "Reel 1")
+                wait_until(lambda: os.path.isdir(made), "the folder made")
+                subpanel.keyboard_closed()
+                grab("milestone_new_folder_named")
+                self.assertEqual(sorted(os.listdir(library)), ["Reel 1"])
+                # The back-end's file manager hears of the new folder (type 3) and takes it.
+                ucs.ucs.wait_for(re.escape("updateTitlerStatus Enter, wstrArchivePath = %s, emType = 3" % made))
+                ucs.ucs.wait_for(re.escape("updateTitlerStatus Leave, Success."))
+
+                click(*FOLDER["Cancel"])
+                titler.wait_map("IsUnMapped")
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
 
     def test_the_style_steps_on_the_typed_text(self):
         self.skipTest("Canvas Black and Safe Area over the styled text and no 107 posted " + VIEWS)
