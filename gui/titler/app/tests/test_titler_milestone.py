@@ -55,6 +55,38 @@ def open_folder_and_take_a_template(library, folder):
     return wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
 
 
+def canvas_black_with_safe_area(black_at, name):
+    """Canvas Black from the bar's own menu (item 0), then Safe Area: waits for the canvas to be black at
+    that screen point and for the outer frame's top edge, whose pixels are all black or white (solid black
+    under white dots). Returns the screen, kept under that name."""
+    click(*BUTTONS["Canvas"])
+    wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
+                        tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
+    grab("milestone_canvas_menu")
+    click(MENU[0] + 100, MENU[1] + 11 + 30)
+    wait_until(lambda: tuple(grab()[black_at[1], black_at[0]]) == (0, 0, 0), "a black canvas")
+    click(*BUTTONS["Safe Area"])
+
+    def frame_drawn():
+        screen = grab()
+        row = screen[CANVAS[1] + 35:CANVAS[1] + 37, CANVAS[0] + 200:CANVAS[0] + 1000].reshape(-1, 3)
+        white = (row == 255).all(axis=1)
+        black = (row == 0).all(axis=1)
+        return screen if white.any() and (white | black).all() else None
+
+    screen = wait_until(frame_drawn, "the safe-area frame")
+    grab(name)
+    return screen
+
+
+def red_box(screen):
+    """The bounds (top, left, bottom, right) of the #C80000 pixels on the canvas of a screen."""
+    canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280]
+    red = numpy.argwhere((canvas == (0xC8, 0, 0)).all(axis=2))
+    assert len(red) > 0, "no #C80000 on the canvas"
+    return tuple(red.min(axis=0)) + tuple(red.max(axis=0))
+
+
 def xpath(path, expression):
     return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
                           timeout=GUARD).stdout.strip()
@@ -75,18 +107,63 @@ def rgba(path, width, height):
     return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 4)
 
 
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def lints(path):
     return subprocess.run(["xmllint", "--noout", path], capture_output=True, timeout=GUARD).returncode == 0
 
 
 class MainPanel:
-    """The main panel's place: an ITitler client whose callback adapter (7) gets the create results."""
+    """The main panel's place: an ITitler client whose callback adapter (7) gets the create results, and
+    a client of the back-end's message centre (callback adapter 8, notices on 9)."""
+
+    RESULTS, MESSAGES, NOTICES = 7, 8, 9
+    # A message id of no message of the system, posted by this panel to close a run of notices.
+    MARKER = 9999
 
     def __init__(self, ucs):
         self.base = ucs.base
         self.panel = Panel(ucs.identity(1), ucs.identity(0), IFACES)
         self.port = ucs.identity(3)
         self.titler = None
+        self.held = {}
+        self.messages_id = None
+
+    def next(self, adapter):
+        """The next frame for that adapter; frames for the others are kept for them."""
+        held = self.held.setdefault(adapter, [])
+        if held:
+            return held.pop(0)
+        while True:
+            f = self.panel.next()
+            if f.object_id == adapter:
+                return f
+            self.held.setdefault(f.object_id, []).append(f)
+
+    def watch_messages(self):
+        """Registers with the message centre for its notices (before anything else reaches this panel)."""
+        self.messages_id = self.panel.register("IMessageCenter", adapter=self.MESSAGES)
+        self.panel.register_notify("IMessageCenter", self.messages_id, self.NOTICES)
+
+    def posted_messages(self):
+        """The ids of the messages the message centre relayed so far: this panel posts the marker, and as
+        the centre relays in order, every notice before the marker's has come when the marker's comes."""
+        self.panel.call(IFACES["IMessageCenter"]["id"], method("IMessageCenter", "postMessage"),
+                        payload("IMessageCenter", "postMessage", clientID=self.messages_id, boxType=-1,
+                                messageID=self.MARKER))
+        ids = []
+        notice = method("IMessageCenterNotify", "postMessageNotify")
+        while True:
+            f = self.next(self.NOTICES)
+            if f.method != notice:
+                continue
+            message = [v for _, _, v in f.items()][-1]
+            if message == self.MARKER:
+                return ids
+            ids.append(message)
 
     def call_titler(self, name, **values):
         if self.titler is None:
@@ -98,7 +175,7 @@ class MainPanel:
         self.call_titler("registerCallBack", adapterID=7, port=self.base + 1)
 
     def result(self):
-        f = self.panel.next(7)
+        f = self.next(self.RESULTS)
         return f.method, [v for _, _, v in f.items()]
 
     def power_off(self):
@@ -152,24 +229,8 @@ class Milestone(unittest.TestCase):
 
                 # Canvas Black (the bar's own menu, item 0) and Safe Area: a black canvas centre, the
                 # frames' edges black or white (solid black under white dots).
-                click(*BUTTONS["Canvas"])
-                wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
-                                    tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
-                grab("milestone_canvas_menu")
-                click(MENU[0] + 100, MENU[1] + 11 + 30)
                 centre = (CANVAS[0] + 640, CANVAS[1] + 360)
-                wait_until(lambda: tuple(grab()[centre[1], centre[0]]) == (0, 0, 0), "a black canvas")
-                click(*BUTTONS["Safe Area"])
-
-                def frame_drawn():
-                    screen = grab()
-                    row = screen[CANVAS[1] + 35:CANVAS[1] + 37, CANVAS[0] + 200:CANVAS[0] + 1000].reshape(-1, 3)
-                    white = (row == 255).all(axis=1)
-                    black = (row == 0).all(axis=1)
-                    return screen if white.any() and (white | black).all() else None
-
-                screen = wait_until(frame_drawn, "the safe-area frame")
-                grab("milestone_black_safe_area")
+                screen = canvas_black_with_safe_area(centre, "milestone_black_safe_area")
                 self.assertEqual(tuple(screen[centre[1], centre[0]]), (0, 0, 0))
 
                 # Close hands the result to adapter 7 (method 1: target 0, the folder, the names block,
@@ -222,6 +283,7 @@ class Milestone(unittest.TestCase):
             main = MainPanel(ucs)
             titler = None
             try:
+                main.watch_messages()
                 library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
                 os.makedirs(os.path.join(library, "M"), exist_ok=True)
                 titler = Titler(ucs.base, ucs.root, env=ucs.env)
@@ -277,12 +339,23 @@ class Milestone(unittest.TestCase):
                 wait_until(lambda: xpath(made, run % "color") == "#C80000", "the colour saved")
                 grab("milestone_styled")
 
+                # Canvas Black and Safe Area over the styled text: black canvas, the frames drawn, and the
+                # text still showing its #C80000 fill.
+                red_before = red_box(grab())
+                screen = canvas_black_with_safe_area((CANVAS[0] + 320, CANVAS[1] + 200), "milestone_styled_black")
+                self.assertEqual(red_box(screen), red_before)
+                # On the canvas only the black ground, the frames' black and white and the text's reds show.
+                canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280].reshape(-1, 3)
+                colours = numpy.unique(canvas, axis=0)
+                stray = [tuple(c) for c in colours if not ((c[1:] == 0).all() or (c == 255).all())]
+                self.assertEqual(stray, [])
+
                 # Undo takes the typing back; redo leaves the file as it was before the undo.
-                before = open(made, "rb").read()
+                before = file_bytes(made)
                 click(*BUTTONS["Undo"])
-                wait_until(lambda: open(made, "rb").read() != before, "the undo saved")
+                wait_until(lambda: file_bytes(made) != before, "the undo saved")
                 click(*BUTTONS["Redo"])
-                wait_until(lambda: open(made, "rb").read() == before, "the redo saved")
+                wait_until(lambda: file_bytes(made) == before, "the redo saved")
                 wait_until(lambda: any("[Tool Area] 200: Tap Undo Button" in l for l in titler.operations()),
                            "the Undo line in the operation log")
 
@@ -314,6 +387,8 @@ class Milestone(unittest.TestCase):
                 self.assertGreater(left, 1.5 * x)
                 self.assertGreater(top, 1.5 * y)
                 self.assertTrue(0.5 * 138 <= red[:, 0].max() - top + 1 <= 0.9 * 138, (top, red[:, 0].max()))
+                # No default-font notice (107) was posted on the way.
+                self.assertNotIn(107, main.posted_messages())
             finally:
                 if titler:
                     titler.kill()
@@ -358,9 +433,6 @@ class Milestone(unittest.TestCase):
                 if titler:
                     titler.kill()
                 subpanel.close()
-
-    def test_the_style_steps_on_the_typed_text(self):
-        self.skipTest("Canvas Black and Safe Area over the styled text and no 107 posted " + VIEWS)
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
         self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
