@@ -180,7 +180,7 @@ void TitlerWindow::refreshArchiveList(const QString& path) {
     }
     // Titles are written and deleted where the list shows them: only a folder or file of the title
     // library is opened.
-    const std::wstring root = PathManagerEx::getInstance()->getTitlerPath();
+    const std::wstring root = PathManagerEx::getInstance()->getTitleResourcesPath();
     if (root.empty() || !PathGuard::isWithin(root, path.toStdWString())) {
         LOG_EVENT(L"Titler", 400,
                   L"the edit path is outside the title folder, refused: " + path.toStdWString(), 4);
