@@ -14,7 +14,7 @@ import numpy
 
 import ptcpeer
 from titlerrun import (BUTTONS, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
-                       method, payload, wait_until, wide_text)
+                       method, payload, wait_until, wide_text, xdotool)
 from ucsfixture import Panel, RealBackEnd
 
 # The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
@@ -27,8 +27,13 @@ MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
 TOOLS = {"Size up": (864, 963), "Bold": (736, 1035), "Edge on": (1248, 963), "Shadow right-down": (1248, 891),
          "Centre": (1357, 1035), "10 px": (1671, 1038), "Right": (1778, 927), "Text colour": (951, 891),
          "Palette red": (675, 505), "Palette OK": (1019, 649)}
-# The template dialog (1371 x 833, centred on the window): its first preset tile, Select and Close.
-TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867)}
+# The template dialog (1371 x 833, centred on the window): its first tile, Select, Close and its tabs.
+TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867), "Preset": (377, 179),
+            "User": (560, 179)}
+# The folder dialog's folder icons, left of the rows' names.
+FOLDER_ICON_X = 489
+# The first title of the title list (left column), a point on its caption.
+ARCHIVE_ITEM = (400, 130)
 VIEWS = "is not driven on this system yet (the window, its views and the keyboard peer that it needs are in place)"
 
 
@@ -77,6 +82,37 @@ def canvas_black_with_safe_area(black_at, name):
     screen = wait_until(frame_drawn, "the safe-area frame")
     grab(name)
     return screen
+
+
+def hostile_titles():
+    """Title files that cannot be drawn (size, count, ids, text length, positions, file names), by name."""
+    item = ('<text-item text="a" font="KDT" size="%s" color="#ffffff" bold="0" text-kerning="100" text-italic="0" '
+            'text-edge="0" edge-width="0" edge-color="#000000"/>')
+
+    def content(id, text="a", x="10", size="60"):
+        return ('<content text="%s" id="%s" position-X="%s" position-Y="10" position-Z="1" text-align="-1" '
+                'text-shadow="0" item-count="1">%s</content>' % (text, id, x, item % size))
+
+    def title(contents, count, thumb="s.png", bg=""):
+        return ('<?xml version="1.0" encoding="utf-8"?><manifest type="archive" thumbnail-small="%s" '
+                'thumbnail-black="k.png" thumbnail-big="b.png" thumbnail-mid="m.png"><meta-bg resource="%s" '
+                'position-X="0" position-Y="0" position-Z="0"/><meta-text content-count="%d">%s</meta-text>'
+                '</manifest>' % (thumb, bg, count, contents))
+
+    return [("size-0", title(content("1", size="0"), 1)),
+            ("size-1000", title(content("1", size="1000"), 1)),
+            ("five-objects", title("".join(content(i) for i in "12341"), 5)),
+            ("id-0", title(content("0"), 1)),
+            ("id-5", title(content("5"), 1)),
+            ("id-repeated", title(content("2") + content("2"), 2)),
+            ("301-characters", title(content("1", text="a" * 301), 1)),
+            ("position-inf", title(content("1", x="inf"), 1)),
+            ("position-nan", title(content("1", x="nan"), 1)),
+            ("thumbnail-with-a-folder", title(content("1"), 1, thumb="../s.png")),
+            ("background-with-a-folder", title(content("1"), 1, bg="sub/bg.png"))]
+
+
+HOSTILE = hostile_titles()
 
 
 def red_box(screen):
@@ -170,6 +206,12 @@ class MainPanel:
             self.titler = ptcpeer.Sender(self.port)
         self.titler.send(ptcpeer.make_frame(TITLER_MODULE, IFACES["ITitler"]["id"], method("ITitler", name),
                                             payload("ITitler", name, **values)))
+
+    def titler_restarted(self):
+        """A new titler process listens: the next call goes on a new connection."""
+        if self.titler:
+            self.titler.close()
+        self.titler = None
 
     def register(self):
         self.call_titler("registerCallBack", adapterID=7, port=self.base + 1)
@@ -438,7 +480,168 @@ class Milestone(unittest.TestCase):
         self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
 
     def test_restart_lists_folders_templates_and_leaves_hostile_titles(self):
-        self.skipTest("a restart listing folders and templates again and hostile titles left unchanged " + VIEWS)
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            main = MainPanel(ucs)
+            titler = None
+            try:
+                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+                os.makedirs(library, exist_ok=True)
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                # The sub panel's New Folder makes the folder "Reel 1".
+                subpanel.show_titler()
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
+                click(*FOLDER["New Folder"])
+                subpanel.keyboard_shown("Folder Name")
+                subpanel.type_and_enter("Reel 1")
+                wait_until(lambda: os.path.isdir(os.path.join(library, "Reel 1")), "the folder made")
+                subpanel.keyboard_closed()
+                click(*FOLDER["Cancel"])
+                titler.wait_map("IsUnMapped")
+
+                # The main panel's create: a title there from a preset, its new text at size 138.
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
+                made = open_folder_and_take_a_template(library, "Reel 1")
+                click(*BUTTONS["New Text"])
+                subpanel.type("Orvanta")
+                subpanel.close_keyboard()
+                text = "string(//content[@id='1']/@text)"
+                wait_until(lambda: xpath(made, text) == "Orvanta", "the typed text saved")
+                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+                click(CANVAS[0] + 100, CANVAS[1] + 100)
+                click(centre[0] + 130, centre[1] + 30)
+                run = "string(//content[@id='1']/text-item[1]/@size)"
+                click(*TOOLS["Size up"])
+                wait_until(lambda: xpath(made, run) not in ("", "96"), "the first size step saved")
+                click(*TOOLS["Size up"])
+                wait_until(lambda: xpath(made, run) == "138", "size 138 saved")
+
+                # The title list's right-press menu: Save as Template makes a user template of it, and the
+                # template dialog opens on the user tab with it.
+                xdotool("mousemove", *ARCHIVE_ITEM, "click", "3")
+                save_as = (ARCHIVE_ITEM[0] + 160, ARCHIVE_ITEM[1] + 255)
+                wait_until(lambda: (lambda s: s if tuple(s[save_as[1], save_as[0]]) !=
+                                    tuple(s[save_as[1], save_as[0] + 400]) else None)(grab()), "the title list's menu")
+                grab("restart_menu")
+                click(*save_as)
+                templates = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitlerTemplates")
+                user = os.path.join(templates, "UserTemplate_001", "Titler.xml")
+                wait_until(lambda: os.path.exists(user) and xpath(user, text) == "Orvanta", "the user template")
+                dialog_up(TEMPLATE["Close"])
+                grab("restart_user_template")
+                click(*TEMPLATE["Close"])
+                wait_until(lambda: not enabled(grab(), TEMPLATE["Close"]), "the template dialog closed")
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                main.result()
+
+                # Titles that cannot be drawn, opened for editing and left: the files stay as they were.
+                hostile = os.path.join(library, "Zed")
+                os.makedirs(hostile)
+                for name, xml in HOSTILE:
+                    path = os.path.join(hostile, name + ".xml")
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(xml)
+                    main.call_titler("showTitlerEdit", layer=0, xmlPath=path)
+                    titler.wait_map("IsViewable")
+                    # Nothing of the folder can be drawn, so it counts as empty: the template dialog comes,
+                    # and is closed without a choice.
+                    dialog_up(TEMPLATE["Close"])
+                    grab("restart_hostile")
+                    click(*TEMPLATE["Close"])
+                    wait_until(lambda: not enabled(grab(), TEMPLATE["Close"]), "the template dialog closed")
+                    click(*BUTTONS["Close"])
+                    titler.wait_map("IsUnMapped")
+                    self.assertEqual(file_bytes(path).decode("utf-8"), xml, name)
+
+                # SIGTERM ends it with 0; every XML it keeps reads as XML.
+                self.assertEqual(titler.terminate(), 0)
+                titler = None
+                kept = [os.path.join(library, "Reel 1", ".order.xml"), made, user, os.path.join(templates, ".order.xml")]
+                kept += glob.glob(os.path.join(ucs.root, "orvanta", "**", "TitlerFontPropertySetting.xml"),
+                                  recursive=True)
+                self.assertEqual(len(kept), 5, kept)
+                self.assertEqual([p for p in kept if not lints(p)], [])
+                self.assertEqual(xpath(kept[0], "string(//index[@value='0']/@file-path)"), os.path.basename(made))
+
+                presets = glob.glob(os.path.join(ucs.root, "orvanta", "defaultuser", "resources", "Templates", "**",
+                                                 "*.xml"), recursive=True)
+                self.assertNotEqual(presets, [])
+                self.assertEqual([p for p in presets if not lints(p)], [])
+                # The last text style is kept with the size chosen.
+                self.assertEqual(xpath(kept[-1], "string(//font-style/@size)"), "138")
+
+                # The restart lists the folders and the templates again: the folder dialog's first row opens
+                # "Reel 1", whose title list holds the title, and the template dialog's user tab holds the
+                # user template; a title made from it takes a new text at the size last chosen (138).
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                main.titler_restarted()
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                titler.wait_map("IsViewable")
+                screen = dialog_up(FOLDER["Cancel"])
+                grab("restart_folders")
+                # "Reel 1" and "Zed" in the first two rows, their folder icons left of the names.
+                icons = [tuple(screen[y, FOLDER_ICON_X]) for y in (286, 286 + 64, 286 + 128)]
+                self.assertEqual(icons[0], icons[1])
+                self.assertNotEqual(icons[0], icons[2])
+                click(*FOLDER["Row 1"])
+                wait_until(lambda: enabled(grab(), FOLDER["Open"]), "Open enabled")
+                click(*FOLDER["Open"])
+                screen = dialog_up(TEMPLATE["Close"])
+                grab("restart_templates")
+                # The preset tab first, its first tile drawn over the tab's ground.
+                x, y = TEMPLATE["Tile 1"]
+                tile = screen[y - 60:y + 60, x - 110:x + 110].reshape(-1, 3)
+                self.assertGreater((tile != tile[0]).any(axis=1).sum(), 1000)
+                click(*TEMPLATE["User"])
+
+                def user_tile():
+                    screen = grab()
+                    tile = screen[y - 60:y + 60, x - 110:x + 110].reshape(-1, 3)
+                    # The user template's small picture: the title on the checker board.
+                    return (tile == 204).all(axis=1).sum() > 5000 and (tile == 153).all(axis=1).sum() > 5000
+
+                wait_until(user_tile, "the user template's tile")
+                grab("restart_user_tab")
+                click(*TEMPLATE["Tile 1"])
+                wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
+                click(*TEMPLATE["Select"])
+                again = wait_until(lambda: [p for p in glob.glob(os.path.join(library, "Reel 1", "*.xml")) if p != made],
+                                   "the title made from the user template")[0]
+                self.assertEqual(xpath(again, text), "Orvanta")
+                click(*BUTTONS["New Text"])
+                subpanel.type("Again")
+                subpanel.close_keyboard()
+                typed = "string(//content[@text='Again']/text-item[1]/@size)"
+                wait_until(lambda: xpath(again, typed) != "", "the new text saved")
+                grab("restart_new_text")
+                self.assertEqual(xpath(again, typed), "138")
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                self.assertEqual(main.result()[1][-1], 1)
+                order = os.path.join(library, "Reel 1", ".order.xml")
+                self.assertTrue(lints(order))
+                self.assertEqual(sorted(xpath(order, "string(//index[@value='%d']/@file-path)" % i) for i in (0, 1)),
+                                 sorted(os.path.basename(p) for p in (made, again)))
+                # The restarted titler listed the hostile folder too, and left its files alone.
+                for name, xml in HOSTILE:
+                    self.assertEqual(file_bytes(os.path.join(hostile, name + ".xml")).decode("utf-8"), xml, name)
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                main.close()
 
     def test_with_the_main_panel_on_1001(self):
         self.skipTest("the main panel's title pane driving the same scenario " + VIEWS)
