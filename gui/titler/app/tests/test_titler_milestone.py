@@ -115,6 +115,17 @@ def hostile_titles():
 HOSTILE = hostile_titles()
 
 
+def picture_title(background, x, y):
+    """A title of one text over a background picture of its folder at that point."""
+    return ('<?xml version="1.0" encoding="utf-8"?><manifest type="archive" thumbnail-small="P_240.png" '
+            'thumbnail-black="P_240S.png" thumbnail-big="P_1920.png" thumbnail-mid="P_960.png"><meta-bg '
+            'resource="%s" position-X="%d" position-Y="%d" position-Z="0"/><meta-text content-count="1">'
+            '<content text="Pic" id="1" position-X="100" position-Y="100" position-Z="1" text-align="-1" '
+            'text-shadow="0" item-count="1"><text-item text="Pic" font="KDT" size="60" color="#FFFFFF" bold="0" '
+            'text-kerning="100" text-italic="0" text-edge="0" edge-width="0" edge-color="#000000"/></content>'
+            '</meta-text></manifest>' % (background, x, y))
+
+
 def red_box(screen):
     """The bounds (top, left, bottom, right) of the #C80000 pixels on the canvas of a screen."""
     canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280]
@@ -477,7 +488,73 @@ class Milestone(unittest.TestCase):
                 subpanel.close()
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
-        self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            main = MainPanel(ucs)
+            titler = None
+            try:
+                main.watch_messages()
+                folder = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources", "Pics")
+                os.makedirs(folder)
+                subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "color=c=0x2050A0:s=1920x1080,format=rgb24",
+                                "-frames:v", "1", os.path.join(folder, "bg.png")], check=True, timeout=GUARD)
+                title = os.path.join(folder, "P.xml")
+                with open(title, "w", encoding="utf-8") as f:
+                    f.write(picture_title("bg.png", 30, 20))
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                main.register()
+
+                # Opened for editing (method 2): the canvas shows the picture.
+                main.call_titler("showTitlerEdit", layer=0, xmlPath=title)
+                titler.wait_map("IsViewable")
+                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+                wait_until(lambda: tuple(grab()[centre[1], centre[0]]) == (0x20, 0x50, 0xA0), "the picture background")
+                grab("picture_background")
+
+                # A new text saves the title: the picture keeps its name and its point.
+                background = ["string(//meta-bg/@%s)" % a for a in ("resource", "position-X", "position-Y")]
+                self.assertEqual([xpath(title, b) for b in background], ["bg.png", "30", "20"])
+                click(*BUTTONS["New Text"])
+                subpanel.type("More")
+                subpanel.close_keyboard()
+                wait_until(lambda: xpath(title, "string(//content[@text='More']/@id)") != "", "the new text saved")
+                self.assertTrue(lints(title))
+                self.assertEqual([float(xpath(title, b)) if i else xpath(title, b) for i, b in enumerate(background)],
+                                 ["bg.png", 30.0, 20.0])
+
+                # Copy and Paste from the title list's right-press menu: a second title in the folder.
+                for offset in (64, 127):
+                    xdotool("mousemove", *ARCHIVE_ITEM, "click", "3")
+                    item = (ARCHIVE_ITEM[0] + 160, ARCHIVE_ITEM[1] + offset)
+                    wait_until(lambda: (lambda s: s if tuple(s[item[1], item[0]]) !=
+                                        tuple(s[item[1], item[0] + 400]) else None)(grab()), "the title list's menu")
+                    grab("picture_menu")
+                    click(*item)
+                pasted = wait_until(lambda: [p for p in glob.glob(os.path.join(folder, "*.xml")) if p != title],
+                                    "the pasted title")[0]
+                grab("picture_pasted")
+                self.assertTrue(lints(pasted))
+
+                # Close: the main panel is to hear of the new title first, so 115 goes to the message centre
+                # and the window stays until the main panel closes 115 there; no create result is sent.
+                click(*BUTTONS["Close"])
+                wait_until(lambda: 115 in main.posted_messages(), "message 115")
+                self.assertEqual(titler.window()["Map State"], "IsViewable")
+                main.panel.call(IFACES["IMessageCenter"]["id"], method("IMessageCenter", "closeMessage"),
+                                payload("IMessageCenter", "closeMessage", clientID=main.messages_id, messageID=115))
+                titler.wait_map("IsUnMapped")
+                self.assertEqual(main.held.get(MainPanel.RESULTS, []), [])
+                self.assertTrue(main.panel.frames.empty() or
+                                all(f.object_id != MainPanel.RESULTS for f in list(main.panel.frames.queue)))
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                main.close()
 
     def test_restart_lists_folders_templates_and_leaves_hostile_titles(self):
         with RealBackEnd(workers=(5, 7, 8)) as ucs:
