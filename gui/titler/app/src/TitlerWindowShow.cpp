@@ -175,6 +175,12 @@ void TitlerWindow::showTitlerWindow(titler_paramter paramter) {
 void TitlerWindow::refreshArchiveList(const QString& path) {
     if (path.isEmpty()) {
         call(mFolderPicker, "updateTreeView");
+        // Re-reading the tree sets the dialog's buttons for its selection, New Folder on among them: a
+        // request of the main panel keeps Duplicate and New Folder off as it asked.
+        if (mRequest) {
+            call(mFolderPicker, "setDuplicateButtonEnabled", Q_ARG(bool, false));
+            call(mFolderPicker, "setCreateFolderButtonEnabled", Q_ARG(bool, false));
+        }
         showFolderDialog();
         return;
     }

@@ -275,6 +275,8 @@ class Milestone(unittest.TestCase):
                 self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
                 screen = dialog_up(FOLDER["Cancel"])
                 grab("milestone_create_dialog")
+                # A create of the main panel makes no folder here: New Folder is off.
+                self.assertFalse(enabled(screen, FOLDER["New Folder"]))
                 # That folder and Open: the folder is empty, so the template dialog follows; its first
                 # preset and Select make a title there.
                 made = open_folder_and_take_a_template(library, "M")

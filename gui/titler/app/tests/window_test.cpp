@@ -505,6 +505,24 @@ TEST_F(TitlerWindowTest, CancelAndTheCloseOfMessage115HideTheWindow) {
     }
 }
 
+TEST_F(TitlerWindowTest, TheMainPanelsCreateRunsTheFolderDialogWithNewFolderAndDuplicateOff) {
+    FakeFolderPicker* picker = nullptr;
+    TitlerViews::setMaker(TitlerViews::FolderPicker, [&picker](QLabel*, bool, QWidget* parent) {
+        picker = new FakeFolderPicker(parent);
+        return picker;
+    });
+    build();
+    ASSERT_NE(nullptr, picker);
+    show(0);
+    // The tree is read first (it sets the buttons for its selection), then both buttons go off.
+    const int exec = picker->calls.indexOf("exec");
+    ASSERT_GE(exec, 0) << picker->calls.join(", ").toStdString();
+    const QStringList before = picker->calls.mid(0, exec);
+    const int tree = before.lastIndexOf("updateTreeView");
+    ASSERT_GE(tree, 0) << picker->calls.join(", ").toStdString();
+    EXPECT_EQ((QStringList{"duplicate 0", "create 0"}), before.mid(tree + 1));
+}
+
 TEST_F(TitlerWindowTest, TheSubPanelsRequestRunsTheFolderDialogOverTheBackdropAndItsCancelHides) {
     FakeFolderPicker* picker = nullptr;
     TitlerViews::setMaker(TitlerViews::FolderPicker, [&picker](QLabel*, bool, QWidget* parent) {
