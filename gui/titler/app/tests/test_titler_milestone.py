@@ -13,7 +13,7 @@ import unittest
 import numpy
 
 import ptcpeer
-from titlerrun import (BUTTONS, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
+from titlerrun import (BUTTONS, CAT, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
                        method, payload, wait_until, wide_text, xdotool)
 from ucsfixture import Panel, RealBackEnd
 
@@ -154,6 +154,12 @@ def rgba(path, width, height):
     return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 4)
 
 
+def decodes(path):
+    """Whether ffmpeg decodes the whole picture without a complaint."""
+    run = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"], capture_output=True, timeout=GUARD)
+    return run.returncode == 0 and not run.stderr.strip()
+
+
 def file_bytes(path):
     with open(path, "rb") as f:
         return f.read()
@@ -165,9 +171,10 @@ def lints(path):
 
 class MainPanel:
     """The main panel's place: an ITitler client whose callback adapter (7) gets the create results, and
-    a client of the back-end's message centre (callback adapter 8, notices on 9)."""
+    a client of the back-end's message centre (callback adapter 8, notices on 9) and of its file manager
+    (12, notices on 13)."""
 
-    RESULTS, MESSAGES, NOTICES = 7, 8, 9
+    RESULTS, MESSAGES, NOTICES, FILES, FILE_NOTICES = 7, 8, 9, 12, 13
     # A message id of no message of the system, posted by this panel to close a run of notices.
     MARKER = 9999
 
@@ -189,6 +196,34 @@ class MainPanel:
             if f.object_id == adapter:
                 return f
             self.held.setdefault(f.object_id, []).append(f)
+
+    def watch_files(self):
+        """Registers with the back-end's file manager for its callbacks (12) and notices (13)."""
+        self.files_id = self.panel.register("IFileManagerController", adapter=self.FILES)
+        self.panel.register_notify("IFileManagerController", self.files_id, self.FILE_NOTICES)
+
+    def file_notice(self, name):
+        """Waits for the file manager's notice of that name."""
+        while self.next(self.FILE_NOTICES).method != method("IFileManagerControllerNotify", name):
+            pass
+
+    def file_answer(self, name):
+        """The values of the file manager's next callback of that name."""
+        while True:
+            f = self.next(self.FILES)
+            if f.method == method("IFileManagerControllerCallBack", name):
+                return [v for _, _, v in f.items()]
+
+    def title_list(self):
+        """The title list as the file manager hands it to a panel: one dict per entry."""
+        files = IFACES["IFileManagerController"]["id"]
+        self.panel.call(files, method("IFileManagerController", "initializeTitleList"),
+                        payload("IFileManagerController", "initializeTitleList", clientID=self.files_id))
+        total = self.file_answer("initializeTitleListCallBack")[0]
+        self.panel.call(files, method("IFileManagerController", "getTitleList"),
+                        payload("IFileManagerController", "getTitleList", clientID=self.files_id, transNum=total))
+        block = self.file_answer("getTitleListCallBack")[-1]
+        return ptcpeer.unpack_list(bytes(block), CAT.FORMS["FileManagerDefine::_tagFileInfo/list"])
 
     def watch_messages(self):
         """Registers with the message centre for its notices (before anything else reaches this panel)."""
@@ -324,6 +359,10 @@ class Milestone(unittest.TestCase):
                 bad = [p for p in glob.glob(os.path.join(ucs.root, "orvanta", "**", "*.xml"), recursive=True)
                        if not lints(p)]
                 self.assertEqual(bad, [])
+                # Every picture of the title library reads whole.
+                pictures = glob.glob(os.path.join(library, "**", "*.png"), recursive=True)
+                self.assertNotEqual(pictures, [])
+                self.assertEqual([p for p in pictures if not decodes(p)], [])
             finally:
                 if titler:
                     titler.kill()
@@ -332,6 +371,9 @@ class Milestone(unittest.TestCase):
 
     def test_a_title_made_from_a_folder_and_a_template(self):
         with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            # The folder is there when the back-end starts, so its title library holds it.
+            library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+            os.makedirs(os.path.join(library, "M"), exist_ok=True)
             ucs.start()
             ucs.wait_ready()
             subpanel = SubPanel(ucs.base)
@@ -339,8 +381,7 @@ class Milestone(unittest.TestCase):
             titler = None
             try:
                 main.watch_messages()
-                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
-                os.makedirs(os.path.join(library, "M"), exist_ok=True)
+                main.watch_files()
                 titler = Titler(ucs.base, ucs.root, env=ucs.env)
                 titler.wait_listening()
                 subpanel.registration()
@@ -431,6 +472,16 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), stem + ".xml")
                 small = os.path.join(library, "M", stem + "_240.png")
                 wait_until(lambda: probe(small) == "240x135", "the small picture")
+                # The file manager tells its panels, and its title list holds the title with that picture.
+                main.file_notice("updateTitlerStatusNotify")
+                listed = [{k: wide_text(v) if isinstance(v, bytes) else v for k, v in r.items()}
+                          for r in main.title_list()]
+                folders = [r["iID"] for r in listed if r["bIsFolder"] and r["wstrName"] == "M"]
+                self.assertEqual(len(folders), 1, listed)
+                mine = [r for r in listed if r["iParentID"] == folders[0]]
+                self.assertEqual(len(mine), 1, listed)
+                self.assertEqual(os.path.basename(mine[0]["wstrThumbnailPath"]), stem + "_240.png", mine)
+                self.assertEqual(probe(mine[0]["wstrThumbnailPath"]), "240x135", mine)
                 # In the big picture the #C80000 fill begins right of and below 1.5 times the stored position
                 # (the picture is 1.5 times the canvas) and is 0.5 to 0.9 times the 138 size high.
                 big = os.path.join(library, "M", stem + "_1920.png")
