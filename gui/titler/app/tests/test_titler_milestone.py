@@ -551,8 +551,9 @@ class Milestone(unittest.TestCase):
                 main.watch_messages()
                 folder = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources", "Pics")
                 os.makedirs(folder)
-                subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i", "color=c=0x2050A0:s=1920x1080,format=rgb24",
-                                "-frames:v", "1", os.path.join(folder, "bg.png")], check=True, timeout=GUARD)
+                subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
+                                "color=c=0x2050A0:s=1920x1080,format=rgb24", "-frames:v", "1",
+                                os.path.join(folder, "bg.png")], check=True, timeout=GUARD)
                 title = os.path.join(folder, "P.xml")
                 with open(title, "w", encoding="utf-8") as f:
                     f.write(picture_title("bg.png", 30, 20))
@@ -695,7 +696,8 @@ class Milestone(unittest.TestCase):
                 # SIGTERM ends it with 0; every XML it keeps reads as XML.
                 self.assertEqual(titler.terminate(), 0)
                 titler = None
-                kept = [os.path.join(library, "Reel 1", ".order.xml"), made, user, os.path.join(templates, ".order.xml")]
+                kept = [os.path.join(library, "Reel 1", ".order.xml"), made, user,
+                        os.path.join(templates, ".order.xml")]
                 kept += glob.glob(os.path.join(ucs.root, "orvanta", "**", "TitlerFontPropertySetting.xml"),
                                   recursive=True)
                 self.assertEqual(len(kept), 5, kept)
@@ -747,8 +749,8 @@ class Milestone(unittest.TestCase):
                 click(*TEMPLATE["Tile 1"])
                 wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
                 click(*TEMPLATE["Select"])
-                again = wait_until(lambda: [p for p in glob.glob(os.path.join(library, "Reel 1", "*.xml")) if p != made],
-                                   "the title made from the user template")[0]
+                again = wait_until(lambda: [p for p in glob.glob(os.path.join(library, "Reel 1", "*.xml"))
+                                            if p != made], "the title made from the user template")[0]
                 self.assertEqual(xpath(again, text), "Orvanta")
                 click(*BUTTONS["New Text"])
                 subpanel.type("Again")
