@@ -175,12 +175,18 @@ void TitlerWindow::showTitlerWindow(titler_paramter paramter) {
 void TitlerWindow::refreshArchiveList(const QString& path) {
     if (path.isEmpty()) {
         call(mFolderPicker, "updateTreeView");
+        // Re-reading the tree sets the dialog's buttons for its selection, New Folder on among them: a
+        // request of the main panel keeps Duplicate and New Folder off as it asked.
+        if (mRequest) {
+            call(mFolderPicker, "setDuplicateButtonEnabled", Q_ARG(bool, false));
+            call(mFolderPicker, "setCreateFolderButtonEnabled", Q_ARG(bool, false));
+        }
         showFolderDialog();
         return;
     }
     // Titles are written and deleted where the list shows them: only a folder or file of the title
     // library is opened.
-    const std::wstring root = PathManagerEx::getInstance()->getTitlerPath();
+    const std::wstring root = PathManagerEx::getInstance()->getTitleResourcesPath();
     if (root.empty() || !PathGuard::isWithin(root, path.toStdWString())) {
         LOG_EVENT(L"Titler", 400,
                   L"the edit path is outside the title folder, refused: " + path.toStdWString(), 4);

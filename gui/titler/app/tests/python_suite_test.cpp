@@ -27,7 +27,9 @@ int runPython(const char* suite) {
     setenv("SYSDAEMONS", TITLER_SYSDAEMONS, 1);
     setenv("PTC_WORKERS", TITLER_WORKERS, 1);
 #endif
-    const char* argv[] = {TITLER_PYTHON, "-m", "unittest", "-v", suite, nullptr};
+    // TITLER_SUITE_ONLY narrows a run to the suite's cases whose names hold that text (unittest -k).
+    const char* only = getenv("TITLER_SUITE_ONLY");
+    const char* argv[] = {TITLER_PYTHON, "-m", "unittest", "-v", suite, only ? "-k" : nullptr, only, nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, TITLER_TEST_DIR);

@@ -6,14 +6,15 @@ dialogs and the title list; the steps not driven here yet skip, saying so."""
 
 import glob
 import os
+import re
 import subprocess
 import unittest
 
 import numpy
 
 import ptcpeer
-from titlerrun import (BUTTONS, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
-                       method, payload, wait_until)
+from titlerrun import (BUTTONS, CAT, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
+                       method, payload, wait_until, wide_text, xdotool)
 from ucsfixture import Panel, RealBackEnd
 
 # The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
@@ -26,8 +27,13 @@ MENU = (BUTTONS["Canvas"][0] - 60 - 7, 8 + 5 + 67 - 9)
 TOOLS = {"Size up": (864, 963), "Bold": (736, 1035), "Edge on": (1248, 963), "Shadow right-down": (1248, 891),
          "Centre": (1357, 1035), "10 px": (1671, 1038), "Right": (1778, 927), "Text colour": (951, 891),
          "Palette red": (675, 505), "Palette OK": (1019, 649)}
-# The template dialog (1371 x 833, centred on the window): its first preset tile, Select and Close.
-TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867)}
+# The template dialog (1371 x 833, centred on the window): its first tile, Select, Close and its tabs.
+TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867), "Preset": (377, 179),
+            "User": (560, 179)}
+# The folder dialog's folder icons, left of the rows' names.
+FOLDER_ICON_X = 489
+# The first title of the title list (left column), a point on its caption.
+ARCHIVE_ITEM = (400, 130)
 VIEWS = "is not driven on this system yet (the window, its views and the keyboard peer that it needs are in place)"
 
 
@@ -54,6 +60,80 @@ def open_folder_and_take_a_template(library, folder):
     return wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
 
 
+def canvas_black_with_safe_area(black_at, name):
+    """Canvas Black from the bar's own menu (item 0), then Safe Area: waits for the canvas to be black at
+    that screen point and for the outer frame's top edge, whose pixels are all black or white (solid black
+    under white dots). Returns the screen, kept under that name."""
+    click(*BUTTONS["Canvas"])
+    wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
+                        tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
+    grab("milestone_canvas_menu")
+    click(MENU[0] + 100, MENU[1] + 11 + 30)
+    wait_until(lambda: tuple(grab()[black_at[1], black_at[0]]) == (0, 0, 0), "a black canvas")
+    click(*BUTTONS["Safe Area"])
+
+    def frame_drawn():
+        screen = grab()
+        row = screen[CANVAS[1] + 35:CANVAS[1] + 37, CANVAS[0] + 200:CANVAS[0] + 1000].reshape(-1, 3)
+        white = (row == 255).all(axis=1)
+        black = (row == 0).all(axis=1)
+        return screen if white.any() and (white | black).all() else None
+
+    screen = wait_until(frame_drawn, "the safe-area frame")
+    grab(name)
+    return screen
+
+
+def hostile_titles():
+    """Title files that cannot be drawn (size, count, ids, text length, positions, file names), by name."""
+    item = ('<text-item text="a" font="KDT" size="%s" color="#ffffff" bold="0" text-kerning="100" text-italic="0" '
+            'text-edge="0" edge-width="0" edge-color="#000000"/>')
+
+    def content(id, text="a", x="10", size="60"):
+        return ('<content text="%s" id="%s" position-X="%s" position-Y="10" position-Z="1" text-align="-1" '
+                'text-shadow="0" item-count="1">%s</content>' % (text, id, x, item % size))
+
+    def title(contents, count, thumb="s.png", bg=""):
+        return ('<?xml version="1.0" encoding="utf-8"?><manifest type="archive" thumbnail-small="%s" '
+                'thumbnail-black="k.png" thumbnail-big="b.png" thumbnail-mid="m.png"><meta-bg resource="%s" '
+                'position-X="0" position-Y="0" position-Z="0"/><meta-text content-count="%d">%s</meta-text>'
+                '</manifest>' % (thumb, bg, count, contents))
+
+    return [("size-0", title(content("1", size="0"), 1)),
+            ("size-1000", title(content("1", size="1000"), 1)),
+            ("five-objects", title("".join(content(i) for i in "12341"), 5)),
+            ("id-0", title(content("0"), 1)),
+            ("id-5", title(content("5"), 1)),
+            ("id-repeated", title(content("2") + content("2"), 2)),
+            ("301-characters", title(content("1", text="a" * 301), 1)),
+            ("position-inf", title(content("1", x="inf"), 1)),
+            ("position-nan", title(content("1", x="nan"), 1)),
+            ("thumbnail-with-a-folder", title(content("1"), 1, thumb="../s.png")),
+            ("background-with-a-folder", title(content("1"), 1, bg="sub/bg.png"))]
+
+
+HOSTILE = hostile_titles()
+
+
+def picture_title(background, x, y):
+    """A title of one text over a background picture of its folder at that point."""
+    return ('<?xml version="1.0" encoding="utf-8"?><manifest type="archive" thumbnail-small="P_240.png" '
+            'thumbnail-black="P_240S.png" thumbnail-big="P_1920.png" thumbnail-mid="P_960.png"><meta-bg '
+            'resource="%s" position-X="%d" position-Y="%d" position-Z="0"/><meta-text content-count="1">'
+            '<content text="Pic" id="1" position-X="100" position-Y="100" position-Z="1" text-align="-1" '
+            'text-shadow="0" item-count="1"><text-item text="Pic" font="KDT" size="60" color="#FFFFFF" bold="0" '
+            'text-kerning="100" text-italic="0" text-edge="0" edge-width="0" edge-color="#000000"/></content>'
+            '</meta-text></manifest>' % (background, x, y))
+
+
+def red_box(screen):
+    """The bounds (top, left, bottom, right) of the #C80000 pixels on the canvas of a screen."""
+    canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280]
+    red = numpy.argwhere((canvas == (0xC8, 0, 0)).all(axis=2))
+    assert len(red) > 0, "no #C80000 on the canvas"
+    return tuple(red.min(axis=0)) + tuple(red.max(axis=0))
+
+
 def xpath(path, expression):
     return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
                           timeout=GUARD).stdout.strip()
@@ -74,18 +154,98 @@ def rgba(path, width, height):
     return numpy.frombuffer(raw, numpy.uint8).reshape(height, width, 4)
 
 
+def decodes(path):
+    """Whether ffmpeg decodes the whole picture without a complaint."""
+    run = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-f", "null", "-"], capture_output=True, timeout=GUARD)
+    return run.returncode == 0 and not run.stderr.strip()
+
+
+def file_bytes(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
 def lints(path):
     return subprocess.run(["xmllint", "--noout", path], capture_output=True, timeout=GUARD).returncode == 0
 
 
 class MainPanel:
-    """The main panel's place: an ITitler client whose callback adapter (7) gets the create results."""
+    """The main panel's place: an ITitler client whose callback adapter (7) gets the create results, and
+    a client of the back-end's message centre (callback adapter 8, notices on 9) and of its file manager
+    (12, notices on 13)."""
+
+    RESULTS, MESSAGES, NOTICES, FILES, FILE_NOTICES = 7, 8, 9, 12, 13
+    # A message id of no message of the system, posted by this panel to close a run of notices.
+    MARKER = 9999
 
     def __init__(self, ucs):
         self.base = ucs.base
         self.panel = Panel(ucs.identity(1), ucs.identity(0), IFACES)
         self.port = ucs.identity(3)
         self.titler = None
+        self.held = {}
+        self.messages_id = None
+
+    def next(self, adapter):
+        """The next frame for that adapter; frames for the others are kept for them."""
+        held = self.held.setdefault(adapter, [])
+        if held:
+            return held.pop(0)
+        while True:
+            f = self.panel.next()
+            if f.object_id == adapter:
+                return f
+            self.held.setdefault(f.object_id, []).append(f)
+
+    def watch_files(self):
+        """Registers with the back-end's file manager for its callbacks (12) and notices (13)."""
+        self.files_id = self.panel.register("IFileManagerController", adapter=self.FILES)
+        self.panel.register_notify("IFileManagerController", self.files_id, self.FILE_NOTICES)
+
+    def file_notice(self, name):
+        """Waits for the file manager's notice of that name."""
+        while self.next(self.FILE_NOTICES).method != method("IFileManagerControllerNotify", name):
+            pass
+
+    def file_answer(self, name):
+        """The values of the file manager's next callback of that name."""
+        while True:
+            f = self.next(self.FILES)
+            if f.method == method("IFileManagerControllerCallBack", name):
+                return [v for _, _, v in f.items()]
+
+    def title_list(self):
+        """The title list as the file manager hands it to a panel: one dict per entry."""
+        files = IFACES["IFileManagerController"]["id"]
+        self.panel.call(files, method("IFileManagerController", "initializeTitleList"),
+                        payload("IFileManagerController", "initializeTitleList", clientID=self.files_id))
+        total = self.file_answer("initializeTitleListCallBack")[0]
+        self.panel.call(files, method("IFileManagerController", "getTitleList"),
+                        payload("IFileManagerController", "getTitleList", clientID=self.files_id, transNum=total))
+        block = self.file_answer("getTitleListCallBack")[-1]
+        return ptcpeer.unpack_list(bytes(block), CAT.FORMS["FileManagerDefine::_tagFileInfo/list"])
+
+    def watch_messages(self):
+        """Registers with the message centre for its notices (before anything else reaches this panel)."""
+        self.messages_id = self.panel.register("IMessageCenter", adapter=self.MESSAGES)
+        self.panel.register_notify("IMessageCenter", self.messages_id, self.NOTICES)
+
+    def posted_messages(self):
+        """The ids of the messages the message centre relayed so far: this panel posts the marker, and as
+        the centre relays in order, every notice before the marker's has come when the marker's comes."""
+        self.panel.call(IFACES["IMessageCenter"]["id"], method("IMessageCenter", "postMessage"),
+                        payload("IMessageCenter", "postMessage", clientID=self.messages_id, boxType=-1,
+                                messageID=self.MARKER))
+        ids = []
+        notice = method("IMessageCenterNotify", "postMessageNotify")
+        while True:
+            f = self.next(self.NOTICES)
+            if f.method != notice:
+                continue
+            message = [v for _, _, v in f.items()][-1]
+            if message == self.MARKER:
+                return ids
+            ids.append(message)
 
     def call_titler(self, name, **values):
         if self.titler is None:
@@ -93,11 +253,17 @@ class MainPanel:
         self.titler.send(ptcpeer.make_frame(TITLER_MODULE, IFACES["ITitler"]["id"], method("ITitler", name),
                                             payload("ITitler", name, **values)))
 
+    def titler_restarted(self):
+        """A new titler process listens: the next call goes on a new connection."""
+        if self.titler:
+            self.titler.close()
+        self.titler = None
+
     def register(self):
         self.call_titler("registerCallBack", adapterID=7, port=self.base + 1)
 
     def result(self):
-        f = self.panel.next(7)
+        f = self.next(self.RESULTS)
         return f.method, [v for _, _, v in f.items()]
 
     def power_off(self):
@@ -144,6 +310,8 @@ class Milestone(unittest.TestCase):
                 self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
                 screen = dialog_up(FOLDER["Cancel"])
                 grab("milestone_create_dialog")
+                # A create of the main panel makes no folder here: New Folder is off.
+                self.assertFalse(enabled(screen, FOLDER["New Folder"]))
                 # That folder and Open: the folder is empty, so the template dialog follows; its first
                 # preset and Select make a title there.
                 made = open_folder_and_take_a_template(library, "M")
@@ -151,24 +319,8 @@ class Milestone(unittest.TestCase):
 
                 # Canvas Black (the bar's own menu, item 0) and Safe Area: a black canvas centre, the
                 # frames' edges black or white (solid black under white dots).
-                click(*BUTTONS["Canvas"])
-                wait_until(lambda: (lambda s: s if tuple(s[MENU[1] + 100, MENU[0] + 100]) !=
-                                    tuple(s[MENU[1] + 100, MENU[0] - 40]) else None)(grab()), "the canvas menu")
-                grab("milestone_canvas_menu")
-                click(MENU[0] + 100, MENU[1] + 11 + 30)
                 centre = (CANVAS[0] + 640, CANVAS[1] + 360)
-                wait_until(lambda: tuple(grab()[centre[1], centre[0]]) == (0, 0, 0), "a black canvas")
-                click(*BUTTONS["Safe Area"])
-
-                def frame_drawn():
-                    screen = grab()
-                    row = screen[CANVAS[1] + 35:CANVAS[1] + 37, CANVAS[0] + 200:CANVAS[0] + 1000].reshape(-1, 3)
-                    white = (row == 255).all(axis=1)
-                    black = (row == 0).all(axis=1)
-                    return screen if white.any() and (white | black).all() else None
-
-                screen = wait_until(frame_drawn, "the safe-area frame")
-                grab("milestone_black_safe_area")
+                screen = canvas_black_with_safe_area(centre, "milestone_black_safe_area")
                 self.assertEqual(tuple(screen[centre[1], centre[0]]), (0, 0, 0))
 
                 # Close hands the result to adapter 7 (method 1: target 0, the folder, the names block,
@@ -207,6 +359,10 @@ class Milestone(unittest.TestCase):
                 bad = [p for p in glob.glob(os.path.join(ucs.root, "orvanta", "**", "*.xml"), recursive=True)
                        if not lints(p)]
                 self.assertEqual(bad, [])
+                # Every picture of the title library reads whole.
+                pictures = glob.glob(os.path.join(library, "**", "*.png"), recursive=True)
+                self.assertNotEqual(pictures, [])
+                self.assertEqual([p for p in pictures if not decodes(p)], [])
             finally:
                 if titler:
                     titler.kill()
@@ -215,14 +371,17 @@ class Milestone(unittest.TestCase):
 
     def test_a_title_made_from_a_folder_and_a_template(self):
         with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            # The folder is there when the back-end starts, so its title library holds it.
+            library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+            os.makedirs(os.path.join(library, "M"), exist_ok=True)
             ucs.start()
             ucs.wait_ready()
             subpanel = SubPanel(ucs.base)
             main = MainPanel(ucs)
             titler = None
             try:
-                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
-                os.makedirs(os.path.join(library, "M"), exist_ok=True)
+                main.watch_messages()
+                main.watch_files()
                 titler = Titler(ucs.base, ucs.root, env=ucs.env)
                 titler.wait_listening()
                 subpanel.registration()
@@ -276,12 +435,23 @@ class Milestone(unittest.TestCase):
                 wait_until(lambda: xpath(made, run % "color") == "#C80000", "the colour saved")
                 grab("milestone_styled")
 
+                # Canvas Black and Safe Area over the styled text: black canvas, the frames drawn, and the
+                # text still showing its #C80000 fill.
+                red_before = red_box(grab())
+                screen = canvas_black_with_safe_area((CANVAS[0] + 320, CANVAS[1] + 200), "milestone_styled_black")
+                self.assertEqual(red_box(screen), red_before)
+                # On the canvas only the black ground, the frames' black and white and the text's reds show.
+                canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280].reshape(-1, 3)
+                colours = numpy.unique(canvas, axis=0)
+                stray = [tuple(c) for c in colours if not ((c[1:] == 0).all() or (c == 255).all())]
+                self.assertEqual(stray, [])
+
                 # Undo takes the typing back; redo leaves the file as it was before the undo.
-                before = open(made, "rb").read()
+                before = file_bytes(made)
                 click(*BUTTONS["Undo"])
-                wait_until(lambda: open(made, "rb").read() != before, "the undo saved")
+                wait_until(lambda: file_bytes(made) != before, "the undo saved")
                 click(*BUTTONS["Redo"])
-                wait_until(lambda: open(made, "rb").read() == before, "the redo saved")
+                wait_until(lambda: file_bytes(made) == before, "the redo saved")
                 wait_until(lambda: any("[Tool Area] 200: Tap Undo Button" in l for l in titler.operations()),
                            "the Undo line in the operation log")
 
@@ -302,6 +472,16 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), stem + ".xml")
                 small = os.path.join(library, "M", stem + "_240.png")
                 wait_until(lambda: probe(small) == "240x135", "the small picture")
+                # The file manager tells its panels, and its title list holds the title with that picture.
+                main.file_notice("updateTitlerStatusNotify")
+                listed = [{k: wide_text(v) if isinstance(v, bytes) else v for k, v in r.items()}
+                          for r in main.title_list()]
+                folders = [r["iID"] for r in listed if r["bIsFolder"] and r["wstrName"] == "M"]
+                self.assertEqual(len(folders), 1, listed)
+                mine = [r for r in listed if r["iParentID"] == folders[0]]
+                self.assertEqual(len(mine), 1, listed)
+                self.assertEqual(os.path.basename(mine[0]["wstrThumbnailPath"]), stem + "_240.png", mine)
+                self.assertEqual(probe(mine[0]["wstrThumbnailPath"]), "240x135", mine)
                 # In the big picture the #C80000 fill begins right of and below 1.5 times the stored position
                 # (the picture is 1.5 times the canvas) and is 0.5 to 0.9 times the 138 size high.
                 big = os.path.join(library, "M", stem + "_1920.png")
@@ -313,6 +493,8 @@ class Milestone(unittest.TestCase):
                 self.assertGreater(left, 1.5 * x)
                 self.assertGreater(top, 1.5 * y)
                 self.assertTrue(0.5 * 138 <= red[:, 0].max() - top + 1 <= 0.9 * 138, (top, red[:, 0].max()))
+                # No default-font notice (107) was posted on the way.
+                self.assertNotIn(107, main.posted_messages())
             finally:
                 if titler:
                     titler.kill()
@@ -320,17 +502,278 @@ class Milestone(unittest.TestCase):
                 main.close()
 
     def test_new_folder_named_on_the_keyboard(self):
-        self.skipTest("New Folder, a typed name and keypad Enter: the keyboard peer's text does not reach the folder "
-                      "dialog's name editor yet (it stays \"Untitled\"), so the folder is not made")
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            titler = None
+            try:
+                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+                os.makedirs(library, exist_ok=True)
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                subpanel.show_titler()
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
 
-    def test_the_style_steps_on_the_typed_text(self):
-        self.skipTest("Canvas Black and Safe Area over the styled text and no 107 posted " + VIEWS)
+                # New Folder opens the name editor on "Untitled" and asks the keyboard for it; the keyboard
+                # offers the typed name, and keypad Enter hands the whole name over and ends the editing.
+                click(*FOLDER["New Folder"])
+                shown = subpanel.keyboard_shown("Folder Name")
+                self.assertEqual(wide_text(shown[4]), "Untitled")
+                grab("milestone_new_folder")
+                subpanel.type_and_enter("Reel 1")
+                made = os.path.join(library, "Reel 1")
+                wait_until(lambda: os.path.isdir(made), "the folder made")
+                subpanel.keyboard_closed()
+                grab("milestone_new_folder_named")
+                self.assertEqual(sorted(os.listdir(library)), ["Reel 1"])
+                # The back-end's file manager hears of the new folder (type 3) and takes it.
+                ucs.ucs.wait_for(re.escape("updateTitlerStatus Enter, wstrArchivePath = %s, emType = 3" % made))
+                ucs.ucs.wait_for(re.escape("updateTitlerStatus Leave, Success."))
+
+                click(*FOLDER["Cancel"])
+                titler.wait_map("IsUnMapped")
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
 
     def test_a_picture_background_and_a_paste_with_message_115(self):
-        self.skipTest("a picture background opened by method 2, the paste and message 115 " + VIEWS)
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            main = MainPanel(ucs)
+            titler = None
+            try:
+                main.watch_messages()
+                folder = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources", "Pics")
+                os.makedirs(folder)
+                subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "lavfi", "-i",
+                                "color=c=0x2050A0:s=1920x1080,format=rgb24", "-frames:v", "1",
+                                os.path.join(folder, "bg.png")], check=True, timeout=GUARD)
+                title = os.path.join(folder, "P.xml")
+                with open(title, "w", encoding="utf-8") as f:
+                    f.write(picture_title("bg.png", 30, 20))
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                main.register()
+
+                # Opened for editing (method 2): the canvas shows the picture.
+                main.call_titler("showTitlerEdit", layer=0, xmlPath=title)
+                titler.wait_map("IsViewable")
+                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+                wait_until(lambda: tuple(grab()[centre[1], centre[0]]) == (0x20, 0x50, 0xA0), "the picture background")
+                grab("picture_background")
+
+                # A new text saves the title: the picture keeps its name and its point.
+                background = ["string(//meta-bg/@%s)" % a for a in ("resource", "position-X", "position-Y")]
+                self.assertEqual([xpath(title, b) for b in background], ["bg.png", "30", "20"])
+                click(*BUTTONS["New Text"])
+                subpanel.type("More")
+                subpanel.close_keyboard()
+                wait_until(lambda: xpath(title, "string(//content[@text='More']/@id)") != "", "the new text saved")
+                self.assertTrue(lints(title))
+                self.assertEqual([float(xpath(title, b)) if i else xpath(title, b) for i, b in enumerate(background)],
+                                 ["bg.png", 30.0, 20.0])
+
+                # Copy and Paste from the title list's right-press menu: a second title in the folder.
+                for offset in (64, 127):
+                    xdotool("mousemove", *ARCHIVE_ITEM, "click", "3")
+                    item = (ARCHIVE_ITEM[0] + 160, ARCHIVE_ITEM[1] + offset)
+                    wait_until(lambda: (lambda s: s if tuple(s[item[1], item[0]]) !=
+                                        tuple(s[item[1], item[0] + 400]) else None)(grab()), "the title list's menu")
+                    grab("picture_menu")
+                    click(*item)
+                pasted = wait_until(lambda: [p for p in glob.glob(os.path.join(folder, "*.xml")) if p != title],
+                                    "the pasted title")[0]
+                grab("picture_pasted")
+                self.assertTrue(lints(pasted))
+
+                # Close: the main panel is to hear of the new title first, so 115 goes to the message centre
+                # and the window stays until the main panel closes 115 there; no create result is sent.
+                click(*BUTTONS["Close"])
+                wait_until(lambda: 115 in main.posted_messages(), "message 115")
+                self.assertEqual(titler.window()["Map State"], "IsViewable")
+                main.panel.call(IFACES["IMessageCenter"]["id"], method("IMessageCenter", "closeMessage"),
+                                payload("IMessageCenter", "closeMessage", clientID=main.messages_id, messageID=115))
+                titler.wait_map("IsUnMapped")
+                self.assertEqual(main.held.get(MainPanel.RESULTS, []), [])
+                self.assertTrue(main.panel.frames.empty() or
+                                all(f.object_id != MainPanel.RESULTS for f in list(main.panel.frames.queue)))
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                main.close()
 
     def test_restart_lists_folders_templates_and_leaves_hostile_titles(self):
-        self.skipTest("a restart listing folders and templates again and hostile titles left unchanged " + VIEWS)
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            main = MainPanel(ucs)
+            titler = None
+            try:
+                library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+                os.makedirs(library, exist_ok=True)
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                # The sub panel's New Folder makes the folder "Reel 1".
+                subpanel.show_titler()
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
+                click(*FOLDER["New Folder"])
+                subpanel.keyboard_shown("Folder Name")
+                subpanel.type_and_enter("Reel 1")
+                wait_until(lambda: os.path.isdir(os.path.join(library, "Reel 1")), "the folder made")
+                subpanel.keyboard_closed()
+                click(*FOLDER["Cancel"])
+                titler.wait_map("IsUnMapped")
+
+                # The main panel's create: a title there from a preset, its new text at size 138.
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
+                made = open_folder_and_take_a_template(library, "Reel 1")
+                click(*BUTTONS["New Text"])
+                subpanel.type("Orvanta")
+                subpanel.close_keyboard()
+                text = "string(//content[@id='1']/@text)"
+                wait_until(lambda: xpath(made, text) == "Orvanta", "the typed text saved")
+                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+                click(CANVAS[0] + 100, CANVAS[1] + 100)
+                click(centre[0] + 130, centre[1] + 30)
+                run = "string(//content[@id='1']/text-item[1]/@size)"
+                click(*TOOLS["Size up"])
+                wait_until(lambda: xpath(made, run) not in ("", "96"), "the first size step saved")
+                click(*TOOLS["Size up"])
+                wait_until(lambda: xpath(made, run) == "138", "size 138 saved")
+
+                # The title list's right-press menu: Save as Template makes a user template of it, and the
+                # template dialog opens on the user tab with it.
+                xdotool("mousemove", *ARCHIVE_ITEM, "click", "3")
+                save_as = (ARCHIVE_ITEM[0] + 160, ARCHIVE_ITEM[1] + 255)
+                wait_until(lambda: (lambda s: s if tuple(s[save_as[1], save_as[0]]) !=
+                                    tuple(s[save_as[1], save_as[0] + 400]) else None)(grab()), "the title list's menu")
+                grab("restart_menu")
+                click(*save_as)
+                templates = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitlerTemplates")
+                user = os.path.join(templates, "UserTemplate_001", "Titler.xml")
+                wait_until(lambda: os.path.exists(user) and xpath(user, text) == "Orvanta", "the user template")
+                dialog_up(TEMPLATE["Close"])
+                grab("restart_user_template")
+                click(*TEMPLATE["Close"])
+                wait_until(lambda: not enabled(grab(), TEMPLATE["Close"]), "the template dialog closed")
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                main.result()
+
+                # Titles that cannot be drawn, opened for editing and left: the files stay as they were.
+                hostile = os.path.join(library, "Zed")
+                os.makedirs(hostile)
+                for name, xml in HOSTILE:
+                    path = os.path.join(hostile, name + ".xml")
+                    with open(path, "w", encoding="utf-8") as f:
+                        f.write(xml)
+                    main.call_titler("showTitlerEdit", layer=0, xmlPath=path)
+                    titler.wait_map("IsViewable")
+                    # Nothing of the folder can be drawn, so it counts as empty: the template dialog comes,
+                    # and is closed without a choice.
+                    dialog_up(TEMPLATE["Close"])
+                    grab("restart_hostile")
+                    click(*TEMPLATE["Close"])
+                    wait_until(lambda: not enabled(grab(), TEMPLATE["Close"]), "the template dialog closed")
+                    click(*BUTTONS["Close"])
+                    titler.wait_map("IsUnMapped")
+                    self.assertEqual(file_bytes(path).decode("utf-8"), xml, name)
+
+                # SIGTERM ends it with 0; every XML it keeps reads as XML.
+                self.assertEqual(titler.terminate(), 0)
+                titler = None
+                kept = [os.path.join(library, "Reel 1", ".order.xml"), made, user,
+                        os.path.join(templates, ".order.xml")]
+                kept += glob.glob(os.path.join(ucs.root, "orvanta", "**", "TitlerFontPropertySetting.xml"),
+                                  recursive=True)
+                self.assertEqual(len(kept), 5, kept)
+                self.assertEqual([p for p in kept if not lints(p)], [])
+                self.assertEqual(xpath(kept[0], "string(//index[@value='0']/@file-path)"), os.path.basename(made))
+
+                presets = glob.glob(os.path.join(ucs.root, "orvanta", "defaultuser", "resources", "Templates", "**",
+                                                 "*.xml"), recursive=True)
+                self.assertNotEqual(presets, [])
+                self.assertEqual([p for p in presets if not lints(p)], [])
+                # The last text style is kept with the size chosen.
+                self.assertEqual(xpath(kept[-1], "string(//font-style/@size)"), "138")
+
+                # The restart lists the folders and the templates again: the folder dialog's first row opens
+                # "Reel 1", whose title list holds the title, and the template dialog's user tab holds the
+                # user template; a title made from it takes a new text at the size last chosen (138).
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                main.titler_restarted()
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                titler.wait_map("IsViewable")
+                screen = dialog_up(FOLDER["Cancel"])
+                grab("restart_folders")
+                # "Reel 1" and "Zed" in the first two rows, their folder icons left of the names.
+                icons = [tuple(screen[y, FOLDER_ICON_X]) for y in (286, 286 + 64, 286 + 128)]
+                self.assertEqual(icons[0], icons[1])
+                self.assertNotEqual(icons[0], icons[2])
+                click(*FOLDER["Row 1"])
+                wait_until(lambda: enabled(grab(), FOLDER["Open"]), "Open enabled")
+                click(*FOLDER["Open"])
+                screen = dialog_up(TEMPLATE["Close"])
+                grab("restart_templates")
+                # The preset tab first, its first tile drawn over the tab's ground.
+                x, y = TEMPLATE["Tile 1"]
+                tile = screen[y - 60:y + 60, x - 110:x + 110].reshape(-1, 3)
+                self.assertGreater((tile != tile[0]).any(axis=1).sum(), 1000)
+                click(*TEMPLATE["User"])
+
+                def user_tile():
+                    screen = grab()
+                    tile = screen[y - 60:y + 60, x - 110:x + 110].reshape(-1, 3)
+                    # The user template's small picture: the title on the checker board.
+                    return (tile == 204).all(axis=1).sum() > 5000 and (tile == 153).all(axis=1).sum() > 5000
+
+                wait_until(user_tile, "the user template's tile")
+                grab("restart_user_tab")
+                click(*TEMPLATE["Tile 1"])
+                wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
+                click(*TEMPLATE["Select"])
+                again = wait_until(lambda: [p for p in glob.glob(os.path.join(library, "Reel 1", "*.xml"))
+                                            if p != made], "the title made from the user template")[0]
+                self.assertEqual(xpath(again, text), "Orvanta")
+                click(*BUTTONS["New Text"])
+                subpanel.type("Again")
+                subpanel.close_keyboard()
+                typed = "string(//content[@text='Again']/text-item[1]/@size)"
+                wait_until(lambda: xpath(again, typed) != "", "the new text saved")
+                grab("restart_new_text")
+                self.assertEqual(xpath(again, typed), "138")
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                self.assertEqual(main.result()[1][-1], 1)
+                order = os.path.join(library, "Reel 1", ".order.xml")
+                self.assertTrue(lints(order))
+                self.assertEqual(sorted(xpath(order, "string(//index[@value='%d']/@file-path)" % i) for i in (0, 1)),
+                                 sorted(os.path.basename(p) for p in (made, again)))
+                # The restarted titler listed the hostile folder too, and left its files alone.
+                for name, xml in HOSTILE:
+                    self.assertEqual(file_bytes(os.path.join(hostile, name + ".xml")).decode("utf-8"), xml, name)
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                main.close()
 
     def test_with_the_main_panel_on_1001(self):
         self.skipTest("the main panel's title pane driving the same scenario " + VIEWS)

@@ -37,6 +37,15 @@ FOLDER = {"Cancel": (1391, 818), "Open": (1221, 818), "New Folder": (674, 818), 
 ENABLED_BLUE = (107, 144, 194)
 
 
+# Qt's key press event type, its Enter key (the keypad's) and the keypad modifier.
+KEY_PRESS, KEY_ENTER, KEYPAD = 6, 0x01000005, 0x20000000
+
+
+def wide_text(value):
+    """A wide string item as text (UTF-8 with its closing NUL on the wire)."""
+    return bytes(value).decode("utf-8", "replace").rstrip("\x00")
+
+
 def enabled(screen, button):
     """Whether a dialog's button (given by its centre) shows the enabled blue, looked at left of its
     caption and above where the pointer rests after a click."""
@@ -233,8 +242,35 @@ class SubPanel:
                                        payload("ISoftKeyBoardControllerCallBack", name, **values), callback=True))
         sender.close()
 
+    def keyboard_shown(self, title):
+        """The soft keyboard's show (95) for the field of that title, the keyboard's registrations met on
+        the way kept; its values (input mode, title, keyboard mode, ..., text, ...)."""
+        keyboard = IFACES["ISoftKeyBoardController"]["id"]
+        while True:
+            f = self.panel.next(keyboard)
+            values = [v for _, _, v in f.items()]
+            self.keyboard.append((f.method, values))
+            if f.method == method("ISoftKeyBoardController", "show") and wide_text(values[1]) == title:
+                return values
+
+    def keyboard_closed(self):
+        """Waits for the keyboard's close (95 close), the keyboard's other calls kept on the way."""
+        keyboard = IFACES["ISoftKeyBoardController"]["id"]
+        while True:
+            f = self.panel.next(keyboard)
+            self.keyboard.append((f.method, [v for _, _, v in f.items()]))
+            if f.method == method("ISoftKeyBoardController", "close"):
+                return
+
     def type(self, text):
         self.keyboard_callback("sendInputString", text=text)
+
+    def type_and_enter(self, text):
+        """A validating field's typing as the keyboard does it: the typed text offered to the field, then
+        on keypad Enter the whole text, replacing the field's, and the Enter key itself."""
+        self.keyboard_callback("sendInputString", text=text)
+        self.keyboard_callback("sendInputStringOnEnterPressing", text=text)
+        self.keyboard_callback("sendKey", iType=KEY_PRESS, iKey=KEY_ENTER, iModifiers=KEYPAD)
 
     def close_keyboard(self):
         self.keyboard_callback("sendSoftKeyboardState", isClosed=1)

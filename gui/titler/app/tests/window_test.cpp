@@ -174,7 +174,7 @@ protected:
         ASSERT_TRUE(QMetaObject::invokeMethod(window.get(), name, args...)) << name;
     }
     QPoint at(QWidget* w) const { return w->mapTo(window.get(), QPoint(0, 0)); }
-    fs::path titles() const { return fs::path(PathManagerEx::getInstance()->getTitlerPath()); }
+    fs::path titles() const { return fs::path(PathManagerEx::getInstance()->getTitleResourcesPath()); }
 
     testing_support::TempRootGuard root;
     std::unique_ptr<ProbeWindow> window;
@@ -298,6 +298,10 @@ TEST_F(TitlerWindowTest, EditPathsOpenOnlyInsideTheTitleFolder) {
     fs::create_directories(folder);
     testing_support::TempRootGuard::writeFile(folder / "T.xml", "<manifest/>");
     fs::create_symlink(root.root() / "etc", titles() / "out");
+    // The titler's own data folder is no part of the library that the folder dialog and the list show.
+    const fs::path other = fs::path(PathManagerEx::getInstance()->getTitlerPath()) / "F";
+    fs::create_directories(other);
+    testing_support::TempRootGuard::writeFile(other / "T.xml", "<manifest/>");
     build();
     struct Row {
         const char* name;
@@ -313,6 +317,7 @@ TEST_F(TitlerWindowTest, EditPathsOpenOnlyInsideTheTitleFolder) {
         {"dot-dot out", (titles() / ".." / "..").string(), false, true},
         {"a link out", (titles() / "out").string(), false, true},
         {"the library itself", titles().string(), false, true},
+        {"a title of another data folder", (other / "T.xml").string(), false, true},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -498,6 +503,24 @@ TEST_F(TitlerWindowTest, CancelAndTheCloseOfMessage115HideTheWindow) {
         EXPECT_EQ(!r.hidden, window->windowIsVisible());
         window->hide();
     }
+}
+
+TEST_F(TitlerWindowTest, TheMainPanelsCreateRunsTheFolderDialogWithNewFolderAndDuplicateOff) {
+    FakeFolderPicker* picker = nullptr;
+    TitlerViews::setMaker(TitlerViews::FolderPicker, [&picker](QLabel*, bool, QWidget* parent) {
+        picker = new FakeFolderPicker(parent);
+        return picker;
+    });
+    build();
+    ASSERT_NE(nullptr, picker);
+    show(0);
+    // The tree is read first (it sets the buttons for its selection), then both buttons go off.
+    const int exec = picker->calls.indexOf("exec");
+    ASSERT_GE(exec, 0) << picker->calls.join(", ").toStdString();
+    const QStringList before = picker->calls.mid(0, exec);
+    const int tree = before.lastIndexOf("updateTreeView");
+    ASSERT_GE(tree, 0) << picker->calls.join(", ").toStdString();
+    EXPECT_EQ((QStringList{"duplicate 0", "create 0"}), before.mid(tree + 1));
 }
 
 TEST_F(TitlerWindowTest, TheSubPanelsRequestRunsTheFolderDialogOverTheBackdropAndItsCancelHides) {
