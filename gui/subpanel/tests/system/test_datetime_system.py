@@ -9,6 +9,7 @@ journal, the back-end ending its run, and the host's clock untouched."""
 import hashlib
 import json
 import os
+import re
 import subprocess
 import time
 import unittest
@@ -44,6 +45,9 @@ WHEEL_Y = PICKER[1] + 68 + 106
 SET = (PICKER[0] + 405 + 64, PICKER[1] + 304 + 24)
 CANCEL = (PICKER[0] + 543 + 64, PICKER[1] + 304 + 24)
 TARGET = (2030, 2, 28, 10, 20, 30)
+# A part of the page the picker covers, clear of the running clock and of the pointer where the field's
+# touch and Cancel leave it (page coordinates).
+UNDER_PICKER = (600, 300, 250, 130)
 # Message ids as they travel, and the close type Yes.
 ID_1029 = 177
 ID_3032 = 180
@@ -110,6 +114,19 @@ class DateTime(unittest.TestCase):
     def journal(self):
         return self.system.ucs.journal()
 
+    def network_reads_ended(self):
+        """Each read logs its start (110) and its end: done (111), ended after its answer (311) or not run
+        (312)."""
+        started, ended = [], 0
+        with open(self.system.ucs.log_path, errors="replace") as f:
+            for line in f:
+                m = re.search(r"SystemSetup\W+(110|111|311|312): getNetwork(\w+):", line)
+                if m and m.group(1) == "110":
+                    started.append(m.group(2))
+                elif m:
+                    ended += 1
+        return set(started) >= {"IPV4", "IPV6", "SNMP"} and ended >= len(started)
+
     def open_page(self, button, name):
         """From the setup top page (the setup tab opened the first time) to one of its pages."""
         if not self.logged("Enter System Setup main window."):
@@ -150,6 +167,9 @@ class DateTime(unittest.TestCase):
         main.choices[ID_1029] = YES
         self.open_page(NETWORK_BUTTON, "network_ipv4")
         self.addCleanup(self.back_to_top, NETWORK_RETURN)
+        # The sub panel's reads of the live network settings store what they read and ask the daemons
+        # about the SNMP agent: the baseline is taken once all of them have ended.
+        s.wait_until(self.network_reads_ended, "the network reads' end")
         before_file = sha256(self.setup_file())
         before_journal = len(self.journal())
         self.choose(IP_MODE_BOX, MANUAL, on_content)
@@ -219,10 +239,10 @@ class DateTime(unittest.TestCase):
         """Touches the date/time field until the picker is open, and returns the six values it opened
         with: the local time of the touch, taken when the touch and the open picker fall in one second."""
         for _ in range(5):
-            page = s.settled((0, 0, 1264, 702), "date/time page")
+            page = s.settled(UNDER_PICKER, "date/time page")
             before = time.time()
             s.tap(s.on_page(*DATETIME_FIELD))
-            s.wait_until(lambda: abs(whole_page() - page).sum() > 100000, "the picker")
+            s.wait_until(lambda: abs(s.region(UNDER_PICKER) - page).sum() > 100000, "the picker")
             after = time.time()
             if int(before) == int(after):
                 s.settled((0, 0, 1264, 702), "the picker")
@@ -230,7 +250,7 @@ class DateTime(unittest.TestCase):
                 t = time.localtime(before)
                 return t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec
             s.tap(s.at(*CANCEL))
-            s.wait_until(lambda: abs(whole_page() - page).sum() < 100000, "the picker closed")
+            s.wait_until(lambda: abs(s.region(UNDER_PICKER) - page).sum() < 10000, "the picker closed")
         raise AssertionError("no picker opened within one second of its touch")
 
     def reboot_question(self):
