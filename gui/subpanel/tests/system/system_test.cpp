@@ -91,3 +91,8 @@ TEST(SubPanelSystem, Explorer) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_explorer_system"), 0);
 }
+
+TEST(SubPanelSystem, DateTime) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_datetime_system"), 0);
+}
