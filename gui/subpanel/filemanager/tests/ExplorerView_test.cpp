@@ -19,6 +19,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTranslator>
 
 #include <filesystem>
 #include <fstream>
@@ -202,4 +203,25 @@ TEST_F(ExplorerViewTest, TheInitialLoadRunsTwoChainsAndTheStillsAskForLogosOnceM
     tap(FileManagerDefine::INFO_TYPE_RECORDING);
     select(FileManagerDefine::INFO_TYPE_RECORDING, 0);
     grab("explorer_recording.png");
+}
+
+// The tab's texts follow the system language through the catalogue the library carries; a text holding
+// "|" (the forbidden characters of a name) is translated whole.
+TEST_F(ExplorerViewTest, TheChineseCatalogueTranslatesTheCategoriesAndTheForbiddenCharacters) {
+    QTranslator chinese;
+    ASSERT_TRUE(chinese.load(QStringLiteral(":/translations/subpanel_filemanager_cn.qm")));
+    QCoreApplication::installTranslator(&chinese);
+    view->changeSystemLanguage();
+    EXPECT_EQ(view->button(FileManagerDefine::INFO_TYPE_TITLE)->text(), QStringLiteral("静态图像"));
+    EXPECT_EQ(view->button(FileManagerDefine::INFO_TYPE_MOVIE)->text(), QStringLiteral("影片"));
+    EXPECT_EQ(QCoreApplication::translate("FileManagerExplorerFileListWidget",
+                                          "The following characters cannot be entered.\n"
+                                          "\\ / : , ; * ? \" < > | [ ] = ."),
+              QStringLiteral("不能输入以下字符。\n\\ / : , ; * ? \" < > | [ ] = ."));
+    QCoreApplication::removeTranslator(&chinese);
+    view->changeSystemLanguage();
+    EXPECT_EQ(view->button(FileManagerDefine::INFO_TYPE_TITLE)->text(), QStringLiteral("Still"));
+
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(":/translations/subpanel_filemanager_en.qm")));
 }

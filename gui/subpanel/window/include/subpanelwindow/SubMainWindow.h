@@ -220,6 +220,7 @@ private:
     // The camera views' and the effect views' own catalogues, compiled into their libraries.
     QTranslator* mCameraTranslator = nullptr;
     QTranslator* mFxTranslator = nullptr;
+    QTranslator* mFileManagerTranslator = nullptr;
     QTranslator* mAudioTranslator = nullptr;
     // What the camera pages read of the video input setup, over the setup's video controller.
     ISubVideoInputSettings* mVideoInputSettings = nullptr;

@@ -1,5 +1,6 @@
-"""Writes the camera views' translation sources (en.ts, cn.ts) from texts.table."""
+"""Writes a view library's translation sources (en.ts, cn.ts) from its texts table."""
 
+import re
 import sys
 from xml.sax.saxutils import escape
 
@@ -11,7 +12,8 @@ def main(table, out_dir):
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
                 continue
-            context, source, english, chinese = line.split("|")
+            # A "|" inside a text is written "\\|".
+            context, source, english, chinese = (field.replace("\\|", "|") for field in re.split(r"(?<!\\)\|", line))
             english = english or source
             contexts.setdefault(context, []).append(
                 tuple(t.replace("\\n", "\n") for t in (source, english, chinese)))
