@@ -5,6 +5,8 @@
 // on the machine (a lock file), since loop devices and /dev/disk/by-id are shared.
 #pragma once
 
+#include "LoopRoot.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -30,17 +32,7 @@ namespace fs = std::filesystem;
 
 // The command's standard output without its trailing line breaks and blanks.
 inline std::string sh(const std::string& command, int* status = nullptr) {
-    std::string out;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[512];
-    while (p && fgets(buf, sizeof buf, p))
-        out += buf;
-    int st = p ? pclose(p) : -1;
-    if (status)
-        *status = st;
-    while (!out.empty() && (out.back() == '\n' || out.back() == ' '))
-        out.pop_back();
-    return out;
+    return looproot::run(command, status);
 }
 
 class StickRoot {
@@ -140,6 +132,23 @@ protected:
             std::error_code ec;
             fs::remove_all(work, ec);
         }
+    }
+
+    // The mount tools run straight from the library, as on the box: the temporary root's command-service
+    // double would only journal them.
+    template <typename F> auto direct(F f) {
+        const char* root = getenv("QV_ROOT");
+        const std::string saved = root ? root : "";
+        const char* nf = getenv("J4SYS_NO_FALLBACK");
+        const std::string savedNf = nf ? nf : "";
+        unsetenv("QV_ROOT");
+        unsetenv("J4SYS_NO_FALLBACK");
+        auto r = f();
+        if (root)
+            setenv("QV_ROOT", saved.c_str(), 1);
+        if (nf)
+            setenv("J4SYS_NO_FALLBACK", savedNf.c_str(), 1);
+        return r;
     }
 
     fs::path work, image;

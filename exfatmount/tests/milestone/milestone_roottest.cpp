@@ -42,23 +42,6 @@ protected:
         releaseStick(ready ? narrow(RemoteDeviceController::systemEnvironment().mountDirectory)
                            : std::string());
     }
-
-    // The tools run straight from the library, as on the box: the temporary root's command-service
-    // double would only journal them.
-    template <typename F> auto direct(F f) {
-        const char* root = getenv("QV_ROOT");
-        const std::string saved = root ? root : "";
-        const char* nf = getenv("J4SYS_NO_FALLBACK");
-        const std::string savedNf = nf ? nf : "";
-        unsetenv("QV_ROOT");
-        unsetenv("J4SYS_NO_FALLBACK");
-        auto r = f();
-        if (root)
-            setenv("QV_ROOT", saved.c_str(), 1);
-        if (nf)
-            setenv("J4SYS_NO_FALLBACK", savedNf.c_str(), 1);
-        return r;
-    }
 };
 
 TEST_F(Milestone, TheBackEndMountsAnExfatStickExportsARecordingAndUnmountsIt) {

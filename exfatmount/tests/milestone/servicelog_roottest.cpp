@@ -88,21 +88,6 @@ protected:
     }
     fs::path logFile(const std::string& name) { return tempRoot.sys("/var/log/" + name); }
 
-    // The mount tools run straight from the library, as on the box.
-    template <typename F> auto direct(F f) {
-        const char* root = getenv("QV_ROOT");
-        const std::string saved = root ? root : "";
-        const char* nf = getenv("J4SYS_NO_FALLBACK");
-        const std::string savedNf = nf ? nf : "";
-        unsetenv("QV_ROOT");
-        unsetenv("J4SYS_NO_FALLBACK");
-        auto r = f();
-        if (root)
-            setenv("QV_ROOT", saved.c_str(), 1);
-        if (nf)
-            setenv("J4SYS_NO_FALLBACK", savedNf.c_str(), 1);
-        return r;
-    }
     RemoteDeviceController::Environment environment() {
         auto env = RemoteDeviceController::systemEnvironment();
         auto mountFn = env.mount;

@@ -7,6 +7,7 @@ registered with the message centre (65-67), which journals every posted message 
 choice the case names; xdotool taps from the window origin (320, 1080); ffmpeg grabs compared with
 numpy. SUBPANEL_SCREENSHOT_DIR keeps the grabs of a run."""
 
+import hashlib
 import os
 import queue
 import shutil
@@ -144,6 +145,23 @@ def region(rect, image=None):
     left, top = on_page(x, y)
     image = grab() if image is None else image
     return image[top:top + rh, left:left + rw].astype(int)
+
+
+def keyboard_shown():
+    """Whether the sub panel's soft keyboard window is shown."""
+    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$"], capture_output=True,
+                         text=True, timeout=GUARD)
+    return bool(run.stdout.strip())
+
+
+def xpath(path, expression):
+    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
+                          timeout=GUARD).stdout.strip()
+
+
+def sha256(path):
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
 
 
 def wait_until(predicate, what, guard=GUARD):

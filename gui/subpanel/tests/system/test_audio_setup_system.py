@@ -2,13 +2,13 @@
 frequency and level and fader 5's MIX OUT set on the pages land in the stored audio setup (AudioB.xml, read
 by xmllint); a seventh character and a "." are refused by the name field and leave the file as it was."""
 
-import hashlib
 import os
 import subprocess
 import unittest
 
 import ptcpeer
 import systemrun as s
+from systemrun import keyboard_shown, sha256, xpath
 
 AUDIO_BUTTON = (372 + 120, 281 + 70)
 PAGES = (310, 6)  # the audio pages' origin in the frame
@@ -26,28 +26,12 @@ PGM_SLIDER = (230, 30 + 28)
 OSC_SLIDER = (230, 104 + 28)
 
 
-def xpath(path, expression):
-    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
-                          timeout=s.GUARD).stdout.strip()
-
-
-def sha256(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
-
-
 def on_frame(x, y):
     return s.on_page(x, y)
 
 
 def on_audio(x, y):
     return s.on_page(PAGES[0] + x, PAGES[1] + y)
-
-
-def keyboard_shown():
-    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$"], capture_output=True,
-                         text=True, timeout=s.GUARD)
-    return bool(run.stdout.strip())
 
 
 class AudioSetup(unittest.TestCase):

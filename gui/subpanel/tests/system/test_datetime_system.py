@@ -6,7 +6,6 @@ main panel's place answering the restart question with SetTimeBeforeReboot, ends
 "date -s @<seconds>" (those seconds being that time in the run's zone) and then "poweroff" in the
 journal, the back-end ending its run, and the host's clock untouched."""
 
-import hashlib
 import json
 import os
 import re
@@ -15,6 +14,7 @@ import time
 import unittest
 
 import systemrun as s
+from systemrun import keyboard_shown, sha256, xpath
 
 # The run's zone lies away from UTC, so that the requested seconds show that the local time was meant.
 ZONE = "Asia/Tokyo"
@@ -56,22 +56,6 @@ YES = 2
 
 def on_content(x, y):
     return s.on_page(CONTENT[0] + x, CONTENT[1] + y)
-
-
-def keyboard_shown():
-    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$"], capture_output=True,
-                         text=True, timeout=s.GUARD)
-    return bool(run.stdout.strip())
-
-
-def xpath(path, expression):
-    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
-                          timeout=s.GUARD).stdout.strip()
-
-
-def sha256(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
 
 
 def whole_page():

@@ -14,6 +14,7 @@ import time
 import unittest
 
 import systemrun as s
+from systemrun import keyboard_shown
 
 # The recording page's places (page coordinates).
 REC = (1078 + 80, 629 + 24)
@@ -45,12 +46,6 @@ def row_region(row, image=None):
 
 def xmllint_ok(path):
     return subprocess.run(["xmllint", "--noout", path], capture_output=True, timeout=s.GUARD).returncode == 0
-
-
-def keyboard_shown():
-    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$"], capture_output=True,
-                         text=True, timeout=s.GUARD)
-    return bool(run.stdout.strip())
 
 
 class Explorer(unittest.TestCase):

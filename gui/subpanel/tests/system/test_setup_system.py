@@ -9,6 +9,7 @@ import subprocess
 import unittest
 
 import systemrun as s
+from systemrun import keyboard_shown, xpath
 
 # The top page's Project button and the project page's places (page coordinates).
 PROJECT_BUTTON = (672 + 120, 281 + 70)
@@ -27,17 +28,6 @@ ID_1015 = 57
 # The close type of a No.
 NO = 4
 NAME = "E2E1"
-
-
-def xpath(path, expression):
-    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
-                          timeout=s.GUARD).stdout.strip()
-
-
-def keyboard_shown():
-    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$"], capture_output=True,
-                         text=True, timeout=s.GUARD)
-    return bool(run.stdout.strip())
 
 
 class SetupProject(unittest.TestCase):

@@ -3,13 +3,13 @@
 can handle it is refused with 0049 and changes nothing, and a system format change confirmed by the main
 panel's place ends with the power-off in the platform-daemon double's journal and the new format stored."""
 
-import hashlib
 import json
 import os
 import subprocess
 import unittest
 
 import systemrun as s
+from systemrun import keyboard_shown, sha256, xpath
 
 # The top page's Video button; the video frame's places (the frame fills the page area).
 VIDEO_BUTTON = (72 + 120, 281 + 70)
@@ -39,22 +39,6 @@ ACCEPT = 9
 
 def on_video(x, y):
     return s.on_page(PAGES[0] + x, PAGES[1] + y)
-
-
-def keyboard_shown():
-    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$"], capture_output=True,
-                         text=True, timeout=s.GUARD)
-    return bool(run.stdout.strip())
-
-
-def xpath(path, expression):
-    return subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True, text=True,
-                          timeout=s.GUARD).stdout.strip()
-
-
-def sha256(path):
-    with open(path, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
 
 
 class VideoSetup(unittest.TestCase):
