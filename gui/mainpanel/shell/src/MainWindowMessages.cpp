@@ -333,9 +333,12 @@ void MainWindow::Close1008Message(MessageDefine::_tagCloseParam param) {
     if (c)
         disconnect(c, SIGNAL(signalCloseMessage(MessageDefine::tagCloseParam)), this,
                    SLOT(slotCloseMessage(MessageDefine::tagCloseParam)));
-    if (param.closeType == MessageDefine::CLOSE_SHUTDOWN)
+    if (param.closeType == MessageDefine::CLOSE_SHUTDOWN) {
+        // The sub panel's date/time page set the clock and waits for this to restart the box.
         LOG_EVENT(LOG_INFO, "MainWindow", 200, "[MainWindow][Close1008Message] reboot confirmed");
-    else if (param.closeType == MessageDefine::CLOSE_CANCEL && c)
+        if (mMainController)
+            mMainController->SetTimeBeforeReboot();
+    } else if (param.closeType == MessageDefine::CLOSE_CANCEL && c)
         c->postMessage(MessageDef::ID_0019);
 }
 

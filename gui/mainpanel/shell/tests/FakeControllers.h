@@ -41,7 +41,7 @@ public:
     void powerOffUI() override {}
     void powerOffUIBack() override {}
     void WillPowerOff() override { note("WillPowerOff"); }
-    void SetTimeBeforeReboot() override {}
+    void SetTimeBeforeReboot() override { note("SetTimeBeforeReboot"); }
     void setTransSpeed(float s) override { note(QString::asprintf("setTransSpeed %.1f", s)); }
     void closeMainWindowProcess() override { emit signalPowerOff(); }
     void showMaskDialog(bool on) override { note(QStringLiteral("showMaskDialog %1").arg(on)); }

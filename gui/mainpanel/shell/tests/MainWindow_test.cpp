@@ -772,6 +772,31 @@ TEST_F(MainWindowTest, APowerOffGoesOnOnlyWhenTheQuestionIsAnsweredYes) {
     }
 }
 
+// The sub panel's reboot question (message 116): Shutdown hands the restart back to the sub panel
+// through the main controller, Cancel posts 117 and hands nothing.
+TEST_F(MainWindowTest, TheRebootQuestionAnsweredShutdownAsksTheSubPanelToRestart) {
+    const struct {
+        MessageDefine::_emCloseType close;
+        int restarts;
+        std::vector<int> posted;
+    } cases[] = {{MessageDefine::CLOSE_SHUTDOWN, 1, {116}}, {MessageDefine::CLOSE_CANCEL, 0, {116, 117}}};
+    for (const auto& c : cases) {
+        center.posted.clear();
+        journal.clear();
+        emit main->signalSendRebootDialogShow(true);
+        ASSERT_EQ(center.posted, std::vector<int>{116});
+        MessageDefine::tagCloseParam param;
+        param.messageID = 116;
+        param.closeType = c.close;
+        emit MainMessageController::getInstance()->signalCloseMessage(param);
+        EXPECT_EQ(count("main:SetTimeBeforeReboot"), c.restarts) << c.close;
+        EXPECT_EQ(center.posted, c.posted) << c.close;
+        // A second reply reaches nothing: the question was answered.
+        emit MainMessageController::getInstance()->signalCloseMessage(param);
+        EXPECT_EQ(count("main:SetTimeBeforeReboot"), c.restarts) << c.close;
+    }
+}
+
 TEST_F(MainWindowTest, PowerOffClosesTheWindow) {
     QSignalSpy closing(window.get(), SIGNAL(signalCloseEvent()));
     emit main->signalPowerOff();
