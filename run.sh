@@ -115,23 +115,18 @@ install_ime_data() {
 }
 install_ime_data
 
-# The sub panel's translations go where its window loads them for the system language.
-install_subpanel_translations() {
-  local qm dir="$QV_ROOT$QV_PREFIX/share/orvanta/translations/SubPanel"
-  for qm in build/gui/subpanel/window/translations build/gui/subpanel/audio/translations; do
+# The panels' and the titler's translations go where their windows load them for the system language.
+install_translations() {
+  local qm dir="$QV_ROOT$QV_PREFIX/share/orvanta/translations/$1"
+  shift
+  for qm in "$@"; do
     [ -d "$qm" ] || continue
     mkdir -p "$dir" && cp "$qm"/*.qm "$dir/"
   done
 }
-install_subpanel_translations
-
-# The titler's translations go where its window loads them for the system language.
-install_titler_translations() {
-  local qm=build/gui/titler/app/translations dir="$QV_ROOT$QV_PREFIX/share/orvanta/translations/titler"
-  [ -d "$qm" ] || return 0
-  mkdir -p "$dir" && cp "$qm"/*.qm "$dir/"
-}
-install_titler_translations
+install_translations MainPanel build/gui/mainpanel/shell/messages
+install_translations SubPanel build/gui/subpanel/window/translations build/gui/subpanel/audio/translations
+install_translations titler build/gui/titler/app/translations
 # ---------------------------------------------------------------------------------------------------
 
 declare -A names=() # pid -> name
