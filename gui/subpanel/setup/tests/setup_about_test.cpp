@@ -156,6 +156,15 @@ protected:
         mFrame->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
     }
     size_t mark() { return mPeer->frames().size(); }
+    // The disk controller's device list: one mountable stick, "Stick".
+    void oneStick() {
+        FileManagerDefine::_tagDeviceInfo stick;
+        stick.devicePath = L"/dev/disk/by-id/usb-Stick";
+        stick.deviceName = L"Stick";
+        stick.mountable = 1;
+        mDisk.devices.deviceList = {stick};
+        mDisk.devices.num = 1;
+    }
     size_t count(long long object, long long method, size_t from) {
         size_t n = 0;
         for (const Frame& f : mPeer->framesTo(object, from))
@@ -207,12 +216,7 @@ protected:
         }
         for (const QString& d : folders)
             QDir().mkpath(stick + "/" + d);
-        FileManagerDefine::_tagDeviceInfo stickInfo;
-        stickInfo.devicePath = L"/dev/disk/by-id/usb-Stick";
-        stickInfo.deviceName = L"Stick";
-        stickInfo.mountable = 1;
-        mDisk.devices.deviceList = {stickInfo};
-        mDisk.devices.num = 1;
+        oneStick();
         mWindow->slotReleaseMenuButton(SubVersionWindow::Update, false);
         SysVersionUpdate* page = mWindow->updateView();
         page->slotDeviceComPressed();
@@ -879,12 +883,7 @@ protected:
     void chooseDrive() {
         const QString stick = QString::fromStdString(tempRoot.sys("/media/usb1").string());
         QDir().mkpath(stick + "/logs");
-        FileManagerDefine::_tagDeviceInfo info;
-        info.devicePath = L"/dev/disk/by-id/usb-Stick";
-        info.deviceName = L"Stick";
-        info.mountable = 1;
-        mDisk.devices.deviceList = {info};
-        mDisk.devices.num = 1;
+        oneStick();
         mPage->slotPopupShow();
         emit mDisk.signalsGetDeviceDiskListOK();
         ASSERT_EQ(mPage->driveBox()->count(), 1);
@@ -977,12 +976,7 @@ TEST_F(ServicePage, TheRemainingSpaceIsShownInMBGBOrTB) {
 // While the drive list is open the other panels take no touches; the lock goes with the list, and
 // with a list of drives none of which can be mounted.
 TEST_F(ServicePage, TheOpenDriveListHoldsTheCrossPanelTouchLockUntilItCloses) {
-    FileManagerDefine::_tagDeviceInfo info;
-    info.devicePath = L"/dev/disk/by-id/usb-Stick";
-    info.deviceName = L"Stick";
-    info.mountable = 1;
-    mDisk.devices.deviceList = {info};
-    mDisk.devices.num = 1;
+    oneStick();
     auto openList = [&] {
         mPage->slotPopupShow();
         emit mDisk.signalsGetDeviceDiskListOK();
