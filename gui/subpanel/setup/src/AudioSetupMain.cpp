@@ -1,53 +1,13 @@
 #include <subpanelsetup/AudioSetupViews.h>
 
+#include "SysPageKit.h"
+
 #include <vxtoolkit/VXButtons.h>
 
 #include "ui_AudioSetupMain.h"
 
 #include <QLabel>
 #include <QPainter>
-
-namespace {
-QString skinOf(const char* size, bool withSelected) {
-    QStringList names{QStringLiteral("SubButtons")};
-    for (const char* selected : {"", "selected"}) {
-        if (*selected && !withSelected)
-            continue;
-        for (const char* look : {"Rest", "Pressed", "Disabled"})
-            for (const char* side : {"Left", "Center", "Right"})
-                names << QStringLiteral("Button_%1%2_%3_%4")
-                             .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
-                                  QLatin1String(side));
-    }
-    return names.join(QLatin1Char(':'));
-}
-
-// Corners at the corners, edges repeated between them, the middle repeated over the inside.
-void paintNine(QPainter& p, const QRect& r, const QString& pane) {
-    auto img = [&](const char* part) {
-        return QPixmap(QStringLiteral(":/Pane_Tab/%1_%2").arg(pane, QLatin1String(part)));
-    };
-    const QPixmap ul = img("Upper_Left"), uc = img("Upper_Center"), ur = img("Upper_Right");
-    const QPixmap ml = img("Middle_Left"), mc = img("Middle_Center"), mr = img("Middle_Right");
-    const QPixmap bl = img("Bottom_Left"), bc = img("Bottom_Center"), br = img("Bottom_Right");
-    const int l = ul.width(), t = ul.height(), rw = ur.width(), b = bl.height();
-    const QRect inner(r.left() + l, r.top() + t, r.width() - l - rw, r.height() - t - b);
-    if (!mc.isNull())
-        p.drawTiledPixmap(inner, mc);
-    if (!uc.isNull())
-        p.drawTiledPixmap(QRect(inner.left(), r.top(), inner.width(), t), uc);
-    if (!bc.isNull())
-        p.drawTiledPixmap(QRect(inner.left(), r.bottom() - b + 1, inner.width(), b), bc);
-    if (!ml.isNull())
-        p.drawTiledPixmap(QRect(r.left(), inner.top(), l, inner.height()), ml);
-    if (!mr.isNull())
-        p.drawTiledPixmap(QRect(r.right() - rw + 1, inner.top(), rw, inner.height()), mr);
-    p.drawPixmap(r.topLeft(), ul);
-    p.drawPixmap(QPoint(r.right() - rw + 1, r.top()), ur);
-    p.drawPixmap(QPoint(r.left(), r.bottom() - b + 1), bl);
-    p.drawPixmap(QPoint(r.right() - br.width() + 1, r.bottom() - br.height() + 1), br);
-}
-} // namespace
 
 AudioSetupMain::AudioSetupMain(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
     Ui::AudioSetupMain form;
@@ -57,7 +17,7 @@ AudioSetupMain::AudioSetupMain(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mMenuColumn->setGeometry(6, 6, 300, 690);
     mHeader = new VXVidodWidget(mMenuColumn);
     mHeader->setGeometry(2, 2, 296, 42);
-    mReturn = new VXPushbutton(skinOf("38", false), mHeader);
+    mReturn = new VXPushbutton(setuppage::buttonSkin("38", false), mHeader);
     mReturn->setGeometry(5, 3, 38, 38);
     // The whole header strip is the touch target of the return.
     mReturn->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -75,7 +35,7 @@ AudioSetupMain::AudioSetupMain(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mMenu->setGeometry(2, 48, 296, 624);
     const int ys[TabCount] = {9, 67, 125, 183};
     for (int i = 0; i < TabCount; ++i) {
-        mTabs[i] = new VXPushbutton(skinOf("48", true), mMenu);
+        mTabs[i] = new VXPushbutton(setuppage::buttonSkin("48", true), mMenu);
         mTabs[i]->setGeometry(6, ys[i], 284, 48);
         mTabs[i]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -103,9 +63,9 @@ AudioSetupMain::AudioSetupMain(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mBackground.fill(QColor(38, 38, 38));
     {
         QPainter p(&mBackground);
-        paintNine(p, rect(), QStringLiteral("Pane_1"));
-        paintNine(p, mMenuColumn->geometry(), QStringLiteral("Pane_2"));
-        paintNine(p, mPageArea->geometry(), QStringLiteral("Pane_2"));
+        setuppage::paintPane(p, rect(), QStringLiteral("Pane_1"));
+        setuppage::paintPane(p, mMenuColumn->geometry(), QStringLiteral("Pane_2"));
+        setuppage::paintPane(p, mPageArea->geometry(), QStringLiteral("Pane_2"));
     }
     mChannel->show();
 

@@ -1,5 +1,7 @@
 #include <subpanelsetup/SubVersionWindow.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SysVersionController.h>
 #include <subpanelsetup/SysVersionUpdate.h>
@@ -38,17 +40,6 @@ constexpr const char* j4app_version = "1.32";
 
 int roundHalfUp(double v) {
     return static_cast<int>(std::floor(v + 0.5));
-}
-
-QString skinOf(const char* size) {
-    QStringList names{QStringLiteral("SubButtons")};
-    for (const char* selected : {"", "selected"})
-        for (const char* look : {"Rest", "Pressed", "Disabled"})
-            for (const char* side : {"Left", "Center", "Right"})
-                names << QStringLiteral("Button_%1%2_%3_%4")
-                             .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
-                                  QLatin1String(side));
-    return names.join(QLatin1Char(':'));
 }
 
 QPoint touchPoint(QEvent* event) {
@@ -308,7 +299,7 @@ SysVersionSubView::SysVersionSubView(QFont* font, QWidget* parent) : VXCommonWid
     mTitle = new QLabel(this);
     mTitle->setGeometry(24, 10, 400, 48);
     mTitle->setStyleSheet(QStringLiteral("color:rgb(220,220,220)"));
-    mClose = new VXPushbutton(skinOf("48"), this);
+    mClose = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mClose->setGeometry(576, 624, 128, 48);
     mClose->setFocusPolicy(Qt::NoFocus);
     mArea = new QScrollArea(this);
@@ -520,7 +511,7 @@ SysVersionTopView::SysVersionTopView(QFont* font, QWidget* parent) : VXCommonWid
             l->setStyleSheet(QStringLiteral("QLabel{color : rgb(220,220,220);}"));
     }
     mDetail = new SysVersionSubView(font, this);
-    mButton = new VXPushbutton(skinOf("48"), this);
+    mButton = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mButton->setGeometry(40, 320, 284, 48);
     mButton->setFocusPolicy(Qt::NoFocus);
     connect(mButton, &VidodEventButton::signalReleased, this, &SysVersionTopView::slotShowDetailVersion);
@@ -596,7 +587,7 @@ SubVersionWindow::SubVersionWindow(QFont* font, QWidget* parent) : VXCommonWidge
     left->setGeometry(6, 6, 300, 690);
     mHeader = new VXVidodWidget(left);
     mHeader->setGeometry(2, 2, 296, 42);
-    mReturn = new VXPushbutton(skinOf("38"), mHeader);
+    mReturn = new VXPushbutton(setuppage::buttonSkin("38"), mHeader);
     mReturn->setGeometry(5, 3, 38, 38);
     mReturn->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* icon = new QLabel(mReturn);
@@ -610,7 +601,7 @@ SubVersionWindow::SubVersionWindow(QFont* font, QWidget* parent) : VXCommonWidge
     auto* menu = new QWidget(left);
     menu->setGeometry(2, 48, 296, 624);
     for (int i = 0; i < PageCount; ++i) {
-        mMenu[i] = new VXPushbutton(skinOf("48"), menu);
+        mMenu[i] = new VXPushbutton(setuppage::buttonSkin("48"), menu);
         mMenu[i]->setGeometry(6, 9 + 58 * i, 284, 48);
         mMenu[i]->setFocusPolicy(Qt::NoFocus);
         mMenu[i]->setStyleSheet(QStringLiteral("color:black"));
@@ -636,7 +627,7 @@ SubVersionWindow::SubVersionWindow(QFont* font, QWidget* parent) : VXCommonWidge
     if (mDebugLog) {
         static const char* const texts[LogButtonCount] = {"Start", "Clean", "Save"};
         for (int i = 0; i < LogButtonCount; ++i) {
-            mLogButtons[i] = new VXPushbutton(skinOf("48"), menu);
+            mLogButtons[i] = new VXPushbutton(setuppage::buttonSkin("48"), menu);
             mLogButtons[i]->setGeometry(6, 241 + 58 * i, 284, 48);
             mLogButtons[i]->setFocusPolicy(Qt::NoFocus);
             mLogButtons[i]->setStyleSheet(QStringLiteral("color:black"));

@@ -1,5 +1,7 @@
 #include <subpanelsetup/SysOthersMainPanel.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelsetup/SysOthersController.h>
 #include <subpanelsetup/SysVideoController.h>
 
@@ -9,48 +11,9 @@
 #include <QPainter>
 
 namespace {
-// The skin of a button of the given height: the folder, then left, centre and right images of the
-// rest, pressed and disabled looks, and the same three looks selected.
-QString skinOf(const char* size) {
-    QStringList names{QStringLiteral("SubButtons")};
-    for (const char* selected : {"", "selected"})
-        for (const char* look : {"Rest", "Pressed", "Disabled"})
-            for (const char* side : {"Left", "Center", "Right"})
-                names << QStringLiteral("Button_%1%2_%3_%4")
-                             .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
-                                  QLatin1String(side));
-    return names.join(QLatin1Char(':'));
-}
-
 const QPoint kButtonPositions[SysOthersMainPanel::kPageCount] = {
     {5, 9}, {5, 67}, {5, 125}, {5, 183}, {5, 241}};
 
-// A nine-slice frame: corners at the corners, edges repeated along the edges, the middle repeated
-// over the inside.
-void paintFrame(QPainter& p, const QRect& r, const QString& pane) {
-    auto img = [&](const char* part) {
-        return QPixmap(QStringLiteral(":/Pane_Tab/%1_%2").arg(pane, QLatin1String(part)));
-    };
-    const QPixmap ul = img("Upper_Left"), uc = img("Upper_Center"), ur = img("Upper_Right");
-    const QPixmap ml = img("Middle_Left"), mc = img("Middle_Center"), mr = img("Middle_Right");
-    const QPixmap bl = img("Bottom_Left"), bc = img("Bottom_Center"), br = img("Bottom_Right");
-    const int l = ul.width(), t = ul.height(), rw = ur.width(), b = bl.height();
-    const QRect inner(r.left() + l, r.top() + t, r.width() - l - rw, r.height() - t - b);
-    if (!mc.isNull())
-        p.drawTiledPixmap(inner, mc);
-    if (!uc.isNull())
-        p.drawTiledPixmap(QRect(inner.left(), r.top(), inner.width(), t), uc);
-    if (!bc.isNull())
-        p.drawTiledPixmap(QRect(inner.left(), r.bottom() - b + 1, inner.width(), b), bc);
-    if (!ml.isNull())
-        p.drawTiledPixmap(QRect(r.left(), inner.top(), l, inner.height()), ml);
-    if (!mr.isNull())
-        p.drawTiledPixmap(QRect(r.right() - rw + 1, inner.top(), rw, inner.height()), mr);
-    p.drawPixmap(r.topLeft(), ul);
-    p.drawPixmap(QPoint(r.right() - rw + 1, r.top()), ur);
-    p.drawPixmap(QPoint(r.left(), r.bottom() - b + 1), bl);
-    p.drawPixmap(QPoint(r.right() - br.width() + 1, r.bottom() - br.height() + 1), br);
-}
 } // namespace
 
 SysOthersPage::SysOthersPage(QFont* font, QWidget* parent) : VXCommonWidget(parent), mFont(font) {
@@ -65,7 +28,7 @@ SysOthersMainPanel::SysOthersMainPanel(QFont* font, QWidget* parent)
     mMenu->setGeometry(6, 6, 300, 690);
     mReturnArea = new VXVidodWidget(mMenu);
     mReturnArea->setGeometry(2, 2, 296, 48);
-    mReturnButton = new VXPushbutton(skinOf("38"), mReturnArea);
+    mReturnButton = new VXPushbutton(setuppage::buttonSkin("38"), mReturnArea);
     mReturnButton->setGeometry(5, 3, 38, 38);
     mReturnButton->setAttribute(Qt::WA_TransparentForMouseEvents);
     mReturnIcon = new QLabel(mReturnButton);
@@ -83,7 +46,7 @@ SysOthersMainPanel::SysOthersMainPanel(QFont* font, QWidget* parent)
     pal.setColor(QPalette::Window, QColor(51, 51, 51));
     mButtonsBox->setPalette(pal);
     for (int i = 0; i < kPageCount; ++i) {
-        mButtons[i] = new VXPushbutton(skinOf("48"), mButtonsBox);
+        mButtons[i] = new VXPushbutton(setuppage::buttonSkin("48"), mButtonsBox);
         mButtons[i]->setFixedHeight(48);
         mButtons[i]->setMinimumWidth(284);
         mButtons[i]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -203,9 +166,9 @@ void SysOthersMainPanel::paintBackground() {
     mBackground = QPixmap(size());
     mBackground.fill(Qt::transparent);
     QPainter p(&mBackground);
-    paintFrame(p, rect(), QStringLiteral("Pane_1"));
-    paintFrame(p, mMenu->geometry(), QStringLiteral("Pane_2"));
-    paintFrame(p, mPageArea->geometry(), QStringLiteral("Pane_2"));
+    setuppage::paintPane(p, rect(), QStringLiteral("Pane_1"));
+    setuppage::paintPane(p, mMenu->geometry(), QStringLiteral("Pane_2"));
+    setuppage::paintPane(p, mPageArea->geometry(), QStringLiteral("Pane_2"));
 }
 
 void SysOthersMainPanel::paintEvent(QPaintEvent*) {

@@ -27,15 +27,17 @@ inline const char* fieldSkin() {
            "Textbox_Disable_Center:Textbox_Disable_Right";
 }
 
-// The SubButtons skin of a button height ("38" or "48").
-inline QString buttonSkin(const char* size) {
+// The SubButtons skin of a button height ("38" or "48"): the left, centre and right images of the rest,
+// pressed and disabled looks, then (withSelected) the same three looks selected.
+inline QString buttonSkin(const char* size, bool withSelected = true) {
     QStringList names{QStringLiteral("SubButtons")};
     for (const char* selected : {"", "selected"})
         for (const char* look : {"Rest", "Pressed", "Disabled"})
             for (const char* side : {"Left", "Center", "Right"})
-                names << QStringLiteral("Button_%1%2_%3_%4")
-                             .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
-                                  QLatin1String(side));
+                if (withSelected || !*selected)
+                    names << QStringLiteral("Button_%1%2_%3_%4")
+                                 .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
+                                      QLatin1String(side));
     return names.join(QLatin1Char(':'));
 }
 

@@ -23,17 +23,6 @@ namespace {
 enum Close { Ok = 1, Yes = 2, Retry = 6, Cancel = 10 };
 enum Box { Warning = 8, YesCancel = 12, ProgressLocked = 15 };
 
-QString skinOf(const char* size) {
-    QStringList names{QStringLiteral("SubButtons")};
-    for (const char* selected : {"", "selected"})
-        for (const char* look : {"Rest", "Pressed", "Disabled"})
-            for (const char* side : {"Left", "Center", "Right"})
-                names << QStringLiteral("Button_%1%2_%3_%4")
-                             .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
-                                  QLatin1String(side));
-    return names.join(QLatin1Char(':'));
-}
-
 void logService(const QString& text) {
     LOG_USER_OPERATE(L"Service", 200, text.toStdWString());
 }
@@ -67,7 +56,7 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     setFixedSize(1264, 702);
     mHeader = new VXVidodWidget(this);
     mHeader->setGeometry(8, 8, 296, 42);
-    mReturn = new VXPushbutton(skinOf("38"), mHeader);
+    mReturn = new VXPushbutton(setuppage::buttonSkin("38"), mHeader);
     mReturn->setGeometry(6, 3, 38, 38);
     mReturn->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* icon = new QLabel(mReturn);
@@ -99,7 +88,7 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mTotal = smallLabel(this, QRect(103, 567, 110, 27));
     mTotal->setText(QStringLiteral("0.0 GB"));
 
-    mExport = new VXPushbutton(skinOf("48"), this);
+    mExport = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mExport->setGeometry(624, 352, 127, 48);
     mExport->setFocusPolicy(Qt::NoFocus);
     auto* arrow = new QLabel(this);
@@ -107,7 +96,7 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     arrow->setStyleSheet(QStringLiteral("QLabel{border-image:url(:/SubButtons/Parts_038_Export);}"));
     setExportEnabled(false);
 
-    mDeviceReturn = new VXPushbutton(skinOf("48"), this);
+    mDeviceReturn = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mDeviceReturn->setGeometry(761, 84, 81, 48);
     mDeviceReturn->setImage(QStringLiteral(":/SubButtons/Return_48"));
     mDeviceReturn->setEnabled(false);

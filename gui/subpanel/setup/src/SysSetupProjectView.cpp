@@ -1,5 +1,7 @@
 #include <subpanelsetup/SysSetupProjectView.h>
 
+#include "SysPageKit.h"
+
 #include <subpanelsetup/SysProjectController.h>
 #include <subpanelshell/SubMessageController.h>
 #include <subpanelshell/SubPowerController.h>
@@ -30,21 +32,6 @@ const char* const WIDGET_IMAGE =
     "Pane_Tab/Pane_2_Upper_Left Pane_Tab/Pane_2_Upper_Center Pane_Tab/Pane_2_Upper_Right "
     "Pane_Tab/Pane_2_Bottom_Left Pane_Tab/Pane_2_Bottom_Center Pane_Tab/Pane_2_Bottom_Right "
     "Pane_Tab/Pane_2_Middle_Left Pane_Tab/Pane_2_Middle_Center Pane_Tab/Pane_2_Middle_Right";
-const char* const kFieldSkin =
-    "TextField:Textbox_Editable_Left:Textbox_Editable_Center:Textbox_Editable_Right:Textbox_Readonly_Left:"
-    "Textbox_Readonly_Center:Textbox_Readonly_Right:Textbox_Disable_Left:Textbox_Disable_Center:"
-    "Textbox_Disable_Right";
-
-QString skinOf(const char* size) {
-    QStringList names{QStringLiteral("SubButtons")};
-    for (const char* selected : {"", "selected"})
-        for (const char* look : {"Rest", "Pressed", "Disabled"})
-            for (const char* side : {"Left", "Center", "Right"})
-                names << QStringLiteral("Button_%1%2_%3_%4")
-                             .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
-                                  QLatin1String(side));
-    return names.join(QLatin1Char(':'));
-}
 
 // A nine-piece frame: the names in the order upper left, centre, right, bottom left, centre, right,
 // middle left, centre, right; corners at the corners, edges and centre repeated between them.
@@ -131,7 +118,7 @@ SysSetupProjectView::SysSetupProjectView(QFont* font, QWidget* parent) : VXCommo
 
     mHeader = new VXVidodWidget(this);
     mHeader->setGeometry(8, 8, 296, 42);
-    mReturn = new VXPushbutton(skinOf("38"), mHeader);
+    mReturn = new VXPushbutton(setuppage::buttonSkin("38"), mHeader);
     mReturn->setGeometry(5, 3, 38, 38);
     mReturn->setAttribute(Qt::WA_TransparentForMouseEvents);
     mReturnIcon = new QLabel(mReturn);
@@ -144,9 +131,9 @@ SysSetupProjectView::SysSetupProjectView(QFont* font, QWidget* parent) : VXCommo
     mTitle->setIndent(2);
     mTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    mSaveMenu = new VXPushbutton(skinOf("48"), this);
+    mSaveMenu = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mSaveMenu->setGeometry(14, 63, 284, 48);
-    mLoadMenu = new VXPushbutton(skinOf("48"), this);
+    mLoadMenu = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mLoadMenu->setGeometry(14, 121, 284, 48);
     mSaveMenu->setSelected(true);
     mSaveMenu->changeButtonState(BUTTON_STATE_SELECTED);
@@ -156,12 +143,12 @@ SysSetupProjectView::SysSetupProjectView(QFont* font, QWidget* parent) : VXCommo
     mNameLabel->setGeometry(317, 40, 160, 30);
     mNameLabel->setStyleSheet(QStringLiteral("color:rgb(220,220,220)"));
     mNameLabel->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    mName = new VXLineEdit(QLatin1String(kFieldSkin), this);
+    mName = new VXLineEdit(QLatin1String(setuppage::fieldSkin()), this);
     mName->setGeometry(487, 27, 496, 48);
     mName->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     mName->setMaxLength(20);
     mName->setLimitText(QLatin1String(strIllegal));
-    mSave = new VXPushbutton(skinOf("48"), this);
+    mSave = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mSave->setGeometry(1006, 625, 240, 48);
 
     mList = new VXTreeView(this);
@@ -185,11 +172,11 @@ SysSetupProjectView::SysSetupProjectView(QFont* font, QWidget* parent) : VXCommo
     mList->setHeaderHeight(48);
     mList->setColumnWidth(0, 571);
     mList->hide();
-    mLoad = new VXPushbutton(skinOf("48"), this);
+    mLoad = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mLoad->setGeometry(1006, 625, 240, 48);
     mLoad->hide();
     enable(mLoad, false);
-    mDefault = new VXPushbutton(skinOf("48"), this);
+    mDefault = new VXPushbutton(setuppage::buttonSkin("48"), this);
     mDefault->setGeometry(322, 625, 240, 48);
     mDefault->hide();
 

@@ -1,49 +1,11 @@
 #include <subpanelsetup/SysVideoView.h>
 
+#include "SysPageKit.h"
+
 #include <vxtoolkit/VXButtons.h>
 
 #include <QLabel>
 #include <QPainter>
-
-namespace {
-QString skinOf(const char* size) {
-    QStringList names{QStringLiteral("SubButtons")};
-    for (const char* selected : {"", "selected"})
-        for (const char* look : {"Rest", "Pressed", "Disabled"})
-            for (const char* side : {"Left", "Center", "Right"})
-                names << QStringLiteral("Button_%1%2_%3_%4")
-                             .arg(QLatin1String(size), QLatin1String(selected), QLatin1String(look),
-                                  QLatin1String(side));
-    return names.join(QLatin1Char(':'));
-}
-
-// A nine-slice frame: corners at the corners, edges repeated along the edges, the middle repeated
-// over the inside.
-void paintFrame(QPainter& p, const QRect& r, const QString& pane) {
-    auto img = [&](const char* part) {
-        return QPixmap(QStringLiteral(":/Pane_Tab/%1_%2").arg(pane, QLatin1String(part)));
-    };
-    const QPixmap ul = img("Upper_Left"), uc = img("Upper_Center"), ur = img("Upper_Right");
-    const QPixmap ml = img("Middle_Left"), mc = img("Middle_Center"), mr = img("Middle_Right");
-    const QPixmap bl = img("Bottom_Left"), bc = img("Bottom_Center"), br = img("Bottom_Right");
-    const int l = ul.width(), t = ul.height(), rw = ur.width(), b = bl.height();
-    const QRect inner(r.left() + l, r.top() + t, r.width() - l - rw, r.height() - t - b);
-    if (!mc.isNull())
-        p.drawTiledPixmap(inner, mc);
-    if (!uc.isNull())
-        p.drawTiledPixmap(QRect(inner.left(), r.top(), inner.width(), t), uc);
-    if (!bc.isNull())
-        p.drawTiledPixmap(QRect(inner.left(), r.bottom() - b + 1, inner.width(), b), bc);
-    if (!ml.isNull())
-        p.drawTiledPixmap(QRect(r.left(), inner.top(), l, inner.height()), ml);
-    if (!mr.isNull())
-        p.drawTiledPixmap(QRect(r.right() - rw + 1, inner.top(), rw, inner.height()), mr);
-    p.drawPixmap(r.topLeft(), ul);
-    p.drawPixmap(QPoint(r.right() - rw + 1, r.top()), ur);
-    p.drawPixmap(QPoint(r.left(), r.bottom() - b + 1), bl);
-    p.drawPixmap(QPoint(r.right() - br.width() + 1, r.bottom() - br.height() + 1), br);
-}
-} // namespace
 
 // ---- the frame ----------------------------------------------------------------------------------
 
@@ -59,7 +21,7 @@ SysVideoView::SysVideoView(QFont* font, QWidget* parent) : VXCommonWidget(parent
     mMenu->setGeometry(3, 48, 294, 637);
     mHeader = new VXVidodWidget(mMenuColumn);
     mHeader->setGeometry(2, 2, 296, 42);
-    mReturn = new VXPushbutton(skinOf("38"), mHeader);
+    mReturn = new VXPushbutton(setuppage::buttonSkin("38"), mHeader);
     mReturn->setGeometry(5, 3, 38, 38);
     mReturn->setAttribute(Qt::WA_TransparentForMouseEvents);
     mReturn->setAttribute(Qt::WA_AcceptTouchEvents, false);
@@ -71,7 +33,7 @@ SysVideoView::SysVideoView(QFont* font, QWidget* parent) : VXCommonWidget(parent
     mTitle->setStyleSheet(QStringLiteral("QLabel{color:rgb(220,220,220);}"));
     mTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (int i = 0; i < TabCount; ++i) {
-        mTabs[i] = new VXPushbutton(skinOf("48"), mMenu);
+        mTabs[i] = new VXPushbutton(setuppage::buttonSkin("48"), mMenu);
         mTabs[i]->setGeometry(5, 9 + 58 * i, 284, 48);
         mTabs[i]->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     }
@@ -251,9 +213,9 @@ void SysVideoView::paintBackground() {
     mBackground = QPixmap(size());
     mBackground.fill(QColor(38, 38, 38));
     QPainter p(&mBackground);
-    paintFrame(p, rect(), QStringLiteral("Pane_1"));
-    paintFrame(p, mMenuColumn->geometry(), QStringLiteral("Pane_2"));
-    paintFrame(p, mPageArea->geometry(), QStringLiteral("Pane_2"));
+    setuppage::paintPane(p, rect(), QStringLiteral("Pane_1"));
+    setuppage::paintPane(p, mMenuColumn->geometry(), QStringLiteral("Pane_2"));
+    setuppage::paintPane(p, mPageArea->geometry(), QStringLiteral("Pane_2"));
 }
 
 void SysVideoView::paintEvent(QPaintEvent*) {
