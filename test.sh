@@ -35,11 +35,27 @@ export CCACHE_BASEDIR="$PWD"
 export CCACHE_NOHASHDIR=1
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-10G}"
 
+# CTest starts the longest tests first only where it knows their times from an earlier run in the same
+# folder. A fresh folder (CI's always is) takes the times kept in scripts/test-times/, one file per
+# build kind, so that no long test starts last and runs on alone; CTest's own times replace them after
+# the first run. scripts/test-times.sh refreshes a kept file from a build folder's last run.
+seed_times() {
+  local dir=$1
+  local data="$dir/Testing/Temporary/CTestCostData.txt"
+  local kept="scripts/test-times/${mode}.txt"
+  if [ -s "$data" ] || [ ! -f "$kept" ]; then
+    return 0
+  fi
+  mkdir -p "$(dirname "$data")"
+  { awk 'NF == 2 { print $1, 1, $2 }' "$kept"; echo "---"; } > "$data"
+}
+
 # Runs CTest in a build folder. The process tests start real back-ends, peers and X servers side by side
 # on a loaded machine; a test that fails runs once more, alone, with its output, and its name is printed
 # at the end either way, so an intermittent failure stays visible without failing the run by itself.
 run_tests() {
   local dir=$1; shift
+  seed_times "$dir"
   if ctest --test-dir "$dir" -j "$jobs" --output-on-failure "$@"; then
     return 0
   fi
