@@ -58,6 +58,7 @@ ID_1012 = 80
 ID_0013 = 140
 SINGLE_FILE_BOX = 12
 FOLDER = "OUT"
+ZEROED = 64 * 512  # what the format clears at the start of a whole disk before it builds the file system
 
 
 def setUpModule():
@@ -393,6 +394,9 @@ def _format_steps(case, run, stick, choices):
     for c in formats:
         case.assertIn(stick.disk_link, c, "every format request names the stick's by-id path")
     case.assertTrue([c for c in formats if "mkfs" in c], formats)
+    # The library itself cleared the start of the disk (its partition table with it) before the builder.
+    with open(stick.disk_link, "rb") as disk:
+        case.assertEqual(disk.read(ZEROED), bytes(ZEROED), "the disk's start zero-filled")
 
     cancelled = logged_count(run, "[File Manager-Format] 200: Tap Cancel Button")
     s.tap(point(*FORMAT_CANCEL))
