@@ -908,6 +908,9 @@ class Milestone(unittest.TestCase):
                                     "the new title's row with its small picture")
                 grab("mainpanel_title_added")
                 self.assertGreater(red_pixels(row_picture(screen), exact=True), 0)
+                # Beside it, the title's text as its name on the first line, light grey (not "File not found").
+                name = region(screen, (TITLE_LIST[0] + 7, TITLE_LIST[1] + 2, 250, 33))
+                self.assertGreater((name > 200).all(axis=2).sum(), 50)
 
                 # A tap on the row puts the title on NEXT's layer 1 (NextB.xml) and the NEXT view shows it red.
                 next_file = stored_file(ucs.root, "NextB.xml")
