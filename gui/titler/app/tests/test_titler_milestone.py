@@ -951,6 +951,9 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(xpath(stored, "count(//mMapTitle/item)"), "1")
                 # No default-font notice (107) was posted on the way.
                 self.assertNotIn(107, watcher.posted_messages())
+                # The option container found every signal and method it wires and calls on its panes (the
+                # title panes' and the AUX pane's among them).
+                self.assertEqual([l for l in panel.lines.drain() if "[MainOptionView]" in l], [])
                 self.assertEqual(panel.terminate(), 0)
                 panel = None
             finally:
