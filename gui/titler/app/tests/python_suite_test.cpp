@@ -27,6 +27,9 @@ int runPython(const char* suite) {
     setenv("SYSDAEMONS", TITLER_SYSDAEMONS, 1);
     setenv("PTC_WORKERS", TITLER_WORKERS, 1);
 #endif
+#ifdef TITLER_MAINPANEL
+    setenv("VX2MAINPANEL", TITLER_MAINPANEL, 1);
+#endif
     // TITLER_SUITE_ONLY narrows a run to the suite's cases whose names hold that text (unittest -k).
     const char* only = getenv("TITLER_SUITE_ONLY");
     const char* argv[] = {TITLER_PYTHON, "-m", "unittest", "-v", suite, only ? "-k" : nullptr, only, nullptr};

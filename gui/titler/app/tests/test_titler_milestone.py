@@ -1,8 +1,9 @@
-"""The titler's milestone on the running system: the real back-end (UnitControlService on the emulated card, tools/doubles/ucsfixture) at a claimed identity
-block, frame peers in the main panel's place (1001, the ITitler client with its callback adapter 7) and
-the sub panel's (1002: 92/93, 95/96), VX2Titler on this program's X server; windows read with xwininfo,
-taps with xdotool, the typing from the keyboard peer. The title is made through the folder and template
-dialogs and the title list; the steps not driven here yet skip, saying so."""
+"""The titler's milestone on the running system: the real back-end (UnitControlService on the emulated
+card, tools/doubles/ucsfixture) at a claimed identity block, frame peers in the main panel's place (1001,
+the ITitler client with its callback adapter 7) and the sub panel's (1002: 92/93, 95/96), VX2Titler on
+this program's X server; windows read with xwininfo, taps with xdotool, the typing from the keyboard
+peer. The title is made through the folder and template dialogs and the title list. The last case runs
+the same making with the real VX2MainPanel on 1001, driven on its own title pane."""
 
 import glob
 import os
@@ -13,8 +14,9 @@ import unittest
 import numpy
 
 import ptcpeer
-from titlerrun import (BUTTONS, CAT, FOLDER, GUARD, IFACES, TITLER_MODULE, SubPanel, Titler, click, enabled, grab,
-                       method, payload, wait_until, wide_text, xdotool)
+from titlerrun import (BUTTONS, CAT, FOLDER, GUARD, IFACES, MAINPANEL, TITLER_MODULE, MainPanelProgram, SubPanel,
+                       Titler, click, enabled, grab, install_for_the_main_panel, method, payload, wait_until,
+                       wide_text, xdotool)
 from ucsfixture import Panel, RealBackEnd
 
 # The canvas view's top left corner, and the canvas menu's (under the Canvas button: its left less 7,
@@ -34,7 +36,17 @@ TEMPLATE = {"Tile 1": (432, 291), "Select": (1480, 729), "Close": (1480, 867), "
 FOLDER_ICON_X = 489
 # The first title of the title list (left column), a point on its caption.
 ARCHIVE_ITEM = (400, 130)
-VIEWS = "is not driven on this system yet (the window, its views and the keyboard peer that it needs are in place)"
+
+# The main panel's screen: the option pane at (1353, 4), whose option list starts with the compact Title1
+# row (a tap anywhere on it opens the title 1 pane); the pane's list at (10, 60) in it, its rows 505 x 139
+# and 5 apart, each with the title's small picture (240 x 135) at (262, 2); the NEXT view.
+OPTION_PANE = (1353, 4)
+TITLE1_OPTION = (OPTION_PANE[0] + 8 + 200, OPTION_PANE[1] + 57 + 24)
+TITLE_LIST = (OPTION_PANE[0] + 10, OPTION_PANE[1] + 60)
+NEXT_VIEW = (587, 650, 746, 420)
+# The title pane's menu entries (Add Source, Add Still Picture, Create New, Edit, Delete), 64 apart: the
+# menu opens right of a press in the screen's middle band with its middle entry at the press's height.
+CREATE_NEW, EDIT = 2, 3
 
 
 def dialog_up(button):
@@ -58,6 +70,57 @@ def open_folder_and_take_a_template(library, folder):
     wait_until(lambda: enabled(grab(), TEMPLATE["Select"]), "Select enabled")
     click(*TEMPLATE["Select"])
     return wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
+
+
+# The first text's text, one attribute of its first run and one of the text itself, as xmllint reads them.
+TEXT = "string(//content[@id='1']/@text)"
+RUN = "string(//content[@id='1']/text-item[1]/@%s)"
+CONTENT = "string(//content[@id='1']/@%s)"
+
+
+def type_a_new_text(subpanel, made, words):
+    """New Text; the words come from the sub panel's keyboard, which then closes; until the title file
+    holds them."""
+    click(*BUTTONS["New Text"])
+    subpanel.type(words)
+    subpanel.close_keyboard()
+    wait_until(lambda: xpath(made, TEXT) == words, "the typed text saved")
+
+
+def select_the_new_text_and_size_it_up_twice(made):
+    """A tap beside the new text (at the canvas centre) ends its editing and a tap on it selects it whole;
+    size up twice, 96 to 138, each step saved."""
+    centre = (CANVAS[0] + 640, CANVAS[1] + 360)
+    click(CANVAS[0] + 100, CANVAS[1] + 100)
+    click(centre[0] + 130, centre[1] + 30)
+    click(*TOOLS["Size up"])
+    wait_until(lambda: xpath(made, RUN % "size") not in ("", "96"), "the first size step saved")
+    click(*TOOLS["Size up"])
+    wait_until(lambda: xpath(made, RUN % "size") == "138", "size 138 saved")
+
+
+def style_the_text(made):
+    """On the selected text: bold, edge on, the shadow right-down (16, 16), centred, one 10 px step right
+    and #C80000 from the colour palette of the text colour box, each saved before the next."""
+    click(*TOOLS["Bold"])
+    wait_until(lambda: xpath(made, RUN % "bold") == "1", "bold saved")
+    click(*TOOLS["Edge on"])
+    wait_until(lambda: xpath(made, RUN % "text-edge") == "1", "the edge saved")
+    click(*TOOLS["Shadow right-down"])
+    wait_until(lambda: xpath(made, CONTENT % "text-shadow") == "1", "the shadow saved")
+    click(*TOOLS["Centre"])
+    wait_until(lambda: xpath(made, CONTENT % "text-align") == "0", "the centring saved")
+    x = float(xpath(made, CONTENT % "position-X"))
+    click(*TOOLS["10 px"])
+    click(*TOOLS["Right"])
+    wait_until(lambda: abs(float(xpath(made, CONTENT % "position-X")) - (x + 10)) < 0.01, "the move saved")
+    click(*TOOLS["Text colour"])
+    dialog_up(TOOLS["Palette OK"])
+    grab("milestone_palette")
+    click(*TOOLS["Palette red"])
+    click(*TOOLS["Palette OK"])
+    wait_until(lambda: xpath(made, RUN % "color") == "#C80000", "the colour saved")
+    grab("milestone_styled")
 
 
 def canvas_black_with_safe_area(black_at, name):
@@ -126,6 +189,62 @@ def picture_title(background, x, y):
             '</meta-text></manifest>' % (background, x, y))
 
 
+def region(screen, box):
+    x, y, w, h = box
+    return screen[y:y + h, x:x + w]
+
+
+def red_pixels(picture, exact=False):
+    """How many pixels of a picture show #C80000 (exactly, or as the renderer mixes it near that)."""
+    if exact:
+        return int((picture == (0xC8, 0, 0)).all(axis=2).sum())
+    p = picture.astype(int)
+    return int(((abs(p[:, :, 0] - 0xC8) < 40) & (p[:, :, 1] < 40) & (p[:, :, 2] < 40)).sum())
+
+
+def stored_file(root, name):
+    """The back-end's file of that name in force (it keeps backup copies elsewhere), or None."""
+    found = glob.glob(os.path.join(root, "orvanta", "defaultuser", "resources", "**", name), recursive=True)
+    return found[0] if found else None
+
+
+def empty_list(screen):
+    """Whether the main panel's title pane shows its list without a row: one colour all over."""
+    part = region(screen, (TITLE_LIST[0] + 10, TITLE_LIST[1] + 10, 480, 980)).reshape(-1, 3)
+    return (part == part[0]).all(axis=1).mean() > 0.999
+
+
+def row_picture(screen, row=0):
+    """The small picture shown in a row of the main panel's title pane."""
+    return region(screen, (TITLE_LIST[0] + 262, TITLE_LIST[1] + 144 * row + 2, 240, 135))
+
+
+def shows_small_picture(screen, path):
+    """Whether the first row shows the small picture of that file as ffmpeg reads it, each pixel as it is
+    (the pane lays it 1:1 over its checker board, which the opaque pixels cover)."""
+    if probe(path) != "240x135":
+        return False
+    try:
+        picture = rgba(path, 240, 135)
+    except (subprocess.CalledProcessError, ValueError):
+        return False  # (being written)
+    opaque = picture[:, :, 3] == 255
+    return opaque.mean() > 0.9 and (row_picture(screen)[opaque] == picture[:, :, :3][opaque]).all()
+
+
+def title_menu_entry(point, entry):
+    """A right press on the main panel's title pane at that point (in the screen's middle band), then a
+    tap on the menu's entry once the menu shows there."""
+    before = grab()
+    xdotool("mousemove", *point, "click", "3")
+    at = (point[0] + 100, point[1] + 64 * (entry - 2))
+    box = (at[0] - 60, at[1] - 25, 200, 50)
+    wait_until(lambda: (lambda s: s if (region(s, box) != region(before, box)).any(axis=2).mean() > 0.3 else None)(
+        grab()), "the title pane's menu")
+    grab("mainpanel_menu")
+    click(*at)
+
+
 def red_box(screen):
     """The bounds (top, left, bottom, right) of the #C80000 pixels on the canvas of a screen."""
     canvas = screen[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280]
@@ -178,9 +297,10 @@ class MainPanel:
     # A message id of no message of the system, posted by this panel to close a run of notices.
     MARKER = 9999
 
-    def __init__(self, ucs):
+    def __init__(self, ucs, offset=1):
+        """offset: the panel's identity in the block (another one when the real main panel is on 1001)."""
         self.base = ucs.base
-        self.panel = Panel(ucs.identity(1), ucs.identity(0), IFACES)
+        self.panel = Panel(ucs.identity(offset), ucs.identity(0), IFACES)
         self.port = ucs.identity(3)
         self.titler = None
         self.held = {}
@@ -393,47 +513,12 @@ class Milestone(unittest.TestCase):
                 stem = os.path.basename(made)[:-len(".xml")]
                 self.assertRegex(stem, r"^[0-9]{17}$")
 
-                # New Text; "Orvanta" comes from the sub panel's keyboard, which then closes.
-                click(*BUTTONS["New Text"])
-                subpanel.type("Orvanta")
-                subpanel.close_keyboard()
-                text = "string(//content[@id='1']/@text)"
-                wait_until(lambda: xpath(made, text) == "Orvanta", "the typed text saved")
+                # New Text; "Orvanta" comes from the sub panel's keyboard, which then closes. Then size 138,
+                # bold, edge, shadow right-down, centred, 10 px right and #C80000.
+                type_a_new_text(subpanel, made, "Orvanta")
                 grab("milestone_typed")
-
-                # A tap beside the text ends its editing and a tap on it selects it whole; size up twice
-                # (96 to 138) and bold.
-                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
-                click(CANVAS[0] + 100, CANVAS[1] + 100)
-                click(centre[0] + 130, centre[1] + 30)
-                run = "string(//content[@id='1']/text-item[1]/@%s)"
-                click(*TOOLS["Size up"])
-                wait_until(lambda: xpath(made, run % "size") not in ("", "96"), "the first size step saved")
-                click(*TOOLS["Size up"])
-                wait_until(lambda: xpath(made, run % "size") == "138", "size 138 saved")
-                click(*TOOLS["Bold"])
-                wait_until(lambda: xpath(made, run % "bold") == "1", "bold saved")
-
-                # Edge on, the shadow right-down (16, 16), centred, and one 10 px step right.
-                content = "string(//content[@id='1']/@%s)"
-                click(*TOOLS["Edge on"])
-                wait_until(lambda: xpath(made, run % "text-edge") == "1", "the edge saved")
-                click(*TOOLS["Shadow right-down"])
-                wait_until(lambda: xpath(made, content % "text-shadow") == "1", "the shadow saved")
-                click(*TOOLS["Centre"])
-                wait_until(lambda: xpath(made, content % "text-align") == "0", "the centring saved")
-                x = float(xpath(made, content % "position-X"))
-                click(*TOOLS["10 px"])
-                click(*TOOLS["Right"])
-                wait_until(lambda: abs(float(xpath(made, content % "position-X")) - (x + 10)) < 0.01, "the move saved")
-                # #C80000 from the colour palette of the text colour box.
-                click(*TOOLS["Text colour"])
-                dialog_up(TOOLS["Palette OK"])
-                grab("milestone_palette")
-                click(*TOOLS["Palette red"])
-                click(*TOOLS["Palette OK"])
-                wait_until(lambda: xpath(made, run % "color") == "#C80000", "the colour saved")
-                grab("milestone_styled")
+                select_the_new_text_and_size_it_up_twice(made)
+                style_the_text(made)
 
                 # Canvas Black and Safe Area over the styled text: black canvas, the frames drawn, and the
                 # text still showing its #C80000 fill.
@@ -463,10 +548,10 @@ class Milestone(unittest.TestCase):
                 self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
                 self.assertEqual(values[-1], 1, values)
                 self.assertTrue(lints(made))
-                self.assertEqual(xpath(made, text), "Orvanta")
-                self.assertEqual([xpath(made, run % a) for a in ("size", "bold", "text-edge", "color")],
+                self.assertEqual(xpath(made, TEXT), "Orvanta")
+                self.assertEqual([xpath(made, RUN % a) for a in ("size", "bold", "text-edge", "color")],
                                  ["138", "1", "1", "#C80000"])
-                self.assertEqual([xpath(made, content % a) for a in ("text-align", "text-shadow", "shadow-direction-x",
+                self.assertEqual([xpath(made, CONTENT % a) for a in ("text-align", "text-shadow", "shadow-direction-x",
                                                                       "shadow-direction-y")], ["0", "1", "16", "16"])
                 order = os.path.join(library, "M", ".order.xml")
                 self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), stem + ".xml")
@@ -489,7 +574,7 @@ class Milestone(unittest.TestCase):
                 red = numpy.argwhere((rgba(big, 1920, 1080) == (0xC8, 0, 0, 255)).all(axis=2))
                 self.assertGreater(len(red), 0)
                 top, left = red.min(axis=0)
-                x, y = (float(xpath(made, content % a)) for a in ("position-X", "position-Y"))
+                x, y = (float(xpath(made, CONTENT % a)) for a in ("position-X", "position-Y"))
                 self.assertGreater(left, 1.5 * x)
                 self.assertGreater(top, 1.5 * y)
                 self.assertTrue(0.5 * 138 <= red[:, 0].max() - top + 1 <= 0.9 * 138, (top, red[:, 0].max()))
@@ -641,19 +726,8 @@ class Milestone(unittest.TestCase):
                 titler.wait_map("IsViewable")
                 dialog_up(FOLDER["Cancel"])
                 made = open_folder_and_take_a_template(library, "Reel 1")
-                click(*BUTTONS["New Text"])
-                subpanel.type("Orvanta")
-                subpanel.close_keyboard()
-                text = "string(//content[@id='1']/@text)"
-                wait_until(lambda: xpath(made, text) == "Orvanta", "the typed text saved")
-                centre = (CANVAS[0] + 640, CANVAS[1] + 360)
-                click(CANVAS[0] + 100, CANVAS[1] + 100)
-                click(centre[0] + 130, centre[1] + 30)
-                run = "string(//content[@id='1']/text-item[1]/@size)"
-                click(*TOOLS["Size up"])
-                wait_until(lambda: xpath(made, run) not in ("", "96"), "the first size step saved")
-                click(*TOOLS["Size up"])
-                wait_until(lambda: xpath(made, run) == "138", "size 138 saved")
+                type_a_new_text(subpanel, made, "Orvanta")
+                select_the_new_text_and_size_it_up_twice(made)
 
                 # The title list's right-press menu: Save as Template makes a user template of it, and the
                 # template dialog opens on the user tab with it.
@@ -665,7 +739,7 @@ class Milestone(unittest.TestCase):
                 click(*save_as)
                 templates = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitlerTemplates")
                 user = os.path.join(templates, "UserTemplate_001", "Titler.xml")
-                wait_until(lambda: os.path.exists(user) and xpath(user, text) == "Orvanta", "the user template")
+                wait_until(lambda: os.path.exists(user) and xpath(user, TEXT) == "Orvanta", "the user template")
                 dialog_up(TEMPLATE["Close"])
                 grab("restart_user_template")
                 click(*TEMPLATE["Close"])
@@ -751,7 +825,7 @@ class Milestone(unittest.TestCase):
                 click(*TEMPLATE["Select"])
                 again = wait_until(lambda: [p for p in glob.glob(os.path.join(library, "Reel 1", "*.xml"))
                                             if p != made], "the title made from the user template")[0]
-                self.assertEqual(xpath(again, text), "Orvanta")
+                self.assertEqual(xpath(again, TEXT), "Orvanta")
                 click(*BUTTONS["New Text"])
                 subpanel.type("Again")
                 subpanel.close_keyboard()
@@ -776,7 +850,119 @@ class Milestone(unittest.TestCase):
                 main.close()
 
     def test_with_the_main_panel_on_1001(self):
-        self.skipTest("the main panel's title pane driving the same scenario " + VIEWS)
+        if not MAINPANEL:
+            self.skipTest("this build has no VX2MainPanel")
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+            os.makedirs(os.path.join(library, "M"), exist_ok=True)
+            install_for_the_main_panel(ucs.root)
+            ucs.start()
+            ucs.wait_ready()
+            subpanel = SubPanel(ucs.base)
+            # The message centre heard at a free identity of the block.
+            watcher = MainPanel(ucs, offset=4)
+            titler = panel = None
+            try:
+                watcher.watch_messages()
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                panel = MainPanelProgram(ucs)
+                panel.wait_ready()
+
+                # The title 1 pane from the option list: its list is empty.
+                click(*TITLE1_OPTION)
+                wait_until(lambda: (lambda s: s if empty_list(s) else None)(grab()), "the empty title 1 pane")
+                grab("mainpanel_title1_pane")
+
+                # Create New from the pane's menu opens the titler at +0+0 with the folder dialog, New Folder off.
+                title_menu_entry((1500, 500), CREATE_NEW)
+                info = titler.wait_map("IsViewable")
+                self.assertEqual((info["Absolute upper-left X"], info["Absolute upper-left Y"]), ("0", "0"))
+                screen = dialog_up(FOLDER["Cancel"])
+                grab("mainpanel_create_dialog")
+                self.assertFalse(enabled(screen, FOLDER["New Folder"]))
+
+                # The title made as in the scenario: folder, template, the typed and styled text.
+                made = open_folder_and_take_a_template(library, "M")
+                stem = os.path.basename(made)[:-len(".xml")]
+                self.assertRegex(stem, r"^[0-9]{17}$")
+                type_a_new_text(subpanel, made, "Orvanta")
+                select_the_new_text_and_size_it_up_twice(made)
+                style_the_text(made)
+
+                # Close returns to the main panel, which adds the title to layer 1 at the back-end (type 3,
+                # the archive below the title resources) and shows it as the pane's first row: its small
+                # picture there is the titler's, pixel for pixel.
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                stored = wait_until(lambda: (lambda f: f if f and xpath(f, "count(//mMapTitle/item)") == "1" else None)(
+                    stored_file(ucs.root, "Title1ListB.xml")), "the title in Title1ListB.xml")
+                item = "string(//mMapTitle/item/second/%s)"
+                self.assertEqual([xpath(stored, item % f) for f in ("mwstrPath", "mType")], ["M/%s.xml" % stem, "3"])
+                title_id = xpath(stored, item % "miID")
+                self.assertEqual(xpath(stored, "string(//mstrOrder)"), title_id + ",#")
+                small = os.path.join(library, "M", stem + "_240.png")
+                wait_until(lambda: probe(small) == "240x135", "the small picture")
+                screen = wait_until(lambda: (lambda s: s if shows_small_picture(s, small) else None)(grab()),
+                                    "the new title's row with its small picture")
+                grab("mainpanel_title_added")
+                self.assertGreater(red_pixels(row_picture(screen), exact=True), 0)
+                # Beside it, the title's text as its name on the first line, light grey (not "File not found").
+                name = region(screen, (TITLE_LIST[0] + 7, TITLE_LIST[1] + 2, 250, 33))
+                self.assertGreater((name > 200).all(axis=2).sum(), 50)
+
+                # A tap on the row puts the title on NEXT's layer 1 (NextB.xml) and the NEXT view shows it red.
+                next_file = stored_file(ucs.root, "NextB.xml")
+                self.assertEqual(red_pixels(region(grab(), NEXT_VIEW)), 0)
+                click(TITLE_LIST[0] + 150, TITLE_LIST[1] + 100)
+                wait_until(lambda: [xpath(next_file, "string(//%s)" % f) for f in ("miTitle1", "mbisTitle1Display")] ==
+                           [title_id, "1"], "title 1 on NEXT")
+                wait_until(lambda: red_pixels(region(grab(), NEXT_VIEW)) > 100, "the title in the NEXT view")
+                on_next = red_pixels(region(grab("mainpanel_title_on_next"), NEXT_VIEW))
+
+                # Edit from the row's menu opens the title in the titler; bold off is saved to T.xml.
+                before, saved = row_picture(grab()), file_bytes(made)
+                title_menu_entry((1500, TITLE_LIST[1] + 116), EDIT)
+                titler.wait_map("IsViewable")
+                top, left, bottom, right = wait_until(lambda: (lambda s: red_box(s) if red_pixels(
+                    s[CANVAS[1]:CANVAS[1] + 720, CANVAS[0]:CANVAS[0] + 1280], exact=True) else None)(grab()),
+                    "the title on the canvas")
+                grab("mainpanel_edit")
+                # Opened, the title is not written until it is changed.
+                self.assertEqual(file_bytes(made), saved)
+                click(CANVAS[0] + (left + right) // 2, CANVAS[1] + (top + bottom) // 2)
+                click(*TOOLS["Bold"])
+                wait_until(lambda: xpath(made, RUN % "bold") == "0", "bold off saved")
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                self.assertTrue(lints(made))
+                self.assertEqual([xpath(made, a) for a in (TEXT, RUN % "size", RUN % "bold", RUN % "color")],
+                                 ["Orvanta", "138", "0", "#C80000"])
+                # The back-end tells the main panel of the edit: the row takes the new small picture.
+                screen = wait_until(lambda: (lambda s: s if shows_small_picture(s, small) and
+                                             (row_picture(s) != before).any() else None)(grab()),
+                                    "the edited title's small picture in its row")
+                grab("mainpanel_title_edited")
+                # (the regular face has less red than the bold one)
+                self.assertLess(red_pixels(row_picture(screen), exact=True), red_pixels(before, exact=True))
+                # The title on NEXT is the edited one: the NEXT view shows it regular.
+                wait_until(lambda: red_pixels(region(grab(), NEXT_VIEW)) < 0.9 * on_next, "the edited title on NEXT")
+                self.assertEqual(xpath(stored, "count(//mMapTitle/item)"), "1")
+                # No default-font notice (107) was posted on the way.
+                self.assertNotIn(107, watcher.posted_messages())
+                # The option container found every signal and method it wires and calls on its panes (the
+                # title panes' and the AUX pane's among them).
+                self.assertEqual([l for l in panel.lines.drain() if "[MainOptionView]" in l], [])
+                self.assertEqual(panel.terminate(), 0)
+                panel = None
+            finally:
+                if panel:
+                    panel.kill()
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                watcher.close()
 
 
 if __name__ == "__main__":

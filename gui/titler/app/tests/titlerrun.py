@@ -1,6 +1,7 @@
 """VX2Titler as a process for the suites: started on a temporary root at a claimed identity block, on
 this program's X server (DISPLAY); its window read through xdotool and xwininfo, the screen through
-ffmpeg x11grab; Python frame peers at the back-end's and the sub panel's identities."""
+ffmpeg x11grab; Python frame peers at the back-end's and the sub panel's identities; VX2MainPanel as a
+process beside it."""
 
 import os
 import re
@@ -17,6 +18,8 @@ import ptcpeer
 from ucsfixture import GUARD, Lines, Panel
 
 PROGRAM = os.environ["VX2TITLER"]
+# The main panel program, when this build has one.
+MAINPANEL = os.environ.get("VX2MAINPANEL", "")
 CAT = ptcpeer.load_python_file(os.environ["PTC_CATALOGUE"])
 IFACES = CAT.INTERFACES
 TITLER_MODULE = 4
@@ -125,9 +128,10 @@ def window_info(pid, name="Titler"):
 
 def grab(name=None):
     """The titler's screen (the X screen's upper 1920 x 1080) as an RGB array (ffmpeg x11grab, read by
-    numpy); kept as <name>.png under TITLER_SCREENSHOT_DIR when that is set."""
-    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "1920x1080", "-i",
-                          os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+    numpy), without the pointer; kept as <name>.png under TITLER_SCREENSHOT_DIR when that is set."""
+    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size",
+                          "1920x1080", "-i", os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt",
+                          "rgb24", "-"],
                          check=True, timeout=GUARD, capture_output=True)
     image = numpy.frombuffer(run.stdout, numpy.uint8).reshape(1080, 1920, 3)
     keep = os.environ.get("TITLER_SCREENSHOT_DIR")
@@ -277,3 +281,57 @@ class SubPanel:
 
     def close(self):
         self.panel.close()
+
+
+def install_for_the_main_panel(root):
+    """What the installed system keeps for the main panel under root, as the build lays it out: the
+    renderer's programs and test pictures, the panels' fonts (the titles' "KDT" among them) and the main
+    panel's message catalogues."""
+    source, build = os.environ["ORVANTA_SOURCE"], os.environ["ORVANTA_BUILD"]
+    share = os.path.join(root, "usr/share/orvanta")
+    os.makedirs(os.path.join(root, "usr/lib64/orvanta"), exist_ok=True)
+    os.makedirs(os.path.join(share, "translations/MainPanel"), exist_ok=True)
+    os.symlink(os.path.join(source, "render/libgpucompose/shaders"), os.path.join(root, "usr/lib64/orvanta/Cg"))
+    os.symlink(os.path.join(build, "render/libgpucompose/test_images"), os.path.join(share, "test_images"))
+    os.symlink(os.path.join(build, "gui/fonts"), os.path.join(share, "fonts"))
+    for f in ("en.qm", "cn.qm"):
+        shutil.copy(os.path.join(build, "gui/mainpanel/shell/messages", f),
+                    os.path.join(share, "translations/MainPanel", f))
+
+
+class MainPanelProgram:
+    """One run of VX2MainPanel at the main panel's identity on the back-end's root (its files installed
+    there first, before any GUI starts, as the fonts are read at a start) and this X server: its output
+    lines, its window, its end."""
+
+    def __init__(self, ucs):
+        xdg = os.path.join(ucs.root, "run/xdg")
+        os.makedirs(xdg, mode=0o700, exist_ok=True)
+        environment = dict(ucs.env, LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=xdg,
+                           MAINPANEL_HOST_LOG="1", LC_ALL="C", LANG="C", DBUS_SESSION_BUS_ADDRESS="disabled:")
+        self.proc = subprocess.Popen([MAINPANEL], env=environment, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True)
+        self.lines = Lines(self.proc.stdout)
+
+    def wait_ready(self):
+        """Until the window is mapped and the NEXT view shows the renderer's first picture (the start-up's
+        requests are then over)."""
+        try:
+            wait_until(lambda: (lambda i: i and i.get("Map State") == "IsViewable")(
+                window_info(self.proc.pid, "MainWindow")), "main panel window mapped", guard=120)
+            self.lines.wait_for("first renderer texture", guard=120)
+        except AssertionError as e:
+            raise AssertionError("%s; the main panel's last lines:\n%s" % (e, "\n".join(self.lines.drain()[-40:])))
+
+    def terminate(self):
+        self.proc.send_signal(signal.SIGTERM)
+        status = self.proc.wait(GUARD)
+        self.proc.stdout.close()
+        return status
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(GUARD)
+        if not self.proc.stdout.closed:
+            self.proc.stdout.close()

@@ -73,12 +73,13 @@ public:
     AuxOptionView(QGLWidget* share, QFont* font, QWidget* parent);
     ~AuxOptionView() override;
 
-    void setAuxOptionController(IAuxController* controller);
-    void setVideoViewManger(IAUXVideoViewManager* manager);
-    void disableOperation(bool disable);
-    void changeSystemLanguage();
-    void changeInputLanguageFont(QFont*) {}
-    void resetAuxTimer();
+    // The option container reaches these by name (QMetaObject::invokeMethod).
+    Q_INVOKABLE void setAuxOptionController(IAuxController* controller);
+    Q_INVOKABLE void setVideoViewManger(IAUXVideoViewManager* manager);
+    Q_INVOKABLE void disableOperation(bool disable);
+    Q_INVOKABLE void changeSystemLanguage();
+    Q_INVOKABLE void changeInputLanguageFont(QFont*) {}
+    Q_INVOKABLE void resetAuxTimer();
     void paintPanel() { paintPanelAt(size()); }
 
     // Inspection for the host and the tests.

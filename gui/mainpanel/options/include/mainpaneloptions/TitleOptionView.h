@@ -72,6 +72,9 @@ public:
 signals:
     void signalSelectTitle(uint32_t titleID);
     void signalBackToOptions();
+    // Declared for the option container, which relays it to the window with its pair; the pane itself
+    // never hides the window.
+    void signalHideMainWindow();
     void signalShowMainWindow();
     void signalUpdateOptions();
     void signalUpdateMask();
