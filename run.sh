@@ -60,6 +60,11 @@ ln -sfn "$top/render/libgpucompose/shaders" "$QV_ROOT$QV_PREFIX/lib64/orvanta/Cg
 if [ -d build/render/libgpucompose/test_images ]; then
   ln -sfn "$top/build/render/libgpucompose/test_images" "$QV_ROOT$QV_PREFIX/share/orvanta/test_images"
 fi
+# The panels' font families (made at build time under the maker's names), where the GUIs load them
+# before their first window: without them the titler refuses every title set in them.
+if [ -d build/gui/fonts ]; then
+  ln -sfn "$top/build/gui/fonts" "$QV_ROOT$QV_PREFIX/share/orvanta/fonts"
+fi
 # The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
 export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
