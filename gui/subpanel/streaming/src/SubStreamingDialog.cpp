@@ -152,6 +152,9 @@ SubStreamingDialog::SubStreamingDialog(QFont* systemFont, QFont* inputFont, QWid
         "ComboBox:Combo_Rest_Left:Combo_Rest_Center:Combo_Rest_Right:Combo_Pressed_Left:Combo_Pressed_Center:"
         "Combo_Pressed_Right:Textbox_Readonly_Left:Textbox_Readonly_Center:Textbox_Readonly_Right"));
     mDevices->setListWidthByText(true);
+    // A single drive is the usual case: exempt from the toolkit's one-item rule, the box would disable
+    // itself (closing its list) as soon as it holds the one stick, and nothing could be chosen.
+    mDevices->setReadOnlyStatusByUSB(true);
     mDevices->setStyleSheet(QStringLiteral("color: rgb(200, 200, 200)"));
     mDevices->setFont(mInputFont);
     if (mDevices->view())

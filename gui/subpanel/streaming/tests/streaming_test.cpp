@@ -1013,6 +1013,24 @@ TEST_F(ImportDialogTest, EachListingMountsReadOnlyWithItsTagListsSettingsFilesAn
     EXPECT_EQ(sent[0].method, 6);
 }
 
+TEST_F(ImportDialogTest, ASingleDriveStaysChoosableWithItsListOpen) {
+    sentBy([&] { emit mDialog->deviceBox()->signalPressed(); });
+    deviceList(QJsonArray{device("STICK", 1)});
+    // The closed box paints once it holds its one item (the toolkit's one-item rule runs there).
+    mDialog->deviceBox()->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(mDialog->deviceBox()->isEnabled());
+    EXPECT_TRUE(mDialog->deviceBox()->view()->isVisible()) << "the list open";
+    mDialog->deviceBox()->hidePopup();
+}
+
+TEST_F(ImportDialogTest, TheBodyIsDrawnInTheDialogColour) {
+    // Below the lower separator, left of OK: nothing but the dialog's own background.
+    const QImage face = mDialog->grab().toImage();
+    EXPECT_EQ(face.pixel(200, 620) & 0xFFFFFFu, 0x333333u);
+    EXPECT_EQ(face.pixel(420, 40) & 0xFFFFFFu, 0x333333u) << "beside the title";
+}
+
 TEST_F(ImportDialogTest, NoDriveAsksAgainOnRetryAndAnUnusableOneSaysSo) {
     sentBy([&] { emit mDialog->deviceBox()->signalPressed(); });
     std::vector<Frame> sent = sentBy([&] { deviceList(QJsonArray{}); });
