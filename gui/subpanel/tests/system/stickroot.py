@@ -1,8 +1,9 @@
 """The USB stick of the root cases: a disk image with a DOS partition table and one ext4 partition, as
 two loop devices (the whole disk and the partition), with their /dev/disk/by-id/usb-... links on a tmpfs
 of this process's own mount namespace, so the back-end lists, mounts and unmounts it as it does a real
-stick (ext4 is mounted by the library itself, with no platform daemon in between). One stick case at a
-time on the machine: loop devices are shared, so the cases take turns through a lock file.
+stick (ext4 is mounted by the library itself, with no platform daemon in between). Stick cases run side
+by side: the by-id folder and every mount are the namespace's own, and losetup gives each caller loop
+devices of its own.
 
 enter() first, before any thread of the process starts (a process with threads cannot leave its mount
 namespace): it makes the process's own namespace, whose mounts no other process sees. Then Stick(folder,
@@ -10,7 +11,6 @@ files) makes the stick in folder with the files on it; stick.env() goes into the
 before the back-end starts; stick.close() removes everything (also after a failure)."""
 
 import ctypes
-import fcntl
 import os
 import shutil
 import subprocess
@@ -20,7 +20,6 @@ import time
 import unittest
 from contextlib import contextmanager
 
-LOCK = "/run/lock/orvanta-usb-roottest.lock"
 BY_ID = "/dev/disk/by-id"
 NAME = "usb-Orvanta_TestStick_0089-0:0"
 SIZE_MIB = 128
@@ -91,8 +90,6 @@ class Stick:
         self.loops = []
         self.created = []
         self.byid_mounted = False
-        self.lock = os.open(LOCK, os.O_RDWR | os.O_CREAT | os.O_CLOEXEC, 0o600)
-        fcntl.flock(self.lock, fcntl.LOCK_EX)
         try:
             self._make(files or {}, label)
         except BaseException:
@@ -172,7 +169,7 @@ class Stick:
 
     def close(self):
         """Everything this stick made goes, whatever state a failed step left: mounts of the partition,
-        the by-id tmpfs, the loop devices, the folders made under /dev, the lock."""
+        the by-id tmpfs, the loop devices, the folders made under /dev."""
         for point in reversed(_run("findmnt", "-rn", "-S", self.part, "-o", "TARGET", check=False).splitlines()
                               if getattr(self, "part", None) else []):
             subprocess.run(["umount", "-l", point], capture_output=True, timeout=GUARD)
@@ -193,6 +190,3 @@ class Stick:
             except OSError:
                 pass
         self.created = []
-        if self.lock >= 0:
-            os.close(self.lock)
-            self.lock = -1
