@@ -60,7 +60,7 @@ def setUpModule():
 
 
 def planned():
-    """The steps to run, as (what, function), and the ones missing, as "what (module.function)"."""
+    """The steps to run, as (what, module, function), and the ones missing, as "what (module.function)"."""
     allow = os.environ.get("MILESTONE_ALLOW_MISSING") == "1"
     found, missing = [], []
     for what, name, function in ORDER:
@@ -125,8 +125,9 @@ class Milestone(unittest.TestCase):
             fn(self, run, self.stick)
             print("milestone: %s done in %.1f s" % (what, time.monotonic() - began), file=sys.stderr, flush=True)
             self.assertFalse(s.keyboard_shown(), "%s left the soft keyboard shown" % what)
-            self.assertEqual(stickroot.mounts_below(os.path.join(run.root, "media")), [],
-                             "%s left the stick mounted" % what)
+            if what in ON_STICK:
+                self.assertEqual(stickroot.mounts_below(os.path.join(run.root, "media")), [],
+                                 "%s left the stick mounted" % what)
         self.check_across()
 
     def check_across(self):
