@@ -101,3 +101,9 @@ TEST(SubPanelSystem, Export) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_export_system"), 0);
 }
+
+// The block's single run: every case above (and the stick cases) one after the other, as root.
+TEST(SubPanelSystem, Milestone) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_milestone_system"), 0);
+}

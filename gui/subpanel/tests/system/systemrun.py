@@ -7,7 +7,9 @@ registered with the message centre (65-67), which journals every posted message 
 choice the case names; xdotool taps from the window origin (320, 1080); ffmpeg grabs compared with
 numpy. SUBPANEL_SCREENSHOT_DIR keeps the grabs of a run."""
 
+import contextlib
 import hashlib
+import json
 import os
 import queue
 import shutil
@@ -16,6 +18,7 @@ import subprocess
 import tempfile
 import threading
 import time
+import unittest
 
 import numpy
 
@@ -67,6 +70,11 @@ for _i, _digits in enumerate(("789", "456", "123")):
         SYMBOL_KEYS[_c] = (737 + _j * 104, _i * 102, 94, 82)
 
 
+# The key of probe(): "u" on the letter page, "7" on the symbol page.
+PROBE_KEY = (737, 0, 94, 82)
+SHIFT_MODIFIER = 0x02000000
+
+
 def key_centre(k):
     x, y, kw, kh = k
     return at(KEYPAD[0] + x + kw // 2, KEYPAD[1] + y + kh // 2)
@@ -102,6 +110,25 @@ class SoftKeyboard:
                     self.press("@123")
                     self.symbols = True
                 self.press(ch)
+
+    def probe(self, journal):
+        """Finds the page and the Caps Lock the keyboard shows (they carry over from an earlier case's
+        typing), by the text of one key that is "u" or "U" on the letter page and "7" on the symbol page,
+        read in the keyboard's journal; the character is rubbed out again."""
+        def events():
+            if not os.path.exists(journal):
+                return []
+            with open(journal, encoding="utf-8") as f:
+                lines = [json.loads(line) for line in f if line.strip()]
+            return [line["args"] for line in lines if line["op"] == "handleKeyEvent"]
+
+        seen = len(events())
+        tap(key_centre(PROBE_KEY))
+        args = wait_until(lambda: events()[seen:], "the probe key's event")[0]
+        text, modifiers = args[3], args[2]
+        self.symbols = not text.isalpha()
+        self.caps = not self.symbols and (text.isupper() or bool(modifiers & SHIFT_MODIFIER))
+        self.press("backspace")
 
     def rub_out(self, count):
         for _ in range(count):
@@ -290,25 +317,114 @@ class MainPanel:
                 raise AssertionError("no %s; journal %s" % (what or name, self.journal[-20:]))
             return found[-1]
 
+    @contextlib.contextmanager
+    def answering(self, choices):
+        """The boxes of these ids closed with these choices while the block runs; the choices held before
+        come back after it (a case leaves the place as it found it)."""
+        before = {m: self.choices[m] for m in choices if m in self.choices}
+        self.choices.update(choices)
+        try:
+            yield
+        finally:
+            for m in choices:
+                if m in before:
+                    self.choices[m] = before[m]
+                else:
+                    self.choices.pop(m, None)
+
     def close_all(self):
         self.panel.close()
+
+
+NGINX = "/usr/sbin/nginx"
+RTMP_MODULES = ("/usr/lib/nginx/modules/ngx_rtmp_module.so", "/usr/share/nginx/modules/ngx_rtmp_module.so")
+
+
+class RecordingNginx:
+    """nginx with the RTMP module on a free loopback port, recording every stream into its folder."""
+
+    def __init__(self, folder):
+        module = next((m for m in RTMP_MODULES if os.path.exists(m)), None)
+        if not os.access(NGINX, os.X_OK) or not module:
+            raise unittest.SkipTest("nginx with the RTMP module is not installed")
+        self.port = ptcpeer.free_port()
+        self.records = os.path.join(folder, "records")
+        os.makedirs(os.path.join(folder, "logs"))
+        os.makedirs(self.records)
+        conf = os.path.join(folder, "nginx.conf")
+        with open(conf, "w") as f:
+            f.write("load_module %s;\ndaemon off;\nmaster_process off;\nerror_log %s/logs/error.log;\n"
+                    "pid %s/nginx.pid;\nevents { worker_connections 64; }\nrtmp { access_log %s/logs/access.log; "
+                    "server { listen 127.0.0.1:%d; chunk_size 4096; application live { live on; record all; "
+                    "record_path %s; } } }\n" % (module, folder, folder, folder, self.port, self.records))
+        self.proc = subprocess.Popen([NGINX, "-e", folder + "/logs/error.log", "-p", folder, "-c", conf],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(self.accepts, "nginx accepting")
+
+    def accepts(self):
+        try:
+            socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
+            return True
+        except OSError:
+            return False
+
+    def url(self):
+        return "rtmp://127.0.0.1:%d/live" % self.port
+
+    def close(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+
+
+class Steps:
+    """A case's steps on a run it did not start: the run (and stick) as attributes, and the assertions,
+    skips and clean-ups of the unittest case that runs them."""
+
+    def __init__(self, case, run, stick=None):
+        self.case, self.run, self.stick = case, run, stick
+
+    def __getattr__(self, name):
+        return getattr(self.case, name)
+
+    def operations_count(self, text):
+        return sum(text in line for line in self.run.operations())
+
+    def enter_tab(self, name, line):
+        """Taps a tab and waits for its entry line (one more of it: earlier cases of the run may have
+        entered it before)."""
+        seen = self.operations_count(line)
+        tap_tab(name)
+        wait_until(lambda: self.operations_count(line) > seen, "the %s tab" % name)
+
+    def enter_setup_top(self):
+        """The setup tab at its top page: entered from another tab it shows the page it was left on, and
+        its button tapped on the tab itself brings the top page back."""
+        self.enter_tab("System Setup", "Enter System Setup main window.")
+        self.enter_tab("System Setup", "Enter System Setup main window.")
 
 
 class SystemRun:
     """The run of one case: set up in start(), torn down in stop() (also after a failure)."""
 
     # The streaming service is the worker double's: its remote-control server's fixed port (4325) would
-    # meet a running ./run.sh and the streaming tests; the streaming tab's cases bring it with its own.
-    def __init__(self, workers=(5,)):
-        self.ucs = RealBackEnd(workers=workers)
+    # meet a running ./run.sh and the streaming tests; the streaming tab's cases ask for the real one
+    # (streaming=True): nginx recording every stream, and the service at its identity (the worker double
+    # then serves only the titler's place).
+    def __init__(self, workers=(5,), streaming=False):
+        self.streaming = streaming
+        self.ucs = RealBackEnd(workers=(3,) if streaming else workers)
         self.root = self.ucs.root
         self.procs = []
         self.panel = None
         self.main = None
+        self.nginx = None
         self.keyboard_journal = os.path.join(self.ucs.tmp.name, "keyboard.jsonl")
 
     def start(self):
         env = self.ucs.env
+        if self.streaming:
+            self.start_streaming(env)
         if 8 not in self.ucs.workers:
             self.start_media(env)
         recsvc = subprocess.Popen([os.environ["RECSVC_PROGRAM"]], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -324,6 +440,14 @@ class SystemRun:
         self.ucs.env["SUBPANEL_KEYBOARD_JOURNAL"] = self.keyboard_journal
         self.panel = RunningPanel(self.ucs)
         self.panel.start(self.ucs.base)
+
+    def start_streaming(self, env):
+        self.nginx = RecordingNginx(os.path.join(self.ucs.tmp.name, "nginx"))
+        service = subprocess.Popen([os.environ["STREAMING_SERVICE"]], stdout=subprocess.PIPE,
+                                   stderr=subprocess.STDOUT, text=True, env=dict(env, STREAMING_HOST_LOG="1"))
+        self.procs.append(service)
+        self.service = Lines(service.stdout)
+        self.service.wait_for("^-- streaming service init ok --$")
 
     def start_media(self, env):
         """The player worker server on a free port of its own (its workers draw on the run's X screen),
@@ -403,4 +527,6 @@ class SystemRun:
                 p.wait()
             if p.stdout:
                 p.stdout.close()
+        if self.nginx:
+            self.nginx.close()
         self.ucs.stop()

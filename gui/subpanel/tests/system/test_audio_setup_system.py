@@ -34,12 +34,7 @@ def on_audio(x, y):
     return s.on_page(PAGES[0] + x, PAGES[1] + y)
 
 
-class AudioSetup(unittest.TestCase):
-    def setUp(self):
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        self.run.start()
-
+class AudioSteps(s.Steps):
     def audio_file(self):
         for base, _, files in os.walk(os.path.join(self.run.root, "orvanta")):
             if "AudioB.xml" in files and "CurrentProject" in base:
@@ -100,9 +95,8 @@ class AudioSetup(unittest.TestCase):
         keyboard.enter()
         s.wait_until(lambda: not keyboard_shown(), "the soft keyboard closed")
 
-    def test_the_pages_changes_are_stored(self):
-        s.tap_tab("System Setup")
-        s.wait_until(lambda: self.logged("Enter System Setup main window."), "the setup tab")
+    def changes(self):
+        self.enter_setup_top()
         top = self.page("setup top page")
         s.tap(s.on_page(*AUDIO_BUTTON))
         s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - top).sum() > 100000, "the audio page")
@@ -161,13 +155,17 @@ class AudioSetup(unittest.TestCase):
         self.set_slider(OSC_SLIDER, lambda: xpath(self.audio_file(), "string(//fOSCLevel)"), 20, "the OSC level")
         s.grab("audio_osc")
 
-        # A panel's power-off ends the run; the file holds every change afterwards.
+    def power_off(self):
+        """A panel's power-off ends the run."""
         sender = ptcpeer.Sender(self.run.ucs.identity(0))
         sender.send(ptcpeer.make_frame(1, s.IFACES["IPowerManager"]["id"],
                                        s.IFACES["IPowerManager"]["methods"]["powerOff"]["id"], ptcpeer.NO_ARGUMENTS))
         sender.close()
         self.assertEqual(self.run.panel.proc.wait(s.GUARD), 0)
         s.wait_until(lambda: [e for e in self.run.ucs.journal() if e.get("event") == "child-exit"], "the back-end's end")
+
+    def check_stored(self):
+        """The file holds every change."""
         subprocess.run(["xmllint", "--noout", self.audio_file()], check=True, timeout=s.GUARD)
         self.assertEqual(self.item("m_astrFaderName", 1), "VOX1")
         self.assertEqual(self.item("m_astrFaderName", 2), "123456")
@@ -176,6 +174,26 @@ class AudioSetup(unittest.TestCase):
         self.assertEqual(int(float(xpath(self.audio_file(), "string(//m_afPGMOutDelay)"))), 10)
         self.assertEqual(xpath(self.audio_file(), "string(//m_eFreq)"), "2")
         self.assertEqual(int(float(xpath(self.audio_file(), "string(//fOSCLevel)"))), 20)
+
+
+def steps(case, run, stick=None):
+    audio = AudioSteps(case, run, stick)
+    audio.changes()
+    audio.check_stored()
+
+
+class AudioSetup(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        self.run.start()
+
+    def test_the_pages_changes_are_stored(self):
+        audio = AudioSteps(self, self.run)
+        audio.changes()
+        # The file holds every change after the power-off that ends the run.
+        audio.power_off()
+        audio.check_stored()
 
 
 if __name__ == "__main__":

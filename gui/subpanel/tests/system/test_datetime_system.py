@@ -62,27 +62,22 @@ def whole_page():
     return s.region((0, 0, 1264, 702))
 
 
-class DateTime(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.zone = os.environ.get("TZ")
-        os.environ["TZ"] = ZONE
-        time.tzset()
-        cls.system = s.SystemRun()
-        try:
-            cls.system.start()
-        except BaseException:
-            cls.system.stop()
-            raise
+def set_zone(zone):
+    """The process's zone (the run's programs take it from the environment when they start); the one
+    before is returned."""
+    before = os.environ.get("TZ")
+    if zone is None:
+        os.environ.pop("TZ", None)
+    else:
+        os.environ["TZ"] = zone
+    time.tzset()
+    return before
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.system.stop()
-        if cls.zone is None:
-            os.environ.pop("TZ", None)
-        else:
-            os.environ["TZ"] = cls.zone
-        time.tzset()
+
+class DateTimeSteps(s.Steps):
+    @property
+    def system(self):
+        return self.run
 
     def stored(self, name):
         return xpath(self.setup_file(), "string(//*[local-name()='%s'])" % name)
@@ -112,10 +107,9 @@ class DateTime(unittest.TestCase):
         return set(started) >= {"IPV4", "IPV6", "SNMP"} and ended >= len(started)
 
     def open_page(self, button, name):
-        """From the setup top page (the setup tab opened the first time) to one of its pages."""
-        if not self.logged("Enter System Setup main window."):
-            s.tap_tab("System Setup")
-            s.wait_until(lambda: self.logged("Enter System Setup main window."), "the setup tab")
+        """From the setup top page (the tab's button brings it back wherever an earlier case left the
+        setup) to one of its pages."""
+        self.enter_setup_top()
         top = s.settled((0, 0, 1264, 702), "setup top page")
         s.tap(s.on_page(*button))
         s.wait_until(lambda: abs(whole_page() - top).sum() > 100000, "the %s page" % name)
@@ -135,22 +129,24 @@ class DateTime(unittest.TestCase):
         s.settled((0, 0, 1264, 702), "the open list")
         s.tap(point(box[0] + 200, box[1] + 79 + 56 * item))
 
-    def test_a_an_input_language_chosen_is_stored(self):
+    def input_language(self):
         self.open_page(LANGUAGE_BUTTON, "language")
-        self.addCleanup(self.back_to_top, PAGE_RETURN)
         self.choose(INPUT_LANGUAGE_BOX, FRENCH)
         s.wait_until(lambda: self.logged("Select Input Language Fran"), "the input language line")
         s.wait_until(lambda: self.setup_file() and self.stored("mInputLanguage") == str(FRENCH + 1),
                      "French (4) stored")
         s.grab("language_french")
         subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
+        self.back_to_top(PAGE_RETURN)
 
-    def test_b_a_three_part_ip_address_is_refused_with_3032_and_sends_nothing(self):
-        main = self.system.main
+    def refused_address(self):
         # Leaving with the edit is answered Yes: the page reloads what is stored and the menu comes back.
-        main.choices[ID_1029] = YES
+        with self.run.main.answering({ID_1029: YES}):
+            self.refused_address_and_return()
+
+    def refused_address_and_return(self):
+        main = self.system.main
         self.open_page(NETWORK_BUTTON, "network_ipv4")
-        self.addCleanup(self.back_to_top, NETWORK_RETURN)
         # The sub panel's reads of the live network settings store what they read and ask the daemons
         # about the SNMP agent: the baseline is taken once all of them have ended.
         s.wait_until(self.network_reads_ended, "the network reads' end")
@@ -175,9 +171,10 @@ class DateTime(unittest.TestCase):
         s.grab("network_refused")
         self.assertEqual(sha256(self.setup_file()), before_file, "the refused address changed the file")
         self.assertEqual(self.journal()[before_journal:], [], "the refused address was sent")
+        self.back_to_top(NETWORK_RETURN)
 
     # Last: the run ends in the power-off.
-    def test_z_a_date_and_time_set_on_the_picker_is_asked_of_the_daemons_then_the_box_powers_off(self):
+    def set_date_and_time(self):
         run = self.system
         wall, mono = time.time(), time.monotonic()
         self.open_page(DATETIME_BUTTON, "datetime")
@@ -252,6 +249,45 @@ class DateTime(unittest.TestCase):
         dates = [i for i, e in enumerate(events) if str(e.get("command", "")).startswith("date ")]
         offs = [i for i, e in enumerate(events) if "poweroff" in json.dumps(e)]
         return dates and offs and offs[0] > dates[0]
+
+
+def steps(case, run, stick=None):
+    """The language and network pages, then the date and time set that ends the run in the power-off;
+    on a run started in ZONE (set_zone before the run is made)."""
+    pages = DateTimeSteps(case, run, stick)
+    pages.input_language()
+    pages.refused_address()
+    pages.set_date_and_time()
+
+
+class DateTime(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.zone = set_zone(ZONE)
+        cls.system = s.SystemRun()
+        try:
+            cls.system.start()
+        except BaseException:
+            cls.system.stop()
+            set_zone(cls.zone)
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.system.stop()
+        set_zone(cls.zone)
+
+    def setUp(self):
+        self.pages = DateTimeSteps(self, self.system)
+
+    def test_a_an_input_language_chosen_is_stored(self):
+        self.pages.input_language()
+
+    def test_b_a_three_part_ip_address_is_refused_with_3032_and_sends_nothing(self):
+        self.pages.refused_address()
+
+    def test_z_a_date_and_time_set_on_the_picker_is_asked_of_the_daemons_then_the_box_powers_off(self):
+        self.pages.set_date_and_time()
 
 
 if __name__ == "__main__":

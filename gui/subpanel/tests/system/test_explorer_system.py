@@ -22,6 +22,8 @@ TIME_DISPLAY = (716, 451, 270, 68)
 # The file manager tab button, the explorer's Recording category, the list's first row (its check box,
 # name and date) and the Delete button, in window coordinates.
 FILE_MANAGER_TAB = (1108 + 40, 8 + 26)
+# The file manager page's own first tab (Explorer), in window coordinates.
+EXPLORER_TAB = (8 + 10 + 70, 58 + 10 + 24)
 RECORDING_CATEGORY = (158, 351)
 ROW_Y = 230
 ROW_PITCH = 64
@@ -48,13 +50,9 @@ def xmllint_ok(path):
     return subprocess.run(["xmllint", "--noout", path], capture_output=True, timeout=s.GUARD).returncode == 0
 
 
-class Explorer(unittest.TestCase):
-    def setUp(self):
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        if shutil.disk_usage(self.run.ucs.tmp.name).free <= 400000 * 1000:
-            self.skipTest("the temporary folder's file system has no room for a recording")
-        self.run.start()
+class ExplorerSteps(s.Steps):
+    def __init__(self, case, run, stick=None):
+        super().__init__(case, run, stick)
         self.idle = None
 
     def mxf(self, *parts):
@@ -89,9 +87,7 @@ class Explorer(unittest.TestCase):
         return sum(text in line for line in self.run.operations())
 
     def start_recording(self):
-        main = self.run.main
         self.enter_recording_tab()
-        main.choices[STOP_CONFIRMATION] = YES
         starts = self.count("recStartNotify")
         s.tap(s.on_page(*REC))
         s.wait_until(lambda: self.count("recStartNotify") > starts, "the start of a recording")
@@ -122,6 +118,10 @@ class Explorer(unittest.TestCase):
         entered = self.logged_count("Enter SubPanel File Manager window.")
         s.tap(s.at(*FILE_MANAGER_TAB))
         s.wait_until(lambda: self.logged_count("Enter SubPanel File Manager window.") > entered, "the file manager tab")
+        # The file manager comes back with the view it was left on (the import or export view of an earlier
+        # case): the explorer's own tab first (a tap on the current tab does nothing).
+        s.tap(s.at(*EXPLORER_TAB))
+        s.settled((0, 0, 1264, 702), "the explorer")
         s.tap(s.at(*RECORDING_CATEGORY))
 
     def select_by_date(self, stem):
@@ -139,12 +139,32 @@ class Explorer(unittest.TestCase):
         image = s.grab()
         return (row_region(0, image) == row_region(1, image)).all()
 
-    def test_rename_and_delete_a_clip_and_keep_the_one_being_recorded(self):
+    def first_row_is(self, names):
+        """The first row's date tapped until its selection line names one of the clips (the list sorts
+        the newest first)."""
+        for _ in range(20):
+            seen = [self.logged_count("Select File %s.mxf" % n) for n in names]
+            s.tap(s.at(DATE_X, ROW_Y))
+            try:
+                s.wait_until(lambda: [self.logged_count("Select File %s.mxf" % n) for n in names] != seen,
+                             "a selection", guard=2)
+                return
+            except AssertionError:
+                continue
+        raise AssertionError("the first row shows none of %s" % names)
+
+    def rename_and_delete(self):
         run, main = self.run, self.run.main
+        # Clips an earlier case of the run made stay as they are; this case's clip is the newest.
+        earlier = self.clips()
         self.start_recording()
         time.sleep(3)  # the length of the clip, not a wait for an event
         self.stop_recording()
-        self.assertEqual(self.clips(), ["CLIP"])
+        made = [c for c in self.clips() if c not in earlier]
+        self.assertEqual(len(made), 1, self.clips())
+        clip = made[0]
+        if not earlier:
+            self.assertEqual(clip, "CLIP")
 
         # Rename: the row selected, then its name tapped opens the editor with the soft keyboard (the two
         # taps far apart, so that they are no double click).
@@ -152,11 +172,14 @@ class Explorer(unittest.TestCase):
         s.wait_until(self.first_row_shown, "the clip's row")
         s.grab("explorer_recordings")
         s.tap(s.at(DATE_X, ROW_Y))
-        s.wait_until(lambda: self.logged("Select File CLIP.mxf"), "the clip's selection")
+        s.wait_until(lambda: self.logged("Select File %s.mxf" % clip), "the clip's selection")
         s.tap(s.at(NAME_X, ROW_Y))
-        s.wait_until(lambda: self.logged("Rename File CLIP.mxf") and keyboard_shown(), "the editor and keyboard")
+        s.wait_until(lambda: self.logged("Rename File %s.mxf" % clip) and keyboard_shown(), "the editor and keyboard")
         keyboard = s.SoftKeyboard()
-        keyboard.rub_out(4)
+        if earlier:
+            # The page and the Caps Lock an earlier case's typing left.
+            keyboard.probe(run.keyboard_journal)
+        keyboard.rub_out(len(clip))
         # "/" is refused with the limit balloon: "ab" stays, two rub-outs empty the field again.
         keyboard.type("a/b")
         s.wait_until(lambda: LIMIT_CHARACTERS in self.limit_codes(), "the balloon on '/'")
@@ -169,7 +192,7 @@ class Explorer(unittest.TestCase):
         keyboard.type("SHOT1")
         s.grab("explorer_typed")
         keyboard.enter()
-        s.wait_until(lambda: self.clips() == ["SHOT1"], "the clip folder renamed")
+        s.wait_until(lambda: self.clips() == sorted(earlier + ["SHOT1"]), "the clip folder renamed")
         self.assertEqual(sorted(os.listdir(self.mxf("SHOT1"))), ["SHOT1.mxf", "VODinfo.xml", "thumbnail.bmp"])
         self.assertTrue(xmllint_ok(self.mxf("SHOT1", "VODinfo.xml")))
         s.wait_until(lambda: not keyboard_shown(), "the keyboard closed")
@@ -178,22 +201,29 @@ class Explorer(unittest.TestCase):
         s.grab("explorer_renamed")
 
         # Delete: checked, Delete, Yes on 1001 with the name; 0018 at the end; the row goes.
-        main.choices[ID_1001] = YES
-        s.tap(s.at(CHECK_BOX_X, ROW_Y))
-        s.tap(s.at(*DELETE))
-        asked = main.wait("postMessageNotify", lambda v: v[5] == ID_1001, "1001")
-        self.assertEqual(s.w.text(asked[4]), "SHOT1.mxf")
-        main.wait("postMessageNotify", lambda v: v[5] == ID_0018, "0018")
-        s.wait_until(lambda: self.clips() == [], "the clip folder removed")
-        s.wait_until(self.first_row_empty, "the row removed")
+        with main.answering({ID_1001: YES}):
+            s.tap(s.at(CHECK_BOX_X, ROW_Y))
+            s.tap(s.at(*DELETE))
+            asked = main.wait("postMessageNotify", lambda v: v[5] == ID_1001, "1001")
+            self.assertEqual(s.w.text(asked[4]), "SHOT1.mxf")
+            main.wait("postMessageNotify", lambda v: v[5] == ID_0018, "0018")
+        s.wait_until(lambda: self.clips() == earlier, "the clip folder removed")
+        if earlier:
+            self.first_row_is(earlier)
+        else:
+            s.wait_until(self.first_row_empty, "the row removed")
         s.grab("explorer_deleted")
+        self.running_recording(earlier)
+
+    def running_recording(self, earlier):
+        run, main = self.run, self.run.main
 
         # A running recording: its new row can be neither checked nor deleted.
         started = self.start_recording()
         self.open_recording_list()
         s.wait_until(self.first_row_shown, "the running clip's row")
-        running = self.clips()
-        self.assertEqual(len(running), 1, running)
+        running = [c for c in self.clips() if c not in earlier]
+        self.assertEqual(len(running), 1, self.clips())
         posted = len(main.posted())
         s.tap(s.at(CHECK_BOX_X, ROW_Y))
         self.select_by_date(running[0])
@@ -207,7 +237,7 @@ class Explorer(unittest.TestCase):
         self.enter_recording_tab()
         stopped = self.stop_recording()
         self.assertEqual(main.posted()[posted:], [STOP_CONFIRMATION])
-        self.assertEqual(self.clips(), running)
+        self.assertEqual(self.clips(), sorted(earlier + running))
         clip = self.mxf(running[0], running[0] + ".mxf")
         probe = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
                                 "stream=codec_name,nb_read_frames:format=duration", "-of", "json", clip],
@@ -220,6 +250,23 @@ class Explorer(unittest.TestCase):
         self.assertGreater(float(info["format"]["duration"]), stopped - started - 2, info)
         self.assertGreater(int(info["streams"][0]["nb_read_frames"]), 0)
         self.assertIsNone(run.panel.proc.poll(), "the sub panel is still running")
+
+
+def steps(case, run, stick=None):
+    with run.main.answering({STOP_CONFIRMATION: YES}):
+        ExplorerSteps(case, run, stick).rename_and_delete()
+
+
+class Explorer(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        if shutil.disk_usage(self.run.ucs.tmp.name).free <= 400000 * 1000:
+            self.skipTest("the temporary folder's file system has no room for a recording")
+        self.run.start()
+
+    def test_rename_and_delete_a_clip_and_keep_the_one_being_recorded(self):
+        steps(self, self.run)
 
 
 if __name__ == "__main__":

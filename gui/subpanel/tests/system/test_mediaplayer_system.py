@@ -5,6 +5,7 @@ the tab then shows the clip with the streams the media service's discoverer read
 and MediaPlayerB.xml (read with xmllint) holds the clip."""
 
 import glob
+import json
 import os
 import subprocess
 import threading
@@ -52,21 +53,40 @@ def xmllint(path, xpath):
 
 
 class PlaybackListener:
-    """A client of the media service's player at identity 3: every new state it is told, in order."""
+    """A client of the media service's player at identity 3 (the titler's place): every new state it is
+    told, in order. Where the worker double stands at that place (a run with the real streaming service)
+    the frames are read from the double's journal."""
 
     def __init__(self, ucs):
-        self.panel = Panel(ucs.identity(3), ucs.identity(8), CAT)
+        self.ucs = ucs
+        self.journalled = 3 in ucs.workers
+        port = ucs.identity(3)
+        self.panel = None if self.journalled else Panel(port, ucs.identity(8), CAT)
         self.sender = ptcpeer.Sender(ucs.identity(8))
         self.states = []
         self.cond = threading.Condition()
         player = "IMediaPlayerService"
+        seen = len(self.frames())
         self.sender.send(ptcpeer.make_frame(8, CAT[player]["id"], method(player, "registerCallBack"),
-                                            ptcpeer.pack("int32", 7) + ptcpeer.pack("int32", self.panel.port)))
-        cid = values(self.panel.next(7).payload)[0]
+                                            ptcpeer.pack("int32", 7) + ptcpeer.pack("int32", port)))
+        if self.journalled:
+            cid = s.wait_until(lambda: [f for f in self.frames()[seen:] if f["object"] == 7],
+                               "the player's client id")[0]["items"][0]
+        else:
+            cid = values(self.panel.next(7).payload)[0]
         self.sender.send(ptcpeer.make_frame(8, CAT[player]["id"], method(player, "registerNotify"),
-                                            ptcpeer.pack("int32", 9) + ptcpeer.pack("int32", self.panel.port) +
+                                            ptcpeer.pack("int32", 9) + ptcpeer.pack("int32", port) +
                                             ptcpeer.pack("int32", cid)))
-        threading.Thread(target=self._read, daemon=True).start()
+        if not self.journalled:
+            threading.Thread(target=self._read, daemon=True).start()
+
+    def frames(self):
+        """The frames the worker double took at the titler's place."""
+        if not self.journalled or not os.path.exists(self.ucs.workers_journal):
+            return []
+        with open(self.ucs.workers_journal) as f:
+            lines = [json.loads(line) for line in f if line.strip()]
+        return [e for e in lines if e.get("event") == "frame" and e.get("identity") == self.ucs.identity(3)]
 
     def _read(self):
         notify = method("IMediaPlayerServiceNotify", "mediaPlayerNotify")
@@ -83,33 +103,41 @@ class PlaybackListener:
                     self.states.append(v[4])
                     self.cond.notify_all()
 
+    def journalled_states(self):
+        notify = method("IMediaPlayerServiceNotify", "mediaPlayerNotify")
+        return [f["items"][4] for f in self.frames()
+                if (f["object"], f["method"]) == (9, notify) and f["items"] and f["items"][0] == 64]
+
     def wait_state(self, state):
+        if self.journalled:
+            try:
+                s.wait_until(lambda: state in self.journalled_states(), "state %d" % state, guard=60)
+            except AssertionError:
+                raise AssertionError("no state %d; seen %s" % (state, self.journalled_states()))
+            return
         with self.cond:
             if not self.cond.wait_for(lambda: state in self.states, 60):
                 raise AssertionError("no state %d; seen %s" % (state, self.states))
 
     def close(self):
-        self.panel.close()
+        if self.panel:
+            self.panel.close()
         self.sender.close()
 
 
-class MediaPlayerTab(unittest.TestCase):
-    def setUp(self):
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        self.add_player_input()
-        self.run.start()
+def prepare(run):
+    """The media player's input in the project's input list, as the back-end's media play control keeps
+    the clip it last opened only for a project that has one (before the run starts)."""
+    for factory_set in seeder._factory_sets(run.root):
+        path = os.path.join(factory_set, "resources/Projects/CurrentProject/ProjectResource/InputList.xml")
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+        text = text.replace('  <inputOrder order="', '  <input ID="1007" name="Player" type="MediaplayerMovie" '
+                            'path=""/>\n  <inputOrder order="1007,')
+        seeder._write(path, text)
 
-    def add_player_input(self):
-        """The media player's input in the project's input list, as the back-end's media play control
-        keeps the clip it last opened only for a project that has one."""
-        for factory_set in seeder._factory_sets(self.run.root):
-            path = os.path.join(factory_set, "resources/Projects/CurrentProject/ProjectResource/InputList.xml")
-            with open(path, encoding="utf-8") as f:
-                text = f.read()
-            text = text.replace('  <inputOrder order="', '  <input ID="1007" name="Player" type="MediaplayerMovie" '
-                                'path=""/>\n  <inputOrder order="1007,')
-            seeder._write(path, text)
+
+class MediaPlayerSteps(s.Steps):
 
     def import_movie(self):
         """importMovies of an ffmpeg-made clip from the removable-device folder by a file manager client at
@@ -132,6 +160,8 @@ class MediaPlayerTab(unittest.TestCase):
         cid = main.wait(callback["client_id_method"])[0]
         main.panel.call(CAT[files]["id"], method(files, "registerNotify"),
                         ptcpeer.pack("int32", 9) + ptcpeer.pack("int32", main.panel.port) + ptcpeer.pack("int32", cid))
+        with main.cond:
+            seen = len(main.journal)  # an earlier case's imports are not this one's
         block = ptcpeer.pack("wstring", source) + ptcpeer.pack("bool", False)
         main.panel.call(CAT[files]["id"], method(files, "importMovies"),
                         ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 1) + ptcpeer.pack("int32", len(block)) +
@@ -140,7 +170,7 @@ class MediaPlayerTab(unittest.TestCase):
         while time.monotonic() < end:
             with main.cond:
                 done = any(n == "importNotify" and any(isinstance(v, bytes) and b".j4m" in v for v in vals)
-                           for _, n, vals in main.journal)
+                           for _, n, vals in main.journal[seen:])
             if done:
                 break
             time.sleep(0.2)
@@ -182,7 +212,7 @@ class MediaPlayerTab(unittest.TestCase):
         hits = numpy.where(numpy.abs(strip - numpy.array([0x4f, 0x73, 0xa4])).sum(axis=1) < 30)[0]
         return int(hits[0]) if len(hits) else -1
 
-    def test_a_movie_chosen_in_the_dialog_plays_pauses_and_keeps_its_place_and_level(self):
+    def play(self):
         clip = self.import_movie()
         listener = PlaybackListener(self.run.ucs)
         self.addCleanup(listener.close)
@@ -234,6 +264,22 @@ class MediaPlayerTab(unittest.TestCase):
             s.xdotool("mousemove", handle[0], handle[1] - (handle[1] - s.on_page(x, top)[1] + 20) * step // 10)
         s.xdotool("mouseup", "1")
         s.wait_until(lambda: number("volume") == 255, "level 255 stored")
+
+
+def steps(case, run, stick=None):
+    """The movie imported, chosen, played and paused; on a run prepared with prepare()."""
+    MediaPlayerSteps(case, run, stick).play()
+
+
+class MediaPlayerTab(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        prepare(self.run)
+        self.run.start()
+
+    def test_a_movie_chosen_in_the_dialog_plays_pauses_and_keeps_its_place_and_level(self):
+        steps(self, self.run)
 
 
 if __name__ == "__main__":

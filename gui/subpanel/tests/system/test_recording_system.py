@@ -36,14 +36,7 @@ KEYBOARD = {"backspace": (1184, 492), "caps": (92, 492), "return": (1160, 644), 
             "b": (691, 594), "r": (484, 390), "e": (379, 390), "c": (484, 594)}
 
 
-class RecordingTab(unittest.TestCase):
-    def setUp(self):
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        if shutil.disk_usage(self.run.ucs.tmp.name).free <= 400000 * 1000:
-            self.skipTest("the temporary folder's file system has no room for a recording")
-        self.run.start()
-
+class RecordingSteps(s.Steps):
     def enter_recording_tab(self):
         before = s.region(TIME_DISPLAY)
         s.tap_tab("Recording")
@@ -67,7 +60,7 @@ class RecordingTab(unittest.TestCase):
         # The keyboard hands the name to the field, which gives it to the back-end.
         s.wait_until(lambda: self.run.main.file_name() == name, "the typed name at the back-end")
 
-    def test_a_named_recording_of_ten_seconds(self):
+    def named_recording(self):
         run, main = self.run, self.run.main
         self.assertEqual(s.w.window_geometry(), (320, 1080, 1280, 768), "the sub panel below the main panel")
         page = self.enter_recording_tab()
@@ -80,7 +73,12 @@ class RecordingTab(unittest.TestCase):
         s.wait_until(lambda: any("[Recording] 200: Change Display Mode to DURATION" in l for l in run.operations()),
                      "the display-mode line")
         sources = s.region(SOURCES)
-        main.choices[STOP_CONFIRMATION] = YES
+        with main.answering({STOP_CONFIRMATION: YES}):
+            self.record(idle, sources)
+        self.check_clip()
+
+    def record(self, idle, sources):
+        main = self.run.main
         s.tap(s.on_page(*REC))
         main.wait("recStartNotify", lambda v: v == [0], "the start")
         # The time display runs: 00:00:00 at the start, then the running time.
@@ -97,6 +95,8 @@ class RecordingTab(unittest.TestCase):
         s.wait_until(lambda: (s.region(SOURCES) == sources).all(), "the source boxes as before the recording")
         s.grab("recording_stopped")
 
+    def check_clip(self):
+        run = self.run
         clip = os.path.join(run.root, "orvanta/defaultuser/data/MXF", NAME, NAME + ".mxf")
         self.assertTrue(os.path.exists(clip), glob.glob(os.path.join(run.root, "orvanta/defaultuser/data/MXF/*")))
         self.assertEqual(ffprobe(clip), "mpeg2video,1920,1080")
@@ -109,6 +109,26 @@ class RecordingTab(unittest.TestCase):
         with open(settings[0], encoding="utf-8") as f:
             self.assertIn(NAME, f.read())
         self.assertIsNone(run.panel.proc.poll(), "the sub panel is still running")
+
+
+def steps(case, run, stick=None):
+    RecordingSteps(case, run, stick).named_recording()
+
+
+def has_room(case, run):
+    if shutil.disk_usage(run.ucs.tmp.name).free <= 400000 * 1000:
+        case.skipTest("the temporary folder's file system has no room for a recording")
+
+
+class RecordingTab(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        has_room(self, self.run)
+        self.run.start()
+
+    def test_a_named_recording_of_ten_seconds(self):
+        steps(self, self.run)
 
 
 if __name__ == "__main__":

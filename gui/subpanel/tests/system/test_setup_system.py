@@ -30,12 +30,7 @@ NO = 4
 NAME = "E2E1"
 
 
-class SetupProject(unittest.TestCase):
-    def setUp(self):
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        self.run.start()
-
+class ProjectSteps(s.Steps):
     def project_list(self):
         found = glob.glob(os.path.join(self.run.root, "**", "ProjectListB.xml"), recursive=True)
         return found[0] if found else None
@@ -51,8 +46,7 @@ class SetupProject(unittest.TestCase):
         return any(text in line for line in self.run.operations())
 
     def open_project_page(self):
-        s.tap_tab("System Setup")
-        s.wait_until(lambda: self.logged("Enter System Setup main window."), "the setup tab")
+        self.enter_setup_top()
         top = s.settled((0, 0, 1264, 702), "setup top page")
         s.tap(s.on_page(*PROJECT_BUTTON))
         s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - top).sum() > 100000, "the project page")
@@ -81,7 +75,7 @@ class SetupProject(unittest.TestCase):
                 continue
         raise AssertionError("no row of %s; operations %s" % (name, self.run.operations()[-10:]))
 
-    def test_a_saved_project_is_stored_and_its_load_finishes_after_both_panels(self):
+    def save_and_load(self):
         run, main = self.run, self.run.main
         self.open_project_page()
         self.save_named(NAME)
@@ -101,10 +95,10 @@ class SetupProject(unittest.TestCase):
         run.panel.wait_line("SubProjectDataManagerNotify::LoadCommonFinishTime")
         # A barrier on the sub panel's way to the message centre: saving under the existing name posts
         # 1015 (answered No, which stores nothing); a 0027 of the sub panel's own finish would come first.
-        main.choices[ID_1015] = NO
-        s.tap(s.on_page(*SAVE_MENU))
-        s.tap(s.on_page(*SAVE))
-        main.wait("postMessageNotify", lambda v: v[5] == ID_1015, "the barrier 1015")
+        with main.answering({ID_1015: NO}):
+            s.tap(s.on_page(*SAVE_MENU))
+            s.tap(s.on_page(*SAVE))
+            main.wait("postMessageNotify", lambda v: v[5] == ID_1015, "the barrier 1015")
         self.assertNotIn(ID_0027, main.posted(), "0027 before the main panel's report")
         run.panel.serve("projectLoadFinish")
         main.wait("postMessageNotify", lambda v: v[5] == ID_0027, "0027 after the main panel's report")
@@ -112,6 +106,20 @@ class SetupProject(unittest.TestCase):
         self.assertEqual([s.w.text(v[4]) for v in taken_down], ["1", "0"], "0035 shown, then taken down")
         s.grab("setup_project_loaded")
         self.assertIsNone(run.panel.proc.poll(), "the sub panel is still running")
+
+
+def steps(case, run, stick=None):
+    ProjectSteps(case, run, stick).save_and_load()
+
+
+class SetupProject(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        self.run.start()
+
+    def test_a_saved_project_is_stored_and_its_load_finishes_after_both_panels(self):
+        steps(self, self.run)
 
 
 if __name__ == "__main__":

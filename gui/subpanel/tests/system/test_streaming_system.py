@@ -13,7 +13,6 @@ below the run's media folder."""
 import glob
 import json
 import os
-import socket
 import stat
 import subprocess
 import tempfile
@@ -23,13 +22,10 @@ import unittest
 import numpy
 
 import ptcpeer
-from ucsfixture import Lines
 
 import stickroot
 import systemrun as s
 
-NGINX = "/usr/sbin/nginx"
-RTMP_MODULES = ("/usr/lib/nginx/modules/ngx_rtmp_module.so", "/usr/share/nginx/modules/ngx_rtmp_module.so")
 KEY = "SECRETKEY123"
 # The streaming page's places (page coordinates): the LIVE button, the live time, the whole page.
 LIVE = (777 + 157 + 80, 271 + 83 + 24)
@@ -43,41 +39,7 @@ YES = 2
 STOP_LIVE = 0  # ID_1004
 
 
-class RecordingNginx:
-    """nginx with the RTMP module on a free loopback port, recording every stream into its folder."""
-
-    def __init__(self, folder):
-        module = next((m for m in RTMP_MODULES if os.path.exists(m)), None)
-        if not os.access(NGINX, os.X_OK) or not module:
-            raise unittest.SkipTest("nginx with the RTMP module is not installed")
-        self.port = ptcpeer.free_port()
-        self.records = os.path.join(folder, "records")
-        os.makedirs(os.path.join(folder, "logs"))
-        os.makedirs(self.records)
-        conf = os.path.join(folder, "nginx.conf")
-        with open(conf, "w") as f:
-            f.write("load_module %s;\ndaemon off;\nmaster_process off;\nerror_log %s/logs/error.log;\n"
-                    "pid %s/nginx.pid;\nevents { worker_connections 64; }\nrtmp { access_log %s/logs/access.log; "
-                    "server { listen 127.0.0.1:%d; chunk_size 4096; application live { live on; record all; "
-                    "record_path %s; } } }\n" % (module, folder, folder, folder, self.port, self.records))
-        self.proc = subprocess.Popen([NGINX, "-e", folder + "/logs/error.log", "-p", folder, "-c", conf],
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        s.wait_until(self.accepts, "nginx accepting")
-
-    def accepts(self):
-        try:
-            socket.create_connection(("127.0.0.1", self.port), timeout=1).close()
-            return True
-        except OSError:
-            return False
-
-    def url(self):
-        return "rtmp://127.0.0.1:%d/live" % self.port
-
-    def close(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-        self.proc.wait()
+RecordingNginx = s.RecordingNginx
 
 
 def probe(path):
@@ -89,21 +51,7 @@ def probe(path):
     return {st["codec_type"]: st for st in json.loads(run.stdout).get("streams", [])}
 
 
-class StreamingTab(unittest.TestCase):
-    def setUp(self):
-        # The real streaming service at its identity: the worker double serves only the titler's place.
-        self.run = s.SystemRun(workers=(3,))
-        self.addCleanup(self.run.stop)
-        self.nginx = RecordingNginx(os.path.join(self.run.ucs.tmp.name, "nginx"))
-        self.addCleanup(self.nginx.close)
-        service = subprocess.Popen([os.environ["STREAMING_SERVICE"]], stdout=subprocess.PIPE,
-                                   stderr=subprocess.STDOUT, text=True,
-                                   env=dict(self.run.ucs.env, STREAMING_HOST_LOG="1"))
-        self.run.procs.append(service)
-        self.service = Lines(service.stdout)
-        self.service.wait_for("^-- streaming service init ok --$")
-        self.run.start()
-
+class StreamingSteps(s.Steps):
     def store_setting(self):
         """The main panel's place as one more client of the streaming-setting manager: the destination
         stored (the operator's typing is the unit tests'), preset 1 and the programme picture to start
@@ -114,7 +62,7 @@ class StreamingTab(unittest.TestCase):
         def call(name, payload=b""):
             main.panel.call(sid, s.w.method("IStreamingManager", name), ptcpeer.pack("int32", main.streaming) + payload)
 
-        call("setStreamingURL", ptcpeer.pack("wstring", self.nginx.url()))
+        call("setStreamingURL", ptcpeer.pack("wstring", self.run.nginx.url()))
         call("setStreamingKey", ptcpeer.pack("wstring", KEY))
         call("setStreamingURLIsFull", ptcpeer.pack("int", 0))
         call("setEncodePresetID", ptcpeer.pack("int32", 1))
@@ -124,11 +72,11 @@ class StreamingTab(unittest.TestCase):
         values = main.wait("getStreamingParamCallBack")
         self.assertEqual(s.w.text(values[1]), KEY)
 
-    def test_a_live_stream_reaches_nginx_and_the_key_stays_out_of_the_logs(self):
+    def live_stream(self):
         run, main = self.run, self.run.main
         self.store_setting()
         before = s.region(PAGE)
-        s.tap_tab("Streaming")
+        self.enter_tab("Streaming", "Enter SubPanel Streaming window.")
         s.wait_until(lambda: abs(s.region(PAGE) - before).sum() > 100000, "the streaming tab")
         s.settled(PAGE, "streaming tab")
         s.grab("streaming_tab")
@@ -146,9 +94,13 @@ class StreamingTab(unittest.TestCase):
         s.tap(s.on_page(*AUX))
         s.wait_until(chose("Select Video Source AUX"), "the AUX source chosen")
         idle = s.region(LIVE_TIME)
-        main.choices[STOP_LIVE] = YES
+        with main.answering({STOP_LIVE: YES}):
+            self.go_live(idle)
+
+    def go_live(self, idle):
+        run, main = self.run, self.run.main
         s.tap(s.on_page(*LIVE))
-        record = os.path.join(self.nginx.records, KEY + ".flv")
+        record = os.path.join(run.nginx.records, KEY + ".flv")
         s.wait_until(lambda: os.path.exists(record) and os.path.getsize(record) > 400000, "nginx's recording grow",
                      guard=120)
         s.wait_until(lambda: abs(s.region(LIVE_TIME) - idle).sum() > 1000, "the live time running")
@@ -175,7 +127,7 @@ class StreamingTab(unittest.TestCase):
             return subprocess.run(["xmllint", "--xpath", "string(//StreamingSetting/%s)" % name, current],
                                   capture_output=True, text=True, timeout=s.GUARD).stdout.strip()
 
-        self.assertEqual(element("mStreamingURL"), self.nginx.url())
+        self.assertEqual(element("mStreamingURL"), run.nginx.url())
         self.assertEqual(element("mStreamingKey"), KEY)
         self.assertEqual(element("mEncodePresets"), "3")
         self.assertEqual(element("mVideoSource"), "2")
@@ -184,6 +136,21 @@ class StreamingTab(unittest.TestCase):
         self.assertEqual(found.stdout, "", "files of var/ holding the key")
         self.assertTrue(any("[Streaming] 200: Start Live Streaming" in l for l in run.operations()))
         self.assertIsNone(run.panel.proc.poll(), "the sub panel is still running")
+
+
+def steps(case, run, stick=None):
+    """The live stream, on a run started with streaming=True."""
+    StreamingSteps(case, run, stick).live_stream()
+
+
+class StreamingTab(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun(streaming=True)
+        self.addCleanup(self.run.stop)
+        self.run.start()
+
+    def test_a_live_stream_reaches_nginx_and_the_key_stays_out_of_the_logs(self):
+        steps(self, self.run)
 
 
 # The settings import: the page's Import button and its two fields (page coordinates).

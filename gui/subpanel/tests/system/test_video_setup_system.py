@@ -41,12 +41,7 @@ def on_video(x, y):
     return s.on_page(PAGES[0] + x, PAGES[1] + y)
 
 
-class VideoSetup(unittest.TestCase):
-    def setUp(self):
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        self.run.start()
-
+class VideoSteps(s.Steps):
     def setup_file(self):
         path = os.path.join(self.run.root, "orvanta/defaultuser/resources/Projects/CurrentProject/ProjectResource",
                             "SystemSetupB.xml")
@@ -56,8 +51,7 @@ class VideoSetup(unittest.TestCase):
         return any(text in line for line in self.run.operations())
 
     def open_video_page(self):
-        s.tap_tab("System Setup")
-        s.wait_until(lambda: self.logged("Enter System Setup main window."), "the setup tab")
+        self.enter_setup_top()
         top = s.settled((0, 0, 1264, 702), "setup top page")
         s.tap(s.on_page(*VIDEO_BUTTON))
         s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - top).sum() > 100000, "the video page")
@@ -82,7 +76,7 @@ class VideoSetup(unittest.TestCase):
         keyboard.enter()
         s.wait_until(lambda: not keyboard_shown(), "the soft keyboard closed")
 
-    def test_a_named_input_is_stored_and_a_refused_character_changes_nothing(self):
+    def named_input(self):
         self.open_video_page()
         s.tap(on_video(*IN1))
         # The stored name ends in its digit ("INPUT 1"): the keyboard opens on its symbol page.
@@ -119,7 +113,7 @@ class VideoSetup(unittest.TestCase):
         s.settled((0, 0, 1264, 702), "the open list")
         s.tap(on_video(box[0], box[1] - 25 + 79 + 56 * item))
 
-    def test_b_hdcp_on_without_a_capable_card_is_refused_with_0049(self):
+    def hdcp_refused(self):
         main = self.run.main
         self.open_system_page()
         s.grab("video_system")
@@ -134,7 +128,7 @@ class VideoSetup(unittest.TestCase):
         self.assertEqual(sha256(self.setup_file()), before, "the refused HDCP changed the file")
         self.assertIsNone(self.run.panel.proc.poll())
 
-    def test_c_the_hdmi_audio_source_mix_is_stored(self):
+    def hdmi_mix(self):
         self.open_video_page()
         s.tap(on_video(*TABS_AT["Output"]))
         s.settled((0, 0, 1264, 702), "output page")
@@ -149,7 +143,7 @@ class VideoSetup(unittest.TestCase):
         s.grab("video_output_mix")
         subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
 
-    def test_d_a_free_run_start_is_set_on_the_picker_stored_and_runs_on_the_recording_tab(self):
+    def free_run(self):
         self.open_video_page()
         s.tap(on_video(*TABS_AT["Time Code"]))
         s.settled((0, 0, 1264, 702), "time code page")
@@ -171,25 +165,58 @@ class VideoSetup(unittest.TestCase):
                               self.stored("mFreeRunSecond")) == ("10", "20", "30"), "10:20:30 stored")
         subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
         # The recording tab's clock runs from it.
-        s.tap_tab("Recording")
-        s.wait_until(lambda: self.logged("Enter SubPanel Recording window."), "the recording tab")
+        self.enter_tab("Recording", "Enter SubPanel Recording window.")
         first = s.settled(CLOCK, "the recording clock")
         s.grab("recording_free_run")
         self.assertGreater(first.std(), 5, "the clock label shows a time")
         s.wait_until(lambda: abs(s.region(CLOCK) - first).sum() > 500, "the recording clock running on")
 
-    # Last: the run ends in the power-off.
-    def test_z_a_confirmed_system_format_change_is_stored_and_powers_off(self):
+    # It ends the run in the power-off: a case of its own, outside the block's single run.
+    def format_power_off(self):
         main = self.run.main
         self.open_system_page()
         self.assertEqual(self.stored("memFormat"), "1")
-        main.choices[ID_1008] = ACCEPT
-        self.choose(FORMAT_BOX, 0)  # 1080/50i
-        main.wait("postMessageNotify", lambda v: v[5] == ID_1008, "1008")
+        with main.answering({ID_1008: ACCEPT}):
+            self.choose(FORMAT_BOX, 0)  # 1080/50i
+            main.wait("postMessageNotify", lambda v: v[5] == ID_1008, "1008")
         s.wait_until(lambda: self.stored("memFormat") == "0", "the new format stored")
         s.wait_until(lambda: any("poweroff" in json.dumps(e) for e in self.run.ucs.journal()),
                      "poweroff in the platform-daemon double's journal")
         subprocess.run(["xmllint", "--noout", self.setup_file()], check=True, timeout=s.GUARD)
+
+
+def steps(case, run, stick=None):
+    """The pages' changes and refusals in one run, the power-off aside."""
+    video = VideoSteps(case, run, stick)
+    video.named_input()
+    video.hdcp_refused()
+    video.hdmi_mix()
+    video.free_run()
+
+
+class VideoSetup(unittest.TestCase):
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        self.run.start()
+        self.video = VideoSteps(self, self.run)
+
+    def test_a_named_input_is_stored_and_a_refused_character_changes_nothing(self):
+        self.video.named_input()
+
+    def test_b_hdcp_on_without_a_capable_card_is_refused_with_0049(self):
+        self.video.hdcp_refused()
+
+    def test_c_the_hdmi_audio_source_mix_is_stored(self):
+        self.video.hdmi_mix()
+
+    def test_d_a_free_run_start_is_set_on_the_picker_stored_and_runs_on_the_recording_tab(self):
+        self.video.free_run()
+
+    # Last: the run ends in the power-off.
+    def test_z_a_confirmed_system_format_change_is_stored_and_powers_off(self):
+        self.video.format_power_off()
+
 
 if __name__ == "__main__":
     unittest.main()
