@@ -862,13 +862,16 @@ void FileManagerImportWidget::slotMountDeviceOK() {
         m_strDeviceUUID = QString::fromStdWString(r->deviceUUID);
         clearDeviceTableInform();
         const QString mountPath = QString::fromStdWString(r->mountPath);
-        if (m_strRootPath != mountPath)
-            updateDeviceDiskList();
+        const bool newMountPath = m_strRootPath != mountPath;
         m_strRootPath = m_strCurrentPath = mountPath;
         updateDeviceTableInform(mountPath, true);
         m_pDeviceTreeView->scrollToTop();
         m_mountPathMap[m_strDeviceUUID] = mountPath;
         m_strChosenDeviceName = m_pDeviceCombo->currentText();
+        // The back-end's device listing unmounts the mount point when no job uses it: the list is asked
+        // for once the root has been read, never while the read may still be going on.
+        if (newMountPath)
+            updateDeviceDiskList();
         requestUnmount(r->mountPath);
         return;
     }
