@@ -96,3 +96,8 @@ TEST(SubPanelSystem, DateTime) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_datetime_system"), 0);
 }
+
+TEST(SubPanelSystem, Import) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_import_system"), 0);
+}
