@@ -9,10 +9,13 @@
 
 #include <bsd/string.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <thread>
 
 using FileManagerDefine::_tagDeviceInfo;
 
@@ -32,6 +35,8 @@ j4sys_usb toLibrary(const _tagDeviceInfo& device, bool withType) {
 }
 
 constexpr int kListCapacity = 16;
+constexpr int kBusyTries = 40;
+constexpr std::chrono::milliseconds kBusyPause{50};
 
 } // namespace
 
@@ -112,7 +117,15 @@ bool SystemUtility::umountUFD(const std::wstring& directory) {
     if (--mountCount > 0)
         return true;
     mountCount = 0;
-    return j4sys_usb_umount(CommonFunction::wstringToStringType(directory).c_str()) == 0;
+    const std::string path = CommonFunction::wstringToStringType(directory);
+    // A reader in another process (the media service's discoverer or importer) may close its file on
+    // the device a moment after its reply: a busy mount point is tried again, for up to 2 s.
+    int result = j4sys_usb_umount(path.c_str());
+    for (int tries = 1; result == -EBUSY && tries < kBusyTries; ++tries) {
+        std::this_thread::sleep_for(kBusyPause);
+        result = j4sys_usb_umount(path.c_str());
+    }
+    return result == 0;
 }
 
 int SystemUtility::formatUFD(const _tagDeviceInfo& device) {

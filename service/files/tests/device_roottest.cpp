@@ -159,6 +159,31 @@ TEST_F(LoopDevices, AnExt4MountedReadOnlyIsMeasuredAsStatvfsSaysAndUnmounted) {
     EXPECT_EQ(L"", currentPath(service, panel));
 }
 
+// A reader of another process that lets go of the device a moment after the unmount request (as the
+// media service's discoverer does after its reply): the unmount waits for it instead of leaving the
+// device mounted behind a busy answer.
+TEST_F(LoopDevices, AnUnmountWaitsForAReaderThatLetsGoAMomentLater) {
+    const std::string dev = loopOver("busy.img", 32ull << 20);
+    ASSERT_FALSE(dev.empty());
+    ASSERT_EQ("", run("mkfs.ext4 -q -F " + dev + " >/dev/null 2>&1 && echo -n"));
+    const std::string uuid = link(dev, "usb-Orvanta_Busy_0007-0:0");
+    RemoteDeviceController service(system());
+    Panel panel;
+    panel.join(service);
+    service.getDeviceList(panel.id);
+    service.mountUFD(mountOf(panel.id, uuid, false));
+    mounted.push_back(media.string());
+    ASSERT_EQ(0, panel.seen(panel.mounts).at(0).result);
+    // A process whose working folder is on the device for the next 600 ms.
+    run("cd " + media.string() + " && (sleep 0.6 </dev/null >/dev/null 2>&1 &)");
+    _tagDeviceUnmount u;
+    u.clientID = panel.id;
+    u.path = L"/media";
+    service.unmount(u);
+    EXPECT_EQ(0, panel.seen(panel.unmounts).at(0).result);
+    EXPECT_EQ("", run("findmnt -n " + media.string()));
+}
+
 TEST_F(LoopDevices, AFatMountFailsHereAnd16LeavesNoCurrentPath) {
     if (run("grep -w vfat /proc/filesystems") != "")
         GTEST_SKIP() << "this kernel mounts vfat";

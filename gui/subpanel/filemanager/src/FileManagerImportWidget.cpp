@@ -49,6 +49,8 @@ constexpr int kThumbHeight = 135;
 constexpr int kRawBytes = kThumbWidth * kThumbHeight * 4;
 constexpr int kMaxImport = 300;
 constexpr int kFailedMount = 16;
+// The import controller's longest wait for a still (100 checks 200 ms apart), and a second more.
+constexpr int kStillWaitMs = 100 * 200 + 1000;
 const char* const kButtonSkin =
     "SubButtons:Button_48_Rest_Left:Button_48_Rest_Center:Button_48_Rest_Right:Button_48_Pressed_Left:"
     "Button_48_Pressed_Center:Button_48_Pressed_Right:Button_48_Disabled_Left:Button_48_Disabled_Center:"
@@ -178,6 +180,11 @@ FileManagerImportWidget::FileManagerImportWidget(QFont* font, QWidget* parent)
     m_pRemainBar->setRange(0, 100);
     m_pRemainBar->setValue(0);
 
+    m_pStillTimer = new QTimer(this);
+    m_pStillTimer->setSingleShot(true);
+    m_pStillTimer->setInterval(kStillWaitMs);
+    connect(m_pStillTimer, &QTimer::timeout, this, &W::releaseStillHold);
+
     setActiveTab(TITLETABLE);
     updateLocalDiskRemainInfo();
 }
@@ -292,6 +299,8 @@ void FileManagerImportWidget::createTableTreeView() {
 }
 
 FileManagerImportWidget::~FileManagerImportWidget() {
+    if (m_nHeldUnmounts > 0)
+        releaseStillHold();
     // The combo box reports its list closing while it goes; this view is no longer there to hear it.
     disconnect(m_pDeviceCombo, nullptr, this, nullptr);
     delete m_pDeviceCombo;
@@ -853,16 +862,17 @@ void FileManagerImportWidget::slotMountDeviceOK() {
         m_strDeviceUUID = QString::fromStdWString(r->deviceUUID);
         clearDeviceTableInform();
         const QString mountPath = QString::fromStdWString(r->mountPath);
-        if (m_strRootPath != mountPath)
-            updateDeviceDiskList();
+        const bool newMountPath = m_strRootPath != mountPath;
         m_strRootPath = m_strCurrentPath = mountPath;
         updateDeviceTableInform(mountPath, true);
         m_pDeviceTreeView->scrollToTop();
         m_mountPathMap[m_strDeviceUUID] = mountPath;
         m_strChosenDeviceName = m_pDeviceCombo->currentText();
-        std::wstring path = r->mountPath;
-        m_pDiskController->Unmount(path, FileManagerDefine::UNMOUNT_TYPE_IMPORT,
-                                   m_strDeviceUUID.toStdWString());
+        // The back-end's device listing unmounts the mount point when no job uses it: the list is asked
+        // for once the root has been read, never while the read may still be going on.
+        if (newMountPath)
+            updateDeviceDiskList();
+        requestUnmount(r->mountPath);
         return;
     }
     listen(&W::slotCloseMessage, true);
@@ -895,8 +905,32 @@ bool FileManagerImportWidget::beginContinuation(void (FileManagerImportWidget::*
 void FileManagerImportWidget::unmountAfterAccess(const FileManagerDefine::_tagDeviceMountCallBack* reply) {
     if (!m_pDiskController || !reply)
         return;
-    std::wstring path = reply->mountPath;
+    requestUnmount(reply->mountPath);
+}
+
+void FileManagerImportWidget::requestUnmount(const std::wstring& mountPath) {
+    if (!m_pDiskController)
+        return;
+    if (m_bStillPending) {
+        ++m_nHeldUnmounts;
+        m_heldMountPath = mountPath;
+        m_strHeldDeviceUUID = m_strDeviceUUID;
+        return;
+    }
+    std::wstring path = mountPath;
     m_pDiskController->Unmount(path, FileManagerDefine::UNMOUNT_TYPE_IMPORT, m_strDeviceUUID.toStdWString());
+}
+
+void FileManagerImportWidget::releaseStillHold() {
+    m_bStillPending = false;
+    m_pStillTimer->stop();
+    const int held = m_nHeldUnmounts;
+    m_nHeldUnmounts = 0;
+    for (int i = 0; i < held && m_pDiskController; ++i) {
+        std::wstring path = m_heldMountPath;
+        m_pDiskController->Unmount(path, FileManagerDefine::UNMOUNT_TYPE_IMPORT,
+                                   m_strHeldDeviceUUID.toStdWString());
+    }
 }
 
 bool FileManagerImportWidget::mountOKGetDeviceData(FileManagerDefine::_tagDeviceMountCallBack* reply,
@@ -1350,14 +1384,21 @@ void FileManagerImportWidget::slotMountOKUpdateActiveTab() {
 }
 
 void FileManagerImportWidget::updateTabPreview(_enumCurrentTable previous) {
+    if (m_currentTable == MOVIETABLE && previous != MOVIETABLE)
+        m_strMovieThumbnailFile.clear();
+    if (previous != m_currentTable && !m_strCurrentPath.isEmpty()) {
+        // The folder is listed anew and the preview hidden; the last tapped file, which may be of the
+        // category left, is not drawn for the new one (a movie still of it would come after the hiding).
+        releaseDeviceTableInformation();
+        updateDeviceTableInform(m_strCurrentPath, false);
+        return;
+    }
     switch (m_currentTable) {
     case TITLETABLE:
         if (!m_strThumbnailFile.isEmpty())
             drawTitleThumbnail(m_strThumbnailFile);
         break;
     case MOVIETABLE:
-        if (previous != MOVIETABLE)
-            m_strMovieThumbnailFile.clear();
         if (!m_strThumbnailFile.isEmpty())
             drawMovieThumbnail(m_strThumbnailFile);
         break;
@@ -1367,10 +1408,6 @@ void FileManagerImportWidget::updateTabPreview(_enumCurrentTable previous) {
         break;
     default:
         break;
-    }
-    if (previous != m_currentTable && !m_strCurrentPath.isEmpty()) {
-        releaseDeviceTableInformation();
-        updateDeviceTableInform(m_strCurrentPath, false);
     }
 }
 
@@ -1515,7 +1552,10 @@ void FileManagerImportWidget::drawMovieThumbnail(const QString& path) {
                     Qt::UniqueConnection);
             const QString target = QString::fromStdWString(m_pImportController->stillFolder()) +
                                    QStringLiteral("/thumbnail0.rgb");
-            // The controller waits for the still on a timer; the picture is drawn when its signal comes.
+            // The controller waits for the still on a timer; the picture is drawn when its signal comes,
+            // and the device stays mounted until then.
+            m_bStillPending = true;
+            m_pStillTimer->start();
             m_pImportController->getThumbnailImage(path.toStdWString(), target.toStdWString());
             m_pGraphicsView->show();
             return;
@@ -1542,6 +1582,7 @@ void FileManagerImportWidget::showMovieFrame() {
 }
 
 void FileManagerImportWidget::slotGetMetaData() {
+    releaseStillHold();
     if (!m_pImportController)
         return;
     disconnect(m_pImportController, &ISubImportController::signalGetMetaData, this, &W::slotGetMetaData);
@@ -1832,8 +1873,7 @@ void FileManagerImportWidget::importUmountUSB() {
     QMutexLocker hold(&g_mountMutex);
     if (m_strDeviceUUID.isEmpty() || !m_pDiskController)
         return;
-    std::wstring path = m_mountPathMap.value(m_strDeviceUUID).toStdWString();
-    m_pDiskController->Unmount(path, FileManagerDefine::UNMOUNT_TYPE_IMPORT, m_strDeviceUUID.toStdWString());
+    requestUnmount(m_mountPathMap.value(m_strDeviceUUID).toStdWString());
 }
 
 void FileManagerImportWidget::postProgressEnd(const char* module, const char* by) {

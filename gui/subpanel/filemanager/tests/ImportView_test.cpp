@@ -675,6 +675,42 @@ TEST_F(ImportViewTest, MovieStillAndFontFamily) {
     EXPECT_TRUE(view->resolutionLabel()->text().isEmpty());
 }
 
+// A movie's still is read from the stick by the media service after the request: an access that asks
+// for one keeps the stick mounted until the still is in. A category switch lists the folder anew with
+// the preview hidden and asks for no still of the file tapped last in the category left.
+TEST_F(ImportViewTest, AMovieStillKeepsTheStickMountedAndASwitchAsksForNoStill) {
+    writePng(stick / "pic.png", solid(64, 36, Qt::red));
+    touch(stick / "clip.mov");
+    chooseStick();
+    tap("pic.png");
+    ASSERT_TRUE(view->previewView()->isVisible());
+    view->categoryButtonReleased(false, W::MOVIETABLE);
+    serveMount();
+    EXPECT_EQ(serveUnmount().value("unmountType").toInt(), 3);
+    EXPECT_TRUE(peer.noCall("IMediaDiscovererService", "openDiscoverer", 300));
+    EXPECT_EQ(rowNames(), QStringList{"clip.mov"});
+    EXPECT_FALSE(view->previewView()->isVisible());
+
+    // The tapped movie is the remembered one; the date change lists it again with its still.
+    tap("clip.mov", true);
+    view->slotUpdateDateTimeData();
+    serveMount();
+    EXPECT_EQ(peer.call("IMediaDiscovererService", "openDiscoverer").value("fileName").toString(),
+              sys("clip.mov"));
+    peer.call("IMediaDiscovererService", "getMetadata");
+    peer.call("IMediaDiscovererService", "getImage");
+    EXPECT_TRUE(peer.noCall(kDev, "unmount", 500));
+    peer.reply("disc", "getMetaDataCallBack",
+               {{"result", 0},
+                {"video", QJsonArray{QJsonObject{{"width", 1280}, {"height", 720}, {"framerate_denom", 1}}}},
+                {"videoCount", 1}});
+    peer.send(QJsonObject{{"cmd", "still"}});
+    EXPECT_EQ(serveUnmount().value("unmountType").toInt(), 3);
+    ASSERT_TRUE(waitFor([&] { return view->resolutionLabel()->text() == "1280 x 720"; }));
+    EXPECT_TRUE(view->previewView()->isVisible());
+    EXPECT_TRUE(view->importFileList().contains(sys("clip.mov")));
+}
+
 // The three kinds that end the run's display: the full disk, the lost device and too many files.
 TEST_F(ImportViewTest, FullDiskAndLostDeviceEndTheRun) {
     writePng(stick / "one.png", solid(8, 8, Qt::red));
@@ -759,7 +795,21 @@ TEST_F(ImportViewTest, AMovieRunAdvancesWithinMoviesAndRenamesAnOverwrittenRow) 
     messages.close(MessageDef::ID_1002, MessageDefine::CLOSE_YES);
     EXPECT_FALSE(peer.call(kFm, "importExistErrorOverWriteOne").contains("missing"));
     notice(0, 1.0, "b.mov", 70, "b renamed.mov");
+    // The last listing shows the still of the movie tapped last: the media service reads it from the
+    // stick, so the stick stays mounted until the still is in.
+    EXPECT_EQ(peer.call("IMediaDiscovererService", "openDiscoverer").value("fileName").toString(),
+              sys("b.mov"));
+    peer.call("IMediaDiscovererService", "getMetadata");
+    peer.call("IMediaDiscovererService", "getImage");
+    EXPECT_TRUE(peer.noCall(kDev, "unmount", 500));
+    EXPECT_FALSE(messages.ids().back() == MessageDef::ID_0006);
+    peer.reply("disc", "getMetaDataCallBack",
+               {{"result", 0},
+                {"video", QJsonArray{QJsonObject{{"width", 1920}, {"height", 1080}, {"framerate_denom", 1}}}},
+                {"videoCount", 1}});
+    peer.send(QJsonObject{{"cmd", "still"}});
     EXPECT_EQ(serveUnmount().value("unmountType").toInt(), 3);
+    EXPECT_EQ(view->resolutionLabel()->text(), "1920 x 1080");
     EXPECT_EQ(t->treeModel()->rowCount(), 2);
     QStringList texts;
     for (int r = 0; r < 2; ++r)

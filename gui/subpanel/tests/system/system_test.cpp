@@ -102,6 +102,11 @@ TEST(SubPanelSystem, Export) {
     EXPECT_EQ(runPython("test_export_system"), 0);
 }
 
+TEST(SubPanelSystem, Import) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_import_system"), 0);
+}
+
 // The block's single run: every case above (and the stick cases) one after the other, as root.
 TEST(SubPanelSystem, Milestone) {
     XVFB_REQUIRE_DISPLAY();

@@ -28,6 +28,7 @@ class ISubMessageController;
 class QGraphicsScene;
 class QGraphicsView;
 class QLabel;
+class QTimer;
 class VXCombobox;
 class VXPushbutton;
 class VXRemainProgressBar;
@@ -199,6 +200,8 @@ private:
     bool beginContinuation(void (FileManagerImportWidget::*continuation)(),
                            FileManagerDefine::_tagDeviceMountCallBack** reply);
     void unmountAfterAccess(const FileManagerDefine::_tagDeviceMountCallBack* reply);
+    void requestUnmount(const std::wstring& mountPath);
+    void releaseStillHold();
     void releaseDeviceTableInformation();
     void clearDeviceTableInform();
     void clearDeviceSideInformation();
@@ -290,6 +293,13 @@ private:
     QString m_strThumbnailFile;
     QString m_strMovieThumbnailFile;
     std::vector<unsigned char> m_pThumbnailBuffer;
+    // The media service reads a movie's still from the device after the request has returned: while
+    // one is awaited, the accesses' unmounts are held back and sent once it is in (or its wait is over).
+    bool m_bStillPending = false;
+    int m_nHeldUnmounts = 0;
+    std::wstring m_heldMountPath;
+    QString m_strHeldDeviceUUID;
+    QTimer* m_pStillTimer = nullptr;
     // Import run.
     QVector<QString> m_importingFileList;
     bool m_bOverwriteChosen = false;
