@@ -144,6 +144,13 @@ def record(run, seconds):
     return made[0]
 
 
+def restart_panel(run):
+    """The sub panel ended and started again on the same run (it comes up on its start screen)."""
+    run.panel.stop()
+    run.panel = RunningPanel(run.ucs)
+    run.panel.start(run.ucs.base)
+
+
 def stored_notice_flag(run):
     """mCheckBoxIsDisplay of the back-end's current status file (xmllint), or None before it exists."""
     for folder, _, files in os.walk(os.path.join(run.root, "orvanta")):
@@ -265,7 +272,6 @@ def steps(case, run, stick=None):
 
 
 def _export_steps(case, run, stick, choices):
-    main = run.main
     media = os.path.join(run.root, "media")
     with stick.mounted(writable=True) as point:
         os.makedirs(os.path.join(point, FOLDER))
@@ -273,17 +279,16 @@ def _export_steps(case, run, stick, choices):
     first = record(run, 2)
     second = record(run, 2)
 
-    # The first entry's notice, answered Yes: stored as "do not show" (an earlier case may have left it
-    # open: then it is answered now).
+    # The first entry's notice, answered Yes: stored as "do not show". An earlier case of the run that met
+    # it answered without storing; the sub panel posts it again at its next start.
     choices.set(ID_0003, YES)
     choices.set(ID_0012, OK)
+    if stored_notice_flag(run) != "0" and [p for p in posts(run, 0) if p[0] == ID_0003]:
+        restart_panel(run)
     mark = journal_length(run)
     enter_file_manager(run)
     if stored_notice_flag(run) != "0":
-        if [p for p in posts(run, 0) if p[0] == ID_0003] and not [p for p in posts(run, mark) if p[0] == ID_0003]:
-            main.close(ID_0003, YES)
-        else:
-            wait_posted(run, ID_0003, mark, "the file manager's first notice")
+        wait_posted(run, ID_0003, mark, "the file manager's first notice")
     s.wait_until(lambda: stored_notice_flag(run) == "0", "the notice's flag stored")
     enter_export_page(run)
     choose_stick(case, run)
@@ -314,9 +319,7 @@ def _export_steps(case, run, stick, choices):
 
     # The sub panel again: the stored answer keeps the notice away; one clip exported again meets its
     # copy, is skipped and stays as it was. The skip's 65 is the barrier that 38 would have come before.
-    run.panel.stop()
-    run.panel = RunningPanel(run.ucs)
-    run.panel.start(run.ucs.base)
+    restart_panel(run)
     restarted = journal_length(run)
     enter_file_manager(run)
     enter_export_page(run)
