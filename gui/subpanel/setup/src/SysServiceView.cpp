@@ -103,6 +103,9 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mDeviceReturn->changeButtonState(BUTTON_STATE_DISABLED);
     mDrive = new VXCombobox(this);
     mDrive->setGeometry(852, 83, 392, 50);
+    // A lone drive stays a box to choose from: the toolkit's one-item rule would disable it, and with it
+    // close its list, before the operator could take the drive.
+    mDrive->setReadOnlyStatusByUSB(true);
     mDrive->setCurrentIndex(-1);
     if (mFont) {
         mFont->setPixelSize(24);

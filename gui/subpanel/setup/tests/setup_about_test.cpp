@@ -1001,6 +1001,22 @@ TEST_F(ServicePage, TheOpenDriveListHoldsTheCrossPanelTouchLockUntilItCloses) {
     EXPECT_EQ(posted(from), (std::vector<Posted>{{static_cast<long long>(MessageDef::ID_2008), "", ""}}));
 }
 
+// The usual case of one stick: the box's list must survive the box's own painting (a box of one item
+// otherwise turns into a disabled text field, which closes its list).
+TEST_F(ServicePage, ALoneDriveStaysChoosableInTheOpenList) {
+    oneStick();
+    mPage->slotPopupShow();
+    emit mDisk.signalsGetDeviceDiskListOK();
+    VXCombobox* box = mPage->driveBox();
+    ASSERT_EQ(box->count(), 1);
+    box->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(box->view()->isVisible()) << "the list closed itself";
+    emit box->textActivated(box->itemText(0));
+    EXPECT_EQ(mDisk.journal.back(), "mount /dev/disk/by-id/usb-Stick 5");
+}
+
 TEST_F(ServicePage, EveryErrorEndReleasesTheDriveBeforeTheExportIsStopped) {
     const struct {
         const char* name;
