@@ -96,3 +96,14 @@ TEST(SubPanelSystem, DateTime) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_datetime_system"), 0);
 }
+
+TEST(SubPanelSystem, ServiceLog) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_servicelog_system"), 0);
+}
+
+// Runs alone: it ends in the power-off.
+TEST(SubPanelSystem, Update) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_update_system"), 0);
+}
