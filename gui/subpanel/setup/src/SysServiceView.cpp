@@ -194,6 +194,8 @@ void SysServiceView::changeIntputLanguageFont(QFont* font) {
         return;
     mInputFont->setPixelSize(24);
     mDrive->setFont(*mInputFont);
+    // The list is a view of its own: it does not take the box's font.
+    mDrive->view()->setFont(*mInputFont);
     mDevicesView->setFont(*mInputFont);
 }
 

@@ -1017,6 +1017,16 @@ TEST_F(ServicePage, ALoneDriveStaysChoosableInTheOpenList) {
     EXPECT_EQ(mDisk.journal.back(), "mount /dev/disk/by-id/usb-Stick 5");
 }
 
+// The drive lists are drawn at 24 px like their boxes (the list view does not inherit the box's font).
+TEST_F(ServicePage, TheDriveListsShowTheirEntriesAt24Pixels) {
+    QFont input;
+    input.setPixelSize(13);
+    mPage->changeIntputLanguageFont(&input);
+    EXPECT_EQ(mPage->driveBox()->view()->font().pixelSize(), 24);
+    mWindow->updateView()->changeSystemLanguage();
+    EXPECT_EQ(mWindow->updateView()->deviceCombo()->view()->font().pixelSize(), 24);
+}
+
 TEST_F(ServicePage, EveryErrorEndReleasesTheDriveBeforeTheExportIsStopped) {
     const struct {
         const char* name;
