@@ -129,7 +129,7 @@ def released(run):
     return mounted == 0 and stickroot.mounts_below(os.path.join(run.root, "media")) == []
 
 
-def export(case, run):
+def export(run):
     s.settled((0, 0, 1264, 702), "the page before Export")
     s.tap(s.on_page(*EXPORT))
 
@@ -163,8 +163,7 @@ def export_twice(case, run, stick):
     s.grab("servicelog_ticked")
 
     # ---- first export: one archive of the ticked logs on the stick's root ----
-    seen = len(main.journal)
-    export(case, run)
+    export(run)
     main.wait("postMessageNotify", lambda v: v[5] == ID_0012, "ID_0012 (the export finished)")
     case.assertTrue(posted(main, ID_0010, "200"), "the progress was not taken down")
     s.wait_until(lambda: released(run), "the drive released after the export")
@@ -188,7 +187,7 @@ def export_twice(case, run, stick):
     main.choices.update({ID_1022: CANCEL, ID_1011: YES})
     seen = len(main.journal)
     tick(run, TICKED)
-    export(case, run)
+    export(run)
     exists = main.wait("postMessageNotify", lambda v: v[5] == ID_1022, "ID_1022 (the archive exists)")
     case.assertEqual(s.w.text(exists[4]), ARCHIVE[:-4])
     main.wait("postMessageNotify", lambda v: v[5] == ID_0011, "ID_0011 (the export cancelled)")

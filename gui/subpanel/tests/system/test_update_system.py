@@ -50,9 +50,17 @@ def openssl(*args):
     subprocess.run(["openssl"] + [str(a) for a in args], check=True, capture_output=True, timeout=s.GUARD)
 
 
-def prepare_root(root, keys):
+def key_folder(run):
+    """Where the case keeps its key pair: the run's own folder, outside its root."""
+    return os.path.join(run.ucs.tmp.name, "update-keys")
+
+
+def prepare_root(run):
     """What the update check reads in the run's root, before the back-end starts: the public key of a key
-    pair made in keys, the repository setting, the installed version and the firmware's version header."""
+    pair made in key_folder(run), the repository setting, the installed version and the firmware's
+    version header."""
+    root, keys = run.root, key_folder(run)
+    os.makedirs(keys, 0o700, exist_ok=True)
     openssl("genpkey", "-algorithm", "EC", "-pkeyopt", "ec_paramgen_curve:P-256", "-out", os.path.join(keys, "k.key"))
     share = os.path.join(root, "usr/share/orvanta")
     os.makedirs(os.path.join(share, "keys"), exist_ok=True)
@@ -150,10 +158,11 @@ def choose_package(case, run):
     s.grab("update_chosen")
 
 
-def steps(case, run, stick, keys):
+def steps(case, run, stick=None):
     """From the setup tab: the unsigned package refused, then the signed one installed and OK on 0022; the
-    run ends in the power-off. keys: the folder of the key pair of prepare_root."""
+    run ends in the power-off. The run's root was prepared with prepare_root before its start."""
     main = run.main
+    keys = key_folder(run)
     data = package_bytes()
     stick.put({PACKAGE: data})
     main.choices.update({ID_1021: YES, ID_0022: OK})
@@ -227,18 +236,16 @@ class Update(unittest.TestCase):
         # The stick goes after the run has stopped: its folder is its own.
         folder = tempfile.mkdtemp(prefix="update-stick.")
         self.addCleanup(shutil.rmtree, folder, True)
-        self.keys = os.path.join(folder, "keys")
-        os.mkdir(self.keys, 0o700)
         self.stick = stickroot.Stick(folder, {})
         self.addCleanup(self.stick.close)
         self.run = s.SystemRun()
         self.addCleanup(self.run.stop)
-        prepare_root(self.run.root, self.keys)
+        prepare_root(self.run)
         self.run.ucs.env.update(self.stick.env())
         self.run.start()
 
     def test_an_unsigned_package_is_refused_and_a_signed_one_installs_and_powers_off(self):
-        steps(self, self.run, self.stick, self.keys)
+        steps(self, self.run, self.stick)
 
 
 if __name__ == "__main__":
