@@ -212,6 +212,9 @@ bool VXTreeView::getCheckable(const QModelIndex& index) {
 }
 
 bool VXTreeView::isForder(const QModelIndex& index) {
+    // A plain item model marks its folder rows by their icon, which is then drawn in the folder icon's place.
+    if (!treeModel())
+        return index.isValid() && !index.data(Qt::DecorationRole).isNull();
     return attr(35, index).toBool();
 }
 

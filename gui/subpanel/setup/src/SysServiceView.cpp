@@ -440,6 +440,9 @@ void SysServiceView::addRowForDeviceTable() {
         item->setForeground(QColor(220, 220, 220));
         if (e.isFolder)
             item->setIcon(QIcon(QStringLiteral(":/Views/Parts_035_Enable")));
+        // The archives are shown for what the folder holds; only folders are opened.
+        if (name.contains(QStringLiteral(".zip")))
+            item->setEnabled(false);
         mRows.insert(mDeviceModel->rowCount(), e);
         mDeviceModel->appendRow(item);
     }

@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <unistd.h>
@@ -1025,6 +1026,22 @@ TEST_F(ServicePage, TheDriveListsShowTheirEntriesAt24Pixels) {
     EXPECT_EQ(mPage->driveBox()->view()->font().pixelSize(), 24);
     mWindow->updateView()->changeSystemLanguage();
     EXPECT_EQ(mWindow->updateView()->deviceCombo()->view()->font().pixelSize(), 24);
+}
+
+// The drive's folders can be opened; its archives are listed for what the folder holds, greyed.
+TEST_F(ServicePage, FolderRowsAreEnabledAndArchiveRowsGreyed) {
+    const QString stick = QString::fromStdString(tempRoot.sys("/media/usb1").string());
+    ASSERT_TRUE(QDir().mkpath(stick));
+    QFile archive(stick + "/201412240930_201412270745.zip");
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    chooseDrive();
+    VXTreeView* table = mPage->deviceTable();
+    QAbstractItemModel* m = table->model();
+    std::map<std::string, bool> enabled;
+    for (int r = 0; r < m->rowCount(); ++r)
+        enabled[m->index(r, 0).data().toString().toStdString()] = table->getItemEnable(m->index(r, 0));
+    EXPECT_EQ(enabled,
+              (std::map<std::string, bool>{{"logs", true}, {"201412240930_201412270745.zip", false}}));
 }
 
 TEST_F(ServicePage, EveryErrorEndReleasesTheDriveBeforeTheExportIsStopped) {
