@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QStyleOptionHeader>
 #include <QtTest/QTest>
 
@@ -278,6 +279,40 @@ TEST_F(TreeViewScreen, FiveStillPixelsDoNotScrollSixStartTheFlickAndItsLiftClick
     finger(QEvent::TouchEnd, p + QPoint(0, 6));
     EXPECT_EQ(clicked.count(), 1);
     view->stopFlick();
+}
+
+// Pages that fill the view from a plain item model (the setup pages' device and package lists): its
+// enabled rows are drawn enabled and take a tap, a row the model disables does not, and a row with an
+// icon is laid out as a folder.
+TEST_F(TreeViewScreen, APlainModelsEnabledRowsTakeATapAndItsIconRowsAreFolders) {
+    QStandardItemModel plain(0, 1);
+    plain.appendRow(new QStandardItem(QStringLiteral("VTX-310_1.40_update_package.zip")));
+    auto* off = new QStandardItem(QStringLiteral("greyed"));
+    off->setEnabled(false);
+    plain.appendRow(off);
+    view->setModel(&plain);
+    view->setColumnWidth(0, 600);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->getItemEnable(plain.index(0, 0)));
+    EXPECT_FALSE(view->getItemEnable(plain.index(1, 0)));
+    QSignalSpy clicked(view, &QAbstractItemView::clicked);
+    tap(view->visualRect(plain.index(0, 0)).center());
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toModelIndex(), plain.index(0, 0));
+    view->doubleTapTimer()->stop();
+    tap(view->visualRect(plain.index(1, 0)).center());
+    EXPECT_EQ(clicked.count(), 1);
+    // A row with an icon is a folder row: its icon gets the folder icon's place before the text.
+    auto* folder =
+        new QStandardItem(QIcon(QStringLiteral(":/Views/Parts_035_Enable")), QStringLiteral("logs"));
+    plain.appendRow(folder);
+    QRect indicator, box, icon, text;
+    view->getLayoutForFirstColumn(folder->index(), indicator, box, icon, text);
+    EXPECT_EQ(icon.width(), 36);
+    EXPECT_GT(text.left(), icon.right());
+    view->getLayoutForFirstColumn(plain.index(0, 0), indicator, box, icon, text);
+    EXPECT_FALSE(icon.isValid());
+    view->setModel(static_cast<QAbstractItemModel*>(nullptr));
 }
 
 TEST_F(TreeViewScreen, AJumpOfAHundredPixelsScrollsByHalves) {

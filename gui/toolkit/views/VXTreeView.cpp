@@ -195,8 +195,10 @@ int VXTreeView::getItemHeight(const QModelIndex& index) {
 
 bool VXTreeView::getItemEnable(const QModelIndex& index) {
     VXTreeModel* m = treeModel();
+    // A plain item model has none of the tree model's attributes: its items say themselves whether they
+    // are enabled (otherwise every row of such a view would be drawn disabled and take no touch).
     if (!m)
-        return false;
+        return index.isValid() && (index.flags() & Qt::ItemIsEnabled);
     const QVariant v = attr(33, index);
     return v.isValid() ? v.toBool() : m->getDefaultAttribute(33, index.column()).toBool();
 }
@@ -210,6 +212,9 @@ bool VXTreeView::getCheckable(const QModelIndex& index) {
 }
 
 bool VXTreeView::isForder(const QModelIndex& index) {
+    // A plain item model marks its folder rows by their icon, which is then drawn in the folder icon's place.
+    if (!treeModel())
+        return index.isValid() && !index.data(Qt::DecorationRole).isNull();
     return attr(35, index).toBool();
 }
 

@@ -13,11 +13,18 @@
 namespace {
 LazySingleton<SubSysServiceController> gService;
 
-// What the panel reads under a mount path: the path as the system root places it.
+// What the panel reads under a mount path: the path as the system root places it. The disk controller's
+// records and the listed entries already hold such paths (the root once in front); they stay as they are.
 QString systemPath(const std::wstring& path) {
     const QByteArray raw = QString::fromStdWString(path).toUtf8();
     if (raw.isEmpty())
         return QString();
+    QByteArray root(4096, '\0');
+    if (j4sys_getenv_qv_root(root.data(), static_cast<size_t>(root.size())) > 0) {
+        root.truncate(static_cast<int>(qstrlen(root.constData())));
+        if (raw == root || raw.startsWith(root + '/'))
+            return QString::fromUtf8(raw);
+    }
     QByteArray out(4096, '\0');
     if (j4sys_syspath(out.data(), static_cast<size_t>(out.size()), raw.constData()) < 0)
         return QString();

@@ -103,6 +103,9 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mDeviceReturn->changeButtonState(BUTTON_STATE_DISABLED);
     mDrive = new VXCombobox(this);
     mDrive->setGeometry(852, 83, 392, 50);
+    // A lone drive stays a box to choose from: the toolkit's one-item rule would disable it, and with it
+    // close its list, before the operator could take the drive.
+    mDrive->setReadOnlyStatusByUSB(true);
     mDrive->setCurrentIndex(-1);
     if (mFont) {
         mFont->setPixelSize(24);
@@ -191,6 +194,8 @@ void SysServiceView::changeIntputLanguageFont(QFont* font) {
         return;
     mInputFont->setPixelSize(24);
     mDrive->setFont(*mInputFont);
+    // The list is a view of its own: it does not take the box's font.
+    mDrive->view()->setFont(*mInputFont);
     mDevicesView->setFont(*mInputFont);
 }
 
@@ -435,6 +440,9 @@ void SysServiceView::addRowForDeviceTable() {
         item->setForeground(QColor(220, 220, 220));
         if (e.isFolder)
             item->setIcon(QIcon(QStringLiteral(":/Views/Parts_035_Enable")));
+        // The archives are shown for what the folder holds; only folders are opened.
+        if (name.contains(QStringLiteral(".zip")))
+            item->setEnabled(false);
         mRows.insert(mDeviceModel->rowCount(), e);
         mDeviceModel->appendRow(item);
     }

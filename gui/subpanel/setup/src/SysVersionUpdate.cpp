@@ -105,6 +105,8 @@ void SysVersionUpdate::changeSystemLanguage() {
         mList->setFont(*mFont);
         mUpdate->setFont(*mFont);
         mCombo->setFont(*mFont);
+        // The list is a view of its own: it does not take the box's font.
+        mCombo->view()->setFont(*mFont);
     }
     mModel->setHorizontalHeaderLabels({tr("Name"), tr("Date")});
     mUpdate->setText(tr("Update"));

@@ -49,6 +49,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include <unistd.h>
@@ -999,6 +1000,48 @@ TEST_F(ServicePage, TheOpenDriveListHoldsTheCrossPanelTouchLockUntilItCloses) {
     EXPECT_EQ(box->count(), 0);
     barrier();
     EXPECT_EQ(posted(from), (std::vector<Posted>{{static_cast<long long>(MessageDef::ID_2008), "", ""}}));
+}
+
+// The usual case of one stick: the box's list must survive the box's own painting (a box of one item
+// otherwise turns into a disabled text field, which closes its list).
+TEST_F(ServicePage, ALoneDriveStaysChoosableInTheOpenList) {
+    oneStick();
+    mPage->slotPopupShow();
+    emit mDisk.signalsGetDeviceDiskListOK();
+    VXCombobox* box = mPage->driveBox();
+    ASSERT_EQ(box->count(), 1);
+    box->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(box->view()->isVisible()) << "the list closed itself";
+    emit box->textActivated(box->itemText(0));
+    EXPECT_EQ(mDisk.journal.back(), "mount /dev/disk/by-id/usb-Stick 5");
+}
+
+// The drive lists are drawn at 24 px like their boxes (the list view does not inherit the box's font).
+TEST_F(ServicePage, TheDriveListsShowTheirEntriesAt24Pixels) {
+    QFont input;
+    input.setPixelSize(13);
+    mPage->changeIntputLanguageFont(&input);
+    EXPECT_EQ(mPage->driveBox()->view()->font().pixelSize(), 24);
+    mWindow->updateView()->changeSystemLanguage();
+    EXPECT_EQ(mWindow->updateView()->deviceCombo()->view()->font().pixelSize(), 24);
+}
+
+// The drive's folders can be opened; its archives are listed for what the folder holds, greyed.
+TEST_F(ServicePage, FolderRowsAreEnabledAndArchiveRowsGreyed) {
+    const QString stick = QString::fromStdString(tempRoot.sys("/media/usb1").string());
+    ASSERT_TRUE(QDir().mkpath(stick));
+    QFile archive(stick + "/201412240930_201412270745.zip");
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    chooseDrive();
+    VXTreeView* table = mPage->deviceTable();
+    QAbstractItemModel* m = table->model();
+    std::map<std::string, bool> enabled;
+    for (int r = 0; r < m->rowCount(); ++r)
+        enabled[m->index(r, 0).data().toString().toStdString()] = table->getItemEnable(m->index(r, 0));
+    EXPECT_EQ(enabled,
+              (std::map<std::string, bool>{{"logs", true}, {"201412240930_201412270745.zip", false}}));
 }
 
 TEST_F(ServicePage, EveryErrorEndReleasesTheDriveBeforeTheExportIsStopped) {

@@ -86,7 +86,11 @@ public:
     REC(setNetworkIPV4, tagSystemNetworkIPV4)
     REC(setNetworkIPV6, tagSystemNetworkIPV6)
     REC(setNetworkSNMP, tagSystemNetworkSNMP)
-    REC(exportLogFiles, tagLogFileIDList)
+    std::wstring exportPath;
+    void exportLogFiles(tagLogFileIDList p) override {
+        exportPath = p.wstrExportPath;
+        add("exportLogFiles", p.iClientID);
+    }
     ID(exportLogPause) ID(exportLogResume) ID(exportLogStop) ID(exportLogExistErrorOverWriteOne)
         ID(exportLogExistErrorOverWriteAll) ID(exportLogExistErrorSkipOne) ID(exportLogExistErrorSkipAll)
             ID(exportLogDiskFullErrorSkipOne) ID(exportLogDiskFullErrorSkipAll) REC(setVideoSetupInput,
@@ -461,6 +465,38 @@ TEST_F(SetupUnit, TheChosenDriveIsMountedListedForZipFilesAndFoldersAndUnmounted
     ASSERT_EQ(listed.count(), 2);
     EXPECT_FALSE(listed.at(1).at(0).toBool());
     EXPECT_TRUE(s->getDeviceFileData()->empty());
+    servicedisk::setProvider(nullptr);
+}
+
+// The disk controller's records hold mount paths with the root in front, a test's fake disk may give the
+// wire form "/media/..."; either way the drive is read, and the export sent, with the root in front once.
+TEST_F(SetupUnit, MountPathsOfEitherFormAreReadAndSentWithTheRootOnce) {
+    j4sys_exit();
+    j4sys_init();
+    const QString mounted = QString::fromStdString(tempRoot.sys("/media/usb1").string());
+    ASSERT_TRUE(QDir().mkpath(mounted + "/older"));
+    QFile archive(mounted + "/20260101_20260102.zip");
+    ASSERT_TRUE(archive.open(QIODevice::WriteOnly));
+    setuptest::FakeDisk disk;
+    servicedisk::setProvider([&] { return &disk; });
+    ISysServiceController* s = ISysServiceController::getInstance();
+    s->initialize(&setup, 1);
+    s->getDeviceData();
+    emit disk.signalsGetDeviceDiskListOK();
+    for (const std::wstring& reported : {std::wstring(L"/media/usb1"), mounted.toStdWString()}) {
+        const std::string form = QString::fromStdWString(reported).toStdString();
+        s->selectFileID(QStringLiteral("usb-1"));
+        disk.replyMount(0, reported);
+        std::vector<std::string> names;
+        for (const auto& f : *s->getDeviceFileData())
+            names.push_back(QString::fromStdWString(f.name).toStdString() + (f.isFolder ? "/" : ""));
+        EXPECT_EQ(names, (std::vector<std::string>{"older/", "20260101_20260102.zip"})) << form;
+        QList<int> ids{1};
+        setup.exportPath.clear();
+        s->tapToExport(&ids, QString());
+        disk.replyMount(0, reported);
+        EXPECT_EQ(QString::fromStdWString(setup.exportPath), mounted) << form;
+    }
     servicedisk::setProvider(nullptr);
 }
 

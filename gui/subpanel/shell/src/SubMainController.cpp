@@ -1,5 +1,8 @@
 #include <subpanelshell/SubMainController.h>
 
+#include "ServiceDiskAdapter.h"
+
+#include <subpanelrecording/SubRecordingController.h>
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelshell/AudioManagerController.h>
 #include <subpanelshell/IMECallBackController.h>
@@ -19,7 +22,6 @@
 #include <subpanelshell/SubUIAudioInputListController.h>
 #include <subpanelshell/SubUIAudioMixerController.h>
 #include <subpanelshell/SubUIAudioSetupController.h>
-#include <subpanelrecording/SubRecordingController.h>
 #include <subpanelsoftkeyboard/SoftKeyBoardWindow.h>
 
 #include <cmnfw/Clock.h>
@@ -157,6 +159,8 @@ void SubMainController::checkAwaitedPeers() {
 
 void SubMainController::initializeFileManager(SubPanelFactory* factory) {
     ISubDiskController::getInstance()->initialize(factory);
+    // The service and update pages reach the drives through their own narrow face of this controller.
+    servicediskadapter::install(ISubDiskController::getInstance());
     ISubExplorerController::getInstance()->initialize(factory);
     ISubExportController::getInstance()->initialize(factory);
     ISubImportController::getInstance()->initialize(factory);
@@ -262,6 +266,7 @@ SubMainController::~SubMainController() {
     SubPanelController::releaseInstance();
     mSubPanel = nullptr;
     // clearInstance
+    servicediskadapter::remove();
     ISubDiskController::clearInstance();
     ISubExplorerController::clearInstance();
     ISubExportController::clearInstance();

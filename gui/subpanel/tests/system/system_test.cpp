@@ -107,6 +107,17 @@ TEST(SubPanelSystem, Import) {
     EXPECT_EQ(runPython("test_import_system"), 0);
 }
 
+TEST(SubPanelSystem, ServiceLog) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_servicelog_system"), 0);
+}
+
+// Outside the block's single run: it ends in a power-off of its own.
+TEST(SubPanelSystem, Update) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_update_system"), 0);
+}
+
 // The block's single run: every case above (and the stick cases) one after the other, as root.
 TEST(SubPanelSystem, Milestone) {
     XVFB_REQUIRE_DISPLAY();
