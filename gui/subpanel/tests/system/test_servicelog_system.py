@@ -120,10 +120,11 @@ def drive_events(run):
     return events
 
 
-def released(run):
-    """Every mount of the drive undone and nothing mounted below the run's media folder."""
+def released(run, since):
+    """Every mount of the drive since event number since undone (earlier cases of the same run mount it
+    in ways of their own) and nothing mounted below the run's media folder."""
     mounted = 0
-    for kind, result in drive_events(run):
+    for kind, result in drive_events(run)[since:]:
         if result == 0:
             mounted = mounted + 1 if kind == "mount" else max(0, mounted - 1)
     return mounted == 0 and stickroot.mounts_below(os.path.join(run.root, "media")) == []
@@ -153,12 +154,14 @@ def export_twice(case, run, stick):
     logs = put_logs(run.root)
     before = set(stick.listing())
     main.choices[ID_0012] = OK
+    case.assertEqual(stickroot.mounts_below(os.path.join(run.root, "media")), [], "the drive held at the start")
+    start = len(drive_events(run))
 
     open_service_page(case, run)
     s.grab("servicelog_page")
     tick(run, TICKED)
     choose_drive(case, run)
-    s.wait_until(lambda: released(run), "the drive released after its listing")
+    s.wait_until(lambda: released(run, start), "the drive released after its listing")
     s.settled((0, 0, 1264, 702), "the drive listed")
     s.grab("servicelog_ticked")
 
@@ -166,7 +169,7 @@ def export_twice(case, run, stick):
     export(run)
     main.wait("postMessageNotify", lambda v: v[5] == ID_0012, "ID_0012 (the export finished)")
     case.assertTrue(posted(main, ID_0010, "200"), "the progress was not taken down")
-    s.wait_until(lambda: released(run), "the drive released after the export")
+    s.wait_until(lambda: released(run, start), "the drive released after the export")
     s.settled((0, 0, 1264, 702), "the exported page")
     s.grab("servicelog_exported")
     new = sorted(set(stick.listing()) - before)
@@ -195,7 +198,7 @@ def export_twice(case, run, stick):
     case.assertEqual([m for m in later if m[0] != ID_0010],
                      [(ID_1022, ARCHIVE[:-4]), (ID_1011, ""), (ID_0044, "1"), (ID_0044, "0"), (ID_0011, "")])
     case.assertIn((ID_0010, "200"), later, "the progress was not taken down")
-    s.wait_until(lambda: released(run), "the drive released after the cancel")
+    s.wait_until(lambda: released(run, start), "the drive released after the cancel")
     s.grab("servicelog_cancelled")
     case.assertEqual(sorted(set(stick.listing()) - before), [ARCHIVE])
     with open(first, "rb") as f:
@@ -204,7 +207,8 @@ def export_twice(case, run, stick):
     # Closing ID_0011 lists the drive once more, which ends released too.
     mounts = [e for e in drive_events(run) if e[0] == "mount"]
     main.close(ID_0011, OK)
-    s.wait_until(lambda: len([e for e in drive_events(run) if e[0] == "mount"]) > len(mounts) and released(run),
+    s.wait_until(lambda: len([e for e in drive_events(run) if e[0] == "mount"]) > len(mounts) and
+                 released(run, start),
                  "the drive listed and released after ID_0011")
     s.settled((0, 0, 1264, 702), "the page at the end")
     s.grab("servicelog_end")
