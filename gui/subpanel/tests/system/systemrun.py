@@ -12,6 +12,7 @@ import hashlib
 import json
 import os
 import queue
+import re
 import shutil
 import socket
 import subprocess
@@ -23,6 +24,7 @@ import unittest
 import numpy
 
 import ptcpeer
+import stickroot
 from ucsfixture import GUARD, Lines, Panel, RealBackEnd
 
 import test_subpanel_wire as w
@@ -530,3 +532,42 @@ class SystemRun:
         if self.nginx:
             self.nginx.close()
         self.ucs.stop()
+
+
+def start_with_stick(case, prepare=None, **options):
+    """A started SystemRun(**options) whose programs see a USB stick of the case's own (stickroot, after
+    stickroot.enter()); prepare(run), if given, fills the run's root before the start. The stick is made
+    first and goes after the run has stopped (the system has let go of it by then), then its folder.
+    Returns (run, stick)."""
+    folder = tempfile.mkdtemp(prefix="stick.")
+    case.addCleanup(shutil.rmtree, folder, True)
+    stick = stickroot.Stick(folder, {})
+    case.addCleanup(stick.close)
+    run = SystemRun(**options)
+    case.addCleanup(run.stop)
+    if prepare:
+        prepare(run)
+    run.ucs.env.update(stick.env())
+    run.start()
+    return run, stick
+
+
+def drive_events(run):
+    """The back-end's finished mounts and unmounts of the drive, in order ("mount" or "unmount", result)."""
+    events = []
+    with open(run.ucs.log_path, errors="replace") as f:
+        for line in f:
+            m = re.search(r"RemoteDevice 101: (mountUFD|unmount) Leave, Success\. result = (-?\d+)", line)
+            if m:
+                events.append(("mount" if m.group(1) == "mountUFD" else "unmount", int(m.group(2))))
+    return events
+
+
+def released(run, since=0):
+    """Every mount of the drive since event number since undone (earlier cases of the same run mount it
+    in ways of their own) and nothing mounted below the run's media folder."""
+    mounted = 0
+    for kind, result in drive_events(run)[since:]:
+        if result == 0:
+            mounted = mounted + 1 if kind == "mount" else max(0, mounted - 1)
+    return mounted == 0 and stickroot.mounts_below(os.path.join(run.root, "media")) == []

@@ -246,17 +246,9 @@ def assert_progress(case, posted):
 
 class ExportAndFormat(unittest.TestCase):
     def setUp(self):
-        self.folder = tempfile.mkdtemp(prefix="stickcase.")
-        self.addCleanup(shutil.rmtree, self.folder, True)
-        self.run = s.SystemRun()
-        if shutil.disk_usage(self.run.ucs.tmp.name).free <= 400000 * 1000:
-            self.run.stop()
+        if shutil.disk_usage(tempfile.gettempdir()).free <= 400000 * 1000:
             self.skipTest("the temporary folder's file system has no room for a recording")
-        self.stick = stickroot.Stick(self.folder, {})
-        self.addCleanup(self.stick.close)
-        self.addCleanup(self.run.stop)
-        self.run.ucs.env.update(self.stick.env())
-        self.run.start()
+        self.run, self.stick = s.start_with_stick(self)
 
     def test_export_then_format(self):
         steps(self, self.run, self.stick)

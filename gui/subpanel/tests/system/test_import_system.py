@@ -330,15 +330,7 @@ def setUpModule():
 
 class Import(unittest.TestCase):
     def setUp(self):
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        folder = os.path.join(self.run.ucs.tmp.name, "stick")
-        os.makedirs(folder)
-        self.stick = stickroot.Stick(folder, {})
-        # Before the run stops: nothing of the stick stays mounted below the folder it removes.
-        self.addCleanup(self.stick.close)
-        self.run.ucs.env.update(self.stick.env())
-        self.run.start()
+        self.run, self.stick = s.start_with_stick(self)
 
     def test_stills_and_a_movie_imported_from_the_stick(self):
         steps(self, self.run, self.stick)

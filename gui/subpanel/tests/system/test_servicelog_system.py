@@ -109,27 +109,6 @@ def posted(main, message, text=None):
             (text is None or s.w.text(v[4]) == text)]
 
 
-def drive_events(run):
-    """The back-end's finished mounts and unmounts of the drive, in order ("mount" or "unmount", result)."""
-    events = []
-    with open(run.ucs.log_path, errors="replace") as f:
-        for line in f:
-            m = re.search(r"RemoteDevice 101: (mountUFD|unmount) Leave, Success\. result = (-?\d+)", line)
-            if m:
-                events.append(("mount" if m.group(1) == "mountUFD" else "unmount", int(m.group(2))))
-    return events
-
-
-def released(run, since):
-    """Every mount of the drive since event number since undone (earlier cases of the same run mount it
-    in ways of their own) and nothing mounted below the run's media folder."""
-    mounted = 0
-    for kind, result in drive_events(run)[since:]:
-        if result == 0:
-            mounted = mounted + 1 if kind == "mount" else max(0, mounted - 1)
-    return mounted == 0 and stickroot.mounts_below(os.path.join(run.root, "media")) == []
-
-
 def export(run):
     s.settled((0, 0, 1264, 702), "the page before Export")
     s.tap(s.on_page(*EXPORT))
@@ -155,13 +134,13 @@ def export_twice(case, run, stick):
     before = set(stick.listing())
     main.choices[ID_0012] = OK
     case.assertEqual(stickroot.mounts_below(os.path.join(run.root, "media")), [], "the drive held at the start")
-    start = len(drive_events(run))
+    start = len(s.drive_events(run))
 
     open_service_page(case, run)
     s.grab("servicelog_page")
     tick(run, TICKED)
     choose_drive(case, run)
-    s.wait_until(lambda: released(run, start), "the drive released after its listing")
+    s.wait_until(lambda: s.released(run, start), "the drive released after its listing")
     s.settled((0, 0, 1264, 702), "the drive listed")
     s.grab("servicelog_ticked")
 
@@ -169,7 +148,7 @@ def export_twice(case, run, stick):
     export(run)
     main.wait("postMessageNotify", lambda v: v[5] == ID_0012, "ID_0012 (the export finished)")
     case.assertTrue(posted(main, ID_0010, "200"), "the progress was not taken down")
-    s.wait_until(lambda: released(run, start), "the drive released after the export")
+    s.wait_until(lambda: s.released(run, start), "the drive released after the export")
     s.settled((0, 0, 1264, 702), "the exported page")
     s.grab("servicelog_exported")
     new = sorted(set(stick.listing()) - before)
@@ -198,17 +177,17 @@ def export_twice(case, run, stick):
     case.assertEqual([m for m in later if m[0] != ID_0010],
                      [(ID_1022, ARCHIVE[:-4]), (ID_1011, ""), (ID_0044, "1"), (ID_0044, "0"), (ID_0011, "")])
     case.assertIn((ID_0010, "200"), later, "the progress was not taken down")
-    s.wait_until(lambda: released(run, start), "the drive released after the cancel")
+    s.wait_until(lambda: s.released(run, start), "the drive released after the cancel")
     s.grab("servicelog_cancelled")
     case.assertEqual(sorted(set(stick.listing()) - before), [ARCHIVE])
     with open(first, "rb") as f:
         case.assertEqual(stick.read(ARCHIVE), f.read(), "the cancelled export changed the archive")
     shutil.rmtree(work)
     # Closing ID_0011 lists the drive once more, which ends released too.
-    mounts = [e for e in drive_events(run) if e[0] == "mount"]
+    mounts = [e for e in s.drive_events(run) if e[0] == "mount"]
     main.close(ID_0011, OK)
-    s.wait_until(lambda: len([e for e in drive_events(run) if e[0] == "mount"]) > len(mounts) and
-                 released(run, start),
+    s.wait_until(lambda: len([e for e in s.drive_events(run) if e[0] == "mount"]) > len(mounts) and
+                 s.released(run, start),
                  "the drive listed and released after ID_0011")
     s.settled((0, 0, 1264, 702), "the page at the end")
     s.grab("servicelog_end")
@@ -220,15 +199,7 @@ def setUpModule():
 
 class ServiceLog(unittest.TestCase):
     def setUp(self):
-        # The stick goes after the run has stopped: its folder is its own.
-        folder = tempfile.mkdtemp(prefix="servicelog-stick.")
-        self.addCleanup(shutil.rmtree, folder, True)
-        self.stick = stickroot.Stick(folder, {})
-        self.addCleanup(self.stick.close)
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        self.run.ucs.env.update(self.stick.env())
-        self.run.start()
+        self.run, self.stick = s.start_with_stick(self)
 
     def test_ticked_logs_go_to_the_stick_as_one_archive_that_a_cancelled_export_leaves_alone(self):
         steps(self, self.run, self.stick)

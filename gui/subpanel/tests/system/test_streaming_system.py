@@ -15,7 +15,6 @@ import json
 import os
 import stat
 import subprocess
-import tempfile
 import time
 import unittest
 
@@ -348,15 +347,7 @@ class StreamingImport(unittest.TestCase):
     def setUp(self):
         if _no_stick:
             self.skipTest(_no_stick)
-        folder = tempfile.TemporaryDirectory()
-        self.addCleanup(folder.cleanup)
-        self.stick = stickroot.Stick(folder.name, {})
-        self.addCleanup(self.stick.close)
-        # The run goes first, the stick after it (cleanups run last in, first out).
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        self.run.ucs.env.update(self.stick.env())
-        self.run.start()
+        self.run, self.stick = s.start_with_stick(self)
 
     def test_a_settings_file_from_the_stick_sets_the_destination_and_one_without_url_changes_nothing(self):
         import_steps(self, self.run, self.stick)

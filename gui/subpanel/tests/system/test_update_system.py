@@ -11,9 +11,7 @@ import io
 import json
 import os
 import re
-import shutil
 import subprocess
-import tempfile
 import unittest
 import zipfile
 
@@ -98,24 +96,6 @@ def logged(run, text):
     return any(text in line for line in run.operations())
 
 
-def drive_events(run):
-    events = []
-    with open(run.ucs.log_path, errors="replace") as f:
-        for line in f:
-            m = re.search(r"RemoteDevice 101: (mountUFD|unmount) Leave, Success\. result = (-?\d+)", line)
-            if m:
-                events.append(("mount" if m.group(1) == "mountUFD" else "unmount", int(m.group(2))))
-    return events
-
-
-def released(run):
-    mounted = 0
-    for kind, result in drive_events(run):
-        if result == 0:
-            mounted = mounted + 1 if kind == "mount" else max(0, mounted - 1)
-    return mounted == 0 and stickroot.mounts_below(os.path.join(run.root, "media")) == []
-
-
 def commands(events):
     return [e["command"] for e in events if "command" in e]
 
@@ -148,7 +128,7 @@ def choose_package(case, run):
     s.grab("update_device_list")
     s.tap(s.on_page(RIGHT[0] + COMBO[0], below[1] + 28))
     s.wait_until(lambda: logged(run, "Select Device " + stickroot.NAME[4:] + "-part1"), "the stick chosen")
-    s.wait_until(lambda: released(run), "the stick released after its listing")
+    s.wait_until(lambda: s.released(run), "the stick released after its listing")
     s.settled((0, 0, 1264, 702), "the listing")
     s.grab("update_listed")
     # The listing holds lost+found and the package, by name: the package comes first.
@@ -173,7 +153,7 @@ def steps(case, run, stick=None):
     asked, seen = len(run.ucs.journal()), len(main.journal)
     s.tap(on_right(*UPDATE))
     main.wait("postMessageNotify", lambda v: v[5] == ID_3022, "3022 (the package refused)")
-    s.wait_until(lambda: released(run), "the stick released after 3022")
+    s.wait_until(lambda: s.released(run), "the stick released after 3022")
     s.grab("update_refused")
     later = [(v[5], s.w.text(v[4])) for _, n, v in main.journal[seen:] if n == "postMessageNotify"]
     case.assertEqual(later, [(ID_0038, "1"), (ID_0038, "0"), (ID_3022, "")])
@@ -233,16 +213,7 @@ def setUpModule():
 
 class Update(unittest.TestCase):
     def setUp(self):
-        # The stick goes after the run has stopped: its folder is its own.
-        folder = tempfile.mkdtemp(prefix="update-stick.")
-        self.addCleanup(shutil.rmtree, folder, True)
-        self.stick = stickroot.Stick(folder, {})
-        self.addCleanup(self.stick.close)
-        self.run = s.SystemRun()
-        self.addCleanup(self.run.stop)
-        prepare_root(self.run)
-        self.run.ucs.env.update(self.stick.env())
-        self.run.start()
+        self.run, self.stick = s.start_with_stick(self, prepare=prepare_root)
 
     def test_an_unsigned_package_is_refused_and_a_signed_one_installs_and_powers_off(self):
         steps(self, self.run, self.stick)
