@@ -83,13 +83,19 @@ class StreamingSteps(s.Steps):
         def chose(line):
             return lambda: any("[Streaming] 200: " + line in l for l in run.operations())
 
+        def open_list(combo, what):
+            """Taps a combo box and waits until its list has opened and stopped moving."""
+            closed = s.region(PAGE)
+            s.tap(s.on_page(*combo))
+            s.wait_until(lambda: abs(s.region(PAGE) - closed).sum() > 1000000, what)  # more than the pointer
+            s.settled(PAGE, what)
+
         # The operator's choices on the page: the low-bandwidth preset and the AUX picture.
-        s.tap(s.on_page(*PRESETS))
-        time.sleep(0.5)  # the list's opening animation, not a wait for an event
+        open_list(PRESETS, "the preset list open")
         s.tap(s.on_page(*LOW))
         s.wait_until(chose("Select Encode Presets Low Bandwidth-Flash"), "the preset chosen")
-        s.tap(s.on_page(*VIDEO))
-        time.sleep(0.5)
+        s.settled(PAGE, "the preset list closed")
+        open_list(VIDEO, "the video source list open")
         s.tap(s.on_page(*AUX))
         s.wait_until(chose("Select Video Source AUX"), "the AUX source chosen")
         idle = s.region(LIVE_TIME)
