@@ -153,7 +153,25 @@ def make_root():
     return root
 
 
-class Titler:
+class Program:
+    """A program the case started (self.proc, its output read through self.lines): SIGTERM with its exit
+    status, or a kill of whatever is left."""
+
+    def terminate(self):
+        self.proc.send_signal(signal.SIGTERM)
+        status = self.proc.wait(GUARD)
+        self.proc.stdout.close()
+        return status
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(GUARD)
+        if not self.proc.stdout.closed:
+            self.proc.stdout.close()
+
+
+class Titler(Program):
     """One run of VX2Titler: its output lines, its window, its end."""
 
     def __init__(self, base, root, *args, env=None):
@@ -183,19 +201,6 @@ class Titler:
                 "window %s" % state)
         except AssertionError as e:
             raise AssertionError("%s; the titler's last lines:\n%s" % (e, "\n".join(self.lines.drain()[-40:])))
-
-    def terminate(self):
-        self.proc.send_signal(signal.SIGTERM)
-        status = self.proc.wait(GUARD)
-        self.proc.stdout.close()
-        return status
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait(GUARD)
-        if not self.proc.stdout.closed:
-            self.proc.stdout.close()
 
     def operations(self):
         path = os.path.join(self.root, "var/log/j4_ope.log")
@@ -299,7 +304,7 @@ def install_for_the_main_panel(root):
                     os.path.join(share, "translations/MainPanel", f))
 
 
-class MainPanelProgram:
+class MainPanelProgram(Program):
     """One run of VX2MainPanel at the main panel's identity on the back-end's root (its files installed
     there first, before any GUI starts, as the fonts are read at a start) and this X server: its output
     lines, its window, its end."""
@@ -322,16 +327,3 @@ class MainPanelProgram:
             self.lines.wait_for("first renderer texture", guard=120)
         except AssertionError as e:
             raise AssertionError("%s; the main panel's last lines:\n%s" % (e, "\n".join(self.lines.drain()[-40:])))
-
-    def terminate(self):
-        self.proc.send_signal(signal.SIGTERM)
-        status = self.proc.wait(GUARD)
-        self.proc.stdout.close()
-        return status
-
-    def kill(self):
-        if self.proc.poll() is None:
-            self.proc.kill()
-            self.proc.wait(GUARD)
-        if not self.proc.stdout.closed:
-            self.proc.stdout.close()
