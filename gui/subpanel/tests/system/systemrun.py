@@ -507,6 +507,10 @@ class SystemRun:
         with open(path, encoding="utf-8", errors="replace") as f:
             return f.read().splitlines()
 
+    def logged(self, text):
+        """Whether a line of the operation log holds text."""
+        return any(text in line for line in self.operations())
+
     def keyboard_ops(self):
         if not os.path.exists(self.keyboard_journal):
             return []
@@ -571,3 +575,27 @@ def released(run, since=0):
         if result == 0:
             mounted = mounted + 1 if kind == "mount" else max(0, mounted - 1)
     return mounted == 0 and stickroot.mounts_below(os.path.join(run.root, "media")) == []
+
+
+def enter_setup_tab(run):
+    """The System Setup tab, tapped unless the run has entered it already; then its page settled."""
+    if not run.logged("Enter System Setup main window."):
+        tap_tab("System Setup")
+        wait_until(lambda: run.logged("Enter System Setup main window."), "the setup tab")
+    return settled((0, 0, 1264, 702), "setup top page")
+
+
+def choose_stick(run, box, below, what, shot):
+    """Opens a drive box's list (box: its centre, page coordinates; the page asks the back-end for the
+    drives first), waits until the list shows in below (a page rectangle under the box) and takes its
+    first entry, the stick's partition."""
+    before = settled(below, "the page before the " + what)
+    tap(on_page(*box))
+    try:
+        wait_until(lambda: abs(region(below) - before).sum() > 100000, "the " + what)
+    except AssertionError:
+        raise AssertionError("no %s; messages %s" % (what, run.main.posted()))
+    settled((0, 0, 1264, 702), "the " + what)
+    grab(shot)
+    tap(on_page(box[0], below[1] + 28))
+    wait_until(lambda: run.logged("Select Device " + stickroot.NAME[4:] + "-part1"), "the stick chosen")

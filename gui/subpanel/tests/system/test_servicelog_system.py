@@ -63,15 +63,8 @@ def put_logs(root):
     return written
 
 
-def logged(run, text):
-    return any(text in line for line in run.operations())
-
-
 def open_service_page(case, run):
-    if not logged(run, "Enter System Setup main window."):
-        s.tap_tab("System Setup")
-        s.wait_until(lambda: logged(run, "Enter System Setup main window."), "the setup tab")
-    top = s.settled((0, 0, 1264, 702), "setup top page")
+    top = s.enter_setup_tab(run)
     s.tap(s.on_page(*SERVICE_BUTTON))
     s.wait_until(changed(top), "the service page")
     s.settled((0, 0, 1264, 702), "service page")
@@ -89,19 +82,7 @@ def tick(run, names):
 
 
 def choose_drive(case, run):
-    """Opens the drive box's list (the page asks the back-end for the drives first) and takes its first
-    entry, the stick's partition."""
-    below = (852, 140, 392, 60)
-    before = s.settled(below, "the page before the drive list")
-    s.tap(s.on_page(*DRIVE_BOX))
-    try:
-        s.wait_until(lambda: abs(s.region(below) - before).sum() > 100000, "the drive list")
-    except AssertionError:
-        raise AssertionError("no drive list; messages %s" % run.main.posted())
-    s.settled((0, 0, 1264, 702), "the drive list")
-    s.grab("servicelog_drive_list")
-    s.tap(s.on_page(DRIVE_BOX[0], below[1] + 28))
-    s.wait_until(lambda: logged(run, "Select Device " + stickroot.NAME[4:] + "-part1"), "the drive chosen")
+    s.choose_stick(run, DRIVE_BOX, (852, 140, 392, 60), "drive list", "servicelog_drive_list")
 
 
 def posted(main, message, text=None):

@@ -92,19 +92,12 @@ def signature(keys, data):
         return f.read()
 
 
-def logged(run, text):
-    return any(text in line for line in run.operations())
-
-
 def commands(events):
     return [e["command"] for e in events if "command" in e]
 
 
 def open_update_page(run):
-    if not logged(run, "Enter System Setup main window."):
-        s.tap_tab("System Setup")
-        s.wait_until(lambda: logged(run, "Enter System Setup main window."), "the setup tab")
-    top = s.settled((0, 0, 1264, 702), "setup top page")
+    top = s.enter_setup_tab(run)
     s.tap(s.on_page(*ABOUT_BUTTON))
     s.wait_until(lambda: abs(whole_page() - top).sum() > 100000, "the about window")
     about = s.settled((0, 0, 1264, 702), "the about window")
@@ -117,23 +110,14 @@ def open_update_page(run):
 
 def choose_package(case, run):
     """The stick from the device combo's list, then the package's row of its listing."""
-    below = (RIGHT[0] + 103, RIGHT[1] + 75, 833, 60)
-    before = s.settled(below, "the page before the device list")
-    s.tap(on_right(*COMBO))
-    try:
-        s.wait_until(lambda: abs(s.region(below) - before).sum() > 100000, "the device list")
-    except AssertionError:
-        raise AssertionError("no device list; messages %s" % run.main.posted())
-    s.settled((0, 0, 1264, 702), "the device list")
-    s.grab("update_device_list")
-    s.tap(s.on_page(RIGHT[0] + COMBO[0], below[1] + 28))
-    s.wait_until(lambda: logged(run, "Select Device " + stickroot.NAME[4:] + "-part1"), "the stick chosen")
+    s.choose_stick(run, (RIGHT[0] + COMBO[0], RIGHT[1] + COMBO[1]), (RIGHT[0] + 103, RIGHT[1] + 75, 833, 60),
+                   "device list", "update_device_list")
     s.wait_until(lambda: s.released(run), "the stick released after its listing")
     s.settled((0, 0, 1264, 702), "the listing")
     s.grab("update_listed")
     # The listing holds lost+found and the package, by name: the package comes first.
     s.tap(on_right(*FIRST_FILE_ROW))
-    s.wait_until(lambda: logged(run, "Select File " + PACKAGE), "the package chosen")
+    s.wait_until(lambda: run.logged("Select File " + PACKAGE), "the package chosen")
     s.settled((0, 0, 1264, 702), "the package chosen")
     s.grab("update_chosen")
 
