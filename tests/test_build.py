@@ -2,7 +2,9 @@
 build.ninja: no glob is re-checked at every build (file(GLOB ... CONFIGURE_DEPENDS) adds that step;
 orvanta_glob() is used instead), and the default target reaches no custom target with a command of its
 own (such a step has no output file, so it runs at every build: a generated file is an
-add_custom_command output with its true inputs)."""
+add_custom_command output with its true inputs), and a reconfigure reads no file of the build folder
+that the configure step itself writes (such a file is new after every reconfigure, and every step that
+depends on the configure's inputs, such as AUTOMOC, then runs again)."""
 
 import os
 import re
@@ -85,6 +87,21 @@ class NothingRunsAtEveryBuild(unittest.TestCase):
                          for o in outs if symbolic.search(o)})
         self.assertEqual(always, [], "add_custom_target(... COMMAND ...) runs at every build: make its file an "
                                      "add_custom_command output with its inputs")
+
+    def test_a_reconfigure_reads_no_file_it_wrote_itself(self):
+        rerun = [e for e in self.edges if e[1] == "RERUN_CMAKE"]
+        self.assertTrue(rerun)
+        build = os.path.realpath(BUILD)
+        own = []
+        for _, _, ins in rerun:
+            for i in ins:
+                path = os.path.realpath(i if os.path.isabs(i) else os.path.join(build, i))
+                rel = os.path.relpath(path, build)
+                if rel.startswith("..") or rel == "CMakeCache.txt" or rel.startswith("CMakeFiles" + os.sep):
+                    continue
+                own.append(rel)
+        self.assertEqual(own, [], "file(WRITE x.in) + configure_file(x.in x): write x with file(CONFIGURE OUTPUT x "
+                                  "CONTENT ...), which leaves an unchanged file alone")
 
 
 if __name__ == "__main__":

@@ -27,9 +27,9 @@ add_custom_command(OUTPUT ${_pictures}/logo.png ${_pictures}/Progress_29.png
                    COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_SOURCE_DIR}/bootsplash/make_pictures.py ${_pictures}
                    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/bootsplash/make_pictures.py
                    COMMENT "Splash pictures" VERBATIM)
-file(WRITE ${_pictures}/bootsplash.qrc.in
-     "<RCC><qresource prefix=\"/\"><file>logo.png</file><file>Progress_29.png</file></qresource></RCC>\n")
-configure_file(${_pictures}/bootsplash.qrc.in ${_pictures}/bootsplash.qrc COPYONLY)
+# Written only when its text changes, so that a reconfigure leaves the resource steps alone.
+file(CONFIGURE OUTPUT ${_pictures}/bootsplash.qrc @ONLY
+     CONTENT "<RCC><qresource prefix=\"/\"><file>logo.png</file><file>Progress_29.png</file></qresource></RCC>\n")
 add_custom_command(OUTPUT ${_pictures}/qrc_bootsplash.cpp
                    COMMAND Qt5::rcc --name bootsplash --output ${_pictures}/qrc_bootsplash.cpp ${_pictures}/bootsplash.qrc
                    DEPENDS ${_pictures}/bootsplash.qrc ${_pictures}/logo.png ${_pictures}/Progress_29.png
