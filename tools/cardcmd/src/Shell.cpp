@@ -323,11 +323,14 @@ int CCommandIf::CmdSleep(int argc, char** argv) {
 }
 
 int CCommandIf::CmdTest(int argc, char** argv) {
+    // The capture names its file with -file and the encoder takes only its stream file and options: the
+    // lines are written the way rsin_init and enc_init read them, so that each canned run captures or
+    // encodes instead of stopping at "Invalid Option".
     static const char* const sequences[5][4] = {
         {"bbinout_init", "bbinout_start", "sleep 5000", "bbinout_stop"},
-        {"rsin_init _rs.bin -resize 01010", "rsin_start", "sleep 3000", "rsin_stop -wait 30000"},
+        {"rsin_init -file _rs.bin -resize 01010", "rsin_start", "sleep 3000", "rsin_stop -wait 30000"},
         {"bbout_init _rose0.bbd", "bbout_start", "sleep 3000", "bbout_stop -wait 30000"},
-        {"enc_init _enc.bin _rose0.bbd -bbfmt 0 -log 10", "enc_start", "sleep 3000", "enc_stop -wait 30000"},
+        {"enc_init _enc.bin -log 10", "enc_start", "sleep 3000", "enc_stop -wait 30000"},
         {"dec_init _enc.bin _dec.bbd -bbfmt 0", "dec_start", "sleep 3000", "dec_stop -wait 30000"},
     };
     static const char* const words[5] = {"bbinout", "rsin", "bbout", "enc", "dec"};
@@ -345,12 +348,17 @@ int CCommandIf::CmdTest(int argc, char** argv) {
         if (which < 0)
             return 0;
     }
+    // Every line runs; the run's result is the first failure's, so that a canned run that did nothing
+    // is not reported as done.
+    int result = 0;
     for (const char* text : sequences[which]) {
         char line[128];
         snprintf(line, sizeof line, "%s", text);
-        ExecCommand(line);
+        const int r = ExecCommand(line);
+        if (result == 0 && r != 0)
+            result = r;
     }
-    return 0;
+    return result;
 }
 
 int CardCmdMain(int argc, char** argv) {

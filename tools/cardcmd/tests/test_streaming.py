@@ -227,6 +227,34 @@ class OnEmulation(unittest.TestCase):
         self.finish(p)
         self.assertFalse(os.path.exists(self.path("_enc.bin")))
 
+    def test_canned_runs_capture_and_encode(self):
+        # "test rsin" captures frames of the mezzanine size with one ".aud" record each; "test enc"
+        # encodes into _enc.bin, which ffprobe reads.
+        self.make_test_data()
+        out, status = cr.run([CARDCMD, "test", "rsin"], self.folder)
+        self.assertEqual(0, status, out)
+        self.assertNotIn("Invalid Option", out)
+        size = os.path.getsize(self.path("_rs.bin"))
+        self.assertGreater(size, 0, out)
+        self.assertEqual(0, size % 2073600, size)
+        with open(self.path("_rs.bin.aud"), "rb") as f:
+            self.assertEqual(size // 2073600, len(records(f.read())))
+        out, status = cr.run([CARDCMD, "test", "enc"], self.folder)
+        self.assertEqual(0, status, out)
+        self.assertNotIn("Invalid Option", out)
+        self.assertNotIn("not active", out)
+        probe = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-show_entries",
+                                "stream=codec_name,nb_read_frames", "-of", "json", self.path("_enc.bin")],
+                               capture_output=True, text=True, check=True)
+        stream = json.loads(probe.stdout)["streams"][0]
+        self.assertEqual("mpeg2video", stream["codec_name"])
+        self.assertGreater(int(stream["nb_read_frames"]), 0)
+
+    def test_a_canned_run_that_fails_exits_non_zero(self):
+        # The decoder is not made by this console: its canned run cannot start.
+        out, status = cr.run([CARDCMD, "test", "dec"], self.folder)
+        self.assertNotEqual(0, status, out)
+
     def test_decode_commands_answer_2(self):
         for words in (["dec_init", "a.es", "b.bin"], ["dec_start"], ["dec_stop", "-wait", "100"]):
             with self.subTest(words=words):
