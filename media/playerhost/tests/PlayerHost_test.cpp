@@ -7,6 +7,7 @@
 #include <playerremote/MediaPlayerProxy.h>
 #include <playerremote/WorkerProtocol.h>
 
+#include <fixtures/FreePort.h>
 #include <fixtures/TempRoot.h>
 #include <xvfb/XvfbServer.h>
 
@@ -51,15 +52,7 @@ bool waitFor(const std::function<bool()>& done) {
 }
 
 std::string freePort() {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return std::to_string(ntohs(a.sin_port));
+    return std::to_string(fixtures::freeTcpPort());
 }
 
 int connectTo(const std::string& port) {

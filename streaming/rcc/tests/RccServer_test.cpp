@@ -3,15 +3,16 @@
 // without passwords, and the peer-uid check.
 #include "RccEnv.h"
 
-#include <streaming_rcc/UstreamAccessor.h>
 #include <streaming_common/StreamingConfig.h>
 #include <streaming_common/StreamingMonitor.h>
 #include <streaming_rcc/Command.h>
 #include <streaming_rcc/RccServer.h>
 #include <streaming_rcc/RccSetting.h>
 #include <streaming_rcc/RemoteControlServiceImpl.h>
+#include <streaming_rcc/UstreamAccessor.h>
 
 #include <cmnfw/ILogManager.h>
+#include <fixtures/FreePort.h>
 #include <streaming_capture/StreamingHelper.h>
 
 #include <gtest/gtest.h>
@@ -34,15 +35,7 @@ namespace {
 ::testing::Environment* const gCleanup = ::testing::AddGlobalTestEnvironment(new RccRootCleanup);
 
 int freePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
+    return static_cast<int>(fixtures::freeTcpPort());
 }
 
 // The lines' switch: answers as the control centre does, a live stop starting on its own thread.

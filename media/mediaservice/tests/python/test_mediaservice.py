@@ -63,13 +63,6 @@ def start_xvfb(root):
     return proc, ":" + data.decode().strip()
 
 
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
 
 def setUpModule():
     _display["tmp"] = tempfile.TemporaryDirectory()
@@ -82,7 +75,7 @@ def setUpModule():
     _display["xvfb"] = xvfb
     if not xvfb:
         return
-    port = str(free_port())
+    port = str(ptcpeer.free_port())
     env = dict(os.environ, QV_ROOT=root, QV_PREFIX="/usr", QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1",
                HOME=os.path.join(root, "home/user"), TMPDIR=os.path.join(root, "tmp"), DISPLAY=display,
                XDG_RUNTIME_DIR=os.path.join(root, "xdg"), PLAYERREMOTE_TEST_PORT=port)

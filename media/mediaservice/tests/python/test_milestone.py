@@ -88,13 +88,6 @@ def start_xvfb(root):
     return proc, ":" + data.decode().strip()
 
 
-def free_port():
-    s = socket.socket()
-    s.bind(("127.0.0.1", 0))
-    port = s.getsockname()[1]
-    s.close()
-    return port
-
 
 def movie_folder(root):
     user = os.path.join(root, "orvanta", "defaultuser")
@@ -148,7 +141,7 @@ class MediaRun(UcsCase):
         os.makedirs(home)
         xdg = os.path.join(self.root, "xdg")
         os.makedirs(xdg, mode=0o700)
-        port = str(free_port())
+        port = str(ptcpeer.free_port())
         self.env.update(PLAYERREMOTE_TEST_PORT=port, PLAYERREMOTE_TEST_TIMING=TIMING, HOME=home,
                         TMPDIR=os.path.join(self.root, "tmp"), XDG_RUNTIME_DIR=xdg)
         self.env.pop("WAYLAND_DISPLAY", None)

@@ -7,6 +7,7 @@
 #include <streaming_rcc/RccServer.h>
 
 #include <cmnfw/ILogManager.h>
+#include <fixtures/FreePort.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys.h>
 #include <j4sys_capture/LogCapture.h>
@@ -33,15 +34,7 @@
 namespace {
 
 int freePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
+    return static_cast<int>(fixtures::freeTcpPort());
 }
 
 class QuietService : public IStreamingServiceLink {

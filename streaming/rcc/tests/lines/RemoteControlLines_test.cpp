@@ -12,6 +12,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
+#include <fixtures/FreePort.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys.h>
 #include <j4sys_capture/LogCapture.h>
@@ -84,15 +85,7 @@ std::string run(std::vector<std::string> words, int* status = nullptr) {
 }
 
 int freePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-    close(s);
-    return ntohs(a.sin_port);
+    return static_cast<int>(fixtures::freeTcpPort());
 }
 
 class QuietService : public IStreamingServiceLink {
