@@ -1,7 +1,8 @@
 // Time per key of the input-method server: each key is sent to identity 1004 as the keyboard sends
 // it and the reply is awaited before the next. The peer is what the key cannot avoid: the round trip
 // of the same two frames through an echo peer, plus the same input-method calls (anthy or libhangul)
-// made in this process. Usage: ime_bench <imeserver> <romaji table>
+// made in this process. Usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder>
+#include <imeserver/ChineseIME.h>
 #include <imeserver/HangulIME.h>
 #include <imeserver/JapaneseIME.h>
 
@@ -40,6 +41,15 @@ struct Key {
 std::vector<Key> japaneseKeys() {
     std::vector<Key> keys;
     for (char c : std::string("kanji"))
+        keys.push_back({c, c - 'a' + 'A'});
+    keys.push_back({0, 0x01000000});
+    return keys;
+}
+
+// Pinyin of two characters, then Escape clears the input bar, as the other languages' cycles do.
+std::vector<Key> chineseKeys() {
+    std::vector<Key> keys;
+    for (char c : std::string("zhongguo"))
         keys.push_back({c, c - 'a' + 'A'});
     keys.push_back({0, 0x01000000});
     return keys;
@@ -154,7 +164,7 @@ struct Server {
     int keyboardListen = -1;
     std::filesystem::path root;
 
-    bool start(const char* program, const char* table) {
+    bool start(const char* program, const char* table, const std::filesystem::path& chinese) {
         const long base = fixtures::freeIdentityBase();
         if (base < 0)
             return false;
@@ -167,6 +177,9 @@ struct Server {
         for (const char* d : {"orvanta", "etc", "var/log", "tmp", "home"})
             std::filesystem::create_directories(root / d);
         std::filesystem::copy_file(table, root / "usr/share/orvanta/anthyengine/input.txt");
+        std::filesystem::create_directories(root / "usr/share/orvanta/cimeengine");
+        for (const char* f : {"clist.txt", "plist.txt", "plib.txt", "cangjiepinyin.txt"})
+            std::filesystem::copy_file(chinese / f, root / "usr/share/orvanta/cimeengine" / f);
         keyboardListen = listenAt(base + 2);
         if (keyboardListen < 0)
             return false;
@@ -225,6 +238,7 @@ struct Server {
 
 Server gServer;
 std::string gTable;
+std::string gChineseData; // with its trailing "/", as the engine joins names to it
 std::map<std::string, std::vector<unsigned char>> gReplies; // a reply frame of each language
 
 void serverKeys(benchmark::State& state, int number, const std::vector<Key>& keys, const char* name) {
@@ -250,6 +264,9 @@ void BM_ServerJapanese(benchmark::State& state) {
 }
 void BM_ServerKorean(benchmark::State& state) {
     serverKeys(state, 3, koreanKeys(), "ko");
+}
+void BM_ServerChinese(benchmark::State& state) {
+    serverKeys(state, 1, chineseKeys(), "zh");
 }
 
 // The same two frames through a peer that answers each with a frame of the reply's bytes.
@@ -302,6 +319,9 @@ void BM_EchoJapanese(benchmark::State& state) {
 void BM_EchoKorean(benchmark::State& state) {
     echo(state, "ko");
 }
+void BM_EchoChinese(benchmark::State& state) {
+    echo(state, "zh");
+}
 
 template <typename Method>
 void inProcess(benchmark::State& state, Method& method, const std::vector<Key>& keys) {
@@ -328,13 +348,20 @@ void BM_InProcessKorean(benchmark::State& state) {
     HangulIME method;
     inProcess(state, method, koreanKeys());
 }
+void BM_InProcessChinese(benchmark::State& state) {
+    ChineseIME method(gChineseData);
+    inProcess(state, method, chineseKeys());
+}
 
 BENCHMARK(BM_ServerJapanese)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_ServerKorean)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ServerChinese)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_EchoJapanese)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_EchoKorean)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_EchoChinese)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_InProcessJapanese)->MinTime(2.0)->UseRealTime();
 BENCHMARK(BM_InProcessKorean)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_InProcessChinese)->MinTime(2.0)->UseRealTime();
 
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
@@ -352,16 +379,17 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ime_bench <imeserver> <romaji table>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder>\n");
         return 2;
     }
     gTable = argv[2];
+    gChineseData = std::string(argv[3]) + "/";
     const std::string home =
         std::filesystem::temp_directory_path() / ("imebench-home." + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("HOME", home.c_str(), 1);
-    if (!gServer.start(argv[1], argv[2])) {
+    if (!gServer.start(argv[1], argv[2], argv[3])) {
         std::fprintf(stderr, "ime_bench: the server did not start\n");
         gServer.stop();
         std::filesystem::remove_all(home);
@@ -371,7 +399,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     gServer.stop();
     std::filesystem::remove_all(home);
-    for (const char* lang : {"Japanese", "Korean"}) {
+    for (const char* lang : {"Japanese", "Korean", "Chinese"}) {
         const double ours = reporter.seconds["BM_Server" + std::string(lang)];
         const double peer = reporter.seconds["BM_Echo" + std::string(lang)] +
                             reporter.seconds["BM_InProcess" + std::string(lang)];

@@ -171,10 +171,21 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (gTitlesPerSecond > 0 && gFfmpegPerSecond > 0)
+    int status = 0;
+    if (gTitlesPerSecond > 0 && gFfmpegPerSecond > 0) {
+        const double ratio = gTitlesPerSecond / gFfmpegPerSecond;
         std::printf("title pictures: %.2f titles/s, ffmpeg: %.2f titles/s, ratio %.2f (goal at least 1)\n",
-                    gTitlesPerSecond, gFfmpegPerSecond, gTitlesPerSecond / gFfmpegPerSecond);
+                    gTitlesPerSecond, gFfmpegPerSecond, ratio);
+        // The line scripts/bench.sh gathers into its table.
+        std::printf(
+            "figure\ta title's four pictures, titles/s (peer: ffmpeg program)\t%.2f\t%.2f\t%.2f\t>= 1\t%s\n",
+            gTitlesPerSecond, gFfmpegPerSecond, ratio, ratio >= 1 ? "met" : "MISSED");
+    } else {
+        std::fprintf(stderr, "title_pictures_bench: a side measured nothing (titles %.2f/s, ffmpeg %.2f/s)\n",
+                     gTitlesPerSecond, gFfmpegPerSecond);
+        status = 1;
+    }
     titlestatus::setReporter({});
     gRoot.reset();
-    return 0;
+    return status;
 }
