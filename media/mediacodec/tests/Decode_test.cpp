@@ -2,7 +2,7 @@
 // ffmpeg's decode (-pix_fmt uyvy422), the flag sequences of a feed and a drain, AAC and AC-3 PCM
 // against ffmpeg's -f s16le (AC-3 down-mixed to stereo through the channel table), and chunks of
 // zeros and random bytes that must end every feed loop.
-#include "MediaSupport.h"
+#include <fixtures/media/MediaSupport.h>
 
 #include <mediacodec/decode.h>
 

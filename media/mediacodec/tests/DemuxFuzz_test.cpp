@@ -2,7 +2,7 @@
 // cut files, each opened, described, demuxed to the end, seeked and demuxed again. A damaged file may
 // fail any step; none may crash, hang or allocate what its bytes do not justify (the sanitizer build
 // caps single allocations at 64 MiB).
-#include "MediaSupport.h"
+#include <fixtures/media/MediaSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The demuxers on ffmpeg-made files, against ffprobe and ffmpeg: what each stream is, the times the
 // file sources read, the video access units byte for byte against ffmpeg's stream copy, the audio
 // unit counts against ffprobe's packets, PCM chunk headers, and seeks resuming at a key frame.
-#include "MediaSupport.h"
+#include <fixtures/media/MediaSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "AcquisitionCoding.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 
 #include <boost/make_shared.hpp>
 

@@ -2,7 +2,7 @@
 // lengths that do not depend on the clock or the UID generator, and a model the parser reads back
 // equal.
 #include "BuilderSupport.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 
 #include "DescriptorExtensions.h"
 #include "MetadataSets.h"

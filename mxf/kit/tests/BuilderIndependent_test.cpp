@@ -5,7 +5,7 @@
 // file without essence each case writes one with a body partition holding a single empty picture
 // element; the header metadata of both is the same model.
 #include "BuilderSupport.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 
 #include <fixtures/TempRoot.h>
 

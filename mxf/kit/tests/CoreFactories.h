@@ -2,7 +2,7 @@
 // set key as a registry would do it.
 #pragma once
 
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "ModelLabels.h"
 #include "SetFactories.h"
 

@@ -3,7 +3,7 @@
 // the independent reader see them.
 #include "DescriptorExtensions.h"
 #include "GenericKLVWriter.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFD10Essence.h"
 #include "MXFIndex.h"
 #include "MXFReader.h"

@@ -6,7 +6,7 @@
 #include "BuilderSupport.h"
 #include "ElementaryStream.h"
 #include "KitDriver.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "KitWriter.h"
 #include "MXFGCSplitter.h"
 

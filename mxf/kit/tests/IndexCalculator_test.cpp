@@ -1,7 +1,7 @@
 // The index calculator: segments found by edit unit (CBE with its start-0/start-1 pair, VBE), stream
 // offsets, partitions by stream and by file offset, with binary search over ordered lists and the
 // same results over lists out of order; the initializing handlers that fill the lists.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFIndexCalculator.h"
 #include "MXFStructure.h"
 #include "StreamLabels.h"

@@ -2,7 +2,7 @@
 #include "GenericKLVWriter.h"
 #include "KLVFiller.h"
 #include "KLVMonitor.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"
 
 #include <wtqx/util/assertion.h>

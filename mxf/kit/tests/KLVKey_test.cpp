@@ -1,6 +1,6 @@
 // Keys, BER length sizes, key classification and the stream layer's label tables.
 #include "KLVCoding.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"
 
 #include <wtqx/KLVElement.h>

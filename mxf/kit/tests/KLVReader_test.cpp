@@ -1,7 +1,7 @@
 // The KLV reader: events, chunks, offsets, skipping, errors and the key-prefix search.
 #include "GenericKLVWriter.h"
 #include "KLVReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"
 
 #include <wtqx/util/assertion.h>

@@ -1,6 +1,6 @@
 // The KLV writer: bytes per event, BER forms, local widths, fill keys and the whole-element helpers.
 #include "GenericKLVWriter.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"
 
 #include <wtqx/util/assertion.h>

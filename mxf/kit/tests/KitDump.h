@@ -4,7 +4,7 @@
 
 #include "KLVCoding.h"
 #include "KLVReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFMetadataCoder.h"
 #include "StreamLabels.h"
 

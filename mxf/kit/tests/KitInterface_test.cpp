@@ -1,6 +1,6 @@
 // The kit's version and platform, the edit-rate helpers, the label and code functions shared with the
 // driver, the user date/time stamp, the master metadata and its filters.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MetadataFilter.h"
 
 #include <wtqx/WTQXKit.h>

@@ -5,7 +5,7 @@
 #include "DescriptorExtensions.h"
 #include "KitRandomReader.h"
 #include "KitReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MetadataSets.h"
 
 #include <wtqx/KitLabels.h>

@@ -4,7 +4,7 @@
 #include "BuilderSupport.h"
 #include "DescriptorExtensions.h"
 #include "KitReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "KitValidators.h"
 #include "MetadataSets.h"
 #include "TextBasedMetadata.h"

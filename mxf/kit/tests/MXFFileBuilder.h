@@ -2,7 +2,7 @@
 // random index and elements, each framed with a four-byte BER length.
 #pragma once
 
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFStructure.h"
 #include "StreamLabels.h"
 

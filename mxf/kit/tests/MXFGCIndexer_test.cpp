@@ -1,6 +1,6 @@
 // The generic-container coders and padder, and the indexers that watch edit units go by: entries
 // checked against pictures whose display order is known.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
 

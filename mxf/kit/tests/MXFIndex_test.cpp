@@ -1,6 +1,6 @@
 // Index table segments: coding, parsing back through the KLV reader, and the parser's reports.
 #include "KLVReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFIndex.h"
 #include "StreamLabels.h"
 

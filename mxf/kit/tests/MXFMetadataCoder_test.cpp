@@ -1,7 +1,7 @@
 // Primer pack and local sets: the coder's bytes and the parser's sets and reports.
 #include "GenericKLVWriter.h"
 #include "KLVReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFMetadataCoder.h"
 #include "StreamLabels.h"
 #include "ValueEncodings.h"

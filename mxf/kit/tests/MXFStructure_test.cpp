@@ -1,6 +1,6 @@
 // Partition packs, the random index, the structure coder and the writer's padding, checked through
 // the bytes they produce and through the independent reader.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFStructure.h"
 #include "MXFWriter.h"
 #include "StreamLabels.h"

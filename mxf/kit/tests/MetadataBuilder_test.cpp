@@ -2,7 +2,7 @@
 // format, the version rules, descriptors per format, dates, and the coded model (lengths independent
 // of clock and generator, read back equal by the model parser).
 #include "BuilderSupport.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 
 #include "DescriptorExtensions.h"
 #include "MetadataSets.h"

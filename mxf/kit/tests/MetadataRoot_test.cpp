@@ -1,5 +1,5 @@
 // The root of every header-metadata object: identity, ownership and dark properties.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MetadataRoot.h"
 
 #include <boost/make_shared.hpp>

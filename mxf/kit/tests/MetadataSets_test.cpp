@@ -1,6 +1,6 @@
 // The core set classes: defaults of new objects, the accessor family and the ownership rules of
 // their reference properties.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MetadataSets.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 // The acquisition groups and the colour correction of the non-real-time metadata document: what the
 // coder writes from the camera, lens and maker sets, what the parser makes of it (items, dark bytes,
 // half-precision numbers), and whole documents read by xmllint and Python's ElementTree.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "NrtSaxReader.h"
 #include "NrtTextSupport.h"
 

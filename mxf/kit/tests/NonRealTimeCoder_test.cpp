@@ -1,7 +1,7 @@
 // The non-real-time metadata coder: value texts worked out by hand, the event sequence, and whole
 // documents written as text and read back by xmllint and by Python's ElementTree against a small
 // reference of its own.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "NrtTextSupport.h"
 
 #include "NonRealTimeFormat.h"

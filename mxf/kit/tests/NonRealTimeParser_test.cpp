@@ -1,6 +1,6 @@
 // The non-real-time metadata parser: its value readers, documents written by the coder read back,
 // and the parser's state across a failed document.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "NrtSaxReader.h"
 #include "NrtTextSupport.h"
 

@@ -3,7 +3,7 @@
 // fill filter, the partition pack search and the index offsetter.
 #include "GenericKLVWriter.h"
 #include "KLVReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFFileBuilder.h"
 #include "MXFOffsetGrabbers.h"
 #include "MXFPartitionFilter.h"

@@ -1,5 +1,5 @@
 // The picture parameter rules and the picture coding labels of the header-metadata builder.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "PictureParameters.h"
 
 #include <wtqx/WTQXKit.h>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "GenericKLVWriter.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFFileBuilder.h"
 #include "MXFGCMuxer.h"
 #include "MXFIndex.h"

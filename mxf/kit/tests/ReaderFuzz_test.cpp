@@ -2,7 +2,7 @@
 // container splitter, the SDTI-CP parser (or the D-10 parser) and the index parser behind it. Every
 // case ends normally or with an exception the reader reports; none crashes or reserves what the
 // bytes present do not justify (the sanitizer build caps allocations at 64 MiB).
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFD10Essence.h"
 #include "MXFGCSplitter.h"
 #include "MXFIndex.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "DescriptorExtensions.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 
 #include <cstdio>
 #include <functional>

@@ -2,7 +2,7 @@
 // access units: every case ends in a normal result or an assertion failure, never a crash or an
 // allocation the bytes present do not justify (the sanitizer build caps allocations).
 #include "KLVReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
 #include "MXFIndex.h"

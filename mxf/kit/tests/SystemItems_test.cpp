@@ -2,7 +2,7 @@
 // reports, and a round trip through the muxer's coders, the KLV reader and the splitter.
 #include "GenericKLVWriter.h"
 #include "KLVReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFGCMuxer.h"
 #include "MXFGCSplitter.h"
 #include "MXFSystemItems.h"

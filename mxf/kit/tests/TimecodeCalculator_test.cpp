@@ -1,7 +1,7 @@
 // The time code calculators: the rows worked out by hand, the factories, every position of a day
 // against labels enumerated here from the SMPTE ST 12-1 rule, and the time codes ffprobe reports
 // for the fixtures.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 
 #include <wtqx/TimecodeCalculator.h>
 

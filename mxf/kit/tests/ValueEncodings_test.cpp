@@ -1,5 +1,5 @@
 // Byte forms of property values, UMIDs and UIDs.
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "ValueEncodings.h"
 
 #include <wtqx/MXFUID.h>

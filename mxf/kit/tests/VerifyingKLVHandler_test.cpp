@@ -1,7 +1,7 @@
 // The verifying handler: a producer's elements checked against an existing stream.
 #include "GenericKLVWriter.h"
 #include "KLVReader.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "StreamLabels.h"
 
 #include <wtqx/VerifyingKLVHandler.h>

@@ -3,7 +3,7 @@
 // independent reader and against ffprobe's view of the same elementary stream; the header metadata,
 // the essence and the time code as ffprobe, mediainfo and ffmpeg read them.
 #include "ElementaryStream.h"
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 #include "MXFGCIndexer.h"
 #include "MXFGCMuxer.h"
 #include "MXFIndex.h"

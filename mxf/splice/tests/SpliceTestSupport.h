@@ -2,7 +2,7 @@
 // name, WAVE files made by Python's wave module, and the text of a failure.
 #pragma once
 
-#include "KitTestSupport.h"
+#include <fixtures/mxf/KitTestSupport.h>
 
 #include <mxfsplice/DataSource.h>
 

@@ -2,7 +2,7 @@
 // hand-made ends, then seeded mutations of a recording through the KLV walker, the start inspection,
 // the end scan and the random index check. Every case ends with a result; none crashes or reserves
 // memory the bytes present do not justify (the sanitizer build caps allocations at 64 MiB).
-#include "ToolTestSupport.h"
+#include <fixtures/mxf/ToolTestSupport.h>
 
 #include <mxfutil/MxfKlvParser.h>
 #include <mxfutil/MxfUtil.h>

@@ -1,7 +1,7 @@
 // mxfrescue on recordings the recording library made: consistent files are left byte for byte, a
 // wrong start timecode is rewritten, interrupted recordings (also one whose writer was killed) are
 // finished by MXFSplice-x64 with every whole frame, and files it must not touch stay as they were.
-#include "ToolTestSupport.h"
+#include <fixtures/mxf/ToolTestSupport.h>
 
 #include <mxfutil/MxfUtil.h>
 #include <rescue/Rescue.h>

@@ -1,8 +1,8 @@
 // The decoder elements: whole files through the file sources and the decoders against ffmpeg's decode;
 // caps, times and negotiation with the elements driven through their pads; hostile chunks and a fuzz
 // run of mutated units.
-#include "GstTestSupport.h"
-#include "MediaSupport.h"
+#include <fixtures/media/GstTestSupport.h>
+#include <fixtures/media/MediaSupport.h>
 
 #include <gstdecodebase/gstdecoderbase.h>
 

@@ -1,7 +1,7 @@
 // The video adapter on a scripted decoder: the frame-rate code table, the stamping rules (smallest
 // input time first, one frame on each, an error-flagged picture's slot consumed), the drain at EOS, a
 // frame rate of 0 and a feed that consumes nothing.
-#include "GstTestSupport.h"
+#include <fixtures/media/GstTestSupport.h>
 
 #include <gstdecodebase/decoder.h>
 

@@ -1,6 +1,6 @@
 // The card sinks as programs use them: gst-inspect-1.0 of both, and gst-launch-1.0 pipelines on the
 // card emulation (loaded under the card library's name) whose output recorder ffmpeg reads back.
-#include "MediaSupport.h"
+#include <fixtures/media/MediaSupport.h>
 
 #include <fixtures/TempRoot.h>
 

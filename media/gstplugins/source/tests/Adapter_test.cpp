@@ -1,7 +1,7 @@
 // The demuxer adapters without an element: the frame-rate table, the PCM chunk headers, stream ids
 // and the 32-stream limit, and the seek rules of each format (MPEG-2 on a scripted demuxer).
-#include "GstTestSupport.h"
-#include "MediaSupport.h"
+#include <fixtures/media/GstTestSupport.h>
+#include <fixtures/media/MediaSupport.h>
 
 #include <MC_MP2Demuxer.h>
 #include <MC_MP4Demuxer.h>

@@ -1,8 +1,8 @@
 // The file sources as elements in pipelines: their registry entries, pads and caps per CAPS.md, buffer
 // counts and times against ffprobe's packets, seeks and their segments, queries, a missing file, and
 // the task's end when no pad is linked.
-#include "GstTestSupport.h"
-#include "MediaSupport.h"
+#include <fixtures/media/GstTestSupport.h>
+#include <fixtures/media/MediaSupport.h>
 
 #include <chrono>
 #include <map>

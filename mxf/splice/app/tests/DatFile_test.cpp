@@ -1,7 +1,7 @@
 // The tool with the dat file's own source: material made by ffmpeg from a recording's first 60
 // pictures, described by a dat file, appended to the recording cut short. Built where the dat file's
 // source is part of the build.
-#include "ToolTestSupport.h"
+#include <fixtures/mxf/ToolTestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // independent reader (st377.py) read without an error line, whose every frame decodes to the same
 // picture as the uncut file's frame at that place; or the tool refuses and the file is byte for byte
 // the copy it was given. The table is seeded, so every run makes the same copies.
-#include "ToolTestSupport.h"
+#include <fixtures/mxf/ToolTestSupport.h>
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // duration everywhere is verified plus appended.
 #include "AppendRun.h"
 #include "FileSource.h"
-#include "ToolTestSupport.h"
+#include <fixtures/mxf/ToolTestSupport.h>
 
 #include <wtqx/WTQXKit.h>
 #include <wtqx/WTQXReader.h>

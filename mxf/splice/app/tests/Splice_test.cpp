@@ -4,7 +4,7 @@
 #include "AppendRun.h"
 #include "FileSource.h"
 #include "Finalization.h"
-#include "ToolTestSupport.h"
+#include <fixtures/mxf/ToolTestSupport.h>
 
 #include <wtqx/KitLabels.h>
 #include <wtqx/WTQXConstants.h>
