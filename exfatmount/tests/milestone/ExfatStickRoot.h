@@ -5,7 +5,7 @@
 // on the machine (a lock file), since loop devices and /dev/disk/by-id are shared.
 #pragma once
 
-#include "LoopRoot.h"
+#include <fixtures/files/LoopRoot.h>
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // overlay), both in a private mount and network namespace made first, before any thread. The
 // removable-device service lists and mounts the stick, the file manager exports a recording onto it,
 // the service unmounts it; fsck.exfat and exfat_read.py check the stick afterwards.
-#include "DeviceRoot.h"
+#include <fixtures/files/DeviceRoot.h>
 #include "ExfatStickRoot.h"
-#include "LibraryFixtures.h"
+#include <fixtures/files/LibraryFixtures.h>
 
 #include <fcntl.h>
 #include <sched.h>

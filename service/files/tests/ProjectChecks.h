@@ -3,7 +3,7 @@
 // every XML file of the data root read by xmllint.
 #pragma once
 
-#include "LibraryFixtures.h"
+#include <fixtures/files/LibraryFixtures.h>
 
 #include <payload/SceneCommonDefineNotices.h>
 #include <svcdata/IListManagerNotices.h>

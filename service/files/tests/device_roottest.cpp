@@ -1,8 +1,8 @@
 // The removable-device service on real devices, as root: loop devices with /dev/disk/by-id links in a
 // private mount namespace, listed through libblkid, mounted and measured through the system utility
 // library, formatted and read back with blkid and fsck.fat; the kernel here cannot mount vfat.
-#include "DeviceRoot.h"
-#include "LoopRoot.h"
+#include <fixtures/files/DeviceRoot.h>
+#include <fixtures/files/LoopRoot.h>
 
 #include <sys/statvfs.h>
 

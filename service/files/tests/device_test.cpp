@@ -1,7 +1,7 @@
 // The removable-device service: device and format lists (over fixture by-id trees and libblkid), mount
 // results and the current mount path, which unmount paths are accepted, free space, and the format
 // job's notices, busy and cancel replies and the release of its finished thread.
-#include "DeviceRoot.h"
+#include <fixtures/files/DeviceRoot.h>
 
 #include <cmath>
 #include <deque>

@@ -1,6 +1,6 @@
 // The remaining space of the data disk against stat -f, file dates and times, and the delete job's
 // refusal of paths outside its library folders.
-#include "LibraryFixtures.h"
+#include <fixtures/files/LibraryFixtures.h>
 
 #include <j4sys_capture/LogCapture.h>
 

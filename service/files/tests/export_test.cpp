@@ -1,7 +1,7 @@
 // The export job: exported files equal their sources, the operator's choices when a file exists or
 // does not fit, the FAT size limit, a device pulled during a copy, a cancel during a copy, and a
 // target that is not on a mounted removable device.
-#include "LibraryFixtures.h"
+#include <fixtures/files/LibraryFixtures.h>
 
 #include <cmnfw/PathGuard.h>
 #include <svcfiles/FileJobLink.h>

@@ -2,7 +2,7 @@
 // mount namespace, formatted through the system utility library and read back with blkid and
 // fsck.vfat; a by-id path that is gone gives the device-gone message.
 #include "FormatStandIn.h"
-#include "LoopRoot.h"
+#include <fixtures/files/LoopRoot.h>
 
 #include <j4sys.h>
 #include <svccommon/SystemUtility.h>

@@ -2,7 +2,7 @@
 // time: the check chain of each category with its limits, the operator's choices after an error
 // report (skip one, skip all, overwrite all, resume during the wait, stop), the progress of the last
 // file, the template limit and the free-space reserve (free space through the job's environment).
-#include "FilesRoot.h"
+#include <fixtures/files/FilesRoot.h>
 
 #include <svcfiles/FileImportThread.h>
 

@@ -1,7 +1,7 @@
 // The jobs of the service: the delete queue of each category, pause, cancel by the job's own client
 // only, the release of a finished job, the busy refusal of a second job, and the import notices of a
 // stand-in import job.
-#include "LibraryFixtures.h"
+#include <fixtures/files/LibraryFixtures.h>
 
 #include <j4sys_capture/LogCapture.h>
 #include <svcdata/IProjectDataListManager.h>

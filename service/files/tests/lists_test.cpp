@@ -1,6 +1,6 @@
 // The category lists on fixture libraries in a temporary data root: each list built from its library
 // with its log codes, in id order, read in batches, and read back by Python's msgpack.
-#include "LibraryFixtures.h"
+#include <fixtures/files/LibraryFixtures.h>
 
 #include <j4sys_capture/LogCapture.h>
 #include <payload/FileManagerDefine.h>

@@ -1,7 +1,7 @@
 // The missing-file marks of a deleted library item in the current project's scenes: the references
 // of the kind that name the item become -2 and the scene list is saved; the reserved input 1009 is
 // never marked.
-#include "FilesRoot.h"
+#include <fixtures/files/FilesRoot.h>
 
 #include <svcdata/INextSceneManager.h>
 #include <svcdata/IProjectInputListManager.h>

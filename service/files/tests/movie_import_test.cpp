@@ -1,7 +1,7 @@
 // The movie import against a scripted media service: its answers come on a thread of their own like
 // the IPC receiver's; client ids given or withheld, progress, error notices with codes and details,
 // a thumbnail written or not, a cancel, and the one-connection rule.
-#include "FilesRoot.h"
+#include <fixtures/files/FilesRoot.h>
 
 #include <svcdata/IMediaPlayerManager.h>
 #include <svcfiles/FileImportThread.h>

@@ -1,7 +1,7 @@
 // The file manager's records as they travel, read back by Python's msgpack with the bytes of every
 // item: the delete request's id block, isFolder in a list batch and in an import notice, a title list
 // of ten read four at a time, and an import piece whose count promises more than its bytes hold.
-#include "LibraryFixtures.h"
+#include <fixtures/files/LibraryFixtures.h>
 
 #include <svcfiles/IFileImportJob.h>
 

@@ -1,7 +1,7 @@
 // The network page's reads beside the port-1000 worker: the bounded query runner on its own, then the
 // system setup service with a live state whose reads wait at a gate (the interface reader's pauses for
 // missing kernel flag files), answered by an owner thread that stands for the port-1000 worker.
-#include "SystemSetupFixture.h"
+#include <fixtures/system/SystemSetupFixture.h>
 
 #include <svcsystem/NetworkQueries.h>
 

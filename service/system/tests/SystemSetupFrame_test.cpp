@@ -1,7 +1,7 @@
 // The system setup service's frame (registration, the recording-service link, replies and
 // broadcasts), the version and information records from the card's version lines, and the
 // store-save-reply-broadcast operations of the "others" page.
-#include "SystemSetupFixture.h"
+#include <fixtures/system/SystemSetupFixture.h>
 
 #include <cmnfw/ILogManager.h>
 #include <j4sys.h>

@@ -1,7 +1,7 @@
 // The service-log list in batches, the export to a USB folder under the test root (checked with
 // unzip and bzip2), the operator's choices, a device removed during the copy, and the batched replies
 // as a panel reads them (Python's msgpack).
-#include "SystemSetupFixture.h"
+#include <fixtures/system/SystemSetupFixture.h>
 
 #include <cmnfw/PathManagerEx.h>
 #include <ptc/StubSupport.h>

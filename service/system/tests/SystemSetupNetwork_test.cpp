@@ -1,7 +1,7 @@
 // The network and clock operations through the real system utilities under a temporary root, with
 // the system-daemon double standing in for the command service ("service snmpd ...", "service
 // network restart") and a scripted interface state for the link refinement.
-#include "SystemSetupFixture.h"
+#include <fixtures/system/SystemSetupFixture.h>
 
 #include <j4sys_time.h>
 #include <sysdaemons/SysDaemons.h>

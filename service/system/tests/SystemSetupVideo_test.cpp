@@ -1,6 +1,6 @@
 // The video setup over the recording device controllers: renames, connector, camera and tally
 // changes, outputs, system format, time code, and the edge cases of each.
-#include "SystemSetupFixture.h"
+#include <fixtures/system/SystemSetupFixture.h>
 
 #include <ptc_catalogue.h>
 

@@ -5,7 +5,7 @@
 #include <svcsystem/PowerStatus.h>
 
 #include "DeviceFakes.h"
-#include "SystemSetupFixture.h"
+#include <fixtures/system/SystemSetupFixture.h>
 #include <cmnfw/ILogManager.h>
 #include <fixtures/TempRoot.h>
 #include <j4sys_capture/LogCapture.h>
