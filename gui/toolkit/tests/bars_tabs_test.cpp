@@ -1,5 +1,5 @@
 // Progress bars read back from their painted pixels, the tab widget's frame and the touch tab bar.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXStyles.h>
 #include <vxtoolkit/VXWidgets.h>

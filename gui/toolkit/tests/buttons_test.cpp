@@ -1,6 +1,6 @@
 // Touch buttons and the touch widget under a finger: tolerance rectangle, slide-off, clamping, the
 // id signals and the release-outside log line.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXWidgets.h>

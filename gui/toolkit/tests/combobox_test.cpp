@@ -1,7 +1,7 @@
 // The touch combo box on the X server: list sizes and placement, widening by text, the one-item rule,
 // the list's glide (33 ms ticks driven by the test), tap against drag, the application-wide filter,
 // the key rule and event 1001.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXCombobox.h>
 

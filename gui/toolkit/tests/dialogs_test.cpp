@@ -1,6 +1,6 @@
 // Dialogs on the X server: sizes as the window manager side sees them (xdotool), growth for a long
 // detail text, the mask, the button row, release outside, the loading icon and the current dialog.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXDialogs.h>
 

@@ -1,6 +1,6 @@
 // The panel fonts under the maker's names, and a page of toolkit widgets as the screen shows them:
 // the skins must tell rest, pressed, disabled and selected apart.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXFonts.h>

@@ -1,6 +1,6 @@
 // The touch arbiter: which touches reach which objects under each kind of lock object, what it logs
 // and whom it tells.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXAppEventFilter.h>
 #include <vxtoolkit/VXKeyForwarding.h>

@@ -1,7 +1,7 @@
 // The skinned table and the media table with its folder items: the header row, sorting through the
 // header, finding rows, check propagation through a folder, opening and closing a folder, the
 // balloon switch, and the folder item's icon, check box, text and rename editor.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXMediaTable.h>
 

@@ -1,7 +1,7 @@
 // The item tree, the tree model, the default data factory and the default sorter: the node table,
 // the model's defaults, edits, headers, rows and columns, the sort with its folder ranking, and Qt's own
 // model tester watching factory-built models through inserts, removals, column changes and sorts.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXModelDataDefaultFactory.h>
 

@@ -1,7 +1,7 @@
 // The picker wheel and the picker dialog: rows and wrapping, mouse drags and their snap, the smoothing
 // and flick steps of a finger (the 50 ms ticks driven by the test), the range setters, the arrows; the
 // dialog's layouts, date mode, Reset and Set, a Set during a glide and the closing notice.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXPicker.h>
 

@@ -1,7 +1,7 @@
 // Balloon tool tips (wrapping, longest line, turning over near the top, staying on the main window,
 // the slider balloon's painter going with it), the slider (geometry, dragging, hit areas, ticks) and
 // the scroll bar.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXScrollBar.h>
 #include <vxtoolkit/VXSlider.h>

@@ -1,6 +1,6 @@
 // The tree view's settings, design attributes, marks, traversal, sort log line and tristate check
 // boxes over a model built by the default factory.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXModelDataDefaultFactory.h>
 #include <vxtoolkit/VXTreeView.h>

@@ -3,7 +3,7 @@
 // back-end's status service, which the peer panel asks, and writes the operation log; a drop stores
 // the new order in the input list file, read with xmllint.
 #include "BackEndPeer.h"
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanellists/InputViewWidget.h>
 

@@ -4,7 +4,7 @@
 #include "BackEndPeer.h"
 #include "FakeServices.h"
 #include "SceneFakes.h"
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/VXMediaDialog.h>

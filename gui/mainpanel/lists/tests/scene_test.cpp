@@ -3,7 +3,7 @@
 // warnings, the editing commands with their thumbnails, and the pane's tabs, keys and Move mode.
 #include "FakeServices.h"
 #include "SceneFakes.h"
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanellists/SceneInputWidget.h>
 #include <mainpanellists/SceneThumbnail.h>

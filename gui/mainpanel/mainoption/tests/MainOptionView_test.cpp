@@ -4,7 +4,7 @@
 // panes: the wiring finds every signal and slot it names on them, and without the logo, title and AUX
 // makers those options stay closed.
 #include "FakeSubPane.h"
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanelmainoption/MainOptionView.h>
 #include <mainpaneloptions/CameraOptionView.h>

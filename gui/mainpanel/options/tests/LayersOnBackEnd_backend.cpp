@@ -5,7 +5,7 @@
 // xmllint.
 #include "NextTestSupport.h"
 #include "PeerBackEndTest.h"
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/LogoOptionView.h>
 #include <mainpaneloptions/OptionView.h>

@@ -6,7 +6,7 @@
 
 #include "BackEndPeer.h"
 #include "NextTestSupport.h"
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanelcontrollers/MainController.h>
 #include <mainpanelcontrollers/NextController.h>

@@ -2,7 +2,7 @@
 // each fake records what it was asked, in order, and answers from fields a test sets.
 #pragma once
 
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/OptionView.h>
 

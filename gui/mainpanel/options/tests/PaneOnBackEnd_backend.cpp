@@ -3,7 +3,7 @@
 // panel played by the Python frame peer (options_peer.py) at the sub panel's identity reads what
 // reached it and asks the status service. The stored files are read with xmllint.
 #include "BackEndPeer.h"
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include "NextTestSupport.h"
 

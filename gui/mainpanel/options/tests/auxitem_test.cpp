@@ -1,7 +1,7 @@
 // The AUX row: live or still by its entry, the renderer texture of each AUX type, the texts of
 // missing files and media players, title sources over several lines, format warnings and the clone
 // the list floats while a row moves.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/OptionListViews.h>
 #include <mainpaneloptions/OptionNames.h>

@@ -2,7 +2,7 @@
 // with its free-space check and its picture kept inside the project's folder, rename, delete, the menu
 // by slot kind, and the selection following inputs and scenes.
 #include "OptionTestSupport.h"
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/CameraOptionView.h>
 #include <mainpaneloptions/OptionMenu.h>

@@ -1,7 +1,7 @@
 // The effect pane against a fake effect controller: "Off" and one item per effect, the blue mark
 // following taps and the option list's current effect, the sub panel tab while the pane is shown, the
 // chroma-key reset on return, and effects numbered apart from their list positions.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/EffectOptionView.h>
 

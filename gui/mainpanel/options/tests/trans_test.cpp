@@ -1,7 +1,7 @@
 // The transition pane against a fake transition controller: one item per transition whatever their
 // count, the tap that makes one current and logs it, the blue mark following the current one, the
 // return button, the title after a language change, and items that outlive a reload of the list.
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/TransOptionView.h>
 

@@ -3,7 +3,7 @@
 // each test a fresh context on that keyboard in a temporary root.
 #pragma once
 
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxinputcontext/VXInputContext.h>
 

@@ -2,7 +2,7 @@
 // writes every signal of a list into one ordered list of lines.
 #pragma once
 
-#include "ToolkitTestSupport.h"
+#include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <vxtoolkit/VXScrollViewerWidget.h>
 #include <vxtoolkit/VXTickSource.h>
