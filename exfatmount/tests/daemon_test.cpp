@@ -335,8 +335,11 @@ TEST(FileInterface, AVolumeLongerThanItsDeviceIsRefusedAndLeftAsItWas) {
     struct Case {
         uint64_t bytes;
         bool mounts;
-    } const table[] = {{20u << 20, false}, {(64u << 20) - 4096, false}, {(64u << 20) - 1, false},
-                       {64u << 20, true},  {(64u << 20) + 4096, true}};
+    } const table[] = {{20u << 20, false},
+                       {(64u << 20) - 4096, false},
+                       {(64u << 20) - 1, false},
+                       {64u << 20, true},
+                       {(64u << 20) + 4096, true}};
     for (const Case& c : table) {
         SCOPED_TRACE(c.bytes);
         const std::string img = dir.file("cut.img");
@@ -395,10 +398,12 @@ void unmountAfterFailedWrites(const std::string& img) {
     int again = exfat_mount(img.c_str(), "/mnt", "exfat", 0, "");
     int againErr = errno;
     int last = again == 0 ? exfat_umount("/") : -1;
-    std::fprintf(note, "unmount %d %d, again %d %d, mount %d %d, unmount %d\n", first, firstErr, second, secondErr,
-                 again, againErr, last);
+    std::fprintf(note, "unmount %d %d, again %d %d, mount %d %d, unmount %d\n", first, firstErr, second,
+                 secondErr, again, againErr, last);
     std::fclose(note);
-    _exit(first == -1 && firstErr != 0 && second == -1 && secondErr == EINVAL && again == 0 && last == 0 ? 0 : 12);
+    _exit(first == -1 && firstErr != 0 && second == -1 && secondErr == EINVAL && again == 0 && last == 0
+              ? 0
+              : 12);
 }
 
 TEST(FileInterfaceDeath, AnUnmountAfterFailedWritesEndsTheMountWithAnError) {

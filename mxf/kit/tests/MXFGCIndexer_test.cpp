@@ -234,7 +234,7 @@ TEST(MXFMPEGIndexer, AnEssenceCutBeforeTheLastAnchorsBPicturesNamesOnlyPicturesI
     struct Cut {
         int pictures;
         std::vector<int> temporal;
-    } const table[] = {{1, {0}},          {2, {1, -1}},         {3, {1, 1, -2}},
+    } const table[] = {{1, {0}},           {2, {1, -1}},           {3, {1, 1, -2}},
                        {4, {1, 1, -2, 0}}, {5, {1, 1, -2, 1, -1}}, {6, {1, 1, -2, 1, 1, -2}}};
     unsigned const pictures[6][2] = {{1, 2}, {3, 0}, {3, 1}, {2, 5}, {3, 3}, {3, 4}};
     for (Cut const& cut : table) {

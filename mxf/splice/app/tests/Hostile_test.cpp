@@ -84,8 +84,8 @@ struct Copy {
 struct Source {
     std::string name;
     std::vector<std::string> args; // mxfkit-write's arguments
-    int reorder = 0;                // pictures a cut may leave out before a kept one in display order
-    int givenBack = 0;              // pictures a cut may have to give back to keep the display order whole
+    int reorder = 0;               // pictures a cut may leave out before a kept one in display order
+    int givenBack = 0;             // pictures a cut may have to give back to keep the display order whole
     fs::path file;
     std::string bytes;
     std::vector<std::string> frameHashes;  // decoded pictures of the uncut file, in display order
@@ -271,41 +271,6 @@ protected:
                 at = value + len;
             }
         }
-        // Arrays and batches of the header metadata sets (a count and an item size before the items):
-        // an item size of 0 or one short, or a count no set could hold.
-        for (Element const& e : elements) {
-            if (e.key.compare(0, 6, "\x06\x0E\x2B\x34\x02\x53", 6) != 0 || isIndexSegment(e.key))
-                continue;
-            for (std::size_t at = e.valueAt; at + 4 <= e.valueAt + e.length;) {
-                unsigned const tag = static_cast<unsigned char>(b[at]) << 8 | static_cast<unsigned char>(b[at + 1]);
-                unsigned const len = static_cast<unsigned char>(b[at + 2]) << 8 | static_cast<unsigned char>(b[at + 3]);
-                std::size_t const value = at + 4;
-                if (len >= 8 && value + len <= b.size()) {
-                    std::uint64_t count = 0, size = 0;
-                    for (int i = 0; i < 4; ++i) {
-                        count = count << 8 | static_cast<unsigned char>(b[value + i]);
-                        size = size << 8 | static_cast<unsigned char>(b[value + 4 + i]);
-                    }
-                    if (count != 0 && size != 0 && count * size + 8 == len) {
-                        std::string const name = "set " + std::to_string(e.offset) + " array " + std::to_string(tag) + " ";
-                        switch (random() % 3) {
-                        case 0:
-                            damaged(name + "item size 0", e.offset, [&](std::string& c) { putBig(c, value + 4, 0, 4); });
-                            break;
-                        case 1:
-                            damaged(name + "item size -1", e.offset,
-                                    [&](std::string& c) { putBig(c, value + 4, size - 1, 4); });
-                            break;
-                        default:
-                            damaged(name + "count all ones", e.offset,
-                                    [&](std::string& c) { putBig(c, value, 0xFFFFFFFF, 4); });
-                            break;
-                        }
-                    }
-                }
-                at = value + len;
-            }
-        }
         // The random index pack: its SIDs, offsets and overall length.
         for (Element const& e : elements) {
             if (!isRandomIndex(e.key))
@@ -346,6 +311,47 @@ protected:
                     c[e.lengthAt] = static_cast<char>(random() % 2 ? 0x80 : 0x89);
                 });
                 break;
+            }
+        }
+        // Arrays and batches of the header metadata sets (a count and an item size before the items):
+        // an item size of 0 or one short, or a count no set could hold (chosen by a generator of their
+        // own, so the cases above and below stay the same).
+        std::mt19937_64 arrays(20261228u + static_cast<unsigned>(s.name.size()));
+        for (Element const& e : elements) {
+            if (e.key.compare(0, 6, "\x06\x0E\x2B\x34\x02\x53", 6) != 0 || isIndexSegment(e.key))
+                continue;
+            for (std::size_t at = e.valueAt; at + 4 <= e.valueAt + e.length;) {
+                unsigned const tag =
+                    static_cast<unsigned char>(b[at]) << 8 | static_cast<unsigned char>(b[at + 1]);
+                unsigned const len =
+                    static_cast<unsigned char>(b[at + 2]) << 8 | static_cast<unsigned char>(b[at + 3]);
+                std::size_t const value = at + 4;
+                if (len >= 8 && value + len <= b.size()) {
+                    std::uint64_t count = 0, size = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        count = count << 8 | static_cast<unsigned char>(b[value + i]);
+                        size = size << 8 | static_cast<unsigned char>(b[value + 4 + i]);
+                    }
+                    if (count != 0 && size != 0 && count * size + 8 == len) {
+                        std::string const name =
+                            "set " + std::to_string(e.offset) + " array " + std::to_string(tag) + " ";
+                        switch (arrays() % 3) {
+                        case 0:
+                            damaged(name + "item size 0", e.offset,
+                                    [&](std::string& c) { putBig(c, value + 4, 0, 4); });
+                            break;
+                        case 1:
+                            damaged(name + "item size -1", e.offset,
+                                    [&](std::string& c) { putBig(c, value + 4, size - 1, 4); });
+                            break;
+                        default:
+                            damaged(name + "count all ones", e.offset,
+                                    [&](std::string& c) { putBig(c, value, 0xFFFFFFFF, 4); });
+                            break;
+                        }
+                    }
+                }
+                at = value + len;
             }
         }
         return out;

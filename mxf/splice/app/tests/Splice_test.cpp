@@ -208,7 +208,8 @@ TEST_F(SpliceFiles, UnsafeCutsLeaveTheFileAlone) {
              // Tag 1902 of the content storage set: a batch of strong references (count, item size).
              fs::path const f = copyOf(original, "ecd.mxf");
              std::string bytes = readAll(f);
-             std::string const storage("\x06\x0E\x2B\x34\x02\x53\x01\x01\x0D\x01\x01\x01\x01\x01\x18\x00", 16);
+             std::string const storage("\x06\x0E\x2B\x34\x02\x53\x01\x01\x0D\x01\x01\x01\x01\x01\x18\x00",
+                                       16);
              std::size_t const set = bytes.find(storage);
              EXPECT_NE(set, std::string::npos);
              std::size_t const item = bytes.find(std::string("\x19\x02", 2), set + 20);

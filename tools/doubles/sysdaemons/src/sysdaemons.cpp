@@ -275,8 +275,8 @@ struct Stick {
     }
     // "/usr/bin/exfatmount exfat DEVICE DIR ..." of the stick, in the background.
     bool isMount(const std::vector<std::string>& w, const char* mode) const {
-        return enabled() && strcmp(mode, "background") == 0 && w.size() >= 4 && w[0] == "/usr/bin/exfatmount" &&
-               w[1] == "exfat" && isDevice(w[2]) && belowMedia(w[3]);
+        return enabled() && strcmp(mode, "background") == 0 && w.size() >= 4 &&
+               w[0] == "/usr/bin/exfatmount" && w[1] == "exfat" && isDevice(w[2]) && belowMedia(w[3]);
     }
     // "/bin/fusermount -u DIR" of an exFAT daemon's mount below the media folder, waited for.
     bool isUnmount(const std::vector<std::string>& w, const char* mode) const {
@@ -338,8 +338,8 @@ public:
             std::vector<std::string> args = w;
             args[0] = stick.exfatmount;
             pid_t pid = spawn(stick.exfatmount, args);
-            journal(field("port", "command") + "," + field("event", "ran") + "," + field("command", c.command) +
-                    "," + field("pid", pid));
+            journal(field("port", "command") + "," + field("event", "ran") + "," +
+                    field("command", c.command) + "," + field("pid", pid));
             if (pid > 0)
                 daemons.push_back(pid);
             sendAll(c.fd, std::to_string(pid > 0 ? pid : nextPid++) + "\n");
@@ -352,8 +352,8 @@ public:
             if (pid > 0)
                 while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
                 }
-            journal(field("port", "command") + "," + field("event", "ran") + "," + field("command", c.command) +
-                    "," + field("status", status));
+            journal(field("port", "command") + "," + field("event", "ran") + "," +
+                    field("command", c.command) + "," + field("status", status));
             sendAll(c.fd, std::to_string(status) + "\n");
             close(c, nullptr);
             return true;
