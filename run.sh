@@ -159,7 +159,7 @@ stick_loops=()
 stick_created=()
 stick_args=()
 attach_stick() {
-  local kind start disk dev link=/dev/disk/by-id/usb-Orvanta_RunStick_0001-0:0 p
+  local kind start disk dev link=/dev/disk/by-id/usb-Orvanta_RunStick_0001-0:0 shown p
   [ -n "$stick" ] || return 0
   for p in /dev/disk /dev/disk/by-id; do
     if [ ! -d "$p" ]; then mkdir "$p"; stick_created=("$p" "${stick_created[@]}"); fi
@@ -168,13 +168,14 @@ attach_stick() {
   disk=$(losetup --find --show "$stick")
   stick_loops+=("$disk")
   ln -s "$disk" "$link"
-  dev=$disk
+  dev=$disk shown=$link
   if [ -n "$(blkid -p -o value -s PTTYPE "$stick" 2>/dev/null)" ]; then
     # A partitioned image: its first partition on a loop device of its own, as the "-part1" link.
     start=$(sfdisk -J "$stick" | python3 -c 'import json,sys; print(json.load(sys.stdin)["partitiontable"]["partitions"][0]["start"])')
     dev=$(losetup --find --show --offset $((start * 512)) "$stick")
     stick_loops+=("$dev")
     ln -s "$dev" "$link-part1"
+    shown=$link-part1
   fi
   kind=$(blkid -p -o value -s TYPE "$dev" 2>/dev/null || true)
   case "$kind" in
@@ -183,7 +184,7 @@ attach_stick() {
     *) echo "run: --stick: $stick holds no exFAT or FAT file system (blkid: ${kind:-nothing})" >&2; exit 2 ;;
   esac
   export BLKID_FILE="$QV_ROOT/run/blkid.tab"
-  echo "run: stick $stick ($kind) attached on $dev as $link${dev#$disk}"
+  echo "run: stick $stick ($kind) attached on $dev as $shown"
 }
 detach_stick() {
   local point l p

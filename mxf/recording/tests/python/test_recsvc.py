@@ -299,8 +299,6 @@ class KilledRecording(RecordingCase):
             time.sleep(0.05)
         self.proc.send_signal(signal.SIGKILL)
         self.proc.wait(GUARD)
-        self.proc.stdout.close()
-        self.proc = None
         self.assertTrue(os.path.exists(clip + "~"))  # the crashed recording's marker
         copy = os.path.join(self.tmp.name, "copy-%d.mxf" % packages)
         shutil.copyfile(clip, copy)
@@ -335,10 +333,9 @@ class KilledRecording(RecordingCase):
                                          "null", "-"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                         text=True)
                 self.assertEqual(played.stdout, "")
-                shutil.rmtree(os.path.dirname(clip))
-                for c in self.clients:
-                    c.close()
-                self.clients = []
+                # The next kill point on a fresh root and identity block.
+                self.tearDown()
+                self.setUp()
 
 
 if __name__ == "__main__":

@@ -40,7 +40,7 @@ const char kUsage[] =
     "  SIGUSR1 sends \"Power Button Pressed\" on every open power-button channel.\n"
     "  SIGUSR2 (the immediate shutdown request) is journalled with the sender's pid.\n"
     "  --stick: requests to mount that device (its node or a link to it) with /usr/bin/exfatmount on\n"
-    "  a folder under $QV_ROOT/media run PROGRAM with the request's arguments, and \"/bin/fusermount\n"
+    "  $QV_ROOT/media or a folder below it run PROGRAM with the request's arguments, and \"/bin/fusermount\n"
     "  -u\" of such a mount runs fusermount; both are journalled with event \"ran\".\n"
     "Script (JSON): {\"commands\": {\"<command>\" or \"<prefix>*\": ENTRY, ...}, \"default\": ENTRY}\n"
     "  ENTRY: {\"status\": N or null, \"output\": [lines] or \"raw text\", \"reply\": \"raw first reply\",\n"
@@ -235,14 +235,15 @@ std::string realPath(const std::string& p) {
     return out;
 }
 
-// A folder strictly below the run's media folder, named without "..".
+// The run's media folder (where the back-end mounts a stick) or a folder below it, named without "..".
 bool belowMedia(const std::string& dir) {
     const char* root = getenv("QV_ROOT");
     if (!root || !*root || dir.find("/../") != std::string::npos || dir.find('\n') != std::string::npos)
         return false;
     std::string media = realPath(std::string(root) + "/media");
     std::string real = realPath(dir);
-    return !media.empty() && !real.empty() && real.compare(0, media.size() + 1, media + "/") == 0;
+    return !media.empty() && !real.empty() &&
+           (real == media || real.compare(0, media.size() + 1, media + "/") == 0);
 }
 
 // Whether dir is the mount point of an exFAT daemon's mount (the mount list of this namespace).
