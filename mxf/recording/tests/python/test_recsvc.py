@@ -313,7 +313,11 @@ class KilledRecording(RecordingCase):
     def test_a_killed_recording_keeps_every_whole_content_package(self):
         self.assertTrue(os.access(MXFRESCUE, os.X_OK), "the salvage tool: %s" % MXFRESCUE)
         # Kill points at different places of the pictures' groups (a group is 15 pictures).
-        for packages in (1, 23, 38, 54):
+        for i, packages in enumerate((1, 23, 38, 54)):
+            if i:
+                # Each kill point on a fresh root and identity block.
+                self.tearDown()
+                self.setUp()
             with self.subTest(packages=packages):
                 whole, copy, clip = self.salvage_at(packages)
                 probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-count_packets",
@@ -333,9 +337,6 @@ class KilledRecording(RecordingCase):
                                          "null", "-"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                         text=True)
                 self.assertEqual(played.stdout, "")
-                # The next kill point on a fresh root and identity block.
-                self.tearDown()
-                self.setUp()
 
 
 if __name__ == "__main__":
