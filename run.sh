@@ -7,16 +7,34 @@ cd "$(dirname "$0")"
 top=$PWD
 
 usage() {
-  echo "usage: $0 [--help]"
+  echo "usage: $0 [--help] [--stick IMAGE]"
   echo "  installs the dependencies, builds into build/ and starts the system built so far under ./var/;"
   echo "  Ctrl-C stops it. Program output and the system's logs are in var/var/log/."
+  echo "  --stick IMAGE (as root): an exFAT or FAT image file (a whole-disk file system or a disk with a"
+  echo "  DOS partition table) is attached on a loop device with a /dev/disk/by-id/usb-... link, in a"
+  echo "  mount namespace of the run's own; the back-end's mounts and unmounts of it run for real (the"
+  echo "  built exfatmount for exFAT), every other platform request stays journalled."
 }
-for a in "$@"; do
-  case "$a" in
+stick=
+args=("$@")
+while [ $# -gt 0 ]; do
+  case "$1" in
     -h|--help) usage; exit 0 ;;
-    *) echo "run: unknown argument: $a" >&2; usage >&2; exit 2 ;;
+    --stick)
+      [ $# -ge 2 ] || { echo "run: --stick needs an image file" >&2; usage >&2; exit 2; }
+      stick=$(readlink -f "$2"); shift 2 ;;
+    *) echo "run: unknown argument: $1" >&2; usage >&2; exit 2 ;;
   esac
 done
+if [ -n "$stick" ]; then
+  [ -f "$stick" ] || { echo "run: --stick: no image file $stick" >&2; exit 2; }
+  [ "$(id -u)" -eq 0 ] || { echo "run: --stick needs root (loop devices and a mount namespace)" >&2; exit 2; }
+  # The stick's loop devices, its by-id link and every mount of it belong to a mount namespace of this
+  # run only: the host's /dev/disk/by-id and mount table stay as they are.
+  if [ -z "${ORVANTA_RUN_STICK_NS:-}" ]; then
+    exec unshare --mount --propagation private env ORVANTA_RUN_STICK_NS=1 "$0" "${args[@]}"
+  fi
+fi
 
 # One run per checkout: the lock is held for as long as this script runs.
 mkdir -p "$top/var"
@@ -134,6 +152,54 @@ install_translations SubPanel build/gui/subpanel/window/translations build/gui/s
 install_translations titler build/gui/titler/app/translations
 # ---------------------------------------------------------------------------------------------------
 
+# --- the stick (--stick) ---------------------------------------------------------------------------
+# Attached on loop devices with the by-id links the back-end lists; the platform-daemon double is told
+# which device is the stick and which daemon mounts exFAT.
+stick_loops=()
+stick_created=()
+stick_args=()
+attach_stick() {
+  local kind start disk dev link=/dev/disk/by-id/usb-Orvanta_RunStick_0001-0:0 shown p
+  [ -n "$stick" ] || return 0
+  for p in /dev/disk /dev/disk/by-id; do
+    if [ ! -d "$p" ]; then mkdir "$p"; stick_created=("$p" "${stick_created[@]}"); fi
+  done
+  mount -t tmpfs -o mode=0755 runstick /dev/disk/by-id
+  disk=$(losetup --find --show "$stick")
+  stick_loops+=("$disk")
+  ln -s "$disk" "$link"
+  dev=$disk shown=$link
+  if [ -n "$(blkid -p -o value -s PTTYPE "$stick" 2>/dev/null)" ]; then
+    # A partitioned image: its first partition on a loop device of its own, as the "-part1" link.
+    start=$(sfdisk -J "$stick" | python3 -c 'import json,sys; print(json.load(sys.stdin)["partitiontable"]["partitions"][0]["start"])')
+    dev=$(losetup --find --show --offset $((start * 512)) "$stick")
+    stick_loops+=("$dev")
+    ln -s "$dev" "$link-part1"
+    shown=$link-part1
+  fi
+  kind=$(blkid -p -o value -s TYPE "$dev" 2>/dev/null || true)
+  case "$kind" in
+    exfat) stick_args=(--stick "$dev" --exfatmount "$top/build/exfatmount/exfatmount") ;;
+    vfat) ;; # the back-end mounts FAT itself
+    *) echo "run: --stick: $stick holds no exFAT or FAT file system (blkid: ${kind:-nothing})" >&2; exit 2 ;;
+  esac
+  export BLKID_FILE="$QV_ROOT/run/blkid.tab"
+  echo "run: stick $stick ($kind) attached on $dev as $shown"
+}
+detach_stick() {
+  local point l p
+  [ ${#stick_loops[@]} -gt 0 ] || return 0
+  for point in $(findmnt -rn -o TARGET | grep "^$QV_ROOT/media/" || true); do
+    fusermount -u "$point" 2>/dev/null || umount -l "$point" 2>/dev/null || true
+  done
+  umount -l /dev/disk/by-id 2>/dev/null || true
+  for l in "${stick_loops[@]}"; do
+    for _ in $(seq 100); do losetup -d "$l" 2>/dev/null && break; sleep 0.1; done
+  done
+  for p in "${stick_created[@]}"; do rmdir "$p" 2>/dev/null || true; done
+}
+# ---------------------------------------------------------------------------------------------------
+
 declare -A names=() # pid -> name
 stopping=0
 stop_all() {
@@ -141,7 +207,8 @@ stop_all() {
   wait 2>/dev/null || true
 }
 trap 'stopping=1' INT TERM
-trap 'stop_all; rm -f "$top/var/run.pid"' EXIT
+trap 'stop_all; detach_stick; rm -f "$top/var/run.pid"' EXIT
+attach_stick
 
 start() { # name, binary, args...
   local name=$1 bin=$2; shift 2
@@ -155,7 +222,7 @@ start() { # name, binary, args...
 # whose binary is not built yet is listed as such.
 programs=(
   # The platform daemons' loopback double: surrogate parent (12865) and shutdown service (12866).
-  "sysdaemons tools/doubles/sysdaemons/sysdaemons --journal $logs/sysdaemons.jsonl"
+  "sysdaemons tools/doubles/sysdaemons/sysdaemons --journal $logs/sysdaemons.jsonl ${stick_args[*]}"
   # The player worker server of the media service (127.0.0.1:60999); its workers play on the X screen.
   "PlayerHostServer"
   "VX2MediaService"

@@ -7,7 +7,10 @@
 #include <exfatmount/ukexfs.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+
+#include <csignal>
 
 #include <cstring>
 #include <random>
@@ -322,6 +325,95 @@ TEST(FileInterface, BatchSyncMakesFlushAnFsync) {
     EXPECT_EQ(exfat_close(fd), -1);
     EXPECT_EQ(errno, EBADF);
     EXPECT_EQ(v.unmount(), 0);
+}
+
+TEST(FileInterface, AVolumeLongerThanItsDeviceIsRefusedAndLeftAsItWas) {
+    // A 64 MiB volume on devices of several lengths: it mounts only when the device holds its whole
+    // cluster heap (exfatprogs puts the heap's end at the volume's end).
+    TempDir dir;
+    const std::string base = readAll(makeImage(dir, "base.img", 64));
+    struct Case {
+        uint64_t bytes;
+        bool mounts;
+    } const table[] = {{20u << 20, false},
+                       {(64u << 20) - 4096, false},
+                       {(64u << 20) - 1, false},
+                       {64u << 20, true},
+                       {(64u << 20) + 4096, true}};
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.bytes);
+        const std::string img = dir.file("cut.img");
+        {
+            std::string bytes = base.substr(0, std::min<uint64_t>(c.bytes, base.size()));
+            bytes.resize(c.bytes, '\0');
+            std::ofstream o(img, std::ios::binary | std::ios::trunc);
+            o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        const std::string before = readAll(img);
+        testing::internal::CaptureStdout();
+        int rc = exfat_mount(img.c_str(), "/mnt", "exfat", 0, "");
+        int err = errno;
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.mounts) {
+            ASSERT_EQ(rc, 0) << out;
+            EXPECT_EQ(exfat_umount("/"), 0);
+            continue;
+        }
+        EXPECT_EQ(rc, -1);
+        EXPECT_EQ(err, EINVAL);
+        EXPECT_NE(out.find("The cluster heap is larger than the device"), std::string::npos) << out;
+        EXPECT_TRUE(readAll(img) == before);
+        // Nothing stays mounted: the whole volume mounts next.
+        EXPECT_EQ(exfat_umount("/"), -1);
+    }
+}
+
+// In a child of its own: mounts, writes 8 MiB, then puts a file-size limit of 1 MiB on the process so
+// that the blocks still to be written out (FAT, bitmap, entries, data) fail, and ends 0 when the
+// unmount reported the failed writes and left nothing mounted. What it saw goes to img + ".note".
+void unmountAfterFailedWrites(const std::string& img) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    if (exfat_mount(img.c_str(), "/mnt", "exfat", 0, "") != 0)
+        _exit(10);
+    int fd = exfat_open("/big", O_CREAT | O_WRONLY, 0644);
+    if (fd < 0)
+        _exit(11);
+    const std::string chunk(4096, 'b');
+    int written = 0;
+    for (int i = 0; i < 8 * 256; ++i, ++written)
+        if (exfat_write(fd, chunk.data(), chunk.size()) < 0)
+            break;
+    rlimit limit{1u << 20, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int closed = exfat_close(fd);
+    std::FILE* note = std::fopen((img + ".note").c_str(), "w");
+    std::fprintf(note, "written %d closed %d\n", written, closed);
+    int first = exfat_umount("/");
+    int firstErr = errno;
+    int second = exfat_umount("/");
+    int secondErr = errno;
+    // Nothing of the first mount stays: the volume mounts again and unmounts cleanly.
+    limit = {RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int again = exfat_mount(img.c_str(), "/mnt", "exfat", 0, "");
+    int againErr = errno;
+    int last = again == 0 ? exfat_umount("/") : -1;
+    std::fprintf(note, "unmount %d %d, again %d %d, mount %d %d, unmount %d\n", first, firstErr, second,
+                 secondErr, again, againErr, last);
+    std::fclose(note);
+    _exit(first == -1 && firstErr != 0 && second == -1 && secondErr == EINVAL && again == 0 && last == 0
+              ? 0
+              : 12);
+}
+
+TEST(FileInterfaceDeath, AnUnmountAfterFailedWritesEndsTheMountWithAnError) {
+    // The device takes no byte past 20 MiB of its 64 (a file-size limit on the process): the data
+    // written past there fail when the unmount writes them out. The unmount ends the mount and says
+    // so; a second one finds nothing mounted.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    TempDir dir;
+    const std::string img = makeImage(dir, "v.img", 64);
+    EXPECT_EXIT(unmountAfterFailedWrites(img), testing::ExitedWithCode(0), "") << readAll(img + ".note");
 }
 
 // ---- the command line ----------------------------------------------------------------------------------

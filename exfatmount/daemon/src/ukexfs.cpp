@@ -479,8 +479,9 @@ int exfat_umount(const char*) {
     vrele(h->rootvp);
     h->rootvp = nullptr;
     int serr = h->mp->mnt_op->vfs_sync(h->mp, MNT_WAIT, nullptr);
-    int uerr = uk_dounmount(h->mp, 0);
-    if (uerr) {
+    bool stillMounted = false;
+    int uerr = uk_dounmount(h->mp, 0, &stillMounted);
+    if (stillMounted) {
         // Still mounted: the handle stays, with its references back.
         h->mp->mnt_op->vfs_root(h->mp, &h->rootvp);
         VOP_UNLOCK(h->rootvp);
@@ -488,12 +489,13 @@ int exfat_umount(const char*) {
         h->cwdvp = h->rootvp;
         return fail(serr ? serr : uerr);
     }
+    // Unmounted, also when the device failed its last writes: the error is the result.
     delete h;
     uk_fs = nullptr;
     delete g_lwp;
     g_lwp = nullptr;
-    if (serr)
-        return fail(serr);
+    if (serr || uerr)
+        return fail(serr ? serr : uerr);
     return 0;
 }
 

@@ -153,6 +153,17 @@ int msdosfs_mountfs(ukdev* devvp, int mntflag, const exfatfs_args* argp, exfatfs
         std::printf("The value of ClusterCount is invalid\n");
         return EINVAL;
     }
+    // A device shorter than its volume's cluster heap (an image copied only in part, a stick that
+    // reports less than it was formatted with) would fail every write past its end and lose what the
+    // volume's records say was written: such a volume is not mounted.
+    const uint64_t heapend = (static_cast<uint64_t>(heapoff) + (static_cast<uint64_t>(ccount) << spcshift))
+                             << bpsshift;
+    if (heapend > ukdev_size(devvp)) {
+        std::printf("The cluster heap is larger than the device (%llu > %llu bytes)\n",
+                    static_cast<unsigned long long>(heapend),
+                    static_cast<unsigned long long>(ukdev_size(devvp)));
+        return EINVAL;
+    }
     // The FATs lie after the boot regions and inside the volume, each holds an entry for every
     // cluster, the active one exists, and the cluster numbers stay below the bad-cluster mark.
     if (ccount == 0 || ccount > CLUST_BAD - 2 || fatoff < 24 ||

@@ -164,12 +164,16 @@ int uk_domount(const char* fstype, const char* path, int flags, void* data, size
     return 0;
 }
 
-int uk_dounmount(uk_mount* mp, int flags) {
+int uk_dounmount(uk_mount* mp, int flags, bool* stillMounted) {
     int err = mp->mnt_op->vfs_unmount(mp, flags);
-    if (err)
-        return err;
-    delete mp;
-    return 0;
+    // A file system that refused keeps its record; one that tore its record down is gone whatever it
+    // reports (a device that failed its last writes at close).
+    bool const kept = err != 0 && mp->mnt_data != nullptr;
+    if (stillMounted)
+        *stillMounted = kept;
+    if (!kept)
+        delete mp;
+    return err;
 }
 
 void ukern_register_blkdev(const std::string& path) {

@@ -197,6 +197,11 @@ void WTQXDriverImpl::start(boost::shared_ptr<WTQXWriter> writer) {
     assertion_check(static_cast<bool>(master), "master metadata is present");
     writer_ = writer;
     filter_.reset(new MetadataFilter(master));
+    // Essence and index are found through their stream ids (0 names neither): metadata read from a
+    // damaged file may have lost them, and a file written so has essence no reader can place.
+    assertion_check(metadata().getBodySID() != 0 && metadata().getIndexSID() != 0 &&
+                        metadata().getBodySID() != metadata().getIndexSID(),
+                    "valid BodySID and IndexSID");
     MXFRational const rate = metadata().getEditRate();
     calculator_ = createTimecodeCalculator(static_cast<unsigned char>(roundedTimecodeBase(rate, true)),
                                            metadata().isDropFrame(), isHighFrameRate(rate));

@@ -180,6 +180,13 @@ void MXFMPEGIndexer::addIndexEntry(uint64_t streamOffset, std::vector<uint32_t> 
     ++target_.indexDuration;
 }
 
+void MXFMPEGIndexer::endEssence() {
+    if (indexer_.anchorWaiting() && !target_.indexEntryArray.empty())
+        target_.indexEntryArray.back().temporalOffset =
+            saturatedOffset(indexer_.lastAnchorPicture() - indexer_.pictureNumber());
+    MXFGCIndexer::endEssence();
+}
+
 // ---------------------------------------------------------------------------------------------------
 
 RBSPReader::RBSPReader(unsigned char const* begin, unsigned char const* end)

@@ -66,6 +66,10 @@ public:
     int64_t keyFrameOffset() const;
     // The MPEG-2 rule: one run of B pictures between anchors, the I picture first in its GOP.
     int64_t temporalOffset() const;
+    // The last anchor picture's display place lies beyond the pictures so far (its B pictures have
+    // not come).
+    bool anchorWaiting() const { return anchorDisplayPosition_ > pictureNumber_; }
+    int64_t lastAnchorPicture() const { return lastAnchorPicture_; }
 
 private:
     int64_t pictureNumber_;
@@ -88,6 +92,10 @@ public:
     void compoundElement(KLVKey const& key, unsigned char const* data, unsigned long length) override;
     void changeBERLengthForm(unsigned char form) override;
     void addIndexEntry(uint64_t streamOffset, std::vector<uint32_t> const& sliceOffsets) override;
+    // Where the essence ends with an anchor picture still waiting for its B pictures (a recording cut
+    // short), the anchor is shown after the B pictures that came: the last entry names it, so the
+    // index names no picture beyond the end.
+    void endEssence() override;
 
 private:
     MXFGCEssenceHandler& essence_;

@@ -534,7 +534,28 @@ void MXFRandomReader::initialize(bool searchFooter) {
     calculator_.partitionsOrdered = calculator_.checkOrder && MXFIndexCalculator::inOrder(partitions_);
     calculator_.segmentsOrdered = calculator_.checkOrder && MXFIndexCalculator::inOrder(segments_);
     util::assertion_check(!partitions_.entries.empty(), "found partitions");
+    checkPartitionRegions(size);
     checkSegments();
+}
+
+void MXFRandomReader::checkPartitionRegions(uint64_t size) const {
+    // The header metadata and index bytes a partition pack declares lie inside the file and before the
+    // next partition: they place the essence after them, and every read of it.
+    std::vector<uint64_t> starts;
+    for (MXFPartitionIndex::Entry const& e : partitions_.entries)
+        starts.push_back(e.offset);
+    std::sort(starts.begin(), starts.end());
+    uint64_t const runIn = uint64_t(partitions_.runIn);
+    for (MXFPartitionIndex::Entry const& e : partitions_.entries) {
+        uint64_t end = 0;
+        bool const fits = !__builtin_add_overflow(runIn, e.offset, &end) &&
+                          !__builtin_add_overflow(end, e.packLength, &end) &&
+                          !__builtin_add_overflow(end, e.value.headerByteCount, &end) &&
+                          !__builtin_add_overflow(end, e.value.indexByteCount, &end) && end <= size;
+        auto const next = std::upper_bound(starts.begin(), starts.end(), e.offset);
+        util::assertion_check(fits && (next == starts.end() || end <= runIn + *next),
+                              "valid partition header and index byte counts");
+    }
 }
 
 void MXFRandomReader::checkSegments() const {

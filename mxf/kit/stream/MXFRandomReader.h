@@ -84,6 +84,7 @@ private:
                         MXFStructureHandler& target, InputLocator& locator, uint64_t size);
     void replay(MXFStructureHandler& target, InputLocator& locator, EntryList const& list);
     std::size_t chooseMetadataPartition() const;
+    void checkPartitionRegions(uint64_t size) const;
     void checkSegments() const;
 
     MXFStructureHandler* structureHandler_ = nullptr;

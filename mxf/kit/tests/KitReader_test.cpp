@@ -919,6 +919,38 @@ TEST_F(MxfkitReadDamaged, RepeatedFindingPrintedOnceWithItsCount) {
     EXPECT_LT(out.size(), 100u);
 }
 
+// A header partition pack whose header or index byte count reaches past the next partition or the
+// end of the file: the random reader refuses the file at once (those counts place every edit unit).
+TEST_F(MxfkitReadDamaged, PartitionByteCountsPastTheFileAreRefusedByTheRandomReader) {
+    struct Count {
+        char const* name;
+        unsigned field; // offset in the pack's value: 32 HeaderByteCount, 40 IndexByteCount
+        std::uint64_t value;
+    } const counts[] = {{"index 2^63", 40, std::uint64_t(1) << 63},
+                        {"index all ones", 40, ~std::uint64_t(0)},
+                        {"index 2^40", 40, std::uint64_t(1) << 40},
+                        {"header 2^63", 32, std::uint64_t(1) << 63}};
+    for (char const* name : {"d10.mxf", "intra.mxf"}) {
+        std::string const original = readFileBytes(fixture(name));
+        ASSERT_EQ(original.compare(0, 4, "\x06\x0E\x2B\x34"), 0);
+        unsigned char const l = static_cast<unsigned char>(original[16]);
+        std::size_t const value = 17 + (l & 0x80 ? (l & 0x7F) : 0);
+        for (Count const& c : counts) {
+            SCOPED_TRACE(std::string(name) + ", " + c.name);
+            std::string bytes = original;
+            for (int i = 0; i < 8; ++i)
+                bytes[value + c.field + i] = static_cast<char>(c.value >> (8 * (7 - i)));
+            std::string const path = (tempRoot.root() / "counts.mxf").string();
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+            int status = -1;
+            // The guard only turns a reader that never ends into a failure (status 124).
+            runProgram({"/usr/bin/timeout", "20", MXFKIT_READ, "--random", "0", "5", path}, &status);
+            EXPECT_NE(status, 124);
+            EXPECT_EQ(status, 1); // the tool's failure, with the reason on its error output
+        }
+    }
+}
+
 // ---- mutated files (S15): a clear error or a normal end, never a crash ----
 
 namespace {

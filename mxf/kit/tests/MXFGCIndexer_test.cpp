@@ -227,6 +227,33 @@ TEST(MXFMPEGIndexer, OpenStartAndPicturesWithoutHeaders) {
     EXPECT_EQ(x.flags().back(), 0x00);
 }
 
+TEST(MXFMPEGIndexer, AnEssenceCutBeforeTheLastAnchorsBPicturesNamesOnlyPicturesItHolds) {
+    // Stored I2 B0 B1 P5 B3 B4 (display 0..5), cut after 1 to 6 pictures: each display place names a
+    // picture the essence holds (a permutation); an anchor without its B pictures is shown after those
+    // that came.
+    struct Cut {
+        int pictures;
+        std::vector<int> temporal;
+    } const table[] = {{1, {0}},           {2, {1, -1}},           {3, {1, 1, -2}},
+                       {4, {1, 1, -2, 0}}, {5, {1, 1, -2, 1, -1}}, {6, {1, 1, -2, 1, 1, -2}}};
+    unsigned const pictures[6][2] = {{1, 2}, {3, 0}, {3, 1}, {2, 5}, {3, 3}, {3, 4}};
+    for (Cut const& cut : table) {
+        SCOPED_TRACE(cut.pictures);
+        Indexed<MXFMPEGIndexer> x;
+        for (int i = 0; i < cut.pictures; ++i)
+            x.editUnit(mpegPicture(pictures[i][0], pictures[i][1], i == 0, i == 0, i == 0));
+        x.indexer.endEssence();
+        EXPECT_EQ(x.temporal(), cut.temporal);
+        std::vector<bool> named(cut.temporal.size(), false);
+        for (std::size_t i = 0; i < cut.temporal.size(); ++i) {
+            long const at = long(i) + cut.temporal[i];
+            ASSERT_TRUE(at >= 0 && at < long(named.size())) << i;
+            EXPECT_FALSE(named[std::size_t(at)]) << i;
+            named[std::size_t(at)] = true;
+        }
+    }
+}
+
 TEST(MXFMPEGIndexer, OffsetsSaturate) {
     Indexed<MXFMPEGIndexer> x;
     x.editUnit(mpegPicture(1, 0, true, true, true));

@@ -201,6 +201,8 @@ class RealBackEnd:
         self.workers_journal = os.path.join(self.tmp.name, "workers.jsonl")
         self.procs = []
         self.ucs = None
+        # Options of the platform-daemon double (a stick whose exFAT mounts run for real: --stick, --exfatmount).
+        self.sysdaemons_args = []
         self._start_workers()
 
     def identity(self, offset):
@@ -217,7 +219,7 @@ class RealBackEnd:
 
     def start(self):
         p = subprocess.Popen([os.environ["SYSDAEMONS"], "--command-port", "0", "--shutdown-port", "0", "--journal",
-                              self.sysd_journal, "--", os.environ["UCS_PROGRAM"]],
+                              self.sysd_journal] + list(self.sysdaemons_args) + ["--", os.environ["UCS_PROGRAM"]],
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, env=self.env)
         self.procs.append(p)
         self.ucs = Lines(p.stdout, tee=self.log_path)

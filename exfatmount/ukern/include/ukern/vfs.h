@@ -226,7 +226,10 @@ enum { IMNT_WANTRDWR = 0x04 };
 // Mounts a file system by name on a new mount object; on failure the object is freed.
 int uk_domount(const char* fstype, const char* path, int flags, void* data, size_t len, const ucred* cred,
                uk_mount** mpp);
-int uk_dounmount(uk_mount* mp, int flags);
+// Unmounts and frees the mount object, unless the file system refused and keeps its record (then
+// *stillMounted, when given, is set). The result is the file system's: an error with the record gone
+// means unmounted, with a failure (a device close that could not write its last blocks).
+int uk_dounmount(uk_mount* mp, int flags, bool* stillMounted = nullptr);
 // Releases every vnode of the mount that has no reference except skipvp; EBUSY when one is in use
 // (unless forced).
 int vflush(uk_mount* mp, vnode* skipvp, bool force);

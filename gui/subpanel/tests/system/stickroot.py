@@ -1,5 +1,6 @@
-"""The USB stick of the root cases: a disk image with a DOS partition table and one ext4 partition, as
-two loop devices (the whole disk and the partition), with their /dev/disk/by-id/usb-... links on a tmpfs
+"""The USB stick of the root cases: a disk image with a DOS partition table and one ext4 partition (or,
+with kind="exfat", one exFAT partition, which the harness itself mounts with the built exfatmount named
+by $EXFATMOUNT, as the kernel here has no exFAT), as two loop devices (the whole disk and the partition), with their /dev/disk/by-id/usb-... links on a tmpfs
 of this process's own mount namespace, so the back-end lists, mounts and unmounts it as it does a real
 stick (ext4 is mounted by the library itself, with no platform daemon in between). Stick cases run side
 by side: the by-id folder and every mount are the namespace's own, and losetup gives each caller loop
@@ -80,11 +81,18 @@ def mounts_below(folder):
 
 
 class Stick:
-    def __init__(self, folder, files=None, label="TESTSTICK"):
+    def __init__(self, folder, files=None, label="TESTSTICK", kind="ext4"):
         """folder: where the image and the stick's own mount point go. files: {name on the stick: bytes or
-        the path of a file to copy}, names may hold folders."""
+        the path of a file to copy}, names may hold folders. kind: "ext4" or "exfat"."""
         if not _entered:
             raise AssertionError("stickroot.enter() first")
+        if kind == "exfat":
+            for tool in ("mkfs.exfat", "fsck.exfat", "fusermount"):
+                if not shutil.which(tool):
+                    raise unittest.SkipTest("requires %s" % tool)
+            if not os.access(os.environ.get("EXFATMOUNT", ""), os.X_OK) or not os.path.exists("/dev/fuse"):
+                raise unittest.SkipTest("requires the built exfatmount ($EXFATMOUNT) and /dev/fuse")
+        self.kind = kind
         self.folder = folder
         self.image = os.path.join(folder, "stick.img")
         self.loops = []
@@ -99,7 +107,8 @@ class Stick:
     def _make(self, files, label):
         with open(self.image, "wb") as f:
             f.truncate(SIZE_MIB << 20)
-        subprocess.run(["sfdisk", "-q", self.image], input="label: dos\nstart=%d, type=83\n" % PART_START,
+        subprocess.run(["sfdisk", "-q", self.image],
+                       input="label: dos\nstart=%d, type=%s\n" % (PART_START, "7" if self.kind == "exfat" else "83"),
                        text=True, check=True, capture_output=True, timeout=GUARD)
         self.disk = _run("losetup", "--find", "--show", self.image)
         self.loops.append(self.disk)
@@ -107,7 +116,10 @@ class Stick:
         self.part = _run("losetup", "--find", "--show", "--offset", offset, "--sizelimit",
                          (SIZE_MIB << 20) - offset, self.image)
         self.loops.append(self.part)
-        _run("mkfs.ext4", "-q", "-F", "-L", label, "-E", "root_owner=0:0", self.part)
+        if self.kind == "exfat":
+            _run("mkfs.exfat", "-L", label, self.part)
+        else:
+            _run("mkfs.ext4", "-q", "-F", "-L", label, "-E", "root_owner=0:0", self.part)
         for p in ("/dev/disk", BY_ID):
             if not os.path.isdir(p):
                 os.mkdir(p)
@@ -131,11 +143,22 @@ class Stick:
         """The stick mounted by the harness itself at a folder of its own (for reading what the system
         wrote, or putting files on it between steps)."""
         point = tempfile.mkdtemp(prefix="stick.", dir=self.folder)
-        _run("mount", "-t", "ext4", "-o", "rw" if writable else "ro", self.part, point)
+        if self.kind == "exfat":
+            # The daemon goes into the background once the mount is there; fusermount ends it.
+            _run(os.environ["EXFATMOUNT"], "exfat", self.part, point, "-o", "batch_sync" if writable else "ro")
+        else:
+            _run("mount", "-t", "ext4", "-o", "rw" if writable else "ro", self.part, point)
         try:
             yield point
         finally:
-            _run("umount", point)
+            if self.kind == "exfat":
+                _run("fusermount", "-u", point)
+                # The daemon writes the volume out as it ends: wait until it let go of the device.
+                end = time.monotonic() + GUARD
+                while time.monotonic() < end and _run("fuser", self.part, check=False):
+                    time.sleep(0.05)
+            else:
+                _run("umount", point)
             os.rmdir(point)
 
     def put(self, files):
@@ -159,13 +182,14 @@ class Stick:
         with self.mounted() as point:
             names = []
             for top, dirs, files in os.walk(point):
-                dirs[:] = [d for d in dirs if not (top == point and d == "lost+found")]
+                dirs[:] = [d for d in dirs if not (top == point and d in ("lost+found", "System Volume Information"))]
                 names += [os.path.relpath(os.path.join(top, f), point) for f in files]
             return sorted(names)
 
     def fsck(self):
-        """e2fsck's verdict on the partition, read only (0: clean)."""
-        return subprocess.run(["e2fsck", "-fn", self.part], capture_output=True, timeout=GUARD).returncode
+        """e2fsck's (or fsck.exfat's) verdict on the partition, read only (0: clean)."""
+        command = ["fsck.exfat", "-n"] if self.kind == "exfat" else ["e2fsck", "-fn"]
+        return subprocess.run(command + [self.part], capture_output=True, timeout=GUARD).returncode
 
     def close(self):
         """Everything this stick made goes, whatever state a failed step left: mounts of the partition,

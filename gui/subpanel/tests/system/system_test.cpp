@@ -35,6 +35,7 @@ int runPython(const char* module) {
     setenv("SYSDAEMONS", SYSTEM_ENV_SYSDAEMONS, 1);
     setenv("PTC_WORKERS", SYSTEM_ENV_WORKERS, 1);
     setenv("PTC_CATALOGUE", SYSTEM_ENV_CATALOGUE, 1);
+    setenv("EXFATMOUNT", SYSTEM_ENV_EXFATMOUNT, 1);
     setenv("ORVANTA_BUILD", SYSTEM_ENV_BUILD, 1);
     const char* argv[] = {SYSTEM_PYTHON, "-m", "unittest", "-v", module, nullptr};
     posix_spawn_file_actions_t actions;
@@ -105,6 +106,11 @@ TEST(SubPanelSystem, Export) {
 TEST(SubPanelSystem, Import) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_import_system"), 0);
+}
+
+TEST(SubPanelSystem, ExfatStick) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_exfatstick_system"), 0);
 }
 
 TEST(SubPanelSystem, ServiceLog) {

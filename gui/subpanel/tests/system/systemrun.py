@@ -538,19 +538,22 @@ class SystemRun:
         self.ucs.stop()
 
 
-def start_with_stick(case, prepare=None, **options):
+def start_with_stick(case, prepare=None, kind="ext4", **options):
     """A started SystemRun(**options) whose programs see a USB stick of the case's own (stickroot, after
     stickroot.enter()); prepare(run), if given, fills the run's root before the start. The stick is made
-    first and goes after the run has stopped (the system has let go of it by then), then its folder.
-    Returns (run, stick)."""
+    first and goes after the run has stopped (the system has let go of it by then), then its folder. An
+    exFAT stick (kind "exfat") is mounted and unmounted for real by the platform-daemon double with the
+    built exfatmount, as ./run.sh --stick does. Returns (run, stick)."""
     folder = tempfile.mkdtemp(prefix="stick.")
     case.addCleanup(shutil.rmtree, folder, True)
-    stick = stickroot.Stick(folder, {})
+    stick = stickroot.Stick(folder, {}, kind=kind)
     case.addCleanup(stick.close)
     run = SystemRun(**options)
     case.addCleanup(run.stop)
     if prepare:
         prepare(run)
+    if kind == "exfat":
+        run.ucs.sysdaemons_args = ["--stick", stick.part, "--exfatmount", os.environ["EXFATMOUNT"]]
     run.ucs.env.update(stick.env())
     run.start()
     return run, stick

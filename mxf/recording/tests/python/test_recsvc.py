@@ -280,45 +280,63 @@ def whole_content_packages(path):
     return sum(1 for p in packages if p == packages[0])
 
 
-def video_md5s(path):
-    text = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:v", "-f", "framemd5", "-"],
-                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+def packet_md5s(path, stream):
+    """The hash of every packet of one stream as ffmpeg's demuxer hands them out (no decoding)."""
+    text = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:%d" % stream, "-c", "copy", "-f",
+                           "framemd5", "-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
     return [line.split(",")[-1].strip() for line in text.splitlines() if line and not line.startswith("#")]
 
 
 class KilledRecording(RecordingCase):
     """A recording whose service is killed half-way is repaired by the salvage tool."""
 
-    def test_a_killed_recording_is_salvaged(self):
-        self.assertTrue(os.access(MXFRESCUE, os.X_OK), "the salvage tool: %s" % MXFRESCUE)
+    def salvage_at(self, packages):
+        """Records, kills the service once `packages` whole content packages are on the disk, copies the
+        file as the kill left it and salvages it; (whole content packages of the copy, copy, clip)."""
         _, _, clip = self.record()
-        # Killed once a whole content package is on the disk (a loaded machine writes it later).
         end = time.monotonic() + GUARD
-        while whole_content_packages(clip) == 0 and time.monotonic() < end:
-            time.sleep(0.2)
+        while whole_content_packages(clip) < packages and time.monotonic() < end:
+            time.sleep(0.05)
         self.proc.send_signal(signal.SIGKILL)
         self.proc.wait(GUARD)
         self.assertTrue(os.path.exists(clip + "~"))  # the crashed recording's marker
-        copy = os.path.join(self.tmp.name, "copy.mxf")
+        copy = os.path.join(self.tmp.name, "copy-%d.mxf" % packages)
         shutil.copyfile(clip, copy)
         whole = whole_content_packages(copy)
-        self.assertGreater(whole, 0)
+        self.assertGreaterEqual(whole, packages)
         # The tool: exit status 254 (repaired), the file cut after the last whole content package and
         # closed, the marker removed since it names the same file.
         self.assertEqual(subprocess.run([MXFRESCUE, "-f", clip, "-x"]).returncode, 254)
         self.assertFalse(os.path.exists(clip + "~"))
-        probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v",
-                                "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE))
-        # Every whole frame, less the last pictures whose display place lies beyond the kill (at most
-        # the B pictures of one anchor); those kept are the copy's own pictures.
-        kept = int(probe["streams"][0]["nb_read_frames"])
-        self.assertLessEqual(kept, whole)
-        self.assertGreaterEqual(kept, whole - 2)
-        self.assertEqual(video_md5s(clip), video_md5s(copy)[:kept])
-        # The salvaged clip plays with no complaint at all.
-        played = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", clip, "-f", "null", "-"],
-                                stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-        self.assertEqual(played.stdout, "")
+        return whole, copy, clip
+
+    def test_a_killed_recording_keeps_every_whole_content_package(self):
+        self.assertTrue(os.access(MXFRESCUE, os.X_OK), "the salvage tool: %s" % MXFRESCUE)
+        # Kill points at different places of the pictures' groups (a group is 15 pictures).
+        for i, packages in enumerate((1, 23, 38, 54)):
+            if i:
+                # Each kill point on a fresh root and identity block.
+                self.tearDown()
+                self.setUp()
+            with self.subTest(packages=packages):
+                whole, copy, clip = self.salvage_at(packages)
+                probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-count_packets",
+                                        "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE))
+                streams = probe["streams"]
+                self.assertEqual([s["codec_type"] for s in streams], ["video"] + ["audio"] * 4)
+                # Every stream holds one element of each whole content package, and the pictures all
+                # decode.
+                self.assertEqual([int(s["nb_read_packets"]) for s in streams], [whole] * len(streams))
+                self.assertEqual(int(streams[0]["nb_read_frames"]), whole)
+                self.assertEqual(run(["mediainfo", "--Inform=Video;%FrameCount%", clip]).strip(), str(whole))
+                # Byte for byte the copy's first elements, stream by stream.
+                for index in range(len(streams)):
+                    self.assertEqual(packet_md5s(clip, index), packet_md5s(copy, index)[:whole], index)
+                # The salvaged clip plays with no complaint at all.
+                played = subprocess.run(["ffmpeg", "-nostdin", "-v", "error", "-i", clip, "-map", "0", "-f",
+                                         "null", "-"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
+                self.assertEqual(played.stdout, "")
 
 
 if __name__ == "__main__":

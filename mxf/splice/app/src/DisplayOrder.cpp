@@ -13,26 +13,6 @@ std::size_t const HeaderBytes = 256;
 
 } // namespace
 
-bool MPEGDisplayOrder::add(unsigned char const* data, std::size_t size) {
-    std::int64_t const n = pictures_++;
-    std::uint32_t window = 0xFFFFFFFF;
-    for (std::size_t i = 0; i + 2 < size; ++i) {
-        window = (window << 8) | data[i];
-        if (window != 0x00000100)
-            continue;
-        unsigned const temporalReference = data[i + 1] * 4u + (data[i + 2] >> 6);
-        unsigned const type = (data[i + 2] >> 3) & 7u;
-        if (type == 1) {
-            lastIntra_ = n;
-            anchorDisplay_ = n + temporalReference;
-        } else if (type == 2) {
-            anchorDisplay_ = lastIntra_ + temporalReference;
-        }
-        return anchorDisplay_ <= n;
-    }
-    return true; // not a picture the kit's index reorders
-}
-
 // Exp-Golomb and fixed-width fields of a NAL unit's payload (emulation prevention removed).
 class AVCDisplayOrder::Bits {
 public:
@@ -184,10 +164,6 @@ bool DisplayOrderKeeper::wholeAfter() {
     boost::shared_ptr<WTQXMasterMetadata> const m = source_.getMasterMetadata();
     if (!m)
         return true;
-    if (m->getEssenceFormat() == ESSENCE_FORMAT_MPEG_ES && !m->isMPEG4StudioProfile()) {
-        boost::shared_ptr<WTQXSourceBuffer> const picture = source_.getMPEGHDPictureElement();
-        return mpeg_.add(picture->get(), picture->size());
-    }
     if (m->getEssenceFormat() == ESSENCE_FORMAT_AVC && !source_.isCBEVideoEssence()) {
         boost::shared_ptr<WTQXSourceBuffer> const picture = source_.getAVCPictureElement();
         return avc_.add(picture->get(), picture->size());

@@ -1,6 +1,7 @@
 // Where an interrupted file may end so that the kit's index names no picture beyond it: after a
 // picture when every picture so far has its place in display order among them. The file source's
-// long-GOP MPEG-2 and H.264 pictures are read for it; edit units after such a place wait.
+// H.264 pictures are read for it; edit units after such a place wait. (Long-GOP MPEG-2 ends
+// anywhere: the kit's index shows an anchor whose B pictures never came after those that did.)
 #pragma once
 
 #include "EditUnitWriter.h"
@@ -11,18 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-// MPEG-2: picture types and temporal references read as the kit's indexer reads them.
-class MPEGDisplayOrder {
-public:
-    // One more picture in stored order (its element's bytes): whether display order is whole after it.
-    bool add(unsigned char const* data, std::size_t size);
-
-private:
-    std::int64_t pictures_ = 0;
-    std::int64_t lastIntra_ = -1;
-    std::int64_t anchorDisplay_ = -1;
-};
 
 // H.264: whole when the picture order counts of the current period (since the last IDR picture) leave
 // no gap: they follow each other in steps of 2 (a frame), or of the smallest step the stream has
@@ -57,6 +46,5 @@ public:
 
 private:
     FileSource& source_;
-    MPEGDisplayOrder mpeg_;
     AVCDisplayOrder avc_;
 };

@@ -84,7 +84,8 @@ struct Copy {
 struct Source {
     std::string name;
     std::vector<std::string> args; // mxfkit-write's arguments
-    int reorder = 0;                // pictures a cut may have to give back to keep the display order whole
+    int reorder = 0;               // pictures a cut may leave out before a kept one in display order
+    int givenBack = 0;             // pictures a cut may have to give back to keep the display order whole
     fs::path file;
     std::string bytes;
     std::vector<std::string> frameHashes;  // decoded pictures of the uncut file, in display order
@@ -147,6 +148,7 @@ protected:
                       "30000/1001",   "--timecode",  "01:00:00;00", "--progressive",         "--max-gop",
                       "25"};
             s.reorder = 3;
+            s.givenBack = 3;
             break;
         default:
             s.name = "d10";
@@ -311,6 +313,47 @@ protected:
                 break;
             }
         }
+        // Arrays and batches of the header metadata sets (a count and an item size before the items):
+        // an item size of 0 or one short, or a count no set could hold (chosen by a generator of their
+        // own, so the cases above and below stay the same).
+        std::mt19937_64 arrays(20261228u + static_cast<unsigned>(s.name.size()));
+        for (Element const& e : elements) {
+            if (e.key.compare(0, 6, "\x06\x0E\x2B\x34\x02\x53", 6) != 0 || isIndexSegment(e.key))
+                continue;
+            for (std::size_t at = e.valueAt; at + 4 <= e.valueAt + e.length;) {
+                unsigned const tag =
+                    static_cast<unsigned char>(b[at]) << 8 | static_cast<unsigned char>(b[at + 1]);
+                unsigned const len =
+                    static_cast<unsigned char>(b[at + 2]) << 8 | static_cast<unsigned char>(b[at + 3]);
+                std::size_t const value = at + 4;
+                if (len >= 8 && value + len <= b.size()) {
+                    std::uint64_t count = 0, size = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        count = count << 8 | static_cast<unsigned char>(b[value + i]);
+                        size = size << 8 | static_cast<unsigned char>(b[value + 4 + i]);
+                    }
+                    if (count != 0 && size != 0 && count * size + 8 == len) {
+                        std::string const name =
+                            "set " + std::to_string(e.offset) + " array " + std::to_string(tag) + " ";
+                        switch (arrays() % 3) {
+                        case 0:
+                            damaged(name + "item size 0", e.offset,
+                                    [&](std::string& c) { putBig(c, value + 4, 0, 4); });
+                            break;
+                        case 1:
+                            damaged(name + "item size -1", e.offset,
+                                    [&](std::string& c) { putBig(c, value + 4, size - 1, 4); });
+                            break;
+                        default:
+                            damaged(name + "count all ones", e.offset,
+                                    [&](std::string& c) { putBig(c, value, 0xFFFFFFFF, 4); });
+                            break;
+                        }
+                    }
+                }
+                at = value + len;
+            }
+        }
         return out;
     }
 
@@ -341,21 +384,29 @@ protected:
             if (hashes.empty() || static_cast<long long>(hashes.size()) != packets)
                 verdict += "decoded " + std::to_string(hashes.size()) + " of " + std::to_string(packets) +
                            " pictures\n";
-            for (std::size_t i = 0; i < hashes.size(); ++i)
-                if (i >= s.frameHashes.size() || hashes[i] != s.frameHashes[i]) {
-                    verdict += "picture " + std::to_string(i) + " differs from the uncut file's\n";
+            // The uncut file's pictures in their order: a cut long-GOP file may lack the B pictures of
+            // its last anchor, which then follows the ones it has.
+            std::size_t at = 0;
+            for (std::size_t i = 0; i < hashes.size(); ++i) {
+                while (at < s.frameHashes.size() && hashes[i] != s.frameHashes[at] &&
+                       at < i + static_cast<std::size_t>(s.reorder))
+                    ++at;
+                if (at >= s.frameHashes.size() || hashes[i] != s.frameHashes[at]) {
+                    verdict += "picture " + std::to_string(i) + " is not the uncut file's\n";
                     break;
                 }
+                ++at;
+            }
             verdict += "|" + std::to_string(hashes.size());
             verdicts_[key] = verdict;
         }
         std::size_t const bar = verdict.rfind('|');
         long long const kept = std::atoll(verdict.c_str() + bar + 1);
         std::string problems = verdict.substr(0, bar);
-        // A plain cut keeps every whole frame, less those whose display place lies beyond the cut; a cut
-        // after the last edit unit (in the footer or the random index) keeps them all.
+        // A plain cut keeps every whole frame (of H.264, less those whose display place lies beyond the
+        // cut); a cut after the last edit unit (in the footer or the random index) keeps them all.
         long long const all = static_cast<long long>(s.frameHashes.size());
-        if (whole >= 0 && (kept < whole - s.reorder || (whole == all && kept != all)))
+        if (whole >= 0 && (kept < whole - s.givenBack || (whole == all && kept != all)))
             problems += "kept " + std::to_string(kept) + " of " + std::to_string(whole) + " whole frames\n";
         return problems;
     }
@@ -395,7 +446,7 @@ TEST_P(HostileCopies, FinishedForEveryReaderOrLeftAsTheyWere) {
                     << s.name << ", " << c.name << ", " << tool << " (" << r.status << ") changed the file\n"
                     << r.out << r.err;
                 // A plain cut that leaves whole edit units is the append tool's everyday work.
-                if (!rescue && c.whole > s.reorder)
+                if (!rescue && c.whole > s.givenBack)
                     ADD_FAILURE() << s.name << ", " << c.name << ": refused\n" << r.out << r.err;
             }
             for (auto const& entry : fs::directory_iterator(work))

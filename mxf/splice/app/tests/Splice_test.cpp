@@ -203,6 +203,23 @@ TEST_F(SpliceFiles, UnsafeCutsLeaveTheFileAlone) {
          },
          {},
          "\nError: Exception - Write error: "},
+        {"the content storage's essence container data array with item size 0",
+         [&] {
+             // Tag 1902 of the content storage set: a batch of strong references (count, item size).
+             fs::path const f = copyOf(original, "ecd.mxf");
+             std::string bytes = readAll(f);
+             std::string const storage("\x06\x0E\x2B\x34\x02\x53\x01\x01\x0D\x01\x01\x01\x01\x01\x18\x00",
+                                       16);
+             std::size_t const set = bytes.find(storage);
+             EXPECT_NE(set, std::string::npos);
+             std::size_t const item = bytes.find(std::string("\x19\x02", 2), set + 20);
+             EXPECT_LT(item, set + 200);
+             bytes.replace(item + 8, 4, std::string(4, '\0'));
+             writeAll(f, bytes);
+             return f;
+         },
+         {},
+         "\nError: Exception - Write error: assertion failure: valid BodySID and IndexSID"},
     };
     for (Case const& c : cases) {
         fs::path const f = c.make();

@@ -1,8 +1,11 @@
 // sysdaemons: loopback stand-in for the surrogate parent (command service, power-button channel,
 // SIGUSR2 shutdown) and the delayed power-off service. It never runs request text: every request
-// is appended to a JSON-lines journal and answered from a script table.
+// is appended to a JSON-lines journal and answered from a script table. The one exception is a stick
+// given with --stick: the exFAT daemon's mount of that device and the unmount of its mount, both under
+// the run's media folder, run for real (as argument vectors, with the built daemon).
 #include <sysdaemons/MiniJson.h>
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <csignal>
@@ -17,6 +20,7 @@
 #include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -27,13 +31,17 @@ namespace {
 
 const char kUsage[] =
     "usage: sysdaemons [--command-port N] [--shutdown-port N | --no-shutdown-port]\n"
-    "                  [--journal FILE] [--script FILE] [--ready-file FILE] [-- PROGRAM ARGS...]\n"
+    "                  [--journal FILE] [--script FILE] [--ready-file FILE]\n"
+    "                  [--stick DEVICE... --exfatmount PROGRAM] [-- PROGRAM ARGS...]\n"
     "  Ports default to $SYSDAEMONS_COMMAND_PORT / $SYSDAEMONS_SHUTDOWN_PORT, else 12865 / 12866;\n"
     "  0 picks a free port. Both listen on 127.0.0.1 only. The ready file receives\n"
     "  \"<command port> <shutdown port>\\n\" once both listen. PROGRAM is started as this\n"
     "  process's child with J4SYS_SURROGATE_PORT / J4SYS_SHUTDOWN_PORT set to the ports.\n"
     "  SIGUSR1 sends \"Power Button Pressed\" on every open power-button channel.\n"
     "  SIGUSR2 (the immediate shutdown request) is journalled with the sender's pid.\n"
+    "  --stick: requests to mount that device (its node or a link to it) with /usr/bin/exfatmount on\n"
+    "  $QV_ROOT/media or a folder below it run PROGRAM with the request's arguments, and \"/bin/fusermount\n"
+    "  -u\" of such a mount runs fusermount; both are journalled with event \"ran\".\n"
     "Script (JSON): {\"commands\": {\"<command>\" or \"<prefix>*\": ENTRY, ...}, \"default\": ENTRY}\n"
     "  ENTRY: {\"status\": N or null, \"output\": [lines] or \"raw text\", \"reply\": \"raw first reply\",\n"
     "          \"pid\": N, \"hold\": true/false}\n";
@@ -186,12 +194,182 @@ int portArg(const char* env, int dflt) {
     return v && *v ? atoi(v) : dflt;
 }
 
+// The words of a request line as libj4sys joins an argument vector: each one in single quotes, a
+// quote inside as '\''; words separated by one space. Any other form is not taken apart.
+bool splitQuoted(const std::string& line, std::vector<std::string>& words) {
+    words.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] != '\'')
+            return false;
+        std::string w;
+        for (;;) {
+            size_t close = line.find('\'', i + 1);
+            if (close == std::string::npos)
+                return false;
+            w.append(line, i + 1, close - i - 1);
+            i = close + 1;
+            if (line.compare(i, 3, "\\''") == 0) {
+                w += '\'';
+                i += 2; // at the quote that reopens
+                continue;
+            }
+            break;
+        }
+        words.push_back(w);
+        if (i == line.size())
+            break;
+        if (line[i] != ' ')
+            return false;
+        ++i;
+    }
+    return !words.empty();
+}
+
+std::string realPath(const std::string& p) {
+    char* r = realpath(p.c_str(), nullptr);
+    if (!r)
+        return "";
+    std::string out = r;
+    free(r);
+    return out;
+}
+
+// The run's media folder (where the back-end mounts a stick) or a folder below it, named without "..".
+bool belowMedia(const std::string& dir) {
+    const char* root = getenv("QV_ROOT");
+    if (!root || !*root || dir.find("/../") != std::string::npos || dir.find('\n') != std::string::npos)
+        return false;
+    std::string media = realPath(std::string(root) + "/media");
+    std::string real = realPath(dir);
+    return !media.empty() && !real.empty() &&
+           (real == media || real.compare(0, media.size() + 1, media + "/") == 0);
+}
+
+// Whether dir is the mount point of an exFAT daemon's mount (the mount list of this namespace).
+bool exfatMountAt(const std::string& dir) {
+    FILE* f = fopen("/proc/self/mounts", "re");
+    if (!f)
+        return false;
+    char source[4096], point[4096], type[256];
+    bool found = false;
+    std::string real = realPath(dir);
+    while (fscanf(f, "%4095s %4095s %255s %*[^\n]", source, point, type) == 3)
+        if (std::string(type) == "fuse.exfatmount" && (point == dir || point == real))
+            found = true;
+    fclose(f);
+    return found;
+}
+
+// The stick of the emulated run: which requests about it run for real.
+struct Stick {
+    std::vector<std::string> devices; // real paths of the device nodes
+    std::string exfatmount;           // the built daemon
+
+    bool enabled() const { return !devices.empty() && !exfatmount.empty(); }
+    bool isDevice(const std::string& path) const {
+        std::string real = realPath(path);
+        for (const auto& d : devices)
+            if (!real.empty() && real == d)
+                return true;
+        return false;
+    }
+    // "/usr/bin/exfatmount exfat DEVICE DIR ..." of the stick, in the background.
+    bool isMount(const std::vector<std::string>& w, const char* mode) const {
+        return enabled() && strcmp(mode, "background") == 0 && w.size() >= 4 &&
+               w[0] == "/usr/bin/exfatmount" && w[1] == "exfat" && isDevice(w[2]) && belowMedia(w[3]);
+    }
+    // "/bin/fusermount -u DIR" of an exFAT daemon's mount below the media folder, waited for.
+    bool isUnmount(const std::vector<std::string>& w, const char* mode) const {
+        return enabled() && strcmp(mode, "wait") == 0 && w.size() == 3 && w[0] == "/bin/fusermount" &&
+               w[1] == "-u" && belowMedia(w[2]) && exfatMountAt(w[2]);
+    }
+};
+
+// Starts program with args[1..] (args[0] names it for the process), output to this process's
+// standard error; -1 when it could not be started.
+pid_t spawn(const std::string& program, std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0)
+        return -1;
+    pid_t pid = fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        dup2(STDERR_FILENO, STDOUT_FILENO);
+        int in = open("/dev/null", O_RDONLY);
+        if (in >= 0)
+            dup2(in, STDIN_FILENO);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
+        execv(program.c_str(), argv.data());
+        const int e = errno;
+        (void)!write(report[1], &e, sizeof e);
+        _exit(127);
+    }
+    ::close(report[1]);
+    int e = 0;
+    if (pid > 0 && read(report[0], &e, sizeof e) == static_cast<ssize_t>(sizeof e)) {
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+    ::close(report[0]);
+    return pid;
+}
+
 class Daemon {
 public:
     Script script;
     std::vector<Conn> conns;
     int nextPid = 40000;
     pid_t child = -1;
+    Stick stick;
+    std::vector<pid_t> daemons; // exFAT daemons started for the stick, ended with the double
+
+    // Runs a request about the stick for real; false when the request is not one.
+    bool runForReal(Conn& c, const char* mode) {
+        std::vector<std::string> w;
+        if (!stick.enabled() || !splitQuoted(c.command, w))
+            return false;
+        if (stick.isMount(w, mode)) {
+            std::vector<std::string> args = w;
+            args[0] = stick.exfatmount;
+            pid_t pid = spawn(stick.exfatmount, args);
+            journal(field("port", "command") + "," + field("event", "ran") + "," +
+                    field("command", c.command) + "," + field("pid", pid));
+            if (pid > 0)
+                daemons.push_back(pid);
+            sendAll(c.fd, std::to_string(pid > 0 ? pid : nextPid++) + "\n");
+            close(c, nullptr);
+            return true;
+        }
+        if (stick.isUnmount(w, mode)) {
+            pid_t pid = spawn(w[0], w);
+            int status = 127 << 8;
+            if (pid > 0)
+                while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+                }
+            journal(field("port", "command") + "," + field("event", "ran") + "," +
+                    field("command", c.command) + "," + field("status", status));
+            sendAll(c.fd, std::to_string(status) + "\n");
+            close(c, nullptr);
+            return true;
+        }
+        return false;
+    }
+
+    // The exFAT daemons still running end with the double (their mounts go with them).
+    void endDaemons() {
+        for (pid_t p : daemons)
+            kill(p, SIGTERM);
+        for (pid_t p : daemons)
+            waitpid(p, nullptr, 0);
+        daemons.clear();
+    }
 
     void close(Conn& c, const char* event) {
         if (event && c.kind == Kind::Command)
@@ -222,6 +400,8 @@ public:
             c.entry = script.lookup(line);
             journal(field("port", "command") + "," + field("mode", mode) + "," + field("cwd", cwd) + "," +
                     field("command", line));
+            if (runForReal(c, mode))
+                return;
             int pid = c.entry.pid ? c.entry.pid : nextPid++;
             if (c.entry.hasReply) {
                 sendAll(c.fd, c.entry.reply);
@@ -362,6 +542,7 @@ int main(int argc, char** argv) {
     int shutdownPort = portArg("SYSDAEMONS_SHUTDOWN_PORT", 12866);
     std::string journalPath, scriptPath, readyPath;
     char** childArgv = nullptr;
+    Daemon d;
 
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -384,6 +565,15 @@ int main(int argc, char** argv) {
             scriptPath = value();
         else if (a == "--ready-file")
             readyPath = value();
+        else if (a == "--stick") {
+            std::string real = realPath(value());
+            if (real.empty()) {
+                fprintf(stderr, "sysdaemons: --stick %s: %s\n", argv[i], strerror(errno));
+                return 2;
+            }
+            d.stick.devices.push_back(real);
+        } else if (a == "--exfatmount")
+            d.stick.exfatmount = value();
         else if (a == "--") {
             if (i + 1 < argc)
                 childArgv = argv + i + 1;
@@ -397,7 +587,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    Daemon d;
+    if (!d.stick.devices.empty() && d.stick.exfatmount.empty()) {
+        fprintf(stderr, "sysdaemons: --stick needs --exfatmount\n%s", kUsage);
+        return 2;
+    }
     try {
         if (!scriptPath.empty()) {
             minijson::Value s = minijson::parse(readFile(scriptPath));
@@ -474,10 +667,19 @@ int main(int argc, char** argv) {
                 } else if (si.ssi_signo == SIGCHLD) {
                     int status;
                     pid_t p;
-                    while ((p = waitpid(-1, &status, WNOHANG)) > 0)
+                    while ((p = waitpid(-1, &status, WNOHANG)) > 0) {
+                        auto it = std::find(d.daemons.begin(), d.daemons.end(), p);
+                        if (it != d.daemons.end()) {
+                            d.daemons.erase(it);
+                            journal(field("event", "daemon-exit") + "," + field("pid", p) + "," +
+                                    field("status", status));
+                            continue;
+                        }
                         journal(field("event", "child-exit") + "," + field("pid", p) + "," +
                                 field("status", status));
+                    }
                 } else {
+                    d.endDaemons();
                     journal(field("event", "exit"));
                     return 0;
                 }
