@@ -7,7 +7,9 @@
 #include <QGLContext>
 #include <QTransform>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <syslog.h>
 
@@ -93,6 +95,9 @@ void GPUVideoUIController::resetForTest() {
     mRenderer.reset();
     mListener.store(nullptr);
     mShuttingDown.store(false);
+    mRestarting.store(false);
+    mRunning = false;
+    mRemembered = Remembered();
     mDirectMode = false;
     mChroma = {};
 }
@@ -123,6 +128,8 @@ void GPUVideoUIController::setCurrentGLContext(void* shareContext) {
     auto* share = static_cast<QGLContext*>(shareContext);
     if (!share)
         return;
+    // A renderer started before (the system format changed) still draws in these contexts.
+    stopRenderer();
     releaseContexts();
     // The renderer makes these contexts current on its own render and card threads, which cannot
     // take them over (a context is moved to a thread only from the thread it belongs to); without
@@ -151,14 +158,29 @@ void GPUVideoUIController::setBridgeStarters(BridgeStarter autoTracking, BridgeS
 }
 
 void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
+    if (mShuttingDown.load())
+        return;
+    // A second system format restarts the renderer in it, with what the first one was given.
+    stopRenderer();
+    const bool restart = mRenderer && mController;
     mFormat = format;
-    mRenderer = gRendererMaker ? gRendererMaker() : GPURenderer::IGPURenderer::createInstance();
+    if (!mRenderer)
+        mRenderer = gRendererMaker ? gRendererMaker() : GPURenderer::IGPURenderer::createInstance();
     if (!mRenderer)
         return;
     mRenderer->setCallbackMakeCurrent(callbackMakeCurrent, mGpuContext);
     mRenderer->setCallbackMakeCurrentIo(callbackMakeCurrent, mIoContext);
     mRenderer->setCallbackImageProcessed(callbackOnImageProcessed, this);
     mRenderer->init(format == SystemSetupDef::SYSTEM_FORMAT_50 ? 3 : 2);
+    mRunning = true;
+    mRestarting.store(false);
+    if (restart) {
+        LOG_EVENT(LOG_INFO, kModule, 200,
+                  "[GPUVideoUIController][initialize] renderer restarted for format %d",
+                  static_cast<int>(format));
+        restoreRenderer();
+        return;
+    }
     if (gAutoTrackingBridge)
         gAutoTrackingBridge();
     if (gCameraBridge)
@@ -166,21 +188,89 @@ void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
     mController = gControllerMaker ? gControllerMaker() : GPURenderer::IVideoControllerGPU::createInstance();
 }
 
+void GPUVideoUIController::drainNotices() {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool told = false;
+    while (mNotices.load() > 0) {
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        if (!told && std::chrono::steady_clock::now() > bound) {
+            LOG_EVENT(LOG_WARNING, kModule, 302,
+                      "[GPUVideoUIController][drainNotices] the render thread is still in its frame notice "
+                      "after 10 s; waiting on");
+            told = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void GPUVideoUIController::stopRenderer() {
+    if (!mRunning || !mRenderer)
+        return;
+    mRestarting.store(true);
+    drainNotices();
+    mRenderer->shutdown();
+    mRunning = false;
+}
+
+void GPUVideoUIController::restoreRenderer() {
+    if (!mController)
+        return;
+    if (mImageContext) {
+        mImageContext->makeCurrent();
+        for (int k = 0; k < KINDS; ++k) {
+            if (mRemembered.memoryNo[k] < 0 || !mWrappers[k])
+                continue;
+            if (k == LOGO1 || k == LOGO2)
+                mController->setLogoImage(mRemembered.memoryNo[k], mWrappers[k]);
+            else
+                mController->setStillImage(mRemembered.memoryNo[k], mWrappers[k]);
+        }
+        mImageContext->doneCurrent();
+    }
+    if (mRemembered.cleanMaskSet)
+        mController->disableComponentsInClean(mRemembered.cleanMask);
+    if (mRemembered.hardwareSet)
+        mController->setProgramCompositionWithHardware(mRemembered.hardware);
+    if (mDirectMode)
+        mRenderer->setRenderingAccent(GPURenderer::MON_NEXT, GPURenderer::DIM);
+    GPURenderer::SceneDesc d;
+    if (mRemembered.program) {
+        d = mRemembered.programScene;
+        setSceneDesc(d);
+        mController->setProgramScene(d);
+    }
+    if (mRemembered.nextThumbnail) {
+        d = mRemembered.nextThumbnailScene;
+        setSceneDesc(d);
+        mController->setNextThumbnailScene(d);
+    }
+    if (mRemembered.next) {
+        d = mRemembered.nextScene;
+        setSceneDesc(d);
+        mController->setNextScene(d);
+    }
+}
+
 void GPUVideoUIController::unInitialize() {
     mShuttingDown.store(true);
     QCoreApplication::sendPostedEvents(nullptr, 0);
-    if (mRenderer)
+    // The render thread stops before its contexts and textures go.
+    drainNotices();
+    if (mRenderer && mRunning)
         mRenderer->shutdown();
+    mRunning = false;
     releaseContexts();
     mRenderer.reset();
     mController.reset();
 }
 
 void GPUVideoUIController::onRenderDone() {
-    if (mShuttingDown.load())
-        return;
-    if (IVideoViewManager* l = mListener.load())
-        l->onGPURenderDone();
+    // Counted before the flags are read: a stop that set its flag waits for this notice to end.
+    ++mNotices;
+    if (!mShuttingDown.load() && !mRestarting.load())
+        if (IVideoViewManager* l = mListener.load())
+            l->onGPURenderDone();
+    --mNotices;
 }
 
 int GPUVideoUIController::getIndexFromMonitorEnum(int monitor) {
@@ -244,6 +334,7 @@ void GPUVideoUIController::setStillImage(SceneCommonDefine::tagImageInfo info) {
             scaled = QImage();
         replaceImage(kind, scaled);
         mHasAlpha[kind] = alpha && !scaled.isNull();
+        mRemembered.memoryNo[kind] = info.memoryNo;
         mController->setStillImage(info.memoryNo, mWrappers[kind]);
     }
     mImageContext->doneCurrent();
@@ -264,27 +355,40 @@ void GPUVideoUIController::setLogoImage(SceneCommonDefine::tagImageInfo info) {
             scaled = QImage();
         replaceImage(kind, scaled);
         mHasAlpha[kind] = alpha && !scaled.isNull();
+        mRemembered.memoryNo[kind] = info.memoryNo;
         mController->setLogoImage(info.memoryNo, mWrappers[kind]);
     }
     mImageContext->doneCurrent();
 }
 
+// A take ends with the renderer's programme scene made of its NEXT scene.
+void GPUVideoUIController::rememberTake() {
+    if (mRemembered.next) {
+        mRemembered.program = true;
+        mRemembered.programScene = mRemembered.nextScene;
+    }
+}
+
 void GPUVideoUIController::take() {
+    rememberTake();
     if (mController)
         mController->take();
 }
 
 void GPUVideoUIController::takeCut() {
+    rememberTake();
     if (mController)
         mController->takeCut();
 }
 
 void GPUVideoUIController::takeMix(float duration) {
+    rememberTake();
     if (mController)
         mController->takeMix(transitionFrames(duration, mFormat));
 }
 
 void GPUVideoUIController::takeWipe(SceneCommonDefine::tagWipeInfo info) {
+    rememberTake();
     if (!mController)
         return;
     GPURenderer::WipeParam p{};
@@ -325,6 +429,8 @@ void GPUVideoUIController::setSceneDesc(GPURenderer::SceneDesc& d) const {
 void GPUVideoUIController::setNextScene(SceneCommonDefine::tagSceneDesc desc) {
     if (!mController || !checkScene(desc, "setNextScene"))
         return;
+    mRemembered.next = true;
+    mRemembered.nextScene = desc.data;
     setSceneDesc(desc.data);
     mController->setNextScene(desc.data);
 }
@@ -332,6 +438,8 @@ void GPUVideoUIController::setNextScene(SceneCommonDefine::tagSceneDesc desc) {
 void GPUVideoUIController::setNextThumbnailScene(SceneCommonDefine::tagSceneDesc desc) {
     if (!mController || !checkScene(desc, "setNextThumbnailScene"))
         return;
+    mRemembered.nextThumbnail = true;
+    mRemembered.nextThumbnailScene = desc.data;
     setSceneDesc(desc.data);
     mController->setNextThumbnailScene(desc.data);
 }
@@ -339,16 +447,22 @@ void GPUVideoUIController::setNextThumbnailScene(SceneCommonDefine::tagSceneDesc
 void GPUVideoUIController::setProgramScene(SceneCommonDefine::tagSceneDesc desc) {
     if (!mController || !checkScene(desc, "setProgramScene"))
         return;
+    mRemembered.program = true;
+    mRemembered.programScene = desc.data;
     setSceneDesc(desc.data);
     mController->setProgramScene(desc.data);
 }
 
 void GPUVideoUIController::disableComponentsInClean(unsigned int mask) {
+    mRemembered.cleanMaskSet = true;
+    mRemembered.cleanMask = rendererCleanMask(mask);
     if (mController)
         mController->disableComponentsInClean(rendererCleanMask(mask));
 }
 
 void GPUVideoUIController::setProgramCompositionWithHardware(bool on) {
+    mRemembered.hardwareSet = true;
+    mRemembered.hardware = on;
     if (mController)
         mController->setProgramCompositionWithHardware(on);
 }
