@@ -159,6 +159,19 @@ stop_all() {
     done
     kill "$x" 2>/dev/null || true
   fi
+  # Whatever still runs a while after that is ended for good, so the run never waits on it.
+  for _ in $(seq 100); do
+    local left=0
+    for p in "${!names[@]}"; do ! running "$p" || left=1; done
+    [ $left -eq 1 ] || break
+    sleep 0.1
+  done
+  for p in "${!names[@]}"; do
+    if running "$p"; then
+      echo "run: ${names[$p]} (pid $p) did not end when stopped; killing it" >&2
+      kill -KILL "$p" 2>/dev/null || true
+    fi
+  done
   wait 2>/dev/null || true
 }
 trap 'stopping=1' INT TERM

@@ -25,6 +25,7 @@ _CLONE_NEWNET = 0x40000000
 _MS_BIND = 0x1000
 _MS_REC = 0x4000
 _MS_PRIVATE = 1 << 18
+_MNT_DETACH = 2
 
 _entered = False
 
@@ -74,25 +75,29 @@ class RunSh:
         self.root = self.var  # the run's system root (QV_ROOT) as its programs see it
         self.logs = os.path.join(self.var, "var/log")
         self.proc = None
+        self.mounts = []
         self.lines = []
         self.cond = threading.Condition()
         os.makedirs(self.var, exist_ok=True)
         own_var = os.path.join(folder, "var")
         os.makedirs(own_var)
-        _mount(own_var, self.var, None, _MS_BIND)
+        self._bind(own_var, self.var)
         stubs = os.path.join(folder, "stubs")
         os.makedirs(stubs)
         for name in ("cmake", "install-deps.sh"):
             with open(os.path.join(stubs, name), "w") as f:
                 f.write(STUB)
             os.chmod(os.path.join(stubs, name), 0o755)
-        _mount(os.path.join(stubs, "install-deps.sh"), os.path.join(self.source, "scripts/install-deps.sh"), None,
-               _MS_BIND)
+        self._bind(os.path.join(stubs, "install-deps.sh"), os.path.join(self.source, "scripts/install-deps.sh"))
         self.path = stubs + ":" + os.environ.get("PATH", "/usr/bin:/bin")
         checkout_build = os.path.join(self.source, "build")
         if os.path.realpath(build) != os.path.realpath(checkout_build):
             os.makedirs(checkout_build, exist_ok=True)
-            _mount(os.path.realpath(build), checkout_build, None, _MS_BIND)
+            self._bind(os.path.realpath(build), checkout_build)
+
+    def _bind(self, source, target):
+        _mount(source, target, None, _MS_BIND)
+        self.mounts.append(target)
 
     def start(self, **extra):
         env = {k: v for k, v in os.environ.items()
@@ -161,3 +166,8 @@ class RunSh:
                 self.proc.wait(GUARD)
         if self.proc and self.proc.stdout:
             self.proc.stdout.close()
+        # The checkout's own folders come back, for a later run of the same process.
+        while self.mounts:
+            target = self.mounts.pop().encode()
+            if _libc().umount2(target, _MNT_DETACH) != 0:
+                raise AssertionError("umount %s: %s" % (target, os.strerror(ctypes.get_errno())))

@@ -246,6 +246,37 @@ class TheRun(unittest.TestCase):
             self.assertNotIn("terminate called", out, name)
 
 
+class StoppedRun(unittest.TestCase):
+    """Ctrl-C on a run: every program is stopped and the X screen only after them, so each panel closes
+    as its termination signal asks (the main panel's renderer stops before its window and contexts go)
+    instead of losing its screen first."""
+
+    def test_ctrl_c_closes_every_panel_before_the_screen_goes(self):
+        runsh.enter()
+        folder = tempfile.mkdtemp(prefix="runsh.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        system = runsh.RunSh(SOURCE, BUILD, folder)
+        self.addCleanup(system.stop)
+        system.start(MAINPANEL_HOST_LOG="1", SUBPANEL_HOST_LOG="1")
+        main = system.pid("VX2MainPanel")
+        wait_until(lambda: (windows(main).get("MainWindow") or [{}])[0].get("Map State") == "IsViewable",
+                   "the main panel's window mapped", guard=180)
+        wait_until(lambda: "NEXT painted its first renderer texture" in system.output("VX2MainPanel"),
+                   "the NEXT view's first picture", guard=120)
+        after = system.count()
+        os.killpg(system.proc.pid, signal.SIGINT)
+        self.assertEqual(system.wait_end(120), 0)
+        said = system.lines[after:]
+        self.assertIn("run: stopping", said)
+        self.assertFalse([line for line in said if "did not end" in line], said)
+        out = system.output("VX2MainPanel")
+        # The window closed the way a power-off closes it, renderer first; nothing crashed.
+        self.assertIn(" Main close finished.", out)
+        self.assertNotIn("X11 connection broke", out)
+        for name in ("VX2MainPanel", "VX2SubPanel", "VX2Titler"):
+            self.assertNotIn("BACKTRACE", system.output(name), name)
+
+
 def call(peer, name, values):
     items = CAT[SETUP]["methods"][name]["items"]
     payload = b"".join(ptcpeer.pack(word, values[item]) for item, word in items)

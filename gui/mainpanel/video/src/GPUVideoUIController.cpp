@@ -70,7 +70,23 @@ GPUVideoUIController* GPUVideoUIController::getGPUVideoUIControllerInstance() {
 
 GPUVideoUIController::GPUVideoUIController() = default;
 
+// At the process's exit without a shut-down (the X connection broke, exit() elsewhere) the render
+// thread still runs: it is stopped before the libraries' own exit handlers take the GL state from under
+// it. A frame notice under way that waits on a GUI thread no longer running its loop keeps the thread
+// parked there, away from GL; then it is left where it is (joining it would never return).
 GPUVideoUIController::~GPUVideoUIController() {
+    mShuttingDown.store(true);
+    if (mRunning && mRenderer) {
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (mNotices.load() > 0 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (mNotices.load() == 0) {
+            mRenderer->shutdown();
+            mRunning = false;
+        } else {
+            new std::shared_ptr<GPURenderer::IGPURenderer>(mRenderer); // never released: no join at exit
+        }
+    }
     for (auto& w : mWrappers)
         w.reset();
     for (auto& i : mImages)
