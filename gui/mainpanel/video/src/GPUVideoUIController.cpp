@@ -289,20 +289,22 @@ void GPUVideoUIController::onRenderDone() {
     --mNotices;
 }
 
+// Between a stop and the next start (a new system format) the renderer has no frame to name.
 int GPUVideoUIController::getIndexFromMonitorEnum(int monitor) {
-    return mRenderer ? mRenderer->getIndexFromMonitorEnum(static_cast<GPURenderer::MonitorEnum>(monitor))
-                     : -1;
+    return mRenderer && mRunning
+               ? mRenderer->getIndexFromMonitorEnum(static_cast<GPURenderer::MonitorEnum>(monitor))
+               : -1;
 }
 
 int GPUVideoUIController::getIndexFromThumbnailEnum(int thumbnail) {
-    return mRenderer
+    return mRenderer && mRunning
                ? mRenderer->getIndexFromThumbnailEnum(static_cast<GPURenderer::ThumbnailEnum>(thumbnail))
                : -1;
 }
 
 void GPUVideoUIController::getTextureIdGroup(std::vector<unsigned int>& monitor,
                                              std::vector<unsigned int>& thumbnail) {
-    if (!mRenderer)
+    if (!mRenderer || !mRunning)
         return;
     std::vector<uint32_t> m, t;
     mRenderer->getTexIdGroups(m, t);
