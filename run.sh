@@ -10,6 +10,7 @@ usage() {
   echo "usage: $0 [--help]"
   echo "  installs the dependencies, builds into build/ and starts the system built so far under ./var/;"
   echo "  Ctrl-C stops it. Program output and the system's logs are in var/var/log/."
+  echo "  After a power-off the programs it ends get RUN_POWEROFF_BOUND seconds (60) to end by themselves."
 }
 for a in "$@"; do
   case "$a" in
