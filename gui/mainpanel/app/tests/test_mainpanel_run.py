@@ -13,7 +13,12 @@ own), driven as the operator drives it, in one run and in this order:
   panel's question, and run.sh reports the worker services, the back-end, VX2MainPanel, VX2SubPanel and
   VX2Titler ended after their power-off and ends with 0; no program's output tells of a crash.
 
-MAINPANEL_SCREENS keeps the grabs of the run."""
+A second run is stopped with Ctrl-C: each panel closes as its termination signal asks, the main panel's
+renderer before its window, and none crashes (the X screen goes only after them).
+
+The format of the video setup page itself is confirmed by a restart of the box (its 1008 question), which
+ends the run: the format is set here as that page sets it, without the restart. MAINPANEL_SCREENS keeps
+the grabs and the programs' output of the run."""
 
 import os
 import re
