@@ -14,6 +14,7 @@ usage() {
   echo "  DOS partition table) is attached on a loop device with a /dev/disk/by-id/usb-... link, in a"
   echo "  mount namespace of the run's own; the back-end's mounts and unmounts of it run for real (the"
   echo "  built exfatmount for exFAT), every other platform request stays journalled."
+  echo "  After a power-off the programs it ends get RUN_POWEROFF_BOUND seconds (60) to end by themselves."
 }
 stick=
 args=("$@")
@@ -202,8 +203,42 @@ detach_stick() {
 
 declare -A names=() # pid -> name
 stopping=0
+timer= # the bound on the programs' ends after a power-off, while it runs
+# The programs are stopped first and the X screen only once they have ended (within a bound): a
+# panel whose screen went away under it ends with an error, or in its renderer's thread with a crash.
+running() { # pid: still running (not ended, nor ended and not yet waited for)
+  local state
+  state=$(sed 's/.*) //' "/proc/$1/stat" 2>/dev/null | cut -c1)
+  [ -n "$state" ] && [ "$state" != Z ]
+}
 stop_all() {
-  for p in "${!names[@]}"; do kill "$p" 2>/dev/null || true; done
+  local p x=
+  [ -z "$timer" ] || kill "$timer" 2>/dev/null || true
+  for p in "${!names[@]}"; do
+    if [ "${names[$p]}" = Xvfb ]; then x=$p; else kill "$p" 2>/dev/null || true; fi
+  done
+  if [ -n "$x" ]; then
+    for _ in $(seq 300); do
+      local left=0
+      for p in "${!names[@]}"; do [ "$p" = "$x" ] || ! running "$p" || left=1; done
+      [ $left -eq 1 ] || break
+      sleep 0.1
+    done
+    kill "$x" 2>/dev/null || true
+  fi
+  # Whatever still runs a while after that is ended for good, so the run never waits on it.
+  for _ in $(seq 100); do
+    local left=0
+    for p in "${!names[@]}"; do ! running "$p" || left=1; done
+    [ $left -eq 1 ] || break
+    sleep 0.1
+  done
+  for p in "${!names[@]}"; do
+    if running "$p"; then
+      echo "run: ${names[$p]} (pid $p) did not end when stopped; killing it" >&2
+      kill -KILL "$p" 2>/dev/null || true
+    fi
+  done
   wait 2>/dev/null || true
 }
 trap 'stopping=1' INT TERM
@@ -312,31 +347,57 @@ fi
 echo "run: data root $QV_ROOT$QV_DATA; press Ctrl-C to stop"
 
 # Any program that ends ends the run: its output's last lines are shown and the others are stopped.
+# A power-off ends the worker services, the panels and the back-end by themselves, each with status
+# 0: once the back-end has ended its run so, the others that a power-off ends are given a bound to end
+# too, each reported as it goes; what still runs after it (the X screen, the doubles) is stopped.
+powers_off() {
+  case "$1" in VX2RecordingService | VX2StreamingService | VX2MediaService | VX2MainPanel | VX2SubPanel | VX2Titler) return 0 ;; esac
+  return 1
+}
+poweroff_bound=${RUN_POWEROFF_BOUND:-60}
+powered_off=0
 while true; do
   ended=
   status=0
-  wait -n -p ended "${!names[@]}" || status=$?
+  wait -n -p ended "${!names[@]}" $timer || status=$?
   if [ $stopping -eq 1 ]; then
     echo "run: stopping"
     exit 0
   fi
   [ -n "$ended" ] || continue
+  if [ -n "$timer" ] && [ "$ended" = "$timer" ]; then
+    for p in "${!names[@]}"; do
+      if powers_off "${names[$p]}"; then
+        echo "run: ${names[$p]} (pid $p) did not end within ${poweroff_bound} s of the power-off; stopping it" >&2
+        status=1
+      fi
+    done
+    echo "run: stopping the others"
+    exit $status
+  fi
   name=${names[$ended]}
   unset "names[$ended]"
   if [ "$name" = UnitControlService ] && [ $status -eq 0 ]; then
-    echo "run: the back-end ended its run (power-off); stopping the others"
-    exit 0
+    echo "run: the back-end ended its run (power-off)"
+    powered_off=1
+    sleep "$poweroff_bound" &
+    timer=$!
+  elif powers_off "$name" && [ $status -eq 0 ]; then
+    # A worker service or a panel ends with status 0 when the back-end powers it off.
+    echo "run: $name ended after its power-off"
+  else
+    echo "run: $name (pid $ended) exited with status $status; the end of its output (var/var/log/$name.out):" >&2
+    tail -n 20 "$logs/$name.out" | sed 's/^/  | /' >&2
+    echo "run: stopping the others" >&2
+    exit $((status == 0 ? 1 : status))
   fi
-  # A worker service or a panel ends with status 0 when the back-end powers it off; the back-end follows.
-  case "$name" in
-    VX2RecordingService|VX2StreamingService|VX2MediaService|VX2MainPanel|VX2SubPanel|VX2Titler)
-      if [ $status -eq 0 ]; then
-        echo "run: $name ended after its power-off"
-        continue
-      fi ;;
-  esac
-  echo "run: $name (pid $ended) exited with status $status; the end of its output (var/var/log/$name.out):" >&2
-  tail -n 20 "$logs/$name.out" | sed 's/^/  | /' >&2
-  echo "run: stopping the others" >&2
-  exit $((status == 0 ? 1 : status))
+  if [ $powered_off -eq 1 ]; then
+    left=0
+    for p in "${!names[@]}"; do powers_off "${names[$p]}" && left=$((left + 1)); done
+    if [ $left -eq 0 ]; then
+      kill "$timer" 2>/dev/null || true
+      echo "run: every program ended after the power-off; stopping the others"
+      exit 0
+    fi
+  fi
 done

@@ -47,6 +47,10 @@ GPURendererMain::~GPURendererMain() {
 }
 
 void GPURendererMain::init(uint32_t vfmt) {
+    // A host that starts the renderer again (a new system format) gets the running thread stopped
+    // and joined first: a running thread object is never replaced.
+    if (mApp)
+        shutdown();
     struct timespec pause = {2, 0};
     j4sys_nap(&pause);
     auto ctrl = std::make_shared<GPURendererCtrl>(vfmt);

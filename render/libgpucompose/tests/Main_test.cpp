@@ -149,6 +149,22 @@ TEST_F(FacadeGl, InitPausesTwoSecondsAndReturnsAfterTheRenderThreadsInit) {
     EXPECT_EQ(frames, gFrames.load());
 }
 
+// A second init (a new system format) stops and joins the running thread before it starts the next.
+TEST_F(FacadeGl, ASecondInitStopsTheRunningThreadFirst) {
+    auto r = started();
+    EXPECT_TRUE(waitFor([] { return gFrames.load() >= 2; }));
+    r->init(3);
+    EXPECT_EQ(1, gThreadsEnded.load()) << "the first render thread was joined";
+    EXPECT_EQ(2, gMakeCurrent.load()) << "a second render thread started";
+    const int before = gFrames.load();
+    EXPECT_TRUE(waitFor([before] { return gFrames.load() >= before + 2; })) << "the new thread renders";
+    std::vector<uint32_t> mon, thn;
+    r->getTexIdGroups(mon, thn);
+    EXPECT_EQ(5u, mon.size());
+    r->shutdown();
+    EXPECT_EQ(2, gThreadsEnded.load());
+}
+
 TEST_F(FacadeGl, ReleasingWithoutShutdownStopsTheRenderThread) {
     {
         auto r = started();

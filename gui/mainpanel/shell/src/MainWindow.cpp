@@ -597,6 +597,16 @@ void MainWindow::slotSystemFormatFinish(emSystemFormat format) {
 
 void MainWindow::initializeVideoView(emSystemFormat format) {
     IGPUVideoUIController* binding = IGPUVideoUIController::getGPUVideoUIControllerInstance();
+    if (mVideoViewManager) {
+        // The system format again (it changed, or was asked again): the renderer restarts in it,
+        // while the views, the manager that feeds them and its connections stay as they are.
+        LOG_EVENT(LOG_INFO, "[MainWindow][initializeVideoView]", 200, "system format %d: renderer restarted",
+                  static_cast<int>(format));
+        mShareWidget->makeCurrent();
+        binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
+        binding->initialize(format);
+        return;
+    }
     mVideoViewManager = new VideoViewManager(binding);
     mVideoViewManager->setParent(this);
     mShareWidget->makeCurrent();

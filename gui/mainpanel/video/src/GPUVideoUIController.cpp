@@ -7,7 +7,9 @@
 #include <QGLContext>
 #include <QTransform>
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include <syslog.h>
 
@@ -68,7 +70,23 @@ GPUVideoUIController* GPUVideoUIController::getGPUVideoUIControllerInstance() {
 
 GPUVideoUIController::GPUVideoUIController() = default;
 
+// At the process's exit without a shut-down (the X connection broke, exit() elsewhere) the render
+// thread still runs: it is stopped before the libraries' own exit handlers take the GL state from under
+// it. A frame notice under way that waits on a GUI thread no longer running its loop keeps the thread
+// parked there, away from GL; then it is left where it is (joining it would never return).
 GPUVideoUIController::~GPUVideoUIController() {
+    mShuttingDown.store(true);
+    if (mRunning && mRenderer) {
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (mNotices.load() > 0 && std::chrono::steady_clock::now() < bound)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (mNotices.load() == 0) {
+            mRenderer->shutdown();
+            mRunning = false;
+        } else {
+            new std::shared_ptr<GPURenderer::IGPURenderer>(mRenderer); // never released: no join at exit
+        }
+    }
     for (auto& w : mWrappers)
         w.reset();
     for (auto& i : mImages)
@@ -93,6 +111,9 @@ void GPUVideoUIController::resetForTest() {
     mRenderer.reset();
     mListener.store(nullptr);
     mShuttingDown.store(false);
+    mRestarting.store(false);
+    mRunning = false;
+    mRemembered = Remembered();
     mDirectMode = false;
     mChroma = {};
 }
@@ -123,6 +144,8 @@ void GPUVideoUIController::setCurrentGLContext(void* shareContext) {
     auto* share = static_cast<QGLContext*>(shareContext);
     if (!share)
         return;
+    // A renderer started before (the system format changed) still draws in these contexts.
+    stopRenderer();
     releaseContexts();
     // The renderer makes these contexts current on its own render and card threads, which cannot
     // take them over (a context is moved to a thread only from the thread it belongs to); without
@@ -151,14 +174,29 @@ void GPUVideoUIController::setBridgeStarters(BridgeStarter autoTracking, BridgeS
 }
 
 void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
+    if (mShuttingDown.load())
+        return;
+    // A second system format restarts the renderer in it, with what the first one was given.
+    stopRenderer();
+    const bool restart = mRenderer && mController;
     mFormat = format;
-    mRenderer = gRendererMaker ? gRendererMaker() : GPURenderer::IGPURenderer::createInstance();
+    if (!mRenderer)
+        mRenderer = gRendererMaker ? gRendererMaker() : GPURenderer::IGPURenderer::createInstance();
     if (!mRenderer)
         return;
     mRenderer->setCallbackMakeCurrent(callbackMakeCurrent, mGpuContext);
     mRenderer->setCallbackMakeCurrentIo(callbackMakeCurrent, mIoContext);
     mRenderer->setCallbackImageProcessed(callbackOnImageProcessed, this);
     mRenderer->init(format == SystemSetupDef::SYSTEM_FORMAT_50 ? 3 : 2);
+    mRunning = true;
+    mRestarting.store(false);
+    if (restart) {
+        LOG_EVENT(LOG_INFO, kModule, 200,
+                  "[GPUVideoUIController][initialize] renderer restarted for format %d",
+                  static_cast<int>(format));
+        restoreRenderer();
+        return;
+    }
     if (gAutoTrackingBridge)
         gAutoTrackingBridge();
     if (gCameraBridge)
@@ -166,37 +204,107 @@ void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
     mController = gControllerMaker ? gControllerMaker() : GPURenderer::IVideoControllerGPU::createInstance();
 }
 
+void GPUVideoUIController::drainNotices() {
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool told = false;
+    while (mNotices.load() > 0) {
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        if (!told && std::chrono::steady_clock::now() > bound) {
+            LOG_EVENT(LOG_WARNING, kModule, 302,
+                      "[GPUVideoUIController][drainNotices] the render thread is still in its frame notice "
+                      "after 10 s; waiting on");
+            told = true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void GPUVideoUIController::stopRenderer() {
+    if (!mRunning || !mRenderer)
+        return;
+    mRestarting.store(true);
+    drainNotices();
+    mRenderer->shutdown();
+    mRunning = false;
+}
+
+void GPUVideoUIController::restoreRenderer() {
+    if (!mController)
+        return;
+    if (mImageContext) {
+        mImageContext->makeCurrent();
+        for (int k = 0; k < KINDS; ++k) {
+            if (mRemembered.memoryNo[k] < 0 || !mWrappers[k])
+                continue;
+            if (k == LOGO1 || k == LOGO2)
+                mController->setLogoImage(mRemembered.memoryNo[k], mWrappers[k]);
+            else
+                mController->setStillImage(mRemembered.memoryNo[k], mWrappers[k]);
+        }
+        mImageContext->doneCurrent();
+    }
+    if (mRemembered.cleanMaskSet)
+        mController->disableComponentsInClean(mRemembered.cleanMask);
+    if (mRemembered.hardwareSet)
+        mController->setProgramCompositionWithHardware(mRemembered.hardware);
+    if (mDirectMode)
+        mRenderer->setRenderingAccent(GPURenderer::MON_NEXT, GPURenderer::DIM);
+    GPURenderer::SceneDesc d;
+    if (mRemembered.program) {
+        d = mRemembered.programScene;
+        setSceneDesc(d);
+        mController->setProgramScene(d);
+    }
+    if (mRemembered.nextThumbnail) {
+        d = mRemembered.nextThumbnailScene;
+        setSceneDesc(d);
+        mController->setNextThumbnailScene(d);
+    }
+    if (mRemembered.next) {
+        d = mRemembered.nextScene;
+        setSceneDesc(d);
+        mController->setNextScene(d);
+    }
+}
+
 void GPUVideoUIController::unInitialize() {
     mShuttingDown.store(true);
     QCoreApplication::sendPostedEvents(nullptr, 0);
-    if (mRenderer)
+    // The render thread stops before its contexts and textures go.
+    drainNotices();
+    if (mRenderer && mRunning)
         mRenderer->shutdown();
+    mRunning = false;
     releaseContexts();
     mRenderer.reset();
     mController.reset();
 }
 
 void GPUVideoUIController::onRenderDone() {
-    if (mShuttingDown.load())
-        return;
-    if (IVideoViewManager* l = mListener.load())
-        l->onGPURenderDone();
+    // Counted before the flags are read: a stop that set its flag waits for this notice to end.
+    ++mNotices;
+    if (!mShuttingDown.load() && !mRestarting.load())
+        if (IVideoViewManager* l = mListener.load())
+            l->onGPURenderDone();
+    --mNotices;
 }
 
+// Between a stop and the next start (a new system format) the renderer has no frame to name.
 int GPUVideoUIController::getIndexFromMonitorEnum(int monitor) {
-    return mRenderer ? mRenderer->getIndexFromMonitorEnum(static_cast<GPURenderer::MonitorEnum>(monitor))
-                     : -1;
+    return mRenderer && mRunning
+               ? mRenderer->getIndexFromMonitorEnum(static_cast<GPURenderer::MonitorEnum>(monitor))
+               : -1;
 }
 
 int GPUVideoUIController::getIndexFromThumbnailEnum(int thumbnail) {
-    return mRenderer
+    return mRenderer && mRunning
                ? mRenderer->getIndexFromThumbnailEnum(static_cast<GPURenderer::ThumbnailEnum>(thumbnail))
                : -1;
 }
 
 void GPUVideoUIController::getTextureIdGroup(std::vector<unsigned int>& monitor,
                                              std::vector<unsigned int>& thumbnail) {
-    if (!mRenderer)
+    if (!mRenderer || !mRunning)
         return;
     std::vector<uint32_t> m, t;
     mRenderer->getTexIdGroups(m, t);
@@ -244,6 +352,7 @@ void GPUVideoUIController::setStillImage(SceneCommonDefine::tagImageInfo info) {
             scaled = QImage();
         replaceImage(kind, scaled);
         mHasAlpha[kind] = alpha && !scaled.isNull();
+        mRemembered.memoryNo[kind] = info.memoryNo;
         mController->setStillImage(info.memoryNo, mWrappers[kind]);
     }
     mImageContext->doneCurrent();
@@ -264,27 +373,40 @@ void GPUVideoUIController::setLogoImage(SceneCommonDefine::tagImageInfo info) {
             scaled = QImage();
         replaceImage(kind, scaled);
         mHasAlpha[kind] = alpha && !scaled.isNull();
+        mRemembered.memoryNo[kind] = info.memoryNo;
         mController->setLogoImage(info.memoryNo, mWrappers[kind]);
     }
     mImageContext->doneCurrent();
 }
 
+// A take ends with the renderer's programme scene made of its NEXT scene.
+void GPUVideoUIController::rememberTake() {
+    if (mRemembered.next) {
+        mRemembered.program = true;
+        mRemembered.programScene = mRemembered.nextScene;
+    }
+}
+
 void GPUVideoUIController::take() {
+    rememberTake();
     if (mController)
         mController->take();
 }
 
 void GPUVideoUIController::takeCut() {
+    rememberTake();
     if (mController)
         mController->takeCut();
 }
 
 void GPUVideoUIController::takeMix(float duration) {
+    rememberTake();
     if (mController)
         mController->takeMix(transitionFrames(duration, mFormat));
 }
 
 void GPUVideoUIController::takeWipe(SceneCommonDefine::tagWipeInfo info) {
+    rememberTake();
     if (!mController)
         return;
     GPURenderer::WipeParam p{};
@@ -325,6 +447,8 @@ void GPUVideoUIController::setSceneDesc(GPURenderer::SceneDesc& d) const {
 void GPUVideoUIController::setNextScene(SceneCommonDefine::tagSceneDesc desc) {
     if (!mController || !checkScene(desc, "setNextScene"))
         return;
+    mRemembered.next = true;
+    mRemembered.nextScene = desc.data;
     setSceneDesc(desc.data);
     mController->setNextScene(desc.data);
 }
@@ -332,6 +456,8 @@ void GPUVideoUIController::setNextScene(SceneCommonDefine::tagSceneDesc desc) {
 void GPUVideoUIController::setNextThumbnailScene(SceneCommonDefine::tagSceneDesc desc) {
     if (!mController || !checkScene(desc, "setNextThumbnailScene"))
         return;
+    mRemembered.nextThumbnail = true;
+    mRemembered.nextThumbnailScene = desc.data;
     setSceneDesc(desc.data);
     mController->setNextThumbnailScene(desc.data);
 }
@@ -339,16 +465,22 @@ void GPUVideoUIController::setNextThumbnailScene(SceneCommonDefine::tagSceneDesc
 void GPUVideoUIController::setProgramScene(SceneCommonDefine::tagSceneDesc desc) {
     if (!mController || !checkScene(desc, "setProgramScene"))
         return;
+    mRemembered.program = true;
+    mRemembered.programScene = desc.data;
     setSceneDesc(desc.data);
     mController->setProgramScene(desc.data);
 }
 
 void GPUVideoUIController::disableComponentsInClean(unsigned int mask) {
+    mRemembered.cleanMaskSet = true;
+    mRemembered.cleanMask = rendererCleanMask(mask);
     if (mController)
         mController->disableComponentsInClean(rendererCleanMask(mask));
 }
 
 void GPUVideoUIController::setProgramCompositionWithHardware(bool on) {
+    mRemembered.hardwareSet = true;
+    mRemembered.hardware = on;
     if (mController)
         mController->setProgramCompositionWithHardware(on);
 }

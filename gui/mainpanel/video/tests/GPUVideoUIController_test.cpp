@@ -301,6 +301,43 @@ TEST_F(BindingTest, NoFrameNoticeAfterUnInitialize) {
     EXPECT_TRUE(rec->accents.empty());
 }
 
+// A second system format: the running renderer is stopped once, started in the new format and given
+// the scenes, images and switches the first one had; frame notices reach the same listener.
+TEST_F(BindingTest, ASecondFormatRestartsTheRendererWithWhatItWasGiven) {
+    Counter counter;
+    c->setListener(&counter);
+    QImage(40, 20, QImage::Format_RGB32).save(QString::fromStdString(file("bg.png")));
+    c->setStillImage(image(file("bg.png"), SceneCommonDefine::IMAGE_TYPE_BKGD, 2));
+    SceneCommonDefine::tagSceneDesc next = stillScene();
+    next.data.bgSrcId = 5;
+    c->setNextScene(next);
+    c->take();
+    next.data.bgSrcId = 6;
+    c->setNextScene(next);
+    c->disableComponentsInClean(SceneCommonDefine::CLEAN_WIRE_LOGO1_OFF);
+    c->setDirectMode(true);
+    const size_t scenes = rec->scenes.size(), stills = rec->stills.size();
+    if (widget)
+        c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_50);
+    EXPECT_EQ(rec->shutdowns, 1);
+    EXPECT_EQ(rec->inits, (std::vector<uint32_t>{2, 3}));
+    if (widget) {
+        ASSERT_EQ(rec->stills.size(), stills + 1);
+        EXPECT_EQ(rec->stills.back().first, 2);
+    }
+    // The programme is the scene taken (id 5), then NEXT is the last one (id 6).
+    ASSERT_EQ(rec->scenes.size(), scenes + 2);
+    EXPECT_EQ(rec->scenes[scenes].bgSrcId, 5);
+    EXPECT_EQ(rec->scenes[scenes + 1].bgSrcId, 6);
+    EXPECT_EQ(rec->cleanMasks.back(), rec->cleanMasks.front());
+    EXPECT_EQ(rec->accents.back(), std::make_pair(int(GPURenderer::MON_NEXT), int(GPURenderer::DIM)));
+    rec->done(rec->doneData);
+    EXPECT_EQ(counter.n.load(), 1);
+    c->unInitialize();
+    EXPECT_EQ(rec->shutdowns, 2);
+}
+
 TEST_F(BindingTest, DirectModeDimsNextAndChromaResult) {
     c->setDirectMode(true);
     c->setDirectMode(false);

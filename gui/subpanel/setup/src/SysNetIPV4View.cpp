@@ -2,6 +2,8 @@
 
 #include "SysPageKit.h"
 
+#include <syslog.h>
+
 #include <subpanelsetup/SysNetWorkController.h>
 
 using namespace setuppage;
@@ -334,6 +336,7 @@ void SysNetIPV4View::slotApplyButtonReleased(bool releasedOutside) {
     setIPV4Data();
     if (mController) {
         messages()->postMessage(MessageDef::ID_0037, QStringLiteral("1"));
+        mApplying = true;
         mController->tapIPv4Apply();
     }
     logOperation(kModule, QStringLiteral("Tap Apply Button"));
@@ -415,7 +418,15 @@ void SysNetIPV4View::setIPV4Data() {
     r.emDNSMode = static_cast<SystemSetupDef::SystemSetupIPV4DNSModeEnum>(mDNSModeValue);
 }
 
+// A result is shown only for this page's own Apply; a read's result (the settings read or applied at
+// start or at a project load, which finds no interface on a box without one) is logged instead.
 void SysNetIPV4View::slotApplyFinish(SystemSetupDef::emSetAttributeState state) {
+    if (!mApplying) {
+        LOG_EVENT(LOG_INFO, "[SubPanel]", 199,
+                  "SysNetIPV4View: result %d of a read, not of an Apply: not shown", static_cast<int>(state));
+        return;
+    }
+    mApplying = false;
     messages()->postMessage(MessageDef::ID_0037, QStringLiteral("0"));
     const ResultMessage rows[] = {{2, MessageDef::ID_3021, nullptr},
                                   {3, MessageDef::ID_3023, nullptr},

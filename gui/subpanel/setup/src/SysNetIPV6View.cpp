@@ -2,6 +2,8 @@
 
 #include "SysPageKit.h"
 
+#include <syslog.h>
+
 #include <subpanelsetup/SysNetWorkController.h>
 
 using namespace setuppage;
@@ -356,6 +358,7 @@ void SysNetIPV6View::slotApplyButtonReleased(bool releasedOutside) {
     }
     if (mController) {
         messages()->postMessage(MessageDef::ID_0037, QStringLiteral("1"));
+        mApplying = true;
         mController->tapIPv6Apply();
     }
     logOperation(kModule, QStringLiteral("Tap Apply Button"));
@@ -411,7 +414,15 @@ bool SysNetIPV6View::checkApplyFor2062() {
     return true;
 }
 
+// A result is shown only for this page's own Apply; a read's result (the settings read or applied at
+// start or at a project load, which finds no interface on a box without one) is logged instead.
 void SysNetIPV6View::slotApplyFinish(SystemSetupDef::emSetAttributeState state) {
+    if (!mApplying) {
+        LOG_EVENT(LOG_INFO, "[SubPanel]", 199,
+                  "SysNetIPV6View: result %d of a read, not of an Apply: not shown", static_cast<int>(state));
+        return;
+    }
+    mApplying = false;
     messages()->postMessage(MessageDef::ID_0037, QStringLiteral("0"));
     const ResultMessage rows[] = {{2, MessageDef::ID_3021, nullptr},
                                   {3, MessageDef::ID_3023, nullptr},

@@ -2,6 +2,8 @@
 
 #include "SysPageKit.h"
 
+#include <syslog.h>
+
 #include <subpanelsetup/SysNetWorkController.h>
 
 using namespace setuppage;
@@ -221,6 +223,7 @@ void SysNetSNMPView::slotApplyButtonReleased(bool releasedOutside) {
         setSNMPData();
         if (mController) {
             messages()->postMessage(MessageDef::ID_0037, QStringLiteral("1"));
+            mApplying = true;
             mController->tapSNMPApply();
         }
     }
@@ -274,7 +277,14 @@ void SysNetSNMPView::setSNMPData() {
 }
 
 // A refused set is reported as the IPv4 page reports it, not only by the progress box going away.
+// Only this page's own Apply has a result to show (nothing else asks the agent to change).
 void SysNetSNMPView::slotApplyFinish(SystemSetupDef::emSetAttributeState state) {
+    if (!mApplying) {
+        LOG_EVENT(LOG_INFO, "[SubPanel]", 199, "SysNetSNMPView: result %d without an Apply: not shown",
+                  static_cast<int>(state));
+        return;
+    }
+    mApplying = false;
     messages()->postMessage(MessageDef::ID_0037, QStringLiteral("0"));
     if (state != SystemSetupDef::SYSTEMSETUP_SUCCESS)
         messages()->postMessage(MessageDef::ID_3021);

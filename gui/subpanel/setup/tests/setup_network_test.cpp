@@ -200,7 +200,10 @@ TEST_F(NetworkPages, IPv4ResultStatesBecomeTheirMessagesWithTheFieldsLabels) {
         {20, {{MessageDef::ID_0037, "0"}, {MessageDef::ID_3033, "Secondary DNS"}}},
         {21, {{MessageDef::ID_0037, "0"}}},
     };
+    SysNetIPV4View* page = mNet->ipv4View();
     for (const Case& c : cases) {
+        apply(page->applyButton());
+        barrier();
         const size_t from = mark();
         result("setNetworkIPV4CallBack", SIGNAL(signalIPv4CallBack(SystemSetupDef::emSetAttributeState)),
                c.state);
@@ -208,6 +211,33 @@ TEST_F(NetworkPages, IPv4ResultStatesBecomeTheirMessagesWithTheFieldsLabels) {
         // The controller asks for the records again after every result.
         EXPECT_FALSE(sent(kSetup, 3, from).empty()) << "state " << c.state;
     }
+}
+
+// Only a page's own Apply has a result to show. The records read at start (or applied from a project)
+// carry the result of that read: on a box without a network interface it failed, and that is logged,
+// not a box; a result nobody applied for is not shown either.
+TEST_F(NetworkPages, AReadsResultAndAResultWithoutAnApplyShowNothing) {
+    size_t from = mark();
+    stored(R"({"iClientID": 5, "wstrHostname": "box", "emMode": 3, "emDNSMode": 3, "iResult": 2})",
+           R"({"iClientID": 5, "emMode": 1, "emDNSMode": 3, "iResult": 2})");
+    storedSNMP(R"({"iClientID": 5, "iSNMPEnable": 1, "wstrSysName": "box"})");
+    barrier();
+    EXPECT_EQ(posted(from), std::vector<Posted>());
+    result("setNetworkIPV4CallBack", SIGNAL(signalIPv4CallBack(SystemSetupDef::emSetAttributeState)), 2);
+    result("setNetworkIPV6CallBack", SIGNAL(signalIPv6CallBack(SystemSetupDef::emSetAttributeState)), 2);
+    result("setNetworkSNMPCallBack", SIGNAL(signalSNMPCallBack(SystemSetupDef::emSetAttributeState)), 2);
+    EXPECT_EQ(posted(from), std::vector<Posted>());
+    // An Apply's result is shown once, and the records read again after it (with that read's failure)
+    // add nothing.
+    manualIPv4();
+    apply(mNet->ipv4View()->applyButton());
+    barrier();
+    from = mark();
+    result("setNetworkIPV4CallBack", SIGNAL(signalIPv4CallBack(SystemSetupDef::emSetAttributeState)), 2);
+    stored(R"({"iClientID": 5, "wstrHostname": "box", "emMode": 3, "emDNSMode": 3, "iResult": 2})",
+           R"({"iClientID": 5, "emMode": 1, "emDNSMode": 3, "iResult": 2})");
+    barrier();
+    EXPECT_EQ(posted(from), (std::vector<Posted>{{MessageDef::ID_0037, "0"}, {MessageDef::ID_3021, ""}}));
 }
 
 TEST_F(NetworkPages, IPv4ModesDecideTheDNSChoicesAndAnEditBackToTheStoredValueDisablesApply) {
@@ -332,7 +362,10 @@ TEST_F(NetworkPages, IPv6PrefixesOutsideThreeTo126AreRefusedAndTheZoneSuffixIsNo
                               {21, {MessageDef::ID_3032, "IP Address"}},
                               {22, {MessageDef::ID_3033, "IP Address"}},
                               {25, {MessageDef::ID_3033, "Default Gateway"}}};
+    page->primaryDNS()->setText("2001:db8::53");
     for (const Result& r : results) {
+        apply(page->applyButton());
+        barrier();
         from = mark();
         result("setNetworkIPV6CallBack", SIGNAL(signalIPv6CallBack(SystemSetupDef::emSetAttributeState)),
                r.state);
@@ -455,6 +488,8 @@ TEST_F(NetworkPages, SNMPCommunitiesMustDifferAreNeverLoggedAndEmptyHostsMeanThe
     const Result results[] = {{1, {{MessageDef::ID_0037, "0"}}},
                               {2, {{MessageDef::ID_0037, "0"}, {MessageDef::ID_3021, ""}}}};
     for (const Result& r : results) {
+        apply(page->applyButton());
+        barrier();
         from = mark();
         result("setNetworkSNMPCallBack", SIGNAL(signalSNMPCallBack(SystemSetupDef::emSetAttributeState)),
                r.state);

@@ -123,6 +123,14 @@ private:
     bool checkScene(const SceneCommonDefine::tagSceneDesc& desc, const char* what) const;
     void replaceImage(Kind kind, const QImage& scaled);
     void releaseContexts();
+    // Stops a running renderer and joins its render thread; what it was given stays remembered.
+    void stopRenderer();
+    // Until the render thread is out of its frame notice: a notice waiting on the GUI thread is
+    // delivered, so the thread is never joined while it waits for this one.
+    void drainNotices();
+    // What the renderer was given before a restart (a new system format), given to the new one.
+    void restoreRenderer();
+    void rememberTake();
 
     std::shared_ptr<GPURenderer::IGPURenderer> mRenderer;
     std::shared_ptr<GPURenderer::IVideoControllerGPU> mController;
@@ -132,6 +140,20 @@ private:
     std::atomic<IVideoViewManager*> mListener{nullptr};
     bool mDirectMode = false;
     std::atomic<bool> mShuttingDown{false};
+    // Set while a running renderer is stopped for a restart; notices in that time are dropped.
+    std::atomic<bool> mRestarting{false};
+    // Render-thread notices under way (entered before the flags are read).
+    std::atomic<int> mNotices{0};
+    bool mRunning = false;
+    // The renderer's last scenes, image slots and switches, for a restarted renderer.
+    struct Remembered {
+        bool next = false, nextThumbnail = false, program = false;
+        GPURenderer::SceneDesc nextScene{}, nextThumbnailScene{}, programScene{};
+        int memoryNo[KINDS] = {-1, -1, -1, -1, -1};
+        bool cleanMaskSet = false, hardwareSet = false;
+        unsigned int cleanMask = 0;
+        bool hardware = false;
+    } mRemembered;
     SystemSetupDef::emSystemFormat mFormat = SystemSetupDef::SYSTEM_FORMAT_60;
     std::shared_ptr<const QImage> mImages[KINDS];
     bool mHasAlpha[KINDS] = {};

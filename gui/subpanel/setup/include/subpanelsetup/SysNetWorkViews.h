@@ -78,6 +78,8 @@ private:
     int mIPMode = 0;
     int mDNSModeValue = 0;
     bool mChanged = false;
+    // This page's Apply waits for its result: only then does a result become a message.
+    bool mApplying = false;
     bool mLive = false;
     QLabel* mLabels[11] = {};
     VXLineEdit* mHost = nullptr;
@@ -149,6 +151,8 @@ private:
     int mIPMode = 0;
     int mDNSModeValue = 0;
     bool mChanged = false;
+    // This page's Apply waits for its result: only then does a result become a message.
+    bool mApplying = false;
     QLabel* mLabels[8] = {};
     VXCombobox* mMode = nullptr;
     VXLineEdit* mIP = nullptr;
@@ -213,6 +217,8 @@ private:
     ISysNetWorkController* mController = nullptr;
     SystemSetupDef::tagSystemNetworkSNMP* mRecord = nullptr;
     bool mChanged = false;
+    // This page's Apply waits for its result: only then does a result become a message.
+    bool mApplying = false;
     QLabel* mAgentLabel = nullptr;
     QLabel* mHeadings[3] = {};
     QLabel* mLabels[FieldCount] = {};

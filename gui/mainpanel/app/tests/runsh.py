@@ -1,0 +1,173 @@
+"""./run.sh itself, started on this build as an operator starts it, in namespaces of this test process's
+own: a private network namespace (the identities 1000-1008, the player worker's and the streaming
+remote-control ports are the run's alone) and a private mount namespace in which the checkout's var/ is
+a folder of the test, scripts/install-deps.sh and cmake answer at once (the test's build is made by
+CTest's dependencies), build/ is the build under test and /tmp is a tmpfs of the run (its X screen's
+socket and lock). Nothing of it reaches the host.
+
+enter() first, before any thread of the process starts (a process with threads cannot leave its
+namespaces); then RunSh(source, build, folder).start(), the run's lines through wait_line(), the screen
+through DISPLAY (set by start()), each program's pid through pid(name); stop() ends it as Ctrl-C does."""
+
+import ctypes
+import os
+import re
+import shutil
+import signal
+import subprocess
+import threading
+import time
+import unittest
+
+GUARD = 60.0
+_CLONE_NEWNS = 0x00020000
+_CLONE_NEWNET = 0x40000000
+_MS_BIND = 0x1000
+_MS_REC = 0x4000
+_MS_PRIVATE = 1 << 18
+_MNT_DETACH = 2
+
+_entered = False
+
+
+def _libc():
+    return ctypes.CDLL(None, use_errno=True)
+
+
+def _mount(source, target, fstype=None, flags=0, data=None):
+    def b(s):
+        return s.encode() if isinstance(s, str) else s
+    if _libc().mount(b(source), b(target), b(fstype), flags, b(data)) != 0:
+        raise AssertionError("mount %s on %s: %s" % (source, target, os.strerror(ctypes.get_errno())))
+
+
+def enter():
+    """The process's own network and mount namespaces (once), or a skip where the machine does not
+    allow them."""
+    global _entered
+    if _entered:
+        return
+    if os.geteuid() != 0:
+        raise unittest.SkipTest("requires root: mount and network namespaces")
+    for tool in ("ip", "xdotool", "xwininfo", "ffmpeg", "Xvfb"):
+        if not shutil.which(tool):
+            raise unittest.SkipTest("requires %s" % tool)
+    if threading.active_count() > 1:
+        raise AssertionError("the run's namespaces are made before any thread starts")
+    if _libc().unshare(_CLONE_NEWNS | _CLONE_NEWNET) != 0:
+        raise unittest.SkipTest("requires root: unshare: %s" % os.strerror(ctypes.get_errno()))
+    _mount(None, "/", None, _MS_REC | _MS_PRIVATE)
+    subprocess.run(["ip", "link", "set", "lo", "up"], check=True, timeout=GUARD)
+    _mount("runtmp", "/tmp", "tmpfs", 0, "mode=1777")
+    _entered = True
+
+
+STUB = "#!/bin/sh\n# The test's build is made before the test runs: nothing to install or build here.\nexit 0\n"
+
+
+class RunSh:
+    def __init__(self, source, build, folder):
+        if not _entered:
+            raise AssertionError("runsh.enter() first")
+        self.source = os.path.realpath(source)
+        self.folder = folder
+        self.var = os.path.join(self.source, "var")
+        self.root = self.var  # the run's system root (QV_ROOT) as its programs see it
+        self.logs = os.path.join(self.var, "var/log")
+        self.proc = None
+        self.mounts = []
+        self.lines = []
+        self.cond = threading.Condition()
+        os.makedirs(self.var, exist_ok=True)
+        own_var = os.path.join(folder, "var")
+        os.makedirs(own_var)
+        self._bind(own_var, self.var)
+        stubs = os.path.join(folder, "stubs")
+        os.makedirs(stubs)
+        for name in ("cmake", "install-deps.sh"):
+            with open(os.path.join(stubs, name), "w") as f:
+                f.write(STUB)
+            os.chmod(os.path.join(stubs, name), 0o755)
+        self._bind(os.path.join(stubs, "install-deps.sh"), os.path.join(self.source, "scripts/install-deps.sh"))
+        self.path = stubs + ":" + os.environ.get("PATH", "/usr/bin:/bin")
+        checkout_build = os.path.join(self.source, "build")
+        if os.path.realpath(build) != os.path.realpath(checkout_build):
+            os.makedirs(checkout_build, exist_ok=True)
+            self._bind(os.path.realpath(build), checkout_build)
+
+    def _bind(self, source, target):
+        _mount(source, target, None, _MS_BIND)
+        self.mounts.append(target)
+
+    def start(self, **extra):
+        env = {k: v for k, v in os.environ.items()
+               if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM")}
+        env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
+        # A session of its own, as from a terminal: the run's own stop reaches it by signal.
+        self.proc = subprocess.Popen(["bash", os.path.join(self.source, "run.sh")], cwd=self.source, env=env,
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True, start_new_session=True)
+        threading.Thread(target=self._read, daemon=True).start()
+        line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120)
+        os.environ["DISPLAY"] = re.search(r"(:\d+)", line).group(1)
+        self.wait_line(r"press Ctrl-C to stop", guard=120)
+
+    def _read(self):
+        for line in self.proc.stdout:
+            with self.cond:
+                self.lines.append(line.rstrip("\n"))
+                self.cond.notify_all()
+        with self.cond:
+            self.cond.notify_all()
+
+    def wait_line(self, pattern, guard=GUARD, after=0):
+        rx = re.compile(pattern)
+        with self.cond:
+            found = self.cond.wait_for(lambda: next((l for l in self.lines[after:] if rx.search(l)), None) or
+                                       self.proc.poll() is not None, guard)
+            line = next((l for l in self.lines[after:] if rx.search(l)), None)
+        if not line:
+            raise AssertionError("no run line matching %r (%s); the run said:\n%s" %
+                                 (pattern, "it ended" if found else "timed out", "\n".join(self.lines[-40:])))
+        return line
+
+    def count(self):
+        with self.cond:
+            return len(self.lines)
+
+    def pid(self, name):
+        line = self.wait_line(r"^run: started %s \(pid \d+\)" % re.escape(name))
+        return int(re.search(r"\(pid (\d+)\)", line).group(1))
+
+    def output(self, name):
+        path = os.path.join(self.logs, name + ".out")
+        if not os.path.exists(path):
+            return ""
+        with open(path, errors="replace") as f:
+            return f.read()
+
+    def operations(self):
+        path = os.path.join(self.logs, "j4_ope.log")
+        if not os.path.exists(path):
+            return []
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read().splitlines()
+
+    def wait_end(self, guard=GUARD):
+        return self.proc.wait(guard)
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGINT)
+            try:
+                self.proc.wait(GUARD)
+            except subprocess.TimeoutExpired:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait(GUARD)
+        if self.proc and self.proc.stdout:
+            self.proc.stdout.close()
+        # The checkout's own folders come back, for a later run of the same process.
+        while self.mounts:
+            target = self.mounts.pop().encode()
+            if _libc().umount2(target, _MNT_DETACH) != 0:
+                raise AssertionError("umount %s: %s" % (target, os.strerror(ctypes.get_errno())))
