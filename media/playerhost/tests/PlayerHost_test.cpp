@@ -22,6 +22,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -655,6 +656,67 @@ TEST_F(PlayerOnCard, ImportedClipPlaysFromItsMp4Source) {
     EXPECT_TRUE(
         waitFor([&] { return notes.has([](const MediaPlayerNotify& n) { return n.type == MessageEos; }); }));
     player.close();
+}
+
+// A damaged clip plays to its end or ends with an error within 10 s, and the same player then plays
+// the next clip: bits flipped in the pictures (so many pictures are dropped that the picture branch
+// would wait for its second one while the sound branch fills), a file cut short, a header whose sample
+// table points past the end. Each copy is made from a faststart copy of the fixture.
+TEST_F(PlayerOnCard, DamagedClipsEndInBoundedTimeAndTheNextClipPlays) {
+    const std::string good = std::string(PLAYER_FIXTURES) + "/h264aac.mp4";
+    const std::string faststart = (tempRoot.root() / "faststart.mp4").string();
+    ASSERT_EQ(std::system((std::string(FFMPEG) + " -v error -y -i '" + good +
+                           "' -c copy -movflags +faststart '" + faststart + "'")
+                              .c_str()),
+              0);
+    struct Damage {
+        const char* name;
+        const char* how;
+    };
+    const Damage damages[] = {
+        {"flipped2", "flip %s %s 300 2"}, {"flipped4", "flip %s %s 300 4"}, {"flipped7", "flip %s %s 300 7"},
+        {"cut", "cut %s %s 45"},          {"header", "header %s %s"},
+    };
+    MediaPlayerProxy player(nullptr, 15);
+    Notifications notes;
+    player.registerNotify([&](MediaPlayerNotify& n) { notes.add(n); });
+    // Open, seek to 0 and play as the media service does; true when the clip ended (its end, an error
+    // notification or a refused step) within the bound.
+    auto endsWithin = [&](const std::string& clip, std::chrono::seconds bound, bool* reachedEnd) {
+        {
+            std::lock_guard<std::mutex> l(notes.m);
+            notes.seen.clear();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        *reachedEnd = false;
+        if (player.open(std::wstring(clip.begin(), clip.end()), 2) != 0 || player.seek(0, 0) != 0 ||
+            player.play() != 0)
+            return std::chrono::steady_clock::now() - start < bound;
+        while (std::chrono::steady_clock::now() - start < bound) {
+            if (notes.has([](const MediaPlayerNotify& n) { return n.type == MessageEos; })) {
+                *reachedEnd = true;
+                return true;
+            }
+            if (notes.has([](const MediaPlayerNotify& n) { return n.type == MessageError; }))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        const std::string clip = (tempRoot.root() / (std::string(d.name) + ".mp4")).string();
+        char how[1024];
+        std::snprintf(how, sizeof how, d.how, ("'" + faststart + "'").c_str(), ("'" + clip + "'").c_str());
+        ASSERT_EQ(std::system((std::string("python3 '") + DAMAGE_CLIP + "' " + how).c_str()), 0);
+        bool reachedEnd = false;
+        EXPECT_TRUE(endsWithin(clip, std::chrono::seconds(10), &reachedEnd))
+            << "no end, no error within 10 s";
+        player.close();
+        EXPECT_TRUE(endsWithin(good, std::chrono::seconds(10), &reachedEnd) && reachedEnd)
+            << "the next clip did not play to its end";
+        player.close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StillOnCard, testing::Values("jpg", "png", "bmp"),
