@@ -417,6 +417,10 @@ void Player::watchBus() {
             m_ended = true;
             n.type = MessageEos;
             notify(n);
+            // A clip played to its end stands paused on its last picture, so every client is told it
+            // no longer plays (a pipeline stays PLAYING at its end otherwise).
+            if (m_playRequested.exchange(false))
+                gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
         } else {
             GError* err = nullptr;
             gst_message_parse_error(msg, &err, nullptr);

@@ -499,6 +499,12 @@ TEST_F(PlayerOnCard, ClipPlaysIntoTheCardAsFfmpegDecodesIt) {
     EXPECT_TRUE(notes.has([](const MediaPlayerNotify& n) {
         return n.type == MessageStateChanged && n.new_state == StatePlaying;
     }));
+    // At its end the clip stands paused, and its clients are told so.
+    EXPECT_TRUE(waitFor([&] {
+        return notes.has([](const MediaPlayerNotify& n) {
+            return n.type == MessageStateChanged && n.old_state == StatePlaying && n.new_state == StatePaused;
+        });
+    }));
     MediaPlayerStatus status;
     ASSERT_EQ(player.getStatus(&status), 0);
     EXPECT_NEAR(status.duration / 1e9, 3.0, 0.1);

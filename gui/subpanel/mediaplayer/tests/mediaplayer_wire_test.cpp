@@ -376,6 +376,34 @@ TEST_F(TabControllerTest, StateAndStatusNoticesDriveTheTransportAndAPauseIsStore
     EXPECT_EQ(mPeer->of(kPlayControl, m59::setStatus).size(), 1u);
 }
 
+// At its end the clip offers play again (the button shows play, not pause), and play then starts it from
+// the beginning: a seek to 0 travels before the play.
+TEST_F(TabControllerTest, AtItsEndTheClipOffersPlayAndStartsAgainFromTheBeginning) {
+    registerAll();
+    stateChange(64, 4);
+    ASSERT_TRUE(mPeer->waitFor([&] { return mController->getMediaPlayInfo()->isPlaying; }));
+    QSignalSpy plays(mController.get(), &ISubMediaPlayerController::signalMediaPlayUpdate);
+    stateChange(1, 0); // the end of the stream
+    ASSERT_TRUE(mPeer->waitFor([&] { return !mController->getMediaPlayInfo()->isPlaying; }));
+    EXPECT_EQ(plays.count(), 1);
+    mController->execPlay(MEDIA_PLAY_EXEC_TOGGLE);
+    ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::play, 1));
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(mPeer->of(kPlayControl, m59::pause).size(), 0u);
+    ASSERT_EQ(mPeer->of(kPlayControl, m59::seek).size(), 1u);
+    EXPECT_EQ(mPeer->of(kPlayControl, m59::seek).front().i(1), 0);
+    EXPECT_LT(mPeer->indexOf(kPlayControl, m59::seek), mPeer->indexOf(kPlayControl, m59::play));
+    // Playing again from the start: a later play (after a pause) seeks nowhere.
+    stateChange(64, 4);
+    ASSERT_TRUE(mPeer->waitFor([&] { return mController->getMediaPlayInfo()->isPlaying; }));
+    stateChange(64, 3);
+    ASSERT_TRUE(mPeer->waitFor([&] { return !mController->getMediaPlayInfo()->isPlaying; }));
+    mController->execPlay(MEDIA_PLAY_EXEC_TOGGLE);
+    ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::play, 2));
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(mPeer->of(kPlayControl, m59::seek).size(), 1u);
+}
+
 TEST_F(TabControllerTest, TransportLevelAndCloseReachTheirServers) {
     registerAll();
     // Paused: pause sends nothing, play and toggle send play.

@@ -196,6 +196,7 @@ private:
     int mEmbeddedPGMInputId = -1;
     bool mOpenRequest = true;
     bool mPauseSeen = false;
+    bool mEnded = false; // the clip played to its end: the next play starts it again from the beginning
     int mClientId = -1;
     int mAudioClientId = -1;
     int mDiscovererClientId = -1;
