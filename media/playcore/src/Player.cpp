@@ -297,6 +297,8 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
     m_playRequested = false;
     m_ended = false;
     m_watchRestart = true;
+    m_position = 0;
+    m_duration = 0;
     m_watching = true;
     m_busThread = std::thread([this] { watchBus(); });
     if (gst_element_set_state(m_pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
@@ -350,6 +352,8 @@ int Player::seek(int64_t position_ns, int) {
     const bool ok = gst_element_seek_simple(
         m_pipeline, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
         position_ns);
+    if (ok)
+        m_position = position_ns;
     return ok ? kOk : kUnusable;
 }
 
@@ -358,11 +362,15 @@ int Player::getStatus(MediaPlayerStatus* status) {
         return kNotOpen;
     if (!status)
         return kBadArgument;
-    gint64 pos = 0, dur = 0;
-    gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &pos);
-    gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &dur);
-    status->position = pos;
-    status->duration = dur;
+    // While a seek's pictures are still on their way the pipeline cannot say where it is: the place
+    // last known (the seek's target) holds, never 0, which would show the clip back at its start.
+    gint64 pos = -1, dur = -1;
+    if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &pos) && pos >= 0)
+        m_position = pos;
+    if (gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &dur) && dur >= 0)
+        m_duration = dur;
+    status->position = m_position;
+    status->duration = m_duration;
     return kOk;
 }
 

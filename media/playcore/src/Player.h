@@ -46,6 +46,8 @@ private:
     std::atomic<bool> m_playRequested{false};
     std::atomic<bool> m_ended{false};
     std::atomic<bool> m_watchRestart{false};
+    std::atomic<int64_t> m_position{0}; // the last place and length the pipeline gave (or a seek set)
+    std::atomic<int64_t> m_duration{0};
     int64_t m_lastPosition = -1;
     int64_t m_lastProgressNs = 0;
     bool m_stallReported = false;

@@ -664,6 +664,29 @@ TEST_F(PlayerOnCard, ImportedClipPlaysFromItsMp4Source) {
     player.close();
 }
 
+// A paused clip sought somewhere reports that place at once: status polls right after the seek never
+// show it back at the start while its pictures are on their way.
+TEST_F(PlayerOnCard, PausedSeeksReportTheirPlaceAtOnce) {
+    const std::string clip = std::string(PLAYER_FIXTURES) + "/h264aac.mp4";
+    MediaPlayerProxy player(nullptr, 15);
+    ASSERT_EQ(player.open(std::wstring(clip.begin(), clip.end()), 2), 0);
+    ASSERT_EQ(player.seek(0, 0), 0);
+    // The fixture has a key picture each 30 frames (1.001 s); a seek lands on the one at or before its
+    // target (1.001 s or 2.002 s here), a frame early at most.
+    for (const int64_t target : {2500000000LL, 1500000000LL, 2900000000LL, 1200000000LL, 2300000000LL}) {
+        const int64_t key = target >= 2002000000LL ? 2002000000LL : 1001000000LL;
+        ASSERT_EQ(player.seek(target, 0), 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+        while (std::chrono::steady_clock::now() < end) {
+            MediaPlayerStatus status;
+            ASSERT_EQ(player.getStatus(&status), 0);
+            EXPECT_GE(status.position, key - 40000000LL) << "sought " << target;
+            EXPECT_LE(status.position, target);
+        }
+    }
+    player.close();
+}
+
 // A damaged clip plays to its end or ends with an error within 10 s, and the same player then plays
 // the next clip: bits flipped in the pictures (so many pictures are dropped that the picture branch
 // would wait for its second one while the sound branch fills), a file cut short, a header whose sample
