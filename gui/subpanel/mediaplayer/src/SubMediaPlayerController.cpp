@@ -154,6 +154,7 @@ void SubMediaPlayerController::execOpen(FileManagerDefine::_tagFileInfo* row,
     if (!row)
         return;
     logStep("### execOpen() called: %s", narrow(row->wstrFilePath).c_str());
+    mNoPlayerInput = false;
     resetFile();
     mFile.isOpen = true;
     mFile.name = row->wstrName;
@@ -185,8 +186,14 @@ void SubMediaPlayerController::getLastDataInfoCallBack(MediaPlayDefine::_tagMedi
     logStep("### getLastDataInfoCallBack() called: %d", info.result);
     if (info.result != 0) {
         mOpenRequest = false;
+        // A clip the operator opened has no last data only when no media player input takes it.
+        if (mFile.isOpen && !mNoPlayerInput) {
+            mNoPlayerInput = true;
+            emit signalMediaPlayUpdate();
+        }
         return;
     }
+    mNoPlayerInput = false;
     if (mOpenRequest) {
         // The clip left open on the back-end is opened again rather than shown: the open notice
         // that follows brings the last data that fills the display.

@@ -240,6 +240,26 @@ TEST_F(TabControllerTest, TheFirstLastDataReopensTheClipAndTheSecondFillsTheDisp
     EXPECT_EQ(discover.s(1), "/data/Movie/clip.j4m");
 }
 
+// A clip the operator opens without a media player input in the project gets no last data from the
+// back-end: the controller says the input is missing.
+TEST_F(TabControllerTest, AnOpenedClipWithoutLastDataLacksThePlayerInput) {
+    registerAll();
+    EXPECT_FALSE(mController->lacksPlayerInput());
+    FileManagerDefine::_tagFileInfo row;
+    row.wstrName = L"clip";
+    row.wstrFilePath = L"/data/Movie/clip.j4m";
+    mController->execOpen(&row, MediaPlayDefine::MEDIA_PLAY_FILE_MOVIE);
+    ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::openFile, 1));
+    QSignalSpy plays(mController.get(), &ISubMediaPlayerController::signalMediaPlayUpdate);
+    lastData(1, 0, "", "", 0.f, 0, 0);
+    ASSERT_TRUE(mPeer->waitFor([&] { return mController->lacksPlayerInput(); }));
+    EXPECT_GE(plays.count(), 1);
+    EXPECT_FALSE(mController->getMediaPlayInfo()->isValid);
+    // Once the project has the input, the next last data restores and the note's reason is gone.
+    lastData(0, MediaPlayDefine::MEDIA_PLAY_FILE_MOVIE, "clip", "/data/Movie/clip.j4m", 180.f, 0, 90e9);
+    ASSERT_TRUE(mPeer->waitFor([&] { return !mController->lacksPlayerInput(); }));
+}
+
 TEST_F(TabControllerTest, RestoreSeeksTheSavedPositionOrTheStartForAClipSavedAtItsEnd) {
     struct Case {
         const char* what;

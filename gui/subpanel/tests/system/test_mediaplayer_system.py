@@ -329,5 +329,35 @@ class MediaPlayerTab(unittest.TestCase):
         steps(self, self.run)
 
 
+class MediaPlayerTabWithoutInput(unittest.TestCase):
+    """The project as the factory gives it, with no media player input: a movie chosen in the open dialog
+    is named, Play stays disabled, and the time row tells the operator why."""
+
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        self.run.start()
+
+    def test_play_stays_disabled_with_a_word_why(self):
+        steps = MediaPlayerSteps(self, self.run)
+        steps.import_movie()
+        self.run.panel.serve("showMediaPlayerTab")
+        s.tap(s.at(*MEDIA_PLAYER_TAB))
+        s.settled((0, 0, 1264, 702), "media player tab")
+        note_row = (235, 191, 1024, 45)
+
+        def written():
+            return int((s.region(note_row).min(axis=2) > 180).sum())
+
+        self.assertLess(written(), 50, "the time row is empty before a clip")
+        steps.choose_in_dialog()
+        s.wait_until(lambda: written() > 300, "the word why in the time row", guard=30)
+        s.grab("mediaplayer_no_input")
+        icon = s.region((PLAY[0] - 16, PLAY[1] - 16, 32, 32))
+        self.assertGreaterEqual(int(icon.mean()), 100, "the play button disabled")
+        name = s.settled((408, 61, 680, 48), "the file name")
+        self.assertGreater(int((name.min(axis=2) > 180).sum()), 100, "the clip is named")
+
+
 if __name__ == "__main__":
     unittest.main()
