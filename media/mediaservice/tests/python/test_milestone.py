@@ -359,10 +359,13 @@ class MediaMilestone(MediaRun):
         self.media_out.wait_for(r"MediaPlayerService 903: MediaPlayerService::powerOffMediaPlayer\(\) finished\.$")
         self.media_out.wait_for(r"MediaPlayerService 101: quit a\.exec$")
 
-    def test_a_text_file_named_as_a_movie_is_reported_as_an_unusable_movie(self):
+    def test_a_text_file_named_as_a_movie_right_after_a_movie_is_reported_as_an_unusable_movie(self):
         self.started()
         self.media_play_panel()
-        panel, source, clip, thumb = self.start_import("Notes", text="minutes of the meeting\nnot a movie\n")
+        # Right after a movie's import (its job may still be letting the media service go).
+        panel, _, good, _ = self.start_import("Good")
+        self.await_import(panel, good)
+        panel, source, clip, thumb = self.start_import("Notes", panel, text="minutes of the meeting\nnot a movie\n")
         self.assertNotEqual(subprocess.run([FFPROBE, "-v", "error", source], capture_output=True).returncode, 0)
         f = await_frame(panel, 7, method(FILES_CB, "importErrorCallBack"))
         fields = values(f.payload)
