@@ -6,6 +6,9 @@
 
 #include <syslog.h>
 
+#include <gst/audio/audio.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -181,6 +184,12 @@ uint32_t fw_auxinfo(bufstream_tt* bs, uint32_t offs, uint32_t info_ID, void* inf
             // GStreamer times cannot be negative: a unit before the first time of the stream that sets
             // the origin (an AAC priming frame) is stamped 0 rather than a time far in the future.
             GST_BUFFER_PTS(pImpl->pBuffer) = GstClockTime(t < 0 ? 0 : t);
+            // The samples the decoder drops to honour the edit list (the encoder's priming, the
+            // padding at the end) travel with the unit as GStreamer's clipping record.
+            if (ci->skip_start > 0 || ci->skip_end > 0)
+                gst_buffer_add_audio_clipping_meta(pImpl->pBuffer, GST_FORMAT_DEFAULT,
+                                                   guint64(std::max(ci->skip_start, 0)),
+                                                   guint64(std::max(ci->skip_end, 0)));
         }
         GST_BUFFER_DURATION(pImpl->pBuffer) = GST_CLOCK_TIME_NONE;
         pushBuffer(pImpl, pImpl->idx);

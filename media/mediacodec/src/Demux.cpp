@@ -7,6 +7,7 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavcodec/bsf.h>
 #include <libavformat/avformat.h>
+#include <libavutil/intreadwrite.h>
 #include <libavutil/mem.h>
 }
 
@@ -560,6 +561,14 @@ private:
         if (t != AV_NOPTS_VALUE)
             o.lastPts = to27(t, st->time_base);
         ci.PTS = o.lastPts;
+        size_t sideSize = 0;
+        if (const uint8_t* skip = av_packet_get_side_data(pkt, AV_PKT_DATA_SKIP_SAMPLES, &sideSize);
+            skip && sideSize >= 8) {
+            const uint32_t start = AV_RL32(skip), end = AV_RL32(skip + 4);
+            // A unit decodes to at most a few thousand samples: larger values are no edit list's.
+            ci.skip_start = int32_t(std::min<uint32_t>(start, 1u << 20));
+            ci.skip_end = int32_t(std::min<uint32_t>(end, 1u << 20));
+        }
         put(o.bs, data, size);
         o.bs->auxinfo(o.bs, 0, DMUX_CHUNK_INFO, &ci, sizeof ci);
     }

@@ -10,6 +10,8 @@ extern "C" {
 
 #include <sys/stat.h>
 
+#include <chrono>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -121,6 +123,17 @@ GstElement* chain(GstElement* bin, const std::vector<GstElement*>& row) {
     return row.front();
 }
 
+// How long a clip asked to play may stand still before it ends with an error, and how long an open
+// waits for the first pictures.
+constexpr int64_t kStallNs = 4 * GST_SECOND;
+constexpr GstClockTime kPrerollWait = 4 * GST_SECOND;
+
+int64_t monotonicNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
 GstElement* capsFilter(const char* caps) {
     GstElement* f = make("capsfilter");
     if (f) {
@@ -140,7 +153,7 @@ Player::~Player() {
 void Player::onPadAdded(GstElement*, GstPad* pad, gpointer data) {
     auto* self = static_cast<Player*>(data);
     gchar* name = gst_pad_get_name(pad);
-    GstElement* target = nullptr;
+    GstPad* target = nullptr;
     if (g_str_has_prefix(name, "video_00"))
         target = self->m_videoIn;
     else if (g_str_has_prefix(name, "audio_00"))
@@ -148,13 +161,47 @@ void Player::onPadAdded(GstElement*, GstPad* pad, gpointer data) {
     else if (g_str_has_prefix(name, "audio_01"))
         target = self->m_audioIn2;
     g_free(name);
-    if (!target)
-        return;
-    GstPad* sink = gst_element_get_static_pad(target, "sink");
-    if (sink && !gst_pad_is_linked(sink))
-        gst_pad_link(pad, sink);
-    if (sink)
+    if (target && !gst_pad_is_linked(target))
+        gst_pad_link(pad, target);
+}
+
+// A new lane of the queue feeding the branch that starts with `branch`; the lane's sink pad, or null.
+GstPad* Player::queueInto(GstElement* queue, GstElement* branch) {
+    if (!queue || !branch)
+        return nullptr;
+    GstPad* sink = gst_element_request_pad_simple(queue, "sink_%u");
+    if (!sink)
+        return nullptr;
+    // The queue names a lane's two pads alike: sink_N feeds src_N.
+    gchar* name = gst_pad_get_name(sink);
+    gchar* srcName = g_strdup_printf("src_%s", name + 5);
+    g_free(name);
+    GstPad* src = gst_element_get_static_pad(queue, srcName);
+    g_free(srcName);
+    GstPad* in = gst_element_get_static_pad(branch, "sink");
+    const bool ok = src && in && gst_pad_link(src, in) == GST_PAD_LINK_OK;
+    if (src)
+        gst_object_unref(src);
+    if (in)
+        gst_object_unref(in);
+    if (!ok) {
+        gst_element_release_request_pad(queue, sink);
         gst_object_unref(sink);
+        return nullptr;
+    }
+    return sink;
+}
+
+void Player::releaseQueuePads() {
+    for (GstPad** pad : {&m_videoIn, &m_audioIn, &m_audioIn2}) {
+        if (*pad) {
+            if (m_queue)
+                gst_element_release_request_pad(m_queue, *pad);
+            gst_object_unref(*pad);
+        }
+        *pad = nullptr;
+    }
+    m_queue = nullptr;
 }
 
 int Player::open(const std::wstring& filename, int32_t video_format) {
@@ -192,13 +239,22 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
             gst_bin_add(GST_BIN(m_pipeline), src);
             g_signal_connect(src, "pad-added", G_CALLBACK(&Player::onPadAdded), this);
         }
-        ok = src != nullptr;
+        // Every branch starts with a lane of one multiqueue: the source pushes them all from one task,
+        // and a sink that prerolls must not hold back another branch. The lanes are bounded by count
+        // only, so a lane that runs dry (a decoder dropping damaged pictures while videorate holds its
+        // first one) lets a full one grow instead of blocking that task before the pipeline prerolls.
+        m_queue = make("multiqueue");
+        if (m_queue) {
+            g_object_set(m_queue, "max-size-time", guint64(0), "max-size-bytes", guint(0), "max-size-buffers",
+                         guint(60), nullptr);
+            gst_bin_add(GST_BIN(m_pipeline), m_queue);
+        }
+        ok = src != nullptr && m_queue != nullptr;
         if (ok && c.hasVideo)
-            // Each branch starts with a queue: the source pushes both from one task, and a sink that
-            // prerolls must not hold back the other branch.
-            ok = (m_videoIn = chain(m_pipeline,
-                                    {make("queue"), make(c.videoDecoder.c_str()), make("videoscale"),
-                                     make("videorate"), capsFilter(videoCaps.c_str()), vsink})) != nullptr;
+            ok = (m_videoIn =
+                      queueInto(m_queue, chain(m_pipeline, {make(c.videoDecoder.c_str()), make("videoscale"),
+                                                            make("videorate"), capsFilter(videoCaps.c_str()),
+                                                            vsink}))) != nullptr;
         else if (vsink)
             gst_object_unref(vsink);
         if (ok && c.hasAudio) {
@@ -208,10 +264,8 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
                 // The aggregator-based interleaver: the older one never returns from a flushing seek.
                 pair = make("audiointerleave");
                 row.push_back(pair);
-            } else {
-                row.push_back(make("queue"));
-                if (!c.audioDecoder.empty())
-                    row.push_back(make(c.audioDecoder.c_str()));
+            } else if (!c.audioDecoder.empty()) {
+                row.push_back(make(c.audioDecoder.c_str()));
             }
             for (GstElement* e :
                  {make("audioconvert"), make("audioresample"),
@@ -223,15 +277,16 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
             GstElement* first = chain(m_pipeline, row);
             ok = first != nullptr;
             if (ok && pair) {
-                // The two mono tracks each through a queue into the interleaver: track 1 left, 2 right.
-                GstElement* leftConvert = make("audioconvert");
-                GstElement* rightConvert = make("audioconvert");
-                m_audioIn = chain(m_pipeline, {make("queue"), leftConvert});
-                m_audioIn2 = chain(m_pipeline, {make("queue"), rightConvert});
+                // The two mono tracks each through a lane into the interleaver: track 1 left, 2 right.
+                GstElement* leftConvert = chain(m_pipeline, {make("audioconvert")});
+                GstElement* rightConvert = chain(m_pipeline, {make("audioconvert")});
+                m_audioIn = queueInto(m_queue, leftConvert);
+                m_audioIn2 = queueInto(m_queue, rightConvert);
                 ok = m_audioIn && m_audioIn2 && gst_element_link(leftConvert, pair) &&
                      gst_element_link(rightConvert, pair);
-            } else {
-                m_audioIn = first;
+            } else if (ok) {
+                m_audioIn = queueInto(m_queue, first);
+                ok = m_audioIn != nullptr;
             }
         }
     }
@@ -239,6 +294,11 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
         close();
         return kUnusable;
     }
+    m_playRequested = false;
+    m_ended = false;
+    m_watchRestart = true;
+    m_position = 0;
+    m_duration = 0;
     m_watching = true;
     m_busThread = std::thread([this] { watchBus(); });
     if (gst_element_set_state(m_pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE) {
@@ -246,7 +306,7 @@ int Player::open(const std::wstring& filename, int32_t video_format) {
         return kUnusable;
     }
     GstState state;
-    if (gst_element_get_state(m_pipeline, &state, nullptr, 10 * GST_SECOND) == GST_STATE_CHANGE_FAILURE) {
+    if (gst_element_get_state(m_pipeline, &state, nullptr, kPrerollWait) == GST_STATE_CHANGE_FAILURE) {
         close();
         return kUnusable;
     }
@@ -259,22 +319,26 @@ int Player::close() {
     m_watching = false;
     if (m_busThread.joinable())
         m_busThread.join();
+    releaseQueuePads();
     if (m_pipeline)
         gst_object_unref(m_pipeline);
     m_pipeline = nullptr;
-    m_videoIn = m_audioIn = m_audioIn2 = nullptr;
+    m_playRequested = false;
     return kOk;
 }
 
 int Player::play() {
     if (!m_pipeline)
         return kNotOpen;
+    m_watchRestart = true;
+    m_playRequested = true;
     return gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE ? kUnusable : kOk;
 }
 
 int Player::pause() {
     if (!m_pipeline)
         return kNotOpen;
+    m_playRequested = false;
     return gst_element_set_state(m_pipeline, GST_STATE_PAUSED) == GST_STATE_CHANGE_FAILURE ? kUnusable : kOk;
 }
 
@@ -283,9 +347,13 @@ int Player::seek(int64_t position_ns, int) {
         return kNotOpen;
     if (position_ns < 0)
         return kBadArgument;
+    m_ended = false;
+    m_watchRestart = true;
     const bool ok = gst_element_seek_simple(
         m_pipeline, GST_FORMAT_TIME, static_cast<GstSeekFlags>(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE),
         position_ns);
+    if (ok)
+        m_position = position_ns;
     return ok ? kOk : kUnusable;
 }
 
@@ -294,11 +362,15 @@ int Player::getStatus(MediaPlayerStatus* status) {
         return kNotOpen;
     if (!status)
         return kBadArgument;
-    gint64 pos = 0, dur = 0;
-    gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &pos);
-    gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &dur);
-    status->position = pos;
-    status->duration = dur;
+    // While a seek's pictures are still on their way the pipeline cannot say where it is: the place
+    // last known (the seek's target) holds, never 0, which would show the clip back at its start.
+    gint64 pos = -1, dur = -1;
+    if (gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &pos) && pos >= 0)
+        m_position = pos;
+    if (gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &dur) && dur >= 0)
+        m_duration = dur;
+    status->position = m_position;
+    status->duration = m_duration;
     return kOk;
 }
 
@@ -326,6 +398,13 @@ void Player::notify(MediaPlayerNotify& n) {
 void Player::watchBus() {
     GstBus* bus = gst_element_get_bus(m_pipeline);
     while (m_watching) {
+        if (stalled(monotonicNs())) {
+            MediaPlayerNotify n;
+            n.type = MessageError;
+            n.error_code = kUnusable;
+            n.error_string = L"the clip stopped advancing while playing";
+            notify(n);
+        }
         GstMessage* msg = gst_bus_timed_pop_filtered(
             bus, 100 * GST_MSECOND,
             static_cast<GstMessageType>(GST_MESSAGE_STATE_CHANGED | GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
@@ -343,8 +422,13 @@ void Player::watchBus() {
                 notify(n);
             }
         } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
+            m_ended = true;
             n.type = MessageEos;
             notify(n);
+            // A clip played to its end stands paused on its last picture, so every client is told it
+            // no longer plays (a pipeline stays PLAYING at its end otherwise).
+            if (m_playRequested.exchange(false))
+                gst_element_set_state(m_pipeline, GST_STATE_PAUSED);
         } else {
             GError* err = nullptr;
             gst_message_parse_error(msg, &err, nullptr);
@@ -358,6 +442,36 @@ void Player::watchBus() {
         gst_message_unref(msg);
     }
     gst_object_unref(bus);
+}
+
+} // namespace playcore
+
+namespace playcore {
+
+// On the bus thread: true once, when a clip asked to play has shown no progress of its position for the
+// bound (a pipeline that cannot preroll, a branch that waits for ever).
+bool Player::stalled(int64_t nowNs) {
+    if (m_watchRestart.exchange(false)) {
+        m_lastPosition = -1;
+        m_lastProgressNs = nowNs;
+        m_stallReported = false;
+    }
+    if (!m_playRequested || m_ended || m_stallReported) {
+        m_lastProgressNs = nowNs;
+        return false;
+    }
+    gint64 position = -1;
+    if (!gst_element_query_position(m_pipeline, GST_FORMAT_TIME, &position))
+        position = -1;
+    if (position != m_lastPosition) {
+        m_lastPosition = position;
+        m_lastProgressNs = nowNs;
+        return false;
+    }
+    if (nowNs - m_lastProgressNs < kStallNs)
+        return false;
+    m_stallReported = true;
+    return true;
 }
 
 } // namespace playcore

@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -491,6 +492,12 @@ TEST_F(PlayerOnCard, ClipPlaysIntoTheCardAsFfmpegDecodesIt) {
     EXPECT_TRUE(notes.has([](const MediaPlayerNotify& n) {
         return n.type == MessageStateChanged && n.new_state == StatePlaying;
     }));
+    // At its end the clip stands paused, and its clients are told so.
+    EXPECT_TRUE(waitFor([&] {
+        return notes.has([](const MediaPlayerNotify& n) {
+            return n.type == MessageStateChanged && n.old_state == StatePlaying && n.new_state == StatePaused;
+        });
+    }));
     MediaPlayerStatus status;
     ASSERT_EQ(player.getStatus(&status), 0);
     EXPECT_NEAR(status.duration / 1e9, 3.0, 0.1);
@@ -648,6 +655,90 @@ TEST_F(PlayerOnCard, ImportedClipPlaysFromItsMp4Source) {
     EXPECT_TRUE(
         waitFor([&] { return notes.has([](const MediaPlayerNotify& n) { return n.type == MessageEos; }); }));
     player.close();
+}
+
+// A paused clip sought somewhere reports that place at once: status polls right after the seek never
+// show it back at the start while its pictures are on their way.
+TEST_F(PlayerOnCard, PausedSeeksReportTheirPlaceAtOnce) {
+    const std::string clip = std::string(PLAYER_FIXTURES) + "/h264aac.mp4";
+    MediaPlayerProxy player(nullptr, 15);
+    ASSERT_EQ(player.open(std::wstring(clip.begin(), clip.end()), 2), 0);
+    ASSERT_EQ(player.seek(0, 0), 0);
+    // The fixture has a key picture each 30 frames (1.001 s); a seek lands on the one at or before its
+    // target (1.001 s or 2.002 s here), a frame early at most.
+    for (const int64_t target : {2500000000LL, 1500000000LL, 2900000000LL, 1200000000LL, 2300000000LL}) {
+        const int64_t key = target >= 2002000000LL ? 2002000000LL : 1001000000LL;
+        ASSERT_EQ(player.seek(target, 0), 0);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(600);
+        while (std::chrono::steady_clock::now() < end) {
+            MediaPlayerStatus status;
+            ASSERT_EQ(player.getStatus(&status), 0);
+            EXPECT_GE(status.position, key - 40000000LL) << "sought " << target;
+            EXPECT_LE(status.position, target);
+        }
+    }
+    player.close();
+}
+
+// A damaged clip plays to its end or ends with an error within 10 s, and the same player then plays
+// the next clip: bits flipped in the pictures (so many pictures are dropped that the picture branch
+// would wait for its second one while the sound branch fills), a file cut short, a header whose sample
+// table points past the end. Each copy is made from a faststart copy of the fixture.
+TEST_F(PlayerOnCard, DamagedClipsEndInBoundedTimeAndTheNextClipPlays) {
+    const std::string good = std::string(PLAYER_FIXTURES) + "/h264aac.mp4";
+    const std::string faststart = (tempRoot.root() / "faststart.mp4").string();
+    ASSERT_EQ(std::system((std::string(FFMPEG) + " -v error -y -i '" + good +
+                           "' -c copy -movflags +faststart '" + faststart + "'")
+                              .c_str()),
+              0);
+    struct Damage {
+        const char* name;
+        const char* how;
+    };
+    const Damage damages[] = {
+        {"flipped2", "flip %s %s 300 2"}, {"flipped4", "flip %s %s 300 4"}, {"flipped7", "flip %s %s 300 7"},
+        {"cut", "cut %s %s 45"},          {"header", "header %s %s"},
+    };
+    MediaPlayerProxy player(nullptr, 15);
+    Notifications notes;
+    player.registerNotify([&](MediaPlayerNotify& n) { notes.add(n); });
+    // Open, seek to 0 and play as the media service does; true when the clip ended (its end, an error
+    // notification or a refused step) within the bound.
+    auto endsWithin = [&](const std::string& clip, std::chrono::seconds bound, bool* reachedEnd) {
+        {
+            std::lock_guard<std::mutex> l(notes.m);
+            notes.seen.clear();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        *reachedEnd = false;
+        if (player.open(std::wstring(clip.begin(), clip.end()), 2) != 0 || player.seek(0, 0) != 0 ||
+            player.play() != 0)
+            return std::chrono::steady_clock::now() - start < bound;
+        while (std::chrono::steady_clock::now() - start < bound) {
+            if (notes.has([](const MediaPlayerNotify& n) { return n.type == MessageEos; })) {
+                *reachedEnd = true;
+                return true;
+            }
+            if (notes.has([](const MediaPlayerNotify& n) { return n.type == MessageError; }))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        const std::string clip = (tempRoot.root() / (std::string(d.name) + ".mp4")).string();
+        char how[1024];
+        std::snprintf(how, sizeof how, d.how, ("'" + faststart + "'").c_str(), ("'" + clip + "'").c_str());
+        ASSERT_EQ(std::system((std::string("python3 '") + DAMAGE_CLIP + "' " + how).c_str()), 0);
+        bool reachedEnd = false;
+        EXPECT_TRUE(endsWithin(clip, std::chrono::seconds(10), &reachedEnd))
+            << "no end, no error within 10 s";
+        player.close();
+        EXPECT_TRUE(endsWithin(good, std::chrono::seconds(10), &reachedEnd) && reachedEnd)
+            << "the next clip did not play to its end";
+        player.close();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, StillOnCard, testing::Values("jpg", "png", "bmp"),

@@ -174,6 +174,10 @@ bool FileImportThread::blocking(std::atomic<int>& slot, const std::function<void
 }
 
 bool FileImportThread::openMediaService() {
+    // A job that has just sent its last notice may still be letting the media service go: a job asked for
+    // right after it waits for that (bounded) instead of ending unheard.
+    for (int i = 0; sMediaServiceIPC_open.load() && mRunning.load() && i < 500; ++i)
+        sleepMs(20);
     if (sMediaServiceIPC_open.load()) {
         LOG_EVENT(3, kModule, 432,
                   "Exit %s (MediaServiceIPC is under use by another FileImportThread instance)",

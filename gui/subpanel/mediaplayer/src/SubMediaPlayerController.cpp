@@ -18,6 +18,7 @@ namespace {
 LazySingleton<ISubMediaPlayerController> gPlayer;
 
 // The player library's message and state codes that the tab follows.
+constexpr int kMessageEos = 1;
 constexpr int kMessageStateChanged = 64;
 constexpr int kStatePaused = 3;
 constexpr int kStatePlaying = 4;
@@ -145,6 +146,7 @@ void SubMediaPlayerController::resetFile() {
 
 void SubMediaPlayerController::resetPlay() {
     mPlay = _tagMediaPlayInfo();
+    mEnded = false;
 }
 
 void SubMediaPlayerController::execOpen(FileManagerDefine::_tagFileInfo* row,
@@ -152,6 +154,7 @@ void SubMediaPlayerController::execOpen(FileManagerDefine::_tagFileInfo* row,
     if (!row)
         return;
     logStep("### execOpen() called: %s", narrow(row->wstrFilePath).c_str());
+    mNoPlayerInput = false;
     resetFile();
     mFile.isOpen = true;
     mFile.name = row->wstrName;
@@ -183,8 +186,14 @@ void SubMediaPlayerController::getLastDataInfoCallBack(MediaPlayDefine::_tagMedi
     logStep("### getLastDataInfoCallBack() called: %d", info.result);
     if (info.result != 0) {
         mOpenRequest = false;
+        // A clip the operator opened has no last data only when no media player input takes it.
+        if (mFile.isOpen && !mNoPlayerInput) {
+            mNoPlayerInput = true;
+            emit signalMediaPlayUpdate();
+        }
         return;
     }
+    mNoPlayerInput = false;
     if (mOpenRequest) {
         // The clip left open on the back-end is opened again rather than shown: the open notice
         // that follows brings the last data that fills the display.
@@ -271,6 +280,15 @@ void SubMediaPlayerController::getMetaDataCallBack(MediaServiceDefine::_tagMedia
 // ---- playback state -----------------------------------------------------------------------------
 
 void SubMediaPlayerController::mediaPlayerNotify(MediaServiceDefine::_tagMediaPlayerNotify notice) {
+    if (notice.notifyType == kMessageEos) {
+        // The clip is at its end: the transport offers play, which starts it from the beginning.
+        mEnded = true;
+        if (mPlay.isPlaying)
+            mPauseSeen = true;
+        mPlay.isPlaying = false;
+        emit signalMediaPlayUpdate();
+        return;
+    }
     if (notice.notifyType != kMessageStateChanged)
         return;
     // The record's second state is the new one.
@@ -325,6 +343,8 @@ void SubMediaPlayerController::getUCSLastData() {
 void SubMediaPlayerController::execPlay(int exec) {
     if (!mPlayControl)
         return;
+    if (exec != MEDIA_PLAY_EXEC_PAUSE && !mPlay.isPlaying && mEnded)
+        execSeek(0);
     switch (exec) {
     case MEDIA_PLAY_EXEC_PLAY:
         if (!mPlay.isPlaying)
@@ -348,6 +368,7 @@ void SubMediaPlayerController::execPlay(int exec) {
 void SubMediaPlayerController::execSeek(long position) {
     if (!mPlayControl)
         return;
+    mEnded = false;
     MediaPlayDefine::_tagMediaPlaySeekInfo seek;
     seek.clientID = mClientId;
     seek.position = position;

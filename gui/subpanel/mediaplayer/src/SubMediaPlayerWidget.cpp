@@ -148,6 +148,9 @@ SubMediaPlayerWidget::SubMediaPlayerWidget(QFont* font, QWidget* parent)
     mDuration = makeLabel(this, DEFAULT_PLAY_TIME, 514, 158, 115, 30, 24, -2);
     mRemainingCaption = makeLabel(this, tr("Remain"), 978, 201, 93, 30, 24, -2);
     mRemaining = makeLabel(this, DEFAULT_PLAY_TIME, 1075, 191, 165, 45, 36, -1);
+    // In the time row, which stays empty while the transport cannot be used.
+    mNoInputNote = makeLabel(this, noInputText(), 235, 191, 1024, 45, 24, -1);
+    mNoInputNote->setVisible(false);
 
     // Thumbnail and the clip's facts.
     mThumbnailView = new QGraphicsView(this);
@@ -340,6 +343,11 @@ void SubMediaPlayerWidget::slotMediaPlayUpdate() {
     }
     for (QLabel* l : {mPosition, mDurationCaption, mDuration, mRemainingCaption, mRemaining})
         l->setVisible(play->isValid);
+    mNoInputNote->setVisible(!play->isValid && mController->lacksPlayerInput());
+}
+
+QString SubMediaPlayerWidget::noInputText() {
+    return tr("No media player input: add Media Player to the main panel's input list to play.");
 }
 
 void SubMediaPlayerWidget::slotAudioFaderUpdate() {
@@ -482,6 +490,7 @@ void SubMediaPlayerWidget::changeSystemLagnuage() {
     mOpen->setText(tr("Open"));
     mDurationCaption->setText(tr("Duration"));
     mRemainingCaption->setText(tr("Remain"));
+    mNoInputNote->setText(noInputText());
     mVideoCaption->setText(tr("Video"));
     mVideoCodecCaption->setText(tr("Codec: "));
     mAudioCodecCaption->setText(tr("Codec: "));

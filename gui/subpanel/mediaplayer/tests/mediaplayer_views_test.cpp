@@ -56,7 +56,9 @@ public:
     void setEmbeddedPGMInputId(int id) override { pgm = id; }
     bool isEmbeddedPGMInputId_MediaPlayer() override { return pgm == 8; }
     void setOpenRequest(bool) override {}
+    bool lacksPlayerInput() const override { return noInput; }
 
+    bool noInput = false;
     _tagMediaFileInfo file;
     _tagMediaPlayInfo play;
     float level = 194.f;
@@ -263,6 +265,37 @@ TEST_F(TabTest, TheTabDrawsItsClipAsAPersonSeesIt) {
     EXPECT_EQ(mTab->seekSlider()->value(), 45000);
     mTab->changeSystemLagnuage();
     EXPECT_EQ(mTab->fileNameCaption()->text(), "File Name");
+}
+
+// A clip named while the project has no media player input: the play button stays disabled and the
+// time row says why; once the transport can be used the note goes.
+TEST_F(TabTest, WithoutAMediaPlayerInputTheTabSaysWhyPlayIsDisabled) {
+    openClip(MediaPlayDefine::MEDIA_PLAY_FILE_MOVIE, true);
+    EXPECT_FALSE(mTab->noInputNote()->isVisible()); // not known yet: no word
+    QCoreApplication::processEvents();
+    const QImage before = mTab->grab().toImage();
+    mController.noInput = true;
+    emit mController.signalMediaPlayUpdate();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(mTab->playButton()->isEnabled());
+    ASSERT_TRUE(mTab->noInputNote()->isVisible());
+    EXPECT_TRUE(mTab->noInputNote()->text().contains("Media Player"));
+    EXPECT_TRUE(mTab->noInputNote()->text().contains("input list"));
+    const QImage shot = mTab->grab().toImage();
+    const QString dir = QStringLiteral(MEDIAPLAYER_SCREENSHOT_DIR);
+    QDir().mkpath(dir);
+    ASSERT_TRUE(shot.save(dir + "/mediaplayer_no_input.png"));
+    // The note is drawn: its text changes the time row, whose other labels are hidden.
+    const QRect row = mTab->noInputNote()->geometry();
+    int drawn = 0;
+    for (int y = row.top(); y <= row.bottom(); ++y)
+        for (int x = row.left(); x <= row.right(); ++x)
+            drawn += shot.pixel(x, y) != before.pixel(x, y) ? 1 : 0;
+    EXPECT_GT(drawn, 500);
+    mController.noInput = false;
+    playing(0, 90 * kSecond, false);
+    EXPECT_FALSE(mTab->noInputNote()->isVisible());
+    EXPECT_TRUE(mTab->playButton()->isEnabled());
 }
 
 // ---- the list model factory ---------------------------------------------------------------------

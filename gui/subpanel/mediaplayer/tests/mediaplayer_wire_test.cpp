@@ -240,6 +240,26 @@ TEST_F(TabControllerTest, TheFirstLastDataReopensTheClipAndTheSecondFillsTheDisp
     EXPECT_EQ(discover.s(1), "/data/Movie/clip.j4m");
 }
 
+// A clip the operator opens without a media player input in the project gets no last data from the
+// back-end: the controller says the input is missing.
+TEST_F(TabControllerTest, AnOpenedClipWithoutLastDataLacksThePlayerInput) {
+    registerAll();
+    EXPECT_FALSE(mController->lacksPlayerInput());
+    FileManagerDefine::_tagFileInfo row;
+    row.wstrName = L"clip";
+    row.wstrFilePath = L"/data/Movie/clip.j4m";
+    mController->execOpen(&row, MediaPlayDefine::MEDIA_PLAY_FILE_MOVIE);
+    ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::openFile, 1));
+    QSignalSpy plays(mController.get(), &ISubMediaPlayerController::signalMediaPlayUpdate);
+    lastData(1, 0, "", "", 0.f, 0, 0);
+    ASSERT_TRUE(mPeer->waitFor([&] { return mController->lacksPlayerInput(); }));
+    EXPECT_GE(plays.count(), 1);
+    EXPECT_FALSE(mController->getMediaPlayInfo()->isValid);
+    // Once the project has the input, the next last data restores and the note's reason is gone.
+    lastData(0, MediaPlayDefine::MEDIA_PLAY_FILE_MOVIE, "clip", "/data/Movie/clip.j4m", 180.f, 0, 90e9);
+    ASSERT_TRUE(mPeer->waitFor([&] { return !mController->lacksPlayerInput(); }));
+}
+
 TEST_F(TabControllerTest, RestoreSeeksTheSavedPositionOrTheStartForAClipSavedAtItsEnd) {
     struct Case {
         const char* what;
@@ -374,6 +394,34 @@ TEST_F(TabControllerTest, StateAndStatusNoticesDriveTheTransportAndAPauseIsStore
     ASSERT_TRUE(mPeer->waitFor([&] { return mController->getMediaPlayInfo()->position == 2500000000LL; }));
     ASSERT_TRUE(sentinel());
     EXPECT_EQ(mPeer->of(kPlayControl, m59::setStatus).size(), 1u);
+}
+
+// At its end the clip offers play again (the button shows play, not pause), and play then starts it from
+// the beginning: a seek to 0 travels before the play.
+TEST_F(TabControllerTest, AtItsEndTheClipOffersPlayAndStartsAgainFromTheBeginning) {
+    registerAll();
+    stateChange(64, 4);
+    ASSERT_TRUE(mPeer->waitFor([&] { return mController->getMediaPlayInfo()->isPlaying; }));
+    QSignalSpy plays(mController.get(), &ISubMediaPlayerController::signalMediaPlayUpdate);
+    stateChange(1, 0); // the end of the stream
+    ASSERT_TRUE(mPeer->waitFor([&] { return !mController->getMediaPlayInfo()->isPlaying; }));
+    EXPECT_EQ(plays.count(), 1);
+    mController->execPlay(MEDIA_PLAY_EXEC_TOGGLE);
+    ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::play, 1));
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(mPeer->of(kPlayControl, m59::pause).size(), 0u);
+    ASSERT_EQ(mPeer->of(kPlayControl, m59::seek).size(), 1u);
+    EXPECT_EQ(mPeer->of(kPlayControl, m59::seek).front().i(1), 0);
+    EXPECT_LT(mPeer->indexOf(kPlayControl, m59::seek), mPeer->indexOf(kPlayControl, m59::play));
+    // Playing again from the start: a later play (after a pause) seeks nowhere.
+    stateChange(64, 4);
+    ASSERT_TRUE(mPeer->waitFor([&] { return mController->getMediaPlayInfo()->isPlaying; }));
+    stateChange(64, 3);
+    ASSERT_TRUE(mPeer->waitFor([&] { return !mController->getMediaPlayInfo()->isPlaying; }));
+    mController->execPlay(MEDIA_PLAY_EXEC_TOGGLE);
+    ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::play, 2));
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(mPeer->of(kPlayControl, m59::seek).size(), 1u);
 }
 
 TEST_F(TabControllerTest, TransportLevelAndCloseReachTheirServers) {

@@ -52,6 +52,10 @@
         <translation>采样速率: </translation>
     </message>
     <message>
+        <source>No media player input: add Media Player to the main panel&apos;s input list to play.</source>
+        <translation>没有媒体播放器输入：请在主面板的输入列表中添加媒体播放器后再播放。</translation>
+    </message>
+    <message>
         <source>5</source>
         <translation>5</translation>
     </message>

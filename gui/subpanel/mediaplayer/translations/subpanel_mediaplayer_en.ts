@@ -52,6 +52,10 @@
         <translation>Sample Rate: </translation>
     </message>
     <message>
+        <source>No media player input: add Media Player to the main panel&apos;s input list to play.</source>
+        <translation>No media player input: add Media Player to the main panel&apos;s input list to play.</translation>
+    </message>
+    <message>
         <source>5</source>
         <translation>5</translation>
     </message>

@@ -2,7 +2,9 @@
 worker: a movie imported by the file manager (the main panel's place asks importMovies of an ffmpeg-made
 clip) is chosen in the open dialog, whose thumbnail and resolution the media service gave, and OK tapped;
 the tab then shows the clip with the streams the media service's discoverer read and a usable transport,
-and MediaPlayerB.xml (read with xmllint) holds the clip."""
+and MediaPlayerB.xml (read with xmllint) holds the clip. The paused seek slider's handle dragged to 3 s
+seeks there (the stored position) and stays; played to its end, the clip stands paused and the button
+offers play again."""
 
 import glob
 import json
@@ -119,6 +121,13 @@ class PlaybackListener:
             if not self.cond.wait_for(lambda: state in self.states, 60):
                 raise AssertionError("no state %d; seen %s" % (state, self.states))
 
+    def count(self, state):
+        """How often the player has been told to be in that state so far."""
+        if self.journalled:
+            return self.journalled_states().count(state)
+        with self.cond:
+            return self.states.count(state)
+
     def close(self):
         if self.panel:
             self.panel.close()
@@ -206,6 +215,12 @@ class MediaPlayerSteps(s.Steps):
             return
         self.fail("the movie never showed in the open dialog")
 
+    def handle_width(self):
+        """The seek slider handle's width on its middle row."""
+        strip = s.region((SEEK[0], SEEK[1] + SEEK[3] // 2, SEEK[2], 1))[0]
+        hits = numpy.where(numpy.abs(strip - numpy.array([0x4f, 0x73, 0xa4])).sum(axis=1) < 30)[0]
+        return int(hits[-1] - hits[0] + 1) if len(hits) else 0
+
     def handle_x(self):
         """The seek slider handle's left edge: the first column of the handle's colour on its middle row."""
         strip = s.region((SEEK[0], SEEK[1] + SEEK[3] // 2, SEEK[2], 1))[0]
@@ -228,6 +243,8 @@ class MediaPlayerSteps(s.Steps):
             return int(icon.mean()) < 100
 
         s.wait_until(play_icon, "the play button enabled", guard=60)
+        # The play face (the clip is not playing) for the end of the clip.
+        play_face = s.settled((PLAY[0] - 16, PLAY[1] - 16, 32, 32), "the play button")
         # The video codec, frame rate and frame size values are written in the info panel (light text on
         # its grey).
         facts = s.settled((489 + 168, 339 + 45, 200, 102), "the video facts")
@@ -265,6 +282,36 @@ class MediaPlayerSteps(s.Steps):
         s.xdotool("mouseup", "1")
         s.wait_until(lambda: number("volume") == 255, "level 255 stored")
 
+        # The paused handle dragged to the place of 3 s and let go there: the seek asked for is that place
+        # in ms x 10^6 (the back-end stores it as the clip's position), and the handle stays there.
+        paused_at = number("position") / 1e9
+        here = self.handle_x()
+        per_second = (here - start) / paused_at
+        width = self.handle_width()
+        target = 3.0
+        to_x = start + per_second * target
+        y = SEEK[1] + SEEK[3] // 2
+        s.xdotool("mousemove", *s.on_page(SEEK[0] + here + width // 2, y), "mousedown", "1")
+        for step in range(1, 11):
+            s.xdotool("mousemove", *s.on_page(int(SEEK[0] + here + (to_x - here) * step / 10) + width // 2, y))
+            time.sleep(0.05)
+        time.sleep(0.3)
+        s.xdotool("mouseup", "1")
+        s.wait_until(lambda: abs(number("position") / 1e9 - target) < 0.2, "the position of 3 s stored")
+        time.sleep(1.0)  # a few status polls later
+        self.assertLess(abs(self.handle_x() - to_x), per_second * 0.3, "the handle where it was let go")
+        s.grab("mediaplayer_sought")
+
+        # Played to its end, the clip stands paused and the button offers play again.
+        pauses = listener.count(3)
+        s.tap(s.on_page(*PLAY))
+        s.xdotool("mousemove", *s.on_page(700, 650))  # the pointer off the button it is compared by
+        listener.wait_state(4)
+        s.wait_until(lambda: listener.count(3) > pauses, "the pause at the clip's end", guard=SECONDS + 30)
+        s.wait_until(lambda: abs(s.region((PLAY[0] - 16, PLAY[1] - 16, 32, 32)) - play_face).sum() < 2000,
+                     "the play face at the end")
+        s.grab("mediaplayer_ended")
+
 
 def steps(case, run, stick=None):
     """The movie imported, chosen, played and paused; on a run prepared with prepare()."""
@@ -280,6 +327,36 @@ class MediaPlayerTab(unittest.TestCase):
 
     def test_a_movie_chosen_in_the_dialog_plays_pauses_and_keeps_its_place_and_level(self):
         steps(self, self.run)
+
+
+class MediaPlayerTabWithoutInput(unittest.TestCase):
+    """The project as the factory gives it, with no media player input: a movie chosen in the open dialog
+    is named, Play stays disabled, and the time row tells the operator why."""
+
+    def setUp(self):
+        self.run = s.SystemRun()
+        self.addCleanup(self.run.stop)
+        self.run.start()
+
+    def test_play_stays_disabled_with_a_word_why(self):
+        steps = MediaPlayerSteps(self, self.run)
+        steps.import_movie()
+        self.run.panel.serve("showMediaPlayerTab")
+        s.tap(s.at(*MEDIA_PLAYER_TAB))
+        s.settled((0, 0, 1264, 702), "media player tab")
+        note_row = (235, 191, 1024, 45)
+
+        def written():
+            return int((s.region(note_row).min(axis=2) > 180).sum())
+
+        self.assertLess(written(), 50, "the time row is empty before a clip")
+        steps.choose_in_dialog()
+        s.wait_until(lambda: written() > 300, "the word why in the time row", guard=30)
+        s.grab("mediaplayer_no_input")
+        icon = s.region((PLAY[0] - 16, PLAY[1] - 16, 32, 32))
+        self.assertGreaterEqual(int(icon.mean()), 100, "the play button disabled")
+        name = s.settled((408, 61, 680, 48), "the file name")
+        self.assertGreater(int((name.min(axis=2) > 180).sum()), 100, "the clip is named")
 
 
 if __name__ == "__main__":

@@ -1,10 +1,12 @@
 // The decoder adapters and their function interface.
 #include <gstdecodebase/decoder.h>
 
+#include <gst/audio/audio.h>
 #include <j4sys.h>
 
 #include <syslog.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -359,6 +361,12 @@ int MC_AudioDecoder::pushData(GstBuffer* buffer) {
         return 0;
     const uint8_t* data = map.data;
     uint32_t size = uint32_t(map.size);
+    m_skipEnd = 0;
+    if (const GstAudioClippingMeta* clip = gst_buffer_get_audio_clipping_meta(buffer);
+        clip && clip->format == GST_FORMAT_DEFAULT) {
+        m_skipStart += clip->start;
+        m_skipEnd = clip->end;
+    }
     if (!m_PARSE_initialized) {
         aux(0, PARSE_INIT);
         m_PARSE_initialized = true;
@@ -440,11 +448,12 @@ bool MC_AudioDecoder::parseFrame(const uint8_t*& data, uint32_t& size) {
         if (aux(0, GET_PIC_PARAMSP, &info, sizeof info) == 0 && info && getFrameInfoPtr())
             std::memcpy(getFrameInfoPtr(), info, getFrameInfoSize());
     }
+    dropClippedSamples(out, size == 0);
     if (out.size == 0)
         return true;
     uint8_t* dst = m_pSrcBs->request(m_pSrcBs, getBufSize());
     if (dst)
-        std::memcpy(dst, m_pWorkBuf, size_t(out.size));
+        std::memcpy(dst, out.buffer, size_t(out.size));
     else
         MC_LOG(1, "failed to request a buffer\n");
     int64_t start;
@@ -464,8 +473,31 @@ bool MC_AudioDecoder::parseFrame(const uint8_t*& data, uint32_t& size) {
     return true;
 }
 
+// The samples outside the clip are dropped as the container says, so that the sound starts with the
+// pictures: the leading ones from the decoded output (the stamps then begin with the first sample
+// kept), the trailing ones from the last output of their unit.
+void MC_AudioDecoder::dropClippedSamples(decoded_buffer_t& out, bool lastOfUnit) {
+    const uint64_t frameBytes =
+        uint64_t(m_channels > 0 ? m_channels : 1) * uint64_t(m_width > 0 ? m_width : 2);
+    uint64_t frames = out.size / frameBytes;
+    if (m_skipStart > 0 && frames > 0) {
+        const uint64_t drop = std::min(m_skipStart, frames);
+        out.buffer += drop * frameBytes;
+        out.size -= drop * frameBytes;
+        frames -= drop;
+        m_skipStart -= drop;
+    }
+    if (lastOfUnit && m_skipEnd > 0 && frames > 0) {
+        const uint64_t drop = std::min(m_skipEnd, frames);
+        out.size -= drop * frameBytes;
+        m_skipEnd = 0;
+    }
+}
+
 int MC_AudioDecoder::flush() {
     MC_LOG(4, "MC_AudioDecoder::flush()\n");
+    m_skipStart = 0;
+    m_skipEnd = 0;
     m_PARSE_initialized = false;
     if (needToReadHDR())
         m_HDR_found = false;

@@ -278,22 +278,54 @@ struct FileCase {
     const char* file;
     std::vector<std::string> reference; // ffmpeg arguments after the input
     size_t unitBytes;                   // bytes per picture, 0 for audio
-    size_t skipBytes;                   // of ours before the comparison (AAC's priming frame)
+    bool wholeSound;                    // audio: every sample as ffmpeg's, none more (the edit list honoured)
 };
 
 const FileCase fileCases[] = {
-    {"H264", "mp4filesrc location={file} name=s s.video_00 ! h264decoder ! filesink location={out}", "h264aac.mp4",
-     {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"}, 4147200, 0},
-    {"Mpeg2Mxf", "mxffilesrc location={file} name=s s.video_00 ! mpeg2videodecoder ! filesink location={out}",
-     "mpeg2pcm.mxf", {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"}, 4147200, 0},
-    {"Mpeg2Ts", "mp2filesrc location={file} name=s s.video_00 ! mpeg2videodecoder ! filesink location={out}",
-     "mpeg2ac3.ts", {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"}, 4147200, 0},
-    {"Mpeg4", "mp4filesrc location={file} name=s s.video_00 ! mpeg4videodecoder ! filesink location={out}",
-     "mpeg4aac.mp4", {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"}, 720 * 480 * 2, 0},
-    {"Ac3DownMix", "mp2filesrc location={file} name=s s.audio_00 ! ac3decoder ! filesink location={out}", "mpeg2ac3.ts",
-     {"-map", "0:1", "-ac", "2", "-f", "s16le"}, 0, 0},
-    {"Aac", "mp4filesrc location={file} name=s s.audio_00 ! aacdecoder ! filesink location={out}", "h264aac.mp4",
-     {"-map", "0:1", "-f", "s16le"}, 0, 4096},
+    {"H264",
+     "mp4filesrc location={file} name=s s.video_00 ! h264decoder ! filesink location={out}",
+     "h264aac.mp4",
+     {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"},
+     4147200,
+     false},
+    {"Mpeg2Mxf",
+     "mxffilesrc location={file} name=s s.video_00 ! mpeg2videodecoder ! filesink location={out}",
+     "mpeg2pcm.mxf",
+     {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"},
+     4147200,
+     false},
+    {"Mpeg2Ts",
+     "mp2filesrc location={file} name=s s.video_00 ! mpeg2videodecoder ! filesink location={out}",
+     "mpeg2ac3.ts",
+     {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"},
+     4147200,
+     false},
+    {"Mpeg4",
+     "mp4filesrc location={file} name=s s.video_00 ! mpeg4videodecoder ! filesink location={out}",
+     "mpeg4aac.mp4",
+     {"-map", "0:0", "-pix_fmt", "uyvy422", "-f", "rawvideo"},
+     720 * 480 * 2,
+     false},
+    {"Ac3DownMix",
+     "mp2filesrc location={file} name=s s.audio_00 ! ac3decoder ! filesink location={out}",
+     "mpeg2ac3.ts",
+     {"-map", "0:1", "-ac", "2", "-f", "s16le"},
+     0,
+     false},
+    // The encoder's priming (1,024 samples in the edit list) is dropped as ffmpeg drops it: the sound
+    // starts with the pictures.
+    {"Aac",
+     "mp4filesrc location={file} name=s s.audio_00 ! aacdecoder ! filesink location={out}",
+     "h264aac.mp4",
+     {"-map", "0:1", "-f", "s16le"},
+     0,
+     true},
+    {"AacBesideMpeg4",
+     "mp4filesrc location={file} name=s s.audio_00 ! aacdecoder ! filesink location={out}",
+     "mpeg4aac.mp4",
+     {"-map", "0:1", "-f", "s16le"},
+     0,
+     true},
 };
 
 class WholeFiles : public testing_support::TempRoot, public ::testing::WithParamInterface<FileCase> {};
@@ -331,14 +363,20 @@ TEST_P(WholeFiles, DecodeEqualsFfmpeg) {
         ASSERT_EQ(a.size(), b.size());
         EXPECT_EQ(a.size() % c.unitBytes, 0u);
         EXPECT_TRUE(a == b || psnr(a.data(), b.data(), a.size()) > 45);
+    } else if (c.wholeSound) {
+        // Sample for sample, the first and the last included.
+        ASSERT_EQ(a.size(), b.size());
+        const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
+        EXPECT_TRUE(differ.first == a.end())
+            << "first difference at sample " << (differ.first - a.begin()) / 4;
     } else {
         // 4 bytes per stereo sample; the duration's samples within one frame (the source's segment ends
         // at the video's end).
         const double duration = probeNumber(file, "", "format=duration");
         EXPECT_NEAR(double(a.size()) / 4, duration * 48000, 1536);
-        const size_t n = std::min(a.size() - c.skipBytes, b.size());
+        const size_t n = std::min(a.size(), b.size());
         ASSERT_GT(n, 0u);
-        EXPECT_TRUE(std::equal(a.begin() + long(c.skipBytes), a.begin() + long(c.skipBytes + n), b.begin()));
+        EXPECT_TRUE(std::equal(a.begin(), a.begin() + long(n), b.begin()));
     }
 }
 

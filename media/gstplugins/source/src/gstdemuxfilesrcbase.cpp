@@ -339,16 +339,30 @@ GstStateChangeReturn changeState(GstElement* element, GstStateChange transition)
     case GST_STATE_CHANGE_NULL_TO_READY:
         GST_DEBUG_OBJECT(base, "GST_STATE_CHANGE_NULL_TO_READY\n");
         if (!base->pDemuxer && klass->createDemuxer) {
-            // The player hears of a file it cannot read instead of waiting on a silent pipeline.
+            // The player hears of a file it cannot read instead of waiting on a silent pipeline, and the
+            // state change fails as a stock file source's does, so no one waits for a preroll that
+            // cannot come.
             if (!base->filename || !g_file_test(base->filename, G_FILE_TEST_IS_REGULAR)) {
-                GST_ELEMENT_ERROR(base, RESOURCE, NOT_FOUND, (nullptr),
-                                  ("no file at location \"%s\"", base->filename ? base->filename : "(unset)"));
-            } else {
-                base->pDemuxer = klass->createDemuxer(base);
-                if (base->pDemuxer && !demuxer_analyzeFormat(base->pDemuxer))
-                    GST_ELEMENT_ERROR(base, STREAM, DEMUX, (nullptr), ("\"%s\" could not be analysed", base->filename));
-                addSourcePads(base);
+                GST_ELEMENT_ERROR(
+                    base, RESOURCE, NOT_FOUND, (nullptr),
+                    ("no file at location \"%s\"", base->filename ? base->filename : "(unset)"));
+                return GST_STATE_CHANGE_FAILURE;
             }
+            base->pDemuxer = klass->createDemuxer(base);
+            if (!base->pDemuxer) {
+                GST_ELEMENT_ERROR(base, RESOURCE, OPEN_READ, (nullptr),
+                                  ("\"%s\" could not be opened", base->filename));
+                return GST_STATE_CHANGE_FAILURE;
+            }
+            if (!demuxer_analyzeFormat(base->pDemuxer)) {
+                GST_ELEMENT_ERROR(base, STREAM, DEMUX, (nullptr),
+                                  ("\"%s\" could not be analysed", base->filename));
+                demuxer_shutdown(base->pDemuxer);
+                demuxer_destroy(base->pDemuxer);
+                base->pDemuxer = nullptr;
+                return GST_STATE_CHANGE_FAILURE;
+            }
+            addSourcePads(base);
         }
         break;
     case GST_STATE_CHANGE_READY_TO_PAUSED:

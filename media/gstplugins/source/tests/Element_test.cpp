@@ -4,7 +4,11 @@
 #include <fixtures/media/GstTestSupport.h>
 #include <fixtures/media/MediaSupport.h>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -301,34 +305,79 @@ TEST(Element, SeeksSegmentsAndQueries) {
     gst_object_unref(video);
 }
 
-TEST(Element, MissingFileGivesNoPadsAndAnErrorOnTheBus) {
-    for (const std::string& location : {std::string(), Fixtures + "/missing.mp4"}) {
-        Harness h("mp4filesrc", location);
-        EXPECT_EQ(h.ready(), GST_STATE_CHANGE_SUCCESS);
-        EXPECT_TRUE(h.pads.empty());
-        GstBus* bus = gst_element_get_bus(h.pipeline);
-        GstMessage* m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
-        gst_object_unref(bus);
-        ASSERT_NE(m, nullptr);
-        GError* error = nullptr;
-        gst_message_parse_error(m, &error, nullptr);
-        EXPECT_TRUE(g_error_matches(error, GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND));
-        g_error_free(error);
-        gst_message_unref(m);
-    }
-    // A file of another kind cannot be analysed: a demux error.
-    Harness h("mp4filesrc", Fixtures + "/mpeg2ac3.ts");
-    EXPECT_EQ(h.ready(), GST_STATE_CHANGE_SUCCESS);
+// A file a source cannot open or analyse fails the change to READY with its error on the bus, for every
+// file source; and the stock launcher ends with that error at once instead of waiting for a preroll.
+struct Unopenable {
+    const char* factory;
+    std::string location; // empty: unset
+    GQuark domain;
+    int code;
+};
+
+class UnopenableFile : public ::testing::TestWithParam<Unopenable> {};
+
+TEST_P(UnopenableFile, FailsTheChangeToReadyWithItsError) {
+    const Unopenable& c = GetParam();
+    Harness h(c.factory, c.location);
+    ASSERT_NE(h.src, nullptr);
+    EXPECT_EQ(h.ready(), GST_STATE_CHANGE_FAILURE);
+    EXPECT_TRUE(h.pads.empty());
     GstBus* bus = gst_element_get_bus(h.pipeline);
     GstMessage* m = gst_bus_pop_filtered(bus, GST_MESSAGE_ERROR);
     gst_object_unref(bus);
     ASSERT_NE(m, nullptr);
     GError* error = nullptr;
     gst_message_parse_error(m, &error, nullptr);
-    EXPECT_TRUE(g_error_matches(error, GST_STREAM_ERROR, GST_STREAM_ERROR_DEMUX));
+    EXPECT_TRUE(g_error_matches(error, c.domain, c.code)) << error->message;
     g_error_free(error);
     gst_message_unref(m);
+
+    std::string command = std::string("timeout 10 gst-launch-1.0 -q ") + c.factory;
+    if (!c.location.empty())
+        command += " location='" + c.location + "'";
+    command += " ! fakesink > /dev/null 2>&1";
+    const auto start = std::chrono::steady_clock::now();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_NE(WEXITSTATUS(status), 0);
+    EXPECT_NE(WEXITSTATUS(status), 124) << "gst-launch-1.0 waited for a preroll";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 }
+
+// A text file named as a clip, removed at the end of the program.
+struct TextFile {
+    TextFile()
+        : path((std::filesystem::temp_directory_path() / ("gstsrc-text-" + std::to_string(getpid()) + ".mp4"))
+                   .string()) {
+        std::ofstream(path) << "not a clip, only a line of text\n";
+    }
+    ~TextFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    std::string path;
+};
+
+std::string textFile() {
+    static const TextFile file;
+    return file.path;
+}
+
+const Unopenable unopenableCases[] = {
+    {"mp4filesrc", "", GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND},
+    {"mp4filesrc", Fixtures + "/missing.mp4", GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND},
+    {"mxffilesrc", Fixtures + "/missing.mxf", GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND},
+    {"mp2filesrc", Fixtures + "/missing.ts", GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_NOT_FOUND},
+    {"mp4filesrc", Fixtures + "/mpeg2ac3.ts", GST_STREAM_ERROR, GST_STREAM_ERROR_DEMUX},
+    {"mp4filesrc", textFile(), GST_STREAM_ERROR, GST_STREAM_ERROR_DEMUX},
+    {"mxffilesrc", textFile(), GST_STREAM_ERROR, GST_STREAM_ERROR_DEMUX},
+    {"mp2filesrc", textFile(), GST_STREAM_ERROR, GST_STREAM_ERROR_DEMUX},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, UnopenableFile, ::testing::ValuesIn(unopenableCases),
+                         [](const ::testing::TestParamInfo<Unopenable>& info) {
+                             return std::string(info.param.factory) + "_" + std::to_string(info.index);
+                         });
 
 TEST(Element, TwosCapsFollowTheFirstChunksHeader) {
     Harness h("mp4filesrc", Fixtures + "/twos.mov");

@@ -121,6 +121,10 @@ struct dmux_chunk_info {
     int64_t PTS;      // 27 MHz
     uint8_t info[32]; // header bytes of the PCM kind in flags
     int32_t info_len;
+    // Decoded samples of the unit outside the clip: the encoder's priming before its start and the
+    // padding after its end, as the container's edit list gives them; 0 when none.
+    int32_t skip_start;
+    int32_t skip_end;
 };
 
 struct sample_info_struct {

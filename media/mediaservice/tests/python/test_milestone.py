@@ -203,19 +203,23 @@ class MediaRun(UcsCase):
         self.media_out.wait_for(r"MediaPlayerService::setSystemFormat\(\) : systemFormat = [23]$")
         return sub, pid
 
-    def start_import(self, name, panel=None):
+    def start_import(self, name, panel=None, text=None):
         """importMovies of one ffmpeg-made clip from the removable-device folder by the panel (by a
         panel of its own when none is given); the panel, the source and the paths of the clip's .j4m
-        and .rgb in the library."""
+        and .rgb in the library. With text, the source is a text file of that content named as a clip."""
         usb = os.path.join(self.root, "media/usb")
         os.makedirs(usb, exist_ok=True)
         source = os.path.join(usb, name + ".mp4")
-        # H.264 and AAC, 3 s of 1080 lines at 29.97 frames; a key frame every third picture, so that a
-        # seek (which lands on the key frame before the position) comes close to where it was asked.
-        subprocess.run([FFMPEG, "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30000/1001",
-                        "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "3", "-c:v", "libx264",
-                        "-preset", "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2",
-                        source], check=True)
+        if text is not None:
+            with open(source, "w") as f:
+                f.write(text)
+        else:
+            # H.264 and AAC, 3 s of 1080 lines at 29.97 frames; a key frame every third picture, so that
+            # a seek (which lands on the key frame before the position) comes close to where it was asked.
+            subprocess.run([FFMPEG, "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=1920x1080:rate=30000/1001",
+                            "-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000", "-t", "3", "-c:v",
+                            "libx264", "-preset", "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                            "-ac", "2", source], check=True)
         if panel is None:
             panel = self.panel(1)
             panel.cid = panel.register(FILES)
@@ -347,6 +351,21 @@ class MediaMilestone(MediaRun):
         self.assertEqual(self.media.wait(GUARD), 0)
         self.media_out.wait_for(r"MediaPlayerService 903: MediaPlayerService::powerOffMediaPlayer\(\) finished\.$")
         self.media_out.wait_for(r"MediaPlayerService 101: quit a\.exec$")
+
+    def test_a_text_file_named_as_a_movie_right_after_a_movie_is_reported_as_an_unusable_movie(self):
+        self.started()
+        self.media_play_panel()
+        # Right after a movie's import (its job may still be letting the media service go).
+        panel, _, good, _ = self.start_import("Good")
+        self.await_import(panel, good)
+        panel, source, clip, thumb = self.start_import("Notes", panel, text="minutes of the meeting\nnot a movie\n")
+        self.assertNotEqual(subprocess.run([FFPROBE, "-v", "error", source], capture_output=True).returncode, 0)
+        f = await_frame(panel, 7, method(FILES_CB, "importErrorCallBack"))
+        fields = values(f.payload)
+        self.assertEqual(fields[0], b"Notes.mp4\0")
+        self.assertEqual(fields[3], 25, "the report's type: unusable movie")
+        panel.call(CAT[FILES]["id"], method(FILES, "importIllegalFileSkipOne"), i32(panel.cid))
+        self.assertFalse(os.path.exists(clip))
 
     def test_a_frozen_discoverer_worker_is_killed_and_the_next_request_gets_a_fresh_one(self):
         self.started()

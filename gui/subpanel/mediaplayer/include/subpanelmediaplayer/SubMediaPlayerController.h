@@ -95,6 +95,9 @@ public:
     virtual void getUCSPlayStatus() = 0;
     virtual const _tagMediaFileInfo* getMediaFileInfo() = 0;
     virtual const _tagMediaPlayInfo* getMediaPlayInfo() = 0;
+    // True when the clip the operator opened cannot be played because the project has no media
+    // player input (the back-end gives no last data for it): the tab says so.
+    virtual bool lacksPlayerInput() const { return false; }
     virtual float getAudioFaderValue() = 0;
     virtual void setAudioFaderValue(float value) = 0;
     virtual void deleteFile(FileManagerDefine::_emINFO_TYPE type, std::wstring name, bool isFolder) = 0;
@@ -133,6 +136,7 @@ public:
     void getUCSPlayStatus() override;
     const _tagMediaFileInfo* getMediaFileInfo() override { return &mFile; }
     const _tagMediaPlayInfo* getMediaPlayInfo() override { return &mPlay; }
+    bool lacksPlayerInput() const override { return mNoPlayerInput; }
     float getAudioFaderValue() override { return mFaderLevel; }
     void setAudioFaderValue(float value) override;
     void deleteFile(FileManagerDefine::_emINFO_TYPE type, std::wstring name, bool isFolder) override;
@@ -196,6 +200,8 @@ private:
     int mEmbeddedPGMInputId = -1;
     bool mOpenRequest = true;
     bool mPauseSeen = false;
+    bool mEnded = false; // the clip played to its end: the next play starts it again from the beginning
+    bool mNoPlayerInput = false;
     int mClientId = -1;
     int mAudioClientId = -1;
     int mDiscovererClientId = -1;

@@ -55,6 +55,7 @@ public:
     QLabel* remainingLabel() const { return mRemaining; }
     VXLineEdit* fileNameField() const { return mFileName; }
     QLabel* fileNameCaption() const { return mFileNameCaption; }
+    QLabel* noInputNote() const { return mNoInputNote; }
     QWidget* infoPanel() const { return mInfo; }
     QGraphicsView* thumbnailView() const { return mThumbnailView; }
     QGraphicsScene* thumbnailScene() const { return mScene; }
@@ -87,6 +88,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static QString noInputText();
     QLabel* makeLabel(QWidget* parent, const QString& text, int x, int y, int w, int h, int pixels,
                       int margin);
     void setFontPixels(int pixels);
@@ -121,6 +123,7 @@ private:
     QLabel* mDuration = nullptr;
     QLabel* mRemainingCaption = nullptr;
     QLabel* mRemaining = nullptr;
+    QLabel* mNoInputNote = nullptr; // why the transport stays disabled
     QGraphicsView* mThumbnailView = nullptr;
     QGraphicsScene* mScene = nullptr;
     QWidget* mInfo = nullptr;

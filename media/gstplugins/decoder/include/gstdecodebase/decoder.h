@@ -135,6 +135,7 @@ public:
     virtual bool findSequenceHeader(const uint8_t*& data, uint32_t& size);
     virtual bool initializeFrameParser();
     virtual bool parseFrame(const uint8_t*& data, uint32_t& size);
+    void dropClippedSamples(decoded_buffer_t& out, bool lastOfUnit);
 
 protected:
     bool m_PARSE_initialized = false;
@@ -149,6 +150,10 @@ protected:
     int32_t m_depth = 2;
     uint32_t m_workBufSize = 0;
     uint8_t* m_pWorkBuf = nullptr;
+    // Decoded samples still to be dropped at the start (the encoder's priming, which may span several
+    // units) and at the end of the unit being fed, from the units' clipping records.
+    uint64_t m_skipStart = 0;
+    uint64_t m_skipEnd = 0;
 };
 
 typedef void* decoder_handle;
