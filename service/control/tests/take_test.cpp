@@ -437,27 +437,32 @@ std::vector<TakeCase> takeCases() {
         int frames;
         const char* panel;
     };
-    for (const UnsetRate& u : {UnsetRate{"UnsetLeftRateRunsOneSecond", SceneCommonDefine::TRANSLATION_LEFT, -1, -1,
-                                         60, "60"},
-                               UnsetRate{"NegativeWholeLeftRateRunsOneSecond", SceneCommonDefine::TRANSLATION_LEFT,
-                                         -1, 5, 60, "60"},
-                               UnsetRate{"TenthsPastNineMiddleRateRunsOneAndAHalf",
-                                         SceneCommonDefine::TRANSLATION_MIDDLE, 1, 12, 90, "90"},
-                               UnsetRate{"UnsetRightRateRunsTwoSeconds", SceneCommonDefine::TRANSLATION_RIGHT, -1,
-                                         -1, 120, "120"}}) {
+    for (const UnsetRate& u :
+         {UnsetRate{"UnsetLeftRateRunsOneSecond", SceneCommonDefine::TRANSLATION_LEFT, -1, -1, 60, "60"},
+          UnsetRate{"NegativeWholeLeftRateRunsOneSecond", SceneCommonDefine::TRANSLATION_LEFT, -1, 5, 60,
+                    "60"},
+          UnsetRate{"TenthsPastNineMiddleRateRunsOneAndAHalf", SceneCommonDefine::TRANSLATION_MIDDLE, 1, 12,
+                    90, "90"},
+          UnsetRate{"UnsetRightRateRunsTwoSeconds", SceneCommonDefine::TRANSLATION_RIGHT, -1, -1, 120,
+                    "120"}}) {
         cases.push_back({u.name,
                          [u](ControlRoot&) {
                              sysSetup()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(1));
                              if (u.speed == SceneCommonDefine::TRANSLATION_LEFT)
                                  sysSetup()->setLeftRateFront(u.whole), sysSetup()->setLeftRateBack(u.tenths);
                              else if (u.speed == SceneCommonDefine::TRANSLATION_MIDDLE)
-                                 sysSetup()->setMiddleRateFront(u.whole), sysSetup()->setMiddleRateBack(u.tenths);
+                                 sysSetup()->setMiddleRateFront(u.whole),
+                                     sysSetup()->setMiddleRateBack(u.tenths);
                              else
-                                 sysSetup()->setRightRateFront(u.whole), sysSetup()->setRightRateBack(u.tenths);
+                                 sysSetup()->setRightRateFront(u.whole),
+                                     sysSetup()->setRightRateBack(u.tenths);
                              nextState()->setTransSpeed(u.speed);
                          },
                          false,
-                         join({head(1, 0), start(u.frames), kNoAux, kFinish,
+                         join({head(1, 0),
+                               start(u.frames),
+                               kNoAux,
+                               kFinish,
                                {std::string("panel1.takeMixCallBack ") + u.panel}})});
     }
     // Scene transition 0: a wipe without a pattern; 1: a cut on the board, the reply of the last kind.

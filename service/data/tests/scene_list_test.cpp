@@ -309,8 +309,8 @@ TEST_F(SceneListTest, DeleteSceneTakesItsIdOutOfTheOrder) {
         bool deleted;
         const char* after;
     } cases[] = {
-        {"3,1,2,#", 1, true, "3,2,#"}, {"1,#", 1, true, "#"},         {"3,1,2,#", 9, false, "3,1,2,#"},
-        {"3,2,#", 1, true, "3,2,#"},   {"x,1,#", 1, true, "x,1,#"},   {"", 2, true, ""},
+        {"3,1,2,#", 1, true, "3,2,#"}, {"1,#", 1, true, "#"},       {"3,1,2,#", 9, false, "3,1,2,#"},
+        {"3,2,#", 1, true, "3,2,#"},   {"x,1,#", 1, true, "x,1,#"}, {"", 2, true, ""},
         {"2,1,2,#", 2, true, "1,#"},
     };
     for (const auto& c : cases) {

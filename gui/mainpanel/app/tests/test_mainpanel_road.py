@@ -13,11 +13,9 @@ recordings with numpy, the stored files with xmllint.
 - A logo placed below the centre is drawn below it.
 - The first video input can be added to the factory AUX list."""
 
-import glob
 import os
 import shutil
 import subprocess
-import sys
 import threading
 import time
 import unittest
@@ -25,13 +23,12 @@ import unittest
 import cv2
 import numpy as np
 
-import ptcpeer
 import seeder
 import ucsfixture
-from test_mainpanel_milestone import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, ROW_HEIGHT, ROW_PITCH, ROW_X,
-                                      TAKE, TRANS_LIST, click, field, link_renderer_files, list_row, lints,
-                                      option_opener, pack_call, stored, wait_for_option_pane_change, wait_quiet,
-                                      xpath)
+from test_mainpanel_milestone import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, ROW_HEIGHT,
+                                      ROW_PITCH, ROW_X, TAKE, TRANS_LIST, click, field, link_renderer_files, list_row,
+                                      lints, option_opener, pack_call, stored, wait_for_option_pane_change,
+                                      wait_quiet, xpath)
 from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, grab, main_window, method, region,
                                    save_screen, wait_until, windows)
 
@@ -80,6 +77,17 @@ def between(frames):
         if to_old.mean() > 12 and to_new.mean() > 12:
             out.append((i, float((to_new < 25).mean()), float((to_old < 25).mean())))
     return out
+
+
+def distinct(frames, mid):
+    """How many of the frames between differ from the frame grabbed before them: the pictures the view
+    showed, whatever the rate of the grab against the renderer's."""
+    return sum(1 for i, _, _ in mid if np.abs(frames[i] - frames[i - 1]).mean() > 0.5)
+
+
+def span(mid):
+    """Seconds from the first frame between the two pictures to the last, by the grab's clock."""
+    return (mid[-1][0] - mid[0][0] + 1) / float(FPS) if mid else 0.0
 
 
 def save_frames(frames, name):
@@ -207,9 +215,13 @@ class Road(unittest.TestCase):
         self.next_input(2, 1003)
         frames = self.take(3, "road_mix_frames.png")
         mid = between(frames)
-        # About 30 frames at 29.97 Hz; the grab runs at 30 per second and may lose a few.
-        self.assertGreaterEqual(len(mid), 18, "frames between the two pictures: %r" % mid)
-        self.assertLessEqual(len(mid), 45, mid)
+        # About 30 pictures at 29.97 Hz over about a second (the software renderer on a busy machine
+        # draws them slower than that, and the views and the grab may drop some).
+        shown = distinct(frames, mid)
+        self.assertGreaterEqual(shown, 10, "pictures between the two: %d of %r" % (shown, mid))
+        self.assertLessEqual(shown, 36, mid)
+        type(self).one_second = span(mid)
+        self.assertGreaterEqual(self.one_second, 0.6, mid)
         # A mix: halfway through, the frames show neither picture anywhere.
         self.assertTrue(any(new < 0.05 and old < 0.05 for _, new, old in mid), mid)
 
@@ -244,8 +256,13 @@ class Road(unittest.TestCase):
         self.next_input(0, 1001)
         frames = self.take(2, "road_rate_frames.png")
         mid = between(frames)
-        self.assertGreaterEqual(len(mid), 8, mid)
-        self.assertLessEqual(len(mid), 24, mid)
+        # About 15 pictures over half the time of the factory rate's take.
+        shown = distinct(frames, mid)
+        self.assertGreaterEqual(shown, 4, "pictures between the two: %d of %r" % (shown, mid))
+        self.assertLessEqual(shown, 20, mid)
+        self.assertGreaterEqual(span(mid), 0.2, mid)
+        if getattr(self, "one_second", None):
+            self.assertLess(span(mid), 0.8 * self.one_second, (mid, self.one_second))
 
     def shown_windows(self):
         return {w["id"]: w for n, ws in windows(self.proc.pid).items() for w in ws
