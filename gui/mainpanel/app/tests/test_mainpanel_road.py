@@ -38,6 +38,9 @@ SETUP_CB, SOURCES_CB, STATUS_CB = 81, 82, 83
 SCENE_TAB = (8 + 119, 3 + 26)
 FPS = 30
 PANE_RETURN = LOGO_RETURN  # the transition and logo panes share their layout
+AUX_LIST = TRANS_LIST  # and the AUX pane
+# The add-source dialog (629 wide): its first source row and OK, from its top left corner.
+SOURCE_ROW, SOURCE_OK = (20 + 290, 71 + 85), (193 + 102, 655 + 24)  # a 64-high header row first
 # The factory rates of the list's three entries, as whole seconds and tenths.
 FACTORY_RATES = ((1, 0), (1, 5), (2, 0))
 
@@ -268,7 +271,7 @@ class Road(unittest.TestCase):
         return {w["id"]: w for n, ws in windows(self.proc.pid).items() for w in ws
                 if n != "MainWindow" and w.get("Map State") == "IsViewable"}
 
-    def choose(self, at, entry, entries=6):
+    def choose(self, at, entry, entries=6, name="scene"):
         """Holds at a point of the scene list and taps one entry of the menu it opens (the window shown
         since the hold; its entries share its height)."""
         before = set(self.shown_windows())
@@ -278,16 +281,16 @@ class Road(unittest.TestCase):
             new = [w for i, w in self.shown_windows().items() if i not in before and int(w["Height"]) > 100]
             return new[0] if new else None
 
-        w = wait_until(menu, "the scene menu")
+        w = wait_until(menu, "the %s menu" % name)
         x, y = int(w["Absolute upper-left X"]), int(w["Absolute upper-left Y"])
         width, height = int(w["Width"]), int(w["Height"])
-        save_screen(grab(), "road_scene_menu_%d.png" % entry)
+        save_screen(grab(), "road_%s_menu_%d.png" % (name, entry))
         item = (height - 1) // entries
         click(x + width // 2, y + entry * item + item // 2)
         try:
             wait_until(lambda: w["id"] not in self.shown_windows(), "the scene menu closed", guard=10)
         finally:
-            save_screen(grab(), "road_scene_menu_%d_after.png" % entry)
+            save_screen(grab(), "road_%s_menu_%d_after.png" % (name, entry))
 
     def scenes_file(self):
         return stored(self.root, "SceneList*B.xml")
@@ -353,20 +356,43 @@ class Road(unittest.TestCase):
         self.assertLess(abs(float(ys.mean()) - want_y), 0.06 * h, (ys.mean(), want_y))
 
     def test_4_a_the_first_video_input_joins_the_factory_aux_list(self):
-        # The add-source dialog's request for the first video input (source 0) after PGM (101).
-        r = self.second.ask(SOURCES, "addAUXs",
-                            {"request.clientID": self.second.sources, "request.afterID": 101, "request.sources": [0],
-                             "request.dataSize": 4, "request.count": 1}, SOURCES_CB, "addAUXsCallBack")
-        self.assertEqual(r["state"], 0, "the AUX list answered %r" % r)
+        # The AUX pane (logo 1 is on: its option row is in its full form), a hold on its list, Add Source,
+        # the dialog's first source (INPUT 1), OK.
         path = stored(self.root, "AuxList*B.xml")
-        wait_until(lambda: xpath(path, "count(//*[local-name()='mType'][.='3'])") == "1", "an input in the AUX list")
+        self.assertEqual(xpath(path, "count(//*[local-name()='mType'][.='3'])"), "0")
+        opened_from = grab()
+        click(*option_opener("aux", full=("trans", "logo1")))
+        save_screen(wait_for_option_pane_change(opened_from, list_row(AUX_LIST, 0)), "road_aux_pane.png")
+        self.choose((AUX_LIST[0] + 250, AUX_LIST[1] + 3 * ROW_PITCH), 0, entries=3, name="aux")
+
+        def shown():
+            new = [w for i, w in self.shown_windows().items() if int(w["Width"]) == 629]
+            return new[0] if new else None
+
+        w = wait_until(shown, "the add-source dialog")
+        x, y = int(w["Absolute upper-left X"]), int(w["Absolute upper-left Y"])
+        time.sleep(1.0)
+        save_screen(grab(), "road_add_source.png")
+        click(x + SOURCE_ROW[0], y + SOURCE_ROW[1])
+        time.sleep(0.5)
+        save_screen(grab(), "road_add_source_picked.png")
+        click(x + SOURCE_OK[0], y + SOURCE_OK[1])
+        try:
+            wait_until(lambda: xpath(path, "count(//*[local-name()='mType'][.='3'])") == "1",
+                       "an input in the AUX list")
+        finally:
+            save_screen(grab(), "road_aux_added.png")
         self.assertTrue(lints(path))
-        # Asked again, it is there already.
+
+    def test_4_b_asked_again_the_input_is_there_already(self):
+        # The add-source dialog's request for the first video input (source 0) after PGM (101), as a
+        # second panel sends it.
         r = self.second.ask(SOURCES, "addAUXs",
                             {"request.clientID": self.second.sources, "request.afterID": 101, "request.sources": [0],
                              "request.dataSize": 4, "request.count": 1}, SOURCES_CB, "addAUXsCallBack")
         self.assertEqual(r["state"], 2, r)
-
+        path = stored(self.root, "AuxList*B.xml")
+        self.assertEqual(xpath(path, "count(//*[local-name()='mType'][.='3'])"), "1")
 
 if __name__ == "__main__":
     unittest.main()
