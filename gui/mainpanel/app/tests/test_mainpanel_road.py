@@ -1,17 +1,17 @@
 """The operator's road on the main panel, on the programs as ./run.sh starts them (the platform
 daemons' double, the worker double at the worker, sub panel and titler identities, UnitControlService,
 then VX2MainPanel on the X screen) over factory data that the seeder gave transitions and one logo per
-layer; a second panel (the Python frame peer at a free identity) stands where the sub panel's others page
-and the add-source dialog talk to the back-end. Taps by xdotool, the PGM and NEXT views read from x11grab
-recordings with numpy, the stored files with xmllint.
+layer; a second panel (the Python frame peer at a free identity) asks the back-end what the sub panel's
+others page asks and sets a rate as that page does. Taps by xdotool, the PGM and NEXT views read from
+x11grab recordings with numpy, the stored files with xmllint.
 
-- A take on the factory rate (stored as never set) runs its length: the mix passes through the frames
-  between the two pictures for about a second, a wipe moves its edge across, and a rate changed as the
-  others page changes it is stored and runs.
-- A tap on a scene row puts that scene on NEXT whatever the list's earlier selection; a removed scene
-  leaves the stored scene order.
+- A take on the factory rate (stored as never set) runs its length: the mix passes through the pictures
+  between the two for about a second, a wipe moves its edge across, and a rate changed as the others
+  page changes it is stored and runs.
+- A tap on a scene row puts that scene on NEXT whatever the list's earlier selection, and a tap on an
+  input row selects it after a hold's menu was closed; a removed scene leaves the stored scene order.
 - A logo placed below the centre is drawn below it.
-- The first video input can be added to the factory AUX list."""
+- The first video input joins the factory AUX list through the AUX pane's add-source dialog."""
 
 import os
 import shutil
