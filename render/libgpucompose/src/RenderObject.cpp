@@ -46,11 +46,16 @@ void RenderObject::init() {
 
 void RenderObject::updateMatrix() {
     const float lx = m3DParam->getLocX(true);
-    const float ly = m3DParam->getLocY(true);
+    float ly = m3DParam->getLocY(true);
     const float lz = m3DParam->getLocZ(true);
     float ax = 2.0f * PI * m3DParam->getRotX(true);
-    if (mIsInvVert)
+    // An inverted output is drawn upside down in GL (its first row is the picture's top): the half
+    // turn about X keeps the layer upright there, and its location turns with it, so that a location
+    // below the centre still lands below it on the picture.
+    if (mIsInvVert) {
         ax += PI;
+        ly = -ly;
+    }
     const float ay = 2.0f * PI * m3DParam->getRotY(true);
     const float az = 2.0f * PI * m3DParam->getRotZ(true);
     const float s = m3DParam->getScale(true);

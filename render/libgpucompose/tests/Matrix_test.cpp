@@ -62,6 +62,13 @@ TEST_F(RenderMatrix, PlacementRows) {
         {"screen mode: location Y 9 on the bottom edge", 0, 9, 0, 0, 1, false, true, 0, 0, 0, -1},
         {"screen mode: location X 16 on the right edge", 16, 0, 0, 0, 1, false, true, 0, 0, 1, 0},
         {"inversion puts the top edge at the bottom", 0, 0, 0, 0, 1, true, false, 0, 0.5625f, 0, -1},
+        // Inverted, GL's top row is the picture's bottom: a location down the picture goes up in GL.
+        {"inverted: location Y 9 moves down the picture", 0, 9, 0, 0, 1, true, false, 0, 0, 0, 1},
+        {"inverted: location Y -9 moves up the picture", 0, -9, 0, 0, 1, true, false, 0, 0, 0, -1},
+        {"inverted: location X 16 stays on the right edge", 16, 0, 0, 0, 1, true, false, 0, 0, 1, 0},
+        {"inverted screen mode: location Y 9 down the picture", 0, 9, 0, 0, 1, true, true, 0, 0, 0, 1},
+        {"inverted: the layer's top edge stays above its centre", 0, 4, 0, 0, 1, true, false, 0, 0.5625f, 0,
+         4 / 16.0f / 0.5625f - 1},
         {"scale one half", 0, 0, 0, 0, 0.5f, false, false, 1, 0.5625f, 0.5f, 0.5f},
         {"a quarter turn about Z is counter-clockwise", 0, 0, 0, 0.25f, 1, false, false, 0.5625f, 0, 0, 1},
         {"a full turn is no turn", 0, 0, 1.0f, 1.0f, 1, false, false, 1, 0.5625f, 1, 1},

@@ -222,19 +222,19 @@ double NextVideoController::getTransSeconds() {
     double seconds = 0.0;
     switch (mNext->getTransSpeed()) {
     case SceneCommonDefine::TRANSLATION_LEFT:
-        seconds = mSetup->getLeftRateFront() + mSetup->getLeftRateBack() / 10.0;
+        seconds = svcdata::transRate(*mSetup, 0).seconds();
         break;
     case SceneCommonDefine::TRANSLATION_MIDDLE:
-        seconds = mSetup->getMiddleRateFront() + mSetup->getMiddleRateBack() / 10.0;
+        seconds = svcdata::transRate(*mSetup, 1).seconds();
         break;
     case SceneCommonDefine::TRANSLATION_RIGHT:
-        seconds = mSetup->getRightRateFront() + mSetup->getRightRateBack() / 10.0;
+        seconds = svcdata::transRate(*mSetup, 2).seconds();
         break;
     default:
         break;
     }
-    // A rate never set reads -1 and -1 (-1.1 s): the board refuses a negative auto transition and the
-    // take would never run, so it counts as no duration (a cut on the board, 0 for the panel).
+    // A rate never set runs as the rate the panels show for it (transRate); one of 0.0 s has no
+    // duration (a cut on the board, 0 for the panel).
     return seconds > 0.0 ? seconds : 0.0;
 }
 

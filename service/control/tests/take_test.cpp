@@ -428,14 +428,43 @@ std::vector<TakeCase> takeCases() {
                      [](ControlRoot&) { nextState()->setTransSpeed(SceneCommonDefine::TRANSLATION_NONE); },
                      false,
                      join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeMixCallBack 0"}})});
-    // A rate never set (-1, -1) is no duration, not a negative one the board would refuse.
-    cases.push_back({"UnsetRateRunsAsCut",
-                     [](ControlRoot&) {
-                         sysSetup()->setRightRateFront(-1), sysSetup()->setRightRateBack(-1);
-                         nextState()->setTransSpeed(SceneCommonDefine::TRANSLATION_RIGHT);
-                     },
-                     false,
-                     join({head(1, 2), start(0), kNoAux, kCutWait, kFinish, {"panel1.takeMixCallBack 0"}})});
+    // A rate never set (-1, -1, as factory data holds it) or one no picker gives runs the entry's
+    // factory rate, the one the panels show: 1.0, 1.5 and 2.0 s.
+    struct UnsetRate {
+        const char* name;
+        SceneCommonDefine::emTranslationType speed;
+        int whole, tenths;
+        int frames;
+        const char* panel;
+    };
+    for (const UnsetRate& u :
+         {UnsetRate{"UnsetLeftRateRunsOneSecond", SceneCommonDefine::TRANSLATION_LEFT, -1, -1, 60, "60"},
+          UnsetRate{"NegativeWholeLeftRateRunsOneSecond", SceneCommonDefine::TRANSLATION_LEFT, -1, 5, 60,
+                    "60"},
+          UnsetRate{"TenthsPastNineMiddleRateRunsOneAndAHalf", SceneCommonDefine::TRANSLATION_MIDDLE, 1, 12,
+                    90, "90"},
+          UnsetRate{"UnsetRightRateRunsTwoSeconds", SceneCommonDefine::TRANSLATION_RIGHT, -1, -1, 120,
+                    "120"}}) {
+        cases.push_back({u.name,
+                         [u](ControlRoot&) {
+                             sysSetup()->setSystemFormat(static_cast<SystemSetupDef::emSystemFormat>(1));
+                             if (u.speed == SceneCommonDefine::TRANSLATION_LEFT)
+                                 sysSetup()->setLeftRateFront(u.whole), sysSetup()->setLeftRateBack(u.tenths);
+                             else if (u.speed == SceneCommonDefine::TRANSLATION_MIDDLE)
+                                 sysSetup()->setMiddleRateFront(u.whole),
+                                     sysSetup()->setMiddleRateBack(u.tenths);
+                             else
+                                 sysSetup()->setRightRateFront(u.whole),
+                                     sysSetup()->setRightRateBack(u.tenths);
+                             nextState()->setTransSpeed(u.speed);
+                         },
+                         false,
+                         join({head(1, 0),
+                               start(u.frames),
+                               kNoAux,
+                               kFinish,
+                               {std::string("panel1.takeMixCallBack ") + u.panel}})});
+    }
     // Scene transition 0: a wipe without a pattern; 1: a cut on the board, the reply of the last kind.
     cases.push_back({"WipeOfTransition0HasNoPattern", [](ControlRoot&) { nextState()->setTransType(0); },
                      false, join({head(1, 1), start(90), kNoAux, kFinish, {"panel1.takeWipeCallBack 0 0"}})});

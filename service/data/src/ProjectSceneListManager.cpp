@@ -68,6 +68,17 @@ bool ProjectSceneListManager::deleteScene(int id) {
         return false;
     delete it->second;
     mArrayScene.erase(it);
+    // The display order names the scene no more: a later scene given the same id starts at the end of
+    // the list, not at the place of the one it replaces. An order text that cannot be read is left as
+    // it stands.
+    std::vector<int> ids;
+    if (parseOrder(mSceneOrder, ids) && std::find(ids.begin(), ids.end(), id) != ids.end()) {
+        std::string order;
+        for (int kept : ids)
+            if (kept != id)
+                order += std::to_string(kept) + ",";
+        mSceneOrder = order + "#";
+    }
     return true;
 }
 

@@ -301,6 +301,29 @@ TEST_F(SceneListTest, GettersNeverPruneOrSave) {
     EXPECT_FALSE(exists(bPath()));
 }
 
+// A deleted scene leaves the display order too; an order that cannot be read stays as it was.
+TEST_F(SceneListTest, DeleteSceneTakesItsIdOutOfTheOrder) {
+    const struct {
+        const char* order;
+        int id;
+        bool deleted;
+        const char* after;
+    } cases[] = {
+        {"3,1,2,#", 1, true, "3,2,#"}, {"1,#", 1, true, "#"},       {"3,1,2,#", 9, false, "3,1,2,#"},
+        {"3,2,#", 1, true, "3,2,#"},   {"x,1,#", 1, true, "x,1,#"}, {"", 2, true, ""},
+        {"2,1,2,#", 2, true, "1,#"},
+    };
+    for (const auto& c : cases) {
+        ProjectSceneListManager l;
+        bind(l);
+        addIds(l, {1, 2, 3});
+        l.setSceneOrder(c.order);
+        EXPECT_EQ(l.deleteScene(c.id), c.deleted) << c.order << " - " << c.id;
+        EXPECT_EQ(l.getSceneOrder(), c.after) << c.order << " - " << c.id;
+    }
+    EXPECT_FALSE(exists(bPath()));
+}
+
 TEST_F(SceneListTest, PruneToOrderFollowsTheOrderText) {
     const struct {
         const char* order;

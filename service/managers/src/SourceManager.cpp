@@ -166,7 +166,9 @@ void SourceManager::getSourceList(int clientID) {
 }
 
 // Whether the list holds the picked source already: black and colour bar by their kind, every source
-// by its port (for AUX sources: their input id).
+// by its port; on the AUX list by the input id of the sources that stand for an input only (PGM, the
+// clean output, titles and the media player carry no input, and the older stored form reads their
+// missing input id as 0, the first video input's number).
 bool SourceManager::taken(List list, int picked) {
     std::vector<int> order = svcmanagers::orderedIds(mSource->order(list), mSource->count(list));
     for (int id : order) {
@@ -182,7 +184,7 @@ bool SourceManager::taken(List list, int picked) {
             if (mSource->aux(id, aux) &&
                 ((picked == kBlack && aux.type == SceneCommonDefine::AUX_BLACK) ||
                  (picked == kColorBar && aux.type == SceneCommonDefine::AUX_COLORBAR) ||
-                 aux.inputId == picked))
+                 (aux.type == SceneCommonDefine::AUX_INPUT && aux.inputId == picked)))
                 return true;
         } else {
             SceneItemReaders::TitleInfo title;

@@ -159,13 +159,18 @@ TEST(SourceManager, LimitsAndDuplicates) {
         {"black and colour bar into an empty list", List::Input, 0, {}, {6, 7}, "inputs 0", 2},
         {"video input 2 twice on the AUX list", List::Aux, 0, {2}, {4, 2}, "auxs 2", 1},
         {"colour bar twice on the AUX list", List::Aux, 0, {7}, {7}, "auxs 2", 1},
+        {"video input 1 beside PGM on the AUX list", List::Aux, -1, {}, {0}, "auxs 0", 2},
+        {"video input 1 beside PGM twice", List::Aux, -1, {0}, {0}, "auxs 2", 2},
         {"98 AUX sources refuse two", List::Aux, 98, {}, {6, 7}, "auxs 3", 98},
         {"title 1 port taken", List::Title1, 0, {3}, {3}, "titles 2", 1},
         {"97 titles take two", List::Title2, 97, {}, {0, 1}, "titles 0", 99},
     };
     for (const Case& c : cases) {
         Fixture f;
-        f.lists->fillWith(c.list, c.filled);
+        if (c.filled < 0) // the factory AUX list: PGM, read from the older form with input id 0
+            f.lists->lists[List::Aux].push_back(FakeLists::make(101, SceneCommonDefine::AUX_PGM, 0, L"PGM"));
+        else
+            f.lists->fillWith(c.list, c.filled);
         auto send = [&](std::vector<int> picked) {
             auto r = f.pick(picked);
             switch (c.list) {

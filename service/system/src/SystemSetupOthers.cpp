@@ -337,12 +337,15 @@ void SystemSetupManager::getSystemOtherInfo(int iClientID) {
     }
     r.bIsUpper = s.getIsUpper();
     r.bIsGUITallyEnable = s.getIsGUITallyEnable();
-    r.iLeftRateFront = s.getLeftRateFront();
-    r.iLeftRateBack = s.getLeftRateBack();
-    r.iMiddleRateFront = s.getMiddleRateFront();
-    r.iMiddleRateBack = s.getMiddleRateBack();
-    r.iRightRateFront = s.getRightRateFront();
-    r.iRightRateBack = s.getRightRateBack();
+    // The rates a take runs, unset ones as their factory rate (the panels show these).
+    const svcdata::TransRate left = svcdata::transRate(s, 0), middle = svcdata::transRate(s, 1),
+                             right = svcdata::transRate(s, 2);
+    r.iLeftRateFront = left.whole;
+    r.iLeftRateBack = left.tenths;
+    r.iMiddleRateFront = middle.whole;
+    r.iMiddleRateBack = middle.tenths;
+    r.iRightRateFront = right.whole;
+    r.iRightRateBack = right.tenths;
     if (!mSwitchDeviceController)
         return;
     mSwitchDeviceController->setAuxClean(3, 3, r.bTitle1AuxClean);

@@ -50,3 +50,10 @@ TEST(MainPanelMilestone, TouchesRunTheShowAndAPowerOffEndsTheRun) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_mainpanel_milestone"), 0);
 }
+
+// The operator's road: takes run their length, scenes recall, layers go where they are placed, the
+// first video input joins the AUX list.
+TEST(MainPanelRoad, TakesScenesAndLayersFollowTheTaps) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_mainpanel_road"), 0);
+}

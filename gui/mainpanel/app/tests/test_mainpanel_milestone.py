@@ -210,7 +210,8 @@ def reference(with_logo):
 
             def take():
                 after = frames.count()
-                call("transSpeed", {"speed.clientID": client, "speed.speed": 2})
+                # The rate of the list's entry the panel starts on: the current status's first (1.0 s).
+                call("transSpeed", {"speed.clientID": client, "speed.speed": 1})
                 call("take", {"clientID": client})
                 frames.wait(NV_NOTIFY, stop, after=after, guard=120)
 

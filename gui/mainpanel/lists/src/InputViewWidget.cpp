@@ -700,6 +700,8 @@ void InputViewWidget::sendAPPEvent(bool on) {
 
 void InputViewWidget::slotSetFocusState() {
     sendAPPEvent(false);
+    // The hold's release went to the menu: with the menu gone the next tap on a row selects it.
+    mLongHold = false;
     if (mFocus) {
         mFocus->setFocusState(mMenuActionChosen);
         setItemStyle(mFocus);

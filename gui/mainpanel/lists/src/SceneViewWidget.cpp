@@ -565,6 +565,9 @@ void SceneViewWidget::slotScenetRightPressed(VXBaseItemWidget* item, QPoint pos,
 
 void SceneViewWidget::slotSetFocusState() {
     sendAPPEvent(false);
+    // The release that ends the hold went to the menu, never to the list: with the menu gone the hold
+    // is over, and the next tap on a row selects it.
+    mLongHold = false;
     if (mFocus) {
         if (mMenuActionChosen)
             mMenuActionChosen = false;

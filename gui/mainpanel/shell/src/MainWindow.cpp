@@ -484,6 +484,7 @@ void MainWindow::setSignalsAndSlots() {
          SLOT(slotMiddleTransRate(tagTranslationRateNumber))},
         {SIGNAL(signalRightTransRate(tagTranslationRateNumber)),
          SLOT(slotRightTransRate(tagTranslationRateNumber))},
+        {SIGNAL(signalOtherInfo(SystemOtherInfo)), SLOT(slotOtherInfo(SystemOtherInfo))},
         {SIGNAL(signalsChangeSystemLanguage(emSystemLanguageType)),
          SLOT(slotChangeSystemLanguage(emSystemLanguageType))},
         {SIGNAL(signalsChangeInputLanguage(emInputLanguageType)),

@@ -183,8 +183,20 @@ void MainWindow::slotCutButtonReleased(bool outside) {
     LOG_USER_OPERATE("Transition", 200, "Tap Cut Button");
 }
 
+namespace {
+// The list's rates before the back-end tells any; an entry the back-end holds as unset (a negative part,
+// tenths past 9) keeps its factory rate, as the back-end runs it.
+constexpr float kFactoryRates[3] = {1.0f, 1.5f, 2.0f};
+
+float rateSeconds(int entry, tagTranslationRateNumber rate) {
+    if (rate.iRateFront < 0 || rate.iRateBack < 0 || rate.iRateBack > 9)
+        return kFactoryRates[entry];
+    return static_cast<float>(rate.iRateFront) + static_cast<float>(rate.iRateBack) / 10.0f;
+}
+} // namespace
+
 void MainWindow::setRate(int entry, tagTranslationRateNumber rate) {
-    mRates[entry] = static_cast<float>(rate.iRateFront) + static_cast<float>(rate.iRateBack) / 10.0f;
+    mRates[entry] = rateSeconds(entry, rate);
     if (entry < mTransRateList->count())
         mTransRateList->setItemText(entry, QString::asprintf("%.1f", mRates[entry]));
     if (entry == mTransRateList->currentIndex() && mMainController)
@@ -201,6 +213,16 @@ void MainWindow::slotMiddleTransRate(tagTranslationRateNumber rate) {
 
 void MainWindow::slotRightTransRate(tagTranslationRateNumber rate) {
     setRate(2, rate);
+}
+
+// The stored setup's rates replace the list's own; the PGM monitor's place follows its change
+// notification only (the views keep the place they were built in until the operator moves them).
+void MainWindow::slotOtherInfo(SystemOtherInfo info) {
+    slotGUITallyEnable(info.bIsGUITallyEnable);
+    const tagTranslationRateNumber given[3] = {info.leftRate, info.middleRate, info.rightRate};
+    for (int i = 0; i < 3; ++i)
+        mRates[i] = rateSeconds(i, given[i]);
+    setComboBox(mRates);
 }
 
 void MainWindow::setComboBox(float rates[3]) {

@@ -6,6 +6,7 @@
 #include <mainpanelshell/IMainController.h>
 #include <mainpanelshell/INextController.h>
 #include <mainpanelshell/MainPanelFactory.h>
+#include <mainpanelshell/SystemOtherInfo.h>
 
 #include <QStringList>
 
@@ -65,6 +66,7 @@ signals:
     // The implementation's own signals the window connects to by name.
     void signalGetCurrentStatusForMainWindowCtrl();
     void signalChromakeyOnlyViewChanged(bool onlyView);
+    void signalOtherInfo(SystemOtherInfo info);
 
 private:
     bool note(const QString& s) {

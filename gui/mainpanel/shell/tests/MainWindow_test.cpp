@@ -408,6 +408,39 @@ TEST_F(MainWindowTest, RatesShowWithOneDecimal) {
     EXPECT_EQ(window->transRateList()->currentIndex(), 0);
 }
 
+// The stored setup's rates replace the list's own; a rate the setup holds as never set (-1, -1) or no
+// picker gives keeps the entry's factory rate, the one the back-end runs.
+TEST_F(MainWindowTest, StoredRatesReplaceTheListsOwnAndUnsetOnesKeepTheFactoryRate) {
+    const struct {
+        tagTranslationRateNumber left, middle, right;
+        QStringList texts;
+    } cases[] = {
+        {{0, 5}, {2, 5}, {4, 9}, {"0.5", "2.5", "4.9"}},
+        {{-1, -1}, {-1, -1}, {-1, -1}, {"1.0", "1.5", "2.0"}},
+        {{3, -1}, {1, 12}, {-2, 0}, {"1.0", "1.5", "2.0"}},
+        {{0, 0}, {-1, -1}, {3, 0}, {"0.0", "1.5", "3.0"}},
+    };
+    for (const auto& c : cases) {
+        SystemOtherInfo info;
+        info.leftRate = c.left;
+        info.middleRate = c.middle;
+        info.rightRate = c.right;
+        emit main->signalOtherInfo(info);
+        QStringList texts;
+        for (int i = 0; i < window->transRateList()->count(); ++i)
+            texts << window->transRateList()->itemText(i);
+        EXPECT_EQ(texts, c.texts);
+        // No entry until the next current status selects one, which then runs its rate.
+        EXPECT_EQ(window->transRateList()->currentIndex(), -1);
+        next->speed = 2;
+        journal.clear();
+        emit main->signalGetCurrentStatusForMainWindowCtrl();
+        EXPECT_EQ(window->transRateList()->currentIndex(), 1);
+        EXPECT_TRUE(journal.contains(QStringLiteral("main:setTransSpeed ") + c.texts[1]))
+            << journal.join(", ").toStdString();
+    }
+}
+
 TEST_F(MainWindowTest, DirectModeAndEffectsEnableTakeAndCut) {
     QSignalSpy direct(window.get(), SIGNAL(signalIsDirectMode(bool)));
     QTest::mousePress(window->pgmView(), Qt::LeftButton, {}, QPoint(100, 100));

@@ -97,7 +97,7 @@ try:
     pgm_t, clean_t = picture(work, 5, "thn_pgm"), picture(work, 5, "thn_clean")
     check("the title shows on the programme thumbnail", pgm_t[100, 107, :3].min() > 200)
     check("the title is hidden on the clean thumbnail", clean_t[100, 107, :3].min() < 200)
-    lx, ly = int((1 + 8 / 16.0) / 2 * 214), int((1 - 4 / 16.0 / 0.5625) / 2 * 120)
+    lx, ly = int((1 + 8 / 16.0) / 2 * 214), int((1 + 4 / 16.0 / 0.5625) / 2 * 120)  # below the centre
     check("logo 2 shows on the programme thumbnail", pgm_t[ly, lx, 0] > 200 and pgm_t[ly, lx, 1] < 60)
     check("logo 2 is hidden on the clean thumbnail", not (clean_t[ly, lx, 0] > 200 and clean_t[ly, lx, 1] < 60))
     full = picture(work, 5, "pgm")

@@ -47,9 +47,9 @@ def bilinear(img, x, y):
 
 def placed(img, W, H, locx, locy, half_x, half_y):
     """A plane of half-extent half_x, half_y (model units) at a location: the RGBA layer (alpha 0
-    outside) and the mask of its edge pixels. The outputs draw inverted, so a positive location Y moves
-    the plane up the picture."""
-    cx, cy = locx / 16.0, -locy / 16.0
+    outside) and the mask of its edge pixels. Locations count down the picture from its centre, on
+    the inverted outputs as on every other."""
+    cx, cy = locx / 16.0, locy / 16.0
     x0, x1 = (cx - half_x + 1) / 2 * W, (cx + half_x + 1) / 2 * W
     top, bottom = (1 + (cy - half_y) / 0.5625) / 2 * H, (1 + (cy + half_y) / 0.5625) / 2 * H
     v, u = np.mgrid[0:H, 0:W].astype(np.float64) + 0.5

@@ -46,10 +46,10 @@ def logo_layer(img, locx, locy):
     """The logo drawn at scale 1/6 (a square plane 1/6 of the half-width) at its location: RGBA layer of
     the target's size (alpha 0 outside) and the mask of its edge pixels."""
     half = 1.0 / 6
-    cx, cy = locx / 16.0, -locy / 16.0
+    # Locations count down the picture from its centre (the inverted outputs turn their placement with
+    # the picture), so a positive location Y moves a logo down.
+    cx, cy = locx / 16.0, locy / 16.0
     x0, x1 = (cx - half + 1) / 2 * W, (cx + half + 1) / 2 * W
-    # The outputs draw inverted (the first row GL writes is the picture's top), so model y upwards runs
-    # down the picture: with the location's sign turn, a positive location Y moves a logo up.
     top, bottom = (1 + (cy - half) / 0.5625) / 2 * H, (1 + (cy + half) / 0.5625) / 2 * H
     v, u = np.mgrid[0:H, 0:W].astype(np.float64) + 0.5
     inside = (u >= x0) & (u < x1) & (v >= top) & (v < bottom)
@@ -89,7 +89,7 @@ with g.staged_root(programs) as root:
 
     layers = ",".join("%s=%s" % (k, paths[k]) for k in ("bg", "fga", "fgb", "t1", "l1", "l2"))
     common = "obj=pgm,w=%d,h=%d,%s,fgamode=1,fgbmode=2,fgbclip=20,fgbgain=0,fgbdens=90,t1mode=1," \
-             "l1x=-10,l1y=-5,l2x=9,l2y=4" % (W, H, layers)
+             "l1x=-10,l1y=5,l2x=9,l2y=-4" % (W, H, layers)
     orders = {"as built": [2, 3, 4, 5, 6, 7], "logos first": [6, 7, 4, 2, 3, 5],
               "keyer A on top": [3, 4, 6, 7, 5, 2]}
     jobs, outs = [], {}
@@ -107,8 +107,8 @@ with g.staged_root(programs) as root:
             for k in ("bg", "fga", "fgb", "t1")}
     mix = float(g.mix_gain(0))
     fgb_alpha = np.clip((g.luma(full["fgb"][..., :3]) - 0.2) * mix / g.UNITY, 0, 1) * 0.9
-    l1, edge1 = logo_layer(imgs["l1"], -10, -5)
-    l2, edge2 = logo_layer(imgs["l2"], 9, 4)
+    l1, edge1 = logo_layer(imgs["l1"], -10, 5)
+    l2, edge2 = logo_layer(imgs["l2"], 9, -4)
     draws = {2: (full["fga"][..., :3], full["fga"][..., 3]), 3: (full["fgb"][..., :3], fgb_alpha),
              4: (full["t1"][..., :3], full["t1"][..., 3]), 6: (l1[..., :3], l1[..., 3]), 7: (l2[..., :3], l2[..., 3])}
     # Title 2 has no picture: disabled.

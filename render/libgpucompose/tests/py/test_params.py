@@ -117,7 +117,8 @@ PI = float(F(3.1415927))
 def ndc(lx, ly, lz, rx, ry, rz, s, inv, screen, pt):
     ax = 2 * PI * rx + (PI if inv else 0)
     m = rot("z", 2 * PI * rz) @ rot("y", 2 * PI * ry) @ rot("x", ax) @ np.diag([s, s, s, 1])
-    x, y, z = lx / 16, -ly / 16, lz / 16
+    # Location y runs down the picture; an inverted output is drawn upside down in GL, where it runs up.
+    x, y, z = lx / 16, (ly if inv else -ly) / 16, lz / 16
     if screen:
         mvp = trans(x, y / 0.5625, 0) @ proj @ view_inv @ m
     else:

@@ -258,3 +258,18 @@ public:
     virtual int getMediaPlayerID() = 0;
     virtual void setMediaPlayerID(int v) = 0;
 };
+
+namespace svcdata {
+// One transition rate as the panels show it and a take runs it: whole seconds and tenths.
+struct TransRate {
+    int whole = 0;
+    int tenths = 0;
+    double seconds() const { return whole + tenths / 10.0; }
+};
+// The rate of list entry 0 (left), 1 (middle) or 2 (right). A rate that was never set (the data
+// model's -1, -1, as factory data holds it) or that no picker can give (a negative part, tenths past
+// 9) is the entry's factory rate, 1.0, 1.5 or 2.0 s: the value the main panel's list shows before the
+// back-end tells it any, so every panel and the take agree on one rate. An entry out of range reads
+// as the left one.
+TransRate transRate(ISystemSetup& setup, int entry);
+} // namespace svcdata

@@ -6,7 +6,7 @@
 
 #include <mainpanelshell/IMainController.h>
 
-#include <mainpanelcontrollers/SystemOtherInfo.h>
+#include <mainpanelshell/SystemOtherInfo.h>
 
 #include <payload/SystemSetupDef.h>
 

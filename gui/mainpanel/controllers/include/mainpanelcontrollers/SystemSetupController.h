@@ -3,7 +3,7 @@
 // the back-end's last start-up error.
 #pragma once
 
-#include <mainpanelcontrollers/SystemOtherInfo.h>
+#include <mainpanelshell/SystemOtherInfo.h>
 
 #include <payload/MessageDefine.h>
 

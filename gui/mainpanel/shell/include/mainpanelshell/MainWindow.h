@@ -7,6 +7,7 @@
 
 #include <mainpanelshell/IMainController.h>
 #include <mainpanelshell/MessageTypes.h>
+#include <mainpanelshell/SystemOtherInfo.h>
 
 #include <QFont>
 #include <QMainWindow>
@@ -142,6 +143,7 @@ public slots:
     void slotLeftTransRate(tagTranslationRateNumber rate);
     void slotMiddleTransRate(tagTranslationRateNumber rate);
     void slotRightTransRate(tagTranslationRateNumber rate);
+    void slotOtherInfo(SystemOtherInfo info);
     void slotGetCurrentStatusForMainWindowCtrl();
     void slotChangeTransRate(int index);
     void slotChangButtonState();

@@ -1,4 +1,5 @@
-// The system setup's "others" settings as the main panel uses them.
+// The system setup's "others" settings as the main panel uses them (the system-setup controller
+// fills them from the back-end's reply, the main window shows them).
 #pragma once
 
 #include <payload/SystemSetupDef.h>

@@ -1,0 +1,398 @@
+"""The operator's road on the main panel, on the programs as ./run.sh starts them (the platform
+daemons' double, the worker double at the worker, sub panel and titler identities, UnitControlService,
+then VX2MainPanel on the X screen) over factory data that the seeder gave transitions and one logo per
+layer; a second panel (the Python frame peer at a free identity) asks the back-end what the sub panel's
+others page asks and sets a rate as that page does. Taps by xdotool, the PGM and NEXT views read from
+x11grab recordings with numpy, the stored files with xmllint.
+
+- A take on the factory rate (stored as never set) runs its length: the mix passes through the pictures
+  between the two for about a second, a wipe moves its edge across, and a rate changed as the others
+  page changes it is stored and runs.
+- A tap on a scene row puts that scene on NEXT whatever the list's earlier selection, and a tap on an
+  input row selects it after a hold's menu was closed; a removed scene leaves the stored scene order.
+- A logo placed below the centre is drawn below it.
+- The first video input joins the factory AUX list through the AUX pane's add-source dialog."""
+
+import os
+import shutil
+import subprocess
+import threading
+import time
+import unittest
+
+import cv2
+import numpy as np
+
+import seeder
+import ucsfixture
+from test_mainpanel_milestone import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, ROW_HEIGHT,
+                                      ROW_PITCH, ROW_X, TAKE, TRANS_LIST, click, field, link_renderer_files, list_row,
+                                      lints, option_opener, pack_call, stored, wait_for_option_pane_change,
+                                      wait_quiet, xpath)
+from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, grab, main_window, method, region,
+                                   save_screen, wait_until, windows)
+
+PROGRAM = os.environ["VX2MAINPANEL"]
+NV, SETUP, SOURCES, STATUS = "INextVideoController", "ISystemSetupManager", "ISourceManager", "ICurrentStatusManager"
+SETUP_CB, SOURCES_CB, STATUS_CB = 81, 82, 83
+SCENE_TAB = (8 + 119, 3 + 26)
+FPS = 30
+PANE_RETURN = LOGO_RETURN  # the transition and logo panes share their layout
+AUX_LIST = TRANS_LIST  # and the AUX pane
+# The add-source dialog (629 wide): its first source row and OK, from its top left corner.
+SOURCE_ROW, SOURCE_OK = (20 + 290, 71 + 85), (193 + 102, 655 + 24)  # a 64-high header row first
+# The factory rates of the list's three entries, as whole seconds and tenths.
+FACTORY_RATES = ((1, 0), (1, 5), (2, 0))
+
+
+def record(box, seconds, during):
+    """The frames of a screen box over some seconds, x11grab at FPS, with during() run once the
+    recording runs."""
+    x, y, w, h = box
+    p = subprocess.Popen(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate", str(FPS), "-video_size",
+                          "%dx%d" % (w, h), "-i", "%s+%d,%d" % (os.environ["DISPLAY"], x, y), "-t", str(seconds),
+                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE,
+                         stderr=subprocess.PIPE)
+    data = []
+    reader = threading.Thread(target=lambda: data.append(p.stdout.read()), daemon=True)
+    reader.start()
+    time.sleep(0.5)
+    during()
+    p.wait(seconds + GUARD)
+    reader.join(GUARD)
+    raw = data[0] if data else b""
+    n = len(raw) // (w * h * 3)
+    return np.frombuffer(raw[:n * w * h * 3], np.uint8).reshape(n, h, w, 3).astype(np.float64)
+
+
+def between(frames):
+    """The frames that differ from both the first and the last (the transition's), and for each the share
+    of its pixels that already show the new picture."""
+    old, new = frames[0], frames[-1]
+    span = np.abs(new - old).max(axis=-1)
+    moving = span > 60  # pixels where the two pictures differ clearly
+    if moving.mean() < 0.05:
+        raise AssertionError("the two pictures of the take hardly differ")
+    out = []
+    for i, f in enumerate(frames):
+        to_old = np.abs(f - old).max(axis=-1)[moving]
+        to_new = np.abs(f - new).max(axis=-1)[moving]
+        if to_old.mean() > 12 and to_new.mean() > 12:
+            out.append((i, float((to_new < 25).mean()), float((to_old < 25).mean())))
+    return out
+
+
+def distinct(frames, mid):
+    """How many of the frames between differ from the frame grabbed before them: the pictures the view
+    showed, whatever the rate of the grab against the renderer's."""
+    return sum(1 for i, _, _ in mid if np.abs(frames[i] - frames[i - 1]).mean() > 0.5)
+
+
+def span(mid):
+    """Seconds from the first frame between the two pictures to the last, by the grab's clock."""
+    return (mid[-1][0] - mid[0][0] + 1) / float(FPS) if mid else 0.0
+
+
+def save_frames(frames, name):
+    folder = os.environ.get("MAINPANEL_SCREENS")
+    if folder and len(frames):
+        picks = np.linspace(0, len(frames) - 1, min(len(frames), 8)).astype(int)
+        strip = np.concatenate([frames[i] for i in picks], axis=0)
+        cv2.imwrite(os.path.join(folder, name), strip[:, :, ::-1])
+
+
+def tap_input_row(n):
+    click(*INPUT_TAB)
+    time.sleep(0.3)
+    click(ROW_X, LIST_TOP + n * ROW_PITCH + ROW_HEIGHT // 2)
+
+
+def hold(x, y, seconds=1.5):
+    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "mousedown", "1"], check=True)
+    time.sleep(seconds)
+    subprocess.run(["xdotool", "mouseup", "1"], check=True)
+
+
+class SecondPanel:
+    def __init__(self, ucs):
+        self.panel = ucsfixture.Panel(ucs.identity(4), ucs.identity(0), CAT)
+        self.frames = Frames(self.panel)
+        self.setup = self.panel.register(SETUP, adapter=SETUP_CB)
+        self.sources = self.panel.register(SOURCES, adapter=SOURCES_CB)
+        self.status = self.panel.register(STATUS, adapter=STATUS_CB)
+
+    def ask(self, interface, name, values, adapter, reply):
+        after = self.frames.count()
+        self.panel.call(CAT[interface]["id"], method(interface, name), pack_call(interface, name, values))
+        f = self.frames.wait(adapter, method(interface + "CallBack", reply), after=after)
+        names = [n for n, _ in CAT[interface + "CallBack"]["methods"][reply]["items"]]
+        return dict(zip(names, (v for _, _, v in f.items())))
+
+    def rates(self):
+        r = self.ask(SETUP, "getSystemOtherInfo", {"iClientID": self.setup}, SETUP_CB, "getSystemOtherInfoCallBack")
+        return tuple((r["param.i%sRateFront" % e], r["param.i%sRateBack" % e]) for e in ("Left", "Middle", "Right"))
+
+    def close(self):
+        self.panel.close()
+
+
+class Road(unittest.TestCase):
+    """One run for all cases, in the order of their names; each starts from what the one before left."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.ucs = ucsfixture.RealBackEnd(workers=(2, 3, 5, 7, 8))
+        cls.ucs.__enter__()
+        cls.proc, cls.output, cls.second = None, [], None
+        try:
+            root = cls.root = cls.ucs.root
+            seeder.seed(root, transitions=6, logos=1)
+            link_renderer_files(root)
+            xdg = os.path.join(root, "run/xdg")
+            os.makedirs(xdg, mode=0o700)
+            cls.ucs.start()
+            cls.ucs.wait_ready()
+            cls.second = SecondPanel(cls.ucs)
+            env = dict(cls.ucs.env, DISPLAY=os.environ["DISPLAY"], LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
+                       XDG_RUNTIME_DIR=xdg, MAINPANEL_HOST_LOG="1", LC_ALL="C", LANG="C",
+                       DBUS_SESSION_BUS_ADDRESS="disabled:")
+            cls.proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                        text=True)
+            threading.Thread(target=lambda: cls.output.extend(cls.proc.stdout), daemon=True).start()
+            wait_until(lambda: (lambda w: w and w["Map State"] == "IsViewable")(main_window(cls.proc.pid)),
+                       "the MainWindow mapped", guard=120)
+            wait_until(lambda: any("first renderer texture" in line for line in cls.output),
+                       "the NEXT view's first picture", guard=120)
+            wait_quiet(cls.ucs.log_path)
+            time.sleep(1.0)
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        folder = os.environ.get("MAINPANEL_SCREENS")
+        if folder:
+            with open(os.path.join(folder, "road_output.log"), "w") as f:
+                f.writelines(cls.output)
+            if os.path.exists(cls.ucs.log_path):
+                shutil.copy(cls.ucs.log_path, os.path.join(folder, "road_backend.log"))
+        if cls.proc and cls.proc.poll() is None:
+            cls.proc.kill()
+            cls.proc.wait(GUARD)
+        if cls.proc:
+            cls.proc.stdout.close()
+        if cls.second:
+            cls.second.close()
+        cls.ucs.__exit__(None, None, None)
+
+    def setup_file(self):
+        return stored(self.root, "SystemSetupB.xml")
+
+    def stored_rate(self, entry):
+        names = (("mLeftRateFront", "mLeftRateBack"), ("mMiddleRateFront", "mMiddleRateBack"),
+                 ("mRightRateFront", "mRigthRateBack"))[entry]
+        return tuple(xpath(self.setup_file(), "string(//*[local-name()='%s'])" % n) for n in names)
+
+    def next_input(self, row, input_id):
+        tap_input_row(row)
+        wait_until(lambda: field(self.root, "NextB.xml", "miISelectedInputID") == str(input_id),
+                   "input %d on NEXT" % input_id)
+        wait_quiet(self.ucs.log_path)
+        time.sleep(1.0)
+
+    def take(self, seconds, name):
+        def tap():
+            click(TAKE[0] + TAKE[2] // 2, TAKE[1] + TAKE[3] // 2)
+
+        frames = record(PGM_BOX, seconds, tap)
+        save_frames(frames, name)
+        self.assertGreater(len(frames), FPS * seconds // 2, "x11grab gave too few frames")
+        wait_quiet(self.ucs.log_path)
+        return frames
+
+    def test_1_a_mix_on_the_factory_rate_runs_a_second(self):
+        # Stored as never set; the back-end tells every panel the factory rates.
+        self.assertEqual(self.stored_rate(0), ("-1", "-1"))
+        self.assertEqual(self.second.rates(), FACTORY_RATES)
+        self.next_input(2, 1003)
+        frames = self.take(3, "road_mix_frames.png")
+        mid = between(frames)
+        # About 30 pictures at 29.97 Hz over about a second (the software renderer on a busy machine
+        # draws them slower than that, and the views and the grab may drop some).
+        shown = distinct(frames, mid)
+        self.assertGreaterEqual(shown, 8, "pictures between the two: %d of %r" % (shown, mid))
+        self.assertLessEqual(shown, 36, mid)
+        type(self).one_second = span(mid)
+        self.assertGreaterEqual(self.one_second, 0.6, mid)
+        # A mix: halfway through, the frames show neither picture anywhere.
+        self.assertTrue(any(new < 0.05 and old < 0.05 for _, new, old in mid), mid)
+
+    def test_1_b_a_wipe_moves_its_edge(self):
+        opened_from = grab()
+        click(*option_opener("trans", full=("trans",)))
+        save_screen(wait_for_option_pane_change(opened_from, list_row(TRANS_LIST, 2)), "road_transition_pane.png")
+        click(TRANS_LIST[0] + 250, TRANS_LIST[1] + 2 * ROW_PITCH + ROW_HEIGHT // 2)
+        wait_until(lambda: field(self.root, "NextB.xml", "miTheTrans") == "3", "transition 3 on NEXT")
+        click(*PANE_RETURN)  # back to the option list
+        time.sleep(1.0)
+        self.next_input(1, 1002)
+        frames = self.take(3, "road_wipe_frames.png")
+        mid = between(frames)
+        self.assertGreaterEqual(len(mid), 6, mid)
+        # The share of the picture already new grows frame by frame, old and new side by side.
+        shares = [new for _, new, _ in mid]
+        self.assertTrue(any(0.2 < s < 0.8 for s in shares), shares)
+        self.assertGreaterEqual(len({round(s, 2) for s in shares}), 4, shares)
+        self.assertLessEqual(shares[0], shares[-1], shares)
+
+    def test_1_c_a_changed_rate_is_stored_and_runs(self):
+        # The others page sets the left rate to 0.5 s; the list's entry runs it.
+        r = self.second.ask(SETUP, "setSystemOtherLeftTransRate",
+                            {"param.iClientID": self.second.setup, "param.iRateFront": 0, "param.iRateBack": 5},
+                            SETUP_CB, "setSystemOtherLeftTransRateCallBack")
+        self.assertEqual(r["result"], 1, r)  # success
+        wait_until(lambda: self.stored_rate(0) == ("0", "5"), "the rate 0.5 stored")
+        self.assertTrue(lints(self.setup_file()))
+        self.assertEqual(self.second.rates(), ((0, 5),) + FACTORY_RATES[1:])
+        time.sleep(1.0)
+        self.next_input(0, 1001)
+        frames = self.take(2, "road_rate_frames.png")
+        mid = between(frames)
+        # About 15 pictures over half the time of the factory rate's take.
+        shown = distinct(frames, mid)
+        self.assertGreaterEqual(shown, 2, "pictures between the two: %d of %r" % (shown, mid))
+        self.assertLessEqual(shown, 20, mid)
+        self.assertGreaterEqual(span(mid), 0.1, mid)
+        if getattr(self, "one_second", None):
+            self.assertLess(span(mid), 0.8 * self.one_second, (mid, self.one_second))
+
+    def shown_windows(self):
+        return {w["id"]: w for n, ws in windows(self.proc.pid).items() for w in ws
+                if n != "MainWindow" and w.get("Map State") == "IsViewable"}
+
+    def choose(self, at, entry, entries=6, name="scene"):
+        """Holds at a point of the scene list and taps one entry of the menu it opens (the window shown
+        since the hold; its entries share its height)."""
+        before = set(self.shown_windows())
+        hold(*at)
+
+        def menu():
+            new = [w for i, w in self.shown_windows().items() if i not in before and int(w["Height"]) > 100]
+            return new[0] if new else None
+
+        w = wait_until(menu, "the %s menu" % name)
+        x, y = int(w["Absolute upper-left X"]), int(w["Absolute upper-left Y"])
+        width, height = int(w["Width"]), int(w["Height"])
+        save_screen(grab(), "road_%s_menu_%d.png" % (name, entry))
+        item = (height - 1) // entries
+        click(x + width // 2, y + entry * item + item // 2)
+        try:
+            wait_until(lambda: w["id"] not in self.shown_windows(), "the scene menu closed", guard=10)
+        finally:
+            save_screen(grab(), "road_%s_menu_%d_after.png" % (name, entry))
+
+    def scenes_file(self):
+        return stored(self.root, "SceneList*B.xml")
+
+    def test_2_a_a_tapped_scene_recalls_and_a_removed_one_leaves_the_order(self):
+        # A hold on an input opens its menu; closed without a choice, the next tap selects as ever.
+        click(*INPUT_TAB)
+        time.sleep(0.3)
+        before = set(self.shown_windows())
+        hold(ROW_X, LIST_TOP + ROW_HEIGHT // 2)
+        menu = wait_until(lambda: [i for i in self.shown_windows() if i not in before], "the input menu")
+        save_screen(grab(), "road_input_menu.png")
+        subprocess.run(["xdotool", "key", "Escape"], check=True)
+        wait_until(lambda: not any(i in self.shown_windows() for i in menu), "the input menu closed", guard=10)
+        self.next_input(2, 1003)
+        click(*SCENE_TAB)
+        time.sleep(0.5)
+        # Hold where the empty list has no row: Create New.
+        self.choose((ROW_X, LIST_TOP + 4 * ROW_PITCH), 0)
+        wait_until(lambda: self.scenes_file() and xpath(self.scenes_file(), "count(//*[local-name()='mName'])")
+                   not in (None, "0"), "a scene stored")
+        save_screen(grab(), "road_scene_created.png")
+        wait_quiet(self.ucs.log_path)
+        self.next_input(0, 1001)
+        click(*SCENE_TAB)
+        time.sleep(0.5)
+        click(ROW_X, LIST_TOP + ROW_HEIGHT // 2)
+        wait_until(lambda: field(self.root, "NextB.xml", "miISelectedSceneID") == "1", "scene 1 on NEXT")
+        wait_until(lambda: field(self.root, "NextB.xml", "miISelectedInputID") == "1003", "its input on NEXT")
+        save_screen(grab(), "road_scene_recalled.png")
+        # Delete from its menu (entry 3) removes it and its place in the order.
+        self.choose((ROW_X, LIST_TOP + ROW_HEIGHT // 2), 3)
+        save_screen(grab(), "road_scene_delete_asked.png")
+        wait_until(lambda: xpath(self.scenes_file(), "count(//*[local-name()='mName'])") == "0", "the scene removed",
+                   guard=20)
+        order = xpath(self.scenes_file(), "string(//*[local-name()='mSceneOrder'])")
+        self.assertNotIn("1,", order or "", order)
+
+    def test_3_a_logo_below_the_centre_is_drawn_below_it(self):
+        if any(NO_LOGO_PANE in line for line in self.output):
+            self.skipTest("this build has no logo 1 pane")
+        # The seeder places logo 1 of layer 1 at location (10, 5): right of and below the centre.
+        before = region(grab(), NEXT_BOX)
+        opened_from = grab()
+        click(*option_opener("logo1", full=("trans",)))
+        wait_for_option_pane_change(opened_from, list_row(LOGO_LIST, 0))
+        click(LOGO_LIST[0] + 250, LOGO_LIST[1] + ROW_HEIGHT // 2)
+        wait_until(lambda: field(self.root, "NextB.xml", "miLogo1") == "1", "logo 1 on NEXT")
+        click(*PANE_RETURN)
+        wait_until(lambda: field(self.root, "NextB.xml", "mbisLogo1Display") == "1", "logo 1 shown")
+        wait_quiet(self.ucs.log_path)
+        time.sleep(1.5)
+        screen = grab()
+        save_screen(screen, "road_logo_on_next.png")
+        after = region(screen, NEXT_BOX)
+        changed = np.abs(after - before).max(axis=-1) > 40
+        self.assertGreater(changed.mean(), 0.002, "no logo drawn on NEXT")
+        ys, xs = np.nonzero(changed)
+        w, h = NEXT_BOX[2], NEXT_BOX[3]
+        # Where the location puts the logo's centre: 16 units to the half-width, y down the picture.
+        want_x, want_y = (1 + 10 / 16.0) / 2 * w, (1 + 5 / 16.0 / 0.5625) / 2 * h
+        self.assertLess(abs(float(xs.mean()) - want_x), 0.06 * w, (xs.mean(), want_x))
+        self.assertLess(abs(float(ys.mean()) - want_y), 0.06 * h, (ys.mean(), want_y))
+
+    def test_4_a_the_first_video_input_joins_the_factory_aux_list(self):
+        # The AUX pane (logo 1 is on: its option row is in its full form), a hold on its list, Add Source,
+        # the dialog's first source (INPUT 1), OK.
+        path = stored(self.root, "AuxList*B.xml")
+        self.assertEqual(xpath(path, "count(//*[local-name()='mType'][.='3'])"), "0")
+        opened_from = grab()
+        click(*option_opener("aux", full=("trans", "logo1")))
+        save_screen(wait_for_option_pane_change(opened_from, list_row(AUX_LIST, 0)), "road_aux_pane.png")
+        self.choose((AUX_LIST[0] + 250, AUX_LIST[1] + 3 * ROW_PITCH), 0, entries=3, name="aux")
+
+        def shown():
+            new = [w for i, w in self.shown_windows().items() if int(w["Width"]) == 629]
+            return new[0] if new else None
+
+        w = wait_until(shown, "the add-source dialog")
+        x, y = int(w["Absolute upper-left X"]), int(w["Absolute upper-left Y"])
+        time.sleep(1.0)
+        save_screen(grab(), "road_add_source.png")
+        click(x + SOURCE_ROW[0], y + SOURCE_ROW[1])
+        time.sleep(0.5)
+        save_screen(grab(), "road_add_source_picked.png")
+        click(x + SOURCE_OK[0], y + SOURCE_OK[1])
+        try:
+            wait_until(lambda: xpath(path, "count(//*[local-name()='mType'][.='3'])") == "1",
+                       "an input in the AUX list")
+        finally:
+            save_screen(grab(), "road_aux_added.png")
+        self.assertTrue(lints(path))
+
+    def test_4_b_asked_again_the_input_is_there_already(self):
+        # The add-source dialog's request for the first video input (source 0) after PGM (101), as a
+        # second panel sends it.
+        r = self.second.ask(SOURCES, "addAUXs",
+                            {"request.clientID": self.second.sources, "request.afterID": 101, "request.sources": [0],
+                             "request.dataSize": 4, "request.count": 1}, SOURCES_CB, "addAUXsCallBack")
+        self.assertEqual(r["state"], 2, r)
+        path = stored(self.root, "AuxList*B.xml")
+        self.assertEqual(xpath(path, "count(//*[local-name()='mType'][.='3'])"), "1")
+
+if __name__ == "__main__":
+    unittest.main()
