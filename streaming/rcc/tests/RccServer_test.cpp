@@ -3,13 +3,13 @@
 // without passwords, and the peer-uid check.
 #include "RccEnv.h"
 
-#include <streaming_rcc/UstreamAccessor.h>
 #include <streaming_common/StreamingConfig.h>
 #include <streaming_common/StreamingMonitor.h>
 #include <streaming_rcc/Command.h>
 #include <streaming_rcc/RccServer.h>
 #include <streaming_rcc/RccSetting.h>
 #include <streaming_rcc/RemoteControlServiceImpl.h>
+#include <streaming_rcc/UstreamAccessor.h>
 
 #include <cmnfw/ILogManager.h>
 #include <streaming_capture/StreamingHelper.h>
@@ -286,6 +286,15 @@ TEST_F(RemoteControl, SilentLiveVideoServiceGivesConnectionFailureOverTheTextSer
 TEST_F(RemoteControl, LinesAreSplitAndCapped) {
     const auto r = client("lines");
     EXPECT_EQ(r.first, 0) << r.second;
+}
+
+// A session that pours HELP and LIST lines and never reads cannot freeze the server: its replies
+// stop fitting, its session is closed after the send bound and logged, and the others are answered.
+TEST_F(RemoteControl, ASessionThatNeverReadsIsGivenUpAndTheOthersStayAnswered) {
+    gLog->clear();
+    const auto r = client("silent", "4000");
+    EXPECT_EQ(r.first, 0) << r.second;
+    EXPECT_TRUE(gLog->contains("does not read its replies"));
 }
 
 TEST_F(RemoteControl, PeerOfAnotherUidIsClosedAtOnce) {
