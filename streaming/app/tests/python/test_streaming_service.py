@@ -491,6 +491,75 @@ class Recording(CardCase):
         self.assert_readable(clip)
 
 
+# Wrong argument types: every item of a method in each of these forms instead of its own. Integers
+# and booleans stand in for each other on the wire, so a boolean true or a wide integer reaches an
+# int32 member as 1, the client id of the registered back-end; the rest do not decode.
+WRONG_FORMS = {
+    "int32": [("bool", True), ("int64", 1), ("uint8", 1), ("float", 1.0), ("raw", b"x"), ("double", 1.0)],
+    "int": [("bool", True), ("int64", 1), ("float", 1.0), ("raw", b"xy")],
+    "wstring": [("int32", 1), ("bool", True), ("float", 2.0)],
+}
+ROUNDS = 12
+
+
+def hostile_frames():
+    """About a thousand frames at 107: every method but the power-off with each wrong form in every
+    item, round after round (a power-off that decodes would end the service, which is not the point)."""
+    frames = []
+    methods = CAT[SERVICE]["methods"]
+    for _ in range(ROUNDS):
+        for name, m in sorted(methods.items()):
+            if name == "powerOff":
+                continue
+            for at, (_, word) in enumerate(m["items"]):
+                for form, value in WRONG_FORMS.get(word, [("bool", True)]):
+                    payload = b""
+                    for k, (_, w) in enumerate(m["items"]):
+                        if k == at:
+                            payload += ptcpeer.pack(form, value)
+                        elif w in ("int32", "int"):
+                            payload += ptcpeer.pack(w, 1)
+                        else:
+                            payload += ptcpeer.pack(w, "x") if w == "wstring" else ptcpeer.pack("bool", True)
+                    frames.append(ptcpeer.make_frame(STREAMING_MODULE, CAT[SERVICE]["id"], m["id"], payload))
+    return frames
+
+
+class Hostile(CardCase):
+    def test_a_registration_is_answered_within_two_seconds_after_a_batch_of_hostile_frames(self):
+        self.start()
+        b = self.backend()
+        cid = b.register_service()
+        self.assertEqual(cid, 1)
+        b.register_service_notify(cid)
+        os.makedirs(self.vod, exist_ok=True)
+        b.call(SERVICE, "setFileName", ptcpeer.pack("int32", cid) + wstring("clip") + wstring(self.vod))
+        frames = hostile_frames()
+        self.assertGreater(len(frames), 900)
+        hostile = ptcpeer.Sender(ptcpeer.identity(5))
+        self.addCleanup(hostile.close)
+        for f in frames:
+            hostile.send(f)
+        # A fresh client (the sub panel's identity) registers; its client id comes back within 2 s.
+        fresh = self.backend(2)
+        started = time.monotonic()
+        fresh.register_at(SERVICE, port=fresh.port)
+        try:
+            f = fresh.frames.get(timeout=12)
+        except Exception:
+            self.fail("no client id 12 s after the hostile batch")
+        took = time.monotonic() - started
+        fresh.assert_frame(f, CB_ADAPTER, method(SERVICE_CB, "getClientIDCallBack"))
+        self.assertLess(took, 2.0, "the registration took %.1f s" % took)
+        # Short calls go on being answered as well: the text server and a second registration.
+        self.assertTrue(self.text_server().reply(b"CONNECTIONS").startswith(b"290 "))
+        started = time.monotonic()
+        fresh.register_at(SERVICE, port=fresh.port)
+        fresh.frames.get(timeout=12)
+        self.assertLess(time.monotonic() - started, 2.0)
+        self.assertEqual(self.proc.poll(), None)
+
+
 NGINX = "/usr/sbin/nginx"
 RTMP_MODULES = ("/usr/lib/nginx/modules/ngx_rtmp_module.so", "/usr/share/nginx/modules/ngx_rtmp_module.so")
 
