@@ -567,8 +567,9 @@ RTMP_MODULES = ("/usr/lib/nginx/modules/ngx_rtmp_module.so", "/usr/share/nginx/m
 class Nginx:
     """nginx with the RTMP module on a free loopback port, its files in the test's folder."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, record=False):
         module = next((m for m in RTMP_MODULES if os.path.exists(m)), None)
+        self.records = os.path.join(folder, "records")
         if not os.access(NGINX, os.X_OK) or not module:
             raise unittest.SkipTest("nginx with the RTMP module is not installed")
         self.port = ptcpeer.free_port()
@@ -578,8 +579,9 @@ class Nginx:
         with open(conf, "w") as f:
             f.write("load_module %s;\ndaemon off;\nmaster_process off;\nerror_log %s/logs/error.log;\n"
                     "pid %s/nginx.pid;\nevents { worker_connections 64; }\nrtmp { access_log %s/logs/access.log; "
-                    "server { listen 127.0.0.1:%d; chunk_size 4096; application live { live on; } } }\n"
-                    % (module, folder, folder, folder, self.port))
+                    "server { listen 127.0.0.1:%d; chunk_size 4096; application live { live on;%s } } }\n"
+                    % (module, folder, folder, folder, self.port,
+                       " record all; record_path %s; record_unique on;" % self.records if record else ""))
         self.proc = subprocess.Popen([NGINX, "-e", folder + "/logs/error.log", "-p", folder, "-c", conf],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         end = time.monotonic() + GUARD
@@ -629,6 +631,72 @@ class Live(CardCase):
         # The saved state is the text server's own: the URL the panel set, with its key, only here.
         with open(self.last_data, "rb") as f:
             self.assertIn(nginx.url().encode(), f.read())
+
+
+def first_picture(flv):
+    """What a server recorded of one stream, read with ffprobe in arrival order: the sound (in ms of
+    its stamps) that came before the first picture, and the first picture's stamp."""
+    r = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=codec_type,pts_time,duration_time",
+                        "-of", "csv=p=0", flv], capture_output=True, text=True, timeout=GUARD)
+    assert r.returncode == 0, r.stderr
+    sound = []
+    for line in r.stdout.split():
+        kind, pts, duration = (line.split(",") + ["", ""])[:3]
+        if kind == "video":
+            ahead = (max(float(p) + float(d or 0) for p, d in sound) - min(float(p) for p, _ in sound)) if sound else 0
+            return ahead * 1000, float(pts) * 1000
+        if kind == "audio":
+            sound.append((pts, duration))
+    raise AssertionError("no picture in %s" % flv)
+
+
+class LiveAfterRecording(CardCase):
+    """A live stream started half a second after a recording started the capture: the server gets the
+    stream's first pictures with its first sound, not seconds of sound before them."""
+    ROUNDS = int(os.environ.get("LIVE_AFTER_RECORDING_ROUNDS", "3"))
+
+    def test_the_first_picture_comes_with_the_first_sound(self):
+        nginx = Nginx(os.path.join(self.tmp.name, "nginx"), record=True)
+        self.addCleanup(nginx.close)
+        self.start()
+        b = self.backend()
+        cid = b.register_service()
+        b.register_service_notify(cid)
+        os.makedirs(self.vod, exist_ok=True)
+        p = ptcpeer.pack
+        b.call(SERVICE, "configFlash", p("int32", cid) + ptcpeer.pack_raw(b"Flash\x00") + p("int32", 896000) +
+               p("int", 0) + p("int32", 600) + p("int32", 30) + p("int32", 1280) + p("int32", 720) + p("int", 0) +
+               p("int32", 96000) + p("int32", 48000))
+        results = []
+        for n in range(self.ROUNDS):
+            key = "ROUND%d" % n
+            b.call(SERVICE, "configStreamingURL", p("int32", cid) + wstring(nginx.url() + "/" + key))
+            b.call(SERVICE, "setFileName", p("int32", cid) + wstring("clip%d" % n) + wstring(self.vod))
+            b.request("startVODRecord", cid)
+            self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
+            time.sleep(float(os.environ.get("LIVE_AFTER_RECORDING_DELAY", "0.5")))
+            b.request("startStreaming", cid)
+            self.assertEqual(self.status(b, "startStreamingNotify"), bytes.fromhex("ce20000001"))
+            time.sleep(5)
+            b.request("stopStreaming", cid)
+            self.assertEqual(self.status(b, "stopStreamingNotify"), bytes.fromhex("ce20000002"))
+            b.request("stopVODRecord", cid)
+            self.assertEqual(self.status(b, "stopVODRecordNotify"), bytes.fromhex("ce20001023"))
+            # The live stop completes on its own thread; the next round waits for the line to be off.
+            self.out.wait_for("Streaming 201: S,GUI@127.0.0.1,PUBLISHER STOPPING")
+            self.out.seen = [l for l in self.out.seen if "PUBLISHER STOPPING" not in l]
+            flv = None
+            end = time.monotonic() + GUARD
+            while not flv and time.monotonic() < end:
+                found = [f for f in os.listdir(nginx.records) if f.startswith(key)]
+                flv = os.path.join(nginx.records, found[0]) if found else None
+                time.sleep(0.2)
+            self.assertTrue(flv, "nginx recorded nothing of round %d" % n)
+            time.sleep(1)
+            results.append(first_picture(flv))
+        print("sound before the first picture (ms), first picture's stamp:", results, file=sys.stderr)
+        for n, (ahead, stamp) in enumerate(results):
+            self.assertLessEqual(ahead, 300, "round %d: %.0f ms of sound before the first picture" % (n, ahead))
 
 
 if __name__ == "__main__":
