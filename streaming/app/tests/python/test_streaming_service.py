@@ -634,20 +634,23 @@ class Live(CardCase):
 
 
 def first_picture(flv):
-    """What a server recorded of one stream, read with ffprobe in arrival order: the sound (in ms of
-    its stamps) that came before the first picture, and the first picture's stamp."""
+    """What a server recorded of one stream, read with ffprobe in arrival order: the sound (ms of its
+    stamps) that came before the first picture, and how far the stamp of the first sound after the
+    first picture lies from the picture's (a sound that runs on its own clock shows there)."""
     r = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=codec_type,pts_time,duration_time",
                         "-of", "csv=p=0", flv], capture_output=True, text=True, timeout=GUARD)
     assert r.returncode == 0, r.stderr
-    sound = []
+    sound, picture = [], None
     for line in r.stdout.split():
         kind, pts, duration = (line.split(",") + ["", ""])[:3]
-        if kind == "video":
-            ahead = (max(float(p) + float(d or 0) for p, d in sound) - min(float(p) for p, _ in sound)) if sound else 0
-            return ahead * 1000, float(pts) * 1000
-        if kind == "audio":
-            sound.append((pts, duration))
-    raise AssertionError("no picture in %s" % flv)
+        if kind == "video" and picture is None:
+            picture = float(pts) * 1000
+        elif kind == "audio" and picture is None:
+            sound.append((float(pts) * 1000, float(duration or 0) * 1000))
+        elif kind == "audio":
+            ahead = (max(p + d for p, d in sound) - min(p for p, _ in sound)) if sound else 0
+            return ahead, float(pts) * 1000 - picture
+    raise AssertionError("no picture followed by sound in %s" % flv)
 
 
 class LiveAfterRecording(CardCase):
@@ -667,15 +670,19 @@ class LiveAfterRecording(CardCase):
         b.call(SERVICE, "configFlash", p("int32", cid) + ptcpeer.pack_raw(b"Flash\x00") + p("int32", 896000) +
                p("int", 0) + p("int32", 600) + p("int32", 30) + p("int32", 1280) + p("int32", 720) + p("int", 0) +
                p("int32", 96000) + p("int32", 48000))
-        results = []
+        results, segments = [], []
         for n in range(self.ROUNDS):
             key = "ROUND%d" % n
             b.call(SERVICE, "configStreamingURL", p("int32", cid) + wstring(nginx.url() + "/" + key))
             b.call(SERVICE, "setFileName", p("int32", cid) + wstring("clip%d" % n) + wstring(self.vod))
+            delay = float(os.environ.get("LIVE_AFTER_RECORDING_DELAY", "0.5"))
             b.request("startVODRecord", cid)
-            self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
-            time.sleep(float(os.environ.get("LIVE_AFTER_RECORDING_DELAY", "0.5")))
+            if delay >= 0:
+                self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
+                time.sleep(delay)
             b.request("startStreaming", cid)
+            if delay < 0:
+                self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
             self.assertEqual(self.status(b, "startStreamingNotify"), bytes.fromhex("ce20000001"))
             time.sleep(5)
             b.request("stopStreaming", cid)
@@ -694,9 +701,16 @@ class LiveAfterRecording(CardCase):
             self.assertTrue(flv, "nginx recorded nothing of round %d" % n)
             time.sleep(1)
             results.append(first_picture(flv))
-        print("sound before the first picture (ms), first picture's stamp:", results, file=sys.stderr)
-        for n, (ahead, stamp) in enumerate(results):
+            while not self.out.lines.empty():
+                self.out.seen.append(self.out.lines.get())
+            segments.append([l.split("NetRendererPin: ")[-1] for l in self.out.seen if "start of segment" in l])
+            self.out.seen = [l for l in self.out.seen if "start of segment" not in l]
+        print("sound before the first picture (ms), next sound's stamp against it (ms):", results, file=sys.stderr)
+        print("the renderer's starts of segment per round:", segments, file=sys.stderr)
+        for n, (ahead, apart) in enumerate(results):
             self.assertLessEqual(ahead, 300, "round %d: %.0f ms of sound before the first picture" % (n, ahead))
+            self.assertLessEqual(abs(apart), 300, "round %d: the sound after the first picture is stamped %.0f ms "
+                                 "from it" % (n, apart))
 
 
 if __name__ == "__main__":
