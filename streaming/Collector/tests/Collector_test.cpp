@@ -47,7 +47,7 @@ protected:
 
 // With the emulated card as video ("ZQM") and its own audio ("VINPUT"): 90 items carry the emulation's
 // frames back to back (converted to BGRA by the card and back, within 2 where the colours fit RGB) and
-// its sound in order, 6400 bytes each; the card is opened once and closed once.
+// its sound in order, in the card's 1602/1601 cadence; the card is opened once and closed once.
 TEST_F(CollectorTest, EmulatedCardProgrammeFor90Items) {
     const fs::path dir = tempRoot.sys("/usr/share/orvanta/TestData");
     fs::create_directories(dir);
