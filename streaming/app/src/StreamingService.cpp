@@ -176,10 +176,11 @@ void StreamingService::saveLastState(const char* text) {
     LOG_EVENT(LOG_INFO, kModule, 201, "%s", text);
 }
 
-bool StreamingService::postLineRequest(const char* name, int clientID, std::function<void()> job) {
+bool StreamingService::postLineRequest(const char* name, int clientID, std::function<void()> job,
+                                       bool bounded) {
     if (!isEnableID(clientID) || !mpControlCenter || mbPoweredOff)
         return false;
-    if (mLines.pending() >= kMaxPendingSwitches) {
+    if (bounded && mLines.pending() >= kMaxPendingSwitches) {
         LOG_EVENT(LOG_ERR, kModule, 311, "%s of client %d dropped: %zu line requests already wait", name,
                   clientID, mLines.pending());
         return false;

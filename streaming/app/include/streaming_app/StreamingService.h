@@ -65,15 +65,19 @@ private:
     void runStopStreaming(int clientID);
     void runPowerOff(int clientID);
     // Queues a line request of a registered client (name for the log); false when it was dropped.
-    bool postLineRequest(const char* name, int clientID, std::function<void()> job);
+    // A bounded request is dropped when kMaxPendingSwitches already wait.
+    bool postLineRequest(const char* name, int clientID, std::function<void()> job, bool bounded = true);
     // The control centre's view of the service (its stopVODRecord returns the status, ours does not).
     class Link : public IStreamingServiceLink {
     public:
         explicit Link(StreamingService* owner) : mOwner(owner) {}
         void broadcastNotify(int kind, const void* data, unsigned size) override;
-        // An automatic stop (full disk, recording too long) is queued behind the clients' requests.
+        // An automatic stop (full disk, recording too long) is queued behind the clients' requests,
+        // and never dropped for their number.
         int stopVODRecord(int clientId) override {
-            mOwner->stopVODRecord(clientId);
+            mOwner->postLineRequest(
+                "stopVODRecord", clientId, [owner = mOwner, clientId] { owner->runStopVOD(clientId); },
+                false);
             return 0;
         }
         int getClientID() override { return mOwner->getClientID(); }
