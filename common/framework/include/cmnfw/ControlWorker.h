@@ -1,6 +1,6 @@
 // One background thread of a service for work that may block (network checks, time-code reads with
-// retries, switching media graphs), so that the service's IPC worker never waits for it. Jobs run in order;
-// the destructor lets the running job finish, drops the rest and joins.
+// retries, switching media graphs), so that the service's IPC worker never waits for it. Jobs run in
+// order; the destructor lets the running job finish, drops the rest and joins.
 #pragma once
 
 #include <condition_variable>
