@@ -3,7 +3,7 @@ the streaming service and nginx with the RTMP module recording what it gets. A p
 with a recording (preset 2), starts both, and takes the next scene every few seconds for the given
 minutes; then both lines stop. Reported: the sound-to-picture offset at the start and the end of the
 stream nginx recorded and of the clip, each read with ffprobe, and the services' memory (VmRSS) after
-the start and at the end. Exit status 0 when each offset moved by at most two frames (one frame of
+a warm-up (a minute, or a fifth of a shorter run), each minute and at the end. Exit status 0 when each offset moved by at most two frames (one frame of
 drift and the last frames the encoders still hold when the lines stop, which differ from run to run)
 and no service grew by more than SOAK_GROWTH_KB (default 20480)."""
 
@@ -72,9 +72,12 @@ class Soak(Milestone):
         panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "startVODRecordNotify"), 0x20000003)
         pids = {"VX2StreamingService": self.service.pid, "UnitControlService": self.child()}
-        time.sleep(10)
-        before = {name: rss_kb(pid) for name, pid in pids.items()}
-        end = time.monotonic() + MINUTES * 60
+        start = time.monotonic()
+        end = start + MINUTES * 60
+        # Memory is compared from the end of the warm-up (buffers and pools fill in the first minute),
+        # and sampled every minute for the report.
+        warm = start + min(60, MINUTES * 60 / 5)
+        before, samples, next_sample = None, {name: [] for name in pids}, start
         takes = 0
         while time.monotonic() < end:
             switcher.call(CAT["INextVideoController"]["id"], method("INextVideoController", "take"),
@@ -82,8 +85,16 @@ class Soak(Milestone):
             takes += 1
             while not switcher.frames.empty():
                 switcher.frames.get()
+            now = time.monotonic()
+            if before is None and now >= warm:
+                before = {name: rss_kb(pid) for name, pid in pids.items()}
+            if now >= next_sample:
+                for name, pid in pids.items():
+                    samples[name].append(rss_kb(pid) // 1024)
+                next_sample += 60
             time.sleep(min(5, max(0, end - time.monotonic())))
         after = {name: rss_kb(pid) for name, pid in pids.items()}
+        before = before or after
         panel.call(CAT[SC]["id"], method(SC, "stopVODRecord"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "stopVODRecordNotify"), 0x20001023)
         panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
@@ -102,8 +113,9 @@ class Soak(Milestone):
             if abs(finish - start) > 2 * FRAME_MS:
                 failures.append("%s: the sound moved %.1f ms against its pictures" % (name, finish - start))
         for name in pids:
-            report.append("%-20s VmRSS %7d kB after the start, %7d kB at the end (%+d kB)"
-                          % (name, before[name], after[name], after[name] - before[name]))
+            report.append("%-20s VmRSS %7d kB after the warm-up, %7d kB at the end (%+d kB); each minute (MB): %s"
+                          % (name, before[name], after[name], after[name] - before[name],
+                             " ".join(str(v) for v in samples[name])))
             if after[name] - before[name] > GROWTH_KB:
                 failures.append("%s grew by %d kB" % (name, after[name] - before[name]))
         report.append("%d takes in %.1f minutes" % (takes, MINUTES))
