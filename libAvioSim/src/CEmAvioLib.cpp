@@ -115,7 +115,7 @@ boost::shared_ptr<J4Avio::IJ4AvioVSync> CEmAvioLib::OpenVSyncResource(_J4AvioRes
 }
 
 boost::shared_ptr<J4Avio::IJ4AvioVideo> CEmAvioLib::OpenVideoResource(_J4AvioResource*) {
-    boost::shared_ptr<EmVideo> video(new EmVideo(pMainVSync));
+    boost::shared_ptr<EmVideo> video(new EmVideo(pMainVSync, videoFormat_));
     pMainVSync->SetEmVideo(video.get());
     return video;
 }

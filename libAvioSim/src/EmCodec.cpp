@@ -2,6 +2,7 @@
 
 #include "EmPaths.h"
 #include "EmVSync.h"
+#include "TestStreams.h"
 
 #include <chrono>
 #include <cstdio>
@@ -125,28 +126,14 @@ unsigned int EmCodec::ThreadMain() {
     return 0;
 }
 
-namespace {
-
-// Reads the next piece: at the file's end it is rewound and nothing is read.
-void readPiece(FILE* f, unsigned char* out, std::size_t size) {
-    if (std::feof(f)) {
-        std::clearerr(f);
-        std::rewind(f);
-        return;
-    }
-    std::fread(out, 1, size, f);
-}
-
-} // namespace
-
 J4_RESULT EmCodec::GetRxData(int, RxDataInfo* info, int*, int*) {
     std::lock_guard<std::mutex> lock(mMutex);
     if (!mpAudioFile || !mpVideoFile || !info)
         return J4_REFUSED;
     if (info->audioData)
-        readPiece(mpAudioFile, info->audioData, AUDIO_PIECE);
+        readRound(mpAudioFile, info->audioData, AUDIO_PIECE);
     if (info->rszData)
-        readPiece(mpVideoFile, info->rszData, VIDEO_PIECE);
+        readRound(mpVideoFile, info->rszData, VIDEO_PIECE);
     return J4_SUCCESS;
 }
 

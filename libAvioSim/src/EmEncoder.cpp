@@ -3,6 +3,7 @@
 #include "EmLog.h"
 #include "EmPaths.h"
 #include "EmVSync.h"
+#include "TestStreams.h"
 
 #include <J4Avio/J4AvioDef.h>
 
@@ -12,7 +13,6 @@ namespace avsim {
 
 namespace {
 
-constexpr int AUDIO_RATE = 48000;
 constexpr std::size_t AUDIO_BLOCK = J4AVIO_AREA_HEADER_SIZE + 2 * J4AVIO_AUDIO_STRIDE_24BIT;
 
 int modeCode(int videoFormat) {
@@ -30,24 +30,6 @@ int toBcd9pin(const cmn::frame_mode& mode, int frame) {
     if (!mode.mode || frame < 0)
         return -1;
     return mode.mode->frame_to_tc9pin(mode.mode->normalize(frame)).value;
-}
-
-// Reads size bytes, going round the file at its end; false when nothing can be read.
-bool readRound(FILE* f, std::uint8_t* out, std::size_t size) {
-    std::size_t got = 0;
-    bool rewound = false;
-    while (got < size) {
-        std::size_t n = std::fread(out + got, 1, size - got, f);
-        got += n;
-        if (got < size) {
-            if (rewound && n == 0)
-                return false;
-            std::clearerr(f);
-            std::rewind(f);
-            rewound = n == 0;
-        }
-    }
-    return true;
 }
 
 } // namespace
@@ -210,12 +192,8 @@ void EmEncoder::readVideo(std::vector<std::uint8_t>& frame, bool& have) {
 }
 
 void EmEncoder::fillAudio(Unit& unit) {
-    // Samples of this picture: the 48 kHz clock cut at frame boundaries (1602 and 1601 in turn at
-    // 30000/1001, 1920 at 25).
-    const long long k = unitsQueued_;
-    const long long perDen = static_cast<long long>(format_.rateNum);
-    const long long scaled = static_cast<long long>(AUDIO_RATE) * format_.rateDen;
-    const int samples = static_cast<int>((k + 1) * scaled / perDen - k * scaled / perDen);
+    // Samples of this picture: the 48 kHz clock cut at frame boundaries in the card's cadence.
+    const int samples = audioSamplesOfFrame(unitsQueued_, format_.rateNum, format_.rateDen);
     std::vector<std::uint8_t> pcm(static_cast<std::size_t>(samples) * 4, 0);
     if (audio_ && !readRound(audio_, pcm.data(), pcm.size()))
         std::fill(pcm.begin(), pcm.end(), 0);

@@ -4,7 +4,9 @@
 #include "EmOutputRecorder.h"
 #include "EmPaths.h"
 #include "EmVSync.h"
+#include "EncoderSetup.h"
 #include "RxLayout.h"
+#include "TestStreams.h"
 
 #include <J4Avio/debug/IZaz142Util.h>
 
@@ -71,7 +73,9 @@ void makeEmDataBuffer(EmBuffer& buffer, const char* name) {
     std::fclose(f);
 }
 
-EmVideo::EmVideo(boost::shared_ptr<EmVSync> vsync) : emVSync(std::move(vsync)) {}
+EmVideo::EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat)
+    : emVSync(std::move(vsync)), mRateNum(EncFormat::fromCode(videoFormat).rateNum),
+      mRateDen(EncFormat::fromCode(videoFormat).rateDen) {}
 
 EmVideo::~EmVideo() {
     Stop();
@@ -99,6 +103,7 @@ J4_RESULT EmVideo::StartBasebandRx(CALLBACKFUNC func, PCALLBACKPARAM param, int&
     mRxParam = param;
     {
         std::lock_guard<std::mutex> lock(mMutex);
+        mRxFrames = 0;
         makeEmDataBuffer(Bbd, BbdFilename);
         makeEmDataBuffer(Rsz, RszFilename);
         makeEmDataBuffer(Aud, AudFilename);
@@ -140,15 +145,6 @@ unsigned int EmVideo::ThreadMain() {
     return 0;
 }
 
-std::size_t EmVideo::readPiece(FILE* file, unsigned char* out, std::size_t size) {
-    if (std::feof(file)) {
-        std::clearerr(file);
-        std::rewind(file);
-        return 0;
-    }
-    return std::fread(out, 1, size, file);
-}
-
 J4_RESULT EmVideo::GetRxData(int, RxDataInfo* info, int* isEnd, int* restNum) {
     if (isEnd)
         *isEnd = 0;
@@ -166,21 +162,25 @@ J4_RESULT EmVideo::GetRxData(int, RxDataInfo* info, int* isEnd, int* restNum) {
     }
     if (info->bbdData)
         copyBounded(info->bbdData, Bbd, J4AVIO_BBD_AREA_SIZE);
+    // The card delivers a new picture on every frame and the sound of exactly that frame: the test
+    // files are loops, a piece cut by a file's end goes on from its start.
     if (info->rszData) {
         if (mpVideoFile) {
             mPiece.resize(VIDEO_PIECE);
-            std::size_t got = readPiece(mpVideoFile, mPiece.data(), VIDEO_PIECE);
-            uyvyToBgra(mPiece.data(), got, info->rszData);
+            if (readRound(mpVideoFile, mPiece.data(), VIDEO_PIECE))
+                uyvyToBgra(mPiece.data(), VIDEO_PIECE, info->rszData);
         } else {
             copyBounded(info->rszData, Rsz, J4AVIO_RSZ_AREA_SIZE);
         }
     }
     if (info->audioData && info->metaData) {
+        // The samples of this frame in the format's cadence (1602/1601 at 29.97, 1920 at 25), as the
+        // header below says.
+        const int samples = audioSamplesOfFrame(mRxFrames++, mRateNum, mRateDen);
         if (mpAudioFile) {
-            unsigned char pcm[AUDIO_PIECE];
-            std::size_t got = readPiece(mpAudioFile, pcm, AUDIO_PIECE);
-            if (got > 0)
-                fillAudioArea(pcm, got, info->audioData);
+            mPcm.resize(static_cast<std::size_t>(samples) * AUDIO_FRAME_BYTES);
+            if (readRound(mpAudioFile, mPcm.data(), mPcm.size()))
+                fillAudioArea(mPcm.data(), mPcm.size(), info->audioData);
         } else {
             copyBounded(info->audioData, Aud, J4AVIO_AUDIO_AREA_SIZE);
         }
@@ -189,7 +189,7 @@ J4_RESULT EmVideo::GetRxData(int, RxDataInfo* info, int* isEnd, int* restNum) {
         else
             fillEmptyMetaArea(info->metaData);
         for (auto& n : info->info.sampleNum)
-            n = 1602;
+            n = static_cast<std::uint16_t>(samples);
         for (auto& s : info->info.status) {
             s.bit_depth = 0x11;
             s.channel_mode = 1;

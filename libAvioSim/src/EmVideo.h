@@ -32,9 +32,11 @@ void makeEmDataBuffer(EmBuffer& buffer, const char* name);
 class EmVideo : public J4Avio::IJ4AvioVideo, public ThreadBase {
 public:
     static constexpr std::size_t VIDEO_PIECE = 1036800; // one 960 x 540 UYVY frame
-    static constexpr std::size_t AUDIO_PIECE = 6400;    // 1600 samples of 16-bit stereo
+    static constexpr std::size_t AUDIO_FRAME_BYTES = 4; // one sample of 16-bit stereo
 
-    explicit EmVideo(boost::shared_ptr<EmVSync> vsync);
+    // videoFormat: the card's format code (_VFMT_CODE); it sets the frame rate, and with it the sound
+    // samples of each frame.
+    explicit EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat = _VFMT_1920_1080_60I);
     virtual ~EmVideo();
 
     J4_RESULT GetResourceInfo(_J4AvioResource* pItem) override;
@@ -86,8 +88,6 @@ protected:
 
 private:
     void closeFiles();
-    // Reads the next piece of a test file: at its end the file is rewound and nothing is read.
-    static std::size_t readPiece(FILE* file, unsigned char* out, std::size_t size);
     void simulateUpload(const char* name, int delayMicros, const char* doneFormat);
 
     boost::shared_ptr<EmVSync> emVSync; // the vsync that clocks this video
@@ -97,8 +97,11 @@ private:
     CALLBACKFUNC mRxCallback = nullptr;
     PCALLBACKPARAM mRxParam = nullptr;
     unsigned int mRxReturnedEmVsCounter = 0;
+    const int mRateNum, mRateDen; // frames per second of the format
+    long long mRxFrames = 0;      // frames with sound delivered since receive started: the cadence's place
     EmBuffer Bbd, Rsz, Aud, Met;
     std::vector<unsigned char> mPiece; // one test-file piece being converted
+    std::vector<unsigned char> mPcm;   // the sound of one frame from the test file
     // The transmit path: written by state calls, read by the sinks' streaming threads.
     // 0 once configured for a format the recorder does not take (only 8-bit 4:2:2 is recorded).
     std::atomic<int> mTxFrameSize{0};

@@ -1,6 +1,7 @@
 #include "EmPaths.h"
 #include "EmVSync.h"
 #include "EmVideo.h"
+#include "RxLayout.h"
 #include "VsyncClock.h"
 
 #include "AvsimTestSupport.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <mutex>
@@ -125,7 +127,7 @@ TEST_F(EmVideoTest, AudioWithoutMetadataIsNotRead) {
     EXPECT_EQ(info.info.status[0].bit_depth, 0);
 }
 
-TEST_F(EmVideoTest, AVideoFileOfTwoAndAHalfFramesIsReadAndRewoundInPieces) {
+TEST_F(EmVideoTest, AVideoFileOfTwoAndAHalfFramesIsReadAsALoop) {
     writeVideo(2.5);
     startRx();
     std::vector<unsigned char> rsz(J4AVIO_RSZ_AREA_SIZE);
@@ -136,23 +138,111 @@ TEST_F(EmVideoTest, AVideoFileOfTwoAndAHalfFramesIsReadAndRewoundInPieces) {
     struct Step {
         unsigned char first, last;
     };
-    // Fetch 3 reads half a frame (its second half keeps frame 2), fetch 4 rewinds without reading.
+    // Every fetch gets a whole picture: fetch 3 takes the half frame and goes on with the file's
+    // start, fetch 4 the rest of the first frame and the start of the second.
     const Step steps[] = {{level(40), level(40)},
                           {level(80), level(80)},
-                          {level(120), level(80)},
-                          {level(120), level(80)},
-                          {level(40), level(40)}};
+                          {level(120), level(40)},
+                          {level(40), level(80)},
+                          {level(80), level(120)}};
     for (const Step& s : steps) {
-        std::fill(rsz.begin(), rsz.begin() + 4, 0);
+        std::fill(rsz.begin(), rsz.end(), 0);
         clock->tick();
         ASSERT_EQ(video->GetRxData(1, &info, nullptr, nullptr), J4_SUCCESS);
-        if (&s == &steps[3]) {
-            EXPECT_EQ(rsz[0], 0) << "rewinding fetch reads nothing";
-        } else {
-            EXPECT_EQ(rsz[0], s.first) << (&s - steps);
-        }
+        EXPECT_EQ(rsz[0], s.first) << (&s - steps);
         EXPECT_EQ(rsz[lastPixel], s.last) << (&s - steps);
     }
+}
+
+// The card's timing over more than two rounds of the test files: every frame a new picture (the
+// file's frames in a loop, none shown twice) and the sound of exactly that frame, in the format's
+// five-frame cadence, announced by the header and read without a gap or a repeat from the file.
+struct TimingCase {
+    const char* name;
+    int format;
+    std::vector<int> cadence;
+};
+
+class EmVideoTiming : public EmVideoTest, public ::testing::WithParamInterface<TimingCase> {};
+
+TEST_P(EmVideoTiming, PicturesAndSoundFollowTheCardsFrames) {
+    const TimingCase& c = GetParam();
+    avsim_test::stageTestData(root);
+    video.reset(new EmVideo(vsync, c.format));
+    startRx();
+    const std::vector<unsigned char> yuv = avsim_test::readBytes(testData() / "VideoData.yuv");
+    const std::vector<unsigned char> pcm = avsim_test::readBytes(testData() / "AudioData.pcm");
+    const std::size_t fileFrames = yuv.size() / FRAME;
+    ASSERT_EQ(fileFrames, 30u);
+    // One converted picture per file frame, compared by their middle rows.
+    const std::size_t row = 960 * 4, middle = 270 * row;
+    std::vector<std::vector<unsigned char>> expected(fileFrames,
+                                                     std::vector<unsigned char>(J4AVIO_RSZ_AREA_SIZE));
+    for (std::size_t f = 0; f < fileFrames; ++f)
+        avsim::uyvyToBgra(yuv.data() + f * FRAME, FRAME, expected[f].data());
+
+    std::vector<unsigned char> rsz(J4AVIO_RSZ_AREA_SIZE), audio(J4AVIO_AUDIO_AREA_SIZE),
+        meta(J4AVIO_META_AREA_SIZE);
+    std::size_t sample = 0; // next sample of the file the sound must go on with
+    const std::size_t fileSamples = pcm.size() / 4;
+    const int frames = 2 * static_cast<int>(fileFrames) + 4;
+    for (int i = 0; i < frames; ++i) {
+        RxDataInfo info{};
+        info.rszData = rsz.data();
+        info.audioData = audio.data();
+        info.metaData = meta.data();
+        std::fill(rsz.begin(), rsz.end(), 0);
+        clock->tick();
+        ASSERT_EQ(video->GetRxData(1, &info, nullptr, nullptr), J4_SUCCESS);
+        const auto& want = expected[static_cast<std::size_t>(i) % fileFrames];
+        ASSERT_TRUE(std::equal(want.begin() + middle, want.begin() + middle + row, rsz.begin() + middle))
+            << "frame " << i << " is not the file's frame " << i % fileFrames;
+        const int n = c.cadence[static_cast<std::size_t>(i) % c.cadence.size()];
+        for (int k = 0; k < 4; ++k)
+            ASSERT_EQ(info.info.sampleNum[k], n) << "frame " << i;
+        for (int ch = 0; ch < 2; ++ch) {
+            const unsigned char* d = audio.data() + 16 + 8 * ch;
+            ASSERT_EQ(d[6] | (d[7] << 8), 3 * n) << "frame " << i;
+        }
+        const unsigned char* left = audio.data() + 256;
+        const unsigned char* right = left + 6144;
+        for (int k = 0; k < n; ++k, ++sample) {
+            const unsigned char* s = pcm.data() + 4 * (sample % fileSamples);
+            ASSERT_TRUE(left[3 * k + 1] == s[0] && left[3 * k + 2] == s[1] && right[3 * k + 1] == s[2] &&
+                        right[3 * k + 2] == s[3])
+                << "frame " << i << " sample " << k;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, EmVideoTiming,
+    ::testing::Values(TimingCase{"Hz5994", _VFMT_1920_1080_60I, {1602, 1601, 1602, 1601, 1602}},
+                      TimingCase{"Hz50", _VFMT_1920_1080_50I, {1920}}),
+    [](const ::testing::TestParamInfo<TimingCase>& i) { return i.param.name; });
+
+// The sound runs on across the end of the test file: 10 s of it end inside frame 300 at 29.97.
+TEST_F(EmVideoTest, SoundGoesOnAcrossTheEndOfItsFile) {
+    avsim_test::stageTestData(root);
+    startRx();
+    const std::vector<unsigned char> pcm = avsim_test::readBytes(testData() / "AudioData.pcm");
+    const std::size_t fileSamples = pcm.size() / 4;
+    std::vector<unsigned char> audio(J4AVIO_AUDIO_AREA_SIZE), meta(J4AVIO_META_AREA_SIZE);
+    std::size_t sample = 0;
+    for (int i = 0; i < 302; ++i) {
+        RxDataInfo info{};
+        info.audioData = audio.data();
+        info.metaData = meta.data();
+        std::fill(audio.begin(), audio.end(), 0xEE);
+        clock->tick();
+        ASSERT_EQ(video->GetRxData(1, &info, nullptr, nullptr), J4_SUCCESS);
+        const int n = info.info.sampleNum[0];
+        ASSERT_EQ(audio[0], 2) << "frame " << i << " has no sound";
+        const unsigned char* left = audio.data() + 256;
+        for (int k = 0; k < n; ++k, ++sample)
+            ASSERT_EQ(left[3 * k + 1], pcm[4 * (sample % fileSamples)]) << "frame " << i << " sample " << k;
+    }
+    EXPECT_GT(sample, fileSamples);
 }
 
 TEST_F(EmVideoTest, DeliveredPictureMatchesFfmpegsConversion) {
@@ -189,9 +279,9 @@ TEST_F(EmVideoTest, AudioAreaHoldsTwo24BitChannelsOfTheTestPiece) {
     for (int ch = 0; ch < 2; ++ch) {
         const unsigned char* d = audio.data() + 16 + 8 * ch;
         EXPECT_EQ(d[0], 0x11);
-        EXPECT_EQ(d[6] | (d[7] << 8), 4800);
+        EXPECT_EQ(d[6] | (d[7] << 8), 3 * 1602);
         const unsigned char* block = audio.data() + 256 + 6144 * ch;
-        for (int i = 0; i < 1600; ++i) {
+        for (int i = 0; i < 1602; ++i) {
             ASSERT_EQ(block[3 * i], 0);
             ASSERT_EQ(block[3 * i + 1], pcm[4 * i + 2 * ch]) << i;
             ASSERT_EQ(block[3 * i + 2], pcm[4 * i + 2 * ch + 1]) << i;

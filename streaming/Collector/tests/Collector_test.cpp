@@ -47,7 +47,7 @@ protected:
 
 // With the emulated card as video ("ZQM") and its own audio ("VINPUT"): 90 items carry the emulation's
 // frames back to back (converted to BGRA by the card and back, within 2 where the colours fit RGB) and
-// its sound in order, 6400 bytes each; the card is opened once and closed once.
+// its sound in order, in the card's 1602/1601 cadence; the card is opened once and closed once.
 TEST_F(CollectorTest, EmulatedCardProgrammeFor90Items) {
     const fs::path dir = tempRoot.sys("/usr/share/orvanta/TestData");
     fs::create_directories(dir);
@@ -102,33 +102,42 @@ TEST_F(CollectorTest, EmulatedCardProgrammeFor90Items) {
         if (near(items[0]->getVideoBuffer(), &video[k * frame]) <= 2)
             first = k;
     ASSERT_LT(first, frames) << "the first picture is none of the emulation's frames";
-    // The sound: the emulation reads its PCM in 6400-byte pieces, one per frame; the 90 blocks are 90
-    // consecutive pieces from some piece on (a sine repeats, so every start is tried in full).
-    const size_t pieces = pcm.size() / 6400;
+    // The sound: the card's samples of each frame in the 59.94i cadence (1602, 1601, 1602, 1601, 1602
+    // of 16-bit stereo), the emulation's PCM without a gap from some sample on (a sine repeats, so
+    // every start that fits the first block is tried in full).
+    std::vector<uint8_t> sound;
+    std::vector<long> sizes;
+    for (const auto& item : items) {
+        sizes.push_back(item->getAudioBufferSize());
+        sound.insert(sound.end(), item->getAudioBuffer(),
+                     item->getAudioBuffer() + item->getAudioBufferSize());
+    }
+    const long cadence[5] = {4 * 1602, 4 * 1601, 4 * 1602, 4 * 1601, 4 * 1602};
+    bool inCadence = false;
+    for (size_t phase = 0; phase < 5 && !inCadence; ++phase) {
+        inCadence = true;
+        for (size_t j = 0; j < sizes.size() && inCadence; ++j)
+            inCadence = sizes[j] == cadence[(phase + j) % 5];
+    }
+    EXPECT_TRUE(inCadence) << "the sound of a frame is not the card's 1602/1601 cadence";
+    const size_t samples = pcm.size() / 4;
     bool inOrder = false;
-    for (size_t start = 0; start < pieces && !inOrder; ++start) {
+    for (size_t start = 0; start < samples && !inOrder; ++start) {
+        if (std::memcmp(sound.data(), &pcm[start * 4], 64) != 0)
+            continue;
         inOrder = true;
-        for (size_t j = 0; j < items.size() && inOrder; ++j)
-            inOrder = std::memcmp(items[j]->getAudioBuffer(), &pcm[((start + j) % pieces) * 6400], 6400) == 0;
+        for (size_t k = 0; k < sound.size() / 4 && inOrder; ++k)
+            inOrder = std::memcmp(&sound[k * 4], &pcm[((start + k) % samples) * 4], 4) == 0;
     }
     EXPECT_TRUE(inOrder) << "the sound is not the emulation's PCM in order";
-    // At each wrap of its test picture the emulation delivers nothing for two frames, so the receive
-    // buffer keeps what it held: the picture of three deliveries before (three buffers circulate).
-    size_t expect = first, repeats = 0;
+    // The pictures: every item the next frame of the test picture, across its wraps too.
+    size_t expect = first;
     for (size_t j = 0; j < items.size(); ++j) {
-        ASSERT_EQ(items[j]->getAudioBufferSize(), 6400) << j;
         ASSERT_EQ(items[j]->getVideoBufferSize(), static_cast<long>(frame)) << j;
-        const uint8_t* got = items[j]->getVideoBuffer();
-        if (near(got, &video[expect * frame]) <= 2) {
-            expect = (expect + 1) % frames;
-        } else {
-            ASSERT_EQ(expect, 0u) << "item " << j << ": a picture out of order away from the wrap";
-            ASSERT_GE(j, 3u);
-            ASSERT_EQ(std::memcmp(got, items[j - 3]->getVideoBuffer(), frame), 0) << "item " << j;
-            ++repeats;
-        }
+        ASSERT_LE(near(items[j]->getVideoBuffer(), &video[expect * frame]), 2)
+            << "item " << j << " is not the test picture's frame " << expect;
+        expect = (expect + 1) % frames;
     }
-    EXPECT_LE(repeats, 2u * (items.size() / frames + 1));
 }
 
 _J4AvioResource streamingRow() {

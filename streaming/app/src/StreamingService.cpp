@@ -52,6 +52,10 @@ StreamingService::StreamingService() {
 }
 
 StreamingService::~StreamingService() {
+    // No line request may run on while the centre and the proxies below go.
+    if (std::size_t dropped = mLines.dropPending())
+        LOG_EVENT(LOG_INFO, kModule, 310, "%zu line requests dropped at shut-down", dropped);
+    mLines.drain();
     StreamingConfig::cleanUp();
     if (StreamingMonitor* monitor = StreamingMonitor::getInstance())
         monitor->initMonitor(nullptr);
@@ -172,7 +176,36 @@ void StreamingService::saveLastState(const char* text) {
     LOG_EVENT(LOG_INFO, kModule, 201, "%s", text);
 }
 
+bool StreamingService::postLineRequest(const char* name, int clientID, std::function<void()> job,
+                                       bool bounded) {
+    if (!isEnableID(clientID) || !mpControlCenter || mbPoweredOff)
+        return false;
+    if (bounded && mLines.pending() >= kMaxPendingSwitches) {
+        LOG_EVENT(LOG_ERR, kModule, 311, "%s of client %d dropped: %zu line requests already wait", name,
+                  clientID, mLines.pending());
+        return false;
+    }
+    mLines.post(std::move(job));
+    return true;
+}
+
 void StreamingService::startStreaming(int clientID) {
+    postLineRequest("startStreaming", clientID, [this, clientID] { runStartStreaming(clientID); });
+}
+
+void StreamingService::stopStreaming(int clientID) {
+    postLineRequest("stopStreaming", clientID, [this, clientID] { runStopStreaming(clientID); });
+}
+
+void StreamingService::startVODRecord(int clientID) {
+    postLineRequest("startVODRecord", clientID, [this, clientID] { runStartVOD(clientID); });
+}
+
+void StreamingService::stopVODRecord(int clientID) {
+    postLineRequest("stopVODRecord", clientID, [this, clientID] { runStopVOD(clientID); });
+}
+
+void StreamingService::runStartStreaming(int clientID) {
     int status = kFailed;
     if (!isEnableID(clientID) || !mpControlCenter)
         return;
@@ -194,7 +227,7 @@ void StreamingService::startStreaming(int clientID) {
     broadcastNotify(3, &status, 4);
 }
 
-void StreamingService::stopStreaming(int clientID) {
+void StreamingService::runStopStreaming(int clientID) {
     int status = kFailed;
     if (!isEnableID(clientID) || !mpControlCenter)
         return;
@@ -267,12 +300,20 @@ void StreamingService::powerOff(int clientID) {
         LOG_EVENT(LOG_INFO, kModule, 310, "%s, not is EnableID %d\n", "powerOff", clientID);
         return;
     }
-    mbPoweredOff = true;
+    // Requests still waiting are moot: the lines are switched off, after the one that runs.
+    if (!mbPoweredOff.exchange(true)) {
+        if (std::size_t dropped = mLines.dropPending())
+            LOG_EVENT(LOG_INFO, kModule, 310, "%s, %zu line requests dropped", "powerOff", dropped);
+    }
+    mLines.post([this, clientID] { runPowerOff(clientID); });
+}
+
+void StreamingService::runPowerOff(int clientID) {
     StreamingMonitor* monitor = StreamingMonitor::getInstance();
     if (monitor && monitor->getVodRecordStatus())
         runStopVOD(clientID);
     if (monitor && monitor->getLiveStatus())
-        stopStreaming(clientID);
+        runStopStreaming(clientID);
     LOG_EVENT(LOG_INFO, kModule, 201, "Power off...");
     if (IStreamingServiceCallBack* callback = callbackOf(clientID))
         callback->powerOffCallBack();

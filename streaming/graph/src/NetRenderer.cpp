@@ -254,16 +254,22 @@ MCRESULT NetRendererPin::Receive(IMCMediaSample* sample) {
     if (IsFlushing())
         return MC_OK;
     if (props->length == 0 && props->type == SAMPLE_TYPE_MARKER) {
-        LOG("NetRendererPin: Receive empty NewSegment\n");
+        LOG_EVENT(6, kStreamingComponentModule, 201,
+                  "NetRendererPin: %s start of segment at %lld, audio phase %d\n", video ? "video" : "audio",
+                  static_cast<long long>(props->time), mAudioPhase.load());
         if (mRenderer)
             mRenderer->OnNewSegment(props->time);
         if (video) {
             mbNewVideoSegment.store(true);
             mAudioPhase.store(0);
-        } else if (audio) {
+        } else if (audio && mAudioPhase.load() != 0) {
             mAudioPhase.store(3);
             mbNewVideoSegment.store(false);
         }
+        // An audio start of segment while the audio still waits for the video's (the capture's sound
+        // encoder starting after the live line joined it) changes nothing: the sound keeps waiting for
+        // the first picture and then starts at 0 with it, never running ahead of the pictures on its
+        // own clock.
         return MC_OK;
     }
     int64_t time = props->time;
@@ -484,6 +490,9 @@ MCRESULT NetRendererPin::Reset() {
         mTotalVideoBytes = 0;
     }
     mAudioPhase.store(0);
+    // A start of the video left unconsumed by a line that stopped must not release the next line's
+    // sound before its first picture.
+    mbNewVideoSegment.store(false);
     mbNetworkFailureReported.store(false);
     return MC_OK;
 }

@@ -237,12 +237,55 @@ TEST_F(NetRendererTest, AudioWaitsForTheVideoAndItsTriggerIsConsumed) {
     EXPECT_EQ(config->bytes, Bytes({0x11, 0x90}));
 }
 
-TEST_F(NetRendererTest, AnAudioMarkerPutsAudioIntoPassThrough) {
+// The capture's sound encoder may start (and mark its start) after the live line joined the capture,
+// before or after the live picture's start: either way the sound waits for the first picture and
+// starts at 0 with it, never ahead of the pictures on its own clock.
+TEST_F(NetRendererTest, AnAudioMarkerBeforeTheVideoStartKeepsTheAudioWaiting) {
+    ASSERT_EQ(audioMarker(0), MC_OK);
+    EXPECT_EQ(pins[0]->audioPhase(), 0);
+    EXPECT_EQ(audio(1234, {7, 7}), MC_E_FAIL) << "sound before the first picture is dropped";
+    EXPECT_EQ(audio(40000, {8, 8}), MC_E_FAIL);
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    EXPECT_EQ(audio(1300000, {9, 9}), MC_E_FAIL) << "the trigger";
+    audio(1320000, {10, 10});
+    ASSERT_TRUE(waitFor([&] { return engine.units(0).size() == 1; }));
+    EXPECT_EQ(engine.units(0)[0].bytes, Bytes({10, 10}));
+    EXPECT_EQ(engine.units(0)[0].time, 0);
+}
+
+TEST_F(NetRendererTest, AnAudioMarkerAfterTheVideoStartWaitsForTheNextSound) {
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    ASSERT_EQ(audioMarker(0), MC_OK);
+    EXPECT_EQ(pins[0]->audioPhase(), 0);
+    EXPECT_EQ(audio(500000, {1}), MC_E_FAIL) << "the trigger";
+    audio(520000, {2});
+    ASSERT_TRUE(waitFor([&] { return engine.units(0).size() == 1; }));
+    EXPECT_EQ(engine.units(0)[0].time, 0);
+}
+
+// Once the sound runs with the pictures, a new start of the sound encoder's segment passes its sound
+// through as it is stamped.
+TEST_F(NetRendererTest, AnAudioMarkerWhileTheSoundRunsPutsAudioIntoPassThrough) {
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    audio(0, {1});
+    audio(20000, {2});
+    ASSERT_TRUE(waitFor([&] { return engine.units(0).size() == 1; }));
     ASSERT_EQ(audioMarker(0), MC_OK);
     EXPECT_EQ(pins[0]->audioPhase(), 3);
     audio(1234, {7, 7});
-    ASSERT_TRUE(waitFor([&] { return engine.units(0).size() == 1; }));
-    EXPECT_EQ(engine.units(0)[0].time, 1234);
+    ASSERT_TRUE(waitFor([&] { return engine.units(0).size() == 2; }));
+    EXPECT_EQ(engine.units(0)[1].time, 1234);
+}
+
+// A line that stopped after its picture's start but before any sound leaves nothing behind: the next
+// line's sound waits for its own first picture.
+TEST_F(NetRendererTest, AResetForgetsAnUnconsumedVideoStart) {
+    ASSERT_EQ(videoMarker(0), MC_OK);
+    renderer->Stop();
+    renderer->Reset();
+    ASSERT_EQ(renderer->Run(), MC_OK);
+    EXPECT_EQ(audio(1000, {5}), MC_E_FAIL) << "no video start in this line yet";
+    EXPECT_EQ(pins[0]->audioPhase(), 0);
 }
 
 TEST_F(NetRendererTest, SmallVideoSamplesCountTheirBytesAndSendNothing) {
@@ -334,11 +377,12 @@ TEST_F(NetRendererTest, RefusedSendersEndThePinsAndThenTheGraphIsPaused) {
     pins[1]->configChanged();
     ASSERT_EQ(renderer->Stop(), MC_OK);
     ASSERT_EQ(renderer->Run(), MC_OK);
+    videoMarker(0);
     audioMarker(0);
-    EXPECT_EQ(audio(0, {1, 2}), MC_E_FAIL);
+    EXPECT_EQ(audio(0, {1, 2}), MC_E_FAIL) << "the sound's trigger";
+    EXPECT_EQ(audio(1000, {1, 2}), MC_E_FAIL);
     EXPECT_EQ(pins[0]->queuedSamples(), 0u) << "the sample is taken back";
     EXPECT_TRUE(graph.events.empty()) << "one pin of two has ended";
-    videoMarker(0);
     EXPECT_EQ(video(0, 100, 1), MC_E_FAIL);
     EXPECT_EQ(graph.events, std::vector<unsigned>{GRAPH_EVENT_ALL_ENDED}) << "every connected pin has ended";
 }

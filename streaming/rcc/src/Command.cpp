@@ -171,6 +171,17 @@ void CommandController::removeCommandBySocket(int socket, uint64_t serial) {
     }
 }
 
+size_t CommandController::queuedFor(int socket, uint64_t serial) {
+    std::lock_guard<std::recursive_mutex> lock(executionLock());
+    size_t n = 0;
+    for (ICommand* c : mQueue) {
+        auto* base = dynamic_cast<BaseCommand*>(c);
+        if (c->getSocketFD() == socket && (!base || base->getSessionSerial() == serial))
+            ++n;
+    }
+    return n;
+}
+
 unsigned CommandController::fnRoutine() {
     while (!isStop()) {
         std::unique_lock<std::recursive_mutex> lock(executionLock());

@@ -10,9 +10,11 @@
 #include <streaming_common/StringTool.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -218,20 +220,40 @@ void ClientReactor::closeReactor() {
         shutdown(mSocket, SHUT_RDWR);
 }
 
+// Every send is bounded: a session whose peer does not take its bytes within kSendBound is given up
+// (its socket shut down, which also ends its reading thread), so a client that never reads cannot hold
+// the command thread, and with it every other session, in a blocking send.
 int ClientReactor::socketSend(const void* data, int length) {
     if (!data || length <= 0 || mClosed)
         return -1;
     const char* p = static_cast<const char*>(data);
     int left = length;
+    const auto deadline = std::chrono::steady_clock::now() + kSendBound;
     while (left > 0) {
-        const ssize_t n = ::send(mSocket, p, static_cast<size_t>(left), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
+        const ssize_t n = ::send(mSocket, p, static_cast<size_t>(left), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n >= 0) {
+            p += n;
+            left -= static_cast<int>(n);
+            continue;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK)
+            return -1;
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        pollfd out{mSocket, POLLOUT, 0};
+        const int ready = remaining.count() > 0 ? ::poll(&out, 1, static_cast<int>(remaining.count())) : 0;
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0 || mClosed) {
+            LOG_EVENT(3, "StreamingController", 302,
+                      "remote-control session %s does not read its replies: %d bytes not sent within %d ms, "
+                      "session closed",
+                      getUserNameAndIP().c_str(), left, static_cast<int>(kSendBound.count()));
+            closeReactor();
             return -1;
         }
-        p += n;
-        left -= static_cast<int>(n);
     }
     return length;
 }
@@ -277,7 +299,8 @@ unsigned ClientReactor::fnRoutine() {
     } else {
         sendCmdHead();
         char buffer[100];
-        while (!isStop()) {
+        // A session given up (its replies not read, or EXIT) queues nothing more.
+        while (!isStop() && !mClosed) {
             memset(buffer, 0, sizeof buffer);
             const ssize_t n = recv(mSocket, buffer, sizeof buffer, 0);
             if (n < 0 && errno == EINTR)
@@ -351,6 +374,11 @@ void ClientReactor::lineCompleted(bool endOnly) {
         RccLog("R", party.c_str(), logged.c_str());
         ICommand* command = CommandParser::parse(mLine, mSocket, mSerial);
         if (command && mpController) {
+            // One session never has more than kMaxQueued commands waiting: its reading pauses (and
+            // TCP holds its client back), so a session that pours lines cannot push the others'
+            // commands behind thousands of its own.
+            while (!mClosed && !isStop() && mpController->queuedFor(mSocket, mSerial) >= kMaxQueued)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             mpController->addCommand(command);
         } else {
             delete command;
@@ -463,6 +491,11 @@ unsigned Listener::fnRoutine() {
             close(c);
             continue;
         }
+        // A fixed send buffer (replies are lines of text) bounds what a session that does not read
+        // can hold, so the bounded send notices such a session after a few replies, not megabytes.
+        const int sendBuffer = ClientReactor::kSendBuffer;
+        if (setsockopt(c, SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer) < 0)
+            say("[RCCError]Socket Server set send buffer failed!");
         char ip[INET_ADDRSTRLEN] = {0};
         inet_ntop(AF_INET, &peer.sin_addr, ip, sizeof ip);
         printf("Client accepted. IP: %s\n", ip);

@@ -281,6 +281,15 @@ TEST_F(RemoteControl, LinesAreSplitAndCapped) {
     EXPECT_EQ(r.first, 0) << r.second;
 }
 
+// A session that pours HELP and LIST lines and never reads cannot freeze the server: its replies
+// stop fitting, its session is closed after the send bound and logged, and the others are answered.
+TEST_F(RemoteControl, ASessionThatNeverReadsIsGivenUpAndTheOthersStayAnswered) {
+    gLog->clear();
+    const auto r = client("silent", "4000");
+    EXPECT_EQ(r.first, 0) << r.second;
+    EXPECT_TRUE(gLog->contains("does not read its replies"));
+}
+
 TEST_F(RemoteControl, PeerOfAnotherUidIsClosedAtOnce) {
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to connect as another uid";

@@ -11,7 +11,7 @@
 #include "IRecordingController.h"
 #include "IRecordingService.h"
 
-#include <svccontrol/ControlWorker.h>
+#include <cmnfw/ControlWorker.h>
 #include <svccontrol/WorkerRegistration.h>
 
 #include <ptc/ClientNotify.h>

@@ -12,7 +12,7 @@
 #include "IStreamingController.h"
 #include "IStreamingService.h"
 
-#include <svccontrol/ControlWorker.h>
+#include <cmnfw/ControlWorker.h>
 #include <svccontrol/WorkerRegistration.h>
 
 #include <ptc/ClientNotify.h>

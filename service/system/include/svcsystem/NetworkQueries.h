@@ -6,7 +6,7 @@
 // known; a read that ends after its answer gets its own late step.
 #pragma once
 
-#include <svccontrol/ControlWorker.h>
+#include <cmnfw/ControlWorker.h>
 
 #include <array>
 #include <atomic>

@@ -6,14 +6,22 @@
 //  - the recording folder must be the VOD folder or lie inside it and the file name must be one path
 //    component, otherwise nothing is stored;
 //  - URLs are logged with the stream key masked;
-//  - the notification list is guarded; broadcasts walk a copy.
+//  - the notification list is guarded; broadcasts walk a copy;
+//  - starting and stopping the lines (capture, live and recording graphs, with their waits) runs on
+//    a line thread of its own, in the order the requests came: the one IPC worker only checks the
+//    caller and queues, so registrations and short calls are answered whatever the lines are doing.
+//    At most kMaxPendingSwitches requests wait; beyond that a request is dropped with a log line.
 #pragma once
 
 #include "IStreamingService.h"
 
 #include <streaming_control/StreamingControlCenter.h>
 
+#include <cmnfw/ControlWorker.h>
+
 #include <atomic>
+#include <cstddef>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -27,8 +35,8 @@ public:
     StreamingService& operator=(const StreamingService&) = delete;
 
     void setFileName(StreamingServiceDefine::_tagFileName name) override;
-    void startVODRecord(int clientID) override { runStartVOD(clientID); }
-    void stopVODRecord(int clientID) override { runStopVOD(clientID); }
+    void startVODRecord(int clientID) override;
+    void stopVODRecord(int clientID) override;
     void startStreaming(int clientID) override;
     void stopStreaming(int clientID) override;
     void networkStatusNotify(StreamingServiceDefine::_tagNetworkStatus) override {}
@@ -46,15 +54,32 @@ public:
 
     static int videoBitrateDisplay2Real(int bitRate);
 
+    static constexpr std::size_t kMaxPendingSwitches = 8;
+    // Waits until every line request queued so far has run (tests).
+    void drainLines() { mLines.drain(); }
+
 private:
     int runStartVOD(int clientID);
     int runStopVOD(int clientID);
+    void runStartStreaming(int clientID);
+    void runStopStreaming(int clientID);
+    void runPowerOff(int clientID);
+    // Queues a line request of a registered client (name for the log); false when it was dropped.
+    // A bounded request is dropped when kMaxPendingSwitches already wait.
+    bool postLineRequest(const char* name, int clientID, std::function<void()> job, bool bounded = true);
     // The control centre's view of the service (its stopVODRecord returns the status, ours does not).
     class Link : public IStreamingServiceLink {
     public:
         explicit Link(StreamingService* owner) : mOwner(owner) {}
         void broadcastNotify(int kind, const void* data, unsigned size) override;
-        int stopVODRecord(int clientId) override { return mOwner->runStopVOD(clientId); }
+        // An automatic stop (full disk, recording too long) is queued behind the clients' requests,
+        // and never dropped for their number.
+        int stopVODRecord(int clientId) override {
+            mOwner->postLineRequest(
+                "stopVODRecord", clientId, [owner = mOwner, clientId] { owner->runStopVOD(clientId); },
+                false);
+            return 0;
+        }
         int getClientID() override { return mOwner->getClientID(); }
 
     private:
@@ -73,4 +98,6 @@ private:
     StreamingControlCenter* mpControlCenter = nullptr;
     std::atomic<int> mVodOwner{0};
     std::atomic<bool> mbPoweredOff{false};
+    // Declared last: its thread is joined first, before anything a line request uses goes.
+    ControlWorker mLines;
 };

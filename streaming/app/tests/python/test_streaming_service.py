@@ -491,6 +491,75 @@ class Recording(CardCase):
         self.assert_readable(clip)
 
 
+# Wrong argument types: every item of a method in each of these forms instead of its own. Integers
+# and booleans stand in for each other on the wire, so a boolean true or a wide integer reaches an
+# int32 member as 1, the client id of the registered back-end; the rest do not decode.
+WRONG_FORMS = {
+    "int32": [("bool", True), ("int64", 1), ("uint8", 1), ("float", 1.0), ("raw", b"x"), ("double", 1.0)],
+    "int": [("bool", True), ("int64", 1), ("float", 1.0), ("raw", b"xy")],
+    "wstring": [("int32", 1), ("bool", True), ("float", 2.0)],
+}
+ROUNDS = 12
+
+
+def hostile_frames():
+    """About a thousand frames at 107: every method but the power-off with each wrong form in every
+    item, round after round (a power-off that decodes would end the service, which is not the point)."""
+    frames = []
+    methods = CAT[SERVICE]["methods"]
+    for _ in range(ROUNDS):
+        for name, m in sorted(methods.items()):
+            if name == "powerOff":
+                continue
+            for at, (_, word) in enumerate(m["items"]):
+                for form, value in WRONG_FORMS.get(word, [("bool", True)]):
+                    payload = b""
+                    for k, (_, w) in enumerate(m["items"]):
+                        if k == at:
+                            payload += ptcpeer.pack(form, value)
+                        elif w in ("int32", "int"):
+                            payload += ptcpeer.pack(w, 1)
+                        else:
+                            payload += ptcpeer.pack(w, "x") if w == "wstring" else ptcpeer.pack("bool", True)
+                    frames.append(ptcpeer.make_frame(STREAMING_MODULE, CAT[SERVICE]["id"], m["id"], payload))
+    return frames
+
+
+class Hostile(CardCase):
+    def test_a_registration_is_answered_within_two_seconds_after_a_batch_of_hostile_frames(self):
+        self.start()
+        b = self.backend()
+        cid = b.register_service()
+        self.assertEqual(cid, 1)
+        b.register_service_notify(cid)
+        os.makedirs(self.vod, exist_ok=True)
+        b.call(SERVICE, "setFileName", ptcpeer.pack("int32", cid) + wstring("clip") + wstring(self.vod))
+        frames = hostile_frames()
+        self.assertGreater(len(frames), 900)
+        hostile = ptcpeer.Sender(ptcpeer.identity(5))
+        self.addCleanup(hostile.close)
+        for f in frames:
+            hostile.send(f)
+        # A fresh client (the sub panel's identity) registers; its client id comes back within 2 s.
+        fresh = self.backend(2)
+        started = time.monotonic()
+        fresh.register_at(SERVICE, port=fresh.port)
+        try:
+            f = fresh.frames.get(timeout=12)
+        except Exception:
+            self.fail("no client id 12 s after the hostile batch")
+        took = time.monotonic() - started
+        fresh.assert_frame(f, CB_ADAPTER, method(SERVICE_CB, "getClientIDCallBack"))
+        self.assertLess(took, 2.0, "the registration took %.1f s" % took)
+        # Short calls go on being answered as well: the text server and a second registration.
+        self.assertTrue(self.text_server().reply(b"CONNECTIONS").startswith(b"290 "))
+        started = time.monotonic()
+        fresh.register_at(SERVICE, port=fresh.port)
+        fresh.frames.get(timeout=12)
+        self.assertLess(time.monotonic() - started, 2.0)
+        self.assertEqual(self.proc.poll(), None)
+
+
 NGINX = "/usr/sbin/nginx"
 RTMP_MODULES = ("/usr/lib/nginx/modules/ngx_rtmp_module.so", "/usr/share/nginx/modules/ngx_rtmp_module.so")
 
@@ -498,8 +567,9 @@ RTMP_MODULES = ("/usr/lib/nginx/modules/ngx_rtmp_module.so", "/usr/share/nginx/m
 class Nginx:
     """nginx with the RTMP module on a free loopback port, its files in the test's folder."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, record=False):
         module = next((m for m in RTMP_MODULES if os.path.exists(m)), None)
+        self.records = os.path.join(folder, "records")
         if not os.access(NGINX, os.X_OK) or not module:
             raise unittest.SkipTest("nginx with the RTMP module is not installed")
         self.port = ptcpeer.free_port()
@@ -509,8 +579,9 @@ class Nginx:
         with open(conf, "w") as f:
             f.write("load_module %s;\ndaemon off;\nmaster_process off;\nerror_log %s/logs/error.log;\n"
                     "pid %s/nginx.pid;\nevents { worker_connections 64; }\nrtmp { access_log %s/logs/access.log; "
-                    "server { listen 127.0.0.1:%d; chunk_size 4096; application live { live on; } } }\n"
-                    % (module, folder, folder, folder, self.port))
+                    "server { listen 127.0.0.1:%d; chunk_size 4096; application live { live on;%s } } }\n"
+                    % (module, folder, folder, folder, self.port,
+                       " record all; record_path %s; record_unique on;" % self.records if record else ""))
         self.proc = subprocess.Popen([NGINX, "-e", folder + "/logs/error.log", "-p", folder, "-c", conf],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         end = time.monotonic() + GUARD
@@ -560,6 +631,86 @@ class Live(CardCase):
         # The saved state is the text server's own: the URL the panel set, with its key, only here.
         with open(self.last_data, "rb") as f:
             self.assertIn(nginx.url().encode(), f.read())
+
+
+def first_picture(flv):
+    """What a server recorded of one stream, read with ffprobe in arrival order: the sound (ms of its
+    stamps) that came before the first picture, and how far the stamp of the first sound after the
+    first picture lies from the picture's (a sound that runs on its own clock shows there)."""
+    r = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=codec_type,pts_time,duration_time",
+                        "-of", "csv=p=0", flv], capture_output=True, text=True, timeout=GUARD)
+    assert r.returncode == 0, r.stderr
+    sound, picture = [], None
+    for line in r.stdout.split():
+        kind, pts, duration = (line.split(",") + ["", ""])[:3]
+        if kind == "video" and picture is None:
+            picture = float(pts) * 1000
+        elif kind == "audio" and picture is None:
+            sound.append((float(pts) * 1000, float(duration or 0) * 1000))
+        elif kind == "audio":
+            ahead = (max(p + d for p, d in sound) - min(p for p, _ in sound)) if sound else 0
+            return ahead, float(pts) * 1000 - picture
+    raise AssertionError("no picture followed by sound in %s" % flv)
+
+
+class LiveAfterRecording(CardCase):
+    """A live stream started half a second after a recording started the capture: the server gets the
+    stream's first pictures with its first sound, not seconds of sound before them."""
+    ROUNDS = int(os.environ.get("LIVE_AFTER_RECORDING_ROUNDS", "3"))
+
+    def test_the_first_picture_comes_with_the_first_sound(self):
+        nginx = Nginx(os.path.join(self.tmp.name, "nginx"), record=True)
+        self.addCleanup(nginx.close)
+        self.start()
+        b = self.backend()
+        cid = b.register_service()
+        b.register_service_notify(cid)
+        os.makedirs(self.vod, exist_ok=True)
+        p = ptcpeer.pack
+        b.call(SERVICE, "configFlash", p("int32", cid) + ptcpeer.pack_raw(b"Flash\x00") + p("int32", 896000) +
+               p("int", 0) + p("int32", 600) + p("int32", 30) + p("int32", 1280) + p("int32", 720) + p("int", 0) +
+               p("int32", 96000) + p("int32", 48000))
+        results, segments = [], []
+        for n in range(self.ROUNDS):
+            key = "ROUND%d" % n
+            b.call(SERVICE, "configStreamingURL", p("int32", cid) + wstring(nginx.url() + "/" + key))
+            b.call(SERVICE, "setFileName", p("int32", cid) + wstring("clip%d" % n) + wstring(self.vod))
+            delay = float(os.environ.get("LIVE_AFTER_RECORDING_DELAY", "0.5"))
+            b.request("startVODRecord", cid)
+            if delay >= 0:
+                self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
+                time.sleep(delay)
+            b.request("startStreaming", cid)
+            if delay < 0:
+                self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
+            self.assertEqual(self.status(b, "startStreamingNotify"), bytes.fromhex("ce20000001"))
+            time.sleep(5)
+            b.request("stopStreaming", cid)
+            self.assertEqual(self.status(b, "stopStreamingNotify"), bytes.fromhex("ce20000002"))
+            b.request("stopVODRecord", cid)
+            self.assertEqual(self.status(b, "stopVODRecordNotify"), bytes.fromhex("ce20001023"))
+            # The live stop completes on its own thread; the next round waits for the line to be off.
+            self.out.wait_for("Streaming 201: S,GUI@127.0.0.1,PUBLISHER STOPPING")
+            self.out.seen = [l for l in self.out.seen if "PUBLISHER STOPPING" not in l]
+            flv = None
+            end = time.monotonic() + GUARD
+            while not flv and time.monotonic() < end:
+                found = [f for f in os.listdir(nginx.records) if f.startswith(key)]
+                flv = os.path.join(nginx.records, found[0]) if found else None
+                time.sleep(0.2)
+            self.assertTrue(flv, "nginx recorded nothing of round %d" % n)
+            time.sleep(1)
+            results.append(first_picture(flv))
+            while not self.out.lines.empty():
+                self.out.seen.append(self.out.lines.get())
+            segments.append([l.split("NetRendererPin: ")[-1] for l in self.out.seen if "start of segment" in l])
+            self.out.seen = [l for l in self.out.seen if "start of segment" not in l]
+        print("sound before the first picture (ms), next sound's stamp against it (ms):", results, file=sys.stderr)
+        print("the renderer's starts of segment per round:", segments, file=sys.stderr)
+        for n, (ahead, apart) in enumerate(results):
+            self.assertLessEqual(ahead, 300, "round %d: %.0f ms of sound before the first picture" % (n, ahead))
+            self.assertLessEqual(abs(apart), 300, "round %d: the sound after the first picture is stamped %.0f ms "
+                                 "from it" % (n, apart))
 
 
 if __name__ == "__main__":

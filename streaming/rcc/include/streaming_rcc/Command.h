@@ -107,6 +107,8 @@ public:
     ~CommandController() override;
     void addCommand(ICommand* command);
     void removeCommandBySocket(int socket, uint64_t serial = 0);
+    // Commands of that session (socket and serial) waiting to run.
+    size_t queuedFor(int socket, uint64_t serial);
     // The lock under which every command runs, queued or emulated.
     static std::recursive_mutex& executionLock();
 

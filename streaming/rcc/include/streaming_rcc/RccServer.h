@@ -8,6 +8,10 @@
 //  - lines are split at CR LF, CR NUL and LF wherever they fall in a received chunk, so two lines in
 //    one write are two commands; a line is capped at kMaxLine bytes, a longer one is refused with
 //    "381 invalid command" and the session goes on;
+//  - a send waits at most kSendBound for the peer to take the bytes; a session that does not read
+//    its replies is then closed (logged), so it cannot stall the command thread for the others;
+//  - a session has at most kMaxQueued commands waiting; beyond that its reading pauses, so the
+//    others' commands never queue behind a flood of one session's;
 //  - a reply goes only to the session that issued the command: sessions carry a serial number
 //    besides their socket, and the reply is sent under the session list's lock;
 //  - queued and emulated commands run under one recursive lock, so they never overlap and a
@@ -15,6 +19,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -75,6 +80,9 @@ private:
 class ClientReactor : public RccBaseThread {
 public:
     static constexpr size_t kMaxLine = 4096;
+    static constexpr std::chrono::milliseconds kSendBound{1000};
+    static constexpr size_t kMaxQueued = 4;
+    static constexpr int kSendBuffer = 65536;
 
     ClientReactor(CommandController* controller, std::string ip, int socket);
     ~ClientReactor() override;

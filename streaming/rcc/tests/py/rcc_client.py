@@ -292,6 +292,63 @@ def scenario_livevideo_silent(port, wait_ms):
     c.close()
 
 
+def scenario_silent(port, lines):
+    """A session that sends `lines` HELP and LIST lines, one per segment, and never reads its replies
+    (receive window 1 KiB): fresh sessions are still greeted and answered within 2 s each, while its
+    backlog is being worked off, and the silent session is closed by the server."""
+    import threading
+    silent = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    silent.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 1024)
+    silent.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+    silent.settimeout(TIMEOUT)
+    silent.connect(("127.0.0.1", port))
+    sent = [0]
+
+    def pour():
+        try:
+            for i in range(lines):
+                silent.send(b"HELP\r\n" if i % 2 == 0 else b"LIST\r\n")
+                sent[0] += 1
+                time.sleep(0.0002)
+        except OSError:
+            pass  # the server gave the session up
+
+    pourer = threading.Thread(target=pour, daemon=True)
+    pourer.start()
+    time.sleep(0.5)
+    # While it pours (and once its replies no longer fit), every fresh session is greeted and answered.
+    for round_ in range(4):
+        start = time.monotonic()
+        c = Client(port, timeout=2.0)
+        try:
+            c.ready()
+            got = c.reply(b"CONNECTIONS")
+        except socket.timeout:
+            raise Fail("round %d: no greeting or no CONNECTIONS reply within 2 s (%d silent lines sent)"
+                       % (round_, sent[0]))
+        took = time.monotonic() - start
+        check(got.startswith(b"290 "), "CONNECTIONS gave %r" % got)
+        check(took < 2.0, "round %d took %.2f s" % (round_, took))
+        c.close()
+        time.sleep(0.5)
+    pourer.join(30)
+    check(not pourer.is_alive(), "the silent session still takes lines after 30 s")
+    check(sent[0] > 100, "only %d lines went out" % sent[0])
+    # The silent session itself is given up: its socket ends without it ever reading.
+    silent.settimeout(TIMEOUT)
+    end = time.monotonic() + TIMEOUT
+    closed = False
+    try:
+        while time.monotonic() < end:
+            if not silent.recv(65536):
+                closed = True
+                break
+    except (ConnectionResetError, socket.timeout):
+        closed = True
+    check(closed, "the silent session was never closed")
+    silent.close()
+
+
 def scenario_foreign(port):
     """Connects as another uid: the server closes at once and sends nothing."""
     pid = os.fork()

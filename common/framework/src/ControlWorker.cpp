@@ -1,4 +1,4 @@
-#include <svccontrol/ControlWorker.h>
+#include <cmnfw/ControlWorker.h>
 
 #include <cmnfw/ILogManager.h>
 
@@ -24,6 +24,19 @@ void ControlWorker::post(std::function<void()> job) {
         mJobs.push_back(std::move(job));
     }
     mWake.notify_one();
+}
+
+std::size_t ControlWorker::pending() {
+    std::lock_guard<std::mutex> lock(mLock);
+    return mJobs.size();
+}
+
+std::size_t ControlWorker::dropPending() {
+    std::lock_guard<std::mutex> lock(mLock);
+    const std::size_t n = mJobs.size();
+    mJobs.clear();
+    mIdle.notify_all();
+    return n;
 }
 
 void ControlWorker::drain() {

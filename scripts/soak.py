@@ -1,0 +1,127 @@
+"""The emulated show for a soak run: the back-end on the emulated card (under the sysdaemons double),
+the streaming service and nginx with the RTMP module recording what it gets. A panel sets a stream
+with a recording (preset 2), starts both, and takes the next scene every few seconds for the given
+minutes; then both lines stop. Reported: the sound-to-picture offset at the start and the end of the
+stream nginx recorded and of the clip, each read with ffprobe, and the services' memory (VmRSS) after
+a warm-up (a minute, or a fifth of a shorter run), each minute and at the end. Exit status 0 when each offset moved by at most two frames (one frame of
+drift and the last frames the encoders still hold when the lines stop, which differ from run to run)
+and no service grew by more than SOAK_GROWTH_KB (default 20480)."""
+
+import glob
+import json
+import os
+import subprocess
+import sys
+import time
+import unittest
+
+import ptcpeer
+from test_host import CAT, method
+from test_milestone import SC, Milestone
+from test_streaming_service import Nginx
+
+MINUTES = float(os.environ.get("SOAK_MINUTES", "30"))
+GROWTH_KB = int(os.environ.get("SOAK_GROWTH_KB", "20480"))
+FRAME_MS = 1001 / 30.0
+
+
+def rss_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def ends(path):
+    """First and last instants (ms) of the sound and of the pictures, from every packet ffprobe reads."""
+    r = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=codec_type,pts_time,duration_time",
+                        "-of", "json", path], capture_output=True, text=True, timeout=600)
+    if r.returncode != 0:
+        raise AssertionError("ffprobe cannot read %s: %s" % (path, r.stderr))
+    spans = {}
+    for p in json.loads(r.stdout).get("packets", []):
+        if "pts_time" not in p:
+            continue
+        t = float(p["pts_time"]) * 1000
+        d = float(p.get("duration_time", 0) or 0) * 1000
+        first, last = spans.get(p["codec_type"], (t, t + d))
+        spans[p["codec_type"]] = (min(first, t), max(last, t + d))
+    return spans
+
+
+def offsets(path):
+    s = ends(path)
+    if "audio" not in s or "video" not in s:
+        raise AssertionError("%s lacks sound or pictures: %s" % (path, sorted(s)))
+    return s["audio"][0] - s["video"][0], s["audio"][1] - s["video"][1], (s["video"][1] - s["video"][0]) / 1000
+
+
+class Soak(Milestone):
+    def setUp(self):
+        super().setUp()
+        self.nginx.close()
+        self.nginx = Nginx(os.path.join(self.tmp.name, "nginx-rec"), record=True)
+
+    def test_soak(self):
+        panel, cid = self.prepare(vod=1)
+        switcher = self.panel(3)
+        take_id = switcher.register("INextVideoController")
+        panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
+        panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "startVODRecordNotify"), 0x20000003)
+        pids = {"VX2StreamingService": self.service.pid, "UnitControlService": self.child()}
+        start = time.monotonic()
+        end = start + MINUTES * 60
+        # Memory is compared from the end of the warm-up (buffers and pools fill in the first minute),
+        # and sampled every minute for the report.
+        warm = start + min(60, MINUTES * 60 / 5)
+        before, samples, next_sample = None, {name: [] for name in pids}, start
+        takes = 0
+        while time.monotonic() < end:
+            switcher.call(CAT["INextVideoController"]["id"], method("INextVideoController", "take"),
+                          ptcpeer.pack("int32", take_id))
+            takes += 1
+            while not switcher.frames.empty():
+                switcher.frames.get()
+            now = time.monotonic()
+            if before is None and now >= warm:
+                before = {name: rss_kb(pid) for name, pid in pids.items()}
+            if now >= next_sample:
+                for name, pid in pids.items():
+                    samples[name].append(rss_kb(pid) // 1024)
+                next_sample += 60
+            time.sleep(min(5, max(0, end - time.monotonic())))
+        after = {name: rss_kb(pid) for name, pid in pids.items()}
+        before = before or after
+        panel.call(CAT[SC]["id"], method(SC, "stopVODRecord"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "stopVODRecordNotify"), 0x20001023)
+        panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
+        self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
+        time.sleep(2)
+        stream = sorted(glob.glob(os.path.join(self.nginx.records, "*.flv")))
+        clips = glob.glob(os.path.join(self.root, "orvanta", "**", "clip*.f4v"), recursive=True)
+        self.assertTrue(stream, "nginx recorded nothing")
+        self.assertEqual(len(clips), 1, clips)
+        report = []
+        failures = []
+        for name, path in (("stream", stream[-1]), ("clip", clips[0])):
+            start, finish, seconds = offsets(path)
+            report.append("%-6s %8.1f s of pictures; sound - pictures: %+7.1f ms at the start, %+7.1f ms at the end"
+                          % (name, seconds, start, finish))
+            if abs(finish - start) > 2 * FRAME_MS:
+                failures.append("%s: the sound moved %.1f ms against its pictures" % (name, finish - start))
+        for name in pids:
+            report.append("%-20s VmRSS %7d kB after the warm-up, %7d kB at the end (%+d kB); each minute (MB): %s"
+                          % (name, before[name], after[name], after[name] - before[name],
+                             " ".join(str(v) for v in samples[name])))
+            if after[name] - before[name] > GROWTH_KB:
+                failures.append("%s grew by %d kB" % (name, after[name] - before[name]))
+        report.append("%d takes in %.1f minutes" % (takes, MINUTES))
+        print("\n" + "\n".join(report), file=sys.stderr, flush=True)
+        self.assertFalse(failures, "; ".join(failures))
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0], "Soak.test_soak"], verbosity=2)

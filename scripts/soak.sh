@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# A soak run of the emulated show, outside CI: the back-end on the emulated card, the streaming service
+# and nginx (with its RTMP module) recording the stream, a panel streaming and recording at once and
+# switching every few seconds, for the given minutes. At its end it prints the sound-to-picture offset
+# at the start and the end of the stream nginx recorded and of the clip (read with ffprobe) and the
+# services' memory, and exits non-zero when an offset moved by more than a frame or a service grew.
+#
+#   scripts/soak.sh <minutes>
+#
+# It uses the build in build/ (./run.sh or the build command of the README makes it).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+top=$PWD
+
+usage() { echo "usage: $0 <minutes>"; }
+[ $# -eq 1 ] || { usage >&2; exit 2; }
+case "$1" in
+  -h|--help) usage; exit 0 ;;
+  ''|*[!0-9.]*) echo "soak: minutes must be a number: $1" >&2; usage >&2; exit 2 ;;
+esac
+build=$top/build
+for f in streaming/app/VX2StreamingService service/system/UnitControlService tools/doubles/sysdaemons/sysdaemons \
+         gen/ipc/ptc_catalogue.py libAvioSim/libAvioSim.so.1; do
+  [ -e "$build/$f" ] || { echo "soak: $build/$f is not built" >&2; exit 1; }
+done
+mkdir -p "$build/test-tmp"
+export SOAK_MINUTES="$1"
+export ORVANTA_BUILD="$build" TMPDIR="$build/test-tmp"
+export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/service/ipc/tests/python:$top/service/system/tests/python:$top/streaming/app/tests/python"
+export STREAMING_SERVICE="$build/streaming/app/VX2StreamingService" UCS_PROGRAM="$build/service/system/UnitControlService"
+export SYSDAEMONS="$build/tools/doubles/sysdaemons/sysdaemons" PTC_CATALOGUE="$build/gen/ipc/ptc_catalogue.py"
+export PATH_INFO="$top/service/data/factory/common/PathInfo.xml" UCS_TEST_HOST=unused
+export PTC_WORKERS="$top/tools/doubles/workers/ptcworkers.py"
+cd "$top/streaming/app/tests/python"
+exec /usr/bin/python3 "$top/scripts/soak.py"
