@@ -16,7 +16,7 @@
 #include <ptc/ModuleId.h>
 #include <xvfb/QtEnvironment.h>
 
-#include "RealBackEndPeer.h"
+#include <subpaneltest/RealBackEndPeer.h>
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 // The audio access controller against the back-end's identity played by the Python peer: every deal
 // operation's method and record, the mode codes, the cache and the refused channels.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelaudio/SubUIAudioAccessController.h>
 #include <subpanelaudio/SubUIAudioMixerController.h>

@@ -1,5 +1,5 @@
 // The EQ page over the access controller at the back-end's identity played by the Python peer.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelaudio/AudioAccessEqMain.h>
 #include <subpanelaudio/SubUIAudioAccessController.h>

@@ -1,6 +1,6 @@
 // The channel access frame hosted as the sub panel's window hosts it (1264 x 752 at (8, 8)), with the
 // access controller at the back-end's identity played by the Python peer.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelaudio/AudioAccessEqMain.h>
 #include <subpanelaudio/AudioAccessLimitterMain.h>

@@ -1,6 +1,6 @@
 // The limiter page over the access controller at the back-end's identity played by the Python peer,
 // its meter stepped by the tick source.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelaudio/AudioAccessLimitterMain.h>
 #include <subpanelaudio/SubUIAudioAccessController.h>

@@ -1,7 +1,7 @@
 // The filter, input trim and pan pages of the channel access frame over the access controller at the
 // back-end's identity played by the Python peer: opening a channel sends nothing and logs nothing,
 // a gesture sends its frame and one line, and the texts the frame shows.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelaudio/AudioAccessPages.h>
 #include <subpanelaudio/SubUIAudioAccessController.h>

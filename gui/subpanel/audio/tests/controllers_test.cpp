@@ -1,6 +1,6 @@
 // The setup, mixer and input list controllers against the back-end's identity played by the Python
 // peer: what each operation sends (decoded there with msgpack), what it caches, what it refuses.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelaudio/AudioMixerMain.h>
 #include <subpanelaudio/FaderScale.h>

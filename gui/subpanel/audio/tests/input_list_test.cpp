@@ -1,6 +1,6 @@
 // The input tab's embedded-audio page with its controller at the back-end's identity played by the
 // Python peer, wired to the mixer tab as the sub panel's window wires them.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelaudio/AudioInputListMain.h>
 #include <subpanelaudio/AudioMixerMain.h>

@@ -1,6 +1,6 @@
 // The mixer tab hosted as the sub panel's window would host it, with its controller at the back-end's
 // identity played by the Python peer, and every timer stepped by the tick source.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelaudio/AudioMixerMain.h>
 #include <subpanelaudio/SubUIAudioInputListController.h>

@@ -29,7 +29,7 @@
 #include <functional>
 #include <iostream>
 
-#include "RealBackEndPeer.h"
+#include <subpaneltest/RealBackEndPeer.h>
 
 #include <gtest/gtest.h>
 

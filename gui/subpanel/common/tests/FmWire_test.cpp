@@ -1,7 +1,7 @@
 // The file manager and removable-device receivers and the controllers on the wire against the Python
 // peer: the batch protocol of the library lists, import batches, notices, the device selection,
 // mount paths, and the still and metadata of a clip.
-#include "FmWireSupport.h"
+#include <subpaneltest/FmWireSupport.h>
 
 #include <subpanelcommon/FileManagerControllerCallBack.h>
 #include <subpanelcommon/RemoteDeviceControllerCallBack.h>

@@ -3,7 +3,7 @@
 // delete, pause, resume, cancel and free-space request is read back as the peer decoded it, and the
 // notices it sends drive the list. The message centre and the soft keyboard are stand-ins that
 // record what the list posts and let the test close the boxes.
-#include "../../common/tests/FmWireSupport.h"
+#include <subpaneltest/FmWireSupport.h>
 
 #include <subpanelfilemanager/FileManagerExplorerFileListWidget.h>
 

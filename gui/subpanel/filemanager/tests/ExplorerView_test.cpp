@@ -2,7 +2,7 @@
 // of the initial load as the back-end sees them, the categories, and the thumbnails (a still of any
 // size stretched to 240 x 135, a movie's bare 240 x 135 picture read into the buffer, none for
 // projects or folders). The screen is kept as a PNG for a person to look at.
-#include "../../common/tests/FmWireSupport.h"
+#include <subpaneltest/FmWireSupport.h>
 
 #include <subpanelfilemanager/FileManagerExplorerFileListWidget.h>
 #include <subpanelfilemanager/FileManagerExplorerWidget.h>

@@ -3,7 +3,7 @@
 // temporary root as the USB device ("/media/usb" on the wire). Every mount, unmount, export, pause,
 // resume and cancel request is read back as the peer decoded it; the message centre is a stand-in
 // that records what the view posts and lets the test close the boxes.
-#include "../../common/tests/FmWireSupport.h"
+#include <subpaneltest/FmWireSupport.h>
 #include "MessagesStandIn.h"
 
 #include <subpanelfilemanager/FileManagerExportWidget.h>

@@ -3,7 +3,7 @@
 // called by name, as the real one will be), the Format button on Import and Export only, the black
 // board around the format dialog, the go-to-titler and hidden unmount buttons and the destructor's
 // log lines.
-#include "../../common/tests/FmWireSupport.h"
+#include <subpaneltest/FmWireSupport.h>
 #include "MessagesStandIn.h"
 
 #include <subpanelfilemanager/FileManagerExplorerWidget.h>

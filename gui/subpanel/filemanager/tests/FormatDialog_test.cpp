@@ -2,7 +2,7 @@
 // service played by the shared Python peer: the list of devices offered for formatting, the
 // confirmation, the format request as the peer decoded it, and the boxes the start and end notices
 // lead to. The message centre is the in-process stand-in.
-#include "../../common/tests/FmWireSupport.h"
+#include <subpaneltest/FmWireSupport.h>
 #include "MessagesStandIn.h"
 
 #include <subpanelfilemanager/FileManagerFormatDialog.h>

@@ -3,7 +3,7 @@
 // folder of the temporary root that the peer "mounts" at "/media". Every mount, unmount, import and
 // choice is read back as the peer decoded it. The message centre is a stand-in that records what the
 // view posts and lets the test close the boxes.
-#include "../../common/tests/FmWireSupport.h"
+#include <subpaneltest/FmWireSupport.h>
 
 #include <subpanelfilemanager/FileManagerImportWidget.h>
 

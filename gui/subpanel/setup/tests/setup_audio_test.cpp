@@ -1,7 +1,7 @@
 // The audio section of the setup menu over the real audio setup controller, with the back-end's audio
 // setup service (16) played by the Python frame peer (decoding with msgpack): what the pages send,
 // what they log, and that loading the controller's copy sends and logs nothing.
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelsetup/AudioSetupViews.h>
 #include <subpanelsetup/ISysSetupManagerController.h>

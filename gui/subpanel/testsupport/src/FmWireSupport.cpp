@@ -1,4 +1,4 @@
-#include "FmWireSupport.h"
+#include <subpaneltest/FmWireSupport.h>
 
 #include <subpanelshell/SubPanelFactory.h>
 

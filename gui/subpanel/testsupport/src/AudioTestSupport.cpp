@@ -1,4 +1,4 @@
-#include "AudioTestSupport.h"
+#include <subpaneltest/AudioTestSupport.h>
 
 #include <subpanelshell/SubPanelFactory.h>
 
