@@ -15,7 +15,7 @@
 #include <j4sys.h>
 #include <xvfb/QtEnvironment.h>
 
-#include "FixedTextures.h"
+#include <mainpaneltest/FixedTextures.h>
 
 #include <QApplication>
 #include <QElapsedTimer>

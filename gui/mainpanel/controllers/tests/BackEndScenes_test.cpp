@@ -2,7 +2,7 @@
 // controllers' peer, controller_peer.py), in-process on a Qt event loop as the main panel: the scene
 // list file the back-end stores follows create, rename and remove, read with xmllint; a selected input
 // reaches the back-end's status service, which the peer panel asks.
-#include "PeerBackEndTest.h"
+#include <mainpaneltest/PeerBackEndTest.h>
 #include "TrackingTestSupport.h"
 
 #include <mainpanelcontrollers/MainCameraController.h>

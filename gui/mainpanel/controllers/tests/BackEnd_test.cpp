@@ -2,7 +2,7 @@
 // transitions), in-process on a Qt event loop as the main panel at its endpoint; a panel played by
 // the Python frame peer (controller_peer.py) at the sub panel's identity reads what reached the
 // back-end, stores and loads a project, and follows the power-off.
-#include "PeerBackEndTest.h"
+#include <mainpaneltest/PeerBackEndTest.h>
 
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/MainProjectDataManagerNotify.h>

@@ -1,7 +1,7 @@
 // The batched list load, shown on the transition list against the fake back-end: the batches asked
 // for, a newer total during a load, a reply that never comes, and batches that do not fit the load,
 // both as direct calls and as frames through the generated callback adapter.
-#include "ControllerTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
 
 #include <mainpanelcontrollers/TransController.h>
 

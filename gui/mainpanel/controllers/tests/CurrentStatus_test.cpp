@@ -1,7 +1,7 @@
 // The status cache against the fake back-end: the refresh asks for the 35 parts in order and
 // emitted once, stray replies only update the cache, the setters are gated and send only changes,
 // the option pane is chosen by its priority, and the camera table is taken only as far as its bytes.
-#include "ControllerTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
 
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 

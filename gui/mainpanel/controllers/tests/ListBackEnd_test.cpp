@@ -2,7 +2,7 @@
 // effects, logos and titles in both layers and stills), in-process on a Qt event loop as the main
 // panel at its endpoint; the titler is played by the Python frame peer (list_peer.py) at the
 // titler's identity and prints the frames it gets.
-#include "PeerBackEndTest.h"
+#include <mainpaneltest/PeerBackEndTest.h>
 
 #include <mainpanelcontrollers/AuxController.h>
 #include <mainpanelcontrollers/EffectController.h>

@@ -2,7 +2,7 @@
 // media-file, source, sub panel, titler and title services with their frames journalled.
 #pragma once
 
-#include "ControllerTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
 
 #include <mainpanelshell/MainPanelFactory.h>
 

@@ -2,8 +2,8 @@
 // project seeder), in-process on a Qt event loop as the main panel at its endpoint, with the real
 // process factory; the sub panel is played by the Python frame peer (main_peer.py), which prints every
 // call the main panel makes on it.
-#include "BackEndPeer.h"
-#include "NextTestSupport.h"
+#include <mainpaneltest/BackEndPeer.h>
+#include <mainpaneltest/NextTestSupport.h>
 
 #include <mainpanelcontrollers/MainController.h>
 #include <mainpanelcontrollers/NextController.h>

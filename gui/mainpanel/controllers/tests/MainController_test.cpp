@@ -1,8 +1,8 @@
 // The main controller on the fake back-end: what it creates, wires and registers, the start-up
 // cascade up to the first current-status reply, the reload after a project load, the sub panel's
 // media player tab, the power-off path and the clearing of every singleton it took.
-#include "ControllerTestSupport.h"
-#include "NextTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
+#include <mainpaneltest/NextTestSupport.h>
 
 #include <mainpanelcontrollers/IAuxController.h>
 #include <mainpanelcontrollers/IEffectController.h>

@@ -2,8 +2,8 @@
 // project seeder), in-process on a Qt event loop as the main panel at its endpoint; a panel played by
 // the Python frame peer (next_peer.py) at the sub panel's identity reads what reached it, and plays
 // the same selection and take on a second, fresh back-end for comparison.
-#include "NextTestSupport.h"
-#include "PeerBackEndTest.h"
+#include <mainpaneltest/NextTestSupport.h>
+#include <mainpaneltest/PeerBackEndTest.h>
 
 #include <mainpanelcontrollers/AuxController.h>
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>

@@ -1,7 +1,7 @@
 // The next controller's tables and rules: rates, control signals, the keyer property map both
 // ways, effect size codes, the programme queries, protect and error ids, the status restore, and
 // the option controller in front of it.
-#include "NextTestSupport.h"
+#include <mainpaneltest/NextTestSupport.h>
 
 #include <mainpanelcontrollers/MainAudioMixerControllerNotify.h>
 #include <mainpanelcontrollers/MainCameraController.h>

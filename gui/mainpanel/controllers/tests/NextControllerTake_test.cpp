@@ -1,6 +1,6 @@
 // The next controller's take, cut and direct mode on the fake back-end: the requests to the
 // next-video service (decoded from the generated stub's frames), exact and in order.
-#include "NextTestSupport.h"
+#include <mainpaneltest/NextTestSupport.h>
 
 #include <ISubPanelController.h>
 #include <ptc_catalogue.h>

@@ -1,7 +1,7 @@
 // The scene controller against the real back-end when the data root is full: a 1 MB file system is
 // mounted over the back-end's data root while the panel creates a scene. Mounting needs root; as
 // another user the test skips.
-#include "PeerBackEndTest.h"
+#include <mainpaneltest/PeerBackEndTest.h>
 
 #include <mainpanelcontrollers/MainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/SceneController.h>

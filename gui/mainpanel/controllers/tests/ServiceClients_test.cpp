@@ -1,7 +1,7 @@
 // The small service clients against the fake back-end: their registrations, and the tables of what
 // each turns into signals or requests (recording codes, touch-lock events, file-manager job kinds,
 // project loads, last start-up errors, power-off, the sub panel's notifications, streaming results).
-#include "ControllerTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
 
 #include <mainpanelcontrollers/IMainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/MainAPPEventFilterController.h>

@@ -1,6 +1,6 @@
 // The titler link with the real factory: while the titler's endpoint is not listening the panel's
 // calls return at once, and what was asked for reaches the titler once it listens.
-#include "ControllerTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
 
 #include <mainpanelcontrollers/TitlerCallBack.h>
 #include <mainpanelshell/MainPanelFactory.h>

@@ -4,7 +4,7 @@
 // of their own, as the library's tracker thread does.
 #pragma once
 
-#include "ControllerTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
 
 #include <ptzfollow/IAutoTracking.h>
 #include <ptzfollow/ICameraControl.h>

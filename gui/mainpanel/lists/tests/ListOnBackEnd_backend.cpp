@@ -2,7 +2,7 @@
 // with the real input controller, in the test process as the main panel: a tap on a row reaches the
 // back-end's status service, which the peer panel asks, and writes the operation log; a drop stores
 // the new order in the input list file, read with xmllint.
-#include "BackEndPeer.h"
+#include <mainpaneltest/BackEndPeer.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanellists/InputViewWidget.h>

@@ -1,8 +1,8 @@
 // The scene and input pane on the real main controller and back-end (tools/doubles/ucsfixture, seeded),
 // with the other panels played by panes_peer.py: a tap on input 1003 makes it NEXT's input
 // in the stored next scene and the sub panel hears the selection; a tap on a scene loads it into NEXT.
-#include "BackEndPeer.h"
-#include "FakeServices.h"
+#include <mainpaneltest/BackEndPeer.h>
+#include <mainpaneltest/FakeServices.h>
 #include "SceneFakes.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
 
@@ -22,7 +22,7 @@
 
 #include <vxlock/APPEventFilter.h>
 
-#include "NextTestSupport.h"
+#include <mainpaneltest/NextTestSupport.h>
 
 #include <ptc/ModuleId.h>
 

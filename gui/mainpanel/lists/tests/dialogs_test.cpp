@@ -1,6 +1,6 @@
 // The add-source and media-file dialogs against fakes of their callbacks and of the message
 // controller: what they ask for, what they send, the messages they raise, the mask events and looks.
-#include "FakeServices.h"
+#include <mainpaneltest/FakeServices.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanellists/VXMediaDialog.h>

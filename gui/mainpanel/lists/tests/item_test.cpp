@@ -1,6 +1,6 @@
 // The input row: its looks for focus, selection and tally (read back from the X screen), its texts for
 // each kind of input, its picture source and the camera-not-responding message.
-#include "FakeServices.h"
+#include <mainpaneltest/FakeServices.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanellists/InputItemWidget.h>

@@ -1,6 +1,6 @@
 // The input list against a fake input controller: fill, taps, tally, the views handed to the renderer,
 // the saved order, added rows, the menu's commands and limits, and the delete refused while in use.
-#include "FakeServices.h"
+#include <mainpaneltest/FakeServices.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanellists/InputViewWidget.h>

@@ -1,7 +1,7 @@
 // The scene list, its rows and its menu against a fake scene controller, and the scene and input pane:
 // taps, looks read back from the X screen, the live views handed to the renderer, the stored order,
 // warnings, the editing commands with their thumbnails, and the pane's tabs, keys and Move mode.
-#include "FakeServices.h"
+#include <mainpaneltest/FakeServices.h>
 #include "SceneFakes.h"
 #include <fixtures/qt/ToolkitTestSupport.h>
 

@@ -3,8 +3,8 @@
 // option area joins them; the sub panel is played by the Python frame peer (layers_peer.py), which also
 // hears the message centre. Taps are finger touches on the X server; the stored files are read with
 // xmllint.
-#include "NextTestSupport.h"
-#include "PeerBackEndTest.h"
+#include <mainpaneltest/NextTestSupport.h>
+#include <mainpaneltest/PeerBackEndTest.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/LogoOptionView.h>

@@ -4,8 +4,8 @@
 // controller with the fake renderer binding. The pane's fixture builds its pane on top.
 #pragma once
 
-#include "BackEndPeer.h"
-#include "NextTestSupport.h"
+#include <mainpaneltest/BackEndPeer.h>
+#include <mainpaneltest/NextTestSupport.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpanelcontrollers/MainController.h>

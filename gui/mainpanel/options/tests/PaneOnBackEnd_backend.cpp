@@ -2,10 +2,10 @@
 // with the real next, option, scene and status controllers in the test process as the main panel; a
 // panel played by the Python frame peer (options_peer.py) at the sub panel's identity reads what
 // reached it and asks the status service. The stored files are read with xmllint.
-#include "BackEndPeer.h"
+#include <mainpaneltest/BackEndPeer.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
-#include "NextTestSupport.h"
+#include <mainpaneltest/NextTestSupport.h>
 
 #include <mainpaneloptions/EffectOptionView.h>
 #include <mainpaneloptions/OptionListViews.h>

@@ -1,7 +1,7 @@
 // The AUX pane against a fake AUX controller and the lists' fake services: the rows and the live views
 // handed over, a tap's selection and its refusal while locked, the menu's Delete rules, deleting and
 // adding rows with the order sent on, the free-places question and the media player row after a load.
-#include "FakeServices.h"
+#include <mainpaneltest/FakeServices.h>
 #include "OptionTestSupport.h"
 
 #include <mainpaneloptions/AuxOptionView.h>

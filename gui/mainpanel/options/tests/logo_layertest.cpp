@@ -1,6 +1,6 @@
 // The logo layer panes, their rows, list and menu against a fake logo controller and the lists' fake
 // services, in a shown window on the private X server.
-#include "FakeServices.h"
+#include <mainpaneltest/FakeServices.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <xvfb/QtEnvironment.h>

@@ -1,6 +1,6 @@
 // The title layer panes, their rows, list and menu against a fake title controller, a fake title view
 // manager and the lists' fake services, in a shown window on the private X server.
-#include "FakeServices.h"
+#include <mainpaneltest/FakeServices.h>
 #include <fixtures/qt/ToolkitTestSupport.h>
 
 #include <mainpaneloptions/TitleOptionView.h>

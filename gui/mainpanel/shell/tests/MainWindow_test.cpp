@@ -2,7 +2,7 @@
 // layout, the take and cut controls, the masks, the status displays, the fan check and the keys.
 #include "FakeControllers.h"
 #include "FakePanes.h"
-#include "FixedTextures.h"
+#include <mainpaneltest/FixedTextures.h>
 #include "ShellTestSupport.h"
 
 #include <mainpanelshell/MainDef.h>

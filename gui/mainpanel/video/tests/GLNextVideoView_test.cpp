@@ -8,7 +8,7 @@
 #include <j4sys.h>
 #include <xvfb/QtEnvironment.h>
 
-#include "FixedTextures.h"
+#include <mainpaneltest/FixedTextures.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

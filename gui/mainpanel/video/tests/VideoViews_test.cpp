@@ -10,7 +10,7 @@
 #include <j4sys_nap.h>
 #include <xvfb/QtEnvironment.h>
 
-#include "FixedTextures.h"
+#include <mainpaneltest/FixedTextures.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

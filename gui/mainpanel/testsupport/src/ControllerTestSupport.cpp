@@ -1,4 +1,4 @@
-#include "ControllerTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
 
 #include <APPEventFilterRemoteProxy.h>
 #include <AudioMixerControllerRemoteProxy.h>

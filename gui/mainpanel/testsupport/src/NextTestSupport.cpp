@@ -1,4 +1,4 @@
-#include "NextTestSupport.h"
+#include <mainpaneltest/NextTestSupport.h>
 
 #include <NextVideoControllerRemoteProxy.h>
 #include <ptc_catalogue.h>

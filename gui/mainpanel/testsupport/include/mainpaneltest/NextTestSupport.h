@@ -3,7 +3,7 @@
 // controllers and the status cache the next controller asks.
 #pragma once
 
-#include "ControllerTestSupport.h"
+#include <mainpaneltest/ControllerTestSupport.h>
 
 #include <mainpanelcontrollers/IMainCurrentStatusManagerCallBack.h>
 #include <mainpanelcontrollers/ITransController.h>

@@ -1,4 +1,4 @@
-#include "FakeServices.h"
+#include <mainpaneltest/FakeServices.h>
 
 namespace liststest {
 

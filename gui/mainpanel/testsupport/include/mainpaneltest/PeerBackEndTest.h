@@ -3,7 +3,7 @@
 // runs the controllers in-process on a Qt event loop as the main panel at its endpoint.
 #pragma once
 
-#include "BackEndPeer.h"
+#include <mainpaneltest/BackEndPeer.h>
 
 #include <mainpanelshell/MainPanelFactory.h>
 
