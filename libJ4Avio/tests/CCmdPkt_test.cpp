@@ -1,6 +1,6 @@
 // Every command encoder in one table (length, command word, argument words, body), the report outlet
 // and the bus watch.
-#include "J4AvioTestSupport.h"
+#include <avio_driver/J4AvioTestSupport.h>
 
 #include "CCmdPkt.h"
 #include "CZaz142Base.h"

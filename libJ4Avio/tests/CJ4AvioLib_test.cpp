@@ -1,7 +1,7 @@
 // The library object and the device classes against a card set of the driver double: the resource
 // list, opens by kind and capability, the operations behind every slot of the public interfaces, the
 // board connection released with its handle, the time code, versions and the switcher's packets.
-#include "CardSetSupport.h"
+#include <avio_driver/CardSetSupport.h>
 
 #include "ErrorCount.h"
 

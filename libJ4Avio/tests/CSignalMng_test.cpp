@@ -1,5 +1,5 @@
 // The signal manager: samples per line against the standards, references, reference shift, routing.
-#include "J4AvioTestSupport.h"
+#include <avio_driver/J4AvioTestSupport.h>
 
 #include "CCmdPkt.h"
 #include "CSignalMng.h"

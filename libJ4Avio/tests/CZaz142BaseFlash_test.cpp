@@ -1,5 +1,5 @@
 // Board registers and flash programming against the double's flash controller.
-#include "J4AvioTestSupport.h"
+#include <avio_driver/J4AvioTestSupport.h>
 
 #include "CZaz142Base.h"
 

@@ -1,6 +1,6 @@
 // The driver object against the driver double: the open sequence, guarded DMA, commands with retries,
 // results, interrupts and thread stops.
-#include "J4AvioTestSupport.h"
+#include <avio_driver/J4AvioTestSupport.h>
 
 #include "CZaz142Base.h"
 #include "ErrorCount.h"

@@ -1,6 +1,6 @@
 // The command channel and the system manager against the double: result dispatch, control-packet
 // requests and replies, reads, the pool bound, the error-counter report, memory maps and logs.
-#include "J4AvioTestSupport.h"
+#include <avio_driver/J4AvioTestSupport.h>
 
 #include "CZaz142Ctrl.h"
 #include "ErrorCount.h"

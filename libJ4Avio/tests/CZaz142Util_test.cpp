@@ -1,7 +1,7 @@
 // The board utility against the driver double: frame-sync clients and the frame-log ring, receive
 // tickets and their stock, a frame sent and received back, an encoder slot's life, the utility's
 // refusals, and the device objects' receive bookkeeping and EEPROM limit.
-#include "CardSetSupport.h"
+#include <avio_driver/CardSetSupport.h>
 
 #include "CZaz142Util.h"
 #include "VidFmt.h"

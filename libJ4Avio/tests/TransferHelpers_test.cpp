@@ -1,5 +1,5 @@
 // Black-burst reference, frame sizes, ring placement and the stream-piece queues.
-#include "J4AvioTestSupport.h"
+#include <avio_driver/J4AvioTestSupport.h>
 
 #include "CEncTrans.h"
 #include "TransferHelpers.h"

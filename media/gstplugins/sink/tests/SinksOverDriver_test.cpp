@@ -1,7 +1,7 @@
 // The card sinks loaded as plug-ins into a program that carries the card library's static core over
 // the driver double (its exported factory takes the card library's place): no frame sync comes unless
 // the test fires one, so every field wait is one that only a stop can end.
-#include "CardSetSupport.h"
+#include <avio_driver/CardSetSupport.h>
 
 #include <gst/gst.h>
 

@@ -1,8 +1,9 @@
 // A card set behind the driver double, reached through the library object as every card user reaches
-// it: the core re-opens the node with the double installed, and closes it again at the end.
+// it: the core re-opens the node with the double installed, and closes it again at the end. Shared by
+// the card library's tests and the card sinks' tests.
 #pragma once
 
-#include "J4AvioTestSupport.h"
+#include <avio_driver/J4AvioTestSupport.h>
 
 #include "CJ4AvioCore.h"
 
