@@ -72,8 +72,15 @@ std::vector<Archive*> ArchiveManager::getAllArchives() {
 }
 
 std::vector<Archive*> ArchiveManager::getArchivesUnderFolder(std::string folder) {
+    // A folder without an order file lists nothing (the titler gives such folders an order when it
+    // starts); one whose order file cannot be read is rebuilt from its titles first.
+    bool readable = false;
+    for (ArchiveOrder* entry : TitleParser().readFileOrderInFolder(folder, readable))
+        delete entry;
+    struct stat st;
+    const std::string order = folder + "/" + TitleParser::ORDER_FILEPATH;
     IArchiveManager* self = this;
-    if (self->rebuildUnreadableOrder(folder) == 1)
+    if (readable || ::lstat(order.c_str(), &st) != 0 || self->rebuildUnreadableOrder(folder) == 1)
         return TitleParser().getFilsByOrderInFolder(folder);
     // No order could be written: the titles present are listed as a rebuilt order would list them,
     // so that a later rewrite of the order from the list keeps every one of them.

@@ -355,9 +355,10 @@ TEST_F(ArchiveManagerTest, ChineseNamesRoundTripUnderTheCLocale) {
     setlocale(LC_ALL, "C");
 }
 
-// A folder whose order file is cut short (or missing) still lists its titles: the order is rebuilt
-// from them, the unreadable file kept aside byte for byte, and the new one read by xmllint and by
-// Python. A folder with no title gets no order file; a whole order is never rebuilt.
+// A folder whose order file is cut short still lists its titles: the order is rebuilt from them, the
+// unreadable file kept aside byte for byte, and the new one read by xmllint and by Python. A folder
+// without an order file lists nothing until it is rebuilt (as the titler does at its start); a folder
+// with no title gets no order file; a whole order is never rebuilt.
 TEST_F(ArchiveManagerTest, UnreadableOrderIsRebuiltFromTheTitlesAndKeptAside) {
     const std::string cut =
         std::string(kHead) +
@@ -376,6 +377,11 @@ TEST_F(ArchiveManagerTest, UnreadableOrderIsRebuiltFromTheTitlesAndKeptAside) {
         const std::string old = c.order ? std::string(c.order) : cut;
         if (c.keptAside)
             write(folder + "/.order.xml", old);
+        if (!c.keptAside) {
+            EXPECT_TRUE(names(am()->getArchivesUnderFolder(folder)).empty());
+            EXPECT_FALSE(exists(folder + "/.order.xml"));
+            ASSERT_EQ(1, am()->rebuildUnreadableOrder(folder));
+        }
         Names got = names(am()->getArchivesUnderFolder(folder));
         std::sort(got.begin(), got.end());
         ASSERT_EQ(2u, got.size());

@@ -18,8 +18,8 @@ public:
 
     std::vector<std::string> getArchiveFolderList() override;
     std::vector<Archive*> getAllArchives() override;
-    // The titles of the folder's order file; a folder without a readable one is first given an order
-    // built from its titles (rebuildUnreadableOrder), so that no title of it goes unlisted.
+    // The titles of the folder's order file; a folder whose order file cannot be read is first given
+    // an order built from its titles (rebuildUnreadableOrder), so that no title of it goes unlisted.
     std::vector<Archive*> getArchivesUnderFolder(std::string folder) override;
     std::vector<std::string> getFileListUnderFolder(std::string folder) override;
     std::vector<ArchiveOrder*> getArchivesSortUnderFolder(std::string folder) override;
