@@ -87,6 +87,13 @@ fi
 # The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
 export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
+# So does everything the programs keep per user: the run's own home (the input method's learning in
+# .anthy), caches (Mesa's shader cache, fonts, GStreamer's registry), settings and data. The build above
+# still used the caller's home (its compiler cache).
+export HOME="$QV_ROOT/home/operator"
+export XDG_CACHE_HOME="$HOME/.cache" XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share"
+export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa_shader_cache"
+mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
 # --- card emulation -------------------------------------------------------------------------------
 # Every program that uses the card loads libJ4Avio.so.1; in the emulated run that name is a link to the

@@ -336,8 +336,8 @@ class Checks(unittest.TestCase):
 
     def test_marked_exception_is_accepted(self):
         self.check(table(service_methods=[
-            {"id": 2, "name": "setCamID", "id_exception": "numbered by its Part"},
-            {"id": 1, "name": "registerCallBack", "kind": "register_callback", "id_exception": "numbered by its Part"}]))
+            {"id": 2, "name": "setCamID", "id_exception": "numbered as its peers number it"},
+            {"id": 1, "name": "registerCallBack", "kind": "register_callback", "id_exception": "numbered as its peers number it"}]))
 
     def test_record_forms_must_name_members(self):
         recs = {"NS": {"namespace": "NS", "define": True, "records": {"_tagX": {

@@ -197,3 +197,73 @@ TEST_F(ArchiveControllerTest, DeletedListKeepsOrderFileAndListedTitles) {
     EXPECT_EQ(mController.getDeletedFileList(files, kept),
               (std::vector<std::string>{"/f/B.XML", "/f/C.xml"}));
 }
+
+// A folder of two titles whose order file was cut short in an attribute: the list shows both titles
+// (the order rebuilt, the cut one kept aside), a new title saved into the list's order and the clean-up
+// of a closing titler leave all three.
+TEST_F(ArchiveControllerTest, CutOrderNeverCostsATitle) {
+    fs::path dir = folder("cut");
+    write(dir / "A.xml", kTitle);
+    write(dir / "B.xml", kTitle);
+    const std::string cut = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<manifest type=\"order\" "
+                            "index-count=\"2\"><index value=\"0\" file-path=\"A.xml\"/><index value=\"1\" fi";
+    write(dir / ".order.xml", cut);
+    QList<Archive*> shown = mController.getArchiveList(q(dir));
+    std::set<std::string> names;
+    for (Archive* a : shown) {
+        names.insert(a->getName());
+        delete a;
+    }
+    EXPECT_EQ(names, (std::set<std::string>{"A", "B"}));
+    ASSERT_TRUE(xmllintAccepts(dir / ".order.xml"));
+    std::string aside;
+    for (const std::string& n : files(dir))
+        if (n.rfind(".order.xml.broken-", 0) == 0)
+            aside = n;
+    ASSERT_FALSE(aside.empty());
+    std::ifstream in(dir / aside, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), cut);
+
+    // The titler saves a new title and writes the order of its rows, then closes.
+    write(dir / "C.xml", kTitle);
+    std::vector<ArchiveOrder> rows(3);
+    QList<ArchiveOrder*> entries;
+    for (int k = 0; k < 3; ++k) {
+        rows[k].setArchiveIndex(k);
+        rows[k].setArchivePath(std::string(1, char('A' + k)) + ".xml");
+        entries.append(&rows[k]);
+    }
+    ASSERT_TRUE(mController.saveArchiveListOrder(q(dir), entries));
+    mController.deleteUnusefulArchives(q(dir));
+    for (const char* n : {"A.xml", "B.xml", "C.xml"})
+        EXPECT_TRUE(fs::exists(dir / n)) << n;
+
+    // The titler's start-up pass over every folder keeps an unreadable order aside in the same way.
+    fs::path other = folder("cut at start");
+    write(other / "A.xml", kTitle);
+    write(other / ".order.xml", cut);
+    ASSERT_TRUE(mController.createNewOrderAccordingToFilesUnderFolder(q(other)));
+    EXPECT_EQ(mController.getFileOrder(q(other)).size(), 1u);
+    EXPECT_EQ(files(other).size(), 3u);
+}
+
+// Order entries that lead out of the folder are neither listed nor kept for the clean-up: the title
+// outside stays as it was, and the clean-up removes nothing because of them.
+TEST_F(ArchiveControllerTest, OrderEntriesOutsideTheFolderTouchNothing) {
+    fs::path dir = folder("news"), other = folder("Other");
+    fs::path outside = mRoot.root() / "outside";
+    fs::create_directories(outside);
+    write(dir / "A.xml", kTitle);
+    write(other / "x.xml", kTitle);
+    write(outside / "out2.xml", kTitle);
+    order(dir, {"A.xml", "../Other/x.xml", (outside / "out2.xml").string()});
+    QList<Archive*> shown = mController.getArchiveList(q(dir));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0]->getName(), "A");
+    qDeleteAll(shown);
+    EXPECT_EQ(mController.getFileOrder(q(dir)).size(), 1u);
+    mController.deleteUnusefulArchives(q(dir));
+    EXPECT_TRUE(fs::exists(other / "x.xml"));
+    EXPECT_TRUE(fs::exists(outside / "out2.xml"));
+    EXPECT_TRUE(fs::exists(dir / "A.xml"));
+}

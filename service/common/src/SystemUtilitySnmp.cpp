@@ -188,15 +188,16 @@ bool SystemUtility::getSNMPInfo(tagSystemNetworkSNMP& snmp) {
     char hostname[1026] = {0};
     j4sys_get_hostname(hostname);
     snmp.wstrSysName = CommonFunction::stringToWstring(hostname);
-    if (!j4sys_snmp_agent_running())
-        systemCommand("service snmpd start");
-
-    char value[1024] = {0};
-    if (j4sys_snmpget("sysLocation.0", value, sizeof value) > 0)
-        snmp.wstrSysLocation = CommonFunction::stringToWstring(value);
-    std::memset(value, 0, sizeof value);
-    if (j4sys_snmpget("sysContact.0", value, sizeof value) > 0)
-        snmp.wstrSysContact = CommonFunction::stringToWstring(value);
+    // A read starts nothing: an agent that is not running (switched off, or not up yet) is not asked,
+    // and its location and contact keep the texts given.
+    if (j4sys_snmp_agent_running()) {
+        char value[1024] = {0};
+        if (j4sys_snmpget("sysLocation.0", value, sizeof value) > 0)
+            snmp.wstrSysLocation = CommonFunction::stringToWstring(value);
+        std::memset(value, 0, sizeof value);
+        if (j4sys_snmpget("sysContact.0", value, sizeof value) > 0)
+            snmp.wstrSysContact = CommonFunction::stringToWstring(value);
+    }
 
     j4sys_snmp_t info;
     std::memset(&info, 0, sizeof info);

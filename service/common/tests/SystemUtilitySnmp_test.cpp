@@ -240,7 +240,8 @@ TEST_F(SvcSnmp, GetReadsTheConfigurationAndKeepsUnansweredTexts) {
     EXPECT_EQ(snmp.wstrReadOnlyCommunity, L"oldro");
     EXPECT_EQ(snmp.wstrReadWriteCommunity, L"oldrw");
     EXPECT_EQ(snmp.wstrIPAddress1, L"10.1.1.1");
-    EXPECT_EQ(d.commands(), (std::vector<std::string>{"service snmpd start"}));
+    // The agent is not running: it is neither started nor asked.
+    EXPECT_EQ(d.commands(), std::vector<std::string>{});
 
     fs::remove(sys("/etc/snmp/snmpd.conf"));
     EXPECT_FALSE(SystemUtility::getInstance()->getSNMPInfo(snmp));

@@ -58,8 +58,8 @@ void AudioInputListController::setSCENESOLO(LAAudioDefine::_tagSceneSolo p) {
     audiocore::saveOrUndo(mList, "setSCENESOLO", [] {});
 }
 
-// The level goes to the board's incoming-recording level whatever the source; the Part's service
-// used the device controller without looking for it.
+// The level goes to the board's incoming-recording level whatever the source; the device controller
+// is looked for first, since it does not exist before the card is open.
 void AudioInputListController::setFaderLevel(LAAudioDefine::_tagFaderLevel p) {
     if (!mClients.isEnableID(p.clientID) ||
         !audiocore::channelInRange("setFaderLevel", p.inputNumber, kSources))

@@ -655,7 +655,7 @@ TEST_F(Jobs, AnOlderJobsLastNoticeLeavesANewerJobsHandle) {
     onWorker([&] { EXPECT_EQ(nullptr, service->heldDeleteThread()); });
 }
 
-// The log lines of the requests, as the Parts word them.
+// The log lines of the requests, worded as the operation log keeps them.
 TEST_F(Jobs, RequestsLogTheirTextsAndCodes) {
     Panel& p = addPanel();
     LogCapture log;

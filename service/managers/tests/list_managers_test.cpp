@@ -929,7 +929,7 @@ private:
 };
 
 // Every manager of the family: its wire kind for the decoder, the first id its list numbers, and
-// where its Part departs from the shared rules.
+// where it departs from the shared rules.
 struct ManagerCase {
     const char* name;
     const char* kind;

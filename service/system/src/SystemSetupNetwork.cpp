@@ -168,23 +168,15 @@ void SystemSetupManager::getNetworkIPV4(tagGetSystemInfoParam param) {
         live->r.iResult = su->setSystemIPV4Info(live->r);
         live->read = true;
     };
-    // A live state that could not be read is never stored over the settings.
-    auto store = [this, live] {
-        if (!live->read)
-            return;
-        storeIPV4(*mSystemSetup, live->r);
-        mSystemSetup->save();
-    };
-    auto answer = [this, live, stored, fromSystem, store](bool inTime) {
-        if (inTime && fromSystem)
-            store();
+    // A read of the live state only answers: the settings stay what was applied and stored (the
+    // page reads the live state right after every apply, when an address may not be up yet).
+    auto answer = [this, live, stored](bool inTime) {
         tagSystemNetworkIPV4 r = inTime && live->read ? live->r : stored;
         r.iClientID = stored.iClientID;
         if (auto* cb = callbackOf(r.iClientID))
             cb->getNetworkIPV4CallBack(r);
     };
-    networkQuery(NetworkQueries::IPV4, param.iClientID, !fromSystem, read, answer,
-                 fromSystem ? std::function<void()>(store) : nullptr);
+    networkQuery(NetworkQueries::IPV4, param.iClientID, !fromSystem, read, answer, nullptr);
 }
 
 void SystemSetupManager::setNetworkIPV4(tagSystemNetworkIPV4 param) {
@@ -262,22 +254,14 @@ void SystemSetupManager::getNetworkIPV6(tagGetSystemInfoParam param) {
         live->r.iResult = su->setSystemIPV6Info(live->r);
         live->read = true;
     };
-    auto store = [this, live] {
-        if (!live->read)
-            return;
-        storeIPV6(*mSystemSetup, live->r);
-        mSystemSetup->save();
-    };
-    auto answer = [this, live, stored, fromSystem, store](bool inTime) {
-        if (inTime && fromSystem)
-            store();
+    // As for IPv4: a read answers and stores nothing.
+    auto answer = [this, live, stored](bool inTime) {
         tagSystemNetworkIPV6 r = inTime && live->read ? live->r : stored;
         r.iClientID = stored.iClientID;
         if (auto* cb = callbackOf(r.iClientID))
             cb->getNetworkIPV6CallBack(r);
     };
-    networkQuery(NetworkQueries::IPV6, param.iClientID, !fromSystem, read, answer,
-                 fromSystem ? std::function<void()>(store) : nullptr);
+    networkQuery(NetworkQueries::IPV6, param.iClientID, !fromSystem, read, answer, nullptr);
 }
 
 void SystemSetupManager::setNetworkIPV6(tagSystemNetworkIPV6 param) {
@@ -337,14 +321,17 @@ void SystemSetupManager::getNetworkSNMP(tagGetSystemInfoParam param) {
     const bool fromSystem = param.bFromSystem;
     auto read = [su, live, stored, fromSystem] {
         if (fromSystem) {
+            // A read of the agent's settings: it answers, and neither stores nor starts or stops
+            // anything (it runs beside whatever the operator or another page does meanwhile).
             live->read = su->getSNMPInfo(live->r);
             live->r.iSNMPEnable = stored.iSNMPEnable;
-        } else {
-            live->r = stored;
-            su->setSNMPInfo(live->r);
-            live->read = true;
+            return;
         }
-        // The agent follows the stored switch; these commands wait for the command service too.
+        live->r = stored;
+        su->setSNMPInfo(live->r);
+        live->read = true;
+        // Applying the stored settings: the agent follows the stored switch; these commands wait for
+        // the command service too.
         if (stored.iSNMPEnable) {
             if (!j4sys_snmp_agent_running())
                 su->systemCommand("service snmpd start");
@@ -352,22 +339,13 @@ void SystemSetupManager::getNetworkSNMP(tagGetSystemInfoParam param) {
             su->systemCommand("service snmpd stop");
         }
     };
-    auto store = [this, live] {
-        if (!live->read)
-            return;
-        storeSNMP(*mSystemSetup, live->r);
-        mSystemSetup->save();
-    };
-    auto answer = [this, live, stored, fromSystem, store](bool inTime) {
-        if (inTime && fromSystem)
-            store();
+    auto answer = [this, live, stored](bool inTime) {
         tagSystemNetworkSNMP r = inTime && live->read ? live->r : stored;
         r.iClientID = stored.iClientID;
         if (auto* cb = callbackOf(r.iClientID))
             cb->getNetworkSNMPCallBack(r);
     };
-    networkQuery(NetworkQueries::SNMP, param.iClientID, !fromSystem, read, answer,
-                 fromSystem ? std::function<void()>(store) : nullptr);
+    networkQuery(NetworkQueries::SNMP, param.iClientID, !fromSystem, read, answer, nullptr);
 }
 
 void SystemSetupManager::setNetworkSNMP(tagSystemNetworkSNMP param) {

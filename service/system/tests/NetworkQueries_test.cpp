@@ -276,13 +276,13 @@ TEST_F(NetworkPageReads, AStuckReadAnswersAtItsBoundWhileOtherRequestsAreServed)
     EXPECT_TRUE(log.contains(who + ", answer within 300 ms"));
     EXPECT_TRUE(log.contains(who + " not done within 300 ms: answered with the stored settings"));
 
-    // The read ends later: what it read is stored, and the panel hears nothing more.
+    // The read ends later: a read stores nothing, and the panel hears nothing more.
     gate.open();
     manager->drainNetworkQueries();
     owner.worker.drain();
     EXPECT_EQ(1u, p.callback->args<tagSystemNetworkIPV4>("getNetworkIPV4CallBack").size());
-    EXPECT_EQ(IPV4DHCP, setup->getIPV4Mode());
-    EXPECT_EQ(L"appliance", setup->getHostName());
+    EXPECT_EQ(IPV4MANUAL, setup->getIPV4Mode());
+    EXPECT_EQ(L"studio", setup->getHostName());
     EXPECT_TRUE(log.contains(who + " ended after "));
 
     // With nothing to wait for, the live state is the answer.

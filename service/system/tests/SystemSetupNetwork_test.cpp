@@ -373,3 +373,39 @@ INSTANTIATE_TEST_SUITE_P(Fields, DateOutOfRange,
                          [](const ::testing::TestParamInfo<BadDate>& i) {
                              return std::string(i.param.name);
                          });
+
+// Reading the live network and SNMP settings (as the pages do at registration and right after every
+// apply) answers the live values and changes nothing: the stored settings file is not rewritten and
+// no agent command is run, whatever the stored switch says.
+TEST_F(SystemSetupNetwork, LiveReadsStoreNothingAndRunNothing) {
+    for (bool enabled : {false, true}) {
+        SCOPED_TRACE(enabled ? "agent enabled" : "agent disabled");
+        testing_support::SysDaemons daemons;
+        setup->setHostName(L"studio");
+        setup->setSysName(L"studio");
+        setup->setSNMPEnable(enabled);
+        setup->setIPV4IPAddress(L"192.168.10.20");
+        ASSERT_TRUE(setup->save());
+        const std::string stored = tempRoot.data().string() + "/SystemSetupB.xml";
+        struct stat before {};
+        ASSERT_EQ(0, ::stat(stored.c_str(), &before)) << stored;
+        const std::string bytes = tempRoot.readFile(stored);
+        make();
+        Panel& p = addPanel();
+        manager->getNetworkIPV4({p.id, true});
+        manager->getNetworkIPV6({p.id, true});
+        manager->getNetworkSNMP({p.id, true});
+        manager->drainNetworkQueries();
+        EXPECT_EQ(1u, p.callback->args<tagSystemNetworkIPV4>("getNetworkIPV4CallBack").size());
+        EXPECT_EQ(1u, p.callback->args<tagSystemNetworkIPV6>("getNetworkIPV6CallBack").size());
+        EXPECT_EQ(1u, p.callback->args<tagSystemNetworkSNMP>("getNetworkSNMPCallBack").size());
+        for (const std::string& c : daemons.commands())
+            EXPECT_EQ(std::string::npos, c.find("snmpd")) << c;
+        struct stat after {};
+        ASSERT_EQ(0, ::stat(stored.c_str(), &after));
+        EXPECT_EQ(before.st_ino, after.st_ino) << "the settings file was rewritten by a read";
+        EXPECT_EQ(bytes, tempRoot.readFile(stored));
+        EXPECT_EQ(L"192.168.10.20", setup->getIPV4IPAddress());
+        manager.reset();
+    }
+}

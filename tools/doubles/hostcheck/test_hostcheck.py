@@ -1,6 +1,7 @@
 """The host check against a fake host: a clean run passes; a run that writes into a watched folder or
 leaves a folder in /tmp or in its own TMPDIR fails and names what it left."""
 import os
+import pwd
 import subprocess
 import sys
 import tempfile
@@ -18,9 +19,16 @@ class HostCheck(unittest.TestCase):
         self.write("etc/snmp/snmpd.conf", "com2sec a b c\n")
         self.write("var/log/messages", "boot\n")
         os.makedirs(os.path.join(self.root, "tmp", "older"))
+        # The user's home: a compiler cache that builds beside the tests fill, settings of other tools.
+        self.home = os.path.join(self.dir.name, "home", "user")
+        for d in (".cache/orvanta-ccache/0", ".config/git"):
+            os.makedirs(os.path.join(self.home, d))
         self.state = os.path.join(self.dir.name, "state.json")
         self.run_tmp = os.path.join(self.dir.name, "run-tmp")
-        self.assertEqual(0, self.check("snapshot", "--root", self.root, "--run-tmp", self.run_tmp).returncode)
+        self.run_home = os.path.join(self.dir.name, "run-home")
+        os.makedirs(os.path.join(self.run_home, ".anthy"))
+        self.assertEqual(0, self.check("snapshot", "--root", self.root, "--run-tmp", self.run_tmp, "--home", self.home,
+                                       "--run-home", self.run_home).returncode)
 
     def tearDown(self):
         self.dir.cleanup()
@@ -88,6 +96,36 @@ class HostCheck(unittest.TestCase):
         r = self.check("compare", env=env)
         self.assertEqual(0, r.returncode, r.stdout)
         self.assertIn("  created: /var/log/j4_ope.log", r.stdout.splitlines())
+
+    def test_what_programs_keep_in_the_users_home_fails(self):
+        for rel, made in ((".cache/mesa_shader_cache/index", ".cache/mesa_shader_cache"),
+                          (".anthy/last-record2_default.utf8", ".anthy"),
+                          (".config/git/config", ".config/git/config")):
+            os.makedirs(os.path.dirname(os.path.join(self.home, rel)), exist_ok=True)
+            with open(os.path.join(self.home, rel), "w") as f:
+                f.write("x")
+            self.assertFailsWith("  created: " + os.path.join(self.home, made))
+
+    def test_the_compiler_cache_in_the_home_is_not_watched(self):
+        with open(os.path.join(self.home, ".cache/orvanta-ccache/0/stats"), "w") as f:
+            f.write("1")
+        r = self.check("compare")
+        self.assertEqual(0, r.returncode, r.stdout)
+
+    def test_the_runs_home_starts_empty(self):
+        self.assertEqual([], os.listdir(self.run_home))
+
+    def test_the_tests_get_a_home_of_the_runs_own(self):
+        # Every test of the run (this one too) gets it from CTest: not the account's home, with the
+        # caches and settings below it.
+        if "HOSTCHECK_RUN_HOME" not in os.environ:
+            self.skipTest("run outside CTest")
+        home = os.environ["HOSTCHECK_RUN_HOME"]
+        self.assertEqual(home, os.environ.get("HOME"))
+        self.assertNotEqual(os.path.realpath(pwd.getpwuid(os.getuid()).pw_dir), os.path.realpath(home))
+        for var, below in (("XDG_CACHE_HOME", ".cache"), ("XDG_CONFIG_HOME", ".config"),
+                           ("XDG_DATA_HOME", ".local/share"), ("MESA_SHADER_CACHE_DIR", ".cache/mesa_shader_cache")):
+            self.assertEqual(os.path.join(home, below), os.environ.get(var), var)
 
     def test_unknown_words_are_refused(self):
         self.assertEqual(2, self.check("compare", "--bogus").returncode)

@@ -77,6 +77,18 @@ class Lines:
                 return self.seen
 
 
+def home_env(root):
+    """The programs' home under the run's root, as ./run.sh gives it: what they keep per user (the input
+    method's learning, Mesa's shader cache, settings) stays with the run."""
+    home = os.path.join(root, "home", "operator")
+    env = dict(HOME=home, XDG_CACHE_HOME=os.path.join(home, ".cache"), XDG_CONFIG_HOME=os.path.join(home, ".config"),
+               XDG_DATA_HOME=os.path.join(home, ".local", "share"))
+    env["MESA_SHADER_CACHE_DIR"] = os.path.join(env["XDG_CACHE_HOME"], "mesa_shader_cache")
+    for d in (home, env["XDG_CACHE_HOME"], env["XDG_CONFIG_HOME"], env["XDG_DATA_HOME"]):
+        os.makedirs(d, exist_ok=True)
+    return env
+
+
 def make_root(root, build):
     """An installed system under root: the card emulation as the card library, its test data and the
     factory data sets; the user data folder left empty. Returns the library folder."""
@@ -194,7 +206,8 @@ class RealBackEnd:
         # The Python frame peer (ptcpeer) reads the block from the same variable.
         os.environ["PTC_TEST_IDENTITY_BASE"] = str(self.base)
         self.env = dict(os.environ, PTC_TEST_IDENTITY_BASE=str(self.base), QV_ROOT=self.root, QV_PREFIX="/usr",
-                        QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1", UCS_HOST_LOG="1", LD_LIBRARY_PATH=lib)
+                        QV_DATA="/orvanta", J4SYS_NO_FALLBACK="1", UCS_HOST_LOG="1", LD_LIBRARY_PATH=lib,
+                        **home_env(self.root))
         self.sysd_journal = os.path.join(self.tmp.name, "sysdaemons.jsonl")
         # Everything the back-end writes (its log with the card emulation's "Em" lines), as it comes.
         self.log_path = os.path.join(self.tmp.name, "ucs.log")

@@ -123,7 +123,7 @@ bool link_local(const In6& a) {
     return a.b[0] == 0xfe && (a.b[1] & 0xc0) == 0x80;
 }
 
-// Part 0.1's server tests, on this module's records.
+// The system library's DNS server tests, on this module's records.
 int dns4_check(const j4sys_netif* nif, j4sys_dns* dns, const char* gw4, sockaddr_in* sin, uint32_t a,
                uint32_t m, int factor) {
     int n = factor / 16 - 21;

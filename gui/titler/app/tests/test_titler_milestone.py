@@ -72,6 +72,9 @@ def open_folder_and_take_a_template(library, folder):
     return wait_until(lambda: glob.glob(os.path.join(library, folder, "*.xml")), "the new title")[0]
 
 
+# The one title folder of the factory data.
+FACTORY_FOLDER = "Titles"
+
 # The first text's text, one attribute of its first run and one of the text itself, as xmllint reads them.
 TEXT = "string(//content[@id='1']/@text)"
 RUN = "string(//content[@id='1']/text-item[1]/@%s)"
@@ -586,6 +589,42 @@ class Milestone(unittest.TestCase):
                 subpanel.close()
                 main.close()
 
+    def test_the_first_title_of_a_fresh_system_from_the_main_panel(self):
+        # Nothing is added to the factory's title library: the main panel's Create New may open a folder
+        # but not make one, so the folder the factory data hold takes the first title.
+        with RealBackEnd(workers=(5, 7, 8)) as ucs:
+            ucs.start()
+            ucs.wait_ready()
+            library = os.path.join(ucs.root, "orvanta", "defaultuser", "data", "TitleResources")
+            self.assertEqual(os.listdir(library), [FACTORY_FOLDER])
+            subpanel = SubPanel(ucs.base)
+            main = MainPanel(ucs)
+            titler = None
+            try:
+                titler = Titler(ucs.base, ucs.root, env=ucs.env)
+                titler.wait_listening()
+                subpanel.registration()
+                main.register()
+                main.call_titler("showTitlerCreate", target=0)
+                titler.wait_map("IsViewable")
+                dialog_up(FOLDER["Cancel"])
+                grab("fresh_folder_dialog")
+                made = open_folder_and_take_a_template(library, FACTORY_FOLDER)
+                click(*BUTTONS["Close"])
+                titler.wait_map("IsUnMapped")
+                m, values = main.result()
+                self.assertEqual(m, method("ITitlerCallBack", "finishTitlerCreateCallback"))
+                self.assertEqual(values[-1], 1, values)
+                self.assertTrue(lints(made))
+                order = os.path.join(library, FACTORY_FOLDER, ".order.xml")
+                self.assertTrue(lints(order))
+                self.assertEqual(xpath(order, "string(//index[@value='0']/@file-path)"), os.path.basename(made))
+            finally:
+                if titler:
+                    titler.kill()
+                subpanel.close()
+                main.close()
+
     def test_new_folder_named_on_the_keyboard(self):
         with RealBackEnd(workers=(5, 7, 8)) as ucs:
             ucs.start()
@@ -613,7 +652,7 @@ class Milestone(unittest.TestCase):
                 wait_until(lambda: os.path.isdir(made), "the folder made")
                 subpanel.keyboard_closed()
                 grab("milestone_new_folder_named")
-                self.assertEqual(sorted(os.listdir(library)), ["Reel 1"])
+                self.assertEqual(sorted(os.listdir(library)), ["Reel 1", FACTORY_FOLDER])
                 # The back-end's file manager hears of the new folder (type 3) and takes it.
                 ucs.ucs.wait_for(re.escape("updateTitlerStatus Enter, wstrArchivePath = %s, emType = 3" % made))
                 ucs.ucs.wait_for(re.escape("updateTitlerStatus Leave, Success."))
@@ -797,10 +836,12 @@ class Milestone(unittest.TestCase):
                 titler.wait_map("IsViewable")
                 screen = dialog_up(FOLDER["Cancel"])
                 grab("restart_folders")
-                # "Reel 1" and "Zed" in the first two rows, their folder icons left of the names.
-                icons = [tuple(screen[y, FOLDER_ICON_X]) for y in (286, 286 + 64, 286 + 128)]
+                # "Reel 1", the factory's folder and "Zed" in the first three rows, their folder icons left of
+                # the names.
+                icons = [tuple(screen[y, FOLDER_ICON_X]) for y in (286, 286 + 64, 286 + 128, 286 + 192)]
                 self.assertEqual(icons[0], icons[1])
-                self.assertNotEqual(icons[0], icons[2])
+                self.assertEqual(icons[0], icons[2])
+                self.assertNotEqual(icons[0], icons[3])
                 click(*FOLDER["Row 1"])
                 wait_until(lambda: enabled(grab(), FOLDER["Open"]), "Open enabled")
                 click(*FOLDER["Open"])

@@ -220,6 +220,14 @@ bool ArchiveController::createNewOrderAccordingToFilesUnderFolder(QString folder
         delete entry;
     if (listed)
         return false;
+    if (!readable) {
+        // A missing or unreadable order: rebuilt by the manager, which keeps an unreadable one aside.
+        if (mManager->rebuildUnreadableOrder(dir) != 1)
+            return false;
+        for (ArchiveOrder* entry : mManager->readArchivesSortUnderFolder(dir, readable))
+            delete entry;
+        return readable;
+    }
     std::vector<ArchiveOrder> orders;
     int index = 0;
     for (const std::string& path : files) {

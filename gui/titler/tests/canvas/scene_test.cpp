@@ -92,6 +92,7 @@ public:
     int modifyProp(KeyDefine::TITLE_PROP_ID_t, std::string, std::string) override { return 0; }
     std::string getTitleRootFolderPath() override { return {}; }
     int createNewOrderXML(std::string) override { return 0; }
+    int rebuildUnreadableOrder(std::string) override { return 0; }
 };
 
 std::string readAll(const fs::path& p) {

@@ -1,5 +1,6 @@
 """The factory project's transition catalogue: six transitions (cut, mix, four wipes) whose
-thumbnails exist in both staged data sets, read with ElementTree and ffprobe rather than our own
+thumbnails exist in both staged data sets, the choices a fresh system shows in its source and preset
+boxes and its one title folder, read with ElementTree, xmllint and ffprobe rather than our own
 loaders."""
 import os
 import subprocess
@@ -53,6 +54,42 @@ class FactoryChecker(unittest.TestCase):
                 self.assertEqual(pixel(0, 0), bytes((0xcc, 0xcc, 0xcc, 255)))
                 self.assertEqual(pixel(15, 0), bytes((0x99, 0x99, 0x99, 255)))
                 self.assertEqual(pixel(15, 15), bytes((0xcc, 0xcc, 0xcc, 255)))
+
+
+class FactoryFreshChoices(unittest.TestCase):
+    """What a fresh system shows in its boxes, read from the staged sets' files: every source and preset
+    box a valid first choice, and a title folder for the first title."""
+
+    def test_sources_and_presets_name_a_choice_of_their_boxes(self):
+        for dest in ("DefaultData_ZJ", "DefaultData_CN"):
+            with self.subTest(dest=dest):
+                resource = os.path.join(STAGE, dest, PROJECT, "ProjectResource")
+                outputs = ET.parse(os.path.join(resource, "SystemSetup.xml")).getroot().findall(
+                    "VideoSetup/Output/OutputData")
+                self.assertEqual(len(outputs), 4)
+                for n, out in enumerate(outputs, 1):
+                    self.assertIn(out.get("VideoSource"), ("SYSTEM_VIDEO_PGM", "SYSTEM_VIDEO_AUX"), "output %d" % n)
+                    self.assertIn(out.get("AudioSource"), ("SYSTEM_AUDIO_PGM", "SYSTEM_AUDIO_MIX"), "output %d" % n)
+                stream = ET.parse(os.path.join(resource, "StreamingSetting.xml")).getroot().find("StreamingSetting")
+                self.assertIn(stream.get("videoSource"), ("PGM", "AUX"))
+                self.assertIn(stream.get("audioSource"), ("PGM", "MIX"))
+                presets = [e.get("encodeID") for e in ET.parse(
+                    os.path.join(STAGE, dest, "resources", "SystemSetting", "encodePreset.xml")).getroot().iter(
+                    "encodeData")]
+                # The page offers the first three presets, by id.
+                self.assertIn(stream.get("encodePreset"), presets[:3])
+
+    def test_the_title_library_holds_one_folder(self):
+        for dest in ("DefaultData_ZJ", "DefaultData_CN"):
+            with self.subTest(dest=dest):
+                library = os.path.join(STAGE, dest, "data", "TitleResources")
+                folders = [n for n in os.listdir(library) if not n.startswith(".")]
+                self.assertEqual(len(folders), 1, folders)
+                order = os.path.join(library, folders[0], ".order.xml")
+                subprocess.run(["xmllint", "--noout", order], check=True)
+                root = ET.parse(order).getroot()
+                self.assertEqual((root.tag, root.get("type"), root.get("index-count"), len(root)),
+                                 ("manifest", "order", "0", 0))
 
 
 if __name__ == "__main__":

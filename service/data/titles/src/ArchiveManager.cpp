@@ -3,11 +3,17 @@
 #include <titlemodel/TitleParser.h>
 #include <titlemodel/TitleParserUtility.h>
 
+#include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
 #include <cmnfw/PathGuard.h>
 
 #include <strings.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 
 #include <iostream>
 #include <memory>
@@ -66,7 +72,30 @@ std::vector<Archive*> ArchiveManager::getAllArchives() {
 }
 
 std::vector<Archive*> ArchiveManager::getArchivesUnderFolder(std::string folder) {
-    return TitleParser().getFilsByOrderInFolder(folder);
+    // A folder without an order file lists nothing (the titler gives such folders an order when it
+    // starts); one whose order file cannot be read is rebuilt from its titles first.
+    bool readable = false;
+    for (ArchiveOrder* entry : TitleParser().readFileOrderInFolder(folder, readable))
+        delete entry;
+    struct stat st;
+    const std::string order = folder + "/" + TitleParser::ORDER_FILEPATH;
+    IArchiveManager* self = this;
+    if (readable || ::lstat(order.c_str(), &st) != 0 || self->rebuildUnreadableOrder(folder) == 1)
+        return TitleParser().getFilsByOrderInFolder(folder);
+    // No order could be written: the titles present are listed as a rebuilt order would list them,
+    // so that a later rewrite of the order from the list keeps every one of them.
+    std::vector<Archive*> out;
+    int k = 0;
+    for (const ArchiveOrder& entry : titleFilesOf(folder)) {
+        ++k;
+        const std::string file = entry.getArchivePath();
+        std::unique_ptr<Archive> archive(new Archive);
+        archive->setName(file.substr(0, file.size() - 4));
+        archive->setOrder(std::to_string(k));
+        if (TitleParser().readOneTitle(folder + "/" + file, archive.get()) == 1)
+            out.push_back(archive.release());
+    }
+    return out;
 }
 
 std::vector<std::string> ArchiveManager::getFileListUnderFolder(std::string folder) {
@@ -144,7 +173,7 @@ int ArchiveManager::deleteArchive(std::string path) {
     return removed ? 1 : 0;
 }
 
-int ArchiveManager::createNewOrderXML(std::string folder) {
+std::vector<ArchiveOrder> ArchiveManager::titleFilesOf(const std::string& folder) {
     std::vector<ArchiveOrder> orders;
     int index = 0;
     for (const std::string& path : TitleParserUtility::queryFilesInFolder(folder)) {
@@ -160,8 +189,50 @@ int ArchiveManager::createNewOrderXML(std::string folder) {
         order.setArchivePath(name);
         orders.push_back(order);
     }
+    return orders;
+}
+
+int ArchiveManager::createNewOrderXML(std::string folder) {
     IArchiveManager* self = this;
-    return self->setArchivesSortUnderFolder(folder, orders);
+    return self->setArchivesSortUnderFolder(folder, titleFilesOf(folder));
+}
+
+int ArchiveManager::rebuildUnreadableOrder(std::string folder) {
+    bool readable = false;
+    for (ArchiveOrder* entry : TitleParser().readFileOrderInFolder(folder, readable))
+        delete entry;
+    if (readable || titleFilesOf(folder).empty())
+        return 1;
+    // An order that cannot be read lists nothing: left as it is, the folder would show no titles,
+    // and the next order written from that empty list would leave every title unlisted (and so
+    // deleted by the titler's clean-up). The titles themselves are intact.
+    const std::string order = folder + "/" + TitleParser::ORDER_FILEPATH;
+    struct stat st;
+    if (::lstat(order.c_str(), &st) == 0) {
+        char stamp[32] = {0};
+        const time_t now = ::time(nullptr);
+        struct tm utc;
+        ::gmtime_r(&now, &utc);
+        ::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%S", &utc);
+        std::string aside = order + ".broken-" + stamp;
+        for (int n = 1; ::access(aside.c_str(), F_OK) == 0; ++n)
+            aside = order + ".broken-" + stamp + "-" + std::to_string(n);
+        if (::rename(order.c_str(), aside.c_str()) != 0) {
+            LOG_EVENT(3, "ArchiveManager", 302, "unreadable order file %s not kept aside (%s): not rebuilt",
+                      order.c_str(), std::strerror(errno));
+            return 0;
+        }
+        LOG_EVENT(3, "ArchiveManager", 303, "unreadable order file kept aside as %s; rebuilt from the titles",
+                  aside.c_str());
+    } else {
+        LOG_EVENT(4, "ArchiveManager", 304, "no order file in %s: rebuilt from the titles", folder.c_str());
+    }
+    IArchiveManager* self = this;
+    if (self->createNewOrderXML(folder) != 1) {
+        LOG_EVENT(3, "ArchiveManager", 305, "order file of %s could not be rebuilt", folder.c_str());
+        return 0;
+    }
+    return 1;
 }
 
 std::string ArchiveManager::loadLastArchive() {

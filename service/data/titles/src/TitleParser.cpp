@@ -3,6 +3,9 @@
 
 #include "TitleXml.h"
 
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/PathGuard.h>
+
 #include <tinyxml.h>
 
 #include <cmath>
@@ -291,6 +294,28 @@ int TitleParser::modifyDensity(std::string path, std::string value) {
 
 // ---- order files ----
 
+bool TitleParser::isOrderEntryOfFolder(const std::string& folder, const std::string& entry) {
+    // A title folder's entries are file names; the user-template folder's name the title file of a
+    // template's own sub-folder ("<template>/Titler.xml"). Nothing else: no absolute path, no "..",
+    // no empty or "." component, and no link out of the folder.
+    const std::string::size_type slash = entry.find('/');
+    const std::string sub = slash == std::string::npos ? std::string() : entry.substr(0, slash);
+    if (slash == std::string::npos
+            ? !PathGuard::checkName(entry)
+            : !PathGuard::checkName(sub) || !PathGuard::checkName(entry.substr(slash + 1)))
+        return false;
+    // What exists on the way must not be a link that leaves the folder; a missing title reads
+    // nothing, so it is listed as missing.
+    auto present = [](const std::string& path) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    };
+    const std::string full = folder + "/" + entry;
+    if (!sub.empty() && present(folder + "/" + sub) && !PathGuard::isWithin(folder, folder + "/" + sub))
+        return false;
+    return !present(full) || PathGuard::isWithin(folder, full);
+}
+
 std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder) {
     bool readable = false;
     return readFileOrderInFolder(folder, readable);
@@ -314,6 +339,14 @@ std::vector<ArchiveOrder*> TitleParser::readFileOrderInFolder(std::string folder
             ArchiveOrder* entry = new ArchiveOrder;
             entry->setArchiveIndex(getIntAttribute(index, ORDER_INDEX_VAL));
             const std::string file = getAttribute(index, ORDER_INDEX_FILEPATH);
+            if (!file.empty() && !isOrderEntryOfFolder(folder, file)) {
+                // The entry would lead every reader and writer of the title out of the library.
+                LOG_EVENT(3, "TitleParser", 301,
+                          "order file of %s: entry \"%s\" is no file of the folder, skipped", folder.c_str(),
+                          file.c_str());
+                delete entry;
+                continue;
+            }
             if (!file.empty())
                 entry->setArchivePath(file);
             out.push_back(entry);

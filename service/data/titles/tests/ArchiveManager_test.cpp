@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using Names = std::vector<std::string>;
@@ -350,4 +353,81 @@ TEST_F(ArchiveManagerTest, ChineseNamesRoundTripUnderTheCLocale) {
     else
         unsetenv("LC_ALL");
     setlocale(LC_ALL, "C");
+}
+
+// A folder whose order file is cut short still lists its titles: the order is rebuilt from them, the
+// unreadable file kept aside byte for byte, and the new one read by xmllint and by Python. A folder
+// without an order file lists nothing until it is rebuilt (as the titler does at its start); a folder
+// with no title gets no order file; a whole order is never rebuilt.
+TEST_F(ArchiveManagerTest, UnreadableOrderIsRebuiltFromTheTitlesAndKeptAside) {
+    const std::string cut =
+        std::string(kHead) +
+        "<manifest type=\"order\" index-count=\"2\">\n    <index value=\"0\" file-path=\"a.xml\" />\n"
+        "    <index value=\"1\" file-pa";
+    struct Case {
+        const char* name;
+        const char* order; // nullptr: no order file
+        bool keptAside;
+    } cases[] = {{"cut", nullptr, true}, {"missing", nullptr, false}, {"not an order", "<x/>", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = titles() + "/" + c.name;
+        title(folder + "/a.xml");
+        title(folder + "/b.xml");
+        const std::string old = c.order ? std::string(c.order) : cut;
+        if (c.keptAside)
+            write(folder + "/.order.xml", old);
+        if (!c.keptAside) {
+            EXPECT_TRUE(names(am()->getArchivesUnderFolder(folder)).empty());
+            EXPECT_FALSE(exists(folder + "/.order.xml"));
+            ASSERT_EQ(1, am()->rebuildUnreadableOrder(folder));
+        }
+        Names got = names(am()->getArchivesUnderFolder(folder));
+        std::sort(got.begin(), got.end());
+        ASSERT_EQ(2u, got.size());
+        EXPECT_EQ(0u, got[0].find("a:"));
+        EXPECT_EQ(0u, got[1].find("b:"));
+        EXPECT_TRUE(xmllintAccepts(folder + "/.order.xml"));
+        int status = -1;
+        const std::string out =
+            run(std::string(PYTHON3) +
+                    " -c 'import sys, xml.etree.ElementTree as E; "
+                    "print(sorted(i.get(\"file-path\") for i in E.parse(sys.argv[1]).getroot()))' '" +
+                    folder + "/.order.xml'",
+                &status);
+        EXPECT_EQ(0, status);
+        EXPECT_EQ("['a.xml', 'b.xml']\n", out);
+        Names aside;
+        for (const std::string& n : listed(folder))
+            if (n.rfind(".order.xml.broken-", 0) == 0)
+                aside.push_back(n);
+        ASSERT_EQ(c.keptAside ? 1u : 0u, aside.size());
+        if (c.keptAside)
+            EXPECT_EQ(old, read(folder + "/" + aside[0]));
+    }
+    const std::string whole = titles() + "/whole";
+    title(whole + "/a.xml");
+    title(whole + "/b.xml");
+    order(whole, {"b.xml"});
+    const std::string before = read(whole + "/.order.xml");
+    EXPECT_EQ((Names{"b:1"}), names(am()->getArchivesUnderFolder(whole)));
+    EXPECT_EQ(before, read(whole + "/.order.xml"));
+    const std::string none = titles() + "/none";
+    fs::create_directories(none);
+    EXPECT_TRUE(names(am()->getArchivesUnderFolder(none)).empty());
+    EXPECT_FALSE(exists(none + "/.order.xml"));
+}
+
+// When the folder cannot be written the unreadable order stays where it is, and the titles present
+// are still listed.
+TEST_F(ArchiveManagerTest, UnwritableFolderListsItsTitlesWithoutAnOrder) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into a read-only folder";
+    const std::string folder = titles() + "/locked";
+    title(folder + "/a.xml");
+    write(folder + "/.order.xml", "<manifest");
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    EXPECT_EQ((Names{"a:1"}), names(am()->getArchivesUnderFolder(folder)));
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ("<manifest", read(folder + "/.order.xml"));
 }

@@ -429,3 +429,55 @@ TEST_F(OrderFiles, InterruptedWriteKeepsTheOldOrderFile) {
     j4sys_fault_write_after(-1);
     EXPECT_FALSE(exists(folder() + "/t.xml"));
 }
+
+// Order entries that lead out of their folder (another title folder, a place outside the data root
+// reached by climbing or by an absolute path, links out of the folder) are skipped by every reader:
+// nothing outside is listed, read or offered for a rewrite. A user template's "<name>/Titler.xml"
+// names a file of the folder's own sub-folder and stays.
+TEST_F(OrderFiles, EntriesOutsideTheirFolderAreSkipped) {
+    title("a.xml");
+    const std::string other = titles() + "/Other";
+    const std::string outside = tempRoot.root().string() + "/outside";
+    fs::create_directories(other);
+    fs::create_directories(outside);
+    fs::create_directories(folder() + "/T1");
+    for (const std::string& f :
+         {other + "/x.xml", outside + "/out1.xml", outside + "/out2.xml", folder() + "/T1/Titler.xml"}) {
+        auto a = sampleTitle(f);
+        ASSERT_EQ(1, TitleParser().writeOneTitle(a.get()));
+    }
+    fs::create_symlink(outside + "/out2.xml", folder() + "/link.xml");
+    fs::create_symlink(outside, folder() + "/away");
+    // Enough ".." to climb from the folder to "/", then down to the outside folder.
+    std::string climb;
+    for (int n = 0; n < 20; ++n)
+        climb += "../";
+    const std::string hostile[] = {"../Other/x.xml",
+                                   climb + outside.substr(1) + "/out1.xml",
+                                   outside + "/out2.xml",
+                                   "./a.xml",
+                                   "link.xml",
+                                   "away/out1.xml",
+                                   "T1/../a.xml",
+                                   "a.xml/",
+                                   "T1//Titler.xml"};
+    std::string indexes = "<index value=\"0\" file-path=\"a.xml\"/>";
+    for (const std::string& h : hostile)
+        indexes += "<index value=\"1\" file-path=\"" + h + "\"/>";
+    indexes += "<index value=\"2\" file-path=\"T1/Titler.xml\"/>";
+    order(indexes);
+    const auto before = fs::last_write_time(outside + "/out1.xml");
+    // Skipped entries take no number: the user template comes second.
+    EXPECT_EQ((Names{"a:1", "T1/Titler:2"}), listing());
+    std::vector<ArchiveOrder*> entries = TitleParser().readFileOrderInFolder(folder());
+    Names paths;
+    for (ArchiveOrder* e : entries) {
+        paths.push_back(e->getArchivePath());
+        delete e;
+    }
+    EXPECT_EQ((Names{"a.xml", "T1/Titler.xml"}), paths);
+    EXPECT_EQ(before, fs::last_write_time(outside + "/out1.xml"));
+    for (const std::string& h : hostile)
+        EXPECT_FALSE(TitleParser::isOrderEntryOfFolder(folder(), h)) << h;
+    EXPECT_TRUE(TitleParser::isOrderEntryOfFolder(folder(), "missing.xml"));
+}

@@ -1,4 +1,5 @@
-"""The network page's slow reads on the wire: a setup panel's getNetworkSNMP (no agent answers) and
+"""The network page's slow reads on the wire: a setup panel's getNetworkSNMP (the agent's lock file says
+it runs, but no agent answers) and
 getNetworkIPV4 (no eth0, so its kernel flag files are missing) are in flight on the back-end's factory
 while a second panel registers at the next-video service, takes and hears the take's end; the slow
 reads answer at their bound with the stored settings. As root the host runs in a private network
@@ -74,6 +75,10 @@ class SlowNetworkReads(test_next_video.NextVideoPanels):
             with open(os.path.join(live, "proc", "sys", "kernel", "hostname"), "w") as f:
                 f.write("appliance\n")
             self.env["J4SYS_LIVE_ROOT"] = live
+        # The agent counts as running (its lock file is there), so the read asks it; nothing answers.
+        lock = os.path.join(self.tmp.name, "var", "lock", "subsys")
+        os.makedirs(lock, exist_ok=True)
+        open(os.path.join(lock, "snmpd"), "w").close()
         self.start_host(wait_ms=100).wait_for("^(ready|failed)$")
         self.assertIn("ready", self.host.seen)
 

@@ -4,7 +4,7 @@
 // whose library has not registered a maker is a placeholder: an empty page of the page area's colour
 // with its tab's name, so that every tab can be entered and the window's behaviour holds while the views
 // are absent. The window drives its pages by name through their meta-objects (slots, Q_INVOKABLE
-// methods and signals, with the Parts' names and argument types); a page that lacks a method is simply
+// methods and signals, with the pages' own names and argument types); a page that lacks a method is simply
 // not called, and a connection whose signal or slot is missing is not made.
 //
 // A view library plugs its page in before the window is built (in the process entry):

@@ -18,6 +18,8 @@ public:
 
     std::vector<std::string> getArchiveFolderList() override;
     std::vector<Archive*> getAllArchives() override;
+    // The titles of the folder's order file; a folder whose order file cannot be read is first given
+    // an order built from its titles (rebuildUnreadableOrder), so that no title of it goes unlisted.
     std::vector<Archive*> getArchivesUnderFolder(std::string folder) override;
     std::vector<std::string> getFileListUnderFolder(std::string folder) override;
     std::vector<ArchiveOrder*> getArchivesSortUnderFolder(std::string folder) override;
@@ -40,9 +42,12 @@ public:
     std::string getTitleRootFolderPath() override;
     // Rebuilds the order file from the folder's title files in listing order; 1 when it was written.
     int createNewOrderXML(std::string folder) override;
+    int rebuildUnreadableOrder(std::string folder) override;
 
 private:
     ArchiveManager() = default;
+    // The folder's title files, as an order lists them: file names in listing order.
+    static std::vector<ArchiveOrder> titleFilesOf(const std::string& folder);
     friend class IArchiveManager;
 
     std::string mTitleRootFolderPath;

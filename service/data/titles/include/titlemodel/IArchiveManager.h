@@ -41,5 +41,10 @@ public:
     virtual int modifyProp(KeyDefine::TITLE_PROP_ID_t id, std::string path, std::string value) = 0;
     virtual std::string getTitleRootFolderPath() = 0;
     virtual int createNewOrderXML(std::string folder) = 0;
+    // A folder whose order file is missing or unreadable while it holds titles gets an order built
+    // from those titles; an unreadable order file is first kept aside beside it
+    // (".order.xml.broken-<UTC time>"). 1 when the folder then has a readable order (or holds no
+    // title), 0 when it could not be written.
+    virtual int rebuildUnreadableOrder(std::string folder) = 0;
     virtual ~IArchiveManager() = default;
 };

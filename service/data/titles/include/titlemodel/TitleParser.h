@@ -83,7 +83,12 @@ public:
     int modifyGain(std::string path, std::string value);
     int modifyDensity(std::string path, std::string value);
 
-    // The folder's order entries in document order; owned by the caller.
+    // True when an order file's "file-path" names a file of the folder itself: one file name, or
+    // the title file of one sub-folder (a user template's "<name>/Titler.xml"), leading nowhere
+    // outside the folder. Order files list nothing else; their readers skip any other entry.
+    static bool isOrderEntryOfFolder(const std::string& folder, const std::string& entry);
+    // The folder's order entries in document order, those that name no file of the folder left
+    // out (logged); owned by the caller.
     std::vector<ArchiveOrder*> readFileOrderInFolder(std::string folder);
     // The same; readable tells an order file that was read (its root is the order's) from one that is
     // missing or not readable XML, which both give no entries.
