@@ -314,6 +314,10 @@ void SoftKeyBoardWindow::showEvent(QShowEvent* e) {
     for (const QWindow* w : QGuiApplication::allWindows())
         if (w->handle() && w->winId() == mFocusBefore)
             mFocusBefore = 0;
+    // The key set of the pad shown goes into the X key map now that the keys can be typed.
+    if (mMappingCode >= 0)
+        if (KeysysConvert* x = KeysysConvert::existingInstance())
+            x->changeKeyboardMapping(mMappingCode);
     QDialog::showEvent(e);
 }
 
@@ -372,6 +376,7 @@ void SoftKeyBoardWindow::resetEditBox(int maxLength) {
 
 void SoftKeyBoardWindow::setUp(const SubCommonDefine::_tagSoftKeyBoardInitData& d, int position) {
     const QString text = fromWide(d.wstrText);
+    mEdit->setMasked(d.iReserved == SubCommonDefine::SOFTKEYBOARD_TEXT_MASKED);
     resetEditBox(d.iMaxLength);
     chooseStartMode(text, position);
     rebuildPad(d.iKeyboardMode);
@@ -450,6 +455,7 @@ void SoftKeyBoardWindow::refreshSoftKeyBoard(const SubCommonDefine::_tagSoftKeyB
         mInputTypeMarker = -1;
     mKeyInputEnabled = true;
     IMEExit();
+    mEdit->setMasked(d.iReserved == SubCommonDefine::SOFTKEYBOARD_TEXT_MASKED);
     const QString text = fromWide(d.wstrText);
     const int length = static_cast<int>(d.wstrText.size());
     switch (d.iSelectionMode) {
@@ -515,8 +521,11 @@ void SoftKeyBoardWindow::updatePad() {
     const auto code = mMappingTable.constFind(stateKey(s));
     if (code != mMappingTable.constEnd()) {
         mMappingCode = code.value();
-        if (KeysysConvert* x = KeysysConvert::existingInstance())
-            x->changeKeyboardMapping(mMappingCode);
+        // The X key map is the whole display's: it changes only while the keyboard shows (the show
+        // puts the set in, every hide gives the map back).
+        if (isVisible())
+            if (KeysysConvert* x = KeysysConvert::existingInstance())
+                x->changeKeyboardMapping(mMappingCode);
     }
     mPad->readData(&s);
     mPad->setCapsLockColor(mState->getCapsLockStatte());

@@ -184,10 +184,12 @@ void SoftKeyBoardWindow::slotIMECallBack(IMEDefine::_controlresult r) {
         mCandidates->GetCandidate(&mCandidateList);
         break;
     case 2:
+        // The composition is complete: the server's selection is the committed text (its composition
+        // slots repeat it), delivered once; the candidates that come with it only follow on.
         mCandidates->GetCandidate(&mCandidateList);
         mEdit->clearPinYin();
-        if (mComposition.isEmpty())
-            sendInputString(composed);
+        mHighlighted = false;
+        sendInputString(composed);
         break;
     case 3:
         if (!composed.isEmpty())

@@ -16,6 +16,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <string>
 #include <vector>
 
@@ -286,13 +288,20 @@ TEST_F(WindowTest, ResultKinds) {
     EXPECT_EQ(edit(), QStringLiteral("\u4F60"));
     EXPECT_EQ(client.take(), std::vector<std::string>{"text \xE4\xBD\xA0"});
 
-    // 2 with a composition left: follow-on candidates, nothing delivered.
+    // 2: the composition is complete. The server repeats the committed text in its composition slots
+    // and sends follow-on candidates; the selection is delivered once, and the composition goes.
     serve(result(0, "", {"h"}, {QStringLiteral("\u597D")}, 1));
-    serve(result(2, QStringLiteral("\u597D"), {"h"}, {QStringLiteral("\u597D")}, 1));
-    EXPECT_TRUE(client.take().empty());
-    // 2 without a composition: delivered.
+    serve(result(2, QStringLiteral("\u597D"), {QStringLiteral("\u597D")}, {QStringLiteral("\u7684")}, 1));
+    EXPECT_EQ(client.take(), std::vector<std::string>{"text \xE5\xA5\xBD"});
+    EXPECT_FALSE(window->editBox()->hasPinYin());
+    EXPECT_EQ(edit(), QStringLiteral("\u4F60\u597D"));
+    // An empty composition list says the same.
+    serve(result(0, "", {"h"}, {QStringLiteral("\u597D")}, 1));
     serve(result(2, QStringLiteral("\u597D"), {}, {QStringLiteral("\u7684")}, 0));
     EXPECT_EQ(client.take(), std::vector<std::string>{"text \xE5\xA5\xBD"});
+    EXPECT_EQ(edit(), QStringLiteral("\u4F60\u597D\u597D"));
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    window->editBox()->keyEvent(&backspace);
     EXPECT_EQ(edit(), QStringLiteral("\u4F60\u597D"));
 
     // 8: the strip is emptied.

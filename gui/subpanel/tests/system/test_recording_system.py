@@ -1,10 +1,12 @@
 """The recording tab end to end on the emulated card: a name typed into the file name field, Duration
 and REC tapped, about ten seconds of recording, Stop answered Yes by the main panel's place; the clip is
-read by ffprobe and mediainfo, the settings file by xmllint, the operation log by its text, and the time
+read by ffprobe and mediainfo (its start time code the system time code of the stored mode the page
+shows), the settings file by xmllint, the operation log by its text, and the time
 display by its pixels."""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -22,6 +24,22 @@ SOURCES = (237, 26, 294, 122)
 YES = 2
 STOP_CONFIRMATION = 130
 NAME = "SUBREC"
+
+
+def start_time_code(path):
+    """The clip's start time code as ffprobe reads it from the MXF (its material package's time code
+    track), as hours, minutes, seconds and frames."""
+    run = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags=timecode", "-of", "csv=p=0", path],
+                         capture_output=True, text=True, timeout=s.GUARD)
+    text = run.stdout.strip()
+    parts = re.split("[:;.]", text)
+    if len(parts) != 4:
+        raise AssertionError("no time code in %s: %r" % (path, text))
+    return tuple(int(p) for p in parts)
+
+
+def seconds(hms):
+    return hms[0] * 3600 + hms[1] * 60 + hms[2]
 
 
 def ffprobe(path):
@@ -73,14 +91,21 @@ class RecordingSteps(s.Steps):
         s.wait_until(lambda: any("[Recording] 200: Change Display Mode to DURATION" in l for l in run.operations()),
                      "the display-mode line")
         sources = s.region(SOURCES)
+        # The page shows the stored time-code mode; the recording is stamped in that mode: on a fresh
+        # root the system time code, read here before and after the start.
+        self.mode = self.stored("mTimeCodeMode")
+        self.codes = [main.system_time_code()]
         with main.answering({STOP_CONFIRMATION: YES}):
             self.record(idle, sources)
         self.check_clip()
+        self.check_time_code()
 
     def record(self, idle, sources):
         main = self.run.main
         s.tap(s.on_page(*REC))
         main.wait("recStartNotify", lambda v: v == [0], "the start")
+        if hasattr(self, "codes"):
+            self.codes.append(main.system_time_code())
         # The time display runs: 00:00:00 at the start, then the running time.
         started = s.wait_until(lambda: (lambda r: r if abs(r - idle).sum() > 1000 else None)(s.region(TIME_DISPLAY)),
                                "the time display at the start")
@@ -109,6 +134,27 @@ class RecordingSteps(s.Steps):
         with open(settings[0], encoding="utf-8") as f:
             self.assertIn(NAME, f.read())
         self.assertIsNone(run.panel.proc.poll(), "the sub panel is still running")
+
+
+    def stored(self, element):
+        settings = glob.glob(os.path.join(self.run.root, "orvanta", "**", "RecordingSettingB.xml"), recursive=True)
+        if not settings:
+            return None
+        return s.xpath(settings[0], "string(//%s)" % element)
+
+    def check_time_code(self):
+        clip = os.path.join(self.run.root, "orvanta/defaultuser/data/MXF", NAME, NAME + ".mxf")
+        code = start_time_code(clip)
+        self.assertEqual(self.mode, "1", "a fresh root's stored mode is the system time code the page shows")
+        self.assertEqual(self.stored("mTimeCodeMode"), "1")
+        first, last = (seconds(c) for c in self.codes)
+        if last < first:  # midnight between the two readings
+            last += 24 * 3600
+        at = seconds(code[:3])
+        if at < first:
+            at += 24 * 3600
+        self.assertTrue(first <= at <= last, "the clip starts at %s, not between the system time codes %s"
+                        % (code, self.codes))
 
 
 def steps(case, run, stick=None):

@@ -276,6 +276,8 @@ SubCommonDefine::_tagSoftKeyBoardInitData VXInputContext::getSendData(QWidget* w
     d.iSelectionEnd = edit->selectionStart() + edit->selectedText().length();
     d.iSelectionMode = 0;
     d.wstrText = toWide(edit->text());
+    if (edit->echoMode() != QLineEdit::Normal)
+        d.iReserved = SubCommonDefine::SOFTKEYBOARD_TEXT_MASKED;
     const QStringList parts = edit->objectName().split(QLatin1Char('#'));
     if (parts.size() >= 2) {
         d.iKeyboardMode = number(parts, 0);
