@@ -307,21 +307,6 @@ class MainPanel:
             values = next(v for _, n, v in self.journal[seen:] if n == "getRecordingParamCallBack")
         return w.text(values[3])
 
-    def system_time_code(self):
-        """The system time code the back-end reads now (asked with getSystemTimeCodes): hours, minutes and
-        seconds."""
-        with self.cond:
-            seen = len(self.journal)
-        self.panel.call(IFACES["IRecordingController"]["id"], w.method("IRecordingController", "getSystemTimeCodes"),
-                        ptcpeer.pack("int32", self.recording))
-        with self.cond:
-            ok = self.cond.wait_for(
-                lambda: any(n == "getSystemTimeCodesCallBack" for _, n, _ in self.journal[seen:]), GUARD)
-            if not ok:
-                raise AssertionError("no getSystemTimeCodesCallBack")
-            values = next(v for _, n, v in self.journal[seen:] if n == "getSystemTimeCodesCallBack")
-        return tuple(values[1:4])
-
     def posted(self):
         with self.cond:
             return [v[5] for i, n, v in self.journal if n == "postMessageNotify"]
