@@ -60,27 +60,31 @@ class KeyboardText(kb.WholeRun):
 
     def choose(self, letters, index, wanted, client, name):
         """Types the letters on the pinyin pad, taps candidate number index of the strip, then Enter
-        twice (the first takes no follow-on candidate, the second closes): the field holds wanted."""
+        twice (the first takes no follow-on candidate, the second hands the text to the field and
+        closes): the field holds wanted, once."""
         closed = self.keyboard_notices().count(False)
         self.open_keyboard(client)
         for _ in range(len(client.text)):
             s.tap(key("backspace"))
-        client.wait_text("")
         for k in letters:
-            before = window_region(CANDIDATES)
+            # Each letter joins the composition the edit box shows (an unfinished syllable has no
+            # candidates of its own).
+            before = window_region(EDIT_BOX)
             s.tap(key(k))
-            s.wait_until(lambda: abs(window_region(CANDIDATES) - before).sum() > 1000, "the candidates after " + k)
+            s.wait_until(lambda: abs(window_region(EDIT_BOX) - before).sum() > 1000, "the composition after " + k)
         s.settled((0, 0, 1264, 702), "the candidates of " + letters)
         shown = s.grab(name + "_candidates")
         centres = self.candidate_centres(shown)
         self.assertGreater(len(centres), index, "candidates shown for " + letters)
+        composing = window_region(EDIT_BOX)
         s.tap(centres[index])
-        client.wait_text(wanted)
-        s.settled((0, 0, 1264, 702), "the choice")
+        # The field takes the keyboard's text at Enter; the edit box shows the choice in the meantime.
+        s.wait_until(lambda: abs(window_region(EDIT_BOX) - composing).sum() > 1000, "the choice in the edit box")
         s.grab(name + "_chosen")
         s.tap(key("enter"))
         time.sleep(0.3)  # the strip's answer to the first Enter, as a finger pauses
         s.tap(key("enter"))
+        client.wait_text(wanted)
         s.wait_until(lambda: self.keyboard_notices().count(False) > closed, "the keyboard's closed notice")
         # Delivered once: nothing more arrives with the follow-on candidates or the Enters.
         self.assertEqual(client.text, wanted)
@@ -108,11 +112,12 @@ class KeyboardText(kb.WholeRun):
             keyboard.type(ch)
             s.wait_until(lambda: abs(window_region(EDIT_BOX) - before).sum() > 1000, "the typed " + ch)
             s.settled((0, 0, 1264, 702), "the edit box with " + ch)
-            faces.append(window_region(EDIT_BOX, s.grab("secret_typed_" + ch)))
+            # The box's text, as its white pixels (the green cursor bar blinks over it).
+            faces.append(window_region(EDIT_BOX, s.grab("secret_typed_" + ch)).min(axis=2) > 150)
             keyboard.rub_out(1)
             s.wait_until(lambda: (window_region(EDIT_BOX) == before).all(), "the edit box as before " + ch)
         self.assertTrue((faces[0] == faces[1]).all(), "the keyboard's edit box shows the stream key's characters")
-        self.assertFalse((faces[0] == before).all(), "the typed character shows as a mask")
+        self.assertTrue(faces[0].any(), "the typed character shows in the edit box")
 
     def test_chinese_text_arrives_the_key_map_waits_and_a_secret_stays_masked(self):
         # The sub panel has started and drawn its first page; its keyboard was never shown: the key map
