@@ -202,6 +202,7 @@ SoftKeyBoardWindow::SoftKeyBoardWindow(QWidget* parent, std::unique_ptr<IKeyInje
             &SoftKeyBoardWindow::SetSoftKeyBoardVisible);
     connect(mPad, &VXSoftKeyBoard::signalCapslockSender, this, &SoftKeyBoardWindow::CapLockHandler);
     connect(mPad, &VXSoftKeyBoard::signalShiftSender, this, &SoftKeyBoardWindow::ShiftHandler);
+    connect(mPad, &VXSoftKeyBoard::signalCharacterTyped, this, &SoftKeyBoardWindow::CharacterTypedHandler);
     connect(mPad, &VXSoftKeyBoard::signalABCSender, this, &SoftKeyBoardWindow::MotherOAppendHandler);
     connect(mPad, &VXSoftKeyBoard::signalSwitchNumSender, this, &SoftKeyBoardWindow::SwitchNumOMotherHandler);
     connect(mPad, &VXSoftKeyBoard::signalUpSender, this, &SoftKeyBoardWindow::PageUpHandler);
@@ -511,6 +512,7 @@ void SoftKeyBoardWindow::chooseStartMode(const QString& text, int position) {
 
 void SoftKeyBoardWindow::rebuildPad(int inputType) {
     mState = std::make_unique<SoftKeyboardState>(mPadLanguage, mStartMode, inputType);
+    mTypedPending = 0;
     updatePad();
     mRebuild = false;
 }
@@ -628,6 +630,16 @@ void SoftKeyBoardWindow::ShiftHandler() {
     updatePad();
     spaceText();
     mInputArea->closeTip();
+}
+
+// Shift acts for one key, ended as that key is typed: the next key is typed in lower case even when
+// the client is slow to hand the first one back (as it is right after an Enter).
+void SoftKeyBoardWindow::CharacterTypedHandler() {
+    ++mTypedPending;
+    if (!mState->getShiftState())
+        return;
+    mState->switchShift();
+    updatePad();
 }
 
 void SoftKeyBoardWindow::CapLockHandler() {

@@ -89,6 +89,11 @@ void SoftKeyBoardWindow::applyToEditBox(const KeyPress& key) {
 }
 
 void SoftKeyBoardWindow::shiftOff() {
+    // A character of the pad's own: its Shift ended at its tap already.
+    if (mTypedPending > 0) {
+        --mTypedPending;
+        return;
+    }
     if (mState->getShiftState()) {
         mState->switchShift();
         updatePad();

@@ -545,3 +545,31 @@ TEST_F(WindowTest, LooksRightOnScreen) {
 }
 
 } // namespace
+
+// Shift acts for the one key tapped after it, ended at that key's tap: a second letter tapped before
+// the client has handed the first one back is typed in lower case, and the first one's return leaves a
+// Shift tapped after it on.
+TEST_F(WindowTest, ShiftEndsAtTheTapOfTheKeyItShifts) {
+    open(0, 2);
+    auto tap = [this](int type, const QString& value) {
+        KEYBUTTON_DATA k;
+        k.type = type;
+        k.value = value;
+        window->keyPad()->handleKeyButtonData(k);
+    };
+    tap(102, QStringLiteral("0xffe1")); // Shift
+    EXPECT_EQ(window->keyboardState().page, 1u);
+    tap(1, QStringLiteral("w")); // typed shifted; Shift ends at once
+    EXPECT_EQ(window->keyboardState().page, 0u);
+    tap(102, QStringLiteral("0xffe1")); // Shift again before "W" comes back
+    key(QStringLiteral("W"), 0x57);
+    EXPECT_EQ(window->keyboardState().page, 1u) << "the first letter's return ended the second Shift";
+    tap(1, QStringLiteral("o"));
+    EXPECT_EQ(window->keyboardState().page, 0u);
+    key(QStringLiteral("O"), 0x4F);
+    EXPECT_EQ(window->keyboardState().page, 0u);
+    // A key the pad did not type (a hardware keyboard's, through the client) still ends a Shift.
+    tap(102, QStringLiteral("0xffe1"));
+    key(QStringLiteral("X"), 0x58);
+    EXPECT_EQ(window->keyboardState().page, 0u);
+}

@@ -1,9 +1,12 @@
 """The soft keyboard's text on the whole run, typed on its own keys: the X key map stays as it was while
 the keyboard is hidden (from the sub panel's start up to its first opening); in Simplified Chinese with
 the real input-method server, z h o n g g u o and a tap on the candidate 中国 put 中国 into the field
-once, and n i with 你 put 你 there; a stream key opened on the keyboard is masked in the keyboard's
+once, and n i with 你 put 你 there; a Shift tap capitalises one letter even when the field hands the
+letters back late; a stream key opened on the keyboard is masked in the keyboard's
 edit box as on the page (two different characters typed into it look alike)."""
 
+import os
+import signal
 import subprocess
 import time
 import unittest
@@ -18,6 +21,8 @@ SIMPLIFIED_CHINESE = 9
 # The keyboard window's edit box and candidate strip (window coordinates: x, y, width, height).
 EDIT_BOX = (20, 80, 1240, 136)
 CANDIDATES = (0, 232, 1280, 116)
+# The letter page's Shift key (the key pad's own place: x, y, width, height).
+SHIFT_KEY = (9, 204, 198, 82)
 # The stream key field of the streaming page (page coordinates: x, y, width, height).
 KEY_FIELD = (202, 99, 1050, 48)
 
@@ -89,6 +94,34 @@ class KeyboardText(kb.WholeRun):
         # Delivered once: nothing more arrives with the follow-on candidates or the Enters.
         self.assertEqual(client.text, wanted)
 
+    def journal_count(self, op):
+        return self.run.keyboard_ops().count(op)
+
+    def shift_once(self, client):
+        """Shift, then w o r l d, tapped while the field's program is busy (stopped, as a panel is for a
+        moment right after an Enter) and so hands no letter back before the next tap: Shift capitalises
+        the one letter after it; Enter gives the field "World"."""
+        closed = self.keyboard_notices().count(False)
+        self.open_keyboard(client)
+        for _ in range(len(client.text)):
+            s.tap(key("backspace"))
+        keyboard = s.SoftKeyboard()
+        keyboard.probe(self.run.keyboard_journal)
+        answered = self.journal_count("showLimitInfo")
+        os.kill(client.proc.pid, signal.SIGSTOP)
+        try:
+            s.tap(s.key_centre(SHIFT_KEY))
+            for ch in "world":
+                keyboard.press(ch)
+        finally:
+            os.kill(client.proc.pid, signal.SIGCONT)
+        # Every letter handed back and answered, then Enter.
+        s.wait_until(lambda: self.journal_count("showLimitInfo") >= answered + 5, "the five letters answered")
+        s.grab("shift_world")
+        s.tap(key("enter"))
+        s.wait_until(lambda: self.keyboard_notices().count(False) > closed, "the keyboard's closed notice")
+        client.wait_text("World")
+
     def masked_key(self):
         """The stream key field opened on the keyboard: "w" and then "i" typed at the same place of its
         edit box look alike there, as they do in the field."""
@@ -119,7 +152,7 @@ class KeyboardText(kb.WholeRun):
         self.assertTrue((faces[0] == faces[1]).all(), "the keyboard's edit box shows the stream key's characters")
         self.assertTrue(faces[0].any(), "the typed character shows in the edit box")
 
-    def test_chinese_text_arrives_the_key_map_waits_and_a_secret_stays_masked(self):
+    def test_chinese_text_arrives_shift_is_one_shot_the_key_map_waits_and_a_secret_stays_masked(self):
         # The sub panel has started and drawn its first page; its keyboard was never shown: the key map
         # is still the X server's.
         s.settled((0, 0, 1264, 702), "the sub panel's first page")
@@ -130,10 +163,11 @@ class KeyboardText(kb.WholeRun):
         self.set_language(SIMPLIFIED_CHINESE)
         self.choose("zhongguo", 0, "中国", client, "chinese_zhongguo")
         self.choose("ni", 0, "你", client, "chinese_ni")
+        self.set_language(ENGLISH)
+        self.shift_once(client)
         client.stop()
         self.assertEqual(key_map(), self.keymap, "the key map after the keyboard closed")
 
-        self.set_language(ENGLISH)
         self.masked_key()
 
 
