@@ -1,7 +1,7 @@
-"""The audio setup pages end to end: the channel page shows each fader's stored left and right inputs and a
-new left input is stored for its own fader and side alone; PGM OUT delay, MIC/LINE2 level, fader 1's name, the oscillator's
-frequency and level and fader 5's MIX OUT set on the pages land in the stored audio setup (AudioB.xml, read
-by xmllint); a seventh character and a "." are refused by the name field and leave the file as it was."""
+"""The audio setup pages end to end: the channel page shows each fader's stored left and right inputs and
+a new left input is stored for its own fader and side alone; PGM OUT delay, MIC/LINE2 level, fader 1's
+name, the oscillator's frequency and level and fader 5's MIX OUT set on the pages land in the stored audio
+setup (AudioB.xml, read by xmllint); a seventh character and a "." are refused by the name field and leave the file as it was."""
 
 import os
 import subprocess
