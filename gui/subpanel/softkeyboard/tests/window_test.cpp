@@ -573,3 +573,26 @@ TEST_F(WindowTest, ShiftEndsAtTheTapOfTheKeyItShifts) {
     key(QStringLiteral("X"), 0x58);
     EXPECT_EQ(window->keyboardState().page, 0u);
 }
+
+// A secret's field opens the keyboard masked: its edit box shows one mask character per character of
+// the text and of what is typed, and a plain field's next opening shows its text again.
+TEST_F(WindowTest, ASecretFieldIsMaskedInTheEditBox) {
+    SubCommonDefine::_tagSoftKeyBoardInitData d;
+    d.iInputMode = 1;
+    d.wstrTitle = L"Stream Key";
+    d.iReserved = SubCommonDefine::SOFTKEYBOARD_TEXT_MASKED;
+    d.wstrText = L"KEY12";
+    d.iCursorPos = 5;
+    window->getInputLanguageInfo(2);
+    window->initSoftKeyBoard(d);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString shown = window->editBox()->toPlainText();
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_EQ(shown, QString(5, shown.at(0)));
+    EXPECT_FALSE(shown.contains(QLatin1Char('K')));
+    EXPECT_EQ(edit(), QStringLiteral("KEY12")); // the text itself is kept
+    window->hide();
+    open(1, 2, 0, "Name", "abc");
+    EXPECT_EQ(window->editBox()->toPlainText(), QStringLiteral("abc"));
+}

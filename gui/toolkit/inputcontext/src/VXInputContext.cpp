@@ -240,7 +240,7 @@ SubCommonDefine::_tagSoftKeyBoardInitData VXInputContext::getSendData(QWidget* w
     d.iInputMode = 1;
     d.wstrTitle.clear();
     d.iKeyboardMode = 0;
-    d.iReserved = 100;
+    d.iReserved = SubCommonDefine::SOFTKEYBOARD_TEXT_PLAIN;
     d.wstrText.clear();
     d.iCursorPos = 0;
     d.iSelectionStart = 0;
