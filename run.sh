@@ -107,6 +107,12 @@ use_card_emulation() {
   for f in VideoData.yuv AudioData.pcm; do
     ln -sfn "$top/build/libAvioSim/TestData/$f" "$data/$f"
   done
+  # Without a card no camera is wired to the serial ports: the emulation's false-data mode answers for
+  # the eight cameras (and moves the audio meters), so the cameras initialise and take commands. A run
+  # root that says "false" there keeps its silent cameras.
+  local config="$QV_ROOT/usr/share/orvanta/ConfigFiles"
+  mkdir -p "$config"
+  [ -e "$config/audio_false_data.txt" ] || echo true >"$config/audio_false_data.txt"
   export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 }
 use_card_emulation

@@ -304,7 +304,10 @@ bool RecordingController::configureRecording(int clientID) {
     p.videoSource = mSetup ? mSetup->getSystemVideoSourceType(3) : -1;
     p.bitRate = within(mSettings->getBitRate(), 1);
     p.displayMode = within(mSettings->getDisplayMode(), 2);
+    // A mode never set is shown on the recording page as the system time code: it is recorded so.
     p.timeCodeMode = within(mSettings->getTimeCodeMode(), 2);
+    if (p.timeCodeMode == RecordingDefine::TIMECODE_NONE)
+        p.timeCodeMode = RecordingDefine::TIMECODE_SYSTEM;
     p.mxfFileName = clip;
     p.mxfFilePath = mMxfFolder + L"/" + clip;
     p.startTimeCode =

@@ -103,6 +103,11 @@ struct _tagSoftKeyBoardInitData {
     int iMaxLength = 300;
 };
 
+// iReserved of the keyboard's opening record: the field shows its text (the default) or masks it (a
+// secret's field, such as a stream key); the keyboard's edit box then masks it the same way.
+constexpr int SOFTKEYBOARD_TEXT_PLAIN = 100;
+constexpr int SOFTKEYBOARD_TEXT_MASKED = 101;
+
 // The key type of the keyboard's closing notice (also the Qt event type of "keyboard closed").
 constexpr int SOFTKEYBOARD_CLOSED_EVENT = 1100;
 

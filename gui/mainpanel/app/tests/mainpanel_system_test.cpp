@@ -45,6 +45,12 @@ TEST(MainPanelOnTheBackEnd, ScreenMessageAndSignal) {
     EXPECT_EQ(runPython("test_mainpanel_system"), 0);
 }
 
+// The main panel's input list starts the cameras' initialisation with the sub panel's.
+TEST(MainPanelOnTheBackEnd, CamerasStart) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_mainpanel_cameras"), 0);
+}
+
 // The milestone: touches on the panel run the show on the real back-end; a power-off ends the run.
 TEST(MainPanelMilestone, TouchesRunTheShowAndAPowerOffEndsTheRun) {
     XVFB_REQUIRE_DISPLAY();

@@ -95,8 +95,12 @@ void InputViewWidget::setController(IUIInputController* c) {
         pair(&C::signalSetInputName, &L::slotSetInputName);
         pair(&C::signalUpdateInputItemData, &L::slotUpdateInputItemData);
         pair(&C::signalSelectInputWhenDataChange, &L::slotSelectInputWhenDataChange);
-        // The controller relays no camera-id change, format report or tally reload of its own and has
-        // no slot for the camera status start; those connections wait for it.
+        // The list's first build starts the camera status: the controller registers the camera notify,
+        // without which the back-end never starts the cameras' initialisation.
+        disconnect(this, &L::signalInitInputFinished, c, &C::slotStartUpdateCamStatus);
+        connect(this, &L::signalInitInputFinished, c, &C::slotStartUpdateCamStatus);
+        // The controller relays no camera-id change, format report or tally reload of its own; those
+        // connections wait for it.
     }
     initInputItemList();
 }

@@ -175,6 +175,16 @@ TEST_F(ListTest, ASecondHandOverOfTheControllerLeavesOneConnection) {
     EXPECT_EQ(fakes.messages.posts[0].text, "98");
 }
 
+// The finished list starts the controller's camera status (its camera notify registration), once per
+// finished list even after a second hand-over.
+TEST_F(ListTest, AFinishedListStartsTheCameraStatusOnce) {
+    make({still(1)});
+    EXPECT_EQ(controller.calls.count("slotStartUpdateCamStatus"), 1);
+    controller.calls.clear();
+    list->setController(&controller);
+    EXPECT_EQ(controller.calls.count("slotStartUpdateCamStatus"), 1);
+}
+
 TEST_F(ListTest, ADropStoresTheOrderAsShown) {
     make({still(1), still(2), still(3)});
     controller.calls.clear();

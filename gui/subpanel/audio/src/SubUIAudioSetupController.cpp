@@ -47,10 +47,11 @@ bool SubUIAudioSetupController::setFaderNameData(LAAudioDefine::_tagFaderNameOfA
 }
 
 bool SubUIAudioSetupController::setTypeInputData(LAAudioDefine::_tagFaderInputTypeOfAudioSetup& data) {
-    for (int i = 0; i < 6; ++i)
-        setTypeInputL(i, static_cast<LAAudioDefine::_emINPUTASSIGNTYPE>(data.inputType[i]));
-    for (int i = 0; i < 6; ++i)
-        setTypeInputR(i, static_cast<LAAudioDefine::_emINPUTASSIGNTYPE>(data.inputType[6 + i]));
+    // The record interleaves the faders: fader 1 left, fader 1 right, fader 2 left, ...
+    for (int i = 0; i < 6; ++i) {
+        setTypeInputL(i, static_cast<LAAudioDefine::_emINPUTASSIGNTYPE>(data.inputType[2 * i]));
+        setTypeInputR(i, static_cast<LAAudioDefine::_emINPUTASSIGNTYPE>(data.inputType[2 * i + 1]));
+    }
     return true;
 }
 

@@ -325,7 +325,8 @@ TEST_F(MainControllerTest, SetupPartsAreHandedOverOnceAllSixAreIn) {
     LAAudioDefine::_tagFaderNameOfAudioSetup names;
     names.faderName[2] = L"Vocal";
     LAAudioDefine::_tagFaderInputTypeOfAudioSetup types;
-    types.inputType[7] = 5; // the right input of fader 2
+    types.inputType[3] = 5; // the right input of fader 2 (fader 1 L, fader 1 R, fader 2 L, ...)
+    types.inputType[6] = 9; // the left input of fader 4
     LAAudioDefine::_tagFaderInputDelayOfAudioSetup delays;
     delays.inputDelay[1] = 2.5f;
     LAAudioDefine::_tagFaderOutOfAudioSetup outs;
@@ -346,6 +347,8 @@ TEST_F(MainControllerTest, SetupPartsAreHandedOverOnceAllSixAreIn) {
     mMain->getAudioSetupFaderNameCallBack(names);
     EXPECT_EQ(setup->getInputChannelAssignFaderName(2), L"Vocal");
     EXPECT_EQ(setup->getTypeInputR(1), 5);
+    EXPECT_EQ(setup->getTypeInputL(3), 9);
+    EXPECT_EQ(setup->getTypeInputR(3), 0);
     EXPECT_EQ(setup->getInputDelay(1), 2.5f);
     EXPECT_EQ(setup->getMIXOutDelay(), 3.0f);
     EXPECT_TRUE(setup->getIsPGMOut());

@@ -202,6 +202,7 @@ SoftKeyBoardWindow::SoftKeyBoardWindow(QWidget* parent, std::unique_ptr<IKeyInje
             &SoftKeyBoardWindow::SetSoftKeyBoardVisible);
     connect(mPad, &VXSoftKeyBoard::signalCapslockSender, this, &SoftKeyBoardWindow::CapLockHandler);
     connect(mPad, &VXSoftKeyBoard::signalShiftSender, this, &SoftKeyBoardWindow::ShiftHandler);
+    connect(mPad, &VXSoftKeyBoard::signalCharacterTyped, this, &SoftKeyBoardWindow::CharacterTypedHandler);
     connect(mPad, &VXSoftKeyBoard::signalABCSender, this, &SoftKeyBoardWindow::MotherOAppendHandler);
     connect(mPad, &VXSoftKeyBoard::signalSwitchNumSender, this, &SoftKeyBoardWindow::SwitchNumOMotherHandler);
     connect(mPad, &VXSoftKeyBoard::signalUpSender, this, &SoftKeyBoardWindow::PageUpHandler);
@@ -314,6 +315,10 @@ void SoftKeyBoardWindow::showEvent(QShowEvent* e) {
     for (const QWindow* w : QGuiApplication::allWindows())
         if (w->handle() && w->winId() == mFocusBefore)
             mFocusBefore = 0;
+    // The key set of the pad shown goes into the X key map now that the keys can be typed.
+    if (mMappingCode >= 0)
+        if (KeysysConvert* x = KeysysConvert::existingInstance())
+            x->changeKeyboardMapping(mMappingCode);
     QDialog::showEvent(e);
 }
 
@@ -372,6 +377,7 @@ void SoftKeyBoardWindow::resetEditBox(int maxLength) {
 
 void SoftKeyBoardWindow::setUp(const SubCommonDefine::_tagSoftKeyBoardInitData& d, int position) {
     const QString text = fromWide(d.wstrText);
+    mEdit->setMasked(d.iReserved == SubCommonDefine::SOFTKEYBOARD_TEXT_MASKED);
     resetEditBox(d.iMaxLength);
     chooseStartMode(text, position);
     rebuildPad(d.iKeyboardMode);
@@ -450,6 +456,7 @@ void SoftKeyBoardWindow::refreshSoftKeyBoard(const SubCommonDefine::_tagSoftKeyB
         mInputTypeMarker = -1;
     mKeyInputEnabled = true;
     IMEExit();
+    mEdit->setMasked(d.iReserved == SubCommonDefine::SOFTKEYBOARD_TEXT_MASKED);
     const QString text = fromWide(d.wstrText);
     const int length = static_cast<int>(d.wstrText.size());
     switch (d.iSelectionMode) {
@@ -505,6 +512,7 @@ void SoftKeyBoardWindow::chooseStartMode(const QString& text, int position) {
 
 void SoftKeyBoardWindow::rebuildPad(int inputType) {
     mState = std::make_unique<SoftKeyboardState>(mPadLanguage, mStartMode, inputType);
+    mTypedPending = 0;
     updatePad();
     mRebuild = false;
 }
@@ -515,8 +523,11 @@ void SoftKeyBoardWindow::updatePad() {
     const auto code = mMappingTable.constFind(stateKey(s));
     if (code != mMappingTable.constEnd()) {
         mMappingCode = code.value();
-        if (KeysysConvert* x = KeysysConvert::existingInstance())
-            x->changeKeyboardMapping(mMappingCode);
+        // The X key map is the whole display's: it changes only while the keyboard shows (the show
+        // puts the set in, every hide gives the map back).
+        if (isVisible())
+            if (KeysysConvert* x = KeysysConvert::existingInstance())
+                x->changeKeyboardMapping(mMappingCode);
     }
     mPad->readData(&s);
     mPad->setCapsLockColor(mState->getCapsLockStatte());
@@ -619,6 +630,16 @@ void SoftKeyBoardWindow::ShiftHandler() {
     updatePad();
     spaceText();
     mInputArea->closeTip();
+}
+
+// Shift acts for one key, ended as that key is typed: the next key is typed in lower case even when
+// the client is slow to hand the first one back (as it is right after an Enter).
+void SoftKeyBoardWindow::CharacterTypedHandler() {
+    ++mTypedPending;
+    if (!mState->getShiftState())
+        return;
+    mState->switchShift();
+    updatePad();
 }
 
 void SoftKeyBoardWindow::CapLockHandler() {

@@ -89,6 +89,11 @@ void SoftKeyBoardWindow::applyToEditBox(const KeyPress& key) {
 }
 
 void SoftKeyBoardWindow::shiftOff() {
+    // A character of the pad's own: its Shift ended at its tap already.
+    if (mTypedPending > 0) {
+        --mTypedPending;
+        return;
+    }
     if (mState->getShiftState()) {
         mState->switchShift();
         updatePad();
@@ -184,10 +189,12 @@ void SoftKeyBoardWindow::slotIMECallBack(IMEDefine::_controlresult r) {
         mCandidates->GetCandidate(&mCandidateList);
         break;
     case 2:
+        // The composition is complete: the server's selection is the committed text (its composition
+        // slots repeat it), delivered once; the candidates that come with it only follow on.
         mCandidates->GetCandidate(&mCandidateList);
         mEdit->clearPinYin();
-        if (mComposition.isEmpty())
-            sendInputString(composed);
+        mHighlighted = false;
+        sendInputString(composed);
         break;
     case 3:
         if (!composed.isEmpty())

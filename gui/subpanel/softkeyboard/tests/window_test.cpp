@@ -16,6 +16,8 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <QKeyEvent>
+
 #include <string>
 #include <vector>
 
@@ -286,13 +288,20 @@ TEST_F(WindowTest, ResultKinds) {
     EXPECT_EQ(edit(), QStringLiteral("\u4F60"));
     EXPECT_EQ(client.take(), std::vector<std::string>{"text \xE4\xBD\xA0"});
 
-    // 2 with a composition left: follow-on candidates, nothing delivered.
+    // 2: the composition is complete. The server repeats the committed text in its composition slots
+    // and sends follow-on candidates; the selection is delivered once, and the composition goes.
     serve(result(0, "", {"h"}, {QStringLiteral("\u597D")}, 1));
-    serve(result(2, QStringLiteral("\u597D"), {"h"}, {QStringLiteral("\u597D")}, 1));
-    EXPECT_TRUE(client.take().empty());
-    // 2 without a composition: delivered.
+    serve(result(2, QStringLiteral("\u597D"), {QStringLiteral("\u597D")}, {QStringLiteral("\u7684")}, 1));
+    EXPECT_EQ(client.take(), std::vector<std::string>{"text \xE5\xA5\xBD"});
+    EXPECT_FALSE(window->editBox()->hasPinYin());
+    EXPECT_EQ(edit(), QStringLiteral("\u4F60\u597D"));
+    // An empty composition list says the same.
+    serve(result(0, "", {"h"}, {QStringLiteral("\u597D")}, 1));
     serve(result(2, QStringLiteral("\u597D"), {}, {QStringLiteral("\u7684")}, 0));
     EXPECT_EQ(client.take(), std::vector<std::string>{"text \xE5\xA5\xBD"});
+    EXPECT_EQ(edit(), QStringLiteral("\u4F60\u597D\u597D"));
+    QKeyEvent backspace(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+    window->editBox()->keyEvent(&backspace);
     EXPECT_EQ(edit(), QStringLiteral("\u4F60\u597D"));
 
     // 8: the strip is emptied.
@@ -536,3 +545,54 @@ TEST_F(WindowTest, LooksRightOnScreen) {
 }
 
 } // namespace
+
+// Shift acts for the one key tapped after it, ended at that key's tap: a second letter tapped before
+// the client has handed the first one back is typed in lower case, and the first one's return leaves a
+// Shift tapped after it on.
+TEST_F(WindowTest, ShiftEndsAtTheTapOfTheKeyItShifts) {
+    open(0, 2);
+    auto tap = [this](int type, const QString& value) {
+        KEYBUTTON_DATA k;
+        k.type = type;
+        k.value = value;
+        window->keyPad()->handleKeyButtonData(k);
+    };
+    tap(102, QStringLiteral("0xffe1")); // Shift
+    EXPECT_EQ(window->keyboardState().page, 1u);
+    tap(1, QStringLiteral("w")); // typed shifted; Shift ends at once
+    EXPECT_EQ(window->keyboardState().page, 0u);
+    tap(102, QStringLiteral("0xffe1")); // Shift again before "W" comes back
+    key(QStringLiteral("W"), 0x57);
+    EXPECT_EQ(window->keyboardState().page, 1u) << "the first letter's return ended the second Shift";
+    tap(1, QStringLiteral("o"));
+    EXPECT_EQ(window->keyboardState().page, 0u);
+    key(QStringLiteral("O"), 0x4F);
+    EXPECT_EQ(window->keyboardState().page, 0u);
+    // A key the pad did not type (a hardware keyboard's, through the client) still ends a Shift.
+    tap(102, QStringLiteral("0xffe1"));
+    key(QStringLiteral("X"), 0x58);
+    EXPECT_EQ(window->keyboardState().page, 0u);
+}
+
+// A secret's field opens the keyboard masked: its edit box shows one mask character per character of
+// the text and of what is typed, and a plain field's next opening shows its text again.
+TEST_F(WindowTest, ASecretFieldIsMaskedInTheEditBox) {
+    SubCommonDefine::_tagSoftKeyBoardInitData d;
+    d.iInputMode = 1;
+    d.wstrTitle = L"Stream Key";
+    d.iReserved = SubCommonDefine::SOFTKEYBOARD_TEXT_MASKED;
+    d.wstrText = L"KEY12";
+    d.iCursorPos = 5;
+    window->getInputLanguageInfo(2);
+    window->initSoftKeyBoard(d);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QString shown = window->editBox()->toPlainText();
+    ASSERT_EQ(shown.size(), 5);
+    EXPECT_EQ(shown, QString(5, shown.at(0)));
+    EXPECT_FALSE(shown.contains(QLatin1Char('K')));
+    EXPECT_EQ(edit(), QStringLiteral("KEY12")); // the text itself is kept
+    window->hide();
+    open(1, 2, 0, "Name", "abc");
+    EXPECT_EQ(window->editBox()->toPlainText(), QStringLiteral("abc"));
+}

@@ -63,6 +63,11 @@ TEST(SubPanelSystem, CameraFaderAndKeyboard) {
     EXPECT_EQ(runPython("test_keyboard_system"), 0);
 }
 
+TEST(SubPanelSystem, KeyboardText) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_keyboard_text_system"), 0);
+}
+
 TEST(SubPanelSystem, Streaming) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_streaming_system"), 0);

@@ -1,6 +1,7 @@
-"""The audio setup pages end to end: PGM OUT delay, MIC/LINE2 level, fader 1's name, the oscillator's
-frequency and level and fader 5's MIX OUT set on the pages land in the stored audio setup (AudioB.xml, read
-by xmllint); a seventh character and a "." are refused by the name field and leave the file as it was."""
+"""The audio setup pages end to end: the channel page shows each fader's stored left and right inputs and
+a new left input is stored for its own fader and side alone; PGM OUT delay, MIC/LINE2 level, fader 1's
+name, the oscillator's frequency and level and fader 5's MIX OUT set on the pages land in the stored audio
+setup (AudioB.xml, read by xmllint); a seventh character and a "." are refused by the name field and leave the file as it was."""
 
 import os
 import subprocess
@@ -17,6 +18,10 @@ TABS_AT = {"Channel": (156, 6 + 48 + 9 + 24), "MIC/LINE": (156, 6 + 48 + 67 + 24
            "Output": (156, 6 + 48 + 125 + 24), "OSC": (156, 6 + 48 + 183 + 24)}
 FADERS = [(10 + i * 152 + 76, 8 + 70) for i in range(5)]
 NAME_FIELD = (180 + 273, 180 + 24)
+# The input lists of the channel page (x, y, width, height in the audio pages' coordinates): left and
+# right channel of the fader chosen, both 294 x 50.
+LEFT_LIST = (180, 250, 294, 50)
+RIGHT_LIST = (620, 250, 294, 50)
 MIX_OUT = (490 + 18, 330 + 18)
 MICLINE2 = (20 + 4 * 152 + 76, 20 + 70)
 LEVEL_BOX = (240 + 147, 204 + 25)
@@ -155,6 +160,49 @@ class AudioSteps(s.Steps):
         self.set_slider(OSC_SLIDER, lambda: xpath(self.audio_file(), "string(//fOSCLevel)"), 20, "the OSC level")
         s.grab("audio_osc")
 
+    def list_face(self, box, image=None):
+        """What an input list shows (its box inside the frame), as pixels of a grab."""
+        x, y, w, h = box
+        return s.region((PAGES[0] + x + 4, PAGES[1] + y + 4, w - 8, h - 8), image)
+
+    def stored_types(self):
+        """The stored input types of faders 1-6: (left, right) per fader (xmllint)."""
+        return [(self.item("m_etTypeInputL", i), self.item("m_etTypeInputR", i)) for i in range(1, 7)]
+
+    def assignments(self):
+        """Faders 1-4 on the channel page show their stored left and right inputs: the two lists look
+        alike exactly where the stored pair is alike. A new left input for fader 3 is stored for it
+        alone: its right input and every other fader's stay as stored."""
+        self.enter_setup_top()
+        top = self.page("setup top page")
+        s.tap(s.on_page(*AUDIO_BUTTON))
+        s.wait_until(lambda: abs(s.region((0, 0, 1264, 702)) - top).sum() > 100000, "the audio page")
+        self.tab("Channel")
+        s.wait_until(self.audio_file, "AudioB.xml")
+        stored = self.stored_types()
+        for fader in range(4):
+            s.tap(on_audio(*FADERS[fader]))
+            self.page("fader %d" % (fader + 1))
+            screen = s.grab("audio_assign_fader%d" % (fader + 1))
+            left, right = stored[fader]
+            alike = (self.list_face(LEFT_LIST, screen) == self.list_face(RIGHT_LIST, screen)).all()
+            self.assertEqual(alike, left == right,
+                             "fader %d shows L and R %s where AudioB.xml holds L %s, R %s"
+                             % (fader + 1, "alike" if alike else "apart", left, right))
+        # Fader 3 takes a new left input, one of the analogue inputs (list rows 0-5: types 1-6).
+        s.tap(on_audio(*FADERS[2]))
+        self.page("fader 3")
+        before_right = self.list_face(RIGHT_LIST)
+        row = 0 if stored[2][0] != "1" else 1
+        self.choose((LEFT_LIST[0] + LEFT_LIST[2] // 2, LEFT_LIST[1] + LEFT_LIST[3] // 2), row)
+        s.wait_until(lambda: self.item("m_etTypeInputL", 3) == str(row + 1), "fader 3's new left input stored")
+        self.page("fader 3 changed")
+        s.grab("audio_assign_changed")
+        expected = list(stored)
+        expected[2] = (str(row + 1), stored[2][1])
+        self.assertEqual(self.stored_types(), expected, "only fader 3's left input changed")
+        self.assertTrue((self.list_face(RIGHT_LIST) == before_right).all(), "fader 3's right list as before")
+
     def power_off(self):
         """A panel's power-off ends the run."""
         sender = ptcpeer.Sender(self.run.ucs.identity(0))
@@ -178,6 +226,7 @@ class AudioSteps(s.Steps):
 
 def steps(case, run, stick=None):
     audio = AudioSteps(case, run, stick)
+    audio.assignments()
     audio.changes()
     audio.check_stored()
 
@@ -190,6 +239,7 @@ class AudioSetup(unittest.TestCase):
 
     def test_the_pages_changes_are_stored(self):
         audio = AudioSteps(self, self.run)
+        audio.assignments()
         audio.changes()
         # The file holds every change after the power-off that ends the run.
         audio.power_off()

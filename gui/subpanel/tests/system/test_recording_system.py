@@ -1,10 +1,12 @@
 """The recording tab end to end on the emulated card: a name typed into the file name field, Duration
 and REC tapped, about ten seconds of recording, Stop answered Yes by the main panel's place; the clip is
-read by ffprobe and mediainfo, the settings file by xmllint, the operation log by its text, and the time
+read by ffprobe and mediainfo (its start time code the system time code of the stored mode the page
+shows), the settings file by xmllint, the operation log by its text, and the time
 display by its pixels."""
 
 import glob
 import os
+import re
 import shutil
 import subprocess
 import time
@@ -22,6 +24,18 @@ SOURCES = (237, 26, 294, 122)
 YES = 2
 STOP_CONFIRMATION = 130
 NAME = "SUBREC"
+
+
+def start_time_code(path):
+    """The clip's start time code as ffprobe reads it from the MXF (its material package's time code
+    track), as hours, minutes, seconds and frames."""
+    run = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "format_tags=timecode", "-of", "csv=p=0", path],
+                         capture_output=True, text=True, timeout=s.GUARD)
+    text = run.stdout.strip()
+    parts = re.split("[:;.]", text)
+    if len(parts) != 4:
+        raise AssertionError("no time code in %s: %r" % (path, text))
+    return tuple(int(p) for p in parts)
 
 
 def ffprobe(path):
@@ -73,9 +87,13 @@ class RecordingSteps(s.Steps):
         s.wait_until(lambda: any("[Recording] 200: Change Display Mode to DURATION" in l for l in run.operations()),
                      "the display-mode line")
         sources = s.region(SOURCES)
+        # The page shows the stored time-code mode; the recording is stamped in that mode: on a fresh
+        # root the system time code.
+        self.mode = self.stored("mTimeCodeMode")
         with main.answering({STOP_CONFIRMATION: YES}):
             self.record(idle, sources)
         self.check_clip()
+        self.check_time_code()
 
     def record(self, idle, sources):
         main = self.run.main
@@ -109,6 +127,24 @@ class RecordingSteps(s.Steps):
         with open(settings[0], encoding="utf-8") as f:
             self.assertIn(NAME, f.read())
         self.assertIsNone(run.panel.proc.poll(), "the sub panel is still running")
+
+
+    def stored(self, element):
+        settings = glob.glob(os.path.join(self.run.root, "orvanta", "**", "RecordingSettingB.xml"), recursive=True)
+        if not settings:
+            return None
+        return s.xpath(settings[0], "string(//%s)" % element)
+
+    def check_time_code(self):
+        """The clip is stamped in the mode the page shows: the system time code is the page's clock at
+        REC (its hours, minutes and seconds, frame 0), which has run since the tab was entered; a
+        recording in the mode "not set" would start at 00:00:00:00."""
+        clip = os.path.join(self.run.root, "orvanta/defaultuser/data/MXF", NAME, NAME + ".mxf")
+        code = start_time_code(clip)
+        self.assertEqual(self.mode, "1", "a fresh root's stored mode is the system time code the page shows")
+        self.assertEqual(self.stored("mTimeCodeMode"), "1")
+        self.assertNotEqual(code, (0, 0, 0, 0), "the clip is stamped 00:00:00:00, not with the page's clock")
+        self.assertEqual(code[3], 0, "the clip's time code is not the page's clock %s" % (code,))
 
 
 def steps(case, run, stick=None):

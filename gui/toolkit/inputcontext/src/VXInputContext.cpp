@@ -240,7 +240,7 @@ SubCommonDefine::_tagSoftKeyBoardInitData VXInputContext::getSendData(QWidget* w
     d.iInputMode = 1;
     d.wstrTitle.clear();
     d.iKeyboardMode = 0;
-    d.iReserved = 100;
+    d.iReserved = SubCommonDefine::SOFTKEYBOARD_TEXT_PLAIN;
     d.wstrText.clear();
     d.iCursorPos = 0;
     d.iSelectionStart = 0;
@@ -276,6 +276,8 @@ SubCommonDefine::_tagSoftKeyBoardInitData VXInputContext::getSendData(QWidget* w
     d.iSelectionEnd = edit->selectionStart() + edit->selectedText().length();
     d.iSelectionMode = 0;
     d.wstrText = toWide(edit->text());
+    if (edit->echoMode() != QLineEdit::Normal)
+        d.iReserved = SubCommonDefine::SOFTKEYBOARD_TEXT_MASKED;
     const QStringList parts = edit->objectName().split(QLatin1Char('#'));
     if (parts.size() >= 2) {
         d.iKeyboardMode = number(parts, 0);

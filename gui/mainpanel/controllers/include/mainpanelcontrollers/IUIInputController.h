@@ -86,6 +86,11 @@ public:
     virtual void sendAutoTrackingStatus(const PtzTracker::AutoTrackingStatus& status) = 0;
     virtual void reqTrackingStart(float x, float y, bool flag) = 0;
 
+public slots:
+    // Registers the camera notify with the back-end's camera service: the cameras' initialisation
+    // starts once both panels listen. The input list calls it when its first list is built.
+    virtual void slotStartUpdateCamStatus() = 0;
+
 signals:
     void signalsInitializeInputCtrl();
     void signalEffectSelectInput(int inputID, bool bSwitch, bool bSelectEffect);

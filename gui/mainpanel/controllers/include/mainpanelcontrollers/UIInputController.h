@@ -101,7 +101,7 @@ signals:
 public slots:
     void slotsUpdateInput(int id, bool bSwitch, bool bSelectEffect);
     void slotGetCurrentStatusCallBack();
-    void slotStartUpdateCamStatus();
+    void slotStartUpdateCamStatus() override;
     void slotSetCameraCallBackClientID(int32_t clientID);
     void slotCamInitStatusNotify();
     void slotCamConectionStatusNotify();

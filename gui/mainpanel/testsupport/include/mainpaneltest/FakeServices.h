@@ -180,6 +180,7 @@ public:
     void editInputItem(int id) override { calls << QString("editInputItem %1").arg(id); }
     void updateAddNumber() override {}
     void reloadInputDataFromCommom() override {}
+    void slotStartUpdateCamStatus() override { calls << "slotStartUpdateCamStatus"; }
     void setFirstInputID(int id) override { calls << QString("setFirstInputID %1").arg(id); }
     void removeInput(int id) override { calls << QString("removeInput %1").arg(id); }
     bool isInputItemExitByInputID(int id) override { return getInputDataItem(id) != nullptr; }

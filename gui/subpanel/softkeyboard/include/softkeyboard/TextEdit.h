@@ -38,6 +38,10 @@ public:
     unsigned int maxCharacterCount() const { return m_maxCount; }
     void setInputLanguage(int language);
     void changeLimited(int type) { m_limited = type == 11; }
+    // A secret's field (a stream key): the box shows one mask character per character, as the field
+    // itself does, and measures what it shows.
+    void setMasked(bool masked);
+    bool masked() const { return m_masked; }
     void keyEvent(QKeyEvent* e) { keyPressEvent(e); }
     bool hasPinYin() const { return m_pyLength > 0; }
     QString getPinYin() const;
@@ -94,6 +98,7 @@ protected:
     bool viewportEvent(QEvent* e) override;
 
 private:
+    QString shownForm(const QString& text) const;
     void refreshUI();
     void applySpecialFonts(QTextEdit* edit);
     void placeCursor(int ui);
@@ -128,6 +133,7 @@ private:
     unsigned int m_maxCount = 300;
     int m_language = -1;
     bool m_limited = false;
+    bool m_masked = false;
     int m_pyStart = 0;
     int m_pyLength = 0;
     QString m_py;

@@ -87,6 +87,8 @@ signals:
     void signalDownSender();
     void signalFuhaSender();
     void signalEngAppendSender();
+    // A character key has been typed into the X server (with Shift held on the upper-case pages).
+    void signalCharacterTyped();
 
 public slots:
     void KeyPressEvent(QWidget* button);

@@ -114,6 +114,7 @@ public slots:
 
     void CapLockHandler();
     void ShiftHandler();
+    void CharacterTypedHandler();
     void MotherOAppendHandler();
     void SwitchNumOMotherHandler();
     void PageUpHandler();
@@ -210,6 +211,9 @@ private:
     QString mComposition;
     int mCompositionCursor = 0;
     bool mHighlighted = false;
+    // Characters typed by the pad that have not come back from the client yet: their Shift ended at
+    // the tap, so their return must not end a Shift tapped after them.
+    int mTypedPending = 0;
     bool mSpaceText = false;
 
     // Verdicts answer offers in the order the offers went out.

@@ -470,6 +470,7 @@ void VXSoftKeyBoard::handleKeyButtonData(const KEYBUTTON_DATA& d) {
     case 1:
     case 2:
     case 116:
+        emit signalCharacterTyped();
         break;
     case 101:
         emit signalCapslockSender();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -128,14 +129,34 @@ QWidget* TextEdit::handleHost() const {
 
 // ---- measuring -----------------------------------------------------------------------------------------
 
+// The form shown: a masked box puts the field's own password character in place of every character
+// but the model's ellipses.
+QString TextEdit::shownForm(const QString& text) const {
+    if (!m_masked)
+        return text;
+    const QChar mask(style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, this));
+    QString out = text;
+    for (QChar& c : out)
+        if (c != TextControl::ELLIPSIS.at(0))
+            c = mask;
+    return out;
+}
+
+void TextEdit::setMasked(bool masked) {
+    if (m_masked == masked)
+        return;
+    m_masked = masked;
+    refreshUI();
+}
+
 int TextEdit::getStrWidth(const QString& text) {
-    return QFontMetrics(font()).horizontalAdvance(text);
+    return QFontMetrics(font()).horizontalAdvance(shownForm(text));
 }
 
 bool TextEdit::isOverTwoLines(const QString& text) {
     m_twin->setFont(font());
     m_twin->setCurrentCharFormat(QTextCharFormat());
-    m_twin->setPlainText(text);
+    m_twin->setPlainText(shownForm(text));
     applySpecialFonts(m_twin);
     QTextDocument* doc = m_twin->document();
     doc->setTextWidth(viewport()->width());
@@ -242,7 +263,7 @@ void TextEdit::insertPlainText(QString text) {
 }
 
 void TextEdit::refreshUI() {
-    const QString shown = m_model->getShowText();
+    const QString shown = shownForm(m_model->getShowText());
     const int ui = m_model->getUICursorPos();
     const bool blocked = m_selectionLock;
     m_selectionLock = true;
