@@ -28,7 +28,10 @@ def xdotool(*args):
 
 
 def tap(x, y, settle=1.0):
-    xdotool("mousemove", x, y, "click", "1")
+    # A finger stays on the glass a moment: the panels' rows take a press and a release apart.
+    xdotool("mousemove", x, y, "mousedown", "1")
+    time.sleep(0.2)
+    xdotool("mouseup", "1", "mousemove", 1919, 1847)
     time.sleep(settle)
 
 

@@ -140,15 +140,20 @@ TEST_F(ToolkitGallery, SkinTableIsCompiledIn) {
         if (kind == QLatin1String("flat")) {
             EXPECT_EQ(image.pixel(0, 0), 0xff000000u | colour) << name;
         } else if (kind == QLatin1String("icon")) {
+            // The ground: clear, or the fill the row puts under the icon.
+            const int on = f.indexOf(QStringLiteral("on"));
+            const QRgb ground = on > 0 ? 0xff000000u | f.value(on + 1).toUInt(nullptr, 16) : 0u;
             int clear = 0, tinted = 0;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x) {
                     const QRgb p = image.pixel(x, y);
-                    clear += qAlpha(p) == 0;
-                    // Diagonal strokes are never wholly opaque; their colour is the tint all the same.
-                    tinted += qAlpha(p) >= 96 && std::abs(qRed(p) - qRed(colour)) <= 2 &&
-                              std::abs(qGreen(p) - qGreen(colour)) <= 2 &&
-                              std::abs(qBlue(p) - qBlue(colour)) <= 2;
+                    clear += on > 0 ? p == ground : qAlpha(p) == 0;
+                    // Diagonal strokes are never wholly opaque; their colour is the tint all the same (on a
+                    // fill they blend with it).
+                    tinted += on > 0 ? p != ground
+                                     : qAlpha(p) >= 96 && std::abs(qRed(p) - qRed(colour)) <= 2 &&
+                                           std::abs(qGreen(p) - qGreen(colour)) <= 2 &&
+                                           std::abs(qBlue(p) - qBlue(colour)) <= 2;
                 }
             EXPECT_GT(clear, 0) << name;
             EXPECT_GT(tinted, 0) << name;
