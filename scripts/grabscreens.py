@@ -80,16 +80,49 @@ def sub_tab(name, settle=2.0):
     sub_tap(x + w // 2, 5 + 26, settle)
 
 
+# The setup menus' left-hand entries (window coordinates of the first, one every 58 pixels).
+SETUP_MENUS = {"network": ["ipv4", "ipv6", "snmp"], "video": ["input", "system", "output", "time-code"],
+               "audio": ["channels", "mic-line", "output", "oscillator"], "project": ["save", "load"],
+               "others": ["aux", "gpi", "remote-camera", "gui", "transition-rate"],
+               "about": ["information", "update", "license", "open-source"]}
+# The main panel's option rows (y of each on the screen) and the panes' return button.
+OPTION_ROWS = [("title1", 84), ("title2", 141), ("camera", 196), ("transition", 300), ("effect", 407),
+               ("logo1", 463), ("logo2", 520), ("aux", 576)]
+OPTION_RETURN = (1390, 27)
+# The soft keyboard's Enter key (the key pad at (11, 349) in the sub panel's window, Enter at (1049, 204)).
+KEYBOARD_ENTER = (11 + 1049 + 99, 349 + 204 + 92)
+
+
 def sub_panel():
     sub_tab("audio-mixer")
     grab("sub-audio-mixer")
+    # The channel access frame of channel 1, and back.
+    sub_tap(164, 103, 2.0)
+    grab("sub-audio-access")
+    sub_tap(1154 + 8 + 52, 6 + 8 + 24, 2.0)
     for name in ("media-player", "recording", "streaming", "file-manager", "system-setup"):
         sub_tab(name)
         grab("sub-" + name)
+    sub_tab("file-manager")
+    for name, x in (("import", 293), ("export", 477)):
+        sub_tap(x, 94, 2.0)
+        grab("sub-file-manager-" + name)
+    sub_tap(110, 94)
+    # A combo box's list open, and the soft keyboard on a text box (the recording tab's file name).
+    sub_tab("recording")
+    sub_tap(392, 108, 1.5)
+    grab("sub-recording-combo-list")
+    sub_tap(392, 108, 1.5)
+    sub_tap(390, 463, 2.5)
+    grab("sub-soft-keyboard")
+    sub_tap(*KEYBOARD_ENTER, settle=2.0)
     for name, column, row in SETUP_TILES:
         sub_tab("system-setup")
         page_tap(72 + 300 * column + 120, 81 + 200 * row + 70, 2.0)
         grab("sub-setup-" + name)
+        for i, entry in enumerate(SETUP_MENUS.get(name, [])[1:], 1):
+            sub_tap(160, 145 + 58 * i, 2.0)
+            grab("sub-setup-%s-%s" % (name, entry))
         # The setup pages' return button at the top left.
         page_tap(150, 29, 1.5)
     sub_tab("audio-mixer")
@@ -97,6 +130,34 @@ def sub_panel():
 
 def main_panel():
     grab("main", "main")
+    for name, y in OPTION_ROWS:
+        tap(1450, y, 2.0)
+        grab("main-option-" + name, "main")
+        tap(*OPTION_RETURN, settle=1.5)
+    tap(125, 27, 2.0)
+    grab("main-scene", "main")
+    tap(365, 27, 1.5)
+
+
+def titler():
+    """The titler, opened from the file manager: its folder dialog, a new folder named on the soft keyboard's
+    file-name pad, the titler's window with a new text, and the message the file manager shows after it."""
+    sub_tab("file-manager")
+    sub_tap(1140, 92, 5.0)
+    grab("titler-folder-dialog", "main")
+    tap(675, 817, 2.5)
+    grab("titler-folder-name-keyboard")
+    sub_tap(*KEYBOARD_ENTER, settle=2.5)
+    tap(1221, 817, 4.0)
+    grab("titler", "main")
+    tap(831, 33, 3.0)
+    grab("titler-new-text", "main")
+    grab("titler-new-text-keyboard")
+    sub_tap(*KEYBOARD_ENTER, settle=2.5)
+    grab("titler-text-tools", "main")
+    tap(1830, 33, 4.0)
+    grab("main-message", "main")
+    tap(1236, 627, 2.0)
 
 
 def main(argv):
@@ -106,6 +167,7 @@ def main(argv):
     wait_for_windows()
     main_panel()
     sub_panel()
+    titler()
     grab("screen", "all")
     return 0
 
