@@ -18,12 +18,6 @@ EMPTY_FOLDERS = [
     "resources/CurrentStatus", "resources/Titler", "resources/StreamKey", "tmp",
 ]
 
-# The title library's one folder of a new system, with its order file listing no title yet: the main
-# panel's Create New (which may open a folder but not make one) has a folder for the first title.
-TITLE_FOLDER = "data/TitleResources/Titles"
-EMPTY_ORDER = ('<?xml version="1.0" encoding="utf-8"?>\n'
-               '<manifest type="order" index-count="0">\n</manifest>\n')
-
 # The preset titler templates of each language folder: file stem, band colour (RGB).
 PRESETS = [("LowerThird", (0x1f, 0x4e, 0x9c)), ("Caption", (0x2b, 0x2b, 0x2b))]
 LANGUAGES = ["templates_en", "templates_chs"]
@@ -143,7 +137,6 @@ def main():
     shutil.copytree(overlay, out, dirs_exist_ok=True)
     for folder in EMPTY_FOLDERS:
         os.makedirs(os.path.join(out, folder), exist_ok=True)
-    write(os.path.join(out, TITLE_FOLDER, ".order.xml"), EMPTY_ORDER.encode("utf-8"))
     for language in LANGUAGES:
         presets(os.path.join(out, "resources", "Templates", language))
     transitions(out)
