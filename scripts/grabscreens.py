@@ -141,22 +141,30 @@ def main_panel():
 
 def titler():
     """The titler, opened from the file manager: its folder dialog, a new folder named on the soft keyboard's
-    file-name pad, the titler's window with a new text, and the message the file manager shows after it."""
+    file-name pad, the template picker, the titler's window with a new text and its text tools, the canvas
+    menu, and the main panel again once the titler is closed."""
     sub_tab("file-manager")
     sub_tap(1140, 92, 5.0)
     grab("titler-folder-dialog", "main")
     tap(675, 817, 2.5)
     grab("titler-folder-name-keyboard")
     sub_tap(*KEYBOARD_ENTER, settle=2.5)
+    grab("titler-folder-dialog-new-folder", "main")
     tap(1221, 817, 4.0)
+    grab("titler-template-picker", "main")
+    tap(419, 272, 1.5)
+    grab("titler-template-picker-chosen", "main")
+    tap(1473, 717, 4.0)
     grab("titler", "main")
-    tap(831, 33, 3.0)
-    grab("titler-new-text", "main")
-    grab("titler-new-text-keyboard")
+    tap(831, 40, 3.0)
+    grab("titler-text-keyboard")
     sub_tap(*KEYBOARD_ENTER, settle=2.5)
     grab("titler-text-tools", "main")
-    tap(1830, 33, 4.0)
-    grab("main-message", "main")
+    tap(1656, 40, 2.5)
+    grab("titler-canvas-menu", "main")
+    tap(1656, 40, 2.0)
+    tap(1830, 40, 4.0)
+    grab("main-after-titler", "main")
     tap(1236, 627, 2.0)
 
 
