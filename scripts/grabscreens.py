@@ -44,7 +44,7 @@ def page_tap(x, y, settle=1.0):
 
 
 def screen():
-    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "1920x1848", "-i",
+    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size", "1920x1848", "-i",
                           os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgr24", "-"],
                          check=True, capture_output=True, timeout=60)
     return numpy.frombuffer(run.stdout, numpy.uint8).reshape(1848, 1920, 3)
