@@ -61,6 +61,8 @@ ROWS = {
     "SubButtons/MinusIcon": ("gui/subpanel/common/skins/skins.table", None),
     "SubButtons/MediaPlay_Play_Enable": ("gui/subpanel/mediaplayer/skins/skins.table", None),
     "SubButtons/MediaPlay_Pause_Enable": ("gui/subpanel/mediaplayer/skins/skins.table", None),
+    "SubButtons/Access_Icon": ("gui/subpanel/audio/skins/skins.table", None),
+    "SubButtons/PFL_Icon": ("gui/subpanel/audio/skins/skins.table", None),
     "SoftKeyBoard_Buttons/Video_interface1_enable": ("gui/subpanel/setup/skins/skins.table", "HDMI"),
     # Titler: the text tools, the folder picker's icon and the tools bar.
     "TextToolPanel_Buttons/Icon_Bold": ("gui/titler/images/images.table", None),
