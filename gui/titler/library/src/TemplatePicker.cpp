@@ -96,13 +96,13 @@ void TemplateItem::setName(const QString& name) {
 
 void TemplateItem::setNormalStyle() {
     mSelectedLook = false;
-    setStyleSheet(QStringLiteral("QPushButton {border:0; background:url(:/checker) no-repeat center;}"));
+    setStyleSheet(QStringLiteral("QPushButton {border:0; background:url(:/checker);}"));
 }
 
 void TemplateItem::setSelectedStyle() {
     mSelectedLook = true;
     setStyleSheet(QStringLiteral(
-        "QPushButton { border: 4px solid rgb(0, 129, 255); background:url(:/checker) no-repeat center;};"));
+        "QPushButton { border: 4px solid rgb(0, 129, 255); background:url(:/checker);};"));
 }
 
 void TemplateItem::clickTriggered() {
