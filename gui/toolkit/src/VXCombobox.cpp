@@ -169,7 +169,10 @@ void VXCombobox::paintEvent(QPaintEvent*) {
     p.drawImage(QRect(left.width(), 0, W - left.width() - right.width(), H), centre);
     p.drawImage(QRect(W - right.width(), 0, right.width(), H), right);
     p.setPen(palette().color(QPalette::WindowText));
-    p.drawText(QRect(QPoint(11, 0), QPoint(W - 44, H - 1)), Qt::AlignLeft | Qt::AlignVCenter, currentText());
+    // A name longer than the box (a stick's label, a file name) ends in an ellipsis, not cut mid-letter.
+    const QRect text(QPoint(11, 0), QPoint(W - 44, H - 1));
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+               p.fontMetrics().elidedText(currentText(), Qt::ElideRight, text.width()));
 }
 
 void VXCombobox::mousePressEvent(QMouseEvent* e) {
@@ -626,7 +629,9 @@ void CustomComboBoxDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->save();
     painter->setPen(QColor(220, 220, 220));
     painter->setFont(m_pView->font());
-    painter->drawText(r.adjusted(6, 0, -6, -4), Qt::AlignLeft | Qt::AlignVCenter,
-                      index.data(Qt::DisplayRole).toString());
+    const QRect text = r.adjusted(6, 0, -6, -4);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(index.data(Qt::DisplayRole).toString(),
+                                                        Qt::ElideRight, text.width()));
     painter->restore();
 }

@@ -50,14 +50,17 @@ protected:
         // 20 pixels of tolerance on every side.
         button->setVidodRect(QRect(-20, -20, 168, 88));
     }
-    QTest::QTouchEventSequence finger() { return QTest::touchEvent(window.get(), xvfb::QtEnvironment::touchDevice()); }
+    QTest::QTouchEventSequence finger() {
+        return QTest::touchEvent(window.get(), xvfb::QtEnvironment::touchDevice());
+    }
     std::unique_ptr<QWidget> window;
     RecordingButton* button = nullptr;
 };
 
 TEST_F(ToolkitButtons, SlideOffWithinToleranceStillClicksOnce) {
     QSignalSpy clicked(button, &QAbstractButton::clicked);
-    QSignalSpy released(button, static_cast<void (VXPushbutton::*)(bool, int)>(&VXPushbutton::signalReleased));
+    QSignalSpy released(button,
+                        static_cast<void (VXPushbutton::*)(bool, int)>(&VXPushbutton::signalReleased));
     QSignalSpy pressedId(button, static_cast<void (VXPushbutton::*)(int)>(&VXPushbutton::pressed));
     finger().press(0, QPoint(60, 20), button);
     EXPECT_TRUE(button->isDown());
@@ -75,7 +78,8 @@ TEST_F(ToolkitButtons, SlideOffWithinToleranceStillClicksOnce) {
 
 TEST_F(ToolkitButtons, LeavingTheToleranceReleasesWithoutClick) {
     QSignalSpy clicked(button, &QAbstractButton::clicked);
-    QSignalSpy released(button, static_cast<void (VXPushbutton::*)(bool, int)>(&VXPushbutton::signalReleased));
+    QSignalSpy released(button,
+                        static_cast<void (VXPushbutton::*)(bool, int)>(&VXPushbutton::signalReleased));
     finger().press(0, QPoint(60, 20), button);
     newLines();
     finger().move(0, QPoint(200, 20), button);
@@ -168,14 +172,15 @@ TEST_F(ToolkitButtons, EmptyNamesDrawNothingButIconAndText) {
                                window.get());
     b->setGeometry(10, 120, 128, 48);
     b->show();
-    b->setImage(":/ErrorMsgType/Msg_error");     // 54 x 54, centred
-    b->setMovableImage(":/Views/Loading_Icon-01"); // 36 x 36 at (4, 6)
+    // Flat skin pictures as the icons, so every pixel of them is known.
+    b->setImage(":/CheckBox/Checkbox_On_Rest"); // 25 x 25, centred
+    b->setMovableImage(":/Radio_On_Rest");      // 36 x 36 at (4, 6)
     b->setMovableImagePosition(4, 6);
     b->changeButtonState(BUTTON_STATE_DISABLED);
     const QImage image = vxtest::screenOf(window.get()).copy(b->geometry());
     const QRgb background = qRgb(51, 51, 51) & 0xffffff;
-    EXPECT_EQ(image.pixel(120, 2) & 0xffffff, background);   // no slice drawn
-    EXPECT_EQ(image.pixel(63, 23) & 0xffffff, 0xd03030u);    // icon centred on (63, 23)
+    EXPECT_EQ(image.pixel(120, 2) & 0xffffff, background);                   // no slice drawn
+    EXPECT_EQ(image.pixel(63, 23) & 0xffffff, 0x4faf5fu);                    // icon centred on (63, 23)
     EXPECT_EQ(image.pixel(6, 8) & 0xffffff, image.pixel(30, 30) & 0xffffff); // second image on top
     EXPECT_NE(image.pixel(6, 8) & 0xffffff, background);
     b->changeButtonState(BUTTON_STATE_REST);
@@ -192,10 +197,10 @@ TEST_F(ToolkitButtons, ANewIconReachesTheScreenWhateverTheOrderOfIconAndState) {
         _enumButtonState state;
         const char* icon;
         QRgb centre;
-    } rows[] = {{false, BUTTON_STATE_DISABLED, ":/ErrorMsgType/Msg_error", 0xd03030},
-                {false, BUTTON_STATE_REST, ":/ErrorMsgType/Msg_info", 0x3070d0},
-                {true, BUTTON_STATE_PRESSED, ":/ErrorMsgType/Msg_warn", 0xe0a020},
-                {false, BUTTON_STATE_PRESSED, ":/ErrorMsgType/Msg_confirm", 0x30a050}};
+    } rows[] = {{false, BUTTON_STATE_DISABLED, ":/CheckBox/Checkbox_On_Rest", 0x4faf5f},
+                {false, BUTTON_STATE_REST, ":/CheckBox/Checkbox_Partial_Rest", 0x6b90c2},
+                {true, BUTTON_STATE_PRESSED, ":/CheckBox/Checkbox_Off_Pressed", 0xf09a3c},
+                {false, BUTTON_STATE_PRESSED, ":/CheckBox/Checkbox_On_Pressed", 0xd8c840}};
     for (const auto& r : rows) {
         if (r.iconFirst)
             button->setImage(r.icon);

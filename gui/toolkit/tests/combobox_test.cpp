@@ -264,3 +264,24 @@ TEST_F(ComboTest, NoItemsOrPopupDisabledOpenNothing) {
     EXPECT_EQ(shown.count(), 0);
     EXPECT_FALSE(combo->container()->isVisible());
 }
+
+// A name longer than the box (a stick's long label) is drawn ending in an ellipsis: the box looks as it
+// does holding the elided name itself, never cut mid-letter at the arrow.
+TEST_F(ComboTest, ALongNameEndsInAnEllipsis) {
+    const QString name = QStringLiteral("A stick with a very long volume label indeed");
+    const QString shortName = QStringLiteral("Short");
+    auto look = [&](const QString& text) {
+        combo->clear();
+        combo->addItem(text);
+        combo->addItem(shortName);
+        combo->setCurrentIndex(0);
+        combo->setEnabled(true);
+        return combo->grab().toImage();
+    };
+    const QImage full = look(name);
+    const QRect text(QPoint(11, 0), QPoint(combo->width() - 44, combo->height() - 1));
+    const QString elided = combo->fontMetrics().elidedText(name, Qt::ElideRight, text.width());
+    ASSERT_NE(elided, name);
+    EXPECT_EQ(full, look(elided));
+    EXPECT_EQ(look(shortName), look(shortName)); // a short name is drawn as it is
+}

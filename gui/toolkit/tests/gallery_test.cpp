@@ -9,12 +9,13 @@
 
 #include <QFile>
 #include <QFontDatabase>
-#include <QRegularExpression>
 #include <QFontInfo>
+#include <QRegularExpression>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -97,7 +98,8 @@ TEST_F(ToolkitGallery, CommonStyleHintsByName) {
     EXPECT_EQ(style.styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents), 0);
     EXPECT_EQ(style.styleHint(QStyle::SH_ItemView_PaintAlternatingRowColorsForEmptyArea), 1);
     VXTabStyle tabs;
-    EXPECT_EQ(tabs.styleHint(QStyle::SH_TabBar_SelectMouseType), static_cast<int>(QEvent::MouseButtonRelease));
+    EXPECT_EQ(tabs.styleHint(QStyle::SH_TabBar_SelectMouseType),
+              static_cast<int>(QEvent::MouseButtonRelease));
     EXPECT_EQ(tabs.styleHint(QStyle::SH_ScrollView_FrameOnlyAroundContents), 0);
 }
 
@@ -117,21 +119,45 @@ TEST_F(ToolkitGallery, InputFocusGoesToTheWindowAsked) {
 
 namespace {
 
-// Every row of the skin table is compiled in under its resource name, at its size and in its colour.
+// Every row of the skin table is compiled in under its resource name and at its size: a flat row in its
+// colour, an icon in its tint over a clear ground (the theme's shape, not a square of the colour).
 TEST_F(ToolkitGallery, SkinTableIsCompiledIn) {
     QFile table(QStringLiteral(VX_SKIN_TABLE));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly | QIODevice::Text));
     int rows = 0;
     for (const QByteArray& raw : table.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(';'))
+        const QString line = QString::fromUtf8(raw).section(';', 0, 0).trimmed();
+        if (line.isEmpty())
             continue;
         const QStringList f = line.split(QRegularExpression("\\s+"));
-        ASSERT_EQ(f.size(), 4) << line.toStdString();
-        const QImage image(":/" + f[0]);
-        ASSERT_FALSE(image.isNull()) << f[0].toStdString();
-        EXPECT_EQ(image.size(), QSize(f[1].toInt(), f[2].toInt())) << f[0].toStdString();
-        EXPECT_EQ(image.pixel(0, 0) & 0xffffff, f[3].toUInt(nullptr, 16)) << f[0].toStdString();
+        ASSERT_GE(f.size(), 4) << line.toStdString();
+        const std::string name = f[0].toStdString();
+        const QImage image = QImage(":/" + f[0]).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(image.isNull()) << name;
+        EXPECT_EQ(image.size(), QSize(f[1].toInt(), f[2].toInt())) << name;
+        const QRgb colour = f[3].toUInt(nullptr, 16);
+        const QString kind = f.value(4, QStringLiteral("flat"));
+        if (kind == QLatin1String("flat")) {
+            EXPECT_EQ(image.pixel(0, 0), 0xff000000u | colour) << name;
+        } else if (kind == QLatin1String("icon")) {
+            // The ground: clear, or the fill the row puts under the icon.
+            const int on = f.indexOf(QStringLiteral("on"));
+            const QRgb ground = on > 0 ? 0xff000000u | f.value(on + 1).toUInt(nullptr, 16) : 0u;
+            int clear = 0, tinted = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QRgb p = image.pixel(x, y);
+                    clear += on > 0 ? p == ground : qAlpha(p) == 0;
+                    // Diagonal strokes are never wholly opaque; their colour is the tint all the same (on a
+                    // fill they blend with it).
+                    tinted += on > 0 ? p != ground
+                                     : qAlpha(p) >= 96 && std::abs(qRed(p) - qRed(colour)) <= 2 &&
+                                           std::abs(qGreen(p) - qGreen(colour)) <= 2 &&
+                                           std::abs(qBlue(p) - qBlue(colour)) <= 2;
+                }
+            EXPECT_GT(clear, 0) << name;
+            EXPECT_GT(tinted, 0) << name;
+        }
         ++rows;
     }
     EXPECT_GT(rows, 0);

@@ -15,6 +15,7 @@
 #include <QStyleOptionHeader>
 #include <QtTest/QTest>
 
+#include <cstdlib>
 #include <memory>
 
 using FileManagerDefine::_tagFileInfo;
@@ -182,6 +183,21 @@ TEST_F(TreeViewTest, TristateCheckBoxes) {
 // ---- on the X server: layout, touch, flick and the rename editor -------------------------------
 
 namespace {
+
+// Whether a skin icon tinted in `tint` is drawn in the rectangle over `ground`: the icons are the theme's
+// line drawings, whose diagonal strokes blend with the ground, so some pixel lies much nearer the tint
+// than the ground does (a flat picture of that colour passes too).
+bool showsTint(const QImage& image, const QRect& rect, const QColor& tint, const QColor& ground) {
+    auto distance = [](const QColor& a, const QColor& b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const int far = distance(ground, tint);
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (distance(image.pixelColor(x, y), tint) * 10 <= far * 4)
+                return true;
+    return false;
+}
 
 // A factory whose cells are edited with a plain line edit, as the file manager's factory does.
 class EditingFactory : public VXModelDataDefaultFactory {
@@ -653,22 +669,25 @@ TEST_F(TreeViewScreen, IndicatorLooksAndPlaceFollowTheRow) {
     QRect indicator = view->getIndicatorRect(folder);
     // With the header shown the indicator sits 2 pixels below the centre of the base row (80 high).
     EXPECT_EQ(indicator.top() - view->visualRect(folder).top(), 30);
-    EXPECT_EQ(vxtest::screenOf(window.get()).pixelColor(origin + indicator.center()),
-              QColor(0x80, 0x90, 0xa0)); // collapsed, at rest
+    const QRect shown = indicator.translated(origin);
+    const QColor ground = vxtest::screenOf(window.get()).pixelColor(shown.topLeft());
+    const QColor rest(0x80, 0x90, 0xa0), pressed(0xe0, 0x8a, 0x2c), disabled(0x50, 0x50, 0x50),
+        expanded(0xa0, 0xb0, 0xc0);
+    EXPECT_TRUE(showsTint(vxtest::screenOf(window.get()), shown, rest, ground)); // collapsed, at rest
 
     QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, indicator.center());
-    EXPECT_EQ(vxtest::screenOf(window.get()).pixelColor(origin + indicator.center()),
-              QColor(0xe0, 0x8a, 0x2c)); // pressed
+    EXPECT_TRUE(showsTint(vxtest::screenOf(window.get()), shown, pressed, ground));
+    EXPECT_FALSE(showsTint(vxtest::screenOf(window.get()), shown, rest, ground));
     view->setItemsEnable({folder}, false);
     view->viewport()->update();
-    EXPECT_EQ(vxtest::screenOf(window.get()).pixelColor(origin + indicator.center()),
-              QColor(0x50, 0x50, 0x50)); // disabled, though still pressed
+    // Disabled, though still pressed.
+    EXPECT_TRUE(showsTint(vxtest::screenOf(window.get()), shown, disabled, ground));
+    EXPECT_FALSE(showsTint(vxtest::screenOf(window.get()), shown, pressed, ground));
     view->setItemsEnable({folder}, true);
     // The base view's own hit test uses the same rectangle: the release on it opens the folder.
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, Qt::NoModifier, indicator.center());
     EXPECT_TRUE(view->isExpanded(folder));
-    EXPECT_EQ(vxtest::screenOf(window.get()).pixelColor(origin + indicator.center()),
-              QColor(0xa0, 0xb0, 0xc0)); // expanded, at rest
+    EXPECT_TRUE(showsTint(vxtest::screenOf(window.get()), shown, expanded, ground)); // expanded, at rest
 
     // Header hidden: 4 pixels up, 2 for the last row, whose base row is 4 pixels shorter.
     view->collapse(folder);
@@ -700,7 +719,7 @@ TEST_F(TreeViewScreen, BranchIndicatorOnlyForItemsWithChildren) {
         QPainter p(&image);
         static_cast<VXViewStyle*>(style)->drawBranchIndicator(&o, &p, view);
         p.end();
-        EXPECT_EQ(image.pixelColor(target.center()), children ? QColor(0xa0, 0xb0, 0xc0) : QColor(Qt::black));
+        EXPECT_EQ(showsTint(image, target, QColor(0xa0, 0xb0, 0xc0), Qt::black), children);
     }
 }
 
@@ -727,7 +746,7 @@ TEST_F(TreeViewScreen, CheckBoxPlaceShowsLoadingThenRecordingThenTheCheckState) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
         const QRect box = view->getCheckBoxRect(at(c.row));
-        EXPECT_EQ(shot.pixelColor(origin + box.center()), c.colour);
+        EXPECT_TRUE(showsTint(shot, box.translated(origin), c.colour, QColor(0x33, 0x33, 0x33)));
     }
 }
 

@@ -1,62 +1,116 @@
-// Paints the toolkit's skin images from the skin table: one PNG of one flat colour per row, and the
-// resource collection file that names each image by its resource path (without extension, as the
-// widgets ask for them).
+// Paints the skin images of a skin table at build time, one PNG per row (a flat fill, an icon of the
+// icon theme tinted in the row's colour, a tag in the panel's font, a hue strip or a chequer: see
+// skindraw.h), and the resource collection file that names each image by its resource path (without
+// extension, as the widgets ask for them).
 //
-// usage: vxskinpaint <skins.table> <output folder>
-#include <QCoreApplication>
+// usage: vxskinpaint [--icons <theme folder>] [--fonts <font folder>] [--family <family>] [--qrc <name>]
+//                    <skins.table> <output folder>
+#include "skindraw.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QRegularExpression>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHash>
 #include <QTextStream>
 
 #include <cstdio>
 
+namespace {
+const char kUsage[] =
+    "usage: vxskinpaint [--icons <theme folder>] [--fonts <font folder>] [--family <family>] "
+    "[--qrc <name>] <skins.table> <output folder>\n";
+}
+
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: vxskinpaint <skins.table> <output folder>\n");
+    // Text needs the font database, which needs a GUI application; no display is wanted at build time.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt wants a private runtime folder; without one it would make one in /tmp. The build's own
+    // output folder holds it instead.
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && argc > 1) {
+        const QString runtime = QString::fromLocal8Bit(argv[argc - 1]) + QStringLiteral("/.runtime");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+    }
+    QGuiApplication app(argc, argv);
+    skindraw::Theme theme{QStringLiteral("/usr/share/icons/breeze"), QStringLiteral("KDT")};
+    QString fonts, qrcName = QStringLiteral("vxskins.qrc");
+    QStringList args = app.arguments().mid(1);
+    while (args.size() > 2 && args[0].startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst(), value = args.takeFirst();
+        if (option == QLatin1String("--icons"))
+            theme.iconFolder = value;
+        else if (option == QLatin1String("--fonts"))
+            fonts = value;
+        else if (option == QLatin1String("--family"))
+            theme.family = value;
+        else if (option == QLatin1String("--qrc"))
+            qrcName = value;
+        else
+            args.clear();
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "%s", kUsage);
         return 2;
     }
-    QFile table(QString::fromLocal8Bit(argv[1]));
+    if (!fonts.isEmpty())
+        for (const QFileInfo& f : QDir(fonts).entryInfoList({"*.ttf", "*.otf", "*.ttc"}, QDir::Files))
+            QFontDatabase::addApplicationFont(f.absoluteFilePath());
+    QFile table(args[0]);
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "vxskinpaint: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "vxskinpaint: cannot read %s\n", qPrintable(args[0]));
         return 1;
     }
-    const QDir out(QString::fromLocal8Bit(argv[2]));
+    const QDir out(args[1]);
     QString qrc = QStringLiteral("<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n");
+    QHash<QString, QStringList> seen;
     int lineNo = 0;
     int painted = 0;
     QTextStream in(&table);
+    in.setCodec("UTF-8");
     while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
+        const QString line = in.readLine();
         ++lineNo;
-        if (line.isEmpty() || line.startsWith(QLatin1Char(';')))
+        const QStringList words = skindraw::words(line);
+        if (words.isEmpty())
             continue;
-        const QStringList f = line.split(QRegularExpression(QStringLiteral("\\s+")));
-        bool okW = false, okH = false, okC = false;
-        const int w = f.value(1).toInt(&okW);
-        const int h = f.value(2).toInt(&okH);
-        const uint rgb = f.value(3).toUInt(&okC, 16);
-        if (f.size() != 4 || !okW || !okH || !okC || w <= 0 || h <= 0 || f[0].contains(QLatin1String(".."))) {
-            std::fprintf(stderr, "vxskinpaint: %s:%d: expected <path> <width> <height> <rrggbb>\n", argv[1], lineNo);
+        skindraw::Row row;
+        QString error;
+        if (!skindraw::parse(words, &row, &error)) {
+            std::fprintf(stderr, "vxskinpaint: %s:%d: %s\n", qPrintable(args[0]), lineNo, qPrintable(error));
             return 1;
         }
-        const QString file = f[0] + QStringLiteral(".png");
+        // Two tools' rows alike may name one image; a repeat that differs is a mistake.
+        if (seen.contains(row.path)) {
+            if (seen[row.path] != words) {
+                std::fprintf(stderr, "vxskinpaint: %s:%d: %s twice, differently\n", qPrintable(args[0]),
+                             lineNo, qPrintable(row.path));
+                return 1;
+            }
+            continue;
+        }
+        seen.insert(row.path, words);
+        const QImage image = skindraw::draw(row, theme, &error);
+        if (image.isNull()) {
+            std::fprintf(stderr, "vxskinpaint: %s:%d: %s\n", qPrintable(args[0]), lineNo, qPrintable(error));
+            return 1;
+        }
+        const QString file = row.path + QStringLiteral(".png");
         const QString path = out.filePath(file);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        QImage image(w, h, QImage::Format_ARGB32);
-        image.fill(QColor::fromRgb(0xff000000u | rgb));
         if (!image.save(path, "PNG")) {
             std::fprintf(stderr, "vxskinpaint: cannot write %s\n", qPrintable(path));
             return 1;
         }
-        qrc += QStringLiteral("  <file alias=\"%1\">%2</file>\n").arg(f[0], file);
+        qrc += QStringLiteral("  <file alias=\"%1\">%2</file>\n").arg(row.path, file);
         ++painted;
     }
     qrc += QStringLiteral("</qresource>\n</RCC>\n");
-    QFile qrcFile(out.filePath(QStringLiteral("vxskins.qrc")));
+    QFile qrcFile(out.filePath(qrcName));
     if (!qrcFile.open(QIODevice::WriteOnly | QIODevice::Truncate) || qrcFile.write(qrc.toUtf8()) < 0) {
         std::fprintf(stderr, "vxskinpaint: cannot write the resource list\n");
         return 1;

@@ -2,12 +2,15 @@
 // (icons), the two families of 3 x 3 frame pieces (two outer border pixels, one inner-line pixel), the
 // header's grey ramp and the separator's two stripes, and the resource list naming each picture.
 //
-// usage: optionskinpaint <table> <output folder>
+// usage: optionskinpaint [--icons <theme folder>] <table> <output folder>
 //   <path> <w> <h> <rrggbb> [mark <rrggbb>]      flat picture, optionally with a centred disc
+//   <path> <w> <h> <rrggbb> icon <name> ...      an icon of the icon theme (the toolkit's skindraw.h)
 //   <path> <w> <h> <rrggbb> checker <rrggbb> <n>  n x n squares, the first colour at the top left
 //   frame <family> <outer rrggbb> <inner rrggbb> <centre rrggbb>
 //   ramp <path> <height> <top grey>               1-pixel column, grey(i) = round(top * (h - i) / h)
 //   stripes <path> <rrggbb> <rrggbb>              1 x 4: rows 0-1 the first colour, 2-3 the second
+#include "skindraw.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -71,16 +74,25 @@ bool frame(int family, QColor outer, QColor inner, QColor centre) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: optionskinpaint <table> <output folder>\n");
+    skindraw::Theme theme{QStringLiteral("/usr/share/icons/breeze"), QStringLiteral("KDT")};
+    QStringList args = app.arguments().mid(1);
+    while (args.size() > 2 && args[0].startsWith(QLatin1String("--"))) {
+        const QString option = args.takeFirst(), value = args.takeFirst();
+        if (option == QLatin1String("--icons"))
+            theme.iconFolder = value;
+        else if (option != QLatin1String("--fonts") && option != QLatin1String("--family"))
+            args.clear(); // the fonts are the other painter's: these pictures carry no text
+    }
+    if (args.size() != 2) {
+        std::fprintf(stderr, "usage: optionskinpaint [--icons <theme folder>] <table> <output folder>\n");
         return 2;
     }
-    QFile table(QString::fromLocal8Bit(argv[1]));
+    QFile table(args[0]);
     if (!table.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "optionskinpaint: cannot read %s\n", argv[1]);
+        std::fprintf(stderr, "optionskinpaint: cannot read %s\n", qPrintable(args[0]));
         return 1;
     }
-    gOut = QDir(QString::fromLocal8Bit(argv[2]));
+    gOut = QDir(args[1]);
     gQrc = QStringLiteral("<!DOCTYPE RCC><RCC version=\"1.0\">\n<qresource prefix=\"/\">\n");
     QTextStream in(&table);
     int lineNo = 0;
@@ -92,7 +104,15 @@ int main(int argc, char** argv) {
         const QStringList f = line.split(QRegularExpression(QStringLiteral("\\s+")));
         bool ok = true, ok2 = true, ok3 = true, ok4 = true;
         bool done = false;
-        if (f[0] == QLatin1String("frame") && f.size() == 5) {
+        if (f.size() > 5 && f[4] == QLatin1String("icon")) {
+            skindraw::Row row;
+            QString error;
+            const QImage image =
+                skindraw::parse(f, &row, &error) ? skindraw::draw(row, theme, &error) : QImage();
+            if (image.isNull())
+                std::fprintf(stderr, "optionskinpaint: %s\n", qPrintable(error));
+            done = !image.isNull() && save(row.path, image);
+        } else if (f[0] == QLatin1String("frame") && f.size() == 5) {
             const int family = f[1].toInt(&ok);
             done = ok && frame(family, colour(f[2], &ok2), colour(f[3], &ok3), colour(f[4], &ok4)) && ok2 &&
                    ok3 && ok4;
@@ -144,7 +164,8 @@ int main(int argc, char** argv) {
             }
         }
         if (!done) {
-            std::fprintf(stderr, "optionskinpaint: %s:%d: bad line or unwritable picture\n", argv[1], lineNo);
+            std::fprintf(stderr, "optionskinpaint: %s:%d: bad line or unwritable picture\n",
+                         qPrintable(args[0]), lineNo);
             return 1;
         }
     }

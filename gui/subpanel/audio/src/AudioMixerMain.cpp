@@ -161,6 +161,9 @@ void AudioMixerMain::buildControls() {
     for (int i = 0; i < 4; ++i) {
         mAccessButtons[i] = makeSkinButton(50);
         mPflButtons[i] = makeSkinButton(50);
+        // Their captions stand at the row's start only: each button carries its own sign.
+        mAccessButtons[i]->setImage(QStringLiteral(":/SubButtons/Access_Icon"));
+        mPflButtons[i]->setImage(QStringLiteral(":/SubButtons/PFL_Icon"));
         // The touch rectangle reaches below the button: 55 wide, centred, 58 high from the top.
         mPflButtons[i]->setVidodRect(QRect(-2, 0, 55, 58));
     }

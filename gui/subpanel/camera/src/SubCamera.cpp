@@ -74,6 +74,13 @@ void SubCamera::dim(VXPushbutton* b) {
     b->setEnabled(false);
 }
 
+void SubCamera::dimBackLight(bool backLightOn) {
+    dim(mBackLightOn);
+    dim(mBackLightOff);
+    // Dimmed alike, neither would show the camera's setting: the current one keeps its selected look.
+    (backLightOn ? mBackLightOn : mBackLightOff)->changeButtonState(BUTTON_STATE_SELECTED_DISABLED);
+}
+
 void SubCamera::pressLook(VXPushbutton* b) {
     b->changeButtonState(b->isSelected() ? BUTTON_STATE_SELECTED_PRESSED : BUTTON_STATE_PRESSED);
 }
@@ -423,8 +430,7 @@ void SubCamera::refreshManualControls() {
             on(mBackLightOff);
         }
     } else {
-        dim(mBackLightOn);
-        dim(mBackLightOff);
+        dimBackLight(backLight);
     }
     applyZoomRow();
     if (mController->getFocusAuto()) {
@@ -836,8 +842,7 @@ void SubCamera::slotReleaseIrisAuto(bool outside) {
             mController->setIrisAuto(false);
             mIris->setEnabled(true);
             setIrisManual(true);
-            dim(mBackLightOn);
-            dim(mBackLightOff);
+            dimBackLight(mController->getBackLightOn());
         } else {
             on(mIrisAuto);
             mController->setIrisAuto(true);

@@ -108,6 +108,21 @@ TEST_F(CameraTabTest, BacklightAndAutoIrisExcludeEachOther) {
     EXPECT_TRUE(page->irisSlider()->isEnabled());
 }
 
+// Dimmed while the iris is set by hand, the back-light pair still shows the camera's setting: the
+// current one in the selected-and-disabled look, the other plainly disabled.
+TEST_F(CameraTabTest, DimmedBacklightPairStillShowsTheSetting) {
+    for (const bool backLight : {true, false}) {
+        controller.irisAuto = false;
+        controller.backLight = backLight;
+        ready();
+        VXPushbutton* current = backLight ? page->backLightOnButton() : page->backLightOffButton();
+        VXPushbutton* other = backLight ? page->backLightOffButton() : page->backLightOnButton();
+        EXPECT_FALSE(current->isEnabled()) << backLight;
+        EXPECT_EQ(current->getButtonState(), BUTTON_STATE_SELECTED_DISABLED) << backLight;
+        EXPECT_EQ(other->getButtonState(), BUTTON_STATE_DISABLED) << backLight;
+    }
+}
+
 TEST_F(CameraTabTest, OnePushRunEndsOnFinishDisconnectOrTimeOut) {
     ready();
     QSignalSpy start(page.get(), &SubCamera::signalModeDialogShowStart);

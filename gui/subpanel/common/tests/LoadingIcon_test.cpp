@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -62,15 +61,15 @@ TEST_F(LoadingIconTest, StopResetAndHide) {
     EXPECT_EQ(icon.frame(), 5);
 }
 
-// The screen once the pixel at p differs from before (or once it shows anything, without before).
-QImage screenWhen(const QPoint& p, const QRgb* before) {
+// The screen once the picture in r differs from before (or once it shows anything, without before).
+QImage screenWhen(const QRect& r, const QImage* before) {
     QElapsedTimer t;
     t.start();
     QImage screen;
     do {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         screen = xvfb::grabScreen();
-        if (!screen.isNull() && (!before || screen.pixel(p) != *before))
+        if (!screen.isNull() && (!before || screen.copy(r) != *before))
             return screen;
         QThread::msleep(5);
     } while (t.elapsed() < 10000);
@@ -86,18 +85,20 @@ TEST_F(LoadingIconTest, EachFrameDrawsItsOwnPictureOnScreen) {
     auto* icon = new LoadingIconWidget(&page);
     icon->move(692, 444);
     page.show();
-    QList<QRgb> colours;
+    QList<QImage> frames;
     for (int i = 0; i < 8; ++i) {
-        const QPoint at = page.mapToGlobal(QPoint(692 + 18, 444 + 18));
-        const QImage screen = screenWhen(at, colours.isEmpty() ? nullptr : &colours.last());
+        const QRect at(page.mapToGlobal(QPoint(692, 444)), QSize(36, 36));
+        const QImage screen = screenWhen(at, frames.isEmpty() ? nullptr : &frames.last());
         ASSERT_FALSE(screen.isNull()) << "frame " << i << " not shown";
-        colours << screen.pixel(at);
+        frames << screen.copy(at);
         if (i == 0 && !qEnvironmentVariableIsEmpty("FM_ICON_SHOT"))
             screen.copy(QRect(page.mapToGlobal(QPoint(600, 400)), QSize(200, 120)))
                 .save(QString::fromLocal8Bit(qgetenv("FM_ICON_SHOT")));
         ticks.advance(500);
     }
-    EXPECT_EQ(QSet<QRgb>(colours.begin(), colours.end()).size(), 8);
+    for (int i = 0; i < frames.size(); ++i)
+        for (int j = i + 1; j < frames.size(); ++j)
+            EXPECT_NE(frames[i], frames[j]) << "frames " << i << " and " << j << " look alike";
 }
 
 } // namespace

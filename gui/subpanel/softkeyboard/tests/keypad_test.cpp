@@ -94,6 +94,27 @@ TEST_F(KeyPadTest, OldButtonsGoOnlyAtTheFollowingRebuild) {
     EXPECT_EQ(pad->currentPageButton()->labelText(), "2/3");
 }
 
+// Every key a pad shows does something: the places the layouts keep free (the file-name pads' left
+// of the bottom row, the width key's place on a Latin symbol page) show no blank grey key.
+TEST_F(KeyPadTest, NoShownKeyIsABlankDisabledOne) {
+    const struct {
+        uint32_t language, mode, page;
+        int set;
+    } pads[] = {{11, 0, 0, 5}, {11, 2, 0, 5}, {9, 2, 0, 0}, {0, 0, 0, 0}};
+    for (const auto& p : pads) {
+        show(p.language, p.mode, p.page, p.set);
+        int placeholders = 0;
+        for (SoftKeyBoardButton* key : pad->currentButtons()) {
+            const std::string name = key->getKey().toStdString();
+            placeholders += key->getType() == QLatin1String("115");
+            EXPECT_TRUE(!key->isVisibleTo(window.get()) || key->isEnabled())
+                << p.language << p.mode << p.page << " " << name;
+        }
+        if (p.language == 11)
+            EXPECT_GT(placeholders, 0) << "the layout keeps its free place";
+    }
+}
+
 TEST_F(KeyPadTest, CapsLockLooks) {
     show(0, 0, 0);
     SoftKeyBoardButton* caps = pad->capsLockKey();

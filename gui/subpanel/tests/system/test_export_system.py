@@ -285,9 +285,12 @@ def _export_steps(case, run, stick, choices):
     enter_export_page(run)
     choose_stick(case, run)
     s.grab("export_stick")
-    # The arrow between the lists is drawn (not the page's background).
+    # The arrow between the lists is drawn (not the page's background): a line drawing of its own, some
+    # of the picture's pixels standing out from the page.
     arrow = export_region(ARROW)
-    case.assertGreater(abs(arrow - numpy.array(BACKGROUND)).mean(), 30, "the export arrow is drawn")
+    drawn = abs(arrow - numpy.array(BACKGROUND)).max(axis=2) > 40
+    case.assertGreater(float(drawn.mean()), 0.03, "the export arrow is drawn")
+    case.assertLess(float(drawn.mean()), 0.9, "the export arrow is a shape, not a block")
     enter_folder(case, run, FOLDER)
     check_rows(case, run, [second, first])
     s.grab("export_checked")

@@ -237,10 +237,10 @@ class MediaPlayerSteps(s.Steps):
         self.choose_in_dialog()
 
         # The transport becomes usable once the metadata says the clip is seekable: the play button's
-        # icon turns from the disabled grey to the enabled dark one.
+        # icon (a triangle over the button) turns from the disabled grey to the enabled dark one.
         def play_icon():
             icon = s.region((PLAY[0] - 16, PLAY[1] - 16, 32, 32))
-            return int(icon.mean()) < 100
+            return int((icon.max(axis=2) < 80).sum()) >= 40
 
         s.wait_until(play_icon, "the play button enabled", guard=60)
         # The play face (the clip is not playing) for the end of the clip.

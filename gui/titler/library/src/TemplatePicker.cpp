@@ -78,15 +78,31 @@ void TemplateItem::setImage(QString path) {
     setIconSize(picture.size());
 }
 
+void TemplateItem::setName(const QString& name) {
+    if (!mNameLabel) {
+        mNameLabel = new QLabel(this);
+        mNameLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+        mNameLabel->setGeometry(4, WIDGET_HEIGHT - 30, WIDGET_WIDTH - 8, 26);
+        mNameLabel->setAlignment(Qt::AlignCenter);
+        mNameLabel->setStyleSheet(QStringLiteral("color:rgb(240, 240, 240); background:rgba(0, 0, 0, 150);"));
+        QFont font(QStringLiteral("KDT"));
+        font.setPixelSize(18);
+        mNameLabel->setFont(font);
+    }
+    mNameLabel->setText(
+        QFontMetrics(mNameLabel->font()).elidedText(name, Qt::ElideRight, mNameLabel->width() - 8));
+    mNameLabel->setVisible(!name.isEmpty());
+}
+
 void TemplateItem::setNormalStyle() {
     mSelectedLook = false;
-    setStyleSheet(QStringLiteral("QPushButton {border:0; background:url(:/checker) no-repeat center;}"));
+    setStyleSheet(QStringLiteral("QPushButton {border:0; background:url(:/checker);}"));
 }
 
 void TemplateItem::setSelectedStyle() {
     mSelectedLook = true;
     setStyleSheet(QStringLiteral(
-        "QPushButton { border: 4px solid rgb(0, 129, 255); background:url(:/checker) no-repeat center;};"));
+        "QPushButton { border: 4px solid rgb(0, 129, 255); background:url(:/checker);};"));
 }
 
 void TemplateItem::clickTriggered() {
@@ -510,6 +526,7 @@ TemplateItem* TemplatePicker::createOneItem(Archive* archive, int index, bool us
     auto* tile = new TemplateItem(index);
     tile->setImage(
         TitlerUtility::getThumbnailPathFromTitlePath(archive->getPath(), archive->getThumbnailSmall()));
+    tile->setName(displayName(archive));
     tile->setUser(user);
     connect(tile, &TemplateItem::itemSelected, this, &TemplatePicker::triggerSelected);
     tile->installEventFilter(user ? mUserArea : mPresetArea);

@@ -4,20 +4,26 @@
 
 #include <titler/AlignToolBox.h>
 #include <titler/BoldToolBox.h>
+#include <titler/EdgeToolBox.h>
+#include <titler/FamilyToolBox.h>
 #include <titler/ItalicToolBox.h>
 #include <titler/KerningToolBox.h>
 #include <titler/RangeOfMoveText.h>
 #include <titler/ShadowToolBox.h>
+#include <titler/SizeToolBox.h>
 
 #include <vxtoolkit/VXButtons.h>
 
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 
@@ -98,7 +104,7 @@ TEST_F(MoveControlTest, LooksAndTheResetBringTwoPixelsBack) {
     }
     EXPECT_TRUE(move->twoPixelChoice()->isChecked());
     EXPECT_EQ(move->descriptionLabel()->text(), "Range of move per 1 tap");
-    EXPECT_EQ(move->descriptionLabel()->styleSheet(), "font:20px; color:rgb(40, 40, 40);");
+    EXPECT_EQ(move->descriptionLabel()->styleSheet(), "font:20px; color:rgb(118, 118, 118);");
     EXPECT_EQ(move->twoPixelChoice()->geometry(), QRect(0, 153, 100, 36));
     EXPECT_EQ(move->tenPixelChoice()->geometry(), QRect(120, 153, 100, 36));
 
@@ -389,3 +395,46 @@ TEST(StyleToolsLooks, TheInitialLookIsDisabledSkinsOnUsableButtons) {
 }
 
 } // namespace
+
+namespace {
+
+// WCAG's relative luminance and contrast ratio of two colours.
+double luminance(const QColor& c) {
+    auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+QColor colourOf(const char* style) {
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("rgb\\((\\d+), *(\\d+), *(\\d+)\\)")).match(QLatin1String(style));
+    return m.hasMatch() ? QColor(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt())
+                        : QColor();
+}
+
+} // namespace
+
+// A disabled tool's label is dimmed, yet still read on the panel's dark ground (rgb(38, 38, 38), the
+// ground the text tools sit on): at least 3 : 1, and below the enabled label's contrast.
+TEST(TextToolLabels, DisabledLabelsStayReadableOnTheDarkGround) {
+    const QColor ground(38, 38, 38);
+    const struct {
+        const char* box;
+        const char* disabled;
+        const char* rest;
+    } boxes[] = {{"bold", BoldToolBox::LABEL_DISABLED_STYLE, BoldToolBox::LABEL_REST_STYLE},
+                 {"edge", EdgeToolBox::LABEL_DISABLED_STYLE, EdgeToolBox::LABEL_REST_STYLE},
+                 {"family", FamilyToolBox::LABEL_DISABLED_STYLE, FamilyToolBox::LABEL_REST_STYLE},
+                 {"kerning", KerningToolBox::LABEL_DISABLED_STYLE, KerningToolBox::LABEL_REST_STYLE},
+                 {"shadow", ShadowToolBox::LABEL_DISABLED_STYLE, ShadowToolBox::LABEL_REST_STYLE},
+                 {"size", SizeToolBox::SIZE_LABEL_DISABLED_STYLE, SizeToolBox::SIZE_LABEL_REST_STYLE},
+                 {"size unit", SizeToolBox::PT_LABEL_DISABLED_STYLE, SizeToolBox::PT_LABEL_REST_STYLE}};
+    for (const auto& b : boxes) {
+        const QColor dim = colourOf(b.disabled), lit = colourOf(b.rest);
+        ASSERT_TRUE(dim.isValid() && lit.isValid()) << b.box;
+        EXPECT_GE(contrast(dim, ground), 3.0) << b.box;
+        EXPECT_LT(contrast(dim, ground), contrast(lit, ground)) << b.box;
+    }
+}

@@ -7,7 +7,7 @@
 #include <QLabel>
 
 const char* const BoldToolBox::LABEL_REST_STYLE = "QLabel {color:rgb(220, 220, 220); font:24px;}";
-const char* const BoldToolBox::LABEL_DISABLED_STYLE = "QLabel {color:rgb(40, 40, 40); font:24px;}";
+const char* const BoldToolBox::LABEL_DISABLED_STYLE = "QLabel {color:rgb(118, 118, 118); font:24px;}";
 const char* const BoldToolBox::BOLD_ICON_PATH = ":/TextToolPanel_Buttons/Icon_Bold";
 const char* const BoldToolBox::BOLD_SELECTED_ICON_PATH = ":/TextToolPanel_Buttons/Icon_Selected_Bold";
 const char* const BoldToolBox::BOLD_DISABLED_ICON_PATH = ":/TextToolPanel_Buttons/Icon_Disabled_Bold";

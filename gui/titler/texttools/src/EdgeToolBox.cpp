@@ -15,7 +15,7 @@ const char* const EdgeToolBox::REST_ENABLED_TEXT_STYLE = "color:rgb(0, 0, 0); fo
 const char* const EdgeToolBox::SELECTED_DISABLED_TEXT_STYLE = "color:rgb(101, 107, 128); font:20px;";
 const char* const EdgeToolBox::REST_DISABLED_TEXT_STYLE = "color:rgb(40, 40, 40); font:20px;";
 const char* const EdgeToolBox::LABEL_REST_STYLE = "QLabel {color:rgb(220, 220, 220); font:24px;}";
-const char* const EdgeToolBox::LABEL_DISABLED_STYLE = "QLabel {color:rgb(40, 40, 40); font:24px;}";
+const char* const EdgeToolBox::LABEL_DISABLED_STYLE = "QLabel {color:rgb(118, 118, 118); font:24px;}";
 const char* const EdgeToolBox::SWITCHSEPARATOR_STYLE =
     "background-image:url(:/TextToolPanel_Buttons/Button_48_switch_separator)";
 const char* const EdgeToolBox::SWITCHSEPARATOR_DISABLED_STYLE =

@@ -6,7 +6,7 @@
 #include <QLabel>
 
 const char* const FamilyToolBox::LABEL_REST_STYLE = "QLabel {color:rgb(220, 220, 220); font:24px;}";
-const char* const FamilyToolBox::LABEL_DISABLED_STYLE = "QLabel {color:rgb(40, 40, 40); font:24px;}";
+const char* const FamilyToolBox::LABEL_DISABLED_STYLE = "QLabel {color:rgb(118, 118, 118); font:24px;}";
 const char* const FamilyToolBox::REST_TEXT_STYLE = "color:rgb(0, 0, 0); font:20px;";
 const char* const FamilyToolBox::DISABLED_TEXT_STYLE = "color:rgb(40, 40, 40); font:20px;";
 

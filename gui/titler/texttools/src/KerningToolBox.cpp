@@ -8,7 +8,7 @@
 #include <QLabel>
 
 const char* const KerningToolBox::LABEL_REST_STYLE = "QLabel {color:rgb(220, 220, 220); font:24px;}";
-const char* const KerningToolBox::LABEL_DISABLED_STYLE = "QLabel {color:rgb(40, 40, 40); font:24px;}";
+const char* const KerningToolBox::LABEL_DISABLED_STYLE = "QLabel {color:rgb(118, 118, 118); font:24px;}";
 const char* const KerningToolBox::SWITCHSEPARATOR_STYLE =
     "background-image:url(:/TextToolPanel_Buttons/Button_48_switch_separator)";
 const char* const KerningToolBox::SWITCHSEPARATOR_DISABLED_STYLE =

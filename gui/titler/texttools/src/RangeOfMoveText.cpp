@@ -17,7 +17,7 @@ const char* const kArrowSkin =
     "Button_48selected_Rest_Right:Button_48selected_Pressed_Left:Button_48selected_Pressed_Center:"
     "Button_48selected_Pressed_Right:Button_48selected_Disabled_Left:Button_48selected_Disabled_Center:"
     "Button_48selected_Disabled_Right";
-const char* const kLabelDisabledStyle = "font:20px; color:rgb(40, 40, 40);";
+const char* const kLabelDisabledStyle = "font:20px; color:rgb(118, 118, 118);";
 const char* const kLabelEnabledStyle = "font:20px; color:rgb(220, 220, 220);";
 } // namespace
 

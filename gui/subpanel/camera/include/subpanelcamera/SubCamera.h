@@ -158,6 +158,8 @@ private:
     static void on(VXPushbutton* b);
     static void off(VXPushbutton* b);
     static void dim(VXPushbutton* b);
+    // The back-light pair while it cannot be used: both dimmed, the current state still marked.
+    void dimBackLight(bool backLightOn);
     static void pressLook(VXPushbutton* b);
     static void restoreLook(VXPushbutton* b);
 

@@ -250,7 +250,9 @@ void VXSoftKeyBoard::buildButton(const QStringList& f) {
         b->setStyleSheet(QStringLiteral("font-family:'") +
                          QFont(QStringLiteral("YDGothic 100 Pro")).family() + "';");
     b->move(number(f[6]), number(f[7]));
-    b->show();
+    // A placeholder keeps its place free in the key grid; it is no key: drawn, it read as a blank grey
+    // key that does nothing.
+    b->setVisible(type != 115);
     m_currentButtons.append(b);
     connect(b, &QAbstractButton::pressed, this, [this, b] { KeyPressEvent(b); });
     connect(b, &QAbstractButton::released, this, [this, b] { KeyReleaseEvent(b); });

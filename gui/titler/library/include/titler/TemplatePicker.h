@@ -35,6 +35,10 @@ public:
 
     TemplateItem(int index, QWidget* parent = nullptr);
     void setImage(QString path);
+    // The template's name, drawn over the foot of the picture in the panel font (a preset's picture
+    // alone does not tell one preset from another).
+    void setName(const QString& name);
+    QLabel* nameLabel() const { return mNameLabel; }
     void setNormalStyle();
     void setSelectedStyle();
     int index() const { return mIndex; }
@@ -51,6 +55,7 @@ signals:
 
 private:
     int mIndex;
+    QLabel* mNameLabel = nullptr;
     bool mUser = false;
     bool mSelectedLook = false;
 };

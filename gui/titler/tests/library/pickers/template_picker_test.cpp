@@ -265,6 +265,20 @@ TEST_F(TemplatePickerTest, TouchesWithin20PixelsSelectFartherOnesScrollAndAGlide
     EXPECT_GT(bar->value(), before);
 }
 
+// The preset tiles tell one preset from another by their names, drawn over the foot of the picture.
+TEST_F(TemplatePickerTest, EveryTileShowsItsTemplatesName) {
+    open();
+    ASSERT_EQ(picker->presetTiles().size(), 2);
+    QStringList names;
+    for (TemplateItem* tile : picker->presetTiles()) {
+        ASSERT_NE(tile->nameLabel(), nullptr);
+        EXPECT_FALSE(tile->nameLabel()->isHidden());
+        EXPECT_TRUE(tile->rect().contains(tile->nameLabel()->geometry()));
+        names << tile->nameLabel()->text();
+    }
+    EXPECT_EQ(names, (QStringList{"LowerThird", "Caption"}));
+}
+
 TEST_F(TemplatePickerTest, ATapThenCloseStoresTheLastTemplateAndTheNextOpeningShowsIt) {
     open();
     ASSERT_EQ(picker->presetTiles().size(), 2);

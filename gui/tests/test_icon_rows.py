@@ -1,0 +1,157 @@
+"""The pictures the panels show as icons, signs and labels are drawn as such, never as a plain fill: for
+every such resource the skin table's row names an icon of the theme or a label, and the painted PNG (read
+here with OpenCV, not with the painter's own code) holds a shape on its ground.
+
+    test_icon_rows.py <source folder> <build folder>
+"""
+
+import os
+import shlex
+import sys
+import unittest
+
+import cv2
+import numpy
+
+SOURCE = BUILD = None
+
+# Resource path -> (table, the label a tag reads, or None for an icon). Grouped by where they show.
+ROWS = {
+    # Main panel: the monitors' tags and the recording and streaming indicators.
+    "images/Parts_Main_PGM.png": ("gui/mainpanel/shell/skins/skins.table", "PGM"),
+    "images/Parts_Main_NEXT.png": ("gui/mainpanel/shell/skins/skins.table", "NEXT"),
+    "Main_Rec_Indicator_Rec_On": ("gui/mainpanel/shell/skins/skins.table", "REC"),
+    "Main_Rec_Indicator_Live_On": ("gui/mainpanel/shell/skins/skins.table", "LIVE"),
+    # Main panel option panes: the return arrow and the rows' marks.
+    "Parts_004_B": ("gui/mainpanel/options/skins/options.table", None),
+    "H_Button_lock": ("gui/mainpanel/options/skins/options.table", None),
+    "H_Button_protect": ("gui/mainpanel/options/skins/options.table", None),
+    "Warning": ("gui/mainpanel/options/skins/options.table", None),
+    # Toolkit: message boxes, lists, pickers, media table.
+    "ErrorMsgType/Msg_info": ("gui/toolkit/skins/skins.table", None),
+    "ErrorMsgType/Msg_warn": ("gui/toolkit/skins/skins.table", None),
+    "ErrorMsgType/Msg_confirm": ("gui/toolkit/skins/skins.table", None),
+    "ErrorMsgType/Msg_error": ("gui/toolkit/skins/skins.table", None),
+    "Picker/Allow_plus_Rest": ("gui/toolkit/skins/skins.table", None),
+    "Picker/Allow_mminus_Rest": ("gui/toolkit/skins/skins.table", None),
+    "Views/Parts_035_Enable": ("gui/toolkit/skins/skins.table", None),
+    "Views/Parts_011_Rest": ("gui/toolkit/skins/skins.table", None),
+    "Views/Parts_012_Rest": ("gui/toolkit/skins/skins.table", None),
+    "sort": ("gui/toolkit/skins/skins.table", "▼"),
+    "sort1": ("gui/toolkit/skins/skins.table", "▲"),
+    "Folder": ("gui/toolkit/skins/skins.table", None),
+    "FolderOpen": ("gui/toolkit/skins/skins.table", None),
+    # Sub panel: the tab icons, the setup tiles, return buttons, the media player's play button.
+    "SubButtons/Parts_Player_Enabled": ("gui/subpanel/window/skins/window.table", None),
+    "SubButtons/Parts_002_Enabled": ("gui/subpanel/window/skins/window.table", None),
+    "SubButtons/Parts_001_Enabled": ("gui/subpanel/window/skins/window.table", None),
+    "SubButtons/Language_Rest": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Date/Time_Rest": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Network_Rest": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Viedo_Rest": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Audio_Rest": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Project_Rest": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Others_Rest": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Version_Rset": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Service_Rest": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Return_38": ("gui/subpanel/setup/skins/skins.table", None),
+    "SubButtons/Return_48": ("gui/subpanel/common/skins/skins.table", None),
+    "SubButtons/setting_button_icon": ("gui/subpanel/common/skins/skins.table", None),
+    "SubButtons/PlusIcon": ("gui/subpanel/common/skins/skins.table", None),
+    "SubButtons/MinusIcon": ("gui/subpanel/common/skins/skins.table", None),
+    "SubButtons/MediaPlay_Play_Enable": ("gui/subpanel/mediaplayer/skins/skins.table", None),
+    "SubButtons/MediaPlay_Pause_Enable": ("gui/subpanel/mediaplayer/skins/skins.table", None),
+    "SubButtons/Access_Icon": ("gui/subpanel/audio/skins/skins.table", None),
+    "SubButtons/PFL_Icon": ("gui/subpanel/audio/skins/skins.table", None),
+    "SoftKeyBoard_Buttons/Video_interface1_enable": ("gui/subpanel/setup/skins/skins.table", "HDMI"),
+    # Titler: the text tools, the folder picker's icon and the tools bar.
+    "TextToolPanel_Buttons/Icon_Bold": ("gui/titler/images/images.table", None),
+    "TextToolPanel_Buttons/Icon_Italic": ("gui/titler/images/images.table", None),
+    "TextToolPanel_Buttons/Icon_AlignLeft": ("gui/titler/images/images.table", None),
+    "TextToolPanel_Buttons/Icon_AlignCenter": ("gui/titler/images/images.table", None),
+    "TextToolPanel_Buttons/Icon_AlignRight": ("gui/titler/images/images.table", None),
+    "TextToolPanel_Buttons/Icon_MoveUp": ("gui/titler/images/images.table", None),
+    "TextToolPanel_Buttons/Icon_SizeUp": ("gui/titler/images/images.table", None),
+    "TextToolPanel_Buttons/Icon_Shadow_RightDown": ("gui/titler/images/images.table", "A"),
+    "TextToolPanel_Buttons/Icon_FontSpaceBigger": ("gui/titler/images/images.table", "←A→"),
+    "FolderPicker/Picker_Icon_Enabel": ("gui/titler/images/images.table", None),
+    "Icon_Folder": ("gui/titler/app/images/images.table", None),
+    "Icon_Text": ("gui/titler/app/images/images.table", None),
+    "Icon_Delete": ("gui/titler/app/images/images.table", None),
+    "Icon_Undo": ("gui/titler/app/images/images.table", None),
+    "Icon_Redo": ("gui/titler/app/images/images.table", None),
+    "Icon_SafeArea": ("gui/titler/app/images/images.table", None),
+    "Icon_Canvas": ("gui/titler/app/images/images.table", None),
+    "Icon_Close": ("gui/titler/app/images/images.table", None),
+}
+
+# Pictures that two icon rows must not share: a person tells these apart by their shape alone.
+DISTINCT = [("TextToolPanel_Buttons/Icon_Bold", "TextToolPanel_Buttons/Icon_Italic"),
+            ("TextToolPanel_Buttons/Icon_AlignLeft", "TextToolPanel_Buttons/Icon_AlignRight"),
+            ("TextToolPanel_Buttons/Icon_Shadow_RightDown", "TextToolPanel_Buttons/Icon_Shadow_LeftDown"),
+            ("SubButtons/Parts_002_Enabled", "SubButtons/Parts_001_Enabled"),
+            ("images/Parts_Main_PGM.png", "images/Parts_Main_NEXT.png")]
+
+
+def table_row(table, path):
+    with open(os.path.join(SOURCE, table), encoding="utf-8") as f:
+        for line in f:
+            words = shlex.split(line.split(";", 1)[0])
+            if words and words[0] == path:
+                return words
+    return None
+
+
+def picture(table, path):
+    """The painted PNG as BGRA."""
+    image = cv2.imread(os.path.join(BUILD, os.path.dirname(table), path + ".png"), cv2.IMREAD_UNCHANGED)
+    if image is None:
+        return None
+    if image.shape[2] == 3:
+        image = cv2.cvtColor(image, cv2.COLOR_BGR2BGRA)
+    return image
+
+
+class IconRows(unittest.TestCase):
+    def test_rows_name_an_icon_or_a_label(self):
+        for path, (table, label) in ROWS.items():
+            with self.subTest(path=path):
+                words = table_row(table, path)
+                self.assertIsNotNone(words, "no row in " + table)
+                kind = words[4] if len(words) > 4 else "flat"
+                self.assertEqual(kind, "text" if label else "icon", words)
+                if label:
+                    self.assertEqual(words[5], label)
+
+    def test_pictures_are_shapes_not_fills(self):
+        for path, (table, _) in ROWS.items():
+            with self.subTest(path=path):
+                image = picture(table, path)
+                self.assertIsNotNone(image, "not painted")
+                pixels = image.reshape(-1, 4)
+                colours, counts = numpy.unique(pixels, axis=0, return_counts=True)
+                # Besides the commonest colour (the ground) a shape is drawn: a fair number of pixels.
+                self.assertGreater(len(colours), 1)
+                self.assertGreaterEqual(len(pixels) - counts.max(), max(12, len(pixels) // 100))
+                # And the shape is in the row's own colour (its tint), as the table says.
+                rgb = table_row(table, path)[3]
+                bgr = numpy.array([int(rgb[4:6], 16), int(rgb[2:4], 16), int(rgb[0:2], 16)])
+                opaque = pixels[pixels[:, 3] >= 96][:, :3].astype(int)
+                self.assertTrue(numpy.any(numpy.all(numpy.abs(opaque - bgr) <= 2, axis=1)), rgb)
+
+    def test_look_alikes_differ(self):
+        for a, b in DISTINCT:
+            with self.subTest(a=a, b=b):
+                first, second = picture(ROWS[a][0], a), picture(ROWS.get(b, ROWS[a])[0], b)
+                self.assertIsNotNone(first)
+                self.assertIsNotNone(second)
+                self.assertFalse(numpy.array_equal(first[:, :, 3], second[:, :, 3]) and
+                                 numpy.array_equal(first, second))
+                # Their shapes (the drawn pixels) differ, not only their colours.
+                self.assertGreater(numpy.count_nonzero((first[:, :, 3] > 128) != (second[:, :, 3] > 128)) +
+                                   numpy.count_nonzero(numpy.any(first != second, axis=2)), 20)
+
+
+if __name__ == "__main__":
+    SOURCE, BUILD = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1] + sys.argv[3:], verbosity=2)

@@ -1,0 +1,184 @@
+"""Taps through the running system's GUIs on its X screen (DISPLAY, 1920 x 1848: the main panel's
+1920 x 1080 screen above the sub panel's 1280 x 768 at (320, 1080)) and writes a PNG of each tab, pane
+and dialog into the folder given. Called by grab-screens.sh once the system is up.
+
+    grabscreens.py <output folder>
+"""
+
+import os
+import subprocess
+import sys
+import time
+
+import cv2
+import numpy
+
+OUT = None
+SUB = (320, 1080)            # the sub panel's window on the screen
+SUB_PAGE = (8, 58)           # the page area in the sub panel's window
+# Tab buttons of the sub panel (x and width in the window; 53 high from y = 5).
+SUB_TABS = {"audio-mixer": (8, 175), "media-player": (724, 80), "recording": (808, 146),
+            "streaming": (958, 146), "file-manager": (1108, 80), "system-setup": (1192, 80)}
+SETUP_TILES = [("language", 0, 0), ("date-time", 1, 0), ("network", 2, 0), ("video", 0, 1), ("audio", 1, 1),
+               ("project", 2, 1), ("others", 0, 2), ("about", 1, 2), ("service", 2, 2)]
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, text=True, timeout=30).stdout
+
+
+def tap(x, y, settle=1.0):
+    # A finger stays on the glass a moment: the panels' rows take a press and a release apart.
+    xdotool("mousemove", x, y, "mousedown", "1")
+    time.sleep(0.2)
+    xdotool("mouseup", "1", "mousemove", 1919, 1847)
+    time.sleep(settle)
+
+
+def sub_tap(x, y, settle=1.0):
+    tap(SUB[0] + x, SUB[1] + y, settle)
+
+
+def page_tap(x, y, settle=1.0):
+    sub_tap(SUB_PAGE[0] + x, SUB_PAGE[1] + y, settle)
+
+
+def screen():
+    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-draw_mouse", "0", "-video_size", "1920x1848", "-i",
+                          os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "bgr24", "-"],
+                         check=True, capture_output=True, timeout=60)
+    return numpy.frombuffer(run.stdout, numpy.uint8).reshape(1848, 1920, 3)
+
+
+def grab(name, part="sub"):
+    """Writes the main panel's screen, the sub panel's window or the whole X screen as <name>.png."""
+    image = screen()
+    if part == "main":
+        image = image[0:1080, 0:1920]
+    elif part == "sub":
+        image = image[SUB[1]:SUB[1] + 768, SUB[0]:SUB[0] + 1280]
+    path = os.path.join(OUT, name + ".png")
+    cv2.imwrite(path, image)
+    print("grabbed", path, flush=True)
+    return image
+
+
+def wait_for_windows(guard=240):
+    """Until both panels draw something other than black (the back-end has handed them their data)."""
+    end = time.monotonic() + guard
+    while time.monotonic() < end:
+        image = screen()
+        if image[0:1080].mean() > 8 and image[1080:].mean() > 8:
+            time.sleep(5)
+            return
+        time.sleep(2)
+    raise SystemExit("grabscreens: the panels did not show within %d s" % guard)
+
+
+def sub_tab(name, settle=2.0):
+    x, w = SUB_TABS[name]
+    sub_tap(x + w // 2, 5 + 26, settle)
+
+
+# The setup menus' left-hand entries (window coordinates of the first, one every 58 pixels).
+SETUP_MENUS = {"network": ["ipv4", "ipv6", "snmp"], "video": ["input", "system", "output", "time-code"],
+               "audio": ["channels", "mic-line", "output", "oscillator"], "project": ["save", "load"],
+               "others": ["aux", "gpi", "remote-camera", "gui", "transition-rate"],
+               "about": ["information", "update", "license", "open-source"]}
+# The main panel's option rows (y of each on the screen) and the panes' return button.
+OPTION_ROWS = [("title1", 84), ("title2", 141), ("camera", 196), ("transition", 300), ("effect", 407),
+               ("logo1", 463), ("logo2", 520), ("aux", 576)]
+OPTION_RETURN = (1390, 27)
+# The soft keyboard's Enter key (the key pad at (11, 349) in the sub panel's window, Enter at (1049, 204)).
+KEYBOARD_ENTER = (11 + 1049 + 99, 349 + 204 + 92)
+
+
+def sub_panel():
+    sub_tab("audio-mixer")
+    grab("sub-audio-mixer")
+    # The channel access frame of channel 1, and back.
+    sub_tap(164, 103, 2.0)
+    grab("sub-audio-access")
+    sub_tap(1154 + 8 + 52, 6 + 8 + 24, 2.0)
+    for name in ("media-player", "recording", "streaming", "file-manager", "system-setup"):
+        sub_tab(name)
+        grab("sub-" + name)
+    sub_tab("file-manager")
+    for name, x in (("import", 293), ("export", 477)):
+        sub_tap(x, 94, 2.0)
+        grab("sub-file-manager-" + name)
+    sub_tap(110, 94)
+    # A combo box's list open, and the soft keyboard on a text box (the recording tab's file name).
+    sub_tab("recording")
+    sub_tap(392, 108, 1.5)
+    grab("sub-recording-combo-list")
+    sub_tap(392, 108, 1.5)
+    sub_tap(390, 463, 2.5)
+    grab("sub-soft-keyboard")
+    sub_tap(*KEYBOARD_ENTER, settle=2.0)
+    for name, column, row in SETUP_TILES:
+        sub_tab("system-setup")
+        page_tap(72 + 300 * column + 120, 81 + 200 * row + 70, 2.0)
+        grab("sub-setup-" + name)
+        for i, entry in enumerate(SETUP_MENUS.get(name, [])[1:], 1):
+            sub_tap(160, 145 + 58 * i, 2.0)
+            grab("sub-setup-%s-%s" % (name, entry))
+        # The setup pages' return button at the top left.
+        page_tap(150, 29, 1.5)
+    sub_tab("audio-mixer")
+
+
+def main_panel():
+    grab("main", "main")
+    for name, y in OPTION_ROWS:
+        tap(1450, y, 2.0)
+        grab("main-option-" + name, "main")
+        tap(*OPTION_RETURN, settle=1.5)
+    tap(125, 27, 2.0)
+    grab("main-scene", "main")
+    tap(365, 27, 1.5)
+
+
+def titler():
+    """The titler, opened from the file manager: its folder dialog, a new folder named on the soft keyboard's
+    file-name pad, the template picker, the titler's window with a new text and its text tools, the canvas
+    menu, and the main panel again once the titler is closed."""
+    sub_tab("file-manager")
+    sub_tap(1140, 92, 5.0)
+    grab("titler-folder-dialog", "main")
+    tap(675, 817, 2.5)
+    grab("titler-folder-name-keyboard")
+    sub_tap(*KEYBOARD_ENTER, settle=2.5)
+    grab("titler-folder-dialog-new-folder", "main")
+    tap(1221, 817, 4.0)
+    grab("titler-template-picker", "main")
+    tap(419, 272, 1.5)
+    grab("titler-template-picker-chosen", "main")
+    tap(1473, 717, 4.0)
+    grab("titler", "main")
+    tap(831, 40, 3.0)
+    grab("titler-text-keyboard")
+    sub_tap(*KEYBOARD_ENTER, settle=2.5)
+    grab("titler-text-tools", "main")
+    tap(1656, 40, 2.5)
+    grab("titler-canvas-menu", "main")
+    tap(1656, 40, 2.0)
+    tap(1830, 40, 4.0)
+    grab("main-after-titler", "main")
+    tap(1236, 627, 2.0)
+
+
+def main(argv):
+    global OUT
+    OUT = argv[1]
+    os.makedirs(OUT, exist_ok=True)
+    wait_for_windows()
+    main_panel()
+    sub_panel()
+    titler()
+    grab("screen", "all")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
