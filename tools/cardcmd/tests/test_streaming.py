@@ -106,12 +106,13 @@ class OnEmulation(unittest.TestCase):
         self.assertEqual(frames, len(recs))
         for m, a, length, mlen, alen, body in recs:
             self.assertEqual((0, 2), (m, a))
-            # Two descriptors (kind 0x11, 1600 samples of 3 bytes), then two blocks padded to 512.
+            # Two descriptors (kind 0x11, the frame's 1602 or 1601 samples of 3 bytes in the 29.97 cadence),
+            # then two blocks padded to 512.
             self.assertEqual(16 + 2 * 5120, alen)
             kinds = [body[mlen + 8 * c] for c in range(2)]
             lengths = [struct.unpack_from("<H", body, mlen + 8 * c + 6)[0] for c in range(2)]
             self.assertEqual([0x11, 0x11], kinds)
-            self.assertEqual([4800, 4800], lengths)
+            self.assertIn(lengths, ([4806, 4806], [4803, 4803]))
         # The first frame's pixels are the first test frame's (Y 60) as BGRA grey.
         with open(self.path("_rs.bin"), "rb") as f:
             first = f.read(16)
@@ -153,8 +154,8 @@ class OnEmulation(unittest.TestCase):
         self.assertEqual(1, struct.unpack_from("<H", data, 44 + 346)[0])
         self.assertEqual(b"data", data[646:650])
         self.assertEqual(len(data) - 654, struct.unpack_from("<I", data, 650)[0])
-        # 100 frames of 1600 samples, 6 bytes each.
-        self.assertEqual(100 * 1600 * 6, len(data) - 654)
+        # 100 frames in the 29.97 cadence (1602, 1601, 1602, 1601, 1602: 8008 samples every five), 6 bytes each.
+        self.assertEqual(100 // 5 * 8008 * 6, len(data) - 654)
 
     def test_playout_sends_the_capture_back_and_ends_after_20(self):
         self.make_test_data()
