@@ -1,11 +1,13 @@
-// Write and read rates of a 1 GiB file through exfatmount and through exfat-fuse, each on one
-// freshly made image on a loop device (exfat-fuse as root wants a block device): dd with conv=fsync writes
-// it, the volume is mounted again with the image's pages dropped from the host's cache, and dd reads it back.
+// Write and read rates of a 1 GiB file through exfatmount and through exfat-fuse, both on one image
+// made once on a loop device (exfat-fuse as root wants a block device), so that both work on the same
+// blocks of the host's disk: the daemon removes the file the other wrote, dd with conv=fsync writes
+// it again, the volume is mounted again with the image's pages dropped from the host's cache, and dd
+// reads it back.
 // Each side is mounted as it is in use: exfatmount with the system utility library's command line
 // (-o batch_sync,waitonfat,count_free -- -o direct_io,hard_remove,nonempty -f), exfat-fuse through its
 // mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9.
-// The machine is shared, so the two take turns for several rounds (five unless told) and the median
-// of each side's rounds is the figure. Prints every round, the medians in MB/s and the ratios
+// The machine is shared, so the two take turns on the image for several rounds (five unless told) and the
+// median of each side's rounds is the figure. Prints every round, the medians in MB/s and the ratios
 // (exfatmount / exfat-fuse, goal >= 1.0 for both).
 //
 // usage: exfatmount_bench [work folder [rounds]]   (default: $TMPDIR or /tmp; needs 2.2 GiB free; root)
@@ -122,49 +124,60 @@ std::vector<std::string> exfatFuse(const std::string& img, const std::string& di
     return {"mount.exfat-fuse", img, dir}; // it goes to the background by itself
 }
 
-// Seconds of the write and of the read, or negative on failure.
-bool measure(const Peer& p, const fs::path& work, double* writeS, double* readS) {
-    const std::string img = (work / "bench.img").string();
-    const std::string dir = (work / "mnt").string();
-    fs::remove(img);
-    { std::ofstream create(img, std::ios::binary); }
-    fs::resize_file(img, 2300ull << 20);
-    fs::create_directories(dir);
-    std::string dev;
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        pid_t lp = fork();
-        if (lp == 0) {
-            dup2(fds[1], 1);
-            close(fds[0]);
-            execlp("losetup", "losetup", "--find", "--show", img.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[256];
-        ssize_t n;
-        while ((n = read(fds[0], buf, sizeof buf)) > 0)
-            dev.append(buf, static_cast<size_t>(n));
-        close(fds[0]);
-        int st;
-        waitpid(lp, &st, 0);
-        while (!dev.empty() && dev.back() == '\n')
-            dev.pop_back();
+// The image and its loop device, made once for every round of both daemons.
+struct Volume {
+    std::string img, dev;
+    ~Volume() {
+        if (!dev.empty())
+            run({"losetup", "-d", dev});
+        if (!img.empty())
+            fs::remove(img);
     }
+};
+
+bool makeVolume(const fs::path& work, Volume& v) {
+    v.img = (work / "bench.img").string();
+    fs::remove(v.img);
+    { std::ofstream create(v.img, std::ios::binary); }
+    fs::resize_file(v.img, 2300ull << 20);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    pid_t lp = fork();
+    if (lp == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        execlp("losetup", "losetup", "--find", "--show", v.img.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string dev;
+    char buf[256];
+    ssize_t n;
+    while ((n = read(fds[0], buf, sizeof buf)) > 0)
+        dev.append(buf, static_cast<size_t>(n));
+    close(fds[0]);
+    int st;
+    waitpid(lp, &st, 0);
+    while (!dev.empty() && dev.back() == '\n')
+        dev.pop_back();
     if (dev.rfind("/dev/loop", 0) != 0) {
         std::fprintf(stderr, "losetup failed\n");
         return false;
     }
-    struct Detach {
-        std::string dev;
-        ~Detach() { run({"losetup", "-d", dev}); }
-    } detach{dev};
+    v.dev = dev;
     if (run({"mkfs.exfat", dev}) != 0) {
         std::fprintf(stderr, "mkfs.exfat failed\n");
         return false;
     }
+    return true;
+}
+
+// Seconds of the write and of the read; false on failure.
+bool measure(const Peer& p, const Volume& v, const fs::path& work, double* writeS, double* readS) {
+    const std::string& dev = v.dev;
+    const std::string dir = (work / "mnt").string();
+    fs::create_directories(dir);
     auto mountIt = [&]() -> pid_t {
         pid_t pid = fork();
         if (pid == 0) {
@@ -195,6 +208,10 @@ bool measure(const Peer& p, const fs::path& work, double* writeS, double* readS)
     if (pid < 0)
         return false;
     const std::string file = dir + "/big.bin";
+    // The other daemon's file of the round before goes first, outside the timing.
+    std::error_code ec;
+    fs::remove(file, ec);
+    sync();
     auto t0 = Clock::now();
     int w = run({"dd", "if=/dev/zero", "of=" + file, "bs=1M", "count=1024", "conv=fsync"});
     *writeS = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -204,7 +221,7 @@ bool measure(const Peer& p, const fs::path& work, double* writeS, double* readS)
         return false;
     }
     dropCache(dev);
-    dropCache(img);
+    dropCache(v.img);
     pid = mountIt();
     if (pid < 0)
         return false;
@@ -212,7 +229,6 @@ bool measure(const Peer& p, const fs::path& work, double* writeS, double* readS)
     int r = run({"dd", "if=" + file, "of=/dev/null", "bs=1M"});
     *readS = std::chrono::duration<double>(Clock::now() - t0).count();
     unmountIt(pid);
-    fs::remove(img);
     if (r != 0) {
         std::fprintf(stderr, "%s: dd read failed\n", p.name);
         return false;
@@ -245,18 +261,22 @@ int main(int argc, char** argv) {
     const double mb = 1024.0 * 1024.0 * 1024.0 / 1e6;
     std::vector<double> ws[2], rs[2];
     bool ok = true;
-    for (int round = 0; round < rounds && ok; ++round)
-        for (int i = 0; i < 2 && ok; ++i) {
-            double wt = 0, rt = 0;
-            ok = measure(peers[i], work, &wt, &rt);
-            if (!ok)
-                break;
-            ws[i].push_back(wt);
-            rs[i].push_back(rt);
-            std::printf("round %d %s: write %.1f MB/s, read %.1f MB/s\n", round + 1, peers[i].name, mb / wt,
-                        mb / rt);
-            std::fflush(stdout);
-        }
+    {
+        Volume volume;
+        ok = makeVolume(work, volume);
+        for (int round = 0; round < rounds && ok; ++round)
+            for (int i = 0; i < 2 && ok; ++i) {
+                double wt = 0, rt = 0;
+                ok = measure(peers[i], volume, work, &wt, &rt);
+                if (!ok)
+                    break;
+                ws[i].push_back(wt);
+                rs[i].push_back(rt);
+                std::printf("round %d %s: write %.1f MB/s, read %.1f MB/s\n", round + 1, peers[i].name,
+                            mb / wt, mb / rt);
+                std::fflush(stdout);
+            }
+    }
     std::error_code ec;
     fs::remove_all(work, ec);
     if (!ok)

@@ -1,7 +1,9 @@
 // Time per key of the input-method server: each key is sent to identity 1004 as the keyboard sends
 // it and the reply is awaited before the next. The peer is what the key cannot avoid: the round trip
 // of the same two frames through an echo peer, plus the same input-method calls (anthy or libhangul)
-// made in this process. Usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder>
+// made in this process. The machine may be busy: the three are timed in turns, language by language,
+// for several rounds, and each keeps its best round, so that load falls on both sides alike.
+// Usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder> [--rounds=N]
 #include <imeserver/ChineseIME.h>
 #include <imeserver/HangulIME.h>
 #include <imeserver/JapaneseIME.h>
@@ -20,9 +22,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -353,23 +357,26 @@ void BM_InProcessChinese(benchmark::State& state) {
     inProcess(state, method, chineseKeys());
 }
 
-BENCHMARK(BM_ServerJapanese)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_ServerKorean)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_ServerChinese)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_EchoJapanese)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_EchoKorean)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_EchoChinese)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_InProcessJapanese)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_InProcessKorean)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_InProcessChinese)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_ServerJapanese)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_ServerKorean)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_ServerChinese)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_EchoJapanese)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_EchoKorean)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_EchoChinese)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_InProcessJapanese)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_InProcessKorean)->MinTime(0.5)->UseRealTime();
+BENCHMARK(BM_InProcessChinese)->MinTime(0.5)->UseRealTime();
 
 class TimeReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const auto& r : runs)
-            if (!r.error_occurred && r.iterations > 0)
-                seconds[r.benchmark_name().substr(0, r.benchmark_name().find('/'))] =
-                    r.real_accumulated_time / static_cast<double>(r.iterations);
+            if (!r.error_occurred && r.iterations > 0) {
+                double& best = seconds[r.benchmark_name().substr(0, r.benchmark_name().find('/'))];
+                const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
+                if (best <= 0 || t < best)
+                    best = t;
+            }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> seconds;
@@ -379,8 +386,14 @@ public:
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    int rounds = 3;
+    if (argc == 5 && std::strncmp(argv[4], "--rounds=", 9) == 0) {
+        rounds = std::max(1, std::atoi(argv[4] + 9));
+        --argc;
+    }
     if (argc != 4) {
-        std::fprintf(stderr, "usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder>\n");
+        std::fprintf(stderr, "usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder> "
+                             "[--rounds=N]\n");
         return 2;
     }
     gTable = argv[2];
@@ -396,7 +409,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // The server's run of a language comes first in each round: the echo peer answers with its reply.
+    for (int round = 0; round < rounds; ++round)
+        for (const char* lang : {"Japanese", "Korean", "Chinese"})
+            for (const char* side : {"Server", "Echo", "InProcess"})
+                benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^BM_") + side + lang + "/");
     gServer.stop();
     std::filesystem::remove_all(home);
     for (const char* lang : {"Japanese", "Korean", "Chinese"}) {

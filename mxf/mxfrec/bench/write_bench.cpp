@@ -5,8 +5,9 @@
 // 1. Captures 300 preset-2 pictures (50 Mb/s, 4:2:2) with eight 24-bit channels from the emulation,
 //    then feeds them over and over, as fast as the writer takes them, through the source, the driver,
 //    the footer filter and the file until 1 GiB is written and synced; in the same run dd writes
-//    1 GiB with fdatasync into DIR. Prints MB/s, the multiple of real time (29.97 edit units a
-//    second) and the ratio to dd (goals: 0.8 of dd, 20 x real time).
+//    1 GiB with fdatasync into DIR. The two take turns for five rounds, so that a busy disk slows
+//    both alike. Prints each round, the medians of MB/s and of the multiple of real time (29.97 edit
+//    units a second) and the median of the rounds' ratios to dd (goals: 0.8 of dd, 20 x real time).
 // 2. Records N seconds (60) live on the emulation through the recorder: pictures delivered and
 //    written, and the video queue's highest fill.
 #include "Control.h"
@@ -17,6 +18,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +81,12 @@ Captured capture(int count) {
     return c;
 }
 
-void writerSide(Captured const& c, std::string const& dir) {
+struct WriterRound {
+    double rate = 0; // MB/s, 0 when the file could not be written
+    double realTime = 0;
+};
+
+WriterRound writerRound(Captured const& c, std::string const& dir) {
     std::string const path = dir + "/bench.mxf";
     std::filesystem::remove(path);
     auto video = boost::make_shared<MXfBufferControl>();
@@ -104,7 +111,7 @@ void writerSide(Captured const& c, std::string const& dir) {
     w.setBuffers(video, audio, nullptr);
     if (w.initialize(path) != 0) {
         std::printf("cannot open %s\n", path.c_str());
-        return;
+        return {};
     }
     cmn::timecode start(cmn::frame_mode(cmn::FRAME_MODE_29D));
     start.frame = 107892;
@@ -151,6 +158,12 @@ void writerSide(Captured const& c, std::string const& dir) {
     double const size = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
 
+    std::printf("writer side: %ld edit units, %.0f bytes in %.2f s: %.1f MB/s, %.1f x real time\n", units,
+                size, s, size / s / 1e6, units / s / 29.97);
+    return {size / s / 1e6, units / s / 29.97};
+}
+
+double ddRound(std::string const& dir) {
     std::string const ddPath = dir + "/dd.bin";
     std::string const dd =
         std::string(DD) + " if=/dev/zero of='" + ddPath + "' bs=1M count=1024 conv=fdatasync 2>/dev/null";
@@ -158,14 +171,40 @@ void writerSide(Captured const& c, std::string const& dir) {
     int const rc = std::system(dd.c_str());
     auto const d1 = Clock::now();
     std::filesystem::remove(ddPath);
-    double const ddRate = rc == 0 ? 1073741824.0 / seconds(d0, d1) / 1e6 : 0;
-    double const rate = size / s / 1e6;
-    std::printf("writer side: %ld edit units, %.0f bytes in %.2f s: %.1f MB/s, %.1f x real time\n", units,
-                size, s, rate, units / s / 29.97);
-    std::printf("dd: %.1f MB/s; writer/dd %.2f (goal 0.8), real time goal 20\n", ddRate,
-                ddRate > 0 ? rate / ddRate : 0.0);
+    double const rate = rc == 0 ? 1073741824.0 / seconds(d0, d1) / 1e6 : 0;
+    std::printf("dd: %.1f MB/s\n", rate);
+    return rate;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+void writerSide(Captured const& c, std::string const& dir) {
+    constexpr int kRounds = 5;
+    std::vector<double> rates, dds, ratios, realTimes;
+    for (int round = 1; round <= kRounds; ++round) {
+        WriterRound const w = writerRound(c, dir);
+        double const dd = ddRound(dir);
+        if (w.rate <= 0 || dd <= 0)
+            continue;
+        rates.push_back(w.rate);
+        realTimes.push_back(w.realTime);
+        dds.push_back(dd);
+        ratios.push_back(w.rate / dd);
+        std::printf("round %d: writer %.1f MB/s, dd %.1f MB/s, writer/dd %.2f\n", round, w.rate, dd,
+                    w.rate / dd);
+    }
+    double const rate = median(rates), ddRate = median(dds), ratio = median(ratios),
+                 realTime = median(realTimes);
+    std::printf(
+        "medians of %zu rounds: writer %.1f MB/s, dd %.1f MB/s; writer/dd %.2f (goal 0.8), %.1f x real "
+        "time (goal 20)\n",
+        rates.size(), rate, ddRate, ratio, realTime);
     // The lines scripts/bench.sh gathers into its table.
-    double const ratio = ddRate > 0 ? rate / ddRate : 0.0, realTime = units / s / 29.97;
     std::printf("figure\trecording library writer side, MB/s (peer: dd conv=fdatasync)\t%.1f\t%.1f\t%.2f\t>= "
                 "0.80\t%s\n",
                 rate, ddRate, ratio, ratio >= 0.8 ? "met" : "MISSED");

@@ -3,12 +3,14 @@
 
 #include <mxfrec/WTQXWriterFilter.h>
 #include <mxfutil/MxfUtil.h>
+#include <wtqx/FileDevice.h>
 #include <wtqx/WTQXDriver.h>
 #include <wtqx/WTQXWriter.h>
 #include <wtqxutil/Path.h>
 
 #include <j4sys.h>
 
+#include <boost/iostreams/stream.hpp>
 #include <boost/make_shared.hpp>
 #include <boost/thread/locks.hpp>
 
@@ -160,7 +162,14 @@ void MxfWrapper::worker() {
         md->dropFrame = drop;
         src->setMasterMetadata(md);
         src->initialize();
-        boost::shared_ptr<std::ostream> out(file_, file_.get());
+        // The essence goes out through the kit's own file device, whose stream hands the kernel a
+        // mebibyte per write: the file stream passed every element of 1 KiB or more (each audio
+        // element of every edit unit) to the kernel in a call of its own. The file stream keeps the
+        // rewrites after the write.
+        wtqx::file_device sink;
+        sink.open(fullPath_, std::ios::out, wtqx::file_device::sequentialAccess);
+        auto device = boost::make_shared<boost::iostreams::stream<wtqx::file_device>>(sink);
+        boost::shared_ptr<std::ostream> out = device;
         boost::shared_ptr<WTQXWriter> kit = createWTQXWriter(out);
         auto chain = boost::make_shared<WTQXFooterPartitionOffsetRewriter>(kit, out);
         boost::shared_ptr<WTQXMasterMetadata> m = src->getMasterMetadata();
@@ -170,6 +179,11 @@ void MxfWrapper::worker() {
         dropBefore = m->isDropFrame();
         noted = true;
         driver->write(chain);
+        device->flush();
+        bool const written = device->good();
+        device->close();
+        if (!written)
+            throw std::ios_base::failure("bad write");
         src->terminate();
         boost::lock_guard<boost::mutex> lock(lock_);
         stopRequest_ = true;

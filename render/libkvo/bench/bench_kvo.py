@@ -5,10 +5,8 @@
     python3 bench_kvo.py --bench <build>/render/libkvo/bench/kvo_bench [--min-time 0.5] [--rounds 3]
 
 Prints one line per function: "kvo <name> ours=<pictures/s> opencv=<pictures/s> ratio=<ours/opencv>",
-then the figure lines of scripts/bench.sh. The goal, a ratio of 0.7 or more, holds for the vectorised
-functions (those with an SSE routine of their own: the 7 x 7 Gaussian, the Laplacian, the Sobel
-magnitude, UYVY to RGBA, the contrast stretch and the threshold); the half resize (a pixel copy) and
-the median are scalar and are shown without a goal. Both sides are timed in turns, the best round of
+then the figure lines of scripts/bench.sh. The goal, a ratio of 0.7 or more, holds for every function
+(each has a vectorised routine of its own for grey pictures). Both sides are timed in turns, the best round of
 each counting, so that a busy machine slows neither side alone.
 """
 import argparse
@@ -24,7 +22,8 @@ import numpy as np
 
 W, H = 1920, 1080
 GOAL = 0.70
-VECTORISED = ("Gaussian7x7", "Laplacian", "SobelMagnitude", "UyvyToRgba", "ContrastStretch", "Threshold")
+VECTORISED = ("Gaussian7x7", "Laplacian", "SobelMagnitude", "UyvyToRgba", "ContrastStretch", "Threshold",
+              "HalfResize", "Median3")
 
 
 def opencv_rate(fn, min_time):
@@ -91,7 +90,7 @@ def main():
                 theirs[name] = max(theirs.get(name, 0.0), opencv_rate(fn, args.min_time))
     for name in opencv:
         print("kvo %s ours=%.1f opencv=%.1f ratio=%.2f" % (name, ours[name], theirs[name], ours[name] / theirs[name]))
-    # The lines scripts/bench.sh gathers into its table; only the vectorised functions carry the goal.
+    # The lines scripts/bench.sh gathers into its table, each with the goal.
     for name in opencv:
         ratio = ours[name] / theirs[name]
         # the verdict follows the printed ratio, so that a shown 0.70 is never a miss

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -134,6 +135,45 @@ TEST(KVO_FORMS_SUITE, UyvyToRgbaAndBgraEveryPixel) {
                 }
             EXPECT_EQ(wrong, 0) << label(s) << (redFirst ? " RGBA" : " BGRA");
         }
+}
+
+// Every inner pixel is the middle of its sorted 3 x 3 window, the last columns of a row included
+// (they fall after the last whole block); the one-pixel border is zero.
+TEST(KVO_FORMS_SUITE, Median3EveryPixel) {
+    for (const Size& s : kSizes) {
+        Image src = random(s.w, s.h, KVO_PIXEL_TYPE_U8G, unsigned(s.w * 13 + s.h));
+        Image dst = filled(s.w, s.h, 0);
+        applyKvoFilterMedianNXN(dst.get(), src.get(), 1);
+        int wrong = 0;
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+                unsigned char want = 0;
+                if (y > 0 && y < s.h - 1 && x > 0 && x < s.w - 1) {
+                    unsigned char v[9];
+                    for (int j = 0; j < 3; ++j)
+                        for (int i = 0; i < 3; ++i)
+                            v[3 * j + i] = at(src.get(), x + i - 1, y + j - 1);
+                    std::sort(v, v + 9);
+                    want = v[4];
+                }
+                wrong += at(dst.get(), x, y) != want;
+            }
+        EXPECT_EQ(wrong, 0) << label(s);
+    }
+}
+
+// Grey halves take the even pixel of every even row, odd source widths included.
+TEST(KVO_FORMS_SUITE, HalfResizeGreyEveryPixel) {
+    for (const Size& s : kSizes) {
+        Image src = random(s.w, s.h, KVO_PIXEL_TYPE_U8G, unsigned(s.w * 5 + s.h));
+        Image dst = filled(s.w / 2, s.h / 2, 0);
+        resizeKvoImageHalf(dst.get(), src.get());
+        int wrong = 0;
+        for (int y = 0; y < s.h / 2; ++y)
+            for (int x = 0; x < s.w / 2; ++x)
+                wrong += at(dst.get(), x, y) != at(src.get(), 2 * x, 2 * y);
+        EXPECT_EQ(wrong, 0) << label(s);
+    }
 }
 
 } // namespace

@@ -96,39 +96,72 @@ KVO_AVX2 int gauss7ColumnsAvx2(unsigned char* d, unsigned char* o, const unsigne
     return b;
 }
 
+// The middle of a 3 x 3 window from its columns sorted top to bottom: the middle of (the largest
+// column minimum, the middle of the column middles, the smallest column maximum) is the window's
+// sorted middle element exactly. The SSE2 and the AVX2 forms take the same steps on 16 and 32 lanes.
 inline void sort2(__m128i& a, __m128i& b) {
     __m128i t = _mm_min_epu8(a, b);
     b = _mm_max_epu8(a, b);
     a = t;
 }
+inline __m128i middle3(__m128i a, __m128i b, __m128i c) {
+    return _mm_max_epu8(_mm_min_epu8(a, b), _mm_min_epu8(_mm_max_epu8(a, b), c));
+}
+// 16 output pixels at column x from the rows above, at and below it.
+inline __m128i median3Block(const unsigned char* const r[3], int x) {
+    __m128i lo[3], mid[3], hi[3];
+    for (int i = 0; i < 3; ++i) {
+        __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[0] + x + i - 1));
+        __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[1] + x + i - 1));
+        __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[2] + x + i - 1));
+        sort2(a, b);
+        sort2(b, c);
+        sort2(a, b);
+        lo[i] = a;
+        mid[i] = b;
+        hi[i] = c;
+    }
+    __m128i low = _mm_max_epu8(_mm_max_epu8(lo[0], lo[1]), lo[2]);
+    __m128i high = _mm_min_epu8(_mm_min_epu8(hi[0], hi[1]), hi[2]);
+    return middle3(low, middle3(mid[0], mid[1], mid[2]), high);
+}
 
-// The middle of nine values with the classic 19-exchange network, 16 pixels at a time; the value is
-// the sorted window's middle element, as for any radius.
-inline __m128i median9(__m128i p[9]) {
-    sort2(p[1], p[2]);
-    sort2(p[4], p[5]);
-    sort2(p[7], p[8]);
-    sort2(p[0], p[1]);
-    sort2(p[3], p[4]);
-    sort2(p[6], p[7]);
-    sort2(p[1], p[2]);
-    sort2(p[4], p[5]);
-    sort2(p[7], p[8]);
-    sort2(p[0], p[3]);
-    sort2(p[5], p[8]);
-    sort2(p[4], p[7]);
-    sort2(p[3], p[6]);
-    sort2(p[1], p[4]);
-    sort2(p[2], p[5]);
-    sort2(p[4], p[7]);
-    sort2(p[4], p[2]);
-    sort2(p[6], p[4]);
-    sort2(p[4], p[2]);
-    return p[4];
+KVO_AVX2 inline void sort2(__m256i& a, __m256i& b) {
+    __m256i t = _mm256_min_epu8(a, b);
+    b = _mm256_max_epu8(a, b);
+    a = t;
+}
+KVO_AVX2 inline __m256i middle3(__m256i a, __m256i b, __m256i c) {
+    return _mm256_max_epu8(_mm256_min_epu8(a, b), _mm256_min_epu8(_mm256_max_epu8(a, b), c));
+}
+
+// Blocks of 32 from column 1 while a block's reads end inside the row; returns the next column.
+KVO_AVX2 int median3RowAvx2(unsigned char* d, const unsigned char* const r[3], int w) {
+    int x = 1;
+    for (; x + 32 <= w - 1; x += 32) {
+        __m256i lo[3], mid[3], hi[3];
+        for (int i = 0; i < 3; ++i) {
+            __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r[0] + x + i - 1));
+            __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r[1] + x + i - 1));
+            __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(r[2] + x + i - 1));
+            sort2(a, b);
+            sort2(b, c);
+            sort2(a, b);
+            lo[i] = a;
+            mid[i] = b;
+            hi[i] = c;
+        }
+        __m256i low = _mm256_max_epu8(_mm256_max_epu8(lo[0], lo[1]), lo[2]);
+        __m256i high = _mm256_min_epu8(_mm256_min_epu8(hi[0], hi[1]), hi[2]);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x),
+                            middle3(low, middle3(mid[0], mid[1], mid[2]), high));
+    }
+    return x;
 }
 
 void median3x3(kvoImage_t* dst, const kvoImage_t* src) {
     int w = src->width, h = src->height;
+    const bool avx2 = kvo::hasAvx2();
     for (int y = 0; y < h; ++y) {
         unsigned char* d = row(dst, y);
         if (y < 1 || y + 1 >= h) {
@@ -138,13 +171,14 @@ void median3x3(kvoImage_t* dst, const kvoImage_t* src) {
         const unsigned char* r[3] = {row(src, y - 1), row(src, y), row(src, y + 1)};
         d[0] = 0;
         d[w - 1] = 0;
-        int x = 1;
-        for (; x + 16 <= w - 1; x += 16) {
-            __m128i p[9];
-            for (int j = 0; j < 3; ++j)
-                for (int i = 0; i < 3; ++i)
-                    p[3 * j + i] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r[j] + x + i - 1));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), median9(p));
+        int x = avx2 ? median3RowAvx2(d, r, w) : 1;
+        for (; x + 16 <= w - 1; x += 16)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), median3Block(r, x));
+        // The last columns as one block ending at the last inner column, over pixels already written
+        // with the same values, so that no window is sorted one by one.
+        if (x < w - 1 && w - 1 >= 17) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + w - 17), median3Block(r, w - 17));
+            x = w - 1;
         }
         for (; x < w - 1; ++x) {
             unsigned char v[9];

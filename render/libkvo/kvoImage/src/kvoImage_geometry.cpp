@@ -5,6 +5,8 @@
 
 #include "kvoAssert.h"
 
+#include <emmintrin.h>
+
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -151,6 +153,25 @@ void resizeKvoImageHalf(kvoImage_t* dst, const kvoImage_t* src) {
     int pixel = pixelBytes(src->type);
     if (pixel == 0)
         return;
+    if (pixel == 1) {
+        // Grey, the tracker's pyramid: the even bytes of every even row, 16 at a time while the
+        // block's 32 source bytes lie inside the row.
+        const __m128i even = _mm_set1_epi16(0x00ff);
+        for (int y = 0; y < dst->height; ++y) {
+            const unsigned char* s = at(src, 0, 2 * y, 1);
+            unsigned char* d = at(dst, 0, y, 1);
+            int x = 0;
+            for (; 2 * (x + 16) <= src->width; x += 16) {
+                __m128i a = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x)), even);
+                __m128i b =
+                    _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * x + 16)), even);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(a, b));
+            }
+            for (; x < dst->width; ++x)
+                d[x] = s[2 * x];
+        }
+        return;
+    }
     remap(dst, src, pixel, [](int x, int y, int* px, int* py) {
         *px = 2 * x;
         *py = 2 * y;
