@@ -7,14 +7,12 @@ its end (a camera driven from the sub panel's Camera tab is the sub panel block'
 
 import os
 import subprocess
-import threading
 import time
 import unittest
 
 import ucsfixture
-from test_mainpanel_system import CAT, GUARD, Frames, main_window, wait_until
+from test_mainpanel_system import CAT, GUARD, Frames, main_window, start_panel, wait_until
 
-PROGRAM = os.environ["VX2MAINPANEL"]
 SOURCE = os.environ["ORVANTA_SOURCE"]
 CAMERA, CAMERA_CB, CAMERA_NOTIFY = "ICameraController", 40, 41
 
@@ -45,12 +43,7 @@ class CamerasStart(unittest.TestCase):
             proc = None
             output = []
             try:
-                env = dict(ucs.env, DISPLAY=os.environ["DISPLAY"], LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
-                           XDG_RUNTIME_DIR=xdg, MAINPANEL_HOST_LOG="1", LC_ALL="C", LANG="C",
-                           DBUS_SESSION_BUS_ADDRESS="disabled:")
-                proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        text=True)
-                threading.Thread(target=lambda: output.extend(proc.stdout), daemon=True).start()
+                proc = start_panel(ucs.env, xdg, output)
                 wait_until(lambda: (lambda w: w and w["Map State"] == "IsViewable")(main_window(proc.pid)),
                            "the MainWindow mapped", guard=120)
                 # The initialisation runs and ends: its last notice says so.

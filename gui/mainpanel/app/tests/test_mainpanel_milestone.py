@@ -19,7 +19,6 @@ import re
 import shutil
 import subprocess
 import sys
-import threading
 import time
 import unittest
 
@@ -29,10 +28,9 @@ import numpy as np
 import ptcpeer
 import seeder
 import ucsfixture
-from test_mainpanel_system import (CAT, GUARD, Frames, grab, main_window, method, region, save_screen, wait_until,
-                                   windows)
+from test_mainpanel_system import (CAT, GUARD, Frames, grab, main_window, method, region, save_screen, start_panel,
+                                   wait_until, windows)
 
-PROGRAM = os.environ["VX2MAINPANEL"]
 SOURCE = os.environ["ORVANTA_SOURCE"]
 NV, STATUS, MC, POWER = "INextVideoController", "ICurrentStatusManager", "IMessageCenter", "IPowerManager"
 NV_CB, NV_NOTIFY, STATUS_CB, MC_CB, MC_NOTIFY = 51, 53, 31, 10, 11
@@ -250,12 +248,7 @@ class Milestone(unittest.TestCase):
             proc = None
             output = []
             try:
-                env = dict(ucs.env, DISPLAY=os.environ["DISPLAY"], LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
-                           XDG_RUNTIME_DIR=xdg, MAINPANEL_HOST_LOG="1", LC_ALL="C", LANG="C",
-                           DBUS_SESSION_BUS_ADDRESS="disabled:")
-                proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        text=True)
-                threading.Thread(target=lambda: output.extend(proc.stdout), daemon=True).start()
+                proc = start_panel(ucs.env, xdg, output)
                 wait_until(lambda: (lambda w: w and w["Map State"] == "IsViewable")(main_window(proc.pid)),
                            "the MainWindow mapped", guard=120)
                 # The start-up's own requests are over before the sequence starts.

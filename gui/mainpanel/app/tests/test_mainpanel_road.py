@@ -30,7 +30,7 @@ from test_mainpanel_milestone import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETUR
                                       lints, option_opener, pack_call, stored, wait_for_option_pane_change,
                                       wait_quiet, xpath)
 from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, grab, main_window, method, region,
-                                   save_screen, wait_until, windows)
+                                   save_screen, start_panel, wait_until, windows)
 
 PROGRAM = os.environ["VX2MAINPANEL"]
 NV, SETUP, SOURCES, STATUS = "INextVideoController", "ISystemSetupManager", "ISourceManager", "ICurrentStatusManager"
@@ -153,12 +153,7 @@ class Road(unittest.TestCase):
             cls.ucs.start()
             cls.ucs.wait_ready()
             cls.second = SecondPanel(cls.ucs)
-            env = dict(cls.ucs.env, DISPLAY=os.environ["DISPLAY"], LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
-                       XDG_RUNTIME_DIR=xdg, MAINPANEL_HOST_LOG="1", LC_ALL="C", LANG="C",
-                       DBUS_SESSION_BUS_ADDRESS="disabled:")
-            cls.proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        text=True)
-            threading.Thread(target=lambda: cls.output.extend(cls.proc.stdout), daemon=True).start()
+            cls.proc = start_panel(cls.ucs.env, xdg, cls.output)
             wait_until(lambda: (lambda w: w and w["Map State"] == "IsViewable")(main_window(cls.proc.pid)),
                        "the MainWindow mapped", guard=120)
             wait_until(lambda: any("first renderer texture" in line for line in cls.output),

@@ -48,6 +48,17 @@ def wait_until(cond, what, guard=GUARD):
     raise AssertionError("timed out waiting for " + what)
 
 
+def start_panel(env, xdg, output):
+    """VX2MainPanel started on the test's display in Mesa's software renderer, its output gathered into
+    output (a list) by a thread of its own."""
+    env = dict(env, DISPLAY=os.environ["DISPLAY"], LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
+               XDG_RUNTIME_DIR=xdg, MAINPANEL_HOST_LOG="1", LC_ALL="C", LANG="C",
+               DBUS_SESSION_BUS_ADDRESS="disabled:")
+    proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    threading.Thread(target=lambda: output.extend(proc.stdout), daemon=True).start()
+    return proc
+
+
 def windows(pid):
     """xwininfo's fields of each X window of the process with a name, by name."""
     r = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "."], capture_output=True, text=True)
@@ -202,14 +213,9 @@ class OnTheRealBackEnd(unittest.TestCase):
                 mcid = panel.register(mc, adapter=10)
                 panel.register_notify(mc, mcid, adapter=11)
 
-                env = dict(ucs.env, DISPLAY=os.environ["DISPLAY"], LIBGL_ALWAYS_SOFTWARE="1", QT_QPA_PLATFORM="xcb",
-                           XDG_RUNTIME_DIR=xdg, MAINPANEL_HOST_LOG="1", LC_ALL="C", LANG="C",
-                           DBUS_SESSION_BUS_ADDRESS="disabled:")
                 before_start = frames.count()
-                proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        text=True)
                 output = []
-                threading.Thread(target=lambda: output.extend(proc.stdout), daemon=True).start()
+                proc = start_panel(ucs.env, xdg, output)
 
                 # The endpoint is the program's own listening socket.
                 wait_until(lambda: listening_inodes(ucs.identity(1)) & socket_inodes(proc.pid),
