@@ -30,7 +30,7 @@ extern char** environ;
 
 namespace {
 
-const int kRounds = 10;
+const int kRounds = std::getenv("STARTUP_ROUNDS") ? std::atoi(std::getenv("STARTUP_ROUNDS")) : 10;
 const int kGuardSeconds = 60;
 
 double monotonicNow() {
@@ -80,6 +80,8 @@ double timeToMarker(const char* program, const char* marker, std::string& failur
         while (marked < 0 && (end = buffer.find('\n')) != std::string::npos) {
             const std::string line = buffer.substr(0, end);
             buffer.erase(0, end + 1);
+            if (std::getenv("STARTUP_TRACE"))
+                std::fprintf(stderr, "%7.3f %s\n", monotonicNow() - started, line.c_str());
             const size_t at = line.find(marker);
             if (at != std::string::npos)
                 marked = std::strtod(line.c_str() + at + std::strlen(marker), nullptr);

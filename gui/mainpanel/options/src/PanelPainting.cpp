@@ -69,11 +69,22 @@ void PanelPainting::drawMiddleImage(QPainter& painter, QImage& left, QImage& cen
         painter.drawImage(0, y, left);
         painter.drawImage(xr, y, right);
     }
-    if (stepX <= 0)
+    if (stepX <= 0 || left.width() > xr)
         return;
-    for (int x = left.width(); x <= xr; x += stepX)
-        for (int y = top; y <= bottom; y += stepY)
-            painter.drawImage(x, y, centre);
+    // The centre tiles from (left width, top), each whole, the last column starting at or before xr
+    // and the last row at or before bottom. An opaque centre (the skins' one pixel) is one tiled draw
+    // over exactly that area instead of a draw per tile, which was a draw per pixel of the band.
+    const int columns = (xr - left.width()) / stepX + 1;
+    const int rows = (bottom - top) / stepY + 1;
+    if (centre.hasAlphaChannel()) {
+        // A translucent centre keeps its own draws: a tiled pixmap blends with other rounding.
+        for (int x = left.width(); x <= xr; x += stepX)
+            for (int y = top; y <= bottom; y += stepY)
+                painter.drawImage(x, y, centre);
+        return;
+    }
+    painter.drawTiledPixmap(QRect(left.width(), top, columns * stepX, rows * stepY),
+                            QPixmap::fromImage(centre));
 }
 
 void PanelPainting::drawBottomImage(QPainter& painter, QImage& left, QImage& centre, QImage& right) {

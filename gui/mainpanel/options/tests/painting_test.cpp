@@ -6,6 +6,8 @@
 #include <mainpaneloptions/OptionListViews.h>
 
 #include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +102,66 @@ TEST_F(ListPanel, TheFamily1NineSliceDrawsItsLastCentreColumnOverTheRightEdge) {
     EXPECT_EQ(img.pixelColor(556, 0), QColor(102, 102, 102));
     EXPECT_EQ(img.pixelColor(300, 1067), QColor(102, 102, 102));
     EXPECT_EQ(img.pixelColor(300, 1065), QColor(26, 26, 26));
+}
+
+// The middle band painted tile by tile, one draw per tile, as the frame was always drawn: the pixmap
+// must equal it pixel for pixel, the centre column over the right pieces included, for the panes'
+// one-pixel centres and for a centre of two pixels whose tiles do not divide the band.
+QImage paintedTileByTile(PanelPainting& p, const PanelPainting::Pieces& pieces, const QSize& size) {
+    QPixmap pixmap(size);
+    QPainter painter(&pixmap);
+    QImage img[9];
+    for (int i = 0; i < 9; ++i)
+        img[i] = QImage(pieces.names[i]);
+    p.drawTopImage(painter, img[0], img[1], img[2]);
+    const int top = QImage(pieces.upperReference).height();
+    const int bottom = size.height() - QImage(pieces.lowerReference).height();
+    const int xr = size.width() - img[5].width();
+    for (int y = top; y <= bottom; y += img[4].height()) {
+        painter.drawImage(0, y, img[3]);
+        painter.drawImage(xr, y, img[5]);
+    }
+    for (int x = img[3].width(); x <= xr; x += img[4].width())
+        for (int y = top; y <= bottom; y += img[4].height())
+            painter.drawImage(x, y, img[4]);
+    p.drawBottomImage(painter, img[6], img[7], img[8]);
+    painter.end();
+    return pixmap.toImage();
+}
+
+TEST_F(ListPanel, TheMiddleBandEqualsTheBandPaintedTileByTile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A centre of two pixels (one row, as the edge pieces are, so that every pixel is painted): at
+    // odd widths its last tile reaches over the right piece.
+    PanelPainting::Pieces wide = PanelPainting::family1();
+    QImage centre(2, 1, QImage::Format_RGB32);
+    centre.setPixelColor(0, 0, QColor(200, 40, 90));
+    centre.setPixelColor(1, 0, QColor(10, 220, 30));
+    wide.names[4] = dir.filePath("centre.png");
+    ASSERT_TRUE(centre.save(wide.names[4]));
+    const struct {
+        PanelPainting::Pieces pieces;
+        QSize size;
+    } cases[] = {{PanelPainting::family1(), QSize(559, 1068)},
+                 {PanelPainting::family2(), QSize(543, 998)},
+                 {PanelPainting::family1(), QSize(7, 7)},
+                 {wide, QSize(200, 101)},
+                 {wide, QSize(201, 100)}};
+    for (const auto& c : cases) {
+        PanelPainting p(c.pieces);
+        p.paintPanelAt(c.size);
+        ASSERT_NE(p.getPanelPixmap(), nullptr);
+        const QImage want = paintedTileByTile(p, c.pieces, c.size);
+        const QImage got = p.getPanelPixmap()->toImage();
+        ASSERT_EQ(got.size(), want.size());
+        int differing = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                differing += got.pixel(x, y) != want.pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.pieces.names[4].toStdString() << " " << c.size.width() << "x"
+                                << c.size.height();
+    }
 }
 
 // The pane's family 1 frame with the outline over it and the header strip ending at x 556.
