@@ -2,7 +2,8 @@
 // texture (the view's marker line, in the monotonic clock), with the back-end serving (the real-back-end
 // fixture), against a bare QGLWidget program's exec to its first swap, on the same Xvfb, in the same
 // run, rounds interleaved, median of 10 each. The panel's renderer is the real one, whose own start
-// waits 2 s: goal within 3 s.
+// waits 2 s: goal within 3 s. For a look at where the time goes: STARTUP_ROUNDS=n runs n rounds, and
+// STARTUP_TRACE=1 copies every line the programs print to standard error with its seconds since exec.
 #include <ucsfixture/RealBackEnd.h>
 #include <xvfb/XvfbServer.h>
 
@@ -30,7 +31,8 @@ extern char** environ;
 
 namespace {
 
-const int kRounds = 10;
+const int kRounds =
+    std::max(1, std::getenv("STARTUP_ROUNDS") ? std::atoi(std::getenv("STARTUP_ROUNDS")) : 10);
 const int kGuardSeconds = 60;
 
 double monotonicNow() {
@@ -80,6 +82,8 @@ double timeToMarker(const char* program, const char* marker, std::string& failur
         while (marked < 0 && (end = buffer.find('\n')) != std::string::npos) {
             const std::string line = buffer.substr(0, end);
             buffer.erase(0, end + 1);
+            if (std::getenv("STARTUP_TRACE"))
+                std::fprintf(stderr, "%7.3f %s\n", monotonicNow() - started, line.c_str());
             const size_t at = line.find(marker);
             if (at != std::string::npos)
                 marked = std::strtod(line.c_str() + at + std::strlen(marker), nullptr);

@@ -71,8 +71,9 @@ void VertexList::render() {
     glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(20));
     if (mPrimitiveType == GL_LINE_STRIP)
         glLineWidth(mLineWidth);
+    // No flush per draw: a software rasteriser finishes its binned scene at every flush, so the next
+    // blended layer would load the whole target again. Whoever finishes a target flushes it once.
     glDrawElements(mPrimitiveType, static_cast<GLsizei>(mNumIndices), GL_UNSIGNED_INT, nullptr);
-    glFlush();
     for (GLuint i = 0; i < 4; ++i)
         glDisableVertexAttribArray(i);
     glBindBuffer(GL_ARRAY_BUFFER, 0);

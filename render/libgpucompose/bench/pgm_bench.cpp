@@ -1,13 +1,15 @@
 // A 1920 x 1080 programme output composing seven layers from 1920 x 1080 textures against a bare GL
 // loop drawing the same textures as seven blended full-screen quads with a one-line program into a
-// framebuffer of the same size, in the same run, glFinish after every frame. Two figures: plain layers
-// (texture maps and alpha keys; goal: at least 0.8 of the bare loop's frame rate) and with both keyers
-// chroma-keyed and a running mix on the background (reported).
+// framebuffer of the same size, in the same run, glFinish after every frame. The two take turns in
+// rounds of a few frames (the one that starts alternating), so that the load of a shared machine falls
+// on both; each figure is its frames over its summed time. Two figures: plain layers (texture maps
+// and alpha keys) and with both keyers chroma-keyed and a running mix on the background; goal for
+// both: at least 0.8 of the bare loop's frame rate.
 #include <xvfb/GlContext.h>
 
 #include <gpucompose/PGMOutput.h>
 
-#include <fwqor/VideoTestImage.h>
+#include "../tests/SevenLayers.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,22 +23,13 @@
 namespace {
 
 const int W = 1920, H = 1080;
-const int FRAMES = 20;
+const int ROUNDS = 10;
+const int FRAMES_PER_ROUND = 4;
 
 std::vector<Texture::Ptr> gTextures;
 
 void makeTextures() {
-    const uint32_t patterns[7] = {VideoTestImage::COLOUR_BAR_75, VideoTestImage::COMBI,
-                                  VideoTestImage::H_RAMP,        VideoTestImage::CIRCLE,
-                                  VideoTestImage::H_SWEEP,       VideoTestImage::V_RAMP,
-                                  VideoTestImage::COLOUR_MATS};
-    for (uint32_t p : patterns) {
-        Texture::TexArgs a;
-        Texture::setDefaultValue(a);
-        auto t = std::make_shared<Texture>(p, a);
-        t->copyHostBufToGLTex(0);
-        gTextures.push_back(t);
-    }
+    gTextures = sevenlayers::patterns(W, H);
 }
 
 GLuint compile(GLenum type, const char* src) {
@@ -92,39 +85,34 @@ struct BareLoop {
 };
 
 std::unique_ptr<PGMOutput> composer(bool chroma) {
-    std::unique_ptr<PGMOutput> out(new PGMOutput("PGM GUI Out", 0, 0, W, H, false, false, 2));
-    const PGMOutput::Layer layers[7] = {PGMOutput::BGA,    PGMOutput::FGA,    PGMOutput::FGB,
-                                        PGMOutput::TITLE1, PGMOutput::TITLE2, PGMOutput::LOGO1,
-                                        PGMOutput::LOGO2};
-    for (int i = 0; i < 7; ++i) {
-        out->setSrcTexture(layers[i], gTextures[static_cast<size_t>(i)]);
-        out->setWipeParam(layers[i], {true, 0, RenderObject::OFF_TO_ON, 100, 0, 0});
-    }
-    out->setSrcTexture(PGMOutput::BGB, gTextures[6]);
-    out->setRenderEnable(PGMOutput::FGB, true);
-    // Full-size logos, so that every layer covers the picture as the peer's quads do.
-    out->setScale(PGMOutput::LOGO1, 1.0f);
-    out->setScale(PGMOutput::LOGO2, 1.0f);
-    out->setKeyMode(PGMOutput::FGA, chroma ? RenderObjectFg::CHROMA : RenderObjectFg::INT);
-    out->setKeyMode(PGMOutput::FGB, chroma ? RenderObjectFg::CHROMA : RenderObjectFg::ALPHA);
-    if (chroma) {
-        for (auto l : {PGMOutput::FGA, PGMOutput::FGB}) {
-            out->setDensity(l, 100);
-            out->setColorCancel(l, 1);
-            out->setYBalance(l, 1);
-        }
-        out->setBgType(RenderObjectBg::MIX);
-    }
-    return out;
+    return sevenlayers::composer(gTextures, W, H, chroma);
 }
 
-double framesPerSecond(const std::function<void(int)>& frame) {
-    frame(0); // programs linked, textures resident
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 1; i <= FRAMES; ++i)
-        frame(i);
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return FRAMES / s;
+// Frames per second of the peer's and our frame functions, drawn in alternating rounds after one
+// frame each (programs linked, textures resident).
+void alternate(const std::function<void(int)>& peer, const std::function<void(int)>& ours, double& peerFps,
+               double& oursFps) {
+    peer(0);
+    ours(0);
+    double peerSeconds = 0, oursSeconds = 0;
+    int frame = 1;
+    auto timed = [&](const std::function<void(int)>& f) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < FRAMES_PER_ROUND; ++i)
+            f(frame + i);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int r = 0; r < ROUNDS; ++r, frame += FRAMES_PER_ROUND) {
+        if (r % 2 == 0) {
+            peerSeconds += timed(peer);
+            oursSeconds += timed(ours);
+        } else {
+            oursSeconds += timed(ours);
+            peerSeconds += timed(peer);
+        }
+    }
+    peerFps = ROUNDS * FRAMES_PER_ROUND / peerSeconds;
+    oursFps = ROUNDS * FRAMES_PER_ROUND / oursSeconds;
 }
 
 void figure(const char* what, double ours, double peer, const char* goal, bool met) {
@@ -138,23 +126,26 @@ void BM_ComposerAgainstBareLoop(benchmark::State& state) {
     for (auto _ : state) {
         BareLoop bare;
         auto plain = composer(false);
-        const double peer = framesPerSecond([&](int) { bare.frame(); });
-        const double ours = framesPerSecond([&](int i) {
-            plain->render(i, i);
-            glFinish();
-        });
         auto keyed = composer(true);
-        const double peer2 = framesPerSecond([&](int) { bare.frame(); });
-        const double ours2 = framesPerSecond([&](int i) {
-            keyed->setWipeParam(PGMOutput::BGA,
-                                {false, 0, RenderObject::OFF_TO_ON, static_cast<float>(i * 5 % 100), 0, 0});
-            keyed->render(i, i);
-            glFinish();
-        });
+        double peer = 0, ours = 0, peer2 = 0, ours2 = 0;
+        alternate([&](int) { bare.frame(); },
+                  [&](int i) {
+                      plain->render(i, i);
+                      glFinish();
+                  },
+                  peer, ours);
+        alternate([&](int) { bare.frame(); },
+                  [&](int i) {
+                      sevenlayers::setMix(*keyed, static_cast<float>(i * 5 % 100));
+                      keyed->render(i, i);
+                      glFinish();
+                  },
+                  peer2, ours2);
         state.counters["plain_ratio"] = ours / peer;
         state.counters["keyed_ratio"] = ours2 / peer2;
         figure("1920 x 1080 composition of seven plain layers", ours, peer, ">= 0.80", ours / peer >= 0.8);
-        figure("1920 x 1080 composition with two chroma keys and a running mix", ours2, peer2, "-", true);
+        figure("1920 x 1080 composition with two chroma keys and a running mix", ours2, peer2, ">= 0.80",
+               ours2 / peer2 >= 0.8);
     }
 }
 

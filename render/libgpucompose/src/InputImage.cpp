@@ -159,6 +159,8 @@ void IpConvMipMap::render(int frameIndex) {
     glViewport(0, 0, w, h);
     glScissor(0, 0, w, h);
     renderScreenContents(frameIndex);
+    // Stills and logos are drawn on the uploading thread's context and sampled on the render thread's.
+    glFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

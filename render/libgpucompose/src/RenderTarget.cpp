@@ -35,6 +35,8 @@ void RenderTarget::setFBOAsRenderTarget(int frameIndex) {
 }
 
 void RenderTarget::resetRenderTarget() {
+    // The target's draws go out together, so that another context of the share group sees them.
+    glFlush();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

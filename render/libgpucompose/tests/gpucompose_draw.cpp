@@ -13,7 +13,9 @@
 // (a layer without one is disabled), fgamode, fgbmode, t1mode (key modes), fgbclip, fgbgain, fgbdens
 // (luma key of keyer B), l1x, l1y, l2x, l2y (logo locations; scale 1/6), order (six layer numbers
 // joined by "."), accent (0 NORMAL, 1 DIM); keyers with border mode OFF. obj=thumb draws src through
-// a ThumbnailOutput of w x h with rtype.
+// a ThumbnailOutput of w x h with rtype. obj=seven composes the speed benchmark's seven test-pattern
+// layers at w x h, plain or (keyed=1) chroma-keyed with the background mixed at mix percent, all
+// seven or only the one numbered only (0 the background to 6 the second logo).
 // The programs are read from $QV_ROOT$QV_PREFIX/lib64/orvanta/Cg. Exit 77 without a display.
 #include <xvfb/GlContext.h>
 
@@ -24,6 +26,8 @@
 #include <gpucompose/RenderObjectTexMap.h>
 #include <gpucompose/RenderObjectWipe.h>
 #include <gpucompose/ThumbnailOutput.h>
+
+#include "SevenLayers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -166,6 +170,16 @@ bool draw(const Job& j) {
     const int h = static_cast<int>(num(j, "h", 360));
     if (obj == "pgm")
         return composePgm(j, w, h);
+    if (obj == "seven" && has(j, "out")) {
+        const bool keyed = num(j, "keyed", 0) != 0;
+        auto out = sevenlayers::composer(sevenlayers::patterns(w, h), w, h, keyed);
+        if (keyed)
+            sevenlayers::setMix(*out, num(j, "mix", 0));
+        if (has(j, "only"))
+            sevenlayers::only(*out, static_cast<int>(num(j, "only", 0)));
+        out->render(0, 0);
+        return writeSlot(out->getTgtTexture(), j.at("out"));
+    }
     Texture::Ptr src = has(j, "src") ? load(j.at("src")) : nullptr;
     if (!src || (!has(j, "out") && obj != "sample"))
         return false;

@@ -5,6 +5,35 @@
 #include <QPainter>
 #include <QPen>
 
+namespace {
+
+// Draws img whole at columns x0, x0 + stepX, ... (nx of them) and rows y0, y0 + stepY, ... (ny), in
+// that order. An opaque picture exactly one step in size covers the area once whatever the order, so
+// it goes in one tiled draw: the skins' centre and edge pieces are one pixel thick, and a draw per
+// pixel made the panes' start slow.
+bool tileable(const QImage& img, int stepX, int stepY) {
+    return !img.hasAlphaChannel() && img.width() == stepX && img.height() == stepY;
+}
+
+void tile(QPainter& painter, const QImage& img, int x0, int y0, int nx, int ny, int stepX, int stepY) {
+    if (nx <= 0 || ny <= 0)
+        return;
+    if (tileable(img, stepX, stepY)) {
+        painter.drawTiledPixmap(QRect(x0, y0, nx * stepX, ny * stepY), QPixmap::fromImage(img));
+        return;
+    }
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < ny; ++j)
+            painter.drawImage(x0 + i * stepX, y0 + j * stepY, img);
+}
+
+// How many steps from first to last, both included (0 when last is before first).
+int steps(int first, int last, int step) {
+    return last < first ? 0 : (last - first) / step + 1;
+}
+
+} // namespace
+
 PanelPainting::Pieces PanelPainting::family1() {
     using namespace OptionDef;
     return {{TOP_LEFT_IMAGE, TOP_CENTER_IMAGE, TOP_RIGHT_IMAGE, MIDDLE_LEFT_IMAGE, MIDDLE_CENTER_IMAGE,
@@ -52,8 +81,8 @@ void PanelPainting::drawTopImage(QPainter& painter, QImage& left, QImage& centre
     painter.drawImage(0, 0, left);
     const int xr = W - right.width();
     if (centre.width() > 0)
-        for (int x = left.width(); x <= xr; x += centre.width())
-            painter.drawImage(x, 0, centre);
+        tile(painter, centre, left.width(), 0, steps(left.width(), xr, centre.width()), 1, centre.width(),
+             centre.height());
     painter.drawImage(xr, 0, right);
 }
 
@@ -65,15 +94,20 @@ void PanelPainting::drawMiddleImage(QPainter& painter, QImage& left, QImage& cen
     const int stepX = centre.width();
     if (top > bottom || stepY <= 0)
         return;
-    for (int y = top; y <= bottom; y += stepY) {
-        painter.drawImage(0, y, left);
-        painter.drawImage(xr, y, right);
+    // The edge pieces every centre row, then the centre over them (its last column reaches over the
+    // right piece).
+    const int rows = steps(top, bottom, stepY);
+    if (tileable(left, left.width(), stepY) && tileable(right, right.width(), stepY)) {
+        tile(painter, left, 0, top, 1, rows, left.width(), stepY);
+        tile(painter, right, xr, top, 1, rows, right.width(), stepY);
+    } else {
+        for (int y = top; y <= bottom; y += stepY) {
+            painter.drawImage(0, y, left);
+            painter.drawImage(xr, y, right);
+        }
     }
-    if (stepX <= 0)
-        return;
-    for (int x = left.width(); x <= xr; x += stepX)
-        for (int y = top; y <= bottom; y += stepY)
-            painter.drawImage(x, y, centre);
+    if (stepX > 0)
+        tile(painter, centre, left.width(), top, steps(left.width(), xr, stepX), rows, stepX, stepY);
 }
 
 void PanelPainting::drawBottomImage(QPainter& painter, QImage& left, QImage& centre, QImage& right) {
@@ -82,8 +116,8 @@ void PanelPainting::drawBottomImage(QPainter& painter, QImage& left, QImage& cen
     painter.drawImage(0, y, left);
     painter.drawImage(xr, y, right);
     if (centre.width() > 0)
-        for (int x = left.width(); x <= xr; x += centre.width())
-            painter.drawImage(x, y, centre);
+        tile(painter, centre, left.width(), y, steps(left.width(), xr, centre.width()), 1, centre.width(),
+             centre.height());
 }
 
 void PanelPainting::drawOutline(QPainter& painter, const QSize& size, int width) {
@@ -118,6 +152,13 @@ void PanelPainting::drawHeaderSeparator(QPainter& painter, const QString& header
     const QImage sep(separator);
     if (head.width() <= 0)
         return;
+    const int columns = steps(2, 556, head.width());
+    if (head.height() <= 42 && sep.width() == head.width()) {
+        // The header rows end above the separator's, so the two strips are drawn one after the other.
+        tile(painter, head, 2, 2, columns, 1, head.width(), head.height());
+        tile(painter, sep, 2, 44, columns, 1, head.width(), sep.height());
+        return;
+    }
     for (int x = 2; x < 557; x += head.width()) {
         painter.drawImage(x, 2, head);
         painter.drawImage(x, 44, sep);

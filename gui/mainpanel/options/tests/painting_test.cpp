@@ -4,8 +4,11 @@
 #include "OptionTestSupport.h"
 
 #include <mainpaneloptions/OptionListViews.h>
+#include <mainpaneloptions/OptionNames.h>
 
 #include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -100,6 +103,85 @@ TEST_F(ListPanel, TheFamily1NineSliceDrawsItsLastCentreColumnOverTheRightEdge) {
     EXPECT_EQ(img.pixelColor(556, 0), QColor(102, 102, 102));
     EXPECT_EQ(img.pixelColor(300, 1067), QColor(102, 102, 102));
     EXPECT_EQ(img.pixelColor(300, 1065), QColor(26, 26, 26));
+}
+
+// The frame painted piece by piece, one draw per tile, as it was always drawn: the pixmap must equal
+// it pixel for pixel (the last centre column over the right pieces included, and the header strip of
+// a pane), for the skins' one-pixel pieces and for a centre of two pixels whose tiles do not divide
+// the band.
+QImage paintedTileByTile(const PanelPainting::Pieces& pieces, const QSize& size, bool extras) {
+    const int W = size.width(), H = size.height();
+    QPixmap pixmap(size);
+    QPainter painter(&pixmap);
+    QImage img[9];
+    for (int i = 0; i < 9; ++i)
+        img[i] = QImage(pieces.names[i]);
+    painter.drawImage(0, 0, img[0]);
+    for (int x = img[0].width(); x <= W - img[2].width(); x += img[1].width())
+        painter.drawImage(x, 0, img[1]);
+    painter.drawImage(W - img[2].width(), 0, img[2]);
+    const int top = QImage(pieces.upperReference).height();
+    const int bottom = H - QImage(pieces.lowerReference).height();
+    const int xr = W - img[5].width();
+    for (int y = top; y <= bottom; y += img[4].height()) {
+        painter.drawImage(0, y, img[3]);
+        painter.drawImage(xr, y, img[5]);
+    }
+    for (int x = img[3].width(); x <= xr; x += img[4].width())
+        for (int y = top; y <= bottom; y += img[4].height())
+            painter.drawImage(x, y, img[4]);
+    const int y = H - img[6].height();
+    painter.drawImage(0, y, img[6]);
+    painter.drawImage(W - img[8].width(), y, img[8]);
+    for (int x = img[6].width(); x <= W - img[8].width(); x += img[7].width())
+        painter.drawImage(x, y, img[7]);
+    if (extras) {
+        PanelPainting::drawOutline(painter, size, 4);
+        const QImage head(OptionDef::HEADER_IMAGE), sep(OptionDef::SEPARATOR_IMAGE);
+        for (int x = 2; x < 557; x += head.width()) {
+            painter.drawImage(x, 2, head);
+            painter.drawImage(x, 44, sep);
+        }
+    }
+    painter.end();
+    return pixmap.toImage();
+}
+
+TEST_F(ListPanel, TheFrameEqualsTheFramePaintedTileByTile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A centre of two pixels (one row, as the edge pieces are, so that every pixel is painted): at
+    // odd widths its last tile reaches over the right piece.
+    PanelPainting::Pieces wide = PanelPainting::family1();
+    QImage centre(2, 1, QImage::Format_RGB32);
+    centre.setPixelColor(0, 0, QColor(200, 40, 90));
+    centre.setPixelColor(1, 0, QColor(10, 220, 30));
+    wide.names[4] = dir.filePath("centre.png");
+    ASSERT_TRUE(centre.save(wide.names[4]));
+    const struct {
+        PanelPainting::Pieces pieces;
+        QSize size;
+        bool extras;
+    } cases[] = {{PanelPainting::family1(), QSize(559, 1068), false},
+                 {PanelPainting::family1(), QSize(559, 1068), true},
+                 {PanelPainting::family2(), QSize(543, 998), false},
+                 {PanelPainting::family1(), QSize(7, 7), false},
+                 {wide, QSize(200, 101), false},
+                 {wide, QSize(201, 100), true}};
+    for (const auto& c : cases) {
+        PanelPainting p(c.pieces, c.extras, 4);
+        p.paintPanelAt(c.size);
+        ASSERT_NE(p.getPanelPixmap(), nullptr);
+        const QImage want = paintedTileByTile(c.pieces, c.size, c.extras);
+        const QImage got = p.getPanelPixmap()->toImage();
+        ASSERT_EQ(got.size(), want.size());
+        int differing = 0;
+        for (int y = 0; y < want.height(); ++y)
+            for (int x = 0; x < want.width(); ++x)
+                differing += got.pixel(x, y) != want.pixel(x, y);
+        EXPECT_EQ(differing, 0) << c.pieces.names[4].toStdString() << " " << c.size.width() << "x"
+                                << c.size.height();
+    }
 }
 
 // The pane's family 1 frame with the outline over it and the header strip ending at x 556.
