@@ -100,6 +100,9 @@ use_card_emulation() {
   for f in VideoData.yuv AudioData.pcm; do
     ln -sfn "$top/build/libAvioSim/TestData/$f" "$data/$f"
   done
+  # The emulated card's picture memory (what its HPS output last showed, which comes back as the
+  # switcher's movie picture) starts empty in every run, as the card's does at power-on: black.
+  rm -rf "$QV_ROOT/run/avsim"
   export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 }
 use_card_emulation

@@ -144,16 +144,21 @@ void GPURenderer::initIO() {
     mIoTexture[AVIO_ZQM_MOVIE] = mInputMovie[0]->getTexture();
 
     const int r = mIoCmd->initialise();
-    if (r != 0) {
+    // No card, or the card emulation: the card inputs show the still images (on the emulation all but
+    // the movie picture).
+    if (r != 0)
         j4sys_syslog(4, "GPUR 300: GPURenderer::%s():AVIO board init error! => use still image\n", "initIO");
+    if (r != 0 && r != CCommandIf::MOVIE_PICTURE_ONLY) {
         mIsIOBoard = false;
         mIsUseHW.store(false);
         for (auto& t : mIoTexture)
             t->setColFormat(GL_RGBA);
         return;
     }
+    // On the card emulation only the movie picture comes from the card: the passes follow its vertical
+    // sync, and the programme and clean thumbnails stay the GPU's own, as without a card.
     mIsIOBoard = true;
-    mIsUseHW.store(true);
+    mIsUseHW.store(r == 0);
     const std::vector<bool> enabled = mIoCmd->getIsResourceEnable();
     for (uint32_t i = 0; i < mNumIo; ++i)
         mIoTexture[i]->setColFormat(i < enabled.size() && enabled[i] ? GL_BGRA : GL_RGBA);
