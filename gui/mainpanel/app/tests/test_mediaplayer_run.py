@@ -22,6 +22,7 @@ import tempfile
 import time
 import unittest
 
+import cv2
 import numpy as np
 
 import ptcpeer
@@ -80,16 +81,8 @@ def grab_all():
 
 
 def small(picture):
-    """A picture at the comparison size (area averaging, numpy only)."""
-    h, w = picture.shape[:2]
-    ys = (np.arange(SMALL[1] + 1) * h) // SMALL[1]
-    xs = (np.arange(SMALL[0] + 1) * w) // SMALL[0]
-    out = np.empty((SMALL[1], SMALL[0], 3))
-    for j in range(SMALL[1]):
-        band = picture[ys[j]:ys[j + 1]]
-        for i in range(SMALL[0]):
-            out[j, i] = band[:, xs[i]:xs[i + 1]].reshape(-1, 3).mean(axis=0)
-    return out
+    """A picture at the comparison size (area averaging)."""
+    return cv2.resize(picture, SMALL, interpolation=cv2.INTER_AREA).astype(np.float64)
 
 
 def difference(a, b):
@@ -106,10 +99,14 @@ def picture_boxes():
 
 
 def inner(box):
-    """A box without its outer 4 %: the monitors' frames and the rows' edges are not the picture."""
+    """A box without its outer 4 % on each side (the monitors' frames and the rows' edges are not the
+    picture); the clip's frames are cut the same way (CROP)."""
     x, y, w, h = box
     dx, dy = w // 25, h // 25
     return x + dx, y + dy, w - 2 * dx, h - 2 * dy
+
+
+CROP = "crop=iw*23/25:ih*23/25"
 
 
 class AClipPlaysToAir(unittest.TestCase):
@@ -148,14 +145,15 @@ class AClipPlaysToAir(unittest.TestCase):
 
     @classmethod
     def make_clip(cls):
-        """A clip whose whole picture moves on: the test picture with its hue turning and its pattern
-        moving; and ffmpeg's own decode of every frame at the comparison size, the independent reader."""
+        """A clip whose whole picture moves on: the test picture with its hue turning (300 degrees over the
+        clip, so no two places of it share a hue) and its pattern moving; and ffmpeg's own decode of every
+        frame at the comparison size, the independent reader."""
         subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i",
-                        "testsrc2=size=1920x1080:rate=30000/1001,hue=h=t*60", "-f", "lavfi", "-i",
+                        "testsrc2=size=1920x1080:rate=30000/1001,hue=h=t*30", "-f", "lavfi", "-i",
                         "sine=frequency=440:sample_rate=48000", "-t", str(SECONDS), "-c:v", "libx264", "-preset",
                         "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", cls.clip],
                        check=True, timeout=GUARD)
-        r = subprocess.run(["ffmpeg", "-v", "error", "-i", cls.clip, "-vf", "scale=%d:%d:flags=area" % SMALL,
+        r = subprocess.run(["ffmpeg", "-v", "error", "-i", cls.clip, "-vf", CROP + ",scale=%d:%d:flags=area" % SMALL,
                             "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True,
                            timeout=GUARD)
         cls.frames = np.frombuffer(r.stdout, np.uint8).reshape(-1, SMALL[1], SMALL[0], 3).astype(np.float64)
@@ -277,8 +275,10 @@ class AClipPlaysToAir(unittest.TestCase):
         tap(*on_sub_page(*PLAY))
         started = time.monotonic()
 
-        # Successive grabs while it plays: each monitor's picture is a frame of the clip, a later one
-        # each time, and the grabs differ.
+        # Successive grabs once it plays (the monitors have left the picture they showed before): each
+        # picture is a frame of the clip, a later one each time, and two grabs in a row differ.
+        wait_until(lambda: difference(small(region(grab(), inner(PGM_BOX))),
+                                      small(region(idle, inner(PGM_BOX)))) > 10, "the clip on PGM", guard=30)
         seen = {name: [] for name in picture_boxes()}
         shots = []
         while time.monotonic() - started < SECONDS - 2 and len(shots) < 6:
@@ -288,22 +288,21 @@ class AClipPlaysToAir(unittest.TestCase):
             for name, box in picture_boxes().items():
                 got = small(region(g, inner(box)))
                 diffs = np.array([difference(got, f) for f in self.frames])
-                seen[name].append((int(diffs.argmin()), float(diffs.min()), got))
+                seen[name].append((int(diffs.argmin()), float(diffs.min()), float(np.median(diffs)), got))
         for i, g in enumerate(shots):
             self.shot(g, "playing_%d" % i)
         self.assertGreaterEqual(len(shots), 4, "grabs while the clip plays")
         for name, found in seen.items():
-            best = [b for b, _, _ in found]
-            fits = [round(d, 1) for _, d, _ in found]
-            # Each grab is the clip (far closer to one of its frames than the clip's frames are to each
-            # other a second apart) ...
-            second = difference(self.frames[0], self.frames[int(RATE)])
-            for index, d, _ in found:
-                self.assertLess(d, second / 2, "%s: grabs fit the clip's frames %s by %s" % (name, best, fits))
-            # ... at a later place each time, and two grabs in a row are never the same picture.
+            best = [b for b, _, _, _ in found]
+            fits = ["%.1f/%.1f" % (d, m) for _, d, m, _ in found]
+            print("%s: the clip's frames %s, off by (best/median) %s" % (name, best, fits))
+            # Each grab is a place of the clip: far closer to one of its frames than to most of them ...
+            for _, d, m, _ in found:
+                self.assertLess(d, m / 3, "%s: grabs fit the clip's frames %s by %s" % (name, best, fits))
+            # ... a later place each time, and two grabs in a row are never the same picture.
             self.assertEqual(best, sorted(best), "%s: the clip's frames %s" % (name, best))
             self.assertGreater(best[-1] - best[0], RATE, "%s: the clip's frames %s" % (name, best))
-            for (_, _, a), (_, _, b) in zip(found, found[1:]):
+            for (_, _, _, a), (_, _, _, b) in zip(found, found[1:]):
                 self.assertGreater(difference(a, b), 2.0, "%s: two grabs alike" % name)
 
     def choose_in_dialog(self):
