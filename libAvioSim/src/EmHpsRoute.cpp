@@ -119,7 +119,9 @@ inline int average(unsigned sum, unsigned n) {
 
 std::string EmHpsRoute::path() {
     const char* root = std::getenv("QV_ROOT");
-    return std::string(root ? root : "") + "/run/avsim/hps_picture";
+    if (!root || !*root)
+        return std::string();
+    return std::string(root) + "/run/avsim/hps_picture";
 }
 
 void EmHpsRoute::scale(const unsigned char* uyvy, int width, int height, unsigned char* out) {
@@ -163,9 +165,12 @@ bool EmHpsRoute::publish(const unsigned char* uyvy, int width, int height) {
     if (!uyvy || width < 2 || height < 1 || width % 2 != 0)
         return false;
     std::lock_guard<std::mutex> lock(gWriterMutex);
+    const std::string file = path();
+    if (file.empty())
+        return false;
     gScaled.resize(PICTURE_BYTES);
     scale(uyvy, width, height, gScaled.data());
-    if (!mapForWriting(path()))
+    if (!mapForWriting(file))
         return false;
     std::uint32_t* seq = &gWriter.header()->sequence;
     std::uint32_t s = __atomic_load_n(seq, __ATOMIC_ACQUIRE);
@@ -192,7 +197,8 @@ bool EmHpsRoute::publish(const unsigned char* uyvy, int width, int height) {
 
 bool EmHpsRoute::latest(unsigned char* out) {
     std::lock_guard<std::mutex> lock(gReaderMutex);
-    if (!mapForReading(path())) {
+    const std::string file = path();
+    if (file.empty() || !mapForReading(file)) {
         fillBlack(out);
         return true;
     }

@@ -20,7 +20,9 @@ public:
     static constexpr int HEIGHT = 540;
     static constexpr std::size_t PICTURE_BYTES = static_cast<std::size_t>(WIDTH) * HEIGHT * 2;
 
-    // "$QV_ROOT/run/avsim/hps_picture".
+    // "$QV_ROOT/run/avsim/hps_picture"; empty without a run's root (QV_ROOT unset or empty): the
+    // emulation runs only in a root of its own, and without one nothing is routed and nothing written
+    // (the movie picture then stays black).
     static std::string path();
 
     // One whole frame of width x height 8-bit UYVY as the HPS output was handed it (width even):

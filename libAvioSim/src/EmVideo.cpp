@@ -390,7 +390,7 @@ J4_RESULT EmVideo::SetFrame(unsigned char* data, int size, int, int* restNum, in
     static std::atomic<bool> routeFailureLogged{false};
     const int width = mTxWidth.load();
     if (width % 2 == 0 && !EmHpsRoute::publish(data, width, mTxHeight.load()) &&
-        !routeFailureLogged.exchange(true))
+        !EmHpsRoute::path().empty() && !routeFailureLogged.exchange(true))
         emLog("Em 293: %s cannot route the frame to %s", "SetFrame", EmHpsRoute::path().c_str());
     return J4_SUCCESS;
 }

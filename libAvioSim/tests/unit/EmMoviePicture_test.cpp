@@ -137,8 +137,19 @@ TEST_F(EmMoviePicture, AFrameSentOnTheHpsOutputIsWhatItDeliversAndTheLastStays) 
     EXPECT_LT(difference(fetch(), expected[1]), 0.5);
 }
 
-TEST_F(EmMoviePicture, ThePictureLiesUnderTheRunsRoot) {
+TEST_F(EmMoviePicture, ThePictureLiesUnderTheRunsRootAndWithoutOneNothingIsRouted) {
     EXPECT_EQ(EmHpsRoute::path(), (root.root() / "run/avsim/hps_picture").string());
+    makeFrames(1);
+    const std::string kept = std::getenv("QV_ROOT");
+    unsetenv("QV_ROOT");
+    EXPECT_EQ(EmHpsRoute::path(), "");
+    EXPECT_FALSE(EmHpsRoute::publish(sent[0].data(), 1920, 1080));
+    std::vector<unsigned char> picture(EmHpsRoute::PICTURE_BYTES, 0);
+    EXPECT_TRUE(EmHpsRoute::latest(picture.data()));
+    EXPECT_EQ(picture[0], 0x80);
+    EXPECT_EQ(picture[1], 0x10) << "black";
+    setenv("QV_ROOT", kept.c_str(), 1);
+    EXPECT_FALSE(std::filesystem::exists(root.root() / "run/avsim/hps_picture"));
 }
 
 // Of the library's rows, the switcher's movie picture alone opens as the movie picture.
