@@ -44,7 +44,7 @@ GPURenderer::GPURenderer(unsigned int videoFormat)
 
 GPURenderer::~GPURenderer() {
     // The card's threads write into the input textures: they end before anything goes.
-    if (mIsIOBoard && mIoCmd)
+    if (mIoCmd && mIoCmd->bbInOut())
         mIoCmd->cmd_bbinout_stop();
     // The tracker reads the input buffers and calls back into this object.
     shutdownPTZTracker();
@@ -155,9 +155,10 @@ void GPURenderer::initIO() {
             t->setColFormat(GL_RGBA);
         return;
     }
-    // On the card emulation only the movie picture comes from the card: the passes follow its vertical
-    // sync, and the programme and clean thumbnails stay the GPU's own, as without a card.
-    mIsIOBoard = true;
+    // On the card emulation only the movie picture comes from the card, into the movie input's buffers;
+    // everything else stays as without a card: the passes keep their own pace and frame count (the
+    // panel's timing is the one of a box without a card), the thumbnails the GPU's own.
+    mIsIOBoard = r == 0;
     mIsUseHW.store(r == 0);
     const std::vector<bool> enabled = mIoCmd->getIsResourceEnable();
     for (uint32_t i = 0; i < mNumIo; ++i)
