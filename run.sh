@@ -113,6 +113,9 @@ use_card_emulation() {
   local config="$QV_ROOT/usr/share/orvanta/ConfigFiles"
   mkdir -p "$config"
   [ -e "$config/audio_false_data.txt" ] || echo true >"$config/audio_false_data.txt"
+  # The emulated card's picture memory (what its HPS output last showed, which comes back as the
+  # switcher's movie picture) starts empty in every run, as the card's does at power-on: black.
+  rm -rf "$QV_ROOT/run/avsim"
   export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 }
 use_card_emulation

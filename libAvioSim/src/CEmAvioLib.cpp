@@ -38,6 +38,8 @@ const Row Zqm52ResourceTable[] = {
     {3, 3, 2, 4, 0x10000, "ZQM52_LOGO"},
     // The HPS output: the media player's sinks send their pictures and audio through it.
     {3, 1, 2, 4, 0x20000, "ZQM52_HPS"},
+    // The HPS GUI input: the switcher's movie picture, where the card routes the HPS output back in.
+    {3, 1, 1, 4, 0x40000, "ZQM52_HPSGUI"},
 };
 const Row Krb510ResourceTable[] = {
     {1, 0, 0, 1, 0x1, "KRB510_SYSTEM"},
@@ -114,8 +116,13 @@ boost::shared_ptr<J4Avio::IJ4AvioVSync> CEmAvioLib::OpenVSyncResource(_J4AvioRes
     return handle;
 }
 
-boost::shared_ptr<J4Avio::IJ4AvioVideo> CEmAvioLib::OpenVideoResource(_J4AvioResource*) {
-    boost::shared_ptr<EmVideo> video(new EmVideo(pMainVSync, videoFormat_));
+boost::shared_ptr<J4Avio::IJ4AvioVideo> CEmAvioLib::OpenVideoResource(_J4AvioResource* pItem) {
+    // Every video row opens the emulated video, except the switcher's movie picture: it shows what
+    // the HPS output sends, as the card routes it, instead of the test files.
+    const bool movie = pItem && pItem->resourceType == J4RSC_TYPE_VIDEO &&
+                       (pItem->capability & J4RSC_HPSGUI) && (pItem->direction & J4RSC_DIR_INPUT);
+    boost::shared_ptr<EmVideo> video(
+        new EmVideo(pMainVSync, videoFormat_, movie ? EmVideo::Role::MoviePicture : EmVideo::Role::Board));
     pMainVSync->SetEmVideo(video.get());
     return video;
 }

@@ -1,5 +1,6 @@
 // The emulated card library object: one card set (ZQM-52 in slot 0, KRB-510, KRB-511 and KRB-512 in
-// slots 1-3), every resource opened as its emulated counterpart whatever row is passed.
+// slots 1-3), every resource opened as its emulated counterpart whatever row is passed, except the
+// switcher's movie picture (the HPS GUI input), which shows what the HPS output sends.
 #pragma once
 
 #include <J4Avio/IJ4AvioLib.h>

@@ -1,5 +1,6 @@
 #include "EmVideo.h"
 
+#include "EmHpsRoute.h"
 #include "EmLog.h"
 #include "EmOutputRecorder.h"
 #include "EmPaths.h"
@@ -73,8 +74,8 @@ void makeEmDataBuffer(EmBuffer& buffer, const char* name) {
     std::fclose(f);
 }
 
-EmVideo::EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat)
-    : emVSync(std::move(vsync)), mRateNum(EncFormat::fromCode(videoFormat).rateNum),
+EmVideo::EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat, Role role)
+    : emVSync(std::move(vsync)), mRole(role), mRateNum(EncFormat::fromCode(videoFormat).rateNum),
       mRateDen(EncFormat::fromCode(videoFormat).rateDen) {}
 
 EmVideo::~EmVideo() {
@@ -158,6 +159,20 @@ J4_RESULT EmVideo::GetRxData(int, RxDataInfo* info, int* isEnd, int* restNum) {
     if (!info) {
         if (restNum)
             *restNum = 1;
+        return J4_SUCCESS;
+    }
+    if (mRole == Role::MoviePicture) {
+        // The switcher's movie picture: what the HPS output last showed, resized as the card resizes
+        // its inputs. A picture caught while being written is not taken: the caller keeps its last.
+        if (info->rszData) {
+            mPiece.resize(EmHpsRoute::PICTURE_BYTES);
+            if (EmHpsRoute::latest(mPiece.data()))
+                uyvyToBgra(mPiece.data(), mPiece.size(), info->rszData);
+        }
+        info->state = 0;
+        if (restNum)
+            *restNum = 1;
+        mRxReturnedEmVsCounter = now;
         return J4_SUCCESS;
     }
     if (info->bbdData)
@@ -323,8 +338,11 @@ J4_RESULT EmVideo::ConfigBasebandFormat(int portType, int width, int height, int
         mTxFrameSize.store(0);
         return _ZAZ142UTIL_ERR_INVALID_BB_PARAM;
     }
+    mTxWidth.store(width);
+    mTxHeight.store(height);
     // Every format the card's callers configure is taken (the card console plays out other depths
-    // and pixel formats); only 8-bit 4:2:2 frames, the sinks' UYVY, are checked and recorded.
+    // and pixel formats); only 8-bit 4:2:2 frames, the sinks' UYVY, are checked, recorded and routed
+    // to the movie picture.
     mTxFrameSize.store(bitDepth == 0 && pixFmt == 0 ? 2 * width * height : 0);
     mTxConfigured.store(true);
     return J4_SUCCESS;
@@ -366,6 +384,14 @@ J4_RESULT EmVideo::SetFrame(unsigned char* data, int size, int, int* restNum, in
     if (size < frameSize)
         return _ZAZ142UTIL_ERR_INVALID_PARAM;
     EmOutputRecorder::frame(data, static_cast<std::size_t>(frameSize));
+    // The card routes the HPS output into the switcher: the frame becomes the movie picture (a frame
+    // of odd width has no whole last pixel pair and is not routed). A route that cannot be made is
+    // logged once, not at every frame.
+    static std::atomic<bool> routeFailureLogged{false};
+    const int width = mTxWidth.load();
+    if (width % 2 == 0 && !EmHpsRoute::publish(data, width, mTxHeight.load()) &&
+        !EmHpsRoute::path().empty() && !routeFailureLogged.exchange(true))
+        emLog("Em 293: %s cannot route the frame to %s", "SetFrame", EmHpsRoute::path().c_str());
     return J4_SUCCESS;
 }
 

@@ -1,8 +1,9 @@
 // The emulated video resource: baseband receive from the test files and data files, paced by its own
 // thread and clocked by the vsync counter (a frame is new when the counter moved since the last
 // fetch); frame-memory, logo and media-frame uploads are logged and delayed; the baseband transmit
-// path of the HPS output (port type 4) checks what it is handed and passes it to the output recorder;
-// the rest is accepted.
+// path of the HPS output (port type 4) checks what it is handed and passes it to the output recorder
+// and to the switcher's movie picture; the movie picture (the HPS GUI input) receives what the HPS
+// output last showed instead of the test files; the rest is accepted.
 #pragma once
 
 #include "ThreadBase.h"
@@ -34,9 +35,14 @@ public:
     static constexpr std::size_t VIDEO_PIECE = 1036800; // one 960 x 540 UYVY frame
     static constexpr std::size_t AUDIO_FRAME_BYTES = 4; // one sample of 16-bit stereo
 
+    // What the opened resource stands for: an input or output of the boards, or the switcher board's
+    // movie picture, into which the card routes its HPS output.
+    enum class Role { Board, MoviePicture };
+
     // videoFormat: the card's format code (_VFMT_CODE); it sets the frame rate, and with it the sound
     // samples of each frame.
-    explicit EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat = _VFMT_1920_1080_60I);
+    explicit EmVideo(boost::shared_ptr<EmVSync> vsync, int videoFormat = _VFMT_1920_1080_60I,
+                     Role role = Role::Board);
     virtual ~EmVideo();
 
     J4_RESULT GetResourceInfo(_J4AvioResource* pItem) override;
@@ -77,6 +83,7 @@ public:
     // Where the transmit path stands (for tests): the frame size of port type 4 (0 until configured),
     // and whether the video data path and the meta-audio path are started.
     int txFrameSize() const { return mTxFrameSize.load(); }
+    Role role() const { return mRole; }
     bool txVideoStarted() const { return mTxVideo.load(); }
     bool txAudioStarted() const { return mTxAudio.load(); }
 
@@ -91,7 +98,8 @@ private:
     void simulateUpload(const char* name, int delayMicros, const char* doneFormat);
 
     boost::shared_ptr<EmVSync> emVSync; // the vsync that clocks this video
-    std::mutex mMutex;                  // guards the files, the buffers and the fetch counter
+    const Role mRole;
+    std::mutex mMutex; // guards the files, the buffers and the fetch counter
     FILE* mpAudioFile = nullptr;
     FILE* mpVideoFile = nullptr;
     CALLBACKFUNC mRxCallback = nullptr;
@@ -105,6 +113,8 @@ private:
     // The transmit path: written by state calls, read by the sinks' streaming threads.
     // 0 once configured for a format the recorder does not take (only 8-bit 4:2:2 is recorded).
     std::atomic<int> mTxFrameSize{0};
+    std::atomic<int> mTxWidth{0};
+    std::atomic<int> mTxHeight{0};
     std::atomic<bool> mTxConfigured{false};
     std::atomic<bool> mTxVideo{false};
     std::atomic<bool> mTxAudio{false};

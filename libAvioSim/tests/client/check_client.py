@@ -8,8 +8,8 @@ rows = [l for l in out.splitlines() if l.startswith("row ")]
 slots = sorted({int(re.search(r"slot=(\d+)", l).group(1)) for l in rows})
 versions = [l for l in out.splitlines() if l.startswith("version ")]
 errors = []
-if len(rows) != 31:
-    errors.append(f"{len(rows)} rows, expected 31")
+if len(rows) != 32:
+    errors.append(f"{len(rows)} rows, expected 32")
 if slots != [0, 1, 2, 3]:
     errors.append(f"slots {slots}, expected 0-3")
 if not any("EMULATION" in v for v in versions):

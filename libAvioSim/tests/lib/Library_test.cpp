@@ -24,13 +24,13 @@ public:
 
 using LibPtr = boost::shared_ptr<J4Avio::IJ4AvioLib>;
 
-TEST(EmulatedLibrary, ListsThirtyOneRowsOfFourBoardsAfterWhatTheListHeld) {
+TEST(EmulatedLibrary, ListsThirtyTwoRowsOfFourBoardsAfterWhatTheListHeld) {
     LibPtr lib = CreateJ4AvioLib(2);
     ASSERT_TRUE(lib);
     std::vector<_J4AvioResource> rows(2);
     rows[0].index = 99;
     ASSERT_EQ(lib->GetResourceList(&rows), J4_SUCCESS);
-    ASSERT_EQ(rows.size(), 33u);
+    ASSERT_EQ(rows.size(), 34u);
     EXPECT_EQ(rows[0].index, 99);
     struct Expect {
         size_t at;
@@ -45,10 +45,11 @@ TEST(EmulatedLibrary, ListsThirtyOneRowsOfFourBoardsAfterWhatTheListHeld) {
         {7, "ZQM52_COMMAND", 0, 5, 7, 0, 3, 1, 0x7, 0x7500},
         {9, "ZQM52_LOGO", 0, 7, 3, 3, 2, 4, 0x10000, 0x7500},
         {10, "ZQM52_HPS", 0, 8, 3, 1, 2, 4, 0x20000, 0x7500},
-        {18, "KRB510_NATH", 1, 7, 6, 1, 48, 32, 0x3, 0x7501},
-        {22, "KRB511_HDMI_RGB_INPUT", 2, 3, 3, 2, 1, 4, 0xA, 0x7502},
-        {30, "KRB512_RGB_OUTPUT", 3, 4, 3, 1, 2, 4, 0x8, 0x7503},
-        {32, "KRB512_AUDIO_META_OUTPUT", 3, 6, 4, 1, 2, 24, 0x1, 0x7503},
+        {11, "ZQM52_HPSGUI", 0, 9, 3, 1, 1, 4, 0x40000, 0x7500},
+        {19, "KRB510_NATH", 1, 7, 6, 1, 48, 32, 0x3, 0x7501},
+        {23, "KRB511_HDMI_RGB_INPUT", 2, 3, 3, 2, 1, 4, 0xA, 0x7502},
+        {31, "KRB512_RGB_OUTPUT", 3, 4, 3, 1, 2, 4, 0x8, 0x7503},
+        {33, "KRB512_AUDIO_META_OUTPUT", 3, 6, 4, 1, 2, 24, 0x1, 0x7503},
     };
     for (const Expect& e : expect) {
         const _J4AvioResource& r = rows[e.at];

@@ -62,7 +62,7 @@ int CCommandIf::initialise() {
     m_AvioLib->GetVersion(&versions);
     for (const std::string& v : versions)
         if (v.find("EMULATION") != std::string::npos)
-            return -1;
+            return initialiseMoviePicture();
 
     mIsResourceEnable.assign(9, false);
     m_vecRsc.clear();
@@ -199,6 +199,40 @@ int CCommandIf::waitForFSyncMessage(DWORD timeoutMs) {
 void CCommandIf::waitForInitFinishMessage() {
     if (m_BbInOut)
         m_BbInOut->waitForInitFinishMessage();
+}
+
+int CCommandIf::initialiseMoviePicture() {
+    // Quietly, as the emulation has always been refused: its missing parts are no card fault.
+    mIsResourceEnable.assign(9, false);
+    m_vecRsc.clear();
+    m_AvioLib->GetResourceList(&m_vecRsc);
+    std::uint32_t zqm = NO_SLOT;
+    for (const _J4AvioResource& r : m_vecRsc)
+        if ((r.deviceId & 0xFFFF) == J4AVIO_DEVICE_ZQM52)
+            zqm = r.slotNumber;
+    if (zqm != NO_SLOT) {
+        m_VSync = j4_open_sync(static_cast<U8>(zqm));
+        if (m_VSync)
+            m_HpsGui = openResource(static_cast<U8>(zqm), J4RSC_TYPE_VIDEO, J4RSC_DIR_INPUT, J4RSC_HPSGUI, 1);
+    }
+    if (m_HpsGui) {
+        try {
+            m_BbInOut = std::make_shared<CBbInOut>(nullptr, nullptr, m_HpsGui, nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr, nullptr, m_VSync);
+        } catch (...) {
+            m_BbInOut.reset();
+        }
+    }
+    if (!m_BbInOut) {
+        // Nothing of the emulation is kept: the renderer runs on its test pictures alone.
+        m_HpsGui.reset();
+        m_VSync.reset();
+        m_vecRsc.clear();
+        return -1;
+    }
+    mIsResourceEnable[8] = true;
+    j4sys_syslog(6, "GPUR 449: CCommandIf::%s(): card emulation: the movie picture only\n", "initialise");
+    return MOVIE_PICTURE_ONLY;
 }
 
 boost::shared_ptr<J4Avio::IJ4AvioVSync> CCommandIf::j4_open_sync(U8 slot) {

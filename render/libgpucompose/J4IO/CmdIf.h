@@ -1,7 +1,12 @@
 // CCommandIf: the renderer's door to the video I/O card library. initialise() creates the library
-// object (refusing the card emulation), finds the boards, opens the nine video inputs the renderer
-// shows and the switcher board's vertical sync, and creates the baseband receive object; the core
-// then starts, stops and waits on that object only through this class.
+// object, finds the boards, opens the nine video inputs the renderer shows and the switcher board's
+// vertical sync, and creates the baseband receive object; the core then starts, stops and waits on
+// that object only through this class.
+//
+// The card emulation is no card: its input boards and the switcher's programme and clean pictures are
+// refused (the renderer shows its test pictures for them). Its movie picture is taken: the emulation
+// routes what the media player sends to the HPS output into it as the card does, and nothing else
+// shows the playing clip on the emulated box.
 //
 // The library object comes from CreateJ4AvioLib, which the host process provides; tests put another
 // factory in with setLibraryFactory.
@@ -32,8 +37,11 @@ public:
     CCommandIf(const CCommandIf&) = delete;
     CCommandIf& operator=(const CCommandIf&) = delete;
 
-    // 0, or -1 (no library, the emulation, no vertical sync), -2 (no receive object), -3 (no input
-    // board port open).
+    // initialise() on the card emulation, with its movie picture and vertical sync open.
+    static constexpr int MOVIE_PICTURE_ONLY = 1;
+
+    // 0, MOVIE_PICTURE_ONLY, or -1 (no library, the emulation without a movie picture, no vertical
+    // sync), -2 (no receive object), -3 (no input board port open).
     int initialise();
     std::vector<bool> getIsResourceEnable() const { return mIsResourceEnable; }
 
@@ -55,6 +63,8 @@ public:
     const std::vector<_J4AvioResource>& resources() const { return m_vecRsc; }
 
 private:
+    int initialiseMoviePicture();
+
     std::uint32_t m_VideoFmt;
     int m_LogLevel = 4;
     std::shared_ptr<CBbInOut> m_BbInOut;

@@ -44,7 +44,7 @@ GPURenderer::GPURenderer(unsigned int videoFormat)
 
 GPURenderer::~GPURenderer() {
     // The card's threads write into the input textures: they end before anything goes.
-    if (mIsIOBoard && mIoCmd)
+    if (mIoCmd && mIoCmd->bbInOut())
         mIoCmd->cmd_bbinout_stop();
     // The tracker reads the input buffers and calls back into this object.
     shutdownPTZTracker();
@@ -144,16 +144,22 @@ void GPURenderer::initIO() {
     mIoTexture[AVIO_ZQM_MOVIE] = mInputMovie[0]->getTexture();
 
     const int r = mIoCmd->initialise();
-    if (r != 0) {
+    // No card, or the card emulation: the card inputs show the still images (on the emulation all but
+    // the movie picture).
+    if (r != 0)
         j4sys_syslog(4, "GPUR 300: GPURenderer::%s():AVIO board init error! => use still image\n", "initIO");
+    if (r != 0 && r != CCommandIf::MOVIE_PICTURE_ONLY) {
         mIsIOBoard = false;
         mIsUseHW.store(false);
         for (auto& t : mIoTexture)
             t->setColFormat(GL_RGBA);
         return;
     }
-    mIsIOBoard = true;
-    mIsUseHW.store(true);
+    // On the card emulation only the movie picture comes from the card, into the movie input's buffers;
+    // everything else stays as without a card: the passes keep their own pace and frame count (the
+    // panel's timing is the one of a box without a card), the thumbnails the GPU's own.
+    mIsIOBoard = r == 0;
+    mIsUseHW.store(r == 0);
     const std::vector<bool> enabled = mIoCmd->getIsResourceEnable();
     for (uint32_t i = 0; i < mNumIo; ++i)
         mIoTexture[i]->setColFormat(i < enabled.size() && enabled[i] ? GL_BGRA : GL_RGBA);

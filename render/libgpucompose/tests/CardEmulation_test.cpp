@@ -1,6 +1,6 @@
-// The card input on the card emulation (libAvioSim): refused as it reports itself, seen as a card
-// through the test factory that hides its "EMULATION" line, and a channel's buffer against ffmpeg's
-// BGRA conversion of the test root's one-frame VideoData.yuv.
+// The card input on the card emulation (libAvioSim): as it reports itself only its movie picture is
+// taken, through the test factory that hides its "EMULATION" line it is seen as a card, and a channel's
+// buffer against ffmpeg's BGRA conversion of the test root's one-frame VideoData.yuv.
 #include "CardSupport.h"
 
 #include "../J4IO/CmdIf.h"
@@ -66,22 +66,22 @@ protected:
     std::filesystem::path yuv;
 };
 
-TEST_F(GpuCardEmulation, TheEmulationIsRefusedAsItReportsItself) {
+TEST_F(GpuCardEmulation, AsItReportsItselfOnlyItsMoviePictureOpens) {
     CCommandIf cmd(2);
-    EXPECT_EQ(-1, cmd.initialise());
-    EXPECT_EQ(std::vector<bool>(9, false), cmd.getIsResourceEnable());
-    EXPECT_EQ(nullptr, cmd.bbInOut());
-    EXPECT_FALSE(log.contains("GPUR 4"));
+    EXPECT_EQ(CCommandIf::MOVIE_PICTURE_ONLY, cmd.initialise());
+    EXPECT_EQ((std::vector<bool>{false, false, false, false, false, false, false, false, true}),
+              cmd.getIsResourceEnable());
+    EXPECT_NE(nullptr, cmd.bbInOut());
+    EXPECT_EQ(1, countLines(log, "GPUR 4"));
+    EXPECT_TRUE(log.contains("GPUR 449"));
 }
 
-TEST_F(GpuCardEmulation, ThroughTheTestFactoryEightInputsOpenAndTheMoviePictureFails) {
+TEST_F(GpuCardEmulation, ThroughTheTestFactoryAllNineInputsOpen) {
     CCommandIf::setLibraryFactory(avio_noemu::createCardLibrary);
     CCommandIf cmd(2);
     EXPECT_EQ(0, cmd.initialise());
-    EXPECT_EQ((std::vector<bool>{true, true, true, true, true, true, true, true, false}),
-              cmd.getIsResourceEnable());
-    EXPECT_TRUE(log.contains("GPUR 443: CCommandIf::initialise(): AVIO HpsGui input resource open failed"));
-    EXPECT_EQ(1, countLines(log, "GPUR 4"));
+    EXPECT_EQ(std::vector<bool>(9, true), cmd.getIsResourceEnable());
+    EXPECT_EQ(0, countLines(log, "GPUR 4"));
 }
 
 TEST_F(GpuCardEmulation, AChannelHoldsTheEmulatedPicture) {

@@ -184,7 +184,27 @@ INSTANTIATE_TEST_SUITE_P(Cards, GpuCardOpen, ::testing::ValuesIn(openCases()),
                              return std::string(i.param.name);
                          });
 
-TEST_F(GpuCardInput, TheEmulationIsRefusedBeforeAnythingOpens) {
+// The emulation is no card: of it only the switcher's movie picture and its vertical sync open (the
+// emulation routes the media player's HPS output there); without a movie picture nothing is kept.
+TEST_F(GpuCardInput, OnTheEmulationOnlyTheMoviePictureOpens) {
+    CCommandIf::setLibraryFactory(
+        [this](int) { return boost::shared_ptr<J4Avio::IJ4AvioLib>(new EmulationLib(card.library())); });
+    CCommandIf cmd(2);
+    EXPECT_EQ(CCommandIf::MOVIE_PICTURE_ONLY, cmd.initialise());
+    EXPECT_EQ(1, card.videoOpens());
+    std::vector<bool> movieOnly(9, false);
+    movieOnly[8] = true;
+    EXPECT_EQ(movieOnly, cmd.getIsResourceEnable());
+    EXPECT_EQ(1u, log.size());
+    EXPECT_TRUE(log.contains("GPUR 449: CCommandIf::initialise(): card emulation: the movie picture only"));
+    EXPECT_NE(nullptr, cmd.bbInOut());
+}
+
+TEST_F(GpuCardInput, TheEmulationWithoutAMoviePictureIsRefusedWhole) {
+    auto& rows = card.rows();
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [](const _J4AvioResource& r) { return r.capability == J4RSC_HPSGUI; }),
+               rows.end());
     CCommandIf::setLibraryFactory(
         [this](int) { return boost::shared_ptr<J4Avio::IJ4AvioLib>(new EmulationLib(card.library())); });
     CCommandIf cmd(2);

@@ -1,0 +1,336 @@
+"""A clip plays to air, on the system as ./run.sh starts it (runsh.py: run.sh itself on this build, in
+namespaces of the test's own) with the real main panel, sub panel, media service and player worker on
+the emulated card, driven by taps as the operator drives it:
+
+- on the main panel's input list, the first row tapped and "Add Media Player" chosen from its menu: the
+  media player's row comes right after it; its row tapped puts it on NEXT, TAKE puts it on PGM. Before
+  anything is played the media player's input shows what the card shows then (black or a frame the
+  player sent), never a camera's test picture;
+- on the sub panel's Media Player tab a movie of the library (imported beforehand by a file-manager
+  client at the input-method server's identity: this run starts no input-method server, as the test's
+  mount namespace shows run.sh its program as not built) is chosen in the open dialog and Play tapped: while it plays,
+  successive x11grab grabs of PGM, NEXT and the media player's row differ from each other, and each
+  matches a frame of the clip (ffmpeg's own decode of the clip, compared with numpy) better than any
+  other picture, at a later place of the clip than the grab before.
+
+MAINPANEL_SCREENS keeps the grabs and the programs' output of the run."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import cv2
+import numpy as np
+
+import ptcpeer
+import runsh
+import ucsfixture
+from test_mainpanel_system import CAT, NEXT_BOX, PGM_BOX, grab, method, region, save_screen, test_picture, wait_until
+
+SOURCE = os.environ["ORVANTA_SOURCE"]
+BUILD = os.environ["ORVANTA_BUILD"]
+GUARD = 60.0
+# The main panel's places: the input list's rows (139 high, 144 apart from y 64, thumbnails 240 x 135 at
+# x 55), the TAKE button.
+INPUT_TAB = (369, 29)
+ROW_TOP, ROW_PITCH, ROW_X = 64, 144, 300
+MENU_PITCH = 64  # the input list's menu: one command every 64 lines
+THUMBNAIL = (55, 66, 240, 135)
+TAKE = (856 + 104, 528 + 41)
+# The sub panel's window (run.sh starts it with "-down"), its page area and the Media Player tab's places
+# (page coordinates); the open dialog's on the screen.
+SUB = (320, 1080)
+SUB_PAGE = (8, 58)
+MEDIA_PLAYER_TAB = (724 + 40, 8 + 26)
+OPEN = (1100 + 75, 61 + 24)
+PLAY = (238 + 75, 138 + 24)
+DIALOG = (407 + 10, 1127 + 10)
+FIRST_MOVIE = (DIALOG[0] + 281 + 200, DIALOG[1] + 71 + 52 + 32)
+OK = (DIALOG[0] + 746 + 79, DIALOG[1] + 600 + 24)
+CANCEL = (DIALOG[0] + 916 + 79, DIALOG[1] + 600 + 24)
+CLIP = "Air"
+SECONDS = 10
+RATE = 30000 / 1001
+# The clip's pictures compared at this size.
+SMALL = (96, 54)
+FILES = "IFileManagerController"
+IME_IDENTITY = 1004
+
+
+def tap(x, y, button=1):
+    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "click", str(button)], check=True,
+                   timeout=GUARD)
+
+
+def on_sub(x, y):
+    return SUB[0] + x, SUB[1] + y
+
+
+def on_sub_page(x, y):
+    return SUB[0] + SUB_PAGE[0] + x, SUB[1] + SUB_PAGE[1] + y
+
+
+def grab_all():
+    r = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-video_size", "1920x1848", "-i",
+                        os.environ["DISPLAY"], "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+                       capture_output=True, timeout=GUARD, check=True)
+    return np.frombuffer(r.stdout, np.uint8).reshape(1848, 1920, 3).astype(np.float64)
+
+
+def small(picture):
+    """A picture at the comparison size (area averaging)."""
+    return cv2.resize(picture, SMALL, interpolation=cv2.INTER_AREA).astype(np.float64)
+
+
+def difference(a, b):
+    return float(np.abs(a - b).mean())
+
+
+def row_box(n):
+    return (THUMBNAIL[0], THUMBNAIL[1] + n * ROW_PITCH, THUMBNAIL[2], THUMBNAIL[3])
+
+
+def picture_boxes():
+    """Where the media player's picture shows once it is on both monitors: PGM, NEXT and its row."""
+    return {"PGM": PGM_BOX, "NEXT": NEXT_BOX, "row": row_box(1)}
+
+
+def inner(box):
+    """A box without its outer 4 % on each side (the monitors' frames and the rows' edges are not the
+    picture); the clip's frames are cut the same way (CROP)."""
+    x, y, w, h = box
+    dx, dy = w // 25, h // 25
+    return x + dx, y + dy, w - 2 * dx, h - 2 * dy
+
+
+CROP = "crop=iw*23/25:ih*23/25"
+
+
+class AClipPlaysToAir(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        runsh.enter()
+        cls.folder = tempfile.mkdtemp(prefix="runsh.")
+        cls.system = runsh.RunSh(SOURCE, BUILD, cls.folder)
+        cls.clip = os.path.join(cls.folder, CLIP + ".mp4")
+        try:
+            cls.make_clip()
+            # The input-method server's identity is the file-manager client's: run.sh finds no program
+            # there (a plain file stands over it in the test's mount namespace) and starts none.
+            blank = os.path.join(cls.folder, "no-imeserver")
+            open(blank, "w").close()
+            cls.system._bind(blank, os.path.join(cls.system.source, "build/imeserver/imeserver"))
+            cls.files_panel = ucsfixture.Panel(IME_IDENTITY, 1000, CAT)
+            cls.system.start(MAINPANEL_HOST_LOG="1", SUBPANEL_HOST_LOG="1", UCS_HOST_LOG="1")
+            wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.output("VX2MainPanel"),
+                       "the NEXT view's first picture", guard=180)
+        except BaseException:
+            cls.tearDownClass()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        folder = os.environ.get("MAINPANEL_SCREENS")
+        if folder and os.path.isdir(cls.system.logs):
+            for name in os.listdir(cls.system.logs):
+                if name.endswith((".out", ".log")):
+                    shutil.copy(os.path.join(cls.system.logs, name), os.path.join(folder, "air_" + name))
+        cls.system.stop()
+        if getattr(cls, "files_panel", None):
+            cls.files_panel.close()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    @classmethod
+    def make_clip(cls):
+        """A clip whose whole picture moves on: the test picture with its hue turning (300 degrees over the
+        clip, so no two places of it share a hue) and its pattern moving; and ffmpeg's own decode of every
+        frame at the comparison size, the independent reader."""
+        subprocess.run(["ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                        "testsrc2=size=1920x1080:rate=30000/1001,hue=h=t*30", "-f", "lavfi", "-i",
+                        "sine=frequency=440:sample_rate=48000", "-t", str(SECONDS), "-c:v", "libx264", "-preset",
+                        "ultrafast", "-g", "3", "-pix_fmt", "yuv420p", "-c:a", "aac", "-ac", "2", cls.clip],
+                       check=True, timeout=GUARD)
+        r = subprocess.run(["ffmpeg", "-v", "error", "-i", cls.clip, "-vf", CROP + ",scale=%d:%d:flags=area" % SMALL,
+                            "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], capture_output=True, check=True,
+                           timeout=GUARD)
+        cls.frames = np.frombuffer(r.stdout, np.uint8).reshape(-1, SMALL[1], SMALL[0], 3).astype(np.float64)
+
+    def shot(self, screen, name):
+        save_screen(screen, "air_%s.png" % name)
+
+    def import_clip(self):
+        """importMovies of the clip from the removable-device folder by the file-manager client; returns
+        once the library holds it (its import notice names the ".j4m" file)."""
+        usb = os.path.join(self.system.root, "media/usb")
+        os.makedirs(usb, exist_ok=True)
+        source = os.path.join(usb, CLIP + ".mp4")
+        shutil.copy(self.clip, source)
+        panel = self.files_panel
+        cid = panel.register(FILES, adapter=7)
+        panel.register_notify(FILES, cid, adapter=9)
+        block = ptcpeer.pack("wstring", source) + ptcpeer.pack("bool", False)
+        panel.call(CAT[FILES]["id"], method(FILES, "importMovies"),
+                   ptcpeer.pack("int32", cid) + ptcpeer.pack("int32", 1) + ptcpeer.pack("int32", len(block)) +
+                   ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + ptcpeer.pack("int32", 1))
+        end = time.monotonic() + 120
+        while time.monotonic() < end:
+            try:
+                f = panel.frames.get(timeout=0.5)
+            except Exception:  # noqa: BLE001 - queue.Empty
+                continue
+            if b".j4m" in f.payload:
+                return
+        self.fail("no import notice for the clip")
+
+    def settled(self, box, what):
+        last = [region(grab(), box)]
+
+        def same():
+            now = region(grab(), box)
+            ok = bool((now == last[0]).all())
+            last[0] = now
+            return ok
+
+        wait_until(same, "settled " + what)
+        return last[0]
+
+    def add_media_player(self):
+        """The first row tapped, then held until its menu shows, "Add Media Player" chosen: the media
+        player's row comes second."""
+        tap(*INPUT_TAB)
+        time.sleep(0.5)
+        first = (ROW_X, ROW_TOP + ROW_PITCH // 2)
+        tap(*first)
+        time.sleep(1.0)
+        before = grab()
+        menu_box = (first[0] + 40, first[1], 250, 3 * MENU_PITCH)
+        subprocess.run(["xdotool", "mousemove", str(first[0]), str(first[1]), "mousedown", "1"], check=True,
+                       timeout=GUARD)
+        try:
+            menu, = wait_until(lambda: (lambda g: (g,) if difference(region(g, menu_box),
+                                                                     region(before, menu_box)) > 10 else None)(grab()),
+                               "the input list's menu")
+        finally:
+            subprocess.run(["xdotool", "mouseup", "1"], check=True, timeout=GUARD)
+        self.shot(menu, "menu")
+        # The menu stands right of the pointer, its first command level with it, one command per 64 lines.
+        # The second row's label (its picture may well be the same as the row before's).
+        label = (ROW_X - 60, ROW_TOP + ROW_PITCH + 5, 250, 60)
+        row = region(grab(), label)
+        tap(first[0] + 150, first[1] + 2 * MENU_PITCH)
+        added, = wait_until(lambda: (lambda g: (g,) if difference(region(g, label), row) > 5 else None)(grab()),
+                            "the media player's row")
+        self.shot(added, "added")
+
+    def test_a_clip_plays_to_air(self):
+        self.import_clip()
+        self.add_media_player()
+        # Its row on NEXT, then TAKE: on PGM; its row again: on NEXT too.
+        mp_row = (ROW_X, ROW_TOP + ROW_PITCH + ROW_PITCH // 2)
+
+        def monitor(box):
+            return small(region(grab(), inner(box)))
+
+        # (The first tap on the row the list has just added may only focus it: tapped again then.)
+        next_before = monitor(NEXT_BOX)
+        for attempt in range(3):
+            tap(*mp_row)
+            try:
+                wait_until(lambda: difference(monitor(NEXT_BOX), next_before) > 10, "the media player on NEXT",
+                           guard=5 if attempt < 2 else GUARD)
+                break
+            except AssertionError:
+                if attempt == 2:
+                    raise
+        time.sleep(1.0)
+        on_next = monitor(NEXT_BOX)
+        tap(*TAKE)
+        wait_until(lambda: difference(monitor(PGM_BOX), on_next) < 5, "the media player on PGM")
+        time.sleep(1.5)
+        if difference(monitor(NEXT_BOX), monitor(PGM_BOX)) > 5:
+            tap(*mp_row)
+        wait_until(lambda: difference(monitor(NEXT_BOX), monitor(PGM_BOX)) < 5, "the media player on NEXT again")
+        idle = grab()
+        self.shot(idle, "taken")
+        # Nothing plays yet: the media player's input is not a camera's test picture (the card shows black
+        # before the player sends, or a frame it sent).
+        for name, box in picture_boxes().items():
+            got = small(region(idle, inner(box)))
+            still = small(test_picture(2, (inner(box)[2], inner(box)[3])))
+            self.assertGreater(difference(got, still), 25.0, "%s shows input 2's test picture" % name)
+
+        # The sub panel's Media Player tab: the clip chosen in the open dialog, then Play.
+        tap(*on_sub(*MEDIA_PLAYER_TAB))
+        time.sleep(2.0)
+        self.choose_in_dialog()
+
+        def play_enabled():
+            icon = region(grab_all(), (on_sub_page(*PLAY)[0] - 16, on_sub_page(*PLAY)[1] - 16, 32, 32))
+            return int(icon.mean()) < 100
+
+        wait_until(play_enabled, "the play button enabled", guard=60)
+        tap(*on_sub_page(*PLAY))
+        started = time.monotonic()
+
+        # Successive grabs once it plays (the monitors have left the picture they showed before): each
+        # picture is a frame of the clip, a later one each time, and two grabs in a row differ.
+        wait_until(lambda: difference(small(region(grab(), inner(PGM_BOX))),
+                                      small(region(idle, inner(PGM_BOX)))) > 10, "the clip on PGM", guard=30)
+        seen = {name: [] for name in picture_boxes()}
+        shots = []
+        while time.monotonic() - started < SECONDS - 2 and len(shots) < 6:
+            time.sleep(0.8)
+            g = grab()
+            shots.append(g)
+            for name, box in picture_boxes().items():
+                got = small(region(g, inner(box)))
+                diffs = np.array([difference(got, f) for f in self.frames])
+                seen[name].append((int(diffs.argmin()), float(diffs.min()), float(np.median(diffs)), got))
+        for i, g in enumerate(shots):
+            self.shot(g, "playing_%d" % i)
+        self.assertGreaterEqual(len(shots), 4, "grabs while the clip plays")
+        for name, found in seen.items():
+            best = [b for b, _, _, _ in found]
+            fits = ["%.1f/%.1f" % (d, m) for _, d, m, _ in found]
+            print("%s: the clip's frames %s, off by (best/median) %s" % (name, best, fits))
+            # Each grab is a place of the clip: far closer to one of its frames than to most of them ...
+            for _, d, m, _ in found:
+                self.assertLess(d, m / 3, "%s: grabs fit the clip's frames %s by %s" % (name, best, fits))
+            # ... a later place each time, and two grabs in a row are never the same picture.
+            self.assertEqual(best, sorted(best), "%s: the clip's frames %s" % (name, best))
+            self.assertGreater(best[-1] - best[0], RATE, "%s: the clip's frames %s" % (name, best))
+            for (_, _, _, a), (_, _, _, b) in zip(found, found[1:]):
+                self.assertGreater(difference(a, b), 2.0, "%s: two grabs alike" % name)
+
+    def choose_in_dialog(self):
+        """Open tapped, the movie's row tapped, OK tapped once it is enabled; while the library's list does
+        not yet hold the clip, the dialog is cancelled and opened again."""
+        def ok_face():
+            return grab_all()[OK[1] - 10:OK[1] + 10, OK[0] - 60:OK[0] + 60]
+
+        def dialog_face():
+            return grab_all()[DIALOG[1] + 20:DIALOG[1] + 40, DIALOG[0] + 20:DIALOG[0] + 200]
+
+        for _ in range(10):
+            closed = dialog_face()
+            tap(*on_sub_page(*OPEN))
+            wait_until(lambda: np.abs(dialog_face() - closed).sum() > 2000, "the open dialog")
+            disabled = ok_face()
+            tap(*FIRST_MOVIE)
+            try:
+                wait_until(lambda: np.abs(ok_face() - disabled).sum() > 2000, "OK enabled", guard=5)
+            except AssertionError:
+                tap(*CANCEL)
+                wait_until(lambda: np.abs(dialog_face() - closed).sum() < 2000, "the dialog closed")
+                continue
+            save_screen(grab_all(), "air_dialog.png")
+            tap(*OK)
+            return
+        self.fail("the movie never showed in the open dialog")
+
+
+if __name__ == "__main__":
+    unittest.main()
