@@ -303,9 +303,7 @@ class OnTheRealBackEnd(unittest.TestCase):
                 # Started again, the panel brings back the input it stored (NEXT is black at a first
                 # start only because the stored status of a fresh system names the black input).
                 proc.stdout.close()
-                proc = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                        text=True)
-                threading.Thread(target=lambda: output.extend(proc.stdout), daemon=True).start()
+                proc = start_panel(ucs.env, xdg, output)
                 wait_until(lambda: (lambda w: w and w["Map State"] == "IsViewable")(main_window(proc.pid)),
                            "the MainWindow mapped again")
                 screen, = wait_until(next_is(want), "the NEXT view showing the stored input 3 at start-up")

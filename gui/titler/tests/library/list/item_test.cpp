@@ -122,7 +122,10 @@ TEST_F(ItemTest, PictureLiesOnTheChequerAndANewOneReplacesIt) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&item));
     QImage shot = item.grab().toImage();
     EXPECT_EQ(shot.pixelColor(3 + 60, 2 + 60), QColor(255, 0, 0));
-    EXPECT_EQ(shot.pixelColor(3 + 180, 2 + 60), QColor(0x9a, 0x9a, 0x9a));
+    // The chequer is a tile of two greys.
+    auto chequer = [](QColor c) { return c == QColor(0x99, 0x99, 0x99) || c == QColor(0xcc, 0xcc, 0xcc); };
+    EXPECT_TRUE(chequer(shot.pixelColor(3 + 180, 2 + 60)))
+        << shot.pixelColor(3 + 180, 2 + 60).name().toStdString();
 
     writePng(mRoot.root() / "green.png", QColor(0, 200, 0));
     item.updateContents(QImage(QString::fromStdString((mRoot.root() / "green.png").string())));
@@ -138,7 +141,9 @@ TEST_F(ItemTest, PictureLiesOnTheChequerAndANewOneReplacesIt) {
     ArchiveItem empty(bare.get());
     empty.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&empty));
-    EXPECT_EQ(empty.grab().toImage().pixelColor(3 + 60, 2 + 60), QColor(0x9a, 0x9a, 0x9a));
+    const QImage bareShot = empty.grab().toImage();
+    EXPECT_TRUE(chequer(bareShot.pixelColor(3 + 60, 2 + 60)))
+        << bareShot.pixelColor(3 + 60, 2 + 60).name().toStdString();
 }
 
 TEST_F(ItemTest, DraggedCopyCarriesTheBorderAndItsOwnTitle) {
