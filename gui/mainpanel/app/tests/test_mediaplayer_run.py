@@ -267,9 +267,10 @@ class AClipPlaysToAir(unittest.TestCase):
         time.sleep(2.0)
         self.choose_in_dialog()
 
+        # Enabled, the play icon's triangle is dark over the button (disabled it is grey).
         def play_enabled():
             icon = region(grab_all(), (on_sub_page(*PLAY)[0] - 16, on_sub_page(*PLAY)[1] - 16, 32, 32))
-            return int(icon.mean()) < 100
+            return int((icon.max(axis=2) < 80).sum()) >= 40
 
         wait_until(play_enabled, "the play button enabled", guard=60)
         tap(*on_sub_page(*PLAY))
