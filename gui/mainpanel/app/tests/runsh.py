@@ -156,6 +156,18 @@ class RunSh:
     def wait_end(self, guard=GUARD):
         return self.proc.wait(guard)
 
+    def keep_logs(self, prefix):
+        """Copies the run's logs, journals and run.sh's own lines into the folder MAINPANEL_SCREENS names
+        (when set), each name behind prefix, for a person to read after a failure."""
+        folder = os.environ.get("MAINPANEL_SCREENS")
+        if not folder or not os.path.isdir(self.logs):
+            return
+        for name in os.listdir(self.logs):
+            if name.endswith((".out", ".log", ".jsonl")):
+                shutil.copy(os.path.join(self.logs, name), os.path.join(folder, prefix + name))
+        with open(os.path.join(folder, prefix + "sh.out"), "w") as f:
+            f.write("\n".join(self.lines) + "\n")
+
     def stop(self):
         if self.proc and self.proc.poll() is None:
             os.killpg(self.proc.pid, signal.SIGINT)

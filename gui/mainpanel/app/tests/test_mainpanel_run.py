@@ -116,13 +116,7 @@ class TheRun(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        folder = os.environ.get("MAINPANEL_SCREENS")
-        if folder and os.path.isdir(cls.system.logs):
-            for name in os.listdir(cls.system.logs):
-                if name.endswith((".out", ".log", ".jsonl")):
-                    shutil.copy(os.path.join(cls.system.logs, name), os.path.join(folder, "run_" + name))
-            with open(os.path.join(folder, "run_sh.out"), "w") as f:
-                f.write("\n".join(cls.system.lines) + "\n")
+        cls.system.keep_logs("run_")
         cls.system.stop()
         shutil.rmtree(cls.folder, ignore_errors=True)
 

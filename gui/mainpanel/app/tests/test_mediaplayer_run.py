@@ -133,11 +133,7 @@ class AClipPlaysToAir(unittest.TestCase):
 
     @classmethod
     def tearDownClass(cls):
-        folder = os.environ.get("MAINPANEL_SCREENS")
-        if folder and os.path.isdir(cls.system.logs):
-            for name in os.listdir(cls.system.logs):
-                if name.endswith((".out", ".log")):
-                    shutil.copy(os.path.join(cls.system.logs, name), os.path.join(folder, "air_" + name))
+        cls.system.keep_logs("air_")
         cls.system.stop()
         if getattr(cls, "files_panel", None):
             cls.files_panel.close()
