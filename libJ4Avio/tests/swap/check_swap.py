@@ -39,7 +39,7 @@ with tempfile.TemporaryDirectory() as d:
     out = run({"LD_LIBRARY_PATH": d})
     if not any(line.startswith("library ") and line.startswith("library " + d) for line in out):
         errors.append("the emulation was not loaded under the card library's name: %r" % out[:2])
-    if "result 00000000 rows 31" not in out:
+    if "result 00000000 rows 32" not in out:
         errors.append("emulation rows missing: %r" % out)
     if not any(line.startswith("version ") and "EMULATION" in line for line in out):
         errors.append("no EMULATION version line: %r" % out)

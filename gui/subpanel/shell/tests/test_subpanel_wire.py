@@ -283,19 +283,20 @@ class RunningSubPanel(unittest.TestCase):
                     os.unlink(shot)
 
         def logos(image):
-            return [int(image[top + 10:top + 110, 720:1200].min()) for top in (480, 1404)]
+            # The logo is light lettering: count its light pixels in each logo box.
+            return [int((image[top + 10:top + 110, 720:1200].min(axis=2) > 150).sum()) for top in (480, 1404)]
 
         # The logo in the middle of the main panel's screen and of the sub panel's below it, once the
         # splash has drawn (a slow build maps it before it paints).
         end = time.monotonic() + GUARD
         image = grab()
-        while min(logos(image)) <= 150 and time.monotonic() < end:
+        while min(logos(image)) < 2000 and time.monotonic() < end:
             time.sleep(0.2)
             image = grab()
         if os.environ.get("SUBPANEL_KEEP_SCREENSHOT"):
             cv2.imwrite(os.environ["SUBPANEL_KEEP_SCREENSHOT"], image)
-        for top, lowest in zip((480, 1404), logos(image)):
-            self.assertGreater(lowest, 150, "no logo at y %d" % top)
+        for top, light in zip((480, 1404), logos(image)):
+            self.assertGreater(light, 2000, "no logo at y %d" % top)
         self.assertEqual(tuple(int(c) for c in image[1200, 100]), (0, 0, 0), "the splash is black")
         self.assertEqual(tuple(int(c) for c in image[1800, 1900]), (0, 0, 0), "the splash is black")
 
