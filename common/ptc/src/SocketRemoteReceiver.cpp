@@ -198,8 +198,6 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
                 continue;
             if (isRecvDataFailed(n < 0 ? -1 : n))
                 break;
-            if (!sendACK(connection->socket))
-                break;
             count += static_cast<size_t>(n);
             size_t done = 0;
             for (; count - done >= PTC::kFrameSize; done += PTC::kFrameSize)
@@ -208,6 +206,10 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
                 memmove(buffer.data(), buffer.data() + done, count - done);
                 count -= done;
             }
+            // The acknowledgement goes after the hand-over: nobody waits for it, and a queued
+            // receiver's worker starts on the call while this thread is still in the send.
+            if (!sendACK(connection->socket))
+                break;
         }
     } catch (const std::exception& e) {
         LOG_EVENT(LOG_ERR, "PTC", 121, "connection thread caught exception: %s", e.what());
