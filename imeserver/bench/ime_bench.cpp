@@ -357,8 +357,7 @@ double keysThrough(Keyboard& keyboard, const std::vector<std::vector<unsigned ch
     return elapsed.count() / static_cast<double>(cycles * frames.size());
 }
 
-template <typename Method>
-double keysInProcess(Method& method, const std::vector<Key>& keys, int cycles) {
+template <typename Method> double keysInProcess(Method& method, const std::vector<Key>& keys, int cycles) {
     const auto t0 = Clock::now();
     for (int c = 0; c < cycles; ++c)
         for (const Key& k : keys) {

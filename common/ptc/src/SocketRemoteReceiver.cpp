@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -135,6 +136,10 @@ void SocketRemoteReceiver::waitClientLink() {
             close(c);
             continue;
         }
+        // The acknowledgements are tiny: each leaves at once instead of waiting behind the one before
+        // for the peer's TCP acknowledgement, which would make the peer's next frame carry it out.
+        int on = 1;
+        (void)setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         mLastClient = c;
         addClientThread(c);
         // At most one new connection every 500 ms; the pause ends early when the endpoint closes.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <syslog.h>
@@ -66,6 +67,10 @@ int SocketRemoteSender::connectServer() {
         close(s);
         return -1;
     }
+    // Every frame is a whole call that its peer waits for: it leaves at once rather than after the
+    // acknowledgement of the one before (a frame is smaller than loopback's segment). Without it the
+    // frame still goes, later; a failure is not worth refusing the connection for.
+    (void)setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return s;
 }
 
