@@ -323,11 +323,15 @@ private:
                 if (r <= 0)
                     return;
                 got += static_cast<size_t>(r);
-                acknowledge(mIn);
+                if (got < frame.size())
+                    acknowledge(mIn);
             }
+            // The read that completes the frame is acknowledged after the reply, as the endpoint
+            // does once it has handed the call over.
             takeAcks(mOut);
             if (!writeAll(mOut, mReply.data(), mReply.size()))
                 return;
+            acknowledge(mIn);
         }
     }
 
