@@ -27,8 +27,7 @@ public:
     // For a process whose served objects belong to no thread: a call that finds the receiver idle
     // is not handed to the worker and back, which costs a wake-up and a switch of threads on every
     // call. Calls still run one at a time, in arrival order, each to its end before the next starts;
-    // set before the first event arrives. A caller's call is not waited for by the destructor: the
-    // endpoint ends its connection threads before it deletes its receivers.
+    // set before the first event arrives.
     void setRunsOnCaller(bool on) { mRunsOnCaller = on; }
     // Queues a task that runs on the worker in turn with the events: how other threads of the process
     // hand work to the services that belong to this receiver's thread.
