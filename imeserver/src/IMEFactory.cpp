@@ -28,9 +28,6 @@ bool IMEFactory::initialize() {
     PTC::InstanceFactory::initialize();
     CSimpleBuffer::simplebuffer_system_init(4, myMalloc, myFree);
     auto* receiver = new LTReceiver(kReceiverId);
-    // The input methods belong to no thread, and a key's reply is what the keyboard waits for: a
-    // key that finds the receiver idle is composed on the thread that read it.
-    receiver->setRunsOnCaller(true);
     if (!mService)
         mService = new IME();
     PTC::Adapter* adapter = imeserver_core_server_stubs::createServiceAdapter(PtcCatalogue::IIME_ID);

@@ -34,26 +34,10 @@ void LTReceiver::recv(PTC::Event* event) {
     if (!event)
         return;
     {
-        std::unique_lock<std::mutex> lock(mQueueLock);
-        if (!(mRunsOnCaller && !mBusy && mQueue.empty() && !mStop)) {
-            mQueue.push_back(Entry{event, nullptr});
-            lock.unlock();
-            if (mWakeReady)
-                sem_post(&mWake);
-            return;
-        }
-        mBusy = true;
-    }
-    Entry entry{event, nullptr};
-    run(entry);
-    bool more = false;
-    {
         std::lock_guard<std::mutex> lock(mQueueLock);
-        mBusy = false;
-        more = !mQueue.empty();
+        mQueue.push_back(Entry{event, nullptr});
     }
-    // What arrived meanwhile woke the worker, which found the receiver busy: it takes it now.
-    if (more && mWakeReady)
+    if (mWakeReady)
         sem_post(&mWake);
 }
 
@@ -75,54 +59,42 @@ bool LTReceiver::isQueueEmpty() {
     return mQueue.empty();
 }
 
-void LTReceiver::run(Entry& entry) {
-    PTC::Event* event = entry.event;
-    try {
-        if (event)
-            handleEvent(event);
-        else
-            entry.task();
-    } catch (const std::exception& e) {
-        LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception: %s", e.what());
-    } catch (...) {
-        LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception");
-    }
-    if (event)
-        PTC::deleteEvent(event);
-}
-
 void LTReceiver::loopProcessEvent() {
     if (!mWakeReady)
         return;
     for (;;) {
-        // Every entry posts a count when it is queued, the stop one more, and a caller that ran an
-        // entry itself one when it leaves entries behind: a count may find nothing to take (or the
-        // receiver busy), never an entry without a count to come.
+        // Every entry was counted when it was queued, so a count taken while the queue is empty is
+        // the stop's; the stop's count taken early only means the remaining entries come first.
         if (sem_wait(&mWake) != 0) {
             if (errno == EINTR)
                 continue;
             LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver %ld: semaphore failed; the worker ends", getId());
             return;
         }
-        for (;;) {
-            Entry entry;
-            {
-                std::lock_guard<std::mutex> lock(mQueueLock);
-                if (mQueue.empty()) {
-                    if (mStop)
-                        return;
-                    break;
-                }
-                if (mBusy)
-                    break;
-                entry = std::move(mQueue.front());
-                mQueue.pop_front();
-                mBusy = true;
-            }
-            run(entry);
+        Entry entry;
+        {
             std::lock_guard<std::mutex> lock(mQueueLock);
-            mBusy = false;
+            if (mQueue.empty()) {
+                if (mStop)
+                    return;
+                continue;
+            }
+            entry = std::move(mQueue.front());
+            mQueue.pop_front();
         }
+        PTC::Event* event = entry.event;
+        try {
+            if (event)
+                handleEvent(event);
+            else
+                entry.task();
+        } catch (const std::exception& e) {
+            LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception: %s", e.what());
+        } catch (...) {
+            LOG_EVENT(LOG_ERR, "PTC", 301, "LTReceiver handler caught exception");
+        }
+        if (event)
+            PTC::deleteEvent(event);
     }
 }
 
