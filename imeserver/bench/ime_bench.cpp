@@ -1,9 +1,16 @@
 // Time per key of the input-method server: each key is sent to identity 1004 as the keyboard sends
 // it and the reply is awaited before the next. The peer is what the key cannot avoid: the round trip
-// of the same two frames through an echo peer, plus the same input-method calls (anthy or libhangul)
-// made in this process. The machine may be busy: the three are timed in turns, language by language,
-// for several rounds, and each keeps its best round, so that load falls on both sides alike.
-// Usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder> [--rounds=N]
+// of the same two frames through an echo peer, plus the same input-method calls (anthy, libhangul or
+// the Chinese engine) made in this process. The echo peer moves its frames as the framework does:
+// the key on one connection and the reply on another, every read acknowledged and every sender taking
+// the acknowledgements that wait before its frame, so that what is left between the two is the
+// server's own work. The machine may be busy: the three are timed in short slices of whole key
+// cycles (the same keys on every side), in turns within each round, the order turning round by
+// round, so that load falls on the three alike; the figure compares each side's best round. Every
+// round's times, the median of the rounds' own ratios and the processor time a key costs each side
+// go to the log: on a crowded machine a process woken for every key also waits for a processor.
+// Usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder>
+//        [--rounds=N | --seconds=S (per language, 4 unless told)] [--language=Japanese|Korean|Chinese]
 #include <imeserver/ChineseIME.h>
 #include <imeserver/HangulIME.h>
 #include <imeserver/JapaneseIME.h>
@@ -11,8 +18,6 @@
 #include <fixtures/FreePort.h>
 #include <ptc/Frame.h>
 #include <ptc/MsgPack.h>
-
-#include <benchmark/benchmark.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -23,13 +28,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
-#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -125,12 +132,6 @@ bool readFrame(int s, std::vector<unsigned char>& frame) {
     return true;
 }
 
-void drain(int s) {
-    unsigned char buf[256];
-    while (recv(s, buf, sizeof buf, MSG_DONTWAIT) > 0) {
-    }
-}
-
 std::vector<unsigned char> frameOf(long method, const simplebuffer& payload) {
     std::vector<unsigned char> frame(PTC::kFrameSize, 0);
     const int64_t header[7] = {5, 39, method, 0, 0, static_cast<int64_t>(payload.size), 1};
@@ -160,11 +161,47 @@ std::vector<unsigned char> intFrame(long method, std::vector<int32_t> values, bo
     return f;
 }
 
+// Takes the acknowledgements that have arrived, as the framework's sender does before each frame.
+void takeAcks(int s) {
+    unsigned char buf[256];
+    for (;;) {
+        const ssize_t n = recv(s, buf, sizeof buf, MSG_DONTWAIT);
+        if (n < static_cast<ssize_t>(sizeof buf))
+            return;
+    }
+}
+
+void acknowledge(int s) {
+    send(s, PTC::kAck, sizeof PTC::kAck, MSG_DONTWAIT | MSG_NOSIGNAL);
+}
+
+// The keyboard's side of one key: the key frame out on one connection, the reply frame back on the
+// other and acknowledged there.
+struct Keyboard {
+    int toPeer = -1;
+    int fromPeer = -1;
+
+    bool roundTrip(const std::vector<unsigned char>& key, std::vector<unsigned char>& reply) {
+        takeAcks(toPeer);
+        if (!writeAll(toPeer, key.data(), key.size()) || !readFrame(fromPeer, reply))
+            return false;
+        acknowledge(fromPeer);
+        return true;
+    }
+
+    void close() {
+        for (int* s : {&toPeer, &fromPeer})
+            if (*s >= 0) {
+                ::close(*s);
+                *s = -1;
+            }
+    }
+};
+
 // The server and the keyboard's two connections to it.
 struct Server {
     pid_t pid = -1;
-    int toServer = -1;
-    int fromServer = -1;
+    Keyboard keyboard;
     int keyboardListen = -1;
     std::filesystem::path root;
 
@@ -199,32 +236,25 @@ struct Server {
             _exit(127);
         }
         // The endpoint opens at once; a bounded wait for it.
-        for (int i = 0; i < 3000 && toServer < 0; ++i) {
-            toServer = connectTo(base + 4);
-            if (toServer < 0)
+        for (int i = 0; i < 3000 && keyboard.toPeer < 0; ++i) {
+            keyboard.toPeer = connectTo(base + 4);
+            if (keyboard.toPeer < 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        if (toServer < 0)
+        if (keyboard.toPeer < 0)
             return false;
         auto reg = intFrame(4, {7, static_cast<int32_t>(base + 2)}, true);
-        if (!writeAll(toServer, reg.data(), reg.size()))
+        if (!writeAll(keyboard.toPeer, reg.data(), reg.size()))
             return false;
-        fromServer = accept(keyboardListen, nullptr, nullptr);
-        noDelay(fromServer);
-        return fromServer >= 0;
+        keyboard.fromPeer = accept(keyboardListen, nullptr, nullptr);
+        noDelay(keyboard.fromPeer);
+        return keyboard.fromPeer >= 0;
     }
 
     void switchTo(int number) {
         auto f = intFrame(2, {number}, false);
-        writeAll(toServer, f.data(), f.size());
-    }
-
-    bool roundTrip(const std::vector<unsigned char>& key, std::vector<unsigned char>& reply) {
-        drain(toServer);
-        if (!writeAll(toServer, key.data(), key.size()) || !readFrame(fromServer, reply))
-            return false;
-        send(fromServer, "OK", 3, MSG_DONTWAIT | MSG_NOSIGNAL);
-        return true;
+        takeAcks(keyboard.toPeer);
+        writeAll(keyboard.toPeer, f.data(), f.size());
     }
 
     void stop() {
@@ -232,168 +262,215 @@ struct Server {
             kill(pid, SIGTERM);
             waitpid(pid, nullptr, 0);
         }
-        for (int s : {toServer, fromServer, keyboardListen})
-            if (s >= 0)
-                close(s);
+        keyboard.close();
+        if (keyboardListen >= 0)
+            close(keyboardListen);
         if (!root.empty())
             std::filesystem::remove_all(root);
     }
 };
 
-Server gServer;
+// A peer that answers every key frame with a reply frame, with the framework's acknowledgements and
+// nothing else: the key arrives on one connection, the reply leaves on the other.
+class EchoPeer {
+public:
+    bool start(const std::vector<unsigned char>& reply) {
+        mReply = reply;
+        const long inPort = fixtures::freeTcpPort();
+        const long outPort = fixtures::freeTcpPort();
+        const int in = listenAt(inPort);
+        const int out = listenAt(outPort);
+        if (in < 0 || out < 0 || inPort == outPort) {
+            for (int s : {in, out})
+                if (s >= 0)
+                    close(s);
+            return false;
+        }
+        keyboard.toPeer = connectTo(inPort);
+        mIn = accept(in, nullptr, nullptr);
+        mOut = connectTo(outPort);
+        keyboard.fromPeer = accept(out, nullptr, nullptr);
+        close(in);
+        close(out);
+        if (keyboard.toPeer < 0 || keyboard.fromPeer < 0 || mIn < 0 || mOut < 0)
+            return false;
+        noDelay(mIn);
+        noDelay(keyboard.fromPeer);
+        mThread = std::thread([this] { serve(); });
+        return true;
+    }
+
+    ~EchoPeer() {
+        if (keyboard.toPeer >= 0)
+            shutdown(keyboard.toPeer, SHUT_RDWR);
+        if (mThread.joinable())
+            mThread.join();
+        keyboard.close();
+        for (int s : {mIn, mOut})
+            if (s >= 0)
+                close(s);
+    }
+
+    Keyboard keyboard;
+
+private:
+    void serve() {
+        std::vector<unsigned char> frame(PTC::kFrameSize);
+        for (;;) {
+            size_t got = 0;
+            while (got < frame.size()) {
+                const ssize_t r = recv(mIn, frame.data() + got, frame.size() - got, 0);
+                if (r <= 0)
+                    return;
+                got += static_cast<size_t>(r);
+                if (got < frame.size())
+                    acknowledge(mIn);
+            }
+            // The read that completes the frame is acknowledged after the reply, as the endpoint
+            // does once it has handed the call over.
+            takeAcks(mOut);
+            if (!writeAll(mOut, mReply.data(), mReply.size()))
+                return;
+            acknowledge(mIn);
+        }
+    }
+
+    std::vector<unsigned char> mReply;
+    int mIn = -1;
+    int mOut = -1;
+    std::thread mThread;
+};
+
 std::string gTable;
 std::string gChineseData; // with its trailing "/", as the engine joins names to it
-std::map<std::string, std::vector<unsigned char>> gReplies; // a reply frame of each language
 
-void serverKeys(benchmark::State& state, int number, const std::vector<Key>& keys, const char* name) {
-    gServer.switchTo(number);
-    std::vector<std::vector<unsigned char>> frames;
-    for (const Key& k : keys)
-        frames.push_back(keyFrame(k));
+using Clock = std::chrono::steady_clock;
+
+// Seconds per key over whole cycles of the language's keys; negative when the peer stopped answering.
+using Side = std::function<double(int cycles)>;
+
+double keysThrough(Keyboard& keyboard, const std::vector<std::vector<unsigned char>>& frames, int cycles,
+                   std::vector<unsigned char>* lastReply = nullptr) {
     std::vector<unsigned char> reply;
-    size_t i = 0;
-    for (auto _ : state) {
-        if (!gServer.roundTrip(frames[i], reply)) {
-            state.SkipWithError("the server did not answer");
-            return;
+    const auto t0 = Clock::now();
+    for (int c = 0; c < cycles; ++c)
+        for (const auto& frame : frames)
+            if (!keyboard.roundTrip(frame, reply))
+                return -1;
+    const std::chrono::duration<double> elapsed = Clock::now() - t0;
+    if (lastReply)
+        *lastReply = reply;
+    return elapsed.count() / static_cast<double>(cycles * frames.size());
+}
+
+template <typename Method> double keysInProcess(Method& method, const std::vector<Key>& keys, int cycles) {
+    const auto t0 = Clock::now();
+    for (int c = 0; c < cycles; ++c)
+        for (const Key& k : keys) {
+            IMEDefine::_ime_key_event e;
+            e.iKey = k.text;
+            e.iState = k.code;
+            method.keyProcess(&e);
+            // The server reads all four after every key; the results must not be optimised away.
+            volatile size_t sink = method.getSelection().size();
+            sink = sink + method.getPinYin()->size();
+            sink = sink + method.getAllCandidate()->size();
+            sink = sink + method.getCursorPos();
         }
-        i = (i + 1) % frames.size();
-    }
-    gReplies[name] = reply;
-    state.SetItemsProcessed(state.iterations());
+    const std::chrono::duration<double> elapsed = Clock::now() - t0;
+    return elapsed.count() / static_cast<double>(cycles * keys.size());
 }
 
-void BM_ServerJapanese(benchmark::State& state) {
-    serverKeys(state, 2, japaneseKeys(), "ja");
-}
-void BM_ServerKorean(benchmark::State& state) {
-    serverKeys(state, 3, koreanKeys(), "ko");
-}
-void BM_ServerChinese(benchmark::State& state) {
-    serverKeys(state, 1, chineseKeys(), "zh");
+double cpuSeconds(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-// The same two frames through a peer that answers each with a frame of the reply's bytes.
-void echo(benchmark::State& state, const char* name) {
-    const long port = fixtures::freeTcpPort();
-    int ls = listenAt(port);
-    std::vector<unsigned char> reply = gReplies[name];
-    if (ls < 0 || reply.empty()) {
-        state.SkipWithError("no echo peer");
-        return;
-    }
-    std::thread peer([&] {
-        int c = accept(ls, nullptr, nullptr);
-        noDelay(c);
-        std::vector<unsigned char> frame;
-        while (readFrame(c, frame)) {
-            send(c, "OK", 3, MSG_DONTWAIT | MSG_NOSIGNAL);
-            if (!writeAll(c, reply.data(), reply.size()))
-                break;
-        }
-        close(c);
-    });
-    int s = connectTo(port);
-    auto key = keyFrame({'a', 'A'});
-    std::vector<unsigned char> back;
-    std::vector<unsigned char> buffer;
-    for (auto _ : state) {
-        writeAll(s, key.data(), key.size());
-        // The acknowledgement and the reply come on the one connection here.
-        size_t need = 3 + PTC::kFrameSize;
-        buffer.resize(need);
-        size_t got = 0;
-        while (got < need) {
-            ssize_t r = recv(s, buffer.data() + got, need - got, 0);
-            if (r <= 0)
-                break;
-            got += static_cast<size_t>(r);
-        }
-    }
-    shutdown(s, SHUT_RDWR);
-    close(s);
-    peer.join();
-    close(ls);
-    state.SetItemsProcessed(state.iterations());
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-void BM_EchoJapanese(benchmark::State& state) {
-    echo(state, "ja");
-}
-void BM_EchoKorean(benchmark::State& state) {
-    echo(state, "ko");
-}
-void BM_EchoChinese(benchmark::State& state) {
-    echo(state, "zh");
+// Whole cycles that make a slice of about the target time, from one cycle's time. Short slices in
+// many rounds: load that comes and goes over milliseconds falls on the three sides of a round alike.
+int cyclesFor(double perKey, size_t keys) {
+    constexpr double kSlice = 0.005;
+    const double cycle = perKey * static_cast<double>(keys);
+    return std::max(1, static_cast<int>(kSlice / std::max(cycle, 1e-9)));
 }
 
-template <typename Method>
-void inProcess(benchmark::State& state, Method& method, const std::vector<Key>& keys) {
-    size_t i = 0;
-    for (auto _ : state) {
-        IMEDefine::_ime_key_event e;
-        e.iKey = keys[i].text;
-        e.iState = keys[i].code;
-        method.keyProcess(&e);
-        benchmark::DoNotOptimize(method.getSelection());
-        benchmark::DoNotOptimize(method.getPinYin());
-        benchmark::DoNotOptimize(method.getAllCandidate());
-        benchmark::DoNotOptimize(method.getCursorPos());
-        i = (i + 1) % keys.size();
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-
-void BM_InProcessJapanese(benchmark::State& state) {
-    JapaneseIME method(gTable);
-    inProcess(state, method, japaneseKeys());
-}
-void BM_InProcessKorean(benchmark::State& state) {
-    HangulIME method;
-    inProcess(state, method, koreanKeys());
-}
-void BM_InProcessChinese(benchmark::State& state) {
-    ChineseIME method(gChineseData);
-    inProcess(state, method, chineseKeys());
-}
-
-BENCHMARK(BM_ServerJapanese)->MinTime(0.5)->UseRealTime();
-BENCHMARK(BM_ServerKorean)->MinTime(0.5)->UseRealTime();
-BENCHMARK(BM_ServerChinese)->MinTime(0.5)->UseRealTime();
-BENCHMARK(BM_EchoJapanese)->MinTime(0.5)->UseRealTime();
-BENCHMARK(BM_EchoKorean)->MinTime(0.5)->UseRealTime();
-BENCHMARK(BM_EchoChinese)->MinTime(0.5)->UseRealTime();
-BENCHMARK(BM_InProcessJapanese)->MinTime(0.5)->UseRealTime();
-BENCHMARK(BM_InProcessKorean)->MinTime(0.5)->UseRealTime();
-BENCHMARK(BM_InProcessChinese)->MinTime(0.5)->UseRealTime();
-
-class TimeReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs)
-            if (!r.error_occurred && r.iterations > 0) {
-                double& best = seconds[r.benchmark_name().substr(0, r.benchmark_name().find('/'))];
-                const double t = r.real_accumulated_time / static_cast<double>(r.iterations);
-                if (best <= 0 || t < best)
-                    best = t;
-            }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
+// Each side's best round (the figure) and the median of the rounds' own ratios (for the log).
+struct Figure {
+    double ours = 0, echo = 0, inProcess = 0, ratio = 0, medianRatio = 0;
+    int rounds = 0;
 };
+
+// Rounds until the time budget is spent (or the given number of rounds).
+bool measure(const char* lang, size_t keys, Side sides[3], int rounds, double budget, Figure& figure) {
+    static const char* const kNames[3] = {"server", "echo", "in process"};
+    int cycles[3];
+    for (int s = 0; s < 3; ++s) {
+        // A first slice warms caches and connections up and sizes the slices.
+        sides[s](1);
+        const double t = sides[s](1);
+        if (t < 0)
+            return false;
+        cycles[s] = cyclesFor(t, keys);
+    }
+    std::vector<double> times[3], ratios;
+    const auto start = Clock::now();
+    for (int r = 0;
+         rounds > 0 ? r < rounds : std::chrono::duration<double>(Clock::now() - start).count() < budget;
+         ++r) {
+        double t[3];
+        for (int i = 0; i < 3; ++i) {
+            const int s = (r + i) % 3;
+            t[s] = sides[s](cycles[s]);
+            if (t[s] < 0) {
+                std::fprintf(stderr, "ime_bench: %s: the %s stopped answering\n", lang, kNames[s]);
+                return false;
+            }
+        }
+        for (int s = 0; s < 3; ++s)
+            times[s].push_back(t[s]);
+        ratios.push_back(t[0] / (t[1] + t[2]));
+        std::printf("%s round %d: server %.1f us, echo %.1f us, in process %.2f us per key (%d/%d/%d "
+                    "cycles), ratio %.2f\n",
+                    lang, r + 1, t[0] * 1e6, t[1] * 1e6, t[2] * 1e6, cycles[0], cycles[1], cycles[2],
+                    ratios.back());
+    }
+    figure.ours = *std::min_element(times[0].begin(), times[0].end());
+    figure.echo = *std::min_element(times[1].begin(), times[1].end());
+    figure.inProcess = *std::min_element(times[2].begin(), times[2].end());
+    figure.ratio = figure.ours / (figure.echo + figure.inProcess);
+    figure.medianRatio = median(ratios);
+    figure.rounds = static_cast<int>(ratios.size());
+    return true;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    int rounds = 3;
-    if (argc == 5 && std::strncmp(argv[4], "--rounds=", 9) == 0) {
-        rounds = std::max(1, std::atoi(argv[4] + 9));
+    signal(SIGPIPE, SIG_IGN);
+    int rounds = 0;
+    double seconds = 4;
+    std::vector<std::string> languages = {"Japanese", "Korean", "Chinese"};
+    while (argc > 4) {
+        if (std::strncmp(argv[argc - 1], "--rounds=", 9) == 0)
+            rounds = std::max(1, std::atoi(argv[argc - 1] + 9));
+        else if (std::strncmp(argv[argc - 1], "--seconds=", 10) == 0)
+            seconds = std::max(0.1, std::atof(argv[argc - 1] + 10));
+        else if (std::strncmp(argv[argc - 1], "--language=", 11) == 0)
+            languages = {argv[argc - 1] + 11};
+        else
+            break;
         --argc;
     }
     if (argc != 4) {
         std::fprintf(stderr, "usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder> "
-                             "[--rounds=N]\n");
+                             "[--rounds=N | --seconds=S] [--language=Japanese|Korean|Chinese]\n");
         return 2;
     }
     gTable = argv[2];
@@ -402,33 +479,95 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("imebench-home." + std::to_string(getpid()));
     std::filesystem::create_directories(home);
     setenv("HOME", home.c_str(), 1);
-    if (!gServer.start(argv[1], argv[2], argv[3])) {
+    Server server;
+    if (!server.start(argv[1], argv[2], argv[3])) {
         std::fprintf(stderr, "ime_bench: the server did not start\n");
-        gServer.stop();
+        server.stop();
         std::filesystem::remove_all(home);
         return 1;
     }
-    TimeReporter reporter;
-    // The server's run of a language comes first in each round: the echo peer answers with its reply.
-    for (int round = 0; round < rounds; ++round)
-        for (const char* lang : {"Japanese", "Korean", "Chinese"})
-            for (const char* side : {"Server", "Echo", "InProcess"})
-                benchmark::RunSpecifiedBenchmarks(&reporter, std::string("^BM_") + side + lang + "/");
-    gServer.stop();
-    std::filesystem::remove_all(home);
-    for (const char* lang : {"Japanese", "Korean", "Chinese"}) {
-        const double ours = reporter.seconds["BM_Server" + std::string(lang)];
-        const double peer = reporter.seconds["BM_Echo" + std::string(lang)] +
-                            reporter.seconds["BM_InProcess" + std::string(lang)];
-        if (ours <= 0 || peer <= 0)
-            continue;
-        const double ratio = ours / peer;
-        std::printf("%s: %.1f us per key through 1004, peer %.1f us, ratio %.2f (goal <= 1.25)\n", lang,
-                    ours * 1e6, peer * 1e6, ratio);
+    int status = 0;
+    for (const std::string& lang : languages) {
+        int number = 0;
+        std::vector<Key> keys;
+        std::unique_ptr<IIMEInterface> method;
+        if (lang == "Japanese") {
+            number = 2;
+            keys = japaneseKeys();
+            method = std::make_unique<JapaneseIME>(gTable);
+        } else if (lang == "Korean") {
+            number = 3;
+            keys = koreanKeys();
+            method = std::make_unique<HangulIME>();
+        } else if (lang == "Chinese") {
+            number = 1;
+            keys = chineseKeys();
+            method = std::make_unique<ChineseIME>(gChineseData);
+        } else {
+            std::fprintf(stderr, "ime_bench: no language %s\n", lang.c_str());
+            status = 2;
+            break;
+        }
+        std::vector<std::vector<unsigned char>> frames;
+        for (const Key& k : keys)
+            frames.push_back(keyFrame(k));
+        server.switchTo(number);
+        // The echo peer answers with a reply of this language as the server gave it.
+        std::vector<unsigned char> reply;
+        if (keysThrough(server.keyboard, frames, 1, &reply) < 0) {
+            std::fprintf(stderr, "ime_bench: the server did not answer\n");
+            status = 1;
+            break;
+        }
+        EchoPeer echo;
+        if (!echo.start(reply)) {
+            std::fprintf(stderr, "ime_bench: no echo peer\n");
+            status = 1;
+            break;
+        }
+        // Processor time beside the wall-clock figure, for the log: what a key costs the server's
+        // process and this thread, so that time spent waiting for a processor shows as such.
+        clockid_t serverClock;
+        const bool haveServerClock = clock_getcpuclockid(server.pid, &serverClock) == 0;
+        double serverCpu = 0, inProcessCpu = 0;
+        long serverKeys = 0, inProcessKeys = 0;
+        Side sides[3] = {
+            [&](int cycles) {
+                const double c0 = haveServerClock ? cpuSeconds(serverClock) : 0;
+                const double t = keysThrough(server.keyboard, frames, cycles);
+                serverCpu += haveServerClock ? cpuSeconds(serverClock) - c0 : 0;
+                serverKeys += cycles * static_cast<long>(frames.size());
+                return t;
+            },
+            [&](int cycles) { return keysThrough(echo.keyboard, frames, cycles); },
+            [&](int cycles) {
+                const double c0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+                const double t = keysInProcess(*method, keys, cycles);
+                inProcessCpu += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - c0;
+                inProcessKeys += cycles * static_cast<long>(keys.size());
+                return t;
+            },
+        };
+        Figure f;
+        if (!measure(lang.c_str(), keys.size(), sides, rounds, seconds, f)) {
+            status = 1;
+            break;
+        }
+        if (haveServerClock && serverKeys > 0 && inProcessKeys > 0)
+            std::printf("%s: processor time per key: server process %.1f us, in process %.2f us\n",
+                        lang.c_str(), serverCpu / static_cast<double>(serverKeys) * 1e6,
+                        inProcessCpu / static_cast<double>(inProcessKeys) * 1e6);
+        const double peer = f.echo + f.inProcess;
+        std::printf("%s: best of %d rounds: %.1f us per key through 1004, peer %.1f us (echo %.1f + in "
+                    "process %.2f), ratio %.2f (goal <= 1.25); median of the rounds' ratios %.2f\n",
+                    lang.c_str(), f.rounds, f.ours * 1e6, peer * 1e6, f.echo * 1e6, f.inProcess * 1e6,
+                    f.ratio, f.medianRatio);
         std::printf("figure\t%s key through 1004, us (peer: echo round trip + same calls in "
-                    "process)\t%.1f\t%.1f\t%.2f\t"
-                    "<= 1.25\t%s\n",
-                    lang, ours * 1e6, peer * 1e6, ratio, ratio <= 1.25 ? "met" : "MISSED");
+                    "process)\t%.1f\t%.1f\t%.2f\t<= 1.25\t%s\n",
+                    lang.c_str(), f.ours * 1e6, peer * 1e6, f.ratio, f.ratio <= 1.25 ? "met" : "MISSED");
+        std::fflush(stdout);
     }
-    return 0;
+    server.stop();
+    std::filesystem::remove_all(home);
+    return status;
 }

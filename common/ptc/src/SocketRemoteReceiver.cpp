@@ -11,6 +11,7 @@
 #include <cstring>
 #include <exception>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -135,6 +136,10 @@ void SocketRemoteReceiver::waitClientLink() {
             close(c);
             continue;
         }
+        // The acknowledgements are tiny: each leaves at once instead of waiting behind the one before
+        // for the peer's TCP acknowledgement, which would make the peer's next frame carry it out.
+        int on = 1;
+        (void)setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         mLastClient = c;
         addClientThread(c);
         // At most one new connection every 500 ms; the pause ends early when the endpoint closes.
@@ -198,8 +203,6 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
                 continue;
             if (isRecvDataFailed(n < 0 ? -1 : n))
                 break;
-            if (!sendACK(connection->socket))
-                break;
             count += static_cast<size_t>(n);
             size_t done = 0;
             for (; count - done >= PTC::kFrameSize; done += PTC::kFrameSize)
@@ -208,6 +211,10 @@ void SocketRemoteReceiver::ThreadMain(Connection* connection) {
                 memmove(buffer.data(), buffer.data() + done, count - done);
                 count -= done;
             }
+            // The acknowledgement goes after the hand-over: nobody waits for it, and a queued
+            // receiver's worker starts on the call while this thread is still in the send.
+            if (!sendACK(connection->socket))
+                break;
         }
     } catch (const std::exception& e) {
         LOG_EVENT(LOG_ERR, "PTC", 121, "connection thread caught exception: %s", e.what());

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <syslog.h>
@@ -66,6 +67,10 @@ int SocketRemoteSender::connectServer() {
         close(s);
         return -1;
     }
+    // Every frame is a whole call that its peer waits for: it leaves at once rather than after the
+    // acknowledgement of the one before (a frame is smaller than loopback's segment). Without it the
+    // frame still goes, later; a failure is not worth refusing the connection for.
+    (void)setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     return s;
 }
 
@@ -125,13 +130,19 @@ void SocketRemoteSender::dropConnectionLocked(const char* why) {
     mWake.notify_all();
 }
 
-bool SocketRemoteSender::takeAcksLocked() {
-    // Acknowledgements carry nothing; take all that have arrived so they never fill our buffer.
+bool SocketRemoteSender::takeAcksLocked(bool untilEmpty) {
+    // Acknowledgements carry nothing; take what has arrived so they never fill our buffer. Before a
+    // frame one read is enough when it leaves room (the rest waits for the next frame): a second
+    // read that only says "no more" is a system call on every call's path. Whoever asks whether
+    // the peer is still there reads on to the end, where a close shows.
     unsigned char acks[256];
     for (;;) {
         ssize_t n = recv(mSocket, acks, sizeof acks, MSG_DONTWAIT);
-        if (n > 0)
+        if (n > 0) {
+            if (!untilEmpty && static_cast<size_t>(n) < sizeof acks)
+                return true;
             continue;
+        }
         if (n == 0) {
             dropConnectionLocked("closed by the peer");
             return false;
@@ -147,11 +158,11 @@ bool SocketRemoteSender::takeAcksLocked() {
 
 bool SocketRemoteSender::checkConnection() {
     std::lock_guard<std::mutex> lock(mLock);
-    return mSocket >= 0 && takeAcksLocked();
+    return mSocket >= 0 && takeAcksLocked(true);
 }
 
 bool SocketRemoteSender::writeFrameLocked(const unsigned char* frame) {
-    if (!takeAcksLocked())
+    if (!takeAcksLocked(false))
         return false;
     // The socket is written without blocking: a peer that stops reading must not hold this thread
     // (often the one that serves every other client) beyond the bound.

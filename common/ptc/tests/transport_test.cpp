@@ -21,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 
 using namespace ptctest;
 
@@ -167,6 +168,87 @@ TEST_F(Endpoint, SendAfterPeerEndedReturnsAndDeliversNothing) {
         sender.send(new PTC::Event(kObject, 1, zero, 4, true, false));
     ASSERT_TRUE(waitFor([&] { return !sender.isConnected(); }));
     EXPECT_EQ(log.size(), 1u);
+}
+
+// The local port and the peer's port of a socket (-1 where it has none).
+std::pair<long, long> portsOf(int s) {
+    sockaddr_in local{}, peer{};
+    socklen_t a = sizeof local, b = sizeof peer;
+    long l = getsockname(s, reinterpret_cast<sockaddr*>(&local), &a) == 0 ? ntohs(local.sin_port) : -1;
+    long p = getpeername(s, reinterpret_cast<sockaddr*>(&peer), &b) == 0 ? ntohs(peer.sin_port) : -1;
+    return {l, p};
+}
+
+bool sendsAtOnce(int s) {
+    int on = 0;
+    socklen_t n = sizeof on;
+    return getsockopt(s, IPPROTO_TCP, TCP_NODELAY, &on, &n) == 0 && on != 0;
+}
+
+// The socket of this process connected to the port (the sender's), or -1.
+int socketConnectedTo(long port) {
+    for (int fd = 0; fd < 4096; ++fd) {
+        auto [local, peer] = portsOf(fd);
+        if (peer == port && local != port)
+            return fd;
+    }
+    return -1;
+}
+
+// A frame is smaller than loopback's segment, and so is every acknowledgement: held back until the
+// TCP acknowledgement of the bytes before (Nagle), they leave late or are carried out by the peer's
+// own next write, on every call's path. Both ends of a connection the framework makes send at once.
+TEST_F(Endpoint, SenderAndEndpointConnectionsSendEachWriteAtOnce) {
+    SocketRemoteSender sender(kModule);
+    ASSERT_TRUE(sender.initialize(port));
+    unsigned char zero[4] = {};
+    sender.send(new PTC::Event(kObject, 1, zero, 4, true, false));
+    ASSERT_TRUE(waitFor([&] { return log.size() == 1; }));
+    // The endpoint's side: the connection it accepted last.
+    const int accepted = endpoint->getLastClientSocket();
+    ASSERT_GE(accepted, 0);
+    EXPECT_EQ(portsOf(accepted).first, port);
+    EXPECT_TRUE(sendsAtOnce(accepted)) << "the endpoint's acknowledgements wait for the peer";
+    // The sender's side: the one socket of this process connected to the endpoint's port.
+    const int senderSocket = socketConnectedTo(port);
+    ASSERT_GE(senderSocket, 0);
+    EXPECT_TRUE(sendsAtOnce(senderSocket)) << "the sender's frames wait for the peer";
+}
+
+// Before a frame the sender takes the acknowledgements in one read; asked whether the peer is still
+// there it reads on to the end, so that a peer that acknowledged and then closed is seen as gone.
+TEST(Sender, PeerThatClosedAfterItsAcknowledgementsIsSeenAsGone) {
+    const long port = freePort();
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    int on = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    SocketRemoteSender sender(kModule);
+    ASSERT_TRUE(sender.initialize(port));
+    const int peer = accept(listener, nullptr, nullptr);
+    ASSERT_GE(peer, 0);
+    unsigned char zero[4] = {};
+    sender.send(new PTC::Event(kObject, 1, zero, 4, true, false));
+    std::vector<unsigned char> frame(PTC::kFrameSize);
+    ASSERT_EQ(recv(peer, frame.data(), frame.size(), MSG_WAITALL), static_cast<ssize_t>(frame.size()));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(writeAll(peer, PTC::kAck, sizeof PTC::kAck));
+    close(peer);
+    close(listener);
+    // Once the close has reached the sender's socket, behind the acknowledgements, one look sees it.
+    const int s = socketConnectedTo(port);
+    ASSERT_GE(s, 0);
+    ASSERT_TRUE(waitFor([&] {
+        pollfd p{s, POLLRDHUP, 0};
+        return poll(&p, 1, 0) == 1 && (p.revents & POLLRDHUP);
+    }));
+    EXPECT_FALSE(sender.checkConnection());
+    EXPECT_FALSE(sender.isConnected());
 }
 
 TEST(Sender, QueuesCallsUntilTheFirstConnectionAndBoundsTheQueue) {

@@ -6,11 +6,12 @@
 #include <ptc/PTC.h>
 #include <ptc/Receiver.h>
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+#include <semaphore.h>
 
 class LTReceiver : public PTC::Receiver {
 public:
@@ -29,8 +30,11 @@ public:
 
 private:
     std::mutex mQueueLock;
-    std::condition_variable mWake;
-    size_t mPosted = 0;
+    // One count per queued entry and one for the stop. A semaphore rather than a condition
+    // variable: posting costs a system call only while the worker sleeps, and the woken worker
+    // takes the queue's lock without the extra wake-up a condition variable's re-lock costs.
+    sem_t mWake;
+    bool mWakeReady = false;
     bool mStop = false;
     struct Entry {
         PTC::Event* event = nullptr;

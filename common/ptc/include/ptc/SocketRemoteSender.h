@@ -53,7 +53,7 @@ public:
 
 private:
     bool writeFrameLocked(const unsigned char* frame);
-    bool takeAcksLocked();
+    bool takeAcksLocked(bool untilEmpty);
     void dropConnectionLocked(const char* why);
     void setSocketLocked(int socket);
     void connectorMain();
