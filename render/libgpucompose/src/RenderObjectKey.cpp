@@ -183,10 +183,31 @@ void RenderObjectKey::updateFShaderParams() {
     setWipeGainOffsetParam();
 }
 
+std::string RenderObjectKey::fragmentVariant(bool interior) const {
+    std::string d = commonFragmentVariant(true, false, interior);
+    if (fragmentValue("KeyInv") == 0.0f)
+        d += " KEY_PLAIN";
+    // Y balance and colour cancel with no gain and no positive offset send zeros.
+    if (fragmentValue("YbGain") == 0.0f && fragmentValue("OffsetY") <= 0.0f)
+        d += " YB_NONE";
+    if (fragmentValue("CcGain") == 0.0f && fragmentValue("Offset2H") <= 1.0f)
+        d += " CC_NONE";
+    if (fragmentValue("ShdwDens") == 0.0f)
+        d += " SHADOW_NONE";
+    if (fragmentValue("CCREz_Gain") == 1.0f && fragmentValue("CCREz_Lum") == 0.0f &&
+        fragmentValue("CCREz_Sat") == 1.0f && fragmentValue("CCREz_Hue") == 0.0f)
+        d += " CCR_NONE";
+    return d;
+}
+
 void RenderObjectKey::render(int frameIndex) {
     processPendingSampling();
     if (!mTexture || !canDraw())
         return;
+    // The parameters first: they choose the program variant that is bound.
+    updateFShaderParams();
+    const std::string full = fragmentVariant(false);
+    selectFragmentVariant(full);
     mShaderV->enableProfile();
     mShaderF->enableProfile();
     mShaderV->bindProgram();
@@ -201,15 +222,9 @@ void RenderObjectKey::render(int frameIndex) {
     const uint32_t fid = static_cast<uint32_t>(frameIndex) & (n - 1);
     mShaderV->setCgParamValue("TexOffset", mTexture->getInterlacedTextureOffset(static_cast<int>(fid)), 0, 0,
                               0);
-    mShaderV->setCgParamAll();
-    updateFShaderParams();
-    mShaderF->setCgParamAll();
-    bindSamplerAndTexture(fid);
     mTexture->setTextureFilter(fid, mTexture->getIsMipMapped() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR,
                                GL_LINEAR);
-    enableTextureParameter(fid);
-    mVertexList->render();
-    disableTextureParameter(fid);
+    drawPlane(fid, full, fragmentVariant(true), false);
     glDisable(GL_BLEND);
     mShaderV->disableProfile();
     mShaderF->disableProfile();

@@ -43,7 +43,8 @@ public:
     X(Gain)                                                                                                  \
     X(Density)                                                                                               \
     X(CentHue)                                                                                               \
-    X(Crop) X(Angle) X(CcClip) X(CcGain) X(CcLum) X(CcSat) X(CcHue) X(YbLum) X(YbClip) X(YbGain) X(ShdwClip) \
+    X(Crop)                                                                                                  \
+    X(Angle) X(CcClip) X(CcGain) X(CcLum) X(CcSat) X(CcHue) X(YbLum) X(YbClip) X(YbGain) X(ShdwClip)         \
         X(ShdwGain) X(ShdwDens) X(ShdwThreshold) X(StartX) X(NumX) X(StartY) X(NumY)
 #define KEY_DECLARE_RELAY(name)                                                                              \
     void set##name(float val) {                                                                              \
@@ -102,6 +103,9 @@ public:
 
 protected:
     void init() override;
+    // The names of the program's #ifdef blocks that the current parameters allow: KEY_PLAIN (no
+    // inversion), YB_NONE, CC_NONE, SHADOW_NONE and CCR_NONE (those steps off).
+    std::string fragmentVariant(bool interior) const;
     void updateFShaderParams();
     void renderCrkBox(int frameIndex);
     void setCrkBoxLocation(int width, int height, int startX, int endX, int startY, int endY);
