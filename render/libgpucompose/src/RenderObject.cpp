@@ -200,8 +200,10 @@ std::string RenderObject::commonFragmentVariant(bool crop, bool inner, bool inte
     std::string d;
     if (fragmentValue("VideoGain") == 1.0f && fragmentValue("VideoOffset") == 0.0f)
         d += " ACCENT_UNITY";
-    if (fragmentValue("WipeGainOffset", 0) == 0.0f && fragmentValue("WipeGainOffset", 1) == 0.0f)
-        d += " WIPE_FLAT";
+    if (fragmentValue("WipeGainOffset", 0) == 0.0f && fragmentValue("WipeGainOffset", 1) == 0.0f) {
+        const float z = fragmentValue("WipeGainOffset", 2);
+        d += z >= 1.0f ? " WIPE_ONE" : z <= 0.0f ? " WIPE_ZERO" : " WIPE_FLAT";
+    }
     auto full = [this](const char* gain, const char* offset) {
         for (int i = 0; i < 4; ++i)
             if (!rampFull(fragmentValue(gain, i), fragmentValue(offset, i)))

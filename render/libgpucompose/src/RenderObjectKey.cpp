@@ -64,6 +64,8 @@ void RenderObjectKey::init() {
     add1("VideoOffset", 0.0f);
     mShaderF->addCgParam("CropGain", 4, 1, mCropGain);
     mShaderF->addCgParam("CropOffset", 4, 1, mCropOffset);
+    mShaderF->addCgParam("AlongAcross", 4, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+    mShaderF->addCgParam("CcRGB", 4, 1, 0.0f, 0.0f, 0.0f, 0.0f);
     mShaderF->getNamedCgParameterAll();
     mVertexList = std::make_shared<VertexListPlane>(1, 1, 0.5625f, mShaderV.get());
     mWipeParam = std::make_shared<ParamWipe>();
@@ -170,6 +172,16 @@ void RenderObjectKey::updateFShaderParams() {
     send("ShdwGain", t.mShdwGain);
     send("ShdwDens", t.mShdwDens);
     send("Density", t.mDensity);
+    // The chroma along and across the key hue as sums of the colour differences b - g and g - r
+    // (Cb = 2 (0.4375 (b - g) + 0.100251 (g - r)), Cr = -2 (0.4375 (g - r) + 0.040116 (b - g))), and
+    // the colour cancel's signal through the inverse matrix, for the programs that stay in RGB.
+    const float c = t.mCosHue, sn = t.mSinHue;
+    mShaderF->setCgParamValue("AlongAcross", 0.875f * c - 0.080232f * sn, 0.200502f * c - 0.875f * sn,
+                              -0.875f * sn - 0.080232f * c, -0.200502f * sn - 0.875f * c);
+    const float y = t.mCcY, cb = -t.mCcCb, cr = -t.mCcCr;
+    mShaderF->setCgParamValue("CcRGB", 1.16894943f * y + 0.89988518f * cr,
+                              1.16894943f * y - 0.10704255f * cb - 0.2675001f * cr,
+                              1.16894943f * y + 1.06034272f * cb, 0.0f);
 
     ParamBorder::IntParams p;
     mBorderParam->getIntParams(p);

@@ -85,6 +85,9 @@ std::string RenderObjectTexMap::fragmentVariant(bool interior) const {
         const float offset = fragmentValue("AlphaKeyOffset");
         if (rampFull(gain, offset - clip * gain))
             d += " ALPHA_FULL";
+        else if (clip == 0.0f && offset == 0.0f && fragmentValue("AlphaKeyGain") == 1.1696174f &&
+                 fragmentValue("AlphaKeyDensity") == 1.0f)
+            d += " ALPHA_PASS";
     }
     return d;
 }

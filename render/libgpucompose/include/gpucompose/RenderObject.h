@@ -108,7 +108,8 @@ protected:
     // One float of a parameter of the current fragment stage (0 for a name it lacks).
     float fragmentValue(const char* name, int index = 0) const;
     // The names every fragment program offers for parameters that make its shared steps identities:
-    // ACCENT_UNITY (gain 1, offset 0), WIPE_FLAT (no gain across the layer), and CROP_NONE and
+    // ACCENT_UNITY (gain 1, offset 0), WIPE_FLAT (no gain across the layer; WIPE_ONE and WIPE_ZERO
+    // where its offset makes the factor 1 or 0 everywhere), and CROP_NONE and
     // INNER_NONE where those masks are 1 over the whole layer.
     // With `interior`, CROP_NONE and INNER_NONE are named for the inside of the masks (drawPlane).
     std::string commonFragmentVariant(bool crop, bool inner, bool interior = false) const;
