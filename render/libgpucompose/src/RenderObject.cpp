@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -172,13 +173,32 @@ void RenderObject::createFragmentShader(const std::string& file, int numSamplers
     mShaderF->createCgResource(numSamplers);
 }
 
+namespace {
+std::atomic<bool> gReducedPrograms{true};
+} // namespace
+
+void RenderObject::setReducedPrograms(bool on) {
+    gReducedPrograms = on;
+}
+
+bool RenderObject::reducedPrograms() {
+    return gReducedPrograms;
+}
+
+std::vector<std::string> RenderObject::builtVariants() const {
+    std::vector<std::string> names;
+    for (const auto& v : mShaderFVariants)
+        names.push_back(v.first);
+    return names;
+}
+
 void RenderObject::selectFragmentVariant(const std::string& defines) {
     if (!mShaderFFull)
         mShaderFFull = mShaderF;
     if (!mShaderFFull || !mShaderFFull->getCgProgram())
         return;
     std::shared_ptr<Shader> next = mShaderFFull;
-    if (!defines.empty()) {
+    if (!defines.empty() && gReducedPrograms) {
         auto& v = mShaderFVariants[defines];
         if (!v)
             v = mShaderFFull->makeVariant(defines);
@@ -308,7 +328,7 @@ void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::s
     glGetIntegerv(GL_VIEWPORT, viewport);
     for (int i = 0; i < 4; ++i)
         base[i] = scissorOn ? saved[i] : viewport[i];
-    if (interior == full || !maskInterior(inner, viewport, box)) {
+    if (interior == full || !gReducedPrograms || !maskInterior(inner, viewport, box)) {
         pass(full, {});
         return;
     }

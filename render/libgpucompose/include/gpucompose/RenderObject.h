@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class RenderObject {
 public:
@@ -79,6 +80,13 @@ public:
     void setBorderSat(float val) { mBorderParam->setBorderSat(val); }
     void setBorderHue(float val) { mBorderParam->setBorderHue(val); }
     void setWipeParam(TransArgs args);
+
+    // Whether the objects draw with the reduced program variants their parameters allow (the
+    // default) or always with the full programs, for comparing the two; process-wide.
+    static void setReducedPrograms(bool on);
+    static bool reducedPrograms();
+    // The #ifdef names of the variants this object has built so far.
+    std::vector<std::string> builtVariants() const;
 
     // The parameter sets, for the layers and composers that read them back.
     const Param3DLinear::Ptr& get3DParam() const { return m3DParam; }
