@@ -211,6 +211,17 @@ void RenderObject::selectFragmentVariant(const std::string& defines) {
     }
 }
 
+bool RenderObject::targetIsUnorm() {
+    GLint fbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+    if (fbo == 0)
+        return false;
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &type);
+    return type == GL_UNSIGNED_NORMALIZED;
+}
+
 float RenderObject::fragmentValue(const char* name, int index) const {
     const float* v = mShaderF ? mShaderF->getCgParamTable().getCgParamValue(name) : nullptr;
     return v ? v[index] : 0.0f;

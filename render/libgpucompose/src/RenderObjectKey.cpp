@@ -66,6 +66,7 @@ void RenderObjectKey::init() {
     mShaderF->addCgParam("CropOffset", 4, 1, mCropOffset);
     mShaderF->addCgParam("AlongAcross", 4, 1, 0.0f, 0.0f, 0.0f, 0.0f);
     mShaderF->addCgParam("CcRGB", 4, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+    mShaderF->addCgParam("KeyRamp", 4, 1, 0.0f, 0.0f, 0.0f, 0.0f);
     mShaderF->getNamedCgParameterAll();
     mVertexList = std::make_shared<VertexListPlane>(1, 1, 0.5625f, mShaderV.get());
     mWipeParam = std::make_shared<ParamWipe>();
@@ -178,6 +179,7 @@ void RenderObjectKey::updateFShaderParams() {
     const float c = t.mCosHue, sn = t.mSinHue;
     mShaderF->setCgParamValue("AlongAcross", 0.875f * c - 0.080232f * sn, 0.200502f * c - 0.875f * sn,
                               -0.875f * sn - 0.080232f * c, -0.200502f * sn - 0.875f * c);
+    mShaderF->setCgParamValue("KeyRamp", 4.0f * t.mGain, 1.0f - 4.0f * t.mOffset2Y, t.mOffset2H - 1.0f, 0.0f);
     const float y = t.mCcY, cb = -t.mCcCb, cr = -t.mCcCr;
     mShaderF->setCgParamValue("CcRGB", 1.16894943f * y + 0.89988518f * cr,
                               1.16894943f * y - 0.10704255f * cb - 0.2675001f * cr,
@@ -209,6 +211,8 @@ std::string RenderObjectKey::fragmentVariant(bool interior) const {
     if (fragmentValue("CCREz_Gain") == 1.0f && fragmentValue("CCREz_Lum") == 0.0f &&
         fragmentValue("CCREz_Sat") == 1.0f && fragmentValue("CCREz_Hue") == 0.0f)
         d += " CCR_NONE";
+    if (mTargetUnorm)
+        d += " TARGET_UNORM";
     return d;
 }
 
@@ -218,6 +222,7 @@ void RenderObjectKey::render(int frameIndex) {
         return;
     // The parameters first: they choose the program variant that is bound.
     updateFShaderParams();
+    mTargetUnorm = targetIsUnorm();
     const std::string full = fragmentVariant(false);
     selectFragmentVariant(full);
     mShaderV->enableProfile();

@@ -113,6 +113,9 @@ protected:
     // variant with those #ifdef names defined (space-separated, in a fixed order), built on first use
     // and kept, and given the values set so far. A variant that does not build leaves the full one.
     void selectFragmentVariant(const std::string& defines);
+    // Whether the bound draw framebuffer's first colour attachment is fixed-point, so that GL clamps
+    // the fragment colour to 0..1 before blending and storing it (the default framebuffer: false).
+    static bool targetIsUnorm();
     // One float of a parameter of the current fragment stage (0 for a name it lacks).
     float fragmentValue(const char* name, int index = 0) const;
     // The names every fragment program offers for parameters that make its shared steps identities:

@@ -44,8 +44,9 @@ public:
     X(Density)                                                                                               \
     X(CentHue)                                                                                               \
     X(Crop)                                                                                                  \
-    X(Angle) X(CcClip) X(CcGain) X(CcLum) X(CcSat) X(CcHue) X(YbLum) X(YbClip) X(YbGain) X(ShdwClip)         \
-        X(ShdwGain) X(ShdwDens) X(ShdwThreshold) X(StartX) X(NumX) X(StartY) X(NumY)
+    X(Angle)                                                                                                 \
+    X(CcClip) X(CcGain) X(CcLum) X(CcSat) X(CcHue) X(YbLum) X(YbClip) X(YbGain) X(ShdwClip) X(ShdwGain)      \
+        X(ShdwDens) X(ShdwThreshold) X(StartX) X(NumX) X(StartY) X(NumY)
 #define KEY_DECLARE_RELAY(name)                                                                              \
     void set##name(float val) {                                                                              \
         mCrkParam->set##name(val);                                                                           \
@@ -104,7 +105,8 @@ public:
 protected:
     void init() override;
     // The names of the program's #ifdef blocks that the current parameters allow: KEY_PLAIN (no
-    // inversion), YB_NONE, CC_NONE, SHADOW_NONE and CCR_NONE (those steps off).
+    // inversion), YB_NONE, CC_NONE, SHADOW_NONE and CCR_NONE (those steps off), TARGET_UNORM (the
+    // target clamps what it is given).
     std::string fragmentVariant(bool interior) const;
     void updateFShaderParams();
     void renderCrkBox(int frameIndex);
@@ -120,6 +122,7 @@ protected:
     std::shared_ptr<Shader> mShaderFBox;
     ParamCrk::Ptr mCrkParam;
     ParamCrk::ParamsPtr mCrkParamTmp;
+    bool mTargetUnorm = false;
     ParamCcrEz::Ptr mCcrEzParam;
     ParamCcrEz::ParamsPtr mCcrEzParamTmp;
     bool mIsBGRA = false;
