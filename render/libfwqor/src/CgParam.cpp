@@ -95,6 +95,14 @@ void CgParam::setCgParamAll() {
         setCgParameter(p.second.getParam(), p.second.getType(), p.second.getSize(), p.second.getValue());
 }
 
+void CgParam::copyValuesFrom(const CgParam& other) {
+    for (auto& p : mCgParams) {
+        auto it = other.mCgParams.find(p.first);
+        if (it != other.mCgParams.end() && it->second.getTotalSize() == p.second.getTotalSize())
+            p.second.setValue(it->second.getValue());
+    }
+}
+
 std::string CgParam::getCgParamName(std::string name) const {
     const CgParamUnit* u = find(name, "getCgParamName");
     return u ? u->getName() : std::string();

@@ -316,7 +316,8 @@ bool setUp(std::string* why) {
     return true;
 }
 
-CGprogram compile(Stage stage, const std::string& file, const std::string& entry) {
+CGprogram compile(Stage stage, const std::string& file, const std::string& entry,
+                  const std::string& defines) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         logProgramErr();
@@ -325,15 +326,21 @@ CGprogram compile(Stage stage, const std::string& file, const std::string& entry
     std::stringstream ss;
     ss << in.rdbuf();
     std::string source = ss.str();
-    // The entry function is named by the caller, as Cg allows; GLSL wants it called main.
-    if (!entry.empty() && entry != "main") {
-        std::string define = "#define " + entry + " main\n";
+    // The entry function is named by the caller, as Cg allows; GLSL wants it called main. The
+    // variant's names follow; #line keeps the compiler's messages on the file's own lines.
+    std::string prologue;
+    if (!entry.empty() && entry != "main")
+        prologue += "#define " + entry + " main\n";
+    std::istringstream names(defines);
+    for (std::string name; names >> name;)
+        prologue += "#define " + name + " 1\n";
+    if (!prologue.empty()) {
         size_t at = 0;
         if (source.compare(0, 8, "#version") == 0) {
             at = source.find('\n');
             at = at == std::string::npos ? source.size() : at + 1;
         }
-        source.insert(at, define + "#line " + std::to_string(at == 0 ? 1 : 2) + "\n");
+        source.insert(at, prologue + "#line " + std::to_string(at == 0 ? 1 : 2) + "\n");
     }
     GLuint shader = glCreateShader(stage == STAGE_VERTEX ? GL_VERTEX_SHADER : GL_FRAGMENT_SHADER);
     const char* text = source.c_str();

@@ -20,8 +20,10 @@ enum Stage { STAGE_VERTEX = 0, STAGE_FRAGMENT = 1 };
 bool setUp(std::string* why);
 
 // Compiles a stage from a source file; null after logging "GPUR 451" (and "GPUR 452" with the
-// compiler's log).
-CGprogram compile(Stage stage, const std::string& file, const std::string& entry);
+// compiler's log). Each name of `defines` (separated by spaces) is defined to 1 ahead of the source,
+// so that one file gives the variants its #ifdef blocks describe.
+CGprogram compile(Stage stage, const std::string& file, const std::string& entry,
+                  const std::string& defines = std::string());
 
 // The calling thread's bound stages. A null program marks the stage failed: nothing is drawn or sent
 // until another program is bound there.

@@ -21,8 +21,29 @@ std::string gLastError;
 } // namespace
 
 Shader::Shader(ShaderType type, std::string programName, std::string programEntryName)
-    : mType(type), mProgramName(std::move(programName)), mProgramEntryName(std::move(programEntryName)) {
+    : Shader(type, std::move(programName), std::move(programEntryName), std::string()) {}
+
+Shader::Shader(ShaderType type, std::string programName, std::string programEntryName, std::string defines)
+    : mType(type), mProgramName(std::move(programName)), mProgramEntryName(std::move(programEntryName)),
+      mDefines(std::move(defines)) {
     init();
+}
+
+std::shared_ptr<Shader> Shader::makeVariant(std::string defines) const {
+    auto v = std::make_shared<Shader>(mType, mProgramName, mProgramEntryName, std::move(defines));
+    if (mCgResource) {
+        const uint32_t n = mCgResource->getSize();
+        v->createCgResource(static_cast<int>(n));
+        for (uint32_t i = 0; i < n && i < 10; ++i) {
+            const CgResourceUnit* u = mCgResource->getCgResourceObj(i);
+            if (u && !u->getName().empty())
+                v->setCgResource(u->getType(), u->getName());
+        }
+    }
+    v->mCgParam = mCgParam;
+    v->mCgParam.setCgProgram(v->mCgProgram);
+    v->mCgParam.getNamedCgParameterAll();
+    return v;
 }
 
 Shader::Shader() : Shader(TYPE_VERTEX, "Cg/vertex.cg", "Cg_Main") {}
@@ -73,7 +94,7 @@ void Shader::initCg() {
     mCgProfile = mType == TYPE_FRAGMENT ? mCgFragmentProfile : mCgVertexProfile;
     mCgProgram =
         fwqor::glsl::compile(mType == TYPE_FRAGMENT ? fwqor::glsl::STAGE_FRAGMENT : fwqor::glsl::STAGE_VERTEX,
-                             mProgramName, mProgramEntryName);
+                             mProgramName, mProgramEntryName, mDefines);
     if (!mCgProgram)
         return;
     mCgParam.setCgProgram(mCgProgram);

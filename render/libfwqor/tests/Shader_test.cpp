@@ -108,6 +108,41 @@ TEST_F(ShaderGl, EntryFunctionIsTheNamedOne) {
     EXPECT_EQ(p[2], 0);
 }
 
+// A variant is the same file with names defined ahead of it: it keeps the stage's parameters with
+// their values, and draws what its #ifdef blocks say, beside the stage itself.
+TEST_F(ShaderGl, VariantsDefineTheirNamesAndKeepTheTables) {
+    Shader v(Shader::TYPE_VERTEX, shaderPath("plane_v.glsl"), "main");
+    setUpPlaneVertex(v, scale(1.0f, 1.0f / 0.5625f));
+    Shader f(Shader::TYPE_FRAGMENT, shaderPath("variant_f.glsl"), "main");
+    f.addCgParam("Colour", 4, 1, 1.0f, 1.0f, 0.0f, 1.0f);
+    f.getNamedCgParameterAll();
+    const struct {
+        const char* defines;
+        uint8_t r, g, b;
+    } cases[] = {{"", 255, 0, 0},
+                 {"HALF_RED", 128, 255, 0},
+                 {"  HALF_RED BLUE ", 128, 255, 255},
+                 {"BLUE", 255, 0, 255}};
+    for (const auto& c : cases) {
+        auto variant = f.makeVariant(c.defines);
+        ASSERT_NE(variant->getCgProgram(), nullptr) << c.defines;
+        EXPECT_EQ(variant->getDefines(), c.defines);
+        ASSERT_NE(variant->getCgParamTable().getCgParamValue("Colour"), nullptr);
+        EXPECT_EQ(variant->getCgParamTable().getCgParamValue("Colour")[1], 1.0f);
+        auto px = drawPlane(v, *variant);
+        const uint8_t* p = xvfb::GlFbo::pixel(px, 32, 16, 9);
+        EXPECT_NEAR(p[0], c.r, 1) << c.defines;
+        EXPECT_EQ(p[1], c.g) << c.defines;
+        EXPECT_EQ(p[2], c.b) << c.defines;
+    }
+    // Values set on one stage are taken over by another of the same names.
+    auto other = f.makeVariant("BLUE");
+    f.setCgParamValue("Colour", 0.0f, 1.0f, 0.0f, 1.0f);
+    other->copyCgParamValuesFrom(f);
+    EXPECT_EQ(other->getCgParamTable().getCgParamValue("Colour")[0], 0.0f);
+    EXPECT_EQ(log.size(), 0u);
+}
+
 TEST_F(ShaderGl, SetUpWithoutContextEndsTheProcess) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

@@ -7,6 +7,12 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <vector>
+
 using gpucompose::Mat4;
 
 namespace {
@@ -165,6 +171,202 @@ void RenderObject::createThruVertexShader() {
 void RenderObject::createFragmentShader(const std::string& file, int numSamplers) {
     mShaderF = std::make_shared<Shader>(Shader::TYPE_FRAGMENT, mCgPath + file, "main");
     mShaderF->createCgResource(numSamplers);
+}
+
+namespace {
+std::atomic<bool> gReducedPrograms{true};
+} // namespace
+
+void RenderObject::setReducedPrograms(bool on) {
+    gReducedPrograms = on;
+}
+
+bool RenderObject::reducedPrograms() {
+    return gReducedPrograms;
+}
+
+std::vector<std::string> RenderObject::builtVariants() const {
+    std::vector<std::string> names;
+    for (const auto& v : mShaderFVariants)
+        names.push_back(v.first);
+    return names;
+}
+
+void RenderObject::selectFragmentVariant(const std::string& defines) {
+    if (!mShaderFFull)
+        mShaderFFull = mShaderF;
+    if (!mShaderFFull || !mShaderFFull->getCgProgram())
+        return;
+    std::shared_ptr<Shader> next = mShaderFFull;
+    if (!defines.empty() && gReducedPrograms) {
+        auto& v = mShaderFVariants[defines];
+        if (!v)
+            v = mShaderFFull->makeVariant(defines);
+        if (v->getCgProgram())
+            next = v;
+    }
+    if (next != mShaderF) {
+        next->copyCgParamValuesFrom(*mShaderF);
+        mShaderF = next;
+    }
+}
+
+bool RenderObject::targetIsUnorm() {
+    GLint fbo = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+    if (fbo == 0)
+        return false;
+    GLint type = GL_NONE;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                          GL_FRAMEBUFFER_ATTACHMENT_COMPONENT_TYPE, &type);
+    return type == GL_UNSIGNED_NORMALIZED;
+}
+
+float RenderObject::fragmentValue(const char* name, int index) const {
+    const float* v = mShaderF ? mShaderF->getCgParamTable().getCgParamValue(name) : nullptr;
+    return v ? v[index] : 0.0f;
+}
+
+std::string RenderObject::commonFragmentVariant(bool crop, bool inner, bool interior) const {
+    std::string d;
+    if (fragmentValue("VideoGain") == 1.0f && fragmentValue("VideoOffset") == 0.0f)
+        d += " ACCENT_UNITY";
+    if (fragmentValue("WipeGainOffset", 0) == 0.0f && fragmentValue("WipeGainOffset", 1) == 0.0f) {
+        const float z = fragmentValue("WipeGainOffset", 2);
+        d += z >= 1.0f ? " WIPE_ONE" : z <= 0.0f ? " WIPE_ZERO" : " WIPE_FLAT";
+    }
+    auto full = [this](const char* gain, const char* offset) {
+        for (int i = 0; i < 4; ++i)
+            if (!rampFull(fragmentValue(gain, i), fragmentValue(offset, i)))
+                return false;
+        return true;
+    };
+    if (crop && (interior || full("CropGain", "CropOffset")))
+        d += " CROP_NONE";
+    if (inner && (interior || full("InnerGain", "InnerOffset")))
+        d += " INNER_NONE";
+    return d;
+}
+
+bool RenderObject::maskInterior(bool inner, const int viewport[4], int box[4]) const {
+    // The plane's corners (u, v) = (0, 0), (1, 0), (0, 1) in window coordinates.
+    const float a = mAspectRatio;
+    const float corners[3][2] = {{-1.0f, a}, {1.0f, a}, {-1.0f, -a}};
+    float wx[3], wy[3], w0 = 0.0f;
+    for (int i = 0; i < 3; ++i) {
+        float c[4];
+        for (int r = 0; r < 4; ++r)
+            c[r] = mMVPMatrix.at(r, 0) * corners[i][0] + mMVPMatrix.at(r, 1) * corners[i][1] +
+                   mMVPMatrix.at(r, 3);
+        if (i == 0)
+            w0 = c[3];
+        if (!(c[3] > 0.0f) || std::fabs(c[3] - w0) > 1e-5f * w0)
+            return false; // behind the eye or tilted: the layer coordinates are not affine on screen
+        wx[i] =
+            static_cast<float>(viewport[0]) + (c[0] / c[3] + 1.0f) * 0.5f * static_cast<float>(viewport[2]);
+        wy[i] =
+            static_cast<float>(viewport[1]) + (c[1] / c[3] + 1.0f) * 0.5f * static_cast<float>(viewport[3]);
+    }
+    // u must run along x only and v along y only.
+    const float du = wx[1] - wx[0], dv = wy[2] - wy[0];
+    if (std::fabs(wy[1] - wy[0]) > 1e-3f || std::fabs(wx[2] - wx[0]) > 1e-3f || std::fabs(du) < 1.0f ||
+        std::fabs(dv) < 1.0f)
+        return false;
+    // The range of t over which every ramp (gain t + offset) of one axis is at least 1.
+    auto range = [this, inner](int i0, float& lo, float& hi) {
+        lo = -1e30f;
+        hi = 1e30f;
+        for (int k = 0; k < (inner ? 2 : 1); ++k) {
+            const char* gains = k == 0 ? "CropGain" : "InnerGain";
+            const char* offsets = k == 0 ? "CropOffset" : "InnerOffset";
+            for (int i = i0; i < i0 + 2; ++i) {
+                const float g = fragmentValue(gains, i), o = fragmentValue(offsets, i);
+                if (g > 0.0f)
+                    lo = std::max(lo, (1.0f - o) / g);
+                else if (g < 0.0f)
+                    hi = std::min(hi, (1.0f - o) / g);
+                else if (o < 1.0f)
+                    return false;
+            }
+        }
+        return lo < hi;
+    };
+    float u0, u1, v0, v1;
+    if (!range(0, u0, u1) || !range(2, v0, v1))
+        return false;
+    // Pixels whose centres lie inside, one pixel in from each side.
+    auto pixels = [](float origin, float span, float t0, float t1, int lo, int hi, int& first, int& end) {
+        t0 = std::max(t0, -4.0f);
+        t1 = std::min(t1, 5.0f);
+        const float p0 = origin + span * t0, p1 = origin + span * t1;
+        first = std::max(lo, static_cast<int>(std::ceil(std::min(p0, p1) - 0.5f)) + 1);
+        end = std::min(hi, static_cast<int>(std::floor(std::max(p0, p1) - 0.5f)));
+        return first < end;
+    };
+    int x0, x1, y0, y1;
+    if (!pixels(wx[0], du, u0, u1, viewport[0], viewport[0] + viewport[2], x0, x1) ||
+        !pixels(wy[0], dv, v0, v1, viewport[1], viewport[1] + viewport[3], y0, y1))
+        return false;
+    box[0] = x0;
+    box[1] = y0;
+    box[2] = x1 - x0;
+    box[3] = y1 - y0;
+    return true;
+}
+
+void RenderObject::drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner) {
+    auto pass = [this, fid](const std::string& defines, const std::vector<std::array<int, 4>>& boxes) {
+        selectFragmentVariant(defines);
+        mShaderF->bindProgram();
+        // The vertex stage's values go to the pair just linked as well.
+        mShaderV->setCgParamAll();
+        mShaderF->setCgParamAll();
+        bindSamplerAndTexture(fid);
+        enableTextureParameter(fid);
+        if (boxes.empty())
+            mVertexList->render();
+        for (const auto& b : boxes) {
+            glScissor(b[0], b[1], b[2], b[3]);
+            mVertexList->render();
+        }
+        disableTextureParameter(fid);
+    };
+    int base[4], box[4];
+    const bool scissorOn = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    GLint saved[4];
+    glGetIntegerv(GL_SCISSOR_BOX, saved);
+    GLint viewport[4];
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    for (int i = 0; i < 4; ++i)
+        base[i] = scissorOn ? saved[i] : viewport[i];
+    if (interior == full || !gReducedPrograms || !maskInterior(inner, viewport, box)) {
+        pass(full, {});
+        return;
+    }
+    // The interior box within the base box, and the frame around it.
+    const int bx0 = base[0], by0 = base[1], bx1 = base[0] + base[2], by1 = base[1] + base[3];
+    const int ix0 = std::max(box[0], bx0), iy0 = std::max(box[1], by0);
+    const int ix1 = std::min(box[0] + box[2], bx1), iy1 = std::min(box[1] + box[3], by1);
+    if (ix0 >= ix1 || iy0 >= iy1) {
+        pass(full, {});
+        return;
+    }
+    std::vector<std::array<int, 4>> frame;
+    auto add = [&frame](int x0, int y0, int x1, int y1) {
+        if (x0 < x1 && y0 < y1)
+            frame.push_back({x0, y0, x1 - x0, y1 - y0});
+    };
+    add(bx0, by0, bx1, iy0);
+    add(bx0, iy1, bx1, by1);
+    add(bx0, iy0, ix0, iy1);
+    add(ix1, iy0, bx1, iy1);
+    glEnable(GL_SCISSOR_TEST);
+    pass(interior, {{ix0, iy0, ix1 - ix0, iy1 - iy0}});
+    if (!frame.empty())
+        pass(full, frame);
+    glScissor(saved[0], saved[1], saved[2], saved[3]);
+    if (!scissorOn)
+        glDisable(GL_SCISSOR_TEST);
 }
 
 void RenderObject::setMVPParam() {

@@ -64,6 +64,9 @@ void RenderObjectKey::init() {
     add1("VideoOffset", 0.0f);
     mShaderF->addCgParam("CropGain", 4, 1, mCropGain);
     mShaderF->addCgParam("CropOffset", 4, 1, mCropOffset);
+    mShaderF->addCgParam("AlongAcross", 4, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+    mShaderF->addCgParam("CcRGB", 4, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+    mShaderF->addCgParam("KeyRamp", 4, 1, 0.0f, 0.0f, 0.0f, 0.0f);
     mShaderF->getNamedCgParameterAll();
     mVertexList = std::make_shared<VertexListPlane>(1, 1, 0.5625f, mShaderV.get());
     mWipeParam = std::make_shared<ParamWipe>();
@@ -170,6 +173,17 @@ void RenderObjectKey::updateFShaderParams() {
     send("ShdwGain", t.mShdwGain);
     send("ShdwDens", t.mShdwDens);
     send("Density", t.mDensity);
+    // The chroma along and across the key hue as sums of the colour differences b - g and g - r
+    // (Cb = 2 (0.4375 (b - g) + 0.100251 (g - r)), Cr = -2 (0.4375 (g - r) + 0.040116 (b - g))), and
+    // the colour cancel's signal through the inverse matrix, for the programs that stay in RGB.
+    const float c = t.mCosHue, sn = t.mSinHue;
+    mShaderF->setCgParamValue("AlongAcross", 0.875f * c - 0.080232f * sn, 0.200502f * c - 0.875f * sn,
+                              -0.875f * sn - 0.080232f * c, -0.200502f * sn - 0.875f * c);
+    mShaderF->setCgParamValue("KeyRamp", 4.0f * t.mGain, 1.0f - 4.0f * t.mOffset2Y, t.mOffset2H - 1.0f, 0.0f);
+    const float y = t.mCcY, cb = -t.mCcCb, cr = -t.mCcCr;
+    mShaderF->setCgParamValue("CcRGB", 1.16894943f * y + 0.89988518f * cr,
+                              1.16894943f * y - 0.10704255f * cb - 0.2675001f * cr,
+                              1.16894943f * y + 1.06034272f * cb, 0.0f);
 
     ParamBorder::IntParams p;
     mBorderParam->getIntParams(p);
@@ -183,10 +197,34 @@ void RenderObjectKey::updateFShaderParams() {
     setWipeGainOffsetParam();
 }
 
+std::string RenderObjectKey::fragmentVariant(bool interior) const {
+    std::string d = commonFragmentVariant(true, false, interior);
+    if (fragmentValue("KeyInv") == 0.0f)
+        d += " KEY_PLAIN";
+    // Y balance and colour cancel with no gain and no positive offset send zeros.
+    if (fragmentValue("YbGain") == 0.0f && fragmentValue("OffsetY") <= 0.0f)
+        d += " YB_NONE";
+    if (fragmentValue("CcGain") == 0.0f && fragmentValue("Offset2H") <= 1.0f)
+        d += " CC_NONE";
+    if (fragmentValue("ShdwDens") == 0.0f)
+        d += " SHADOW_NONE";
+    if (fragmentValue("CCREz_Gain") == 1.0f && fragmentValue("CCREz_Lum") == 0.0f &&
+        fragmentValue("CCREz_Sat") == 1.0f && fragmentValue("CCREz_Hue") == 0.0f)
+        d += " CCR_NONE";
+    if (mTargetUnorm)
+        d += " TARGET_UNORM";
+    return d;
+}
+
 void RenderObjectKey::render(int frameIndex) {
     processPendingSampling();
     if (!mTexture || !canDraw())
         return;
+    // The parameters first: they choose the program variant that is bound.
+    updateFShaderParams();
+    mTargetUnorm = targetIsUnorm();
+    const std::string full = fragmentVariant(false);
+    selectFragmentVariant(full);
     mShaderV->enableProfile();
     mShaderF->enableProfile();
     mShaderV->bindProgram();
@@ -201,15 +239,9 @@ void RenderObjectKey::render(int frameIndex) {
     const uint32_t fid = static_cast<uint32_t>(frameIndex) & (n - 1);
     mShaderV->setCgParamValue("TexOffset", mTexture->getInterlacedTextureOffset(static_cast<int>(fid)), 0, 0,
                               0);
-    mShaderV->setCgParamAll();
-    updateFShaderParams();
-    mShaderF->setCgParamAll();
-    bindSamplerAndTexture(fid);
     mTexture->setTextureFilter(fid, mTexture->getIsMipMapped() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR,
                                GL_LINEAR);
-    enableTextureParameter(fid);
-    mVertexList->render();
-    disableTextureParameter(fid);
+    drawPlane(fid, full, fragmentVariant(true), false);
     glDisable(GL_BLEND);
     mShaderV->disableProfile();
     mShaderF->disableProfile();

@@ -55,6 +55,10 @@ void RenderObjectLumaKey::updateFShaderParams() {
 void RenderObjectLumaKey::render(int frameIndex) {
     if (!mTexture || !canDraw())
         return;
+    // The parameters first: they choose the program variant that is bound.
+    updateFShaderParams();
+    const std::string full = commonFragmentVariant(true, false);
+    selectFragmentVariant(full);
     mShaderV->enableProfile();
     mShaderF->enableProfile();
     mShaderV->bindProgram();
@@ -69,15 +73,9 @@ void RenderObjectLumaKey::render(int frameIndex) {
     const uint32_t fid = static_cast<uint32_t>(frameIndex) & (n - 1);
     mShaderV->setCgParamValue("TexOffset", mTexture->getInterlacedTextureOffset(static_cast<int>(fid)), 0, 0,
                               0);
-    updateFShaderParams();
-    mShaderV->setCgParamAll();
-    mShaderF->setCgParamAll();
-    bindSamplerAndTexture(fid);
     mTexture->setTextureFilter(fid, mTexture->getIsMipMapped() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR,
                                GL_LINEAR);
-    enableTextureParameter(fid);
-    mVertexList->render();
-    disableTextureParameter(fid);
+    drawPlane(fid, full, commonFragmentVariant(true, false, true), false);
     glDisable(GL_BLEND);
     mShaderV->disableProfile();
     mShaderF->disableProfile();

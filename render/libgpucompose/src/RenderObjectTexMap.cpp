@@ -76,9 +76,29 @@ void RenderObjectTexMap::updateFShaderParams() {
     setWipeGainOffsetParam();
 }
 
+std::string RenderObjectTexMap::fragmentVariant(bool interior) const {
+    std::string d = commonFragmentVariant(mIsBorder, mIsBorder, interior);
+    if (mIsSrcAlpha) {
+        // A key whose ramp is full for both ends of the alpha range is full for all of it.
+        const float clip = fragmentValue("AlphaKeyClip");
+        const float gain = fragmentValue("AlphaKeyGain") / 1.1696174f;
+        const float offset = fragmentValue("AlphaKeyOffset");
+        if (rampFull(gain, offset - clip * gain))
+            d += " ALPHA_FULL";
+        else if (clip == 0.0f && offset == 0.0f && fragmentValue("AlphaKeyGain") == 1.1696174f &&
+                 fragmentValue("AlphaKeyDensity") == 1.0f)
+            d += " ALPHA_PASS";
+    }
+    return d;
+}
+
 void RenderObjectTexMap::render(int frameIndex) {
     if (!mTexture || !canDraw())
         return;
+    // The parameters first: they choose the program variant that is bound.
+    updateFShaderParams();
+    const std::string full = fragmentVariant(false);
+    selectFragmentVariant(full);
     mShaderV->enableProfile();
     mShaderF->enableProfile();
     mShaderV->bindProgram();
@@ -93,15 +113,9 @@ void RenderObjectTexMap::render(int frameIndex) {
     const uint32_t fid = static_cast<uint32_t>(frameIndex) & (n - 1);
     mShaderV->setCgParamValue("TexOffset", mTexture->getInterlacedTextureOffset(static_cast<int>(fid)), 0, 0,
                               0);
-    updateFShaderParams();
-    mShaderV->setCgParamAll();
-    mShaderF->setCgParamAll();
-    bindSamplerAndTexture(fid);
     mTexture->setTextureFilter(fid, mTexture->getIsMipMapped() ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR,
                                GL_LINEAR);
-    enableTextureParameter(fid);
-    mVertexList->render();
-    disableTextureParameter(fid);
+    drawPlane(fid, full, mIsBorder ? fragmentVariant(true) : full, true);
     glDisable(GL_BLEND);
     mShaderV->disableProfile();
     mShaderF->disableProfile();

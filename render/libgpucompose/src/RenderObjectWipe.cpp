@@ -59,6 +59,10 @@ void RenderObjectWipe::disableTextureParameter(uint32_t) const {
 void RenderObjectWipe::render(int frameIndex) {
     if (!mTextureA || !mTextureB || !canDraw())
         return;
+    // The parameters first: they choose the program variant that is bound.
+    setWipeGainOffsetParam();
+    setAccentParams();
+    selectFragmentVariant(commonFragmentVariant(false, false));
     mShaderV->enableProfile();
     mShaderF->enableProfile();
     mShaderV->bindProgram();
@@ -73,8 +77,6 @@ void RenderObjectWipe::render(int frameIndex) {
     setMVPParam();
     mShaderV->setCgParamValue("TexOffset", mTextureA->getInterlacedTextureOffset(static_cast<int>(fidA)), 0,
                               0, 0);
-    setWipeGainOffsetParam();
-    setAccentParams();
     mShaderV->setCgParamAll();
     mShaderF->setCgParamAll();
     // Each texture masks the frame index by its own buffer count.

@@ -28,6 +28,9 @@ public:
     void setCgParam(std::string name, const float* value);
     void setCgParam(std::string name, float v0, float v1, float v2, float v3);
     void setCgParamAll();
+    // The values of the units that `other` has under the same name and size (a variant of the same
+    // program taking over the values set so far).
+    void copyValuesFrom(const CgParam& other);
 
     std::string getCgParamName(std::string name) const;
     CGparameter getCgParamParam(std::string name) const;

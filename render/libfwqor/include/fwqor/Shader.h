@@ -15,6 +15,7 @@
 #include <fwqor/CgResource.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class Shader {
@@ -22,10 +23,18 @@ public:
     enum ShaderType { TYPE_VERTEX = 0, TYPE_FRAGMENT = 1 };
 
     Shader(ShaderType type, std::string programName, std::string programEntryName);
+    // A variant of the source: each name of `defines` (space-separated) is defined to 1 before it.
+    Shader(ShaderType type, std::string programName, std::string programEntryName, std::string defines);
     Shader(); // a vertex shader from "Cg/vertex.cg", entry "Cg_Main"
     ~Shader();
     Shader(const Shader&) = delete;
     Shader& operator=(const Shader&) = delete;
+
+    // The same source compiled with `defines`, carrying this stage's resource and parameter tables
+    // (names, types and values); its program is null when that variant does not compile.
+    std::shared_ptr<Shader> makeVariant(std::string defines) const;
+    // Takes over the values of `other`'s parameters that this stage has too.
+    void copyCgParamValuesFrom(const Shader& other) { mCgParam.copyValuesFrom(other.mCgParam); }
 
     static CGcontext getCgContext();
     void bindProgram();
@@ -51,6 +60,7 @@ public:
     CGprofile getCgProfile() const { return mCgProfile; }
     const std::string& getProgramName() const { return mProgramName; }
     const std::string& getProgramEntryName() const { return mProgramEntryName; }
+    const std::string& getDefines() const { return mDefines; }
     CGprogram getCgProgram() const { return mCgProgram; }
     const CgParam& getCgParamTable() const { return mCgParam; }
     CgResource::Ptr getCgResourceTable() const { return mCgResource; }
@@ -66,6 +76,7 @@ private:
     ShaderType mType;
     std::string mProgramName;
     std::string mProgramEntryName;
+    std::string mDefines;
     CGprogram mCgProgram = nullptr;
     CgResource::Ptr mCgResource;
     CgParam mCgParam;

@@ -20,8 +20,10 @@
 #include <fwqor/VertexList.h>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class RenderObject {
 public:
@@ -79,6 +81,13 @@ public:
     void setBorderHue(float val) { mBorderParam->setBorderHue(val); }
     void setWipeParam(TransArgs args);
 
+    // Whether the objects draw with the reduced program variants their parameters allow (the
+    // default) or always with the full programs, for comparing the two; process-wide.
+    static void setReducedPrograms(bool on);
+    static bool reducedPrograms();
+    // The #ifdef names of the variants this object has built so far.
+    std::vector<std::string> builtVariants() const;
+
     // The parameter sets, for the layers and composers that read them back.
     const Param3DLinear::Ptr& get3DParam() const { return m3DParam; }
     const ParamBorder::Ptr& getBorderParam() const { return mBorderParam; }
@@ -100,6 +109,32 @@ protected:
     void createThruVertexShader();
     // A fragment stage from the program folder with its sampler table.
     void createFragmentShader(const std::string& file, int numSamplers);
+    // Makes mShaderF the fragment stage for this draw: the full program for no names, else its
+    // variant with those #ifdef names defined (space-separated, in a fixed order), built on first use
+    // and kept, and given the values set so far. A variant that does not build leaves the full one.
+    void selectFragmentVariant(const std::string& defines);
+    // Whether the bound draw framebuffer's first colour attachment is fixed-point, so that GL clamps
+    // the fragment colour to 0..1 before blending and storing it (the default framebuffer: false).
+    static bool targetIsUnorm();
+    // One float of a parameter of the current fragment stage (0 for a name it lacks).
+    float fragmentValue(const char* name, int index = 0) const;
+    // The names every fragment program offers for parameters that make its shared steps identities:
+    // ACCENT_UNITY (gain 1, offset 0), WIPE_FLAT (no gain across the layer; WIPE_ONE and WIPE_ZERO
+    // where its offset makes the factor 1 or 0 everywhere), and CROP_NONE and
+    // INNER_NONE where those masks are 1 over the whole layer.
+    // With `interior`, CROP_NONE and INNER_NONE are named for the inside of the masks (drawPlane).
+    std::string commonFragmentVariant(bool crop, bool inner, bool interior = false) const;
+    // Draws the plane from buffer fid with the fragment variant `full`. Where the plane lies flat on
+    // the screen (axis-aligned, at one depth), the pixels whose layer coordinates make the crop mask
+    // (and with `inner` the inner mask) 1 are drawn with the variant `interior` instead, which leaves
+    // the masks out; the rest with `full`. Both are scissored to disjoint boxes within the current
+    // scissor (or viewport), so every pixel is drawn once, and the scissor state is restored.
+    void drawPlane(uint32_t fid, const std::string& full, const std::string& interior, bool inner);
+    // The pixel box (x, y, width, height) of the viewport inside which those masks are 1, one pixel
+    // in from where the ramps reach 1; false when the plane is not flat on the screen or none is.
+    bool maskInterior(bool inner, const int viewport[4], int box[4]) const;
+    // Whether clamp(gain t + offset) is 1 for every t in 0..1 (the ramp is linear in t).
+    static bool rampFull(float gain, float offset) { return offset >= 1.0f && gain + offset >= 1.0f; }
     // "ModelViewProjMtx" (row by row) from mMVPMatrix.
     void setMVPParam();
     // "WipeGainOffset" from the wipe set, with PI in the fourth place.
@@ -113,6 +148,8 @@ protected:
     std::shared_ptr<VertexList> mVertexList;
     std::shared_ptr<Shader> mShaderV;
     std::shared_ptr<Shader> mShaderF;
+    std::shared_ptr<Shader> mShaderFFull; // the program without names, set by the first selection
+    std::map<std::string, std::shared_ptr<Shader>> mShaderFVariants;
     Texture::Ptr mTexture;
     gpucompose::Mat4 mModelMatrix;
     gpucompose::Mat4 mViewMatrix;

@@ -43,8 +43,10 @@ public:
     X(Gain)                                                                                                  \
     X(Density)                                                                                               \
     X(CentHue)                                                                                               \
-    X(Crop) X(Angle) X(CcClip) X(CcGain) X(CcLum) X(CcSat) X(CcHue) X(YbLum) X(YbClip) X(YbGain) X(ShdwClip) \
-        X(ShdwGain) X(ShdwDens) X(ShdwThreshold) X(StartX) X(NumX) X(StartY) X(NumY)
+    X(Crop)                                                                                                  \
+    X(Angle)                                                                                                 \
+    X(CcClip) X(CcGain) X(CcLum) X(CcSat) X(CcHue) X(YbLum) X(YbClip) X(YbGain) X(ShdwClip) X(ShdwGain)      \
+        X(ShdwDens) X(ShdwThreshold) X(StartX) X(NumX) X(StartY) X(NumY)
 #define KEY_DECLARE_RELAY(name)                                                                              \
     void set##name(float val) {                                                                              \
         mCrkParam->set##name(val);                                                                           \
@@ -102,6 +104,10 @@ public:
 
 protected:
     void init() override;
+    // The names of the program's #ifdef blocks that the current parameters allow: KEY_PLAIN (no
+    // inversion), YB_NONE, CC_NONE, SHADOW_NONE and CCR_NONE (those steps off), TARGET_UNORM (the
+    // target clamps what it is given).
+    std::string fragmentVariant(bool interior) const;
     void updateFShaderParams();
     void renderCrkBox(int frameIndex);
     void setCrkBoxLocation(int width, int height, int startX, int endX, int startY, int endY);
@@ -116,6 +122,7 @@ protected:
     std::shared_ptr<Shader> mShaderFBox;
     ParamCrk::Ptr mCrkParam;
     ParamCrk::ParamsPtr mCrkParamTmp;
+    bool mTargetUnorm = false;
     ParamCcrEz::Ptr mCcrEzParam;
     ParamCcrEz::ParamsPtr mCcrEzParamTmp;
     bool mIsBGRA = false;

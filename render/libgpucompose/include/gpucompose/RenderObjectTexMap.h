@@ -24,6 +24,10 @@ public:
 protected:
     void init() override;
     void updateFShaderParams();
+    // The names of the program's #ifdef blocks that the current parameters allow (ALPHA_FULL: the
+    // alpha key is its density over the whole alpha range; ALPHA_PASS: the key keeps the source
+    // alpha); `interior` for inside the masks.
+    std::string fragmentVariant(bool interior) const;
 
     ParamLumaKey::Ptr mAlphaKeyParam;
     bool mIsSrcAlpha;

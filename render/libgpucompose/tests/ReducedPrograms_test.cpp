@@ -1,0 +1,175 @@
+// The reduced program variants against the full programs: the composer's seven layers, each drawn
+// alone, in settings that take the reduced variants, that split a layer into its mask interior and
+// frame, and that need the full programs, must give the same pictures within 1/255.
+#include "GlSupport.h"
+#include "SevenLayers.h"
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace gpucomposetest;
+
+const int W = 320, H = 180;
+
+class ReducedProgramsGl : public GlObjects {
+protected:
+    void TearDown() override {
+        RenderObject::setReducedPrograms(true);
+        GlObjects::TearDown();
+    }
+};
+
+struct Case {
+    const char* name;
+    bool keyed;
+    std::function<void(PGMOutput&)> setUp;
+};
+
+// Each of the seven layers alone, as RGBA bytes of the composer's target.
+std::vector<std::vector<uint8_t>> drawLayers(const std::vector<Texture::Ptr>& t, const Case& c,
+                                             bool reduced) {
+    RenderObject::setReducedPrograms(reduced);
+    auto out = sevenlayers::composer(t, W, H, c.keyed);
+    if (c.keyed)
+        sevenlayers::setMix(*out, 35);
+    c.setUp(*out);
+    std::vector<std::vector<uint8_t>> layers;
+    for (int layer = 0; layer < 7; ++layer) {
+        sevenlayers::only(*out, layer);
+        out->render(0, 0);
+        std::vector<uint8_t> pixels(static_cast<size_t>(W) * H * 4);
+        glBindTexture(GL_TEXTURE_2D, out->getTgtTexture()->getGLTexID(0));
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        layers.push_back(std::move(pixels));
+    }
+    return layers;
+}
+
+void crops(PGMOutput& o, PGMOutput::Layer l, ParamBorder::BorderMode mode, float soft) {
+    o.setBorderMode(l, mode);
+    o.setCropL(l, -60);
+    o.setCropR(l, 70);
+    o.setCropT(l, 50);
+    o.setCropB(l, -40);
+    o.setCropSoft(l, soft);
+    o.setBorderWidth(l, 3);
+    o.setInnerSoft(l, soft);
+}
+
+TEST_F(ReducedProgramsGl, EveryLayerDrawsAsTheFullProgramsDraw) {
+    const auto t = sevenlayers::patterns(W, H);
+    const Case cases[] = {
+        {"plain", false, [](PGMOutput&) {}},
+        {"keyed", true, [](PGMOutput&) {}},
+        {"hard and soft borders", false,
+         [](PGMOutput& o) {
+             crops(o, PGMOutput::FGA, ParamBorder::BORDER, 0);
+             crops(o, PGMOutput::FGB, ParamBorder::BORDER, 50);
+         }},
+        {"crops keyed", true,
+         [](PGMOutput& o) {
+             crops(o, PGMOutput::FGA, ParamBorder::CROP, 10);
+             crops(o, PGMOutput::FGB, ParamBorder::CROP, 0);
+         }},
+        {"moved and scaled", false,
+         [](PGMOutput& o) {
+             o.setLocX(PGMOutput::FGA, 0.3f);
+             o.setLocY(PGMOutput::FGA, -0.2f);
+             o.setScale(PGMOutput::FGB, 0.5f);
+             o.setScale(PGMOutput::TITLE1, 0.7f);
+             o.setLocX(PGMOutput::LOGO1, -0.25f);
+             o.setLocY(PGMOutput::BGA, 0.1f);
+         }},
+        {"turned keyed", true,
+         [](PGMOutput& o) {
+             o.setRotZ(PGMOutput::FGA, 0.05f);
+             o.setRotY(PGMOutput::FGB, 0.1f);
+             o.setRotX(PGMOutput::TITLE1, 0.08f);
+             o.setRotZ(PGMOutput::LOGO2, 0.02f);
+         }},
+        {"dimmed keyed", true, [](PGMOutput& o) { o.setRenderingAccent(GPURenderer::DIM); }},
+        {"shadow, inversion and colour correction", true,
+         [](PGMOutput& o) {
+             o.setShadowKey(PGMOutput::FGA, 1);
+             o.setShdwDens(PGMOutput::FGA, 60);
+             o.setShdwClip(PGMOutput::FGA, 40);
+             o.setColorCancel(PGMOutput::FGA, 0);
+             o.setKeyInv(PGMOutput::FGB, 1);
+             o.setYBalance(PGMOutput::FGB, 0);
+             const auto& ccr = o.getFg(PGMOutput::FGB)->getChromaKey()->getCcrEzParam();
+             ccr->setCcrEzOn(true);
+             ccr->setHue(30);
+             ccr->setSat(0.8f);
+             ccr->setGain(1.1f);
+         }},
+        {"wipes", false,
+         [](PGMOutput& o) {
+             o.setWipeParam(PGMOutput::LOGO1, {false, 1, RenderObject::OFF_TO_ON, 40, 0.1f, 5});
+             o.setWipeParam(PGMOutput::TITLE1, {false, 0, RenderObject::OFF_TO_ON, 0, 0, 0});
+             o.setWipeParam(PGMOutput::FGA, {false, 0, RenderObject::OFF_TO_ON, 60, 0, 0});
+         }},
+        {"mix at its ends", true, [](PGMOutput& o) { sevenlayers::setMix(o, 100); }},
+        {"luma and alpha keys", false,
+         [](PGMOutput& o) {
+             o.setKeyMode(PGMOutput::TITLE1, RenderObjectFg::LUMA);
+             o.setLumaKeyParam(PGMOutput::TITLE1, 20, 30, 80);
+             o.setKeyMode(PGMOutput::FGA, RenderObjectFg::LUMA);
+             o.setLumaKeyParam(PGMOutput::FGA, 10, -20, 100);
+             o.setLumaKeyParam(PGMOutput::TITLE2, 30, 10, 70);
+             o.setLumaKeyParam(PGMOutput::FGB, 0, 0, 60);
+         }},
+        {"translucent opaque key", false, [](PGMOutput& o) { o.setLumaKeyParam(PGMOutput::FGA, 0, 0, 60); }},
+    };
+    for (const Case& c : cases) {
+        const auto fullLayers = drawLayers(t, c, false);
+        const auto reducedLayers = drawLayers(t, c, true);
+        for (int layer = 0; layer < 7; ++layer) {
+            const auto& full = fullLayers[static_cast<size_t>(layer)];
+            const auto& reduced = reducedLayers[static_cast<size_t>(layer)];
+            int worst = 0;
+            size_t differ = 0;
+            for (size_t i = 0; i < full.size(); ++i) {
+                const int d = std::abs(static_cast<int>(full[i]) - static_cast<int>(reduced[i]));
+                worst = std::max(worst, d);
+                differ += d != 0;
+            }
+            EXPECT_LE(worst, 1) << c.name << ", layer " << layer << ": " << differ << " colours differ";
+            EXPECT_TRUE(std::any_of(full.begin(), full.end(), [](uint8_t v) { return v != 0; }))
+                << c.name << ", layer " << layer << " drew nothing";
+        }
+    }
+}
+
+// The composition the speed figures are measured on takes the reduced programs on every layer:
+// masks left out inside the keyers' borders and the titles' edges, the accent and wipe everywhere.
+TEST_F(ReducedProgramsGl, TheSevenLayersTakeTheReducedPrograms) {
+    const auto t = sevenlayers::patterns(W, H);
+    for (bool keyed : {false, true}) {
+        auto out = sevenlayers::composer(t, W, H, keyed);
+        if (keyed)
+            sevenlayers::setMix(*out, 35);
+        out->render(0, 0);
+        auto has = [](const RenderObject& o, const std::string& name) {
+            for (const auto& v : o.builtVariants())
+                if (v.find(name) != std::string::npos)
+                    return true;
+            return false;
+        };
+        const RenderObject& keyer =
+            keyed ? static_cast<const RenderObject&>(*out->getFg(PGMOutput::FGA)->getChromaKey())
+                  : *out->getFg(PGMOutput::FGA)->getTexMap();
+        EXPECT_TRUE(has(keyer, "CROP_NONE")) << "keyed " << keyed;
+        EXPECT_TRUE(has(keyer, "ACCENT_UNITY")) << "keyed " << keyed;
+        EXPECT_TRUE(has(*out->getTitle(PGMOutput::TITLE1)->getTexMapAlpha(), "INNER_NONE"))
+            << "keyed " << keyed;
+        EXPECT_TRUE(has(*out->getLogo(PGMOutput::LOGO1), "WIPE_ONE")) << "keyed " << keyed;
+    }
+}
+
+} // namespace
