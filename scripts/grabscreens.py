@@ -172,18 +172,33 @@ def menu_tap(x, y, settle=3.0):
     time.sleep(settle)
 
 
+# A message box centred on the main panel's screen: its OK button.
+MESSAGE_OK = (1236, 627)
+
+
+def close_message():
+    """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button when
+    the button's blue is there."""
+    b, g, r = (int(v) for v in screen()[MESSAGE_OK[1], MESSAGE_OK[0]])
+    if b > 150 and b > r + 40:
+        tap(*MESSAGE_OK, settle=2.0)
+
+
 def dynamic_tabs():
     """The tabs the sub panel shows only for what the main panel has on NEXT, reached as an operator reaches
     them on a fresh system: the Input tab for an input with embedded audio; the Camera tab once the video
     setup ties that input to the camera at VISCA 1 (the run's emulated cameras answer); the Effect tab for
     an effect pattern; the Media Player tab for a media player added to the input list, with its open
     dialog."""
+    close_message()
     tap(*input_row(0), settle=3.0)
     grab("main-input-on-next", "main")
     dynamic_tab(0)
     grab("sub-input")
     sub_tab("system-setup")
     page_tap(72 + 120, 81 + 200 + 70, 2.5)
+    # The video setup shows the page it was left on: its Input entry first.
+    sub_tap(160, 145, 2.0)
     sub_tap(*REMOTE_CONTROL_BOX, settle=2.0)
     grab("sub-setup-video-remote-control-list")
     sub_tap(*REMOTE_CONTROL_VISCA1, settle=3.0)
@@ -253,7 +268,7 @@ def titler():
     tap(1656, 40, 2.0)
     tap(1830, 40, 4.0)
     grab("main-after-titler", "main")
-    tap(1236, 627, 2.0)
+    close_message()
 
 
 def main(argv):

@@ -1,6 +1,6 @@
 """The sub panel's texts whole in their boxes, as a person reads them on the program's window: with the
 panel's fonts installed where the installed system keeps them, the ACCESS page of channel 1 shows
-"Limiter/Compressor" and the Pan row's "Center" uncut. A text cut by its box
+"Limiter/Compressor", the Pan row's "Center" and the fader scale's "+10" uncut. A text cut by its box
 leaves its ink on the box's edge on the side where it overruns (the right edge of a left-aligned text, the
 left edge of a right-aligned one); a whole text leaves that edge column blank."""
 
@@ -25,6 +25,8 @@ TEXTS = {
     "Center": ((BUTTON[0] + 251, BUTTON[1] + 4 * 58 + 6, 75, 30), "left"),
     "Input Trim": ((BUTTON[0] + 8, BUTTON[1] + 3 * 58 + 6, 238, 30), "right"),
     "0dB": ((BUTTON[0] + 256, BUTTON[1] + 3 * 58 + 6, 70, 30), "left"),
+    # The left panel's scale: right-aligned in 34 pixels at (3, 40).
+    "+10": ((3, 61 + 40, 34, 24), "left"),
 }
 
 
