@@ -172,14 +172,16 @@ def menu_tap(x, y, settle=3.0):
     time.sleep(settle)
 
 
-# A message box centred on the main panel's screen: its OK button.
+# A message box centred on the main panel's screen: its OK button, and a point of the button clear of its
+# text.
 MESSAGE_OK = (1236, 627)
+MESSAGE_OK_GROUND = (1200, 615)
 
 
 def close_message():
     """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button when
     the button's blue is there."""
-    b, g, r = (int(v) for v in screen()[MESSAGE_OK[1], MESSAGE_OK[0]])
+    b, g, r = (int(v) for v in screen()[MESSAGE_OK_GROUND[1], MESSAGE_OK_GROUND[0]])
     if b > 150 and b > r + 40:
         tap(*MESSAGE_OK, settle=2.0)
 
