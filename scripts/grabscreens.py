@@ -181,8 +181,10 @@ MESSAGE_OK_GROUND = (1200, 615)
 def close_message():
     """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button when
     the button's blue is there."""
-    b, g, r = (int(v) for v in screen()[MESSAGE_OK_GROUND[1], MESSAGE_OK_GROUND[0]])
-    if b > 150 and b > r + 40:
+    for _ in range(3):
+        b, g, r = (int(v) for v in screen()[MESSAGE_OK_GROUND[1], MESSAGE_OK_GROUND[0]])
+        if b <= 150 or b <= r + 40:
+            return
         tap(*MESSAGE_OK, settle=2.0)
 
 
@@ -192,6 +194,8 @@ def dynamic_tabs():
     setup ties that input to the camera at VISCA 1 (the run's emulated cameras answer); the Effect tab for
     an effect pattern; the Media Player tab for a media player added to the input list, with its open
     dialog."""
+    close_message()
+    tap(*input_row(0), settle=3.0)
     close_message()
     tap(*input_row(0), settle=3.0)
     grab("main-input-on-next", "main")
@@ -206,12 +210,14 @@ def dynamic_tabs():
     sub_tap(*REMOTE_CONTROL_VISCA1, settle=3.0)
     grab("sub-setup-video-remote-control")
     page_tap(150, 29, 1.5)
+    close_message()
     tap(*input_row(0), settle=3.0)
     dynamic_tab(1)
     grab("sub-camera")
     page_tap(*CAMERA_SETUP_BUTTON, settle=3.0)
     grab("sub-camera-setup")
     sub_tap(*CAMERA_SETUP_RETURN, settle=2.5)
+    close_message()
     tap(1450, dict(OPTION_ROWS)["effect"], 2.0)
     tap(*EFFECT_PATTERN, settle=3.0)
     grab("main-option-effect-pattern", "main")
