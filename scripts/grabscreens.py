@@ -165,7 +165,7 @@ def hold_menu(x, y):
 
 
 def menu_tap(x, y, settle=3.0):
-    # The menu follows the finger: it is over the command before it touches.
+    # Menus and message boxes follow the finger: it is over the command before it touches.
     xdotool("mousemove", x, y)
     time.sleep(0.5)
     xdotool("click", "1")
@@ -185,7 +185,8 @@ def close_message():
         b, g, r = (int(v) for v in screen()[MESSAGE_OK_GROUND[1], MESSAGE_OK_GROUND[0]])
         if b <= 150 or b <= r + 40:
             return
-        tap(*MESSAGE_OK, settle=2.0)
+        # Its buttons take a tap only once the finger has come over them.
+        menu_tap(*MESSAGE_OK, settle=2.0)
 
 
 def dynamic_tabs():
