@@ -100,7 +100,8 @@ def sub_panel():
     sub_tap(164, 103, 2.0)
     grab("sub-audio-access")
     sub_tap(1154 + 8 + 52, 6 + 8 + 24, 2.0)
-    for name in ("media-player", "recording", "streaming", "file-manager", "system-setup"):
+    # (The Media Player tab shows only for a media player on air or on NEXT: see dynamic_tabs.)
+    for name in ("recording", "streaming", "file-manager", "system-setup"):
         sub_tab(name)
         grab("sub-" + name)
     sub_tab("file-manager")
@@ -125,6 +126,117 @@ def sub_panel():
             grab("sub-setup-%s-%s" % (name, entry))
         # The setup pages' return button at the top left.
         page_tap(150, 29, 1.5)
+    sub_tab("audio-mixer")
+
+
+# The main panel's input list: its rows 144 apart from y = 64, a row held opens its menu (one command every
+# 64 lines, right of the finger); the Effect pane's second row (Pattern_01).
+INPUT_ROW_X, INPUT_ROW_TOP, INPUT_ROW_PITCH = 300, 64, 144
+INPUT_MENU_ADD_MEDIA_PLAYER = (150, 2 * 64)
+EFFECT_PATTERN = (1450, 277)
+# The sub panel's tabs that a selection on the main panel shows: from x = 187 one every 179 pixels in the
+# order Input, Camera, Title, Effect, Logo (only those shown take a place).
+DYNAMIC_TAB_X, DYNAMIC_TAB_PITCH = 187, 179
+# The video setup's input page: its Remote Control box and, in the list that opens upwards, VISCA 1.
+REMOTE_CONTROL_BOX = (760, 625)
+REMOTE_CONTROL_VISCA1 = (760, 368)
+# The camera tab's Camera setup button (page coordinates) and the setup page's return button (window).
+CAMERA_SETUP_BUTTON = (1056 + 91, 24 + 24)
+CAMERA_SETUP_RETURN = (1162 + 52, 14 + 24)
+# The media player tab's Open button (page coordinates) and the open dialog's Cancel (screen).
+MEDIA_OPEN = (1100 + 75, 61 + 24)
+MEDIA_OPEN_CANCEL = (407 + 10 + 916 + 79, 1127 + 10 + 600 + 24)
+
+
+def input_row(n):
+    return INPUT_ROW_X, INPUT_ROW_TOP + n * INPUT_ROW_PITCH + INPUT_ROW_PITCH // 2
+
+
+def dynamic_tab(place, settle=3.0):
+    sub_tap(DYNAMIC_TAB_X + place * DYNAMIC_TAB_PITCH + 87, 34, settle)
+
+
+def hold_menu(x, y):
+    """A finger held on a row until its menu shows, then lifted (the menu stays)."""
+    xdotool("mousemove", x, y, "mousedown", "1")
+    time.sleep(2.5)
+    xdotool("mouseup", "1")
+    time.sleep(1.0)
+
+
+def menu_tap(x, y, settle=3.0):
+    # Menus and message boxes follow the finger: it is over the command before it touches.
+    xdotool("mousemove", x, y)
+    time.sleep(0.5)
+    xdotool("click", "1")
+    time.sleep(settle)
+
+
+# A message box centred on the main panel's screen: its OK button, and a point of the button clear of its
+# text.
+MESSAGE_OK = (1236, 627)
+MESSAGE_OK_GROUND = (1200, 615)
+
+
+def close_message():
+    """Closes a message box left on the main panel (an earlier step's notice), tapping its OK button when
+    the button's blue is there."""
+    for _ in range(3):
+        b, g, r = (int(v) for v in screen()[MESSAGE_OK_GROUND[1], MESSAGE_OK_GROUND[0]])
+        if b <= 150 or b <= r + 40:
+            return
+        # Its buttons take a tap only once the finger has come over them.
+        menu_tap(*MESSAGE_OK, settle=2.0)
+
+
+def dynamic_tabs():
+    """The tabs the sub panel shows only for what the main panel has on NEXT, reached as an operator reaches
+    them on a fresh system: the Input tab for an input with embedded audio; the Camera tab once the video
+    setup ties that input to the camera at VISCA 1 (the run's emulated cameras answer); the Effect tab for
+    an effect pattern; the Media Player tab for a media player added to the input list, with its open
+    dialog."""
+    close_message()
+    tap(*input_row(0), settle=3.0)
+    close_message()
+    tap(*input_row(0), settle=3.0)
+    grab("main-input-on-next", "main")
+    dynamic_tab(0)
+    grab("sub-input")
+    sub_tab("system-setup")
+    page_tap(72 + 120, 81 + 200 + 70, 2.5)
+    # The video setup shows the page it was left on: its Input entry first.
+    sub_tap(160, 145, 2.0)
+    sub_tap(*REMOTE_CONTROL_BOX, settle=2.0)
+    grab("sub-setup-video-remote-control-list")
+    sub_tap(*REMOTE_CONTROL_VISCA1, settle=3.0)
+    grab("sub-setup-video-remote-control")
+    page_tap(150, 29, 1.5)
+    close_message()
+    tap(*input_row(0), settle=3.0)
+    dynamic_tab(1)
+    grab("sub-camera")
+    page_tap(*CAMERA_SETUP_BUTTON, settle=3.0)
+    grab("sub-camera-setup")
+    sub_tap(*CAMERA_SETUP_RETURN, settle=2.5)
+    close_message()
+    tap(1450, dict(OPTION_ROWS)["effect"], 2.0)
+    tap(*EFFECT_PATTERN, settle=3.0)
+    grab("main-option-effect-pattern", "main")
+    dynamic_tab(2)
+    grab("sub-effect")
+    tap(*OPTION_RETURN, settle=1.5)
+    hold_menu(*input_row(0))
+    grab("main-input-menu", "main")
+    menu_tap(input_row(0)[0] + INPUT_MENU_ADD_MEDIA_PLAYER[0], input_row(0)[1] + INPUT_MENU_ADD_MEDIA_PLAYER[1])
+    # The media player's row comes right after the row held; the first tap on a new row may only focus it.
+    tap(*input_row(1), settle=2.0)
+    tap(*input_row(1), settle=3.0)
+    grab("main-media-player-on-next", "main")
+    sub_tab("media-player", 3.0)
+    grab("sub-media-player")
+    page_tap(*MEDIA_OPEN, settle=3.0)
+    grab("sub-media-player-open", "all")
+    tap(*MEDIA_OPEN_CANCEL, settle=2.0)
     sub_tab("audio-mixer")
 
 
@@ -165,7 +277,7 @@ def titler():
     tap(1656, 40, 2.0)
     tap(1830, 40, 4.0)
     grab("main-after-titler", "main")
-    tap(1236, 627, 2.0)
+    close_message()
 
 
 def main(argv):
@@ -175,6 +287,7 @@ def main(argv):
     wait_for_windows()
     main_panel()
     sub_panel()
+    dynamic_tabs()
     titler()
     grab("screen", "all")
     return 0

@@ -8,6 +8,7 @@
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXFonts.h>
 #include <vxtoolkit/VXSlider.h>
 #include <vxtoolkit/VXToolTip.h>
 
@@ -101,6 +102,7 @@ AudioAccessMain::AudioAccessMain(QFont* font, QWidget* parent) : VXCommonWidget(
         l->move(3, t.y);
         mTickLabels.append(l);
     }
+    VXFonts::fitLabels(mTickLabels);
     mChannelLabel = new QLabel(tr("5"), mLeft);
     mChannelLabel->move(73, 487);
     mChannelLabel->setFixedWidth(48);
@@ -367,6 +369,7 @@ void AudioAccessMain::changeSystemLanguage() {
         mNameLabel->setFont(*mFont);
         for (QLabel* l : mTickLabels)
             l->setFont(*mFont);
+        VXFonts::fitLabels(mTickLabels);
     }
     setPixels(mFont, 48);
     if (mFont)

@@ -6,6 +6,7 @@
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXButtons.h>
 #include <vxtoolkit/VXCombobox.h>
+#include <vxtoolkit/VXFonts.h>
 #include <vxtoolkit/VXLockObject.h>
 #include <vxtoolkit/VXSlider.h>
 #include <vxtoolkit/VXToolTip.h>
@@ -62,6 +63,7 @@ AudioInputListMain::AudioInputListMain(QFont* font, QWidget* parent) : VXCommonW
         l->move(3, t.y);
         mTickLabels.append(l);
     }
+    VXFonts::fitLabels(mTickLabels);
     mCaption = new QLabel(tr("Embedded Audio"), this);
     mCaption->setFixedSize(240, 30);
     setFont(24);
@@ -165,6 +167,7 @@ void AudioInputListMain::changeSystemLanguage() {
     if (mFont) {
         for (QLabel* l : mTickLabels)
             l->setFont(*mFont);
+        VXFonts::fitLabels(mTickLabels);
         mNameButton->setFont(*mFont);
     }
     setFont(24);

@@ -8,6 +8,7 @@
 #include <subpanelshell/SubMainController.h>
 
 #include <vxtoolkit/VXButtons.h>
+#include <vxtoolkit/VXFonts.h>
 #include <vxtoolkit/VXLineEdit.h>
 #include <vxtoolkit/VXSlider.h>
 
@@ -87,6 +88,7 @@ SubMediaPlayerWidget::SubMediaPlayerWidget(QFont* font, QWidget* parent)
         mScale[i]->setStyleSheet(QStringLiteral("color:rgb(160,160,160);"));
         mScale[i]->move(3, scaleY[i]);
     }
+    VXFonts::fitLabels(QList<QLabel*>(std::begin(mScale), std::end(mScale)));
     mFaderName = new QLabel(tr("Player"), this);
     mFaderName->setFont(*mFont);
     mFaderName->setFixedWidth(68);
@@ -478,6 +480,7 @@ void SubMediaPlayerWidget::changeSystemLagnuage() {
     setFontPixels(20);
     for (QLabel* l : mScale)
         l->setFont(*mFont);
+    VXFonts::fitLabels(QList<QLabel*>(std::begin(mScale), std::end(mScale)));
     mFaderName->setFont(*mFont);
     mFaderName->setText(tr("Player"));
     setFontPixels(24);

@@ -14,6 +14,8 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 const char* const kLabelStyle = "color:rgb(220,220,220)";
 const char* const kFieldSkin =
@@ -382,7 +384,9 @@ void SysVideoInputView::showInput(int index) {
         fill(mAudio, mAudioPairs, r->emBeddedAudio, true);
         fill(mFormat, {inputLabel(index, Sdi)}, 0, true);
     }
-    quietly(mRemote, r->emRemoteControl);
+    // A fresh system's record holds -1 (never set): no camera is tied to the input, which is what Off
+    // says; an empty box would show no setting at all.
+    quietly(mRemote, std::max(0, static_cast<int>(r->emRemoteControl)));
     quietly(mTracking, r->emAutoTracking);
     showTracking(r->emRemoteControl);
 }
@@ -559,7 +563,8 @@ void SysVideoInputView::slotInputNameLineEditFinish() {
 // ---- the remote camera --------------------------------------------------------------------------
 
 void SysVideoInputView::showTracking(int remote) {
-    mTracking->setEnabled(mTrackingFree && remote != 0);
+    // Only an input with a camera (VISCA 1 to 7) can track; -1 (never set) has none, as Off.
+    mTracking->setEnabled(mTrackingFree && remote > 0);
 }
 
 void SysVideoInputView::slotChangeRemoteControlComboValue(QString strItem) {
@@ -609,7 +614,7 @@ void SysVideoInputView::slotAutoTrackingStop(bool isEnable) {
     if (isEnable) {
         mRemote->setEnabled(true);
         const SystemSetupDef::tagSystemVideoInputSetting* r = record(mCurrent);
-        mTracking->setEnabled(r && r->emRemoteControl != 0);
+        mTracking->setEnabled(r && r->emRemoteControl > 0);
     } else {
         mRemote->setEnabled(false);
         mTracking->setEnabled(false);

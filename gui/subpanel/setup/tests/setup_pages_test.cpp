@@ -4,6 +4,8 @@
 // SETUP_PAGES_SNAPSHOTS set to a folder, every page is also saved there as a PNG.
 #include "SetupPagesFixture.h"
 
+#include <array>
+
 namespace {
 
 // ---- the top view -------------------------------------------------------------------------------
@@ -515,10 +517,9 @@ protected:
     }
     // The six inputs as the back-end lists them: IN1 SDI with remote VISCA 1 and tracking on, IN2 HDMI,
     // IN3 SDI with VISCA 3, IN4 HDMI, IN5 and IN6 SDI.
-    void storedInputs() {
+    void storedInputs(std::array<int, 6> remotes = {1, 0, 3, 0, 0, 0}) {
         QStringList items;
         const int connectors[6] = {0, 3, 0, 3, 0, 0};
-        const int remotes[6] = {1, 0, 3, 0, 0, 0};
         for (int i = 0; i < 6; ++i)
             items << QStringLiteral(
                          R"({"iPortNumber": %1, "iCamUuid": %2, "wstrName": "IN%3", "emConnnector": %4,)"
@@ -1017,6 +1018,21 @@ TEST_F(VideoPages, TrackingIsOneInputsAtATimeAndLockedWhileAutoTrackingRuns) {
     EXPECT_TRUE(page->remoteBox()->isEnabled());
     page->inputReleased(0, false);
     EXPECT_TRUE(page->trackingBox()->isEnabled()) << "IN1 has VISCA 1";
+}
+
+// A fresh system's inputs hold -1 (never set) as their remote control: the box reads Off, the input's
+// true setting, and nothing is sent for it.
+TEST_F(VideoPages, RemoteControlNeverSetReadsOff) {
+    SysVideoInputView* page = mVideo->inputView();
+    const size_t from = mark();
+    storedInputs({-1, -1, -1, -1, -1, -1});
+    for (int i : {0, 1, 4}) {
+        page->inputReleased(i, false);
+        EXPECT_EQ(page->remoteBox()->currentText(), QStringLiteral("Off")) << i;
+        EXPECT_FALSE(page->trackingBox()->isEnabled()) << i;
+    }
+    barrier();
+    EXPECT_TRUE(inputsSent(from).empty());
 }
 
 TEST_F(VideoPages, RemoteControlEntriesCarryTheCameraModelsAskedAtEveryPopup) {

@@ -7,6 +7,7 @@
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXDialogs.h>
+#include <vxtoolkit/VXFonts.h>
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/SystemSignalHandler.h>
@@ -58,6 +59,9 @@ int main(int argc, char* argv[]) {
     APPEventFilter::instance();
     QSocketNotifier signalPipe(systemSignalFd(), QSocketNotifier::Read);
     QObject::connect(&signalPipe, &QSocketNotifier::activated, [] { runPendingSignalCallback(); });
+    // The panel's font families ("KDT" and the others the language picks) come from the installed font
+    // folder: without them Qt falls back to a wider face and the pages' texts overrun their boxes.
+    VXFonts::registerFolder(VXFonts::installedFolder());
 
     QStringList arguments = app.arguments();
     arguments.removeFirst();

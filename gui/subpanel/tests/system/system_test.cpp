@@ -118,6 +118,11 @@ TEST(SubPanelSystem, ExfatStick) {
     EXPECT_EQ(runPython("test_exfatstick_system"), 0);
 }
 
+TEST(SubPanelSystem, Texts) {
+    XVFB_REQUIRE_DISPLAY();
+    EXPECT_EQ(runPython("test_texts_system"), 0);
+}
+
 TEST(SubPanelSystem, ServiceLog) {
     XVFB_REQUIRE_DISPLAY();
     EXPECT_EQ(runPython("test_servicelog_system"), 0);

@@ -29,7 +29,8 @@ public:
     Q_INVOKABLE void setAudioAccessController(ISubUIAudioAccessController* controller);
     Q_INVOKABLE void initializeAccessDate(int channel);
     Q_INVOKABLE void resetTimer();
-    void changeSystemLanguage();
+    // Called by name from the window when the system language changes (fonts and texts).
+    Q_INVOKABLE void changeSystemLanguage();
 
     VXSLider* accessFader() const { return mFader; }
     QStackedWidget* pageStack() const { return mStack; }

@@ -30,7 +30,8 @@ public:
 
     Q_INVOKABLE void setAudioInputController(ISubUIAudioInputListController* controller);
     void setTabButton(VXPushbutton* button) { mTabButton = button; }
-    void changeSystemLanguage();
+    // Called by name from the window when the system language changes (fonts and texts).
+    Q_INVOKABLE void changeSystemLanguage();
 
     VXSLider* fader() const { return mFader; }
     VXCombobox* list() const { return mList; }

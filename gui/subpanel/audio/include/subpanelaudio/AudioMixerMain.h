@@ -38,7 +38,8 @@ public:
     // Shown again (entering the tab): names and faders 1-4 from the controller's cache, filled with
     // signals blocked, so that nothing is sent and nothing is logged.
     Q_INVOKABLE void updateAudioMixerMain();
-    void changeSystemLanguage();
+    // Called by name from the window when the system language changes (fonts and texts).
+    Q_INVOKABLE void changeSystemLanguage();
     Q_INVOKABLE void resetTimer();
 
     // What the tests and the window read.
