@@ -7,8 +7,10 @@
 #include <linux/fs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -16,12 +18,29 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr uint64_t kCacheBytes = 64ull << 20;
 
 } // namespace
+
+// A range of the medium read ahead, kAheadPiece bytes at most.
+struct Ahead {
+    off_t off = 0;
+    size_t len = 0;
+    uint8_t* data = nullptr;
+    bool ready = false; // read; false while the thread reads it
+    bool stale = false; // written over while being read: dropped when the read ends
+};
+
+constexpr size_t kAheadPiece = 1 << 20;
+// The pieces kept: the window a file read asks ahead (4 MiB) and as many behind it that the
+// requests still being served copy from.
+constexpr size_t kAheadPieces = 8;
+// The memory the pieces are read into, aligned for reads past the host's cache.
+constexpr size_t kAheadAlign = 4096;
 
 struct ukdev {
     int fd = -1;
@@ -33,6 +52,7 @@ struct ukdev {
     uint64_t bytes = 0;
     uint64_t tick = 0;
     std::atomic<uint64_t> writes{0};
+    std::atomic<uint64_t> reads{0};
     int async_error = 0;
     // Read-ahead hints go to a thread of their own, started by the first: the host does the page
     // work of a hint before it returns, which the request that gave it should not wait for.
@@ -40,7 +60,15 @@ struct ukdev {
     std::condition_variable ra_cv;
     std::deque<std::pair<off_t, off_t>> ra_queue; // offset and length in bytes
     bool ra_stop = false;
+    bool ra_busy = false; // the thread works on a hint it took from the queue
     std::thread ra_thread;
+    // Where the medium can be read past the host's cache, the thread reads the hinted ranges into
+    // pieces of its own, which the reads that follow copy from (all under ra_lock).
+    int dfd = -1;
+    std::atomic<bool> dfd_refused{false}; // the medium refused a direct read: hints go to the host
+    std::deque<Ahead*> ahead;             // oldest first
+    std::vector<uint8_t*> spare;          // buffers of pieces dropped, for the next ones
+    std::condition_variable ahead_cv;     // a piece was read (or dropped)
 };
 
 namespace {
@@ -48,6 +76,56 @@ namespace {
 // Hints beyond these are dropped: they are only advice, and a queue this long means the medium is
 // behind the reader anyway.
 constexpr size_t kReadAheadQueue = 16;
+
+void drop_piece(ukdev* dev, std::deque<Ahead*>::iterator it) {
+    dev->spare.push_back((*it)->data);
+    delete *it;
+    dev->ahead.erase(it);
+}
+
+// Reads one piece of a hinted range past the host's cache (the caller holds ra_lock, which is let
+// go while the medium is read). A piece some earlier hint read already is not read again.
+void read_piece(ukdev* dev, std::unique_lock<std::mutex>& g, off_t off, size_t len) {
+    for (Ahead* a : dev->ahead)
+        if (a->off == off && a->len >= len)
+            return;
+    if (dev->ahead.size() >= kAheadPieces)
+        drop_piece(dev, dev->ahead.begin()); // every piece but the one being read is ready
+    uint8_t* data = nullptr;
+    if (!dev->spare.empty()) {
+        data = dev->spare.back();
+        dev->spare.pop_back();
+    } else {
+        data = static_cast<uint8_t*>(std::aligned_alloc(kAheadAlign, kAheadPiece));
+        if (!data)
+            return; // only advice
+    }
+    auto* a = new Ahead;
+    a->off = off;
+    a->len = len;
+    a->data = data;
+    dev->ahead.push_back(a);
+    g.unlock();
+    ++dev->reads;
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = pread(dev->dfd, data + done, len - done, off + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EINVAL)
+            dev->dfd_refused = true; // alignment the medium does not take
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    g.lock();
+    auto it = std::find(dev->ahead.begin(), dev->ahead.end(), a);
+    if (done == len && !a->stale)
+        a->ready = true;
+    else
+        drop_piece(dev, it); // a failed read is the reader's to report, from its own read
+    dev->ahead_cv.notify_all();
+}
 
 void readahead_loop(ukdev* dev) {
     std::unique_lock<std::mutex> g(dev->ra_lock);
@@ -57,9 +135,64 @@ void readahead_loop(ukdev* dev) {
             return;
         auto range = dev->ra_queue.front();
         dev->ra_queue.pop_front();
-        g.unlock();
-        posix_fadvise(dev->fd, range.first, range.second, POSIX_FADV_WILLNEED);
-        g.lock();
+        dev->ra_busy = true;
+        if (dev->dfd < 0 || dev->dfd_refused) {
+            g.unlock();
+            posix_fadvise(dev->fd, range.first, range.second, POSIX_FADV_WILLNEED);
+            g.lock();
+        } else {
+            for (off_t at = range.first; at < range.first + range.second && !dev->ra_stop;) {
+                size_t len = static_cast<size_t>(
+                    std::min<off_t>(static_cast<off_t>(kAheadPiece), range.first + range.second - at));
+                read_piece(dev, g, at, len);
+                at += static_cast<off_t>(len);
+            }
+        }
+        dev->ra_busy = false;
+        dev->ahead_cv.notify_all();
+    }
+}
+
+// Copies what pieces read ahead hold of [off, off + len) from its start on; returns the bytes
+// copied. A piece still being read is waited for: the medium is busy with those bytes already.
+size_t copy_ahead(ukdev* dev, off_t off, uint8_t* mem, size_t len) {
+    std::unique_lock<std::mutex> g(dev->ra_lock);
+    size_t done = 0;
+    while (done < len) {
+        off_t at = off + static_cast<off_t>(done);
+        Ahead* found = nullptr;
+        for (Ahead* a : dev->ahead)
+            if (a->off <= at && at < a->off + static_cast<off_t>(a->len))
+                found = a;
+        if (!found)
+            break;
+        if (!found->ready) {
+            dev->ahead_cv.wait(g);
+            continue; // read, or dropped: look again
+        }
+        size_t n =
+            std::min(len - done, static_cast<size_t>(found->off + static_cast<off_t>(found->len) - at));
+        std::memcpy(mem + done, found->data + (at - found->off), n);
+        done += n;
+    }
+    return done;
+}
+
+// The medium's bytes [off, off + len) were written: pieces that held them go, a piece being read
+// is dropped when its read ends.
+void forget_ahead(ukdev* dev, off_t off, size_t len) {
+    std::lock_guard<std::mutex> g(dev->ra_lock);
+    for (auto it = dev->ahead.begin(); it != dev->ahead.end();) {
+        Ahead* a = *it;
+        if (a->off < off + static_cast<off_t>(len) && off < a->off + static_cast<off_t>(a->len)) {
+            if (!a->ready) {
+                a->stale = true;
+            } else {
+                drop_piece(dev, it);
+                continue;
+            }
+        }
+        ++it;
     }
 }
 
@@ -81,6 +214,10 @@ int ukern_errno_to_host(int kerr) {
 static int rawio(ukdev* dev, buf* bp, bool write) {
     off_t off = static_cast<off_t>(bp->b_blkno) * 512;
     size_t done = 0;
+    if (!write && dev->dfd >= 0)
+        done = copy_ahead(dev, off, bp->b_data, bp->b_bcount);
+    if (!write && done < bp->b_bcount)
+        ++dev->reads;
     while (done < bp->b_bcount) {
         ssize_t n = write ? pwrite(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done)
                           : pread(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done);
@@ -90,8 +227,11 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
             return EIO; // a short transfer is an I/O error, never a partial buffer
         done += static_cast<size_t>(n);
     }
-    if (write)
+    if (write) {
         ++dev->writes;
+        if (dev->dfd >= 0)
+            forget_ahead(dev, off, bp->b_bcount);
+    }
     return 0;
 }
 
@@ -236,6 +376,8 @@ int ukdev_open(const char* path, bool readonly, ukdev** out) {
     }
     auto* dev = new ukdev;
     dev->fd = fd;
+    // Read ahead through the host's cache, every byte would be read into it and copied out again.
+    dev->dfd = open(path, O_RDONLY | O_DIRECT | O_CLOEXEC);
     dev->ronly = readonly;
     dev->size = size;
     *out = dev;
@@ -246,6 +388,9 @@ bool ukdev_readonly(const ukdev* dev) { return dev->ronly; }
 uint64_t ukdev_size(const ukdev* dev) { return dev->size; }
 int ukdev_fd(const ukdev* dev) { return dev->fd; }
 uint64_t ukdev_writes(const ukdev* dev) { return dev->writes; }
+uint64_t ukdev_reads(const ukdev* dev) {
+    return dev->reads;
+}
 
 static void freebuf(ukdev* dev, buf* bp) {
     dev->bytes -= bp->b_bcount;
@@ -480,8 +625,10 @@ int ukdev_strategy(ukdev* dev, buf* bp) {
 void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
     if (blkno < 0)
         return;
+    if (static_cast<uint64_t>(blkno) * 512 >= dev->size)
+        return;
     off_t off = static_cast<off_t>(blkno) * 512;
-    off_t len = static_cast<off_t>(bytes);
+    off_t len = static_cast<off_t>(std::min<uint64_t>(bytes, dev->size - static_cast<uint64_t>(off)));
     std::lock_guard<std::mutex> g(dev->ra_lock);
     if (dev->ra_stop)
         return;
@@ -497,6 +644,11 @@ void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
     else if (dev->ra_queue.size() < kReadAheadQueue)
         dev->ra_queue.emplace_back(off, len);
     dev->ra_cv.notify_one();
+}
+
+void ukdev_readahead_wait(ukdev* dev) {
+    std::unique_lock<std::mutex> g(dev->ra_lock);
+    dev->ahead_cv.wait(g, [dev] { return dev->ra_stop || (dev->ra_queue.empty() && !dev->ra_busy); });
 }
 
 int ukdev_sync(ukdev* dev, bool wait) {
@@ -547,6 +699,7 @@ int ukdev_close(ukdev* dev) {
         std::lock_guard<std::mutex> g(dev->ra_lock);
         dev->ra_stop = true;
         dev->ra_cv.notify_one();
+        dev->ahead_cv.notify_all();
     }
     if (dev->ra_thread.joinable())
         dev->ra_thread.join();
@@ -557,6 +710,14 @@ int ukdev_close(ukdev* dev) {
             freebuf(dev, kv.second);
         dev->cache.clear();
     }
+    for (Ahead* a : dev->ahead) {
+        std::free(a->data);
+        delete a;
+    }
+    for (uint8_t* b : dev->spare)
+        std::free(b);
+    if (dev->dfd >= 0)
+        close(dev->dfd);
     close(dev->fd);
     delete dev;
     return err;
