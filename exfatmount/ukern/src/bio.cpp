@@ -61,6 +61,7 @@ struct ukdev {
     std::deque<std::pair<off_t, off_t>> ra_queue; // offset and length in bytes
     bool ra_stop = false;
     bool ra_busy = false; // the thread works on a hint it took from the queue
+    off_t ra_from = 0, ra_to = 0; // what of that hint is still to be read
     std::thread ra_thread;
     // Where the medium can be read past the host's cache, the thread reads the hinted ranges into
     // pieces of its own, which the reads that follow copy from (all under ra_lock).
@@ -141,14 +142,18 @@ void readahead_loop(ukdev* dev) {
             posix_fadvise(dev->fd, range.first, range.second, POSIX_FADV_WILLNEED);
             g.lock();
         } else {
-            for (off_t at = range.first; at < range.first + range.second && !dev->ra_stop;) {
-                size_t len = static_cast<size_t>(
-                    std::min<off_t>(static_cast<off_t>(kAheadPiece), range.first + range.second - at));
+            dev->ra_to = range.first + range.second;
+            for (off_t at = range.first; at < dev->ra_to && !dev->ra_stop;) {
+                dev->ra_from = at;
+                size_t len =
+                    static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kAheadPiece), dev->ra_to - at));
                 read_piece(dev, g, at, len);
                 at += static_cast<off_t>(len);
+                dev->ahead_cv.notify_all();
             }
         }
         dev->ra_busy = false;
+        dev->ra_from = dev->ra_to = 0;
         dev->ahead_cv.notify_all();
     }
 }
@@ -164,8 +169,18 @@ size_t copy_ahead(ukdev* dev, off_t off, uint8_t* mem, size_t len) {
         for (Ahead* a : dev->ahead)
             if (a->off <= at && at < a->off + static_cast<off_t>(a->len))
                 found = a;
-        if (!found)
-            break;
+        if (!found) {
+            // Bytes the thread is about to read are waited for rather than read a second time
+            // beside it.
+            bool coming = !dev->ra_stop && !dev->dfd_refused && at >= dev->ra_from && at < dev->ra_to;
+            for (const auto& r : dev->ra_queue)
+                coming = coming ||
+                         (!dev->ra_stop && !dev->dfd_refused && at >= r.first && at < r.first + r.second);
+            if (!coming)
+                break;
+            dev->ahead_cv.wait(g);
+            continue;
+        }
         if (!found->ready) {
             dev->ahead_cv.wait(g);
             continue; // read, or dropped: look again
