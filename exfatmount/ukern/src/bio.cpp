@@ -41,6 +41,8 @@ constexpr size_t kAheadPiece = 1 << 20;
 constexpr size_t kAheadPieces = 8;
 // The memory the pieces are read into, aligned for reads past the host's cache.
 constexpr size_t kAheadAlign = 4096;
+// Threads that read pieces side by side.
+constexpr int kAheadThreads = 2;
 
 struct ukdev {
     int fd = -1;
@@ -60,9 +62,8 @@ struct ukdev {
     std::condition_variable ra_cv;
     std::deque<std::pair<off_t, off_t>> ra_queue; // offset and length in bytes
     bool ra_stop = false;
-    bool ra_busy = false; // the thread works on a hint it took from the queue
-    off_t ra_from = 0, ra_to = 0; // what of that hint is still to be read
-    std::thread ra_thread;
+    int ra_busy = 0; // threads at work on what they took from the queue
+    std::vector<std::thread> ra_threads;
     // Where the medium can be read past the host's cache, the thread reads the hinted ranges into
     // pieces of its own, which the reads that follow copy from (all under ra_lock).
     int dfd = -1;
@@ -90,8 +91,12 @@ void read_piece(ukdev* dev, std::unique_lock<std::mutex>& g, off_t off, size_t l
     for (Ahead* a : dev->ahead)
         if (a->off == off && a->len >= len)
             return;
-    if (dev->ahead.size() >= kAheadPieces)
-        drop_piece(dev, dev->ahead.begin()); // every piece but the one being read is ready
+    if (dev->ahead.size() >= kAheadPieces) {
+        auto oldest = std::find_if(dev->ahead.begin(), dev->ahead.end(), [](Ahead* a) { return a->ready; });
+        if (oldest == dev->ahead.end())
+            return; // every piece still being read: the reads are far enough ahead
+        drop_piece(dev, oldest);
+    }
     uint8_t* data = nullptr;
     if (!dev->spare.empty()) {
         data = dev->spare.back();
@@ -134,26 +139,26 @@ void readahead_loop(ukdev* dev) {
         dev->ra_cv.wait(g, [dev] { return dev->ra_stop || !dev->ra_queue.empty(); });
         if (dev->ra_stop)
             return;
-        auto range = dev->ra_queue.front();
-        dev->ra_queue.pop_front();
-        dev->ra_busy = true;
+        auto& front = dev->ra_queue.front();
+        ++dev->ra_busy;
         if (dev->dfd < 0 || dev->dfd_refused) {
+            auto range = front;
+            dev->ra_queue.pop_front();
             g.unlock();
             posix_fadvise(dev->fd, range.first, range.second, POSIX_FADV_WILLNEED);
             g.lock();
         } else {
-            dev->ra_to = range.first + range.second;
-            for (off_t at = range.first; at < dev->ra_to && !dev->ra_stop;) {
-                dev->ra_from = at;
-                size_t len =
-                    static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kAheadPiece), dev->ra_to - at));
-                read_piece(dev, g, at, len);
-                at += static_cast<off_t>(len);
-                dev->ahead_cv.notify_all();
-            }
+            // One piece off the front of the queue: the threads read the pieces of a range side by
+            // side, so the medium always has the next one asked for while one comes back.
+            off_t at = front.first;
+            size_t len = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kAheadPiece), front.second));
+            front.first += static_cast<off_t>(len);
+            front.second -= static_cast<off_t>(len);
+            if (front.second == 0)
+                dev->ra_queue.pop_front();
+            read_piece(dev, g, at, len);
         }
-        dev->ra_busy = false;
-        dev->ra_from = dev->ra_to = 0;
+        --dev->ra_busy;
         dev->ahead_cv.notify_all();
     }
 }
@@ -172,7 +177,7 @@ size_t copy_ahead(ukdev* dev, off_t off, uint8_t* mem, size_t len) {
         if (!found) {
             // Bytes the thread is about to read are waited for rather than read a second time
             // beside it.
-            bool coming = !dev->ra_stop && !dev->dfd_refused && at >= dev->ra_from && at < dev->ra_to;
+            bool coming = false;
             for (const auto& r : dev->ra_queue)
                 coming = coming ||
                          (!dev->ra_stop && !dev->dfd_refused && at >= r.first && at < r.first + r.second);
@@ -647,9 +652,10 @@ void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
     std::lock_guard<std::mutex> g(dev->ra_lock);
     if (dev->ra_stop)
         return;
-    if (!dev->ra_thread.joinable()) {
+    if (dev->ra_threads.empty()) {
         try {
-            dev->ra_thread = std::thread(readahead_loop, dev);
+            for (int i = 0; i < kAheadThreads; ++i)
+                dev->ra_threads.emplace_back(readahead_loop, dev);
         } catch (const std::system_error&) {
             return; // only advice: without a thread the reads fetch for themselves
         }
@@ -663,7 +669,7 @@ void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
 
 void ukdev_readahead_wait(ukdev* dev) {
     std::unique_lock<std::mutex> g(dev->ra_lock);
-    dev->ahead_cv.wait(g, [dev] { return dev->ra_stop || (dev->ra_queue.empty() && !dev->ra_busy); });
+    dev->ahead_cv.wait(g, [dev] { return dev->ra_stop || (dev->ra_queue.empty() && dev->ra_busy == 0); });
 }
 
 int ukdev_sync(ukdev* dev, bool wait) {
@@ -713,11 +719,11 @@ int ukdev_close(ukdev* dev) {
     {
         std::lock_guard<std::mutex> g(dev->ra_lock);
         dev->ra_stop = true;
-        dev->ra_cv.notify_one();
+        dev->ra_cv.notify_all();
         dev->ahead_cv.notify_all();
     }
-    if (dev->ra_thread.joinable())
-        dev->ra_thread.join();
+    for (auto& t : dev->ra_threads)
+        t.join();
     int err = ukdev_sync(dev, true);
     {
         std::lock_guard<std::mutex> g(dev->lock);
