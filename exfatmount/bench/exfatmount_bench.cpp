@@ -6,9 +6,11 @@
 // Each side is mounted as it is in use: exfatmount with the system utility library's command line
 // (-o batch_sync,waitonfat,count_free -- -o direct_io,hard_remove,nonempty -f), exfat-fuse through its
 // mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9.
-// The machine is shared, so the two take turns on the image for several rounds (five unless told) and the
-// median of each side's rounds is the figure. Prints every round, the medians in MB/s and the ratios
-// (exfatmount / exfat-fuse, goal >= 1.0 for both).
+// The machine is shared, so the two take turns on the image for several rounds (seven unless told),
+// the one that goes first changing from round to round; the median of each side's rounds is its
+// figure, and the ratio is the median of the rounds' own ratios, each of two runs next to each other,
+// so that a slow spell of the machine falls on both sides of a ratio. Prints every round, the medians
+// in MB/s and the ratios (exfatmount / exfat-fuse, goal >= 1.0 for both).
 //
 // usage: exfatmount_bench [work folder [rounds]]   (default: $TMPDIR or /tmp; needs 2.2 GiB free; root)
 #include <fcntl.h>
@@ -256,7 +258,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path work = tmpl;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
     const Peer peers[] = {{"exfatmount", ours}, {"exfat-fuse", exfatFuse}};
     const double mb = 1024.0 * 1024.0 * 1024.0 / 1e6;
     std::vector<double> ws[2], rs[2];
@@ -265,7 +267,8 @@ int main(int argc, char** argv) {
         Volume volume;
         ok = makeVolume(work, volume);
         for (int round = 0; round < rounds && ok; ++round)
-            for (int i = 0; i < 2 && ok; ++i) {
+            for (int turn = 0; turn < 2 && ok; ++turn) {
+                const int i = (turn + round) % 2;
                 double wt = 0, rt = 0;
                 ok = measure(peers[i], volume, work, &wt, &rt);
                 if (!ok)
@@ -295,8 +298,14 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 2; ++i)
         std::printf("%s: write %.1f MB/s (%.2f s), read %.1f MB/s (%.2f s)\n", peers[i].name, mb / w[i], w[i],
                     mb / r[i], r[i]);
-    const double wr = w[1] / w[0], rr = r[1] / r[0];
-    std::printf("ratio write %.2f, read %.2f (goal >= 1.00)\n", wr, rr);
+    // Times, so a round's rate ratio is the peer's time over ours.
+    std::vector<double> wrs, rrs;
+    for (size_t k = 0; k < ws[0].size(); ++k) {
+        wrs.push_back(ws[1][k] / ws[0][k]);
+        rrs.push_back(rs[1][k] / rs[0][k]);
+    }
+    const double wr = median(wrs), rr = median(rrs);
+    std::printf("ratio write %.2f, read %.2f (medians of the rounds' ratios; goal >= 1.00)\n", wr, rr);
     std::printf("figure\texFAT 1 GiB write with dd conv=fsync, MB/s (peer: exfat-fuse)\t%.1f\t%.1f\t%.2f\t>= "
                 "1.00\t%s\n",
                 mb / w[0], mb / w[1], wr, wr >= 1.0 ? "met" : "MISSED");

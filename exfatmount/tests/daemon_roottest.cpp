@@ -214,6 +214,70 @@ TEST_F(FuseRoot, NamesInTheMountsCharsetAreStoredAsUtf16) {
     }
 }
 
+// The daemon reads ahead of a file being read; writes through the mount, from a descriptor of their
+// own and in pieces that do not fill its blocks, are seen by a descriptor that has read the file
+// before, and by the independent reader afterwards.
+TEST_F(FuseRoot, ReadsAfterWritesThroughTheMountSeeTheWrites) {
+    const std::string img = makeImage(tmp, "rw.img", 64);
+    const std::string dir = tmp.file("mnt");
+    fs::create_directories(dir);
+    ASSERT_EQ(start(systemWords(img, dir), dir), 0) << log();
+    std::string expect(12 << 20, '\0');
+    std::mt19937 rng(12);
+    for (auto& c : expect)
+        c = static_cast<char>(rng());
+    const std::string file = dir + "/clip.bin";
+    { std::ofstream(file, std::ios::binary) << expect; }
+    auto readThrough = [&](int fd) {
+        std::string got(expect.size(), '\0');
+        size_t done = 0;
+        while (done < got.size()) {
+            ssize_t n =
+                pread(fd, &got[done], std::min<size_t>(1 << 20, got.size() - done), static_cast<off_t>(done));
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        got.resize(done);
+        return got;
+    };
+    int r = open(file.c_str(), O_RDONLY);
+    ASSERT_GE(r, 0);
+    ASSERT_TRUE(readThrough(r) == expect);
+    struct Write {
+        off_t at;
+        size_t n;
+        char c;
+    } writes[] = {{(3 << 20) + 5000, 100000, 'X'}, {5 << 20, 1 << 20, 'Y'}, {(8 << 20) - 700, 1400, 'Z'}};
+    int w = open(file.c_str(), O_WRONLY);
+    ASSERT_GE(w, 0);
+    for (const auto& x : writes) {
+        const std::string bytes(x.n, x.c);
+        ASSERT_EQ(pwrite(w, bytes.data(), bytes.size(), x.at), static_cast<ssize_t>(x.n));
+        expect.replace(static_cast<size_t>(x.at), x.n, bytes);
+    }
+    EXPECT_EQ(close(w), 0);
+    // Each written range first (what the read ahead of the first pass holds), then the whole file.
+    for (const auto& x : writes) {
+        std::string got(x.n + 2000, '\0');
+        const off_t from = x.at - 1000;
+        ASSERT_EQ(pread(r, &got[0], got.size(), from), static_cast<ssize_t>(got.size()));
+        EXPECT_TRUE(got == expect.substr(static_cast<size_t>(from), got.size())) << x.c;
+    }
+    EXPECT_TRUE(readThrough(r) == expect);
+    close(r);
+    EXPECT_TRUE(readAll(file) == expect);
+    EXPECT_EQ(stop(dir), 0) << log();
+    int st;
+    std::string out = run({"fsck.exfat", "-n", img}, &st);
+    EXPECT_EQ(st, 0) << out;
+    const std::string copy = tmp.file("expect.bin");
+    { std::ofstream(copy, std::ios::binary) << expect; }
+    std::string tree = reader({"tree", img});
+    EXPECT_NE(tree.find("/clip.bin|F|" + std::to_string(expect.size()) + "|" + md5(copy)), std::string::npos)
+        << tree;
+}
+
 TEST_F(FuseRoot, AReadOnlyMountRefusesWritesWithErofs) {
     const std::string img = makeImage(tmp, "ro.img", 32);
     const std::string dir = tmp.file("mnt");

@@ -2,7 +2,9 @@
 // the asynchronous I/O thread with its per-thread waits, and the error-number conversion.
 #include "exfat_test_support.h"
 
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
 #include <thread>
 #include <vector>
 
@@ -177,6 +179,97 @@ TEST(HostLayer, ReadAheadHintsBesideTransfersAndAClose) {
         std::fstream(p, std::ios::binary | std::ios::in | std::ios::out).seekp(16 * 512)
             << std::string(4096, 'r');
     }
+}
+
+// A byte of the medium that tells where it lies: a piece copied from the wrong place shows.
+char patternAt(uint64_t i) {
+    return static_cast<char>((i >> 9) * 31 + (i & 0xff));
+}
+
+// One transfer of the direct path, as file data moves: B_READ or a write of the buffer.
+int transfer(ukdev* dev, uint64_t off, std::vector<uint8_t>& mem, bool read) {
+    buf b;
+    b.b_dev = dev;
+    b.b_blkno = b.b_lblkno = static_cast<int64_t>(off / 512);
+    b.b_bcount = static_cast<uint32_t>(mem.size());
+    b.b_data = mem.data();
+    b.b_flags = read ? static_cast<uint32_t>(B_READ) : 0;
+    return ukdev_strategy(dev, &b);
+}
+
+// A hinted range is read from the medium ahead in a few large reads, and the transfers over it are
+// copies from those; every kind of write over the range is seen by the reads after it, also while
+// hints keep the read-ahead thread reading the same blocks.
+TEST(HostLayer, HintedBlocksAreReadAheadInPiecesAndWritesOverThemAreSeen) {
+    TempDir dir;
+    const uint64_t size = 8 << 20;
+    std::string p = dir.file("dev.img");
+    {
+        std::string bytes(size, '\0');
+        for (uint64_t i = 0; i < size; ++i)
+            bytes[i] = patternAt(i);
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+    int direct = open(p.c_str(), O_RDONLY | O_DIRECT);
+    if (direct < 0)
+        GTEST_SKIP() << "the test folder's file system has no O_DIRECT reads";
+    close(direct);
+    std::string expect = readAt(p, 0, size);
+    ukdev* dev;
+    ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
+    const uint64_t before = ukdev_reads(dev);
+    ukdev_readahead(dev, 0, 4 << 20);
+    ukdev_readahead_wait(dev);
+    const uint64_t ahead = ukdev_reads(dev);
+    EXPECT_GE(ahead - before, 1u);
+    EXPECT_LE(ahead - before, 4u); // pieces of 1 MiB
+    std::vector<uint8_t> mem(128 << 10);
+    for (uint64_t off = 0; off < (4 << 20); off += mem.size()) {
+        ASSERT_EQ(transfer(dev, off, mem, true), 0);
+        ASSERT_EQ(std::memcmp(mem.data(), expect.data() + off, mem.size()), 0) << off;
+    }
+    EXPECT_EQ(ukdev_reads(dev), ahead); // every transfer was a copy
+
+    // A written block, a delayed one and a direct write, each inside a piece read ahead.
+    buf* bp = getblk(dev, ((1 << 20) + 65536) / 512, 4096);
+    std::memset(bp->b_data, 'W', 4096);
+    ASSERT_EQ(bwrite(bp), 0);
+    expect.replace((1 << 20) + 65536, 4096, std::string(4096, 'W'));
+    bp = getblk(dev, ((3 << 20) + 8192) / 512, 4096);
+    std::memset(bp->b_data, 'D', 4096);
+    bdwrite(bp);
+    expect.replace((3 << 20) + 8192, 4096, std::string(4096, 'D'));
+    std::vector<uint8_t> direct64(65536, 'S');
+    ASSERT_EQ(transfer(dev, 2 << 20, direct64, false), 0);
+    expect.replace(2 << 20, 65536, std::string(65536, 'S'));
+    for (uint64_t off : {uint64_t{1} << 20, uint64_t{2} << 20, uint64_t{3} << 20}) {
+        ASSERT_EQ(transfer(dev, off, mem, true), 0);
+        EXPECT_EQ(std::memcmp(mem.data(), expect.data() + off, mem.size()), 0) << off;
+    }
+
+    // Writes and reads of the same blocks while hints read them again and again.
+    std::atomic<bool> stop{false};
+    std::thread hints([&] {
+        while (!stop)
+            for (int64_t blk = 0; blk < (2 << 20) / 512 && !stop; blk += 2048) {
+                ukdev_readahead(dev, blk, 1 << 20);
+                std::this_thread::yield();
+            }
+    });
+    std::vector<uint8_t> mark(65536);
+    for (int i = 0; i < 300; ++i) {
+        const uint64_t off = static_cast<uint64_t>(i % 32) * 65536;
+        std::memset(mark.data(), 'a' + i % 26, mark.size());
+        ASSERT_EQ(transfer(dev, off, mark, false), 0);
+        std::vector<uint8_t> got(65536);
+        ASSERT_EQ(transfer(dev, off, got, true), 0);
+        ASSERT_EQ(got, mark) << "round " << i;
+        expect.replace(off, 65536, std::string(65536, static_cast<char>('a' + i % 26)));
+    }
+    stop = true;
+    hints.join();
+    EXPECT_EQ(ukdev_close(dev), 0);
+    EXPECT_TRUE(readAt(p, 0, size) == expect);
 }
 
 TEST(HostLayer, KernelErrorNumbersForTheHost) {

@@ -7,8 +7,10 @@
 #include <linux/fs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -16,12 +18,31 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
 constexpr uint64_t kCacheBytes = 64ull << 20;
 
 } // namespace
+
+// A range of the medium read ahead, kAheadPiece bytes at most.
+struct Ahead {
+    off_t off = 0;
+    size_t len = 0;
+    uint8_t* data = nullptr;
+    bool ready = false; // read; false while the thread reads it
+    bool stale = false; // written over while being read: dropped when the read ends
+};
+
+constexpr size_t kAheadPiece = 1 << 20;
+// The pieces kept: the window a file read asks ahead (4 MiB) and as many behind it that the
+// requests still being served copy from.
+constexpr size_t kAheadPieces = 8;
+// The memory the pieces are read into, aligned for reads past the host's cache.
+constexpr size_t kAheadAlign = 4096;
+// Threads that read pieces side by side.
+constexpr int kAheadThreads = 2;
 
 struct ukdev {
     int fd = -1;
@@ -33,6 +54,7 @@ struct ukdev {
     uint64_t bytes = 0;
     uint64_t tick = 0;
     std::atomic<uint64_t> writes{0};
+    std::atomic<uint64_t> reads{0};
     int async_error = 0;
     // Read-ahead hints go to a thread of their own, started by the first: the host does the page
     // work of a hint before it returns, which the request that gave it should not wait for.
@@ -40,7 +62,15 @@ struct ukdev {
     std::condition_variable ra_cv;
     std::deque<std::pair<off_t, off_t>> ra_queue; // offset and length in bytes
     bool ra_stop = false;
-    std::thread ra_thread;
+    int ra_busy = 0; // threads at work on what they took from the queue
+    std::vector<std::thread> ra_threads;
+    // Where the medium can be read past the host's cache, the thread reads the hinted ranges into
+    // pieces of its own, which the reads that follow copy from (all under ra_lock).
+    int dfd = -1;
+    std::atomic<bool> dfd_refused{false}; // the medium refused a direct read: hints go to the host
+    std::deque<Ahead*> ahead;             // oldest first
+    std::vector<uint8_t*> spare;          // buffers of pieces dropped, for the next ones
+    std::condition_variable ahead_cv;     // a piece was read (or dropped)
 };
 
 namespace {
@@ -49,17 +79,140 @@ namespace {
 // behind the reader anyway.
 constexpr size_t kReadAheadQueue = 16;
 
+void drop_piece(ukdev* dev, std::deque<Ahead*>::iterator it) {
+    dev->spare.push_back((*it)->data);
+    delete *it;
+    dev->ahead.erase(it);
+}
+
+// Reads one piece of a hinted range past the host's cache (the caller holds ra_lock, which is let
+// go while the medium is read). A piece some earlier hint read already is not read again.
+void read_piece(ukdev* dev, std::unique_lock<std::mutex>& g, off_t off, size_t len) {
+    for (Ahead* a : dev->ahead)
+        if (a->off == off && a->len >= len)
+            return;
+    if (dev->ahead.size() >= kAheadPieces) {
+        auto oldest = std::find_if(dev->ahead.begin(), dev->ahead.end(), [](Ahead* a) { return a->ready; });
+        if (oldest == dev->ahead.end())
+            return; // every piece still being read: the reads are far enough ahead
+        drop_piece(dev, oldest);
+    }
+    uint8_t* data = nullptr;
+    if (!dev->spare.empty()) {
+        data = dev->spare.back();
+        dev->spare.pop_back();
+    } else {
+        data = static_cast<uint8_t*>(std::aligned_alloc(kAheadAlign, kAheadPiece));
+        if (!data)
+            return; // only advice
+    }
+    auto* a = new Ahead;
+    a->off = off;
+    a->len = len;
+    a->data = data;
+    dev->ahead.push_back(a);
+    g.unlock();
+    ++dev->reads;
+    size_t done = 0;
+    while (done < len) {
+        ssize_t n = pread(dev->dfd, data + done, len - done, off + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && errno == EINVAL)
+            dev->dfd_refused = true; // alignment the medium does not take
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    g.lock();
+    auto it = std::find(dev->ahead.begin(), dev->ahead.end(), a);
+    if (done == len && !a->stale)
+        a->ready = true;
+    else
+        drop_piece(dev, it); // a failed read is the reader's to report, from its own read
+    dev->ahead_cv.notify_all();
+}
+
 void readahead_loop(ukdev* dev) {
     std::unique_lock<std::mutex> g(dev->ra_lock);
     for (;;) {
         dev->ra_cv.wait(g, [dev] { return dev->ra_stop || !dev->ra_queue.empty(); });
         if (dev->ra_stop)
             return;
-        auto range = dev->ra_queue.front();
-        dev->ra_queue.pop_front();
-        g.unlock();
-        posix_fadvise(dev->fd, range.first, range.second, POSIX_FADV_WILLNEED);
-        g.lock();
+        auto& front = dev->ra_queue.front();
+        ++dev->ra_busy;
+        if (dev->dfd < 0 || dev->dfd_refused) {
+            auto range = front;
+            dev->ra_queue.pop_front();
+            g.unlock();
+            posix_fadvise(dev->fd, range.first, range.second, POSIX_FADV_WILLNEED);
+            g.lock();
+        } else {
+            // One piece off the front of the queue: the threads read the pieces of a range side by
+            // side, so the medium always has the next one asked for while one comes back.
+            off_t at = front.first;
+            size_t len = static_cast<size_t>(std::min<off_t>(static_cast<off_t>(kAheadPiece), front.second));
+            front.first += static_cast<off_t>(len);
+            front.second -= static_cast<off_t>(len);
+            if (front.second == 0)
+                dev->ra_queue.pop_front();
+            read_piece(dev, g, at, len);
+        }
+        --dev->ra_busy;
+        dev->ahead_cv.notify_all();
+    }
+}
+
+// Copies what pieces read ahead hold of [off, off + len) from its start on; returns the bytes
+// copied. A piece still being read is waited for: the medium is busy with those bytes already.
+size_t copy_ahead(ukdev* dev, off_t off, uint8_t* mem, size_t len) {
+    std::unique_lock<std::mutex> g(dev->ra_lock);
+    size_t done = 0;
+    while (done < len) {
+        off_t at = off + static_cast<off_t>(done);
+        Ahead* found = nullptr;
+        for (Ahead* a : dev->ahead)
+            if (a->off <= at && at < a->off + static_cast<off_t>(a->len))
+                found = a;
+        if (!found) {
+            // Bytes the thread is about to read are waited for rather than read a second time
+            // beside it.
+            bool coming = false;
+            for (const auto& r : dev->ra_queue)
+                coming = coming ||
+                         (!dev->ra_stop && !dev->dfd_refused && at >= r.first && at < r.first + r.second);
+            if (!coming)
+                break;
+            dev->ahead_cv.wait(g);
+            continue;
+        }
+        if (!found->ready) {
+            dev->ahead_cv.wait(g);
+            continue; // read, or dropped: look again
+        }
+        size_t n =
+            std::min(len - done, static_cast<size_t>(found->off + static_cast<off_t>(found->len) - at));
+        std::memcpy(mem + done, found->data + (at - found->off), n);
+        done += n;
+    }
+    return done;
+}
+
+// The medium's bytes [off, off + len) were written: pieces that held them go, a piece being read
+// is dropped when its read ends.
+void forget_ahead(ukdev* dev, off_t off, size_t len) {
+    std::lock_guard<std::mutex> g(dev->ra_lock);
+    for (auto it = dev->ahead.begin(); it != dev->ahead.end();) {
+        Ahead* a = *it;
+        if (a->off < off + static_cast<off_t>(len) && off < a->off + static_cast<off_t>(a->len)) {
+            if (!a->ready) {
+                a->stale = true;
+            } else {
+                drop_piece(dev, it);
+                continue;
+            }
+        }
+        ++it;
     }
 }
 
@@ -81,6 +234,10 @@ int ukern_errno_to_host(int kerr) {
 static int rawio(ukdev* dev, buf* bp, bool write) {
     off_t off = static_cast<off_t>(bp->b_blkno) * 512;
     size_t done = 0;
+    if (!write && dev->dfd >= 0)
+        done = copy_ahead(dev, off, bp->b_data, bp->b_bcount);
+    if (!write && done < bp->b_bcount)
+        ++dev->reads;
     while (done < bp->b_bcount) {
         ssize_t n = write ? pwrite(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done)
                           : pread(dev->fd, bp->b_data + done, bp->b_bcount - done, off + done);
@@ -90,8 +247,11 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
             return EIO; // a short transfer is an I/O error, never a partial buffer
         done += static_cast<size_t>(n);
     }
-    if (write)
+    if (write) {
         ++dev->writes;
+        if (dev->dfd >= 0)
+            forget_ahead(dev, off, bp->b_bcount);
+    }
     return 0;
 }
 
@@ -236,6 +396,8 @@ int ukdev_open(const char* path, bool readonly, ukdev** out) {
     }
     auto* dev = new ukdev;
     dev->fd = fd;
+    // Read ahead through the host's cache, every byte would be read into it and copied out again.
+    dev->dfd = open(path, O_RDONLY | O_DIRECT | O_CLOEXEC);
     dev->ronly = readonly;
     dev->size = size;
     *out = dev;
@@ -246,6 +408,9 @@ bool ukdev_readonly(const ukdev* dev) { return dev->ronly; }
 uint64_t ukdev_size(const ukdev* dev) { return dev->size; }
 int ukdev_fd(const ukdev* dev) { return dev->fd; }
 uint64_t ukdev_writes(const ukdev* dev) { return dev->writes; }
+uint64_t ukdev_reads(const ukdev* dev) {
+    return dev->reads;
+}
 
 static void freebuf(ukdev* dev, buf* bp) {
     dev->bytes -= bp->b_bcount;
@@ -480,14 +645,17 @@ int ukdev_strategy(ukdev* dev, buf* bp) {
 void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
     if (blkno < 0)
         return;
+    if (static_cast<uint64_t>(blkno) * 512 >= dev->size)
+        return;
     off_t off = static_cast<off_t>(blkno) * 512;
-    off_t len = static_cast<off_t>(bytes);
+    off_t len = static_cast<off_t>(std::min<uint64_t>(bytes, dev->size - static_cast<uint64_t>(off)));
     std::lock_guard<std::mutex> g(dev->ra_lock);
     if (dev->ra_stop)
         return;
-    if (!dev->ra_thread.joinable()) {
+    if (dev->ra_threads.empty()) {
         try {
-            dev->ra_thread = std::thread(readahead_loop, dev);
+            for (int i = 0; i < kAheadThreads; ++i)
+                dev->ra_threads.emplace_back(readahead_loop, dev);
         } catch (const std::system_error&) {
             return; // only advice: without a thread the reads fetch for themselves
         }
@@ -497,6 +665,11 @@ void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes) {
     else if (dev->ra_queue.size() < kReadAheadQueue)
         dev->ra_queue.emplace_back(off, len);
     dev->ra_cv.notify_one();
+}
+
+void ukdev_readahead_wait(ukdev* dev) {
+    std::unique_lock<std::mutex> g(dev->ra_lock);
+    dev->ahead_cv.wait(g, [dev] { return dev->ra_stop || (dev->ra_queue.empty() && dev->ra_busy == 0); });
 }
 
 int ukdev_sync(ukdev* dev, bool wait) {
@@ -546,10 +719,11 @@ int ukdev_close(ukdev* dev) {
     {
         std::lock_guard<std::mutex> g(dev->ra_lock);
         dev->ra_stop = true;
-        dev->ra_cv.notify_one();
+        dev->ra_cv.notify_all();
+        dev->ahead_cv.notify_all();
     }
-    if (dev->ra_thread.joinable())
-        dev->ra_thread.join();
+    for (auto& t : dev->ra_threads)
+        t.join();
     int err = ukdev_sync(dev, true);
     {
         std::lock_guard<std::mutex> g(dev->lock);
@@ -557,6 +731,14 @@ int ukdev_close(ukdev* dev) {
             freebuf(dev, kv.second);
         dev->cache.clear();
     }
+    for (Ahead* a : dev->ahead) {
+        std::free(a->data);
+        delete a;
+    }
+    for (uint8_t* b : dev->spare)
+        std::free(b);
+    if (dev->dfd >= 0)
+        close(dev->dfd);
     close(dev->fd);
     delete dev;
     return err;

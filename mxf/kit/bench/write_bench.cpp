@@ -399,21 +399,39 @@ struct Results {
     std::vector<double> kit, driver, dd, ffmpeg, kitDd, driverDd, kitFfmpeg, driverFfmpeg;
 } results;
 
-// The four writers in turn, five times over, so that a slow spell of the disk falls on all of them;
-// the figures are the medians of the rounds, the ratios those of each round's own ratios.
+// The four writers in turn, five times over, so that a slow spell of the disk falls on all of them
+// (in the reverse order every other round); the figures are the medians of the rounds, the ratios
+// those of each round's own ratios.
 void BM_WriteRounds(benchmark::State& state) {
     essence();
     for (auto _ : state) {
         double seconds = 0;
         for (int r = 0; r < ROUNDS; ++r) {
-            double const c0 = cpuSeconds(RUSAGE_SELF);
-            double const kit = kitWrite();
-            double const c1 = cpuSeconds(RUSAGE_SELF);
-            double const driver = driverWrite();
-            double const c2 = cpuSeconds(RUSAGE_CHILDREN);
-            double const dd = ddWrite();
-            double const c3 = cpuSeconds(RUSAGE_CHILDREN);
-            double const ffmpeg = ffmpegCopy();
+            // Every other round the peers go first, so that what the disk still does for the writer
+            // before (a truncated file's blocks, the journal) falls on each side in turn; the kit and
+            // dd stay next to each other.
+            double kit = 0, driver = 0, dd = 0, ffmpeg = 0, c0 = 0, c1 = 0, c2 = 0, c3 = 0;
+            auto timedKit = [&] {
+                c0 = cpuSeconds(RUSAGE_SELF);
+                kit = kitWrite();
+                c1 = cpuSeconds(RUSAGE_SELF);
+            };
+            auto timedDd = [&] {
+                c2 = cpuSeconds(RUSAGE_CHILDREN);
+                dd = ddWrite();
+                c3 = cpuSeconds(RUSAGE_CHILDREN);
+            };
+            if (r % 2 == 0) {
+                timedKit();
+                timedDd();
+                driver = driverWrite();
+                ffmpeg = ffmpegCopy();
+            } else {
+                ffmpeg = ffmpegCopy();
+                driver = driverWrite();
+                timedDd();
+                timedKit();
+            }
             if (kit == 0 || driver == 0) {
                 state.SkipWithError("write failed");
                 return;

@@ -2,6 +2,7 @@
 
 #include <utf8conv/Utf8.h>
 
+#include <boost/iostreams/constants.hpp>
 #include <boost/make_shared.hpp>
 
 #include <cerrno>
@@ -17,6 +18,14 @@ namespace {
 
 std::streamsize const ReadCap = 1048576;
 std::streamsize const WriteBufferSize = 1048576;
+// A stream over a seekable device keeps its putback area in the one buffer it reads and writes
+// with, so the device asks for that much less: the stream then hands the kernel whole mebibytes at
+// offsets that are multiples of a mebibyte, as dd with bs=1M does, not a mebibyte and 4 bytes that
+// leave every write's first and last pages shared with its neighbours.
+std::streamsize const WriteStreamBuffer = WriteBufferSize - boost::iostreams::default_pback_buffer_size;
+// A sequential writer starts the write-back of what it wrote in steps of this size, so the medium
+// works while the writer does and a final fsync waits only for the last step.
+int64_t const WriteBackStep = 8 << 20;
 
 [[noreturn]] void fail(char const* text) {
     throw std::ios_base::failure(text);
@@ -57,7 +66,7 @@ public:
         alignment_ = 512;
         // A writer's stream hands the kernel its buffer whole: at 64 KiB a write paid the page
         // cache's per-call block reservation several times over what 1 MiB calls pay.
-        optimalBufferSize_ = (out && !in) ? WriteBufferSize : 65536;
+        optimalBufferSize_ = (out && !in) ? WriteStreamBuffer : 65536;
         // Each hint is its own advice; when both access patterns are asked for, sequential wins
         // because it is given last.
         if (flags_ & alignedReads)
@@ -175,6 +184,15 @@ public:
         filePosition_ += put;
         if (logical_ > writtenEnd_)
             writtenEnd_ = logical_;
+        if ((flags_ & sequentialAccess) && (mode_ & std::ios_base::out) && !(mode_ & std::ios_base::in)) {
+            // Only a start: the pages stay in the cache and the caller's fsync still decides when
+            // the data is on the medium; a failure here is the fsync's to report.
+            while (writtenEnd_ - writtenBack_ >= WriteBackStep) {
+                ::sync_file_range(fd_, static_cast<off_t>(writtenBack_), static_cast<off_t>(WriteBackStep),
+                                  SYNC_FILE_RANGE_WRITE);
+                writtenBack_ += WriteBackStep;
+            }
+        }
         return put;
     }
 
@@ -227,6 +245,7 @@ private:
     int64_t logical_;
     int64_t filePosition_;
     int64_t writtenEnd_;
+    int64_t writtenBack_ = 0; // write-back started below this offset
 };
 
 namespace {

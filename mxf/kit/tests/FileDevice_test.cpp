@@ -8,6 +8,7 @@
 
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/stat.h>
 
 namespace {
@@ -136,10 +137,11 @@ TEST_F(FileDevice, SmallReadsAndHintMask) {
     d.hints(0x100, 0x100);
     EXPECT_EQ(d.hints(), 0x104);
     EXPECT_EQ(d.optimal_buffer_size(), 65536);
-    // A writer's stream buffers a whole mebibyte per write; a file also read keeps reads' size.
+    // A writer's stream buffers a whole mebibyte per write (with the stream's putback area of 4
+    // bytes in the same buffer); a file also read keeps reads' size.
     wtqx::file_device w;
     w.open(path("written"), std::ios::out);
-    EXPECT_EQ(w.optimal_buffer_size(), 1048576);
+    EXPECT_EQ(w.optimal_buffer_size() + 4, 1048576);
     w.open(path("written"), std::ios::in | std::ios::out);
     EXPECT_EQ(w.optimal_buffer_size(), 65536);
 }
@@ -182,4 +184,41 @@ TEST_F(FileDevice, StreamOverAFullDeviceReportsTheFailure) {
     s.write(block.data(), static_cast<std::streamsize>(block.size()));
     s.flush();
     EXPECT_FALSE(s.good());
+}
+
+// A writer's stream hands the file whole mebibytes at mebibyte offsets, however the elements come:
+// the file grows in those steps until the final flush, and ends with every byte in its place.
+TEST_F(FileDevice, AWritersStreamWritesWholeMebibytes) {
+    std::string const file = path("out.mxf");
+    auto sizeOf = [&] {
+        struct stat st;
+        return stat(file.c_str(), &st) == 0 ? static_cast<long long>(st.st_size) : -1;
+    };
+    wtqx::file_device d;
+    d.open(file, std::ios::out, wtqx::file_device::sequentialAccess);
+    std::string expect;
+    {
+        boost::iostreams::stream<wtqx::file_device> s(d);
+        // Elements of sizes that never divide a mebibyte: a KLV header, a picture, four sound items.
+        std::size_t const sizes[] = {20, 262147, 5761, 5761, 5761, 5761};
+        long long const mib = 1 << 20;
+        for (int unit = 0; expect.size() < 9u * mib + 12345; ++unit)
+            for (std::size_t n : sizes) {
+                std::string element(n, static_cast<char>('a' + unit % 26));
+                element[0] = static_cast<char>(unit);
+                s.write(element.data(), static_cast<std::streamsize>(n));
+                expect += element;
+                // What reached the file is whole mebibytes of what was written, at most one behind.
+                long long const size = sizeOf();
+                ASSERT_EQ(size % mib, 0) << size;
+                ASSERT_LE(size, static_cast<long long>(expect.size()));
+                ASSERT_LE(static_cast<long long>(expect.size()) - size, mib);
+            }
+        s.flush();
+        ASSERT_TRUE(s.good());
+    }
+    d.close();
+    std::ifstream in(file, std::ios::binary);
+    std::string const got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_TRUE(got == expect);
 }

@@ -71,16 +71,21 @@ int bwriteout(ukdev* dev, int64_t blkno, uint32_t size, bool wait);
 // medium, B_READ telling which. Cached images of those blocks are written first and, for a write,
 // dropped, so the cache never holds older data than the medium.
 int ukdev_strategy(ukdev* dev, buf* bp);
-// Asks the host to start reading the medium's bytes of these blocks, so a later transfer finds them
-// in memory. The device's read-ahead thread passes the hint on; nothing waits for it, and a hint the
-// thread has not reached when the device closes is dropped.
+// Starts reading the medium's bytes of these blocks, so a later transfer finds them in memory. The
+// device's read-ahead thread reads them past the host's cache (O_DIRECT) into pieces of 1 MiB that
+// transfers of the blocks copy from, or, where the medium refuses that, asks the host to read them
+// into its cache. Nothing waits for it, and a hint the thread has not reached when the device closes
+// is dropped. A write to the medium drops the pieces it overlaps, so a read never sees older data.
 void ukdev_readahead(ukdev* dev, int64_t blkno, uint64_t bytes);
+// Waits until the read-ahead thread has dealt with every hint given so far.
+void ukdev_readahead_wait(ukdev* dev);
 // Writes every delayed buffer and waits for the queue; with wait also fsyncs the medium.
 int ukdev_sync(ukdev* dev, bool wait);
 // Writes what is dirty and drops every buffer that is not held.
 int ukdev_invalidate(ukdev* dev);
-// Counts of the medium's writes and reads (tests watch them).
+// Counts of the medium's writes and reads (tests watch them); a read-ahead piece is one read.
 uint64_t ukdev_writes(const ukdev* dev);
+uint64_t ukdev_reads(const ukdev* dev);
 
 // Waits until every asynchronous write queued by the calling thread's owner is done.
 void ukern_write_wait();
