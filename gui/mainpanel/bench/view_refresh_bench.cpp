@@ -141,6 +141,7 @@ struct Rig {
         binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
         binding->resetForTest();
         binding->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        binding->waitForStart();
         manager = std::make_unique<VideoViewManager>(binding);
         binding->setListener(manager.get());
         manager->setVideoViewsTake(true); // PGM shows its texture

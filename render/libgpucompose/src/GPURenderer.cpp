@@ -62,6 +62,11 @@ void GPURenderer::nap(double milliseconds) const {
 }
 
 void GPURenderer::init() {
+    initPictures();
+    initCard();
+}
+
+void GPURenderer::initPictures() {
     const GLubyte* vendor = glGetString(GL_VENDOR);
     mIsUsePBO = (vendor && std::strstr(reinterpret_cast<const char*>(vendor), "NVIDIA")) || gForcePBO.load();
 
@@ -129,6 +134,9 @@ void GPURenderer::init() {
     }
 
     mTexNumManager = std::make_shared<TexNumManager>(mNumBufFBO);
+}
+
+void GPURenderer::initCard() {
     initIO();
     initPTZTracker();
     mProcTime.assign(7, PerfMeasure::ProcTimeData());

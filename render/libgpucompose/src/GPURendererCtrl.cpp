@@ -80,6 +80,17 @@ void GPURendererCtrl::waitForInitFinishMessage() {
     mInitFinish = false;
 }
 
+void GPURendererCtrl::holdCardStart() {
+    boost::lock_guard<boost::mutex> lock(mPauseMutex);
+    mPauseOver = false;
+}
+
+void GPURendererCtrl::endPause() {
+    boost::lock_guard<boost::mutex> lock(mPauseMutex);
+    mPauseOver = true;
+    mPauseCondition.notify_all();
+}
+
 void GPURendererCtrl::sendInitFinishMessage() {
     boost::lock_guard<boost::mutex> lock(mInitFinishMutex);
     mInitFinish = true;
@@ -205,7 +216,7 @@ GPURendererCtrl::TakeTrace GPURendererCtrl::getTakeTrace() const {
 // Initialisation and the frame.
 
 void GPURendererCtrl::init() {
-    mApp->init();
+    mApp->initPictures();
     mNextScene.init();
     mNextThumbnailScene.init();
     mPgmScene.init();
@@ -231,6 +242,13 @@ void GPURendererCtrl::init() {
     mNextScene.setBlack();
     mNextThumbnailScene.setBlack();
     mPgmScene.setBlack();
+    // The card is started only after the host's set-up pause (the pictures above need no card).
+    {
+        boost::unique_lock<boost::mutex> lock(mPauseMutex);
+        while (!mPauseOver)
+            mPauseCondition.wait(lock);
+    }
+    mApp->initCard();
 }
 
 void GPURendererCtrl::render() {

@@ -51,15 +51,19 @@ void GPURendererMain::init(uint32_t vfmt) {
     // and joined first: a running thread object is never replaced.
     if (mApp)
         shutdown();
-    struct timespec pause = {2, 0};
-    j4sys_nap(&pause);
+    // The set-up pause of two seconds: the render thread meanwhile sets up its pictures and outputs
+    // (GL work that needs no card), and starts the card once the pause is over.
     auto ctrl = std::make_shared<GPURendererCtrl>(vfmt);
     mApp = std::make_shared<GPURendererThreadHolder>(ctrl);
     ctrl->setCallbackMakeCurrent(mCallbackMakeCurrent.callback, mCallbackMakeCurrent.userdata);
     ctrl->setCallbackImageProcessed(mCallbackImageProcessed.callback, mCallbackImageProcessed.userdata);
     ctrl->setCallbackMakeCurrentIo(mCallbackMakeCurrentIo.callback, mCallbackMakeCurrentIo.userdata);
+    ctrl->holdCardStart();
     std::shared_ptr<GPURendererThreadHolder> holder = mApp;
     mAppThr = std::make_shared<std::thread>([holder] { (*holder)(); });
+    struct timespec pause = {2, 0};
+    j4sys_nap(&pause);
+    ctrl->endPause();
     ctrl->waitForInitFinishMessage();
 }
 

@@ -52,8 +52,9 @@ void makeCurrent(void*) {
         rc.context->makeCurrent();
 }
 
-bool waitFor(const std::function<bool()>& done) {
-    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+bool waitFor(const std::function<bool()>& done,
+             std::chrono::steady_clock::duration bound = std::chrono::seconds(30)) {
+    const auto guard = std::chrono::steady_clock::now() + bound;
     while (!done()) {
         if (std::chrono::steady_clock::now() > guard)
             return false;
@@ -175,6 +176,43 @@ TEST_F(FacadeGl, ReleasingWithoutShutdownStopsTheRenderThread) {
         v->takeCut();
     }
     EXPECT_EQ(1, gThreadsEnded.load()) << "the last release stopped and joined the thread";
+}
+
+} // namespace
+
+namespace {
+
+std::atomic<int> gCardOpened{0};
+std::atomic<bool> gSetUpDuringPause{false};
+std::atomic<int> gCardOpenedDuringPause{-1};
+// The two-second pause: the render thread sets its pictures up meanwhile (its context made current),
+// the card is not yet opened.
+int watchPause(const struct timespec* d, void*) {
+    if (d->tv_sec != 2)
+        return 0;
+    gSetUpDuringPause = waitFor([] { return gMakeCurrent.load() >= 1; }, std::chrono::seconds(5));
+    gCardOpenedDuringPause = gCardOpened.load();
+    return 0;
+}
+
+TEST_F(FacadeGl, TheRenderThreadSetsUpDuringThePauseAndOpensTheCardAfterIt) {
+    gCardOpened = 0;
+    gSetUpDuringPause = false;
+    gCardOpenedDuringPause = -1;
+    CCommandIf::setLibraryFactory([](int) {
+        ++gCardOpened;
+        return boost::shared_ptr<J4Avio::IJ4AvioLib>();
+    });
+    j4sys_set_nap_hook(&watchPause, nullptr);
+    auto r = started();
+    EXPECT_TRUE(gSetUpDuringPause.load()) << "the render thread started only after the pause";
+    EXPECT_EQ(0, gCardOpenedDuringPause.load()) << "the card was opened during the pause";
+    EXPECT_EQ(1, gCardOpened.load()) << "the card is opened once the pause is over";
+    std::vector<uint32_t> mon, thn;
+    r->getTexIdGroups(mon, thn);
+    EXPECT_EQ(5u, mon.size());
+    EXPECT_TRUE(waitFor([] { return gFrames.load() >= 2; }));
+    r->shutdown();
 }
 
 } // namespace

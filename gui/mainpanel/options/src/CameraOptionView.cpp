@@ -54,6 +54,13 @@ QImage scaledThumbnail(const QImage& picture) {
     return picture.transformed(t, Qt::FastTransformation);
 }
 
+// The empty slot's picture is the same for every slot and compiled in: read and scaled once, not once
+// per slot of the list.
+const QImage& emptyThumbnail() {
+    static const QImage picture = scaledThumbnail(QImage(kEmptyPicture));
+    return picture;
+}
+
 void logCamera(const QString& text) {
     LOG_USER_OPERATE(L"Camera", 200, text.toStdWString());
 }
@@ -112,7 +119,7 @@ void CameraBaseItemWidget::rebuildThumbnail() {
         scene->clear();
     else
         scene = new QGraphicsScene;
-    image = scaledThumbnail(QImage(empty ? kEmptyPicture : thumbnailPath));
+    image = empty ? emptyThumbnail() : scaledThumbnail(QImage(thumbnailPath));
     if (!image.isNull())
         scene->addPixmap(QPixmap::fromImage(image));
     scene->setSceneRect(0, 0, 240, 135);
@@ -614,7 +621,7 @@ void CameraOptionView::deleteSnapshot() {
         controller->deleteSnapshot(id);
     if (!emptyScene) {
         emptyScene = new QGraphicsScene;
-        emptyScene->addPixmap(QPixmap::fromImage(scaledThumbnail(QImage(kEmptyPicture))));
+        emptyScene->addPixmap(QPixmap::fromImage(emptyThumbnail()));
         emptyScene->setSceneRect(0, 0, 240, 135);
     }
     pressedItem->getRightThumbnailWidget()->setScene(emptyScene);

@@ -10,9 +10,20 @@ namespace {
 // Draws img whole at columns x0, x0 + stepX, ... (nx of them) and rows y0, y0 + stepY, ... (ny), in
 // that order. An opaque picture exactly one step in size covers the area once whatever the order, so
 // it goes in one tiled draw: the skins' centre and edge pieces are one pixel thick, and a draw per
-// pixel made the panes' start slow.
+// pixel made the panes' start slow. A picture stored with an alpha channel that is opaque throughout
+// (the toolkit's list pieces are) draws the same either way.
+bool opaque(const QImage& img) {
+    if (!img.hasAlphaChannel())
+        return true;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) != 255)
+                return false;
+    return true;
+}
+
 bool tileable(const QImage& img, int stepX, int stepY) {
-    return !img.hasAlphaChannel() && img.width() == stepX && img.height() == stepY;
+    return img.width() == stepX && img.height() == stepY && opaque(img);
 }
 
 void tile(QPainter& painter, const QImage& img, int x0, int y0, int nx, int ny, int stepX, int stepY) {

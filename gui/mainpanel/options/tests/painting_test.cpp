@@ -158,6 +158,13 @@ TEST_F(ListPanel, TheFrameEqualsTheFramePaintedTileByTile) {
     centre.setPixelColor(1, 0, QColor(10, 220, 30));
     wide.names[4] = dir.filePath("centre.png");
     ASSERT_TRUE(centre.save(wide.names[4]));
+    // Pieces stored with an alpha channel that are opaque throughout, as the toolkit's list pieces are.
+    PanelPainting::Pieces withAlpha = PanelPainting::family2();
+    for (int i = 0; i < 9; ++i) {
+        QImage piece = QImage(withAlpha.names[i]).convertToFormat(QImage::Format_ARGB32);
+        withAlpha.names[i] = dir.filePath(QStringLiteral("alpha%1.png").arg(i));
+        ASSERT_TRUE(piece.save(withAlpha.names[i]));
+    }
     const struct {
         PanelPainting::Pieces pieces;
         QSize size;
@@ -167,7 +174,8 @@ TEST_F(ListPanel, TheFrameEqualsTheFramePaintedTileByTile) {
                  {PanelPainting::family2(), QSize(543, 998), false},
                  {PanelPainting::family1(), QSize(7, 7), false},
                  {wide, QSize(200, 101), false},
-                 {wide, QSize(201, 100), true}};
+                 {wide, QSize(201, 100), true},
+                 {withAlpha, QSize(543, 998), false}};
     for (const auto& c : cases) {
         PanelPainting p(c.pieces, c.extras, 4);
         p.paintPanelAt(c.size);

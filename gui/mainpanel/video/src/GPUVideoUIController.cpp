@@ -76,6 +76,7 @@ GPUVideoUIController::GPUVideoUIController() = default;
 // parked there, away from GL; then it is left where it is (joining it would never return).
 GPUVideoUIController::~GPUVideoUIController() {
     mShuttingDown.store(true);
+    joinStart();
     if (mRunning && mRenderer) {
         const auto bound = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
         while (mNotices.load() > 0 && std::chrono::steady_clock::now() < bound)
@@ -101,6 +102,8 @@ void GPUVideoUIController::setRendererMakersForTest(RendererMaker renderer, Cont
 }
 
 void GPUVideoUIController::resetForTest() {
+    joinStart();
+    mPending.clear();
     releaseContexts();
     for (int k = 0; k < KINDS; ++k) {
         mWrappers[k].reset();
@@ -178,7 +181,7 @@ void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
         return;
     // A second system format restarts the renderer in it, with what the first one was given.
     stopRenderer();
-    const bool restart = mRenderer && mController;
+    mStartIsRestart = mRenderer && mController;
     mFormat = format;
     if (!mRenderer)
         mRenderer = gRendererMaker ? gRendererMaker() : GPURenderer::IGPURenderer::createInstance();
@@ -187,21 +190,74 @@ void GPUVideoUIController::initialize(SystemSetupDef::emSystemFormat format) {
     mRenderer->setCallbackMakeCurrent(callbackMakeCurrent, mGpuContext);
     mRenderer->setCallbackMakeCurrentIo(callbackMakeCurrent, mIoContext);
     mRenderer->setCallbackImageProcessed(callbackOnImageProcessed, this);
-    mRenderer->init(format == SystemSetupDef::SYSTEM_FORMAT_50 ? 3 : 2);
+    const unsigned int code = format == SystemSetupDef::SYSTEM_FORMAT_50 ? 3 : 2;
+    mStarting = true;
+    const unsigned generation = ++mStartGeneration;
+    std::shared_ptr<GPURenderer::IGPURenderer> renderer = mRenderer;
+    // The renderer's init waits out its own pause before it sets up; the GUI thread meanwhile goes on
+    // with the panel's start (the current status, the window's first paint), and the start completes
+    // on the GUI thread when the init has returned.
+    mStartThread = std::thread([this, renderer, code, generation] {
+        renderer->init(code);
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(
+                app,
+                [this, generation] {
+                    if (generation == mStartGeneration)
+                        finishStart();
+                },
+                Qt::QueuedConnection);
+    });
+    if (!QCoreApplication::instance())
+        finishStart();
+}
+
+void GPUVideoUIController::waitForStart() {
+    finishStart();
+}
+
+void GPUVideoUIController::joinStart() {
+    if (!mStartThread.joinable())
+        return;
+    mStartThread.join();
+    mStarting = false;
     mRunning = true;
-    mRestarting.store(false);
-    if (restart) {
-        LOG_EVENT(LOG_INFO, kModule, 200,
-                  "[GPUVideoUIController][initialize] renderer restarted for format %d",
-                  static_cast<int>(format));
-        restoreRenderer();
+}
+
+void GPUVideoUIController::finishStart() {
+    if (!mStartThread.joinable())
+        return;
+    joinStart();
+    if (mShuttingDown.load()) {
+        mPending.clear();
         return;
     }
-    if (gAutoTrackingBridge)
-        gAutoTrackingBridge();
-    if (gCameraBridge)
-        gCameraBridge();
-    mController = gControllerMaker ? gControllerMaker() : GPURenderer::IVideoControllerGPU::createInstance();
+    mRestarting.store(false);
+    if (mStartIsRestart) {
+        LOG_EVENT(LOG_INFO, kModule, 200,
+                  "[GPUVideoUIController][initialize] renderer restarted for format %d",
+                  static_cast<int>(mFormat));
+        restoreRenderer();
+    } else {
+        if (gAutoTrackingBridge)
+            gAutoTrackingBridge();
+        if (gCameraBridge)
+            gCameraBridge();
+        mController =
+            gControllerMaker ? gControllerMaker() : GPURenderer::IVideoControllerGPU::createInstance();
+    }
+    // In the order they came; each now reaches the renderer as it would have had it been up.
+    std::vector<std::function<void()>> pending;
+    pending.swap(mPending);
+    for (auto& call : pending)
+        call();
+}
+
+bool GPUVideoUIController::deferWhileStarting(std::function<void()> call) {
+    if (!mStarting)
+        return false;
+    mPending.push_back(std::move(call));
+    return true;
 }
 
 void GPUVideoUIController::drainNotices() {
@@ -220,6 +276,8 @@ void GPUVideoUIController::drainNotices() {
 }
 
 void GPUVideoUIController::stopRenderer() {
+    // A start under way ends first: its renderer is then the one stopped.
+    finishStart();
     if (!mRunning || !mRenderer)
         return;
     mRestarting.store(true);
@@ -269,6 +327,10 @@ void GPUVideoUIController::restoreRenderer() {
 
 void GPUVideoUIController::unInitialize() {
     mShuttingDown.store(true);
+    // A renderer still starting is waited for, so that it is stopped like a running one; what was
+    // kept for it is dropped.
+    joinStart();
+    mPending.clear();
     QCoreApplication::sendPostedEvents(nullptr, 0);
     // The render thread stops before its contexts and textures go.
     drainNotices();
@@ -313,6 +375,8 @@ void GPUVideoUIController::getTextureIdGroup(std::vector<unsigned int>& monitor,
 }
 
 void GPUVideoUIController::setDirectMode(bool on) {
+    if (deferWhileStarting([this, on] { setDirectMode(on); }))
+        return;
     mDirectMode = on;
     if (mRenderer)
         mRenderer->setRenderingAccent(GPURenderer::MON_NEXT, on ? GPURenderer::DIM : GPURenderer::NORMAL);
@@ -327,6 +391,8 @@ void GPUVideoUIController::replaceImage(Kind kind, const QImage& scaled) {
 }
 
 void GPUVideoUIController::setStillImage(SceneCommonDefine::tagImageInfo info) {
+    if (deferWhileStarting([this, info] { setStillImage(info); }))
+        return;
     if (!mController || !mImageContext || info.memoryNo < 0 ||
         info.memoryNo >= mController->getNumStillImageMemories())
         return;
@@ -359,6 +425,8 @@ void GPUVideoUIController::setStillImage(SceneCommonDefine::tagImageInfo info) {
 }
 
 void GPUVideoUIController::setLogoImage(SceneCommonDefine::tagImageInfo info) {
+    if (deferWhileStarting([this, info] { setLogoImage(info); }))
+        return;
     bool alpha = false;
     QImage scaled = loadScaled(info.path, kLogoWidth, kLogoHeight, &alpha);
     if (!mController || !mImageContext || info.memoryNo < 0 ||
@@ -388,24 +456,32 @@ void GPUVideoUIController::rememberTake() {
 }
 
 void GPUVideoUIController::take() {
+    if (deferWhileStarting([this] { take(); }))
+        return;
     rememberTake();
     if (mController)
         mController->take();
 }
 
 void GPUVideoUIController::takeCut() {
+    if (deferWhileStarting([this] { takeCut(); }))
+        return;
     rememberTake();
     if (mController)
         mController->takeCut();
 }
 
 void GPUVideoUIController::takeMix(float duration) {
+    if (deferWhileStarting([this, duration] { takeMix(duration); }))
+        return;
     rememberTake();
     if (mController)
         mController->takeMix(transitionFrames(duration, mFormat));
 }
 
 void GPUVideoUIController::takeWipe(SceneCommonDefine::tagWipeInfo info) {
+    if (deferWhileStarting([this, info] { takeWipe(info); }))
+        return;
     rememberTake();
     if (!mController)
         return;
@@ -445,6 +521,8 @@ void GPUVideoUIController::setSceneDesc(GPURenderer::SceneDesc& d) const {
 }
 
 void GPUVideoUIController::setNextScene(SceneCommonDefine::tagSceneDesc desc) {
+    if (deferWhileStarting([this, desc] { setNextScene(desc); }))
+        return;
     if (!mController || !checkScene(desc, "setNextScene"))
         return;
     mRemembered.next = true;
@@ -454,6 +532,8 @@ void GPUVideoUIController::setNextScene(SceneCommonDefine::tagSceneDesc desc) {
 }
 
 void GPUVideoUIController::setNextThumbnailScene(SceneCommonDefine::tagSceneDesc desc) {
+    if (deferWhileStarting([this, desc] { setNextThumbnailScene(desc); }))
+        return;
     if (!mController || !checkScene(desc, "setNextThumbnailScene"))
         return;
     mRemembered.nextThumbnail = true;
@@ -463,6 +543,8 @@ void GPUVideoUIController::setNextThumbnailScene(SceneCommonDefine::tagSceneDesc
 }
 
 void GPUVideoUIController::setProgramScene(SceneCommonDefine::tagSceneDesc desc) {
+    if (deferWhileStarting([this, desc] { setProgramScene(desc); }))
+        return;
     if (!mController || !checkScene(desc, "setProgramScene"))
         return;
     mRemembered.program = true;
@@ -472,6 +554,8 @@ void GPUVideoUIController::setProgramScene(SceneCommonDefine::tagSceneDesc desc)
 }
 
 void GPUVideoUIController::disableComponentsInClean(unsigned int mask) {
+    if (deferWhileStarting([this, mask] { disableComponentsInClean(mask); }))
+        return;
     mRemembered.cleanMaskSet = true;
     mRemembered.cleanMask = rendererCleanMask(mask);
     if (mController)
@@ -479,6 +563,8 @@ void GPUVideoUIController::disableComponentsInClean(unsigned int mask) {
 }
 
 void GPUVideoUIController::setProgramCompositionWithHardware(bool on) {
+    if (deferWhileStarting([this, on] { setProgramCompositionWithHardware(on); }))
+        return;
     mRemembered.hardwareSet = true;
     mRemembered.hardware = on;
     if (mController)
@@ -494,6 +580,8 @@ std::wstring GPUVideoUIController::GetVersion() {
 }
 
 void GPUVideoUIController::setAutoChromaKeySampleArea(SceneCommonDefine::tagChromakeyAutoArea area) {
+    if (deferWhileStarting([this, area] { setAutoChromaKeySampleArea(area); }))
+        return;
     if (!mController)
         return;
     GPURenderer::AutoChromaKeySampleAreaParam p{};

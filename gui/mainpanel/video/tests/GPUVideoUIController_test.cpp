@@ -8,6 +8,7 @@
 #include <j4sys.h>
 #include <xvfb/QtEnvironment.h>
 
+#include <QCoreApplication>
 #include <QGLWidget>
 #include <QImage>
 #include <QOpenGLContext>
@@ -15,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -114,6 +117,7 @@ protected:
             c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
         }
         c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        c->waitForStart();
     }
     void TearDown() override {
         c->resetForTest();
@@ -320,6 +324,7 @@ TEST_F(BindingTest, ASecondFormatRestartsTheRendererWithWhatItWasGiven) {
     if (widget)
         c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
     c->initialize(SystemSetupDef::SYSTEM_FORMAT_50);
+    c->waitForStart();
     EXPECT_EQ(rec->shutdowns, 1);
     EXPECT_EQ(rec->inits, (std::vector<uint32_t>{2, 3}));
     if (widget) {
@@ -364,6 +369,7 @@ TEST_F(BindingTest, BridgesStartAfterTheRendererAutoTrackingFirst) {
         [&] { order.push_back("camera"); });
     c->resetForTest();
     c->initialize(SystemSetupDef::SYSTEM_FORMAT_50);
+    c->waitForStart();
     GPUVideoUIController::setBridgeStarters({}, {});
     EXPECT_EQ(order, std::vector<std::string>({"tracking after init 2", "camera"}));
 }
@@ -379,6 +385,7 @@ TEST_F(BindingTest, RendererThreadsMakeTheirContextsCurrent) {
     c->resetForTest();
     c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
     c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+    c->waitForStart();
     ASSERT_TRUE(rec->makeCurrent && rec->makeCurrentIo);
     for (auto [call, data] : {std::pair(rec->makeCurrent, rec->makeCurrentData),
                               std::pair(rec->makeCurrentIo, rec->makeCurrentIoData)}) {
@@ -396,6 +403,128 @@ TEST_F(BindingTest, RendererThreadsMakeTheirContextsCurrent) {
         EXPECT_TRUE(current);
         EXPECT_FALSE(vendor.empty());
     }
+    c->unInitialize();
+}
+
+} // namespace
+
+namespace {
+
+// A renderer whose init (its pause and set-up) lasts until the test lets it go, or 3 s at most.
+struct GatedRecorder : Recorder {
+    void init(uint32_t vfmt) override {
+        std::unique_lock<std::mutex> l(gate);
+        releasedInTime = opened.wait_for(l, std::chrono::seconds(3), [this] { return open; });
+        Recorder::init(vfmt);
+    }
+    void release() {
+        std::lock_guard<std::mutex> l(gate);
+        open = true;
+        opened.notify_all();
+    }
+    std::mutex gate;
+    std::condition_variable opened;
+    bool open = false;
+    bool releasedInTime = false;
+};
+
+class StartTest : public BindingTest {
+protected:
+    void SetUp() override {
+        BindingTest::SetUp();
+        c->resetForTest();
+        gated = std::make_shared<GatedRecorder>();
+        GPUVideoUIController::setRendererMakersForTest([this] { return gated; }, [this] { return gated; });
+        if (widget)
+            c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
+    }
+    void TearDown() override {
+        gated->release();
+        BindingTest::TearDown();
+    }
+    // Runs the GUI thread's events until the start has completed (5 s at most).
+    bool started() {
+        const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (c->isStarting() && std::chrono::steady_clock::now() < bound)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return !c->isStarting();
+    }
+    std::shared_ptr<GatedRecorder> gated;
+};
+
+// The renderer's start (its pause included) holds neither initialize() nor the GUI thread: what the
+// back-end gives meanwhile waits, in order, and reaches the renderer once its init has returned.
+TEST_F(StartTest, TheGuiThreadGoesOnWhileTheRendererStarts) {
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+    EXPECT_TRUE(c->isStarting());
+    SceneCommonDefine::tagSceneDesc next;
+    next.data.bgSrcType = GPURenderer::VIDEO_INPUT;
+    next.data.bgSrcId = 4;
+    c->setNextScene(next);
+    c->setDirectMode(true);
+    c->takeMix(60.0f);
+    next.data.bgSrcId = 5;
+    c->setNextScene(next);
+    c->disableComponentsInClean(SceneCommonDefine::CLEAN_WIRE_LOGO1_OFF);
+    if (widget)
+        c->setLogoImage(image(file("missing.png"), SceneCommonDefine::IMAGE_TYPE_LOGO1, 1));
+    // Nothing of the renderer is asked before it is up: no frame to name yet.
+    EXPECT_EQ(c->getIndexFromMonitorEnum(GPURenderer::MON_NEXT), -1);
+    EXPECT_TRUE(gated->scenes.empty());
+    EXPECT_TRUE(gated->accents.empty());
+    gated->release();
+    ASSERT_TRUE(started());
+    EXPECT_TRUE(gated->releasedInTime) << "initialize() waited for the renderer's init";
+    EXPECT_EQ(gated->inits, std::vector<uint32_t>{2});
+    ASSERT_EQ(gated->scenes.size(), 2u);
+    EXPECT_EQ(gated->scenes[0].bgSrcId, 4);
+    EXPECT_EQ(gated->scenes[1].bgSrcId, 5);
+    EXPECT_EQ(gated->accents, (std::vector<std::pair<int, int>>{{GPURenderer::MON_NEXT, GPURenderer::DIM}}));
+    EXPECT_EQ(gated->mixes, std::vector<int>{GPUVideoUIController::transitionFrames(
+                                60.0f, SystemSetupDef::SYSTEM_FORMAT_60)});
+    EXPECT_EQ(gated->cleanMasks.size(), 1u);
+    if (widget)
+        EXPECT_EQ(gated->logos.size(), 1u);
+    EXPECT_EQ(c->getIndexFromMonitorEnum(GPURenderer::MON_NEXT), 1);
+    c->unInitialize();
+    EXPECT_EQ(gated->shutdowns, 1);
+}
+
+// Closing while the renderer starts waits for its init, stops it as a running one and hands it
+// nothing of what was kept; its posted completion then does nothing.
+TEST_F(StartTest, UnInitializeWhileStartingStopsTheStartedRenderer) {
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_50);
+    c->setNextScene(SceneCommonDefine::tagSceneDesc());
+    std::thread opener([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gated->release();
+    });
+    c->unInitialize();
+    opener.join();
+    EXPECT_FALSE(c->isStarting());
+    EXPECT_EQ(gated->inits, std::vector<uint32_t>{3});
+    EXPECT_EQ(gated->shutdowns, 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gated->scenes.empty());
+    EXPECT_EQ(gated->shutdowns, 1);
+}
+
+// A second format while the first start runs: the first start completes, its renderer is stopped
+// and the second start follows with what the first one was given.
+TEST_F(StartTest, ASecondFormatWhileStartingRestartsAfterTheFirstStart) {
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+    SceneCommonDefine::tagSceneDesc next;
+    next.data.bgSrcType = GPURenderer::VIDEO_INPUT;
+    next.data.bgSrcId = 2;
+    c->setNextScene(next);
+    gated->release();
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_50);
+    ASSERT_TRUE(started());
+    EXPECT_EQ(gated->inits, (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(gated->shutdowns, 1);
+    // Given to the first renderer, then again to the restarted one.
+    ASSERT_EQ(gated->scenes.size(), 2u);
+    EXPECT_EQ(gated->scenes[1].bgSrcId, 2);
     c->unInitialize();
 }
 

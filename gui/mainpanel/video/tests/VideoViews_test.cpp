@@ -53,6 +53,7 @@ protected:
         binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
         binding->resetForTest();
         binding->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        binding->waitForStart();
         manager = std::make_unique<VideoViewManager>(binding);
         binding->setListener(manager.get());
         window = std::make_unique<QWidget>();
@@ -267,6 +268,7 @@ TEST_F(ViewsTest, ShutDownUnderLoadNeverWaitsAndNothingArrivesAfter) {
         GPUVideoUIController::setRendererMakersForTest([&] { return spinning; }, [&] { return spinning; });
         binding->setCurrentGLContext(const_cast<QGLContext*>(share->context()));
         binding->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        binding->waitForStart();
         auto counting = std::make_unique<Counting>(binding);
         counting->addNextVideoView(next);
         binding->setListener(counting.get());
@@ -312,6 +314,7 @@ TEST_F(ViewsTest, ShutDownOfTheRealRendererUnderLoadNeverWaitsAndNothingArrivesA
     for (int cycle = 0; cycle < 50; ++cycle) {
         binding->setCurrentGLContext(const_cast<QGLContext*>(share->context()));
         binding->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+        binding->waitForStart();
         auto counting = std::make_unique<CountingNotices>(binding);
         binding->setListener(counting.get());
         QWidget shown;

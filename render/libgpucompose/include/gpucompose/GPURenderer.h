@@ -65,7 +65,12 @@ public:
     GPURenderer(const GPURenderer&) = delete;
     GPURenderer& operator=(const GPURenderer&) = delete;
 
+    // The whole set-up: initPictures(), then initCard().
     void init();
+    // The GL side: the input pictures and test patterns, the outputs and the thumbnails.
+    void initPictures();
+    // The card's I/O (the inputs' textures to the card) and the PTZ tracker, after initPictures().
+    void initCard();
     void render();
 
     int getNumMonitors() const { return mNumOutputMon; }

@@ -37,6 +37,11 @@ public:
     // Stops the frame loop, waits for the render thread to leave it, releases the outputs and the core.
     void shutdown();
     void waitForInitFinishMessage();
+    // The host's set-up pause: from holdCardStart() until endPause() the render thread sets up its
+    // pictures and outputs, and starts the card only once the pause is over. Without holdCardStart()
+    // the card starts as soon as the pictures are set up.
+    void holdCardStart();
+    void endPause();
 
     void setCallbackMakeCurrent(Callback callback, void* userdata);
     void setCallbackMakeCurrentIo(Callback callback, void* userdata);
@@ -159,6 +164,9 @@ private:
     boost::mutex mInitFinishMutex;
     boost::condition_variable mInitFinishCondition;
     bool mInitFinish = false;
+    boost::mutex mPauseMutex;
+    boost::condition_variable mPauseCondition;
+    bool mPauseOver = true;
     boost::mutex mShutdownFinishMutex;
     boost::condition_variable mShutdownFinishCondition;
     bool mShutdownOngoing = false;

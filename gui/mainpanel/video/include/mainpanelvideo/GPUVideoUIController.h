@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 class QGLContext;
@@ -114,6 +115,15 @@ public:
 
     void onRenderDone();
 
+    // The renderer's init (its own set-up pause, then its render thread's set-up) runs on a thread
+    // of its own, so that the GUI thread goes on with the panel's start meanwhile; what the binding
+    // is given in that time is kept, in order, and handed to the renderer once it is up. True from
+    // initialize() until then.
+    bool isStarting() const { return mStarting; }
+    // Waits for a start under way to end and completes it at once (its posted completion then does
+    // nothing); nothing without one. GUI thread.
+    void waitForStart();
+
     GPUVideoUIController();
     ~GPUVideoUIController() override;
 
@@ -131,6 +141,12 @@ private:
     // What the renderer was given before a restart (a new system format), given to the new one.
     void restoreRenderer();
     void rememberTake();
+    // While the renderer starts: keeps call for the end of the start and returns true.
+    bool deferWhileStarting(std::function<void()> call);
+    // Joins the start thread: the renderer runs from here.
+    void joinStart();
+    // The rest of initialize() once the renderer's init has returned, then the calls kept meanwhile.
+    void finishStart();
 
     std::shared_ptr<GPURenderer::IGPURenderer> mRenderer;
     std::shared_ptr<GPURenderer::IVideoControllerGPU> mController;
@@ -145,6 +161,12 @@ private:
     // Render-thread notices under way (entered before the flags are read).
     std::atomic<int> mNotices{0};
     bool mRunning = false;
+    bool mStarting = false;
+    bool mStartIsRestart = false;
+    // Counts the starts, so that the completion posted by an earlier one does nothing.
+    unsigned mStartGeneration = 0;
+    std::thread mStartThread;
+    std::vector<std::function<void()>> mPending;
     // The renderer's last scenes, image slots and switches, for a restarted renderer.
     struct Remembered {
         bool next = false, nextThumbnail = false, program = false;
