@@ -10,11 +10,14 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <csignal>
-
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
+#include <vector>
 
 using namespace exfattest;
 
@@ -327,11 +330,28 @@ TEST(FileInterface, BatchSyncMakesFlushAnFsync) {
     EXPECT_EQ(v.unmount(), 0);
 }
 
+// Two files hold the same bytes; read in pieces, since a volume here is larger than one allocation a
+// checked build allows.
+bool sameBytes(const std::string& a, const std::string& b) {
+    std::ifstream x(a, std::ios::binary), y(b, std::ios::binary);
+    if (!x || !y)
+        return false;
+    std::vector<char> p(1 << 20), q(1 << 20);
+    for (;;) {
+        x.read(p.data(), static_cast<std::streamsize>(p.size()));
+        y.read(q.data(), static_cast<std::streamsize>(q.size()));
+        if (x.gcount() != y.gcount() || !std::equal(p.begin(), p.begin() + x.gcount(), q.begin()))
+            return false;
+        if (x.gcount() == 0)
+            return true;
+    }
+}
+
 TEST(FileInterface, AVolumeLongerThanItsDeviceIsRefusedAndLeftAsItWas) {
     // A 64 MiB volume on devices of several lengths: it mounts only when the device holds its whole
     // cluster heap (exfatprogs puts the heap's end at the volume's end).
     TempDir dir;
-    const std::string base = readAll(makeImage(dir, "base.img", 64));
+    const std::string base = makeImage(dir, "base.img", 64);
     struct Case {
         uint64_t bytes;
         bool mounts;
@@ -343,13 +363,10 @@ TEST(FileInterface, AVolumeLongerThanItsDeviceIsRefusedAndLeftAsItWas) {
     for (const Case& c : table) {
         SCOPED_TRACE(c.bytes);
         const std::string img = dir.file("cut.img");
-        {
-            std::string bytes = base.substr(0, std::min<uint64_t>(c.bytes, base.size()));
-            bytes.resize(c.bytes, '\0');
-            std::ofstream o(img, std::ios::binary | std::ios::trunc);
-            o.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        const std::string before = readAll(img);
+        const std::string before = dir.file("cut.before");
+        std::filesystem::copy_file(base, img, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(img, c.bytes);
+        std::filesystem::copy_file(img, before, std::filesystem::copy_options::overwrite_existing);
         testing::internal::CaptureStdout();
         int rc = exfat_mount(img.c_str(), "/mnt", "exfat", 0, "");
         int err = errno;
@@ -362,7 +379,7 @@ TEST(FileInterface, AVolumeLongerThanItsDeviceIsRefusedAndLeftAsItWas) {
         EXPECT_EQ(rc, -1);
         EXPECT_EQ(err, EINVAL);
         EXPECT_NE(out.find("The cluster heap is larger than the device"), std::string::npos) << out;
-        EXPECT_TRUE(readAll(img) == before);
+        EXPECT_TRUE(sameBytes(img, before));
         // Nothing stays mounted: the whole volume mounts next.
         EXPECT_EQ(exfat_umount("/"), -1);
     }
