@@ -79,17 +79,19 @@ build() {
 
 case $mode in
   asan)
-    build build-asan -DORVANTA_SANITIZE=ON
     # Leak checking stays off: Boost.Serialization leaks the raw block of an object whose stored class
-    # version is refused, before any of our code runs.
-    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0 \
-      run_tests build-asan -L 'unit|proc'
+    # version is refused, before any of our code runs. The options hold for the build too: the
+    # build-time painters are checked programs as well.
+    export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0
+    build build-asan -DORVANTA_SANITIZE=ON
+    run_tests build-asan -L 'unit|proc'
     ;;
   tsan)
+    # The suppressions name only libraries built without the checker (tools/doubles/tsan.supp); they
+    # hold for the build-time painters, whose Qt runs a thread pool, too.
+    export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp"
     build build-tsan -DORVANTA_TSAN=ON
-    # The suppressions name only libraries built without the checker (tools/doubles/tsan.supp).
-    TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp" \
-      run_tests build-tsan -L 'unit|proc'
+    run_tests build-tsan -L 'unit|proc'
     ;;
   normal)
     build build
