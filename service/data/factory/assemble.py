@@ -117,6 +117,76 @@ def transitions(out):
     write(os.path.join(out, PROJECT, "ProjectResource", "Trans.xml"), xml.encode("utf-8"))
 
 
+# The thirteen effect patterns of the factory project, by number: the picture file the pattern names
+# and where its keys stand, foreground 2 and then foreground 1 (each as size in percent, the kept part
+# of the width after the crop, and the centre on the screen's 32 x 18 grid, y upwards), from the key
+# settings a pattern starts with. Patterns 12 and 13 key a subject out of its green ground.
+EFFECT_PATTERNS = [
+    (1, "pinp_type_A", None, (50, 0.75, 0, 0)),
+    (2, "pinp_type_B", (50, 0.75, 7, 3.5), (50, 0.75, -7, -3.5)),
+    (3, "pinp_a", (50, 0.75, 6.8, 1.8), (50, 0.75, -6.8, 1.8)),
+    (4, "pinp_b", (80, 1.0, 1.6, 0.9), (27.78, 0.731, -11.4, -5.85)),
+    (5, "pinp_c", (80, 1.0, 1.6, -0.9), (27.78, 0.731, -11.4, 5.85)),
+    (6, "pinp_d", (70, 1.0, 3.2, 1.8), (25, 0.75, -11.4, -2.25)),
+    (7, "pinp_e", (70, 1.0, 3.2, 1.8), (25, 0.75, -11.4, 5.85)),
+    (8, "pinp_f", (90, 0.75, -3.6, 0), (52.78, 0.5625, 9.9, -2.7)),
+    (9, "pinp_g", (90, 0.75, -3.6, 0), (52.78, 0.5625, 9.9, 2.7)),
+    (10, "pinp_h", (90, 0.75, -3.6, 0), (25, 0.75, 11.4, -5.85)),
+    (11, "pinp_i", (90, 0.75, -3.6, 0), (25, 0.75, 11.4, 5.85)),
+    (12, "pinp_chroma02", None, "subject"),
+    (13, "pinp_chroma01", (25, 1.0, 8, 4.5), "subject"),
+]
+EFFECT_BG = (0x30, 0x34, 0x3c)
+EFFECT_FG1 = (0xd8, 0xa0, 0x40)
+EFFECT_FG2 = (0x40, 0x90, 0xb0)
+EFFECT_BORDER = (0xf0, 0xf0, 0xf0)
+
+
+def effect_box(key, width, height):
+    """The pixel rectangle (left, top, right, bottom; right and bottom outside) of a key."""
+    size, kept, x, y = key
+    w = 32 * size / 100 * kept
+    h = 18 * size / 100
+    left = round((x - w / 2 + 16) / 32 * width)
+    right = round((x + w / 2 + 16) / 32 * width)
+    top = round((9 - (y + h / 2)) / 18 * height)
+    bottom = round((9 - (y - h / 2)) / 18 * height)
+    return left, top, right, bottom
+
+
+def effect_picture(fg2, fg1, width=240, height=135):
+    canvas = [[EFFECT_BG] * width for _ in range(height)]
+
+    def box(key, colour):
+        left, top, right, bottom = effect_box(key, width, height)
+        for py in range(max(0, top), min(height, bottom)):
+            for px in range(max(0, left), min(width, right)):
+                edge = px < left + 2 or px >= right - 2 or py < top + 2 or py >= bottom - 2
+                canvas[py][px] = EFFECT_BORDER if edge else colour
+
+    if fg2:
+        box(fg2, EFFECT_FG2)
+    if fg1 == "subject":
+        # A head and shoulders keyed out of the whole picture, standing on the background.
+        cx, head_y, head_r = width // 2, height * 2 // 5, height // 7
+        for py in range(height):
+            for px in range(width):
+                head = (px - cx) ** 2 + (py - head_y) ** 2 <= head_r ** 2
+                dy = py - (head_y + head_r * 2)
+                body = dy >= -head_r // 2 and (px - cx) ** 2 * 4 + min(dy, 0) ** 2 * 16 <= (width // 4) ** 2
+                if head or (body and abs(px - cx) <= width // 5):
+                    canvas[py][px] = EFFECT_FG1
+    elif fg1:
+        box(fg1, EFFECT_FG1)
+    return png(width, height, lambda y: b"".join(bytes((*c, 0xff)) for c in canvas[y]))
+
+
+def effect_patterns(out):
+    # Named from the current project's folder, as each pattern's thumbnail path gives it.
+    for _, stem, fg2, fg1 in EFFECT_PATTERNS:
+        write(os.path.join(out, PROJECT, "ProjectResource", stem + ".png"), effect_picture(fg2, fg1))
+
+
 # The checkerboard that the titler's small thumbnails show where a title is transparent: opaque
 # squares of 15 pixels in two greys, so the clear parts of a title read as clear.
 CHECKER_SQUARE = 15
@@ -147,6 +217,7 @@ def main():
     for language in LANGUAGES:
         presets(os.path.join(out, "resources", "Templates", language))
     transitions(out)
+    effect_patterns(out)
     write(os.path.join(out, "resources", "Templates", "checker_240x135.png"), checker())
     # Plain read permissions whatever the umask of the build: the sets are copied, never changed.
     # Files that may hold a stream URL with its key are readable by their owner only.

@@ -155,6 +155,11 @@ void MediaPlayerOpenFileListWidget::setFileSource(FileManagerDefine::_tagFilePar
 void MediaPlayerOpenFileListWidget::clearTableData() {
     mFileParam = nullptr;
     mNewFactory = new MediaPlayerOpenFactory(mTreeModel);
+    // A factory that imported nothing keeps its three columns; the empty list keeps the two of a filled
+    // one, or its header shows a third column with no name.
+    mNewFactory->setMinColumnCount(2);
+    mNewFactory->setColumnDataType(0, VXModelDataFactory::VXDataType_Name);
+    mNewFactory->setColumnDataType(1, VXModelDataFactory::VXDataType_DateTime);
     mTreeModel->setFactory(mNewFactory);
     delete mFactory;
     mFactory = mNewFactory;

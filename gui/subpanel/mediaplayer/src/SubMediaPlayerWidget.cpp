@@ -75,8 +75,13 @@ SubMediaPlayerWidget::SubMediaPlayerWidget(QFont* font, QWidget* parent)
     mFader->setLongText(QStringLiteral("-66.8dB"));
     mFader->setGrooveOffset(6);
     mFader->setTickoffset(32);
-    for (int tick : {0, 46, 102, 133, 194, 255})
-        mFader->setTick(tick, 8, 2);
+    // A tick is placed on the side the slider names when it is set: one set with no side named lands in
+    // the fader's corner, above the "+10" label.
+    for (QSlider::TickPosition side : {QSlider::TicksLeft, QSlider::TicksRight}) {
+        mFader->setTickPosition(side);
+        for (int tick : {0, 46, 102, 133, 194, 255})
+            mFader->setTick(tick, 8, 2);
+    }
     const char* const scale[6] = {"+10", "0", "-10", "-20", "-40", "-\u221e"};
     const int scaleY[6] = {47, 144, 239, 288, 376, 449};
     setFontPixels(20);

@@ -24,6 +24,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
+#include <QHeaderView>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -146,6 +147,24 @@ TEST_F(TabTest, TheFaderSnapsToZeroDbAndSilenceAndTipsItsDb) {
     mController.pgm = 8;
     openClip(MediaPlayDefine::MEDIA_PLAY_FILE_MOVIE, true);
     EXPECT_FALSE(mTab->fader()->isEnabled());
+}
+
+// The fader's scale marks stand on both sides of its groove, one pair per label, and none in the
+// fader's corner, where a mark with no side would land (a stray dash above "+10").
+TEST_F(TabTest, TheFaderScaleMarksStandBesideTheGroove) {
+    VXSLider* fader = mTab->fader();
+    const QRect groove = fader->grooveRect();
+    const QList<QRect>& marks = fader->getRectList();
+    ASSERT_EQ(marks.size(), 12);
+    int left = 0, right = 0;
+    for (const QRect& m : marks) {
+        SCOPED_TRACE(QStringLiteral("%1,%2").arg(m.x()).arg(m.y()).toStdString());
+        EXPECT_NE(m.topLeft(), QPoint(0, 0));
+        EXPECT_TRUE(m.right() < groove.left() || m.left() > groove.right());
+        (m.right() < groove.left() ? left : right) += 1;
+    }
+    EXPECT_EQ(left, 6);
+    EXPECT_EQ(right, 6);
 }
 
 TEST_F(TabTest, TimesShowRoundedSecondsAndTheSliderRunsInMilliseconds) {
@@ -505,6 +524,20 @@ TEST_F(FileListTest, AnEmptyCategoryKeepsTheStateForTheNextListAndBadIdsEndTheAn
     mList->getThumbnailPath();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows.front(), nullptr);
+}
+
+// An empty category shows the same two columns, Name and Date, as a filled one: no third header
+// column without a name.
+TEST_F(FileListTest, AnEmptyCategoryShowsTheNameAndDateColumnsOnly) {
+    auto columns = [this] {
+        return static_cast<QAbstractItemModel*>(mList->treeView()->model())->columnCount(QModelIndex());
+    };
+    FileManagerDefine::_tagFileParam filled = container({entry(1, -1, L"clip.mxf")});
+    mList->setFileSource(&filled);
+    EXPECT_EQ(columns(), 2);
+    mList->clearTableData();
+    EXPECT_EQ(columns(), 2);
+    EXPECT_EQ(mList->treeView()->header()->count(), 2);
 }
 
 TEST_F(FileListTest, TheTitlersOpenFolderLosesItsCheckBoxAndIsCheckedAgainAfterItCloses) {

@@ -73,6 +73,9 @@ SysServiceView::SysServiceView(QFont* font, QWidget* parent) : VXCommonWidget(pa
     mLogModel = new VXTreeModel(nullptr);
     mLogModel->setItemType(VXModelItem::VXModelItemType_TreeData);
     mLogModel->setDefaultAttribute(37, true, 0);
+    // Until a list arrives (and on a system without logs, which sends none) the table has no rows: the
+    // model's default rows would show tick boxes with no log beside them.
+    mLogModel->setDefaultAttribute(46, 0, 0);
     mLogSort = new VXTreeModelDefaultSortHelper(nullptr);
     mLogModel->setSortHelper(mLogSort);
     mLogs->setModel(mLogModel);

@@ -942,6 +942,15 @@ TEST_F(ServicePage, ElevenLogsAreListedNewestFirstAndTheTickedTotalSwitchesToGB)
     EXPECT_EQ(mPage->totalText(), QStringLiteral("0.0MB"));
 }
 
+// A system without logs (a fresh one): the table has no rows, not the model's default rows with tick
+// boxes and no names beside them.
+TEST_F(ServicePage, WithoutLogsTheTableHasNoRows) {
+    snapshot("service_no_logs");
+    EXPECT_TRUE(logRows().isEmpty()) << logRows().size() << " rows";
+    logs({600, 500});
+    EXPECT_EQ(logRows(), (QStringList{"log001.tar", "log000.tar"}));
+}
+
 TEST_F(ServicePage, TheRemainingSpaceIsShownInMBGBOrTB) {
     exportTwo();
     snapshot("service");

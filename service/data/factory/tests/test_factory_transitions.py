@@ -1,5 +1,5 @@
 """The factory project's transition catalogue: six transitions (cut, mix, four wipes) whose
-thumbnails exist in both staged data sets, the choices a fresh system shows in its source and preset
+thumbnails exist in both staged data sets, the thirteen effect patterns' thumbnails, the choices a fresh system shows in its source and preset
 boxes and its one title folder, read with ElementTree, xmllint and ffprobe rather than our own
 loaders."""
 import os
@@ -54,6 +54,51 @@ class FactoryChecker(unittest.TestCase):
                 self.assertEqual(pixel(0, 0), bytes((0xcc, 0xcc, 0xcc, 255)))
                 self.assertEqual(pixel(15, 0), bytes((0x99, 0x99, 0x99, 255)))
                 self.assertEqual(pixel(15, 15), bytes((0xcc, 0xcc, 0xcc, 255)))
+
+
+class FactoryEffectPatterns(unittest.TestCase):
+    """The thumbnails that the thirteen effect patterns name, decoded by ffmpeg: each a 240 x 135 picture of
+    its own layout (not a plain fill), the key colours at the keys' centres and the background in a free
+    corner."""
+
+    BG, FG1, FG2 = (0x30, 0x34, 0x3c), (0xd8, 0xa0, 0x40), (0x40, 0x90, 0xb0)
+    # Pattern, thumbnail, centres of foreground 1 and 2 on the 32 x 18 screen grid (y upwards), and a
+    # corner (pixel) that no key covers.
+    CASES = [(1, "pinp_type_A", (0, 0), None, (2, 2)),
+             (2, "pinp_type_B", (-7, -3.5), (7, 3.5), (2, 2)),
+             (3, "pinp_a", (-6.8, 1.8), (6.8, 1.8), (2, 132)),
+             (4, "pinp_b", (-11.4, -5.85), (1.6, 0.9), (2, 2)),
+             (5, "pinp_c", (-11.4, 5.85), (1.6, -0.9), (2, 132)),
+             (6, "pinp_d", (-11.4, -2.25), (3.2, 1.8), (2, 132)),
+             (7, "pinp_e", (-11.4, 5.85), (3.2, 1.8), (2, 132)),
+             (8, "pinp_f", (9.9, -2.7), (-3.6, 0), (237, 2)),
+             (9, "pinp_g", (9.9, 2.7), (-3.6, 0), (237, 132)),
+             (10, "pinp_h", (11.4, -5.85), (-3.6, 0), (237, 2)),
+             (11, "pinp_i", (11.4, 5.85), (-3.6, 0), (237, 132)),
+             (12, "pinp_chroma02", (0, 0), None, (2, 2)),
+             (13, "pinp_chroma01", (0, 0), (8, 4.5), (2, 132))]
+
+    @staticmethod
+    def on_picture(x, y):
+        return round((x + 16) / 32 * 240), round((9 - y) / 18 * 135)
+
+    def test_each_pattern_shows_where_its_keys_stand(self):
+        for dest in ("DefaultData_ZJ", "DefaultData_CN"):
+            resource = os.path.join(STAGE, dest, PROJECT, "ProjectResource")
+            pictures = set()
+            for number, stem, fg1, fg2, free in self.CASES:
+                with self.subTest(dest=dest, pattern=number):
+                    picture = os.path.join(resource, stem + ".png")
+                    raw = subprocess.run(["ffmpeg", "-v", "error", "-i", picture, "-f", "rawvideo", "-pix_fmt",
+                                          "rgb24", "-"], check=True, capture_output=True).stdout
+                    self.assertEqual(len(raw), 240 * 135 * 3)
+                    pixel = lambda p: tuple(raw[(p[1] * 240 + p[0]) * 3:(p[1] * 240 + p[0]) * 3 + 3])
+                    self.assertEqual(pixel(self.on_picture(*fg1)), self.FG1)
+                    if fg2:
+                        self.assertEqual(pixel(self.on_picture(*fg2)), self.FG2)
+                    self.assertEqual(pixel(free), self.BG)
+                    pictures.add(raw)
+            self.assertEqual(len(pictures), 13, "each pattern its own picture")
 
 
 class FactoryFreshChoices(unittest.TestCase):
