@@ -185,6 +185,9 @@ TEST_F(OutputsGl, ASamplingRequestIsAnsweredByTheNextFrame) {
     Composed c;
     c.out.setSrcTexture(PGMOutput::FGB, solidTexture(64, 36, 40, 200, 60, 255));
     c.out.setKeyMode(PGMOutput::FGB, RenderObjectFg::INT);
+    // The first frame builds the layers' programs for these settings, which on a loaded machine can take
+    // longer than the request waits; the request is about the frames after it.
+    c.out.render(0, 0);
     std::atomic<bool> done{false};
     GPURenderer::AutoChromaKeyParam r{};
     std::thread panel([&] {
