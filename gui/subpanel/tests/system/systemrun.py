@@ -181,6 +181,24 @@ def wait_keyboard_shown(what="the soft keyboard"):
     wait_until(keyboard_shown, what)
 
 
+def open_keyboard_at(point, tries=3, what="the soft keyboard"):
+    """Taps a field until the keyboard starts opening for it (its initSoftKeyBoard line; a page just
+    drawn may let a first tap pass), then waits until the keyboard is shown. A field is tapped again
+    only while the keyboard has not begun to open: on a loaded machine it may take seconds to show,
+    and a second tap then lands on its keys."""
+    run = _current
+    opening = lambda: run.keyboard_ops().count("initSoftKeyBoard")  # noqa: E731
+    for _ in range(tries):
+        opened = opening()
+        tap(point)
+        try:
+            wait_until(lambda: opening() > opened or keyboard_shown(), what + " opening", guard=10)
+            break
+        except AssertionError:
+            continue
+    wait_keyboard_shown(what)
+
+
 def xdotool(*args):
     return subprocess.run(["xdotool"] + [str(a) for a in args], check=True, timeout=GUARD, capture_output=True,
                           text=True).stdout
@@ -444,7 +462,10 @@ class Steps:
         entered it before)."""
         seen = self.operations_count(line)
         tap_tab(name)
-        wait_until(lambda: self.operations_count(line) > seen, "the %s tab" % name)
+        try:
+            wait_until(lambda: self.operations_count(line) > seen, "the %s tab" % name)
+        except AssertionError:
+            raise AssertionError("no the %s tab; the operation log ends %s" % (name, self.run.operations()[-8:]))
 
     def enter_setup_top(self):
         """The setup tab at its top page: entered from another tab it shows the page it was left on, and

@@ -85,14 +85,7 @@ class AudioSteps(s.Steps):
 
     def type_name(self, text, rub_out, symbols):
         self.page("channel page")
-        for _ in range(3):
-            s.tap(on_audio(*NAME_FIELD))
-            try:
-                s.wait_until(keyboard_shown, "the soft keyboard", guard=5)
-                break
-            except AssertionError:
-                continue
-        s.wait_until(keyboard_shown, "the soft keyboard")
+        s.open_keyboard_at(on_audio(*NAME_FIELD))
         keyboard = s.SoftKeyboard(symbols=symbols)
         keyboard.rub_out(rub_out)
         keyboard.type(text)

@@ -130,14 +130,7 @@ class KeyboardText(kb.WholeRun):
         s.wait_until(lambda: self.run.logged("Enter SubPanel Streaming window."), "the streaming tab")
         s.settled((0, 0, 1264, 702), "the streaming page")
         x, y, w, h = KEY_FIELD
-        for _ in range(3):
-            s.tap(s.on_page(x + w // 2, y + h // 2))
-            try:
-                s.wait_until(s.keyboard_shown, "the soft keyboard", guard=5)
-                break
-            except AssertionError:
-                continue
-        s.wait_until(s.keyboard_shown, "the soft keyboard")
+        s.open_keyboard_at(s.on_page(x + w // 2, y + h // 2))
         keyboard = s.SoftKeyboard()
         keyboard.probe(self.run.keyboard_journal)
         faces = []

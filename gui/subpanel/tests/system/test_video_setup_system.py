@@ -61,14 +61,7 @@ class VideoSteps(s.Steps):
     def type_name(self, text, rub_out, symbols):
         """Types into the name field; the keyboard opens on the page of the character before the cursor."""
         s.settled((0, 0, 1264, 702), "video page")
-        for _ in range(3):
-            s.tap(on_video(*NAME_FIELD))
-            try:
-                s.wait_until(keyboard_shown, "the soft keyboard", guard=5)
-                break
-            except AssertionError:
-                continue
-        s.wait_until(keyboard_shown, "the soft keyboard")
+        s.open_keyboard_at(on_video(*NAME_FIELD))
         keyboard = s.SoftKeyboard(symbols=symbols)
         keyboard.rub_out(rub_out)
         keyboard.type(text)
