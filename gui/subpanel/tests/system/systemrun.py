@@ -175,10 +175,29 @@ def tap_key(point, types=True):
                    "key event back at the soft keyboard for the key at %s" % (point,))
 
 
+def keyboard_geometries():
+    """The shown soft keyboard windows' places and sizes, as (x, y, width, height)."""
+    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$", "getwindowgeometry",
+                          "--shell", "%@"], capture_output=True, text=True, timeout=GUARD)
+    return [tuple(int(v) for v in m)
+            for m in re.findall(r"X=(-?\d+)\s+Y=(-?\d+)\s+WIDTH=(\d+)\s+HEIGHT=(\d+)", run.stdout)]
+
+
+def keyboard_placed():
+    """Whether the soft keyboard window is shown at its place: over the sub panel screen. It is
+    mapped first and placed after, which a loaded machine shows for a while; a tap meant for a key
+    then lands on the page below."""
+    return any((x, y) == ORIGIN and width >= 1279 and height == 768 for x, y, width, height in keyboard_geometries())
+
+
 def wait_keyboard_shown(what="the soft keyboard"):
-    """Waits until the soft keyboard window is mapped over the sub panel's screen (taps sent before it
-    is land on the page below)."""
-    wait_until(keyboard_shown, what)
+    """Waits until the soft keyboard window is shown at its place and drawn (taps sent before land on
+    the page below)."""
+    try:
+        wait_until(keyboard_placed, what)
+    except AssertionError:
+        raise AssertionError("no %s at %s; shown at %s" % (what, ORIGIN, keyboard_geometries()))
+    settled((0, 0, 1264, 702), what + " drawn")
 
 
 def open_keyboard_at(point, tries=3, what="the soft keyboard"):
