@@ -293,7 +293,7 @@ def grabs(count, rate=10):
 def settled(rect, what):
     """The region once two grabs a tenth of a second apart agree (the page has finished drawing). Grabs
     taken by two ffmpeg runs lie as far apart as those runs take to start, a second or more on a loaded
-    machine, and a page with a running clock or level meter then never agrees with itself."""
+    machine, and a page with a running clock or a blinking cursor then seldom agrees with itself."""
     def same():
         first, second = (region(rect, image) for image in grabs(2))
         return first if (first == second).all() else None

@@ -156,7 +156,7 @@ class DateTimeSteps(s.Steps):
         s.wait_until(lambda: self.logged("Change IP Mode to Manual"), "Manual chosen")
         s.settled((0, 0, 1264, 702), "manual page")
         s.tap(on_content(*IP_FIELD))
-        s.wait_until(keyboard_shown, "the soft keyboard")
+        s.wait_keyboard_shown()
         s.grab("network_keyboard")
         # The keyboard of an address field opens on its symbol page.
         keyboard = s.SoftKeyboard(symbols=True)
