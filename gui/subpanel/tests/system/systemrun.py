@@ -159,9 +159,8 @@ def keyboard_events(journal):
 def tap_key(point, types=True):
     """Taps a key of the soft keyboard and waits until the pad has taken the tap (its operation line)
     and, for a key that types, until the key has come back through the field's input context to the
-    keyboard (its handleKeyEvent line); the next key is tapped only then, as a finger does. Taps sent
-    one after another without a wait reach a loaded machine all at once: the keyboard still opening, or
-    a page key's new page not yet laid out, takes them where they do not belong."""
+    keyboard (its handleKeyEvent line); the next key is tapped only then, as a finger does. A tap the
+    pad never takes fails here, naming the key, rather than as a name that lacks letters later."""
     run = _current
     if run is None:
         tap(point)
