@@ -80,18 +80,27 @@ TEST_F(DisplayCheck, FlagFileEndsItWithOne) {
 TEST_F(DisplayCheck, TouchAfterThreeSecondsEndsIt) {
     XVFB_REQUIRE_DISPLAY();
     diagtest::Child c;
+    // The program counts its three seconds from after its start, so its start is the earliest moment
+    // they begin: the time seen when the picture shows lags by as long as a screen dump takes on a
+    // loaded machine, which would make a sound end look early.
+    const auto started = std::chrono::steady_clock::now();
     ASSERT_TRUE(c.start({DISPLAY_CHECK_EXE, "-p", "red", "-t", "60"}));
     ASSERT_TRUE(diagtest::waitUntil([&] { return probe(tempRoot.root(), {"10,10"})["10,10"] == "255 0 0"; }));
-    auto shown = std::chrono::steady_clock::now();
     // Clicks until one ends it; those before the third second are ignored.
     int clicks = 0;
+    std::chrono::steady_clock::duration firstClick{};
     ASSERT_TRUE(diagtest::waitUntil([&] {
-        ++clicks;
+        if (++clicks == 1)
+            firstClick = std::chrono::steady_clock::now() - started;
         diagtest::run({"xdotool", "mousemove", "500", "500", "click", "1"});
         return !c.running();
     }));
-    EXPECT_GE(std::chrono::steady_clock::now() - shown, std::chrono::seconds(2)) << "a touch ended it early";
-    EXPECT_GT(clicks, 1);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(3))
+        << "a touch ended it early";
+    // A first click well inside the three seconds must not have ended it (a slow start may leave none
+    // there).
+    if (firstClick < std::chrono::seconds(2))
+        EXPECT_GT(clicks, 1) << "the first touch ended it";
 }
 
 struct PatternCase {

@@ -53,14 +53,15 @@ def record(box, seconds, during):
                           "%dx%d" % (w, h), "-i", "%s+%d,%d" % (os.environ["DISPLAY"], x, y), "-t", str(seconds),
                           "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE,
                          stderr=subprocess.PIPE)
-    data = []
+    # during() runs once the first frame is in: ffmpeg may take seconds to start on a loaded machine,
+    # and a fixed pause would let the change begin before the recording does.
+    data = [p.stdout.read(w * h * 3)]
     reader = threading.Thread(target=lambda: data.append(p.stdout.read()), daemon=True)
     reader.start()
-    time.sleep(0.5)
     during()
     p.wait(seconds + GUARD)
     reader.join(GUARD)
-    raw = data[0] if data else b""
+    raw = b"".join(data)
     n = len(raw) // (w * h * 3)
     return np.frombuffer(raw[:n * w * h * 3], np.uint8).reshape(n, h, w, 3).astype(np.float64)
 

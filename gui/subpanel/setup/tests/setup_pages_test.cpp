@@ -703,6 +703,9 @@ TEST_F(VideoPages, AStoredHdcpOnThatTheCardCannotHandleShowsOffWith0049) {
 
 TEST_F(VideoPages, FreeRunCountsOverMidnightTakesPickedStartTimesRefusesTypingAndFollowsTheRecording) {
     SysVideoTimeCodeView* page = mVideo->timeCodeView();
+    // The counter's ticks are the case's own: the page's one-second timer would add ticks of its own
+    // whenever a step of the case (a barrier, a grab) takes a second on a loaded machine.
+    page->ticker()->blockSignals(true);
     // The start times the recording tab is given, as text.
     QStringList freeRun;
     QObject::connect(mFrame.get(), &SysSetupMainPanel::signalSysFreeRunTime, mFrame.get(),

@@ -91,9 +91,11 @@ class SoftKeyboard:
         self.symbols = symbols
         self.caps = False
 
-    def press(self, name):
+    def press(self, name, returned=True):
+        """Taps the key and waits for it (tap_key); returned=False waits for the pad only, for a field
+        whose program is held and hands the key back later."""
         keys = SYMBOL_KEYS if self.symbols else LETTER_KEYS
-        tap(key_centre(keys[name]))
+        tap_key(key_centre(keys[name]), types=returned and name not in PAGE_KEYS)
 
     def type(self, text):
         for ch in text:
@@ -118,11 +120,7 @@ class SoftKeyboard:
         typing), by the text of one key that is "u" or "U" on the letter page and "7" on the symbol page,
         read in the keyboard's journal; the character is rubbed out again."""
         def events():
-            if not os.path.exists(journal):
-                return []
-            with open(journal, encoding="utf-8") as f:
-                lines = [json.loads(line) for line in f if line.strip()]
-            return [line["args"] for line in lines if line["op"] == "handleKeyEvent"]
+            return keyboard_events(journal)
 
         seen = len(events())
         tap(key_centre(PROBE_KEY))
@@ -138,6 +136,85 @@ class SoftKeyboard:
 
     def enter(self):
         self.press("return")
+
+
+# The keys that change the pad's page or case and type nothing.
+PAGE_KEYS = {"caps", "@123", "ABC"}
+# The pad's line for every tap it takes (the key's type only, never its value).
+KEY_TAP = "[Keyboard Key] 200: Tap ("
+# The run whose programs the case drives (SystemRun.start sets it): the soft keyboard's taps are awaited
+# in its operation log and the keyboard's journal.
+_current = None
+
+
+def keyboard_events(journal):
+    """The keys that have come back to the soft keyboard (its handleKeyEvent lines), as their args."""
+    if not journal or not os.path.exists(journal):
+        return []
+    with open(journal, encoding="utf-8") as f:
+        lines = [json.loads(line) for line in f if line.strip()]
+    return [line["args"] for line in lines if line["op"] == "handleKeyEvent"]
+
+
+def tap_key(point, types=True):
+    """Taps a key of the soft keyboard and waits until the pad has taken the tap (its operation line)
+    and, for a key that types, until the key has come back through the field's input context to the
+    keyboard (its handleKeyEvent line); the next key is tapped only then, as a finger does. A tap the
+    pad never takes fails here, naming the key, rather than as a name that lacks letters later."""
+    run = _current
+    if run is None:
+        tap(point)
+        return
+    taps = run.key_taps()
+    events = len(keyboard_events(run.keyboard_journal))
+    tap(point)
+    wait_until(lambda: run.key_taps() > taps, "tap of the soft keyboard's key at %s" % (point,))
+    if types:
+        wait_until(lambda: len(keyboard_events(run.keyboard_journal)) > events,
+                   "key event back at the soft keyboard for the key at %s" % (point,))
+
+
+def keyboard_geometries():
+    """The shown soft keyboard windows' places and sizes, as (x, y, width, height)."""
+    run = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$", "getwindowgeometry",
+                          "--shell", "%@"], capture_output=True, text=True, timeout=GUARD)
+    return [tuple(int(v) for v in m)
+            for m in re.findall(r"X=(-?\d+)\s+Y=(-?\d+)\s+WIDTH=(\d+)\s+HEIGHT=(\d+)", run.stdout)]
+
+
+def keyboard_placed():
+    """Whether the soft keyboard window is shown at its place: over the sub panel screen. It is
+    mapped first and placed after, which a loaded machine shows for a while; a tap meant for a key
+    then lands on the page below."""
+    return any((x, y) == ORIGIN and width >= 1279 and height == 768 for x, y, width, height in keyboard_geometries())
+
+
+def wait_keyboard_shown(what="the soft keyboard"):
+    """Waits until the soft keyboard window is shown at its place and drawn (taps sent before land on
+    the page below)."""
+    try:
+        wait_until(keyboard_placed, what)
+    except AssertionError:
+        raise AssertionError("no %s at %s; shown at %s" % (what, ORIGIN, keyboard_geometries()))
+    settled((0, 0, 1264, 702), what + " drawn")
+
+
+def open_keyboard_at(point, tries=3, what="the soft keyboard"):
+    """Taps a field until the keyboard starts opening for it (its initSoftKeyBoard line; a page just
+    drawn may let a first tap pass), then waits until the keyboard is shown. A field is tapped again
+    only while the keyboard has not begun to open: on a loaded machine it may take seconds to show,
+    and a second tap then lands on its keys."""
+    run = _current
+    opening = lambda: run.keyboard_ops().count("initSoftKeyBoard")  # noqa: E731
+    for _ in range(tries):
+        opened = opening()
+        tap(point)
+        try:
+            wait_until(lambda: opening() > opened or keyboard_shown(), what + " opening", guard=10)
+            break
+        except AssertionError:
+            continue
+    wait_keyboard_shown(what)
 
 
 def xdotool(*args):
@@ -203,18 +280,24 @@ def wait_until(predicate, what, guard=GUARD):
     raise AssertionError("no " + what)
 
 
+def grabs(count, rate=10):
+    """count grabs of the whole screen, 1/rate s apart, from one ffmpeg run (so their spacing does not
+    grow with the time a program takes to start on a loaded machine)."""
+    run = subprocess.run(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate", str(rate), "-video_size",
+                          "1920x1848", "-i", os.environ["DISPLAY"], "-frames:v", str(count), "-f", "rawvideo",
+                          "-pix_fmt", "rgb24", "-"], check=True, timeout=GUARD, capture_output=True)
+    return numpy.frombuffer(run.stdout, numpy.uint8).reshape(count, 1848, 1920, 3)
+
+
 def settled(rect, what):
-    """The region once two grabs in a row agree (the page has finished drawing)."""
-    last = [region(rect)]
-
+    """The region once two grabs a tenth of a second apart agree (the page has finished drawing). Grabs
+    taken by two ffmpeg runs lie as far apart as those runs take to start, a second or more on a loaded
+    machine, and a page with a running clock or a blinking cursor then seldom agrees with itself."""
     def same():
-        now = region(rect)
-        ok = (now == last[0]).all()
-        last[0] = now
-        return ok
+        first, second = (region(rect, image) for image in grabs(2))
+        return first if (first == second).all() else None
 
-    wait_until(same, "settled " + what)
-    return last[0]
+    return wait_until(same, "settled " + what)
 
 
 class MainPanel:
@@ -397,7 +480,10 @@ class Steps:
         entered it before)."""
         seen = self.operations_count(line)
         tap_tab(name)
-        wait_until(lambda: self.operations_count(line) > seen, "the %s tab" % name)
+        try:
+            wait_until(lambda: self.operations_count(line) > seen, "the %s tab" % name)
+        except AssertionError:
+            raise AssertionError("no the %s tab; the operation log ends %s" % (name, self.run.operations()[-8:]))
 
     def enter_setup_top(self):
         """The setup tab at its top page: entered from another tab it shows the page it was left on, and
@@ -442,6 +528,8 @@ class SystemRun:
         self.ucs.env["SUBPANEL_KEYBOARD_JOURNAL"] = self.keyboard_journal
         self.panel = RunningPanel(self.ucs)
         self.panel.start(self.ucs.base)
+        global _current
+        _current = self
 
     def start_streaming(self, env):
         self.nginx = RecordingNginx(os.path.join(self.ucs.tmp.name, "nginx"))
@@ -511,6 +599,10 @@ class SystemRun:
         """Whether a line of the operation log holds text."""
         return any(text in line for line in self.operations())
 
+    def key_taps(self):
+        """How many taps the soft keyboard's pad has taken in the run."""
+        return sum(KEY_TAP in line for line in self.operations())
+
     def keyboard_ops(self):
         if not os.path.exists(self.keyboard_journal):
             return []
@@ -519,6 +611,9 @@ class SystemRun:
             return [json.loads(line)["op"] for line in f if line.strip()]
 
     def stop(self):
+        global _current
+        if _current is self:
+            _current = None
         if self.panel:
             self.panel.stop()
         if self.main:

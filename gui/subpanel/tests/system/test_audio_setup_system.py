@@ -83,17 +83,11 @@ class AudioSteps(s.Steps):
             s.wait_until(lambda: int(float(read() or 0)) != current, what)
         self.assertEqual(int(float(read())), target, what)
 
-    def type_name(self, text, rub_out, symbols):
+    def type_name(self, text, rub_out):
         self.page("channel page")
-        for _ in range(3):
-            s.tap(on_audio(*NAME_FIELD))
-            try:
-                s.wait_until(keyboard_shown, "the soft keyboard", guard=5)
-                break
-            except AssertionError:
-                continue
-        s.wait_until(keyboard_shown, "the soft keyboard")
-        keyboard = s.SoftKeyboard(symbols=symbols)
+        s.open_keyboard_at(on_audio(*NAME_FIELD))
+        keyboard = s.SoftKeyboard()
+        keyboard.probe(self.run.keyboard_journal)
         keyboard.rub_out(rub_out)
         keyboard.type(text)
         s.grab("audio_name_typed")
@@ -112,16 +106,16 @@ class AudioSteps(s.Steps):
         # Fader 1's name; a "." is refused and leaves the file as it was. (The stored names end in a digit,
         # so the keyboard opens on its symbol page each time.)
         s.tap(on_audio(*FADERS[0]))
-        self.type_name("VOX1", 6, True)
+        self.type_name("VOX1", 6)
         s.wait_until(lambda: self.item("m_astrFaderName", 1) == "VOX1", "VOX1 stored")
         before = sha256(self.audio_file())
-        self.type_name(".", 0, True)
+        self.type_name(".", 0)
         s.wait_until(lambda: sum("Input Fader Name" in l for l in self.run.operations()) >= 2, "the second name")
         self.assertEqual(self.item("m_astrFaderName", 1), "VOX1")
         self.assertEqual(sha256(self.audio_file()), before, "the refused character changed the file")
         # Fader 2 takes six characters and refuses the seventh.
         s.tap(on_audio(*FADERS[1]))
-        self.type_name("1234567", 6, True)
+        self.type_name("1234567", 6)
         s.wait_until(lambda: self.item("m_astrFaderName", 2) == "123456", "123456 stored for fader 2")
 
         # Fader 5 to MIX OUT.

@@ -156,7 +156,7 @@ class DateTimeSteps(s.Steps):
         s.wait_until(lambda: self.logged("Change IP Mode to Manual"), "Manual chosen")
         s.settled((0, 0, 1264, 702), "manual page")
         s.tap(on_content(*IP_FIELD))
-        s.wait_until(keyboard_shown, "the soft keyboard")
+        s.wait_keyboard_shown()
         s.grab("network_keyboard")
         # The keyboard of an address field opens on its symbol page.
         keyboard = s.SoftKeyboard(symbols=True)
@@ -219,12 +219,22 @@ class DateTimeSteps(s.Steps):
     def open_picker(self):
         """Touches the date/time field until the picker is open, and returns the six values it opened
         with: the local time of the touch, taken when the touch and the open picker fall in one second."""
-        for _ in range(5):
+        for _ in range(10):
             page = s.settled(UNDER_PICKER, "date/time page")
+            # The touch at the start of a second leaves the picker the whole second to open in; the
+            # picker is known open at the start of the grab that shows it (a grab itself takes long on a
+            # loaded machine).
+            time.sleep(1.02 - time.time() % 1)
             before = time.time()
             s.tap(s.on_page(*DATETIME_FIELD))
-            s.wait_until(lambda: abs(s.region(UNDER_PICKER) - page).sum() > 100000, "the picker")
-            after = time.time()
+            seen = [None]
+
+            def opened():
+                seen[0] = time.time()
+                return abs(s.region(UNDER_PICKER) - page).sum() > 100000
+
+            s.wait_until(opened, "the picker")
+            after = seen[0]
             if int(before) == int(after):
                 s.settled((0, 0, 1264, 702), "the picker")
                 s.grab("datetime_picker")

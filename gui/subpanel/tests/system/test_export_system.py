@@ -225,10 +225,19 @@ def check_rows(case, run, names):
 
 
 def export(case, run, what):
-    """Export tapped; the posts of the run up to its completion notice (63)."""
+    """Export tapped; the posts of the run up to its completion notice (63). The copy's length grows
+    with the machine's load: it is waited for as long as its progress notices (61) keep coming, each
+    within the guard of the one before."""
     mark = journal_length(run)
     s.tap(export_point(*EXPORT_BUTTON))
-    wait_posted(run, ID_0012, mark, "the completion of " + what)
+    while True:
+        progress = len([p for p in posts(run, mark) if p[0] == ID_0010])
+        try:
+            wait_posted(run, ID_0012, mark, "the completion of " + what)
+            break
+        except AssertionError:
+            if len([p for p in posts(run, mark) if p[0] == ID_0010]) == progress:
+                raise
     return posts(run, mark)
 
 

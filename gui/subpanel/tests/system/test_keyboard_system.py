@@ -254,26 +254,25 @@ class WholeRun(unittest.TestCase):
             if self.languages_shown()[-1:] == [self.language]:
                 break
             closed = self.keyboard_notices().count(False)
-            s.tap(key("enter"))
+            s.tap_key(key("enter"))
             s.wait_until(lambda: self.keyboard_notices().count(False) > closed, "the keyboard's closed notice")
             time.sleep(0.5)  # the notice has no other trace: a finger tries again a moment later
         self.assertEqual(self.languages_shown()[-1:], [self.language])
-        s.wait_until(lambda: s.xdotool("search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$").strip(),
-                     "the soft keyboard")
+        s.wait_keyboard_shown()
         s.settled((0, 0, 1264, 702), "keyboard")
 
     def type_keys(self, keys, wanted, client, name):
         closed = self.keyboard_notices().count(False)
         self.open_keyboard(client)
         for _ in range(len(client.text)):
-            s.tap(key("backspace"))
+            s.tap_key(key("backspace"))
         for k in keys:
-            s.tap(key(k))
+            s.tap_key(key(k))
             time.sleep(0.1)  # the server's answer to one key before the next, as a finger types
         s.grab(name)
-        s.tap(key("enter"))
+        s.tap_key(key("enter"))
         time.sleep(0.3)  # the first Enter's commit from the server, as a finger pauses
-        s.tap(key("enter"))
+        s.tap_key(key("enter"))
         client.wait_text(wanted)
         s.wait_until(lambda: self.keyboard_notices().count(False) > closed, "the keyboard's closed notice")
 

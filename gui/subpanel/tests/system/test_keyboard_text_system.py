@@ -70,12 +70,12 @@ class KeyboardText(kb.WholeRun):
         closed = self.keyboard_notices().count(False)
         self.open_keyboard(client)
         for _ in range(len(client.text)):
-            s.tap(key("backspace"))
+            s.tap_key(key("backspace"))
         for k in letters:
             # Each letter joins the composition the edit box shows (an unfinished syllable has no
             # candidates of its own).
             before = window_region(EDIT_BOX)
-            s.tap(key(k))
+            s.tap_key(key(k))
             s.wait_until(lambda: abs(window_region(EDIT_BOX) - before).sum() > 1000, "the composition after " + k)
         s.settled((0, 0, 1264, 702), "the candidates of " + letters)
         shown = s.grab(name + "_candidates")
@@ -86,9 +86,9 @@ class KeyboardText(kb.WholeRun):
         # The field takes the keyboard's text at Enter; the edit box shows the choice in the meantime.
         s.wait_until(lambda: abs(window_region(EDIT_BOX) - composing).sum() > 1000, "the choice in the edit box")
         s.grab(name + "_chosen")
-        s.tap(key("enter"))
+        s.tap_key(key("enter"))
         time.sleep(0.3)  # the strip's answer to the first Enter, as a finger pauses
-        s.tap(key("enter"))
+        s.tap_key(key("enter"))
         client.wait_text(wanted)
         s.wait_until(lambda: self.keyboard_notices().count(False) > closed, "the keyboard's closed notice")
         # Delivered once: nothing more arrives with the follow-on candidates or the Enters.
@@ -104,21 +104,22 @@ class KeyboardText(kb.WholeRun):
         closed = self.keyboard_notices().count(False)
         self.open_keyboard(client)
         for _ in range(len(client.text)):
-            s.tap(key("backspace"))
+            s.tap_key(key("backspace"))
         keyboard = s.SoftKeyboard()
         keyboard.probe(self.run.keyboard_journal)
         answered = self.journal_count("showLimitInfo")
         os.kill(client.proc.pid, signal.SIGSTOP)
         try:
-            s.tap(s.key_centre(SHIFT_KEY))
+            # The held program hands no key back: each tap is awaited at the pad only.
+            s.tap_key(s.key_centre(SHIFT_KEY), types=False)
             for ch in "world":
-                keyboard.press(ch)
+                keyboard.press(ch, returned=False)
         finally:
             os.kill(client.proc.pid, signal.SIGCONT)
         # Every letter handed back and answered, then Enter.
         s.wait_until(lambda: self.journal_count("showLimitInfo") >= answered + 5, "the five letters answered")
         s.grab("shift_world")
-        s.tap(key("enter"))
+        s.tap_key(key("enter"))
         s.wait_until(lambda: self.keyboard_notices().count(False) > closed, "the keyboard's closed notice")
         client.wait_text("World")
 
@@ -129,14 +130,7 @@ class KeyboardText(kb.WholeRun):
         s.wait_until(lambda: self.run.logged("Enter SubPanel Streaming window."), "the streaming tab")
         s.settled((0, 0, 1264, 702), "the streaming page")
         x, y, w, h = KEY_FIELD
-        for _ in range(3):
-            s.tap(s.on_page(x + w // 2, y + h // 2))
-            try:
-                s.wait_until(s.keyboard_shown, "the soft keyboard", guard=5)
-                break
-            except AssertionError:
-                continue
-        s.wait_until(s.keyboard_shown, "the soft keyboard")
+        s.open_keyboard_at(s.on_page(x + w // 2, y + h // 2))
         keyboard = s.SoftKeyboard()
         keyboard.probe(self.run.keyboard_journal)
         faces = []

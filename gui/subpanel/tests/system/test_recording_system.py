@@ -45,11 +45,6 @@ def ffprobe(path):
     return ",".join(run.stdout.strip().split(",")[:3])
 
 
-# Key centres on the soft keyboard's English pad, in the sub panel window's coordinates.
-KEYBOARD = {"backspace": (1184, 492), "caps": (92, 492), "return": (1160, 644), "s": (324, 492), "u": (796, 390),
-            "b": (691, 594), "r": (484, 390), "e": (379, 390), "c": (484, 594)}
-
-
 class RecordingSteps(s.Steps):
     def enter_recording_tab(self):
         before = s.region(TIME_DISPLAY)
@@ -60,17 +55,14 @@ class RecordingSteps(s.Steps):
     def type_name(self, name):
         """Taps the file name field and types the name on the soft keyboard; the name reaches the back-end."""
         s.tap(s.on_page(*FILE_NAME))
-        s.wait_until(lambda: "initSoftKeyBoard" in self.run.keyboard_ops() or s.xdotool(
-            "search", "--onlyvisible", "--name", "^SoftKeyBoardWindow$").strip(), "the soft keyboard")
+        s.wait_keyboard_shown()
         # The operator's way: the keyboard's own keys (it covers the sub panel's screen), the old name
-        # rubbed out, Caps Lock, the letters, Return.
-        for _ in range(8):
-            s.tap(s.at(*KEYBOARD["backspace"]))
-        s.tap(s.at(*KEYBOARD["caps"]))
-        for ch in name.lower():
-            s.tap(s.at(*KEYBOARD[ch]))
+        # rubbed out, Caps Lock, the letters; each key awaited before the next.
+        keyboard = s.SoftKeyboard()
+        keyboard.rub_out(8)
+        keyboard.type(name)
         s.grab("keyboard_typed")
-        s.tap(s.at(*KEYBOARD["return"]))
+        keyboard.enter()
         # The keyboard hands the name to the field, which gives it to the back-end.
         s.wait_until(lambda: self.run.main.file_name() == name, "the typed name at the back-end")
 

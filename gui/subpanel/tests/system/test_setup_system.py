@@ -55,7 +55,7 @@ class ProjectSteps(s.Steps):
 
     def save_named(self, name):
         s.tap(s.on_page(*NAME_FIELD))
-        s.wait_until(keyboard_shown, "the soft keyboard")
+        s.wait_keyboard_shown()
         keyboard = s.SoftKeyboard()
         keyboard.rub_out(4)
         keyboard.type(name)

@@ -58,18 +58,14 @@ class VideoSteps(s.Steps):
         s.settled((0, 0, 1264, 702), "video page")
         s.grab("video_input")
 
-    def type_name(self, text, rub_out, symbols):
-        """Types into the name field; the keyboard opens on the page of the character before the cursor."""
+    def type_name(self, text, rub_out):
+        """Types into the name field. The keyboard opens on the page of the character before the cursor,
+        which is the field's text as the keyboard got it (on a loaded machine an earlier name may still
+        be on its way back from the back-end): the page is read off the keyboard itself."""
         s.settled((0, 0, 1264, 702), "video page")
-        for _ in range(3):
-            s.tap(on_video(*NAME_FIELD))
-            try:
-                s.wait_until(keyboard_shown, "the soft keyboard", guard=5)
-                break
-            except AssertionError:
-                continue
-        s.wait_until(keyboard_shown, "the soft keyboard")
-        keyboard = s.SoftKeyboard(symbols=symbols)
+        s.open_keyboard_at(on_video(*NAME_FIELD))
+        keyboard = s.SoftKeyboard()
+        keyboard.probe(self.run.keyboard_journal)
         keyboard.rub_out(rub_out)
         keyboard.type(text)
         s.grab("video_name_typed")
@@ -80,7 +76,7 @@ class VideoSteps(s.Steps):
         self.open_video_page()
         s.tap(on_video(*IN1))
         # The stored name ends in its digit ("INPUT 1"): the keyboard opens on its symbol page.
-        self.type_name("CAM-A", 20, True)
+        self.type_name("CAM-A", 20)
         named = "//*[local-name()='wstrName'][text()='CAM-A']"
         s.wait_until(lambda: self.setup_file() and xpath(self.setup_file(), "count(%s)" % named) == "1",
                      "CAM-A in SystemSetupB.xml")
@@ -91,7 +87,7 @@ class VideoSteps(s.Steps):
         self.assertEqual(xpath(self.setup_file(), "count(%s/../following-sibling::*[*[local-name()='wstrName']])"
                                % named), "5")
         before = sha256(self.setup_file())
-        self.type_name(";", 0, False)
+        self.type_name(";", 0)
         s.wait_until(lambda: self.logged("Input the Name CAM-A") and
                      sum("Input the Name" in l for l in self.run.operations()) >= 2, "the second name line")
         self.assertEqual(sha256(self.setup_file()), before, "the refused character changed the file")

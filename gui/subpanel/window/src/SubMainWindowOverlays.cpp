@@ -188,8 +188,10 @@ void SubMainWindow::slotShowSoftKeyBoardWindow(SubCommonDefine::_tagSoftKeyBoard
     mSoftKeyBoard->getInputLanguageInfo(languages ? static_cast<int>(languages->getInputLanguage()) : 0);
     mSoftKeyBoard->getSysLanguageInfo(languages ? static_cast<int>(languages->getSystemLanguage()) : 0);
     mSoftKeyBoard->initSoftKeyBoard(data);
-    mSoftKeyBoard->show();
+    // Placed before it is shown: moved after, it would be mapped for a moment where it stood before
+    // (at its first opening the main panel's screen), and a touch in that moment misses its keys.
     mSoftKeyBoard->move(pos());
+    mSoftKeyBoard->show();
     mMainController->sendSoftKeyBoardState(true);
 }
 

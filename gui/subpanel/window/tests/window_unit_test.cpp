@@ -474,6 +474,29 @@ TEST_F(WindowTest, KeyboardServiceReachesTheWindowInCallOrder) {
     EXPECT_TRUE(second.empty());
 }
 
+// Where the keyboard stands when it is shown: shown first and moved after, it is mapped for a moment
+// where it stood before (the main panel's screen at its first opening), and a touch in that moment
+// misses its keys.
+TEST_F(WindowTest, KeyboardIsPlacedOverThePanelBeforeItShows) {
+    struct ShowSpy : QObject {
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show)
+                at.push_back(static_cast<QWidget*>(o)->pos());
+            return false;
+        }
+        std::vector<QPoint> at;
+    } spy;
+    mWindow->move(320, 1080);
+    SoftKeyBoardWindow* keyboard = mWindow->softKeyBoardWindow();
+    keyboard->installEventFilter(&spy);
+    SubCommonDefine::_tagSoftKeyBoardInitData data;
+    mWindow->slotShowSoftKeyBoardWindow(data);
+    keyboard->removeEventFilter(&spy);
+    ASSERT_TRUE(keyboard->isVisible());
+    EXPECT_EQ(spy.at, std::vector<QPoint>{mWindow->pos()});
+    EXPECT_EQ(keyboard->pos(), mWindow->pos());
+}
+
 TEST_F(WindowTest, OverlaysGoToTheKeyboardWhileItShows) {
     SubCommonDefine::_tagSoftKeyBoardInitData data;
     mWindow->slotShowSoftKeyBoardWindow(data);

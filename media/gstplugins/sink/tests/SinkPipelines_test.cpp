@@ -85,8 +85,10 @@ TEST_F(EmulatedCard, InspectShowsBothSinks) {
 TEST_F(EmulatedCard, VideoFramesReachTheOutputAndBlackEndsIt) {
     const std::string caps = "video/x-raw,format=UYVY,width=1920,height=1080,framerate=30000/1001";
     int status = -1;
+    // No frame is given up as late: on a loaded machine the pipeline's start can leave every frame of
+    // so short a run past the sink's 20 ms, and the case is about the frames that reach the card.
     runProgram({GstLaunch, "-q", "videotestsrc", "num-buffers=20", "pattern=ball", "!", caps, "!",
-                "zqmvideosink", "video-format=2"},
+                "zqmvideosink", "video-format=2", "max-lateness=-1"},
                &status);
     ASSERT_EQ(status, 0);
     // The same frames as the test source gives them, and black as ffmpeg makes it (Y 16, Cb/Cr 128).
@@ -103,23 +105,12 @@ TEST_F(EmulatedCard, VideoFramesReachTheOutputAndBlackEndsIt) {
     const std::vector<std::string> expected = frameHashes(source);
     ASSERT_EQ(expected.size(), 20u);
     ASSERT_GE(sent.size(), 3u);
-    // The preroll picture is shown in PAUSED and again when it comes due; then the source's frames in
-    // order (a frame later than the sink's 20 ms may be dropped on a loaded machine, none is repeated or
-    // altered); the black frame follows the last.
-    EXPECT_EQ(sent[0], expected[0]);
-    EXPECT_EQ(sent[1], expected[0]);
-    size_t at = 0;
-    for (size_t i = 2; i + 1 < sent.size(); ++i) {
-        size_t next = at + 1;
-        while (next < expected.size() && expected[next] != sent[i])
-            ++next;
-        ASSERT_LT(next, expected.size()) << "frame " << i << " is none of the source's later frames";
-        at = next;
-    }
-    // How many come in time depends on the machine's load (the lateness rule drops the rest), so only
-    // one is asked for beyond the preroll picture and the black frame.
-    EXPECT_GE(sent.size(), 2u + 1u + 1u) << "frames of the source reach the output";
-    EXPECT_EQ(sent.back(), frameHashes(black).at(0));
+    // The preroll picture is shown in PAUSED and again when it comes due; then the source's other
+    // frames in order, none repeated or altered; the black frame follows the last.
+    std::vector<std::string> wanted{expected[0]};
+    wanted.insert(wanted.end(), expected.begin(), expected.end());
+    wanted.push_back(frameHashes(black).at(0));
+    EXPECT_EQ(sent, wanted);
     const std::vector<uint8_t> raw = readFile((out / "hps_video.uyvy").string());
     ASSERT_GE(raw.size(), 4147200u);
     EXPECT_EQ(raw[raw.size() - 1], 0x10);
