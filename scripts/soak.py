@@ -5,7 +5,13 @@ minutes; then both lines stop. Reported: the sound-to-picture offset at the star
 stream nginx recorded and of the clip, each read with ffprobe, and the services' memory (VmRSS) after
 a warm-up (a minute, or a fifth of a shorter run), each minute and at the end. Exit status 0 when each offset moved by at most two frames (one frame of
 drift and the last frames the encoders still hold when the lines stop, which differ from run to run)
-and no service grew by more than SOAK_GROWTH_KB (default 20480)."""
+and no service grew by more than SOAK_GROWTH_KB (default 20480).
+
+The recording line's status notices reach the panel as stop notices of the recording: the disk
+monitor's warning that less than ten minutes of recording still fit (0x40002009) does not stop it,
+so it is reported with the free space at that moment and the run goes on; any other code before the
+stop ends the run as a failure. The run refuses to start when the disk cannot hold it (SOAK_ALLOWANCE_MB
+a minute, default 60, beyond the service's reserve and ten minutes more)."""
 
 import glob
 import json
@@ -23,6 +29,13 @@ from test_streaming_service import Nginx
 MINUTES = float(os.environ.get("SOAK_MINUTES", "30"))
 GROWTH_KB = int(os.environ.get("SOAK_GROWTH_KB", "20480"))
 FRAME_MS = 1001 / 30.0
+VOD_STOPPED = 0x20001023
+# The recording line's notices that leave the recording running: "REC REMAIN TIME WARNING".
+VOD_WARNINGS = {0x40002009: "less than ten minutes of recording fit on the disk"}
+# The service's disk monitor keeps this much back and warns ten minutes ahead; the run writes the clip,
+# nginx's copy of the stream and the logs, well under a megabyte a second together.
+RESERVE_MB = 200
+ALLOWANCE_MB_PER_MINUTE = int(os.environ.get("SOAK_ALLOWANCE_MB", "60"))
 
 
 def rss_kb(pid):
@@ -50,6 +63,12 @@ def ends(path):
     return spans
 
 
+def free_mb(path):
+    """Free space of the file system holding path, as the service's disk monitor counts it."""
+    st = os.statvfs(path)
+    return st.f_bfree * st.f_frsize // (1 << 20)
+
+
 def offsets(path):
     s = ends(path)
     if "audio" not in s or "video" not in s:
@@ -64,7 +83,12 @@ class Soak(Milestone):
         self.nginx = Nginx(os.path.join(self.tmp.name, "nginx-rec"), record=True)
 
     def test_soak(self):
+        need = RESERVE_MB + (MINUTES + 10) * ALLOWANCE_MB_PER_MINUTE
+        have = free_mb(self.tmp.name)
+        if have < need:
+            self.fail("soak: %d MB free under %s, the run needs about %d MB" % (have, self.tmp.name, need))
         panel, cid = self.prepare(vod=1)
+        vod_notice = (9, method(SC + "Notify", "stopVODRecordNotify"))
         switcher = self.panel(3)
         take_id = switcher.register("INextVideoController")
         panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
@@ -79,7 +103,22 @@ class Soak(Milestone):
         warm = start + min(60, MINUTES * 60 / 5)
         before, samples, next_sample = None, {name: [] for name in pids}, start
         takes = 0
+        notices = []  # (minute, code, free MB) of the recording line's notices during the show
+
+        def vod_notices():
+            while not panel.frames.empty():
+                f = panel.frames.get()
+                if (f.object_id, f.method) == vod_notice:
+                    code = f.items()[0][2] & 0xFFFFFFFF
+                    notices.append(((time.monotonic() - start) / 60, code, free_mb(self.tmp.name)))
+                    if code not in VOD_WARNINGS:
+                        return False
+            return True
+
         while time.monotonic() < end:
+            if not vod_notices():
+                minute, code, free = notices[-1]
+                self.fail("the recording stopped at minute %.1f with 0x%08x (%d MB free)" % (minute, code, free))
             switcher.call(CAT["INextVideoController"]["id"], method("INextVideoController", "take"),
                           ptcpeer.pack("int32", take_id))
             takes += 1
@@ -95,8 +134,14 @@ class Soak(Milestone):
             time.sleep(min(5, max(0, end - time.monotonic())))
         after = {name: rss_kb(pid) for name, pid in pids.items()}
         before = before or after
+        vod_notices()
         panel.call(CAT[SC]["id"], method(SC, "stopVODRecord"), ptcpeer.pack("int32", cid))
-        self.assertEqual(self.notice(panel, "stopVODRecordNotify"), 0x20001023)
+        while True:
+            code = self.notice(panel, "stopVODRecordNotify") & 0xFFFFFFFF
+            if code not in VOD_WARNINGS:
+                break
+            notices.append(((time.monotonic() - start) / 60, code, free_mb(self.tmp.name)))
+        self.assertEqual(code, VOD_STOPPED, "the recording's stop notice")
         panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
         self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
         time.sleep(2)
@@ -119,6 +164,10 @@ class Soak(Milestone):
             if after[name] - before[name] > GROWTH_KB:
                 failures.append("%s grew by %d kB" % (name, after[name] - before[name]))
         report.append("%d takes in %.1f minutes" % (takes, MINUTES))
+        for minute, code, free in notices:
+            report.append("recording notice 0x%08x at minute %.1f (%s), %d MB free"
+                          % (code, minute, VOD_WARNINGS.get(code, "?"), free))
+        report.append("free space: %d MB at the start, %d MB at the end" % (have, free_mb(self.tmp.name)))
         print("\n" + "\n".join(report), file=sys.stderr, flush=True)
         self.assertFalse(failures, "; ".join(failures))
 

@@ -7,7 +7,8 @@
 #
 #   scripts/soak.sh <minutes>
 #
-# It uses the build in build/ (./run.sh or the build command of the README makes it).
+# It uses the build in build/ (./run.sh or the build command of the README makes it) and keeps its
+# output in build/soak-<date>-<minutes>min.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -31,5 +32,9 @@ export STREAMING_SERVICE="$build/streaming/app/VX2StreamingService" UCS_PROGRAM=
 export SYSDAEMONS="$build/tools/doubles/sysdaemons/sysdaemons" PTC_CATALOGUE="$build/gen/ipc/ptc_catalogue.py"
 export PATH_INFO="$top/service/data/factory/common/PathInfo.xml" UCS_TEST_HOST=unused
 export PTC_WORKERS="$top/tools/doubles/workers/ptcworkers.py"
+# The run's whole output is kept beside the build, for the reader of a run that ended in the night.
+log=$build/soak-$(date +%Y%m%d-%H%M%S)-${SOAK_MINUTES}min.log
+echo "soak: ${SOAK_MINUTES} minutes, log in $log" >&2
 cd "$top/streaming/app/tests/python"
-exec /usr/bin/python3 "$top/scripts/soak.py"
+/usr/bin/python3 "${SOAK_PY:-$top/scripts/soak.py}" 2>&1 | tee "$log"
+exit "${PIPESTATUS[0]}"

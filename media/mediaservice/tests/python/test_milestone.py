@@ -203,14 +203,17 @@ class MediaRun(UcsCase):
         self.media_out.wait_for(r"MediaPlayerService::setSystemFormat\(\) : systemFormat = [23]$")
         return sub, pid
 
-    def start_import(self, name, panel=None, text=None):
+    def start_import(self, name, panel=None, text=None, make=None):
         """importMovies of one ffmpeg-made clip from the removable-device folder by the panel (by a
         panel of its own when none is given); the panel, the source and the paths of the clip's .j4m
-        and .rgb in the library. With text, the source is a text file of that content named as a clip."""
+        and .rgb in the library. With text, the source is a text file of that content named as a clip;
+        with make, what make(source) writes there."""
         usb = os.path.join(self.root, "media/usb")
         os.makedirs(usb, exist_ok=True)
         source = os.path.join(usb, name + ".mp4")
-        if text is not None:
+        if make is not None:
+            make(source)
+        elif text is not None:
             with open(source, "w") as f:
                 f.write(text)
         else:
@@ -367,6 +370,25 @@ class MediaMilestone(MediaRun):
         panel.call(CAT[FILES]["id"], method(FILES, "importIllegalFileSkipOne"), i32(panel.cid))
         self.assertFalse(os.path.exists(clip))
 
+    def test_unusable_files_named_as_movies_are_reported_by_what_is_wrong_with_them(self):
+        self.started()
+        self.media_play_panel()
+        panel = None
+        got = []
+        for name, make, expected in UNUSABLE_MOVIES:
+            panel, source, clip, thumb = self.start_import(name, panel, make=make)
+            f = await_frame(panel, 7, method(FILES_CB, "importErrorCallBack"))
+            fields = values(f.payload)
+            # The probe's report names the file, the conversion's report its whole path.
+            self.assertIn(fields[0], ((name + ".mp4\0").encode(), (source + "\0").encode()))
+            got.append((name, fields[3]))
+            panel.call(CAT[FILES]["id"], method(FILES, SKIP_ONE.get(fields[3], "importIllegalFileSkipOne")),
+                       i32(panel.cid))
+            self.assertFalse(os.path.exists(clip), name)
+        # The report's type, which the panel turns into its message: 25 "unusable movie", 21 an
+        # unsupported video coding, 26 a picture size the card cannot play; never the generic 4.
+        self.assertEqual(got, [(name, expected) for name, _, expected in UNUSABLE_MOVIES])
+
     def test_a_frozen_discoverer_worker_is_killed_and_the_next_request_gets_a_fresh_one(self):
         self.started()
         self.media_play_panel()
@@ -395,6 +417,43 @@ class MediaMilestone(MediaRun):
         self.await_import(panel, clip)
         self.assertEqual(sorted(s["codec_name"] for s in ffprobe(clip)["streams"]), ["aac", "h264"])
         self.assertEqual(os.path.getsize(thumb), 240 * 135 * 4)
+
+
+def clip_without_index(path):
+    """A clip cut short as an interrupted copy leaves it: its pictures and sound, no index (moov)."""
+    subprocess.run([FFMPEG, "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30000/1001", "-f",
+                    "lavfi", "-i", "sine=sample_rate=48000", "-t", "1", "-c:v", "libx264", "-preset", "ultrafast",
+                    "-c:a", "aac", path + ".whole.mp4"], check=True)
+    with open(path + ".whole.mp4", "rb") as f:
+        data = f.read()
+    os.unlink(path + ".whole.mp4")
+    moov = data.rfind(b"moov") - 4
+    assert moov > len(data) // 2, "the index is written last"
+    with open(path, "wb") as f:
+        f.write(data[:moov])
+
+
+def ffmpeg_made(*args):
+    return lambda path: subprocess.run([FFMPEG, "-v", "error"] + list(args) + [path], check=True)
+
+
+def empty(path):
+    open(path, "wb").close()
+
+
+UNUSABLE_MOVIES = (
+    ("Empty", empty, 25),
+    ("Cut", clip_without_index, 25),
+    ("OnlySound", ffmpeg_made("-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "1", "-c:a", "aac",
+                              "-f", "mp4"), 25),
+    ("Picture", ffmpeg_made("-f", "lavfi", "-i", "testsrc2=size=320x240", "-frames:v", "1", "-c:v", "png",
+                            "-f", "image2"), 21),
+    ("Giant", ffmpeg_made("-f", "lavfi", "-i", "testsrc2=size=7680x4320:rate=30000/1001", "-frames:v", "2",
+                          "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-f", "mp4"), 26),
+)
+# The reply that skips the file, by the report's type.
+SKIP_ONE = {21: "importUnsupportedVideoCodecSkipOne", 24: "importUnsupportedAudioCodecSkipOne",
+            26: "importLogoErrorSizeSkipOne"}
 
 
 def running(pid):
