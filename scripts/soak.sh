@@ -36,5 +36,5 @@ export PTC_WORKERS="$top/tools/doubles/workers/ptcworkers.py"
 log=$build/soak-$(date +%Y%m%d-%H%M%S)-${SOAK_MINUTES}min.log
 echo "soak: ${SOAK_MINUTES} minutes, log in $log" >&2
 cd "$top/streaming/app/tests/python"
-/usr/bin/python3 "${SOAK_PY:-$top/scripts/soak.py}" 2>&1 | tee "$log"
+/usr/bin/python3 "$top/scripts/soak.py" 2>&1 | tee "$log"
 exit "${PIPESTATUS[0]}"

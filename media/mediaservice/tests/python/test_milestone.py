@@ -125,6 +125,7 @@ class MediaRun(UcsCase):
     test, the media service with its worker server on a private Xvfb, the back-end."""
 
     workers = (5, 7)  # 1008 is the real media service
+    timing = TIMING
 
     def setUp(self):
         super().setUp()
@@ -142,7 +143,7 @@ class MediaRun(UcsCase):
         xdg = os.path.join(self.root, "xdg")
         os.makedirs(xdg, mode=0o700)
         port = str(ptcpeer.free_port())
-        self.env.update(PLAYERREMOTE_TEST_PORT=port, PLAYERREMOTE_TEST_TIMING=TIMING, HOME=home,
+        self.env.update(PLAYERREMOTE_TEST_PORT=port, PLAYERREMOTE_TEST_TIMING=self.timing, HOME=home,
                         TMPDIR=os.path.join(self.root, "tmp"), XDG_RUNTIME_DIR=xdg)
         self.env.pop("WAYLAND_DISPLAY", None)
         # For a look at a failure: MEDIASERVICE_HOST_SHIM=<the syslog-to-file shim> keeps the worker
@@ -483,6 +484,56 @@ def wait_new(lines, since, pattern):
 
 
 RC, RCC, RCN = "IRecordingController", "IRecordingControllerCallBack", "IRecordingControllerNotify"
+
+
+class SlowProbe(MediaRun):
+    """A worker that answers the probe of a movie only after the back-end has stopped waiting for it."""
+
+    # Acknowledgements and heartbeats within 40 s: the worker is slow, not given up.
+    timing = "100:400:400"
+
+    def test_a_probe_answered_late_does_not_refuse_the_next_movie_of_the_job(self):
+        self.started()
+        self.media_play_panel()
+        usb = os.path.join(self.root, "media/usb")
+        os.makedirs(usb)
+        sources = [os.path.join(usb, name + ".mp4") for name in ("Slow", "Next")]
+        for source in sources:
+            subprocess.run([FFMPEG, "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30000/1001",
+                            "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "1", "-c:v", "libx264", "-preset",
+                            "ultrafast", "-c:a", "aac", source], check=True)
+        panel = self.panel(1)
+        panel.cid = panel.register(FILES)
+        panel.register_notify(FILES, panel.cid)
+        panel.barrier()
+        since = len(self.media_out.seen)
+        block = b"".join(ptcpeer.pack("wstring", s) + ptcpeer.pack("bool", False) for s in sources)
+        panel.call(CAT[FILES]["id"], method(FILES, "importMovies"), i32(panel.cid) + i32(len(sources)) +
+                   i32(len(block)) + ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + i32(1))
+        line = wait_new(self.media_out, since, WORKER_PID)
+        worker = int(re.search(r"is (\d+)\.", line).group(1))
+        os.kill(worker, signal.SIGSTOP)
+        try:
+            # The back-end gives the first movie's probe up; the worker then opens it after all.
+            self.ucs.wait_for(r"checkIllegalMovie.\(DiscovererOpen err\)")
+        finally:
+            os.kill(worker, signal.SIGCONT)
+        f = await_frame(panel, 7, method(FILES_CB, "importErrorCallBack"))
+        self.assertEqual(values(f.payload)[0], b"Slow.mp4\0")
+        # The late answer has come before the job goes on to the next movie.
+        self.ucs.wait_for(r"openDiscovererCallBack\(\) iResult = 0")
+        panel.call(CAT[FILES]["id"], method(FILES, "importIllegalFileSkipOne"), i32(panel.cid))
+        # The second movie is probed and imported, not refused because the first one is still open.
+        clip = (os.path.join(movie_folder(self.root), "Next.j4m") + "\0").encode()
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            f = panel.next()
+            if (f.object_id, f.method) == (7, method(FILES_CB, "importErrorCallBack")):
+                self.fail("Next.mp4 reported as type %d" % values(f.payload)[3])
+            if (f.object_id, f.method) == (9, method(FILES_N, "importNotify")) and clip in values(f.payload):
+                break
+        else:
+            self.fail("Next.mp4 was not imported")
 
 
 class RecordingThumbnail(MediaRun):
