@@ -64,8 +64,12 @@ def ends(path):
 
 
 def free_mb(path):
-    """Free space of the file system holding path, as the service's disk monitor counts it."""
-    st = os.statvfs(path)
+    """Free space of the file system holding path, as the service's disk monitor counts it; -1 when
+    the path is gone (the monitor then takes the disk for full)."""
+    try:
+        st = os.statvfs(path)
+    except FileNotFoundError:
+        return -1
     return st.f_bfree * st.f_frsize // (1 << 20)
 
 
@@ -118,7 +122,9 @@ class Soak(Milestone):
         while time.monotonic() < end:
             if not vod_notices():
                 minute, code, free = notices[-1]
-                self.fail("the recording stopped at minute %.1f with 0x%08x (%d MB free)" % (minute, code, free))
+                self.fail("the recording stopped at minute %.1f with 0x%08x (%s); notices: %s"
+                          % (minute, code, "%d MB free" % free if free >= 0 else "the run's folder is gone",
+                             ", ".join("0x%08x at %.1f" % (c, m) for m, c, _ in notices)))
             switcher.call(CAT["INextVideoController"]["id"], method("INextVideoController", "take"),
                           ptcpeer.pack("int32", take_id))
             takes += 1

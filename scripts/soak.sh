@@ -24,9 +24,11 @@ for f in streaming/app/VX2StreamingService service/system/UnitControlService too
          gen/ipc/ptc_catalogue.py libAvioSim/libAvioSim.so.1; do
   [ -e "$build/$f" ] || { echo "soak: $build/$f is not built" >&2; exit 1; }
 done
-mkdir -p "$build/test-tmp"
+# A folder of its own: every ctest run empties build/test-tmp when it starts (the host check), which
+# would take the recording's folder from under a soak that runs beside the tests.
+mkdir -p "$build/soak-tmp"
 export SOAK_MINUTES="$1"
-export ORVANTA_BUILD="$build" TMPDIR="$build/test-tmp"
+export ORVANTA_BUILD="$build" TMPDIR="$build/soak-tmp"
 export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/service/ipc/tests/python:$top/service/system/tests/python:$top/streaming/app/tests/python"
 export STREAMING_SERVICE="$build/streaming/app/VX2StreamingService" UCS_PROGRAM="$build/service/system/UnitControlService"
 export SYSDAEMONS="$build/tools/doubles/sysdaemons/sysdaemons" PTC_CATALOGUE="$build/gen/ipc/ptc_catalogue.py"
