@@ -10,18 +10,22 @@ and no service grew by more than SOAK_GROWTH_KB (default 20480).
 The recording line's status notices reach the panel as stop notices of the recording: the disk
 monitor's warning that less than ten minutes of recording still fit (0x40002009) does not stop it,
 so it is reported with the free space at that moment and the run goes on; any other code before the
-stop ends the run as a failure. The run refuses to start when the disk cannot hold it (SOAK_ALLOWANCE_MB
+stop ends the run as a failure. SOAK_KEEP names a folder that keeps the stream and the clip. The run refuses to start when the disk cannot hold it (SOAK_ALLOWANCE_MB
 a minute, default 60, beyond the service's reserve and ten minutes more)."""
 
 import glob
 import json
 import os
+import shutil
 import subprocess
 import sys
 import time
 import unittest
 
+import numpy
+
 import ptcpeer
+import test_ucs
 from test_host import CAT, method
 from test_milestone import SC, Milestone
 from test_streaming_service import Nginx
@@ -61,6 +65,70 @@ def ends(path):
         first, last = spans.get(p["codec_type"], (t, t + d))
         spans[p["codec_type"]] = (min(first, t), max(last, t + d))
     return spans
+
+
+# The emulated card's test data with a mark each loop (30 frames, 1.001 s, 48,048 samples, so the marks
+# of picture and sound meet at every loop): a white picture among black ones and, with its first
+# samples, a 1 kHz burst in silence. Where the two marks land in what nginx and the clip hold is the
+# sound-to-picture offset a viewer meets; the first and last instants of the streams are not.
+SYNC_MARKS = os.environ.get("SOAK_SYNC_MARKS", "1") != "0"
+MARK_W, MARK_H, MARK_FRAMES, MARK_SAMPLES, BURST = 960, 540, 30, 48048, 800
+
+
+def marked_test_data(folder):
+    for name in ("VideoData.yuv", "AudioData.pcm"):
+        os.unlink(os.path.join(folder, name))
+    with open(os.path.join(folder, "VideoData.yuv"), "wb") as f:
+        for n in range(MARK_FRAMES):
+            f.write(bytes((128, 235 if n == 0 else 16)) * (MARK_W * MARK_H))
+    t = numpy.arange(MARK_SAMPLES)
+    tone = numpy.where(t < BURST, 16000 * numpy.sin(2 * numpy.pi * 1000 * t / 48000), 0).astype("<i2")
+    numpy.repeat(tone, 2).tofile(os.path.join(folder, "AudioData.pcm"))
+
+
+if SYNC_MARKS:
+    _make_root = test_ucs.make_root
+
+    def _marked_root(root):
+        lib = _make_root(root)
+        marked_test_data(os.path.join(root, "usr/share/orvanta/TestData"))
+        return lib
+
+    test_ucs.make_root = _marked_root
+
+
+def run(*args):
+    return subprocess.run(args, capture_output=True, check=True, timeout=1800).stdout
+
+
+def times(out):
+    """The first field of each line of ffprobe's csv, as seconds (lines without one are passed over)."""
+    fields = (line.split(b",")[0] for line in out.splitlines())
+    return [float(v) for v in fields if v and v != b"N/A"]
+
+
+def mark_offsets(path):
+    """Sound mark minus picture mark (ms) for each mark in path, in order, decoded with ffmpeg."""
+    pts = times(run("ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                    "frame=best_effort_timestamp_time", "-of", "csv=p=0", path))
+    luma = numpy.frombuffer(run("ffmpeg", "-v", "error", "-i", path, "-map", "0:v:0", "-fps_mode", "passthrough",
+                                "-vf", "scale=16:9,format=gray", "-f", "rawvideo", "-"), numpy.uint8)
+    luma = luma.reshape(-1, 144).mean(axis=1)[:len(pts)]
+    bright = luma > 128
+    flashes = [pts[i] for i in range(len(luma)) if bright[i] and (i == 0 or not bright[i - 1])]
+    first = times(run("ffprobe", "-v", "error", "-select_streams", "a:0", "-read_intervals", "%+#1",
+                      "-show_entries", "frame=best_effort_timestamp_time", "-of", "csv=p=0", path))
+    pcm = numpy.frombuffer(run("ffmpeg", "-v", "error", "-i", path, "-map", "0:a:0", "-ac", "1", "-f", "s16le",
+                               "-"), "<i2")
+    loud = numpy.flatnonzero(numpy.abs(pcm.astype(numpy.int32)) > 4000)
+    onsets = float(first[0]) + loud[numpy.diff(numpy.r_[-10 ** 9, loud]) > 4000] / 48000.0
+    out = []
+    for t in flashes:
+        if len(onsets):
+            near = onsets[numpy.argmin(numpy.abs(onsets - t))]
+            if abs(near - t) < 0.5:
+                out.append((near - t) * 1000)
+    return out
 
 
 def free_mb(path):
@@ -157,12 +225,29 @@ class Soak(Milestone):
         self.assertEqual(len(clips), 1, clips)
         report = []
         failures = []
+        keep = os.environ.get("SOAK_KEEP")
         for name, path in (("stream", stream[-1]), ("clip", clips[0])):
+            if keep:
+                os.makedirs(keep, exist_ok=True)
+                shutil.copy(path, os.path.join(keep, name + os.path.splitext(path)[1]))
             start, finish, seconds = offsets(path)
             report.append("%-6s %8.1f s of pictures; sound - pictures: %+7.1f ms at the start, %+7.1f ms at the end"
                           % (name, seconds, start, finish))
             if abs(finish - start) > 2 * FRAME_MS:
                 failures.append("%s: the sound moved %.1f ms against its pictures" % (name, finish - start))
+            if SYNC_MARKS:
+                marks = mark_offsets(path)
+                if len(marks) < 2:
+                    failures.append("%s: %d marks found" % (name, len(marks)))
+                    continue
+                head, tail = marks[:10], marks[-10:]
+                report.append("%-6s %8d marks; sound mark - picture mark: %+7.1f ms at the start (median of %d), "
+                              "%+7.1f ms at the end, %+.1f to %+.1f ms in all"
+                              % (name, len(marks), numpy.median(head), len(head), numpy.median(tail),
+                                 min(marks), max(marks)))
+                if max(abs(v) for v in marks) > FRAME_MS:
+                    failures.append("%s: sound and picture marks up to %.1f ms apart"
+                                    % (name, max(marks, key=abs)))
         for name in pids:
             report.append("%-20s VmRSS %7d kB after the warm-up, %7d kB at the end (%+d kB); each minute (MB): %s"
                           % (name, before[name], after[name], after[name] - before[name],
