@@ -116,7 +116,7 @@ def mark_offsets(path):
     luma = luma.reshape(-1, 144).mean(axis=1)[:len(pts)]
     bright = luma > 128
     flashes = [pts[i] for i in range(len(luma)) if bright[i] and (i == 0 or not bright[i - 1])]
-    first = times(run("ffprobe", "-v", "error", "-select_streams", "a:0", "-read_intervals", "%+#1",
+    first = times(run("ffprobe", "-v", "error", "-select_streams", "a:0", "-read_intervals", "%+#8",
                       "-show_entries", "frame=best_effort_timestamp_time", "-of", "csv=p=0", path))
     pcm = numpy.frombuffer(run("ffmpeg", "-v", "error", "-i", path, "-map", "0:a:0", "-ac", "1", "-f", "s16le",
                                "-"), "<i2")
