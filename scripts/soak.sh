@@ -19,6 +19,12 @@ case "$1" in
   -h|--help) usage; exit 0 ;;
   ''|*[!0-9.]*) echo "soak: minutes must be a number: $1" >&2; usage >&2; exit 2 ;;
 esac
+# In a network namespace of its own where it may make one (as root): the streaming service's text
+# server has a fixed port, which a soak would otherwise share with the tests running beside it.
+if [ -z "${SOAK_OWN_NETWORK:-}" ] && [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
+  export SOAK_OWN_NETWORK=1
+  exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' "$top/scripts/soak.sh" "$@"
+fi
 build=$top/build
 for f in streaming/app/VX2StreamingService service/system/UnitControlService tools/doubles/sysdaemons/sysdaemons \
          gen/ipc/ptc_catalogue.py libAvioSim/libAvioSim.so.1; do
