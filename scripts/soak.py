@@ -1,17 +1,22 @@
 """The emulated show for a soak run: the back-end on the emulated card (under the sysdaemons double),
 the streaming service and nginx with the RTMP module recording what it gets. A panel sets a stream
 with a recording (preset 2), starts both, and takes the next scene every few seconds for the given
-minutes; then both lines stop. Reported: the sound-to-picture offset at the start and the end of the
-stream nginx recorded and of the clip, each read with ffprobe, and the services' memory (VmRSS) after
-a warm-up (a minute, or a fifth of a shorter run), each minute and at the end. Exit status 0 when each offset moved by at most two frames (one frame of
-drift and the last frames the encoders still hold when the lines stop, which differ from run to run)
-and no service grew by more than SOAK_GROWTH_KB (default 20480).
+minutes; then both lines stop. Reported: where the marks of the card's test data (a white picture and
+a tone burst each loop) land in the stream nginx recorded and in the clip, decoded with ffmpeg, which
+is the sound-to-picture offset a viewer meets; the first and last instants of sound and pictures of
+each, read with ffprobe; and the services' memory (VmRSS) after a warm-up (a minute, or a fifth of a
+shorter run), each minute and at the end. Exit status 0 when no sound mark is more than a frame from
+its picture mark, the first and last instants moved by at most two frames (one frame of drift and the
+last frames the encoders still hold when the lines stop, which differ from run to run) and no service
+grew by more than SOAK_GROWTH_KB (default 20480).
 
 The recording line's status notices reach the panel as stop notices of the recording: the disk
 monitor's warning that less than ten minutes of recording still fit (0x40002009) does not stop it,
 so it is reported with the free space at that moment and the run goes on; any other code before the
-stop ends the run as a failure. SOAK_KEEP names a folder that keeps the stream and the clip. The run refuses to start when the disk cannot hold it (SOAK_ALLOWANCE_MB
-a minute, default 60, beyond the service's reserve and ten minutes more)."""
+stop ends the run as a failure. The run refuses to start when the disk cannot hold it
+(SOAK_ALLOWANCE_MB a minute, default 60, beyond the service's reserve and ten minutes more).
+SOAK_KEEP names a folder that keeps the stream and the clip; SOAK_SYNC_MARKS=0 keeps the plain test
+data."""
 
 import glob
 import json
