@@ -7,7 +7,8 @@
 #
 #   scripts/soak.sh <minutes>
 #
-# It uses the build in build/ (./run.sh or the build command of the README makes it).
+# It uses the build in build/ (./run.sh or the build command of the README makes it) and keeps its
+# output in build/soak-<date>-<minutes>min.log.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -18,18 +19,30 @@ case "$1" in
   -h|--help) usage; exit 0 ;;
   ''|*[!0-9.]*) echo "soak: minutes must be a number: $1" >&2; usage >&2; exit 2 ;;
 esac
+# In a network namespace of its own where it may make one (as root): the streaming service's text
+# server has a fixed port, which a soak would otherwise share with the tests running beside it.
+if [ -z "${SOAK_OWN_NETWORK:-}" ] && [ "$(id -u)" = 0 ] && command -v unshare >/dev/null && command -v ip >/dev/null; then
+  export SOAK_OWN_NETWORK=1
+  exec unshare -n sh -c 'ip link set lo up && exec "$0" "$@"' "$top/scripts/soak.sh" "$@"
+fi
 build=$top/build
 for f in streaming/app/VX2StreamingService service/system/UnitControlService tools/doubles/sysdaemons/sysdaemons \
          gen/ipc/ptc_catalogue.py libAvioSim/libAvioSim.so.1; do
   [ -e "$build/$f" ] || { echo "soak: $build/$f is not built" >&2; exit 1; }
 done
-mkdir -p "$build/test-tmp"
+# A folder of its own: every ctest run empties build/test-tmp when it starts (the host check), which
+# would take the recording's folder from under a soak that runs beside the tests.
+mkdir -p "$build/soak-tmp"
 export SOAK_MINUTES="$1"
-export ORVANTA_BUILD="$build" TMPDIR="$build/test-tmp"
+export ORVANTA_BUILD="$build" TMPDIR="$build/soak-tmp"
 export PYTHONPATH="$top/tools/doubles/ptcpeer:$top/service/ipc/tests/python:$top/service/system/tests/python:$top/streaming/app/tests/python"
 export STREAMING_SERVICE="$build/streaming/app/VX2StreamingService" UCS_PROGRAM="$build/service/system/UnitControlService"
 export SYSDAEMONS="$build/tools/doubles/sysdaemons/sysdaemons" PTC_CATALOGUE="$build/gen/ipc/ptc_catalogue.py"
 export PATH_INFO="$top/service/data/factory/common/PathInfo.xml" UCS_TEST_HOST=unused
 export PTC_WORKERS="$top/tools/doubles/workers/ptcworkers.py"
+# The run's whole output is kept beside the build, for the reader of a run that ended in the night.
+log=$build/soak-$(date +%Y%m%d-%H%M%S)-${SOAK_MINUTES}min.log
+echo "soak: ${SOAK_MINUTES} minutes, log in $log" >&2
 cd "$top/streaming/app/tests/python"
-exec /usr/bin/python3 "$top/scripts/soak.py"
+/usr/bin/python3 "$top/scripts/soak.py" 2>&1 | tee "$log"
+exit "${PIPESTATUS[0]}"

@@ -257,6 +257,24 @@ bool FileImportThread::anyAllFilesChoice() const {
            mMovieErrorSkipAll.load() || mNameSkipAll.load() || mLogoOverSizeAccepted.load();
 }
 
+// An open the service has not answered within the bound may still be under way there; once done, the
+// service would keep that clip open and refuse every later open of this job as a busy discoverer
+// (code 5, a generic error to the user), so it is closed at once.
+bool FileImportThread::openDiscoverer(MovieMedia::Service* media, int id, const std::wstring& path) {
+    mDiscovererOpen = true;
+    if (blocking(
+            mOpenSlot, [&] { media->openDiscoverer(id, path); }, 200, 100, "MPDiscovererOpenBlockingProc"))
+        return true;
+    mDiscovererOpen = false;
+    if (mOpenSlot.load() == 0) {
+        LOG_EVENT(4, kModule, 319, "%s: open of %s not answered, closed", "FileImportThread",
+                  narrow(path).c_str());
+        blocking(
+            mCloseSlot, [&] { media->closeDiscoverer(id); }, 200, 100, "MPDiscovererCloseBlockingProc");
+    }
+    return false;
+}
+
 // The probe: open, metadata, close. A failure reports the mapped type with the probe's details.
 bool FileImportThread::checkIllegalMovie() {
     MovieMedia::Service* media = mEnv.media;
@@ -264,11 +282,7 @@ bool FileImportThread::checkIllegalMovie() {
     if (media) {
         const int id = mDiscovererID.load();
         const std::wstring path = mCurrent.path;
-        mDiscovererOpen = true;
-        if (!blocking(
-                mOpenSlot, [&] { media->openDiscoverer(id, path); }, 200, 100,
-                "MPDiscovererOpenBlockingProc")) {
-            mDiscovererOpen = false;
+        if (!openDiscoverer(media, id, path)) {
             LOG_EVENT(4, kModule, 313, "%s: ERROR: checkIllegalMovie.(DiscovererOpen err).",
                       "FileImportThread");
         } else if (!blocking(
@@ -440,10 +454,7 @@ void FileImportThread::importMovie() {
             image.height = 135;
             image.position = 10000000000LL;
             image.output = thumbnail;
-            mDiscovererOpen = true;
-            if (!blocking(
-                    mOpenSlot, [&] { media->openDiscoverer(did, destination); }, 200, 100,
-                    "MPDiscovererOpenBlockingProc")) {
+            if (!openDiscoverer(media, did, destination)) {
                 LOG_EVENT(3, kModule, 408, "%s: ERROR: Import Finished.(DiscovererOpen err).",
                           "FileImportThread");
                 notifyMovieError(MSG_TYPE_ILLEGAL_FILE);

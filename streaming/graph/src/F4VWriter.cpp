@@ -13,6 +13,10 @@ namespace {
 constexpr uint32_t kVideoTimescale = 90000;
 constexpr uint32_t kAudioTimescale = 48000;
 constexpr uint32_t kMovieTimescale = 1000;
+// The AAC encoder's priming: its first frame holds this many samples from before the first sampled
+// instant and is stamped at that instant. The audio track's edit list starts after them, or every
+// reader would play the sound that much behind its pictures.
+constexpr int64_t kAudioPriming = 1024;
 
 class Box {
 public:
@@ -26,15 +30,9 @@ public:
         bytes.push_back(v);
         return *this;
     }
-    Box& u16(uint16_t v) {
-        return u8(static_cast<uint8_t>(v >> 8)).u8(static_cast<uint8_t>(v));
-    }
-    Box& u32(uint32_t v) {
-        return u16(static_cast<uint16_t>(v >> 16)).u16(static_cast<uint16_t>(v));
-    }
-    Box& u64(uint64_t v) {
-        return u32(static_cast<uint32_t>(v >> 32)).u32(static_cast<uint32_t>(v));
-    }
+    Box& u16(uint16_t v) { return u8(static_cast<uint8_t>(v >> 8)).u8(static_cast<uint8_t>(v)); }
+    Box& u32(uint32_t v) { return u16(static_cast<uint16_t>(v >> 16)).u16(static_cast<uint16_t>(v)); }
+    Box& u64(uint64_t v) { return u32(static_cast<uint32_t>(v >> 32)).u32(static_cast<uint32_t>(v)); }
     Box& raw(const void* data, size_t n) {
         const auto* p = static_cast<const uint8_t*>(data);
         bytes.insert(bytes.end(), p, p + n);
@@ -205,7 +203,12 @@ std::vector<uint8_t> F4VWriter::buildMoov(uint64_t shift, bool wide) {
 
     Box moov("moov");
     Box mvhd("mvhd", 0);
-    mvhd.u32(0).u32(0).u32(kMovieTimescale).u32(static_cast<uint32_t>(movieDuration)).u32(0x00010000).u16(0x0100);
+    mvhd.u32(0)
+        .u32(0)
+        .u32(kMovieTimescale)
+        .u32(static_cast<uint32_t>(movieDuration))
+        .u32(0x00010000)
+        .u16(0x0100);
     mvhd.zeros(10);
     matrix(mvhd);
     mvhd.zeros(24).u32(3);
@@ -214,14 +217,24 @@ std::vector<uint8_t> F4VWriter::buildMoov(uint64_t shift, bool wide) {
     auto trak = [&](const Track& t, bool video, uint32_t id) {
         const uint32_t timescale = video ? kVideoTimescale : kAudioTimescale;
         const int64_t duration = video ? videoDuration : audioDuration;
+        const int64_t skipped = !video && duration > kAudioPriming ? kAudioPriming : 0;
+        const uint32_t presented =
+            static_cast<uint32_t>(static_cast<uint64_t>(duration - skipped) * kMovieTimescale / timescale);
         Box trak("trak");
         Box tkhd("tkhd", 0, 3);
-        tkhd.u32(0).u32(0).u32(id).u32(0)
-            .u32(static_cast<uint32_t>(static_cast<uint64_t>(duration) * kMovieTimescale / timescale));
+        tkhd.u32(0).u32(0).u32(id).u32(0).u32(presented);
         tkhd.zeros(8).u16(0).u16(video ? 0 : 1).u16(video ? 0 : 0x0100).u16(0);
         matrix(tkhd);
-        tkhd.u32(video ? static_cast<uint32_t>(mWidth) << 16 : 0).u32(video ? static_cast<uint32_t>(mHeight) << 16 : 0);
+        tkhd.u32(video ? static_cast<uint32_t>(mWidth) << 16 : 0)
+            .u32(video ? static_cast<uint32_t>(mHeight) << 16 : 0);
         trak.add(tkhd);
+        if (skipped) {
+            Box edts("edts");
+            Box elst("elst", 0);
+            elst.u32(1).u32(presented).u32(static_cast<uint32_t>(skipped)).u16(1).u16(0);
+            edts.add(elst);
+            trak.add(edts);
+        }
 
         Box mdia("mdia");
         Box mdhd("mdhd", 0);
@@ -254,11 +267,19 @@ std::vector<uint8_t> F4VWriter::buildMoov(uint64_t shift, bool wide) {
         stsd.u32(1);
         if (video) {
             Box avc1("avc1");
-            avc1.zeros(6).u16(1).zeros(16).u16(static_cast<uint16_t>(mWidth)).u16(static_cast<uint16_t>(mHeight));
+            avc1.zeros(6)
+                .u16(1)
+                .zeros(16)
+                .u16(static_cast<uint16_t>(mWidth))
+                .u16(static_cast<uint16_t>(mHeight));
             avc1.u32(0x00480000).u32(0x00480000).u32(0).u16(1).zeros(32).u16(0x0018).u16(0xFFFF);
             Box avcC("avcC");
-            avcC.u8(1).u8(mSps.size() > 1 ? mSps[1] : 0x64).u8(mSps.size() > 2 ? mSps[2] : 0)
-                .u8(mSps.size() > 3 ? mSps[3] : 0x1F).u8(0xFF).u8(0xE1);
+            avcC.u8(1)
+                .u8(mSps.size() > 1 ? mSps[1] : 0x64)
+                .u8(mSps.size() > 2 ? mSps[2] : 0)
+                .u8(mSps.size() > 3 ? mSps[3] : 0x1F)
+                .u8(0xFF)
+                .u8(0xE1);
             avcC.u16(static_cast<uint16_t>(mSps.size())).raw(mSps.data(), mSps.size());
             avcC.u8(1).u16(static_cast<uint16_t>(mPps.size())).raw(mPps.data(), mPps.size());
             avc1.add(avcC);
@@ -281,7 +302,8 @@ std::vector<uint8_t> F4VWriter::buildMoov(uint64_t shift, bool wide) {
         Box stts("stts", 0);
         std::vector<std::pair<uint32_t, uint32_t>> runs;
         for (size_t i = 0; i < t.dts.size(); ++i) {
-            const int64_t delta = i + 1 < t.dts.size() ? t.dts[i + 1] - t.dts[i] : (video ? videoDelta : audioDelta);
+            const int64_t delta =
+                i + 1 < t.dts.size() ? t.dts[i + 1] - t.dts[i] : (video ? videoDelta : audioDelta);
             const uint32_t d = static_cast<uint32_t>(std::max<int64_t>(0, delta));
             if (!runs.empty() && runs.back().second == d)
                 ++runs.back().first;

@@ -71,7 +71,8 @@ protected:
         muxer = MP4Muxer::CreateInstance();
         muxer->JoinFilterGraph(&graph, L"MP4Muxer");
         for (int i = 0; i < 2; ++i) {
-            sources[i] = new TestSource(makeMediaType(i == 0 ? MT_MAJOR_AUDIO : MT_MAJOR_VIDEO, MT_SUBTYPE_ANY));
+            sources[i] =
+                new TestSource(makeMediaType(i == 0 ? MT_MAJOR_AUDIO : MT_MAJOR_VIDEO, MT_SUBTYPE_ANY));
             IMCPin* in = nullptr;
             muxer->getPin(static_cast<unsigned>(i), PIN_DIRECTION_INPUT, in);
             connections[i] = MemBuffStreamConnection::CreateInstance(16, 640000);
@@ -98,7 +99,8 @@ protected:
     std::string file(const char* name) { return (tempRoot.root() / name).string(); }
     // A unit as the encoders send it: video with its 32-byte record.
     MCRESULT sendVideo(const std::vector<uint8_t>& annexB, int64_t ticks, bool key) {
-        mc::AccessUnitRecord record{static_cast<uint32_t>(annexB.size()), key ? 1u : 0u, key ? 1u : 2u, 0, ticks, ticks};
+        mc::AccessUnitRecord record{
+            static_cast<uint32_t>(annexB.size()), key ? 1u : 0u, key ? 1u : 2u, 0, ticks, ticks};
         std::vector<uint8_t> payload(sizeof record);
         std::memcpy(payload.data(), &record, sizeof record);
         payload.insert(payload.end(), annexB.begin(), annexB.end());
@@ -158,9 +160,11 @@ TEST_F(MP4MuxerTest, RecordingReadBack) {
     for (int i = 0; i < frames; ++i) {
         for (size_t p = 0; p < frame.size(); p += 2) {
             frame[p] = 128;
-            frame[p + 1] = static_cast<uint8_t>((p / 2 % static_cast<size_t>(w) + static_cast<size_t>(i) * 4) & 0xFF);
+            frame[p + 1] =
+                static_cast<uint8_t>((p / 2 % static_cast<size_t>(w) + static_cast<size_t>(i) * 4) & 0xFF);
         }
-        ASSERT_EQ(videoIn->send(SAMPLE_TYPE_DATA, ref(frame.data(), static_cast<uint32_t>(frame.size()))), MC_OK);
+        ASSERT_EQ(videoIn->send(SAMPLE_TYPE_DATA, ref(frame.data(), static_cast<uint32_t>(frame.size()))),
+                  MC_OK);
         for (size_t s = 0; s < pcm.size(); s += 2, ++sample)
             pcm[s] = pcm[s + 1] = static_cast<int16_t>(6000 * std::sin(2 * M_PI * 440 * sample / 48000.0));
         ASSERT_EQ(audioIn->send(SAMPLE_TYPE_DATA, ref(pcm.data(), 7680)), MC_OK);
@@ -170,22 +174,40 @@ TEST_F(MP4MuxerTest, RecordingReadBack) {
     muxer->Reset(); // finishes the file
     EXPECT_EQ(muxer->droppedSamples(), 0);
 
-    const std::string streams =
-        run("ffprobe -v error -show_entries stream=index,codec_name,profile,sample_rate,channels,width,height "
-            "-of csv=p=0 '" + path + "'");
+    const std::string streams = run(
+        "ffprobe -v error -show_entries stream=index,codec_name,profile,sample_rate,channels,width,height "
+        "-of csv=p=0 '" +
+        path + "'");
     // Audio first; the H.264 profile is libx264's choice.
     EXPECT_EQ(streams.rfind("0,aac,LC,48000,2\n1,h264,", 0), 0u) << streams;
     EXPECT_NE(streams.find(",960,540\n"), std::string::npos) << streams;
-    EXPECT_NE(run("ffprobe -v error -select_streams a:0 -show_streams -show_data '" + path + "'").find("1190"),
-              std::string::npos);
+    EXPECT_NE(
+        run("ffprobe -v error -select_streams a:0 -show_streams -show_data '" + path + "'").find("1190"),
+        std::string::npos);
     const std::string count = run("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
-                                  "stream=nb_read_frames -of csv=p=0 '" + path + "'");
+                                  "stream=nb_read_frames -of csv=p=0 '" +
+                                  path + "'");
     EXPECT_NEAR(std::atoi(count.c_str()), frames, 1) << count;
-    const double duration = std::atof(
-        run("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "'").c_str());
+    const double duration =
+        std::atof(run("ffprobe -v error -show_entries format=duration -of csv=p=0 '" + path + "'").c_str());
     EXPECT_NEAR(duration, 4.0, 0.5);
     EXPECT_EQ(run("ffmpeg -v error -i '" + path + "' -f null - 2>&1"), "");
     EXPECT_EQ(run("mediainfo --Inform='General;%Format%|%IsStreamable%' '" + path + "'"), "MPEG-4|Yes\n");
+    // The sound as ffmpeg plays it is the sine from its first sample on, not the encoder's priming
+    // first: a reader that played the priming would hear it 1,024 samples (21 ms) late.
+    const std::string decoded = run("ffmpeg -v error -i '" + path + "' -map 0:a:0 -ac 1 -f s16le -");
+    ASSERT_GE(decoded.size(), 4800u * 2);
+    double dot = 0, heard = 0, sent = 0;
+    for (int i = 0; i < 4800; ++i) {
+        int16_t v;
+        std::memcpy(&v, decoded.data() + 2 * i, 2);
+        const double want = 6000 * std::sin(2 * M_PI * 440 * i / 48000.0);
+        dot += v * want;
+        heard += static_cast<double>(v) * v;
+        sent += want * want;
+    }
+    EXPECT_GT(dot / std::sqrt(heard * sent + 1), 0.9)
+        << "the decoded sound is not the sine at its own instants";
 
     for (IMCComponent* c : std::initializer_list<IMCComponent*>{video, audio, videoIn, audioIn})
         c->Stop();
@@ -316,9 +338,8 @@ namespace {
 // A capture and recording graph on the capture input's file sources (a looped 960 x 540 UYVY file and
 // a WAV tone), paced by nothing: 300 frames recorded, then read back.
 TEST_F(MP4MuxerTest, CaptureGraphRecordsFromFileSources) {
-    capture_pacing::setSleeper([](std::chrono::milliseconds) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-    });
+    capture_pacing::setSleeper(
+        [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::microseconds(200)); });
     config->setVideoInput(std::string(TEST_DATA) + "/capture.yuv");
     config->setVideoSourceType(AV_SOURCE_YUV_FILE);
     config->setAudioInput(std::string(TEST_DATA) + "/capture.wav");
@@ -358,18 +379,22 @@ TEST_F(MP4MuxerTest, CaptureGraphRecordsFromFileSources) {
     muxer->Reset();
     EXPECT_EQ(muxer->droppedSamples(), 0);
 
-    const std::string streams =
-        run("ffprobe -v error -show_entries stream=index,codec_name,profile,sample_rate,channels,width,height "
-            "-of csv=p=0 '" + path + "'");
+    const std::string streams = run(
+        "ffprobe -v error -show_entries stream=index,codec_name,profile,sample_rate,channels,width,height "
+        "-of csv=p=0 '" +
+        path + "'");
     EXPECT_EQ(streams.rfind("0,aac,LC,48000,2\n1,h264,", 0), 0u) << streams;
     EXPECT_NE(streams.find(",960,540\n"), std::string::npos) << streams;
-    EXPECT_NE(run("ffprobe -v error -select_streams a:0 -show_streams -show_data '" + path + "'").find("1190"),
-              std::string::npos);
+    EXPECT_NE(
+        run("ffprobe -v error -select_streams a:0 -show_streams -show_data '" + path + "'").find("1190"),
+        std::string::npos);
     const std::string count = run("ffprobe -v error -select_streams v:0 -count_frames -show_entries "
-                                  "stream=nb_read_frames -of csv=p=0 '" + path + "'");
+                                  "stream=nb_read_frames -of csv=p=0 '" +
+                                  path + "'");
     EXPECT_NEAR(std::atoi(count.c_str()), fed, 1) << count;
     const double duration = std::atof(
-        run("ffprobe -v error -select_streams v:0 -show_entries stream=duration -of csv=p=0 '" + path + "'").c_str());
+        run("ffprobe -v error -select_streams v:0 -show_entries stream=duration -of csv=p=0 '" + path + "'")
+            .c_str());
     EXPECT_NEAR(duration, fed / 29.97, 1.0);
     EXPECT_NEAR(duration, 10.0, 1.0);
     EXPECT_EQ(run("ffmpeg -v error -i '" + path + "' -f null - 2>&1"), "");

@@ -125,6 +125,7 @@ class MediaRun(UcsCase):
     test, the media service with its worker server on a private Xvfb, the back-end."""
 
     workers = (5, 7)  # 1008 is the real media service
+    timing = TIMING
 
     def setUp(self):
         super().setUp()
@@ -142,7 +143,7 @@ class MediaRun(UcsCase):
         xdg = os.path.join(self.root, "xdg")
         os.makedirs(xdg, mode=0o700)
         port = str(ptcpeer.free_port())
-        self.env.update(PLAYERREMOTE_TEST_PORT=port, PLAYERREMOTE_TEST_TIMING=TIMING, HOME=home,
+        self.env.update(PLAYERREMOTE_TEST_PORT=port, PLAYERREMOTE_TEST_TIMING=self.timing, HOME=home,
                         TMPDIR=os.path.join(self.root, "tmp"), XDG_RUNTIME_DIR=xdg)
         self.env.pop("WAYLAND_DISPLAY", None)
         # For a look at a failure: MEDIASERVICE_HOST_SHIM=<the syslog-to-file shim> keeps the worker
@@ -203,14 +204,17 @@ class MediaRun(UcsCase):
         self.media_out.wait_for(r"MediaPlayerService::setSystemFormat\(\) : systemFormat = [23]$")
         return sub, pid
 
-    def start_import(self, name, panel=None, text=None):
+    def start_import(self, name, panel=None, text=None, make=None):
         """importMovies of one ffmpeg-made clip from the removable-device folder by the panel (by a
         panel of its own when none is given); the panel, the source and the paths of the clip's .j4m
-        and .rgb in the library. With text, the source is a text file of that content named as a clip."""
+        and .rgb in the library. With text, the source is a text file of that content named as a clip;
+        with make, what make(source) writes there."""
         usb = os.path.join(self.root, "media/usb")
         os.makedirs(usb, exist_ok=True)
         source = os.path.join(usb, name + ".mp4")
-        if text is not None:
+        if make is not None:
+            make(source)
+        elif text is not None:
             with open(source, "w") as f:
                 f.write(text)
         else:
@@ -367,6 +371,25 @@ class MediaMilestone(MediaRun):
         panel.call(CAT[FILES]["id"], method(FILES, "importIllegalFileSkipOne"), i32(panel.cid))
         self.assertFalse(os.path.exists(clip))
 
+    def test_unusable_files_named_as_movies_are_reported_by_what_is_wrong_with_them(self):
+        self.started()
+        self.media_play_panel()
+        panel = None
+        got = []
+        for name, make, expected in UNUSABLE_MOVIES:
+            panel, source, clip, thumb = self.start_import(name, panel, make=make)
+            f = await_frame(panel, 7, method(FILES_CB, "importErrorCallBack"))
+            fields = values(f.payload)
+            # The probe's report names the file, the conversion's report its whole path.
+            self.assertIn(fields[0], ((name + ".mp4\0").encode(), (source + "\0").encode()))
+            got.append((name, fields[3]))
+            panel.call(CAT[FILES]["id"], method(FILES, SKIP_ONE.get(fields[3], "importIllegalFileSkipOne")),
+                       i32(panel.cid))
+            self.assertFalse(os.path.exists(clip), name)
+        # The report's type, which the panel turns into its message: 25 "unusable movie", 21 an
+        # unsupported video coding, 26 a picture size the card cannot play; never the generic 4.
+        self.assertEqual(got, [(name, expected) for name, _, expected in UNUSABLE_MOVIES])
+
     def test_a_frozen_discoverer_worker_is_killed_and_the_next_request_gets_a_fresh_one(self):
         self.started()
         self.media_play_panel()
@@ -397,6 +420,43 @@ class MediaMilestone(MediaRun):
         self.assertEqual(os.path.getsize(thumb), 240 * 135 * 4)
 
 
+def clip_without_index(path):
+    """A clip cut short as an interrupted copy leaves it: its pictures and sound, no index (moov)."""
+    subprocess.run([FFMPEG, "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30000/1001", "-f",
+                    "lavfi", "-i", "sine=sample_rate=48000", "-t", "1", "-c:v", "libx264", "-preset", "ultrafast",
+                    "-c:a", "aac", path + ".whole.mp4"], check=True)
+    with open(path + ".whole.mp4", "rb") as f:
+        data = f.read()
+    os.unlink(path + ".whole.mp4")
+    moov = data.rfind(b"moov") - 4
+    assert moov > len(data) // 2, "the index is written last"
+    with open(path, "wb") as f:
+        f.write(data[:moov])
+
+
+def ffmpeg_made(*args):
+    return lambda path: subprocess.run([FFMPEG, "-v", "error"] + list(args) + [path], check=True)
+
+
+def empty(path):
+    open(path, "wb").close()
+
+
+UNUSABLE_MOVIES = (
+    ("Empty", empty, 25),
+    ("Cut", clip_without_index, 25),
+    ("OnlySound", ffmpeg_made("-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "1", "-c:a", "aac",
+                              "-f", "mp4"), 25),
+    ("Picture", ffmpeg_made("-f", "lavfi", "-i", "testsrc2=size=320x240", "-frames:v", "1", "-c:v", "png",
+                            "-f", "image2"), 21),
+    ("Giant", ffmpeg_made("-f", "lavfi", "-i", "testsrc2=size=7680x4320:rate=30000/1001", "-frames:v", "2",
+                          "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-f", "mp4"), 26),
+)
+# The reply that skips the file, by the report's type.
+SKIP_ONE = {21: "importUnsupportedVideoCodecSkipOne", 24: "importUnsupportedAudioCodecSkipOne",
+            26: "importLogoErrorSizeSkipOne"}
+
+
 def running(pid):
     """False once the process is gone or only its exit status is left."""
     try:
@@ -424,6 +484,56 @@ def wait_new(lines, since, pattern):
 
 
 RC, RCC, RCN = "IRecordingController", "IRecordingControllerCallBack", "IRecordingControllerNotify"
+
+
+class SlowProbe(MediaRun):
+    """A worker that answers the probe of a movie only after the back-end has stopped waiting for it."""
+
+    # Acknowledgements and heartbeats within 40 s: the worker is slow, not given up.
+    timing = "100:400:400"
+
+    def test_a_probe_answered_late_does_not_refuse_the_next_movie_of_the_job(self):
+        self.started()
+        self.media_play_panel()
+        usb = os.path.join(self.root, "media/usb")
+        os.makedirs(usb)
+        sources = [os.path.join(usb, name + ".mp4") for name in ("Slow", "Next")]
+        for source in sources:
+            subprocess.run([FFMPEG, "-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=30000/1001",
+                            "-f", "lavfi", "-i", "sine=sample_rate=48000", "-t", "1", "-c:v", "libx264", "-preset",
+                            "ultrafast", "-c:a", "aac", source], check=True)
+        panel = self.panel(1)
+        panel.cid = panel.register(FILES)
+        panel.register_notify(FILES, panel.cid)
+        panel.barrier()
+        since = len(self.media_out.seen)
+        block = b"".join(ptcpeer.pack("wstring", s) + ptcpeer.pack("bool", False) for s in sources)
+        panel.call(CAT[FILES]["id"], method(FILES, "importMovies"), i32(panel.cid) + i32(len(sources)) +
+                   i32(len(block)) + ptcpeer.pack_raw(block) + ptcpeer.pack("int", 1) + i32(1))
+        line = wait_new(self.media_out, since, WORKER_PID)
+        worker = int(re.search(r"is (\d+)\.", line).group(1))
+        os.kill(worker, signal.SIGSTOP)
+        try:
+            # The back-end gives the first movie's probe up; the worker then opens it after all.
+            self.ucs.wait_for(r"checkIllegalMovie.\(DiscovererOpen err\)")
+        finally:
+            os.kill(worker, signal.SIGCONT)
+        f = await_frame(panel, 7, method(FILES_CB, "importErrorCallBack"))
+        self.assertEqual(values(f.payload)[0], b"Slow.mp4\0")
+        # The late answer has come before the job goes on to the next movie.
+        self.ucs.wait_for(r"openDiscovererCallBack\(\) iResult = 0")
+        panel.call(CAT[FILES]["id"], method(FILES, "importIllegalFileSkipOne"), i32(panel.cid))
+        # The second movie is probed and imported, not refused because the first one is still open.
+        clip = (os.path.join(movie_folder(self.root), "Next.j4m") + "\0").encode()
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            f = panel.next()
+            if (f.object_id, f.method) == (7, method(FILES_CB, "importErrorCallBack")):
+                self.fail("Next.mp4 reported as type %d" % values(f.payload)[3])
+            if (f.object_id, f.method) == (9, method(FILES_N, "importNotify")) and clip in values(f.payload):
+                break
+        else:
+            self.fail("Next.mp4 was not imported")
 
 
 class RecordingThumbnail(MediaRun):

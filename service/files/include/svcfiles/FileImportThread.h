@@ -147,6 +147,7 @@ private:
     void releaseMediaCallbacks();
     bool blocking(std::atomic<int>& slot, const std::function<void()>& call, int stepMs, int tries,
                   const char* proc);
+    bool openDiscoverer(MovieMedia::Service* media, int id, const std::wstring& path);
     bool checkIllegalMovie();
     void importMovie();
     void notifyMovieProgress(float fraction);

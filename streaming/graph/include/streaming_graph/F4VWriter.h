@@ -4,7 +4,8 @@
 // first parameter sets, composition offsets when presentation and decoding times differ, 64-bit chunk
 // offsets when a file passes 4 GiB). moov is written with its chunk offsets already shifted by its
 // own size and is moved in front of mdat by the seekable stream when it closes (0xC0020); the mdat size
-// is patched in place (0xC0011). Each track's times start at its first access unit.
+// is patched in place (0xC0011). Each track's times start at its first access unit; the sound's edit list
+// passes over the AAC encoder's priming, so that readers play it with its pictures.
 #pragma once
 
 #include <mediacodec/bufstream.h>
