@@ -25,6 +25,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -40,6 +41,15 @@ inline bool waitFor(const std::function<bool()>& condition,
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return true;
+}
+
+// Waits until the receiver's worker has run every event queued before this call: an empty queue alone
+// does not say that the event taken last has finished.
+inline bool drainReceiver(LTReceiver& receiver, std::chrono::seconds guard = std::chrono::seconds(30)) {
+    auto fence = std::make_shared<std::promise<void>>();
+    std::future<void> done = fence->get_future();
+    receiver.post([fence] { fence->set_value(); });
+    return done.wait_for(guard) == std::future_status::ready;
 }
 
 struct Peers : IHardwareSignalReceiver,
@@ -131,11 +141,13 @@ protected:
     }
     void TearDown() override {
         HardwareControlThread::cleanUp();
+        // The commands the thread sent last still run on the receiver's worker, into the controllers.
+        drainReceiver(receiver);
         AudioDeviceController::cleanUp();
         SwitchDeviceController::cleanUp();
         UtilityDeviceController::cleanUp();
         FrameMemoryDeviceController::cleanUp();
-        waitFor([this] { return receiver.isQueueEmpty(); });
+        drainReceiver(receiver);
         HardwareReceivers::setInstanceSource(nullptr);
         HardwareControlThread::setCardLibraryFactory(nullptr);
         Clock::install(nullptr);

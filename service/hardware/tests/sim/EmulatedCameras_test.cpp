@@ -71,10 +71,10 @@ protected:
     }
     void TearDown() override {
         HardwareControlThread::cleanUp();
-        waitFor([this] { return receiver.isQueueEmpty(); });
+        drainReceiver(receiver);
         service.reset();
         ICameraDevicesController::cleanUp();
-        waitFor([this] { return receiver.isQueueEmpty(); });
+        drainReceiver(receiver);
         CameraController::setSettingListSource(nullptr);
         CameraNotifyCenter::GetInstance().resetForTest();
         stopEmulatedCard();

@@ -52,10 +52,12 @@ protected:
     }
     void TearDown() override {
         HardwareControlThread::cleanUp();
+        // The commands the thread sent last still run on the receiver's worker, into the controllers.
+        drainReceiver(receiver);
         AudioDeviceController::cleanUp();
         SwitchDeviceController::cleanUp();
         UtilityDeviceController::cleanUp();
-        waitFor([this] { return receiver.isQueueEmpty(); });
+        drainReceiver(receiver);
         stopEmulatedCard();
     }
 
