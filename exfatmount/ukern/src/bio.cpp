@@ -79,10 +79,11 @@ namespace {
 // behind the reader anyway.
 constexpr size_t kReadAheadQueue = 16;
 
-void drop_piece(ukdev* dev, std::deque<Ahead*>::iterator it) {
+// Gives the piece after the dropped one: erasing from the deque leaves no other iterator valid.
+std::deque<Ahead*>::iterator drop_piece(ukdev* dev, std::deque<Ahead*>::iterator it) {
     dev->spare.push_back((*it)->data);
     delete *it;
-    dev->ahead.erase(it);
+    return dev->ahead.erase(it);
 }
 
 // Reads one piece of a hinted range past the host's cache (the caller holds ra_lock, which is let
@@ -208,7 +209,7 @@ void forget_ahead(ukdev* dev, off_t off, size_t len) {
             if (!a->ready) {
                 a->stale = true;
             } else {
-                drop_piece(dev, it);
+                it = drop_piece(dev, it);
                 continue;
             }
         }
