@@ -11,9 +11,8 @@ import time
 import unittest
 
 import ucsfixture
-from test_mainpanel_system import CAT, GUARD, Frames, main_window, start_panel, wait_until
+from test_mainpanel_system import CAT, GUARD, Frames, link_renderer_files, main_window, start_panel, wait_until
 
-SOURCE = os.environ["ORVANTA_SOURCE"]
 CAMERA, CAMERA_CB, CAMERA_NOTIFY = "ICameraController", 40, 41
 
 
@@ -21,10 +20,7 @@ class CamerasStart(unittest.TestCase):
     def test_the_main_panels_input_list_starts_the_cameras(self):
         with ucsfixture.RealBackEnd(workers=(3, 5, 7, 8)) as ucs:
             root = ucs.root
-            os.makedirs(os.path.join(root, "usr/lib64/orvanta"), exist_ok=True)
-            os.symlink(os.path.join(SOURCE, "render/libgpucompose/shaders"), os.path.join(root, "usr/lib64/orvanta/Cg"))
-            os.symlink(os.path.join(os.environ["ORVANTA_BUILD"], "render/libgpucompose/test_images"),
-                       os.path.join(root, "usr/share/orvanta/test_images"))
+            link_renderer_files(root)
             # The emulated cameras answer, as in ./run.sh.
             config = os.path.join(root, "usr/share/orvanta/ConfigFiles")
             os.makedirs(config, exist_ok=True)

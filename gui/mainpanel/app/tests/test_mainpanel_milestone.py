@@ -28,10 +28,9 @@ import numpy as np
 import ptcpeer
 import seeder
 import ucsfixture
-from test_mainpanel_system import (CAT, GUARD, Frames, grab, main_window, method, region, save_screen, start_panel,
-                                   wait_until, windows)
+from test_mainpanel_system import (CAT, GUARD, Frames, grab, link_renderer_files, main_window, method, region,
+                                   save_screen, start_panel, wait_until, windows)
 
-SOURCE = os.environ["ORVANTA_SOURCE"]
 NV, STATUS, MC, POWER = "INextVideoController", "ICurrentStatusManager", "IMessageCenter", "IPowerManager"
 NV_CB, NV_NOTIFY, STATUS_CB, MC_CB, MC_NOTIFY = 51, 53, 31, 10, 11
 PACKET = re.compile(r"Em 201: SetVideoC:Vd\d+,\d+us,(\d+,[^;]*);")
@@ -127,14 +126,6 @@ def field(root, name, element):
 
 def lints(path):
     return subprocess.run(["xmllint", "--noout", path], capture_output=True).returncode == 0
-
-
-def link_renderer_files(root):
-    """The renderer's programs and test pictures where the installed system keeps them (as run.sh)."""
-    os.makedirs(os.path.join(root, "usr/lib64/orvanta"), exist_ok=True)
-    os.symlink(os.path.join(SOURCE, "render/libgpucompose/shaders"), os.path.join(root, "usr/lib64/orvanta/Cg"))
-    os.symlink(os.path.join(os.environ["ORVANTA_BUILD"], "render/libgpucompose/test_images"),
-               os.path.join(root, "usr/share/orvanta/test_images"))
 
 
 def wait_for_option_pane_change(before, row):

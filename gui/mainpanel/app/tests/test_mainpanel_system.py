@@ -48,6 +48,14 @@ def wait_until(cond, what, guard=GUARD):
     raise AssertionError("timed out waiting for " + what)
 
 
+def link_renderer_files(root):
+    """The renderer's programs and test pictures where the installed system keeps them (as run.sh)."""
+    os.makedirs(os.path.join(root, "usr/lib64/orvanta"), exist_ok=True)
+    os.symlink(os.path.join(SOURCE, "render/libgpucompose/shaders"), os.path.join(root, "usr/lib64/orvanta/Cg"))
+    os.symlink(os.path.join(os.environ["ORVANTA_BUILD"], "render/libgpucompose/test_images"),
+               os.path.join(root, "usr/share/orvanta/test_images"))
+
+
 def start_panel(env, xdg, output):
     """VX2MainPanel started on the test's display in Mesa's software renderer, its output gathered into
     output (a list) by a thread of its own."""
@@ -191,10 +199,7 @@ class OnTheRealBackEnd(unittest.TestCase):
         with ucsfixture.RealBackEnd(workers=(3, 5, 7, 8)) as ucs:
             root = ucs.root
             # The renderer's programs and the test pictures it shows for inputs without a card.
-            os.makedirs(os.path.join(root, "usr/lib64/orvanta"), exist_ok=True)
-            os.symlink(os.path.join(SOURCE, "render/libgpucompose/shaders"), os.path.join(root, "usr/lib64/orvanta/Cg"))
-            os.symlink(os.path.join(os.environ["ORVANTA_BUILD"], "render/libgpucompose/test_images"),
-                       os.path.join(root, "usr/share/orvanta/test_images"))
+            link_renderer_files(root)
             xdg = os.path.join(root, "run/xdg")
             os.makedirs(xdg, mode=0o700)
             ucs.start()
