@@ -81,7 +81,7 @@ case $mode in
   asan)
     # Leak checking stays off: Boost.Serialization leaks the raw block of an object whose stored class
     # version is refused, before any of our code runs. The options hold for the build too: the
-    # build-time painters are checked programs as well.
+    # build-time painters are checked programs as well, and Qt's offscreen platform keeps its screen.
     export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 ASAN_OPTIONS=detect_leaks=0
     build build-asan -DORVANTA_SANITIZE=ON
     run_tests build-asan -L 'unit|proc'

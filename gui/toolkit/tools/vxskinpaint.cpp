@@ -23,13 +23,6 @@ const char kUsage[] =
     "[--qrc <name>] <skins.table> <output folder>\n";
 }
 
-// Qt's offscreen platform keeps its screen objects past the application's end. In a build checked by
-// the address sanitizer that would be reported as a leak and fail the build step; this painter runs only
-// at build time, so its leak report is not wanted.
-extern "C" const char* __asan_default_options() {
-    return "detect_leaks=0";
-}
-
 int main(int argc, char** argv) {
     // Text needs the font database, which needs a GUI application; no display is wanted at build time.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
