@@ -658,6 +658,23 @@ class LiveAfterRecording(CardCase):
     stream's first pictures with its first sound, not seconds of sound before them."""
     ROUNDS = int(os.environ.get("LIVE_AFTER_RECORDING_ROUNDS", "3"))
 
+    def wait_for_picture_and_sound(self, nginx, key, not_before):
+        """The file the server records of the stream `key`, once it holds a picture followed by sound and
+        `not_before` has passed."""
+        end = time.monotonic() + GUARD
+        while time.monotonic() < end:
+            found = [f for f in os.listdir(nginx.records) if f.startswith(key)]
+            if found:
+                flv = os.path.join(nginx.records, found[0])
+                try:
+                    first_picture(flv)
+                    if time.monotonic() >= not_before:
+                        return flv
+                except AssertionError:
+                    pass
+            time.sleep(0.5)
+        self.fail("the server holds no picture followed by sound of %s" % key)
+
     def test_the_first_picture_comes_with_the_first_sound(self):
         nginx = Nginx(os.path.join(self.tmp.name, "nginx"), record=True)
         self.addCleanup(nginx.close)
@@ -684,7 +701,9 @@ class LiveAfterRecording(CardCase):
             if delay < 0:
                 self.assertEqual(self.status(b, "startVODRecordNotify"), bytes.fromhex("ce20000003"))
             self.assertEqual(self.status(b, "startStreamingNotify"), bytes.fromhex("ce20000001"))
-            time.sleep(5)
+            # The stream runs until the server holds its first picture and sound after it (a slow machine,
+            # or a checked build, takes seconds to send the first frame), then a while longer.
+            flv = self.wait_for_picture_and_sound(nginx, key, time.monotonic() + 5)
             b.request("stopStreaming", cid)
             self.assertEqual(self.status(b, "stopStreamingNotify"), bytes.fromhex("ce20000002"))
             b.request("stopVODRecord", cid)
@@ -692,13 +711,6 @@ class LiveAfterRecording(CardCase):
             # The live stop completes on its own thread; the next round waits for the line to be off.
             self.out.wait_for("Streaming 201: S,GUI@127.0.0.1,PUBLISHER STOPPING")
             self.out.seen = [l for l in self.out.seen if "PUBLISHER STOPPING" not in l]
-            flv = None
-            end = time.monotonic() + GUARD
-            while not flv and time.monotonic() < end:
-                found = [f for f in os.listdir(nginx.records) if f.startswith(key)]
-                flv = os.path.join(nginx.records, found[0]) if found else None
-                time.sleep(0.2)
-            self.assertTrue(flv, "nginx recorded nothing of round %d" % n)
             time.sleep(1)
             results.append(first_picture(flv))
             while not self.out.lines.empty():
