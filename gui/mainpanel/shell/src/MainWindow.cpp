@@ -40,8 +40,8 @@
 
 #include <j4sys.h>
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
 #include <syslog.h>
 
 namespace {
@@ -102,10 +102,11 @@ emSystemFormat MainWindow::rememberedSystemFormat() {
     const std::string path = dataPath(kFormatFile);
     if (path.empty())
         return SystemSetupDef::SYSTEM_FORMAT_UNKNOWN;
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string kept = text.str();
+    // A few bytes are enough for every form kept; a longer file is none of them.
+    char buf[32];
+    std::ifstream in(path, std::ios::binary);
+    in.read(buf, sizeof buf);
+    const std::string kept(buf, static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     for (emSystemFormat f : {SystemSetupDef::SYSTEM_FORMAT_50, SystemSetupDef::SYSTEM_FORMAT_60})
         if (kept == std::string(formatName(f)) + "\n")
             return f;

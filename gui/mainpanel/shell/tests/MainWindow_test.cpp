@@ -1102,6 +1102,11 @@ TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererWhileTheWindowIsBuilt
         {"SYSTEM_FORMAT_6", SYSTEM_FORMAT_60, {}, {2}, "SYSTEM_FORMAT_60\n"},
         {"1\n", SYSTEM_FORMAT_50, {}, {3}, "SYSTEM_FORMAT_50\n"},
         {"", SYSTEM_FORMAT_60, {}, {2}, "SYSTEM_FORMAT_60\n"},
+        {"SYSTEM_FORMAT_50\nSYSTEM_FORMAT_50\nSYSTEM_FORMAT_50\n",
+         SYSTEM_FORMAT_50,
+         {},
+         {3},
+         "SYSTEM_FORMAT_50\n"},
     };
     const std::filesystem::path kept = tempRoot.data() / "mainpanel" / "LastSystemFormat";
     GPUVideoUIController* binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
