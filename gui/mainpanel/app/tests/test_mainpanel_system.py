@@ -305,14 +305,27 @@ class OnTheRealBackEnd(unittest.TestCase):
                 self.assertEqual(proc.wait(GUARD), 0)
                 self.assertLess(time.monotonic() - started, 5.0)
 
+                # The first start waited for the back-end's format; the panel kept that format for its
+                # next start.
+                early = "[MainWindow][startRendererEarly] 200: renderer started in the last system format"
+                self.assertFalse([line for line in output if early in line])
+                with open(os.path.join(root, "orvanta/mainpanel/LastSystemFormat")) as f:
+                    self.assertEqual(f.read(), "SYSTEM_FORMAT_60\n")
+
                 # Started again, the panel brings back the input it stored (NEXT is black at a first
-                # start only because the stored status of a fresh system names the black input).
+                # start only because the stored status of a fresh system names the black input). Its
+                # renderer now starts in the kept format while the window is built, and the back-end's
+                # report of the same format keeps it running: the pictures are those of a first start.
                 proc.stdout.close()
+                first_output = len(output)
                 proc = start_panel(ucs.env, xdg, output)
                 wait_until(lambda: (lambda w: w and w["Map State"] == "IsViewable")(main_window(proc.pid)),
                            "the MainWindow mapped again")
                 screen, = wait_until(next_is(want), "the NEXT view showing the stored input 3 at start-up")
                 save_screen(screen, "mainpanel_restarted.png")
+                again = output[first_output:]
+                self.assertEqual(len([line for line in again if early + " 1" in line]), 1)
+                self.assertFalse([line for line in again if "renderer restarted" in line])
                 proc.send_signal(signal.SIGTERM)
                 self.assertEqual(proc.wait(GUARD), 0)
             finally:

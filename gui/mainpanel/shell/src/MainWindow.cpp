@@ -19,6 +19,7 @@
 #include <mainpanelvideo/PGMView.h>
 #include <mainpanelvideo/VideoViewManager.h>
 
+#include <cmnfw/AtomicFile.h>
 #include <cmnfw/ILogManager.h>
 #include <vxinputcontext/VXInputContext.h>
 #include <vxtoolkit/VXButtons.h>
@@ -37,9 +38,37 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <j4sys.h>
+
+#include <algorithm>
+#include <fstream>
 #include <syslog.h>
 
 namespace {
+
+// The system format the back-end reported last, kept by the panel for its next start: the renderer's
+// start (two seconds of its own pause first) then runs while the window is built instead of after it.
+const char* const kFormatFolder = "/mainpanel";
+const char* const kFormatFile = "/mainpanel/LastSystemFormat";
+
+std::string dataPath(const char* below) {
+    char buf[4096];
+    const ssize_t n = j4sys_getenv_qv_data(buf, sizeof buf);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
+        return std::string();
+    return std::string(buf) + below;
+}
+
+const char* formatName(emSystemFormat f) {
+    switch (f) {
+    case SystemSetupDef::SYSTEM_FORMAT_50:
+        return "SYSTEM_FORMAT_50";
+    case SystemSetupDef::SYSTEM_FORMAT_60:
+        return "SYSTEM_FORMAT_60";
+    default:
+        return nullptr;
+    }
+}
 
 const char* const kCutSkin =
     "MainButtons:Button_48_Rest_Left:Button_48_Rest_Center:Button_48_Rest_Right:Button_48_Pressed_Left:"
@@ -68,6 +97,39 @@ void setTextColour(QWidget* w, const QColor& c) {
 }
 
 } // namespace
+
+emSystemFormat MainWindow::rememberedSystemFormat() {
+    const std::string path = dataPath(kFormatFile);
+    if (path.empty())
+        return SystemSetupDef::SYSTEM_FORMAT_UNKNOWN;
+    // A few bytes are enough for every form kept; a longer file is none of them.
+    char buf[32];
+    std::ifstream in(path, std::ios::binary);
+    in.read(buf, sizeof buf);
+    const std::string kept(buf, static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    for (emSystemFormat f : {SystemSetupDef::SYSTEM_FORMAT_50, SystemSetupDef::SYSTEM_FORMAT_60})
+        if (kept == std::string(formatName(f)) + "\n")
+            return f;
+    return SystemSetupDef::SYSTEM_FORMAT_UNKNOWN;
+}
+
+bool MainWindow::rememberSystemFormat(emSystemFormat format) {
+    const char* name = formatName(format);
+    const std::string folder = dataPath(kFormatFolder);
+    if (!name || folder.empty())
+        return false;
+    if (rememberedSystemFormat() == format)
+        return true;
+    const int rc = j4sys_mkdir(folder.c_str(), 0755) == 0
+                       ? writeFileAtomic(dataPath(kFormatFile), std::string(name) + "\n")
+                       : -1;
+    if (rc != 0) {
+        LOG_EVENT(LOG_WARNING, "[MainWindow][rememberSystemFormat]", 300,
+                  "the system format for the next start is not kept (%d)", rc);
+        return false;
+    }
+    return true;
+}
 
 MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent), mApp(app) {
     mainpanel::registerMessageTypes();
@@ -199,6 +261,7 @@ void MainWindow::initializeUI() {
     mShareWidget = new QGLWidget(c);
     mShareWidget->setGeometry(0, 0, 1, 1);
     mShareWidget->hide();
+    startRendererEarly();
     mTopContainer = new PGMView(mShareWidget, c);
     mTopContainer->setGeometry(587, 96, 746, 420);
     mBottomContainer = new PGMView(mShareWidget, c);
@@ -596,8 +659,30 @@ void MainWindow::slotSystemFormatFinish(emSystemFormat format) {
     initializeVideoView(format);
 }
 
+void MainWindow::startRendererEarly() {
+    const emSystemFormat format = rememberedSystemFormat();
+    if (format == SystemSetupDef::SYSTEM_FORMAT_UNKNOWN)
+        return;
+    // The same steps in the same order as when the back-end's format comes (the contexts, then the
+    // renderer's start); the views and their manager follow when it comes. The start returns at once,
+    // the renderer's pause and set-up running on their own thread.
+    IGPUVideoUIController* binding = IGPUVideoUIController::getGPUVideoUIControllerInstance();
+    mShareWidget->makeCurrent();
+    binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
+    binding->initialize(format);
+    mEarlyFormat = format;
+    LOG_EVENT(LOG_INFO, "[MainWindow][startRendererEarly]", 200,
+              "renderer started in the last system format %d", static_cast<int>(format));
+}
+
 void MainWindow::initializeVideoView(emSystemFormat format) {
     IGPUVideoUIController* binding = IGPUVideoUIController::getGPUVideoUIControllerInstance();
+    rememberSystemFormat(format);
+    // The renderer already started in this format while the window was built: it goes on as it is.
+    const bool started = !mVideoViewManager && mEarlyFormat == format;
+    if (!mVideoViewManager && mEarlyFormat != SystemSetupDef::SYSTEM_FORMAT_UNKNOWN && !started)
+        LOG_EVENT(LOG_INFO, "[MainWindow][initializeVideoView]", 200,
+                  "system format %d, not the last one: renderer restarted", static_cast<int>(format));
     if (mVideoViewManager) {
         // The system format again (it changed, or was asked again): the renderer restarts in it,
         // while the views, the manager that feeds them and its connections stay as they are.
@@ -610,9 +695,11 @@ void MainWindow::initializeVideoView(emSystemFormat format) {
     }
     mVideoViewManager = new VideoViewManager(binding);
     mVideoViewManager->setParent(this);
-    mShareWidget->makeCurrent();
-    binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
-    binding->initialize(format);
+    if (!started) {
+        mShareWidget->makeCurrent();
+        binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
+        binding->initialize(format);
+    }
     binding->setListener(mVideoViewManager);
     connectVideoViewSignalsAndSlots();
     mPgmView->update();

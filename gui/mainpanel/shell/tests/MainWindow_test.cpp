@@ -2,8 +2,8 @@
 // layout, the take and cut controls, the masks, the status displays, the fan check and the keys.
 #include "FakeControllers.h"
 #include "FakePanes.h"
-#include <mainpaneltest/FixedTextures.h>
 #include "ShellTestSupport.h"
+#include <mainpaneltest/FixedTextures.h>
 
 #include <mainpanelshell/MainDef.h>
 #include <mainpanelshell/MainMessageController.h>
@@ -36,6 +36,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace {
 
@@ -1062,6 +1064,85 @@ TEST_F(PanesTest, GuiTallyGoesToTheInputListOncePerChange) {
         journal.clear();
         emit main->signalGUITallyEnable(on);
         EXPECT_EQ(journal, expected) << on;
+    }
+}
+
+// A renderer that notes the format codes it was started in (on the binding's start thread).
+struct CountingTextures : mpvideo_testing::FixedTextures {
+    void init(uint32_t code) override {
+        std::lock_guard<std::mutex> lock(mutex);
+        codes.push_back(code);
+    }
+    std::vector<uint32_t> started() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return codes;
+    }
+    std::mutex mutex;
+    std::vector<uint32_t> codes;
+};
+
+// The panel keeps the format the back-end reported last; on its next start the renderer starts in it
+// while the window is built (its set-up pause then overlaps the window's construction), the back-end's
+// same format keeps that renderer, another one restarts it. A kept file that is damaged starts nothing
+// before the back-end has spoken.
+TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererWhileTheWindowIsBuilt) {
+    using SystemSetupDef::SYSTEM_FORMAT_50;
+    using SystemSetupDef::SYSTEM_FORMAT_60;
+    struct Case {
+        const char* kept; // null: no file
+        emSystemFormat reported;
+        std::vector<uint32_t> whileBuilt, afterReport;
+        const char* keptAfter;
+    } const cases[] = {
+        {nullptr, SYSTEM_FORMAT_60, {}, {2}, "SYSTEM_FORMAT_60\n"},
+        {"SYSTEM_FORMAT_60\n", SYSTEM_FORMAT_60, {2}, {2}, "SYSTEM_FORMAT_60\n"},
+        {"SYSTEM_FORMAT_50\n", SYSTEM_FORMAT_50, {3}, {3}, "SYSTEM_FORMAT_50\n"},
+        {"SYSTEM_FORMAT_50\n", SYSTEM_FORMAT_60, {3}, {3, 2}, "SYSTEM_FORMAT_60\n"},
+        {"SYSTEM_FORMAT_60\n", SYSTEM_FORMAT_50, {2}, {2, 3}, "SYSTEM_FORMAT_50\n"},
+        {"SYSTEM_FORMAT_6", SYSTEM_FORMAT_60, {}, {2}, "SYSTEM_FORMAT_60\n"},
+        {"1\n", SYSTEM_FORMAT_50, {}, {3}, "SYSTEM_FORMAT_50\n"},
+        {"", SYSTEM_FORMAT_60, {}, {2}, "SYSTEM_FORMAT_60\n"},
+        {"SYSTEM_FORMAT_50\nSYSTEM_FORMAT_50\nSYSTEM_FORMAT_50\n",
+         SYSTEM_FORMAT_50,
+         {},
+         {3},
+         "SYSTEM_FORMAT_50\n"},
+    };
+    const std::filesystem::path kept = tempRoot.data() / "mainpanel" / "LastSystemFormat";
+    GPUVideoUIController* binding = GPUVideoUIController::getGPUVideoUIControllerInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kept ? c.kept : "(no file)");
+        binding->unInitialize();
+        window.reset();
+        binding->resetForTest();
+        MainMessageController::clearInstance();
+        MainMessageController::getInstance()->initialize(factory.get());
+        shelltest::gFakeMain = main.get();
+        shelltest::gFakeNext = next.get();
+        std::filesystem::remove(kept);
+        if (c.kept)
+            tempRoot.writeFile(kept, c.kept);
+        auto counting = std::make_shared<CountingTextures>();
+        textures = counting;
+        textures->monitors = {1, 2};
+        textures->thumbnails.assign(10, 3);
+
+        window = std::make_unique<MainWindow>();
+        binding->waitForStart();
+        EXPECT_EQ(counting->started(), c.whileBuilt);
+        EXPECT_EQ(window->videoViewManager(), nullptr);
+
+        emit main->signalsInitializeNextCtrl();
+        emit main->signalSystemFormatFinish(c.reported);
+        binding->waitForStart();
+        EXPECT_EQ(counting->started(), c.afterReport);
+        ASSERT_NE(window->videoViewManager(), nullptr);
+        EXPECT_EQ(window->earlyRendererFormat(),
+                  c.whileBuilt.empty() ? SystemSetupDef::SYSTEM_FORMAT_UNKNOWN
+                                       : (c.whileBuilt[0] == 3 ? SYSTEM_FORMAT_50 : SYSTEM_FORMAT_60));
+        EXPECT_EQ(tempRoot.readFile(kept), c.keptAfter);
+        // The renderer that runs hands its frames to the views.
+        EXPECT_NE(counting->done, nullptr);
     }
 }
 

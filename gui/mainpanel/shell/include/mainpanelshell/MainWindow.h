@@ -45,6 +45,15 @@ public:
     explicit MainWindow(QApplication* app = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    // The system format the back-end reported last, as the panel keeps it in its data root for its next
+    // start ("<data root>/mainpanel/LastSystemFormat"): SYSTEM_FORMAT_UNKNOWN when none is kept or the
+    // file holds anything else.
+    static emSystemFormat rememberedSystemFormat();
+    static bool rememberSystemFormat(emSystemFormat format);
+    // The format the renderer was started in before the back-end reported one (from the remembered
+    // format, while the window was built); SYSTEM_FORMAT_UNKNOWN when it waited for the report.
+    emSystemFormat earlyRendererFormat() const { return mEarlyFormat; }
+
     // The interface language (1 English, 2 Chinese).
     void setLanguage(int language) { mLanguage = language; }
     int language() const { return mLanguage; }
@@ -205,6 +214,9 @@ protected:
     void setSignalsAndSlots();
     void paintPanel();
     void initializeVideoView(emSystemFormat format);
+    // Starts the renderer in the remembered format, so that its set-up pause runs while the window is
+    // built and the back-end's first replies come in.
+    void startRendererEarly();
     void connectVideoViewSignalsAndSlots();
     void createPanes(QWidget* central);
     void connectPanes();
@@ -288,6 +300,7 @@ private:
     GLPgmVideoView* mPgmView = nullptr;
     GLNextVideoView* mNextView = nullptr;
     VideoViewManager* mVideoViewManager = nullptr;
+    emSystemFormat mEarlyFormat = SystemSetupDef::SYSTEM_FORMAT_UNKNOWN;
     QLabel* mTopTitle = nullptr;
     QLabel* mBottomTitle = nullptr;
     QLabel* mTransRateLabel = nullptr;
