@@ -778,14 +778,20 @@ QColor meanOf(const QImage& image, const QRect& part) {
 
 // The row's text area below its name and its right-hand button below the skip mark: the parts that carry
 // the on or off look (the preview between them shows the entry's own picture).
+// The skip mark's corner (outside its glyph) and the button beside the mark at the same height: a mark
+// painted on a ground of its own shows as a square on the button's gradient.
 struct RowLook {
     QColor body;
     QColor arrow;
+    QColor skipCorner;
+    QColor besideSkip;
 };
 RowLook lookOf(VXOptionItemWidget* row) {
     QApplication::processEvents();
     const QImage image = row->grab().toImage();
-    return {meanOf(image, QRect(8, 60, 190, 75)), meanOf(image, QRect(466, 100, 38, 35))};
+    const QPoint skip = row->getSkipLabel()->mapTo(row, QPoint(0, 0));
+    return {meanOf(image, QRect(8, 60, 190, 75)), meanOf(image, QRect(466, 100, 38, 35)),
+            image.pixelColor(skip + QPoint(0, 1)), image.pixelColor(skip + QPoint(-4, 1))};
 }
 bool isBlue(const QColor& c) {
     return c.blue() > c.red() + 80 && c.blue() > c.green() + 60;
@@ -847,7 +853,8 @@ protected:
 };
 
 // Whichever way a layer is switched (its key, a tap on the row's body, its list pane and the return from
-// that pane), its row reads on in blue and off in light grey, exactly as the title 1 row does.
+// that pane), its row reads on in blue and off in light grey, exactly as the title 1 row does, and its
+// skip mark stands on the row's own colour.
 TEST_P(OnOffLooks, TheRowIsBlueWhileItsLayerIsOnAndGreyWhileOffLikeTheTitleRow) {
     const int row = GetParam();
     fourLayers();
@@ -870,6 +877,9 @@ TEST_P(OnOffLooks, TheRowIsBlueWhileItsLayerIsOnAndGreyWhileOffLikeTheTitleRow) 
             << how << " body " << named(seen.body) << " title row " << named(want.body);
         EXPECT_TRUE(near(seen.arrow, want.arrow))
             << how << " arrow " << named(seen.arrow) << " title row " << named(want.arrow);
+        EXPECT_TRUE(near(seen.skipCorner, seen.besideSkip))
+            << how << " skip mark's corner " << named(seen.skipCorner) << " beside it "
+            << named(seen.besideSkip);
     };
     expectLook(false, "the scene's layer off");
     pane->OptionOnOROff(key(row));
