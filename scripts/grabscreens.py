@@ -336,6 +336,10 @@ def logos():
                 break
         grab("main-%s-pane-on" % name, "main")
         grab("sub-%s-on" % name)
+        # The sub panel's tab of the layer's logo (the only tab a selection shows then).
+        dynamic_tab(0)
+        grab("sub-%s" % name)
+        sub_tab("audio-mixer")
         tap(*OPTION_RETURN, settle=2.5)
         on = patch(row["ground"], grab("main-option-%s-on" % name, "main"))[0]
         tap(*row["body"], settle=2.5)
