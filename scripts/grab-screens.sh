@@ -2,6 +2,7 @@
 # Starts the system as ./run.sh does (on a fresh system root unless --keep), then taps through every tab,
 # pane and dialog of the main panel, the sub panel, the titler and the soft keyboard as an operator
 # would, and writes one PNG per screen into a folder (default var/grabs/). Stops the system at the end.
+# It ends non-zero when a logo row looks the same with its layer on and off.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -32,6 +33,14 @@ if [ $keep -eq 0 ]; then
   rm -rf var
 fi
 mkdir -p var
+# The logo library holds one picture, as on a box whose operator has imported one (a fresh box has none,
+# and without one no logo row ever shows a logo): kept where and as the back-end keeps its library's
+# logos, which it reads at its start. The grabs put it on both logo layers by taps.
+logos=var/orvanta/defaultuser/data/Logos
+if [ ! -d "$logos/grab_logo" ]; then
+  /usr/bin/python3 -c 'import sys; sys.path.insert(0, "tools/doubles/ucsfixture"); import seeder
+seeder._library_logo(sys.argv[1], "grab_logo", "Grab Logo", 30)' "$logos"
+fi
 log=$top/var/grab-run.log
 ./run.sh >"$log" 2>&1 &
 run=$!
@@ -55,5 +64,7 @@ display_file=var/var/log/xvfb.display
 [ -s "$display_file" ] || { echo "grab-screens: no X screen (see $log)" >&2; exit 1; }
 export DISPLAY=":$(tr -dc 0-9 <"$display_file")"
 export QV_ROOT=$top/var
-/usr/bin/python3 scripts/grabscreens.py "$out"
+status=0
+/usr/bin/python3 scripts/grabscreens.py "$out" || status=$?
 echo "grab-screens: the grabs are in $out"
+exit $status

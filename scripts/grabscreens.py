@@ -3,6 +3,8 @@
 and dialog into the folder given. Called by grab-screens.sh once the system is up.
 
     grabscreens.py <output folder>
+
+It ends with 1 when a logo row of the option list looks the same with its layer on and off.
 """
 
 import os
@@ -280,16 +282,89 @@ def titler():
     close_message()
 
 
+# The logo panes: their empty list held opens the menu with Add Still Picture right of and above the
+# finger; the media dialog's first tick box, its OK and Close; the list's first logo and a point of its
+# preview.
+LOGO_LIST_EMPTY = (1600, 300)
+LOGO_MENU_ADD = (1600 + 133, 300 - 32)
+MEDIA_FIRST_TICK = (602, 255)
+MEDIA_OK = (1023, 931)
+MEDIA_CLOSE = (1238, 931)
+LOGO_FIRST_ITEM = (1582, 132)
+LOGO_FIRST_PREVIEW = (1640, 80, 140, 40)
+LOGO_FIRST_GROUND = (1400, 170)
+# The option list's full logo rows once both layers have a logo: a point of each body for the tap and a
+# patch of it clear of its text and preview, where the on or off look shows.
+LOGO_ROWS = {"logo1": {"compact": 463, "body": (1430, 500), "ground": (1380, 530, 150, 40)},
+             "logo2": {"compact": 520 + 99, "body": (1430, 656), "ground": (1380, 686, 150, 40)}}
+
+
+def patch(rect, image=None):
+    """The mean colour (blue, green, red) and the spread of a patch of the screen."""
+    image = screen() if image is None else image
+    x, y, w, h = rect
+    part = image[y:y + h, x:x + w].reshape(-1, 3).astype(float)
+    return part.mean(axis=0), part.std(axis=0).max()
+
+
+def blue(colour):
+    b, g, r = colour
+    return b > r + 60 and b > g + 40
+
+
+def logos():
+    """Both logo layers as an operator sets them: the library's logo added to the layer's list through
+    the pane's menu and the media dialog, the logo tapped on, the option list with the layer on, then a
+    tap on the row's body puts it off. Returns the layers whose row looked the same on and off."""
+    same = []
+    for name, row in LOGO_ROWS.items():
+        close_message()
+        # The row's right-hand end opens its list pane in either form (the arrow of a full row).
+        tap(1850, row["compact"], 2.5)
+        if patch(LOGO_FIRST_PREVIEW)[1] < 10:
+            hold_menu(*LOGO_LIST_EMPTY)
+            menu_tap(*LOGO_MENU_ADD, settle=4.0)
+            grab("main-%s-media-dialog" % name, "main")
+            menu_tap(*MEDIA_FIRST_TICK, settle=1.5)
+            menu_tap(*MEDIA_OK, settle=4.0)
+            menu_tap(*MEDIA_CLOSE, settle=2.5)
+        # Right after the dialog the first tap may only reach the list; the layer is on once its logo is
+        # blue (a tap on the logo of a layer that is on puts it off: the next one puts it on again).
+        for _ in range(3):
+            tap(*LOGO_FIRST_ITEM, settle=2.5)
+            if blue(screen()[LOGO_FIRST_GROUND[1], LOGO_FIRST_GROUND[0]]):
+                break
+        grab("main-%s-pane-on" % name, "main")
+        grab("sub-%s-on" % name)
+        # The sub panel's tab of the layer's logo (the only tab a selection shows then).
+        dynamic_tab(0)
+        grab("sub-%s" % name)
+        sub_tab("audio-mixer")
+        tap(*OPTION_RETURN, settle=2.5)
+        on = patch(row["ground"], grab("main-option-%s-on" % name, "main"))[0]
+        tap(*row["body"], settle=2.5)
+        off = patch(row["ground"], grab("main-option-%s-off" % name, "main"))[0]
+        print("%s row: on %s, off %s (blue, green, red)" % (name, on.round(), off.round()), flush=True)
+        if not blue(on) or blue(off) or abs(on - off).max() < 40:
+            same.append(name)
+    return same
+
+
 def main(argv):
     global OUT
     OUT = argv[1]
     os.makedirs(OUT, exist_ok=True)
     wait_for_windows()
     main_panel()
+    # While only the transition row is full (the rows' places below are those of that list).
+    same = logos()
     sub_panel()
     dynamic_tabs()
     titler()
     grab("screen", "all")
+    if same:
+        print("grabscreens: these logo rows look the same on and off: %s" % ", ".join(same), file=sys.stderr)
+        return 1
     return 0
 
 

@@ -10,7 +10,8 @@ x11grab recordings with numpy, the stored files with xmllint.
   page changes it is stored and runs.
 - A tap on a scene row puts that scene on NEXT whatever the list's earlier selection, and a tap on an
   input row selects it after a hold's menu was closed; a removed scene leaves the stored scene order.
-- A logo placed below the centre is drawn below it.
+- A logo placed below the centre is drawn below it; its option row reads on in blue, and a tap on the
+  row's body puts the logo off NEXT and the row in grey, the next one on again in blue.
 - The first video input joins the factory AUX list through the AUX pane's add-source dialog."""
 
 import os
@@ -25,8 +26,9 @@ import numpy as np
 
 import seeder
 import ucsfixture
-from test_mainpanel_milestone import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, ROW_HEIGHT,
-                                      ROW_PITCH, ROW_X, TAKE, TRANS_LIST, click, field, link_renderer_files, list_row,
+from test_mainpanel_milestone import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO_LOGO_PANE, OPTION_LIST,
+                                      ROW_HEIGHT, ROW_PITCH, ROW_X, TAKE, TRANS_LIST, click, field,
+                                      link_renderer_files, list_row,
                                       lints, option_opener, pack_call, stored, wait_for_option_pane_change,
                                       wait_quiet, xpath)
 from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, grab, main_window, method, region,
@@ -350,6 +352,48 @@ class Road(unittest.TestCase):
         want_x, want_y = (1 + 10 / 16.0) / 2 * w, (1 + 5 / 16.0 / 0.5625) / 2 * h
         self.assertLess(abs(float(xs.mean()) - want_x), 0.06 * w, (xs.mean(), want_x))
         self.assertLess(abs(float(ys.mean()) - want_y), 0.06 * h, (ys.mean(), want_y))
+
+    def row_ground(self, row, full, name):
+        """The mean colour (RGB) of a full option row's body below its name, once two grabs agree: the
+        part of the row that carries its on or off look (its preview shows the entry's own picture)."""
+        y = option_opener(row, full=full)[1]
+        box = (OPTION_LIST[0] + 20, y - 5, 150, 45)
+        last = [None]
+
+        def steady():
+            screen = grab()
+            now = region(screen, box)
+            same = last[0] is not None and bool((now == last[0]).all())
+            last[0] = now
+            if same:
+                save_screen(screen, name)
+            return same
+
+        wait_until(steady, "the %s row drawn" % row)
+        return last[0].reshape(-1, 3).mean(axis=0)
+
+    def test_3_b_the_logo_row_reads_on_in_blue_and_off_in_grey(self):
+        if field(self.root, "NextB.xml", "miLogo1") != "1":
+            self.skipTest("logo 1 is not on NEXT (the case before)")
+        full = ("trans", "logo1")
+        body = (OPTION_LIST[0] + 100, option_opener("logo1", full=full)[1])
+
+        def blue(c):
+            return c[2] > c[0] + 60 and c[2] > c[1] + 40
+
+        def light_grey(c):
+            return max(c) - min(c) < 15 and min(c) > 150
+
+        on = self.row_ground("logo1", full, "road_logo_row_on.png")
+        self.assertTrue(blue(on), on)
+        click(*body)
+        wait_until(lambda: field(self.root, "NextB.xml", "mbisLogo1Display") == "0", "logo 1 off")
+        off = self.row_ground("logo1", full, "road_logo_row_off.png")
+        self.assertTrue(light_grey(off), off)
+        click(*body)
+        wait_until(lambda: field(self.root, "NextB.xml", "mbisLogo1Display") == "1", "logo 1 on again")
+        again = self.row_ground("logo1", full, "road_logo_row_on_again.png")
+        self.assertTrue(blue(again), again)
 
     def test_4_a_the_first_video_input_joins_the_factory_aux_list(self):
         # The AUX pane (logo 1 is on: its option row is in its full form), a hold on its list, Add Source,

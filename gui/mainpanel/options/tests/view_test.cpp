@@ -762,4 +762,150 @@ TEST_F(ViewTest, ALanguageChangeRenamesTheRowsAndTheMenus) {
     QCoreApplication::removeTranslator(&t);
 }
 
+// ---- how a switched-on and a switched-off title or logo row look on screen ----------------------------
+
+// The mean colour of a part of a row as the row draws itself.
+QColor meanOf(const QImage& image, const QRect& part) {
+    qint64 r = 0, g = 0, b = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            r += c.red(), g += c.green(), b += c.blue();
+        }
+    const qint64 n = qint64(part.width()) * part.height();
+    return QColor(int(r / n), int(g / n), int(b / n));
+}
+
+// The row's text area below its name and its right-hand button below the skip mark: the parts that carry
+// the on or off look (the preview between them shows the entry's own picture).
+// The skip mark's corner (outside its glyph) and the button beside the mark at the same height: a mark
+// painted on a ground of its own shows as a square on the button's gradient.
+struct RowLook {
+    QColor body;
+    QColor arrow;
+    QColor skipCorner;
+    QColor besideSkip;
+};
+RowLook lookOf(VXOptionItemWidget* row) {
+    QApplication::processEvents();
+    const QImage image = row->grab().toImage();
+    const QPoint skip = row->getSkipLabel()->mapTo(row, QPoint(0, 0));
+    return {meanOf(image, QRect(8, 60, 190, 75)), meanOf(image, QRect(466, 100, 38, 35)),
+            image.pixelColor(skip + QPoint(0, 1)), image.pixelColor(skip + QPoint(-4, 1))};
+}
+bool isBlue(const QColor& c) {
+    return c.blue() > c.red() + 80 && c.blue() > c.green() + 60;
+}
+bool isLightGrey(const QColor& c) {
+    return std::abs(c.red() - c.blue()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() > 150;
+}
+bool near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 8 && std::abs(a.green() - b.green()) < 8 &&
+           std::abs(a.blue() - b.blue()) < 8;
+}
+std::string named(const QColor& c) {
+    return c.name().toStdString();
+}
+
+class OnOffLooks : public ViewTest, public ::testing::WithParamInterface<int> {
+protected:
+    // A scene with both titles and both logos set, each with its picture, all four layers off.
+    void fourLayers() {
+        controller.record = OptionRecord();
+        controller.record.title1 = stillTitle(101, picture("t1.png", QColor(200, 200, 40)));
+        controller.record.title2 = stillTitle(102, picture("t2.png", QColor(40, 200, 200)));
+        controller.record.logo1 = logo(1, picture("l1.png", QColor(200, 40, 200)));
+        controller.record.logo2 = logo(2, picture("l2.png", QColor(240, 240, 240)));
+        selectScene();
+    }
+    static int key(int row) { return row == TITLE1 ? 8 : row == TITLE2 ? 9 : row == LOGO1 ? 10 : 11; }
+    // What the title and logo panes report, and the return from the row's own list pane.
+    void paneSwitched(int row, bool on) {
+        switch (row) {
+        case TITLE1:
+            return pane->slotSelectTitle1On(on);
+        case TITLE2:
+            return pane->slotSelectTitle2On(on);
+        case LOGO1:
+            return pane->slotSelectLogo1On(on);
+        default:
+            return pane->slotSelectLogo2On(on);
+        }
+    }
+    void returnFromList(int row) {
+        switch (row) {
+        case TITLE1:
+            return pane->slotUpdateTitle1();
+        case TITLE2:
+            return pane->slotUpdateTitle2();
+        case LOGO1:
+            return pane->slotUpdateLogo1();
+        default:
+            return pane->slotUpdateLogo2();
+        }
+    }
+    bool& layerOn(int row) {
+        return row == TITLE1   ? controller.onTitle[0]
+               : row == TITLE2 ? controller.onTitle[1]
+               : row == LOGO1  ? controller.onLogo[0]
+                               : controller.onLogo[1];
+    }
+};
+
+// Whichever way a layer is switched (its key, a tap on the row's body, its list pane and the return from
+// that pane), its row reads on in blue and off in light grey, exactly as the title 1 row does, and its
+// skip mark stands on the row's own colour.
+TEST_P(OnOffLooks, TheRowIsBlueWhileItsLayerIsOnAndGreyWhileOffLikeTheTitleRow) {
+    const int row = GetParam();
+    fourLayers();
+    // Title 1's own looks are the reference for every layer.
+    pane->OptionOnOROff(8);
+    const RowLook titleOn = lookOf(pane->shownItem(TITLE1));
+    pane->OptionOnOROff(8);
+    const RowLook titleOff = lookOf(pane->shownItem(TITLE1));
+    ASSERT_TRUE(isBlue(titleOn.body)) << named(titleOn.body);
+    ASSERT_TRUE(isLightGrey(titleOff.body)) << named(titleOff.body);
+
+    VXOptionItemWidget* item = pane->shownItem(row);
+    ASSERT_EQ(item->getOptionType(), OPTIONBUTTON_H);
+    auto expectLook = [&](bool on, const char* how) {
+        const RowLook seen = lookOf(pane->shownItem(row));
+        const RowLook& want = on ? titleOn : titleOff;
+        EXPECT_EQ(layerOn(row), on) << how;
+        EXPECT_TRUE(on ? isBlue(seen.body) : isLightGrey(seen.body)) << how << " body " << named(seen.body);
+        EXPECT_TRUE(near(seen.body, want.body))
+            << how << " body " << named(seen.body) << " title row " << named(want.body);
+        EXPECT_TRUE(near(seen.arrow, want.arrow))
+            << how << " arrow " << named(seen.arrow) << " title row " << named(want.arrow);
+        EXPECT_TRUE(near(seen.skipCorner, seen.besideSkip))
+            << how << " skip mark's corner " << named(seen.skipCorner) << " beside it "
+            << named(seen.besideSkip);
+    };
+    expectLook(false, "the scene's layer off");
+    pane->OptionOnOROff(key(row));
+    expectLook(true, "its key");
+    pane->OptionOnOROff(key(row));
+    expectLook(false, "its key again");
+    tapBody(row);
+    expectLook(true, "a tap on the body");
+    tapBody(row);
+    expectLook(false, "a tap on the body again");
+    // On in the layer's list pane, then back to the option list.
+    paneSwitched(row, true);
+    returnFromList(row);
+    expectLook(true, "on in its pane, then back");
+    paneSwitched(row, false);
+    expectLook(false, "off in its pane");
+    // A scene selected with the layer already on.
+    layerOn(row) = true;
+    selectScene();
+    expectLook(true, "a scene with the layer on");
+}
+
+std::string layerName(const ::testing::TestParamInfo<int>& i) {
+    return i.param == TITLE1 ? "Title1" : i.param == TITLE2 ? "Title2" : i.param == LOGO1 ? "Logo1" : "Logo2";
+}
+INSTANTIATE_TEST_SUITE_P(Rows, OnOffLooks,
+                         ::testing::Values(int(TITLE1), int(TITLE2), int(LOGO1), int(LOGO2)), layerName);
+
 } // namespace
