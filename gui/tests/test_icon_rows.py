@@ -40,6 +40,8 @@ ROWS = {
     "sort": ("gui/toolkit/skins/skins.table", "▼"),
     "sort1": ("gui/toolkit/skins/skins.table", "▲"),
     "Folder": ("gui/toolkit/skins/skins.table", None),
+    "CheckBox/Checkbox_On_Rest": ("gui/toolkit/skins/skins.table", None),
+    "Radio_On_Rest": ("gui/toolkit/skins/skins.table", None),
     "FolderOpen": ("gui/toolkit/skins/skins.table", None),
     # Sub panel: the tab icons, the setup tiles, return buttons, the media player's play button.
     "SubButtons/Parts_Player_Enabled": ("gui/subpanel/window/skins/window.table", None),
@@ -58,6 +60,7 @@ ROWS = {
     "SubButtons/Return_48": ("gui/subpanel/common/skins/skins.table", None),
     "SubButtons/setting_button_icon": ("gui/subpanel/common/skins/skins.table", None),
     "SubButtons/PlusIcon": ("gui/subpanel/common/skins/skins.table", None),
+    "Camera/Pad_handle_Normal": ("gui/subpanel/common/skins/skins.table", None),
     "SubButtons/MinusIcon": ("gui/subpanel/common/skins/skins.table", None),
     "SubButtons/MediaPlay_Play_Enable": ("gui/subpanel/mediaplayer/skins/skins.table", None),
     "SubButtons/MediaPlay_Pause_Enable": ("gui/subpanel/mediaplayer/skins/skins.table", None),

@@ -172,7 +172,7 @@ TEST_F(ToolkitButtons, EmptyNamesDrawNothingButIconAndText) {
                                window.get());
     b->setGeometry(10, 120, 128, 48);
     b->show();
-    // Flat skin pictures as the icons, so every pixel of them is known.
+    // Skin pictures whose grounds are known as the icons (the ticks lie in their middles).
     b->setImage(":/CheckBox/Checkbox_On_Rest"); // 25 x 25, centred
     b->setMovableImage(":/Radio_On_Rest");      // 36 x 36 at (4, 6)
     b->setMovableImagePosition(4, 6);
@@ -180,7 +180,7 @@ TEST_F(ToolkitButtons, EmptyNamesDrawNothingButIconAndText) {
     const QImage image = vxtest::screenOf(window.get()).copy(b->geometry());
     const QRgb background = qRgb(51, 51, 51) & 0xffffff;
     EXPECT_EQ(image.pixel(120, 2) & 0xffffff, background);                   // no slice drawn
-    EXPECT_EQ(image.pixel(63, 23) & 0xffffff, 0x4faf5fu);                    // icon centred on (63, 23)
+    EXPECT_EQ(image.pixel(53, 13) & 0xffffff, 0x4faf5fu);                    // icon centred on (63, 23)
     EXPECT_EQ(image.pixel(6, 8) & 0xffffff, image.pixel(30, 30) & 0xffffff); // second image on top
     EXPECT_NE(image.pixel(6, 8) & 0xffffff, background);
     b->changeButtonState(BUTTON_STATE_REST);
@@ -208,7 +208,8 @@ TEST_F(ToolkitButtons, ANewIconReachesTheScreenWhateverTheOrderOfIconAndState) {
         if (!r.iconFirst)
             button->setImage(r.icon);
         const QImage shown = vxtest::screenOf(window.get()).copy(button->geometry());
-        EXPECT_EQ(shown.pixel(64, 24) & 0xffffff, r.centre) << r.icon;
+        // The icon's ground, off the ticked boxes' tick: the icon is centred on (64, 24).
+        EXPECT_EQ(shown.pixel(54, 14) & 0xffffff, r.centre) << r.icon;
     }
 }
 
