@@ -122,6 +122,12 @@ TEST_F(MoveControlTest, LooksAndTheResetBringTwoPixelsBack) {
     tap(move->directionButton(RangeOfMoveText::RIGHTBUTTON_INDEX));
     EXPECT_TRUE(journal.lines.empty());
     EXPECT_FALSE(move->tenPixelChoice()->isEnabled());
+    // The disabled choices read as the disabled description does, not dark grey on the dark panel.
+    for (VXRadiobutton* choice : {move->twoPixelChoice(), move->tenPixelChoice()}) {
+        choice->ensurePolished();
+        EXPECT_EQ(choice->palette().color(QPalette::Disabled, QPalette::WindowText), QColor(118, 118, 118))
+            << choice->text().toStdString();
+    }
 }
 
 TEST_F(MoveControlTest, WithoutItsStyleSheetBothStepsAreStillOffered) {
