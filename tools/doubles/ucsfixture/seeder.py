@@ -16,6 +16,7 @@ import glob
 import os
 import shutil
 import subprocess
+import tempfile
 from xml.sax.saxutils import quoteattr
 
 HEADER = '<?xml version="1.0" encoding="utf-8"?>\n'
@@ -44,12 +45,33 @@ def _document(rows):
     return HEADER + "<root>\n%s\n</root>\n" % "\n".join(rows)
 
 
+# The testsrc frames made so far, as PNG bytes by frame number. One ffmpeg run makes a run of frames: a
+# run per picture, each counting up to its own frame, made a seeding of a hundred pictures take minutes on
+# a loaded machine (longer than the tests wait for their back-end).
+_frames = []
+
+
+def _testsrc_frames(count):
+    """The first count testsrc frames (320x180 PNG), made at once where they are not made yet."""
+    if count > len(_frames):
+        count = max(count, 2 * len(_frames), 32)
+        with tempfile.TemporaryDirectory() as folder:
+            subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=25",
+                            "-frames:v", str(count), "-start_number", "0", os.path.join(folder, "%d.png")],
+                           check=True, stdin=subprocess.DEVNULL)
+            made = []
+            for n in range(count):
+                with open(os.path.join(folder, "%d.png" % n), "rb") as f:
+                    made.append(f.read())
+        _frames[:] = made
+    return _frames
+
+
 def _picture(path, frame):
     """One testsrc frame (a different one per picture) as a PNG."""
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x180:rate=25",
-                    "-vf", "select=eq(n\\,%d)" % frame, "-frames:v", "1", path], check=True,
-                   stdin=subprocess.DEVNULL)
+    with open(path, "wb") as f:
+        f.write(_testsrc_frames(frame + 1)[frame])
 
 
 def _title_image(library, title, name, frame):
@@ -128,6 +150,7 @@ def inputs_xml(existing, stills):
 
 
 def seed(root, transitions=0, effects=False, logos=0, titles=0, stills=0):
+    _testsrc_frames(2 * (logos + titles) + stills)
     for factory_set in _factory_sets(root):
         folder = os.path.join(factory_set, "resources/Projects/CurrentProject/ProjectResource")
         data = os.path.join(factory_set, "data")

@@ -131,7 +131,13 @@ TEST_F(SetupPages, EachOthersChoiceSendsItsValueAndLogsItsText) {
     ASSERT_TRUE(mPeer->send(
         "ISystemSetupManagerCallBack", "getSystemOtherInfoCallBack",
         R"({"bTitle1AuxClean": 1, "bPowerControlAuto": 0, "bIsUpper": 1, "bIsGUITallyEnable": 0})"));
-    ASSERT_TRUE(setuptest::settle([&] { return aux->box(0)->currentIndex() == 0; }));
+    // Every box at the record's item: the AUX box's and both PGM boxes' are also where a page starts, so
+    // only the camera box tells that the record has come in (the peer has sent it, the panel may not yet
+    // have read it).
+    ASSERT_TRUE(setuptest::settle([&] {
+        return aux->box(0)->currentIndex() == 0 && camera->box()->currentIndex() == 1 &&
+               pgm->positionBox()->currentIndex() == 0 && pgm->tallyBox()->currentIndex() == 0;
+    }));
     barrier();
     newLog();
     struct Case {

@@ -73,6 +73,30 @@ def enter():
     _entered = True
 
 
+_MS_BIND = 4096
+_MNT_DETACH = 2
+
+
+def private_tmp(folder):
+    """Puts folder (made here) in the place of /tmp for this process's namespace, and so for every program
+    it starts from now on: what the run leaves in /tmp is then its own alone, whatever other test runs and
+    programs of the machine do in the host's /tmp meanwhile. The X server is reached on its abstract
+    socket, not through /tmp. Returns the function that gives /tmp back (before folder is removed)."""
+    if not _entered:
+        raise AssertionError("stickroot.enter() first")
+    os.makedirs(folder, mode=0o1777)
+    os.chmod(folder, 0o1777)
+    libc = ctypes.CDLL(None, use_errno=True)
+    if libc.mount(folder.encode(), b"/tmp", None, _MS_BIND, None) != 0:
+        raise AssertionError("mount --bind %s /tmp: %s" % (folder, os.strerror(ctypes.get_errno())))
+
+    def give_back():
+        if libc.umount2(b"/tmp", _MNT_DETACH) != 0:
+            raise AssertionError("umount /tmp: %s" % os.strerror(ctypes.get_errno()))
+
+    return give_back
+
+
 def mounts_below(folder):
     """The mount points at or below folder, by findmnt."""
     folder = os.path.realpath(folder)

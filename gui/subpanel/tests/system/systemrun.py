@@ -168,7 +168,12 @@ def tap_key(point, types=True):
     taps = run.key_taps()
     events = len(keyboard_events(run.keyboard_journal))
     tap(point)
-    wait_until(lambda: run.key_taps() > taps, "tap of the soft keyboard's key at %s" % (point,))
+    try:
+        wait_until(lambda: run.key_taps() > taps, "tap of the soft keyboard's key at %s" % (point,))
+    except AssertionError as e:
+        grab("untaken_key")
+        raise AssertionError("%s; the operation log ends %s; the keyboard's journal ends %s"
+                             % (e, run.operations()[-6:], run.keyboard_journal_tail(8))) from None
     if types:
         wait_until(lambda: len(keyboard_events(run.keyboard_journal)) > events,
                    "key event back at the soft keyboard for the key at %s" % (point,))
@@ -307,6 +312,9 @@ class MainPanel:
     def __init__(self, ucs):
         self.panel = Panel(ucs.identity(1), ucs.identity(0), IFACES)
         self.journal = []  # (interface name, method name, values)
+        # The first entry wait() looks at unless told (mark() moves it): the block's single run carries
+        # every case, and a message an earlier case was posted must not stand for the one awaited now.
+        self.since = 0
         self.choices = {}
         self.cond = threading.Condition()
         self.messages = self.panel.register("IMessageCenter", 61)
@@ -394,10 +402,19 @@ class MainPanel:
         with self.cond:
             return [v[5] for i, n, v in self.journal if n == "postMessageNotify"]
 
-    def wait(self, name, predicate=lambda v: True, what=None):
+    def mark(self):
+        """Where the journal ends now; from here on wait() looks only at what comes after it."""
         with self.cond:
-            found = self.cond.wait_for(lambda: [v for i, n, v in self.journal if n == name and predicate(v)],
-                                       GUARD)
+            self.since = len(self.journal)
+            return self.since
+
+    def wait(self, name, predicate=lambda v: True, what=None, since=None):
+        """The last entry of the method whose values pass predicate, among those from since on (the last
+        mark() without it), waited for."""
+        first = self.since if since is None else since
+        with self.cond:
+            found = self.cond.wait_for(
+                lambda: [v for i, n, v in self.journal[first:] if n == name and predicate(v)], GUARD)
             if not found:
                 raise AssertionError("no %s; journal %s" % (what or name, self.journal[-20:]))
             return found[-1]
@@ -602,6 +619,12 @@ class SystemRun:
     def key_taps(self):
         """How many taps the soft keyboard's pad has taken in the run."""
         return sum(KEY_TAP in line for line in self.operations())
+
+    def keyboard_journal_tail(self, count):
+        if not os.path.exists(self.keyboard_journal):
+            return []
+        with open(self.keyboard_journal, encoding="utf-8") as f:
+            return [line.strip() for line in f if line.strip()][-count:]
 
     def keyboard_ops(self):
         if not os.path.exists(self.keyboard_journal):

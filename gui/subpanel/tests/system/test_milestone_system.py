@@ -5,7 +5,8 @@ main panel's place answering the restart question with SetTimeBeforeReboot, whic
 The cases' own steps show most of it; the checks that span the cases come after the power-off: the
 recording's MXF clip read by ffprobe and mediainfo, the stream key in no log of the run, every setup
 change in its stored file (xmllint) and in the operation log, every bad input refused with its message,
-the host's clock and host folders untouched.
+the host's clock and host folders untouched, nothing left in the run's /tmp (a /tmp of its own, so that
+the folders other tests of the machine keep in theirs meanwhile are not taken for the run's).
 
 A case module named below that is missing fails the run, naming it (MILESTONE_ALLOW_MISSING=1 turns that
 into a printed skip of its steps, for work on the cases; the suite never sets it)."""
@@ -95,6 +96,8 @@ class Milestone(unittest.TestCase):
         self.addCleanup(shutil.rmtree, self.folder, True)
         if shutil.disk_usage(self.folder).free <= 400000 * 1000:
             self.skipTest("the temporary folder's file system has no room for the recordings")
+        # The run's own /tmp: the check of what it leaves there looks at no other test's folders.
+        self.addCleanup(stickroot.private_tmp(os.path.join(self.folder, "tmp")))
         self.hoststate = os.path.join(self.folder, "host-before.json")
         subprocess.run([sys.executable, HOSTCHECK, "snapshot", self.hoststate], check=True, timeout=120)
         # The run's zone lies away from UTC (the date/time case's seconds show the local time was meant).
@@ -122,6 +125,7 @@ class Milestone(unittest.TestCase):
         for what, _, fn in self.plan:
             began = time.monotonic()
             print("milestone: %s" % what, file=sys.stderr, flush=True)
+            run.main.mark()
             fn(self, run, self.stick)
             print("milestone: %s done in %.1f s" % (what, time.monotonic() - began), file=sys.stderr, flush=True)
             self.assertFalse(s.keyboard_shown(), "%s left the soft keyboard shown" % what)

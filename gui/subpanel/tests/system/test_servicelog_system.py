@@ -126,8 +126,9 @@ def export_twice(case, run, stick):
     s.grab("servicelog_ticked")
 
     # ---- first export: one archive of the ticked logs on the stick's root ----
+    first_export = main.mark()
     export(run)
-    main.wait("postMessageNotify", lambda v: v[5] == ID_0012, "ID_0012 (the export finished)")
+    main.wait("postMessageNotify", lambda v: v[5] == ID_0012, "ID_0012 (the export finished)", since=first_export)
     case.assertTrue(posted(main, ID_0010, "200"), "the progress was not taken down")
     s.wait_until(lambda: s.released(run, start), "the drive released after the export")
     s.settled((0, 0, 1264, 702), "the exported page")
@@ -151,9 +152,9 @@ def export_twice(case, run, stick):
     seen = len(main.journal)
     tick(run, TICKED)
     export(run)
-    exists = main.wait("postMessageNotify", lambda v: v[5] == ID_1022, "ID_1022 (the archive exists)")
+    exists = main.wait("postMessageNotify", lambda v: v[5] == ID_1022, "ID_1022 (the archive exists)", since=seen)
     case.assertEqual(s.w.text(exists[4]), ARCHIVE[:-4])
-    main.wait("postMessageNotify", lambda v: v[5] == ID_0011, "ID_0011 (the export cancelled)")
+    main.wait("postMessageNotify", lambda v: v[5] == ID_0011, "ID_0011 (the export cancelled)", since=seen)
     later = [(v[5], s.w.text(v[4])) for _, n, v in main.journal[seen:] if n == "postMessageNotify"]
     case.assertEqual([m for m in later if m[0] != ID_0010],
                      [(ID_1022, ARCHIVE[:-4]), (ID_1011, ""), (ID_0044, "1"), (ID_0044, "0"), (ID_0011, "")])

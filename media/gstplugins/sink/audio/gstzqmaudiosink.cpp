@@ -173,8 +173,10 @@ gboolean gst_zqmaudiosink_close(GstAudioSink* audiosink) {
 }
 
 gint gst_zqmaudiosink_write_one_frame(GstZqmAudioSink* sink, guint8* data, guint n) {
-    SetMetaAudioData(sink->zqm_api, nullptr, data, int(n), int(sink->bytes_per_sample), int(sink->channels));
+    // The flag goes down before the hand-over: a second field that comes while the card takes the block
+    // raises it again for the next frame, which lowering it afterwards would lose.
     SetIs2ndField(sink->zqm_api, 0);
+    SetMetaAudioData(sink->zqm_api, nullptr, data, int(n), int(sink->bytes_per_sample), int(sink->channels));
     GST_DEBUG_OBJECT(sink, "%d audio sample data is set to ZQM", n);
     return gint(n * sink->bytes_per_sample);
 }

@@ -32,6 +32,9 @@ struct Script {
     std::vector<_J4AvioResource> openedVideo, openedVSync;
     std::vector<Call> calls;                            // transmit calls on the HPS output, in order
     std::vector<std::vector<unsigned char>> metaBlocks; // header and two planes of each block sent
+    // Called on the element's thread once a frame or block has been handed to the card, before the
+    // element's call returns (what the card's fields do meanwhile).
+    std::function<void()> afterHandOver;
     boost::shared_ptr<avsim::VsyncClock> clock{new avsim::VsyncClock(8333, false)};
     boost::shared_ptr<avsim::EmVideo> video; // the last HPS output opened
     std::mutex lock;
@@ -117,7 +120,10 @@ public:
     J4_RESULT SetFrame(unsigned char* d, int s, int e, int* r, int p, int i, unsigned char* m,
                        unsigned char* a) override {
         script->record("SetFrame", {s, e, r != nullptr, p, i, m != nullptr, a != nullptr});
-        return in->SetFrame(d, s, e, r, p, i, m, a);
+        const J4_RESULT result = in->SetFrame(d, s, e, r, p, i, m, a);
+        if (script->afterHandOver)
+            script->afterHandOver();
+        return result;
     }
     J4_RESULT SetMetaAudio(unsigned char* m, unsigned char* a, int e, int o, int* r, int i) override {
         script->record("SetMetaAudio", {m != nullptr, a != nullptr, e, o, r != nullptr, i});
@@ -125,7 +131,10 @@ public:
             std::lock_guard<std::mutex> guard(script->lock);
             script->metaBlocks.emplace_back(a, a + 256 + 2 * 6144);
         }
-        return in->SetMetaAudio(m, a, e, o, r, i);
+        const J4_RESULT result = in->SetMetaAudio(m, a, e, o, r, i);
+        if (script->afterHandOver)
+            script->afterHandOver();
+        return result;
     }
 
 private:

@@ -15,10 +15,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -173,6 +175,26 @@ TEST_F(Cadence, At5994iFromCounterZero) {
 
 TEST_F(Cadence, At50iEveryFrameTakesASegment) {
     run(3, {1920, 1920, 1920});
+}
+
+// On a loaded machine the next frame's second field can come while the element is still handing a
+// block over: that field is the next block's turn, and the block goes out without a further field.
+TEST_F(Cadence, ASecondFieldDuringAHandOverLetsTheNextBlockGo) {
+    ASSERT_TRUE(launch("appsrc name=src format=time caps=audio/x-raw,format=S24LE,rate=48000,channels=2,"
+                       "layout=interleaved ! zqmaudiosink name=sink video-format=3"));
+    GstElement* src = byName("src");
+    pushRamp(src, 20000);
+    gst_object_unref(src);
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    script.afterHandOver = [this, once] {
+        if (!once->exchange(true))
+            frame();
+    };
+    ASSERT_NE(gst_element_set_state(pipeline, GST_STATE_PLAYING), GST_STATE_CHANGE_FAILURE);
+    ASSERT_EQ(gst_element_get_state(pipeline, nullptr, nullptr, 10 * GST_SECOND), GST_STATE_CHANGE_SUCCESS);
+    frame();
+    EXPECT_TRUE(waitFor([&] { return blocks() == 2; })) << "the field that came during the first hand-over";
+    EXPECT_EQ(blocks(), 2u);
 }
 
 // The audio sink's write hook called as its ring buffer calls it, one segment at a time, with the
@@ -345,6 +367,24 @@ TEST_F(Sinks, VideoFrameWaitsForTheSecondFieldAndBlackEndsIt) {
     EXPECT_EQ(script.clock->registrations(), 0u);
     const scripted_card::Call last = script.callsOf("SetFrame").back();
     EXPECT_EQ(last.args[0], 4147200);
+}
+
+// The same for a picture: a second field that comes while a frame is handed over lets the next one go.
+TEST_F(Sinks, VideoSecondFieldDuringAHandOverLetsTheNextFrameGo) {
+    ASSERT_TRUE(launch("videotestsrc num-buffers=3 ! video/x-raw,format=UYVY,width=1920,height=1080,"
+                       "framerate=30000/1001 ! zqmvideosink name=sink video-format=2 sync=false"));
+    auto handOvers = std::make_shared<std::atomic<int>>(0);
+    script.afterHandOver = [this, handOvers] {
+        if (handOvers->fetch_add(1) == 0) {
+            script.clock->tick();
+            script.clock->tick();
+        }
+    };
+    EXPECT_EQ(gst_element_set_state(pipeline, GST_STATE_PLAYING), GST_STATE_CHANGE_ASYNC);
+    script.clock->tick();
+    script.clock->tick();
+    EXPECT_TRUE(waitFor([&] { return count("SetFrame") >= 2; }))
+        << "the field that came during the first hand-over";
 }
 
 TEST_F(Sinks, VideoBlackBeforeStopWithTheWorkaroundOff) {

@@ -226,8 +226,9 @@ GstFlowReturn gst_zqmvideosink_show_frame(GstVideoSink* videosink, GstBuffer* bu
             void* api = sink->zqm_api;
             if (api && GetIs2ndField(api)) {
                 GST_DEBUG_OBJECT(sink, "The UYVY frame data is set to ZQM");
-                SetBasebandData(api, block, int(size));
+                // Down before the hand-over, so that a second field during it stays the next frame's.
                 SetIs2ndField(api, 0);
+                SetBasebandData(api, block, int(size));
                 taken = true;
                 break;
             }
