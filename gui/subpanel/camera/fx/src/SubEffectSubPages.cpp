@@ -425,8 +425,10 @@ void SubEffectSubTransform::slotPositionChanged(int32_t x, int32_t y) {
     QRect r = mPad->getBallMoveRect();
     float w = static_cast<float>(r.right() - r.left() + 1);
     float h = static_cast<float>(r.bottom() - r.top() + 1);
+    // The pad counts y upwards, a layer's location downwards from the picture's centre (as the renderer
+    // places it): the ball and the picture on NEXT move the same way.
     sendAnalog(AN_TFORM_POS_X, x / w * 32, false);
-    sendAnalog(AN_TFORM_POS_Y, y / h * 18, false);
+    sendAnalog(AN_TFORM_POS_Y, -y / h * 18, false);
 }
 
 void SubEffectSubTransform::slotStopMovement() {
@@ -445,7 +447,7 @@ void SubEffectSubTransform::updateStatus() {
     float w = static_cast<float>(r.right() - r.left() + 1);
     float h = static_cast<float>(r.bottom() - r.top() + 1);
     mPad->setBallPosition(static_cast<int>(w * t->posParam.fPosX * 0.03125f + 0.5f),
-                          static_cast<int>(h * t->posParam.fPosY / 18 + 0.5f));
+                          static_cast<int>(h * -t->posParam.fPosY / 18 + 0.5f));
     mPad->setValue(t->posParam.fPosX, t->posParam.fPosY);
     mAngle->setDisable(!t->bIsOn);
     mSize->setDisable(!t->bIsOn);

@@ -59,16 +59,18 @@ int SubLogoMain::changeToInt(float value) {
     return value > 0 ? i + 1 : i - 1;
 }
 
+// The pad counts y upwards; a logo's vertical position counts downwards from the picture's centre, as the
+// renderer places it: the ball and the logo on NEXT move the same way.
 void SubLogoMain::padToLogo(int x, int y, int w, int h, float& horizontal, float& vertical) {
     double yy = y == 132 ? 132.5 : (y == -133 ? -132.5 : y);
     float v = static_cast<float>(yy * 12.268);
     float hz = static_cast<float>(x * 26.24);
     horizontal = hz / static_cast<float>(w);
-    vertical = v / static_cast<float>(h);
+    vertical = -(v / static_cast<float>(h));
 }
 
 void SubLogoMain::logoToPad(float horizontal, float vertical, int w, int h, int& x, int& y) {
-    float tv = static_cast<float>(h) * vertical;
+    float tv = static_cast<float>(h) * -vertical;
     float t = static_cast<float>(tv / 12.268);
     if (!(t < 132.5f))
         t = 132.4f;

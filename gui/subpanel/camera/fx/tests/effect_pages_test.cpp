@@ -318,7 +318,8 @@ TEST_F(EffectTab, TransformPositionInPadUnits) {
     EXPECT_EQ(sent[0].fg.ePropID, AN_TFORM_POS_X);
     EXPECT_FLOAT_EQ(sent[0].fg.fValue, static_cast<float>(w / 2) / w * 32);
     EXPECT_EQ(sent[1].fg.ePropID, AN_TFORM_POS_Y);
-    EXPECT_FLOAT_EQ(sent[1].fg.fValue, static_cast<float>(-h / 4) / h * 18);
+    // The ball below the centre is a location below it (the renderer's y runs downwards).
+    EXPECT_FLOAT_EQ(sent[1].fg.fValue, static_cast<float>(h / 4) / h * 18);
     EXPECT_FALSE(sent[0].fg.bIsSave || sent[1].fg.bIsSave);
     calls.clear();
     page->slotStopMovement();

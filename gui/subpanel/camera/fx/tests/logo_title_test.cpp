@@ -79,9 +79,10 @@ TEST(LogoMapping, PixelsAndPositions) {
         float horizontal, vertical;
     } const cases[] = {
         {0, 0, 0.0f, 0.0f},
-        {262, 132, static_cast<float>(262 * 26.24) / w, static_cast<float>(132.5 * 12.268) / h},
-        {-262, -133, static_cast<float>(-262 * 26.24) / w, static_cast<float>(-132.5 * 12.268) / h},
-        {100, 131, static_cast<float>(100 * 26.24) / w, static_cast<float>(131 * 12.268) / h},
+        // The pad's y runs upwards, a logo's vertical position downwards (where NEXT draws it).
+        {262, 132, static_cast<float>(262 * 26.24) / w, -static_cast<float>(132.5 * 12.268) / h},
+        {-262, -133, static_cast<float>(-262 * 26.24) / w, static_cast<float>(132.5 * 12.268) / h},
+        {100, 131, static_cast<float>(100 * 26.24) / w, -static_cast<float>(131 * 12.268) / h},
     };
     for (const auto& c : cases) {
         float hz = 0, v = 0;
@@ -89,16 +90,21 @@ TEST(LogoMapping, PixelsAndPositions) {
         EXPECT_FLOAT_EQ(hz, c.horizontal) << c.x << "," << c.y;
         EXPECT_FLOAT_EQ(v, c.vertical) << c.x << "," << c.y;
     }
-    // Back: 132.5 (the top) comes back as 132 through the 132.4 clamp, -132.5 as -133.
+    // Back: the top (pad 132.5) comes back as 132 through the 132.4 clamp, the bottom as -133.
     int x = 0, y = 0;
-    SubLogoMain::logoToPad(13.12f, 132.5f * 12.268f / h, w, h, x, y);
+    SubLogoMain::logoToPad(13.12f, -132.5f * 12.268f / h, w, h, x, y);
     EXPECT_EQ(x, 262);
     EXPECT_EQ(y, 132);
-    SubLogoMain::logoToPad(-13.12f, -132.5f * 12.268f / h, w, h, x, y);
+    SubLogoMain::logoToPad(-13.12f, 132.5f * 12.268f / h, w, h, x, y);
     EXPECT_EQ(x, -262);
     EXPECT_EQ(y, -133);
-    SubLogoMain::logoToPad(0, 500, w, h, x, y);
+    SubLogoMain::logoToPad(0, -500, w, h, x, y);
     EXPECT_EQ(y, 132);
+    // The default position of a logo (right of and below the centre, as NEXT draws it) puts the ball in
+    // the pad's lower right.
+    SubLogoMain::logoToPad(13.325f, 6.32494f, w, h, x, y);
+    EXPECT_GT(x, 0);
+    EXPECT_LT(y, 0);
 }
 
 class LogoTab : public LoggedTest {
@@ -178,7 +184,7 @@ TEST_F(LogoTab, PadMovesBecomeUnforcedPositions) {
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_FALSE(calls[0].logo.bIsFinal);
     EXPECT_FLOAT_EQ(calls[0].logo.fPosX, static_cast<float>(40 * 26.24) / r.width());
-    EXPECT_FLOAT_EQ(calls[0].logo.fPosY, static_cast<float>(-20 * 12.268) / r.height());
+    EXPECT_FLOAT_EQ(calls[0].logo.fPosY, -(static_cast<float>(-20 * 12.268) / r.height()));
     EXPECT_FLOAT_EQ(logo.getLogoHorizontalPosition(), calls[0].logo.fPosX);
 }
 
