@@ -119,8 +119,9 @@ def transitions(out):
 
 # The thirteen effect patterns of the factory project, by number: the picture file the pattern names
 # and where its keys stand, foreground 2 and then foreground 1 (each as size in percent, the kept part
-# of the width after the crop, and the centre on the screen's 32 x 18 grid, y upwards), from the key
-# settings a pattern starts with. Patterns 12 and 13 key a subject out of its green ground.
+# of the width after the crop, and the centre on the screen's 32 x 18 grid, y downwards as the renderer
+# places a location), from the key settings a pattern starts with. Patterns 12 and 13 key a subject out of
+# its green ground.
 EFFECT_PATTERNS = [
     (1, "pinp_type_A", None, (50, 0.75, 0, 0)),
     (2, "pinp_type_B", (50, 0.75, 7, 3.5), (50, 0.75, -7, -3.5)),
@@ -149,8 +150,8 @@ def effect_box(key, width, height):
     h = 18 * size / 100
     left = round((x - w / 2 + 16) / 32 * width)
     right = round((x + w / 2 + 16) / 32 * width)
-    top = round((9 - (y + h / 2)) / 18 * height)
-    bottom = round((9 - (y - h / 2)) / 18 * height)
+    top = round((9 + (y - h / 2)) / 18 * height)
+    bottom = round((9 + (y + h / 2)) / 18 * height)
     return left, top, right, bottom
 
 

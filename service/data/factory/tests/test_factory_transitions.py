@@ -62,25 +62,25 @@ class FactoryEffectPatterns(unittest.TestCase):
     corner."""
 
     BG, FG1, FG2 = (0x30, 0x34, 0x3c), (0xd8, 0xa0, 0x40), (0x40, 0x90, 0xb0)
-    # Pattern, thumbnail, centres of foreground 1 and 2 on the 32 x 18 screen grid (y upwards), and a
-    # corner (pixel) that no key covers.
+    # Pattern, thumbnail, centres of foreground 1 and 2 on the 32 x 18 screen grid (y downwards, where NEXT
+    # draws them), and a corner (pixel) that no key covers.
     CASES = [(1, "pinp_type_A", (0, 0), None, (2, 2)),
-             (2, "pinp_type_B", (-7, -3.5), (7, 3.5), (2, 2)),
-             (3, "pinp_a", (-6.8, 1.8), (6.8, 1.8), (2, 132)),
-             (4, "pinp_b", (-11.4, -5.85), (1.6, 0.9), (2, 2)),
-             (5, "pinp_c", (-11.4, 5.85), (1.6, -0.9), (2, 132)),
-             (6, "pinp_d", (-11.4, -2.25), (3.2, 1.8), (2, 132)),
-             (7, "pinp_e", (-11.4, 5.85), (3.2, 1.8), (2, 132)),
-             (8, "pinp_f", (9.9, -2.7), (-3.6, 0), (237, 2)),
-             (9, "pinp_g", (9.9, 2.7), (-3.6, 0), (237, 132)),
-             (10, "pinp_h", (11.4, -5.85), (-3.6, 0), (237, 2)),
-             (11, "pinp_i", (11.4, 5.85), (-3.6, 0), (237, 132)),
+             (2, "pinp_type_B", (-7, -3.5), (7, 3.5), (2, 132)),
+             (3, "pinp_a", (-6.8, 1.8), (6.8, 1.8), (2, 2)),
+             (4, "pinp_b", (-11.4, -5.85), (1.6, 0.9), (2, 132)),
+             (5, "pinp_c", (-11.4, 5.85), (1.6, -0.9), (2, 2)),
+             (6, "pinp_d", (-11.4, -2.25), (3.2, 1.8), (2, 2)),
+             (7, "pinp_e", (-11.4, 5.85), (3.2, 1.8), (2, 2)),
+             (8, "pinp_f", (9.9, -2.7), (-3.6, 0), (237, 132)),
+             (9, "pinp_g", (9.9, 2.7), (-3.6, 0), (237, 2)),
+             (10, "pinp_h", (11.4, -5.85), (-3.6, 0), (237, 132)),
+             (11, "pinp_i", (11.4, 5.85), (-3.6, 0), (237, 2)),
              (12, "pinp_chroma02", (0, 0), None, (2, 2)),
-             (13, "pinp_chroma01", (0, 0), (8, 4.5), (2, 132))]
+             (13, "pinp_chroma01", (0, 0), (8, 4.5), (2, 2))]
 
     @staticmethod
     def on_picture(x, y):
-        return round((x + 16) / 32 * 240), round((9 - y) / 18 * 135)
+        return round((x + 16) / 32 * 240), round((9 + y) / 18 * 135)
 
     def test_each_pattern_shows_where_its_keys_stand(self):
         for dest in ("DefaultData_ZJ", "DefaultData_CN"):
