@@ -695,6 +695,7 @@ void FileManagerImportWidget::updateDeviceDiskList() {
         return;
     connect(m_pDiskController, &ISubDiskController::signalsGetDeviceDiskListOK, this,
             &W::slotGetDeviceDiskListOK, Qt::UniqueConnection);
+    ++m_deviceListsAsked;
     m_pDiskController->getDeviceDiskList();
 }
 
@@ -731,8 +732,13 @@ void FileManagerImportWidget::emptyComboAfterPress(MD::Message_ID id) {
 void FileManagerImportWidget::slotGetDeviceDiskListOK() {
     if (!m_pDiskController)
         return;
-    disconnect(m_pDiskController, &ISubDiskController::signalsGetDeviceDiskListOK, this,
-               &W::slotGetDeviceDiskListOK);
+    // The lists come back in the order asked; the listening ends with the answer to the last one, so that
+    // a press while an earlier list is on its way gets its own answer too.
+    if (m_deviceListsAsked > 0)
+        --m_deviceListsAsked;
+    if (m_deviceListsAsked == 0)
+        disconnect(m_pDiskController, &ISubDiskController::signalsGetDeviceDiskListOK, this,
+                   &W::slotGetDeviceDiskListOK);
     FileManagerDefine::_tagDevicesParam* list = m_pDiskController->getDeviceDiskData();
     const bool any = list && list->num > 0 && !list->deviceList.empty();
     if (any || !m_bPopupRequested) {

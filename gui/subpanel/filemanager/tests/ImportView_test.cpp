@@ -398,6 +398,18 @@ TEST_F(ImportViewTest, TheComboFollowsTheDeviceListAndEveryAccessMountsAndUnmoun
     view->deviceCombo()->hidePopup();
 }
 
+// A press while the list asked for after a mount is still on its way: the answers come in turn, and the
+// one to the press (the later) is what the box shows, not lost behind the earlier.
+TEST_F(ImportViewTest, ThePressAfterAnEarlierListRequestShowsTheLaterAnswer) {
+    view->slotPopupShow();
+    view->slotPopupShow();
+    deviceList({device("STICK", true)});
+    deviceList({device("OTHER", true)});
+    ASSERT_TRUE(waitFor([&] { return view->deviceCombo()->itemText(0) == "OTHER"; }));
+    EXPECT_EQ(view->deviceCombo()->count(), 1);
+    view->deviceCombo()->hidePopup();
+}
+
 TEST_F(ImportViewTest, AFailedMountPostsID2008AndClearsTheSide) {
     view->slotPopupShow();
     deviceList({device("STICK", true)});

@@ -278,6 +278,7 @@ private:
     QStringList m_devicePathList;
     QStringList m_deviceNameList;
     bool m_bPopupRequested = false;
+    int m_deviceListsAsked = 0; // device lists asked for and not answered yet
     bool m_bResetComboSelection = true;
     int m_nChosenDeviceIndex = -1;
     QString m_strChosenDeviceName;
