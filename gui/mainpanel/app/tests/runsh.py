@@ -104,6 +104,7 @@ class RunSh:
                if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM")}
         env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
         # A session of its own, as from a terminal: the run's own stop reaches it by signal.
+        self.read_all = False
         self.proc = subprocess.Popen(["bash", os.path.join(self.source, "run.sh")], cwd=self.source, env=env,
                                      stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                      text=True, start_new_session=True)
@@ -118,13 +119,15 @@ class RunSh:
                 self.lines.append(line.rstrip("\n"))
                 self.cond.notify_all()
         with self.cond:
+            self.read_all = True
             self.cond.notify_all()
 
     def wait_line(self, pattern, guard=GUARD, after=0):
         rx = re.compile(pattern)
         with self.cond:
+            # An ended run counts once all it wrote has been read, so that its last words are shown.
             found = self.cond.wait_for(lambda: next((l for l in self.lines[after:] if rx.search(l)), None) or
-                                       self.proc.poll() is not None, guard)
+                                       (self.proc.poll() is not None and self.read_all), guard)
             line = next((l for l in self.lines[after:] if rx.search(l)), None)
         if not line:
             raise AssertionError("no run line matching %r (%s); the run said:\n%s" %

@@ -249,7 +249,8 @@ class ViewsOnTheRealBackEnd(unittest.TestCase):
                 tap_and_wait_page(FIRST_DYNAMIC_TAB, "logo_tab")
                 drag((PAGE[0] + 325 + 306, PAGE[1] + 161 + 173), (16, -8), 5)
                 wait_saved(ucs.root, "logo2", "posX", lambda v: v > 1, "logo 2 x")
-                self.assertGreater(saved(ucs.root, "logo2", "posY"), 0.1, "up is positive")
+                self.assertLess(saved(ucs.root, "logo2", "posY"), -0.1,
+                                "up is above the centre: negative, as the renderer places a location")
 
                 # Title 1 selected with gain 0: the gain knob dragged up.
                 serve_tab("selectTitle", iClientID=2, iTitleID=0, iLayer=0, fPosX=50.0, fPosY=0.0, fSize=100.0)

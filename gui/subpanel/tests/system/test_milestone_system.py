@@ -14,6 +14,7 @@ into a printed skip of its steps, for work on the cases; the suite never sets it
 import importlib
 import json
 import os
+import pwd
 import shutil
 import subprocess
 import sys
@@ -99,7 +100,11 @@ class Milestone(unittest.TestCase):
         # The run's own /tmp: the check of what it leaves there looks at no other test's folders.
         self.addCleanup(stickroot.private_tmp(os.path.join(self.folder, "tmp")))
         self.hoststate = os.path.join(self.folder, "host-before.json")
-        subprocess.run([sys.executable, HOSTCHECK, "snapshot", self.hoststate], check=True, timeout=120)
+        # The account's home is watched; not the home CTest gives every test (HOME), which the tests
+        # running beside this one fill (GStreamer's registry, Mesa's cache) while the run's programs keep
+        # theirs under the run's own root.
+        subprocess.run([sys.executable, HOSTCHECK, "snapshot", self.hoststate, "--home",
+                        pwd.getpwuid(os.getuid()).pw_dir], check=True, timeout=120)
         # The run's zone lies away from UTC (the date/time case's seconds show the local time was meant).
         self.addCleanup(dt.set_zone, dt.set_zone(dt.ZONE))
         # The stick before the run, so that the run is stopped before the stick goes.

@@ -149,7 +149,7 @@ TEST(EffectViewsOnTheRealBackEnd, CropLogoAndTitleDragsAreSavedInTheNextState) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return logo.getLogoHorizontalPosition() > 1; }, 20000))
         << "the ball did not move";
     const float lx = logo.getLogoHorizontalPosition(), ly = logo.getLogoVertialPosition();
-    EXPECT_GT(ly, 0.1f) << "up is positive";
+    EXPECT_LT(ly, -0.1f) << "up is above the centre: negative, as the renderer places a location";
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return std::abs(::saved(ucs.root(), "logo2", "posX").toFloat() - lx) < 0.01f &&
