@@ -104,6 +104,11 @@ class RecordingMilestone(UcsCase):
         self.assertEqual(f.payload, b"\x08")
         pictures = int(re.search(r"TerminateEncoder: (\d+) pictures handed out",
                                  self.service.wait_for(r"TerminateEncoder: \d+ pictures handed out")).group(1))
+        # The stop is announced from the recording thread's last wait; the thread then removes the "~"
+        # name as it ends.
+        deadline = time.monotonic() + GUARD
+        while os.path.exists(clip + "~") and time.monotonic() < deadline:
+            time.sleep(0.05)
         self.assertFalse(os.path.exists(clip + "~"))
 
         probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-show_streams", "-show_format",
