@@ -395,7 +395,10 @@ void FileManagerImportWidget::changeSystemLanguage() {
         m_pDeviceTreeView->setHeaderTextColor(QColor(178, 178, 178), c);
     const QFont f20 = interfaceFont(20);
     m_pRemainLabel->setFont(f20);
-    m_pRemainLabel->setText(tr("Remain") + tr(": 000.0GB"));
+    // The free space already shown stays (the panel changes the language at every start, after the
+    // first answer may have come); the placeholder only until one has.
+    m_pRemainLabel->setText(m_remainText.isEmpty() ? tr("Remain") + tr(": 000.0GB")
+                                                   : tr("Remain") + QStringLiteral(": ") + m_remainText);
     m_pResolutionLabel->setFont(f20);
     m_pResolutionLabel->setText(QString());
     for (VXTreeView* v : m_pLocalTreeView)
@@ -634,6 +637,7 @@ void FileManagerImportWidget::slotGetLocalDiskRemainInfoOK() {
         text = QString::number(x / 1000, 'f', 1) + QStringLiteral("GB");
     else
         text = QString::number(x, 'f', 1) + QStringLiteral("MB");
+    m_remainText = text;
     m_pRemainLabel->setText(tr("Remain") + QStringLiteral(": ") + text);
     m_pRemainBar->setValue(static_cast<int>(100 * r->usedDiskPercent));
 }

@@ -398,6 +398,13 @@ TEST_F(ImportViewTest, TheComboFollowsTheDeviceListAndEveryAccessMountsAndUnmoun
     view->deviceCombo()->hidePopup();
 }
 
+// A change of language keeps the free space shown: the panel changes it at every start, after the first
+// answer may already have come.
+TEST_F(ImportViewTest, ALanguageChangeKeepsTheFreeSpaceShown) {
+    view->changeSystemLanguage();
+    EXPECT_EQ(view->remainLabel()->text(), "Remain: 500.0GB");
+}
+
 // A press while the list asked for after a mount is still on its way: the answers come in turn, and the
 // one to the press (the later) is what the box shows, not lost behind the earlier.
 TEST_F(ImportViewTest, ThePressAfterAnEarlierListRequestShowsTheLaterAnswer) {

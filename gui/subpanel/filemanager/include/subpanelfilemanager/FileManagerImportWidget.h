@@ -279,6 +279,7 @@ private:
     QStringList m_deviceNameList;
     bool m_bPopupRequested = false;
     int m_deviceListsAsked = 0; // device lists asked for and not answered yet
+    QString m_remainText;       // the free space last shown ("500.0GB"), empty before the first answer
     bool m_bResetComboSelection = true;
     int m_nChosenDeviceIndex = -1;
     QString m_strChosenDeviceName;
