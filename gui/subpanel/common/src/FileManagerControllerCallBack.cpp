@@ -356,6 +356,9 @@ void FileManagerControllerCallBack::getTitlerTemplateListCallBack(_tagFileParam 
 
 void FileManagerControllerCallBack::getClientID(int clientID) {
     mClientID = clientID;
+    // A question of the free space that came before the id goes out now.
+    if (mRemainAsked.exchange(false) && mStub && clientID != -1)
+        mStub->getRemainDisk(clientID);
     emit signalsClientID(clientID);
 }
 
@@ -387,7 +390,13 @@ void FileManagerControllerCallBack::exportErrorCallBack(_tagFileManagerErrorMsgP
 // ---- requests ----
 
 void FileManagerControllerCallBack::getLocalDiskRemainInfo() {
-    if (mClientID != -1 && mStub)
+    if (mClientID != -1 && mStub) {
+        mStub->getRemainDisk(mClientID);
+        return;
+    }
+    // Kept for the id's arrival; asked at once if it came meanwhile.
+    mRemainAsked = true;
+    if (mClientID != -1 && mStub && mRemainAsked.exchange(false))
         mStub->getRemainDisk(mClientID);
 }
 

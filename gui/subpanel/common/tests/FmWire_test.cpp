@@ -557,3 +557,13 @@ TEST_F(FmWireTest, BeforeTheClientIdChoicesSendMinusOneAndListsNothing) {
     EXPECT_TRUE(peer.noCall("IFileManagerController", "initializeTitleList"));
     ASSERT_TRUE(waitFor([&] { return fresh.clientID() == 11; }));
 }
+
+// The free space asked for before the registration is answered goes out once the client id has come
+// (the import page asks at its start, before the service has answered).
+TEST_F(FmWireTest, TheFreeSpaceAskedBeforeTheClientIdIsAskedOnceItComes) {
+    FileManagerControllerCallBack fresh;
+    fresh.initialize(factory.get());
+    fresh.getLocalDiskRemainInfo();
+    ASSERT_TRUE(waitFor([&] { return fresh.clientID() == 11; }));
+    EXPECT_EQ(peer.call("IFileManagerController", "getRemainDisk").value("clientID").toInt(), 11);
+}

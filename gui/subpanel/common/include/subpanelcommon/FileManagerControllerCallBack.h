@@ -9,6 +9,7 @@
 
 #include <QObject>
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -179,6 +180,7 @@ private:
 
     bool mRegistrationPending = true;
     int mClientID = -1;
+    std::atomic<bool> mRemainAsked{false}; // the free space asked for before the client id came
     std::unique_ptr<IFileManagerController> mStub;
     std::unique_ptr<FileManagerDefine::_tagFileParam> mCaches[8]; // title, movie, logo, recording,
                                                                   // streaming, project, font, template
