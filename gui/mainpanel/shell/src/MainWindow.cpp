@@ -51,14 +51,6 @@ namespace {
 const char* const kFormatFolder = "/mainpanel";
 const char* const kFormatFile = "/mainpanel/LastSystemFormat";
 
-std::string dataPath(const char* below) {
-    char buf[4096];
-    const ssize_t n = j4sys_getenv_qv_data(buf, sizeof buf);
-    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
-        return std::string();
-    return std::string(buf) + below;
-}
-
 const char* formatName(emSystemFormat f) {
     switch (f) {
     case SystemSetupDef::SYSTEM_FORMAT_50:
@@ -97,6 +89,14 @@ void setTextColour(QWidget* w, const QColor& c) {
 }
 
 } // namespace
+
+std::string MainWindow::dataPath(const std::string& below) {
+    char buf[4096];
+    const ssize_t n = j4sys_getenv_qv_data(buf, sizeof buf);
+    if (n <= 0 || static_cast<size_t>(n) >= sizeof buf)
+        return std::string();
+    return std::string(buf) + below;
+}
 
 emSystemFormat MainWindow::rememberedSystemFormat() {
     const std::string path = dataPath(kFormatFile);
@@ -666,13 +666,17 @@ void MainWindow::startRendererEarly() {
     // The same steps in the same order as when the back-end's format comes (the contexts, then the
     // renderer's start); the views and their manager follow when it comes. The start returns at once,
     // the renderer's pause and set-up running on their own thread.
+    startRenderer(format);
+    mEarlyFormat = format;
+    LOG_EVENT(LOG_INFO, "[MainWindow][startRendererEarly]", 200,
+              "renderer started in the last system format %d", static_cast<int>(format));
+}
+
+void MainWindow::startRenderer(emSystemFormat format) {
     IGPUVideoUIController* binding = IGPUVideoUIController::getGPUVideoUIControllerInstance();
     mShareWidget->makeCurrent();
     binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
     binding->initialize(format);
-    mEarlyFormat = format;
-    LOG_EVENT(LOG_INFO, "[MainWindow][startRendererEarly]", 200,
-              "renderer started in the last system format %d", static_cast<int>(format));
 }
 
 void MainWindow::initializeVideoView(emSystemFormat format) {
@@ -688,17 +692,13 @@ void MainWindow::initializeVideoView(emSystemFormat format) {
         // while the views, the manager that feeds them and its connections stay as they are.
         LOG_EVENT(LOG_INFO, "[MainWindow][initializeVideoView]", 200, "system format %d: renderer restarted",
                   static_cast<int>(format));
-        mShareWidget->makeCurrent();
-        binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
-        binding->initialize(format);
+        startRenderer(format);
         return;
     }
     mVideoViewManager = new VideoViewManager(binding);
     mVideoViewManager->setParent(this);
     if (!started) {
-        mShareWidget->makeCurrent();
-        binding->setCurrentGLContext(const_cast<QGLContext*>(mShareWidget->context()));
-        binding->initialize(format);
+        startRenderer(format);
     }
     binding->setListener(mVideoViewManager);
     connectVideoViewSignalsAndSlots();

@@ -51,14 +51,6 @@ std::string livePath(const char* path) {
     return n >= 0 && static_cast<size_t>(n) < sizeof buf ? std::string(buf) : std::string(path);
 }
 
-std::string markerPath(const char* name) {
-    char buf[4096];
-    const ssize_t n = j4sys_getenv_qv_data(buf, sizeof buf);
-    if (n < 0 || static_cast<size_t>(n) >= sizeof buf)
-        return std::string();
-    return std::string(buf) + "/" + name;
-}
-
 } // namespace
 
 void MainWindow::setClockForTest(Clock clock) {
@@ -264,7 +256,7 @@ void MainWindow::slotGUITallyEnable(bool on) {
 }
 
 void MainWindow::sensorInit() {
-    const std::string marker = markerPath("omitfan");
+    const std::string marker = dataPath("/omitfan");
     if (marker.empty())
         return;
     const int fd = ::open(marker.c_str(), O_RDONLY | O_CLOEXEC);

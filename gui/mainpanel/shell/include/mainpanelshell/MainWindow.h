@@ -11,6 +11,8 @@
 
 #include <QFont>
 #include <QMainWindow>
+
+#include <string>
 #include <QMap>
 #include <QPixmap>
 #include <QPointer>
@@ -217,6 +219,10 @@ protected:
     // Starts the renderer in the remembered format, so that its set-up pause runs while the window is
     // built and the back-end's first replies come in.
     void startRendererEarly();
+    // The renderer's start in a format on the shared context: the contexts, then its initialisation.
+    void startRenderer(emSystemFormat format);
+    // A path below the data root (QV_DATA); empty when the root cannot be read.
+    static std::string dataPath(const std::string& below);
     void connectVideoViewSignalsAndSlots();
     void createPanes(QWidget* central);
     void connectPanes();
