@@ -95,12 +95,16 @@ export XDG_CACHE_HOME="$HOME/.cache" XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HO
 export MESA_SHADER_CACHE_DIR="$XDG_CACHE_HOME/mesa_shader_cache"
 mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 
+# The first program of that name under build/. Tests and builds write into build/ while a run starts,
+# and a folder that goes while find walks the tree makes it fail: what it found is what counts.
+built() { find build -type f -name "$1" -perm -u+x -print -quit 2>/dev/null || true; }
+
 # --- card emulation -------------------------------------------------------------------------------
 # Every program that uses the card loads libJ4Avio.so.1; in the emulated run that name is a link to the
 # emulation (libAvioSim) in the run's library folder, and the emulation's test data lies where it looks.
 use_card_emulation() {
   local libdir="$QV_ROOT$QV_PREFIX/lib64" sim data="$QV_ROOT$QV_PREFIX/share/orvanta/TestData"
-  sim=$(find "$top/build/libAvioSim" -maxdepth 1 -name 'libAvioSim.so.1' 2>/dev/null | head -1)
+  sim=$(find "$top/build/libAvioSim" -maxdepth 1 -name 'libAvioSim.so.1' -print -quit 2>/dev/null || true)
   [ -n "$sim" ] || { echo "run: card emulation not built yet"; return 0; }
   mkdir -p "$libdir" "$data"
   ln -sfn "$(readlink -f "$sim")" "$libdir/libJ4Avio.so.1"
@@ -131,7 +135,7 @@ install_data_sets() {
   for d in DefaultData_ZJ DefaultData_CN; do
     rm -rf "$sets/$d.new" && cp -a "build/factory/$d" "$sets/$d.new" && rm -rf "$sets/$d" && mv "$sets/$d.new" "$sets/$d"
   done
-  if [ -z "$(find build -type f -name UnitControlService -perm -u+x 2>/dev/null | head -1)" ] && [ -x build/tools/j4data/j4data ]; then
+  if [ -z "$(built UnitControlService)" ] && [ -x build/tools/j4data/j4data ]; then
     if build/tools/j4data/j4data >>"$logs/j4data.out" 2>&1; then
       echo "run: data root filled by j4data (var/var/log/j4data.out)"
     else
@@ -293,7 +297,7 @@ for line in "${programs[@]}"; do
   if [ -n "$rel" ] && [ -x "build/$rel" ]; then
     bin="build/$rel"
   else
-    bin=$(find build -type f -name "$name" -perm -u+x 2>/dev/null | head -1)
+    bin=$(built "$name")
   fi
   bins+=("$bin")
   [ -n "$bin" ] || missing+=("$name")

@@ -105,9 +105,18 @@ class RunSh:
         env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
         # A session of its own, as from a terminal: the run's own stop reaches it by signal.
         self.read_all = False
-        self.proc = subprocess.Popen(["bash", os.path.join(self.source, "run.sh")], cwd=self.source, env=env,
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     text=True, start_new_session=True)
+        # run.sh's own steps, traced into a file of the test's (not among the lines it writes), for a
+        # run that ends before it says anything.
+        self.trace = os.path.join(self.folder, "run.trace")
+        trace = os.open(self.trace, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        env["BASH_XTRACEFD"] = str(trace)
+        try:
+            self.proc = subprocess.Popen(["bash", "-x", os.path.join(self.source, "run.sh")], cwd=self.source,
+                                         env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                         stderr=subprocess.STDOUT, text=True, start_new_session=True,
+                                         pass_fds=(trace,))
+        finally:
+            os.close(trace)
         threading.Thread(target=self._read, daemon=True).start()
         line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120)
         os.environ["DISPLAY"] = re.search(r"(:\d+)", line).group(1)
@@ -130,9 +139,17 @@ class RunSh:
                                        (self.proc.poll() is not None and self.read_all), guard)
             line = next((l for l in self.lines[after:] if rx.search(l)), None)
         if not line:
-            raise AssertionError("no run line matching %r (%s); the run said:\n%s" %
-                                 (pattern, "it ended" if found else "timed out", "\n".join(self.lines[-40:])))
+            how = "it ended with %s" % self.proc.returncode if found else "timed out"
+            raise AssertionError("no run line matching %r (%s); the run said:\n%s\nits last steps:\n%s" %
+                                 (pattern, how, "\n".join(self.lines[-40:]), self.last_steps()))
         return line
+
+    def last_steps(self, count=30):
+        try:
+            with open(self.trace, errors="replace") as f:
+                return "".join(f.readlines()[-count:])
+        except OSError as e:
+            return "(no trace: %s)" % e
 
     def count(self):
         with self.cond:

@@ -276,6 +276,39 @@ class StoppedRun(unittest.TestCase):
             self.assertNotIn("BACKTRACE", system.output(name), name)
 
 
+CHURN = """import os, sys
+top = sys.argv[1]
+while True:
+    for i in range(300):
+        os.mkdir(os.path.join(top, str(i)))
+    for i in range(300):
+        os.rmdir(os.path.join(top, str(i)))
+"""
+
+
+class BusyBuild(unittest.TestCase):
+    """run.sh starts while folders come and go in the build (other tests' temporary folders, a build
+    beside it): its walk of the build for the programs meets a folder that has gone, and the run still
+    starts every program."""
+
+    def test_folders_that_go_while_the_run_starts_stop_nothing(self):
+        runsh.enter()
+        folder = tempfile.mkdtemp(prefix="runsh.")
+        self.addCleanup(shutil.rmtree, folder, True)
+        churn = tempfile.mkdtemp(prefix="runsh-churn.", dir=BUILD)
+        self.addCleanup(shutil.rmtree, churn, True)
+        busy = subprocess.Popen(["python3", "-c", CHURN, churn])
+        self.addCleanup(busy.wait, GUARD)
+        self.addCleanup(busy.kill)
+        system = runsh.RunSh(SOURCE, BUILD, folder)
+        self.addCleanup(system.stop)
+        system.start()
+        for name in ("UnitControlService", "VX2MainPanel", "imeserver", "PlayerHostServer"):
+            system.pid(name)
+        os.killpg(system.proc.pid, signal.SIGINT)
+        self.assertEqual(system.wait_end(120), 0)
+
+
 def call(peer, name, values):
     items = CAT[SETUP]["methods"][name]["items"]
     payload = b"".join(ptcpeer.pack(word, values[item]) for item, word in items)
