@@ -107,6 +107,9 @@ def sub_panel():
         sub_tab(name)
         grab("sub-" + name)
     sub_tab("file-manager")
+    # The file manager's first opening shows its notice on the main panel; its pages load their data
+    # once the operator has answered it (the import page's free space among them).
+    close_message()
     for name, x in (("import", 293), ("export", 477)):
         sub_tap(x, 94, 2.0)
         grab("sub-file-manager-" + name)

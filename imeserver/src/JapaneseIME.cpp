@@ -6,6 +6,7 @@
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/Utf8.h>
 
+#include <cstdlib>
 #include <cwctype>
 #include <fstream>
 
@@ -45,7 +46,10 @@ std::string JapaneseIME::defaultTablePath() {
 JapaneseIME::JapaneseIME() : JapaneseIME(defaultTablePath()) {}
 
 JapaneseIME::JapaneseIME(const std::string& tablePath) {
-    // anthy keeps its per-user files under the process's HOME.
+    // anthy keeps its per-user files (the learning and its lock) under the account's home as the
+    // password file gives it; the process's HOME is where they belong (a run or a test has its own).
+    if (const char* home = std::getenv("HOME"); home && *home)
+        anthy_conf_override("HOME", home);
     if (anthy_init() == 0) {
         mContext = anthy_create_context();
         if (mContext)

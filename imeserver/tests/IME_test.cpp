@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -121,6 +122,15 @@ TEST_F(RomajiTable, FirstLineWinsLinesWithoutTabSkippedReadingStopsAtALongLine) 
     EXPECT_EQ(typeInto(im, "ka"), V({L"か"}));
     EXPECT_EQ(typeInto(im, "ki"), V({L"か", L"き\tmore"}));
     EXPECT_EQ(typeInto(im, "ku"), V({L"か", L"き\tmore", L"k", L"u"}));
+}
+
+// anthy's own folder (its learning and lock) is the process's HOME's, not the account's: a run and a
+// test keep theirs under their own root.
+TEST_F(RomajiTable, AnthysFolderIsUnderTheProcesssHome) {
+    write("ka\tか\n");
+    JapaneseIME im(path);
+    typeInto(im, "ka");
+    EXPECT_TRUE(std::filesystem::is_directory(home + "/.anthy"));
 }
 
 TEST_F(RomajiTable, WithoutNnAndXtuTheTwoRulesChangeNothing) {

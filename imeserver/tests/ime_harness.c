@@ -38,6 +38,10 @@ static void utf8(unsigned c, char out[5]) {
 }
 
 static int run_anthy(const char* reading) {
+    /* As the server does: anthy's folder under HOME, not under the account's home. */
+    const char* home = getenv("HOME");
+    if (home && *home)
+        anthy_conf_override("HOME", home);
     if (anthy_init() != 0)
         return 2;
     anthy_context_t ac = anthy_create_context();
