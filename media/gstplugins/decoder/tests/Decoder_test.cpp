@@ -6,6 +6,9 @@
 
 #include <gstdecodebase/gstdecoderbase.h>
 
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -357,13 +360,36 @@ TEST_P(WholeFiles, DecodeEqualsFfmpeg) {
     int status = -1;
     runProgram(argv, &status);
     ASSERT_EQ(status, 0);
-    const std::vector<uint8_t> a = readFile(ours), b = readFile(theirs);
     if (c.unitBytes) {
-        // Every picture, the delayed ones drained at EOS included.
-        ASSERT_EQ(a.size(), b.size());
-        EXPECT_EQ(a.size() % c.unitBytes, 0u);
-        EXPECT_TRUE(a == b || psnr(a.data(), b.data(), a.size()) > 45);
-    } else if (c.wholeSound) {
+        // Every picture, the delayed ones drained at EOS included. Read a picture at a time: a 1080
+        // file is half a gigabyte, twice that for both, four times more under the thread checker.
+        const auto size = std::filesystem::file_size(ours);
+        ASSERT_EQ(size, std::filesystem::file_size(theirs));
+        EXPECT_EQ(size % c.unitBytes, 0u);
+        std::ifstream fa(ours, std::ios::binary), fb(theirs, std::ios::binary);
+        std::vector<char> pa(c.unitBytes), pb(c.unitBytes);
+        double squares = 0;
+        uint64_t count = 0;
+        for (;;) {
+            fa.read(pa.data(), long(pa.size()));
+            fb.read(pb.data(), long(pb.size()));
+            const long n = long(fa.gcount());
+            if (n == 0)
+                break;
+            ASSERT_EQ(n, long(fb.gcount()));
+            for (long i = 0; i < n; ++i) {
+                const double d = double(uint8_t(pa[size_t(i)])) - double(uint8_t(pb[size_t(i)]));
+                squares += d * d;
+            }
+            count += uint64_t(n);
+        }
+        ASSERT_EQ(count, size);
+        // Equal, or a PSNR over the whole file above 45 dB.
+        EXPECT_TRUE(squares == 0 || 10 * std::log10(255.0 * 255.0 * double(count) / squares) > 45);
+        return;
+    }
+    const std::vector<uint8_t> a = readFile(ours), b = readFile(theirs);
+    if (c.wholeSound) {
         // Sample for sample, the first and the last included.
         ASSERT_EQ(a.size(), b.size());
         const auto differ = std::mismatch(a.begin(), a.end(), b.begin());
