@@ -6,9 +6,7 @@
 
 #include <gstdecodebase/gstdecoderbase.h>
 
-#include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <random>
@@ -361,31 +359,13 @@ TEST_P(WholeFiles, DecodeEqualsFfmpeg) {
     runProgram(argv, &status);
     ASSERT_EQ(status, 0);
     if (c.unitBytes) {
-        // Every picture, the delayed ones drained at EOS included. Read a picture at a time: a 1080
+        // Every picture, the delayed ones drained at EOS included, read a picture at a time: a 1080
         // file is half a gigabyte, twice that for both, four times more under the thread checker.
         const auto size = std::filesystem::file_size(ours);
         ASSERT_EQ(size, std::filesystem::file_size(theirs));
         EXPECT_EQ(size % c.unitBytes, 0u);
-        std::ifstream fa(ours, std::ios::binary), fb(theirs, std::ios::binary);
-        std::vector<char> pa(c.unitBytes), pb(c.unitBytes);
-        double squares = 0;
-        uint64_t count = 0;
-        for (;;) {
-            fa.read(pa.data(), long(pa.size()));
-            fb.read(pb.data(), long(pb.size()));
-            const long n = long(fa.gcount());
-            if (n == 0)
-                break;
-            ASSERT_EQ(n, long(fb.gcount()));
-            for (long i = 0; i < n; ++i) {
-                const double d = double(uint8_t(pa[size_t(i)])) - double(uint8_t(pb[size_t(i)]));
-                squares += d * d;
-            }
-            count += uint64_t(n);
-        }
-        ASSERT_EQ(count, size);
         // Equal, or a PSNR over the whole file above 45 dB.
-        EXPECT_TRUE(squares == 0 || 10 * std::log10(255.0 * 255.0 * double(count) / squares) > 45);
+        EXPECT_GT(filePsnr(ours, theirs, c.unitBytes), 45);
         return;
     }
     const std::vector<uint8_t> a = readFile(ours), b = readFile(theirs);
