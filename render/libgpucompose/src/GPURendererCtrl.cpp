@@ -265,7 +265,8 @@ void GPURendererCtrl::render() {
     if (t.state == IDLE)
         return;
     const auto& pgm = mPGMOutput[GPURenderer::OUTPUT_PGM];
-    mTakeRecorder->record(static_cast<uint32_t>(t.state), t.curTime, t.duration, static_cast<uint32_t>(t.type),
+    mTakeRecorder->record(static_cast<uint32_t>(t.state), t.curTime, t.duration,
+                          static_cast<uint32_t>(t.type),
                           pgm->getTgtTexture()->getFboID(static_cast<uint32_t>(mApp->lastRenderedSlot())),
                           pgm->getWidth(), pgm->getHeight());
 }
