@@ -116,21 +116,30 @@ class RunSh:
         os.environ["DISPLAY"] = re.search(r"(:\d+)", line).group(1)
         self.wait_line(r"press Ctrl-C to stop", guard=120)
 
-    def launch(self, args=(), terminal=False, **extra):
-        """run.sh with args started, its lines read as they come. A session of its own, as from a
-        terminal: the run's own stop reaches it by signal. With terminal, the session's controlling
-        terminal is a pty of the test's and run.sh its foreground process group, so interrupt() is the
-        Ctrl-C a person types."""
+    def environment(self, **extra):
+        """The environment a person's shell gives the run: no display, the stubs first on PATH."""
         env = {k: v for k, v in os.environ.items()
                if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM")}
         env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
+        return env
+
+    def launch(self, args=(), terminal=False, line=None, **extra):
+        """run.sh with args (or the shell command line given, from the checkout's folder) started, its
+        lines read as they come. A session of its own, as from a terminal: the run's own stop reaches it
+        by signal. With terminal, the session's controlling terminal is a pty of the test's and the run
+        its foreground process group, so interrupt() is the Ctrl-C a person types."""
+        env = self.environment(**extra)
+        self.lines = []
         self.read_all = False
         # run.sh's own steps, traced into a file of the test's (not among the lines it writes), for a
         # run that ends before it says anything.
         self.trace = os.path.join(self.folder, "run.trace")
         trace = os.open(self.trace, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
         env["BASH_XTRACEFD"] = str(trace)
-        command = ["bash", "-x", os.path.join(self.source, "run.sh")] + list(args)
+        if line is None:
+            command = ["bash", "-x", os.path.join(self.source, "run.sh")] + list(args)
+        else:
+            command = ["bash", "-c", line]
         self.terminal = None
         try:
             if terminal:
