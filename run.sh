@@ -63,19 +63,19 @@ stop_all() {
 finish() {
   local status=$?
   # A second Ctrl-C does not cut the stop short: it is bounded by itself.
-  trap '' INT TERM
+  trap '' INT TERM HUP
   stop_all
   detach_stick
   [ $own_pid_file -eq 0 ] || rm -f "$top/var/run.pid"
   exit $status
 }
 stop_requested() {
-  trap '' INT TERM
+  trap '' INT TERM HUP
   echo "run: stopping"
   exit 0
 }
 detach_stick() { :; } # until the stick's own is defined below
-trap stop_requested INT TERM
+trap stop_requested INT TERM HUP
 trap finish EXIT
 # A long step of the set-up, in a process group of its own (a stop request stops the whole group) and
 # waited for so that the request is taken at once.

@@ -134,8 +134,8 @@ TEST_F(LogSocket, TakesEveryLineInTheSyslogForm) {
     std::string line = next();
     std::string tail = " socktest[" + std::to_string(getpid()) + "]: [" + std::to_string(syscall(SYS_gettid)) +
                        "]: value 42";
-    // "<164>" is local0 (16 * 8) at warning (4), then the time as "Mmm dd hh:mm:ss".
-    EXPECT_TRUE(std::regex_match(line, std::regex("<164>[A-Z][a-z][a-z] [ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9]" +
+    // "<132>" is local0 (16 * 8) at warning (4), then the time as "Mmm dd hh:mm:ss".
+    EXPECT_TRUE(std::regex_match(line, std::regex("<132>[A-Z][a-z][a-z] [ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9]" +
                                                   std::regex_replace(tail, std::regex(R"([\[\]])"), R"(\$&)"))))
         << line;
     j4sys_closelog();

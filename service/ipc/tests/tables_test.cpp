@@ -38,11 +38,6 @@ Ids sorted(Ids ids) {
     return ids;
 }
 
-std::vector<std::string> sorted(std::vector<std::string> names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 TEST(BackEndTables, IdsOfEveryRoleMatchTheSystemTable) {
     const svcipc::FactoryTables& t = svcipc::backEndTables();
     Ids served, proxies, workers, adapters, local;
