@@ -141,7 +141,7 @@ print(parts[0].get("start", 0) * table.get("sectorsize", 512) if parts else "")'
     fi
   fi
   echo "run: --stick: $stick holds no exFAT or FAT file system, over the whole image or in the first" \
-       "partition of a DOS partition table (blkid: $what)" >&2
+       "partition of a DOS partition table (found: $what)" >&2
   exit 2
 }
 if [ -n "$stick" ]; then

@@ -195,12 +195,12 @@ GOOD = (
 )
 # (name, how the image is made, what the message says it holds)
 BAD = (
-    ("whole_ext4", lambda p: file_system(p, "ext4", 16 * MIB), "blkid: ext4"),
-    ("zeros", lambda p: file_system(p, None, 16 * MIB), "blkid: nothing"),
+    ("whole_ext4", lambda p: file_system(p, "ext4", 16 * MIB), "found: ext4"),
+    ("zeros", lambda p: file_system(p, None, 16 * MIB), "found: nothing"),
     ("partitioned_ext4", lambda p: partitioned(p, "ext4", 32 * MIB),
-     "a DOS partition table whose first partition holds ext4"),
+     "found: a DOS partition table whose first partition holds ext4"),
     ("table_without_partitions", lambda p: partitioned(p, None, 16 * MIB),
-     "a DOS partition table without partitions"),
+     "found: a DOS partition table without partitions"),
 )
 
 
