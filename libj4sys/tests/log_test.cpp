@@ -132,13 +132,15 @@ TEST_F(LogSocket, TakesEveryLineInTheSyslogForm) {
     j4sys_openlog("socktest", LOG_PID, LOG_LOCAL0);
     j4sys_syslog(LOG_WARNING, "value %d", 42);
     std::string line = next();
-    std::string tail = " socktest[" + std::to_string(getpid()) + "]: [" + std::to_string(syscall(SYS_gettid)) +
-                       "]: value 42";
+    std::string tail = " socktest[" + std::to_string(getpid()) + "]: [" +
+                       std::to_string(syscall(SYS_gettid)) + "]: value 42";
     // "<132>" is local0 (16 * 8) at warning (4), then the time as "Mmm dd hh:mm:ss".
-    EXPECT_TRUE(std::regex_match(line, std::regex("<132>[A-Z][a-z][a-z] [ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9]" +
-                                                  std::regex_replace(tail, std::regex(R"([\[\]])"), R"(\$&)"))))
+    EXPECT_TRUE(std::regex_match(
+        line, std::regex("<132>[A-Z][a-z][a-z] [ 123][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9]" +
+                         std::regex_replace(tail, std::regex(R"([\[\]])"), R"(\$&)"))))
         << line;
     j4sys_closelog();
     j4sys_syslog(LOG_ERR, "after %s", "close");
-    EXPECT_NE(std::string::npos, next().find("]: after close")) << "the socket stays open after j4sys_closelog";
+    EXPECT_NE(std::string::npos, next().find("]: after close"))
+        << "the socket stays open after j4sys_closelog";
 }

@@ -8,8 +8,8 @@
 // page ends it: the drive is listed and released, released once more, and the export is stopped. The
 // page itself is left out (its flows are covered against a frame peer); the drive and the archive are
 // the real ones. fsck.exfat checks the stick at the end.
-#include <fixtures/files/DeviceRoot.h>
 #include "ExfatStickRoot.h"
+#include <fixtures/files/DeviceRoot.h>
 #include <fixtures/system/SystemSetupFixture.h>
 
 #include <cmnfw/SystemPath.h>
