@@ -369,6 +369,22 @@ for line in "${programs[@]}"; do
   bins+=("$bin")
 done
 
+# A helper the programs need before they start (the system logger, the X screen), in a session of its own,
+# awaited until the test given ("-S", "-s") holds for the path it makes, within a bound; when it does not,
+# the end of what it said ends the run.
+start_awaited() { # name, what, test, path, command...
+  local name=$1 what=$2 test=$3 path=$4
+  shift 4
+  setsid "$@" >"$logs/$name.out" 2>&1 </dev/null &
+  names[$!]=$name
+  for _ in $(seq 100); do [ "$test" "$path" ] && break; sleep 0.1; done
+  if ! [ "$test" "$path" ]; then
+    echo "run: $what did not start; the end of var/var/log/$name.out:" >&2
+    tail -n 20 "$logs/$name.out" >&2
+    exit 1
+  fi
+}
+
 # The system logger, as on the box: every program's system-log lines (libj4sys sends them to its socket,
 # var/dev/log) go to var/var/log/syslog in the logger's line form ("time host identity[pid]: text").
 # Its configuration is the run's own, written here, so the host's logger and /dev/log stay untouched.
@@ -384,14 +400,7 @@ input(type="imuxsock" Socket="$socket" CreatePath="on" RateLimit.Interval="0")
 EOF
   # A socket left by a run that was killed would take the first lines before the logger is there.
   rm -f "$socket"
-  setsid rsyslogd -n -f "$conf" -i "$QV_ROOT/run/rsyslogd.pid" >"$logs/rsyslogd.out" 2>&1 </dev/null &
-  names[$!]=rsyslogd
-  for _ in $(seq 100); do [ -S "$socket" ] && break; sleep 0.1; done
-  if [ ! -S "$socket" ]; then
-    echo "run: the system logger did not start; the end of var/var/log/rsyslogd.out:" >&2
-    tail -n 20 "$logs/rsyslogd.out" >&2
-    exit 1
-  fi
+  start_awaited rsyslogd "the system logger" -S "$socket" rsyslogd -n -f "$conf" -i "$QV_ROOT/run/rsyslogd.pid"
   export J4SYS_LOG_SOCKET="$socket"
   echo "run: started rsyslogd (pid $!), the system log in var/var/log/syslog"
 }
@@ -401,15 +410,11 @@ start_logger
 # panel's), started before them; every program of the run gets its display.
 start_x_screen() {
   local file="$logs/xvfb.display"
-  : >"$file"
-  setsid Xvfb -displayfd 3 -screen 0 1920x1848x24 +extension GLX -nolisten tcp -noreset 3>"$file" >"$logs/Xvfb.out" 2>&1 </dev/null &
-  names[$!]=Xvfb
-  for _ in $(seq 100); do [ -s "$file" ] && break; sleep 0.1; done
-  if [ ! -s "$file" ]; then
-    echo "run: the X screen did not start; the end of var/var/log/Xvfb.out:" >&2
-    tail -n 20 "$logs/Xvfb.out" >&2
-    exit 1
-  fi
+  # Xvfb writes its display number to descriptor 3, the file the run keeps it in.
+  exec 3>"$file"
+  start_awaited Xvfb "the X screen" -s "$file" \
+    Xvfb -displayfd 3 -screen 0 1920x1848x24 +extension GLX -nolisten tcp -noreset
+  exec 3>&-
   export DISPLAY=":$(tr -dc 0-9 <"$file")"
   # The GUIs draw their GL views with Mesa's software renderer on the X screen.
   export LIBGL_ALWAYS_SOFTWARE="${LIBGL_ALWAYS_SOFTWARE:-1}" QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-xcb}"
