@@ -166,12 +166,7 @@ class SystemLog(unittest.TestCase):
     form: the back-end's start-up line is there under its identity and process id."""
 
     def test_back_end_lines_reach_the_runs_syslog(self):
-        runsh.enter()
-        folder = tempfile.mkdtemp(prefix="runlog.")
-        self.addCleanup(shutil.rmtree, folder, True)
-        run = runsh.RunSh(SOURCE, BUILD, folder)
-        self.addCleanup(run.stop)
-        run.start()
+        run = runsh.started(self, SOURCE, BUILD, "runlog.")
         pid = run.pid("UnitControlService")
         form = re.compile(r"^[A-Z][a-z]{2} [ 123]\d \d\d:\d\d:\d\d %s Common\[%d\]: \[\d+\]: main 203: "
                           r"UCS is initialized success$" % (re.escape(socket.gethostname()), pid))
@@ -218,14 +213,19 @@ class StickImages(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.folder, ignore_errors=True)
 
+    def stick_run(self, name, make):
+        """The image made by make(path) and run.sh --stick with it launched: (image, run)."""
+        image = os.path.join(self.folder, name + ".img")
+        make(image)
+        run = runsh.RunSh(SOURCE, BUILD, os.path.join(self.folder, name))
+        run.launch(["--stick", image])
+        return image, run
+
     def test_exfat_and_fat_images_are_attached(self):
         for name, make, kind, offset in GOOD:
             with self.subTest(image=name):
-                image = os.path.join(self.folder, name + ".img")
-                make(image)
-                run = runsh.RunSh(SOURCE, BUILD, os.path.join(self.folder, name))
+                image, run = self.stick_run(name, make)
                 try:
-                    run.launch(["--stick", image])
                     line = run.wait_line(r"^run: stick ", guard=120)
                     m = re.match(r"^run: stick (\S+) \((\w+)\) attached on (/dev/loop\d+) as (\S+)$", line)
                     self.assertTrue(m, line)
@@ -246,11 +246,8 @@ class StickImages(unittest.TestCase):
     def test_other_images_are_refused_before_install_and_build(self):
         for name, make, holds in BAD:
             with self.subTest(image=name):
-                image = os.path.join(self.folder, name + ".img")
-                make(image)
-                run = runsh.RunSh(SOURCE, BUILD, os.path.join(self.folder, name))
+                image, run = self.stick_run(name, make)
                 try:
-                    run.launch(["--stick", image])
                     status = run.wait_end(GUARD)
                     run.wait_line(r"^run: --stick: ")
                 finally:

@@ -18,6 +18,7 @@ import re
 import shutil
 import signal
 import subprocess
+import tempfile
 import threading
 import time
 import unittest
@@ -67,6 +68,18 @@ def enter():
 
 # The test's build is made before the test runs: nothing to install or build here. Each stub notes that
 # it ran (the run's checks come before both), and the build says what ninja says of a built tree.
+def started(case, source, build, prefix, **extra):
+    """A RunSh of case's own (namespaces entered, a temporary folder), started with extra in its
+    environment, stopped and removed when case ends."""
+    enter()
+    folder = tempfile.mkdtemp(prefix=prefix)
+    case.addCleanup(shutil.rmtree, folder, True)
+    system = RunSh(source, build, folder)
+    case.addCleanup(system.stop)
+    system.start(**extra)
+    return system
+
+
 STUB = """#!/bin/sh
 echo "$(basename "$0") $*" >>"%s"
 case "$1" in --build) echo "ninja: no work to do." ;; esac

@@ -250,12 +250,7 @@ class StoppedRun(unittest.TestCase):
     instead of losing its screen first."""
 
     def test_ctrl_c_closes_every_panel_before_the_screen_goes(self):
-        runsh.enter()
-        folder = tempfile.mkdtemp(prefix="runsh.")
-        self.addCleanup(shutil.rmtree, folder, True)
-        system = runsh.RunSh(SOURCE, BUILD, folder)
-        self.addCleanup(system.stop)
-        system.start()
+        system = runsh.started(self, SOURCE, BUILD, "runsh.")
         main = system.pid("VX2MainPanel")
         wait_until(lambda: (windows(main).get("MainWindow") or [{}])[0].get("Map State") == "IsViewable",
                    "the main panel's window mapped", guard=180)
