@@ -24,6 +24,14 @@ bool waitFor(std::function<bool()> const& condition, std::chrono::seconds guard 
     return true;
 }
 
+scripted::Picture picture(int tag, bool end = false) {
+    scripted::Picture p;
+    p.size = 3000 + (tag & 0xFF);
+    p.encTc = tag;
+    p.end = end;
+    return p;
+}
+
 class Capture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +63,16 @@ protected:
         s.hasANCData = ancOn;
         enc->setSettings(&s);
         return *enc;
+    }
+    // Started, with its first picture (tag 1) handed over to the video queue.
+    PxdEnc& startedWithOnePicture() {
+        PxdEnc& e = make();
+        EXPECT_EQ(e.initialize(), 0);
+        cmn::timecode tc;
+        EXPECT_EQ(e.start(tc), 0);
+        codec->push(picture(1));
+        EXPECT_NE(video->getReady(10000), nullptr);
+        return e;
     }
     std::string lastError() {
         int level = 0, code = 0;
@@ -197,14 +215,6 @@ TEST_F(Capture, StartEncodeFailureIsSevere) {
     EXPECT_EQ(e.state(), 2);
 }
 
-scripted::Picture picture(int tag, bool end = false) {
-    scripted::Picture p;
-    p.size = 3000 + (tag & 0xFF);
-    p.encTc = tag;
-    p.end = end;
-    return p;
-}
-
 TEST_F(Capture, AStopWithoutAbortDeliversUpToTheEndThenTerminatesTheQueues) {
     PxdEnc& e = make();
     ASSERT_EQ(e.initialize(), 0);
@@ -234,12 +244,8 @@ TEST_F(Capture, AStopWithoutAbortDeliversUpToTheEndThenTerminatesTheQueues) {
 }
 
 TEST_F(Capture, AnAbortTerminatesFirstAndDiscardsUntilTheEnd) {
-    PxdEnc& e = make();
-    ASSERT_EQ(e.initialize(), 0);
-    cmn::timecode tc;
-    ASSERT_EQ(e.start(tc), 0);
-    codec->push(picture(1));
-    ASSERT_NE(video->getReady(10000), nullptr);
+    PxdEnc& e = startedWithOnePicture();
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(e.stop(true), 0);
     EXPECT_TRUE(video->isTerminated());
     codec->push(picture(2));
@@ -265,12 +271,8 @@ class StreamLeftInTheCard : public Capture, public ::testing::WithParamInterface
 
 TEST_P(StreamLeftInTheCard, IsReadToItsEndBeforeTheSlotIsGivenUp) {
     LeftCase const& c = GetParam();
-    PxdEnc& e = make();
-    ASSERT_EQ(e.initialize(), 0);
-    cmn::timecode tc;
-    ASSERT_EQ(e.start(tc), 0);
-    codec->push(picture(1));
-    ASSERT_NE(video->getReady(10000), nullptr);
+    PxdEnc& e = startedWithOnePicture();
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(e.stop(false), 0);
     // Queued without their callbacks: the capture thread, waiting for an event, never reads them.
     for (scripted::Picture const& p : c.left)
