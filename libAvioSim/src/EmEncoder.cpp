@@ -2,8 +2,8 @@
 
 #include "EmLog.h"
 #include "EmPaths.h"
-#include "EmVSync.h"
 #include "TestStreams.h"
+#include <avsim/EmVSync.h>
 
 #include <J4Avio/J4AvioDef.h>
 
