@@ -148,6 +148,7 @@ int RecordingController::start() {
         threadJoin();
     mStopFlag = false;
     mFrameLimitReached = false;
+    mThumbnailAsked = false;
     setCallBack();
     std::string path = mConfig->getMxfFilePath() + "/" + mConfig->getMxfFileName();
     mFullPath = path;
@@ -274,7 +275,9 @@ void RecordingController::updateCallBack(MxfRec::_RecCallBackParam& param) {
     param.timecode.frame = frameOfDay(frames, param.timecode.mode.mode);
     if (mFirstUpdate.exchange(false))
         mLastDisplayFrame = frames;
-    if (frames == 30)
+    // The recorder reports its newest count, not every count: a callback that ran late misses counts,
+    // so the thumbnail is asked for at the first report of 30 or more, once per recording.
+    if (frames >= 30 && !mThumbnailAsked.exchange(true))
         mService->broadcastCreateThumbnailNotify(33000000);
     if (frames >= mConfig->getFrameLimit()) {
         if (!mFrameLimitReached.exchange(true)) {
