@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -406,6 +407,51 @@ TEST_F(BindingTest, RendererThreadsMakeTheirContextsCurrent) {
     c->unInitialize();
 }
 
+// The renderer's threads (the render thread, the card's thread) and the GUI thread make their contexts
+// current at the same time, each on a window of its own: the software renderer keeps one set of buffers
+// per window for every context bound to it and checks and replaces them with no lock between threads,
+// so two threads binding one window at once corrupt them. Handing the renderer a still or a logo needs
+// no context at all (the renderer uploads it on its own thread): the GUI thread's stays as it was.
+TEST_F(BindingTest, EachThreadBindsAWindowOfItsOwn) {
+    XVFB_REQUIRE_DISPLAY();
+    c->resetForTest();
+    c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
+    c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
+    c->waitForStart();
+    ASSERT_TRUE(rec->makeCurrent && rec->makeCurrentIo);
+    std::vector<QSurface*> surfaces{static_cast<QSurface*>(widget->windowHandle())};
+    for (auto [call, data] : {std::pair(rec->makeCurrent, rec->makeCurrentData),
+                              std::pair(rec->makeCurrentIo, rec->makeCurrentIoData)}) {
+        QSurface* surface = nullptr;
+        std::thread t([&, call = call, data = data] {
+            call(data);
+            if (QOpenGLContext* ctx = QOpenGLContext::currentContext()) {
+                surface = ctx->surface();
+                ctx->doneCurrent();
+            }
+        });
+        t.join();
+        ASSERT_NE(surface, nullptr);
+        surfaces.push_back(surface);
+    }
+    for (size_t i = 0; i < surfaces.size(); ++i)
+        for (size_t j = i + 1; j < surfaces.size(); ++j)
+            EXPECT_NE(surfaces[i], surfaces[j]) << "contexts " << i << " and " << j << " bind one window";
+
+    QImage picture(160, 160, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(file("picture.png"))));
+    widget->makeCurrent();
+    QOpenGLContext* gui = QOpenGLContext::currentContext();
+    ASSERT_NE(gui, nullptr);
+    c->setLogoImage(image(file("picture.png"), SceneCommonDefine::IMAGE_TYPE_LOGO1));
+    c->setStillImage(image(file("picture.png"), SceneCommonDefine::IMAGE_TYPE_TITLE1));
+    EXPECT_EQ(rec->logos.size(), 1u);
+    EXPECT_EQ(rec->stills.size(), 1u);
+    EXPECT_EQ(QOpenGLContext::currentContext(), gui);
+    c->unInitialize();
+}
+
 } // namespace
 
 namespace {
@@ -483,8 +529,9 @@ TEST_F(StartTest, TheGuiThreadGoesOnWhileTheRendererStarts) {
     EXPECT_EQ(gated->mixes, std::vector<int>{GPUVideoUIController::transitionFrames(
                                 60.0f, SystemSetupDef::SYSTEM_FORMAT_60)});
     EXPECT_EQ(gated->cleanMasks.size(), 1u);
-    if (widget)
+    if (widget) {
         EXPECT_EQ(gated->logos.size(), 1u);
+    }
     EXPECT_EQ(c->getIndexFromMonitorEnum(GPURenderer::MON_NEXT), 1);
     c->unInitialize();
     EXPECT_EQ(gated->shutdowns, 1);
