@@ -614,33 +614,25 @@ def show(system, peer, nginx, folder):
         peer.notice(RC, "recStopNotify", after)
         recordings.append(time.monotonic() - t0)
 
-    def stream_start():
+    def ask(interface, name, notice, want, what):
+        """A request whose notice must carry the code wanted (the lines' warnings passed over)."""
         after = peer.count()
-        peer.call(SC, "startStreaming", sc)
-        code = peer.notice(SC, "startStreamingNotify", after)
-        if code != LIVE_STARTED:
-            raise Unanswered("the stream's start answered 0x%08x" % code)
-        after = peer.count()
-        peer.call(SC, "startVODRecord", sc)
-        code = peer.notice(SC, "startVODRecordNotify", after)
-        if code != VOD_STARTED:
-            raise Unanswered("the stream's recording answered 0x%08x" % code)
-
-    def stream_stop():
-        after = peer.count()
-        peer.call(SC, "stopVODRecord", sc)
+        peer.call(interface, name, sc)
         while True:
-            code = peer.notice(SC, "stopVODRecordNotify", after)
+            code = peer.notice(interface, notice, after)
             if code not in VOD_WARNINGS:
                 break
             after = peer.count()
-        if code != VOD_STOPPED:
-            raise Unanswered("the stream's recording stopped with 0x%08x" % code)
-        after = peer.count()
-        peer.call(SC, "stopStreaming", sc)
-        code = peer.notice(SC, "stopStreamingNotify", after)
-        if code != LIVE_STOPPED:
-            raise Unanswered("the stream's stop answered 0x%08x" % code)
+        if code != want:
+            raise Unanswered("%s answered 0x%08x" % (what, code))
+
+    def stream_start():
+        ask(SC, "startStreaming", "startStreamingNotify", LIVE_STARTED, "the stream's start")
+        ask(SC, "startVODRecord", "startVODRecordNotify", VOD_STARTED, "the stream's recording")
+
+    def stream_stop():
+        ask(SC, "stopVODRecord", "stopVODRecordNotify", VOD_STOPPED, "the stream's recording's stop")
+        ask(SC, "stopStreaming", "stopStreamingNotify", LIVE_STOPPED, "the stream's stop")
         streams.append(time.monotonic() - t0)
 
     def finished_recording():

@@ -125,6 +125,17 @@ class ServiceCase(unittest.TestCase):
     def ended(self):
         return self.proc.wait(GUARD)
 
+    def prepared(self):
+        """The service started with the back-end's client joined and the system format set; the client,
+        its id and the recordings' folder."""
+        self.start()
+        back_end = self.client(0)
+        cid = back_end.join()
+        folder = os.path.join(self.mxf, "CLIP")
+        os.makedirs(folder)
+        back_end.request("setSystemFormat", ptcpeer.pack("int", 1))
+        return back_end, cid, folder
+
     def tearDown(self):
         for c in self.clients:
             c.close()
@@ -204,12 +215,7 @@ class RecordingCase(ServiceCase):
     """A recording on the card emulation, under way."""
 
     def record(self):
-        self.start()
-        back_end = self.client(0)
-        cid = back_end.join()
-        folder = os.path.join(self.mxf, "CLIP")
-        os.makedirs(folder)
-        back_end.request("setSystemFormat", ptcpeer.pack("int", 1))
+        back_end, cid, folder = self.prepared()
         back_end.request("configRecordingData", config_payload(cid, "CLIP", folder))
         back_end.request("startRecording", ptcpeer.pack("int32", cid))
         f = back_end.expect(NOTIFY_ADAPTER, RSN, "recStartNotify")
@@ -355,12 +361,7 @@ class MemoryLevel(ServiceCase):
     ROOM_KB = 16 * 1024
 
     def test_every_recording_leaves_the_service_at_the_level_of_the_first(self):
-        self.start()
-        back_end = self.client(0)
-        cid = back_end.join()
-        folder = os.path.join(self.mxf, "CLIP")
-        os.makedirs(folder)
-        back_end.request("setSystemFormat", ptcpeer.pack("int", 1))
+        back_end, cid, folder = self.prepared()
         after = []
         for n in range(self.RECORDINGS):
             back_end.request("configRecordingData", config_payload(cid, "CLIP%d" % n, folder))
