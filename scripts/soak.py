@@ -18,8 +18,9 @@ the show: run.sh finds no input-method server in this run's mount namespace and 
 At the end: the lines stopped, the power-off asked on the platform double and confirmed on the main
 panel; every clip and every stream nginx recorded read whole by ffmpeg; the sound and picture marks of
 the card's test data (a white picture with a tone burst each loop) in the last stream and its clip, as
-the viewer meets them; a least-squares slope of each program's RSS over the last two thirds of the run
-(whole cycles of 90 s), and a table. The run fails when any program ends or restarts before the
+the viewer meets them; a least-squares slope of each program's anonymous RSS (its own allocations; the
+pages of its libraries and fonts come and go with the machine's memory) sampled at the same moment of
+each 90 s cycle over the last two thirds of the run, and a table. The run fails when any program ends or restarts before the
 power-off, when an action goes unanswered, when a program's descriptors or threads grow from cycle to
 cycle, when a slope exceeds SOAK_SLOPE_MB_H (150 MB an hour: 5 % of the machine's memory over an
 8-hour show), when the marks are more than a frame apart, or when the power-off does not end the run.
@@ -261,7 +262,9 @@ def start_time(pid):
 
 
 def sample(pid):
-    """(RSS MB, open descriptors, threads) of a process, None once it is gone."""
+    """(RSS MB, anonymous RSS MB, open descriptors, threads) of a process, None once it is gone. The
+    anonymous part is what a program's own allocations hold: the rest, pages of its libraries and fonts,
+    the kernel takes back and reads in again as the machine's memory runs short."""
     try:
         s = status_fields(pid)
         fds = len(os.listdir("/proc/%d/fd" % pid))
@@ -269,7 +272,8 @@ def sample(pid):
         return None
     if s.get("State", "").startswith("Z"):
         return None
-    return int(s["VmRSS"].split()[0]) / 1024.0, fds, int(s["Threads"])
+    return (int(s["VmRSS"].split()[0]) / 1024.0, int(s["RssAnon"].split()[0]) / 1024.0, fds,
+            int(s["Threads"]))
 
 
 def x_screen(run_pid):
@@ -785,24 +789,27 @@ def show(system, peer, nginx, folder):
 
 
 def table(samples, phased, seconds, failures):
-    """The figures of each program: RSS at the first and last sample and its extremes; the slope of the
-    samples taken at the same moment of each cycle over the last two thirds of the run; descriptors and
-    threads at each cycle's quietest moment."""
+    """The figures of each program: RSS at the first and last sample, its anonymous part (what the
+    program's own allocations hold) at the first and last sample and at its highest; the slope of the
+    anonymous part sampled at the same moment of each cycle over the last two thirds of the run;
+    descriptors and threads at each cycle's quietest moment."""
     since = seconds / 3
-    rows = ["%-20s %8s %8s %8s %8s %9s  %-24s %-24s" % ("program", "RSS0 MB", "RSS MB", "min MB", "max MB",
-                                                      "MB/h", "fds per cycle", "threads per cycle")]
+    rows = ["%-20s %7s %7s %8s %8s %8s %9s  %-24s %-24s" % (
+        "program", "RSS0 MB", "RSS MB", "anon0 MB", "anon MB", "max MB", "MB/h", "fds per cycle",
+        "threads per cycle")]
     for name, points in samples.items():
         if not points:
             rows.append("%-20s (no sample)" % name)
             continue
-        rss = [p[1][0] for p in points]
-        slope = slope_mb_h([(t, v[0]) for t, v in phased[name] if t >= since])
-        fd_lows, fd_growth, fd_rising = cycle_growth(points, 1, seconds)
-        th_lows, th_growth, th_rising = cycle_growth(points, 2, seconds)
-        rows.append("%-20s %8.1f %8.1f %8.1f %8.1f %+9.1f  %-24s %-24s" % (
-            name, rss[0], rss[-1], min(rss), max(rss), slope, compact(fd_lows), compact(th_lows)))
+        anon = [p[1][1] for p in points]
+        slope = slope_mb_h([(t, v[1]) for t, v in phased[name] if t >= since])
+        fd_lows, fd_growth, fd_rising = cycle_growth(points, 2, seconds)
+        th_lows, th_growth, th_rising = cycle_growth(points, 3, seconds)
+        rows.append("%-20s %7.1f %7.1f %8.1f %8.1f %8.1f %+9.1f  %-24s %-24s" % (
+            name, points[0][1][0], points[-1][1][0], anon[0], anon[-1], max(anon), slope, compact(fd_lows),
+            compact(th_lows)))
         if slope > SLOPE_BOUND:
-            failures.append("%s: RSS grows %.0f MB an hour over the last two thirds" % (name, slope))
+            failures.append("%s: its memory grows %.0f MB an hour over the last two thirds" % (name, slope))
         if fd_rising or fd_growth > FD_SLACK:
             failures.append("%s: open descriptors grow from cycle to cycle: %s" % (name, fd_lows))
         if th_rising or th_growth > THREAD_SLACK:
