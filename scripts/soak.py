@@ -355,7 +355,8 @@ class Show:
         try:
             do()
             ok = True
-        except Unanswered as e:
+        except (Unanswered, subprocess.SubprocessError, OSError) as e:
+            # (A tap or a grab that fails: the X screen has gone with the run.)
             ok = False
             self.fail("unanswered at %.0f s: %s (%s)" % (began - self.t0, what, e))
             self.keep_screen("unanswered-%.0f" % (began - self.t0))
