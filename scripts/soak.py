@@ -29,6 +29,7 @@ SOAK_MAINPANEL names another VX2MainPanel to run (a sanitizer build's); SOAK_KEE
 the clips, the streams, the programs' output and the grabs of a failure."""
 
 import glob
+import json
 import os
 import re
 import shutil
@@ -75,6 +76,8 @@ VOD_WARNINGS = {0x40002009}
 # The programs run.sh starts; each is sampled and must run until the power-off.
 PROGRAMS = ("sysdaemons", "PlayerHostServer", "VX2MediaService", "VX2RecordingService", "VX2StreamingService",
             "UnitControlService", "VX2MainPanel", "VX2SubPanel", "VX2Titler", "Xvfb")
+RESERVE_MB = 200
+ALLOWANCE_MB_PER_MINUTE = int(os.environ.get("SOAK_ALLOWANCE_MB", "60"))
 # What a program's output holds after a fault (a sanitizer's report, a crash's trace, glibc's message).
 FAULT_SIGNS = ("ERROR: AddressSanitizer", "WARNING: ThreadSanitizer", "runtime error:", "BACKTRACE",
                "terminate called", "*** Error in", "malloc(): ", "free(): ", "double free", "corrupted")
@@ -236,6 +239,37 @@ def mark_offsets(path):
             if abs(near - t) < 0.5:
                 out.append((near - t) * 1000)
     return out
+
+
+def ends(path):
+    """First and last instants (ms) of the sound and of the pictures, from every packet ffprobe reads."""
+    r = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=codec_type,pts_time,duration_time",
+                        "-of", "json", path], capture_output=True, text=True, timeout=1800)
+    if r.returncode != 0:
+        raise AssertionError("ffprobe cannot read %s: %s" % (path, r.stderr))
+    spans = {}
+    for p in json.loads(r.stdout).get("packets", []):
+        if "pts_time" not in p:
+            continue
+        t = float(p["pts_time"]) * 1000
+        d = float(p.get("duration_time", 0) or 0) * 1000
+        first, last = spans.get(p["codec_type"], (t, t + d))
+        spans[p["codec_type"]] = (min(first, t), max(last, t + d))
+    return spans
+
+
+def offsets(path):
+    """Sound minus pictures (ms) at the first and at the last instant, and the seconds of pictures."""
+    s = ends(path)
+    if "audio" not in s or "video" not in s:
+        raise AssertionError("%s lacks sound or pictures: %s" % (path, sorted(s)))
+    return s["audio"][0] - s["video"][0], s["audio"][1] - s["video"][1], (s["video"][1] - s["video"][0]) / 1000
+
+
+def free_mb(path):
+    """Free space (MB) of the file system holding path."""
+    st = os.statvfs(path)
+    return st.f_bfree * st.f_frsize // (1 << 20)
 
 
 def reads_whole(path):
@@ -488,6 +522,13 @@ def logo_on_next():
 def main():
     runsh.enter()
     os.makedirs(os.path.join(BUILD, "soak-tmp"), exist_ok=True)
+    # The recordings, the streaming service's clips and nginx's copies of the streams, well under a
+    # megabyte a second together, and the recording service's own reserve.
+    need = RESERVE_MB + (MINUTES + 10) * ALLOWANCE_MB_PER_MINUTE
+    have = free_mb(os.path.join(BUILD, "soak-tmp"))
+    if have < need:
+        print("soak: %d MB free under %s, the run needs about %d MB" % (have, BUILD, need), flush=True)
+        return 1
     folder = tempfile.mkdtemp(prefix="soak.", dir=os.path.join(BUILD, "soak-tmp"))
     keep = KEEP
     if keep:
@@ -768,6 +809,13 @@ def show(system, peer, nginx, folder):
         if not path:
             s.failures.append("no %s to read the marks of" % name)
             continue
+        # The first and last instants: one frame of drift and the last frames the encoders still hold
+        # when the lines stop, which differ from run to run.
+        start, finish, length = offsets(path)
+        report.append("%-6s %8.1f s of pictures; sound - pictures: %+7.1f ms at the start, %+7.1f ms at the end"
+                      % (name, length, start, finish))
+        if abs(finish - start) > 2 * FRAME_MS:
+            s.failures.append("%s: the sound moved %.1f ms against its pictures" % (name, finish - start))
         marks = mark_offsets(path)
         if len(marks) < 2:
             s.failures.append("%s: %d marks found" % (name, len(marks)))
