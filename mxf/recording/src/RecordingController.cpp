@@ -4,6 +4,7 @@
 #include <recsvc/RecordingMonitor.h>
 #include <recsvc/RecordingService.h>
 
+#include <cmnfw/FreedMemory.h>
 #include <j4sys_fs.h>
 
 #include <boost/make_shared.hpp>
@@ -263,6 +264,10 @@ int RecordingController::doRecord() {
             if (state != 4)
                 mStopFlag = true;
         }
+        // The recording's end: what it held (the card's encoder, the recorder's buffers) goes back to
+        // the system before anyone hears of it, so the service's memory is at one level between them.
+        if (mStopFlag)
+            returnFreedMemory();
         mService->broadcastNotify(1, &outcome, sizeof outcome);
     }
     return result;

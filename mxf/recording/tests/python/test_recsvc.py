@@ -128,6 +128,17 @@ class ServiceCase(unittest.TestCase):
     def ended(self):
         return self.proc.wait(GUARD)
 
+    def prepared(self):
+        """The service started with the back-end's client joined and the system format set; the client,
+        its id and the recordings' folder."""
+        self.start()
+        back_end = self.client(0)
+        cid = back_end.join()
+        folder = os.path.join(self.mxf, "CLIP")
+        os.makedirs(folder)
+        back_end.request("setSystemFormat", ptcpeer.pack("int", 1))
+        return back_end, cid, folder
+
     def tearDown(self):
         for c in self.clients:
             c.close()
@@ -207,12 +218,7 @@ class RecordingCase(ServiceCase):
     """A recording on the card emulation, under way."""
 
     def record(self):
-        self.start()
-        back_end = self.client(0)
-        cid = back_end.join()
-        folder = os.path.join(self.mxf, "CLIP")
-        os.makedirs(folder)
-        back_end.request("setSystemFormat", ptcpeer.pack("int", 1))
+        back_end, cid, folder = self.prepared()
         back_end.request("configRecordingData", config_payload(cid, "CLIP", folder))
         back_end.request("startRecording", ptcpeer.pack("int32", cid))
         f = back_end.expect(NOTIFY_ADAPTER, RSN, "recStartNotify")
@@ -353,6 +359,38 @@ class KilledRecording(RecordingCase):
                                          "null", "-"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                         text=True)
                 self.assertEqual(played.stdout, "")
+
+
+def rss_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+
+
+class MemoryLevel(ServiceCase):
+    """The service's memory between recordings: what a recording made (the card's encoder, its threads'
+    heaps, the recorder's buffers) goes back at its end, so that after every later one the service is
+    where it was after the first, whatever the allocator keeps in its heaps."""
+
+    RECORDINGS = 5
+    # Room for what the first recording leaves for every later one (the recorder and its pooled
+    # buffers) and the ups and downs of the heaps; a recording's encoder alone holds more than this.
+    ROOM_KB = 16 * 1024
+
+    def test_every_recording_leaves_the_service_at_the_level_of_the_first(self):
+        back_end, cid, folder = self.prepared()
+        after = []
+        for n in range(self.RECORDINGS):
+            back_end.request("configRecordingData", config_payload(cid, "CLIP%d" % n, folder))
+            back_end.request("startRecording", ptcpeer.pack("int32", cid))
+            self.assertEqual(back_end.expect(NOTIFY_ADAPTER, RSN, "recStartNotify").payload, b"\x00")
+            # A few seconds of pictures: the encoder and the buffers at work.
+            for _ in range(3):
+                back_end.expect(NOTIFY_ADAPTER, RSN, "recDisplayTimeNotify")
+            back_end.request("stopRecording", ptcpeer.pack("int32", cid))
+            back_end.expect(NOTIFY_ADAPTER, RSN, "recStopNotify")
+            after.append(rss_kb(self.proc.pid))
+        for n, kb in enumerate(after[1:], 2):
+            self.assertLess(kb, after[0] + self.ROOM_KB, "after recording %d: %s kB" % (n, after))
 
 
 if __name__ == "__main__":
