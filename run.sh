@@ -183,6 +183,9 @@ export QV_ROOT="$top/var"
 export QV_PREFIX=/usr
 export QV_DATA=/orvanta
 export J4SYS_NO_FALLBACK=1
+# glibc's own fatal messages (a heap found corrupted, a failed assertion) go to the program's output,
+# which the run keeps, not to a terminal the run does not have.
+export LIBC_FATAL_STDERR_=1
 logs="$QV_ROOT/var/log"
 mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$logs" "$QV_ROOT/tmp"
 # What the build makes and the run puts in place; one that is missing is a fault of the build, said

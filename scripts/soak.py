@@ -546,19 +546,17 @@ def main():
         video, audio = marked_test_data(folder)
         system._bind(video, os.path.join(BUILD, "libAvioSim/TestData/VideoData.yuv"))
         system._bind(audio, os.path.join(BUILD, "libAvioSim/TestData/AudioData.pcm"))
-        blank = os.path.join(folder, "no-imeserver")
-        open(blank, "w").close()
-        system._bind(blank, os.path.join(BUILD, "imeserver/imeserver"))
+        system.stand_in("imeserver/imeserver", folder)
         panel = os.environ.get("SOAK_MAINPANEL")
         if panel:
             system._bind(os.path.realpath(panel), os.path.join(BUILD, "gui/mainpanel/app/VX2MainPanel"))
         peer = Peer(OWN)
-        extra = {"MAINPANEL_HOST_LOG": "1", "UCS_HOST_LOG": "1", "STREAMING_HOST_LOG": "1", "LIBC_FATAL_STDERR_": "1"}
+        extra = {}
         for k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"):
             if k in os.environ:
                 extra[k] = os.environ[k]
         system.start(**extra)
-        wait_until(lambda: "NEXT painted its first renderer texture" in system.output("VX2MainPanel"),
+        wait_until(lambda: "NEXT painted its first renderer texture" in system.log("VX2MainPanel"),
                    "the NEXT view's first picture", guard=600)
         status = show(system, peer, nginx, folder)
     finally:
@@ -593,8 +591,7 @@ def show(system, peer, nginx, folder):
         after = peer.count()
         peer.call(SC, "setStreamingInfo", sc, 1, 2, nginx.url(), "SOAKKEY", 0, "clip", 0, 0)
         peer.wait(ADAPTERS[SC][0], SC + "CallBack", "setStreamingInfoCallBack", after)
-        out = system.output("VX2StreamingService")
-        if "real video bitrate" in out:
+        if "real video bitrate" in system.log("VX2StreamingService"):
             break
         if time.monotonic() > end:
             raise AssertionError("the streaming service never took the stream's settings")

@@ -123,6 +123,16 @@ class RunSh:
         _mount(source, target, None, _MS_BIND)
         self.mounts.append(target)
 
+    def stand_in(self, program, folder):
+        """Puts a program that only waits in the place of one of the run's programs (its path under the
+        build folder), in the test's mount namespace: run.sh starts it as any other and it binds nothing,
+        so a test's own peer may take that program's identity."""
+        path = os.path.join(folder, "stand-in-" + os.path.basename(program))
+        with open(path, "w") as f:
+            f.write("#!/bin/sh\nexec sleep infinity\n")
+        os.chmod(path, 0o755)
+        self._bind(path, os.path.join(self.source, "build", program))
+
     def start(self, **extra):
         self.launch(**extra)
         line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120)

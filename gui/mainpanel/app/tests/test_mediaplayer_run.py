@@ -119,12 +119,8 @@ class AClipPlaysToAir(unittest.TestCase):
         try:
             cls.make_clip()
             # The input-method server's identity is the file-manager client's: run.sh starts a stand-in
-            # in the server's place (over its program in the test's mount namespace) that binds nothing.
-            stand_in = os.path.join(cls.folder, "no-imeserver")
-            with open(stand_in, "w") as f:
-                f.write("#!/bin/sh\nexec sleep infinity\n")
-            os.chmod(stand_in, 0o755)
-            cls.system._bind(stand_in, os.path.join(cls.system.source, "build/imeserver/imeserver"))
+            # in the server's place that binds nothing.
+            cls.system.stand_in("imeserver/imeserver", cls.folder)
             cls.files_panel = ucsfixture.Panel(IME_IDENTITY, 1000, CAT)
             cls.system.start()
             wait_until(lambda: "NEXT painted its first renderer texture" in cls.system.log("VX2MainPanel"),
