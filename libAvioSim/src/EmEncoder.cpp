@@ -277,14 +277,13 @@ void EmEncoder::run() {
         code();
     out.clear();
     encoder_->flush(out);
-    // The encoder (its pictures, tables and threads) and the test files go before the stream's end is
-    // queued: a recording that has read its end finds everything its encoding held freed.
+    // The encoder (its pictures, tables and threads) and the picture file go before the stream's end is
+    // queued: a recording that has read its end finds everything its encoding held freed. The sound file
+    // stays open for the pictures still to be queued: each carries its samples.
     encoder_.reset();
     if (video_)
         std::fclose(video_);
-    if (audio_)
-        std::fclose(audio_);
-    video_ = audio_ = nullptr;
+    video_ = nullptr;
     for (auto& pic : out) {
         if (held_)
             emit(std::move(*held_), false);
@@ -293,6 +292,9 @@ void EmEncoder::run() {
     if (held_)
         emit(std::move(*held_), true);
     held_.reset();
+    if (audio_)
+        std::fclose(audio_);
+    audio_ = nullptr;
     std::lock_guard<std::mutex> lock(m_);
     finished_ = true;
 }
