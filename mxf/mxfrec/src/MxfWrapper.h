@@ -19,6 +19,7 @@
 
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -46,6 +47,10 @@ public:
     int waitFrame(cmn::timecode& timecode, int& value);
     void setLog(MxfRecLog* log) { log_ = log; }
     int state() const { return state_; }
+    // Test seam (owner: the writer-side tests): runs on the writer thread before it first takes the
+    // lock, so that a test can hold the thread where a start and a stop can both overtake it. Set
+    // before initialize.
+    void setThreadEntryHook(std::function<void()> hook) { threadEntryHook_ = std::move(hook); }
     std::string const& fullPath() const { return fullPath_; }
 
     // 0 and 2 select those presets, anything else preset 1; the preset in force. A change falls back
@@ -92,14 +97,15 @@ protected:
     boost::condition_variable startCondition_;
     std::string fullPath_;
     bool stopRequest_ = false;
+    bool terminateRequest_ = false; // a stop told the source to end
     std::unique_ptr<boost::thread> thread_;
     std::atomic<int> state_{Idle};
-    bool workerRunning_ = false;
     cmn::timecode startTimecode_;
     // The run's own master metadata, made by start (which the controller serialises with the
     // preset and settings changes), under the lock.
     boost::shared_ptr<WTQXDefaultMetadata> runMeta_;
     MxfRecLog* log_ = nullptr;
+    std::function<void()> threadEntryHook_;
 
     boost::shared_ptr<WTQXDefaultMetadata> meta_;
     std::atomic<int> presetMode_{1};

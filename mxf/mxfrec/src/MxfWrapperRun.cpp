@@ -67,6 +67,7 @@ int MxfWrapper::initialize(std::string const& path) {
     boost::unique_lock<boost::mutex> lock(lock_);
     try {
         stopRequest_ = false;
+        terminateRequest_ = false;
         state_ = Initialising;
         fullPath_ = path.empty() ? std::string() : util::path::combine(util::path::cwd(), path);
         // A clip that exists is never replaced; the file is held under an exclusive lock while written.
@@ -106,6 +107,8 @@ int MxfWrapper::initialize(std::string const& path) {
 
 void MxfWrapper::threadWrt() {
     j4sys_syslog(6, "MxfRec 002:Thread start %s", "MxfWrapper::threadWrt");
+    if (threadEntryHook_)
+        threadEntryHook_();
     bool run = false;
     {
         boost::unique_lock<boost::mutex> lock(lock_);
@@ -115,18 +118,15 @@ void MxfWrapper::threadWrt() {
         try {
             while (!stopRequest_ && state_ == Waiting)
                 startCondition_.wait(lock);
-            if (state_ == Started && !stopRequest_ && file_ && file_->is_open()) {
-                workerRunning_ = true;
-                run = true;
-            }
+            // A start that was accepted is recorded even when its stop came before this thread
+            // looked: the caller was told the recording began, and a stopped recording leaves a
+            // whole file (start refuses once a stop came first, so state 4 means start won).
+            run = state_ == Started && file_ && file_->is_open();
         } catch (...) {
         }
     }
-    if (run) {
+    if (run)
         worker();
-        boost::lock_guard<boost::mutex> lock(lock_);
-        workerRunning_ = false;
-    }
     boost::lock_guard<boost::mutex> lock(lock_);
     state_ = Finished;
     completion_.notify_all();
@@ -162,6 +162,13 @@ void MxfWrapper::worker() {
         md->dropFrame = drop;
         src->setMasterMetadata(md);
         src->initialize();
+        bool ended = false;
+        {
+            boost::lock_guard<boost::mutex> lock(lock_);
+            ended = terminateRequest_;
+        }
+        if (ended)
+            src->terminate();
         // The essence goes out through the kit's own file device, whose stream hands the kernel a
         // mebibyte per write: the file stream passed every element of 1 KiB or more (each audio
         // element of every edit unit) to the kernel in a call of its own. The file stream keeps the
@@ -251,11 +258,16 @@ int MxfWrapper::stop(bool terminateSource) {
     try {
         boost::lock_guard<boost::mutex> lock(lock_);
         stopRequest_ = true;
-        if (terminateSource)
+        if (terminateSource) {
+            // A run that has not made or fed its source yet ends it as soon as it has.
+            terminateRequest_ = true;
             if (auto src = source())
                 src->terminate();
+        }
         startCondition_.notify_all();
-        if (!workerRunning_)
+        // A started run, under way or about to be, writes the file to its end and closes it on its
+        // own thread.
+        if (state_ != Started)
             closeFile();
         return 0;
     } catch (...) {

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <sys/file.h>
 #include <thread>
@@ -420,6 +421,70 @@ TEST_F(WriterRun, DeinitializeWhileWaitingAndAStartRightAfterInitialize) {
     EXPECT_EQ(sets.find("V Component.duration 648000"), std::string::npos);
     EXPECT_EQ(w.deinitialize(), 0);
 }
+
+// A start and then a stop that both overtake the writer thread (held before it first looks at the
+// state): the start was accepted, so the recording is written, empty but whole and closed, before the
+// state says 5. An immediate stop ends the source the run makes only after the stop.
+struct OvertakenStart {
+    char const* name;
+    bool immediate;
+    bool endMarker; // the capture side's last picture is queued (a graceful stop waits for it)
+};
+void PrintTo(OvertakenStart const& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OvertakenWriter : public WriterRun, public testing::WithParamInterface<OvertakenStart> {};
+
+TEST_P(OvertakenWriter, StartAndStopBeforeTheThreadLooksStillWriteAWholeFile) {
+    OvertakenStart const& c = GetParam();
+    MxfWrapper w;
+    auto video = boost::make_shared<MXfBufferControl>();
+    video->initialize();
+    if (c.endMarker) {
+        MXfBuffer* end = video->getFree(0);
+        end->length = 0;
+        end->tag = -1;
+        end->isLast = true;
+        video->setReady(end);
+    }
+    w.setBuffers(video, nullptr, nullptr);
+    std::promise<void> entered, release;
+    std::shared_future<void> released = release.get_future().share();
+    w.setThreadEntryHook([&entered, released] {
+        entered.set_value();
+        released.wait();
+    });
+    std::string const path = tempRoot.sys("/overtaken.mxf").string();
+    ASSERT_EQ(w.initialize(path), 0);
+    ASSERT_EQ(entered.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "the writer thread never reached its entry";
+    cmn::timecode tc;
+    EXPECT_EQ(w.start(tc), 0);
+    EXPECT_EQ(w.stop(c.immediate), 0);
+    release.set_value();
+    int state = -1;
+    ASSERT_EQ(w.waitCompletion(30000, &state), 0) << "the run did not end; state " << state;
+    EXPECT_EQ(state, 5);
+    // Closed and let go of when state 5 is seen.
+    int const fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    ::close(fd);
+    std::string const check =
+        run(std::string(PYTHON3) + " " + ST377_PY + " check '" + path + "' 2>&1; echo rc=$?");
+    EXPECT_EQ(check, "rc=0\n") << "file of " << std::filesystem::file_size(path) << " bytes";
+    std::string const sets = run(std::string(PYTHON3) + " " + ST377_PY + " sets '" + path + "'");
+    EXPECT_NE(sets.find("V Component.duration 0"), std::string::npos);
+    EXPECT_EQ(sets.find("V Component.duration 648000"), std::string::npos);
+    EXPECT_EQ(run("mediainfo --Inform='General;%Format_Settings%' '" + path + "'"), "Closed / Complete\n");
+    EXPECT_EQ(w.deinitialize(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, OvertakenWriter,
+                         testing::Values(OvertakenStart{"graceful", false, true},
+                                         OvertakenStart{"immediate", true, false}),
+                         [](testing::TestParamInfo<OvertakenStart> const& i) { return i.param.name; });
 
 // ---------------------------------------------------------------------------------------------------
 // Frame syncs, without a card: the test signals them.
