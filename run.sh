@@ -289,21 +289,34 @@ programs=(
   "VX2SubPanel gui/subpanel/shell/VX2SubPanel -down"
   "VX2Titler gui/titler/app/VX2Titler"
 )
+# RUN_ONLY (tests that run one program among the fewest peers): the names of the programs to start; the
+# others are left out as if not built, so the worker double stands in for the services and panels among them.
 missing=()
+left_out=()
+not_built=()
 bins=()
 for line in "${programs[@]}"; do
   read -r -a words <<<"$line"
   name=${words[0]} rel=${words[1]:-}
+  if [ -n "${RUN_ONLY:-}" ] && [[ " $RUN_ONLY " != *" $name "* ]]; then
+    bins+=("")
+    missing+=("$name")
+    left_out+=("$name")
+    continue
+  fi
   if [ -n "$rel" ] && [ -x "build/$rel" ]; then
     bin="build/$rel"
   else
     bin=$(built "$name")
   fi
   bins+=("$bin")
-  [ -n "$bin" ] || missing+=("$name")
+  [ -n "$bin" ] || { missing+=("$name"); not_built+=("$name"); }
 done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "run: not built yet: ${missing[*]}"
+if [ ${#left_out[@]} -gt 0 ]; then
+  echo "run: left out (RUN_ONLY): ${left_out[*]}"
+fi
+if [ ${#not_built[@]} -gt 0 ]; then
+  echo "run: not built yet: ${not_built[*]}"
 fi
 
 # The worker services whose programs are not built yet (streaming 1005, recording 1007, media 1008) are

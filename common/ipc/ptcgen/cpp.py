@@ -566,7 +566,9 @@ def gen_receiver(t, role, cls, base, owns, records):
         h += [f"    ~{cls}() override {{ delete mTarget; }}", f"    {cls}(const {cls}&) = delete;",
               f"    {cls}& operator=(const {cls}&) = delete;"]
     h += ["    void receive(PTC::Event* event) override;",
-          f"    void setTarget(void* target) override {{ mTarget = static_cast<{iname}*>(target); }}"]
+          f"    void setTarget(void* target) override {{ mTarget = static_cast<{iname}*>(target); }}",
+          f'    const char* interfaceName() const override {{ return "{iname}"; }}',
+          "    const char* methodName(long method) const override;"]
     for m in t[f"{role}_methods"]:
         if (m.get("hook") or {}).get("adapter"):
             h.append(f"    {method_sig(t, m, records, name='forward_' + m['name'])} {{ "
@@ -587,6 +589,9 @@ def gen_receiver(t, role, cls, base, owns, records):
          '#include <ptc/StubSupport.h>', "", "#include <syslog.h>", ""]
     c += [f"void {cls}::dropped(PTC::Event* event, const char* why) {{",
           f'    dropCall("{cls}", event, why);', "}", ""]
+    c += [f"const char* {cls}::methodName(long method) const {{", "    switch (method) {"]
+    c += [f'    case {method_const(ifs[role], m)}:\n        return "{m["name"]}";' for m in t[f"{role}_methods"]]
+    c += ["    default:", "        return nullptr;", "    }", "}", ""]
     c += [f"void {cls}::receive(PTC::Event* event) {{", "    if (!event || !mTarget)", "        return;"]
     if local:
         # Only a local sender hands over records; a frame from a socket never reaches here as one.

@@ -118,9 +118,12 @@ class RunSh:
         finally:
             os.close(trace)
         threading.Thread(target=self._read, daemon=True).start()
-        line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120)
-        os.environ["DISPLAY"] = re.search(r"(:\d+)", line).group(1)
         self.wait_line(r"press Ctrl-C to stop", guard=120)
+        # A run of programs without a window (RUN_ONLY) starts no X screen.
+        with self.cond:
+            x = next((l for l in self.lines if re.match(r"^run: started Xvfb on (:\d+)", l)), None)
+        if x:
+            os.environ["DISPLAY"] = re.search(r"(:\d+)", x).group(1)
 
     def _read(self):
         for line in self.proc.stdout:
