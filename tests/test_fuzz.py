@@ -55,6 +55,8 @@ ENDS_THE_PROGRAM = {
     ("IPowerManager", "powerOff"), ("IPowerManager", "setPowerOff"), ("ISystemSetupManager", "setSystemShutdown"),
     ("IStreamingService", "powerOff"), ("IRecordingService", "powerOffRecording"),
     ("IMediaPlayerService", "powerOffMediaPlayer"),
+    # The main panel's word that the operator confirmed a new clock, which restarts the box once set.
+    ("ISubPanelController", "SetTimeBeforeReboot"),
 }
 
 
@@ -144,7 +146,10 @@ class Client:
         self.sock = socket.create_connection(("127.0.0.1", port), timeout=bound)
 
     def call(self, module, object_id, method, payload, callback=False):
-        self.sock.sendall(ptcpeer.make_frame(module, object_id, method, payload, callback=callback))
+        ptcfuzz.send_frames(self.sock, [ptcpeer.make_frame(module, object_id, method, payload, callback=callback)])
+
+    def send(self, frames, guard=GUARD):
+        ptcfuzz.send_frames(self.sock, [f.data for f in frames], guard)
 
     def acknowledged(self, bound):
         """Whether an acknowledgement came within bound seconds."""
@@ -390,21 +395,18 @@ class FuzzCase(unittest.TestCase):
                     shutil.copy(os.path.join(self.system.logs, log), os.path.join(self.out, log))
         return path
 
-    def check(self, name, frames, drain=True, guard=GUARD):
+    def check(self, name, frames, behind=None, guard=GUARD):
         """After a batch: alive; a fresh client and a real call each within the bound; and the back-end's
-        calls to it answered. After a batch of calls (drain) the bound starts once the program has taken
-        them (a call sent behind them is answered); after a batch of connections, at once."""
+        calls to it answered. After a batch of calls (sent over behind, a Client) the bound starts once
+        the program has taken them (a call sent behind them over that connection is answered); after a
+        batch of connections, at once."""
         probe = self.probe_class(self)
         try:
             ok, ended = self.alive()
             if not ok:
                 raise AssertionError("the program ended: %s" % "; ".join(ended))
-            if drain:
-                behind = Client(self.port, guard)
-                try:
-                    probe.answer(behind, guard)
-                finally:
-                    behind.close()
+            if behind:
+                probe.answer(behind, guard)
             started = time.monotonic()
             fresh = Client(self.port, BOUND)
             try:
@@ -457,12 +459,18 @@ class FuzzCase(unittest.TestCase):
             out.append(("%s@%d" % (name, adapter), frames))
         return out
 
-    def send_batch(self, frames, guard=GUARD):
+    def batch(self, name, frames):
+        """Sends the batch over a connection of its own and checks behind it."""
+        client = Client(self.port, GUARD)
         try:
-            ptcfuzz.send_all(self.port, [f.data for f in frames], guard)
-        except OSError as e:
-            # A program that ends mid-batch closes the connection; the check says what happened.
-            print("  the batch's connection: %s" % e, flush=True)
+            try:
+                client.send(frames)
+            except OSError as e:
+                # A program that ends mid-batch closes the connection; the check says what happened.
+                print("  the batch's connection: %s" % e, flush=True)
+            self.check(name, frames, behind=client)
+        finally:
+            client.close()
 
     def cut_connections(self):
         """Twenty connections, each ended by a reset after part of a frame's header or payload, or closed
@@ -524,7 +532,7 @@ class FuzzCase(unittest.TestCase):
     def test_hostile_frames_cut_connections_and_a_flood(self):
         self.ready()
         self.check("start", [])
-        threw_before = len(THREW_LINE.findall(self.output()))
+        threw_before = len([l for l in self.output().splitlines() if THREW_LINE.search(l)])
         batches = []
         fuzzed = set()
         # The served interfaces, then the adapters the program has made by then; calls may make more
@@ -535,19 +543,19 @@ class FuzzCase(unittest.TestCase):
             if not todo:
                 break
             for name, frames in todo:
-                self.send_batch(frames)
-                self.check(name, frames)
+                self.batch(name, frames)
             batches += todo
             todo = []
         total = sum(len(frames) for _, frames in batches)
         gen = ptcfuzz.Generator(CAT, self.seed)
-        headers = gen.header_frames(self.module, 200)
-        self.send_batch(headers)
-        self.check("headers", headers)
-        self.check("cut connections", self.cut_connections(), drain=False)
-        self.check("flood", self.flood(), drain=False)
+        self.batch("headers", gen.header_frames(self.module, 200))
+        self.check("cut connections", self.cut_connections())
+        self.check("flood", self.flood())
         # What a handler threw is one line each (the receiver's drop log bounds a flood of them).
-        threw = len(THREW_LINE.findall(self.output())) - threw_before
+        thrown = [l for l in self.output().splitlines() if THREW_LINE.search(l)]
+        threw = len(thrown) - threw_before
+        for line in thrown[threw_before:][:10]:
+            print("  " + line, flush=True)
         print("fuzz %s: %d frames in %d batches (%d of them to callback and notify adapters), then headers, cut "
               "connections and a flood; %d handler throws logged" %
               (self.program, total, len(batches), sum("@" in n for n, _ in batches), threw), flush=True)

@@ -231,12 +231,12 @@ class Recorder:
         return [data[i:i + size] for i in range(0, len(data), size)]
 
 
-def send_all(port, frames, guard=60.0):
-    """Sends the frames over one connection, taking the acknowledgements as they come; returns once the
-    last byte left (or raises when the peer closed)."""
-    sock = socket.create_connection(("127.0.0.1", port), timeout=guard)
+def send_frames(sock, frames, guard=60.0):
+    """Sends the frames over the connection, taking the acknowledgements as they come; returns once the
+    last byte left (or raises when the peer closed). The socket is left as it was found (blocking)."""
+    timeout = sock.gettimeout()
+    sock.setblocking(False)
     try:
-        sock.setblocking(False)
         for data in frames:
             view = memoryview(data)
             while view:
@@ -247,12 +247,23 @@ def send_all(port, frames, guard=60.0):
                     _drain(sock, guard)
             _drain(sock, 0)
     finally:
+        sock.settimeout(timeout)
+
+
+def send_all(port, frames, guard=60.0):
+    """The frames over a connection of their own."""
+    sock = socket.create_connection(("127.0.0.1", port), timeout=guard)
+    try:
+        send_frames(sock, frames, guard)
+    finally:
         sock.close()
 
 
 def _drain(sock, wait):
     import select
-    readable, _, _ = select.select([sock], [sock] if wait else [], [], wait)
+    readable, writable, _ = select.select([sock], [sock] if wait else [], [], wait)
+    if wait and not readable and not writable:
+        raise TimeoutError("the peer took nothing for %.0f s" % wait)
     if readable:
         try:
             if not sock.recv(1 << 16):
