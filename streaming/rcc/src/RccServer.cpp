@@ -10,6 +10,8 @@
 #include <streaming_common/StringTool.h>
 
 #include <arpa/inet.h>
+#include <exception>
+#include <syslog.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -299,15 +301,22 @@ unsigned ClientReactor::fnRoutine() {
     } else {
         sendCmdHead();
         char buffer[100];
-        // A session given up (its replies not read, or EXIT) queues nothing more.
-        while (!isStop() && !mClosed) {
-            memset(buffer, 0, sizeof buffer);
-            const ssize_t n = recv(mSocket, buffer, sizeof buffer, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            checkOriginalString(buffer, static_cast<int>(n));
+        // A session given up (its replies not read, or EXIT) queues nothing more. What a client's
+        // bytes make throw ends that session only, which then closes as any other does.
+        try {
+            while (!isStop() && !mClosed) {
+                memset(buffer, 0, sizeof buffer);
+                const ssize_t n = recv(mSocket, buffer, sizeof buffer, 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                checkOriginalString(buffer, static_cast<int>(n));
+            }
+        } catch (const std::exception& e) {
+            LOG_EVENT(LOG_ERR, "Streaming", 406, "a remote-control session threw: %s; it ends", e.what());
+        } catch (...) {
+            LOG_EVENT(LOG_ERR, "Streaming", 406, "a remote-control session threw; it ends");
         }
     }
     printf("Client exit. IP: %s\n", mIP.c_str());

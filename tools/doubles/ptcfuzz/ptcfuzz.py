@@ -189,6 +189,56 @@ class Generator:
         return out
 
 
+    # ---- the other protocols of the run ------------------------------------------------------
+
+    def player_batches(self):
+        """(name, [Sent]) for the player worker server: commands as their protocol carries them (text in
+        32-bit little-endian characters, up to a NUL character) that are no command of it, each batch
+        over a worker of its own. A worker may end on them; its server must not."""
+        rng = self.rng("player")
+
+        def command(text):
+            return b"".join(struct.pack("<I", c) for c in text) + b"\x00\x00\x00\x00"
+
+        def chars(n):
+            return [rng.choice((rng.randrange(32, 127), rng.randrange(0x80, 0xD800), 0xD800, 0xDFFF, 0x10FFFF,
+                                0x110000, 0xFFFFFFFF)) for _ in range(n)]
+
+        header = [ord(c) for c in "22 serialization::archive 18 "]
+        numbers = [" ".join(str(rng.choice(EXTREMES + (0, 1, 2, 3, 25, 26, 99))) for _ in range(rng.randrange(1, 12)))
+                   for _ in range(40)]
+        return [
+            ("random characters", [Sent("random %d" % n, command(chars(rng.randrange(1, 400)))) for n in range(20)]),
+            ("archive headers with wrong numbers",
+             [Sent("archive %s" % t, command(header + [ord(c) for c in t])) for t in numbers]),
+            ("random bytes", [Sent("bytes", bytes(rng.randrange(256) for _ in range(20000)))]),
+            ("a long command", [Sent("256K characters", command([ord("1")] * (1 << 18)))]),
+        ]
+
+    def daemon_batches(self):
+        """(name, [Sent], port offset) for the platform-daemon double: requests of its command port
+        (a folder line and a command line each, then words) and lines of its shutdown port that are no
+        request of the system, each over a connection of its own (offset 0 the command port, 1 the
+        shutdown port)."""
+        rng = self.rng("daemons")
+
+        def line(n):
+            return bytes(rng.choice(b"abc '\"$();|&\\\x01\x7f\xff -_/") for _ in range(n))
+
+        out = []
+        for n in range(20):
+            request = line(rng.randrange(0, 60)) + b"\n" + line(rng.randrange(0, 400)) + rng.choice((b"", b" &", b" |")) + b"\n"
+            words = rng.choice((b"", b"start\n", b"kill\n", line(50) + b"\n"))
+            out.append(("request %d" % n, [Sent("request %r" % request[:60], request + words)], 0))
+        out.append(("shutdown lines", [Sent("lines", b"".join(line(rng.randrange(0, 200)) + b"\n" for _ in range(50)))], 1))
+        return out
+
+    @staticmethod
+    def endless_line(size=80 * 1024):
+        """A request line that never ends, longer than any request of the system."""
+        return Sent("a line of %d bytes without its end" % size, b"x" * size)
+
+
 def _wrap32(value):
     return (value + 2**31) % 2**32 - 2**31
 
@@ -210,10 +260,11 @@ class Recorder:
     def __init__(self, folder):
         self.folder = folder
 
-    def keep(self, name, frames, note):
+    def keep(self, name, frames, note, raw=False):
+        """raw: bytes of another protocol than event frames (kept whole, as .bytes)."""
         os.makedirs(self.folder, exist_ok=True)
         last = frames[-self.LAST:]
-        path = os.path.join(self.folder, name + ".frames")
+        path = os.path.join(self.folder, name + (".bytes" if raw else ".frames"))
         with open(path, "wb") as f:
             for s in last:
                 f.write(s.data)
@@ -274,8 +325,16 @@ def _drain(sock, wait):
 
 def main(argv):
     if len(argv) != 4 or argv[1] != "replay":
-        print("usage: ptcfuzz.py replay FILE PORT  (FILE: a batch kept by a fuzz run, .frames)", file=sys.stderr)
+        print("usage: ptcfuzz.py replay FILE PORT  (FILE: a batch kept by a fuzz run, .frames or .bytes)",
+              file=sys.stderr)
         return 2
+    if argv[2].endswith(".bytes"):
+        with open(argv[2], "rb") as f:
+            data = f.read()
+        with socket.create_connection(("127.0.0.1", int(argv[3])), timeout=60) as sock:
+            sock.sendall(data)
+        print("sent %d bytes to port %s" % (len(data), argv[3]))
+        return 0
     frames = Recorder.load(argv[2])
     send_all(int(argv[3]), frames)
     print("sent %d frames to port %s" % (len(frames), argv[3]))
