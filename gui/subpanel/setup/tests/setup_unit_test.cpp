@@ -608,6 +608,26 @@ TEST_F(SetupUnit, AListWhoseBatchesStopIsAskedForOnceMoreThenGivenUp) {
     EXPECT_EQ(setup.journal.back(), "getLogList 0 3");
 }
 
+// A count beyond any library asks for nothing; a list within the bound takes room only for the projects
+// that came.
+TEST_F(SetupUnit, AHugeProjectCountAsksForNothing) {
+    FakeProject fake;
+    ISysProjectController* p = ISysProjectController::getInstance();
+    QSignalSpy ok(p, SIGNAL(signalsGetProjectResourceOK()));
+    p->initialize(&fake, 8);
+    for (int count : {2147483647, FileManagerDefine::kMaxListedFiles + 1})
+        p->initializeProjectListCallBack(count);
+    EXPECT_TRUE(fake.journal.empty());
+    p->initializeProjectListCallBack(2);
+    tagSystemProjectListParam batch;
+    batch.iTransPos = 0;
+    batch.items.resize(2);
+    p->getProjectListCallBack(batch);
+    EXPECT_EQ(ok.count(), 1);
+    ASSERT_NE(p->getProjectData(), nullptr);
+    EXPECT_EQ(p->getProjectData()->items.size(), 2u);
+}
+
 TEST_F(SetupUnit, TheMainPanelsProjectLoadReportReachesTheProjectController) {
     QSignalSpy finished(ISysProjectController::getInstance(), SIGNAL(signalMainProjectLoadFinish()));
     SubPanelController::getInstance()->projectLoadFinish();
