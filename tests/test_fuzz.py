@@ -337,6 +337,9 @@ class InputMethod(Probe):
     def answer(self, client, bound):
         adapter = Probe.adapter = Probe.adapter + 1
         client.call(5, *self.registration("IIME", adapter))
+        # An input method of its own first: a number of none (0 or 5, as a hostile call may have sent)
+        # leaves the server without one, which then takes keys without an answer.
+        client.call(5, IFACES["IIME"]["id"], method_id("IIME", "switchIM"), ptcpeer.pack("int", 1))
         since = self.peer.mark()
         # The letter "a" typed (its key code and no modifier): the engine answers with its result.
         client.call(5, IFACES["IIME"]["id"], method_id("IIME", "receiveKeyEvent"),
