@@ -91,7 +91,8 @@ case $mode in
     # hold for the build-time painters, whose Qt runs a thread pool, too.
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp"
     build build-tsan -DORVANTA_TSAN=ON
-    run_tests build-tsan -L 'unit|proc'
+    # The programs' fuzz tests (label fuzz) look for memory faults; the sanitizer stage runs them.
+    run_tests build-tsan -L 'unit|proc' -LE fuzz
     ;;
   normal)
     build build

@@ -31,7 +31,8 @@ long Proxy::createAdapter(long classId, void* target) {
         return -1;
     // Which interface an adapter id stands for is known only inside the process; the line tells a
     // developer (or a test) reading the log what the ids in the callback frames mean.
-    LOG_EVENT(LOG_DEBUG, "PTC", 116, "callback adapter %ld made for interface %ld", adapter->getId(), classId);
+    LOG_EVENT(LOG_DEBUG, "PTC", 116, "callback adapter %ld made for interface %ld", adapter->getId(),
+              classId);
     return adapter->getId();
 }
 

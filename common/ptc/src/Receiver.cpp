@@ -24,8 +24,8 @@ std::string typeName(const std::type_info* type) {
     if (!type)
         return "an exception of unknown type";
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
-                                                    std::free);
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
     return status == 0 && readable ? readable.get() : type->name();
 }
 } // namespace
@@ -125,7 +125,7 @@ void Receiver::handleEvent(Event* event) {
 }
 
 void Receiver::logThrown(const Event* event, IAdapterBase* adapter, const std::string& type,
-                          const char* what) noexcept {
+                         const char* what) noexcept {
     try {
         const char* interface = nullptr;
         const char* method = nullptr;

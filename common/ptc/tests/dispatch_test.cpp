@@ -125,12 +125,13 @@ TEST_P(Throwing, AHandlerThatThrowsCostsItsCallAndOneLogLine) {
     auto* adapter = new PtcProbeCallBackAdapter(9);
     adapter->setTarget(static_cast<IPtcProbeCallBack*>(&target));
     r.addCBAdapter(adapter);
-    r.recv(event(9, 4, true)); // pingCallBack
+    r.recv(event(9, 4, true));                                                  // pingCallBack
     r.recv(new PTC::Event(9, 1, payloadOf({0xd2, 0, 0, 0, 7}), 5, true, true)); // getClientID(7)
     EXPECT_EQ(target.ids, 1);
     auto lines = logged.matching({"call 9/4 of IPtcProbeCallBack, pingCallBack, refused"});
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find(std::string("its handler threw ") + GetParam().logged), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find(std::string("its handler threw ") + GetParam().logged), std::string::npos)
+        << lines[0];
 }
 
 // Under the queued receiver too, and an adapter that removes itself in the call that throws is
@@ -154,12 +155,12 @@ TEST_P(Throwing, AnAdapterRemovedInTheCallThatThrowsIsDeletedOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, Throwing,
-    ::testing::Values(ThrowCase{"BadAlloc", [] { throw std::bad_alloc(); }, "std::bad_alloc: std::bad_alloc"},
-                      ThrowCase{"LengthError", [] { std::vector<char>().resize(size_t(-1)); }, "std::length_error"},
-                      ThrowCase{"OutOfRange", [] { (void)std::vector<int>(2).at(7); }, "std::out_of_range"},
-                      ThrowCase{"Integer", [] { throw 7; }, "int"},
-                      ThrowCase{"NoStandardType", [] { throw NotAnException(); },
-                                "(anonymous namespace)::NotAnException"}),
+    ::testing::Values(
+        ThrowCase{"BadAlloc", [] { throw std::bad_alloc(); }, "std::bad_alloc: std::bad_alloc"},
+        ThrowCase{"LengthError", [] { std::vector<char>().resize(size_t(-1)); }, "std::length_error"},
+        ThrowCase{"OutOfRange", [] { (void)std::vector<int>(2).at(7); }, "std::out_of_range"},
+        ThrowCase{"Integer", [] { throw 7; }, "int"},
+        ThrowCase{"NoStandardType", [] { throw NotAnException(); }, "(anonymous namespace)::NotAnException"}),
     [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 TEST(LTReceiverTest, EventsFromTwoThreadsRunInQueueOrderOnOneThread) {

@@ -414,11 +414,11 @@ bool freshClientServed(long port, CallLog& log, long method) {
     auto good = makeFrame(kModule, kObject, method, {0, 0, 0, 0});
     bool sent = writeAll(s, good.data(), good.size());
     bool served = sent && waitFor([&] {
-        for (auto& c : log.calls())
-            if (c.method == method)
-                return true;
-        return false;
-    });
+                      for (auto& c : log.calls())
+                          if (c.method == method)
+                              return true;
+                      return false;
+                  });
     close(s);
     return served && std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
 }

@@ -183,8 +183,8 @@ protected:
     void startServer(const std::vector<std::string>& extraEnv) {
         m_port = freePort();
         std::vector<std::string> env;
-        std::vector<std::string> replaced{
-            "PLAYERREMOTE_TEST_PORT=", "PLAYERHOST_TEST_POLL_MS=", "PLAYERHOST_TEST_MAX_WORKERS=", "XDG_RUNTIME_DIR="};
+        std::vector<std::string> replaced{"PLAYERREMOTE_TEST_PORT=", "PLAYERHOST_TEST_POLL_MS=",
+                                          "PLAYERHOST_TEST_MAX_WORKERS=", "XDG_RUNTIME_DIR="};
         for (const auto& e : extraEnv)
             replaced.push_back(e.substr(0, e.find('=') + 1));
         for (char** e = environ; *e; ++e) {

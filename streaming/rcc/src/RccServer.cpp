@@ -10,14 +10,14 @@
 #include <streaming_common/StringTool.h>
 
 #include <arpa/inet.h>
-#include <exception>
-#include <syslog.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace {

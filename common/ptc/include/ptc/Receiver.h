@@ -30,7 +30,8 @@ public:
     void handleEvent(Event* event);
 
 private:
-    void logThrown(const Event* event, IAdapterBase* adapter, const std::string& type, const char* what) noexcept;
+    void logThrown(const Event* event, IAdapterBase* adapter, const std::string& type,
+                   const char* what) noexcept;
 
     std::mutex mTablesLock;
     std::map<long, IAdapterBase*> mAdapters;

@@ -26,8 +26,8 @@ bool BatchedListLoad::takeTotal(int total) {
         return false;
     }
     if (total > mMaxTotal) {
-        LOG_EVENT(LOG_WARNING, kModule, 310, "[%s][total] total %d above the list's %d dropped", mName.c_str(),
-                  total, mMaxTotal);
+        LOG_EVENT(LOG_WARNING, kModule, 310, "[%s][total] total %d above the list's %d dropped",
+                  mName.c_str(), total, mMaxTotal);
         return false;
     }
     if (mLoading) {

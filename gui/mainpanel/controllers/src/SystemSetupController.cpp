@@ -92,7 +92,8 @@ void SystemSetupController::getLanguageInfoCallBack(SystemSetupDef::tagSystemLan
 }
 
 void SystemSetupController::getVideoSetupSystemFormatCallBack(SystemSetupDef::tagSystemFormat param) {
-    if (param.emFormat != SystemSetupDef::SYSTEM_FORMAT_50 && param.emFormat != SystemSetupDef::SYSTEM_FORMAT_60) {
+    if (param.emFormat != SystemSetupDef::SYSTEM_FORMAT_50 &&
+        param.emFormat != SystemSetupDef::SYSTEM_FORMAT_60) {
         LOG_EVENT(LOG_WARNING, "[SystemSetupController][getVideoSetupSystemFormatCallBack]", 300,
                   "system format %d is none of the box's; refused", static_cast<int>(param.emFormat));
         return;

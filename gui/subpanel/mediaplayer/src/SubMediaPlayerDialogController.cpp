@@ -154,8 +154,9 @@ void SubMediaPlayerDialogController::announced(Category category, int size) {
     if (size < 0 || mClientId == -1)
         return;
     if (size > FileManagerDefine::kMaxListedFiles) {
-        LOG_EVENT(LOG_WARNING, "SubMediaPlayerDialogController", 101, "%s list of %d entries refused (at most %d)",
-                  kNames[category], size, FileManagerDefine::kMaxListedFiles);
+        LOG_EVENT(LOG_WARNING, "SubMediaPlayerDialogController", 101,
+                  "%s list of %d entries refused (at most %d)", kNames[category], size,
+                  FileManagerDefine::kMaxListedFiles);
         return;
     }
     if (*kUpdating[category]) {

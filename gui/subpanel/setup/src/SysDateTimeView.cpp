@@ -265,8 +265,10 @@ void SysDateTimeView::slotSetTimeForReboot() {
 // with the clock it has.
 void SysDateTimeView::slotStartUpate(int state) {
     if (!mSetAsked) {
-        LOG_EVENT(L"Date/Time", 200, L"a date and time result (state " + std::to_wstring(state) +
-                                         L") that this page did not ask for: no restart", 3);
+        LOG_EVENT(L"Date/Time", 200,
+                  L"a date and time result (state " + std::to_wstring(state) +
+                      L") that this page did not ask for: no restart",
+                  3);
         return;
     }
     mClock.start(990);

@@ -68,7 +68,8 @@ void SubSysServiceController::updateLogInfo() {
 // complete.
 void SubSysServiceController::initServiceLogDataCount(int count) {
     if (count > kMaxServiceLogs) {
-        LOG_EVENT(3, "Service", 300, "service log list of %d logs refused (at most %d)", count, kMaxServiceLogs);
+        LOG_EVENT(3, "Service", 300, "service log list of %d logs refused (at most %d)", count,
+                  kMaxServiceLogs);
         return;
     }
     mExpected = count;

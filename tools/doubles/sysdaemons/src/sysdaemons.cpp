@@ -715,7 +715,8 @@ int main(int argc, char** argv) {
             if (c->in.size() > kMaxPending) {
                 // No request of the system comes near this; a peer that never ends its line is let go.
                 journal(field("port", c->kind == Kind::Command ? "command" : "shutdown") + "," +
-                        field("event", "too-long") + "," + field("bytes", static_cast<long long>(c->in.size())));
+                        field("event", "too-long") + "," +
+                        field("bytes", static_cast<long long>(c->in.size())));
                 ::close(c->fd);
                 c->fd = -1;
                 continue;
