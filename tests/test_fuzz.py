@@ -96,36 +96,14 @@ class Peer:
         self.frames = collections.deque(maxlen=self.KEPT)
         self.count = 0
         self.calls = collections.Counter()  # (object id, method) of every frame, for the summary
-        threading.Thread(target=self._accept, daemon=True).start()
+        ptcpeer.serve_frames(self.listener, self._take)
 
-    def _accept(self):
-        while True:
-            try:
-                conn, _ = self.listener.accept()
-            except OSError:
-                return
-            threading.Thread(target=self._read, args=(conn,), daemon=True).start()
-
-    def _read(self, conn):
-        data = bytearray()
-        with conn:
-            while True:
-                try:
-                    chunk = conn.recv(1 << 16)
-                    if not chunk:
-                        return
-                    conn.send(ptcpeer.ACK)
-                except OSError:
-                    return
-                data += chunk
-                while len(data) >= ptcpeer.FRAME_SIZE:
-                    f = ptcpeer.Frame(bytes(data[:ptcpeer.FRAME_SIZE]))
-                    del data[:ptcpeer.FRAME_SIZE]
-                    with self.cond:
-                        self.frames.append(f)
-                        self.count += 1
-                        self.calls[(f.object_id, f.method)] += 1
-                        self.cond.notify_all()
+    def _take(self, f):
+        with self.cond:
+            self.frames.append(f)
+            self.count += 1
+            self.calls[(f.object_id, f.method)] += 1
+            self.cond.notify_all()
 
     def mark(self):
         with self.cond:
@@ -144,6 +122,22 @@ class Peer:
 
     def close(self):
         self.listener.close()
+
+
+def read_until(sock, pattern, bound, what):
+    """Reads from the socket until its bytes match the pattern, within bound seconds."""
+    got = b""
+    end = time.monotonic() + bound
+    while not re.search(pattern, got) and time.monotonic() < end:
+        try:
+            chunk = sock.recv(256)
+        except socket.timeout:
+            break
+        if not chunk:
+            break
+        got += chunk
+    if not re.search(pattern, got):
+        raise AssertionError("%s answered %r within %.0f s" % (what, got, bound))
 
 
 class Output:
@@ -287,16 +281,8 @@ class Streaming(Relay):
         with socket.create_connection(("127.0.0.1", 4325), timeout=bound) as s:
             s.settimeout(bound)
             s.sendall(b"CONNECTIONS\r\n")
-            got = b""
-            end = time.monotonic() + bound
             # Past its greeting, the reply's line.
-            while not re.search(rb"(\n|% )290 [^\r]*\r\n", got) and time.monotonic() < end:
-                chunk = s.recv(256)
-                if not chunk:
-                    break
-                got += chunk
-            if not re.search(rb"(\n|% )290 [^\r]*\r\n", got):
-                raise AssertionError("the text server answered %r" % got)
+            read_until(s, rb"(\n|% )290 [^\r]*\r\n", bound, "the text server")
 
     def relay(self, bound):
         # The back-end's registration at the streaming service is answered: a client of its streaming
@@ -456,15 +442,7 @@ class Daemons(Probe):
     def answer(self, client, bound):
         client.sock.settimeout(bound)
         client.sock.sendall(b"/\n'true'\n")
-        got = b""
-        end = time.monotonic() + bound
-        while b"\n" not in got and time.monotonic() < end:
-            chunk = client.sock.recv(256)
-            if not chunk:
-                break
-            got += chunk
-        if not re.match(rb"-?\d+\n", got):
-            raise AssertionError("the command port answered %r" % got)
+        read_until(client.sock, rb"^-?\d+\n", bound, "the command port")
 
     def relay(self, bound):
         client = Client(BASE, bound)
@@ -548,7 +526,9 @@ class FuzzCase(unittest.TestCase):
             cls.wait_listening(cls.port)
             if "UnitControlService" in (cls.program, *beside.split()):
                 cls.wait_listening(BASE)
-        except BaseException:
+        except BaseException as e:
+            if hasattr(cls, "system") and cls.system.lines:
+                print("the run's lines and logs kept beside %s" % cls.keep("start", [], str(e)), flush=True)
             cls.tearDownClass()
             raise
 
@@ -595,16 +575,17 @@ class FuzzCase(unittest.TestCase):
         except (OSError, StopIteration):
             return 0
 
-    def keep(self, name, frames, why):
+    @classmethod
+    def keep(cls, name, frames, why):
         """The batch's last frames and the run's lines and logs, for a replay and a reader."""
-        path = ptcfuzz.Recorder(self.out).keep(name, frames, "seed %d: %s" % (self.seed, why),
-                                               raw=self.probe_class.kind != "ptc")
-        with open(os.path.join(self.out, "run.lines"), "w") as f:
-            f.write("\n".join(self.system.lines) + "\n")
-        if os.path.isdir(self.system.logs):
-            for log in os.listdir(self.system.logs):
-                if log.endswith((".out", ".log", ".jsonl")):
-                    shutil.copy(os.path.join(self.system.logs, log), os.path.join(self.out, log))
+        path = ptcfuzz.Recorder(cls.out).keep(name, frames, "seed %d: %s" % (cls.seed, why),
+                                              raw=cls.probe_class.kind != "ptc")
+        with open(os.path.join(cls.out, "run.lines"), "w") as f:
+            f.write("\n".join(cls.system.lines) + "\n")
+        if os.path.isdir(cls.system.logs):
+            for log in os.listdir(cls.system.logs):
+                if log.endswith((".out", ".log", ".jsonl")) or log == "syslog":
+                    shutil.copy(os.path.join(cls.system.logs, log), os.path.join(cls.out, log))
         return path
 
     def check(self, name, frames, behind=None, guard=GUARD):
@@ -804,7 +785,9 @@ class FuzzCase(unittest.TestCase):
             except (AssertionError, OSError) as e:
                 ok, ended = self.alive()
                 if not ok or time.monotonic() > end:
-                    self.fail("not ready: %s; %s\n%s" % (e, "; ".join(ended), self.output().last()))
+                    path = self.keep("not ready", [], str(e))
+                    self.fail("not ready: %s; %s (the run's lines and logs beside %s)\n%s" %
+                              (e, "; ".join(ended), path, self.output().last()))
 
     def test_hostile_frames_cut_connections_and_a_flood(self):
         self.ready()

@@ -423,14 +423,7 @@ bool freshClientServed(long port, CallLog& log, long method) {
     return served && std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
 }
 
-TEST(Endpoints, AFreshClientIsServedAtOnceAfterConnectionsCutMidFrameOrAFlood) {
-    long port = freePort();
-    CallLog log;
-    SocketRemoteReceiver endpoint(0);
-    auto* receiver = new PTC::Receiver(kModule);
-    receiver->addAdapter(new RecordingAdapter(kObject, log));
-    endpoint.addReceiver(receiver);
-    ASSERT_TRUE(endpoint.initialize(port));
+TEST_F(Endpoint, AFreshClientIsServedAtOnceAfterConnectionsCutMidFrameOrAFlood) {
     for (int n = 0; n < 20; ++n)
         cutConnection(port, n % 2 ? 30 : PTC::kFrameHeaderSize + 1000, n % 3 != 2);
     EXPECT_TRUE(freshClientServed(port, log, 501)) << "after 20 connections cut mid-frame";
@@ -455,15 +448,8 @@ TEST(Endpoints, AFreshClientIsServedAtOnceAfterConnectionsCutMidFrameOrAFlood) {
 
 // Connections beyond the bound are closed at once with a log line; the ones served go on, and once
 // some close a new client is served again.
-TEST(Endpoints, ConnectionsBeyondTheBoundAreClosedAtOnce) {
+TEST_F(Endpoint, ConnectionsBeyondTheBoundAreClosedAtOnce) {
     LogLines logged;
-    long port = freePort();
-    CallLog log;
-    SocketRemoteReceiver endpoint(0);
-    auto* receiver = new PTC::Receiver(kModule);
-    receiver->addAdapter(new RecordingAdapter(kObject, log));
-    endpoint.addReceiver(receiver);
-    ASSERT_TRUE(endpoint.initialize(port));
     std::vector<int> held;
     auto frame = makeFrame(kModule, kObject, 600, {0, 0, 0, 0});
     // Each held connection has been served (its frame dispatched) before the next one opens.
