@@ -589,9 +589,6 @@ def gen_receiver(t, role, cls, base, owns, records):
          '#include <ptc/StubSupport.h>', "", "#include <syslog.h>", ""]
     c += [f"void {cls}::dropped(PTC::Event* event, const char* why) {{",
           f'    dropCall("{cls}", event, why);', "}", ""]
-    c += [f"const char* {cls}::methodName(long method) const {{", "    switch (method) {"]
-    c += [f'    case {method_const(ifs[role], m)}:\n        return "{m["name"]}";' for m in t[f"{role}_methods"]]
-    c += ["    default:", "        return nullptr;", "    }", "}", ""]
     c += [f"void {cls}::receive(PTC::Event* event) {{", "    if (!event || !mTarget)", "        return;"]
     if local:
         # Only a local sender hands over records; a frame from a socket never reaches here as one.
@@ -653,8 +650,12 @@ def gen_receiver(t, role, cls, base, owns, records):
                 c.append("        " + call([a.name for a in m["args"]]))
         c += ["        break;", "    }"]
     c += ["    default:", '        dropped(event, "unknown method");', "        break;", "    }", "}", ""]
+    # The names a receiver's log line gives a call of this adapter.
+    names = [f"const char* {cls}::methodName(long method) const {{", "    switch (method) {"]
+    names += [f'    case {method_const(ifs[role], m)}:\n        return "{m["name"]}";' for m in t[f"{role}_methods"]]
+    names += ["    default:", "        return nullptr;", "    }", "}", ""]
     if local:
-        return "\n".join(h), "\n".join(c)
+        return "\n".join(h), "\n".join(c + names)
     for m in t[f"{role}_methods"]:
         args = reg_args(m, t) if m.get("kind") in KINDS else m["args"]
         if not args:
@@ -667,7 +668,7 @@ def gen_receiver(t, role, cls, base, owns, records):
         c += ["        return true;", "    };", "    if (!ptcRead()) {",
               f'        LOG_EVENT(LOG_ERR, "PTC", 131, "{cls}::{m["name"]}: %s: %s; call dropped", ptcItem, reader.error());',
               "        return false;", "    }", "    return true;", "}", ""]
-    return "\n".join(h), "\n".join(c)
+    return "\n".join(h), "\n".join(c + names)
 SIDE_CLASSES = {
     # side -> [(role, class suffix)]
     "server": [("service", "Adapter"), ("callback", "CallBackRemoteProxy"), ("notify", "NotifyRemoteProxy")],
