@@ -57,6 +57,9 @@ ENDS_THE_PROGRAM = {
     ("IMediaPlayerService", "powerOffMediaPlayer"),
     # The main panel's word that the operator confirmed a new clock, which restarts the box once set.
     ("ISubPanelController", "SetTimeBeforeReboot"),
+    # The system format, whose sound answer restarts the main panel's renderer in it: seconds of the
+    # GUI thread after the call itself has returned (its values are checked by the controller's tests).
+    ("ISystemSetupManagerCallBack", "getVideoSetupSystemFormatCallBack"),
 }
 
 
@@ -345,6 +348,10 @@ class SubPanel(Probe):
         self.peer.wait(since, adapter, method_id("ISubPanelControllerNotify", "sendInputTabShowNotify"), bound,
                        "the sub panel's relayed notice")
 
+
+    # The keyboard keeps one client, the last to register: its own batch (registrations among them) is
+    # not the time to be one.
+    own = "ISoftKeyBoardController"
 
     def during(self, bound):
         """While hostile calls are handled: the soft keyboard shown and closed for a client of its own;
@@ -812,7 +819,7 @@ class FuzzCase(unittest.TestCase):
             for name, interface, object_id, callback in todo:
                 frames = self.frames_of(interface, object_id, callback)
                 before = self.rss()
-                self.batch(name, frames, served=not callback)
+                self.batch(name, frames, served=not callback and name != getattr(self.probe_class, "own", None))
                 grown.append((self.rss() - before, name))
                 batches += 1
                 adapters += callback
