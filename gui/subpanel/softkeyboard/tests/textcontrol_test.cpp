@@ -107,8 +107,8 @@ TEST_F(TextControlTest, PositionsOutsideTheDocumentStandAtItsEnds) {
         int position, expected;
     };
     for (const Case& c : {Case{longText, 31, 30}, Case{longText, 2147483647, 30}, Case{longText, -1, 0},
-                         Case{longText, -2147483647 - 1, 0}, Case{"ab\ncd", 99, 5}, Case{"ab", 3, 2},
-                         Case{QString(), 5, 0}}) {
+                          Case{longText, -2147483647 - 1, 0}, Case{"ab\ncd", 99, 5}, Case{"ab", 3, 2},
+                          Case{QString(), 5, 0}}) {
         SCOPED_TRACE(c.position);
         model.setDocText(c.doc, c.position);
         EXPECT_EQ(model.getDocCursor(), c.expected);

@@ -597,7 +597,8 @@ TEST_F(WindowTest, PositionsOutsideTheTextAreHeldToIt) {
             window->refreshSoftKeyBoard(d);
             TextControl& model = window->editBox()->model();
             EXPECT_EQ(edit(), text);
-            for (int held : {model.getDocCursor(), model.getDocSelectionStart(), model.getDocSelectionEnd()}) {
+            for (int held :
+                 {model.getDocCursor(), model.getDocSelectionStart(), model.getDocSelectionEnd()}) {
                 EXPECT_GE(held, 0);
                 EXPECT_LE(held, text.size());
             }
