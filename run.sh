@@ -429,6 +429,13 @@ EOF
   start_awaited rsyslogd "the system logger" -S "$socket" rsyslogd -n -f "$conf" -i "$QV_ROOT/run/rsyslogd.pid"
   export J4SYS_LOG_SOCKET="$socket"
   echo "run: started rsyslogd (pid $!), the system log in var/var/log/syslog"
+  # The platform's log rotation keeps the date index of the logs ("name first last"), which the
+  # service-log page lists; the run keeps the current log's line, from the run that began it.
+  if ! grep -q '^syslog ' "$logs/loglist" 2>/dev/null; then
+    local began
+    began=$(date '+%Y/%m/%d %H:%M')
+    echo "syslog $began $began" >>"$logs/loglist"
+  fi
 }
 start_logger
 

@@ -179,6 +179,11 @@ class SystemLog(unittest.TestCase):
             time.sleep(0.2)
         self.assertTrue(any(form.match(line) for line in lines),
                         "no back-end start-up line in var/var/log/syslog; its last lines:\n%s" % "\n".join(lines[-20:]))
+        # The date index that the service-log page reads names the current log.
+        with open(os.path.join(run.logs, "loglist")) as f:
+            index = f.read().splitlines()
+        self.assertTrue(any(re.fullmatch(r"syslog \d{4}/\d\d/\d\d \d\d:\d\d \d{4}/\d\d/\d\d \d\d:\d\d", line)
+                            for line in index), index)
 
 
 # (name, how the image is made, file system the run names, first partition's offset or None)

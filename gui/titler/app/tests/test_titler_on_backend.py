@@ -81,12 +81,17 @@ RUN = "string(//content[@id='1']/text-item[1]/@%s)"
 CONTENT = "string(//content[@id='1']/@%s)"
 
 
+# The keyboard's title for a new text of the canvas.
+NEW_TEXT_TITLE = "Text Input"
+
+
 def new_text(subpanel, words):
     """New Text; once the new text has asked for the keyboard, the words come from the sub panel's
     keyboard, which then closes. (Typed before that ask, on a busy machine the words reach a canvas whose
     new text is not there yet.)"""
+    subpanel.drain_keyboard()
     click(*BUTTONS["New Text"])
-    subpanel.keyboard_shown()
+    subpanel.keyboard_shown(NEW_TEXT_TITLE)
     subpanel.type(words)
     subpanel.close_keyboard()
 
