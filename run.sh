@@ -359,10 +359,18 @@ programs=(
   "VX2SubPanel gui/subpanel/shell/VX2SubPanel -down"
   "VX2Titler gui/titler/app/VX2Titler"
 )
+# RUN_ONLY (tests that run one program among the fewest peers): the names of the programs to start; the
+# others are left out, and the worker double stands in for the services and panels among them.
+left_out=()
 bins=()
 for line in "${programs[@]}"; do
   read -r -a words <<<"$line"
   name=${words[0]} rel=${words[1]:-}
+  if [ -n "${RUN_ONLY:-}" ] && [[ " $RUN_ONLY " != *" $name "* ]]; then
+    left_out+=("$name")
+    bins+=("")
+    continue
+  fi
   if [ -n "$rel" ] && [ -x "build/$rel" ]; then
     bin="build/$rel"
   else
@@ -371,6 +379,24 @@ for line in "${programs[@]}"; do
   [ -n "$bin" ] || { echo "run: the program $name is missing under build/ after the build" >&2; exit 1; }
   bins+=("$bin")
 done
+if [ ${#left_out[@]} -gt 0 ]; then
+  echo "run: left out (RUN_ONLY): ${left_out[*]}"
+fi
+
+# The worker double at the identities of the worker services (streaming 1005, recording 1007, media 1008)
+# and the panels (sub panel 1002, titler 1003; journal only) that RUN_ONLY leaves out, so the back-end
+# and the panels find every peer they wait for. It starts before the back-end.
+start_worker_double() {
+  local offsets=() w off prog
+  for w in "5 VX2StreamingService" "7 VX2RecordingService" "8 VX2MediaService" "2 VX2SubPanel" "3 VX2Titler"; do
+    read -r off prog <<<"$w"
+    if printf '%s\n' "${left_out[@]}" | grep -qx "$prog"; then offsets+=("$off"); fi
+  done
+  if [ ${#offsets[@]} -gt 0 ]; then
+    start workers tools/doubles/workers/ptcworkers.py "${offsets[@]}" --catalogue build/gen/ipc/ptc_catalogue.py \
+      --journal "$logs/workers.jsonl" --strict
+  fi
+}
 
 # A helper the programs need before they start (the system logger, the X screen), in a session of its own,
 # awaited until the test given ("-S", "-s") holds for the path it makes, within a bound; when it does not,
@@ -437,7 +463,8 @@ start_x_screen
 i=0
 for line in "${programs[@]}"; do
   read -r -a words <<<"$line"
-  start "${words[0]}" "${bins[$i]}" "${words[@]:2}"
+  [ "${words[0]}" = UnitControlService ] && start_worker_double
+  [ -z "${bins[$i]}" ] || start "${words[0]}" "${bins[$i]}" "${words[@]:2}"
   i=$((i + 1))
 done
 echo "run: data root $QV_ROOT$QV_DATA; press Ctrl-C to stop"

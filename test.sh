@@ -119,7 +119,8 @@ case $mode in
     # hold for the build-time painters, whose Qt runs a thread pool, too.
     export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/doubles/tsan.supp"
     build build-tsan -DORVANTA_TSAN=ON
-    [ "$steps" = build ] || run_tests build-tsan -L 'unit|proc'
+    # The programs' fuzz tests (label fuzz) look for memory faults; the sanitizer stage runs them.
+    [ "$steps" = build ] || run_tests build-tsan -L 'unit|proc' -LE fuzz
     ;;
   normal)
     build build

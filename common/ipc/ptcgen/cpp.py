@@ -566,7 +566,9 @@ def gen_receiver(t, role, cls, base, owns, records):
         h += [f"    ~{cls}() override {{ delete mTarget; }}", f"    {cls}(const {cls}&) = delete;",
               f"    {cls}& operator=(const {cls}&) = delete;"]
     h += ["    void receive(PTC::Event* event) override;",
-          f"    void setTarget(void* target) override {{ mTarget = static_cast<{iname}*>(target); }}"]
+          f"    void setTarget(void* target) override {{ mTarget = static_cast<{iname}*>(target); }}",
+          f'    const char* interfaceName() const override {{ return "{iname}"; }}',
+          "    const char* methodName(long method) const override;"]
     for m in t[f"{role}_methods"]:
         if (m.get("hook") or {}).get("adapter"):
             h.append(f"    {method_sig(t, m, records, name='forward_' + m['name'])} {{ "
@@ -648,8 +650,12 @@ def gen_receiver(t, role, cls, base, owns, records):
                 c.append("        " + call([a.name for a in m["args"]]))
         c += ["        break;", "    }"]
     c += ["    default:", '        dropped(event, "unknown method");', "        break;", "    }", "}", ""]
+    # The names a receiver's log line gives a call of this adapter.
+    names = [f"const char* {cls}::methodName(long method) const {{", "    switch (method) {"]
+    names += [f'    case {method_const(ifs[role], m)}:\n        return "{m["name"]}";' for m in t[f"{role}_methods"]]
+    names += ["    default:", "        return nullptr;", "    }", "}", ""]
     if local:
-        return "\n".join(h), "\n".join(c)
+        return "\n".join(h), "\n".join(c + names)
     for m in t[f"{role}_methods"]:
         args = reg_args(m, t) if m.get("kind") in KINDS else m["args"]
         if not args:
@@ -662,7 +668,7 @@ def gen_receiver(t, role, cls, base, owns, records):
         c += ["        return true;", "    };", "    if (!ptcRead()) {",
               f'        LOG_EVENT(LOG_ERR, "PTC", 131, "{cls}::{m["name"]}: %s: %s; call dropped", ptcItem, reader.error());',
               "        return false;", "    }", "    return true;", "}", ""]
-    return "\n".join(h), "\n".join(c)
+    return "\n".join(h), "\n".join(c + names)
 SIDE_CLASSES = {
     # side -> [(role, class suffix)]
     "server": [("service", "Adapter"), ("callback", "CallBackRemoteProxy"), ("notify", "NotifyRemoteProxy")],

@@ -1,5 +1,6 @@
 #include <ptc/Proxy.h>
 
+#include <cmnfw/ILogManager.h>
 #include <ptc/Receiver.h>
 #include <ptc/SocketRemoteSender.h>
 
@@ -26,7 +27,13 @@ long Proxy::createAdapter(long classId, void* target) {
     if (!mAdapterFactory)
         return -1;
     IAdapterBase* adapter = mAdapterFactory->createAdapter(classId, mReceiver, target);
-    return adapter ? adapter->getId() : -1;
+    if (!adapter)
+        return -1;
+    // Which interface an adapter id stands for is known only inside the process; the line tells a
+    // developer (or a test) reading the log what the ids in the callback frames mean.
+    LOG_EVENT(LOG_DEBUG, "PTC", 116, "callback adapter %ld made for interface %ld", adapter->getId(),
+              classId);
+    return adapter->getId();
 }
 
 void Proxy::destoryAdapter(long id) {

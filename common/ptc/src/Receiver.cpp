@@ -1,15 +1,33 @@
 #include <ptc/Receiver.h>
 
 #include <cmnfw/ILogManager.h>
+#include <ptc/Proxy.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <exception>
+#include <memory>
+#include <string>
 #include <syslog.h>
+#include <typeinfo>
 
 namespace PTC {
 
 namespace {
 const char kNoAdapter[] = "no adapter";
 const char kNoCallbackAdapter[] = "no callback adapter";
+const char kThrew[] = "handler threw";
+
+// The readable name of a type (the mangled one when it cannot be read).
+std::string typeName(const std::type_info* type) {
+    if (!type)
+        return "an exception of unknown type";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && readable ? readable.get() : type->name();
+}
 } // namespace
 
 void deleteEvent(Event* event) {
@@ -80,7 +98,15 @@ void Receiver::handleEvent(Event* event) {
         adapter = it->second;
         ++mRunning[adapter];
     }
-    adapter->receive(event);
+    // What one handler throws costs that call only: the bookkeeping below still runs and the next
+    // frame is dispatched as usual.
+    try {
+        adapter->receive(event);
+    } catch (const std::exception& e) {
+        logThrown(event, adapter, typeName(&typeid(e)), e.what());
+    } catch (...) {
+        logThrown(event, adapter, typeName(abi::__cxa_current_exception_type()), nullptr);
+    }
     bool doomed = false;
     {
         std::lock_guard<std::mutex> lock(mTablesLock);
@@ -96,6 +122,25 @@ void Receiver::handleEvent(Event* event) {
     }
     if (doomed)
         delete adapter;
+}
+
+void Receiver::logThrown(const Event* event, IAdapterBase* adapter, const std::string& type,
+                         const char* what) noexcept {
+    try {
+        const char* interface = nullptr;
+        const char* method = nullptr;
+        if (auto* named = dynamic_cast<INamedAdapter*>(adapter)) {
+            interface = named->interfaceName();
+            method = named->methodName(event->methodIndex);
+        }
+        std::string methodText = method ? method : "method " + std::to_string(event->methodIndex);
+        mDrops.log(kThrew, event->objectId, LOG_ERR, 303,
+                   "receiver %ld: call %ld/%ld of %s, %s, refused: its handler threw %s%s%s", mId,
+                   event->objectId, event->methodIndex, interface ? interface : "an unnamed interface",
+                   methodText.c_str(), type.c_str(), what ? ": " : "", what ? what : "");
+    } catch (...) {
+        // No memory left even for the line: the call is refused all the same.
+    }
 }
 
 EventQueue::~EventQueue() {

@@ -21,13 +21,13 @@
 
 namespace {
 constexpr int kSocketBuffer = 122880;
-constexpr int kAcceptPauseMs = 500;
 constexpr size_t kFramesPerRead = 6;
 // Kinds of dropped frames, for the bounded log.
 const char kEmpty[] = "empty";
 const char kNotPacked[] = "not packed";
 const char kTooLong[] = "too long";
 const char kForeignUid[] = "foreign uid";
+const char kTooMany[] = "too many connections";
 
 } // namespace
 
@@ -141,10 +141,10 @@ void SocketRemoteReceiver::waitClientLink() {
         int on = 1;
         (void)setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         mLastClient = c;
+        // Accepted at once, without a pause between connections: a burst of connections (cut ones
+        // included) must not keep the next peer waiting behind it. The bound on connections at once
+        // in addClientThread is what limits a flood.
         addClientThread(c);
-        // At most one new connection every 500 ms; the pause ends early when the endpoint closes.
-        pollfd wake = {mWakeFd, POLLIN, 0};
-        poll(&wake, 1, kAcceptPauseMs);
     }
 }
 
@@ -163,6 +163,13 @@ void SocketRemoteReceiver::reapConnections() {
 int SocketRemoteReceiver::addClientThread(int socket) {
     std::lock_guard<std::mutex> lock(mConnectionsLock);
     reapConnections();
+    if (mConnections.size() >= kMaxConnections) {
+        mDrops.log(kTooMany, -1, LOG_WARNING, 126,
+                   "connection on identity %ld refused: %zu connections are open already", mIdentity,
+                   mConnections.size());
+        close(socket);
+        return -1;
+    }
     auto connection = std::make_unique<Connection>();
     connection->socket = socket;
     sockaddr_in peer{};

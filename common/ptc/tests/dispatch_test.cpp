@@ -1,4 +1,6 @@
 // Dispatch by object id, the queued receiver, the in-process sender, proxies and the client registry.
+#include "IPtcProbe.h"
+#include "PtcProbeCallBackAdapter.h"
 #include "TestSupport.h"
 
 #include <ptc/ClientNotify.h>
@@ -12,7 +14,10 @@
 
 #include <atomic>
 #include <memory>
+#include <new>
+#include <ostream>
 #include <set>
+#include <stdexcept>
 
 using namespace ptctest;
 
@@ -72,6 +77,91 @@ TEST(Receiver, CallbackAdapterRemovedDuringItsOwnCallIsDeletedAfterwards) {
     r.recv(event(3, 1, true));
     EXPECT_EQ(log.size(), 1u);
 }
+
+// What handlers throw: the standard library's throws from a container sized or indexed by a peer's
+// value, and throws of no standard type.
+struct NotAnException {};
+struct ThrowCase {
+    const char* name;
+    void (*raise)();
+    const char* logged; // the thrown type as the line names it
+};
+
+void PrintTo(const ThrowCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Throwing : public ::testing::TestWithParam<ThrowCase> {};
+
+// Counts its deletions, so that a removal during a call that throws is seen to delete it once.
+class CountedAdapter : public RecordingAdapter {
+public:
+    CountedAdapter(long id, CallLog& log, std::atomic<int>& deleted, std::function<void(PTC::Event*)> hook)
+        : RecordingAdapter(id, log, std::move(hook)), mDeleted(deleted) {}
+    ~CountedAdapter() override { ++mDeleted; }
+
+private:
+    std::atomic<int>& mDeleted;
+};
+
+class ThrowingProbeCallBack : public IPtcProbeCallBack {
+public:
+    explicit ThrowingProbeCallBack(void (*raise)()) : mRaise(raise) {}
+    void getClientID(int) override { ++ids; }
+    void scalarsCallBack(ProbeDefine::_tagScalars) override {}
+    void textCallBack(std::wstring, std::string) override {}
+    void pingCallBack() override { mRaise(); }
+    int ids = 0;
+
+private:
+    void (*mRaise)();
+};
+
+// One line names the interface, the method and the throw; the next call is dispatched as usual.
+TEST_P(Throwing, AHandlerThatThrowsCostsItsCallAndOneLogLine) {
+    LogLines logged;
+    PTC::Receiver r(3);
+    ThrowingProbeCallBack target(GetParam().raise);
+    auto* adapter = new PtcProbeCallBackAdapter(9);
+    adapter->setTarget(static_cast<IPtcProbeCallBack*>(&target));
+    r.addCBAdapter(adapter);
+    r.recv(event(9, 4, true));                                                  // pingCallBack
+    r.recv(new PTC::Event(9, 1, payloadOf({0xd2, 0, 0, 0, 7}), 5, true, true)); // getClientID(7)
+    EXPECT_EQ(target.ids, 1);
+    auto lines = logged.matching({"call 9/4 of IPtcProbeCallBack, pingCallBack, refused"});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find(std::string("its handler threw ") + GetParam().logged), std::string::npos)
+        << lines[0];
+}
+
+// Under the queued receiver too, and an adapter that removes itself in the call that throws is
+// deleted once that call is over.
+TEST_P(Throwing, AnAdapterRemovedInTheCallThatThrowsIsDeletedOnce) {
+    CallLog log;
+    std::atomic<int> deleted{0};
+    LTReceiver r(1);
+    r.addAdapter(new RecordingAdapter(5, log));
+    r.addCBAdapter(new CountedAdapter(3, log, deleted, [&](PTC::Event*) {
+        r.removeCBAdapter(3);
+        GetParam().raise();
+    }));
+    r.recv(event(3, 1, true));
+    r.recv(event(3, 2, true)); // no adapter under that id any more
+    r.recv(event(5, 3, false));
+    ASSERT_TRUE(waitFor([&] { return log.size() == 2; }));
+    EXPECT_EQ(log.calls()[1].method, 3);
+    EXPECT_EQ(deleted.load(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, Throwing,
+    ::testing::Values(
+        ThrowCase{"BadAlloc", [] { throw std::bad_alloc(); }, "std::bad_alloc: std::bad_alloc"},
+        ThrowCase{"LengthError", [] { std::vector<char>().resize(size_t(-1)); }, "std::length_error"},
+        ThrowCase{"OutOfRange", [] { (void)std::vector<int>(2).at(7); }, "std::out_of_range"},
+        ThrowCase{"Integer", [] { throw 7; }, "int"},
+        ThrowCase{"NoStandardType", [] { throw NotAnException(); }, "(anonymous namespace)::NotAnException"}),
+    [](const ::testing::TestParamInfo<ThrowCase>& info) { return std::string(info.param.name); });
 
 TEST(LTReceiverTest, EventsFromTwoThreadsRunInQueueOrderOnOneThread) {
     CallLog log;

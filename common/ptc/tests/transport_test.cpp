@@ -18,6 +18,7 @@
 #include <poll.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -389,6 +390,99 @@ TEST(Endpoints, GarbageFromManyConnectionsLeavesAGoodClientServed) {
             return served == round + 1;
         }));
     }
+}
+
+// A connection that ends (reset or closed) part-way through a frame's header or payload.
+void cutConnection(long port, size_t bytes, bool reset) {
+    int s = connectTo(port);
+    ASSERT_GE(s, 0);
+    auto frame = makeFrame(kModule, kObject, 1, {0, 0, 0, 0});
+    ASSERT_TRUE(writeAll(s, frame.data(), bytes));
+    if (reset) {
+        linger l{1, 0};
+        setsockopt(s, SOL_SOCKET, SO_LINGER, &l, sizeof l);
+    }
+    close(s);
+}
+
+// Dispatched within the bound of 2 s: a fresh client right after a burst of connections.
+bool freshClientServed(long port, CallLog& log, long method) {
+    const auto start = std::chrono::steady_clock::now();
+    int s = connectTo(port);
+    if (s < 0)
+        return false;
+    auto good = makeFrame(kModule, kObject, method, {0, 0, 0, 0});
+    bool sent = writeAll(s, good.data(), good.size());
+    bool served = sent && waitFor([&] {
+                      for (auto& c : log.calls())
+                          if (c.method == method)
+                              return true;
+                      return false;
+                  });
+    close(s);
+    return served && std::chrono::steady_clock::now() - start < std::chrono::seconds(2);
+}
+
+TEST_F(Endpoint, AFreshClientIsServedAtOnceAfterConnectionsCutMidFrameOrAFlood) {
+    for (int n = 0; n < 20; ++n)
+        cutConnection(port, n % 2 ? 30 : PTC::kFrameHeaderSize + 1000, n % 3 != 2);
+    EXPECT_TRUE(freshClientServed(port, log, 501)) << "after 20 connections cut mid-frame";
+    // 200 connections at once, none of which sends anything; the client comes once they closed.
+    std::vector<int> flood;
+    for (int n = 0; n < 200; ++n) {
+        int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        (void)connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        flood.push_back(s);
+    }
+    for (int s : flood) {
+        pollfd p{s, POLLOUT, 0};
+        poll(&p, 1, 30000);
+        close(s);
+    }
+    EXPECT_TRUE(freshClientServed(port, log, 502)) << "after a flood of 200 connections";
+}
+
+// Connections beyond the bound are closed at once with a log line; the ones served go on, and once
+// some close a new client is served again.
+TEST_F(Endpoint, ConnectionsBeyondTheBoundAreClosedAtOnce) {
+    LogLines logged;
+    std::vector<int> held;
+    auto frame = makeFrame(kModule, kObject, 600, {0, 0, 0, 0});
+    // Each held connection has been served (its frame dispatched) before the next one opens.
+    for (size_t n = 0; n < SocketRemoteReceiver::kMaxConnections; ++n) {
+        int s = connectTo(port);
+        ASSERT_GE(s, 0);
+        ASSERT_TRUE(writeAll(s, frame.data(), frame.size()));
+        held.push_back(s);
+        ASSERT_TRUE(waitFor([&] { return log.size() == n + 1; })) << n;
+    }
+    int beyond = connectTo(port);
+    ASSERT_GE(beyond, 0);
+    char byte = 0;
+    pollfd p{beyond, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 30000), 1);
+    EXPECT_EQ(recv(beyond, &byte, 1, 0), 0) << "closed without a read";
+    close(beyond);
+    EXPECT_TRUE(waitFor([&] { return logged.contains("connections are open already"); }));
+    // A held connection is still served.
+    auto more = makeFrame(kModule, kObject, 601, {0, 0, 0, 0});
+    ASSERT_TRUE(writeAll(held[0], more.data(), more.size()));
+    EXPECT_TRUE(waitFor([&] { return log.size() == SocketRemoteReceiver::kMaxConnections + 1; }));
+    for (int s : held)
+        close(s);
+    EXPECT_TRUE(waitFor([&] {
+        int s = connectTo(port);
+        bool served = s >= 0 && writeAll(s, frame.data(), frame.size()) &&
+                      waitFor([&] { return log.size() > SocketRemoteReceiver::kMaxConnections + 1; },
+                              std::chrono::seconds(1));
+        if (s >= 0)
+            close(s);
+        return served;
+    }));
 }
 
 TEST(ModuleIds, IdentityTableWithOwnModuleAsFallback) {

@@ -123,8 +123,15 @@ void Importer::run(std::string src, std::string dst) {
     int code = fd < 0 ? (errno == ENOSPC ? kDiskFull : kWriteFailed) : kOk;
     if (fd >= 0)
         ::close(fd);
-    if (code == kOk)
-        code = copy(src, temp);
+    if (code == kOk) {
+        // The import of a clip a client named runs on this thread: what it throws ends that import as
+        // failed, never the worker.
+        try {
+            code = copy(src, temp);
+        } catch (...) {
+            code = kWriteFailed;
+        }
+    }
     if (code == kOk && ::rename(temp.c_str(), dst.c_str()) != 0)
         code = kWriteFailed;
     if (code != kOk && fd >= 0)

@@ -13,6 +13,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -53,8 +54,22 @@ int processCommand(const std::wstring& text) {
         reply = std::make_unique<MsgAckBase>(1);
     } else {
         CmdBase* out = nullptr;
-        result = cmd->execute(nullptr, &out);
-        reply.reset(out);
+        // A command that throws (a player call on a clip it cannot take) is answered as refused; the
+        // worker goes on with the next.
+        try {
+            result = cmd->execute(nullptr, &out);
+            reply.reset(out);
+        } catch (const std::exception& e) {
+            delete out;
+            j4sys_syslog(3, "Worker 412: receiveAndProcessMessage : the command threw: %s\n", e.what());
+            reply = std::make_unique<MsgAckBase>(1);
+            result = 0;
+        } catch (...) {
+            delete out;
+            j4sys_syslog(3, "Worker 412: receiveAndProcessMessage : the command threw\n");
+            reply = std::make_unique<MsgAckBase>(1);
+            result = 0;
+        }
     }
     if (!reply || sendMsgToClient(worker().socketConnected, reply.get()) != 0)
         result = -1;

@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
@@ -30,12 +31,28 @@ namespace {
 
 const char* kVersion = "PlayerHostServer : 2.02 Rev.12603";
 int gTermPipe[2] = {-1, -1};
+// Workers alive at once. The media service holds a dozen (its discovery slots, the importer's, the
+// player); a connection beyond the bound (a local flood) is closed at once instead of forking a worker
+// that would open its own display connection and toolkit.
+constexpr int kMaxWorkers = 32;
+std::atomic<int> gWorkers{0};
+
+// The bound; a test sets a smaller one with the test-only variable PLAYERHOST_TEST_MAX_WORKERS.
+int maxWorkers() {
+    if (const char* v = std::getenv("PLAYERHOST_TEST_MAX_WORKERS")) {
+        const int n = std::atoi(v);
+        if (n > 0)
+            return n;
+    }
+    return kMaxWorkers;
+}
+static_assert(std::atomic<int>::is_always_lock_free, "counted in the signal handler");
 
 void onSignal(int sig) {
     const int saved = errno;
     if (sig == SIGCHLD) {
-        while (waitpid(-1, nullptr, WNOHANG) > 0) {
-        }
+        while (waitpid(-1, nullptr, WNOHANG) > 0)
+            gWorkers.fetch_sub(1, std::memory_order_relaxed);
     } else if (sig == SIGTERM) {
         // The accept loop does the rest; a handler may only note the request.
         const char c = 1;
@@ -184,6 +201,7 @@ int main() {
     sigaction(SIGCHLD, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
 
+    const int workers = maxWorkers();
     for (;;) {
         pollfd fds[2] = {{listener, POLLIN, 0}, {gTermPipe[0], POLLIN, 0}};
         if (poll(fds, 2, -1) < 0) {
@@ -206,11 +224,19 @@ int main() {
             close(conn);
             continue;
         }
+        if (gWorkers.load(std::memory_order_relaxed) >= workers) {
+            j4sys_syslog(4, "Spawner 307: a connection was refused: %d workers run already.\n", workers);
+            close(conn);
+            continue;
+        }
         int on = 1;
         if (setsockopt(conn, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on) != 0)
             j4sys_syslog(4, "Spawner 301: setsockopt(TCP_NODELAY) to accepted socket failed.\n");
+        // Counted before the fork: the child may end, and be reaped, before the parent goes on.
+        gWorkers.fetch_add(1, std::memory_order_relaxed);
         const pid_t pid = fork();
         if (pid < 0) {
+            gWorkers.fetch_sub(1, std::memory_order_relaxed);
             j4sys_syslog(3, "Spawner 302: failed to fork.\n");
             close(conn);
             j4sys_syslog(3, "Spawner 303: socketConnected was closed by the parent for fork error.\n");

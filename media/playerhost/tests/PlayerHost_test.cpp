@@ -183,8 +183,8 @@ protected:
     void startServer(const std::vector<std::string>& extraEnv) {
         m_port = freePort();
         std::vector<std::string> env;
-        std::vector<std::string> replaced{
-            "PLAYERREMOTE_TEST_PORT=", "PLAYERHOST_TEST_POLL_MS=", "XDG_RUNTIME_DIR="};
+        std::vector<std::string> replaced{"PLAYERREMOTE_TEST_PORT=", "PLAYERHOST_TEST_POLL_MS=",
+                                          "PLAYERHOST_TEST_MAX_WORKERS=", "XDG_RUNTIME_DIR="};
         for (const auto& e : extraEnv)
             replaced.push_back(e.substr(0, e.find('=') + 1));
         for (char** e = environ; *e; ++e) {
@@ -243,6 +243,31 @@ TEST_F(PlayerHost, TwoClientsGetTwoWorkers) {
     EXPECT_NE(pa, pb);
     EXPECT_NE(pa, m_server);
     EXPECT_TRUE(alive(pa) && alive(pb));
+}
+
+// Workers are bounded: a connection beyond the bound is closed without a worker, and once a worker has
+// ended a new connection gets one again.
+TEST_F(PlayerHost, AConnectionBeyondTheWorkersBoundIsClosedWithoutAWorker) {
+    stopServer();
+    startServer({"PLAYERHOST_TEST_MAX_WORKERS=2"});
+    // The start's own probe of the port had a worker too, which ends on its own: until it has, a
+    // second client may be refused as well.
+    auto a = std::make_unique<RawClient>(m_port);
+    const pid_t pa = a->workerPid();
+    ASSERT_GT(pa, 0);
+    std::unique_ptr<RawClient> b;
+    ASSERT_TRUE(waitFor([&] {
+        b = std::make_unique<RawClient>(m_port);
+        return b->workerPid() > 0;
+    }));
+    RawClient beyond(m_port);
+    EXPECT_EQ(beyond.next(), nullptr) << "no worker's first message";
+    a.reset();
+    ASSERT_TRUE(waitFor([&] { return !alive(pa); }));
+    ASSERT_TRUE(waitFor([&] {
+        RawClient again(m_port);
+        return again.workerPid() > 0;
+    }));
 }
 
 TEST_F(PlayerHost, MissingFileIsAcknowledgedAndTheFirstSeekFails) {

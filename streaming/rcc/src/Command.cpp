@@ -6,9 +6,14 @@
 #include <streaming_common/RccLog.h>
 #include <streaming_common/StringTool.h>
 
+#include <cmnfw/ILogManager.h>
+
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <thread>
+
+#include <syslog.h>
 
 namespace {
 // Each line of a listing that holds a URL, with the URL's key masked.
@@ -191,9 +196,13 @@ unsigned CommandController::fnRoutine() {
             continue;
         }
         ICommand* command = mQueue.front();
+        // A command that throws costs that command: one line, and the queue goes on.
         try {
             command->execute();
+        } catch (const std::exception& e) {
+            LOG_EVENT(LOG_ERR, "Streaming", 406, "a remote-control command threw: %s", e.what());
         } catch (...) {
+            LOG_EVENT(LOG_ERR, "Streaming", 406, "a remote-control command threw");
         }
         mQueue.pop_front();
         delete command;

@@ -13,9 +13,11 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <syslog.h>
 #include <unistd.h>
 
 namespace {
@@ -299,15 +301,22 @@ unsigned ClientReactor::fnRoutine() {
     } else {
         sendCmdHead();
         char buffer[100];
-        // A session given up (its replies not read, or EXIT) queues nothing more.
-        while (!isStop() && !mClosed) {
-            memset(buffer, 0, sizeof buffer);
-            const ssize_t n = recv(mSocket, buffer, sizeof buffer, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            checkOriginalString(buffer, static_cast<int>(n));
+        // A session given up (its replies not read, or EXIT) queues nothing more. What a client's
+        // bytes make throw ends that session only, which then closes as any other does.
+        try {
+            while (!isStop() && !mClosed) {
+                memset(buffer, 0, sizeof buffer);
+                const ssize_t n = recv(mSocket, buffer, sizeof buffer, 0);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                checkOriginalString(buffer, static_cast<int>(n));
+            }
+        } catch (const std::exception& e) {
+            LOG_EVENT(LOG_ERR, "Streaming", 406, "a remote-control session threw: %s; it ends", e.what());
+        } catch (...) {
+            LOG_EVENT(LOG_ERR, "Streaming", 406, "a remote-control session threw; it ends");
         }
     }
     printf("Client exit. IP: %s\n", mIP.c_str());

@@ -26,8 +26,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -335,3 +337,38 @@ TEST_F(RemoteControl, ParserSplitsNameAndOneParameter) {
 }
 
 } // namespace
+
+namespace {
+
+class ThrowingCommand : public BaseCommand {
+public:
+    void execute() override { throw std::runtime_error("hostile parameter"); }
+};
+
+class MarkingCommand : public BaseCommand {
+public:
+    explicit MarkingCommand(std::atomic<bool>& ran) : mRan(ran) {}
+    void execute() override { mRan = true; }
+
+private:
+    std::atomic<bool>& mRan;
+};
+
+} // namespace
+
+// A command that throws costs that command and one log line; the commands queued behind it run.
+TEST(CommandQueue, ACommandThatThrowsCostsItAndOneLogLine) {
+    rccTestRoot();
+    LogCapture log;
+    INIT_LOGGING(L"StreamingService");
+    CommandController queue;
+    ASSERT_TRUE(queue.start());
+    std::atomic<bool> ran{false};
+    queue.addCommand(new ThrowingCommand());
+    queue.addCommand(new MarkingCommand(ran));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!ran && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_TRUE(ran.load());
+    EXPECT_TRUE(log.contains("a remote-control command threw: hostile parameter"));
+}

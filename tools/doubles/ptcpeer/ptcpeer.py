@@ -198,6 +198,39 @@ def listen(port):
     return s
 
 
+def serve_frames(listener, on_frame):
+    """Takes every connection the listener accepts on a thread of its own, acknowledges every read as
+    an endpoint does and hands each whole frame to on_frame (on the connection's thread). Returns at
+    once; the threads end with the listener and their connections."""
+    import threading
+
+    def read(conn):
+        data = bytearray()
+        with conn:
+            while True:
+                try:
+                    chunk = conn.recv(1 << 16)
+                    if not chunk:
+                        return
+                    conn.send(ACK)
+                except OSError:
+                    return
+                data += chunk
+                while len(data) >= FRAME_SIZE:
+                    on_frame(Frame(bytes(data[:FRAME_SIZE])))
+                    del data[:FRAME_SIZE]
+
+    def accept():
+        while True:
+            try:
+                conn, _ = listener.accept()
+            except OSError:
+                return
+            threading.Thread(target=read, args=(conn,), daemon=True).start()
+
+    threading.Thread(target=accept, daemon=True).start()
+
+
 def free_port():
     s = socket.socket()
     s.bind(("127.0.0.1", 0))

@@ -120,32 +120,7 @@ class Panel:
         self.listener = ptcpeer.listen(port)
         self.frames = queue.Queue()
         self.sender = None
-        threading.Thread(target=self._accept, daemon=True).start()
-
-    def _accept(self):
-        while True:
-            try:
-                conn, _ = self.listener.accept()
-            except OSError:
-                return
-            threading.Thread(target=self._read, args=(conn,), daemon=True).start()
-
-    def _read(self, conn):
-        size = self.ptcpeer.FRAME_SIZE
-        data = bytearray()
-        with conn:
-            while True:
-                try:
-                    chunk = conn.recv(1 << 16)
-                    if not chunk:
-                        return
-                    conn.send(self.ptcpeer.ACK)
-                except OSError:
-                    return
-                data += chunk
-                while len(data) >= size:
-                    self.frames.put(self.ptcpeer.Frame(bytes(data[:size])))
-                    del data[:size]
+        ptcpeer.serve_frames(self.listener, self.frames.put)
 
     def next(self, object_id=None):
         """The next frame (for object_id: the next one for that adapter, others skipped)."""

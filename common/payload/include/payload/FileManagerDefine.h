@@ -197,6 +197,10 @@ struct _tagFilesTransNum {
     int32_t transNum = 0; // greatest number of records wanted
 };
 
+// The most records a client takes for one file list. The library lists have no limit of their own; a
+// whole disk of the shortest clips stays far below it.
+constexpr int kMaxListedFiles = 100000;
+
 // One batch of a file list: records from transPos on, remainNum records after them.
 struct _tagFileParam {
     int32_t clientID = 0;

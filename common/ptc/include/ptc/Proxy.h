@@ -8,6 +8,15 @@
 
 namespace PTC {
 
+// What a receiver names in the log line of a call it could not run: the interface an adapter serves
+// and the name of one of its methods (null when the interface has no such method).
+class INamedAdapter {
+public:
+    virtual ~INamedAdapter() = default;
+    virtual const char* interfaceName() const = 0;
+    virtual const char* methodName(long method) const = 0;
+};
+
 // Base of service proxies: each operation becomes an event towards the object id.
 class Proxy : public IProxy {
 public:
@@ -48,7 +57,7 @@ protected:
 };
 
 // Base of service adapters.
-class Adapter : public IAdapter {
+class Adapter : public IAdapter, public INamedAdapter {
 public:
     explicit Adapter(long id) : mId(id) {}
     long getId() override { return mId; }
@@ -56,6 +65,9 @@ public:
     virtual IProxyBase* createProxy(long classId, long objectId, long identity) {
         return mProxyFactory ? mProxyFactory->createProxy(classId, objectId, identity) : nullptr;
     }
+    // The generated adapters name their interface and methods.
+    const char* interfaceName() const override { return nullptr; }
+    const char* methodName(long) const override { return nullptr; }
 
 protected:
     // Logs a call that is not run, boundedly (one line per kind of drop each second, with a count).
@@ -67,10 +79,12 @@ protected:
 };
 
 // Base of callback and notify adapters.
-class CallbackAdapter : public IAdapterBase {
+class CallbackAdapter : public IAdapterBase, public INamedAdapter {
 public:
     explicit CallbackAdapter(long id) : mId(id) {}
     long getId() override { return mId; }
+    const char* interfaceName() const override { return nullptr; }
+    const char* methodName(long) const override { return nullptr; }
 
 protected:
     // Logs a call that is not run, boundedly (one line per kind of drop each second, with a count).

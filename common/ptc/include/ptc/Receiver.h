@@ -6,6 +6,7 @@
 
 #include <map>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace PTC {
@@ -24,9 +25,14 @@ public:
     void addCBAdapter(IAdapterBase* adapter) override;
     // Deletes the callback adapter; one that is running a call is deleted when that call returns.
     void removeCBAdapter(long id) override;
+    // Runs the call on its adapter. A handler that throws loses that call only: the throw is logged
+    // (one line per adapter each second, with the count of the others) and dispatch goes on.
     void handleEvent(Event* event);
 
 private:
+    void logThrown(const Event* event, IAdapterBase* adapter, const std::string& type,
+                   const char* what) noexcept;
+
     std::mutex mTablesLock;
     std::map<long, IAdapterBase*> mAdapters;
     std::map<long, IAdapterBase*> mCBAdapters;

@@ -14,6 +14,10 @@
 
 class SocketRemoteReceiver : public PTC::RemoteReceiver {
 public:
+    // Connections served at once, each by a thread of its own. Every peer process keeps one
+    // connection to us; a connection beyond the bound (a local flood) is closed at once.
+    static constexpr size_t kMaxConnections = 128;
+
     explicit SocketRemoteReceiver(long id);
     ~SocketRemoteReceiver() override;
     SocketRemoteReceiver(const SocketRemoteReceiver&) = delete;

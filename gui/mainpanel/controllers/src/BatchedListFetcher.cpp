@@ -11,8 +11,8 @@ namespace {
 const char* const kModule = "BatchedList";
 }
 
-BatchedListLoad::BatchedListLoad(std::string name, Request request, Done done)
-    : mName(std::move(name)), mRequest(std::move(request)), mDone(std::move(done)) {
+BatchedListLoad::BatchedListLoad(std::string name, Request request, Done done, int maxTotal)
+    : mName(std::move(name)), mRequest(std::move(request)), mDone(std::move(done)), mMaxTotal(maxTotal) {
     mTimer.setSingleShot(true);
     mTimer.setInterval(kReplyTimeoutMs);
     QObject::connect(&mTimer, &VXTickTimer::timeout, [this] { timedOut(); });
@@ -23,6 +23,11 @@ BatchedListLoad::~BatchedListLoad() = default;
 bool BatchedListLoad::takeTotal(int total) {
     if (total < 0) {
         LOG_EVENT(LOG_WARNING, kModule, 310, "[%s][total] negative total %d dropped", mName.c_str(), total);
+        return false;
+    }
+    if (total > mMaxTotal) {
+        LOG_EVENT(LOG_WARNING, kModule, 310, "[%s][total] total %d above the list's %d dropped",
+                  mName.c_str(), total, mMaxTotal);
         return false;
     }
     if (mLoading) {

@@ -4,6 +4,8 @@
 
 #include <ISubPanelController.h>
 
+#include <payload/FileManagerDefine.h>
+
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/Singleton.h>
 
@@ -16,19 +18,20 @@ const char* const kModule = "MediaFileManagerCallBack";
 const char* const kKindNames[] = {"AUX", "input", "title", "logo"};
 } // namespace
 
-// One library list and its transfer. The list is sized by the total its own kind announced; a batch
-// that does not fit it (start, count, remaining) is dropped with a log line by the shared load, whose
-// bounded wait then asks for the list again.
+// One library list and its transfer. The total its own kind announced (at most the library lists'
+// bound) is what the list expects; the list grows by the batches that come, each of which the shared
+// load takes only where the one before ended (a batch that does not fit is dropped with a log line, and
+// the load's bounded wait then asks for the list again).
 class MediaFileManagerCallBack::Transfer : public mainpanel::BatchedListLoad {
 public:
     Transfer(const char* name, Request request, Done done)
-        : BatchedListLoad(name, std::move(request), std::move(done)) {}
+        : BatchedListLoad(name, std::move(request), std::move(done), FileManagerDefine::kMaxListedFiles) {}
 
     std::unique_ptr<AddSourceDef::_tagMediaFileInfoParam> list;
     int owner = -1;
 
     void total(int n) { takeTotal(n); }
-    // Rebuilds the list empty with the load's total at the start of every (re)load.
+    // Rebuilds the list empty at the start of every (re)load.
     void rebuild() {
         list.reset();
         if (BatchedListLoad::total() <= 0)
@@ -36,7 +39,6 @@ public:
         list = std::make_unique<AddSourceDef::_tagMediaFileInfoParam>();
         list->clientID = owner;
         list->start = 0;
-        list->items.resize(static_cast<size_t>(BatchedListLoad::total()));
         list->itemCount = BatchedListLoad::total();
         list->dataSize = 0;
     }
@@ -44,8 +46,7 @@ public:
         if (checkBatch(b.start, static_cast<long>(b.items.size()), b.remaining) != Verdict::Append)
             return;
         if (list) {
-            for (size_t i = 0; i < b.items.size(); ++i)
-                list->items[static_cast<size_t>(b.start) + i] = b.items[i];
+            list->items.insert(list->items.end(), b.items.begin(), b.items.end());
             list->dataSize += b.dataSize;
         }
         afterAppend(static_cast<long>(b.start) + static_cast<long>(b.items.size()));

@@ -5,6 +5,10 @@
 #include <mainpanelshell/IMainMessageController.h>
 #include <mainpanelshell/MainPanelFactory.h>
 
+#include <cmnfw/ILogManager.h>
+
+#include <syslog.h>
+
 namespace {
 constexpr long kServiceId = 114;
 }
@@ -85,6 +89,16 @@ void SystemSetupController::getLanguageInfoCallBack(SystemSetupDef::tagSystemLan
     emit signalsChangeSystemLanguage(param.emSystemLanguage);
     emit signalsChangeInputLanguage(param.emInputLanguage);
     IMainMessageController::getInstance()->initFinish();
+}
+
+void SystemSetupController::getVideoSetupSystemFormatCallBack(SystemSetupDef::tagSystemFormat param) {
+    if (param.emFormat != SystemSetupDef::SYSTEM_FORMAT_50 &&
+        param.emFormat != SystemSetupDef::SYSTEM_FORMAT_60) {
+        LOG_EVENT(LOG_WARNING, "[SystemSetupController][getVideoSetupSystemFormatCallBack]", 300,
+                  "system format %d is none of the box's; refused", static_cast<int>(param.emFormat));
+        return;
+    }
+    emit signalSystemFormatFinish(param.emFormat);
 }
 
 void SystemSetupController::initializeFinish() {

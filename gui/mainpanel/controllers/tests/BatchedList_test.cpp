@@ -120,6 +120,28 @@ TEST_F(BatchedListTest, TotalsLoadInBatchesOfTwenty) {
     EXPECT_EQ(ctrl->getTrans(41), nullptr);
 }
 
+// A project list holds at most 99 items: a larger total (a peer's 2^31 - 1 included) asks for nothing
+// and the list stays as it is; 99 loads whole.
+TEST_F(BatchedListTest, ATotalAboveTheListsBoundIsRefused) {
+    ctrl->getTotalOfTransListCallBack(3);
+    serve(3);
+    ASSERT_EQ(ctrl->loadTransData()->size(), 3u);
+    for (int total : {100, 2147483647}) {
+        SCOPED_TRACE(total);
+        backEnd.clear();
+        answered = 0;
+        ctrl->getTotalOfTransListCallBack(total);
+        EXPECT_TRUE(requests().empty());
+        EXPECT_FALSE(ctrl->loading());
+        EXPECT_EQ(ctrl->loadTransData()->size(), 3u);
+    }
+    completions = 0;
+    ctrl->getTotalOfTransListCallBack(99);
+    serve(99);
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(ctrl->loadTransData()->size(), 99u);
+}
+
 TEST_F(BatchedListTest, NewerTotalDuringALoadRestartsFromTheStartOnceTheBatchIsIn) {
     ctrl->getTotalOfTransListCallBack(45);
     auto first = requests()[answered++];

@@ -345,6 +345,21 @@ TEST_F(ServiceClientsTest, LanguageReplySignalsSystemThenInputLanguage) {
     EXPECT_EQ(seen, (std::vector<std::string>{"system 2", "input 8", "time"}));
 }
 
+// The renderer restarts in the two formats of the box only: another value (as a peer may send it)
+// restarts nothing, rather than being taken for one of them.
+TEST_F(ServiceClientsTest, OnlyTheBoxsSystemFormatsReachTheRenderer) {
+    SystemSetupController setup;
+    std::vector<int> seen;
+    QObject::connect(&setup, &SystemSetupController::signalSystemFormatFinish,
+                     [&](SystemSetupDef::emSystemFormat f) { seen.push_back(f); });
+    for (int format : {0, 1, -1, 2, 2147483647, -2147483647 - 1}) {
+        SystemSetupDef::tagSystemFormat p;
+        p.emFormat = static_cast<SystemSetupDef::emSystemFormat>(format);
+        setup.getVideoSetupSystemFormatCallBack(p);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{0, 1}));
+}
+
 TEST_F(ServiceClientsTest, PowerOffSteps) {
     auto* power = PowerController::getInstance();
     int willPowerOff = 0, powerOff = 0;

@@ -87,11 +87,10 @@ int categoryOfType(int type) {
     return -1;
 }
 
-// A fresh cache with room for total records, each at its unset values.
-std::unique_ptr<_tagFileParam> freshCache(int clientID, int total) {
+// A fresh, empty cache: it grows by the records that arrive, never by what a total announces.
+std::unique_ptr<_tagFileParam> freshCache(int clientID) {
     auto cache = std::make_unique<_tagFileParam>();
     cache->clientID = clientID;
-    cache->fileList.resize(static_cast<size_t>(total > 0 ? total : 0));
     return cache;
 }
 } // namespace
@@ -252,12 +251,18 @@ void FileManagerControllerCallBack::onTotal(int category, int total) {
     if (total < 0 || mClientID == -1)
         return;
     const Category& c = kCategories[category];
+    if (total > kMaxListedFiles) {
+        LOG_EVENT(3, kModule, 130, "%s list: a total of %d records refused (at most %d)", c.name, total,
+                  kMaxListedFiles);
+        return;
+    }
     if (*c.updating) {
         *c.toUpdateTotal = total;
         return;
     }
     *c.updating = true;
-    mCaches[category] = freshCache(mClientID, total);
+    mCaches[category] = freshCache(mClientID);
+    mTotals[category] = total;
     getList(0, total, c.batch);
 }
 
@@ -267,28 +272,30 @@ void FileManagerControllerCallBack::onBatch(int category, const _tagFileParam& b
     if (*c.toUpdateTotal >= 0) {
         // A newer total came while this transfer ran: start again from the beginning.
         const int total = *c.toUpdateTotal;
-        mCaches[category] = freshCache(mClientID, total);
+        mCaches[category] = freshCache(mClientID);
+        mTotals[category] = total;
         getList(0, total, c.batch);
         *c.toUpdateTotal = -1;
         return;
     }
     _tagFileParam* cache = mCaches[category].get();
-    if (cache && !cache->fileList.empty()) {
-        const long capacity = static_cast<long>(cache->fileList.size());
+    if (cache && mTotals[category] > 0) {
+        const long total = mTotals[category];
+        const long held = static_cast<long>(cache->fileList.size());
         const long pos = batch.transPos;
         const long num = static_cast<long>(batch.fileList.size());
-        // The service's counts must agree with the total it announced and with the records that came;
-        // a batch that does not is dropped and the transfer ends, rather than writing past the cache.
-        if (pos < 0 || num != batch.num || pos + num > capacity || batch.remainNum < 0 ||
-            pos + num + batch.remainNum != capacity || (num == 0 && batch.remainNum != 0)) {
+        // The service's counts must agree with the total it announced and with the records that came,
+        // and the batch must continue the records held; one that does not is dropped and the transfer
+        // ends.
+        if (pos != held || num != batch.num || pos + num > total || batch.remainNum < 0 ||
+            pos + num + batch.remainNum != total || (num == 0 && batch.remainNum != 0)) {
             LOG_EVENT(3, kModule, 130,
                       "%s list: batch at %ld of %ld records (%ld left) does not fit the announced %ld",
-                      c.name, pos, num, static_cast<long>(batch.remainNum), capacity);
+                      c.name, pos, num, static_cast<long>(batch.remainNum), total);
             endTransfer(category, "batch dropped");
             return;
         }
-        for (long i = 0; i < num; ++i)
-            cache->fileList[static_cast<size_t>(pos + i)] = batch.fileList[static_cast<size_t>(i)];
+        cache->fileList.insert(cache->fileList.end(), batch.fileList.begin(), batch.fileList.end());
         cache->num += static_cast<int>(num);
         cache->size += batch.size;
         if (batch.remainNum != 0) {

@@ -174,6 +174,41 @@ TEST_F(FmWireTest, HostileBatchesAreDroppedAndTheListIsAskedForAgain) {
     EXPECT_FALSE(waitFor([&] { return done.count() > 0; }, 300));
 }
 
+// A total beyond what any disk holds (2^31 - 1 as a hostile peer sends it) is refused with a log line and
+// leaves the list free for the next transfer; a total within the bound allocates nothing before its
+// records come.
+TEST_F(FmWireTest, AHugeTotalIsRefusedAndATotalAllocatesNoRecordsAhead) {
+    QSignalSpy done(explorer, &ISubExplorerController::signalsGetTitleResourceOK);
+    clearLog();
+    explorer->getTitleResource();
+    peer.call("IFileManagerController", "initializeTitleList");
+    for (int total : {2147483647, FileManagerDefine::kMaxListedFiles + 1})
+        peer.reply("fm", "initializeTitleListCallBack", {{"total", total}});
+    ASSERT_TRUE(waitFor([&] { return logLinesWith("records refused") == 2; })) << allLog();
+    EXPECT_TRUE(peer.noCall("IFileManagerController", "getTitleList"));
+    // The list is free for the next total, which runs to its signal.
+    peer.reply("fm", "initializeTitleListCallBack", {{"total", 2}});
+    EXPECT_EQ(nextTitleRequest(peer), std::make_pair(0, 2));
+    peer.reply("fm", "getTitleListCallBack", batch(0, 2, 0, records(5, 2)));
+    ASSERT_TRUE(waitFor([&] { return done.count() == 1; }));
+    ASSERT_EQ(explorer->getTitleData()->fileList.size(), 2u);
+    EXPECT_EQ(explorer->getTitleData()->fileList[1].iID, 6);
+
+    // The greatest total takes room only for the records that came.
+    const int most = FileManagerDefine::kMaxListedFiles;
+    explorer->getMovieResource();
+    peer.call("IFileManagerController", "initializeMovieList");
+    peer.reply("fm", "initializeMovieListCallBack", {{"total", most}});
+    QJsonObject asked = peer.call("IFileManagerController", "getMovieList");
+    EXPECT_EQ(asked.value("transNum").toInt(-1), 20);
+    ASSERT_NE(explorer->getMovieData(), nullptr);
+    EXPECT_EQ(explorer->getMovieData()->fileList.capacity(), 0u);
+    peer.reply("fm", "getMovieListCallBack", batch(0, 20, most - 20, records(0, 20)));
+    asked = peer.call("IFileManagerController", "getMovieList");
+    EXPECT_EQ(asked.value("transPos").toInt(-1), 20);
+    EXPECT_EQ(explorer->getMovieData()->fileList.size(), 20u);
+}
+
 // A batch reply that never comes ends the list within its bound, once asked again, then for good.
 TEST_F(FmWireTest, ALostBatchEndsTheListWithoutWedgingIt) {
     VXTickSource ticks;

@@ -143,26 +143,22 @@ void SubMediaPlayerDialogController::getList(Category category, int start, int c
     }
 }
 
+// A fresh, empty list for a transfer of size entries: it grows by the entries that come.
 void SubMediaPlayerDialogController::initializetagFileInfoParam(Category category, int size) {
-    mLists[category].reset();
-    std::unique_ptr<FileManagerDefine::_tagFileParam> list(new (std::nothrow)
-                                                               FileManagerDefine::_tagFileParam);
-    if (!list)
-        return;
-    list->clientID = mClientId;
-    if (size > 0) {
-        try {
-            list->fileList.resize(static_cast<size_t>(size));
-        } catch (const std::bad_alloc&) {
-            list->fileList.clear();
-        }
-    }
-    mLists[category] = std::move(list);
+    mLists[category] = std::make_unique<FileManagerDefine::_tagFileParam>();
+    mLists[category]->clientID = mClientId;
+    mAnnounced[category] = size;
 }
 
 void SubMediaPlayerDialogController::announced(Category category, int size) {
     if (size < 0 || mClientId == -1)
         return;
+    if (size > FileManagerDefine::kMaxListedFiles) {
+        LOG_EVENT(LOG_WARNING, "SubMediaPlayerDialogController", 101,
+                  "%s list of %d entries refused (at most %d)", kNames[category], size,
+                  FileManagerDefine::kMaxListedFiles);
+        return;
+    }
     if (*kUpdating[category]) {
         *kPending[category] = size;
         return;
@@ -175,12 +171,12 @@ void SubMediaPlayerDialogController::announced(Category category, int size) {
 bool SubMediaPlayerDialogController::deserializeData(Category category,
                                                      const MediaPlayDefine::_tagMediaPlayFileParam& batch) {
     FileManagerDefine::_tagFileParam& list = *mLists[category];
-    const long long capacity = static_cast<long long>(list.fileList.size());
+    const long long capacity = mAnnounced[category];
     const long long start = batch.transPos;
     const long long count = batch.transNum;
-    // The back-end's list may have changed since it was announced: a batch that does not fit the
-    // array, or carries fewer entries than it counts, is not taken.
-    if (start < 0 || count < 0 || start + count > capacity ||
+    // The back-end's list may have changed since it was announced: a batch that does not continue the
+    // entries held, goes past the announced size or carries fewer entries than it counts, is not taken.
+    if (start != static_cast<long long>(list.fileList.size()) || count < 0 || start + count > capacity ||
         static_cast<long long>(batch.fileInfo.size()) < count) {
         LOG_EVENT(LOG_WARNING, "SubMediaPlayerDialogController", 101,
                   "%s list batch dropped: start %lld, count %lld, %zu entries, list of %lld",
@@ -189,7 +185,8 @@ bool SubMediaPlayerDialogController::deserializeData(Category category,
     }
     for (long long i = 0; i < count; ++i) {
         const MediaPlayDefine::_tagMediaPlayFileInfo& in = batch.fileInfo[static_cast<size_t>(i)];
-        FileManagerDefine::_tagFileInfo& out = list.fileList[static_cast<size_t>(start + i)];
+        list.fileList.emplace_back();
+        FileManagerDefine::_tagFileInfo& out = list.fileList.back();
         out.iID = in.ID;
         out.iParentID = in.parentID;
         out.wstrName = in.name;
@@ -224,9 +221,11 @@ void SubMediaPlayerDialogController::received(Category category,
     }
     FileManagerDefine::_tagFileParam* list = mLists[category].get();
     // A dropped batch ends the transfer with what arrived; the next refresh asks again.
-    if (list && !list->fileList.empty() && batch.transNum > 0 && deserializeData(category, batch) &&
+    if (list && mAnnounced[category] > 0 && batch.transNum > 0 && deserializeData(category, batch) &&
         batch.remainNum != 0) {
-        getList(category, batch.transPos + kBatch, batch.remainNum);
+        // The next batch starts after the entries that came (the service may cut a batch short to keep
+        // its frame small); with full batches this is the position 20 on.
+        getList(category, batch.transPos + batch.transNum, batch.remainNum);
         return;
     }
     *kUpdating[category] = false;

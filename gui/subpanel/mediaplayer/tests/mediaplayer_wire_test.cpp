@@ -605,7 +605,8 @@ TEST_F(DialogControllerTest, ANewTotalDuringATransferRestartsItWithOneSignal) {
     batch(0, 20, 25, 0); // dropped: the list restarts at 0 with 50
     ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::getStillList, 2));
     EXPECT_EQ(lastRequest(), std::make_pair(0LL, 20LL));
-    ASSERT_EQ(mController->getTitleData()->fileList.size(), 50u);
+    // Nothing is held for the entries before they come.
+    EXPECT_EQ(mController->getTitleData()->fileList.capacity(), 0u);
     EXPECT_EQ(mController->getTitleData()->num, 0);
     batch(0, 20, 30, 100);
     ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::getStillList, 3));
@@ -657,11 +658,28 @@ TEST_F(DialogControllerTest, BatchesThatDoNotFitTheAnnouncedListAreDroppedWithAL
         mController->getStillListCallBack(b);
         EXPECT_EQ(done.count(), before + 1);
         EXPECT_TRUE(logged("still list batch dropped")) << gSyslog.join("\n").toStdString();
-        ASSERT_EQ(mController->getTitleData()->fileList.size(), 5u);
+        EXPECT_TRUE(mController->getTitleData()->fileList.empty());
         EXPECT_EQ(mController->getTitleData()->num, 0);
-        for (const FileManagerDefine::_tagFileInfo& e : mController->getTitleData()->fileList)
-            EXPECT_EQ(e.iID, -1);
     }
+}
+
+// A size beyond any library (a peer's 2^31 - 1) is refused with a log line and the transfer does not
+// start; the list is free for the next announcement.
+TEST_F(DialogControllerTest, AHugeAnnouncedSizeIsRefused) {
+    QSignalSpy done(mController.get(), &ISubMediaPlayerDialogController::signalsGetTitleResourceOK);
+    mController->getTitleResource();
+    gSyslog.clear();
+    for (int size : {2147483647, FileManagerDefine::kMaxListedFiles + 1})
+        mController->initializeStillListCallBack(size);
+    EXPECT_TRUE(logged("still list of 2147483647 entries refused")) << gSyslog.join("\n").toStdString();
+    EXPECT_FALSE(SubMediaPlayerDialogController::isUpdating(SubMediaPlayerDialogController::Still));
+    announce(2);
+    ASSERT_TRUE(mPeer->waitForCount(kPlayControl, m59::getStillList, 1));
+    EXPECT_EQ(lastRequest(), std::make_pair(0LL, 2LL));
+    batch(0, 2, 0, 7);
+    ASSERT_TRUE(done.wait(10000));
+    ASSERT_EQ(mController->getTitleData()->fileList.size(), 2u);
+    EXPECT_EQ(mController->getTitleData()->fileList[1].iID, 8);
 }
 
 TEST_F(DialogControllerTest, MetadataOfAMovieIsAskedInOrderAndCondensed) {

@@ -257,15 +257,24 @@ void SysDateTimeView::slotSetTimeForReboot() {
         return;
     mClock.stop();
     mReboot.stop();
+    mSetAsked = true;
     mController->setTime(date, time);
 }
 
 // Only a clock that was really set is followed by the restart; a refused set leaves the box running
 // with the clock it has.
 void SysDateTimeView::slotStartUpate(int state) {
+    if (!mSetAsked) {
+        LOG_EVENT(L"Date/Time", 200,
+                  L"a date and time result (state " + std::to_wstring(state) +
+                      L") that this page did not ask for: no restart",
+                  3);
+        return;
+    }
     mClock.start(990);
     slotSetTime();
     if (state == 1) {
+        mSetAsked = false;
         emit signalRebootSystem();
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/Singleton.h>
+#include <payload/FileManagerDefine.h>
 
 #include <QDebug>
 
@@ -42,21 +43,20 @@ void SubSysProjectController::getProjectResource() {
 // A new list is built aside; the one in force stays until every announced project has arrived.
 void SubSysProjectController::initializeProjectListCallBack(int count) {
     mListTimer.stop();
+    if (count > FileManagerDefine::kMaxListedFiles) {
+        LOG_EVENT(3, "Project", 300, "project list of %d projects refused (at most %d)", count,
+                  FileManagerDefine::kMaxListedFiles);
+        return;
+    }
     if (count >= 0 && mClientID != -1) {
+        // Room is taken as the projects come, never for the count alone.
         mIncoming.reset(new (std::nothrow) SystemSetupDef::tagSystemProjectListParam());
         mArrived.clear();
+        mAnnounced = count;
         if (mIncoming && count > 0) {
-            try {
-                mIncoming->items.resize(static_cast<size_t>(count));
-                mArrived.assign(static_cast<size_t>(count), false);
-            } catch (const std::bad_alloc&) {
-                mIncoming.reset();
-            }
-            if (mIncoming) {
-                PROJECT_LIST_NUM = count;
-                getList(count);
-                mListTimer.start();
-            }
+            PROJECT_LIST_NUM = count;
+            getList(count);
+            mListTimer.start();
         } else if (mIncoming) {
             PROJECT_LIST_NUM = 0;
             mProjects = std::shared_ptr<SystemSetupDef::tagSystemProjectListParam>(mIncoming.release());
@@ -81,13 +81,17 @@ void SubSysProjectController::getList(int count) {
 void SubSysProjectController::getProjectListCallBack(SystemSetupDef::tagSystemProjectListParam param) {
     if (!mIncoming)
         return;
-    const long long announced = static_cast<long long>(mIncoming->items.size());
+    const long long announced = mAnnounced;
     const long long start = param.iTransPos;
     const long long n = static_cast<long long>(param.items.size());
     if (start < 0 || start + n > announced) {
         LOG_EVENT(3, "Project", 300, "project list batch %lld+%lld outside the announced %lld dropped", start,
                   n, announced);
         return;
+    }
+    if (static_cast<long long>(mIncoming->items.size()) < start + n) {
+        mIncoming->items.resize(static_cast<size_t>(start + n));
+        mArrived.resize(static_cast<size_t>(start + n), false);
     }
     for (long long i = 0; i < n; ++i) {
         const size_t at = static_cast<size_t>(start + i);

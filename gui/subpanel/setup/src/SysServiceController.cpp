@@ -67,6 +67,11 @@ void SubSysServiceController::updateLogInfo() {
 // Every batch is asked for at once; the new list is built aside, and the one in force stays until it is
 // complete.
 void SubSysServiceController::initServiceLogDataCount(int count) {
+    if (count > kMaxServiceLogs) {
+        LOG_EVENT(3, "Service", 300, "service log list of %d logs refused (at most %d)", count,
+                  kMaxServiceLogs);
+        return;
+    }
     mExpected = count;
     mIncoming.clear();
     mReceiving = false;
@@ -79,7 +84,7 @@ void SubSysServiceController::initServiceLogDataCount(int count) {
     }
     if (!mManager)
         return;
-    mIncoming.assign(static_cast<size_t>(count), nullptr);
+    mAnnounced = count;
     mReceiving = true;
     for (int start = 0; start < count; start += kBatch) {
         SystemSetupDef::tagLogsTransNum ask;
@@ -94,7 +99,7 @@ void SubSysServiceController::initServiceLogDataCount(int count) {
 void SubSysServiceController::initServiceLogData(SystemSetupDef::tagLogParam& param) {
     if (!mReceiving)
         return;
-    const long long announced = static_cast<long long>(mIncoming.size());
+    const long long announced = mAnnounced;
     const long long start = param.iTransPos;
     const long long n = static_cast<long long>(param.items.size());
     if (start < 0 || start + n > announced) {
@@ -102,6 +107,8 @@ void SubSysServiceController::initServiceLogData(SystemSetupDef::tagLogParam& pa
                   n, announced);
         return;
     }
+    if (static_cast<long long>(mIncoming.size()) < start + n)
+        mIncoming.resize(static_cast<size_t>(start + n));
     for (long long i = 0; i < n; ++i) {
         auto& slot = mIncoming[static_cast<size_t>(start + i)];
         if (!slot)

@@ -124,6 +124,19 @@ TEST_F(TimeAndLanguagePages, TheClockIsSetAfterTheConfirmationAndOnlyASuccessful
     EXPECT_EQ(reboot.count(), 1);
 }
 
+// A success nobody on this page asked for (a peer's reply out of turn) restarts nothing and leaves the
+// clock as it runs.
+TEST_F(TimeAndLanguagePages, ASetResultThisPageDidNotAskForRestartsNothing) {
+    QSignalSpy reboot(mFrame.get(), SIGNAL(signalRebootSystem()));
+    QSignalSpy done(ISysDateTimeController::getInstance(), SIGNAL(signalStartUpdate(int)));
+    size_t from = mark();
+    ASSERT_TRUE(mPeer->send("ISystemSetupManagerCallBack", "setDateTimeCallBack", R"({"result": 1})"));
+    ASSERT_TRUE(setuptest::settle([&] { return done.count() == 1; }));
+    barrier();
+    EXPECT_EQ(reboot.count(), 0);
+    EXPECT_TRUE(sent(kPowerService, 5, from).empty());
+}
+
 TEST_F(TimeAndLanguagePages, ThePickerReachesTenYearsAheadAndTheFieldTakesNoTypingAndLocksWhileLive) {
     struct Case {
         int year, last;

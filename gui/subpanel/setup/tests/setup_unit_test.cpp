@@ -2,6 +2,7 @@
 // project data and update services, on a private X server.
 #include <subpanelsetup/ISysSetupManagerController.h>
 #include <subpanelsetup/SysOthersMainPanel.h>
+#include <subpanelsetup/SysServiceController.h>
 #include <subpanelsetup/SystemSetupManagerReceivers.h>
 
 #include <subpanelshell/SubPanelController.h>
@@ -416,6 +417,29 @@ TEST_F(SetupUnit, LogListEdges) {
     EXPECT_EQ(s->getServiceLogData()->size(), 12);
 }
 
+// A count beyond any log rotation (a peer's 2^31 - 1) asks for nothing and leaves the list in force.
+TEST_F(SetupUnit, AHugeLogCountIsRefusedAndTheListInForceStays) {
+    ISysServiceController* s = ISysServiceController::getInstance();
+    QSignalSpy done(s, SIGNAL(signalUpdateServiceLogData()));
+    s->initialize(&setup, 1);
+    s->initServiceLogDataCount(2);
+    tagLogParam batch;
+    batch.items.resize(2);
+    s->initServiceLogData(batch);
+    ASSERT_EQ(done.count(), 1);
+    setup.journal.clear();
+    for (int count : {2147483647, SubSysServiceController::kMaxServiceLogs + 1})
+        s->initServiceLogDataCount(count);
+    EXPECT_TRUE(setup.journal.empty());
+    EXPECT_EQ(s->getServiceLogData()->size(), 2);
+    // The list goes on taking the service's batches.
+    s->initServiceLogDataCount(3);
+    batch.items.resize(3);
+    s->initServiceLogData(batch);
+    EXPECT_EQ(done.count(), 2);
+    EXPECT_EQ(s->getServiceLogData()->size(), 3);
+}
+
 TEST_F(SetupUnit, TheChosenDriveIsMountedListedForZipFilesAndFoldersAndUnmountedWithTypeFive) {
     j4sys_exit();
     j4sys_init();
@@ -582,6 +606,26 @@ TEST_F(SetupUnit, AListWhoseBatchesStopIsAskedForOnceMoreThenGivenUp) {
     s->initServiceLogDataCount(3);
     ticks.advance(10000);
     EXPECT_EQ(setup.journal.back(), "getLogList 0 3");
+}
+
+// A count beyond any library asks for nothing; a list within the bound takes room only for the projects
+// that came.
+TEST_F(SetupUnit, AHugeProjectCountAsksForNothing) {
+    FakeProject fake;
+    ISysProjectController* p = ISysProjectController::getInstance();
+    QSignalSpy ok(p, SIGNAL(signalsGetProjectResourceOK()));
+    p->initialize(&fake, 8);
+    for (int count : {2147483647, FileManagerDefine::kMaxListedFiles + 1})
+        p->initializeProjectListCallBack(count);
+    EXPECT_TRUE(fake.journal.empty());
+    p->initializeProjectListCallBack(2);
+    tagSystemProjectListParam batch;
+    batch.iTransPos = 0;
+    batch.items.resize(2);
+    p->getProjectListCallBack(batch);
+    EXPECT_EQ(ok.count(), 1);
+    ASSERT_NE(p->getProjectData(), nullptr);
+    EXPECT_EQ(p->getProjectData()->items.size(), 2u);
 }
 
 TEST_F(SetupUnit, TheMainPanelsProjectLoadReportReachesTheProjectController) {

@@ -41,9 +41,11 @@ int TextControl::uiClamped(int doc) const {
     return docPosToUIPos(doc);
 }
 
+// Positions come from the caller (a client's keyboard request among them): each is held to the document,
+// 0 to its length.
 void TextControl::setDocSelection(int start, int end) {
-    m_selStart = start;
-    m_selEnd = end;
+    m_selStart = qBound(0, start, static_cast<int>(m_doc.size()));
+    m_selEnd = qBound(0, end, static_cast<int>(m_doc.size()));
 }
 
 // ---- width-bounded slices and the window ------------------------------------------------------------
@@ -140,6 +142,7 @@ void TextControl::correctShowTextAtLeft() {
 
 void TextControl::getCursorPara(const QString& doc, int position) {
     m_doc = doc;
+    position = qBound(0, position, static_cast<int>(doc.size()));
     m_paras = doc.split(ENTER, Qt::KeepEmptyParts);
     int start = 0;
     m_paraIndex = m_paras.size() - 1;

@@ -99,6 +99,35 @@ TEST_F(TextControlTest, LineFeedsSplitAndMerge) {
     EXPECT_EQ(model.getDoc(), "acd");
 }
 
+// Positions past either end of the document (a client's request may carry any number) stand at that end.
+TEST_F(TextControlTest, PositionsOutsideTheDocumentStandAtItsEnds) {
+    const QString longText = letters(30);
+    struct Case {
+        QString doc;
+        int position, expected;
+    };
+    for (const Case& c : {Case{longText, 31, 30}, Case{longText, 2147483647, 30}, Case{longText, -1, 0},
+                          Case{longText, -2147483647 - 1, 0}, Case{"ab\ncd", 99, 5}, Case{"ab", 3, 2},
+                          Case{QString(), 5, 0}}) {
+        SCOPED_TRACE(c.position);
+        model.setDocText(c.doc, c.position);
+        EXPECT_EQ(model.getDocCursor(), c.expected);
+        model.setDocTextFirst(c.doc, c.position);
+        EXPECT_EQ(model.getDocCursor(), c.expected);
+        model.setDocCursor(c.position);
+        EXPECT_EQ(model.getDocCursor(), c.expected);
+        model.showCursor();
+        EXPECT_EQ(model.getDoc(), c.doc);
+
+        model.setDocSelection(c.position, c.position < 0 ? 2147483647 : -2147483647 - 1);
+        EXPECT_GE(model.getDocSelectionStart(), 0);
+        EXPECT_LE(model.getDocSelectionStart(), c.doc.size());
+        EXPECT_GE(model.getDocSelectionEnd(), 0);
+        EXPECT_LE(model.getDocSelectionEnd(), c.doc.size());
+        model.deleteSelection();
+    }
+}
+
 TEST_F(TextControlTest, CursorMovesAcrossParagraphs) {
     model.setDocText("ab\ncd\nef", 6); // start of paragraph 2
     EXPECT_TRUE(model.moveCursorLeft());

@@ -612,6 +612,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A secret's field opens the keyboard masked: its edit box shows one mask character per character of
 // the text and of what is typed, and a plain field's next opening shows its text again.
+// A request's cursor and selection may lie anywhere: the box opens and refreshes on its text with each
+// position held to it, whatever the selection mode.
+TEST_F(WindowTest, PositionsOutsideTheTextAreHeldToIt) {
+    const QString text = QString(200, QLatin1Char('w')) + QStringLiteral("\nend");
+    const int outside[] = {2147483647, -2147483647 - 1, -1, static_cast<int>(text.size()) + 1};
+    window->getInputLanguageInfo(2);
+    for (int mode = 0; mode <= 3; ++mode)
+        for (int position : outside) {
+            SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(position));
+            SubCommonDefine::_tagSoftKeyBoardInitData d;
+            d.iInputMode = 1;
+            d.wstrTitle = L"Name";
+            d.wstrText = text.toStdWString();
+            d.iSelectionMode = mode;
+            d.iCursorPos = d.iSelectionStart = d.iSelectionEnd = position;
+            window->initSoftKeyBoard(d);
+            window->refreshSoftKeyBoard(d);
+            d.iSelectionStart = 0;
+            window->refreshSoftKeyBoard(d);
+            TextControl& model = window->editBox()->model();
+            EXPECT_EQ(edit(), text);
+            for (int held :
+                 {model.getDocCursor(), model.getDocSelectionStart(), model.getDocSelectionEnd()}) {
+                EXPECT_GE(held, 0);
+                EXPECT_LE(held, text.size());
+            }
+        }
+}
+
 TEST_F(WindowTest, ASecretFieldIsMaskedInTheEditBox) {
     SubCommonDefine::_tagSoftKeyBoardInitData d;
     d.iInputMode = 1;

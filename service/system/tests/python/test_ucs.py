@@ -417,8 +417,8 @@ class PowerOffWithWorkers(UcsCase):
         f = await_frame(main, 41, method("IInputManagerCallBack", "getInputListCallBack"))
         self.assertTrue(f.items())
         # The power manager registers with the three workers when the panel registers with it; each
-        # worker answers over its own connection to the back-end, which takes at most one new
-        # connection every 500 ms: the power-off comes before the ids, or some of them.
+        # worker answers over its own connection to the back-end, and the power-off may come before
+        # the ids, or some of them.
         pid = self.join_power_manager(main)
         entries = self.power_off(main, pid)
         for interface, _, _ in self.WORKER_REQUESTS.values():

@@ -29,6 +29,9 @@ extern char** environ;
 
 namespace {
 
+// The bytes of a request (or of the shutdown port's lines) held at once before its end comes.
+constexpr size_t kMaxPending = 64 * 1024;
+
 const char kUsage[] =
     "usage: sysdaemons [--command-port N] [--shutdown-port N | --no-shutdown-port]\n"
     "                  [--journal FILE] [--script FILE] [--ready-file FILE]\n"
@@ -709,6 +712,15 @@ int main(int argc, char** argv) {
                 continue;
             }
             c->in.append(buf, static_cast<size_t>(n));
+            if (c->in.size() > kMaxPending) {
+                // No request of the system comes near this; a peer that never ends its line is let go.
+                journal(field("port", c->kind == Kind::Command ? "command" : "shutdown") + "," +
+                        field("event", "too-long") + "," +
+                        field("bytes", static_cast<long long>(c->in.size())));
+                ::close(c->fd);
+                c->fd = -1;
+                continue;
+            }
             if (c->kind == Kind::Command)
                 d.onCommandData(*c);
             else

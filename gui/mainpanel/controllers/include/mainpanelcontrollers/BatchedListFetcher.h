@@ -26,13 +26,16 @@ class BatchedListLoad {
 public:
     static constexpr int kBatchSize = 20;
     static constexpr int kReplyTimeoutMs = 10000;
+    // The most items of a project's list (scenes, inputs, AUX, titles, logos, effects, transitions).
+    static constexpr int kProjectListMax = 99;
 
     using Request = std::function<void(int start, int count)>;
     using Done = std::function<void()>;
 
     // name: the list's name in log lines; request sends one batch request; done runs at the end of
-    // every load (complete, or given up after the re-request).
-    BatchedListLoad(std::string name, Request request, Done done);
+    // every load (complete, or given up after the re-request). A total above maxTotal is refused
+    // as a negative one is: the list never takes more items than it can hold.
+    BatchedListLoad(std::string name, Request request, Done done, int maxTotal = kProjectListMax);
     ~BatchedListLoad();
     BatchedListLoad(const BatchedListLoad&) = delete;
     BatchedListLoad& operator=(const BatchedListLoad&) = delete;
@@ -59,6 +62,7 @@ private:
     std::string mName;
     Request mRequest;
     Done mDone;
+    int mMaxTotal;
     bool mLoading = false;
     int mTotal = -1;
     int mNewerTotal = -1;

@@ -73,9 +73,8 @@ public:
     void getLogListCallBack(SystemSetupDef::tagLogParam) override {}
     void getUsbDeviceListCallBack(SystemSetupDef::tagUsbParam) override {}
     void getVideoSetupInputCallBack(SystemSetupDef::tagSystemInputSettingList) override {}
-    void getVideoSetupSystemFormatCallBack(SystemSetupDef::tagSystemFormat param) override {
-        emit signalSystemFormatFinish(param.emFormat);
-    }
+    // Only the two formats the box runs in restart the renderer; another value is refused with a line.
+    void getVideoSetupSystemFormatCallBack(SystemSetupDef::tagSystemFormat param) override;
     void getCameraNameCallBack(SystemSetupDef::tagSystemCameraNameID) override {}
     void getVideoSetupOutputCallBack(SystemSetupDef::tagSystemOutputList) override {}
     void getVideoSetupSystemTimeCodeCallBack(SystemSetupDef::tagSystemTimeCode) override {}

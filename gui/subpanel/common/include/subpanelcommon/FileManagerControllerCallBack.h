@@ -184,6 +184,8 @@ private:
     std::unique_ptr<IFileManagerController> mStub;
     std::unique_ptr<FileManagerDefine::_tagFileParam> mCaches[8]; // title, movie, logo, recording,
                                                                   // streaming, project, font, template
+    // The total each cache's transfer was announced with; the cache holds the records that came so far.
+    int mTotals[8] = {};
     std::unique_ptr<FileManagerDefine::_tagLocalDiskParam> mLocalDisk;
     std::unique_ptr<FileManagerDefine::_tagCancelCallbackInfo> mCancel;
     std::unique_ptr<FileManagerDefine::_tagFileManagerErrorMsgParam> mError;

@@ -330,6 +330,8 @@ private:
     std::unique_ptr<IMediaPlayController> mPlayControl;
     std::unique_ptr<IMediaDiscovererService> mDiscoverer;
     std::unique_ptr<FileManagerDefine::_tagFileParam> mLists[CategoryCount];
+    // The size each list's transfer was announced with; the list holds the entries that came so far.
+    int mAnnounced[CategoryCount] = {};
 };
 
 // The stream texts both controllers show: "29.97 fps" ("Not Recognize" for a zero denominator),

@@ -96,6 +96,9 @@ private:
     QTimer mReboot;
     QPixmap mBackground;
     QMetaObject::Connection mFieldTouch;
+    // The clock this page asked to be set and whose success restarts the box; a result nobody asked
+    // for restarts nothing.
+    bool mSetAsked = false;
     bool mLive = false;
     bool mStreamRec = false;
     bool mRecording = false;

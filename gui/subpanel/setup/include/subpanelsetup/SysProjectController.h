@@ -90,6 +90,7 @@ private:
     // The list being received: one slot per announced project, and which slots have arrived.
     std::unique_ptr<SystemSetupDef::tagSystemProjectListParam> mIncoming;
     std::vector<bool> mArrived;
+    long long mAnnounced = 0; // the count the list being received was announced with
     int mSaveClientID = 0;
     std::wstring mSaveName;
     bool mCheckInFlight = false;

@@ -28,6 +28,9 @@ public:
     static constexpr int kUnmountType = 5;
     static constexpr int kBatch = 20;
     static constexpr int kReplyTimeoutMs = 10000;
+    // The system log and its rotations: no box keeps more than a few dozen, a count above this is
+    // refused.
+    static constexpr int kMaxServiceLogs = 1000;
 
     static ISysServiceController* getInstance();
     static void clearInstance();
@@ -127,7 +130,9 @@ private:
     QList<SystemSetupDef::tagUsbInfoParam> mUsb;
     LogList mLogs;
     // The list being received: one slot per announced log, filled by position.
+    // The logs of the list being received, by position; it grows by the batches that came.
     std::vector<std::shared_ptr<SystemSetupDef::tagLogInfoParam>> mIncoming;
+    long long mAnnounced = 0;
     bool mReceiving = false;
     std::vector<servicedisk::DeviceFileInfo> mFiles;
     FileManagerDefine::_tagDevicesParam* mDevices = nullptr;

@@ -357,8 +357,8 @@ void TextEdit::setSelection(unsigned int start, unsigned int end) {
     m_model->setDocSelection(static_cast<int>(start), static_cast<int>(end));
     const int uiStart = clampOffEllipses(m_model->getUISelectionStart());
     const int uiEnd = clampOffEllipses(m_model->getUISelectionEnd());
-    m_leftHandle->setPosition(start);
-    m_rightHandle->setPosition(end);
+    m_leftHandle->setPosition(static_cast<unsigned int>(m_model->getDocSelectionStart()));
+    m_rightHandle->setPosition(static_cast<unsigned int>(m_model->getDocSelectionEnd()));
     const bool blocked = m_selectionLock;
     m_selectionLock = true;
     QTextCursor c = textCursor();

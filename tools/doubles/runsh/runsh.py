@@ -135,9 +135,12 @@ class RunSh:
 
     def start(self, **extra):
         self.launch(**extra)
-        line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120)
-        os.environ["DISPLAY"] = re.search(r"(:\d+)", line).group(1)
         self.wait_line(r"press Ctrl-C to stop", guard=120)
+        # A run of programs without a window (RUN_ONLY) starts no X screen.
+        with self.cond:
+            x = next((l for l in self.lines if re.match(r"^run: started Xvfb on (:\d+)", l)), None)
+        if x:
+            os.environ["DISPLAY"] = re.search(r"(:\d+)", x).group(1)
 
     def environment(self, **extra):
         """The environment a person's shell gives the run: no display, the stubs first on PATH."""
