@@ -10,6 +10,7 @@
 #include "AudioSettingListManager.h"
 #include "CameraSettingListManager.h"
 #include "CurrentStatusListManager.h"
+#include "CutShortWrites.h"
 #include "DataLogoManager.h"
 #include "EncodePresetDataManager.h"
 #include "FontDataManager.h"
@@ -39,6 +40,7 @@
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/RenameNoReplace.h>
 #include <cmnfw/Utf8.h>
+#include <j4sys.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/DataListStartReport.h>
 
@@ -181,6 +183,7 @@ void fillFolder(const fs::path& folder, const std::wstring& userResources, size_
         return;
     LOG_EVENT(4, "DataList", 300, " %s: %s is not found.", "checkDirectoryIsExist", mapped.c_str());
     fs::create_directories(mapped, ec);
+    j4sys_sync_folder(fs::path(mapped).parent_path().c_str());
 }
 
 void fillFiles(const fs::path& folder, const std::wstring& userResources, size_t from) {
@@ -204,7 +207,7 @@ void fillFiles(const fs::path& folder, const std::wstring& userResources, size_t
             if (fs::exists(fs::symlink_status(target, e2)))
                 continue;
             // A missing target folder makes the copy fail: only template folders are created.
-            if (!fs::copy_file(entry, target, fs::copy_options::none, e2))
+            if (j4sys_copy_file_atomic(entry.c_str(), target.c_str()) != 0)
                 return;
         } else if (fs::is_directory(st)) {
             fillFolder(entry, userResources, from);
@@ -234,7 +237,7 @@ void fillProjectFiles(const fs::path& folder, const std::string& projectFolder, 
             const std::string target = projectFolder + path.substr(at + std::string("CurrentProject").size());
             if (fs::exists(fs::symlink_status(target, e2)))
                 continue;
-            if (!fs::copy_file(entry, target, fs::copy_options::none, e2))
+            if (j4sys_copy_file_atomic(entry.c_str(), target.c_str()) != 0)
                 return;
         } else if (fs::is_directory(st)) {
             fillProjectFiles(entry, projectFolder, from);
@@ -317,6 +320,7 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
         if (!fs::exists(user)) {
             dataListLog(4, " DataListManager::initializeDefaultFile DefaultUser is not found.");
             fs::create_directories(user);
+            j4sys_sync_folder(dataRoot.c_str());
         }
         const fs::path factoryMap = set + "/PathInfo.xml";
         (void)fs::last_write_time(factoryMap); // a missing factory set ends the step here
@@ -343,6 +347,7 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
         if (!fs::exists(resources)) {
             dataListLog(4, " DataListManager::initializeDefaultFile resource is not found.");
             fs::create_directories(resources);
+            j4sys_sync_folder(user.c_str());
         }
         if (fs::is_empty(resources)) {
             dataListLog(4, " DataListManager::initializeDefaultFile resource is empty.");
@@ -361,6 +366,11 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
                 LOG_EVENT(4, "DataList", 300, " %s: cannot delete %s.", "initializeDefaultFile",
                           templates.c_str());
         }
+
+        // Before anything is loaded: what a write cut short left is no stored data. (The resolver
+        // creates a folder it is asked for, so it is asked only once the resources are filled.)
+        IPathManagerEx* paths = IPathManagerEx::getInstance();
+        CutShortWrites::removeIn(user.string(), paths ? mb(paths->getProjectsPath()) : std::string());
 
         mFactoryProjectTemplateFolder = set + "/resources/Projects/CurrentProject";
         mUserResourcesFolder = wide(resources.string());

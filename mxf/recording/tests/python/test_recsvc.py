@@ -4,6 +4,7 @@ recordings on the card emulation are read by ffprobe and mediainfo."""
 
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -337,6 +338,82 @@ class KilledRecording(RecordingCase):
                                          "null", "-"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                         text=True)
                 self.assertEqual(played.stdout, "")
+
+
+class SalvageAtStart(RecordingCase):
+    """A recording whose service was killed is salvaged when the service starts again, before it takes
+    requests: its marker goes, it declares what it holds (ffprobe, mediainfo and st377.py read it, its
+    packets are the ones the kill left) and the operation log names it with the frames it keeps; a clip
+    that holds nothing to salvage is kept aside under a name that says so."""
+
+    def operations(self):
+        path = os.path.join(self.root, "var/log/j4_ope.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def kill_at(self, packages):
+        """Records until `packages` whole content packages are on the disk, kills the service and copies
+        the file as the kill left it; (clip, copy)."""
+        _, _, clip = self.record()
+        end = time.monotonic() + GUARD
+        while whole_content_packages(clip) < packages and time.monotonic() < end:
+            time.sleep(0.05)
+        self.proc.send_signal(signal.SIGKILL)
+        self.proc.wait(GUARD)
+        self.proc.stdout.close()
+        for c in self.clients:
+            c.close()
+        self.clients = []
+        copy = os.path.join(self.tmp.name, "copy-%d.mxf" % packages)
+        shutil.copyfile(clip, copy)
+        return clip, copy
+
+    def test_a_killed_recording_is_salvaged_at_the_next_start(self):
+        # Within the first second (a group of pictures is 15), and in the middle of a later group.
+        for i, packages in enumerate((5, 38)):
+            if i:
+                self.tearDown()
+                self.setUp()
+            with self.subTest(packages=packages):
+                clip, copy = self.kill_at(packages)
+                whole = whole_content_packages(copy)
+                self.assertTrue(os.path.exists(clip + "~"))
+                self.start()  # the same root
+                line = self.out.wait_for(r"recording CLIP\.mxf was cut short: salvaged, (\d+) frames kept")
+                frames = int(re.search(r"salvaged, (\d+) frames kept", line).group(1))
+                self.assertIn("[Recording] 011: recording CLIP.mxf was cut short: salvaged, %d frames kept" % frames,
+                              self.operations())
+                self.assertFalse(os.path.exists(clip + "~"))
+                # Every whole frame, less at most the pictures whose display place lay beyond the kill.
+                self.assertLessEqual(frames, whole)
+                self.assertGreaterEqual(frames, whole - 2)
+                probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-count_packets",
+                                        "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE))
+                streams = probe["streams"]
+                self.assertEqual([int(s["nb_read_packets"]) for s in streams], [frames] * len(streams))
+                self.assertEqual(int(streams[0]["nb_read_frames"]), frames)
+                self.assertEqual(run(["mediainfo", "--Inform=Video;%FrameCount%", clip]).strip(), str(frames))
+                duration = float(run(["mediainfo", "--Inform=General;%Duration%", clip]).strip())
+                self.assertAlmostEqual(duration, frames * 1001 / 30, delta=34)
+                self.assertEqual(subprocess.run([sys.executable, ST377, "check", clip]).returncode, 0)
+                for index in range(len(streams)):
+                    self.assertEqual(packet_md5s(clip, index), packet_md5s(copy, index)[:frames], index)
+
+    def test_a_clip_with_nothing_to_salvage_is_kept_aside(self):
+        # Cut before the recorder wrote anything: an empty file with its marker.
+        folder = os.path.join(self.mxf, "EMPTY")
+        os.makedirs(folder)
+        clip = os.path.join(folder, "EMPTY.mxf")
+        open(clip, "w").close()
+        os.link(clip, clip + "~")
+        self.start()
+        self.out.wait_for(r"recording EMPTY\.mxf was cut short and cannot be salvaged \(.+\): kept as "
+                          r"EMPTY\.mxf\.unsalvageable")
+        self.assertEqual(sorted(os.listdir(folder)), ["EMPTY.mxf.unsalvageable"])
+        self.assertRegex(self.operations(), r"\[Recording\] 011: recording EMPTY\.mxf was cut short and cannot be "
+                                            r"salvaged \(.+\): kept as EMPTY\.mxf\.unsalvageable")
 
 
 if __name__ == "__main__":
