@@ -8,6 +8,7 @@
 
 #include "AUXSetting.h"
 #include "AudioSettingListManager.h"
+#include "BSXML.h"
 #include "CameraSettingListManager.h"
 #include "CurrentStatusListManager.h"
 #include "CutShortWrites.h"
@@ -533,8 +534,16 @@ bool DataListManager::initializeBackupData() {
             LOG_EVENT(std::string("Initialize"), 101, std::string("Load Backup Data is Failed."), 3);
             return false;
         }
+        const bool fromBackup = source == user + "/tmp/ProjectsBackup";
         if (!replaceResources(source, user))
             return false;
+        // The operator's data may have gone back to the last power-off's or to the factory's: said in
+        // the operation log (the panels are told through the last error below).
+        const std::string unreadable = bsxml_detail::takeUnreadable();
+        LOG_USER_OPERATE("DataList", 300, "%s: the stored data were restored from %s",
+                         unreadable.empty() ? "the stored data could not be loaded"
+                                            : (unreadable + " could not be read").c_str(),
+                         fromBackup ? "the backup of the last power-off" : "the factory data");
         std::lock_guard<std::mutex> lock(gReportMutex);
         gReport.restoreSource = source;
     }

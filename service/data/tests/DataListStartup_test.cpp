@@ -313,6 +313,32 @@ TEST_F(Startup, ShutDownReplacesTheBackupWithACompleteCopy) {
     EXPECT_FALSE(fs::exists(backup() + ".new"));
 }
 
+// What writes cut short leave (the atomic writer's temporaries, a half-built project copy) is left out
+// of the backup, and the next start removes it before anything is loaded.
+TEST_F(Startup, WritesCutShortLeaveNothingInTheBackupOrAfterTheNextStart) {
+    firstStart();
+    ASSERT_TRUE(registry()->initialize());
+    const std::vector<std::string> left = {project() + "/ProjectResource/.SystemSetupB.xml.Fum2cM",
+                                           project() + "/ProjectResource/.SceneListB.xml.inHIBW",
+                                           resources() +
+                                               "/Projects/.saving.Qx3vB1/ProjectResource/SceneListB.xml"};
+    for (const std::string& f : left)
+        datatest::writeFile(f, "cut short");
+    shutDown();
+    ASSERT_TRUE(datatest::exists(backup() + "/.complete"));
+    for (const char* f :
+         {"/Projects/CurrentProject/ProjectResource/.SystemSetupB.xml.Fum2cM",
+          "/Projects/CurrentProject/ProjectResource/.SceneListB.xml.inHIBW", "/Projects/.saving.Qx3vB1"})
+        EXPECT_FALSE(fs::exists(backup() + f)) << f;
+    EXPECT_TRUE(fs::exists(backup() + "/Projects/CurrentProject/ProjectResource/SystemSetupB.xml"));
+
+    ASSERT_TRUE(registry()->initialize());
+    for (const std::string& f : left)
+        EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_FALSE(fs::exists(resources() + "/Projects/.saving.Qx3vB1"));
+    EXPECT_TRUE(fs::exists(project() + "/ProjectResource/SystemSetupB.xml"));
+}
+
 TEST_F(Startup, SecretFilesKeepTheirModeInBackupAndRestore) {
     firstStart();
     const char* secrets[] = {"/Projects/CurrentProject/ProjectResource/StreamingSettingB.xml",

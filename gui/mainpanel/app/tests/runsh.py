@@ -103,8 +103,13 @@ class RunSh:
         env = {k: v for k, v in os.environ.items()
                if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM")}
         env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
-        # A session of its own, as from a terminal: the run's own stop reaches it by signal.
+        # A session of its own, as from a terminal: the run's own stop reaches it by signal. A run
+        # started again (after the last one ended) is read from its own first line.
         self.read_all = False
+        with self.cond:
+            self.lines = []
+        if self.proc and self.proc.stdout:
+            self.proc.stdout.close()
         # run.sh's own steps, traced into a file of the test's (not among the lines it writes), for a
         # run that ends before it says anything.
         self.trace = os.path.join(self.folder, "run.trace")
@@ -159,6 +164,12 @@ class RunSh:
         line = self.wait_line(r"^run: started %s \(pid \d+\)" % re.escape(name))
         return int(re.search(r"\(pid (\d+)\)", line).group(1))
 
+    def pids(self):
+        """Every program this run started, by name."""
+        with self.cond:
+            found = [re.match(r"^run: started (\S+) \(pid (\d+)\)", l) for l in self.lines]
+        return {m.group(1): int(m.group(2)) for m in found if m}
+
     def output(self, name):
         path = os.path.join(self.logs, name + ".out")
         if not os.path.exists(path):
@@ -187,6 +198,13 @@ class RunSh:
                 shutil.copy(os.path.join(self.logs, name), os.path.join(folder, prefix + name))
         with open(os.path.join(folder, prefix + "sh.out"), "w") as f:
             f.write("\n".join(self.lines) + "\n")
+
+    def interrupt(self):
+        """Ctrl-C on the run, which ends it as an operator's Ctrl-C does; the test's folders stay in place
+        for the next start."""
+        if self.proc and self.proc.poll() is None:
+            os.killpg(self.proc.pid, signal.SIGINT)
+            self.proc.wait(GUARD)
 
     def stop(self):
         if self.proc and self.proc.poll() is None:

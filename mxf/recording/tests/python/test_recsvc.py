@@ -15,6 +15,7 @@ import time
 import unittest
 
 import ptcpeer
+from clipcheck import clip_facts, packet_md5s, whole_content_packages
 from test_host import CAT, GUARD, Lines, Panel, free_block, method
 
 BUILD = os.environ["ORVANTA_BUILD"]
@@ -256,38 +257,6 @@ class RealRecording(RecordingCase):
         self.assertEqual(back_end.drain_methods(NOTIFY_ADAPTER).count(method(RSN, "recStopNotify")), 0)
 
 
-def whole_content_packages(path):
-    """The content packages of a recording cut short, as the independent ST 377 reader finds them:
-    the body's elements (fill items left out) split at the system item (the key each package starts
-    with); a package is whole when it holds the same elements as the first one."""
-    out = subprocess.run([sys.executable, ST377, "structure", path], stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True).stdout
-    fill_ul = "06.0E.2B.34.01.01.01.01.03.01.02.10.01.00.00.00".split(".")
-
-    def fill(key):  # the KLV fill item, whatever its version byte
-        b = key.split(".")
-        return b[:7] + b[8:] == fill_ul[:7] + fill_ul[8:]
-
-    keys = [line.split()[3] for line in out.splitlines() if line.startswith("G ") and not fill(line.split()[3])]
-    if not keys:
-        return 0
-    packages, current = [], []
-    for key in keys:
-        if key == keys[0] and current:
-            packages.append(current)
-            current = []
-        current.append(key)
-    packages.append(current)
-    return sum(1 for p in packages if p == packages[0])
-
-
-def packet_md5s(path, stream):
-    """The hash of every packet of one stream as ffmpeg's demuxer hands them out (no decoding)."""
-    text = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:%d" % stream, "-c", "copy", "-f",
-                           "framemd5", "-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-    return [line.split(",")[-1].strip() for line in text.splitlines() if line and not line.startswith("#")]
-
-
 class KilledRecording(RecordingCase):
     """A recording whose service is killed half-way is repaired by the salvage tool."""
 
@@ -389,16 +358,12 @@ class SalvageAtStart(RecordingCase):
                 # Every whole frame, less at most the pictures whose display place lay beyond the kill.
                 self.assertLessEqual(frames, whole)
                 self.assertGreaterEqual(frames, whole - 2)
-                probe = json.loads(run(["ffprobe", "-v", "error", "-count_frames", "-count_packets",
-                                        "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE))
-                streams = probe["streams"]
-                self.assertEqual([int(s["nb_read_packets"]) for s in streams], [frames] * len(streams))
-                self.assertEqual(int(streams[0]["nb_read_frames"]), frames)
-                self.assertEqual(run(["mediainfo", "--Inform=Video;%FrameCount%", clip]).strip(), str(frames))
-                duration = float(run(["mediainfo", "--Inform=General;%Duration%", clip]).strip())
-                self.assertAlmostEqual(duration, frames * 1001 / 30, delta=34)
-                self.assertEqual(subprocess.run([sys.executable, ST377, "check", clip]).returncode, 0)
-                for index in range(len(streams)):
+                facts = clip_facts(clip)
+                self.assertEqual(facts["packets"], [frames] * 5)  # the picture and four sound streams
+                self.assertEqual((facts["pictures"], facts["frame_count"]), (frames, frames))
+                self.assertAlmostEqual(facts["duration_ms"], frames * 1001 / 30, delta=34)
+                self.assertTrue(facts["st377_check"])
+                for index in range(5):
                     self.assertEqual(packet_md5s(clip, index), packet_md5s(copy, index)[:frames], index)
 
     def test_a_clip_with_nothing_to_salvage_is_kept_aside(self):
