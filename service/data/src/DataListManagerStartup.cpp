@@ -594,6 +594,8 @@ bool DataListManager::replaceResources(const std::string& source, const std::str
             renameNoReplace(aside, resources);
         return false;
     }
+    j4sys_sync_folder(user.c_str());
+    j4sys_sync_folder(tmp.c_str());
     {
         std::lock_guard<std::mutex> lock(gReportMutex);
         gReport.movedAside = aside;
@@ -643,11 +645,16 @@ bool DataListManager::saveBackupdata() {
         removeBelow(user, fresh);
         return false;
     }
-    if (!fs::exists(fs::symlink_status(backup, ec)))
-        return renameNoReplace(fresh, backup) == 0;
+    const std::string tmp = user + "/tmp";
+    if (!fs::exists(fs::symlink_status(backup, ec))) {
+        const bool moved = renameNoReplace(fresh, backup) == 0;
+        j4sys_sync_folder(tmp.c_str());
+        return moved;
+    }
     // Swap the two in one step where the file system can; otherwise move the old one aside first.
     if (syscall(SYS_renameat2, AT_FDCWD, fresh.c_str(), AT_FDCWD, backup.c_str(), 2 /* RENAME_EXCHANGE */) ==
         0) {
+        j4sys_sync_folder(tmp.c_str());
         if (removeBelow(user, fresh) != 0)
             LOG_EVENT(std::string("saveBackupdata"), 102, std::string("Boost Remove Error"), 3);
         return true;
@@ -663,6 +670,7 @@ bool DataListManager::saveBackupdata() {
         removeBelow(user, fresh);
         return false;
     }
+    j4sys_sync_folder(tmp.c_str());
     removeBelow(user, old);
     return true;
 }
