@@ -7,7 +7,8 @@
 #
 #   scripts/powercut.sh [rounds]
 #
-# It uses the build in build/ and runs as root (the run's network and mount namespaces are its own).
+# It uses the build in build/ (POWERCUT_BUILD: another one, such as a copy that stays as it is while
+# build/ is rebuilt) and runs as root (the run's network and mount namespaces are its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 top=$PWD
@@ -17,7 +18,7 @@ case "$rounds" in
   ''|*[!0-9]*) echo "powercut: rounds must be a whole number: $rounds" >&2; exit 2 ;;
 esac
 [ "$(id -u)" -eq 0 ] || { echo "powercut: runs as root (network and mount namespaces of its own)" >&2; exit 1; }
-build=$top/build
+build=${POWERCUT_BUILD:-$top/build}
 for f in service/system/UnitControlService mxf/recording/VX2RecordingService gen/ipc/ptc_catalogue.py; do
   [ -e "$build/$f" ] || { echo "powercut: $build/$f is not built" >&2; exit 1; }
 done

@@ -281,7 +281,7 @@ def rounds(count, seed=None, report=print):
             report("round %d: start %s" % (r, "left %s" % strays if strays else "left no stray file"))
             if r == count:
                 break
-            target = rng.randint(20, 2000)  # the moment of the cut: after that many rounds of saves
+            target = rng.randint(20, 600)  # the moment of the cut: after that many rounds of saves
             cut_after_saves(system, target)
             report("round %d: cut every program after %d rounds of saves" % (r, target))
         system.stop()

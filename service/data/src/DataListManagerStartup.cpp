@@ -502,11 +502,19 @@ bool DataListManager::initializePgmNext() {
     const std::wstring folder = mPathManager->getCurrentStatusPath();
     if (folder.empty())
         return false;
-    mNextSceneManager->setBsxmlPath(mb(folder + L"/NextB.xml"));
+    const std::string nextB = mb(folder + L"/NextB.xml");
+    mNextSceneManager->setBsxmlPath(nextB);
     mPgmSceneManager->setBsxmlPath(mb(folder + L"/PgmB.xml"));
     if (mNextSceneManager->loadBsxml())
         return true;
-    return mNextSceneManager->initialize(mb(folder + L"/CurrentStatus.xml"), true);
+    const bool torn = bsxml_detail::present(nextB);
+    const std::string older = mb(folder + L"/CurrentStatus.xml");
+    if (!mNextSceneManager->initialize(older, true))
+        return false;
+    // A NEXT scene that could not be read, its older one used: told, and the torn file kept aside whole.
+    if (torn)
+        bsxml_detail::olderFileUsed(nextB, older, bsxml_detail::moveAside("initializePgmNext", nextB));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -339,6 +339,23 @@ TEST_F(Startup, WritesCutShortLeaveNothingInTheBackupOrAfterTheNextStart) {
     EXPECT_TRUE(fs::exists(project() + "/ProjectResource/SystemSetupB.xml"));
 }
 
+// A torn NEXT scene whose older current-status file stands in for it: the start goes on with the older
+// scene, says so and tells the panels; the torn file is kept aside whole.
+TEST_F(Startup, TornNextSceneReplacedByTheOlderOneIsTold) {
+    firstStart();
+    const std::string next = resources() + "/CurrentStatus/NextB.xml";
+    datatest::writeFile(next, std::string(7886, '\0'));
+    LogCapture log;
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ(DataListStartPass::Loaded, getDataListStartReport().passes[0].currentStatus);
+    EXPECT_TRUE(log.contains(next + " could not be read: the older CurrentStatus.xml was used in its place"));
+    EXPECT_EQ(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP, LastError::getInstance()->getLastError());
+    size_t aside = 0;
+    for (const auto& e : fs::directory_iterator(resources() + "/CurrentStatus"))
+        aside += e.path().filename().string().rfind("NextB.xml.failed-", 0) == 0;
+    EXPECT_EQ(aside, 1u);
+}
+
 TEST_F(Startup, SecretFilesKeepTheirModeInBackupAndRestore) {
     firstStart();
     const char* secrets[] = {"/Projects/CurrentProject/ProjectResource/StreamingSettingB.xml",
