@@ -269,6 +269,7 @@ def rounds(count, seed=None, report=print):
     """count rounds of a start, a check, saves and a cut of every program; then a start and a check.
     Returns the stray files each start left, by round."""
     rng = random.Random(seed)
+    runsh.enter()  # first: the folder lies in the run's own /tmp
     folder = tempfile.mkdtemp(prefix="powercut.")
     system = System(folder)
     left = {}

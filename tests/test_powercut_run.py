@@ -42,6 +42,7 @@ FOOTER = bytes.fromhex("060E2B34020501010D01020101040400")
 class PowerCutRun(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        powercut.runsh.enter()  # first: the test's folder lies in the run's own /tmp
         cls.folder = tempfile.mkdtemp(prefix="powercut.")
         cls.system = powercut.System(cls.folder)
         cls.clips = []  # (clip file, copy as the kill left it, whether the kill left its marker)

@@ -67,7 +67,7 @@ int openFile(char const* path, bool execute, OpenFile& file) {
 
 // How one run of the append tool ended.
 struct SpliceRun {
-    bool ran = false;       // the tool ran (a run was asked for and it could be started)
+    bool ran = false;       // a run was asked for
     bool started = true;    // false: the tool could not be started
     bool signalled = false; // the tool was ended by a signal: its run says nothing about the file
     int status = 0;         // its exit status
