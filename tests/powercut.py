@@ -213,10 +213,6 @@ class System:
                     pass
         self.run.wait_end(GUARD)
 
-    def interrupt(self):
-        """Ctrl-C on the run (every program ends as it does at a stop); the next start follows."""
-        self.run.interrupt()
-
     def stop(self):
         self.close_panel()
         self.run.stop()
