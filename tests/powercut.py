@@ -3,8 +3,9 @@ this process's own): every program cut at once (each frozen, then killed, as a p
 the same instant) or one program alone, in the middle of tight loops of saves, and what the following
 start leaves on the disk.
 
-A client of the back-end's services plays a panel at the input-method server's identity (the run starts
-no input-method server: a plain file stands over its program in the test's mount namespace).
+A client of the back-end's services plays a panel at the input-method server's identity (the run starts a
+stand-in that binds nothing in the input-method server's place, over its program in the test's mount
+namespace).
 
 As a program: `powercut.py [rounds]` runs that many rounds (50 by default) of a start, a check of the
 data root for what a write cut short may leave (writers' temporaries, half-built replacement folders and
@@ -109,9 +110,13 @@ class System:
     def __init__(self, folder):
         runsh.enter()
         self.run = runsh.RunSh(SOURCE, BUILD, folder)
-        blank = os.path.join(folder, "no-imeserver")
-        open(blank, "w").close()
-        self.run._bind(blank, os.path.join(self.run.source, "build/imeserver/imeserver"))
+        # A stand-in in the input-method server's place (over its program in this mount namespace) that
+        # binds nothing: its identity is the panel client's.
+        stand_in = os.path.join(folder, "no-imeserver")
+        with open(stand_in, "w") as f:
+            f.write("#!/bin/sh\nexec sleep infinity\n")
+        os.chmod(stand_in, 0o755)
+        self.run._bind(stand_in, os.path.join(self.run.source, "build/imeserver/imeserver"))
         self.data = os.path.join(self.run.root, "orvanta")
         self.panel = None
         self.ids = {}

@@ -12,6 +12,7 @@ lines) through log(name) and what a program wrote on its own output through outp
 as Ctrl-C does."""
 
 import ctypes
+import fcntl
 import os
 import pty
 import re
@@ -151,6 +152,11 @@ class RunSh:
         # run that ends before it says anything.
         self.trace = os.path.join(self.folder, "run.trace")
         trace = os.open(self.trace, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        # Above the descriptors run.sh opens by number (3, the X screen's display file): a trace on one of
+        # them would be written into that file.
+        high = fcntl.fcntl(trace, fcntl.F_DUPFD, 10)
+        os.close(trace)
+        trace = high
         env["BASH_XTRACEFD"] = str(trace)
         if line is None:
             command = ["bash", "-x", os.path.join(self.source, "run.sh")] + list(args)
