@@ -28,6 +28,7 @@ import time
 import ptcpeer
 import runsh
 import ucsfixture
+from runsh import wait_until
 
 SOURCE = os.environ["ORVANTA_SOURCE"]
 BUILD = os.environ["ORVANTA_BUILD"]
@@ -47,16 +48,6 @@ TWIN = re.compile(r"^\.~")
 
 def method(interface, name):
     return CAT[interface]["methods"][name]["id"]
-
-
-def wait_until(cond, what, guard=GUARD):
-    end = time.monotonic() + guard
-    while time.monotonic() < end:
-        got = cond()
-        if got:
-            return got
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
 
 
 def stray_files(data_root):

@@ -35,6 +35,17 @@ _MNT_DETACH = 2
 _entered = False
 
 
+def wait_until(cond, what, guard=GUARD):
+    """cond's first true value, asked every 50 ms for guard seconds at most."""
+    end = time.monotonic() + guard
+    while time.monotonic() < end:
+        got = cond()
+        if got:
+            return got
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
+
+
 def _libc():
     return ctypes.CDLL(None, use_errno=True)
 

@@ -224,6 +224,23 @@ class RecordingCase(ServiceCase):
         self.assertEqual(os.stat(clip).st_ino, os.stat(clip + "~").st_ino)
         return back_end, cid, clip
 
+    def kill_at(self, packages):
+        """Records until `packages` whole content packages are on the disk, kills the service and copies
+        the file as the kill left it; (clip, copy)."""
+        _, _, clip = self.record()
+        end = time.monotonic() + GUARD
+        while whole_content_packages(clip) < packages and time.monotonic() < end:
+            time.sleep(0.05)
+        self.proc.send_signal(signal.SIGKILL)
+        self.proc.wait(GUARD)
+        self.proc.stdout.close()
+        for c in self.clients:
+            c.close()
+        self.clients = []
+        copy = os.path.join(self.tmp.name, "copy-%d.mxf" % packages)
+        shutil.copyfile(clip, copy)
+        return clip, copy
+
     def assert_complete(self, clip):
         self.assertFalse(os.path.exists(clip + "~"))
         text = run(["ffprobe", "-v", "error", "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE)
@@ -263,15 +280,8 @@ class KilledRecording(RecordingCase):
     def salvage_at(self, packages):
         """Records, kills the service once `packages` whole content packages are on the disk, copies the
         file as the kill left it and salvages it; (whole content packages of the copy, copy, clip)."""
-        _, _, clip = self.record()
-        end = time.monotonic() + GUARD
-        while whole_content_packages(clip) < packages and time.monotonic() < end:
-            time.sleep(0.05)
-        self.proc.send_signal(signal.SIGKILL)
-        self.proc.wait(GUARD)
+        clip, copy = self.kill_at(packages)
         self.assertTrue(os.path.exists(clip + "~"))  # the crashed recording's marker
-        copy = os.path.join(self.tmp.name, "copy-%d.mxf" % packages)
-        shutil.copyfile(clip, copy)
         whole = whole_content_packages(copy)
         self.assertGreaterEqual(whole, packages)
         # The tool: exit status 254 (repaired), the file cut after the last whole content package and
@@ -321,23 +331,6 @@ class SalvageAtStart(RecordingCase):
             return ""
         with open(path, encoding="utf-8", errors="replace") as f:
             return f.read()
-
-    def kill_at(self, packages):
-        """Records until `packages` whole content packages are on the disk, kills the service and copies
-        the file as the kill left it; (clip, copy)."""
-        _, _, clip = self.record()
-        end = time.monotonic() + GUARD
-        while whole_content_packages(clip) < packages and time.monotonic() < end:
-            time.sleep(0.05)
-        self.proc.send_signal(signal.SIGKILL)
-        self.proc.wait(GUARD)
-        self.proc.stdout.close()
-        for c in self.clients:
-            c.close()
-        self.clients = []
-        copy = os.path.join(self.tmp.name, "copy-%d.mxf" % packages)
-        shutil.copyfile(clip, copy)
-        return clip, copy
 
     def test_a_killed_recording_is_salvaged_at_the_next_start(self):
         # Within the first second (a group of pictures is 15), and in the middle of a later group.
