@@ -306,6 +306,8 @@ template <class T> int BSXMLLoadByOldName(std::string oldPath, T& obj) {
         if (torn) {
             bsxml_detail::log(module, "file:" + bName + " unreadable and older file unreadable: load failed");
             bsxml_detail::noteUnreadable(bName);
+        } else if (bsxml_detail::present(oldPath)) {
+            bsxml_detail::noteUnreadable(oldPath);
         }
         return code;
     }

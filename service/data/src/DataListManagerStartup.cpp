@@ -548,10 +548,11 @@ bool DataListManager::initializeBackupData() {
         // The operator's data may have gone back to the last power-off's or to the factory's: said in
         // the operation log (the panels are told through the last error below).
         const std::string unreadable = bsxml_detail::takeUnreadable();
-        LOG_USER_OPERATE("DataList", 300, "%s: the stored data were restored from %s",
-                         unreadable.empty() ? "the stored data could not be loaded"
-                                            : (unreadable + " could not be read").c_str(),
-                         fromBackup ? "the backup of the last power-off" : "the factory data");
+        const std::string what =
+            unreadable.empty() ? std::string("the stored data could not be loaded") : unreadable + " could not be read";
+        const char* from = fromBackup ? "the backup of the last power-off" : "the factory data";
+        LOG_USER_OPERATE("DataList", 300, "%s: the stored data were restored from %s", what.c_str(), from);
+        LOG_EVENT(3, "DataList", 300, "%s: the stored data were restored from %s", what.c_str(), from);
         std::lock_guard<std::mutex> lock(gReportMutex);
         gReport.restoreSource = source;
     }

@@ -153,7 +153,11 @@ TEST_F(Startup, BrokenProjectListRestoresTheFactoryDataAndKeepsTheOldFolder) {
     const std::string before = tempRoot.root().string() + "/before";
     fs::copy(resources(), before, fs::copy_options::recursive);
 
+    LogCapture log;
     ASSERT_TRUE(registry()->initialize());
+    // Said which file it was and what stands in its place now.
+    EXPECT_TRUE(log.contains(resources() + "/Projects/ProjectList.xml could not be read: the stored data were "
+                                           "restored from the factory data"));
     const DataListStartReport report = getDataListStartReport();
     ASSERT_EQ(2u, report.passes.size());
     EXPECT_EQ(DataListStartPass::Failed, report.passes[0].currentProject);
@@ -193,7 +197,10 @@ TEST_F(Startup, BrokenFileWithAUsableBackup) {
     const std::string before = tempRoot.root().string() + "/before";
     fs::copy(resources(), before, fs::copy_options::recursive);
 
+    LogCapture log;
     ASSERT_TRUE(registry()->initialize());
+    EXPECT_TRUE(log.contains(resources() + "/SystemSetting/Version.xml could not be read: the stored data were "
+                                           "restored from the backup of the last power-off"));
     EXPECT_EQ(backup(), getDataListStartReport().restoreSource);
     EXPECT_EQ(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP, LastError::getInstance()->getLastError());
     EXPECT_EQ("", diffR(before, failedFolder(user() + "/tmp")));
