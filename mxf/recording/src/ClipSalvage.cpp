@@ -27,8 +27,8 @@ const char kAside[] = ".unsalvageable";
 
 // The marker is the recording's own: a hard link to the file (another file under that name is not).
 bool marks(const std::string& marker, const std::string& file) {
-    struct stat m {
-    }, f{};
+    struct stat m {};
+    struct stat f {};
     return ::lstat(marker.c_str(), &m) == 0 && S_ISREG(m.st_mode) && ::stat(file.c_str(), &f) == 0 &&
            m.st_dev == f.st_dev && m.st_ino == f.st_ino;
 }
