@@ -223,6 +223,11 @@ mkdir -p "$HOME" "$XDG_CACHE_HOME" "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 # and a folder that goes while find walks the tree makes it fail: what it found is what counts.
 built() { find build -type f -name "$1" -perm -u+x -print -quit 2>/dev/null || true; }
 
+# The recording service salvages a clip a cut left with the append tool, which it looks up on the PATH
+# (the installed system's bin/ holds both).
+splice=$(built MXFSplice-x64)
+[ -z "$splice" ] || export PATH="$top/${splice%/*}:$PATH"
+
 # --- card emulation -------------------------------------------------------------------------------
 # Every program that uses the card loads libJ4Avio.so.1; in the emulated run that name is a link to the
 # emulation (libAvioSim) in the run's library folder, and the emulation's test data lies where it looks.

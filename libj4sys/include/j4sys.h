@@ -69,8 +69,22 @@ int j4sys_path_within(const char *root, const char *path);
  * fchmod, write, fsync, close, rename over the target, fsync of the folder. 0 on success, negative
  * errno on failure (the temporary file is removed and the target left as it was). */
 int j4sys_write_file_atomic(const char *path, const void *data, size_t len, mode_t mode);
+/* Copies a regular file whole the same way (the temporary beside the target, its data synced, renamed
+ * over the target, the folder synced), with the source's permission bits. 0 or a negative errno value;
+ * the target is then left as it was. */
+int j4sys_copy_file_atomic(const char *from, const char *to);
 /* Test hook: make the next atomic writes fail after writing k bytes (k < 0 turns the fault off). */
 void j4sys_fault_write_after(long k);
+/* 1 when name (a file name, no folder) has the form of the atomic writer's temporaries: "." + a
+ * name + "." + six letters or digits; else 0. */
+int j4sys_is_write_temporary(const char *name);
+/* Removes what a writer cut short left: the regular files directly in folder whose names have the
+ * temporaries' form (symbolic links are never followed), each removal logged; with recurse, in every
+ * folder below it as well. The number removed, or a negative errno value when folder cannot be read. */
+int j4sys_remove_write_temporaries(const char *folder, int recurse);
+/* Makes the entries of a folder durable (its names after a create, rename or unlink): 0 or a
+ * negative errno value. */
+int j4sys_sync_folder(const char *folder);
 
 #ifdef __cplusplus
 }

@@ -162,14 +162,15 @@ static int write_all(int fd, const unsigned char *data, size_t len)
     return 0;
 }
 
-int j4sys_write_file_atomic(const char *path, const void *data, size_t len, mode_t mode)
+/* The temporary ".<name>.XXXXXX" beside path, created with mode: its descriptor (its name in *tmp,
+ * its folder in *dir, both to be freed), or a negative errno value. */
+static int open_temporary(const char *path, mode_t mode, char **tmp, char **dir)
 {
-    char *dcopy, *bcopy, *dir, *base, *tmp;
+    char *dcopy, *bcopy, *folder, *base;
     size_t tlen;
-    int fd, dfd, r;
+    int fd, r;
 
-    if (!path || (!data && len))
-        return -EFAULT;
+    *tmp = *dir = NULL;
     dcopy = strdup(path);
     bcopy = strdup(path);
     if (!dcopy || !bcopy) {
@@ -177,65 +178,125 @@ int j4sys_write_file_atomic(const char *path, const void *data, size_t len, mode
         free(bcopy);
         return -ENOMEM;
     }
-    dir = dirname(dcopy);
+    folder = dirname(dcopy);
     base = basename(bcopy);
-    tlen = strlen(dir) + strlen(base) + 16;
-    tmp = malloc(tlen);
-    if (!tmp) {
-        free(dcopy);
-        free(bcopy);
-        return -ENOMEM;
+    tlen = strlen(folder) + strlen(base) + 16;
+    *tmp = malloc(tlen);
+    *dir = strdup(folder);
+    if (!*tmp || !*dir) {
+        r = -ENOMEM;
+        goto failed;
     }
-    snprintf(tmp, tlen, "%s/.%s.XXXXXX", dir, base);
-
-    fd = mkstemp(tmp);
+    snprintf(*tmp, tlen, "%s/.%s.XXXXXX", folder, base);
+    fd = mkstemp(*tmp);
     if (fd < 0) {
         r = -errno;
-        j4sys_syslog(LOG_ERR, "mkstemp(%s): %m", tmp);
-        goto out;
+        j4sys_syslog(LOG_ERR, "mkstemp(%s): %m", *tmp);
+        goto failed;
     }
     if (fchmod(fd, mode) != 0) {
         r = -errno;
-        j4sys_syslog(LOG_ERR, "fchmod(%s, %04o): %m", tmp, (unsigned)mode);
+        j4sys_syslog(LOG_ERR, "fchmod(%s, %04o): %m", *tmp, (unsigned)mode);
         close(fd);
-        unlink(tmp);
-        goto out;
+        unlink(*tmp);
+        goto failed;
     }
-    r = write_all(fd, data, len);
-    if (r < 0) {
-        j4sys_syslog(LOG_ERR, "write(%s): %m", tmp);
-        close(fd);
-        unlink(tmp);
-        goto out;
-    }
-    if (fsync(fd) != 0) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "fsync(%s): %m", tmp);
-        close(fd);
-        unlink(tmp);
-        goto out;
-    }
-    if (close(fd) != 0) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "close(%s): %m", tmp);
-        unlink(tmp);
-        goto out;
-    }
-    if (rename(tmp, path) != 0) {
-        r = -errno;
-        j4sys_syslog(LOG_ERR, "rename(%s, %s): %m", tmp, path);
-        unlink(tmp);
-        goto out;
-    }
-    dfd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        fsync(dfd);
-        close(dfd);
-    }
-    r = 0;
-out:
-    free(tmp);
+    free(dcopy);
+    free(bcopy);
+    return fd;
+failed:
+    free(*tmp);
+    free(*dir);
+    *tmp = *dir = NULL;
     free(dcopy);
     free(bcopy);
     return r;
+}
+
+/* The temporary written (r = 0) or not: synced, closed and renamed over path, then the folder synced;
+ * on any failure the temporary is removed. 0 or a negative errno value. */
+static int finish_temporary(int fd, int r, char *tmp, char *dir, const char *path)
+{
+    if (r == 0 && fsync(fd) != 0) {
+        r = -errno;
+        j4sys_syslog(LOG_ERR, "fsync(%s): %m", tmp);
+    }
+    if (close(fd) != 0 && r == 0) {
+        r = -errno;
+        j4sys_syslog(LOG_ERR, "close(%s): %m", tmp);
+    }
+    if (r == 0 && rename(tmp, path) != 0) {
+        r = -errno;
+        j4sys_syslog(LOG_ERR, "rename(%s, %s): %m", tmp, path);
+    }
+    if (r != 0)
+        unlink(tmp);
+    else
+        j4sys_sync_folder(dir);
+    free(tmp);
+    free(dir);
+    return r;
+}
+
+int j4sys_write_file_atomic(const char *path, const void *data, size_t len, mode_t mode)
+{
+    char *tmp, *dir;
+    int fd, r;
+
+    if (!path || (!data && len))
+        return -EFAULT;
+    fd = open_temporary(path, mode, &tmp, &dir);
+    if (fd < 0)
+        return fd;
+    r = write_all(fd, data, len);
+    if (r < 0)
+        j4sys_syslog(LOG_ERR, "write(%s): %m", tmp);
+    return finish_temporary(fd, r, tmp, dir, path);
+}
+
+int j4sys_copy_file_atomic(const char *from, const char *to)
+{
+    struct stat st;
+    char *tmp, *dir;
+    int in, fd, r = 0;
+
+    if (!from || !to)
+        return -EFAULT;
+    in = open(from, O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return -errno;
+    if (fstat(in, &st) != 0) {
+        r = -errno;
+        close(in);
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(in);
+        return -EINVAL;
+    }
+    fd = open_temporary(to, st.st_mode & 07777, &tmp, &dir);
+    if (fd < 0) {
+        close(in);
+        return fd;
+    }
+    for (;;) {
+        unsigned char buf[65536];
+        ssize_t got = read(in, buf, sizeof buf);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            r = -errno;
+            j4sys_syslog(LOG_ERR, "read(%s): %m", from);
+            break;
+        }
+        if (got == 0)
+            break;
+        r = write_all(fd, buf, (size_t)got);
+        if (r < 0) {
+            j4sys_syslog(LOG_ERR, "write(%s): %m", tmp);
+            break;
+        }
+    }
+    close(in);
+    return finish_temporary(fd, r, tmp, dir, to);
 }

@@ -113,3 +113,79 @@ TEST_F(AtomicWrite, MissingFolderFailsWithoutCreatingAnything) {
     EXPECT_EQ(-ENOENT, j4sys_write_file_atomic(target.c_str(), "x", 1, 0644));
     EXPECT_FALSE(fs::exists(tempRoot.root() / "no"));
 }
+
+TEST_F(AtomicWrite, CopyIsOldOrNewWithTheSourcesMode) {
+    auto source = tempRoot.root() / "source";
+    auto target = tempRoot.root() / "target";
+    const std::string oldContent = "old content of the file";
+    const std::string newContent(200000, 'n'); // more than one read of the copy
+    TempRootGuard::writeFile(source, newContent);
+    ASSERT_EQ(0, chmod(source.c_str(), 0600));
+    // The fault hook cuts a write of the copy after k bytes.
+    for (long k : {0L, 1L, 1000L}) {
+        TempRootGuard::writeFile(target, oldContent);
+        j4sys_fault_write_after(k);
+        EXPECT_LT(j4sys_copy_file_atomic(source.c_str(), target.c_str()), 0) << k;
+        EXPECT_EQ(oldContent, TempRootGuard::readFile(target)) << k;
+        EXPECT_EQ(0u, leftovers()) << k;
+    }
+    j4sys_fault_write_after(-1);
+    ASSERT_EQ(0, j4sys_copy_file_atomic(source.c_str(), target.c_str()));
+    EXPECT_TRUE(newContent == TempRootGuard::readFile(target));
+    struct stat st {};
+    ASSERT_EQ(0, stat(target.c_str(), &st));
+    EXPECT_EQ(0600u, st.st_mode & 07777);
+    EXPECT_EQ(0u, leftovers());
+    // Not a regular file, or missing: refused, nothing made.
+    EXPECT_EQ(-EINVAL, j4sys_copy_file_atomic(tempRoot.root().c_str(), (tempRoot.root() / "x").c_str()));
+    EXPECT_EQ(-ENOENT,
+              j4sys_copy_file_atomic((tempRoot.root() / "none").c_str(), (tempRoot.root() / "x").c_str()));
+    EXPECT_FALSE(fs::exists(tempRoot.root() / "x"));
+}
+
+TEST(WriteTemporaries, TheWritersNameForm) {
+    struct {
+        const char* name;
+        int want;
+    } cases[] = {{".SystemSetupB.xml.Fum2cM", 1},
+                 {".a.000000", 1},
+                 {".saving.Qx3vB1", 1},
+                 {".SceneListB.xml.inHIBW", 1},
+                 {"SystemSetupB.xml.Fum2cM", 0}, // not hidden
+                 {"..Fum2cM", 0},                // no name
+                 {".a.Fum2c", 0},                // five characters
+                 {".a.Fum2cMx", 0},              // seven
+                 {".a.Fum-cM", 0},               // not a letter or digit
+                 {".a_Fum2cM", 0},
+                 {".~7_1920.png", 0},
+                 {".", 0},
+                 {"", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.want, j4sys_is_write_temporary(c.name)) << c.name;
+    EXPECT_EQ(0, j4sys_is_write_temporary(nullptr));
+}
+
+TEST_F(AtomicWrite, TemporariesRemovedOnlyAsFilesOfTheirForm) {
+    const fs::path top = tempRoot.root() / "data";
+    fs::create_directories(top / "a/b");
+    for (const fs::path& p : {top / ".x.xml.Ab12Cd", top / "a/.y.Ab12Cd", top / "a/b/.z.png.000000"})
+        TempRootGuard::writeFile(p, "cut short");
+    // Kept: the data itself, a name of another form, a folder and a link of the form, what the link names.
+    TempRootGuard::writeFile(top / "SystemSetupB.xml", "data");
+    TempRootGuard::writeFile(top / "a/.hidden", "data");
+    fs::create_directories(top / ".saving.Qx3vB1");
+    TempRootGuard::writeFile(tempRoot.root() / "outside", "data");
+    fs::create_symlink(tempRoot.root() / "outside", top / ".link.Ab12Cd");
+
+    EXPECT_EQ(1, j4sys_remove_write_temporaries(top.c_str(), 0));
+    EXPECT_FALSE(fs::exists(top / ".x.xml.Ab12Cd"));
+    EXPECT_TRUE(fs::exists(top / "a/.y.Ab12Cd"));
+    EXPECT_EQ(2, j4sys_remove_write_temporaries(top.c_str(), 1));
+    EXPECT_FALSE(fs::exists(top / "a/.y.Ab12Cd"));
+    EXPECT_FALSE(fs::exists(top / "a/b/.z.png.000000"));
+    for (const fs::path& p :
+         {top / "SystemSetupB.xml", top / "a/.hidden", top / ".saving.Qx3vB1", tempRoot.root() / "outside"})
+        EXPECT_TRUE(fs::exists(p)) << p;
+    EXPECT_TRUE(fs::is_symlink(top / ".link.Ab12Cd"));
+    EXPECT_EQ(-ENOENT, j4sys_remove_write_temporaries((top / "none").c_str(), 1));
+}

@@ -4,6 +4,7 @@
 
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/RenameNoReplace.h>
+#include <j4sys.h>
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -138,6 +139,8 @@ bool copyEntries(const fs::path& source, const fs::path& destination, int depth,
         fs::create_directories(destination, ec);
         if (ec)
             return false;
+        // The new folder's name is as durable as the files copied into it.
+        j4sys_sync_folder(destination.parent_path().c_str());
     }
     bool ok = true;
     fs::directory_iterator it(source, ec), end;
@@ -148,6 +151,10 @@ bool copyEntries(const fs::path& source, const fs::path& destination, int depth,
             return false;
         const fs::path from = it->path();
         const fs::path to = destination / from.filename();
+        // What a writer cut short left (a temporary file, a replacement folder being built) is no part
+        // of what is copied.
+        if (j4sys_is_write_temporary(from.filename().c_str()))
+            continue;
         std::error_code e2;
         if (fs::is_directory(from, e2)) {
             ok = copyTree(from, to, depth + 1, ancestors) && ok;
@@ -159,8 +166,8 @@ bool copyEntries(const fs::path& source, const fs::path& destination, int depth,
                 g_copyFault.store(0);
                 return false;
             }
-            fs::copy_file(from, to, fs::copy_options::overwrite_existing, e2);
-            if (e2)
+            // Whole and durable: a copy that a rename later publishes is never found empty.
+            if (j4sys_copy_file_atomic(from.c_str(), to.c_str()) != 0)
                 ok = false;
         }
     }

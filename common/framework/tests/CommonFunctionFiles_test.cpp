@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <array>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 using testing_support::TempRootGuard;
@@ -245,6 +248,30 @@ TEST_F(CommonFunctionFiles, CopyFolderTree) {
     ASSERT_TRUE(CommonFunction::copyFile(src.string(), dst.string()));
     EXPECT_EQ(TempRootGuard::readFile(dst / "a.xml"), "new a");
     EXPECT_EQ(TempRootGuard::readFile(dst / "keep.xml"), "kept");
+}
+
+// What writes cut short left in the source (the atomic writer's temporaries, a replacement folder
+// being built) is no part of the copy; the rest keeps its mode (a 0600 settings file stays 0600).
+TEST_F(CommonFunctionFiles, CopyLeavesOutWhatWritesCutShortLeft) {
+    const fs::path src = dir("cutsrc");
+    const fs::path dst = dir("cutdst");
+    fs::create_directories(src / "ProjectResource");
+    fs::create_directories(src / ".saving.Qx3vB1/ProjectResource");
+    TempRootGuard::writeFile(src / "ProjectResource/SystemSetupB.xml", "setup");
+    ASSERT_EQ(chmod((src / "ProjectResource/SystemSetupB.xml").c_str(), 0600), 0);
+    TempRootGuard::writeFile(src / "ProjectResource/.SystemSetupB.xml.Fum2cM", "<?xml");
+    TempRootGuard::writeFile(src / "ProjectResource/.SceneListB.xml.inHIBW", "");
+    TempRootGuard::writeFile(src / ".saving.Qx3vB1/ProjectResource/SceneListB.xml", "half");
+    ASSERT_TRUE(CommonFunction::copyFile(src.string(), dst.string()));
+    std::vector<std::string> copied;
+    for (fs::recursive_directory_iterator it(dst), end; it != end; ++it)
+        copied.push_back(fs::relative(it->path(), dst).string());
+    std::sort(copied.begin(), copied.end());
+    EXPECT_EQ(copied, (std::vector<std::string>{"ProjectResource", "ProjectResource/SystemSetupB.xml"}));
+    EXPECT_EQ(TempRootGuard::readFile(dst / "ProjectResource/SystemSetupB.xml"), "setup");
+    struct stat st {};
+    ASSERT_EQ(stat((dst / "ProjectResource/SystemSetupB.xml").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
 }
 
 TEST_F(CommonFunctionFiles, CopyFailureIsReportedAndTheRestIsCopied) {

@@ -2,12 +2,14 @@
 
 #include "PlayCoreCodes.h"
 
+#include <j4sys.h>
 #include <utf8conv/Utf8.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
 }
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,10 +117,14 @@ void Importer::finish(int code) {
         cb(n);
 }
 
-// The copy is built beside the destination and takes its name only when whole, so a failed or
-// cancelled import leaves nothing and never costs a file that was there before.
+// The copy is built beside the destination and takes its name only when whole and synced, so a failed
+// or cancelled import leaves nothing and never costs a file that was there before. Its temporary has
+// the form of the atomic writer's (".<name>.XXXXXX"), which the back-end's start removes where a cut left
+// one in its libraries.
 void Importer::run(std::string src, std::string dst) {
-    std::string temp = dst + ".partial.XXXXXX";
+    const std::string::size_type slash = dst.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : dst.substr(0, slash);
+    std::string temp = folder + "/." + dst.substr(slash == std::string::npos ? 0 : slash + 1) + ".XXXXXX";
     const int fd = ::mkstemp(temp.data());
     int code = fd < 0 ? (errno == ENOSPC ? kDiskFull : kWriteFailed) : kOk;
     if (fd >= 0)
@@ -132,8 +138,17 @@ void Importer::run(std::string src, std::string dst) {
             code = kWriteFailed;
         }
     }
+    if (code == kOk) {
+        const int synced = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+        if (synced < 0 || ::fsync(synced) != 0)
+            code = errno == ENOSPC ? kDiskFull : kWriteFailed;
+        if (synced >= 0)
+            ::close(synced);
+    }
     if (code == kOk && ::rename(temp.c_str(), dst.c_str()) != 0)
         code = kWriteFailed;
+    if (code == kOk)
+        j4sys_sync_folder(folder.c_str());
     if (code != kOk && fd >= 0)
         ::unlink(temp.c_str());
     if (!m_cancel)

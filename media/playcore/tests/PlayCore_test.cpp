@@ -228,7 +228,7 @@ TEST_F(PlayCore, CancelRemovesThePartialFile) {
     auto partials = [&] {
         size_t n = 0;
         for (const auto& e : std::filesystem::directory_iterator(tempRoot.data()))
-            n += e.path().filename().string().rfind("long.j4m.partial.", 0) == 0;
+            n += e.path().filename().string().rfind(".long.j4m.", 0) == 0;
         return n;
     };
     EXPECT_EQ(partials(), 1u);
@@ -287,7 +287,7 @@ TEST_F(PlayCore, ImportRefusalsCarryTheirCodes) {
         // The file that was there stays as it was, and no partial copy is left beside it.
         EXPECT_EQ(testing_support::TempRootGuard::readFile(dst), "an earlier clip");
         for (const auto& e : std::filesystem::directory_iterator(tempRoot.data()))
-            EXPECT_EQ(e.path().string().find(".partial."), std::string::npos) << e.path();
+            EXPECT_NE(e.path().filename().string().rfind(".", 0), 0u) << e.path();
     }
     std::unique_ptr<MediaImporter> imp(InterfaceFactory::createImporter());
     Events events;

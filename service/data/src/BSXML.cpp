@@ -3,6 +3,7 @@
 
 #include <cmnfw/AtomicFile.h>
 #include <cmnfw/ILogManager.h>
+#include <cmnfw/LastError.h>
 #include <cmnfw/RenameNoReplace.h>
 #include <cmnfw/Utf8.h>
 
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -150,6 +152,39 @@ std::string moveAside(const std::string& module, const std::string& path) {
     }
     log(module, "file:" + path + " unreadable, moved aside to " + to);
     return to;
+}
+
+namespace {
+std::mutex gUnreadableMutex;
+std::string gUnreadable;
+
+std::string leaf(const std::string& path) {
+    const std::string::size_type slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+} // namespace
+
+void olderFileUsed(const std::string& unreadable, const std::string& older, const std::string& keptAs) {
+    const std::string kept =
+        keptAs.empty() ? std::string() : "; the unreadable file is kept as " + leaf(keptAs);
+    LOG_USER_OPERATE("DataList", 300, "%s could not be read: the older %s was used in its place%s",
+                     unreadable.c_str(), leaf(older).c_str(), kept.c_str());
+    LOG_EVENT(3, "DataList", 300, "%s could not be read: the older %s was used in its place%s",
+              unreadable.c_str(), leaf(older).c_str(), kept.c_str());
+    if (LastError* last = LastError::getInstance())
+        last->setLastError(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP);
+}
+
+void noteUnreadable(const std::string& path) {
+    std::lock_guard<std::mutex> lock(gUnreadableMutex);
+    gUnreadable = path;
+}
+
+std::string takeUnreadable() {
+    std::lock_guard<std::mutex> lock(gUnreadableMutex);
+    std::string path;
+    path.swap(gUnreadable);
+    return path;
 }
 
 } // namespace bsxml_detail

@@ -96,6 +96,15 @@ bool present(const std::string& path);
 // Moves a B file that could not be read aside under "<path>.failed-<UTC yyyymmddThhmmss>" without
 // replacing anything; the name it got, or empty on failure (logged).
 std::string moveAside(const std::string& module, const std::string& path);
+// A B file that could not be read, its older file used in its place (keptAs: where the unreadable one
+// went, or empty): the operation log says so, and the panels are told at their start as for a restored
+// system, since the operator's values may have gone back to older ones.
+void olderFileUsed(const std::string& unreadable, const std::string& older, const std::string& keptAs);
+// A B file that could not be read and had nothing to stand in for it: the load fails (a restore
+// follows at start-up), and the restore names it.
+void noteUnreadable(const std::string& path);
+// The last file noted unreadable since the last call (taken once), or empty.
+std::string takeUnreadable();
 
 // The object element's name: the class name without namespace qualifiers.
 template <class T> const char* className() {
@@ -287,17 +296,28 @@ template <class T> int BSXMLLoadByOldName(std::string oldPath, T& obj) {
     // that would put defaults in place of the stored data.
     if (torn && !bsxml_detail::present(oldPath)) {
         bsxml_detail::log(module, "file:" + bName + " unreadable and no older file: load failed");
+        bsxml_detail::noteUnreadable(bName);
         return code;
     }
     // The older reader starts from a clean object: a B file torn in the middle must not leave its
     // first half under what the older file holds.
     BSXMLInitializeObjByBSXML(obj);
     if (!BSXMLReadOldForm(obj, oldPath)) {
-        if (torn)
+        if (torn) {
             bsxml_detail::log(module, "file:" + bName + " unreadable and older file unreadable: load failed");
+            bsxml_detail::noteUnreadable(bName);
+        } else if (bsxml_detail::present(oldPath)) {
+            bsxml_detail::noteUnreadable(oldPath);
+        }
         return code;
     }
-    if (torn && bsxml_detail::moveAside(module, bName).empty())
+    if (!torn) {
+        BSXMLWrite(bName, obj);
+        return 0;
+    }
+    const std::string aside = bsxml_detail::moveAside(module, bName);
+    bsxml_detail::olderFileUsed(bName, oldPath, aside);
+    if (aside.empty())
         return 0; // the data came from the older file; the broken B file stays until it can go aside
     BSXMLWrite(bName, obj);
     return 0;

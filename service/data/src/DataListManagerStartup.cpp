@@ -8,8 +8,10 @@
 
 #include "AUXSetting.h"
 #include "AudioSettingListManager.h"
+#include "BSXML.h"
 #include "CameraSettingListManager.h"
 #include "CurrentStatusListManager.h"
+#include "CutShortWrites.h"
 #include "DataLogoManager.h"
 #include "EncodePresetDataManager.h"
 #include "FontDataManager.h"
@@ -39,6 +41,7 @@
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/RenameNoReplace.h>
 #include <cmnfw/Utf8.h>
+#include <j4sys.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/DataListStartReport.h>
 
@@ -181,6 +184,7 @@ void fillFolder(const fs::path& folder, const std::wstring& userResources, size_
         return;
     LOG_EVENT(4, "DataList", 300, " %s: %s is not found.", "checkDirectoryIsExist", mapped.c_str());
     fs::create_directories(mapped, ec);
+    j4sys_sync_folder(fs::path(mapped).parent_path().c_str());
 }
 
 void fillFiles(const fs::path& folder, const std::wstring& userResources, size_t from) {
@@ -204,7 +208,7 @@ void fillFiles(const fs::path& folder, const std::wstring& userResources, size_t
             if (fs::exists(fs::symlink_status(target, e2)))
                 continue;
             // A missing target folder makes the copy fail: only template folders are created.
-            if (!fs::copy_file(entry, target, fs::copy_options::none, e2))
+            if (j4sys_copy_file_atomic(entry.c_str(), target.c_str()) != 0)
                 return;
         } else if (fs::is_directory(st)) {
             fillFolder(entry, userResources, from);
@@ -234,7 +238,7 @@ void fillProjectFiles(const fs::path& folder, const std::string& projectFolder, 
             const std::string target = projectFolder + path.substr(at + std::string("CurrentProject").size());
             if (fs::exists(fs::symlink_status(target, e2)))
                 continue;
-            if (!fs::copy_file(entry, target, fs::copy_options::none, e2))
+            if (j4sys_copy_file_atomic(entry.c_str(), target.c_str()) != 0)
                 return;
         } else if (fs::is_directory(st)) {
             fillProjectFiles(entry, projectFolder, from);
@@ -317,6 +321,7 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
         if (!fs::exists(user)) {
             dataListLog(4, " DataListManager::initializeDefaultFile DefaultUser is not found.");
             fs::create_directories(user);
+            j4sys_sync_folder(dataRoot.c_str());
         }
         const fs::path factoryMap = set + "/PathInfo.xml";
         (void)fs::last_write_time(factoryMap); // a missing factory set ends the step here
@@ -343,6 +348,7 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
         if (!fs::exists(resources)) {
             dataListLog(4, " DataListManager::initializeDefaultFile resource is not found.");
             fs::create_directories(resources);
+            j4sys_sync_folder(user.c_str());
         }
         if (fs::is_empty(resources)) {
             dataListLog(4, " DataListManager::initializeDefaultFile resource is empty.");
@@ -361,6 +367,11 @@ bool DataListManager::initializeDefaultFile(const std::string& prefix, const std
                 LOG_EVENT(4, "DataList", 300, " %s: cannot delete %s.", "initializeDefaultFile",
                           templates.c_str());
         }
+
+        // Before anything is loaded: what a write cut short left is no stored data. (The resolver
+        // creates a folder it is asked for, so it is asked only once the resources are filled.)
+        IPathManagerEx* paths = IPathManagerEx::getInstance();
+        CutShortWrites::removeIn(user.string(), paths ? mb(paths->getProjectsPath()) : std::string());
 
         mFactoryProjectTemplateFolder = set + "/resources/Projects/CurrentProject";
         mUserResourcesFolder = wide(resources.string());
@@ -491,11 +502,19 @@ bool DataListManager::initializePgmNext() {
     const std::wstring folder = mPathManager->getCurrentStatusPath();
     if (folder.empty())
         return false;
-    mNextSceneManager->setBsxmlPath(mb(folder + L"/NextB.xml"));
+    const std::string nextB = mb(folder + L"/NextB.xml");
+    mNextSceneManager->setBsxmlPath(nextB);
     mPgmSceneManager->setBsxmlPath(mb(folder + L"/PgmB.xml"));
     if (mNextSceneManager->loadBsxml())
         return true;
-    return mNextSceneManager->initialize(mb(folder + L"/CurrentStatus.xml"), true);
+    const bool torn = bsxml_detail::present(nextB);
+    const std::string older = mb(folder + L"/CurrentStatus.xml");
+    if (!mNextSceneManager->initialize(older, true))
+        return false;
+    // A NEXT scene that could not be read, its older one used: told, and the torn file kept aside whole.
+    if (torn)
+        bsxml_detail::olderFileUsed(nextB, older, bsxml_detail::moveAside("initializePgmNext", nextB));
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -523,8 +542,17 @@ bool DataListManager::initializeBackupData() {
             LOG_EVENT(std::string("Initialize"), 101, std::string("Load Backup Data is Failed."), 3);
             return false;
         }
+        const bool fromBackup = source == user + "/tmp/ProjectsBackup";
         if (!replaceResources(source, user))
             return false;
+        // The operator's data may have gone back to the last power-off's or to the factory's: said in
+        // the operation log (the panels are told through the last error below).
+        const std::string unreadable = bsxml_detail::takeUnreadable();
+        const std::string what =
+            unreadable.empty() ? std::string("the stored data could not be loaded") : unreadable + " could not be read";
+        const char* from = fromBackup ? "the backup of the last power-off" : "the factory data";
+        LOG_USER_OPERATE("DataList", 300, "%s: the stored data were restored from %s", what.c_str(), from);
+        LOG_EVENT(3, "DataList", 300, "%s: the stored data were restored from %s", what.c_str(), from);
         std::lock_guard<std::mutex> lock(gReportMutex);
         gReport.restoreSource = source;
     }
@@ -575,6 +603,8 @@ bool DataListManager::replaceResources(const std::string& source, const std::str
             renameNoReplace(aside, resources);
         return false;
     }
+    j4sys_sync_folder(user.c_str());
+    j4sys_sync_folder(tmp.c_str());
     {
         std::lock_guard<std::mutex> lock(gReportMutex);
         gReport.movedAside = aside;
@@ -624,11 +654,16 @@ bool DataListManager::saveBackupdata() {
         removeBelow(user, fresh);
         return false;
     }
-    if (!fs::exists(fs::symlink_status(backup, ec)))
-        return renameNoReplace(fresh, backup) == 0;
+    const std::string tmp = user + "/tmp";
+    if (!fs::exists(fs::symlink_status(backup, ec))) {
+        const bool moved = renameNoReplace(fresh, backup) == 0;
+        j4sys_sync_folder(tmp.c_str());
+        return moved;
+    }
     // Swap the two in one step where the file system can; otherwise move the old one aside first.
     if (syscall(SYS_renameat2, AT_FDCWD, fresh.c_str(), AT_FDCWD, backup.c_str(), 2 /* RENAME_EXCHANGE */) ==
         0) {
+        j4sys_sync_folder(tmp.c_str());
         if (removeBelow(user, fresh) != 0)
             LOG_EVENT(std::string("saveBackupdata"), 102, std::string("Boost Remove Error"), 3);
         return true;
@@ -644,6 +679,7 @@ bool DataListManager::saveBackupdata() {
         removeBelow(user, fresh);
         return false;
     }
+    j4sys_sync_folder(tmp.c_str());
     removeBelow(user, old);
     return true;
 }

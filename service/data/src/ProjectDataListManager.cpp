@@ -13,6 +13,7 @@
 #include <cmnfw/IXMLLoader.h>
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/Utf8.h>
+#include <j4sys.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -264,6 +265,8 @@ bool ProjectDataListManager::saveProject(std::wstring name, std::string inputSce
         return undo();
     if (std::rename(fresh.c_str(), dest.c_str()) != 0)
         return undo();
+    // The swap is as durable as the copy before what it replaced goes.
+    j4sys_sync_folder(projects.c_str());
     bool removed = true;
     for (auto& a : aside)
         if (PathGuard::removeTreeWithin(projects, a.second) != 0)

@@ -1,5 +1,7 @@
 #include "VersionListManager.h"
 
+#include "BSXML.h"
+
 #include <cmnfw/CommonFunction.h>
 #include <cmnfw/IXMLLoader.h>
 
@@ -7,8 +9,12 @@ VersionListManager::VersionListManager() : mXMLLoader(IXMLLoader::getInstance())
 
 bool VersionListManager::initialize(std::wstring path) {
     mFilePath = CommonFunction::wstringToStringType(path);
-    if (!mXMLLoader || !mXMLLoader->load(mFilePath))
+    if (!mXMLLoader || !mXMLLoader->load(mFilePath)) {
+        // Present but unreadable: the restore that follows names it.
+        if (bsxml_detail::present(mFilePath))
+            bsxml_detail::noteUnreadable(mFilePath);
         return false;
+    }
     mXMLLoader->selectRootNode();
     mVersion = CommonFunction::stringToWstring(mXMLLoader->getAttribute("Version", "version"));
     return true;

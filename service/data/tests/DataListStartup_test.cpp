@@ -153,7 +153,11 @@ TEST_F(Startup, BrokenProjectListRestoresTheFactoryDataAndKeepsTheOldFolder) {
     const std::string before = tempRoot.root().string() + "/before";
     fs::copy(resources(), before, fs::copy_options::recursive);
 
+    LogCapture log;
     ASSERT_TRUE(registry()->initialize());
+    // Said which file it was and what stands in its place now.
+    EXPECT_TRUE(log.contains(resources() + "/Projects/ProjectList.xml could not be read: the stored data were "
+                                           "restored from the factory data"));
     const DataListStartReport report = getDataListStartReport();
     ASSERT_EQ(2u, report.passes.size());
     EXPECT_EQ(DataListStartPass::Failed, report.passes[0].currentProject);
@@ -193,7 +197,10 @@ TEST_F(Startup, BrokenFileWithAUsableBackup) {
     const std::string before = tempRoot.root().string() + "/before";
     fs::copy(resources(), before, fs::copy_options::recursive);
 
+    LogCapture log;
     ASSERT_TRUE(registry()->initialize());
+    EXPECT_TRUE(log.contains(resources() + "/SystemSetting/Version.xml could not be read: the stored data were "
+                                           "restored from the backup of the last power-off"));
     EXPECT_EQ(backup(), getDataListStartReport().restoreSource);
     EXPECT_EQ(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP, LastError::getInstance()->getLastError());
     EXPECT_EQ("", diffR(before, failedFolder(user() + "/tmp")));
@@ -311,6 +318,49 @@ TEST_F(Startup, ShutDownReplacesTheBackupWithACompleteCopy) {
     fs::remove(backup() + "/.complete");
     EXPECT_EQ("", diffR(resources(), backup()));
     EXPECT_FALSE(fs::exists(backup() + ".new"));
+}
+
+// What writes cut short leave (the atomic writer's temporaries, a half-built project copy) is left out
+// of the backup, and the next start removes it before anything is loaded.
+TEST_F(Startup, WritesCutShortLeaveNothingInTheBackupOrAfterTheNextStart) {
+    firstStart();
+    ASSERT_TRUE(registry()->initialize());
+    const std::vector<std::string> left = {project() + "/ProjectResource/.SystemSetupB.xml.Fum2cM",
+                                           project() + "/ProjectResource/.SceneListB.xml.inHIBW",
+                                           resources() +
+                                               "/Projects/.saving.Qx3vB1/ProjectResource/SceneListB.xml"};
+    for (const std::string& f : left)
+        datatest::writeFile(f, "cut short");
+    shutDown();
+    ASSERT_TRUE(datatest::exists(backup() + "/.complete"));
+    for (const char* f :
+         {"/Projects/CurrentProject/ProjectResource/.SystemSetupB.xml.Fum2cM",
+          "/Projects/CurrentProject/ProjectResource/.SceneListB.xml.inHIBW", "/Projects/.saving.Qx3vB1"})
+        EXPECT_FALSE(fs::exists(backup() + f)) << f;
+    EXPECT_TRUE(fs::exists(backup() + "/Projects/CurrentProject/ProjectResource/SystemSetupB.xml"));
+
+    ASSERT_TRUE(registry()->initialize());
+    for (const std::string& f : left)
+        EXPECT_FALSE(fs::exists(f)) << f;
+    EXPECT_FALSE(fs::exists(resources() + "/Projects/.saving.Qx3vB1"));
+    EXPECT_TRUE(fs::exists(project() + "/ProjectResource/SystemSetupB.xml"));
+}
+
+// A torn NEXT scene whose older current-status file stands in for it: the start goes on with the older
+// scene, says so and tells the panels; the torn file is kept aside whole.
+TEST_F(Startup, TornNextSceneReplacedByTheOlderOneIsTold) {
+    firstStart();
+    const std::string next = resources() + "/CurrentStatus/NextB.xml";
+    datatest::writeFile(next, std::string(7886, '\0'));
+    LogCapture log;
+    ASSERT_TRUE(registry()->initialize());
+    EXPECT_EQ(DataListStartPass::Loaded, getDataListStartReport().passes[0].currentStatus);
+    EXPECT_TRUE(log.contains(next + " could not be read: the older CurrentStatus.xml was used in its place"));
+    EXPECT_EQ(SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP, LastError::getInstance()->getLastError());
+    size_t aside = 0;
+    for (const auto& e : fs::directory_iterator(resources() + "/CurrentStatus"))
+        aside += e.path().filename().string().rfind("NextB.xml.failed-", 0) == 0;
+    EXPECT_EQ(aside, 1u);
 }
 
 TEST_F(Startup, SecretFilesKeepTheirModeInBackupAndRestore) {

@@ -27,6 +27,8 @@
 #include "RecordingData.h"
 #include "VODData.h"
 
+#include <cmnfw/LastError.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -353,14 +355,23 @@ TEST_P(TornBFile, FallsBackToTheOlderFileOrFailsAndKeepsTheTornFile) {
             writeFile(b.string(), torn);
             const bool whole = onlySpace(full.substr(cut));
 
+            LastError::getInstance()->setLastError(SystemSetupDef::LAST_ERROR_NONE);
+            LogCapture log;
             std::string image;
             const bool ok = s.load(dir.string(), scratch, image);
+            // The operator's values went back to the older file's: said, and the panels are told.
+            const bool told =
+                log.contains(b.string() + " could not be read: the older " +
+                             fs::path(s.oldFile).filename().string() + " was used in its place");
+            const bool restored =
+                LastError::getInstance()->getLastError() == SystemSetupDef::LAST_ERROR_RESTORED_FROM_BACKUP;
             const std::vector<fs::path> aside = movedAside(b.parent_path(), base);
             if (whole) {
                 // Only trailing white space is gone: the document is complete.
                 EXPECT_TRUE(ok);
                 EXPECT_EQ(expected, image);
                 EXPECT_TRUE(aside.empty());
+                EXPECT_FALSE(told || restored);
             } else if (withOlder) {
                 // Back to the older file; the torn B file is moved aside whole, a full one replaces it.
                 ASSERT_TRUE(ok);
@@ -369,11 +380,14 @@ TEST_P(TornBFile, FallsBackToTheOlderFileOrFailsAndKeepsTheTornFile) {
                 EXPECT_EQ(torn, readFile(aside[0].string()));
                 EXPECT_TRUE(datatest::xmllintAccepts(b.string()));
                 EXPECT_EQ(olderText, readFile((dir / s.oldFile).string()));
+                EXPECT_TRUE(told);
+                EXPECT_TRUE(restored);
             } else {
                 // Nothing to fall back to: a failed load, and the torn file exactly as it was.
                 EXPECT_FALSE(ok);
                 EXPECT_TRUE(aside.empty());
                 EXPECT_EQ(torn, readFile(b.string()));
+                EXPECT_FALSE(told);
                 if (hasOlder) {
                     EXPECT_FALSE(fs::exists(dir / s.oldFile)) << "an empty older file was created";
                 }

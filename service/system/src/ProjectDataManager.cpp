@@ -5,6 +5,7 @@
 #include <cmnfw/IPathManagerEx.h>
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/Utf8.h>
+#include <j4sys.h>
 #include <ptc/MsgPack.h>
 #include <svccommon/SystemUtility.h>
 #include <svcdata/ICurrentStatusListManager.h>
@@ -358,6 +359,8 @@ bool ProjectDataManager::replaceWorkingFolder(const std::string& projects, const
         PathGuard::removeTreeWithin(projects, fresh);
         return false;
     }
+    // The swap is as durable as the copy before what it replaced goes.
+    j4sys_sync_folder(projects.c_str());
 
     // The registry re-reads the project list while it initialises: the new current id is saved first.
     const std::string previousId = list->getCurrentProjectID();

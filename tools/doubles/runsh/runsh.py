@@ -12,6 +12,7 @@ lines) through log(name) and what a program wrote on its own output through outp
 as Ctrl-C does."""
 
 import ctypes
+import fcntl
 import os
 import pty
 import re
@@ -32,6 +33,17 @@ _MS_PRIVATE = 1 << 18
 _MNT_DETACH = 2
 
 _entered = False
+
+
+def wait_until(cond, what, guard=GUARD):
+    """cond's first true value, asked every 50 ms for guard seconds at most."""
+    end = time.monotonic() + guard
+    while time.monotonic() < end:
+        got = cond()
+        if got:
+            return got
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for " + what)
 
 
 def _libc():
@@ -155,12 +167,20 @@ class RunSh:
         by signal. With terminal, the session's controlling terminal is a pty of the test's and the run
         its foreground process group, so interrupt() is the Ctrl-C a person types."""
         env = self.environment(**extra)
+        # A run started again after the last one ended: the last one's output goes.
+        if self.proc and self.proc.stdout:
+            self.proc.stdout.close()
         self.lines = []
         self.read_all = False
         # run.sh's own steps, traced into a file of the test's (not among the lines it writes), for a
         # run that ends before it says anything.
         self.trace = os.path.join(self.folder, "run.trace")
         trace = os.open(self.trace, os.O_WRONLY | os.O_CREAT | os.O_APPEND, 0o644)
+        # Above the descriptors run.sh opens by number (3, the X screen's display file): a trace on one of
+        # them would be written into that file.
+        high = fcntl.fcntl(trace, fcntl.F_DUPFD, 10)
+        os.close(trace)
+        trace = high
         env["BASH_XTRACEFD"] = str(trace)
         if line is None:
             command = ["bash", "-x", os.path.join(self.source, "run.sh")] + list(args)
@@ -254,6 +274,12 @@ class RunSh:
     def pid(self, name):
         line = self.wait_line(r"^run: started %s \(pid \d+\)" % re.escape(name))
         return int(re.search(r"\(pid (\d+)\)", line).group(1))
+
+    def pids(self):
+        """Every program this run started, by name."""
+        with self.cond:
+            found = [re.match(r"^run: started (\S+) \(pid (\d+)\)", l) for l in self.lines]
+        return {m.group(1): int(m.group(2)) for m in found if m}
 
     def output(self, name):
         path = os.path.join(self.logs, name + ".out")

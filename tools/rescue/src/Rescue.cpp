@@ -65,21 +65,36 @@ int openFile(char const* path, bool execute, OpenFile& file) {
     return 0;
 }
 
-// Starts the append tool with the file as one argument of its own and waits for it: its exit status,
-// or -1 when it could not be started.
-int runSplice(char const* path, int verbose) {
+// How one run of the append tool ended.
+struct SpliceRun {
+    bool ran = false;       // a run was asked for
+    bool started = true;    // false: the tool could not be started
+    bool signalled = false; // the tool was ended by a signal: its run says nothing about the file
+    int status = 0;         // its exit status
+};
+
+// Starts the append tool with the file as one argument of its own and waits for it.
+SpliceRun runSplice(char const* path, int verbose) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(SpliceProgram));
     if (!verbose)
         argv.push_back(const_cast<char*>("-quiet"));
     argv.push_back(const_cast<char*>(path));
     argv.push_back(nullptr);
+    SpliceRun run;
+    run.ran = true;
     pid_t const pid = j4sys_spawn(SpliceProgram, argv.data(), nullptr);
-    if (pid < 0)
-        return -1;
+    if (pid < 0) {
+        run.started = false;
+        return run;
+    }
     int const status = j4sys_spawn_wait(pid);
-    return status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    run.signalled = status >= 0 && WIFSIGNALED(status);
+    run.status = status >= 0 && WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+    return run;
 }
+
+int repairPass(char const* path, int execute, int verbose, SpliceRun* splice);
 
 } // namespace
 
@@ -244,6 +259,12 @@ int cut_broken_frame(std::fstream& file, std::streamoff* truncation, std::stream
 }
 
 int repair(char const* path, int execute, int verbose) {
+    return repairPass(path, execute, verbose, nullptr);
+}
+
+namespace {
+
+int repairPass(char const* path, int execute, int verbose, SpliceRun* spliceRun) {
     int result = RESCUE_NO_NEED;
     OpenFile file;
     if (int const failed = openFile(path, execute != 0, file))
@@ -281,11 +302,13 @@ int repair(char const* path, int execute, int verbose) {
             return RESCUE_NEED_REPAIR;
         // The file is handed over whole: the append tool cuts after the last edit unit it can verify,
         // which keeps every whole frame after the last body partition.
-        int const spliced = runSplice(path, verbose);
-        if (spliced < 0)
+        SpliceRun const spliced = runSplice(path, verbose);
+        if (spliceRun)
+            *spliceRun = spliced;
+        if (!spliced.started)
             return RESCUE_SPLICE_FAILED;
         result = RESCUE_REPAIRED;
-        if (spliced != 0)
+        if (spliced.status != 0)
             return result; // the verification finds the end still incomplete
     }
     if (differ && execute) {
@@ -305,6 +328,8 @@ int repair(char const* path, int execute, int verbose) {
     return result;
 }
 
+} // namespace
+
 bool remove_recording_marker(char const* path) {
     std::string const marker = std::string(path) + "~";
     struct stat file, link;
@@ -315,6 +340,116 @@ bool remove_recording_marker(char const* path) {
     return ::unlink(marker.c_str()) == 0;
 }
 
+namespace {
+
+// A pass that repaired (254), verified by a quiet analysis; the final result code. After a verified
+// repair the stale marker goes.
+int verifyRepair(char const* path, int result, int verbose) {
+    if (result != RESCUE_REPAIRED)
+        return result;
+    int const verified = repair(path, 0, 0);
+    if (verified == RESCUE_NEED_REPAIR) {
+        if (verbose)
+            std::printf("Verify Target: repair failed\n");
+        return RESCUE_REPAIR_FAILED;
+    }
+    if (verified == RESCUE_NO_NEED) {
+        if (verbose)
+            std::printf("Verify Target: repair success\n");
+        remove_recording_marker(path);
+        return result;
+    }
+    if (verbose)
+        std::printf("Verify Target: repair error %d\n", verified);
+    return verified;
+}
+
+} // namespace
+
+int repair_verified(char const* path, int execute, int verbose) {
+    int const result = repair(path, execute, verbose);
+    if (verbose) {
+        std::printf("Target  = %s\n", path);
+        std::printf("Execute = %d\n", execute);
+        std::printf("Result  = %d\n", result);
+        show_result(result);
+    }
+    return verifyRepair(path, result, verbose);
+}
+
+SalvageReport salvage_recording(char const* path) {
+    SalvageReport report;
+    SpliceRun splice;
+    int result = repairPass(path, 1, 0, &splice);
+    // A complete end, and no append run yet: the writer was cut after its footer, before the header got
+    // the final values it writes last. The append tool rewrites the header from what the file holds.
+    if (!splice.ran && (result == RESCUE_NO_NEED || result == RESCUE_REPAIRED)) {
+        splice = runSplice(path, 0);
+        if (!splice.started)
+            result = RESCUE_SPLICE_FAILED;
+        else
+            result = splice.status == 0 ? RESCUE_REPAIRED : RESCUE_REPAIR_FAILED;
+    }
+    if (splice.ran && splice.signalled) {
+        report.result = result;
+        report.outcome = SalvageReport::Interrupted;
+        report.reason = "the append tool was ended by a signal";
+        return report;
+    }
+    if (result == RESCUE_REPAIRED)
+        result = verifyRepair(path, result, 0);
+    report.result = result;
+    switch (result) {
+    case RESCUE_REPAIRED:
+        report.outcome = SalvageReport::Salvaged;
+        report.frames = declared_duration(path);
+        break;
+    case RESCUE_NOT_SUPPORTED:
+        report.outcome = SalvageReport::Unsalvageable;
+        report.reason = "it is no MPEG recording whose end can be found";
+        break;
+    case RESCUE_REPAIR_FAILED:
+    case RESCUE_NEED_REPAIR:
+        report.outcome = SalvageReport::Unsalvageable;
+        report.reason = "the append tool verified no whole frame of it";
+        break;
+    case RESCUE_SPLICE_FAILED:
+        report.reason = std::string("the append tool ") + SpliceProgram + " cannot be started";
+        break;
+    case RESCUE_OPEN_FAILED:
+        report.reason = "it is in use or cannot be opened";
+        break;
+    default:
+        report.reason = std::string("it cannot be opened: ") + std::strerror(result);
+        break;
+    }
+    return report;
+}
+
+long long declared_duration(char const* path) {
+    static unsigned char const SequenceSetKey[16] = {0x06, 0x0E, 0x2B, 0x34, 0x02, 0x53, 0x01, 0x01,
+                                                     0x0D, 0x01, 0x01, 0x01, 0x01, 0x01, 0x0F, 0x00};
+    auto stream = boost::make_shared<std::fstream>(path, std::ios_base::in | std::ios_base::binary);
+    if (!stream->is_open())
+        return -1;
+    MxfKlvParser walker(stream);
+    MxfUtil util;
+    util.setFile(stream);
+    unsigned char key[MxfKlvParser::KeyBufferSize];
+    uint64_t length = 0;
+    for (bool more = walker.getFirstKey(key, &length); more; more = walker.getNextKey(key, &length)) {
+        // Essence elements and system items (generic-container items) end the header metadata.
+        if ((key[4] == 0x01 && key[5] == 0x02) || (key[4] == 0x02 && key[5] == 0x05 && key[10] == 0x03))
+            return -1;
+        if (std::memcmp(key, SequenceSetKey, 16) != 0)
+            continue;
+        uint64_t duration = 0;
+        if (util.getTagVal(0x0202, &duration, length) == 1)
+            return static_cast<long long>(duration);
+    }
+    return -1;
+}
+
 int rescue_main(int argc, char** argv) {
     _Settings settings;
     if (parse_param(argc, argv, &settings) <= 0) {
@@ -322,29 +457,7 @@ int rescue_main(int argc, char** argv) {
         return RESCUE_INVALID_PARAMETER;
     }
     auto const started = std::chrono::steady_clock::now();
-    int result = repair(settings.target, settings.execute, settings.verbose);
-    if (settings.verbose) {
-        std::printf("Target  = %s\n", settings.target);
-        std::printf("Execute = %d\n", settings.execute);
-        std::printf("Result  = %d\n", result);
-        show_result(result);
-    }
-    if (result == RESCUE_REPAIRED) {
-        int const verified = repair(settings.target, 0, 0);
-        if (verified == RESCUE_NEED_REPAIR) {
-            result = RESCUE_REPAIR_FAILED;
-            if (settings.verbose)
-                std::printf("Verify Target: repair failed\n");
-        } else if (verified == RESCUE_NO_NEED) {
-            if (settings.verbose)
-                std::printf("Verify Target: repair success\n");
-            remove_recording_marker(settings.target);
-        } else {
-            result = verified;
-            if (settings.verbose)
-                std::printf("Verify Target: repair error %d\n", verified);
-        }
-    }
+    int const result = repair_verified(settings.target, settings.execute, settings.verbose);
     if (settings.verbose) {
         long long const micro =
             std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)

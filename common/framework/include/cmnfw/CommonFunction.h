@@ -119,8 +119,9 @@ public:
     static bool rename(const std::string& oldPath, const std::string& newPath);
     // Never replaces anything that exists at newPath (see RenameNoReplace.h).
     static bool renameFolderName(const std::wstring& oldPath, const std::wstring& newPath);
-    // Recursive copy of a folder over another (existing files replaced). The copy goes on past a
-    // failed entry, but any failure makes the result false.
+    // Recursive copy of a folder over another (existing files replaced, each whole and synced). The
+    // temporaries of writers cut short are left out. The copy goes on past a failed entry, but any
+    // failure makes the result false.
     static bool copyFile(const std::string& sourceFolder, const std::string& destinationFolder);
     // Test hook: copyFile stops with a failure once `files` more files have been copied (a copy cut
     // short); a negative value turns the fault off.

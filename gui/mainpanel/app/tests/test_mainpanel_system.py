@@ -17,6 +17,7 @@ import numpy as np
 
 import ptcpeer
 import ucsfixture
+from runsh import wait_until  # noqa: F401 - the cases import it from here too
 
 PROGRAM = os.environ["VX2MAINPANEL"]
 SOURCE = os.environ["ORVANTA_SOURCE"]
@@ -36,16 +37,6 @@ ROW_X = 300  # inside every row of the lists (their rows span x 52 to 556)
 
 def method(iface, name):
     return CAT[iface]["methods"][name]["id"]
-
-
-def wait_until(cond, what, guard=GUARD):
-    end = time.monotonic() + guard
-    while time.monotonic() < end:
-        got = cond()
-        if got:
-            return got
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
 
 
 def link_renderer_files(root):

@@ -1,13 +1,16 @@
 #include <mainpanellists/SceneThumbnail.h>
 
+#include <cmnfw/AtomicFile.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/PathGuard.h>
 #include <cmnfw/PathManagerEx.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <syslog.h>
 #include <unistd.h>
 
@@ -50,18 +53,20 @@ bool write(const QImage& image, const std::wstring& path) {
     if (!allowed(path))
         return false;
     const QString name = qs(path);
-    QSaveFile file(name);
-    bool ok = file.open(QIODevice::WriteOnly);
-    // The format comes from the file name, as the back-end names it.
-    ok = ok && image.save(&file, QFileInfo(name).suffix().toLatin1().constData());
-    ok = ok && file.flush() && ::fsync(file.handle()) == 0;
-    ok = ok && file.commit();
-    if (!ok) {
-        file.cancelWriting();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    // The format comes from the file name, as the back-end names it. Written whole and synced, the
+    // folder after the rename, by the writer every stored file goes through.
+    bool ok = buffer.open(QIODevice::WriteOnly) &&
+              image.save(&buffer, QFileInfo(name).suffix().toLatin1().constData());
+    const int written =
+        ok ? writeFileAtomic(path, std::string(bytes.constData(), size_t(bytes.size()))) : -EINVAL;
+    if (written != 0) {
         LOG_EVENT(LOG_ERR, "[SceneThumbnail]", 452, "thumbnail %s not written: %s", name.toUtf8().constData(),
-                  file.errorString().toUtf8().constData());
+                  std::strerror(-written));
+        return false;
     }
-    return ok;
+    return true;
 }
 
 bool remove(const std::wstring& path) {

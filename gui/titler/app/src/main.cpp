@@ -5,12 +5,16 @@
 #include <titlerapp/TitlerViews.h>
 #include <titlerapp/TitlerWindow.h>
 
+#include <titler/PictureThread.h>
 #include <titler/TitlerServiceClients.h>
 
 #include <vxlock/APPEventFilter.h>
 #include <vxtoolkit/VXFonts.h>
 
+#include <cmnfw/ILogManager.h>
+#include <cmnfw/IPathManagerEx.h>
 #include <cmnfw/SystemSignalHandler.h>
+#include <cmnfw/Utf8.h>
 #include <ptc/ModuleId.h>
 
 #include <j4sys.h>
@@ -95,6 +99,17 @@ int main(int argc, char* argv[]) {
         QRect(arguments.contains(QStringLiteral("-right")) ? QPoint(1280, 0) : QPoint(0, 0), size));
     pMainWindow->setRealClose(false);
     pMainWindow->setVisible(false);
+
+    // Before any title is saved: picture twins a cut left between their writing and their renaming
+    // are no title's pictures. (The window has set up the system library the folders are read with.)
+    int removed = 0;
+    if (IPathManagerEx* paths = IPathManagerEx::getInstance())
+        for (const std::wstring& folder : {paths->getTitleResourcesPath(), paths->getTitlerTemplatesPath()}) {
+            std::string narrow;
+            if (!folder.empty() && utf8::ws2s(folder, narrow))
+                removed += PictureThread::removeTemporaries(narrow);
+        }
+    LOG_EVENT(6, "Titler", 211, "%d picture files of title saves cut short removed", removed);
 
     const int result = app.exec();
     if (pMainWindow) {

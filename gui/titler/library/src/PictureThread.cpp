@@ -1,8 +1,11 @@
 #include <titler/PictureThread.h>
 #include <titler/TitleStatusReport.h>
 
+#include <cmnfw/AtomicFile.h>
 #include <imaging/ImageResizer.h>
+#include <j4sys.h>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDebug>
 #include <QFile>
@@ -10,15 +13,29 @@
 #include <QImageWriter>
 
 #include <cstdio>
+#include <filesystem>
 #include <vector>
 
 const QSize PictureThread::THUMBNAIL_SMALL_SIZE(240, 135);
 
 namespace {
+const char kTemporaryPrefix[] = ".~";
+
 // The temporary twin keeps the name's suffix, which decides the format.
 QString temporaryOf(const QString& path) {
     const QFileInfo f(path);
-    return f.path() + "/.~" + f.fileName();
+    return f.path() + "/" + kTemporaryPrefix + f.fileName();
+}
+
+// One picture encoded in memory and written whole (synced) under its temporary name.
+bool writeWhole(const QImage& image, const QString& path) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) ||
+        !image.save(&buffer, QFileInfo(path).suffix().toLatin1().constData()))
+        return false;
+    return writeFileAtomic(QFile::encodeName(path).toStdString(), bytes.constData(), size_t(bytes.size())) ==
+           0;
 }
 
 QString local(const std::string& path) {
@@ -117,8 +134,8 @@ bool PictureThread::writePictures(const Archive& title, const QImage& big, const
     };
     auto failed = [&](int k) { return hook && hook(names[k]); };
 
-    bool ok = !failed(0) && middle.save(temps[0]);
-    ok = ok && !failed(1) && big.save(temps[1]);
+    bool ok = !failed(0) && writeWhole(middle, temps[0]);
+    ok = ok && !failed(1) && writeWhole(big, temps[1]);
     if (ok) {
         ImageResizer resizer;
         ok = !failed(2) && !failed(3) &&
@@ -130,10 +147,31 @@ bool PictureThread::writePictures(const Archive& title, const QImage& big, const
         for (int k = 0; k < 4 && ok; ++k)
             ok = std::rename(QFile::encodeName(temps[k]).constData(),
                              QFile::encodeName(finals[k]).constData()) == 0;
+        // The new names are as durable as the pictures: a power cut never brings back the old ones
+        // beside a title that was reported saved.
+        j4sys_sync_folder(QFile::encodeName(folder).constData());
     }
     if (!ok) {
         removeTemps();
         qWarning() << "Title pictures not written, the old ones are kept:" << local(title.getPath());
     }
     return ok;
+}
+
+int PictureThread::removeTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    int removed = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::error_code e2;
+        if (!it->is_regular_file(e2) || it->is_symlink(e2) ||
+            it->path().filename().string().rfind(kTemporaryPrefix, 0) != 0)
+            continue;
+        if (fs::remove(it->path(), e2)) {
+            ++removed;
+            qWarning() << "Removed" << QFile::decodeName(QByteArray::fromStdString(it->path().string()))
+                       << ", left by a title save that was cut short";
+        }
+    }
+    return removed;
 }

@@ -1,10 +1,10 @@
 #include <titler/SettingManager.h>
 
+#include <cmnfw/AtomicFile.h>
 #include <cmnfw/PathManagerEx.h>
 
 #include <QByteArray>
 #include <QFile>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -127,12 +127,8 @@ int SettingManager::saveLastTextParameter(FontStyle* style) {
     const QByteArray out = "<?xml version=\"" + QByteArray::fromStdString(XML_VERSION) + "\" encoding=\"" +
                            QByteArray::fromStdString(XML_ENCODING) + "\"?>\n" + body;
 
-    // Unbuffered, so that a short write shows here and not in a flush whose failure goes unseen.
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(mPath)));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(out) != out.size() ||
-        !file.commit())
-        return 0;
-    return 1;
+    // Written whole and synced, the folder after the rename: a cut leaves the old settings or the new.
+    return writeFileAtomic(mPath, out.constData(), size_t(out.size())) == 0 ? 1 : 0;
 }
 
 std::wstring SettingManager::getImportFontsPath() {

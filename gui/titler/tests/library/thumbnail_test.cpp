@@ -3,6 +3,7 @@
 // replacement, the order of reports and the renderer's destruction with work queued.
 #include "LibraryTestSupport.h"
 
+#include <titler/PictureThread.h>
 #include <titler/SceneThread.h>
 #include <titler/ThumbnailRender.h>
 #include <titler/TitleStatusReport.h>
@@ -16,6 +17,8 @@
 #include <QSignalSpy>
 #include <QtTest/QTest>
 
+#include <algorithm>
+#include <fstream>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -199,9 +202,9 @@ TEST_F(ThumbnailTest, TheBigRenderWritesFourPicturesAndReportsTheSave) {
     };
     EXPECT_TRUE(hasWhite(small));
     EXPECT_TRUE(hasWhite(black));
-    // No temporary file is left beside them.
+    // No temporary file is left beside them (neither a twin nor a writer's temporary).
     for (auto& e : fs::directory_iterator(folder()))
-        EXPECT_NE(e.path().filename().string().rfind(".~", 0), 0u) << e.path();
+        EXPECT_NE(e.path().filename().string().rfind(".", 0), 0u) << e.path();
     if (qEnvironmentVariableIsSet("TITLER_SHOT"))
         for (const char* name : {"A_1920.png", "A_960.png", "A_240.png", "A_240S.png"})
             fs::copy_file(file(name), qEnvironmentVariable("TITLER_SHOT").toStdString() + "-" + name,
@@ -251,6 +254,24 @@ TEST_F(ThumbnailTest, AFailedWriteKeepsTheOldPicturesAndReportsNothing) {
         EXPECT_EQ(snapshot(folder()), before);
         EXPECT_EQ(reports().size(), 1u) << "no second report";
     }
+}
+
+// The twins a cut left between a title's pictures being written and renamed in (empty, as a cut leaves
+// them): the titler's start removes them in the folder and below it, and nothing else.
+TEST_F(ThumbnailTest, TheStartRemovesPictureTwinsACutLeft) {
+    fs::create_directories(folder() / "Sub");
+    for (const fs::path& p :
+         {folder() / ".~7_1920.png", folder() / ".~7_960.png", folder() / "Sub/.~8_240.png"})
+        std::ofstream(p.string()).close();
+    for (const fs::path& p : {folder() / "A_960.png", folder() / ".hidden", folder() / "Sub/B.xml"})
+        std::ofstream(p.string()) << "kept";
+    EXPECT_EQ(PictureThread::removeTemporaries(folder().string()), 3);
+    std::vector<std::string> left;
+    for (auto& e : fs::recursive_directory_iterator(folder()))
+        left.push_back(fs::relative(e.path(), folder()).string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".hidden", "A_960.png", "Sub", "Sub/B.xml"}));
+    EXPECT_EQ(PictureThread::removeTemporaries((folder() / "none").string()), 0);
 }
 
 // A title's backgrounds: the big one drawn unscaled at (0, 0) under the big render, the middle one scaled

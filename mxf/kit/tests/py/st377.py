@@ -74,8 +74,11 @@ indexed edit units or whose stream offsets leave the essence. It exits 1 when it
 
 Usage: st377.py dump [--resolve] [--values] FILE
        st377.py sets [--extensions] FILE
-       st377.py structure [--digests] [--fill-keys] FILE
-                                     (--digests: G lines end with the value's crc32)
+       st377.py structure [--digests] [--fill-keys] [--cut-short] FILE
+                                     (--digests: G lines end with the value's crc32;
+                                      --cut-short: the file may end inside an element, as a
+                                      recording whose writer was killed does: the walk ends
+                                      before that element)
        st377.py header FILE OUT
        st377.py check FILE
        st377.py utf16-decode HEX     (prints the code points of a UTF-16BE value, one per line)
@@ -119,11 +122,14 @@ def read_ber(data, pos):
     return int.from_bytes(data[pos + 1:pos + 1 + n], "big"), first, pos + 1 + n
 
 
-def walk(data):
-    """Yields (offset, key, form, length, value offset) for every top-level element."""
+def walk(data, cut_short=False):
+    """Yields (offset, key, form, length, value offset) for every top-level element. cut_short: the file
+    may end inside an element (a recording whose writer was killed); the walk ends before it."""
     pos = 0
     while pos < len(data):
         if pos + 16 > len(data):
+            if cut_short:
+                return
             raise KLVError("key beyond end at %d" % pos)
         key = data[pos:pos + 16]
         if key[:4] != b"\x06\x0e\x2b\x34":
@@ -132,8 +138,14 @@ def walk(data):
             yield pos, key, None, 0, pos + 16
             pos += 16
             continue
+        if cut_short:
+            first = data[pos + 16] if pos + 16 < len(data) else None
+            if first is None or (first >= 0x80 and pos + 17 + (first & 0x7F) > len(data)):
+                return
         length, form, value = read_ber(data, pos + 16)
         if value + length > len(data):
+            if cut_short:
+                return
             raise KLVError("value beyond end at %d" % pos)
         yield pos, key, form, length, value
         pos = value + length
@@ -453,9 +465,9 @@ def index_segment(value):
 SYSTEM_METADATA_PACK = bytes.fromhex("060E2B34020501010D01030104010100")
 
 
-def structure(data, out, digests=False, fill_keys=False):
+def structure(data, out, digests=False, fill_keys=False, cut_short=False):
     body = None  # (bodySID, stream offset of the next element)
-    elements = list(walk(data))
+    elements = list(walk(data, cut_short))
     fill_versions = []
     for i, (offset, key, form, length, at) in enumerate(elements):
         # Values are taken only where they are read: a file may hold fill far larger than memory.
@@ -664,13 +676,13 @@ def main(argv):
         structural_sets(data, out, len(argv) == 3)
         print("\n".join(out))
         return 0
-    if len(argv) >= 2 and argv[0] == "structure" and set(argv[1:-1]) <= {"--digests", "--fill-keys"}:
+    if len(argv) >= 2 and argv[0] == "structure" and set(argv[1:-1]) <= {"--digests", "--fill-keys", "--cut-short"}:
         # Mapped, not read: sparse test files reach beyond 4 GiB.
         with open(argv[-1], "rb") as f:
             data = mmap.mmap(f.fileno(), 0, access=mmap.ACCESS_READ) if os.fstat(f.fileno()).st_size else b""
         out = []
         try:
-            structure(data, out, "--digests" in argv[1:-1], "--fill-keys" in argv[1:-1])
+            structure(data, out, "--digests" in argv[1:-1], "--fill-keys" in argv[1:-1], "--cut-short" in argv[1:-1])
         except (KLVError, struct.error, KeyError) as e:
             print("\n".join(out))
             print("error: %s" % e, file=sys.stderr)

@@ -4,6 +4,7 @@ recordings on the card emulation are read by ffprobe and mediainfo."""
 
 import json
 import os
+import re
 import shutil
 import signal
 import socket
@@ -14,6 +15,7 @@ import time
 import unittest
 
 import ptcpeer
+from clipcheck import clip_facts, packet_md5s, whole_content_packages
 from test_host import CAT, GUARD, Lines, Panel, free_block, method
 
 BUILD = os.environ["ORVANTA_BUILD"]
@@ -22,9 +24,6 @@ MXFRESCUE = os.environ.get("MXFRESCUE", "")
 SERVICE = os.environ["RECSVC_PROGRAM"]
 RS, RSC, RSN = "IRecordingService", "IRecordingServiceCallBack", "IRecordingServiceNotify"
 CB_ADAPTER, NOTIFY_ADAPTER = 7, 9
-
-sys.path.insert(0, os.path.dirname(ST377))
-import st377  # noqa: E402  the independent reader, also used as a program
 
 
 def make_root(root):
@@ -231,6 +230,26 @@ class RecordingCase(ServiceCase):
         self.assertEqual(os.stat(clip).st_ino, os.stat(clip + "~").st_ino)
         return back_end, cid, clip
 
+    def kill_at(self, packages):
+        """Records until `packages` whole content packages are on the disk, kills the service and copies
+        the file as the kill left it; (clip, copy)."""
+        _, _, clip = self.record()
+        end = time.monotonic() + GUARD
+        while (seen := whole_content_packages(clip)) < packages:
+            if time.monotonic() > end:
+                self.fail("waited %d s for %d whole content packages on the disk; %d in %d bytes" %
+                          (GUARD, packages, seen, os.path.getsize(clip)))
+            time.sleep(0.05)
+        self.proc.send_signal(signal.SIGKILL)
+        self.proc.wait(GUARD)
+        self.proc.stdout.close()
+        for c in self.clients:
+            c.close()
+        self.clients = []
+        copy = os.path.join(self.tmp.name, "copy-%d.mxf" % packages)
+        shutil.copyfile(clip, copy)
+        return clip, copy
+
     def assert_complete(self, clip):
         self.assertFalse(os.path.exists(clip + "~"))
         text = run(["ffprobe", "-v", "error", "-show_streams", "-of", "json", clip], stderr=subprocess.PIPE)
@@ -264,66 +283,14 @@ class RealRecording(RecordingCase):
         self.assertEqual(back_end.drain_methods(NOTIFY_ADAPTER).count(method(RSN, "recStopNotify")), 0)
 
 
-def whole_content_packages(path):
-    """The content packages of a recording cut short, as the independent ST 377 reader finds them: the
-    file up to the end of its last element wholly on the disk (the writer adds a mebibyte at a time and
-    a kill stops it anywhere, so the last element is mostly cut), its body's elements (fill items left
-    out) split at the system item (the key each package starts with). The first package is known whole
-    once a second has begun; a package is whole when it holds the same elements as the first one."""
-    with open(path, "rb") as f:
-        data = f.read()
-    cut = 0
-    try:
-        for _, _, _, length, at in st377.walk(data):
-            cut = at + length
-    except st377.KLVError:
-        pass
-    out = []
-    st377.structure(data[:cut], out)
-    fill_ul = "06.0E.2B.34.01.01.01.01.03.01.02.10.01.00.00.00".split(".")
-
-    def fill(key):  # the KLV fill item, whatever its version byte
-        b = key.split(".")
-        return b[:7] + b[8:] == fill_ul[:7] + fill_ul[8:]
-
-    keys = [line.split()[3] for line in out if line.startswith("G ") and not fill(line.split()[3])]
-    packages, current = [], []
-    for key in keys:
-        if key == keys[0] and current:
-            packages.append(current)
-            current = []
-        current.append(key)
-    packages.append(current)
-    if len(packages) < 2:
-        return 0
-    return sum(1 for p in packages if p == packages[0])
-
-
-def packet_md5s(path, stream):
-    """The hash of every packet of one stream as ffmpeg's demuxer hands them out (no decoding)."""
-    text = subprocess.run(["ffmpeg", "-v", "error", "-i", path, "-map", "0:%d" % stream, "-c", "copy", "-f",
-                           "framemd5", "-"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-    return [line.split(",")[-1].strip() for line in text.splitlines() if line and not line.startswith("#")]
-
-
 class KilledRecording(RecordingCase):
     """A recording whose service is killed half-way is repaired by the salvage tool."""
 
     def salvage_at(self, packages):
         """Records, kills the service once `packages` whole content packages are on the disk, copies the
         file as the kill left it and salvages it; (whole content packages of the copy, copy, clip)."""
-        _, _, clip = self.record()
-        end = time.monotonic() + GUARD
-        while (seen := whole_content_packages(clip)) < packages:
-            if time.monotonic() > end:
-                self.fail("waited %d s for %d whole content packages on the disk; %d in %d bytes" %
-                          (GUARD, packages, seen, os.path.getsize(clip)))
-            time.sleep(0.05)
-        self.proc.send_signal(signal.SIGKILL)
-        self.proc.wait(GUARD)
+        clip, copy = self.kill_at(packages)
         self.assertTrue(os.path.exists(clip + "~"))  # the crashed recording's marker
-        copy = os.path.join(self.tmp.name, "copy-%d.mxf" % packages)
-        shutil.copyfile(clip, copy)
         whole = whole_content_packages(copy)
         self.assertGreaterEqual(whole, packages)
         # The tool: exit status 254 (repaired), the file cut after the last whole content package and
@@ -391,6 +358,59 @@ class MemoryLevel(ServiceCase):
             after.append(rss_kb(self.proc.pid))
         for n, kb in enumerate(after[1:], 2):
             self.assertLess(kb, after[0] + self.ROOM_KB, "after recording %d: %s kB" % (n, after))
+class SalvageAtStart(RecordingCase):
+    """A recording whose service was killed is salvaged when the service starts again, before it takes
+    requests: its marker goes, it declares what it holds (ffprobe, mediainfo and st377.py read it, its
+    packets are the ones the kill left) and the operation log names it with the frames it keeps; a clip
+    that holds nothing to salvage is kept aside under a name that says so."""
+
+    def operations(self):
+        path = os.path.join(self.root, "var/log/j4_ope.log")
+        if not os.path.exists(path):
+            return ""
+        with open(path, encoding="utf-8", errors="replace") as f:
+            return f.read()
+
+    def test_a_killed_recording_is_salvaged_at_the_next_start(self):
+        # Within the first second (a group of pictures is 15), and in the middle of a later group.
+        for i, packages in enumerate((5, 38)):
+            if i:
+                self.tearDown()
+                self.setUp()
+            with self.subTest(packages=packages):
+                clip, copy = self.kill_at(packages)
+                whole = whole_content_packages(copy)
+                self.assertTrue(os.path.exists(clip + "~"))
+                self.start()  # the same root
+                line = self.out.wait_for(r"recording CLIP\.mxf was cut short: salvaged, (\d+) frames kept")
+                frames = int(re.search(r"salvaged, (\d+) frames kept", line).group(1))
+                self.assertIn("[Recording] 011: recording CLIP.mxf was cut short: salvaged, %d frames kept" % frames,
+                              self.operations())
+                self.assertFalse(os.path.exists(clip + "~"))
+                # Every whole frame, less at most the pictures whose display place lay beyond the kill.
+                self.assertLessEqual(frames, whole)
+                self.assertGreaterEqual(frames, whole - 2)
+                facts = clip_facts(clip)
+                self.assertEqual(facts["packets"], [frames] * 5)  # the picture and four sound streams
+                self.assertEqual((facts["pictures"], facts["frame_count"]), (frames, frames))
+                self.assertAlmostEqual(facts["duration_ms"], frames * 1001 / 30, delta=34)
+                self.assertTrue(facts["st377_check"])
+                for index in range(5):
+                    self.assertEqual(packet_md5s(clip, index), packet_md5s(copy, index)[:frames], index)
+
+    def test_a_clip_with_nothing_to_salvage_is_kept_aside(self):
+        # Cut before the recorder wrote anything: an empty file with its marker.
+        folder = os.path.join(self.mxf, "EMPTY")
+        os.makedirs(folder)
+        clip = os.path.join(folder, "EMPTY.mxf")
+        open(clip, "w").close()
+        os.link(clip, clip + "~")
+        self.start()
+        self.out.wait_for(r"recording EMPTY\.mxf was cut short and cannot be salvaged \(.+\): kept as "
+                          r"EMPTY\.mxf\.unsalvageable")
+        self.assertEqual(sorted(os.listdir(folder)), ["EMPTY.mxf.unsalvageable"])
+        self.assertRegex(self.operations(), r"\[Recording\] 011: recording EMPTY\.mxf was cut short and cannot be "
+                                            r"salvaged \(.+\): kept as EMPTY\.mxf\.unsalvageable")
 
 
 if __name__ == "__main__":

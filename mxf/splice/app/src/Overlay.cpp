@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -36,6 +38,24 @@ bool pwriteAll(int fd, char const* s, std::size_t n, std::uint64_t at) {
     }
     return true;
 }
+
+// Test hook: the environment variable MXFSPLICE_TEST_CUT_AFTER=<n> ends the program with SIGKILL, as
+// a power cut would, once the commit has made n of its writes (each block, the cut of the length, the
+// sync); tests use it to cut a finishing run at every step and salvage the file again.
+class CutAfter {
+public:
+    CutAfter() {
+        char const* text = std::getenv("MXFSPLICE_TEST_CUT_AFTER");
+        left_ = text && *text ? std::atol(text) : -1;
+    }
+    void step() {
+        if (left_ >= 0 && left_-- == 0)
+            ::raise(SIGKILL);
+    }
+
+private:
+    long left_;
+};
 
 } // namespace
 
@@ -125,18 +145,23 @@ void Overlay::commit() {
         throw std::ios_base::failure("cannot open the MXF file for writing");
     // The new end first (it lies over the bytes being cut off), then the length, then the changes in
     // front of the cut: the old header and partition packs go last.
+    CutAfter cut;
     bool ok = true;
     for (bool front : {false, true}) {
         for (auto const& [index, bytes] : blocks_) {
             std::uint64_t const start = index * Block;
             if (!ok || start >= size_ || (start + Block <= kept_) != front)
                 continue;
+            cut.step();
             std::size_t const n = static_cast<std::size_t>(std::min<std::uint64_t>(Block, size_ - start));
             ok = pwriteAll(fd, bytes.data(), n, start);
         }
-        if (!front)
+        if (!front) {
+            cut.step();
             ok = ok && ::ftruncate(fd, static_cast<off_t>(size_)) == 0;
+        }
     }
+    cut.step();
     ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (!ok)

@@ -1,8 +1,9 @@
 // Writes a saved title's four picture files on a worker thread so that the GUI thread never waits
 // for the encoding: the 960 x 540 and 1920 x 1080 renders, then the two 240 x 135 reductions of the
 // middle file; a title is written outside the lock, so queuing the next one never waits either. The
-// four go in under temporary names and are renamed in only when all four are written; then the title
-// is reported as saved (change type 1). A failure leaves the old files and reports nothing.
+// four go in under temporary names, each written whole and synced, and are renamed in only when all
+// four are written, the folder synced after; then the title is reported as saved (change type 1). A
+// failure leaves the old files and reports nothing.
 #pragma once
 
 #include <titlemodel/Archive.h>
@@ -35,6 +36,10 @@ public:
     void setFaultHook(FaultHook hook);
     // Whether the destructor has asked the thread to end (for hooks that wait for it).
     bool stopRequested();
+
+    // What a cut left between a title's pictures being written and renamed in: the temporary twins
+    // (".~<name>") in folder and below it, removed at the titler's start. The number removed.
+    static int removeTemporaries(const std::string& folder);
 
 protected:
     void run() override;
