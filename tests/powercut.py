@@ -103,11 +103,7 @@ class System:
         self.run = runsh.RunSh(SOURCE, BUILD, folder)
         # A stand-in in the input-method server's place (over its program in this mount namespace) that
         # binds nothing: its identity is the panel client's.
-        stand_in = os.path.join(folder, "no-imeserver")
-        with open(stand_in, "w") as f:
-            f.write("#!/bin/sh\nexec sleep infinity\n")
-        os.chmod(stand_in, 0o755)
-        self.run._bind(stand_in, os.path.join(self.run.source, "build/imeserver/imeserver"))
+        self.run.stand_in("imeserver/imeserver", folder)
         self.data = os.path.join(self.run.root, "orvanta")
         self.panel = None
         self.ids = {}
