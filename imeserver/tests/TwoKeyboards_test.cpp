@@ -226,8 +226,8 @@ TEST_F(TwoKeyboards, KeysTypedAtOnceArriveInOrderEachOnItsOwnInputMethod) {
     endpoint->addReceiver(receiver);
     ASSERT_TRUE(endpoint->initialize(port));
 
-    // Both connections are served once each keyboard's first key has its reply (the endpoint takes
-    // a new connection at most every half second). Then each keyboard sends all its other keys
+    // Both connections are served once each keyboard's first key has its reply (the endpoint may
+    // take its connections one after the other). Then each keyboard sends all its other keys
     // without waiting for the replies, both at the same time: keys find the receiver busy with the
     // other's and are queued behind it, others find it idle.
     int sockets[2];
