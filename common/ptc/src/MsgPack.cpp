@@ -68,6 +68,24 @@ unsigned char* CSimpleBuffer::simplebuffer_checksize(simplebuffer* buffer, unsig
     return mem + old;
 }
 
+bool CSimpleBuffer::simplebuffer_reserve(simplebuffer* buffer, unsigned long n) {
+    const unsigned long needed = buffer->size + n;
+    if (needed < buffer->size)
+        return false;
+    if (needed <= buffer->alloc)
+        return true;
+    auto* mem = static_cast<unsigned char*>(gAllocate(needed));
+    if (!mem)
+        return false;
+    if (buffer->size)
+        memcpy(mem, buffer->data, buffer->size);
+    if (buffer->alloc != 0)
+        gFree(buffer->data);
+    buffer->data = mem;
+    buffer->alloc = needed;
+    return true;
+}
+
 bool CSimpleBuffer::simplebuffer_write(simplebuffer* buffer, const void* bytes, unsigned long length) {
     unsigned char* p = simplebuffer_checksize(buffer, length);
     if (!p)
