@@ -53,8 +53,15 @@ void RatioRounds::add(double ours, double peer) {
 bool RatioRounds::met() const {
     if (mRatios.empty())
         return false;
-    const Spread r = ratio();
+    const Spread r = mJudged == Judged::Ratio ? ratio() : Spread::of(mOurs);
     return mGoal.metBy(r.median) && mGoal.metBy(mGoal.kind == Goal::Kind::AtLeast ? r.lower : r.upper);
+}
+
+std::string RatioRounds::oursText(int decimals) const {
+    const Spread o = Spread::of(mOurs);
+    char text[96];
+    std::snprintf(text, sizeof text, "%.*f [%.*f-%.*f]", decimals, o.median, decimals, o.lower, decimals, o.upper);
+    return text;
 }
 
 std::string RatioRounds::ratioText() const {
@@ -66,8 +73,9 @@ std::string RatioRounds::line(const std::string& what, int decimals) const {
     char number[2][64];
     std::snprintf(number[0], sizeof number[0], "%.*f", decimals, ours());
     std::snprintf(number[1], sizeof number[1], "%.*f", decimals, peer());
-    return "figure\t" + what + "\t" + number[0] + "\t" + number[1] + "\t" + ratioText() + "\t" +
-           mGoal.text() + "\t" + (met() ? "met" : "MISSED");
+    const std::string oursField = mJudged == Judged::Ours ? oursText(decimals) : number[0];
+    return "figure\t" + what + "\t" + oursField + "\t" + number[1] + "\t" + ratioText() + "\t" + mGoal.text() +
+           "\t" + (met() ? "met" : "MISSED");
 }
 
 void RatioRounds::print(const std::string& what, int decimals) const {

@@ -62,4 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
         VerdictCase{"NoRounds", Goal::atMost(1.1), {}, false, "0.00 [0.00-0.00]"}),
     [](const ::testing::TestParamInfo<VerdictCase>& i) { return std::string(i.param.name); });
 
+// A time with a bound of its own: our values are judged, the ratio to the peer only shown.
+TEST(Verdict, AGoalOnOurValuesJudgesThemAndShowsTheirQuartiles) {
+    RatioRounds startup(Goal::atMost(1.5), RatioRounds::Judged::Ours);
+    for (double s : {1.2, 1.4, 1.3, 1.45, 1.35})
+        startup.add(s, 0.15);
+    EXPECT_TRUE(startup.met());
+    EXPECT_EQ(startup.line("start, s (peer: a bare program)", 2),
+              "figure\tstart, s (peer: a bare program)\t1.35 [1.30-1.40]\t0.15\t9.00 [8.67-9.33]\t<= 1.50\tmet");
+    startup.add(1.6, 0.15);
+    startup.add(1.7, 0.15);
+    EXPECT_FALSE(startup.met()); // the upper quartile is past the bound
+}
+
 } // namespace
