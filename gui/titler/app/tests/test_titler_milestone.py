@@ -81,13 +81,21 @@ RUN = "string(//content[@id='1']/text-item[1]/@%s)"
 CONTENT = "string(//content[@id='1']/@%s)"
 
 
-def type_a_new_text(subpanel, made, words):
-    """New Text; the words come from the sub panel's keyboard, which then closes; until the title file
-    holds them."""
+def new_text(subpanel, words):
+    """New Text; once the new text has asked for the keyboard, the words come from the sub panel's
+    keyboard, which then closes. (Typed before that ask, on a busy machine the words reach a canvas whose
+    new text is not there yet.)"""
     click(*BUTTONS["New Text"])
+    subpanel.keyboard_shown()
     subpanel.type(words)
     subpanel.close_keyboard()
-    wait_until(lambda: xpath(made, TEXT) == words, "the typed text saved")
+
+
+def type_a_new_text(subpanel, made, words):
+    """A new text of these words, until the title file holds them."""
+    new_text(subpanel, words)
+    wait_until(lambda: xpath(made, TEXT) == words, "the typed text saved",
+               seen=lambda: "the title's first text %r" % xpath(made, TEXT))
 
 
 def select_the_new_text_and_size_it_up_twice(made):
@@ -696,9 +704,7 @@ class Milestone(unittest.TestCase):
                 # A new text saves the title: the picture keeps its name and its point.
                 background = ["string(//meta-bg/@%s)" % a for a in ("resource", "position-X", "position-Y")]
                 self.assertEqual([xpath(title, b) for b in background], ["bg.png", "30", "20"])
-                click(*BUTTONS["New Text"])
-                subpanel.type("More")
-                subpanel.close_keyboard()
+                new_text(subpanel, "More")
                 wait_until(lambda: xpath(title, "string(//content[@text='More']/@id)") != "", "the new text saved")
                 self.assertTrue(lints(title))
                 self.assertEqual([float(xpath(title, b)) if i else xpath(title, b) for i, b in enumerate(background)],
@@ -867,9 +873,7 @@ class Milestone(unittest.TestCase):
                 again = wait_until(lambda: [p for p in glob.glob(os.path.join(library, "Reel 1", "*.xml"))
                                             if p != made], "the title made from the user template")[0]
                 self.assertEqual(xpath(again, TEXT), "Orvanta")
-                click(*BUTTONS["New Text"])
-                subpanel.type("Again")
-                subpanel.close_keyboard()
+                new_text(subpanel, "Again")
                 typed = "string(//content[@text='Again']/text-item[1]/@size)"
                 wait_until(lambda: xpath(again, typed) != "", "the new text saved")
                 grab("restart_new_text")

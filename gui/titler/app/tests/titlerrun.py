@@ -80,14 +80,16 @@ def payload(iface, name, **values):
     return out or ptcpeer.NO_ARGUMENTS
 
 
-def wait_until(predicate, what, guard=GUARD):
+def wait_until(predicate, what, guard=GUARD, seen=None):
+    """The predicate's first true value within the guard; else a failure naming what was waited for
+    and, where seen is given, what it tells of the state at the end."""
     end = time.monotonic() + guard
     while time.monotonic() < end:
         value = predicate()
         if isinstance(value, numpy.ndarray) or value:
             return value
         time.sleep(0.05)
-    raise AssertionError("no " + what)
+    raise AssertionError("no " + what + ("" if seen is None else "; seen: " + str(seen())))
 
 
 def listening(port):
@@ -251,15 +253,15 @@ class SubPanel:
                                        payload("ISoftKeyBoardControllerCallBack", name, **values), callback=True))
         sender.close()
 
-    def keyboard_shown(self, title):
-        """The soft keyboard's show (95) for the field of that title, the keyboard's registrations met on
-        the way kept; its values (input mode, title, keyboard mode, ..., text, ...)."""
+    def keyboard_shown(self, title=None):
+        """The soft keyboard's show (95) for the field of that title (or for any field), the keyboard's
+        registrations met on the way kept; its values (input mode, title, keyboard mode, ..., text, ...)."""
         keyboard = IFACES["ISoftKeyBoardController"]["id"]
         while True:
             f = self.panel.next(keyboard)
             values = [v for _, _, v in f.items()]
             self.keyboard.append((f.method, values))
-            if f.method == method("ISoftKeyBoardController", "show") and wide_text(values[1]) == title:
+            if f.method == method("ISoftKeyBoardController", "show") and title in (None, wide_text(values[1])):
                 return values
 
     def keyboard_closed(self):
