@@ -5,9 +5,9 @@
 // the key on one connection and the reply on another, every read acknowledged and every sender taking
 // the acknowledgements that wait before its frame, so that what is left between the two is the
 // server's own work. The machine may be busy: the three are timed in short slices of whole key
-// cycles (the same keys on every side), in turns within each round, the order turning round by
-// round, so that load falls on the three alike; each round gives one ratio (server / (echo + in
-// process)) and the figure is their median with its quartiles (goal at most 1.10). Every round's
+// cycles (the same keys on every side), in turns, the order turning from turn to turn, so that load
+// falls on the three alike; a round of eight turns gives one ratio (server / (echo + in process)) and
+// the figure is the median of the rounds' ratios with their quartiles (goal at most 1.10). Every round's
 // times and the processor time a key costs each side go to the log: on a crowded machine a process
 // woken for every key also waits for a processor.
 // Usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder>
@@ -17,6 +17,7 @@
 #include <imeserver/JapaneseIME.h>
 
 #include <benchfigure/RatioRounds.h>
+#include <benchfigure/Turns.h>
 #include <fixtures/FreePort.h>
 #include <ptc/Frame.h>
 #include <ptc/MsgPack.h>
@@ -399,7 +400,7 @@ double cpuSeconds(clockid_t clock) {
 // Whole cycles that make a slice of about the target time, from one cycle's time. Short slices in
 // many rounds: load that comes and goes over milliseconds falls on the three sides of a round alike.
 int cyclesFor(double perKey, size_t keys) {
-    constexpr double kSlice = 0.005;
+    constexpr double kSlice = 0.002;
     const double cycle = perKey * static_cast<double>(keys);
     return std::max(1, static_cast<int>(kSlice / std::max(cycle, 1e-9)));
 }
@@ -418,23 +419,31 @@ bool measure(const char* lang, size_t keys, Side sides[3], int rounds, double bu
             return false;
         cycles[s] = cyclesFor(t, keys);
     }
+    // A round is several turns of one slice of each side, the order rotating from turn to turn.
+    constexpr int kTurns = 8;
+    bool stopped = false;
+    std::vector<benchfigure::Turns::Slice> slices;
+    for (int s = 0; s < 3; ++s)
+        slices.push_back([&, s] {
+            const double t = sides[s](cycles[s]);
+            if (t < 0 && !stopped) {
+                std::fprintf(stderr, "ime_bench: %s: the %s stopped answering\n", lang, kNames[s]);
+                stopped = true;
+            }
+            return t;
+        });
     const auto start = Clock::now();
     for (int r = 0;
          rounds > 0 ? r < rounds : std::chrono::duration<double>(Clock::now() - start).count() < budget;
          ++r) {
-        double t[3];
-        for (int i = 0; i < 3; ++i) {
-            const int s = (r + i) % 3;
-            t[s] = sides[s](cycles[s]);
-            if (t[s] < 0) {
-                std::fprintf(stderr, "ime_bench: %s: the %s stopped answering\n", lang, kNames[s]);
-                return false;
-            }
-        }
+        const std::vector<double> sum = benchfigure::Turns::run(slices, kTurns);
+        if (sum.empty())
+            return false;
+        const double t[3] = {sum[0] / kTurns, sum[1] / kTurns, sum[2] / kTurns};
         figure.add(t[0] * 1e6, (t[1] + t[2]) * 1e6);
         std::printf("%s round %d: server %.1f us, echo %.1f us, in process %.2f us per key (%d/%d/%d "
-                    "cycles), ratio %.2f\n",
-                    lang, r + 1, t[0] * 1e6, t[1] * 1e6, t[2] * 1e6, cycles[0], cycles[1], cycles[2],
+                    "cycles a slice, %d turns), ratio %.2f\n",
+                    lang, r + 1, t[0] * 1e6, t[1] * 1e6, t[2] * 1e6, cycles[0], cycles[1], cycles[2], kTurns,
                     t[0] / (t[1] + t[2]));
     }
     return figure.rounds() > 0;

@@ -84,7 +84,7 @@ void warm(std::string const& file) {
 int main(int argc, char** argv) {
     std::string dir = ".";
     int rounds = 15, perSlice = 200;
-    constexpr int kTurns = 5;
+    constexpr int kTurns = 25;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         std::string const a = argv[i];

@@ -1,7 +1,8 @@
 // A fader move on the sub panel's mixer tab to its "Em 201: SetAudioC" packet on the real back-end's
 // emulated card, against the same level sent by a panel played by the Python frame peer straight to
-// the audio mixer service (13); 50 moves each, one of each in turn, in the same run, ten rounds of
-// five turns each giving one ratio of the summed times. The peer's side also carries the pipe into the
+// the audio mixer service (13); 100 moves each, one of each in turn, in the same run, ten rounds of
+// ten turns each giving one ratio of the summed times (a move waits for the next vsync on both sides,
+// so that one move's time is a whole number of frames give or take). The peer's side also carries the pipe into the
 // peer (one hop more than the tab's). Prints the figure line with the median of the rounds' ratios
 // and their quartiles; goal at most 1.25.
 #include <subpanelaudio/AudioMixerMain.h>
@@ -31,7 +32,7 @@
 namespace {
 
 constexpr int kRounds = 10;
-constexpr int kTurns = 5;
+constexpr int kTurns = 10;
 
 void BM_FaderToPacket(benchmark::State& state) {
     for (auto _ : state) {
