@@ -8,7 +8,7 @@
 //   mxfkit_random_read_bench --dir=/path/on/the/disk/to/measure [--rounds=N] [--units=N (a slice)] [--keep]
 //
 // --keep leaves the file for the next run (and uses one left there), for profiling the reads alone.
-#include "MXFIndex.h"
+#include <wtqx/MXFIndex.h>
 
 #include <benchfigure/RatioRounds.h>
 #include <benchfigure/Turns.h>

@@ -4,6 +4,7 @@ ffmpeg x11grab; Python frame peers at the back-end's and the sub panel's identit
 process beside it."""
 
 import os
+import queue
 import re
 import shutil
 import signal
@@ -89,7 +90,13 @@ def wait_until(predicate, what, guard=GUARD, seen=None):
         if isinstance(value, numpy.ndarray) or value:
             return value
         time.sleep(0.05)
+    global _failed_waits
+    _failed_waits += 1
+    grab("failed_wait_%d" % _failed_waits)  # the screen at the end, where screenshots are kept
     raise AssertionError("no " + what + ("" if seen is None else "; seen: " + str(seen())))
+
+
+_failed_waits = 0
 
 
 def listening(port):
@@ -263,6 +270,18 @@ class SubPanel:
             self.keyboard.append((f.method, values))
             if f.method == method("ISoftKeyBoardController", "show") and title in (None, wide_text(values[1])):
                 return values
+
+    def drain_keyboard(self):
+        """Takes the frames that have come so far without waiting, the keyboard's kept: a later wait for a
+        show then meets only shows asked for after this."""
+        keyboard = IFACES["ISoftKeyBoardController"]["id"]
+        while True:
+            try:
+                f = self.panel.frames.get_nowait()
+            except queue.Empty:
+                return
+            if f.object_id == keyboard:
+                self.keyboard.append((f.method, [v for _, _, v in f.items()]))
 
     def keyboard_closed(self):
         """Waits for the keyboard's close (95 close), the keyboard's other calls kept on the way."""
