@@ -19,6 +19,7 @@
 #include <benchfigure/RatioRounds.h>
 #include <benchfigure/Turns.h>
 #include <fixtures/FreePort.h>
+#include <fixtures/Loopback.h>
 #include <ptc/Frame.h>
 #include <ptc/MsgPack.h>
 
@@ -85,31 +86,9 @@ void noDelay(int s) {
 }
 
 int connectTo(long port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    noDelay(s);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
-int listenAt(long port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 4) != 0) {
-        close(s);
-        return -1;
-    }
+    const int s = fixtures::connectLoopback(port);
+    if (s >= 0)
+        noDelay(s);
     return s;
 }
 
@@ -225,7 +204,7 @@ struct Server {
         std::filesystem::create_directories(root / "usr/share/orvanta/cimeengine");
         for (const char* f : {"clist.txt", "plist.txt", "plib.txt", "cangjiepinyin.txt"})
             std::filesystem::copy_file(chinese / f, root / "usr/share/orvanta/cimeengine" / f);
-        keyboardListen = listenAt(base + 2);
+        keyboardListen = fixtures::listenLoopback(base + 2);
         if (keyboardListen < 0)
             return false;
         pid = fork();
@@ -283,8 +262,8 @@ public:
     bool start(const std::vector<unsigned char>& reply) {
         const long inPort = fixtures::freeTcpPort();
         const long outPort = fixtures::freeTcpPort();
-        const int in = listenAt(inPort);
-        const int out = listenAt(outPort);
+        const int in = fixtures::listenLoopback(inPort);
+        const int out = fixtures::listenLoopback(outPort);
         if (in < 0 || out < 0 || inPort == outPort) {
             for (int s : {in, out})
                 if (s >= 0)

@@ -9,6 +9,7 @@
 #include "IMEAdapter.h"
 #include "ptc_records_IMEDefine.h"
 #include <fixtures/FreePort.h>
+#include <fixtures/Loopback.h>
 #include <fixtures/TempRoot.h>
 #include <ptc/Frame.h>
 #include <ptc/LTReceiver.h>
@@ -144,19 +145,6 @@ std::vector<unsigned char> keyFrame(long objectId, const Key& k) {
     return f;
 }
 
-int connectTo(long port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
 bool writeAll(int s, const std::vector<unsigned char>& frame) {
     size_t done = 0;
     while (done < frame.size()) {
@@ -232,7 +220,7 @@ TEST_F(TwoKeyboards, KeysTypedAtOnceArriveInOrderEachOnItsOwnInputMethod) {
     // other's and are queued behind it, others find it idle.
     int sockets[2];
     for (int i = 0; i < 2; ++i) {
-        sockets[i] = connectTo(port);
+        sockets[i] = fixtures::connectLoopback(port);
         ASSERT_GE(sockets[i], 0);
         ASSERT_TRUE(writeAll(sockets[i], keyFrame(keyboards[i].objectId, keyboards[i].keys[0])));
         ASSERT_TRUE(replies[i]->waitFor(1)) << keyboards[i].name << ": no reply to the first key in 60 s";

@@ -13,6 +13,7 @@
 #include <benchfigure/RatioRounds.h>
 #include <benchfigure/Turns.h>
 #include <fixtures/FreePort.h>
+#include <fixtures/Loopback.h>
 #include <ptc/Frame.h>
 #include <ptc/MsgPack.h>
 #include <ptc/Proxy.h>
@@ -90,34 +91,6 @@ private:
 // What the framework's sockets are given.
 constexpr int kSocketBuffer = 122880;
 
-int listenAt(long port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 1) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
-int connectTo(long port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
 // The framework's side: a proxy's calls through its sender to an endpoint with a plain receiver.
 class ThroughProxy {
 public:
@@ -155,10 +128,10 @@ class BareLoop {
 public:
     bool start() {
         const long port = fixtures::freeTcpPort();
-        const int listening = listenAt(port);
+        const int listening = fixtures::listenLoopback(port, 1);
         if (listening < 0)
             return false;
-        mWriter = connectTo(port);
+        mWriter = fixtures::connectLoopback(port);
         const int reader = accept(listening, nullptr, nullptr);
         close(listening);
         if (mWriter < 0 || reader < 0)
