@@ -12,11 +12,11 @@ target_include_directories(j4avio_seam INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/inc
 orvanta_glob(J4AVIO_SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
 add_library(j4avio_objs OBJECT ${J4AVIO_SOURCES})
 set_target_properties(j4avio_objs PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
-target_include_directories(j4avio_objs PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_include_directories(j4avio_objs PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(j4avio_objs PUBLIC j4avio_headers j4avio_seam cmn Threads::Threads)
 
+# Its users see the library's faces only (include/); the library's own tests add src/ themselves.
 add_library(j4avio_core STATIC $<TARGET_OBJECTS:j4avio_objs>)
-target_include_directories(j4avio_core PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_link_libraries(j4avio_core PUBLIC j4avio_headers j4avio_seam cmn Threads::Threads)
 
 add_library(libJ4Avio SHARED $<TARGET_OBJECTS:j4avio_objs>)

@@ -1,105 +1,211 @@
-"""The emulated show for a soak run: the back-end on the emulated card (under the sysdaemons double),
-the streaming service and nginx with the RTMP module recording what it gets. A panel sets a stream
-with a recording (preset 2), starts both, and takes the next scene every few seconds for the given
-minutes; then both lines stop. Reported: where the marks of the card's test data (a white picture and
-a tone burst each loop) land in the stream nginx recorded and in the clip, decoded with ffmpeg, which
-is the sound-to-picture offset a viewer meets; the first and last instants of sound and pictures of
-each, read with ffprobe; and the services' memory (VmRSS) after a warm-up (a minute, or a fifth of a
-shorter run), each minute and at the end. Exit status 0 when no sound mark is more than a frame from
-its picture mark, the first and last instants moved by at most two frames (one frame of drift and the
-last frames the encoders still hold when the lines stop, which differ from run to run) and no service
-grew by more than SOAK_GROWTH_KB (default 20480).
+"""The show of a soak run, on the programs as ./run.sh starts them (runsh.py: run.sh itself on this build,
+in network and mount namespaces of this process's own), driven as an operator drives a show:
 
-The recording line's status notices reach the panel as stop notices of the recording: the disk
-monitor's warning that less than ten minutes of recording still fit (0x40002009) does not stop it,
-so it is reported with the free space at that moment and the run goes on; any other code before the
-stop ends the run as a failure. The run refuses to start when the disk cannot hold it
-(SOAK_ALLOWANCE_MB a minute, default 60, beyond the service's reserve and ten minutes more).
-SOAK_KEEP names a folder that keeps the stream and the clip; SOAK_SYNC_MARKS=0 keeps the plain test
-data."""
+- every 5 s an action, in turn: an input tapped on the main panel's input list then CUT, another input
+  then TAKE, a scene tapped on the scene list then TAKE, the logo layer's option row tapped (on, then off
+  the next time round); each must be answered (the back-end stores the new NEXT, a take ends with the
+  panel's take-stop notice, the logo's display flag is stored), within ANSWER seconds;
+- a 75 s recording every 90 s (the back-end's recording controller, as the sub panel's REC button asks);
+- three 58 s streams to a local nginx with the RTMP module (with the streaming service's own recording of
+  each), then one to the end;
+- the first finished recording played in the media player three times, each to its end;
+- every program's RSS, open descriptors and threads read from /proc every 15 s.
+
+The sub panel's requests (recording, streaming, the media player) come from a client at the input-method
+server's identity, the one a panel process of the box may register from that no other program needs in
+the show: run.sh finds no input-method server in this run's mount namespace and starts none.
+
+At the end: the lines stopped, the power-off asked on the platform double and confirmed on the main
+panel; every clip and every stream nginx recorded read whole by ffmpeg; the sound and picture marks of
+the card's test data (a white picture with a tone burst each loop) in the last stream and its clip, as
+the viewer meets them; a least-squares slope of each program's anonymous RSS (its own allocations; the
+pages of its libraries and fonts come and go with the machine's memory) sampled at the same moment of
+each 90 s cycle over the last two thirds of the run, and a table. The run fails when any program ends or restarts before the
+power-off, when an action goes unanswered, when a program's descriptors or threads grow from cycle to
+cycle, when a slope exceeds SOAK_SLOPE_MB_H (150 MB an hour: 5 % of the machine's memory over an
+8-hour show), when the marks are more than a frame apart, or when the power-off does not end the run.
+
+SOAK_MAINPANEL names another VX2MainPanel to run (a sanitizer build's); SOAK_KEEP a folder that keeps
+the clips, the streams, the programs' output and the grabs of a failure."""
 
 import glob
 import json
 import os
+import re
 import shutil
+import signal
 import subprocess
 import sys
+import tempfile
+import threading
 import time
-import unittest
 
 import numpy
 
-import ptcpeer
-import test_ucs
-from test_host import CAT, method
-from test_on_backend import SC, OnBackEnd
-from test_streaming_service import Nginx
+SOURCE = os.environ["ORVANTA_SOURCE"]
+BUILD = os.environ["ORVANTA_BUILD"]
+MINUTES = float(os.environ.get("SOAK_MINUTES", "5"))
+SLOPE_BOUND = float(os.environ.get("SOAK_SLOPE_MB_H", "150"))
+KEEP = os.environ.get("SOAK_KEEP")
 
-MINUTES = float(os.environ.get("SOAK_MINUTES", "30"))
-GROWTH_KB = int(os.environ.get("SOAK_GROWTH_KB", "20480"))
+import ptcpeer  # noqa: E402
+import runsh  # noqa: E402
+import seeder  # noqa: E402
+import ucsfixture  # noqa: E402
+from test_mainpanel_show import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, OPTION_LIST, ROW_HEIGHT,  # noqa: E402
+                                      ROW_PITCH, ROW_X, TAKE, option_opener)
+from test_mainpanel_system import CAT, grab, windows  # noqa: E402
+
 FRAME_MS = 1001 / 30.0
-VOD_STOPPED = 0x20001023
-# The recording line's notices that leave the recording running: "REC REMAIN TIME WARNING".
-VOD_WARNINGS = {0x40002009: "less than ten minutes of recording fit on the disk"}
-# The service's disk monitor keeps this much back and warns ten minutes ahead; the run writes the clip,
-# nginx's copy of the stream and the logs, well under a megabyte a second together.
+STEP = 5  # seconds between actions
+CYCLE = 90  # a recording every cycle
+SAMPLE = 15  # seconds between samples of /proc
+ANSWER = 30.0  # the bound on an answer: holds at a load of 60
+CUT = (760 + 42, 562 + 24)
+SCENE_TAB = (8 + 119, 3 + 26)
+# The schedule inside each cycle (s): the recording, the stream of the first three cycles.
+REC_START, REC_LENGTH = 5, 75
+STREAM_START, STREAM_LENGTH, STREAMS = 10, 58, 3
+BACK_END, OWN = 1000, 1004
+SC, RC, MPC, NV = "IStreamingController", "IRecordingController", "IMediaPlayController", "INextVideoController"
+# Our adapters: callback and notify per interface.
+ADAPTERS = {SC: (21, 22), RC: (23, 24), MPC: (25, 26), NV: (27, 28)}
+VOD_STOPPED, LIVE_STARTED, LIVE_STOPPED, VOD_STARTED = 0x20001023, 0x20000001, 0x20000002, 0x20000003
+# Notices of the streaming service that leave a line running.
+VOD_WARNINGS = {0x40002009}
+# The programs run.sh starts; each is sampled and must run until the power-off.
+PROGRAMS = ("sysdaemons", "PlayerHostServer", "VX2MediaService", "VX2RecordingService", "VX2StreamingService",
+            "UnitControlService", "VX2MainPanel", "VX2SubPanel", "VX2Titler", "Xvfb")
 RESERVE_MB = 200
 ALLOWANCE_MB_PER_MINUTE = int(os.environ.get("SOAK_ALLOWANCE_MB", "60"))
+# What a program's output holds after a fault (a sanitizer's report, a crash's trace, glibc's message).
+FAULT_SIGNS = ("ERROR: AddressSanitizer", "WARNING: ThreadSanitizer", "runtime error:", "BACKTRACE",
+               "terminate called", "*** Error in", "malloc(): ", "free(): ", "double free", "corrupted")
+# Growth from cycle to cycle beyond what a cycle's own ups and downs give.
+FD_SLACK, THREAD_SLACK = 4, 4
 
 
-def rss_kb(pid):
-    with open("/proc/%d/status" % pid) as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                return int(line.split()[1])
-    return 0
+def log(text):
+    print("soak %7.1f s: %s" % (time.monotonic() - STARTED, text), flush=True)
 
 
-def ends(path):
-    """First and last instants (ms) of the sound and of the pictures, from every packet ffprobe reads."""
-    r = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=codec_type,pts_time,duration_time",
-                        "-of", "json", path], capture_output=True, text=True, timeout=600)
-    if r.returncode != 0:
-        raise AssertionError("ffprobe cannot read %s: %s" % (path, r.stderr))
-    spans = {}
-    for p in json.loads(r.stdout).get("packets", []):
-        if "pts_time" not in p:
-            continue
-        t = float(p["pts_time"]) * 1000
-        d = float(p.get("duration_time", 0) or 0) * 1000
-        first, last = spans.get(p["codec_type"], (t, t + d))
-        spans[p["codec_type"]] = (min(first, t), max(last, t + d))
-    return spans
+STARTED = time.monotonic()
 
 
-# The emulated card's test data with a mark each loop (30 frames, 1.001 s, 48,048 samples, so the marks
-# of picture and sound meet at every loop): a white picture among black ones and, with its first
-# samples, a 1 kHz burst in silence. Where the two marks land in what nginx and the clip hold is the
-# sound-to-picture offset a viewer meets; the first and last instants of the streams are not.
-SYNC_MARKS = os.environ.get("SOAK_SYNC_MARKS", "1") != "0"
+def method(interface, name):
+    return CAT[interface]["methods"][name]["id"]
+
+
+def tap(x, y):
+    # A finger stays on the glass a moment: the panels take a press and a release apart.
+    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "mousedown", "1"], check=True, timeout=60)
+    time.sleep(0.15)
+    subprocess.run(["xdotool", "mouseup", "1", "mousemove", "1919", "1847"], check=True, timeout=60)
+
+
+def hold(x, y, seconds=1.5):
+    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y)), "mousedown", "1"], check=True, timeout=60)
+    time.sleep(seconds)
+    subprocess.run(["xdotool", "mouseup", "1"], check=True, timeout=60)
+
+
+def wait_until(cond, what, guard=ANSWER):
+    end = time.monotonic() + guard
+    while True:
+        got = cond()
+        if got:
+            return got
+        if time.monotonic() > end:
+            raise Unanswered(what)
+        time.sleep(0.05)
+
+
+class Unanswered(Exception):
+    pass
+
+
+class Peer:
+    """A panel's client at an identity of the box: registers at the back-end's services and keeps every
+    frame it is sent, in order."""
+
+    def __init__(self, port):
+        self.panel = ucsfixture.Panel(port, BACK_END, CAT)
+        self.port = port
+        self.seen = []
+        self.cond = threading.Condition()
+        threading.Thread(target=self._pump, daemon=True).start()
+        self.clients = {}
+        self.sending = threading.Lock()
+
+    def _pump(self):
+        while True:
+            f = self.panel.frames.get()
+            with self.cond:
+                self.seen.append(f)
+                self.cond.notify_all()
+
+    def count(self):
+        with self.cond:
+            return len(self.seen)
+
+    def wait(self, adapter, interface, name, after=0, guard=ANSWER):
+        want = method(interface, name)
+        with self.cond:
+            found = self.cond.wait_for(lambda: next((f for f in self.seen[after:]
+                                                     if (f.object_id, f.method) == (adapter, want)), None), guard)
+        if not found:
+            raise Unanswered("%s from the back-end" % name)
+        return next(f for f in self.seen[after:] if (f.object_id, f.method) == (adapter, want))
+
+    def frames_of(self, adapter, interface, name, after=0):
+        want = method(interface, name)
+        with self.cond:
+            return [f for f in self.seen[after:] if (f.object_id, f.method) == (adapter, want)]
+
+    def call(self, interface, name, *values):
+        items = CAT[interface]["methods"][name]["items"]
+        payload = b"".join(ptcpeer.pack(word, v) for (_, word), v in zip(items, values))
+        # The show's threads share the connection: one frame at a time.
+        with self.sending:
+            self.panel.call(CAT[interface]["id"], method(interface, name), payload)
+
+    def register(self, interface):
+        cb, notify = ADAPTERS[interface]
+        service = CAT[interface]
+        callback = next(e for e in CAT.values() if e["role"] == "callback" and e["id"] == service["id"] + 1)
+        after = self.count()
+        self.call(interface, next(n for n, m in service["methods"].items() if m["kind"] == "register_callback"),
+                  cb, self.port)
+        f = self.wait(cb, interface + "CallBack", callback["client_id_method"], after)
+        cid = f.items()[0][2]
+        self.call(interface, next(n for n, m in service["methods"].items() if m["kind"] == "register_notify"),
+                  notify, self.port, cid)
+        self.clients[interface] = cid
+        return cid
+
+    def notice(self, interface, name, after):
+        return self.wait(ADAPTERS[interface][1], interface + "Notify", name, after).items()[0][2] & 0xFFFFFFFF
+
+    def close(self):
+        self.panel.close()
+
+
+# ---- the card's test data with marks ---------------------------------------------------------------
+
+# A mark each loop (30 frames, 1.001 s, 48,048 samples, so the marks of picture and sound meet at every
+# loop): a white picture among black ones and, with its first samples, a 1 kHz burst in silence.
 MARK_W, MARK_H, MARK_FRAMES, MARK_SAMPLES, BURST = 960, 540, 30, 48048, 800
 
 
 def marked_test_data(folder):
-    for name in ("VideoData.yuv", "AudioData.pcm"):
-        os.unlink(os.path.join(folder, name))
-    with open(os.path.join(folder, "VideoData.yuv"), "wb") as f:
+    video, audio = os.path.join(folder, "VideoData.yuv"), os.path.join(folder, "AudioData.pcm")
+    with open(video, "wb") as f:
         for n in range(MARK_FRAMES):
             f.write(bytes((128, 235 if n == 0 else 16)) * (MARK_W * MARK_H))
     t = numpy.arange(MARK_SAMPLES)
     tone = numpy.where(t < BURST, 16000 * numpy.sin(2 * numpy.pi * 1000 * t / 48000), 0).astype("<i2")
-    numpy.repeat(tone, 2).tofile(os.path.join(folder, "AudioData.pcm"))
-
-
-if SYNC_MARKS:
-    _make_root = test_ucs.make_root
-
-    def _marked_root(root):
-        lib = _make_root(root)
-        marked_test_data(os.path.join(root, "usr/share/orvanta/TestData"))
-        return lib
-
-    test_ucs.make_root = _marked_root
+    numpy.repeat(tone, 2).tofile(audio)
+    return video, audio
 
 
 def run(*args):
@@ -107,7 +213,6 @@ def run(*args):
 
 
 def times(out):
-    """The first field of each line of ffprobe's csv, as seconds (lines without one are passed over)."""
     fields = (line.split(b",")[0] for line in out.splitlines())
     return [float(v) for v in fields if v and v != b"N/A"]
 
@@ -136,137 +241,664 @@ def mark_offsets(path):
     return out
 
 
-def free_mb(path):
-    """Free space of the file system holding path, as the service's disk monitor counts it; -1 when
-    the path is gone (the monitor then takes the disk for full)."""
-    try:
-        st = os.statvfs(path)
-    except FileNotFoundError:
-        return -1
-    return st.f_bfree * st.f_frsize // (1 << 20)
+def ends(path):
+    """First and last instants (ms) of the sound and of the pictures, from every packet ffprobe reads."""
+    r = subprocess.run(["ffprobe", "-v", "error", "-show_entries", "packet=codec_type,pts_time,duration_time",
+                        "-of", "json", path], capture_output=True, text=True, timeout=1800)
+    if r.returncode != 0:
+        raise AssertionError("ffprobe cannot read %s: %s" % (path, r.stderr))
+    spans = {}
+    for p in json.loads(r.stdout).get("packets", []):
+        if "pts_time" not in p:
+            continue
+        t = float(p["pts_time"]) * 1000
+        d = float(p.get("duration_time", 0) or 0) * 1000
+        first, last = spans.get(p["codec_type"], (t, t + d))
+        spans[p["codec_type"]] = (min(first, t), max(last, t + d))
+    return spans
 
 
 def offsets(path):
+    """Sound minus pictures (ms) at the first and at the last instant, and the seconds of pictures."""
     s = ends(path)
     if "audio" not in s or "video" not in s:
         raise AssertionError("%s lacks sound or pictures: %s" % (path, sorted(s)))
     return s["audio"][0] - s["video"][0], s["audio"][1] - s["video"][1], (s["video"][1] - s["video"][0]) / 1000
 
 
-class Soak(OnBackEnd):
-    def setUp(self):
-        super().setUp()
-        self.nginx.close()
-        self.nginx = Nginx(os.path.join(self.tmp.name, "nginx-rec"), record=True)
+def free_mb(path):
+    """Free space (MB) of the file system holding path."""
+    st = os.statvfs(path)
+    return st.f_bfree * st.f_frsize // (1 << 20)
 
-    def test_soak(self):
-        need = RESERVE_MB + (MINUTES + 10) * ALLOWANCE_MB_PER_MINUTE
-        have = free_mb(self.tmp.name)
-        if have < need:
-            self.fail("soak: %d MB free under %s, the run needs about %d MB" % (have, self.tmp.name, need))
-        panel, cid = self.prepare(vod=1)
-        vod_notice = (9, method(SC + "Notify", "stopVODRecordNotify"))
-        switcher = self.panel(3)
-        take_id = switcher.register("INextVideoController")
-        panel.call(CAT[SC]["id"], method(SC, "startStreaming"), ptcpeer.pack("int32", cid))
-        self.assertEqual(self.notice(panel, "startStreamingNotify"), 0x20000001)
-        panel.call(CAT[SC]["id"], method(SC, "startVODRecord"), ptcpeer.pack("int32", cid))
-        self.assertEqual(self.notice(panel, "startVODRecordNotify"), 0x20000003)
-        pids = {"VX2StreamingService": self.service.pid, "UnitControlService": self.child()}
-        start = time.monotonic()
-        end = start + MINUTES * 60
-        # Memory is compared from the end of the warm-up (buffers and pools fill in the first minute),
-        # and sampled every minute for the report.
-        warm = start + min(60, MINUTES * 60 / 5)
-        before, samples, next_sample = None, {name: [] for name in pids}, start
-        takes = 0
-        notices = []  # (minute, code, free MB) of the recording line's notices during the show
 
-        def vod_notices():
-            while not panel.frames.empty():
-                f = panel.frames.get()
-                if (f.object_id, f.method) == vod_notice:
-                    code = f.items()[0][2] & 0xFFFFFFFF
-                    notices.append(((time.monotonic() - start) / 60, code, free_mb(self.tmp.name)))
-                    if code not in VOD_WARNINGS:
-                        return False
-            return True
+def reads_whole(path):
+    """ffmpeg decodes every stream of the file to its end without an error."""
+    r = subprocess.run(["ffmpeg", "-v", "error", "-xerror", "-i", path, "-map", "0", "-f", "null", "-"],
+                       capture_output=True, text=True, timeout=1800)
+    return r.returncode == 0 and not r.stderr.strip(), r.stderr.strip()[-300:]
 
-        while time.monotonic() < end:
-            if not vod_notices():
-                minute, code, free = notices[-1]
-                self.fail("the recording stopped at minute %.1f with 0x%08x (%s); notices: %s"
-                          % (minute, code, "%d MB free" % free if free >= 0 else "the run's folder is gone",
-                             ", ".join("0x%08x at %.1f" % (c, m) for m, c, _ in notices)))
-            switcher.call(CAT["INextVideoController"]["id"], method("INextVideoController", "take"),
-                          ptcpeer.pack("int32", take_id))
-            takes += 1
-            while not switcher.frames.empty():
-                switcher.frames.get()
-            now = time.monotonic()
-            if before is None and now >= warm:
-                before = {name: rss_kb(pid) for name, pid in pids.items()}
-            if now >= next_sample:
-                for name, pid in pids.items():
-                    samples[name].append(rss_kb(pid) // 1024)
-                next_sample += 60
-            time.sleep(min(5, max(0, end - time.monotonic())))
-        after = {name: rss_kb(pid) for name, pid in pids.items()}
-        before = before or after
-        vod_notices()
-        panel.call(CAT[SC]["id"], method(SC, "stopVODRecord"), ptcpeer.pack("int32", cid))
+
+# ---- /proc -------------------------------------------------------------------------------------------
+
+def status_fields(pid):
+    out = {}
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            key, _, value = line.partition(":")
+            out[key] = value.strip()
+    return out
+
+
+def start_time(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        return int(f.read().rsplit(")", 1)[1].split()[19])
+
+
+def sample(pid):
+    """(RSS MB, anonymous RSS MB, open descriptors, threads) of a process, None once it is gone. The
+    anonymous part is what a program's own allocations hold: the rest, pages of its libraries and fonts,
+    the kernel takes back and reads in again as the machine's memory runs short."""
+    try:
+        s = status_fields(pid)
+        fds = len(os.listdir("/proc/%d/fd" % pid))
+    except OSError:
+        return None
+    if s.get("State", "").startswith("Z"):
+        return None
+    return (int(s["VmRSS"].split()[0]) / 1024.0, int(s["RssAnon"].split()[0]) / 1024.0, fds,
+            int(s["Threads"]))
+
+
+def x_screen(run_pid):
+    """The run's X screen: the Xvfb that run.sh started (it says no pid for it)."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as f:
+                fields = f.read().rsplit(")", 1)
+            comm = fields[0].split("(", 1)[1]
+            if comm == "Xvfb" and int(fields[1].split()[1]) == run_pid:
+                return int(entry)
+        except (OSError, IndexError, ValueError):
+            continue
+    raise AssertionError("no X screen of the run")
+
+
+def slope_mb_h(points):
+    """The least-squares slope (MB an hour) of (seconds, MB) points."""
+    if len(points) < 2:
+        return 0.0
+    t = numpy.array([p[0] for p in points]) / 3600.0
+    m = numpy.array([p[1] for p in points])
+    return float(numpy.polyfit(t, m, 1)[0])
+
+
+def cycle_growth(samples, field, seconds):
+    """Per cycle after the first, the lowest value of the field (the cycle's quietest moment), in two
+    groups: the cycles of the short streams and those of the last stream, which runs through them. For
+    each group, how much its last value exceeds its first and whether it rose at every cycle (one more
+    per cycle: a leak)."""
+    groups = ([], [])
+    for k in range(1, int(seconds // CYCLE)):
+        values = [s[field] for t, s in samples if k * CYCLE <= t < (k + 1) * CYCLE]
+        if values:
+            groups[k > STREAMS].append(min(values))
+    growth, rising = 0, False
+    for lows in groups:
+        if len(lows) >= 2:
+            growth = max(growth, lows[-1] - lows[0])
+            rising = rising or (len(lows) >= 3 and all(b > a for a, b in zip(lows, lows[1:])))
+    return groups[0] + groups[1], growth, rising
+
+
+# ---- the show ------------------------------------------------------------------------------------------
+
+class Show:
+    def __init__(self, system, peer, root):
+        self.system, self.peer, self.root = system, peer, root
+        self.failures = []
+        self.actions = []  # (time, what, answered, seconds)
+        self.lock = threading.Lock()
+        self.logo_on = None
+
+    # Where the back-end keeps what NEXT holds.
+    def next_file(self):
+        found = glob.glob(os.path.join(self.root, "orvanta", "**", "NextB.xml"), recursive=True)
+        return found[0] if found else None
+
+    def next_bytes(self):
+        path = self.next_file()
+        try:
+            with open(path, "rb") as f:
+                return f.read()
+        except (OSError, TypeError):
+            return b""
+
+    def next_field(self, element):
+        m = re.search(rb"<%s>([^<]*)</%s>" % (element.encode(), element.encode()), self.next_bytes())
+        return m.group(1).decode() if m else None
+
+    def takes(self):
+        return len(self.peer.frames_of(ADAPTERS[NV][1], NV + "Notify", "takeStopNotify"))
+
+    def act(self, what, do):
+        """Runs an action of the show; an action not answered in time is a failure of the run."""
+        began = time.monotonic()
+        try:
+            do()
+            ok = True
+        except (Unanswered, subprocess.SubprocessError, OSError) as e:
+            # (A tap or a grab that fails: the X screen has gone with the run.)
+            ok = False
+            self.fail("unanswered at %.0f s: %s (%s)" % (began - self.t0, what, e))
+            self.keep_screen("unanswered-%.0f" % (began - self.t0))
+        with self.lock:
+            self.actions.append((began - self.t0, what, ok, time.monotonic() - began))
+        return ok
+
+    def fail(self, text):
+        log("FAILURE: " + text)
+        with self.lock:
+            self.failures.append(text)
+
+    def keep_screen(self, name):
+        if not KEEP:
+            return
+        try:
+            import cv2
+            cv2.imwrite(os.path.join(KEEP, name + ".png"), grab()[:, :, ::-1].astype(numpy.uint8))
+        except Exception as e:  # noqa: BLE001 - a grab is for the reader only
+            log("no grab: %s" % e)
+
+    def select_row(self, tab, row, what):
+        before = self.next_bytes()
+        tap(*tab)
+        time.sleep(0.3)
+        tap(ROW_X, LIST_TOP + row * ROW_PITCH + ROW_HEIGHT // 2)
+        wait_until(lambda: self.next_bytes() != before, "NEXT stored after %s" % what)
+
+    def take_with(self, button, what):
+        before = self.takes()
+        tap(button[0], button[1])
+        wait_until(lambda: self.takes() > before, "the take-stop notice of " + what)
+
+    def input_and(self, row, button, name):
+        def do():
+            self.select_row(INPUT_TAB, row, "input row %d" % row)
+            self.take_with(button, name)
+        return do
+
+    def scene_and_take(self, row):
+        def do():
+            self.select_row(SCENE_TAB, row, "scene row %d" % row)
+            self.take_with((TAKE[0] + TAKE[2] // 2, TAKE[1] + TAKE[3] // 2), "TAKE")
+            tap(*INPUT_TAB)
+        return do
+
+    def logo_toggle(self):
+        def do():
+            shown = self.next_field("mbisLogo1Display")
+            tap(OPTION_LIST[0] + 100, option_opener("logo1", full=("trans", "logo1"))[1])
+            wait_until(lambda: self.next_field("mbisLogo1Display") not in (None, shown),
+                       "the logo layer's display flag stored")
+        return do
+
+    def action(self, n):
+        """The n-th action of the show, in turn. The inputs tapped are never the one a scene has just
+        put on NEXT (scene rows 0 and 1 hold inputs 3 and 5): each tap changes NEXT."""
+        kind, turn = n % 4, n // 4
+        take = (TAKE[0] + TAKE[2] // 2, TAKE[1] + TAKE[3] // 2)
+        if kind == 0:
+            row = (0, 3)[turn % 2]
+            return "input row %d + CUT" % row, self.input_and(row, CUT, "CUT")
+        if kind == 1:
+            row = (1, 5)[turn % 2]
+            return "input row %d + TAKE" % row, self.input_and(row, take, "TAKE")
+        if kind == 2:
+            row = turn % 2
+            return "scene row %d + TAKE" % row, self.scene_and_take(row)
+        return "logo 1 on/off", self.logo_toggle()
+
+
+def seed_factory(folder):
+    """The factory data sets of the build with transitions and one logo per layer (seeder.py), in a
+    folder of the run's: bound over the build's sets, the first start of the back-end migrates them."""
+    root = os.path.join(folder, "seed")
+    sets = os.path.join(root, "usr/share/orvanta/root")
+    os.makedirs(sets)
+    for d in ("DefaultData_ZJ", "DefaultData_CN"):
+        shutil.copytree(os.path.join(BUILD, "factory", d), os.path.join(sets, d), symlinks=True)
+    seeder.seed(root, transitions=3, logos=1)
+    return {d: os.path.join(sets, d) for d in ("DefaultData_ZJ", "DefaultData_CN")}
+
+
+def make_scenes(system):
+    """Two scenes made on the scene list as the operator makes them (a hold where the list has no row,
+    Create New), one of input 3 and one of input 5."""
+    main = system.pid("VX2MainPanel")
+
+    def shown():
+        return {w["id"]: w for n, ws in windows(main).items() for w in ws
+                if n != "MainWindow" and w.get("Map State") == "IsViewable"}
+
+    for n, row in enumerate((2, 4)):
+        tap(*INPUT_TAB)
+        time.sleep(0.5)
+        tap(ROW_X, LIST_TOP + row * ROW_PITCH + ROW_HEIGHT // 2)
+        time.sleep(1.0)
+        tap(*SCENE_TAB)
+        time.sleep(0.5)
+        before = set(shown())
+        hold(ROW_X, LIST_TOP + 5 * ROW_PITCH)
+        menu = wait_until(lambda: next((w for i, w in shown().items() if i not in before and int(w["Height"]) > 100),
+                                       None), "the scene list's menu")
+        x, y = int(menu["Absolute upper-left X"]), int(menu["Absolute upper-left Y"])
+        item = (int(menu["Height"]) - 1) // 6
+        tap(x + int(menu["Width"]) // 2, y + item // 2)
+        wait_until(lambda: menu["id"] not in shown(), "the scene list's menu closed")
+
+        def stored():
+            found = glob.glob(os.path.join(system.root, "orvanta", "**", "SceneList*B.xml"), recursive=True)
+            if not found:
+                return False
+            with open(found[0], "rb") as f:
+                return f.read().count(b"<mName>") >= n + 1
+        wait_until(stored, "scene %d stored" % (n + 1))
+    tap(*INPUT_TAB)
+
+
+def logo_on_next():
+    """Logo 1 of the seeded layer on NEXT: its pane opened, its row tapped, back to the option list."""
+    tap(*option_opener("logo1", full=("trans",)))
+    time.sleep(2.0)
+    tap(LOGO_LIST[0] + 250, LOGO_LIST[1] + ROW_HEIGHT // 2)
+    time.sleep(1.0)
+    tap(*LOGO_RETURN)
+    time.sleep(1.0)
+
+
+def main():
+    runsh.enter()
+    os.makedirs(os.path.join(BUILD, "soak-tmp"), exist_ok=True)
+    # The recordings, the streaming service's clips and nginx's copies of the streams, well under a
+    # megabyte a second together, and the recording service's own reserve.
+    need = RESERVE_MB + (MINUTES + 10) * ALLOWANCE_MB_PER_MINUTE
+    have = free_mb(os.path.join(BUILD, "soak-tmp"))
+    if have < need:
+        print("soak: %d MB free under %s, the run needs about %d MB" % (have, BUILD, need), flush=True)
+        return 1
+    folder = tempfile.mkdtemp(prefix="soak.", dir=os.path.join(BUILD, "soak-tmp"))
+    keep = KEEP
+    if keep:
+        os.makedirs(keep, exist_ok=True)
+    from test_streaming_service import Nginx
+    nginx = Nginx(os.path.join(folder, "nginx"), record=True)
+    system = runsh.RunSh(SOURCE, BUILD, folder)
+    peer = None
+    status = 1
+    try:
+        # What the run finds in its mount namespace: the seeded factory data, the marked test data, no
+        # input-method server (its identity is the show's client), and the main panel asked for.
+        for name, path in seed_factory(folder).items():
+            system._bind(path, os.path.join(BUILD, "factory", name))
+        video, audio = marked_test_data(folder)
+        system._bind(video, os.path.join(BUILD, "libAvioSim/TestData/VideoData.yuv"))
+        system._bind(audio, os.path.join(BUILD, "libAvioSim/TestData/AudioData.pcm"))
+        blank = os.path.join(folder, "no-imeserver")
+        open(blank, "w").close()
+        system._bind(blank, os.path.join(BUILD, "imeserver/imeserver"))
+        panel = os.environ.get("SOAK_MAINPANEL")
+        if panel:
+            system._bind(os.path.realpath(panel), os.path.join(BUILD, "gui/mainpanel/app/VX2MainPanel"))
+        peer = Peer(OWN)
+        extra = {"MAINPANEL_HOST_LOG": "1", "UCS_HOST_LOG": "1", "STREAMING_HOST_LOG": "1", "LIBC_FATAL_STDERR_": "1"}
+        for k in ("ASAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS", "LSAN_OPTIONS"):
+            if k in os.environ:
+                extra[k] = os.environ[k]
+        system.start(**extra)
+        wait_until(lambda: "NEXT painted its first renderer texture" in system.output("VX2MainPanel"),
+                   "the NEXT view's first picture", guard=600)
+        status = show(system, peer, nginx, folder)
+    finally:
+        if keep and os.path.isdir(system.logs):
+            for name in os.listdir(system.logs):
+                if name.endswith((".out", ".log", ".jsonl")):
+                    shutil.copy(os.path.join(system.logs, name), os.path.join(keep, name))
+            with open(os.path.join(keep, "run.out"), "w") as f:
+                f.write("\n".join(system.lines) + "\n")
+        if peer:
+            peer.close()
+        try:
+            system.stop()
+        except AssertionError as e:
+            # The run's end is told; its figures stand (a file of the build replaced while the run held
+            # it bound is one cause).
+            print("soak: the run's folders: %s" % e, flush=True)
+        nginx.close()
+        shutil.rmtree(folder, ignore_errors=True)
+    return status
+
+
+def show(system, peer, nginx, folder):
+    root = system.root
+    pids = {name: system.pid(name) if name != "Xvfb" else x_screen(system.proc.pid) for name in PROGRAMS}
+    starts = {name: start_time(pid) for name, pid in pids.items()}
+    sc, rc, mpc, nv = (peer.register(i) for i in (SC, RC, MPC, NV))
+    # The stream's settings as the sub panel's streaming page sends them (preset 2, nginx's URL and a
+    # key, the streaming service's own recording named "clip"), sent again until the service takes them.
+    end = time.monotonic() + 120
+    while True:
+        after = peer.count()
+        peer.call(SC, "setStreamingInfo", sc, 1, 2, nginx.url(), "SOAKKEY", 0, "clip", 0, 0)
+        peer.wait(ADAPTERS[SC][0], SC + "CallBack", "setStreamingInfoCallBack", after)
+        out = system.output("VX2StreamingService")
+        if "real video bitrate" in out:
+            break
+        if time.monotonic() > end:
+            raise AssertionError("the streaming service never took the stream's settings")
+        time.sleep(1.0)
+    peer.call(RC, "setFileName", rc, "soak")
+    s = Show(system, peer, root)
+    logo_on_next()
+    make_scenes(system)
+    log("set up: scenes made, logo 1 on NEXT")
+
+    seconds = MINUTES * 60
+    t0 = s.t0 = time.monotonic()
+    samples = {name: [] for name in PROGRAMS}
+    phased = {name: [] for name in PROGRAMS}  # one sample a cycle, at the same moment of each
+    recordings, streams, plays = [], [], []
+    ended = []
+    over = threading.Event()
+
+    def check_programs():
+        for name, pid in pids.items():
+            try:
+                alive = start_time(pid) == starts[name]
+            except OSError:
+                alive = False
+            if not alive and name not in ended:
+                ended.append(name)
+                s.fail("%s ended at %.0f s; the run said: %s" % (name, time.monotonic() - t0,
+                                                                 " / ".join(system.lines[-5:])))
+
+    def sampler():
+        # /proc every SAMPLE seconds, on a thread of its own: a slow answer elsewhere delays no sample.
+        # One more sample each cycle at the same moment of it (before its recording and stream start),
+        # for the slopes: the cycle's own ups and downs then do not tilt them.
+        n, k = 0, 0
+        while not over.is_set():
+            t = time.monotonic() - t0
+            phase = k * CYCLE + REC_START - 1
+            at_phase = t >= phase
+            check_programs()
+            for name, pid in pids.items():
+                got = sample(pid)
+                if got:
+                    samples[name].append((t, got))
+                    if at_phase:
+                        phased[name].append((t, got))
+            if at_phase:
+                k += 1
+            else:
+                n += 1
+            following = min(t0 + n * SAMPLE, t0 + k * CYCLE + REC_START - 1)
+            over.wait(max(0.0, following - time.monotonic()))
+
+    def rec_start():
+        after = peer.count()
+        peer.call(RC, "rec", rc)
+        code = peer.notice(RC, "recStartNotify", after)
+        if code != 0:
+            raise Unanswered("the recording's start answered %d" % code)
+
+    def rec_stop():
+        after = peer.count()
+        peer.call(RC, "recStop", rc)
+        peer.notice(RC, "recStopNotify", after)
+        recordings.append(time.monotonic() - t0)
+
+    def ask(interface, name, notice, want, what):
+        """A request whose notice must carry the code wanted (the lines' warnings passed over)."""
+        after = peer.count()
+        peer.call(interface, name, sc)
         while True:
-            code = self.notice(panel, "stopVODRecordNotify") & 0xFFFFFFFF
+            code = peer.notice(interface, notice, after)
             if code not in VOD_WARNINGS:
                 break
-            notices.append(((time.monotonic() - start) / 60, code, free_mb(self.tmp.name)))
-        self.assertEqual(code, VOD_STOPPED, "the recording's stop notice")
-        panel.call(CAT[SC]["id"], method(SC, "stopStreaming"), ptcpeer.pack("int32", cid))
-        self.assertEqual(self.notice(panel, "stopStreamingNotify"), 0x20000002)
-        time.sleep(2)
-        stream = sorted(glob.glob(os.path.join(self.nginx.records, "*.flv")))
-        clips = glob.glob(os.path.join(self.root, "orvanta", "**", "clip*.f4v"), recursive=True)
-        self.assertTrue(stream, "nginx recorded nothing")
-        self.assertEqual(len(clips), 1, clips)
-        report = []
-        failures = []
-        keep = os.environ.get("SOAK_KEEP")
-        for name, path in (("stream", stream[-1]), ("clip", clips[0])):
-            if keep:
-                os.makedirs(keep, exist_ok=True)
-                shutil.copy(path, os.path.join(keep, name + os.path.splitext(path)[1]))
-            start, finish, seconds = offsets(path)
-            report.append("%-6s %8.1f s of pictures; sound - pictures: %+7.1f ms at the start, %+7.1f ms at the end"
-                          % (name, seconds, start, finish))
-            if abs(finish - start) > 2 * FRAME_MS:
-                failures.append("%s: the sound moved %.1f ms against its pictures" % (name, finish - start))
-            if SYNC_MARKS:
-                marks = mark_offsets(path)
-                if len(marks) < 2:
-                    failures.append("%s: %d marks found" % (name, len(marks)))
-                    continue
-                head, tail = marks[:10], marks[-10:]
-                report.append("%-6s %8d marks; sound mark - picture mark: %+7.1f ms at the start (median of %d), "
-                              "%+7.1f ms at the end, %+.1f to %+.1f ms in all"
-                              % (name, len(marks), numpy.median(head), len(head), numpy.median(tail),
-                                 min(marks), max(marks)))
-                if max(abs(v) for v in marks) > FRAME_MS:
-                    failures.append("%s: sound and picture marks up to %.1f ms apart"
-                                    % (name, max(marks, key=abs)))
-        for name in pids:
-            report.append("%-20s VmRSS %7d kB after the warm-up, %7d kB at the end (%+d kB); each minute (MB): %s"
-                          % (name, before[name], after[name], after[name] - before[name],
-                             " ".join(str(v) for v in samples[name])))
-            if after[name] - before[name] > GROWTH_KB:
-                failures.append("%s grew by %d kB" % (name, after[name] - before[name]))
-        report.append("%d takes in %.1f minutes" % (takes, MINUTES))
-        for minute, code, free in notices:
-            report.append("recording notice 0x%08x at minute %.1f (%s), %d MB free"
-                          % (code, minute, VOD_WARNINGS.get(code, "?"), free))
-        report.append("free space: %d MB at the start, %d MB at the end" % (have, free_mb(self.tmp.name)))
-        print("\n" + "\n".join(report), file=sys.stderr, flush=True)
-        self.assertFalse(failures, "; ".join(failures))
+            after = peer.count()
+        if code != want:
+            raise Unanswered("%s answered 0x%08x" % (what, code))
+
+    def stream_start():
+        ask(SC, "startStreaming", "startStreamingNotify", LIVE_STARTED, "the stream's start")
+        ask(SC, "startVODRecord", "startVODRecordNotify", VOD_STARTED, "the stream's recording")
+
+    def stream_stop():
+        ask(SC, "stopVODRecord", "stopVODRecordNotify", VOD_STOPPED, "the stream's recording's stop")
+        ask(SC, "stopStreaming", "stopStreamingNotify", LIVE_STOPPED, "the stream's stop")
+        streams.append(time.monotonic() - t0)
+
+    def finished_recording():
+        found = sorted(glob.glob(os.path.join(root, "orvanta", "**", "*.mxf"), recursive=True), key=os.path.getmtime)
+        return next((p for p in found if not os.path.exists(p + "~")), None)
+
+    def play_start(clip):
+        for name, values in (("openFile", (3, clip, os.path.splitext(os.path.basename(clip))[0], "")),
+                             ("seek", (0, 0)), ("play", ())):
+            after = peer.count()
+            peer.call(MPC, name, mpc, *values)
+            peer.wait(ADAPTERS[MPC][1], MPC + "Notify", name + "Notify", after)
+
+    def play_status():
+        after = peer.count()
+        peer.call(MPC, "getStatus", mpc)
+        items = peer.wait(ADAPTERS[MPC][1], MPC + "Notify", "getStatusNotify", after).items()
+        return items[2][2] / 1e9, items[3][2] / 1e9
+
+    def play(n, clip):
+        """A play to the clip's end: its position must reach the clip's length, never standing still for
+        ANSWER seconds."""
+        if not s.act("play %d start" % n, lambda: play_start(clip)):
+            return
+        log("play %d of %s started" % (n, os.path.basename(clip)))
+        last, moved = -1.0, time.monotonic()
+        while not over.is_set():
+            position, duration = play_status()
+            if duration > 0 and position >= duration - 0.2:
+                break
+            if position != last:
+                last, moved = position, time.monotonic()
+            elif time.monotonic() - moved > ANSWER:
+                s.fail("play %d stood still at %.1f of %.1f s" % (n, position, duration))
+                return
+            over.wait(1.0)
+        if over.is_set():
+            # The show's end comes first: the play stops where it is.
+            after = peer.count()
+            peer.call(MPC, "pause", mpc)
+            s.act("play %d pause" % n, lambda: peer.wait(ADAPTERS[MPC][1], MPC + "Notify", "pauseNotify", after))
+        plays.append((position, duration))
+        log("play %d at %.1f of %.1f s" % (n, position, duration))
+
+    def at(t):
+        """Until t seconds into the show, or its end; True when t came first."""
+        return not over.wait(max(0.0, t0 + t - time.monotonic()))
+
+    def recording_line():
+        for k in range(int(seconds // CYCLE) + 1):
+            if not at(k * CYCLE + REC_START):
+                return
+            if not s.act("recording %d start" % (k + 1), rec_start):
+                continue
+            log("recording %d started" % (k + 1))
+            at(k * CYCLE + REC_START + REC_LENGTH)
+            s.act("recording %d stop" % (k + 1), rec_stop)
+            log("recording %d stopped" % (k + 1))
+
+    def streaming_line():
+        for k in range(STREAMS + 1):
+            if not at(k * CYCLE + STREAM_START):
+                return
+            if not s.act("stream %d start" % (k + 1), stream_start):
+                continue
+            log("stream %d started" % (k + 1))
+            if k < STREAMS:
+                at(k * CYCLE + STREAM_START + STREAM_LENGTH)
+            else:
+                over.wait()
+            s.act("stream %d stop" % (k + 1), stream_stop)
+            log("stream %d stopped" % (k + 1))
+
+    def media_line():
+        while not recordings and not over.is_set():
+            over.wait(1.0)
+        clip = finished_recording()
+        for n in range(1, 4):
+            if over.is_set() or not clip:
+                return
+            play(n, clip)
+            over.wait(STEP)
+
+    workers = [threading.Thread(target=f, daemon=True) for f in (sampler, recording_line, streaming_line, media_line)]
+    for w in workers:
+        w.start()
+    n = 0
+    while time.monotonic() - t0 < seconds:
+        what, do = s.action(n)
+        s.act(what, do)
+        n += 1
+        at(n * STEP)
+    over.set()
+    for w in workers:
+        w.join(4 * ANSWER)
+        if w.is_alive():
+            s.fail("a line of the show did not end: %s" % w)
+    check_programs()
+    # The screen as the show left it, for the reader (SOAK_KEEP).
+    s.keep_screen("screen-at-the-end")
+    t_end = time.monotonic() - t0
+    report = table(samples, phased, seconds, s.failures)
+    power_off(system, s)
+    # No program tells of a fault it met: a sanitizer's report, a crash's trace, glibc's own message.
+    for name in PROGRAMS:
+        out = system.output(name)
+        for sign in FAULT_SIGNS:
+            if sign in out:
+                at_sign = out[out.index(sign):][:600]
+                s.fail("%s's output tells of a fault: %s" % (name, at_sign))
+                break
+
+    # Every clip and stream whole; the marks of the last stream and its clip.
+    stream_files = sorted(glob.glob(os.path.join(nginx.records, "*.flv")), key=os.path.getmtime)
+    mxfs = sorted(glob.glob(os.path.join(root, "orvanta", "**", "*.mxf"), recursive=True))
+    f4vs = sorted(glob.glob(os.path.join(root, "orvanta", "**", "clip*.f4v"), recursive=True), key=os.path.getmtime)
+    if KEEP:
+        for p in stream_files + mxfs + f4vs:
+            shutil.copy(p, os.path.join(KEEP, os.path.basename(p)))
+    for path in stream_files + mxfs + f4vs:
+        ok, why = reads_whole(path)
+        report.append("%-44s %s" % (os.path.basename(path), "read whole" if ok else "NOT read whole: " + why))
+        if not ok:
+            s.failures.append("%s not read whole: %s" % (os.path.basename(path), why))
+    if len(mxfs) < len(recordings):
+        s.failures.append("%d recordings stopped, %d clips" % (len(recordings), len(mxfs)))
+    for name, path in (("stream", stream_files[-1] if stream_files else None), ("clip", f4vs[-1] if f4vs else None)):
+        if not path:
+            s.failures.append("no %s to read the marks of" % name)
+            continue
+        # The first and last instants: one frame of drift and the last frames the encoders still hold
+        # when the lines stop, which differ from run to run.
+        start, finish, length = offsets(path)
+        report.append("%-6s %8.1f s of pictures; sound - pictures: %+7.1f ms at the start, %+7.1f ms at the end"
+                      % (name, length, start, finish))
+        if abs(finish - start) > 2 * FRAME_MS:
+            s.failures.append("%s: the sound moved %.1f ms against its pictures" % (name, finish - start))
+        marks = mark_offsets(path)
+        if len(marks) < 2:
+            s.failures.append("%s: %d marks found" % (name, len(marks)))
+            continue
+        report.append("%-6s %d marks; sound mark - picture mark %+.1f to %+.1f ms" % (name, len(marks), min(marks),
+                                                                                     max(marks)))
+        if max(abs(v) for v in marks) > FRAME_MS:
+            s.failures.append("%s: sound and picture marks up to %.1f ms apart" % (name, max(marks, key=abs)))
+    answered = sum(1 for a in s.actions if a[2])
+    slowest = max((a[3] for a in s.actions), default=0)
+    report.append("%d actions in %.1f minutes, %d answered (the slowest in %.1f s); %d recordings, %d streams, "
+                  "%d plays: %s" % (len(s.actions), t_end / 60, answered, slowest, len(recordings), len(streams),
+                                    len(plays), ", ".join("%.1f of %.1f s" % p for p in plays)))
+    print("\n" + "\n".join(report), flush=True)
+    if s.failures:
+        print("soak: FAILED:\n  " + "\n  ".join(s.failures), flush=True)
+        return 1
+    print("soak: passed", flush=True)
+    return 0
+
+
+def table(samples, phased, seconds, failures):
+    """The figures of each program: RSS at the first and last sample, its anonymous part (what the
+    program's own allocations hold) at the first and last sample and at its highest; the slope of the
+    anonymous part sampled at the same moment of each cycle over the last two thirds of the run;
+    descriptors and threads at each cycle's quietest moment."""
+    since = seconds / 3
+    rows = ["%-20s %7s %7s %8s %8s %8s %9s  %-24s %-24s" % (
+        "program", "RSS0 MB", "RSS MB", "anon0 MB", "anon MB", "max MB", "MB/h", "fds per cycle",
+        "threads per cycle")]
+    for name, points in samples.items():
+        if not points:
+            rows.append("%-20s (no sample)" % name)
+            continue
+        anon = [p[1][1] for p in points]
+        slope = slope_mb_h([(t, v[1]) for t, v in phased[name] if t >= since])
+        fd_lows, fd_growth, fd_rising = cycle_growth(points, 2, seconds)
+        th_lows, th_growth, th_rising = cycle_growth(points, 3, seconds)
+        rows.append("%-20s %7.1f %7.1f %8.1f %8.1f %8.1f %+9.1f  %-24s %-24s" % (
+            name, points[0][1][0], points[-1][1][0], anon[0], anon[-1], max(anon), slope, compact(fd_lows),
+            compact(th_lows)))
+        if slope > SLOPE_BOUND:
+            failures.append("%s: its memory grows %.0f MB an hour over the last two thirds" % (name, slope))
+        if fd_rising or fd_growth > FD_SLACK:
+            failures.append("%s: open descriptors grow from cycle to cycle: %s" % (name, fd_lows))
+        if th_rising or th_growth > THREAD_SLACK:
+            failures.append("%s: threads grow from cycle to cycle: %s" % (name, th_lows))
+    return rows
+
+
+def compact(values):
+    """Values of each cycle for the table: every one when few, else the first, the last and their range."""
+    if not values:
+        return "-"
+    if len(values) <= 6:
+        return " ".join(str(v) for v in values)
+    return "%s..%s (%s-%s)" % (values[0], values[-1], min(values), max(values))
+
+
+def power_off(system, s):
+    """The power button on the platform double, Yes on the main panel's question: every program ends
+    by itself and the run ends with 0."""
+    main = system.pid("VX2MainPanel")
+    after = system.count()
+    os.kill(system.pid("sysdaemons"), signal.SIGUSR1)
+
+    def box():
+        return next((w for name, ws in windows(main).items() for w in ws
+                     if name != "MainWindow" and w.get("Map State") == "IsViewable" and int(w["Width"]) == 727), None)
+
+    try:
+        b = wait_until(box, "the power-off question", guard=60)
+        x, y, w, h = (int(b[k]) for k in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        tap(x + w - 225, y + h - 50)
+        code = system.wait_end(240)
+    except (Unanswered, subprocess.TimeoutExpired) as e:
+        s.failures.append("the power-off did not end the run: %s" % e)
+        return
+    said = system.lines[after:]
+    if code != 0:
+        s.failures.append("the run ended with %s after the power-off: %s" % (code, " / ".join(said[-8:])))
+    log("power-off: the run ended with %s" % code)
 
 
 if __name__ == "__main__":
-    unittest.main(argv=[sys.argv[0], "Soak.test_soak"], verbosity=2)
+    sys.exit(main())

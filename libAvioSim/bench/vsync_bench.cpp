@@ -3,7 +3,7 @@
 // bare absolute-time clock_nanosleep loop on the same period with the same timer slack, half a period
 // apart. Goals: the vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds'
 // ratios, with their quartiles), and under 0.5 ms.
-#include "VsyncClock.h"
+#include <avsim/VsyncClock.h>
 
 #include <benchfigure/RatioRounds.h>
 

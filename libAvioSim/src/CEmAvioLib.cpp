@@ -1,11 +1,11 @@
-#include "CEmAvioLib.h"
+#include <avsim/CEmAvioLib.h>
 
 #include "EmCodec.h"
 #include "EmControl.h"
 #include "EmLog.h"
 #include "EmSystem.h"
-#include "EmVSync.h"
-#include "EmVideo.h"
+#include <avsim/EmVSync.h>
+#include <avsim/EmVideo.h>
 
 #include <unistd.h>
 

@@ -1,8 +1,8 @@
 #include "EmCodec.h"
 
 #include "EmPaths.h"
-#include "EmVSync.h"
 #include "TestStreams.h"
+#include <avsim/EmVSync.h>
 
 #include <chrono>
 #include <cstdio>

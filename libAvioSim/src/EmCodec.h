@@ -3,7 +3,7 @@
 #pragma once
 
 #include "EmEncoder.h"
-#include "ThreadBase.h"
+#include <avsim/ThreadBase.h>
 
 #include <J4Avio/IJ4AvioLib.h>
 

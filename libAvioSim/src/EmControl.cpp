@@ -5,7 +5,7 @@
 #include "EmLog.h"
 #include "EmPacketLog.h"
 #include "EmPaths.h"
-#include "VsyncClock.h"
+#include <avsim/VsyncClock.h>
 
 #include <J4Avio/mcs_frame.h>
 

@@ -2,8 +2,8 @@
 
 #include "EmLog.h"
 #include "EmPaths.h"
-#include "EmVSync.h"
 #include "TestStreams.h"
+#include <avsim/EmVSync.h>
 
 #include <J4Avio/J4AvioDef.h>
 
@@ -277,6 +277,14 @@ void EmEncoder::run() {
         code();
     out.clear();
     encoder_->flush(out);
+    // The encoder (its pictures, tables and threads) and the test files go before the stream's end is
+    // queued: a recording that has read its end finds everything its encoding held freed.
+    encoder_.reset();
+    if (video_)
+        std::fclose(video_);
+    if (audio_)
+        std::fclose(audio_);
+    video_ = audio_ = nullptr;
     for (auto& pic : out) {
         if (held_)
             emit(std::move(*held_), false);
@@ -285,12 +293,6 @@ void EmEncoder::run() {
     if (held_)
         emit(std::move(*held_), true);
     held_.reset();
-    encoder_.reset();
-    if (video_)
-        std::fclose(video_);
-    if (audio_)
-        std::fclose(audio_);
-    video_ = audio_ = nullptr;
     std::lock_guard<std::mutex> lock(m_);
     finished_ = true;
 }

@@ -1,6 +1,6 @@
-#include "EmVSync.h"
+#include <avsim/EmVSync.h>
 
-#include "EmVideo.h"
+#include <avsim/EmVideo.h>
 
 namespace avsim {
 

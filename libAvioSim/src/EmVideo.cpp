@@ -1,13 +1,13 @@
-#include "EmVideo.h"
+#include <avsim/EmVideo.h>
 
 #include "EmHpsRoute.h"
 #include "EmLog.h"
 #include "EmOutputRecorder.h"
 #include "EmPaths.h"
-#include "EmVSync.h"
 #include "EncoderSetup.h"
-#include "RxLayout.h"
 #include "TestStreams.h"
+#include <avsim/EmVSync.h>
+#include <avsim/RxLayout.h>
 
 #include <J4Avio/debug/IZaz142Util.h>
 

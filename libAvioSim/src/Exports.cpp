@@ -1,7 +1,7 @@
 // The library's exported entry points: the card library's factory under its own name and signature,
 // the emulation's two further names for it, and DummyFunc0000, which keeps the event-bit worker base
 // in the library as the card library carries it.
-#include "CEmAvioLib.h"
+#include <avsim/CEmAvioLib.h>
 
 #include <ctb/CThreadBase.h>
 

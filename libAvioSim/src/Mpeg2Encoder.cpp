@@ -13,17 +13,31 @@ namespace avsim {
 
 const std::uint8_t Mpeg2Encoder::SEQUENCE_END[4] = {0x00, 0x00, 0x01, 0xB7};
 
+// Source pictures made once at the open: the encoder keeps references to the pictures it still
+// reorders, and a picture it holds is never written; a free one of the ring is taken for each frame
+// instead of a new picture buffer of the coded size per frame.
+constexpr int kSourcePictures = 8;
+
 struct Mpeg2Encoder::Impl {
     AVCodecContext* ctx = nullptr;
-    AVFrame* frame = nullptr;
+    AVFrame* frames[kSourcePictures] = {};
     AVPacket* pkt = nullptr;
     SwsContext* sws = nullptr;
     bool flushed = false;
 
+    // A source picture the encoder no longer holds (null when it holds them all).
+    AVFrame* freePicture() {
+        for (AVFrame* f : frames)
+            if (f && av_frame_is_writable(f))
+                return f;
+        return nullptr;
+    }
+
     ~Impl() {
         sws_freeContext(sws);
         av_packet_free(&pkt);
-        av_frame_free(&frame);
+        for (AVFrame*& f : frames)
+            av_frame_free(&f);
         avcodec_free_context(&ctx);
     }
 };
@@ -70,15 +84,19 @@ bool Mpeg2Encoder::open(const Mpeg2Settings& s, std::string* error) {
     if (avcodec_open2(c, codec, nullptr) < 0)
         return fail("mpeg2video refused the settings");
 
-    impl_->frame = av_frame_alloc();
     impl_->pkt = av_packet_alloc();
-    if (!impl_->frame || !impl_->pkt)
+    if (!impl_->pkt)
         return fail("out of memory");
-    impl_->frame->format = pix;
-    impl_->frame->width = s.width;
-    impl_->frame->height = s.height;
-    if (av_frame_get_buffer(impl_->frame, 0) < 0)
-        return fail("out of memory");
+    for (AVFrame*& f : impl_->frames) {
+        f = av_frame_alloc();
+        if (!f)
+            return fail("out of memory");
+        f->format = pix;
+        f->width = s.width;
+        f->height = s.height;
+        if (av_frame_get_buffer(f, 0) < 0)
+            return fail("out of memory");
+    }
     impl_->sws = sws_getContext(SOURCE_WIDTH, SOURCE_HEIGHT, AV_PIX_FMT_UYVY422, s.width, s.height, pix,
                                 SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!impl_->sws)
@@ -89,8 +107,10 @@ bool Mpeg2Encoder::open(const Mpeg2Settings& s, std::string* error) {
 bool Mpeg2Encoder::encode(const std::uint8_t* uyvy, std::vector<EsPicture>& out) {
     if (!impl_ || !impl_->ctx || impl_->flushed)
         return false;
-    AVFrame* f = impl_->frame;
-    if (av_frame_make_writable(f) < 0)
+    AVFrame* f = impl_->freePicture();
+    // The encoder holds every picture of the ring (it never holds more than its reordering needs):
+    // the first one gets a buffer of its own.
+    if (!f && av_frame_make_writable(f = impl_->frames[0]) < 0)
         return false;
     if (uyvy) {
         const std::uint8_t* src[1] = {uyvy};

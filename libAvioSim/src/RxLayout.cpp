@@ -1,4 +1,4 @@
-#include "RxLayout.h"
+#include <avsim/RxLayout.h>
 
 #include <J4Avio/J4AvioDef.h>
 

@@ -1,4 +1,4 @@
-#include "ThreadBase.h"
+#include <avsim/ThreadBase.h>
 
 namespace avsim {
 

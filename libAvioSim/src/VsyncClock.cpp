@@ -1,8 +1,8 @@
-#include "VsyncClock.h"
+#include <avsim/VsyncClock.h>
 
 #include "EmControl.h"
 #include "EmLog.h"
-#include "EmVideo.h"
+#include <avsim/EmVideo.h>
 
 #include <boost/weak_ptr.hpp>
 

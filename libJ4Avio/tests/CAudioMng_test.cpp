@@ -1,6 +1,6 @@
 // The audio and metadata managers: cadence rows against the standard's sample counts, substitution,
 // metadata limits, the transmit ring and its slots, silence priming and the filter entries.
-#include <avio_driver/J4AvioTestSupport.h>
+#include "OpenBoard.h"
 
 #include "CAudioMng.h"
 

@@ -2,6 +2,8 @@
 // and the bus watch.
 #include <avio_driver/J4AvioTestSupport.h>
 
+#include "CZaz142Ctrl.h"
+
 #include "CCmdPkt.h"
 #include "CZaz142Base.h"
 

@@ -3,6 +3,8 @@
 // board connection released with its handle, the time code, versions and the switcher's packets.
 #include <avio_driver/CardSetSupport.h>
 
+#include "CJ4AvioCore.h"
+
 #include "ErrorCount.h"
 
 #include <endian.h>

@@ -1,6 +1,8 @@
 // The signal manager: samples per line against the standards, references, reference shift, routing.
 #include <avio_driver/J4AvioTestSupport.h>
 
+#include "CZaz142Ctrl.h"
+
 #include "CCmdPkt.h"
 #include "CSignalMng.h"
 #include "CZaz142Base.h"

@@ -1,6 +1,6 @@
 // The video managers against the double: frame sizes, the frame ring in board memory, the mode masks,
 // the clear handshake, the ZQM-52's channels without an area and the resize picture's field join.
-#include <avio_driver/J4AvioTestSupport.h>
+#include "OpenBoard.h"
 
 #include "CVideoMng.h"
 

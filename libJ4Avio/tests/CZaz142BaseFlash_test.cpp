@@ -1,6 +1,8 @@
 // Board registers and flash programming against the double's flash controller.
 #include <avio_driver/J4AvioTestSupport.h>
 
+#include "CZaz142Ctrl.h"
+
 #include "CZaz142Base.h"
 
 #include <memory>

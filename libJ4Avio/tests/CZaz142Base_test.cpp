@@ -2,6 +2,8 @@
 // results, interrupts and thread stops.
 #include <avio_driver/J4AvioTestSupport.h>
 
+#include "CZaz142Ctrl.h"
+
 #include "CZaz142Base.h"
 #include "ErrorCount.h"
 

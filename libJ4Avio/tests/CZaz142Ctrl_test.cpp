@@ -3,6 +3,7 @@
 #include <avio_driver/J4AvioTestSupport.h>
 
 #include "CZaz142Ctrl.h"
+
 #include "ErrorCount.h"
 
 #include <condition_variable>
@@ -95,10 +96,10 @@ protected:
                 if (sinks.count(names[i], true) <= before[i])
                     return false;
             return true;
-        })) << "markers seen (avcam scan util report) before " << before[0] << " " << before[1] << " "
-            << before[2] << " " << before[3] << ", now " << sinks.count("avcam", true) << " "
-            << sinks.count("scan", true) << " " << sinks.count("util", true) << " "
-            << sinks.count("report", true);
+        })) << "markers seen (avcam scan util report) before "
+            << before[0] << " " << before[1] << " " << before[2] << " " << before[3] << ", now "
+            << sinks.count("avcam", true) << " " << sinks.count("scan", true) << " "
+            << sinks.count("util", true) << " " << sinks.count("report", true);
     }
     CZaz142Ctrl* ctrl = nullptr;
     Sinks sinks;

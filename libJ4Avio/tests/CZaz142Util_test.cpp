@@ -3,6 +3,9 @@
 // refusals, and the device objects' receive bookkeeping and EEPROM limit.
 #include <avio_driver/CardSetSupport.h>
 
+#include "CJ4AvioCore.h"
+#include "CZaz142Ctrl.h"
+
 #include "CZaz142Util.h"
 #include "VidFmt.h"
 

@@ -1,7 +1,7 @@
 // The codec managers on a PXD-304 of the double: configurations and routing, the encoder's presets and
 // sequence completion against ISO/IEC 13818-2, the capture's end, and the decode path's chunks,
 // terminations, play states and outstanding count.
-#include <avio_driver/J4AvioTestSupport.h>
+#include "OpenBoard.h"
 
 #include "CModuleMng.h"
 #include "CNathDecMng.h"

@@ -4,7 +4,7 @@
 #include "EmCameraSerial.h"
 #include "EmControl.h"
 #include "EmIMCSService.h"
-#include "VsyncClock.h"
+#include <avsim/VsyncClock.h>
 
 #include "AvsimTestSupport.h"
 

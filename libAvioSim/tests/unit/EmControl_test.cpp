@@ -5,7 +5,7 @@
 #include "EmControl.h"
 #include "EmIMCSService.h"
 #include "EmPacketLog.h"
-#include "VsyncClock.h"
+#include <avsim/VsyncClock.h>
 
 #include "AvsimTestSupport.h"
 

@@ -2,11 +2,11 @@
 // routes it, whichever process sent it; black before anything was sent, the last frame after. The
 // sent frames are ffmpeg's, and what the movie picture delivers is checked against ffmpeg's own
 // resize and BGRA conversion of them.
-#include "CEmAvioLib.h"
 #include "EmHpsRoute.h"
-#include "EmVSync.h"
-#include "EmVideo.h"
-#include "VsyncClock.h"
+#include <avsim/CEmAvioLib.h>
+#include <avsim/EmVSync.h>
+#include <avsim/EmVideo.h>
+#include <avsim/VsyncClock.h>
 
 #include "AvsimTestSupport.h"
 

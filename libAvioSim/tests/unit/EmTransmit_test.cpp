@@ -2,9 +2,9 @@
 // paths started and stopped by flag bits, what SetFrame and SetMetaAudio refuse, and the output
 // recorder's files (raw UYVY frames, channels 1 and 2 as interleaved 24-bit PCM).
 #include "EmOutputRecorder.h"
-#include "EmVSync.h"
-#include "EmVideo.h"
-#include "VsyncClock.h"
+#include <avsim/EmVSync.h>
+#include <avsim/EmVideo.h>
+#include <avsim/VsyncClock.h>
 
 #include "AvsimTestSupport.h"
 

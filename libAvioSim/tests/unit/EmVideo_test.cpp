@@ -1,8 +1,8 @@
 #include "EmPaths.h"
-#include "EmVSync.h"
-#include "EmVideo.h"
-#include "RxLayout.h"
-#include "VsyncClock.h"
+#include <avsim/EmVSync.h>
+#include <avsim/EmVideo.h>
+#include <avsim/RxLayout.h>
+#include <avsim/VsyncClock.h>
 
 #include "AvsimTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "ThreadBase.h"
+#include <avsim/ThreadBase.h>
 
 #include "AvsimTestSupport.h"
 

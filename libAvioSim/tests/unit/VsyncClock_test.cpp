@@ -1,5 +1,5 @@
-#include "EmVSync.h"
-#include "VsyncClock.h"
+#include <avsim/EmVSync.h>
+#include <avsim/VsyncClock.h>
 
 #include "AvsimTestSupport.h"
 

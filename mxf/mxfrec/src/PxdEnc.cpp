@@ -270,6 +270,7 @@ int PxdEnc::start(cmn::timecode& tc) {
             return r;
         }
         started_ = true;
+        streamOpen_ = true;
         state_ = 3;
         std::lock_guard<std::mutex> lock(stateLock_);
         captureState_ = 3;
@@ -346,9 +347,58 @@ int PxdEnc::deinitialize() {
     stop(true);
     event_.terminate();
     joinThread(5000);
+    readStreamToItsEnd();
     boost::this_thread::sleep_for(boost::chrono::milliseconds(2));
     state_ = 8;
     return 0;
+}
+
+// A capture that ended before the card had sent its last picture (queues terminated by an abort, the
+// event terminated by this deinitialize while the card was still finishing its stream) leaves the rest
+// of the stream in the card, and the card keeps the encoder slot open until the end has been read: the
+// next recording's InitialiseEncoder would be refused. The rest is read here and discarded, as long as
+// pictures keep coming (each wait as the capture thread's) and within a bound.
+void PxdEnc::readStreamToItsEnd() {
+    if (!codec_ || !streamOpen_)
+        return;
+    event_.prepEvent();
+    auto const deadline = boost::chrono::steady_clock::now() + boost::chrono::seconds(10);
+    std::unique_ptr<void, decltype(&std::free)> block(nullptr, &std::free);
+    std::size_t capacity = 0;
+    int discarded = 0;
+    J4_RESULT r = 0;
+    while (streamOpen_ && boost::chrono::steady_clock::now() < deadline) {
+        int size = 0, end = 0, pending = 0;
+        r = codec_->GetEs(nullptr, &size, &end, nullptr, nullptr, 0);
+        if (r == NoPicture) {
+            if (event_.waitEvent(EventWaitMs) != 0)
+                break;
+            continue;
+        }
+        if (r != 0)
+            break;
+        std::size_t want = size > 0 ? static_cast<std::size_t>(size) : EmptyPictureSize;
+        if (want > capacity) {
+            block.reset(DmaAlignedAlloc(want));
+            capacity = block ? want : 0;
+            if (!block)
+                break;
+        }
+        r = codec_->GetEs(static_cast<unsigned char*>(block.get()), &size, &end, &pending, nullptr, 0);
+        if (r != 0)
+            break;
+        ++discarded;
+        if (end)
+            streamOpen_ = false;
+    }
+    event_.terminate();
+    if (streamOpen_)
+        j4sys_syslog(
+            4, "MxfRec 006:The encoder's stream did not end (%d pictures read after the capture, card %d)",
+            discarded, static_cast<int>(r));
+    else
+        j4sys_syslog(6, "MxfRec 005:The encoder's stream read to its end after the capture (%d pictures)",
+                     discarded);
 }
 
 int PxdEnc::getMaxGop() {
@@ -493,6 +543,8 @@ void PxdEnc::threadPic() {
             info.metaData = metaSide_;
             info.audioData = audioSide_;
             r = codec_->GetEs(held->data, &size, &end, &pending, &info, 0);
+            if (r == 0 && end)
+                streamOpen_ = false;
             if (stopRequest_) {
                 if (r == NoPicture) {
                     pending = 0;

@@ -88,6 +88,7 @@ private:
     void finish(MXfBuffer* held, bool audioOn, bool metaOn);
     void terminateQueues();
     int joinThread(int timeoutMs);
+    void readStreamToItsEnd();
     void record(int level, int code, std::string const& text);
     bool payOwed(int channel, int timeoutMs);
     bool payOwedAnc(int timeoutMs);
@@ -104,6 +105,9 @@ private:
     std::atomic<bool> started_{false};
     bool ancEnabled_ = false;
     std::atomic<bool> stopRequest_{false};
+    // From a successful StartEncode until a read of the card delivered the picture marked as the end:
+    // the card keeps its encoder slot open (a new InitialiseEncoder is refused) while this is set.
+    std::atomic<bool> streamOpen_{false};
     boost::shared_ptr<MXfBufferControl> video_;
     boost::shared_ptr<MXfBufferControlArray> audio_;
     boost::shared_ptr<MXfBufferControl> anc_;

@@ -24,6 +24,14 @@ bool waitFor(std::function<bool()> const& condition, std::chrono::seconds guard 
     return true;
 }
 
+scripted::Picture picture(int tag, bool end = false) {
+    scripted::Picture p;
+    p.size = 3000 + (tag & 0xFF);
+    p.encTc = tag;
+    p.end = end;
+    return p;
+}
+
 class Capture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,6 +63,16 @@ protected:
         s.hasANCData = ancOn;
         enc->setSettings(&s);
         return *enc;
+    }
+    // Started, with its first picture (tag 1) handed over to the video queue.
+    PxdEnc& startedWithOnePicture() {
+        PxdEnc& e = make();
+        EXPECT_EQ(e.initialize(), 0);
+        cmn::timecode tc;
+        EXPECT_EQ(e.start(tc), 0);
+        codec->push(picture(1));
+        EXPECT_NE(video->getReady(10000), nullptr);
+        return e;
     }
     std::string lastError() {
         int level = 0, code = 0;
@@ -197,14 +215,6 @@ TEST_F(Capture, StartEncodeFailureIsSevere) {
     EXPECT_EQ(e.state(), 2);
 }
 
-scripted::Picture picture(int tag, bool end = false) {
-    scripted::Picture p;
-    p.size = 3000 + (tag & 0xFF);
-    p.encTc = tag;
-    p.end = end;
-    return p;
-}
-
 TEST_F(Capture, AStopWithoutAbortDeliversUpToTheEndThenTerminatesTheQueues) {
     PxdEnc& e = make();
     ASSERT_EQ(e.initialize(), 0);
@@ -234,12 +244,8 @@ TEST_F(Capture, AStopWithoutAbortDeliversUpToTheEndThenTerminatesTheQueues) {
 }
 
 TEST_F(Capture, AnAbortTerminatesFirstAndDiscardsUntilTheEnd) {
-    PxdEnc& e = make();
-    ASSERT_EQ(e.initialize(), 0);
-    cmn::timecode tc;
-    ASSERT_EQ(e.start(tc), 0);
-    codec->push(picture(1));
-    ASSERT_NE(video->getReady(10000), nullptr);
+    PxdEnc& e = startedWithOnePicture();
+    ASSERT_FALSE(HasFailure());
     ASSERT_EQ(e.stop(true), 0);
     EXPECT_TRUE(video->isTerminated());
     codec->push(picture(2));
@@ -251,6 +257,45 @@ TEST_F(Capture, AnAbortTerminatesFirstAndDiscardsUntilTheEnd) {
     EXPECT_TRUE(marker->isLast);
     EXPECT_EQ(video->getReady(0), nullptr) << "pictures read after the stop were discarded";
 }
+
+// The card still finishing its stream when the recorder lets go of the capture (a new recording
+// initialises at once after a stop): the pictures it sends after the capture thread has ended.
+struct LeftCase {
+    char const* name;
+    std::vector<scripted::Picture> left;
+    bool released; // the encoder slot is free for the next recording
+    char const* line;
+};
+
+class StreamLeftInTheCard : public Capture, public ::testing::WithParamInterface<LeftCase> {};
+
+TEST_P(StreamLeftInTheCard, IsReadToItsEndBeforeTheSlotIsGivenUp) {
+    LeftCase const& c = GetParam();
+    PxdEnc& e = startedWithOnePicture();
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(e.stop(false), 0);
+    // Queued without their callbacks: the capture thread, waiting for an event, never reads them.
+    for (scripted::Picture const& p : c.left)
+        codec->push(p, false);
+    EXPECT_EQ(e.deinitialize(), 0);
+    EXPECT_EQ(codec->queued(), 0u) << "every picture the card sent after the capture was read";
+    EXPECT_TRUE(logCapture.contains(c.line)) << c.line;
+    EXPECT_EQ(e.initialize() == 0, c.released) << lastError();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Endings, StreamLeftInTheCard,
+    ::testing::Values(
+        LeftCase{"TheRestOfTheStream",
+                 {picture(2), picture(3, true)},
+                 true,
+                 "MxfRec 005:The encoder's stream read to its end after the capture (2 pictures)"},
+        LeftCase{"AStreamThatNeverEnds",
+                 {picture(2)},
+                 false,
+                 "MxfRec 006:The encoder's stream did not end (1 pictures read after the "
+                 "capture, card -1879048176)"}),
+    [](::testing::TestParamInfo<LeftCase> const& i) { return i.param.name; });
 
 TEST_F(Capture, ThreeMissedEventsEndTheCaptureWithAnEncodeTimeout) {
     PxdEnc& e = make();
@@ -288,8 +333,11 @@ TEST_F(Capture, SixEmptySizesEndTheCapture) {
     ASSERT_EQ(e.start(tc), 0);
     scripted::Picture empty;
     empty.size = 0;
+    // All six queued before the one callback: the thread reads them back to back (a callback with the
+    // first let it read that one before the rest were queued, and it then waited for an event).
     for (int i = 0; i < 6; ++i)
-        codec->push(empty, i == 0);
+        codec->push(empty, false);
+    codec->notifyOnly();
     MXfBuffer* b = video->getReady(10000);
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(b->tag, -1) << "only the end marker";

@@ -286,6 +286,19 @@ TEST_F(Recorder, ControlStatesThroughTheInterface) {
     tc.frame = 107892;
     std::string first = (dir / "first.mxf").string(), second = (dir / "second.mxf").string();
     int frames = 77;
+    // Waits until the running recording has written some edit units (its current time counts them).
+    auto writtenAtLeast = [&](int units) {
+        auto const end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        int written = -1;
+        while (c.getCurrentTime(&written, nullptr) < units) {
+            if (std::chrono::steady_clock::now() > end) {
+                ADD_FAILURE() << "waited 30 s for " << units << " edit units of the recording; its count is "
+                              << written;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
     std::vector<Step> steps = {
         {"start before initialize", [&](int*) { return c.start(tc); }, -2, -1},
         {"sync before initialize", [&](int* s) { return c.sync(-1, s); }, 0, 0},
@@ -297,7 +310,8 @@ TEST_F(Recorder, ControlStatesThroughTheInterface) {
         {"start again", [&](int*) { return c.start(tc); }, -3, -1},
         {"sync(0) while recording",
          [&](int* s) {
-             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+             // Pictures in the first file: it is finished whole before the second begins.
+             writtenAtLeast(2);
              return c.sync(0, s);
          },
          1, 4},
@@ -305,7 +319,7 @@ TEST_F(Recorder, ControlStatesThroughTheInterface) {
         {"start the second", [&](int*) { return c.start(tc); }, 0, -1},
         {"stop(true)",
          [&](int*) {
-             std::this_thread::sleep_for(std::chrono::milliseconds(300));
+             writtenAtLeast(1);
              return c.stop(true);
          },
          0, -1},
@@ -328,7 +342,9 @@ TEST_F(Recorder, ControlStatesThroughTheInterface) {
     // complete. The second, stopped at once, may end inside a group of pictures.
     for (std::string const& f : {first, second}) {
         std::string const structure = st377("structure", f);
-        EXPECT_NE(lines(structure, "X ").back().find(" 04 "), std::string::npos) << f;
+        auto const packs = lines(structure, "X ");
+        ASSERT_FALSE(packs.empty()) << f << ": " << structure.substr(0, 2000);
+        EXPECT_NE(packs.back().find(" 04 "), std::string::npos) << f;
     }
     EXPECT_EQ(run("ffmpeg -nostdin -v error -i '" + first + "' -map 0 -f null - 2>&1"), "");
     std::string const missing = (dir / "no" / "such.mxf").string();

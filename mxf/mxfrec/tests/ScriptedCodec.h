@@ -1,6 +1,8 @@
 // A card library with one scripted encoder: the test queues pictures (their size, end flag, result,
 // stamped time code and side blocks) and fires the picture callback; results of the set-up calls are
-// chosen per test; every call is recorded.
+// chosen per test; every call is recorded. As the card, the encoder slot stays open from a started
+// encode until a read has delivered the picture marked as the end, and refuses InitialiseEncoder
+// meanwhile.
 #pragma once
 
 #include <J4Avio/IJ4AvioLib.h>
@@ -29,6 +31,7 @@ struct Picture {
 
 class Codec : public J4Avio::IJ4AvioCodec {
 public:
+    static constexpr J4_RESULT SlotBusy = static_cast<J4_RESULT>(0x8A000001);
     J4_RESULT initialiseBoard = 0, initialiseEncoder = 0, configVideoMode = 0, startEncode = 0;
     int nPara = 15;
     int slotSeen = -1;
@@ -85,6 +88,8 @@ public:
         calls_.push_back("InitialiseEncoder " + std::to_string(index));
         if (initialiseEncoder != 0)
             return initialiseEncoder;
+        if (slotOpen_)
+            return SlotBusy;
         callback_ = func;
         param_ = param;
         if (option)
@@ -99,6 +104,8 @@ public:
                           int) override {
         std::lock_guard<std::mutex> lock(m_);
         calls_.push_back("StartEncode " + std::to_string(index) + " " + std::to_string(tc.get_frame()));
+        if (startEncode == 0)
+            slotOpen_ = true;
         return startEncode;
     }
     J4_RESULT TerminateEncoder(int count, int addSeqEnd, int index, int, int) override {
@@ -124,6 +131,8 @@ public:
             return 0;
         }
         J4_RESULT const r = p.readResult;
+        if (r == 0 && p.end)
+            slotOpen_ = false;
         if (r == 0) {
             std::memset(data, p.fill, static_cast<std::size_t>(p.size > 0 ? p.size : 0));
             *size = p.size;
@@ -176,6 +185,7 @@ public:
 private:
     std::mutex m_;
     std::deque<Picture> pictures_;
+    bool slotOpen_ = false;
     CALLBACKFUNC callback_ = nullptr;
     PCALLBACKPARAM param_ = nullptr;
     std::vector<std::string> calls_;

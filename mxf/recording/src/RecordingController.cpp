@@ -4,6 +4,7 @@
 #include <recsvc/RecordingMonitor.h>
 #include <recsvc/RecordingService.h>
 
+#include <cmnfw/FreedMemory.h>
 #include <j4sys_fs.h>
 
 #include <boost/make_shared.hpp>
@@ -148,6 +149,7 @@ int RecordingController::start() {
         threadJoin();
     mStopFlag = false;
     mFrameLimitReached = false;
+    mThumbnailAsked = false;
     setCallBack();
     std::string path = mConfig->getMxfFilePath() + "/" + mConfig->getMxfFileName();
     mFullPath = path;
@@ -262,6 +264,10 @@ int RecordingController::doRecord() {
             if (state != 4)
                 mStopFlag = true;
         }
+        // The recording's end: what it held (the card's encoder, the recorder's buffers) goes back to
+        // the system before anyone hears of it, so the service's memory is at one level between them.
+        if (mStopFlag)
+            returnFreedMemory();
         mService->broadcastNotify(1, &outcome, sizeof outcome);
     }
     return result;
@@ -274,7 +280,9 @@ void RecordingController::updateCallBack(MxfRec::_RecCallBackParam& param) {
     param.timecode.frame = frameOfDay(frames, param.timecode.mode.mode);
     if (mFirstUpdate.exchange(false))
         mLastDisplayFrame = frames;
-    if (frames == 30)
+    // The recorder reports its newest count, not every count: a callback that ran late misses counts,
+    // so the thumbnail is asked for at the first report of 30 or more, once per recording.
+    if (frames >= 30 && !mThumbnailAsked.exchange(true))
         mService->broadcastCreateThumbnailNotify(33000000);
     if (frames >= mConfig->getFrameLimit()) {
         if (!mFrameLimitReached.exchange(true)) {

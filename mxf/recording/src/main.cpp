@@ -6,6 +6,7 @@
 #include <recsvc/RecordingMonitor.h>
 #include <recsvc/SystemManager.h>
 
+#include <cmnfw/FreedMemory.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/ProcessStart.h>
 #include <cmnfw/SystemSignalHandler.h>
@@ -42,6 +43,8 @@ void consoleLog(int, const char* line, void*) {
 } // namespace
 
 int main() {
+    // Before any thread: a recording's pictures and buffers never stay in the heaps after its end.
+    keepLargeBlocksMapped();
     initProcessLocale();
     // For a developer's terminal and the tests: every log line also on standard output.
     if (std::getenv("RECSVC_HOST_LOG"))

@@ -297,6 +297,36 @@ TEST_F(RecordingServiceTest, NoticesEachSecondAndOneThumbnailRequest) {
     EXPECT_EQ(client.events(), expected);
 }
 
+// The recorder's caller thread reports the newest count when it gets to it: a late callback skips
+// counts, and a count may come twice. Each recording asks for exactly one thumbnail either way.
+TEST_F(RecordingServiceTest, OneThumbnailRequestPerRecordingWhicheverCountsAreReported) {
+    struct Row {
+        const char* name;
+        std::vector<std::pair<int, int>> runs; // delivered one after the other, first to last count
+    } const rows[] = {
+        {"every count", {{1, 65}}},
+        {"30 skipped", {{1, 29}, {31, 65}}},
+        {"first report past 30", {{45, 65}}},
+        {"30 twice", {{1, 30}, {30, 65}}},
+    };
+    int recordings = 0;
+    for (const Row& r : rows) {
+        const std::string clip = "CLIP" + std::to_string(++recordings);
+        configure(clip);
+        service->startRecording(client.id());
+        for (const auto& [first, last] : r.runs)
+            ASSERT_TRUE(fake->deliverFrames(first, last)) << r.name;
+        service->stopRecording(client.id());
+        const std::string folder = (mxf / clip).string();
+        EXPECT_EQ(client.count("thumb "), recordings) << r.name;
+        EXPECT_EQ(client.events().back(), "stop 8") << r.name;
+        EXPECT_EQ(client.count("thumb -1 " + folder + "/" + clip + ".mxf " + folder +
+                               "/thumbnail.bmp 33000000 240 135"),
+                  1)
+            << r.name;
+    }
+}
+
 TEST_F(RecordingServiceTest, TheTildeNameExistsExactlyWhileTheThreadRuns) {
     configure("CLIP");
     service->startRecording(client.id());

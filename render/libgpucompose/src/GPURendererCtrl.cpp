@@ -1,5 +1,7 @@
 #include <gpucompose/GPURendererCtrl.h>
 
+#include "TakeRecorder.h"
+
 #include <boost/thread/lock_guard.hpp>
 
 namespace GPURenderer {
@@ -233,6 +235,7 @@ void GPURendererCtrl::init() {
     mNextThumbnailScene.init();
     mPgmScene.init();
     mPGMOutput = mApp->getPGMOutput();
+    mTakeRecorder = TakeRecorder::fromEnvironment();
     mThumbnailOutput = mApp->getThumbnailOutput();
     mStillThumbnailOutput = mApp->getStillThumbnailOutput();
     mInputVideo = mApp->getInputVideo();
@@ -261,7 +264,19 @@ void GPURendererCtrl::init() {
 
 void GPURendererCtrl::render() {
     processScene();
+    if (!mTakeRecorder) {
+        mApp->render();
+        return;
+    }
+    const TakeTrace t = getTakeTrace();
     mApp->render();
+    if (t.state == IDLE)
+        return;
+    const auto& pgm = mPGMOutput[GPURenderer::OUTPUT_PGM];
+    mTakeRecorder->record(static_cast<uint32_t>(t.state), t.curTime, t.duration,
+                          static_cast<uint32_t>(t.type),
+                          pgm->getTgtTexture()->getFboID(static_cast<uint32_t>(mApp->lastRenderedSlot())),
+                          pgm->getWidth(), pgm->getHeight());
 }
 
 void GPURendererCtrl::initInputTextureThumbnail() {

@@ -2,6 +2,7 @@
 
 #include <streaming_app/PowerOff.h>
 
+#include <cmnfw/FreedMemory.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/IPathManagerEx.h>
 #include <netanalyzer/UrlMask.h>
@@ -284,6 +285,8 @@ int StreamingService::runStopVOD(int clientID) {
         mpControlCenter->toggle(TOGGLE_CAPTURE, false);
     GUILog(7, 0, "R", "", "");
     const int c = mpControlCenter->toggle(TOGGLE_VOD, false);
+    // The recording's graph is gone: its pages go back to the system before its stop is told.
+    returnFreedMemory();
     if (c != 0) {
         status = c;
     } else {

@@ -3,6 +3,7 @@
 #include <streaming_app/PowerOff.h>
 #include <streaming_app/StreamingServiceFactory.h>
 
+#include <cmnfw/FreedMemory.h>
 #include <cmnfw/ILogManager.h>
 #include <cmnfw/ProcessStart.h>
 #include <cmnfw/SystemSignalHandler.h>
@@ -66,6 +67,8 @@ long streamingServiceMain() {
 } // namespace
 
 int main() {
+    // Before any thread: a stream's pictures and buffers never stay in the heaps after its end.
+    keepLargeBlocksMapped();
     initProcessLocale();
     // For a developer's terminal and the tests: every log line also on standard output.
     if (std::getenv("STREAMING_HOST_LOG"))

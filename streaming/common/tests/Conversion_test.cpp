@@ -7,7 +7,7 @@
 
 #include <mediacodec/frame.h>
 
-#include <RxLayout.h>
+#include <avsim/RxLayout.h>
 #include <fixtures/TempRoot.h>
 #include <gtest/gtest.h>
 

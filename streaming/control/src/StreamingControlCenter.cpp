@@ -1,5 +1,6 @@
 #include <streaming_control/StreamingControlCenter.h>
 
+#include <cmnfw/FreedMemory.h>
 #include <cmnfw/ILogManager.h>
 #include <streaming_rcc/RemoteControlServiceImpl.h>
 
@@ -194,6 +195,8 @@ void StreamingControlCenter::stopLiveThreadFun() {
     }
     LOG_EVENT(6, kModule, 201, " %s, mLiveController.toggle(false)...", "stopLiveThreadFun");
     mLiveController.toggle(false);
+    // The live graph (its decoder, encoder and sample pools) is gone: its pages go back to the system.
+    returnFreedMemory();
     LOG_EVENT(6, kModule, 201, " %s, mLiveController.toggle(false) exit", "stopLiveThreadFun");
     if (monitor)
         monitor->setStoppingLiveStatus(false);

@@ -1,5 +1,7 @@
 #include <streaming_graph/MediaSample.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -68,24 +70,33 @@ MemBuffStreamConnection* MemBuffStreamConnection::CreateInstance(int count, int 
         return nullptr;
     connection->setBlockCount(count);
     connection->setBlockSize(size);
-    try {
-        connection->mPool.resize(static_cast<size_t>(count) * static_cast<size_t>(size));
-    } catch (const std::bad_alloc&) {
+    const size_t bytes = static_cast<size_t>(count) * static_cast<size_t>(size);
+    void* pool = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (pool == MAP_FAILED) {
         connection->Release();
         return nullptr;
     }
+    connection->mPool = static_cast<uint8_t*>(pool);
+    connection->mPoolBytes = bytes;
     connection->Reset();
     return connection;
+}
+
+MemBuffStreamConnection::~MemBuffStreamConnection() {
+    if (mPool)
+        munmap(mPool, mPoolBytes);
 }
 
 MCRESULT MemBuffStreamConnection::Reset() {
     {
         std::lock_guard<std::mutex> lock(mLock);
         mFreeList.clear();
-        std::fill(mPool.begin(), mPool.end(), 0);
+        // Every page back to the system: the blocks read as zeros again and take no memory until a
+        // sample is written into them.
+        madvise(mPool, mPoolBytes, MADV_DONTNEED);
         const size_t size = static_cast<size_t>(getBlockSize());
         for (int i = 0; i < getBlockTotalCount(); ++i)
-            mFreeList.push_back(mPool.data() + static_cast<size_t>(i) * size);
+            mFreeList.push_back(mPool + static_cast<size_t>(i) * size);
         // Blocks lent before this point are not taken back; senders waiting now give up.
         mGeneration.fetch_add(1, std::memory_order_acq_rel);
         mFreeSignal = true;
@@ -206,9 +217,9 @@ MCRESULT MemBuffStreamConnection::ReleaseSample(IMCMediaSample* sample) {
 }
 
 bool MemBuffStreamConnection::ownsBlock(const uint8_t* address) const {
-    if (mPool.empty() || address < mPool.data() || address >= mPool.data() + mPool.size())
+    if (!mPool || address < mPool || address >= mPool + mPoolBytes)
         return false;
-    return static_cast<size_t>(address - mPool.data()) % static_cast<size_t>(getBlockSize()) == 0;
+    return static_cast<size_t>(address - mPool) % static_cast<size_t>(getBlockSize()) == 0;
 }
 
 int MemBuffStreamConnection::getCurrentUsedBlockCount() {

@@ -2,6 +2,11 @@
 // ways out of it) and the byte-bounded sample list.
 #include "GraphTestSupport.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
 #include <future>
 #include <vector>
 
@@ -80,6 +85,54 @@ TEST(MemBuffStreamConnection, PoolOfFourBlocks) {
     EXPECT_EQ(dataOf(d), dataOf(c) + 1024);
     c->Release();
     d->Release();
+    connection->Release();
+}
+
+// Bytes of [start, start + bytes) the kernel holds in memory (mincore, page by page).
+size_t residentBytes(const uint8_t* start, size_t bytes) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t first = reinterpret_cast<uintptr_t>(start) / page * page;
+    const size_t span = reinterpret_cast<uintptr_t>(start) + bytes - first;
+    std::vector<unsigned char> pages((span + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(first), span, pages.data()) != 0)
+        return SIZE_MAX;
+    size_t in = 0;
+    for (unsigned char p : pages)
+        in += (p & 1) ? page : 0;
+    return in;
+}
+
+// A live stream's video pool (64 blocks sized for the largest coded picture) holds in memory only
+// what samples were written into it, and nothing after a reset: a pool of 41 MB that every start
+// filled would keep the whole of it for the stream's length.
+TEST(MemBuffStreamConnection, APoolHoldsOnlyWhatSamplesWrote) {
+    constexpr int kCount = 64, kSize = 640000;
+    constexpr uint32_t kPicture = 25000; // a coded picture of a 6 Mbit/s stream
+    auto* connection = MemBuffStreamConnection::CreateInstance(kCount, kSize);
+    ASSERT_NE(connection, nullptr);
+    IMCMediaSample* probe = nullptr;
+    ASSERT_EQ(connection->AllocSample(probe), MC_OK);
+    const uint8_t* pool = dataOf(probe);
+    probe->Release();
+    const size_t bytes = static_cast<size_t>(kCount) * kSize;
+    EXPECT_LT(residentBytes(pool, bytes), 64u * 1024) << "after its creation";
+    // Two seconds of pictures and more, each written into its block and released, every block in turn.
+    for (int n = 0; n < 3 * kCount; ++n) {
+        IMCMediaSample* sample = nullptr;
+        ASSERT_EQ(connection->AllocSample(sample), MC_OK);
+        std::memset(dataOf(sample), 0x5A, kPicture);
+        sample->Release();
+    }
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    EXPECT_LE(residentBytes(pool, bytes), kCount * (kPicture + 2 * page)) << "after the pictures";
+    connection->Reset();
+    EXPECT_LT(residentBytes(pool, bytes), 64u * 1024) << "after a reset";
+    // A block after the reset reads as zeros, as a fresh one does.
+    IMCMediaSample* again = nullptr;
+    ASSERT_EQ(connection->AllocSample(again), MC_OK);
+    EXPECT_EQ(dataOf(again)[0], 0);
+    EXPECT_EQ(dataOf(again)[kPicture - 1], 0);
+    again->Release();
     connection->Release();
 }
 

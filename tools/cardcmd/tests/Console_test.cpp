@@ -4,10 +4,9 @@
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/CardCmd.h>
 
-#include "CJ4AvioCore.h"
-
 #include <avio_driver/AvioDriverDouble.h>
 #include <fixtures/TempRoot.h>
+#include <j4avio_seam/CoreSession.h>
 #include <j4avio_seam/DriverPort.h>
 
 #include <gtest/gtest.h>
@@ -193,13 +192,13 @@ protected:
         for (auto& b : boards)
             driver.setBoard(b.first, b.second);
         driver.setWaitDivisor(10);
-        gJ4AvioCore.open();
+        j4avio::openCore();
         cmd.reset(new CCommandIf(0));
         ASSERT_EQ(0, cmd->Open());
     }
     void TearDown() override {
         cmd.reset();
-        gJ4AvioCore.close();
+        j4avio::closeCore();
     }
     int slotOf(std::vector<std::string> words, int* argcOut = nullptr, std::string* rest = nullptr) {
         std::vector<char*> argv;

@@ -6,10 +6,9 @@
 #include <cardcmd/CCommandIf.h>
 #include <cardcmd/FrameMemory.h>
 
-#include "CJ4AvioCore.h"
-
 #include <avio_driver/AvioDriverDouble.h>
 #include <fixtures/TempRoot.h>
+#include <j4avio_seam/CoreSession.h>
 #include <j4avio_seam/DriverPort.h>
 
 #include <gtest/gtest.h>
@@ -183,7 +182,7 @@ protected:
     void SetUp() override {
         driver.setBoard(0, 0x7500);
         driver.setWaitDivisor(10);
-        gJ4AvioCore.open();
+        j4avio::openCore();
         cmd.reset(new CCommandIf(0));
         ASSERT_EQ(0, cmd->Open());
         video = cmd->GetVideoResource(0, nullptr, 0, static_cast<int>(J4RSC_FRAME_MEM));
@@ -192,7 +191,7 @@ protected:
     void TearDown() override {
         video.reset();
         cmd.reset();
-        gJ4AvioCore.close();
+        j4avio::closeCore();
     }
     // A 960 x 540 testsrc frame (bgr0) and its expected full-HD image under the filter.
     Bytes frame() {

@@ -33,11 +33,9 @@
 //                                                      double saw, as JSON
 #include <cardcmd/CardCmd.h>
 
-#include "CJ4AvioCore.h"
-#include "VidFmt.h"
-
 #include <J4Avio/mcs_frame.h>
 #include <avio_driver/AvioDriverDouble.h>
+#include <j4avio_seam/CoreSession.h>
 #include <j4avio_seam/DriverPort.h>
 
 #include <atomic>
@@ -126,7 +124,7 @@ std::vector<std::uint8_t> timecodeLog(std::uint32_t sequence, std::uint32_t bcd)
     put(r + 0, htobe32(sequence));
     put(r + 4, htobe32(sequence));
     put(r + 8, htobe32(bcd));
-    r[12] = static_cast<std::uint8_t>(VidFmtIndexOfCode(2));
+    r[12] = static_cast<std::uint8_t>(j4avio::formatRowOfCode(2));
     r[14] = 0x11;
     put(area.data() + 4096 + 4, htobe32(sequence));
     return area;
@@ -338,7 +336,7 @@ int main(int argc, char** argv) {
             driver.setFault(fault.first, fault.second);
         j4avio::ScopedDriverPort port(driver);
         // The core opened the system's node when the program was loaded; it opens the double's now.
-        gJ4AvioCore.open();
+        j4avio::openCore();
 
         // The board's field clock, ticking only while the library watches its sync descriptor.
         std::atomic<bool> stop{false};
@@ -422,8 +420,8 @@ int main(int argc, char** argv) {
             clock.join();
         if (reporter.joinable())
             reporter.join();
-        const int format = gJ4AvioCore.format();
-        gJ4AvioCore.close();
+        const int format = j4avio::coreFormat();
+        j4avio::closeCore();
         if (journal)
             writeJournal(journal, driver, format);
         for (auto& out : memoryOut) {

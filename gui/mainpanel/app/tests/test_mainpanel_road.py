@@ -5,9 +5,12 @@ layer; a second panel (the Python frame peer at a free identity) asks the back-e
 others page asks and sets a rate as that page does. Taps by xdotool, the PGM and NEXT views read from
 x11grab recordings with numpy, the stored files with xmllint.
 
-- A take on the factory rate (stored as never set) runs its length: the mix passes through the pictures
-  between the two for about a second, a wipe moves its edge across, and a rate changed as the others
-  page changes it is stored and runs.
+- A take on the factory rate (stored as never set) runs its length: the renderer draws every step of it
+  once (30 frames for a second at 29.97, read from the programme pictures it records for the test), the
+  mix passes through pictures that show neither picture, a wipe moves its edge across, and a rate changed
+  as the others page changes it is stored and runs its 15 steps; the PGM view ends on the take's last
+  picture. The views paint only the newest picture when they get to it, so on a busy machine the screen
+  alone cannot show the steps.
 - A tap on a scene row puts that scene on NEXT whatever the list's earlier selection, and a tap on an
   input row selects it after a hold's menu was closed; a removed scene leaves the stored scene order.
 - A logo placed below the centre is drawn below it; its option row reads on in blue, and a tap on the
@@ -16,8 +19,8 @@ x11grab recordings with numpy, the stored files with xmllint.
 
 import os
 import shutil
+import struct
 import subprocess
-import threading
 import time
 import unittest
 
@@ -31,14 +34,13 @@ from test_mainpanel_show import (INPUT_TAB, LIST_TOP, LOGO_LIST, LOGO_RETURN, NO
                                       link_renderer_files, list_row,
                                       lints, option_opener, pack_call, stored, wait_for_option_pane_change,
                                       wait_quiet, xpath)
-from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, grab, main_window, method, region,
-                                   save_screen, start_panel, wait_until, windows)
+from test_mainpanel_system import (CAT, GUARD, NEXT_BOX, PGM_BOX, Frames, grab, likeness, main_window, method,
+                                   region, save_screen, start_panel, wait_until, windows)
 
 PROGRAM = os.environ["VX2MAINPANEL"]
 NV, SETUP, SOURCES, STATUS = "INextVideoController", "ISystemSetupManager", "ISourceManager", "ICurrentStatusManager"
 SETUP_CB, SOURCES_CB, STATUS_CB = 81, 82, 83
 SCENE_TAB = (8 + 119, 3 + 26)
-FPS = 30
 PANE_RETURN = LOGO_RETURN  # the transition and logo panes share their layout
 AUX_LIST = TRANS_LIST  # and the AUX pane
 # The add-source dialog (629 wide): its first source row and OK, from its top left corner.
@@ -47,25 +49,33 @@ SOURCE_ROW, SOURCE_OK = (20 + 290, 71 + 85), (193 + 102, 655 + 24)  # a 64-high 
 FACTORY_RATES = ((1, 0), (1, 5), (2, 0))
 
 
-def record(box, seconds, during):
-    """The frames of a screen box over some seconds, x11grab at FPS, with during() run once the
-    recording runs."""
-    x, y, w, h = box
-    p = subprocess.Popen(["ffmpeg", "-loglevel", "error", "-f", "x11grab", "-framerate", str(FPS), "-video_size",
-                          "%dx%d" % (w, h), "-i", "%s+%d,%d" % (os.environ["DISPLAY"], x, y), "-t", str(seconds),
-                          "-f", "rawvideo", "-pix_fmt", "rgb24", "-"], stdout=subprocess.PIPE,
-                         stderr=subprocess.PIPE)
-    # during() runs once the first frame is in: ffmpeg may take seconds to start on a loaded machine,
-    # and a fixed pause would let the change begin before the recording does.
-    data = [p.stdout.read(w * h * 3)]
-    reader = threading.Thread(target=lambda: data.append(p.stdout.read()), daemon=True)
-    reader.start()
-    during()
-    p.wait(seconds + GUARD)
-    reader.join(GUARD)
-    raw = b"".join(data)
-    n = len(raw) // (w * h * 3)
-    return np.frombuffer(raw[:n * w * h * 3], np.uint8).reshape(n, h, w, 3).astype(np.float64)
+# The renderer's record of a take's programme pictures (GPURENDER_TEST_TAKE_RECORD): "TAKE", state, step,
+# steps, transition type, width, height (little-endian 32-bit words), then RGBA rows from the bottom up.
+TAKE_HEAD = struct.Struct("<4s6I")
+START, IN_TAKE, END = 1, 2, 3
+MIX, WIPE = 1, 2
+
+
+def rendered(path, offset):
+    """The records from byte offset on, as (state, step, steps, type, picture as rows of RGB from the top);
+    a last record still being written is left out."""
+    if not os.path.exists(path):
+        return []
+    with open(path, "rb") as f:
+        f.seek(offset)
+        data = f.read()
+    out, pos = [], 0
+    while pos + TAKE_HEAD.size <= len(data):
+        magic, state, step, steps, kind, w, h = TAKE_HEAD.unpack_from(data, pos)
+        if magic != b"TAKE":
+            raise AssertionError("no take record at byte %d of %s" % (offset + pos, path))
+        end = pos + TAKE_HEAD.size + w * h * 4
+        if end > len(data):
+            break
+        rgba = np.frombuffer(data, np.uint8, w * h * 4, pos + TAKE_HEAD.size).reshape(h, w, 4)
+        out.append((state, step, steps, kind, rgba[::-1, :, :3].astype(np.float64)))
+        pos = end
+    return out
 
 
 def between(frames):
@@ -83,17 +93,6 @@ def between(frames):
         if to_old.mean() > 12 and to_new.mean() > 12:
             out.append((i, float((to_new < 25).mean()), float((to_old < 25).mean())))
     return out
-
-
-def distinct(frames, mid):
-    """How many of the frames between differ from the frame grabbed before them: the pictures the view
-    showed, whatever the rate of the grab against the renderer's."""
-    return sum(1 for i, _, _ in mid if np.abs(frames[i] - frames[i - 1]).mean() > 0.5)
-
-
-def span(mid):
-    """Seconds from the first frame between the two pictures to the last, by the grab's clock."""
-    return (mid[-1][0] - mid[0][0] + 1) / float(FPS) if mid else 0.0
 
 
 def save_frames(frames, name):
@@ -156,7 +155,8 @@ class Road(unittest.TestCase):
             cls.ucs.start()
             cls.ucs.wait_ready()
             cls.second = SecondPanel(cls.ucs)
-            cls.proc = start_panel(cls.ucs.env, xdg, cls.output)
+            cls.take_record = os.path.join(root, "take.rec")
+            cls.proc = start_panel(dict(cls.ucs.env, GPURENDER_TEST_TAKE_RECORD=cls.take_record), xdg, cls.output)
             wait_until(lambda: (lambda w: w and w["Map State"] == "IsViewable")(main_window(cls.proc.pid)),
                        "the MainWindow mapped", guard=120)
             wait_until(lambda: any("first renderer texture" in line for line in cls.output),
@@ -199,31 +199,57 @@ class Road(unittest.TestCase):
         wait_quiet(self.ucs.log_path)
         time.sleep(1.0)
 
-    def take(self, seconds, name):
-        def tap():
-            click(TAKE[0] + TAKE[2] // 2, TAKE[1] + TAKE[3] // 2)
+    def take(self, name):
+        """Taps TAKE and waits for the renderer's pictures of the take up to its end and for the PGM view
+        to show the last of them; the take's (state, step, steps, type, picture) records."""
+        path = self.take_record
+        offset = os.path.getsize(path) if os.path.exists(path) else 0
+        click(TAKE[0] + TAKE[2] // 2, TAKE[1] + TAKE[3] // 2)
+        end = time.monotonic() + GUARD
+        while not [r for r in rendered(path, offset) if r[0] == END]:
+            if time.monotonic() > end:
+                got = [r[:4] for r in rendered(path, offset)]
+                raise AssertionError("waited %d s for the renderer's end of the take; it drew %d pictures of "
+                                     "it: %r" % (GUARD, len(got), got[-5:]))
+            time.sleep(0.05)
+        records = rendered(path, offset)
+        records = records[:[r[0] for r in records].index(END) + 1]
+        save_frames(np.array([r[4] for r in records]), name)
+        last = cv2.resize(records[-1][4], PGM_BOX[2:], interpolation=cv2.INTER_AREA)
+        seen = []
 
-        frames = record(PGM_BOX, seconds, tap)
-        save_frames(frames, name)
-        self.assertGreater(len(frames), FPS * seconds // 2, "x11grab gave too few frames")
+        def shows_the_end():
+            seen[:] = [likeness(region(grab(), PGM_BOX), last)]
+            return seen[0][1] < 0.02
+
+        try:
+            wait_until(shows_the_end, "the PGM view showing the take's last picture")
+        except AssertionError as e:
+            raise AssertionError("%s; mean difference and share off: %r" % (e, seen)) from None
         wait_quiet(self.ucs.log_path)
-        return frames
+        return records
+
+    def assert_every_step(self, records, steps, kind=None):
+        """One picture of each step in order, the last the end (and of the given transition type); the
+        pictures."""
+        self.assertEqual([r[1] for r in records], list(range(1, steps + 1)), [r[:4] for r in records])
+        self.assertEqual([r[0] for r in records], [START] + [IN_TAKE] * (steps - 2) + [END])
+        if kind is not None:
+            self.assertEqual({r[3] for r in records[:-1]}, {kind}, [r[:4] for r in records])
+        return [r[4] for r in records]
 
     def test_1_a_mix_on_the_factory_rate_runs_a_second(self):
         # Stored as never set; the back-end tells every panel the factory rates.
         self.assertEqual(self.stored_rate(0), ("-1", "-1"))
         self.assertEqual(self.second.rates(), FACTORY_RATES)
         self.next_input(2, 1003)
-        frames = self.take(3, "road_mix_frames.png")
-        mid = between(frames)
-        # About 30 pictures at 29.97 Hz over about a second (the software renderer on a busy machine
-        # draws them slower than that, and the views and the grab may drop some).
-        shown = distinct(frames, mid)
-        self.assertGreaterEqual(shown, 8, "pictures between the two: %d of %r" % (shown, mid))
-        self.assertLessEqual(shown, 36, mid)
-        type(self).one_second = span(mid)
-        self.assertGreaterEqual(self.one_second, 0.6, mid)
-        # A mix: halfway through, the frames show neither picture anywhere.
+        # A second at 29.97 frames: 30 rendered steps, whatever the pace of a busy software renderer.
+        pictures = self.assert_every_step(self.take("road_mix_frames.png"), 30, MIX)
+        # Each step a new picture, and halfway through they show neither picture anywhere.
+        moved = [i for i in range(1, len(pictures)) if np.abs(pictures[i] - pictures[i - 1]).mean() > 0.2]
+        self.assertEqual(moved, list(range(1, len(pictures))), "steps that changed the picture")
+        mid = between(pictures)
+        self.assertGreaterEqual(len(mid), 20, mid)
         self.assertTrue(any(new < 0.05 and old < 0.05 for _, new, old in mid), mid)
 
     def test_1_b_a_wipe_moves_its_edge(self):
@@ -235,14 +261,13 @@ class Road(unittest.TestCase):
         click(*PANE_RETURN)  # back to the option list
         time.sleep(1.0)
         self.next_input(1, 1002)
-        frames = self.take(3, "road_wipe_frames.png")
-        mid = between(frames)
-        self.assertGreaterEqual(len(mid), 6, mid)
-        # The share of the picture already new grows frame by frame, old and new side by side.
+        pictures = self.assert_every_step(self.take("road_wipe_frames.png"), 30, WIPE)
+        mid = between(pictures)
+        # The share of the picture already new grows step by step, old and new side by side.
         shares = [new for _, new, _ in mid]
         self.assertTrue(any(0.2 < s < 0.8 for s in shares), shares)
-        self.assertGreaterEqual(len({round(s, 2) for s in shares}), 4, shares)
-        self.assertLessEqual(shares[0], shares[-1], shares)
+        self.assertEqual(shares, sorted(shares), shares)
+        self.assertGreaterEqual(len({round(s, 2) for s in shares}), 8, shares)
 
     def test_1_c_a_changed_rate_is_stored_and_runs(self):
         # The others page sets the left rate to 0.5 s; the list's entry runs it.
@@ -255,15 +280,8 @@ class Road(unittest.TestCase):
         self.assertEqual(self.second.rates(), ((0, 5),) + FACTORY_RATES[1:])
         time.sleep(1.0)
         self.next_input(0, 1001)
-        frames = self.take(2, "road_rate_frames.png")
-        mid = between(frames)
-        # About 15 pictures over half the time of the factory rate's take.
-        shown = distinct(frames, mid)
-        self.assertGreaterEqual(shown, 2, "pictures between the two: %d of %r" % (shown, mid))
-        self.assertLessEqual(shown, 20, mid)
-        self.assertGreaterEqual(span(mid), 0.1, mid)
-        if getattr(self, "one_second", None):
-            self.assertLess(span(mid), 0.8 * self.one_second, (mid, self.one_second))
+        # Half a second (of the wipe still chosen): 15 steps.
+        self.assert_every_step(self.take("road_rate_frames.png"), 15, WIPE)
 
     def shown_windows(self):
         return {w["id"]: w for n, ws in windows(self.proc.pid).items() for w in ws

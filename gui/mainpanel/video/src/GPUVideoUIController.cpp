@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QGLContext>
+#include <QGLWidget>
 #include <QTransform>
 
 #include <chrono>
@@ -154,20 +155,37 @@ void GPUVideoUIController::setCurrentGLContext(void* shareContext) {
     // take them over (a context is moved to a thread only from the thread it belongs to); without
     // this Qt ends the program at the renderer's first frame.
     QCoreApplication::setAttribute(Qt::AA_DontCheckOpenGLContextThreadAffinity);
-    QGLContext** made[] = {&mGpuContext, &mIoContext, &mImageContext};
-    for (QGLContext** c : made) {
-        *c = new QGLContext(share->format(), share->device());
-        (*c)->create(share);
+    // Each on a window of its own, never the sharing widget's that the GUI thread binds: the software
+    // renderer keeps one set of buffers per window for all the contexts bound to it and checks and
+    // replaces them without a lock between threads, so two threads binding one window at once
+    // corrupt its heap. The windows are hidden and 1 x 1, as the sharing widget is.
+    auto* device = dynamic_cast<QGLWidget*>(share->device());
+    QWidget* parent = device ? device->parentWidget() : nullptr;
+    struct {
+        QGLContext** context;
+        QPointer<QGLWidget>* window;
+    } made[] = {{&mGpuContext, &mGpuWindow}, {&mIoContext, &mIoWindow}};
+    for (auto& m : made) {
+        *m.window = new QGLWidget(share->format(), parent, device);
+        (*m.window)->setGeometry(0, 0, 1, 1);
+        (*m.window)->hide();
+        *m.context = new QGLContext(share->format(), m.window->data());
+        (*m.context)->create(share);
     }
 }
 
 void GPUVideoUIController::releaseContexts() {
-    for (QGLContext** c : {&mIoContext, &mImageContext, &mGpuContext}) {
+    for (QGLContext** c : {&mIoContext, &mGpuContext}) {
         if (*c) {
             (*c)->doneCurrent();
             delete *c;
             *c = nullptr;
         }
+    }
+    // (A window its parent has already taken with it is gone from its pointer.)
+    for (QPointer<QGLWidget>* w : {&mIoWindow, &mGpuWindow}) {
+        delete w->data();
+        *w = nullptr;
     }
 }
 
@@ -289,17 +307,13 @@ void GPUVideoUIController::stopRenderer() {
 void GPUVideoUIController::restoreRenderer() {
     if (!mController)
         return;
-    if (mImageContext) {
-        mImageContext->makeCurrent();
-        for (int k = 0; k < KINDS; ++k) {
-            if (mRemembered.memoryNo[k] < 0 || !mWrappers[k])
-                continue;
-            if (k == LOGO1 || k == LOGO2)
-                mController->setLogoImage(mRemembered.memoryNo[k], mWrappers[k]);
-            else
-                mController->setStillImage(mRemembered.memoryNo[k], mWrappers[k]);
-        }
-        mImageContext->doneCurrent();
+    for (int k = 0; k < KINDS; ++k) {
+        if (mRemembered.memoryNo[k] < 0 || !mWrappers[k])
+            continue;
+        if (k == LOGO1 || k == LOGO2)
+            mController->setLogoImage(mRemembered.memoryNo[k], mWrappers[k]);
+        else
+            mController->setStillImage(mRemembered.memoryNo[k], mWrappers[k]);
     }
     if (mRemembered.cleanMaskSet)
         mController->disableComponentsInClean(mRemembered.cleanMask);
@@ -393,10 +407,11 @@ void GPUVideoUIController::replaceImage(Kind kind, const QImage& scaled) {
 void GPUVideoUIController::setStillImage(SceneCommonDefine::tagImageInfo info) {
     if (deferWhileStarting([this, info] { setStillImage(info); }))
         return;
-    if (!mController || !mImageContext || info.memoryNo < 0 ||
+    // No context is made current for it: the renderer only keeps the picture, which its render
+    // thread uploads between two frames.
+    if (!mController || !mGpuContext || info.memoryNo < 0 ||
         info.memoryNo >= mController->getNumStillImageMemories())
         return;
-    mImageContext->makeCurrent();
     Kind kind = KINDS;
     switch (info.imageType) {
     case SceneCommonDefine::IMAGE_TYPE_TITLE1:
@@ -421,7 +436,6 @@ void GPUVideoUIController::setStillImage(SceneCommonDefine::tagImageInfo info) {
         mRemembered.memoryNo[kind] = info.memoryNo;
         mController->setStillImage(info.memoryNo, mWrappers[kind]);
     }
-    mImageContext->doneCurrent();
 }
 
 void GPUVideoUIController::setLogoImage(SceneCommonDefine::tagImageInfo info) {
@@ -429,10 +443,9 @@ void GPUVideoUIController::setLogoImage(SceneCommonDefine::tagImageInfo info) {
         return;
     bool alpha = false;
     QImage scaled = loadScaled(info.path, kLogoWidth, kLogoHeight, &alpha);
-    if (!mController || !mImageContext || info.memoryNo < 0 ||
+    if (!mController || !mGpuContext || info.memoryNo < 0 ||
         info.memoryNo >= mController->getNumLogoImageMemories())
         return;
-    mImageContext->makeCurrent();
     Kind kind = info.imageType == SceneCommonDefine::IMAGE_TYPE_LOGO1   ? LOGO1
                 : info.imageType == SceneCommonDefine::IMAGE_TYPE_LOGO2 ? LOGO2
                                                                         : KINDS;
@@ -444,7 +457,6 @@ void GPUVideoUIController::setLogoImage(SceneCommonDefine::tagImageInfo info) {
         mRemembered.memoryNo[kind] = info.memoryNo;
         mController->setLogoImage(info.memoryNo, mWrappers[kind]);
     }
-    mImageContext->doneCurrent();
 }
 
 // A take ends with the renderer's programme scene made of its NEXT scene.

@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QPainter>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -379,31 +380,60 @@ TEST_F(BindingTest, BridgesStartAfterTheRendererAutoTrackingFirst) {
 namespace {
 
 // The renderer makes its contexts current on its own threads (render and card I/O): each must then
-// be current there and draw, not abort the program for its thread affinity.
-TEST_F(BindingTest, RendererThreadsMakeTheirContextsCurrent) {
+// be current there and draw, not abort the program for its thread affinity. They make them current at
+// the same time as the GUI thread its own, each on a window of its own: the software renderer keeps one
+// set of buffers per window for every context bound to it and checks and replaces them with no lock
+// between threads, so two threads binding one window at once corrupt them.
+TEST_F(BindingTest, RendererThreadsMakeTheirContextsCurrentEachOnAWindowOfItsOwn) {
     XVFB_REQUIRE_DISPLAY();
     c->resetForTest();
     c->setCurrentGLContext(const_cast<QGLContext*>(widget->context()));
     c->initialize(SystemSetupDef::SYSTEM_FORMAT_60);
     c->waitForStart();
     ASSERT_TRUE(rec->makeCurrent && rec->makeCurrentIo);
+    std::vector<QSurface*> surfaces{static_cast<QSurface*>(widget->windowHandle())};
     for (auto [call, data] : {std::pair(rec->makeCurrent, rec->makeCurrentData),
                               std::pair(rec->makeCurrentIo, rec->makeCurrentIoData)}) {
         bool current = false;
         std::string vendor;
+        QSurface* surface = nullptr;
         std::thread t([&, call = call, data = data] {
             call(data);
             current = QOpenGLContext::currentContext() != nullptr;
             if (const GLubyte* v = glGetString(GL_VENDOR))
                 vendor = reinterpret_cast<const char*>(v);
-            if (QOpenGLContext* ctx = QOpenGLContext::currentContext())
+            if (QOpenGLContext* ctx = QOpenGLContext::currentContext()) {
+                surface = ctx->surface();
                 ctx->doneCurrent();
+            }
         });
         t.join();
         EXPECT_TRUE(current);
         EXPECT_FALSE(vendor.empty());
+        surfaces.push_back(surface);
     }
+    for (size_t i = 0; i < surfaces.size(); ++i)
+        for (size_t j = i + 1; j < surfaces.size(); ++j)
+            EXPECT_NE(surfaces[i], surfaces[j]) << "contexts " << i << " and " << j << " bind one window";
     c->unInitialize();
+}
+
+// Handing the renderer a still or a logo needs no context at all (the renderer uploads it on its own
+// thread between two frames): the GUI thread's current context stays as it was, and no other is bound
+// on the window the renderer's threads use.
+TEST_F(BindingTest, AStillOrALogoLeavesTheGuiThreadsContextAsItWas) {
+    XVFB_REQUIRE_DISPLAY();
+    QImage picture(160, 160, QImage::Format_ARGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString(file("picture.png"))));
+    widget->makeCurrent();
+    QOpenGLContext* gui = QOpenGLContext::currentContext();
+    ASSERT_NE(gui, nullptr);
+    c->setLogoImage(image(file("picture.png"), SceneCommonDefine::IMAGE_TYPE_LOGO1));
+    c->setStillImage(image(file("picture.png"), SceneCommonDefine::IMAGE_TYPE_TITLE1));
+    EXPECT_EQ(rec->logos.size(), 1u);
+    EXPECT_EQ(rec->stills.size(), 1u);
+    EXPECT_EQ(QOpenGLContext::currentContext(), gui);
 }
 
 } // namespace

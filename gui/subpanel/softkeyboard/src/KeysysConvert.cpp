@@ -213,10 +213,11 @@ void KeysysConvert::saveMapping() {
 }
 
 void KeysysConvert::changeKeyboardMapping(int set) {
-    if (!s_display)
+    if (!s_display || set == m_installedSet)
         return;
     if (!m_haveSaved)
         saveMapping();
+    m_installedSet = set;
     if (set >= 0 && set < kSets.size())
         for (int index : kSets[set])
             install(index);
@@ -227,6 +228,7 @@ void KeysysConvert::changeKeyboardMapping(int set) {
 void KeysysConvert::resetDefaultMapping() {
     if (!s_display || !m_haveSaved)
         return;
+    m_installedSet = kNoSet;
     std::vector<KeySym> rows(m_savedRows.begin(), m_savedRows.end());
     XChangeKeyboardMapping(s_display, kFirstSaved, m_savedPerCode, rows.data(), kSavedCount);
     std::vector<KeySym> last(m_saved255.begin(), m_saved255.end());

@@ -12,6 +12,9 @@
 #include <QImage>
 #include <QProcess>
 
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+
 namespace skbtest {
 
 namespace {
@@ -52,6 +55,31 @@ QStringList KeyboardTest::operationLog() const {
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+KeyMapObserver::KeyMapObserver() {
+    // Without the keyboard extension the library hands the core announcements on as they come.
+    XkbIgnoreExtension(True);
+    mDisplay = XOpenDisplay(xvfb::XvfbEnvironment::display().c_str());
+}
+
+KeyMapObserver::~KeyMapObserver() {
+    if (mDisplay)
+        XCloseDisplay(mDisplay);
+}
+
+int KeyMapObserver::changes() {
+    if (!mDisplay)
+        return 0;
+    // After the round trip every announcement of a change made before this call is in the queue.
+    XSync(mDisplay, False);
+    int seen = 0;
+    while (XPending(mDisplay) > 0) {
+        XEvent e;
+        XNextEvent(mDisplay, &e);
+        seen += e.type == MappingNotify;
+    }
+    return seen;
 }
 
 QString run(const QString& program, const QStringList& arguments) {

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+typedef struct _XDisplay Display;
+
 namespace skbtest {
 
 class KeyboardTest : public testing_support::TempRoot {
@@ -21,6 +23,22 @@ protected:
     QStringList operationLog() const;
     // The system-log lines written since SetUp (caught, none reach the host's log).
     static QStringList systemLog();
+};
+
+// A plain core-protocol client of the test's X server, counting the key map changes the server
+// announces to every client.
+class KeyMapObserver {
+public:
+    KeyMapObserver();
+    ~KeyMapObserver();
+    KeyMapObserver(const KeyMapObserver&) = delete;
+    KeyMapObserver& operator=(const KeyMapObserver&) = delete;
+    bool connected() const { return mDisplay != nullptr; }
+    // The changes announced since the last call (or since it connected).
+    int changes();
+
+private:
+    Display* mDisplay = nullptr;
 };
 
 // Runs a program on the test display; its standard output.

@@ -574,6 +574,42 @@ TEST_F(WindowTest, ShiftEndsAtTheTapOfTheKeyItShifts) {
     EXPECT_EQ(window->keyboardState().page, 0u);
 }
 
+// Every X client refetches its key map, and its modifier state with it, when the map changes; a client
+// that is behind with its key events reads them with what it fetches then, so a map change between a
+// Shift's press and its letter's reached a slow field as a lower-case letter. Taps that keep the pad's
+// key set change no map; a page of another set does (the observer hears it). The observer is a plain
+// core-protocol client of the test's X server.
+struct MapCase {
+    const char* name;
+    std::vector<std::pair<int, QString>> taps; // key type and value
+    bool changesTheMap;
+};
+
+class KeyMapChanges : public WindowTest, public ::testing::WithParamInterface<MapCase> {};
+
+TEST_P(KeyMapChanges, OnlyWhenThePadChangesItsKeySet) {
+    const MapCase& c = GetParam();
+    open(0, 2);
+    skbtest::KeyMapObserver observer;
+    ASSERT_TRUE(observer.connected());
+    observer.changes();
+    for (const auto& [type, value] : c.taps) {
+        KEYBUTTON_DATA k;
+        k.type = type;
+        k.value = value;
+        window->keyPad()->handleKeyButtonData(k);
+    }
+    const int seen = observer.changes();
+    EXPECT_EQ(seen > 0, c.changesTheMap) << seen << " key map changes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Taps, KeyMapChanges,
+    ::testing::Values(MapCase{"ShiftAndTheLetterItShifts", {{102, "0xffe1"}, {1, "w"}, {1, "o"}}, false},
+                      MapCase{"CapsLockOnAndOff", {{101, ""}, {1, "w"}, {101, ""}}, false},
+                      MapCase{"TheSymbolPage", {{103, ""}}, true}),
+    [](const ::testing::TestParamInfo<MapCase>& i) { return i.param.name; });
+
 // A secret's field opens the keyboard masked: its edit box shows one mask character per character of
 // the text and of what is typed, and a plain field's next opening shows its text again.
 TEST_F(WindowTest, ASecretFieldIsMaskedInTheEditBox) {

@@ -4,10 +4,10 @@
 // defines CreateJ4AvioLib itself (the emulation's core comes without its exported factory).
 #pragma once
 
-#include "CEmAvioLib.h"
-#include "EmVSync.h"
-#include "EmVideo.h"
-#include "VsyncClock.h"
+#include <avsim/CEmAvioLib.h>
+#include <avsim/EmVSync.h>
+#include <avsim/EmVideo.h>
+#include <avsim/VsyncClock.h>
 
 #include <J4Avio/IJ4AvioLib.h>
 

@@ -86,6 +86,7 @@ private:
     std::atomic<bool> mRemainWarningArmed{true};
     std::atomic<bool> mDiskFullArmed{true};
     std::atomic<bool> mFrameLimitReached{false};
+    std::atomic<bool> mThumbnailAsked{false};
     cmn::timecode mSystemTime;
     std::mutex mLock; // serialises start and stop
     boost::shared_ptr<MxfRec::IControl> mRecorder;

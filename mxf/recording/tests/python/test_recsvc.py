@@ -17,11 +17,14 @@ import ptcpeer
 from test_host import CAT, GUARD, Lines, Panel, free_block, method
 
 BUILD = os.environ["ORVANTA_BUILD"]
-ST377 = os.environ.get("ST377_PY", "")
+ST377 = os.environ["ST377_PY"]
 MXFRESCUE = os.environ.get("MXFRESCUE", "")
 SERVICE = os.environ["RECSVC_PROGRAM"]
 RS, RSC, RSN = "IRecordingService", "IRecordingServiceCallBack", "IRecordingServiceNotify"
 CB_ADAPTER, NOTIFY_ADAPTER = 7, 9
+
+sys.path.insert(0, os.path.dirname(ST377))
+import st377  # noqa: E402  the independent reader, also used as a program
 
 
 def make_root(root):
@@ -125,6 +128,17 @@ class ServiceCase(unittest.TestCase):
     def ended(self):
         return self.proc.wait(GUARD)
 
+    def prepared(self):
+        """The service started with the back-end's client joined and the system format set; the client,
+        its id and the recordings' folder."""
+        self.start()
+        back_end = self.client(0)
+        cid = back_end.join()
+        folder = os.path.join(self.mxf, "CLIP")
+        os.makedirs(folder)
+        back_end.request("setSystemFormat", ptcpeer.pack("int", 1))
+        return back_end, cid, folder
+
     def tearDown(self):
         for c in self.clients:
             c.close()
@@ -204,12 +218,7 @@ class RecordingCase(ServiceCase):
     """A recording on the card emulation, under way."""
 
     def record(self):
-        self.start()
-        back_end = self.client(0)
-        cid = back_end.join()
-        folder = os.path.join(self.mxf, "CLIP")
-        os.makedirs(folder)
-        back_end.request("setSystemFormat", ptcpeer.pack("int", 1))
+        back_end, cid, folder = self.prepared()
         back_end.request("configRecordingData", config_payload(cid, "CLIP", folder))
         back_end.request("startRecording", ptcpeer.pack("int32", cid))
         f = back_end.expect(NOTIFY_ADAPTER, RSN, "recStartNotify")
@@ -256,20 +265,28 @@ class RealRecording(RecordingCase):
 
 
 def whole_content_packages(path):
-    """The content packages of a recording cut short, as the independent ST 377 reader finds them:
-    the body's elements (fill items left out) split at the system item (the key each package starts
-    with); a package is whole when it holds the same elements as the first one."""
-    out = subprocess.run([sys.executable, ST377, "structure", path], stdout=subprocess.PIPE,
-                         stderr=subprocess.DEVNULL, text=True).stdout
+    """The content packages of a recording cut short, as the independent ST 377 reader finds them: the
+    file up to the end of its last element wholly on the disk (the writer adds a mebibyte at a time and
+    a kill stops it anywhere, so the last element is mostly cut), its body's elements (fill items left
+    out) split at the system item (the key each package starts with). The first package is known whole
+    once a second has begun; a package is whole when it holds the same elements as the first one."""
+    with open(path, "rb") as f:
+        data = f.read()
+    cut = 0
+    try:
+        for _, _, _, length, at in st377.walk(data):
+            cut = at + length
+    except st377.KLVError:
+        pass
+    out = []
+    st377.structure(data[:cut], out)
     fill_ul = "06.0E.2B.34.01.01.01.01.03.01.02.10.01.00.00.00".split(".")
 
     def fill(key):  # the KLV fill item, whatever its version byte
         b = key.split(".")
         return b[:7] + b[8:] == fill_ul[:7] + fill_ul[8:]
 
-    keys = [line.split()[3] for line in out.splitlines() if line.startswith("G ") and not fill(line.split()[3])]
-    if not keys:
-        return 0
+    keys = [line.split()[3] for line in out if line.startswith("G ") and not fill(line.split()[3])]
     packages, current = [], []
     for key in keys:
         if key == keys[0] and current:
@@ -277,6 +294,8 @@ def whole_content_packages(path):
             current = []
         current.append(key)
     packages.append(current)
+    if len(packages) < 2:
+        return 0
     return sum(1 for p in packages if p == packages[0])
 
 
@@ -295,7 +314,10 @@ class KilledRecording(RecordingCase):
         file as the kill left it and salvages it; (whole content packages of the copy, copy, clip)."""
         _, _, clip = self.record()
         end = time.monotonic() + GUARD
-        while whole_content_packages(clip) < packages and time.monotonic() < end:
+        while (seen := whole_content_packages(clip)) < packages:
+            if time.monotonic() > end:
+                self.fail("waited %d s for %d whole content packages on the disk; %d in %d bytes" %
+                          (GUARD, packages, seen, os.path.getsize(clip)))
             time.sleep(0.05)
         self.proc.send_signal(signal.SIGKILL)
         self.proc.wait(GUARD)
@@ -337,6 +359,38 @@ class KilledRecording(RecordingCase):
                                          "null", "-"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
                                         text=True)
                 self.assertEqual(played.stdout, "")
+
+
+def rss_kb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        return next(int(line.split()[1]) for line in f if line.startswith("VmRSS:"))
+
+
+class MemoryLevel(ServiceCase):
+    """The service's memory between recordings: what a recording made (the card's encoder, its threads'
+    heaps, the recorder's buffers) goes back at its end, so that after every later one the service is
+    where it was after the first, whatever the allocator keeps in its heaps."""
+
+    RECORDINGS = 5
+    # Room for what the first recording leaves for every later one (the recorder and its pooled
+    # buffers) and the ups and downs of the heaps; a recording's encoder alone holds more than this.
+    ROOM_KB = 16 * 1024
+
+    def test_every_recording_leaves_the_service_at_the_level_of_the_first(self):
+        back_end, cid, folder = self.prepared()
+        after = []
+        for n in range(self.RECORDINGS):
+            back_end.request("configRecordingData", config_payload(cid, "CLIP%d" % n, folder))
+            back_end.request("startRecording", ptcpeer.pack("int32", cid))
+            self.assertEqual(back_end.expect(NOTIFY_ADAPTER, RSN, "recStartNotify").payload, b"\x00")
+            # A few seconds of pictures: the encoder and the buffers at work.
+            for _ in range(3):
+                back_end.expect(NOTIFY_ADAPTER, RSN, "recDisplayTimeNotify")
+            back_end.request("stopRecording", ptcpeer.pack("int32", cid))
+            back_end.expect(NOTIFY_ADAPTER, RSN, "recStopNotify")
+            after.append(rss_kb(self.proc.pid))
+        for n, kb in enumerate(after[1:], 2):
+            self.assertLess(kb, after[0] + self.ROOM_KB, "after recording %d: %s kB" % (n, after))
 
 
 if __name__ == "__main__":

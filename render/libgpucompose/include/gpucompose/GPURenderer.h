@@ -138,6 +138,8 @@ public:
     // The ring slot the running pass renders into; -1 between passes (a slot is free for the GUI from
     // its publication on).
     int getRenderingSlot() const { return mRenderingSlot.load(std::memory_order_acquire); }
+    // The framebuffer slot the last pass drew into (the render thread's).
+    int lastRenderedSlot() const { return mFboNum; }
     const std::vector<Texture::Ptr>& getIoTexture() const { return mIoTexture; }
     // Test switch: the next init uploads through pixel buffers whatever the GL vendor.
     static void setForcePBO(bool force);

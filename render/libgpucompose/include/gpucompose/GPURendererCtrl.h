@@ -20,6 +20,8 @@
 
 namespace GPURenderer {
 
+class TakeRecorder;
+
 class GPURendererCtrl {
 public:
     enum ProcMode : int { PGM = 0, NEXT = 1, THRU = 2 };
@@ -184,6 +186,8 @@ private:
     WipeParam mWipeParam{WIPE_LEFT_TO_RIGHT};
     uint32_t mCleanMask = 0;
     std::vector<RenderObject::TransArgs> mTransArgsPgm, mTransArgsNext, mTransArgsNextThu;
+    // The system tests' record of the programme pictures of takes (none unless asked for).
+    std::shared_ptr<TakeRecorder> mTakeRecorder;
 };
 
 } // namespace GPURenderer

@@ -1,6 +1,8 @@
 // Media samples, the memory-buffer connection that lends them and the byte-bounded sample list.
 //
-// A connection owns a fixed pool of equal blocks: blocks go out oldest-free first and come back at
+// A connection owns a fixed pool of equal blocks, in memory only where samples were written since its
+// last reset (so what a pool holds is bounded by the samples in flight, not by its size): blocks go
+// out oldest-free first and come back at
 // the end of the free list when the last reference to their sample is dropped (on whichever thread
 // that is). A sender that finds the pool empty waits in slices of at most 100 ms and gives up when the
 // component that owns the sending pin stops, when the connection is reset, or when the thread it runs
@@ -101,11 +103,17 @@ public:
     // Whether an address is the start of one of this pool's blocks.
     bool ownsBlock(const uint8_t* address) const;
 
+    ~MemBuffStreamConnection() override;
+
 private:
     MemBuffStreamConnection() = default;
     bool senderShouldGiveUp(uint64_t generation);
 
-    std::vector<uint8_t> mPool;
+    // The pool is a mapping of its own: count x size bytes reserved, of which only the pages a sample
+    // was written into are in memory (a video block is sized for the largest picture, most pictures
+    // fill a small part of it); a reset gives every page back.
+    uint8_t* mPool = nullptr;
+    size_t mPoolBytes = 0;
     std::deque<uint8_t*> mFreeList;
     mutable std::mutex mLock;
     std::condition_variable mFreeSignalCond;

@@ -12,7 +12,9 @@
 #include <payload/SceneCommonDefineNext.h>
 #include <payload/SystemSetupDef.h>
 
+#include <QGLWidget>
 #include <QImage>
+#include <QPointer>
 
 #include <atomic>
 #include <functional>
@@ -150,9 +152,10 @@ private:
 
     std::shared_ptr<GPURenderer::IGPURenderer> mRenderer;
     std::shared_ptr<GPURenderer::IVideoControllerGPU> mController;
-    QGLContext* mImageContext = nullptr;
+    // The render thread's and the card thread's contexts, each on a hidden window of its own.
     QGLContext* mGpuContext = nullptr;
     QGLContext* mIoContext = nullptr;
+    QPointer<QGLWidget> mGpuWindow, mIoWindow;
     std::atomic<IVideoViewManager*> mListener{nullptr};
     bool mDirectMode = false;
     std::atomic<bool> mShuttingDown{false};

@@ -25,7 +25,10 @@ public:
     // Restores the saved key codes, closes the display and forgets the instance.
     static void clearInstance();
 
-    // Sets 0 to 5 (other values install no set), then always key code 255.
+    // Sets 0 to 5 (other values install no set), then always key code 255. The set already installed
+    // is not written again: every X client refetches its key map (and its modifier state) at each
+    // change, and one that is behind with its key events reads them with what it fetches then; a
+    // Shift held for a letter reached a slow client unshifted.
     void changeKeyboardMapping(int set);
     // Puts back the key codes as they were before the first change; nothing when none was made.
     void resetDefaultMapping();
@@ -62,6 +65,9 @@ private:
     std::vector<unsigned long> m_saved255;
     int m_savedPerCode = 0;
     bool m_haveSaved = false;
+    // The set the server's table holds since the last change; none after a restore.
+    static constexpr int kNoSet = -1000;
+    int m_installedSet = kNoSet;
 
     static Display* s_display;
     static KeysysConvert* s_instance;

@@ -5,7 +5,7 @@
 
 #include <avio_driver/J4AvioTestSupport.h>
 
-#include "CJ4AvioCore.h"
+#include <j4avio_seam/CoreSession.h>
 
 #include <J4Avio/IJ4AvioLib.h>
 
@@ -65,13 +65,13 @@ protected:
         for (std::uint16_t id : boards)
             driver.setBoard(slot++, id);
         driver.setDriverVersion("2.0.7");
-        gJ4AvioCore.open();
+        j4avio::openCore();
         lib = CreateJ4AvioLib(_VFMT_1920_1080_60I);
         ASSERT_TRUE(lib);
     }
     void TearDown() override {
         lib.reset();
-        gJ4AvioCore.close();
+        j4avio::closeCore();
     }
     // The listed row of a slot with the given index.
     _J4AvioResource row(int slot, int index) {

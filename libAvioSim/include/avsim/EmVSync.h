@@ -2,7 +2,7 @@
 // the control and video resources that the clock drives.
 #pragma once
 
-#include "VsyncClock.h"
+#include <avsim/VsyncClock.h>
 
 #include <J4Avio/IJ4AvioLib.h>
 

@@ -6,7 +6,7 @@
 // output last showed instead of the test files; the rest is accepted.
 #pragma once
 
-#include "ThreadBase.h"
+#include <avsim/ThreadBase.h>
 
 #include <J4Avio/IJ4AvioLib.h>
 
