@@ -11,7 +11,10 @@
 # the table as a fault. Benchmarks that write files write into BENCH_DIR (default build-bench/scratch/,
 # on the disk of the checkout), one folder each, emptied afterwards. Each benchmark's whole output is
 # kept in build-bench/bench-logs/<name>.log. The exit status is 0 only when every benchmark ran, every
-# goal was met and every bench/ folder is registered.
+# goal was met and every bench/ folder is registered. A figure whose two sides are timed apart is
+# measured in rounds, ours and the peer next to each other, and shows the median of the rounds' ratios
+# with their quartiles ("1.05 [1.02-1.09]"); the load column gives the machine's one-minute load average
+# as the benchmark began and as it ended.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -79,19 +82,21 @@ for c in "${commands[@]}"; do
   argv=("${argv[@]//\{dir\}/$dir}")
   echo "== $name: ${argv[*]}"
   start=$SECONDS
+  load_before=$(cut -d' ' -f1 /proc/loadavg)
   status=0
   "${argv[@]}" 2>&1 | tee "$logs/$name.log" || status=$?
   rm -rf "$dir"
   figures=$(grep -P '^figure\t' "$logs/$name.log" || true)
+  load="$load_before-$(cut -d' ' -f1 /proc/loadavg)"
   if [ $status -ne 0 ]; then
-    printf '%s\t%s\t-\t-\t-\t-\tFAILED (exit %d, see %s)\n' "$name" "(did not finish)" "$status" "$logs/$name.log" >>"$table"
+    printf '%s\t%s\t-\t-\t-\t-\t%s\tFAILED (exit %d, see %s)\n' "$name" "(did not finish)" "$load" "$status" "$logs/$name.log" >>"$table"
     failed=1
   elif [ -z "$figures" ]; then
-    printf '%s\t%s\t-\t-\t-\t-\tNO FIGURE (see %s)\n' "$name" "(printed no figure line)" "$logs/$name.log" >>"$table"
+    printf '%s\t%s\t-\t-\t-\t-\t%s\tNO FIGURE (see %s)\n' "$name" "(printed no figure line)" "$load" "$logs/$name.log" >>"$table"
     failed=1
   else
     while IFS=$'\t' read -r _ what ours peer ratio goal met; do
-      printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$what" "$ours" "$peer" "$ratio" "$goal" "$met" >>"$table"
+      printf '%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n' "$name" "$what" "$ours" "$peer" "$ratio" "$goal" "$load" "$met" >>"$table"
       # "-": a figure shown without a goal of its own.
       [ "$met" = met ] || [ "$met" = - ] || failed=1
     done <<<"$figures"
@@ -105,7 +110,7 @@ if [ ${#patterns[@]} -eq 0 ]; then
   registered=$(for c in "${commands[@]}"; do sed -n 1p "$c" | sed "s|^# $PWD/||"; done | sort -u)
   while read -r folder; do
     if ! grep -qx "$folder" <<<"$registered"; then
-      printf '%s\t%s\t-\t-\t-\t-\tNOT REGISTERED (no orvanta_bench in %s/CMakeLists.txt)\n' \
+      printf '%s\t%s\t-\t-\t-\t-\t-\tNOT REGISTERED (no orvanta_bench in %s/CMakeLists.txt)\n' \
         "$folder" "(a bench/ folder)" "$folder" >>"$table"
       failed=1
     fi
@@ -116,10 +121,10 @@ echo
 python3 - "$table" <<'EOF'
 import sys
 rows = [line.rstrip("\n").split("\t") for line in open(sys.argv[1]) if line.strip()]
-head = ["benchmark", "figure", "ours", "peer", "ratio", "goal", "verdict"]
+head = ["benchmark", "figure", "ours", "peer", "ratio [quartiles]", "goal", "load", "verdict"]
 widths = [max(len(r[i]) for r in rows + [head]) for i in range(len(head))]
 def show(r):
-    print("  ".join(c.ljust(w) if i < 2 or i == 6 else c.rjust(w) for i, (c, w) in enumerate(zip(r, widths))).rstrip())
+    print("  ".join(c.ljust(w) if i < 2 or i == 7 else c.rjust(w) for i, (c, w) in enumerate(zip(r, widths))).rstrip())
 show(head)
 show(["-" * w for w in widths])
 for r in rows:

@@ -6,13 +6,15 @@
 // Each side is mounted as it is in use: exfatmount with the system utility library's command line
 // (-o batch_sync,waitonfat,count_free -- -o direct_io,hard_remove,nonempty -f), exfat-fuse through its
 // mount helper with its own defaults, as mount -t exfat-fuse starts it. Both run on libfuse 2.9.
-// The machine is shared, so the two take turns on the image for several rounds (seven unless told),
-// the one that goes first changing from round to round; the median of each side's rounds is its
-// figure, and the ratio is the median of the rounds' own ratios, each of two runs next to each other,
-// so that a slow spell of the machine falls on both sides of a ratio. Prints every round, the medians
-// in MB/s and the ratios (exfatmount / exfat-fuse, goal >= 1.0 for both).
+// The machine is shared, so the two take turns on the image for several rounds (nine unless told),
+// the one that goes first changing from round to round; each round's ratio compares two runs next
+// to each other, so that a slow spell of the machine falls on both sides of it, and each figure is
+// the median of the rounds' ratios with their quartiles (exfatmount / exfat-fuse, goal >= 1.2 for
+// both). Prints every round.
 //
 // usage: exfatmount_bench [work folder [rounds]]   (default: $TMPDIR or /tmp; needs 2.2 GiB free; root)
+#include <benchfigure/RatioRounds.h>
+
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -258,7 +260,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const fs::path work = tmpl;
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
     const Peer peers[] = {{"exfatmount", ours}, {"exfat-fuse", exfatFuse}};
     const double mb = 1024.0 * 1024.0 * 1024.0 / 1e6;
     std::vector<double> ws[2], rs[2];
@@ -284,33 +286,12 @@ int main(int argc, char** argv) {
     fs::remove_all(work, ec);
     if (!ok)
         return 1;
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        size_t n = v.size();
-        return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    };
-    double w[2], r[2];
-    for (int i = 0; i < 2; ++i) {
-        w[i] = median(ws[i]);
-        r[i] = median(rs[i]);
-    }
-    std::printf("median of %d rounds:\n", rounds);
-    for (int i = 0; i < 2; ++i)
-        std::printf("%s: write %.1f MB/s (%.2f s), read %.1f MB/s (%.2f s)\n", peers[i].name, mb / w[i], w[i],
-                    mb / r[i], r[i]);
-    // Times, so a round's rate ratio is the peer's time over ours.
-    std::vector<double> wrs, rrs;
+    benchfigure::RatioRounds write(benchfigure::Goal::atLeast(1.2)), read(benchfigure::Goal::atLeast(1.2));
     for (size_t k = 0; k < ws[0].size(); ++k) {
-        wrs.push_back(ws[1][k] / ws[0][k]);
-        rrs.push_back(rs[1][k] / rs[0][k]);
+        write.add(mb / ws[0][k], mb / ws[1][k]);
+        read.add(mb / rs[0][k], mb / rs[1][k]);
     }
-    const double wr = median(wrs), rr = median(rrs);
-    std::printf("ratio write %.2f, read %.2f (medians of the rounds' ratios; goal >= 1.00)\n", wr, rr);
-    std::printf("figure\texFAT 1 GiB write with dd conv=fsync, MB/s (peer: exfat-fuse)\t%.1f\t%.1f\t%.2f\t>= "
-                "1.00\t%s\n",
-                mb / w[0], mb / w[1], wr, wr >= 1.0 ? "met" : "MISSED");
-    std::printf(
-        "figure\texFAT 1 GiB read after a remount, MB/s (peer: exfat-fuse)\t%.1f\t%.1f\t%.2f\t>= 1.00\t%s\n",
-        mb / r[0], mb / r[1], rr, rr >= 1.0 ? "met" : "MISSED");
+    write.print("exFAT 1 GiB write with dd conv=fsync, MB/s (peer: exfat-fuse)", 1);
+    read.print("exFAT 1 GiB read after a remount, MB/s (peer: exfat-fuse)", 1);
     return 0;
 }

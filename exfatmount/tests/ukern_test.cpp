@@ -3,6 +3,7 @@
 #include "exfat_test_support.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <thread>
@@ -104,7 +105,45 @@ TEST(HostLayer, AsynchronousWritesAndPerThreadWaits) {
         th.join();
     EXPECT_EQ(ukdev_close(dev), 0);
     for (int t = 0; t < 4; ++t)
-        EXPECT_EQ(readAt(p, static_cast<uint64_t>(t * 40) * 4096, 1), std::string(1, static_cast<char>('A' + t)));
+        EXPECT_EQ(readAt(p, static_cast<uint64_t>(t * 40) * 4096, 1),
+                  std::string(1, static_cast<char>('A' + t)));
+}
+
+// A long write is synced to the medium while it goes on (the host writes out beside it, and the
+// fsync at its end waits for the tail); a short one leaves the sync to the caller. The data is the
+// same either way.
+TEST(HostLayer, ALongWriteIsSyncedToTheMediumAsItGoes) {
+    struct Case {
+        size_t mebibytes;
+        uint64_t flushes; // at least, once the writes are done
+    };
+    for (const Case c : {Case{8, 0}, Case{96, 2}}) {
+        TempDir dir;
+        std::string p = makeFile(dir, c.mebibytes << 20);
+        ukdev* dev;
+        ASSERT_EQ(ukdev_open(p.c_str(), false, &dev), 0);
+        std::vector<uint8_t> mebibyte(1 << 20);
+        for (size_t m = 0; m < c.mebibytes; ++m) {
+            std::memset(mebibyte.data(), 'a' + static_cast<int>(m % 26), mebibyte.size());
+            buf b;
+            b.b_dev = dev;
+            b.b_blkno = b.b_lblkno = static_cast<int64_t>(m) * 2048;
+            b.b_bcount = static_cast<uint32_t>(mebibyte.size());
+            b.b_data = mebibyte.data();
+            ASSERT_EQ(ukdev_strategy(dev, &b), 0) << m;
+        }
+        // The syncs a long write asked for are done by the flusher thread in turn: waited for.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (ukdev_flushes(dev) < c.flushes && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_GE(ukdev_flushes(dev), c.flushes) << c.mebibytes << " MiB: waited 60 s for the syncs";
+        if (c.flushes == 0) {
+            EXPECT_EQ(ukdev_flushes(dev), 0u) << c.mebibytes << " MiB";
+        }
+        EXPECT_EQ(ukdev_close(dev), 0);
+        for (size_t m = 0; m < c.mebibytes; m += 7)
+            EXPECT_EQ(readAt(p, (m << 20) + 4095, 2), std::string(2, static_cast<char>('a' + m % 26))) << m;
+    }
 }
 
 TEST(HostLayer, WritesQueuedForAnOwnerAreWaitedForFromAnotherThread) {
@@ -275,8 +314,9 @@ TEST(HostLayer, HintedBlocksAreReadAheadInPiecesAndWritesOverThemAreSeen) {
 TEST(HostLayer, KernelErrorNumbersForTheHost) {
     struct Case {
         int kernel, host;
-    } cases[] = {{35, EAGAIN}, {36, EINPROGRESS}, {37, EALREADY}, {63, ENAMETOOLONG}, {66, ENOTEMPTY},
-                 {85, EILSEQ}, {86, EOPNOTSUPP}, {2, 2},           {22, 22}};
+    } cases[] = {{35, EAGAIN},    {36, EINPROGRESS}, {37, EALREADY},   {63, ENAMETOOLONG},
+                 {66, ENOTEMPTY}, {85, EILSEQ},      {86, EOPNOTSUPP}, {2, 2},
+                 {22, 22}};
     for (const auto& c : cases)
         EXPECT_EQ(ukern_errno_to_host(c.kernel), c.host) << c.kernel;
 }

@@ -5,23 +5,28 @@
 // the key on one connection and the reply on another, every read acknowledged and every sender taking
 // the acknowledgements that wait before its frame, so that what is left between the two is the
 // server's own work. The machine may be busy: the three are timed in short slices of whole key
-// cycles (the same keys on every side), in turns within each round, the order turning round by
-// round, so that load falls on the three alike; the figure compares each side's best round. Every
-// round's times, the median of the rounds' own ratios and the processor time a key costs each side
-// go to the log: on a crowded machine a process woken for every key also waits for a processor.
+// cycles (the same keys on every side), in turns, the order turning from turn to turn, so that load
+// falls on the three alike; a round of eight turns gives one ratio (server / (echo + in process)) and
+// the figure is the median of the rounds' ratios with their quartiles (goal at most 1.10). Every round's
+// times and the processor time a key costs each side go to the log: on a crowded machine a process
+// woken for every key also waits for a processor.
 // Usage: ime_bench <imeserver> <romaji table> <Chinese engine's data folder>
 //        [--rounds=N | --seconds=S (per language, 4 unless told)] [--language=Japanese|Korean|Chinese]
 #include <imeserver/ChineseIME.h>
 #include <imeserver/HangulIME.h>
 #include <imeserver/JapaneseIME.h>
 
+#include <benchfigure/RatioRounds.h>
+#include <benchfigure/Turns.h>
 #include <fixtures/FreePort.h>
+#include <fixtures/Loopback.h>
 #include <ptc/Frame.h>
 #include <ptc/MsgPack.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -81,31 +86,9 @@ void noDelay(int s) {
 }
 
 int connectTo(long port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    noDelay(s);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-        close(s);
-        return -1;
-    }
-    return s;
-}
-
-int listenAt(long port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 4) != 0) {
-        close(s);
-        return -1;
-    }
+    const int s = fixtures::connectLoopback(port);
+    if (s >= 0)
+        noDelay(s);
     return s;
 }
 
@@ -221,7 +204,7 @@ struct Server {
         std::filesystem::create_directories(root / "usr/share/orvanta/cimeengine");
         for (const char* f : {"clist.txt", "plist.txt", "plib.txt", "cangjiepinyin.txt"})
             std::filesystem::copy_file(chinese / f, root / "usr/share/orvanta/cimeengine" / f);
-        keyboardListen = listenAt(base + 2);
+        keyboardListen = fixtures::listenLoopback(base + 2);
         if (keyboardListen < 0)
             return false;
         pid = fork();
@@ -270,16 +253,17 @@ struct Server {
     }
 };
 
-// A peer that answers every key frame with a reply frame, with the framework's acknowledgements and
-// nothing else: the key arrives on one connection, the reply leaves on the other.
+// A peer process that answers every key frame with a reply frame, with the framework's
+// acknowledgements and nothing else: the key arrives on one connection, the reply leaves on the other.
+// A process of its own, as the server is: each key then crosses between two address spaces on both
+// sides, which a key through 1004 cannot avoid either.
 class EchoPeer {
 public:
     bool start(const std::vector<unsigned char>& reply) {
-        mReply = reply;
         const long inPort = fixtures::freeTcpPort();
         const long outPort = fixtures::freeTcpPort();
-        const int in = listenAt(inPort);
-        const int out = listenAt(outPort);
+        const int in = fixtures::listenLoopback(inPort);
+        const int out = fixtures::listenLoopback(outPort);
         if (in < 0 || out < 0 || inPort == outPort) {
             for (int s : {in, out})
                 if (s >= 0)
@@ -287,58 +271,63 @@ public:
             return false;
         }
         keyboard.toPeer = connectTo(inPort);
-        mIn = accept(in, nullptr, nullptr);
-        mOut = connectTo(outPort);
+        const int peerIn = accept(in, nullptr, nullptr);
+        const int peerOut = connectTo(outPort);
         keyboard.fromPeer = accept(out, nullptr, nullptr);
         close(in);
         close(out);
-        if (keyboard.toPeer < 0 || keyboard.fromPeer < 0 || mIn < 0 || mOut < 0)
+        if (keyboard.toPeer < 0 || keyboard.fromPeer < 0 || peerIn < 0 || peerOut < 0) {
+            for (int s : {peerIn, peerOut})
+                if (s >= 0)
+                    close(s);
             return false;
-        noDelay(mIn);
+        }
+        noDelay(peerIn);
         noDelay(keyboard.fromPeer);
-        mThread = std::thread([this] { serve(); });
-        return true;
+        mPid = fork();
+        if (mPid == 0) {
+            keyboard.close();
+            serve(peerIn, peerOut, reply);
+            _exit(0);
+        }
+        close(peerIn);
+        close(peerOut);
+        return mPid > 0;
     }
 
     ~EchoPeer() {
-        if (keyboard.toPeer >= 0)
-            shutdown(keyboard.toPeer, SHUT_RDWR);
-        if (mThread.joinable())
-            mThread.join();
         keyboard.close();
-        for (int s : {mIn, mOut})
-            if (s >= 0)
-                close(s);
+        if (mPid > 0)
+            waitpid(mPid, nullptr, 0);
     }
 
     Keyboard keyboard;
+    // The peer process's clock, for the processor time a key costs it.
+    bool clock(clockid_t& id) { return mPid > 0 && clock_getcpuclockid(mPid, &id) == 0; }
 
 private:
-    void serve() {
+    static void serve(int in, int out, const std::vector<unsigned char>& reply) {
         std::vector<unsigned char> frame(PTC::kFrameSize);
         for (;;) {
             size_t got = 0;
             while (got < frame.size()) {
-                const ssize_t r = recv(mIn, frame.data() + got, frame.size() - got, 0);
+                const ssize_t r = recv(in, frame.data() + got, frame.size() - got, 0);
                 if (r <= 0)
                     return;
                 got += static_cast<size_t>(r);
                 if (got < frame.size())
-                    acknowledge(mIn);
+                    acknowledge(in);
             }
             // The read that completes the frame is acknowledged after the reply, as the endpoint
-            // does once it has handed the call over.
-            takeAcks(mOut);
-            if (!writeAll(mOut, mReply.data(), mReply.size()))
+            // does once the call has run.
+            takeAcks(out);
+            if (!writeAll(out, reply.data(), reply.size()))
                 return;
-            acknowledge(mIn);
+            acknowledge(in);
         }
     }
 
-    std::vector<unsigned char> mReply;
-    int mIn = -1;
-    int mOut = -1;
-    std::thread mThread;
+    pid_t mPid = -1;
 };
 
 std::string gTable;
@@ -387,28 +376,18 @@ double cpuSeconds(clockid_t clock) {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 // Whole cycles that make a slice of about the target time, from one cycle's time. Short slices in
 // many rounds: load that comes and goes over milliseconds falls on the three sides of a round alike.
 int cyclesFor(double perKey, size_t keys) {
-    constexpr double kSlice = 0.005;
+    constexpr double kSlice = 0.002;
     const double cycle = perKey * static_cast<double>(keys);
     return std::max(1, static_cast<int>(kSlice / std::max(cycle, 1e-9)));
 }
 
-// Each side's best round (the figure) and the median of the rounds' own ratios (for the log).
-struct Figure {
-    double ours = 0, echo = 0, inProcess = 0, ratio = 0, medianRatio = 0;
-    int rounds = 0;
-};
-
-// Rounds until the time budget is spent (or the given number of rounds).
-bool measure(const char* lang, size_t keys, Side sides[3], int rounds, double budget, Figure& figure) {
+// Rounds until the time budget is spent (or the given number of rounds), each round's times in
+// microseconds per key.
+bool measure(const char* lang, size_t keys, Side sides[3], int rounds, double budget,
+             benchfigure::RatioRounds& figure) {
     static const char* const kNames[3] = {"server", "echo", "in process"};
     int cycles[3];
     for (int s = 0; s < 3; ++s) {
@@ -419,35 +398,34 @@ bool measure(const char* lang, size_t keys, Side sides[3], int rounds, double bu
             return false;
         cycles[s] = cyclesFor(t, keys);
     }
-    std::vector<double> times[3], ratios;
+    // A round is several turns of one slice of each side, the order rotating from turn to turn.
+    constexpr int kTurns = 8;
+    bool stopped = false;
+    std::vector<benchfigure::Turns::Slice> slices;
+    for (int s = 0; s < 3; ++s)
+        slices.push_back([&, s] {
+            const double t = sides[s](cycles[s]);
+            if (t < 0 && !stopped) {
+                std::fprintf(stderr, "ime_bench: %s: the %s stopped answering\n", lang, kNames[s]);
+                stopped = true;
+            }
+            return t;
+        });
     const auto start = Clock::now();
     for (int r = 0;
          rounds > 0 ? r < rounds : std::chrono::duration<double>(Clock::now() - start).count() < budget;
          ++r) {
-        double t[3];
-        for (int i = 0; i < 3; ++i) {
-            const int s = (r + i) % 3;
-            t[s] = sides[s](cycles[s]);
-            if (t[s] < 0) {
-                std::fprintf(stderr, "ime_bench: %s: the %s stopped answering\n", lang, kNames[s]);
-                return false;
-            }
-        }
-        for (int s = 0; s < 3; ++s)
-            times[s].push_back(t[s]);
-        ratios.push_back(t[0] / (t[1] + t[2]));
+        const std::vector<double> sum = benchfigure::Turns::run(slices, kTurns);
+        if (sum.empty())
+            return false;
+        const double t[3] = {sum[0] / kTurns, sum[1] / kTurns, sum[2] / kTurns};
+        figure.add(t[0] * 1e6, (t[1] + t[2]) * 1e6);
         std::printf("%s round %d: server %.1f us, echo %.1f us, in process %.2f us per key (%d/%d/%d "
-                    "cycles), ratio %.2f\n",
-                    lang, r + 1, t[0] * 1e6, t[1] * 1e6, t[2] * 1e6, cycles[0], cycles[1], cycles[2],
-                    ratios.back());
+                    "cycles a slice, %d turns), ratio %.2f\n",
+                    lang, r + 1, t[0] * 1e6, t[1] * 1e6, t[2] * 1e6, cycles[0], cycles[1], cycles[2], kTurns,
+                    t[0] / (t[1] + t[2]));
     }
-    figure.ours = *std::min_element(times[0].begin(), times[0].end());
-    figure.echo = *std::min_element(times[1].begin(), times[1].end());
-    figure.inProcess = *std::min_element(times[2].begin(), times[2].end());
-    figure.ratio = figure.ours / (figure.echo + figure.inProcess);
-    figure.medianRatio = median(ratios);
-    figure.rounds = static_cast<int>(ratios.size());
-    return true;
+    return figure.rounds() > 0;
 }
 
 } // namespace
@@ -526,11 +504,14 @@ int main(int argc, char** argv) {
             break;
         }
         // Processor time beside the wall-clock figure, for the log: what a key costs the server's
-        // process and this thread, so that time spent waiting for a processor shows as such.
+        // process, the echo peer's process and this thread, so that time spent waiting for a processor
+        // shows as such.
         clockid_t serverClock;
         const bool haveServerClock = clock_getcpuclockid(server.pid, &serverClock) == 0;
-        double serverCpu = 0, inProcessCpu = 0;
-        long serverKeys = 0, inProcessKeys = 0;
+        clockid_t echoClock;
+        const bool haveEchoClock = echo.clock(echoClock);
+        double serverCpu = 0, echoCpu = 0, inProcessCpu = 0;
+        long serverKeys = 0, echoKeys = 0, inProcessKeys = 0;
         Side sides[3] = {
             [&](int cycles) {
                 const double c0 = haveServerClock ? cpuSeconds(serverClock) : 0;
@@ -539,7 +520,13 @@ int main(int argc, char** argv) {
                 serverKeys += cycles * static_cast<long>(frames.size());
                 return t;
             },
-            [&](int cycles) { return keysThrough(echo.keyboard, frames, cycles); },
+            [&](int cycles) {
+                const double c0 = haveEchoClock ? cpuSeconds(echoClock) : 0;
+                const double t = keysThrough(echo.keyboard, frames, cycles);
+                echoCpu += haveEchoClock ? cpuSeconds(echoClock) - c0 : 0;
+                echoKeys += cycles * static_cast<long>(frames.size());
+                return t;
+            },
             [&](int cycles) {
                 const double c0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
                 const double t = keysInProcess(*method, keys, cycles);
@@ -548,23 +535,18 @@ int main(int argc, char** argv) {
                 return t;
             },
         };
-        Figure f;
+        benchfigure::RatioRounds f(benchfigure::Goal::atMost(1.10));
         if (!measure(lang.c_str(), keys.size(), sides, rounds, seconds, f)) {
             status = 1;
             break;
         }
-        if (haveServerClock && serverKeys > 0 && inProcessKeys > 0)
-            std::printf("%s: processor time per key: server process %.1f us, in process %.2f us\n",
+        if (haveServerClock && haveEchoClock && serverKeys > 0 && echoKeys > 0 && inProcessKeys > 0)
+            std::printf("%s: processor time per key: server process %.1f us, echo process %.1f us, in "
+                        "process %.2f us\n",
                         lang.c_str(), serverCpu / static_cast<double>(serverKeys) * 1e6,
+                        echoCpu / static_cast<double>(echoKeys) * 1e6,
                         inProcessCpu / static_cast<double>(inProcessKeys) * 1e6);
-        const double peer = f.echo + f.inProcess;
-        std::printf("%s: best of %d rounds: %.1f us per key through 1004, peer %.1f us (echo %.1f + in "
-                    "process %.2f), ratio %.2f (goal <= 1.25); median of the rounds' ratios %.2f\n",
-                    lang.c_str(), f.rounds, f.ours * 1e6, peer * 1e6, f.echo * 1e6, f.inProcess * 1e6,
-                    f.ratio, f.medianRatio);
-        std::printf("figure\t%s key through 1004, us (peer: echo round trip + same calls in "
-                    "process)\t%.1f\t%.1f\t%.2f\t<= 1.25\t%s\n",
-                    lang.c_str(), f.ours * 1e6, peer * 1e6, f.ratio, f.ratio <= 1.25 ? "met" : "MISSED");
+        f.print(lang + " key through 1004, us (peer: echo round trip + same calls in process)", 1);
         std::fflush(stdout);
     }
     server.stop();

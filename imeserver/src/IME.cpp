@@ -36,6 +36,14 @@ std::string packList(const std::vector<std::wstring>* list, std::vector<size_t>&
     CSimpleBuffer::simplebuffer_init(&buffer, nullptr, 0);
     offsets.assign(1, 0);
     if (list) {
+        // Room for the whole list at once (at most four bytes a character, a NUL and a raw header
+        // each): a Chinese list holds hundreds of strings, and the buffer would otherwise be
+        // copied again at every few of them.
+        size_t bound = 0;
+        for (const std::wstring& s : *list)
+            bound += s.size() * 4 + 6;
+        CSimpleBuffer::simplebuffer_reserve(&buffer, bound);
+        offsets.reserve(list->size() + 1);
         for (const std::wstring& s : *list) {
             CPack_Simplebuffer::pack_simplebuffer_wstring(&buffer, s);
             offsets.push_back(buffer.size);

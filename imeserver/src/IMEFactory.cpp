@@ -27,7 +27,11 @@ IMEFactory::~IMEFactory() {
 bool IMEFactory::initialize() {
     PTC::InstanceFactory::initialize();
     CSimpleBuffer::simplebuffer_system_init(4, myMalloc, myFree);
-    auto* receiver = new LTReceiver(kReceiverId);
+    // A key's reply is what the keyboard waits for, and the input methods belong to no thread: no GUI
+    // object, nothing kept per thread (anthy's, libhangul's and the Chinese engine's state is the
+    // process's), so a key that finds the receiver idle is composed on the connection thread that
+    // read it. Calls still run one at a time in arrival order, which is all the unlocked IME needs.
+    auto* receiver = new LTReceiver(kReceiverId, LTReceiver::Dispatch::OnCallerWhenIdle);
     if (!mService)
         mService = new IME();
     PTC::Adapter* adapter = imeserver_core_server_stubs::createServiceAdapter(PtcCatalogue::IIME_ID);

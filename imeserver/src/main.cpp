@@ -1,5 +1,6 @@
 // imeserver: the input-method server of the soft keyboard on identity 1004. Keys are composed by
-// the current input method on the receiver's worker thread; the main thread runs the event loop.
+// the current input method one at a time, in the receiver's turn (on the connection thread that read
+// a key finding the receiver idle, else on the receiver's worker); the main thread runs the event loop.
 #include <imeserver/IMEFactory.h>
 
 #include <QCoreApplication>

@@ -1,8 +1,12 @@
 // The encoder emulation's coding speed: 300 frames at preset 33 (1920 x 1080 interlaced, 4:2:0,
 // 35 Mb/s, GOP 15, M 3) from the test frames, against the ffmpeg program coding the same frames
-// alike in the same run. Goals: ratio to ffmpeg 0.8 or more, 1x real time (29.97 frames/s) or more.
+// alike in the same run, five rounds, the one that goes first changing from round to round; each
+// figure is the median of the rounds' ratios with their quartiles. Goals: ratio to ffmpeg 0.8 or
+// more, 1x real time (29.97 frames/s) or more.
 #include "EncoderSetup.h"
 #include "Mpeg2Encoder.h"
+
+#include <benchfigure/RatioRounds.h>
 
 #include <benchmark/benchmark.h>
 
@@ -16,6 +20,7 @@
 namespace {
 
 constexpr int FRAMES = 300;
+constexpr int ROUNDS = 5;
 
 double ffmpegSeconds(const avsim::Mpeg2Settings& s) {
     std::string cmd = std::string(FFMPEG) +
@@ -56,43 +61,51 @@ void BM_EncoderAgainstFfmpeg(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        avsim::Mpeg2Encoder enc;
-        std::string error;
-        if (!enc.open(s, &error)) {
-            state.SkipWithError(error.c_str());
-            return;
+        benchfigure::RatioRounds vsFfmpeg(benchfigure::Goal::atLeast(0.80));
+        benchfigure::RatioRounds realTime(benchfigure::Goal::atLeast(1.00));
+        for (int round = 0; round < ROUNDS; ++round) {
+            double ours = 0, theirs = 0;
+            size_t pictures = 0;
+            auto encode = [&]() -> bool {
+                avsim::Mpeg2Encoder enc;
+                std::string error;
+                if (!enc.open(s, &error)) {
+                    state.SkipWithError(error.c_str());
+                    return false;
+                }
+                std::vector<avsim::EsPicture> out;
+                auto t0 = std::chrono::steady_clock::now();
+                for (int i = 0; i < FRAMES; ++i) {
+                    out.clear();
+                    enc.encode(video.data() + (i % frames) * avsim::Mpeg2Encoder::SOURCE_FRAME, out);
+                    pictures += out.size();
+                }
+                out.clear();
+                enc.flush(out);
+                pictures += out.size();
+                ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                return true;
+            };
+            if (round % 2 == 0) {
+                if (!encode())
+                    return;
+                theirs = ffmpegSeconds(s);
+            } else {
+                theirs = ffmpegSeconds(s);
+                if (!encode())
+                    return;
+            }
+            const double fps = FRAMES / ours, ffFps = FRAMES / theirs;
+            vsFfmpeg.add(fps, ffFps);
+            realTime.add(fps, 30000.0 / 1001.0);
+            std::printf("round %d: encoder %.1f frames/s (%zu pictures out), ffmpeg program %.1f frames/s "
+                        "(its start-up included), ratio %.2f\n",
+                        round + 1, fps, pictures, ffFps, fps / ffFps);
         }
-        std::vector<avsim::EsPicture> out;
-        size_t pictures = 0;
-        auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < FRAMES; ++i) {
-            out.clear();
-            enc.encode(video.data() + (i % frames) * avsim::Mpeg2Encoder::SOURCE_FRAME, out);
-            pictures += out.size();
-        }
-        out.clear();
-        enc.flush(out);
-        pictures += out.size();
-        const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double theirs = ffmpegSeconds(s);
-        const double fps = FRAMES / ours, ffFps = FRAMES / theirs;
-        const double realTime = fps / (30000.0 / 1001.0);
-        state.counters["fps"] = fps;
-        state.counters["ffmpeg_fps"] = ffFps;
-        state.counters["ratio"] = fps / ffFps;
-        state.counters["x_real_time"] = realTime;
-        std::printf("\nencoder, %d frames at preset 33 (%zu pictures out): %.1f frames/s\n"
-                    "ffmpeg program, same frames and settings: %.1f frames/s (includes its start-up)\n"
-                    "ratio %.2f (goal 0.8: %s), %.2f x real time (goal 1: %s)\n",
-                    FRAMES, pictures, fps, ffFps, fps / ffFps, fps / ffFps >= 0.8 ? "met" : "MISSED",
-                    realTime, realTime >= 1 ? "met" : "MISSED");
-        // The lines scripts/bench.sh gathers into its table.
-        std::printf("figure\tMPEG-2 encoder emulation, frames/s (peer: ffmpeg program)\t%.1f\t%.1f\t%.2f\t>= "
-                    "0.80\t%s\n",
-                    fps, ffFps, fps / ffFps, fps / ffFps >= 0.8 ? "met" : "MISSED");
-        std::printf("figure\tMPEG-2 encoder emulation, frames/s (peer: real time "
-                    "29.97)\t%.1f\t29.97\t%.2f\t>= 1.00\t%s\n",
-                    fps, realTime, realTime >= 1 ? "met" : "MISSED");
+        state.counters["ratio"] = vsFfmpeg.ratio().median;
+        state.counters["x_real_time"] = realTime.ratio().median;
+        vsFfmpeg.print("MPEG-2 encoder emulation, frames/s (peer: ffmpeg program)", 1);
+        realTime.print("MPEG-2 encoder emulation, frames/s (peer: real time 29.97)", 1);
     }
 }
 

@@ -2,8 +2,10 @@
 // minute in all; AVSIM_BENCH_TICKS sets the ticks of a round), and beside it, in the same rounds, a
 // bare absolute-time clock_nanosleep loop on the same period with the same timer slack, half a period
 // apart. Goals: the vsync's p99 lateness at most 1.2 times the bare loop's (median of the rounds'
-// ratios), and under 0.5 ms.
+// ratios, with their quartiles), and under 0.5 ms.
 #include <avsim/VsyncClock.h>
+
+#include <benchfigure/RatioRounds.h>
 
 #include <benchmark/benchmark.h>
 
@@ -53,11 +55,6 @@ Figures figures(const std::vector<std::int64_t>& t, std::int64_t startNs, double
 }
 
 constexpr int ROUNDS = 5;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // One round: the clock and the bare loop tick side by side under the same load, each timed against
 // its own grid. The bare loop's grid lies half a period after the clock's, so that neither wakes
@@ -110,34 +107,28 @@ void BM_VsyncAgainstItsGrid(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::int64_t> ticks, bare;
         std::int64_t bareStart = 0, clockStart = 0;
-        std::vector<double> vsyncP99, bareP99, ratios;
+        benchfigure::RatioRounds figure(benchfigure::Goal::atMost(1.20));
         Figures v{}, b{};
         for (int r = 0; r < ROUNDS; ++r) {
             round(n, period, ticks, bare, clockStart, bareStart);
             v = figures(ticks, clockStart, period);
             b = figures(bare, bareStart, period);
-            vsyncP99.push_back(v.p99Us);
-            bareP99.push_back(b.p99Us);
-            ratios.push_back(b.p99Us > 0 ? v.p99Us / b.p99Us : 0);
+            figure.add(v.p99Us, b.p99Us);
             std::printf(
                 "round %d, %d ticks: vsync mean period %.1f us, p50 %.1f us, p99 %.1f us, max %.1f us; "
                 "bare p50 %.1f us, p99 %.1f us, max %.1f us; p99 ratio %.2f\n",
                 r + 1, n, v.meanPeriodUs, v.p50Us, v.p99Us, v.maxUs, b.p50Us, b.p99Us, b.maxUs,
-                ratios.back());
+                b.p99Us > 0 ? v.p99Us / b.p99Us : 0);
         }
-        const double ratio = median(ratios), p99 = median(vsyncP99), bp99 = median(bareP99);
+        const double ratio = figure.ratio().median, p99 = figure.ours(), bp99 = figure.peer();
         state.counters["vsync_p99_us"] = p99;
         state.counters["bare_p99_us"] = bp99;
         state.counters["p99_ratio"] = ratio;
         std::printf(
             "\nvsync (programmed %d us, ideal 59.94 Hz 16683.3 us), medians of %d rounds: p99 lateness "
-            "%.1f us against the bare loop's %.1f us: ratio %.2f (goal at most 1.20: %s; p99 under "
-            "500 us: %s)\n",
-            period, ROUNDS, p99, bp99, ratio, ratio <= 1.2 ? "met" : "MISSED", p99 < 500 ? "met" : "MISSED");
-        std::printf(
-            "figure\temulated vsync p99 lateness, us (peer: bare clock_nanosleep loop)\t%.1f\t%.1f\t%.2f"
-            "\t<= 1.20\t%s\n",
-            p99, bp99, ratio, ratio <= 1.2 ? "met" : "MISSED");
+            "%.1f us against the bare loop's %.1f us: ratio %.2f (p99 under 500 us: %s)\n",
+            period, ROUNDS, p99, bp99, ratio, p99 < 500 ? "met" : "MISSED");
+        figure.print("emulated vsync p99 lateness, us (peer: bare clock_nanosleep loop)", 1);
     }
 }
 

@@ -1,8 +1,10 @@
 // The capture encoders' speed: 300 frames of 1920 x 1080 I420 through "AVCEncoderLive" (6000 kbit/s,
 // 29.97 frames/s) and 10 s of 48 kHz stereo through the AAC encoder (96 kbit/s) into a counting sink,
 // then, in the same run, the ffmpeg program with libx264 and aac on the same files with the layer's
-// settings (preset, rate, VBV, GOP, no B pictures, threads) to the null muxer. Goals: 0.9 of ffmpeg's
-// frame rate or more, and 2 x real time or more.
+// settings (preset, rate, VBV, GOP, no B pictures, threads) to the null muxer; five rounds, the one
+// that goes first changing from round to round, each figure the median of the rounds' ratios with
+// their quartiles. Goals: 0.9 of ffmpeg's frame rate or more, and 2 x real time or more.
+#include <benchfigure/RatioRounds.h>
 #include <streaming_common/McHelper.h>
 #include <streaming_common/StreamingConfig.h>
 #include <streaming_graph/AACEncoder.h>
@@ -27,6 +29,7 @@
 namespace {
 
 constexpr int kFrames = 300;
+constexpr int kRounds = 5;
 constexpr int kWidth = 1920, kHeight = 1080;
 constexpr double kRate = 30000.0 / 1001.0;
 
@@ -110,77 +113,89 @@ void BM_EncodersAgainstFfmpeg(benchmark::State& state) {
         return;
     }
     StreamingConfig::getInstance()->setAudioBitRate(96);
-    for (auto _ : state) {
-        NamedGraph graph;
-        AVCEncoder* h264 = AVCEncoder::CreateInstance();
-        AACEncoder* aac = AACEncoder::CreateInstance();
-        h264->JoinFilterGraph(&graph, L"AVCEncoderLive");
-        aac->JoinFilterGraph(&graph, L"AACEncoder");
-        h264->setSourceSize(kWidth, kHeight);
-        h264->SetDefaultEncoderSettingExt(kWidth, kHeight, mc::fourcc("I420"), static_cast<float>(kRate), 6000);
-        auto* videoIn = new Source(makeMediaType(MT_MAJOR_VIDEO, MT_SUBTYPE_ANY));
-        auto* audioIn = new Source(makeMediaType(MT_MAJOR_AUDIO, MT_SUBTYPE_PCM_SPLIT));
-        auto* videoSink = new Sink();
-        auto* audioSink = new Sink();
-        IMCPin* out = nullptr;
-        std::vector<MemBuffStreamConnection*> connections{join(videoIn->out(), h264, 20), join(audioIn->out(), aac, 20)};
-        h264->getPin(0, PIN_DIRECTION_OUTPUT, out);
-        connections.push_back(join(out, videoSink, 2 * 1024 * 1024));
-        aac->getPin(0, PIN_DIRECTION_OUTPUT, out);
-        connections.push_back(join(out, audioSink, 3000));
-        for (IMCComponent* c : {static_cast<IMCComponent*>(videoSink), static_cast<IMCComponent*>(audioSink),
-                                static_cast<IMCComponent*>(h264), static_cast<IMCComponent*>(aac),
-                                static_cast<IMCComponent*>(videoIn), static_cast<IMCComponent*>(audioIn)})
-            c->Run();
-        const mc::H264EncoderSettings settings = h264->currentSettings();
-
-        const auto t0 = std::chrono::steady_clock::now();
-        const size_t audioBlock = 8192;
-        size_t audioDone = 0;
-        for (int i = 0; i < kFrames; ++i) {
-            videoIn->sendRef(video.data() + static_cast<size_t>(i) * frameSize, static_cast<uint32_t>(frameSize));
-            // Audio keeps pace with the pictures: 10 s over the 300 frames.
-            const size_t due = audio.size() * static_cast<size_t>(i + 1) / kFrames;
-            while (audioDone + audioBlock <= due) {
-                audioIn->sendRef(audio.data() + audioDone, audioBlock);
-                audioDone += audioBlock;
+    benchfigure::RatioRounds vsFfmpeg(benchfigure::Goal::atLeast(0.90));
+    benchfigure::RatioRounds realTimes(benchfigure::Goal::atLeast(2.00));
+    double theirsFirst = 0;
+    mc::H264EncoderSettings lastSettings{};
+    for (auto _ : state)
+        for (int round = 0; round < kRounds; ++round) {
+            if (round % 2 == 1) {
+                // Its settings are the layer's, the same in every round: those of the round before.
+                theirsFirst = ffmpegSeconds(lastSettings);
             }
-        }
-        const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        const double theirs = ffmpegSeconds(settings);
-        const double fps = kFrames / ours, ffFps = kFrames / theirs, realTime = fps / kRate;
-        state.counters["fps"] = fps;
-        state.counters["ffmpeg_fps"] = ffFps;
-        state.counters["ratio"] = fps / ffFps;
-        state.counters["x_real_time"] = realTime;
-        std::printf("\nencoders, %d frames of 1920 x 1080 and 10 s of audio (%ld access units, %ld AAC frames): "
-                    "%.1f frames/s\nffmpeg program, same files and settings (preset %s): %.1f frames/s (includes "
-                    "its start-up)\nratio %.2f (goal 0.9: %s), %.2f x real time (goal 2: %s)\n",
-                    kFrames, videoSink->units.load(), audioSink->units.load(), fps,
-                    mc::videoTypePreset(settings.videoType), ffFps, fps / ffFps, fps / ffFps >= 0.9 ? "met" : "MISSED",
-                    realTime, realTime >= 2 ? "met" : "MISSED");
-        std::printf("figure\tH.264 + AAC capture encoders, frames/s (peer: ffmpeg program)\t%.1f\t%.1f\t%.2f\t>= "
-                    "0.90\t%s\n",
-                    fps, ffFps, fps / ffFps, fps / ffFps >= 0.9 ? "met" : "MISSED");
-        std::printf("figure\tH.264 + AAC capture encoders, frames/s (peer: real time 29.97)\t%.1f\t29.97\t%.2f\t>= "
-                    "2.00\t%s\n",
-                    fps, realTime, realTime >= 2 ? "met" : "MISSED");
+            NamedGraph graph;
+            AVCEncoder* h264 = AVCEncoder::CreateInstance();
+            AACEncoder* aac = AACEncoder::CreateInstance();
+            h264->JoinFilterGraph(&graph, L"AVCEncoderLive");
+            aac->JoinFilterGraph(&graph, L"AACEncoder");
+            h264->setSourceSize(kWidth, kHeight);
+            h264->SetDefaultEncoderSettingExt(kWidth, kHeight, mc::fourcc("I420"), static_cast<float>(kRate),
+                                              6000);
+            auto* videoIn = new Source(makeMediaType(MT_MAJOR_VIDEO, MT_SUBTYPE_ANY));
+            auto* audioIn = new Source(makeMediaType(MT_MAJOR_AUDIO, MT_SUBTYPE_PCM_SPLIT));
+            auto* videoSink = new Sink();
+            auto* audioSink = new Sink();
+            IMCPin* out = nullptr;
+            std::vector<MemBuffStreamConnection*> connections{join(videoIn->out(), h264, 20),
+                                                              join(audioIn->out(), aac, 20)};
+            h264->getPin(0, PIN_DIRECTION_OUTPUT, out);
+            connections.push_back(join(out, videoSink, 2 * 1024 * 1024));
+            aac->getPin(0, PIN_DIRECTION_OUTPUT, out);
+            connections.push_back(join(out, audioSink, 3000));
+            for (IMCComponent* c :
+                 {static_cast<IMCComponent*>(videoSink), static_cast<IMCComponent*>(audioSink),
+                  static_cast<IMCComponent*>(h264), static_cast<IMCComponent*>(aac),
+                  static_cast<IMCComponent*>(videoIn), static_cast<IMCComponent*>(audioIn)})
+                c->Run();
+            const mc::H264EncoderSettings settings = h264->currentSettings();
 
-        for (IMCComponent* c : {static_cast<IMCComponent*>(videoIn), static_cast<IMCComponent*>(audioIn),
-                                static_cast<IMCComponent*>(h264), static_cast<IMCComponent*>(aac),
-                                static_cast<IMCComponent*>(videoSink), static_cast<IMCComponent*>(audioSink)})
-            c->Stop();
-        for (auto* c : connections) {
-            c->Disconnect();
-            c->Release();
+            const auto t0 = std::chrono::steady_clock::now();
+            const size_t audioBlock = 8192;
+            size_t audioDone = 0;
+            for (int i = 0; i < kFrames; ++i) {
+                videoIn->sendRef(video.data() + static_cast<size_t>(i) * frameSize,
+                                 static_cast<uint32_t>(frameSize));
+                // Audio keeps pace with the pictures: 10 s over the 300 frames.
+                const size_t due = audio.size() * static_cast<size_t>(i + 1) / kFrames;
+                while (audioDone + audioBlock <= due) {
+                    audioIn->sendRef(audio.data() + audioDone, audioBlock);
+                    audioDone += audioBlock;
+                }
+            }
+            const double ours = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const double theirs = round % 2 == 1 ? theirsFirst : ffmpegSeconds(settings);
+            lastSettings = settings;
+            const double fps = kFrames / ours, ffFps = kFrames / theirs;
+            vsFfmpeg.add(fps, ffFps);
+            realTimes.add(fps, kRate);
+            std::printf(
+                "round %d: encoders, %d frames of 1920 x 1080 and 10 s of audio (%ld access units, %ld AAC "
+                "frames): %.1f frames/s; ffmpeg program, same files and settings (preset %s): %.1f frames/s "
+                "(its start-up included); ratio %.2f\n",
+                round + 1, kFrames, videoSink->units.load(), audioSink->units.load(), fps,
+                mc::videoTypePreset(settings.videoType), ffFps, fps / ffFps);
+
+            for (IMCComponent* c :
+                 {static_cast<IMCComponent*>(videoIn), static_cast<IMCComponent*>(audioIn),
+                  static_cast<IMCComponent*>(h264), static_cast<IMCComponent*>(aac),
+                  static_cast<IMCComponent*>(videoSink), static_cast<IMCComponent*>(audioSink)})
+                c->Stop();
+            for (auto* c : connections) {
+                c->Disconnect();
+                c->Release();
+            }
+            h264->LeaveFilterGraph(&graph);
+            aac->LeaveFilterGraph(&graph);
+            for (IMCComponent* c :
+                 {static_cast<IMCComponent*>(videoIn), static_cast<IMCComponent*>(audioIn),
+                  static_cast<IMCComponent*>(h264), static_cast<IMCComponent*>(aac),
+                  static_cast<IMCComponent*>(videoSink), static_cast<IMCComponent*>(audioSink)})
+                c->Release();
         }
-        h264->LeaveFilterGraph(&graph);
-        aac->LeaveFilterGraph(&graph);
-        for (IMCComponent* c : {static_cast<IMCComponent*>(videoIn), static_cast<IMCComponent*>(audioIn),
-                                static_cast<IMCComponent*>(h264), static_cast<IMCComponent*>(aac),
-                                static_cast<IMCComponent*>(videoSink), static_cast<IMCComponent*>(audioSink)})
-            c->Release();
-    }
+    state.counters["ratio"] = vsFfmpeg.ratio().median;
+    state.counters["x_real_time"] = realTimes.ratio().median;
+    vsFfmpeg.print("H.264 + AAC capture encoders, frames/s (peer: ffmpeg program)", 1);
+    realTimes.print("H.264 + AAC capture encoders, frames/s (peer: real time 29.97)", 1);
     StreamingConfig::cleanUp();
 }
 

@@ -1,5 +1,19 @@
-// Calls per second of one proxy to one receiver (full frames, packing, dispatch) against a raw loopback
-// TCP loop moving the same 20480-byte frames; prints the ratio of the two.
+// Calls per second of one proxy to one receiver over loopback (packing, the full 20480-byte frame, the
+// endpoint's read and dispatch to the adapter, which decodes the arguments) against the same frames
+// moved by a bare loop as the framework moves them: the reader acknowledges every read with the
+// three-byte acknowledgement and the writer takes the acknowledgements that wait before each frame,
+// so that what is left between the two is the framework's own work; both connections are set up as
+// the framework's are (receive buffers of 122880 bytes, no delay). Both send as fast as the connection
+// takes the frames. The machine is shared: the two take turns in slices of a few hundred frames (each
+// slice timed until its last frame has been read), the one that goes first changing from turn to turn;
+// a round of turns gives one ratio of the two rates, and the figure is the median of the rounds' ratios
+// with its quartiles (goal at least 0.90).
+//
+//   ptc_bench [--rounds=N] [--turns=N (a round)] [--frames=N (a slice)]
+#include <benchfigure/RatioRounds.h>
+#include <benchfigure/Turns.h>
+#include <fixtures/FreePort.h>
+#include <fixtures/Loopback.h>
 #include <ptc/Frame.h>
 #include <ptc/MsgPack.h>
 #include <ptc/Proxy.h>
@@ -7,160 +21,232 @@
 #include <ptc/SocketRemoteReceiver.h>
 #include <ptc/SocketRemoteSender.h>
 
-#include <benchmark/benchmark.h>
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
-#include <fixtures/FreePort.h>
-#include <map>
-
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
 
-long freePort() {
-    return fixtures::freeTcpPort();
-}
+using Clock = std::chrono::steady_clock;
+
+// Frames counted by the receiving side; the waiter is woken once the round's last one has come.
+class Arrivals {
+public:
+    void expect(long total) {
+        std::lock_guard<std::mutex> lock(mLock);
+        mTarget.store(total, std::memory_order_release);
+    }
+    void arrived() {
+        const long n = mCount.fetch_add(1, std::memory_order_acq_rel) + 1;
+        if (n == mTarget.load(std::memory_order_acquire)) {
+            std::lock_guard<std::mutex> lock(mLock);
+            mDone.notify_all();
+        }
+    }
+    // False when the frames did not all come within the bound.
+    bool waitFor(long total) {
+        std::unique_lock<std::mutex> lock(mLock);
+        return mDone.wait_for(lock, std::chrono::seconds(60),
+                              [&] { return mCount.load(std::memory_order_acquire) >= total; });
+    }
+    long count() const { return mCount.load(std::memory_order_acquire); }
+
+private:
+    std::atomic<long> mCount{0};
+    std::atomic<long> mTarget{-1};
+    std::mutex mLock;
+    std::condition_variable mDone;
+};
 
 class CountingAdapter : public PTC::CallbackAdapter {
 public:
-    explicit CountingAdapter(std::atomic<long>& n) : PTC::CallbackAdapter(42), n(n) {}
+    explicit CountingAdapter(Arrivals& arrivals) : PTC::CallbackAdapter(42), mArrivals(arrivals) {}
     void receive(PTC::Event* e) override {
         PTC::PayloadReader r(e->payload, e->payloadLength);
         int32_t id;
         std::wstring text;
         if (r.readIntAs(id) && r.readWString(text))
-            n.fetch_add(1, std::memory_order_release);
+            mArrivals.arrived();
     }
     void setTarget(void*) override {}
-    std::atomic<long>& n;
+
+private:
+    Arrivals& mArrivals;
 };
 
-void waitUntil(const std::atomic<long>& n, long target) {
-    while (n.load(std::memory_order_acquire) < target)
-        std::this_thread::yield();
-}
+// What the framework's sockets are given.
+constexpr int kSocketBuffer = 122880;
 
-void BM_ProxyToReceiver(benchmark::State& state) {
-    std::atomic<long> received{0};
-    long port = freePort();
-    SocketRemoteReceiver endpoint(0);
-    auto* receiver = new PTC::Receiver(1);
-    receiver->addAdapter(new CountingAdapter(received));
-    endpoint.addReceiver(receiver);
-    if (!endpoint.initialize(port)) {
-        state.SkipWithError("cannot listen");
-        return;
+// The framework's side: a proxy's calls through its sender to an endpoint with a plain receiver.
+class ThroughProxy {
+public:
+    bool start() {
+        const long port = fixtures::freeTcpPort();
+        auto* receiver = new PTC::Receiver(1);
+        receiver->addAdapter(new CountingAdapter(arrivals));
+        mEndpoint.addReceiver(receiver);
+        if (!mEndpoint.initialize(port) || !mSender.initialize(port))
+            return false;
+        mProxy.setSender(&mSender);
+        return true;
     }
-    SocketRemoteSender sender(1);
-    sender.initialize(port);
-    PTC::Proxy proxy(42, true);
-    proxy.setSender(&sender);
-    long sent = 0;
-    for (auto _ : state) {
-        simplebuffer b;
-        CSimpleBuffer::simplebuffer_init(&b, nullptr, 0);
-        CPack_Simplebuffer::pack_simplebuffer_int32(&b, static_cast<int32_t>(sent));
-        CPack_Simplebuffer::pack_simplebuffer_wstring(&b, L"scene name");
-        proxy.invokeMethod(1, b.data, static_cast<long>(b.size));
-        CSimpleBuffer::simplebuffer_destroy(&b);
-        ++sent;
+    void send(long calls) {
+        for (long i = 0; i < calls; ++i) {
+            simplebuffer b;
+            CSimpleBuffer::simplebuffer_init(&b, nullptr, 0);
+            CPack_Simplebuffer::pack_simplebuffer_int32(&b, static_cast<int32_t>(mSent++));
+            CPack_Simplebuffer::pack_simplebuffer_wstring(&b, L"scene name");
+            mProxy.invokeMethod(1, b.data, static_cast<long>(b.size));
+            CSimpleBuffer::simplebuffer_destroy(&b);
+        }
     }
-    waitUntil(received, sent);
-    state.SetItemsProcessed(sent);
-}
+    Arrivals arrivals;
 
-void BM_RawLoopbackFrames(benchmark::State& state) {
-    long port = freePort();
-    int ls = socket(AF_INET, SOCK_STREAM, 0);
-    int on = 1;
-    setsockopt(ls, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    bind(ls, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    listen(ls, 1);
-    std::atomic<long> received{0};
-    std::thread reader([&] {
-        int c = accept(ls, nullptr, nullptr);
-        std::vector<unsigned char> frame(PTC::kFrameSize);
+private:
+    SocketRemoteReceiver mEndpoint{0};
+    SocketRemoteSender mSender{1};
+    PTC::Proxy mProxy{42, true};
+    long mSent = 0;
+};
+
+// The peer: the same frames, written and read by a bare loop with the framework's acknowledgements.
+class BareLoop {
+public:
+    bool start() {
+        const long port = fixtures::freeTcpPort();
+        const int listening = fixtures::listenLoopback(port, 1);
+        if (listening < 0)
+            return false;
+        mWriter = fixtures::connectLoopback(port);
+        const int reader = accept(listening, nullptr, nullptr);
+        close(listening);
+        if (mWriter < 0 || reader < 0)
+            return false;
+        int on = 1;
+        setsockopt(mWriter, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        setsockopt(reader, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        int size = kSocketBuffer;
+        setsockopt(mWriter, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        setsockopt(reader, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+        mReader = std::thread([this, reader] { read(reader); });
+        return true;
+    }
+    ~BareLoop() {
+        if (mWriter >= 0)
+            shutdown(mWriter, SHUT_RDWR);
+        if (mReader.joinable())
+            mReader.join();
+        if (mWriter >= 0)
+            close(mWriter);
+    }
+    void send(long frames) {
+        for (long i = 0; i < frames; ++i) {
+            unsigned char acks[256];
+            (void)!recv(mWriter, acks, sizeof acks, MSG_DONTWAIT);
+            size_t done = 0;
+            while (done < mFrame.size()) {
+                const ssize_t n = ::send(mWriter, mFrame.data() + done, mFrame.size() - done, MSG_NOSIGNAL);
+                if (n <= 0)
+                    return;
+                done += static_cast<size_t>(n);
+            }
+        }
+    }
+    Arrivals arrivals;
+
+private:
+    // As the endpoint reads: up to six frames a read, each read acknowledged.
+    void read(int s) {
+        std::vector<unsigned char> buffer(PTC::kFrameSize * 6);
         size_t count = 0;
         for (;;) {
-            ssize_t n = read(c, frame.data() + count, frame.size() - count);
+            const ssize_t n = ::read(s, buffer.data() + count, buffer.size() - count);
             if (n <= 0)
                 break;
             count += static_cast<size_t>(n);
-            if (count == frame.size()) {
-                count = 0;
-                received.fetch_add(1, std::memory_order_release);
+            size_t done = 0;
+            for (; count - done >= PTC::kFrameSize; done += PTC::kFrameSize)
+                arrivals.arrived();
+            if (done) {
+                std::memmove(buffer.data(), buffer.data() + done, count - done);
+                count -= done;
             }
+            (void)!::send(s, PTC::kAck, sizeof PTC::kAck, MSG_DONTWAIT | MSG_NOSIGNAL);
         }
-        close(c);
-    });
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    std::vector<unsigned char> frame(PTC::kFrameSize, 0);
-    long sent = 0;
-    for (auto _ : state) {
-        size_t done = 0;
-        while (done < frame.size()) {
-            ssize_t n = send(s, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-        }
-        ++sent;
+        close(s);
     }
-    waitUntil(received, sent);
-    state.SetItemsProcessed(sent);
-    close(s);
-    reader.join();
-    close(ls);
+
+    int mWriter = -1;
+    std::thread mReader;
+    std::vector<unsigned char> mFrame = std::vector<unsigned char>(PTC::kFrameSize, 0);
+};
+
+// Seconds of one side's slice: sends the frames and waits until the last has been read.
+template <typename Side> double slice(Side& side, long frames) {
+    const long total = side.arrivals.count() + frames;
+    side.arrivals.expect(total);
+    const auto t0 = Clock::now();
+    side.send(frames);
+    if (!side.arrivals.waitFor(total))
+        return -1;
+    return std::chrono::duration<double>(Clock::now() - t0).count();
 }
 
-BENCHMARK(BM_ProxyToReceiver)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_RawLoopbackFrames)->MinTime(2.0)->UseRealTime();
-
-// Keeps the calls per second of each run for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& r : runs) {
-            auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end())
-                rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
+long option(int argc, char** argv, const char* name, long fallback) {
+    const size_t n = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, n) == 0)
+            return std::max(1L, std::atol(argv[i] + n));
+    return fallback;
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    double proxy = 0, raw = 0;
-    for (auto& e : reporter.rates) {
-        if (e.first.find("BM_ProxyToReceiver") == 0)
-            proxy = e.second;
-        if (e.first.find("BM_RawLoopbackFrames") == 0)
-            raw = e.second;
+    const long rounds = option(argc, argv, "--rounds=", 21);
+    const int turns = static_cast<int>(option(argc, argv, "--turns=", 20));
+    const long frames = option(argc, argv, "--frames=", 500);
+    ThroughProxy proxy;
+    BareLoop bare;
+    if (!proxy.start() || !bare.start()) {
+        std::fprintf(stderr, "ptc_bench: cannot set up the loopback connections\n");
+        return 1;
     }
-    if (proxy > 0 && raw > 0) {
-        printf("proxy calls/s %.0f, raw frames/s %.0f, ratio %.2f (goal >= 0.5)\n", proxy, raw, proxy / raw);
-        // The line scripts/bench.sh gathers into its table.
-        printf("figure\tIPC proxy calls/s (peer: raw loopback frames/s)\t%.0f\t%.0f\t%.2f\t>= 0.50\t%s\n",
-               proxy, raw, proxy / raw, proxy / raw >= 0.5 ? "met" : "MISSED");
+    const std::vector<benchfigure::Turns::Slice> sides = {[&] { return slice(proxy, frames); },
+                                                          [&] { return slice(bare, frames); }};
+    // A first round warms the connections and the caches up.
+    if (benchfigure::Turns::run(sides, turns).empty()) {
+        std::fprintf(stderr, "ptc_bench: the frames of the first round did not all arrive within 60 s\n");
+        return 1;
     }
+    benchfigure::RatioRounds figure(benchfigure::Goal::atLeast(0.90));
+    for (long r = 0; r < rounds; ++r) {
+        const std::vector<double> seconds = benchfigure::Turns::run(sides, turns);
+        if (seconds.empty()) {
+            std::fprintf(stderr, "ptc_bench: round %ld: the frames did not all arrive within 60 s\n", r + 1);
+            return 1;
+        }
+        const double sent = static_cast<double>(frames) * turns;
+        const double ours = sent / seconds[0], peer = sent / seconds[1];
+        figure.add(ours, peer);
+        std::printf("round %ld: proxy %.0f calls/s, bare loop %.0f frames/s, ratio %.2f\n", r + 1, ours, peer,
+                    ours / peer);
+        std::fflush(stdout);
+    }
+    figure.print("IPC proxy calls/s (peer: the same frames in a bare loop with the acknowledgements)", 0);
     return 0;
 }

@@ -41,31 +41,42 @@ void CSimpleBuffer::simplebuffer_init(simplebuffer* buffer, void* data, unsigned
     buffer->alloc = 0;
 }
 
-unsigned char* CSimpleBuffer::simplebuffer_checksize(simplebuffer* buffer, unsigned long n) {
-    unsigned long needed = buffer->size + n;
-    if (needed < buffer->size)
-        return nullptr;
-    if (needed <= buffer->alloc) {
-        unsigned char* p = buffer->data + buffer->size;
-        buffer->size = needed;
-        return p;
-    }
-    unsigned long grow = n > gUnit ? n : gUnit;
-    unsigned long alloc = needed + grow;
-    if (alloc < needed)
-        return nullptr;
+namespace {
+// Moves the bytes in use to a new allocation of alloc bytes (a view's memory is never freed).
+bool regrow(simplebuffer* buffer, unsigned long alloc) {
     auto* mem = static_cast<unsigned char*>(gAllocate(alloc));
     if (!mem)
-        return nullptr;
+        return false;
     if (buffer->size)
         memcpy(mem, buffer->data, buffer->size);
     if (buffer->alloc != 0)
         gFree(buffer->data);
-    unsigned long old = buffer->size;
     buffer->data = mem;
     buffer->alloc = alloc;
+    return true;
+}
+} // namespace
+
+unsigned char* CSimpleBuffer::simplebuffer_checksize(simplebuffer* buffer, unsigned long n) {
+    unsigned long needed = buffer->size + n;
+    if (needed < buffer->size)
+        return nullptr;
+    if (needed > buffer->alloc) {
+        unsigned long grow = n > gUnit ? n : gUnit;
+        unsigned long alloc = needed + grow;
+        if (alloc < needed || !regrow(buffer, alloc))
+            return nullptr;
+    }
+    unsigned char* p = buffer->data + buffer->size;
     buffer->size = needed;
-    return mem + old;
+    return p;
+}
+
+bool CSimpleBuffer::simplebuffer_reserve(simplebuffer* buffer, unsigned long n) {
+    const unsigned long needed = buffer->size + n;
+    if (needed < buffer->size)
+        return false;
+    return needed <= buffer->alloc || regrow(buffer, needed);
 }
 
 bool CSimpleBuffer::simplebuffer_write(simplebuffer* buffer, const void* bytes, unsigned long length) {

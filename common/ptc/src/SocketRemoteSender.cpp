@@ -166,18 +166,25 @@ bool SocketRemoteSender::writeFrameLocked(const unsigned char* frame) {
         return false;
     // The socket is written without blocking: a peer that stops reading must not hold this thread
     // (often the one that serves every other client) beyond the bound.
+    // The bound runs from the last byte the peer took; it is only read once the socket is full, so
+    // that a frame that goes at once costs no clock reads.
     size_t done = 0;
-    auto deadline = std::chrono::steady_clock::now() + mDrainBound;
+    std::chrono::steady_clock::time_point deadline;
+    bool bounded = false;
     while (done < PTC::kFrameSize) {
         ssize_t n = ::send(mSocket, frame + done, PTC::kFrameSize - done, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             done += static_cast<size_t>(n);
-            deadline = std::chrono::steady_clock::now() + mDrainBound;
+            bounded = false;
             continue;
         }
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!bounded) {
+                deadline = std::chrono::steady_clock::now() + mDrainBound;
+                bounded = true;
+            }
             auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) {

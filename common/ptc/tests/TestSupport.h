@@ -23,6 +23,7 @@
 #include <vector>
 
 #include <fixtures/FreePort.h>
+#include <fixtures/Loopback.h>
 
 namespace ptctest {
 
@@ -46,16 +47,7 @@ inline bool waitFor(const std::function<bool()>& condition,
 }
 
 inline int connectTo(long port) {
-    int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (connect(s, reinterpret_cast<sockaddr*>(&addr), sizeof addr) < 0) {
-        close(s);
-        return -1;
-    }
-    return s;
+    return fixtures::connectLoopback(port);
 }
 
 inline bool writeAll(int s, const void* data, size_t n) {

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <map>
 #include <memory>
 #include <new>
 #include <ostream>
@@ -250,6 +252,116 @@ TEST(LTReceiverTest, DestructionWaitsForTheRunningHandlerAndTheQueuedEvents) {
 TEST(LTReceiverTest, DestroyingAnIdleReceiverEndsAtOnce) {
     LTReceiver receiver(1);
     EXPECT_TRUE(receiver.isQueueEmpty());
+}
+
+// A receiver that runs a call finding it idle on the caller: a call that finds it busy waits its
+// turn in the queue and the worker runs it; never two at once, always in arrival order.
+TEST(LTReceiverOnCaller, AnIdleReceiverRunsTheCallOnTheCallerBeforeRecvReturns) {
+    CallLog log;
+    LTReceiver receiver(1, LTReceiver::Dispatch::OnCallerWhenIdle);
+    receiver.addAdapter(new RecordingAdapter(5, log));
+    receiver.recv(event(5, 1, false));
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log.calls()[0].thread, std::this_thread::get_id());
+    receiver.recv(event(5, 2, false));
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.calls()[1].method, 2);
+}
+
+TEST(LTReceiverOnCaller, CallsArrivingWhileOneRunsOnItsCallerFollowInOrderOnTheWorker) {
+    CallLog log;
+    std::promise<void> started, release;
+    std::shared_future<void> released = release.get_future().share();
+    LTReceiver receiver(1, LTReceiver::Dispatch::OnCallerWhenIdle);
+    receiver.addAdapter(new RecordingAdapter(5, log, [&](PTC::Event* e) {
+        if (e->methodIndex == 1) {
+            started.set_value();
+            released.wait();
+        }
+    }));
+    std::thread::id first;
+    std::thread caller([&] {
+        first = std::this_thread::get_id();
+        receiver.recv(event(5, 1, false));
+    });
+    started.get_future().wait();
+    // Both return at once, queued behind the running call.
+    receiver.recv(event(5, 2, false));
+    receiver.recv(event(5, 3, false));
+    EXPECT_EQ(log.size(), 1u);
+    EXPECT_FALSE(receiver.isQueueEmpty());
+    release.set_value();
+    caller.join();
+    ASSERT_TRUE(waitFor([&] { return log.size() == 3; })) << "calls seen: " << log.size();
+    auto calls = log.calls();
+    EXPECT_EQ(calls[0].thread, first);
+    EXPECT_EQ(calls[1].method, 2);
+    EXPECT_EQ(calls[2].method, 3);
+    EXPECT_NE(calls[1].thread, std::this_thread::get_id());
+    EXPECT_NE(calls[1].thread, first);
+    EXPECT_EQ(calls[2].thread, calls[1].thread);
+}
+
+TEST(LTReceiverOnCaller, CallsFromManyThreadsAndPostedTasksNeverOverlapAndKeepEachSendersOrder) {
+    CallLog log;
+    std::atomic<int> running{0}, tasks{0};
+    std::atomic<bool> overlap{false};
+    auto enter = [&] {
+        if (running.fetch_add(1) != 0)
+            overlap = true;
+        std::this_thread::yield();
+        running.fetch_sub(1);
+    };
+    auto receiver = std::make_unique<LTReceiver>(1, LTReceiver::Dispatch::OnCallerWhenIdle);
+    receiver->addAdapter(new RecordingAdapter(5, log, [&](PTC::Event*) { enter(); }));
+    constexpr long kPerThread = 500;
+    auto producer = [&](long base) {
+        for (long i = 0; i < kPerThread; ++i) {
+            receiver->recv(event(5, base + i, false));
+            if (i % 50 == 0)
+                receiver->post([&] {
+                    enter();
+                    ++tasks;
+                });
+        }
+    };
+    std::vector<std::thread> threads;
+    for (long base : {1000, 5000, 9000})
+        threads.emplace_back(producer, base);
+    for (auto& t : threads)
+        t.join();
+    ASSERT_TRUE(waitFor([&] { return log.size() == 3 * kPerThread && tasks == 30; }))
+        << "calls seen: " << log.size() << ", tasks run: " << tasks;
+    receiver.reset();
+    EXPECT_FALSE(overlap);
+    std::map<long, long> next;
+    for (auto& call : log.calls()) {
+        const long base = call.method / 1000 * 1000;
+        EXPECT_EQ(call.method, base + next[base]) << "a sender's calls out of order";
+        ++next[base];
+    }
+}
+
+TEST(LTReceiverOnCaller, DestructionWaitsForTheCallOnItsCallerAndTheQueuedEvents) {
+    CallLog log;
+    std::promise<void> started, release;
+    std::shared_future<void> released = release.get_future().share();
+    auto receiver = std::make_unique<LTReceiver>(1, LTReceiver::Dispatch::OnCallerWhenIdle);
+    receiver->addAdapter(new RecordingAdapter(5, log, [&](PTC::Event* e) {
+        if (e->methodIndex == 1) {
+            started.set_value();
+            released.wait();
+        }
+    }));
+    std::thread caller([&] { receiver->recv(event(5, 1, false)); });
+    started.get_future().wait();
+    receiver->recv(event(5, 2, false));
+    std::thread destroyer([&] { receiver.reset(); });
+    // The destructor cannot end while the call runs; once released, the queued call runs too.
+    release.set_value();
+    destroyer.join();
+    caller.join();
+    EXPECT_EQ(log.size(), 2u);
 }
 
 TEST(Proxies, EventsCarryIdFlagsAndTheCallersPayload) {

@@ -131,6 +131,30 @@ TEST(SimpleBuffer, GrowsByLargerOfRequestAndUnit) {
     EXPECT_EQ(b.data, nullptr);
 }
 
+TEST(SimpleBuffer, ReservedRoomTakesTheAppendsWithoutGrowing) {
+    CSimpleBuffer::simplebuffer_system_init(4, myMalloc, myFree);
+    simplebuffer b;
+    CSimpleBuffer::simplebuffer_init(&b, nullptr, 0);
+    P::pack_simplebuffer_int32(&b, 1);
+    ASSERT_TRUE(CSimpleBuffer::simplebuffer_reserve(&b, 15));
+    EXPECT_EQ(b.size, 5u);
+    EXPECT_EQ(b.alloc, 20u);
+    const unsigned char* data = b.data;
+    P::pack_simplebuffer_int32(&b, 2);
+    P::pack_simplebuffer_int32(&b, 3);
+    P::pack_simplebuffer_int32(&b, 4);
+    EXPECT_EQ(b.data, data);
+    EXPECT_EQ(b.alloc, 20u);
+    EXPECT_EQ(Bytes(b.data, b.data + b.size),
+              Bytes({0xd2, 0, 0, 0, 1, 0xd2, 0, 0, 0, 2, 0xd2, 0, 0, 0, 3, 0xd2, 0, 0, 0, 4}));
+    // Room already there is not taken again; the next value past it grows as before.
+    ASSERT_TRUE(CSimpleBuffer::simplebuffer_reserve(&b, 0));
+    EXPECT_EQ(b.alloc, 20u);
+    P::pack_simplebuffer_int32(&b, 5);
+    EXPECT_EQ(b.alloc, 30u);
+    CSimpleBuffer::simplebuffer_destroy(&b);
+}
+
 TEST(SimpleBuffer, ViewIsCopiedOnGrowthAndNeverFreed) {
     unsigned char outside[3] = {1, 2, 3};
     simplebuffer b;

@@ -443,5 +443,13 @@ int exfatmount_main(int argc, char** argv) {
     argv[cl.first + 1] = argv[0];
     umask(0);
     fuse_operations op = ukex_oper();
-    return fuse_main(argc - (cl.first + 1), argv + cl.first + 1, &op, nullptr);
+    // One thread serves the requests. Every call into the file system runs under the global lock
+    // anyway, and with a pool of threads each request of a stream went to another one: the waiter
+    // that slept longest, woken on whichever processor, with cold caches, one round trip after the
+    // other. write_wait (in flush and fsync) still waits outside the lock, for the I/O thread only.
+    std::vector<char*> fuseArgs(argv + cl.first + 1, argv + argc);
+    char single[] = "-s";
+    fuseArgs.push_back(single);
+    fuseArgs.push_back(nullptr);
+    return fuse_main(static_cast<int>(fuseArgs.size()) - 1, fuseArgs.data(), &op, nullptr);
 }

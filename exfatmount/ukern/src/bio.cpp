@@ -23,6 +23,8 @@
 namespace {
 
 constexpr uint64_t kCacheBytes = 64ull << 20;
+// Bytes written to the medium between two syncs of the flusher thread (see ukdev).
+constexpr uint64_t kFlushStep = 32ull << 20;
 
 } // namespace
 
@@ -71,6 +73,17 @@ struct ukdev {
     std::deque<Ahead*> ahead;             // oldest first
     std::vector<uint8_t*> spare;          // buffers of pieces dropped, for the next ones
     std::condition_variable ahead_cv;     // a piece was read (or dropped)
+    // What is written reaches the medium while a long write goes on: every kFlushStep bytes the
+    // flusher thread syncs the device, so that the host's write-out runs beside the writes instead
+    // of all of it after them, in the fsync or unmount that ends them (which then waits for the tail
+    // only). A sync's failure is kept as the device's asynchronous error for the next ukdev_sync.
+    std::mutex fl_lock;
+    std::condition_variable fl_cv;
+    uint64_t fl_pending = 0; // bytes written since the last sync was asked for
+    bool fl_wanted = false;
+    bool fl_stop = false;
+    std::thread fl_thread;
+    std::atomic<uint64_t> flushes{0};
 };
 
 namespace {
@@ -232,6 +245,37 @@ int ukern_errno_to_host(int kerr) {
     }
 }
 
+static void flusher_loop(ukdev* dev) {
+    for (;;) {
+        {
+            std::unique_lock<std::mutex> g(dev->fl_lock);
+            dev->fl_cv.wait(g, [&] { return dev->fl_wanted || dev->fl_stop; });
+            if (dev->fl_stop)
+                return;
+            dev->fl_wanted = false;
+        }
+        if (fdatasync(dev->fd) != 0) {
+            std::lock_guard<std::mutex> g(dev->lock);
+            if (!dev->async_error)
+                dev->async_error = EIO;
+        }
+        ++dev->flushes;
+    }
+}
+
+// Counts bytes written; every kFlushStep of them asks the flusher for a sync (started at the first).
+static void note_written(ukdev* dev, uint64_t bytes) {
+    std::lock_guard<std::mutex> g(dev->fl_lock);
+    dev->fl_pending += bytes;
+    if (dev->fl_pending < kFlushStep || dev->fl_stop)
+        return;
+    dev->fl_pending = 0;
+    dev->fl_wanted = true;
+    if (!dev->fl_thread.joinable())
+        dev->fl_thread = std::thread(flusher_loop, dev);
+    dev->fl_cv.notify_one();
+}
+
 static int rawio(ukdev* dev, buf* bp, bool write) {
     off_t off = static_cast<off_t>(bp->b_blkno) * 512;
     size_t done = 0;
@@ -250,6 +294,7 @@ static int rawio(ukdev* dev, buf* bp, bool write) {
     }
     if (write) {
         ++dev->writes;
+        note_written(dev, bp->b_bcount);
         if (dev->dfd >= 0)
             forget_ahead(dev, off, bp->b_bcount);
     }
@@ -409,6 +454,9 @@ bool ukdev_readonly(const ukdev* dev) { return dev->ronly; }
 uint64_t ukdev_size(const ukdev* dev) { return dev->size; }
 int ukdev_fd(const ukdev* dev) { return dev->fd; }
 uint64_t ukdev_writes(const ukdev* dev) { return dev->writes; }
+uint64_t ukdev_flushes(const ukdev* dev) {
+    return dev->flushes;
+}
 uint64_t ukdev_reads(const ukdev* dev) {
     return dev->reads;
 }
@@ -725,6 +773,13 @@ int ukdev_close(ukdev* dev) {
     }
     for (auto& t : dev->ra_threads)
         t.join();
+    {
+        std::lock_guard<std::mutex> g(dev->fl_lock);
+        dev->fl_stop = true;
+        dev->fl_cv.notify_all();
+    }
+    if (dev->fl_thread.joinable())
+        dev->fl_thread.join();
     int err = ukdev_sync(dev, true);
     {
         std::lock_guard<std::mutex> g(dev->lock);

@@ -1,9 +1,13 @@
 // Start-up of the main panel: from the exec of VX2MainPanel to its NEXT view's first painted renderer
 // texture (the view's marker line, in the monotonic clock), with the back-end serving (the real-back-end
 // fixture), against a bare QGLWidget program's exec to its first swap, on the same Xvfb, in the same
-// run, rounds interleaved, median of 10 each. The panel's renderer is the real one, whose own start
-// waits 2 s: goal within 3 s. For a look at where the time goes: STARTUP_ROUNDS=n runs n rounds, and
-// STARTUP_TRACE=1 copies every line the programs print to standard error with its seconds since exec.
+// run, in turns (the one that goes first changing), twelve rounds. Every other round starts the panel
+// as on a fresh data root (without what it keeps there from its last run); the others start it as it
+// starts every day. Goals: the everyday start at most 1.5 s, the first start on a fresh data root at
+// most 2.0 s (the median of those rounds and the far quartile). For a look at where the time goes:
+// STARTUP_ROUNDS=n runs n rounds, and STARTUP_TRACE=1 copies every line the programs print to standard
+// error with its seconds since exec.
+#include <benchfigure/RatioRounds.h>
 #include <ucsfixture/RealBackEnd.h>
 #include <xvfb/XvfbServer.h>
 
@@ -16,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -32,7 +37,7 @@ extern char** environ;
 namespace {
 
 const int kRounds =
-    std::max(1, std::getenv("STARTUP_ROUNDS") ? std::atoi(std::getenv("STARTUP_ROUNDS")) : 10);
+    std::max(1, std::getenv("STARTUP_ROUNDS") ? std::atoi(std::getenv("STARTUP_ROUNDS")) : 12);
 const int kGuardSeconds = 60;
 
 double monotonicNow() {
@@ -107,43 +112,60 @@ double timeToMarker(const char* program, const char* marker, std::string& failur
     return marked - started;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return (v[v.size() / 2] + v[(v.size() - 1) / 2]) / 2;
-}
+// What the panel keeps in its data root between runs; gone, its next start is the first one.
+std::string gPanelFolder;
 
 void BM_Startup(benchmark::State& state) {
     for (auto _ : state) {
-        std::vector<double> ours, peer;
+        benchfigure::RatioRounds everyday(benchfigure::Goal::atMost(1.5),
+                                          benchfigure::RatioRounds::Judged::Ours);
+        benchfigure::RatioRounds fresh(benchfigure::Goal::atMost(2.0),
+                                       benchfigure::RatioRounds::Judged::Ours);
         std::string failure;
         for (int r = 0; r < kRounds && failure.empty(); ++r) {
-            const double o =
-                timeToMarker(STARTUP_PANEL, "NEXT painted its first renderer texture at monotonic ", failure);
-            const double p =
-                failure.empty() ? timeToMarker(STARTUP_PEER, "first swap at monotonic ", failure) : -1;
+            const bool first = r % 2 == 1;
+            auto panel = [&] {
+                if (first) {
+                    std::error_code ec;
+                    std::filesystem::remove_all(gPanelFolder, ec);
+                }
+                return timeToMarker(STARTUP_PANEL, "NEXT painted its first renderer texture at monotonic ",
+                                    failure);
+            };
+            auto bare = [&] { return timeToMarker(STARTUP_PEER, "first swap at monotonic ", failure); };
+            double o = -1, p = -1;
+            if ((r / 2) % 2 == 0) {
+                o = panel();
+                p = failure.empty() ? bare() : -1;
+            } else {
+                p = bare();
+                o = failure.empty() ? panel() : -1;
+            }
             if (!failure.empty())
                 break;
-            ours.push_back(o);
-            peer.push_back(p);
+            (first ? fresh : everyday).add(o, p);
             std::printf(
-                "round %d: VX2MainPanel %.3f s to NEXT's first renderer texture, bare QGLWidget %.3f s to "
+                "round %d: VX2MainPanel %.3f s to NEXT's first renderer texture%s, bare QGLWidget %.3f s to "
                 "its first swap\n",
-                r + 1, o, p);
+                r + 1, o, first ? " (a fresh data root)" : "", p);
             std::fflush(stdout);
         }
         if (!failure.empty()) {
             state.SkipWithError(failure.c_str());
             return;
         }
-        const double o = median(ours), p = median(peer);
-        state.counters["panel_s"] = o;
-        state.counters["bare_s"] = p;
-        state.counters["ratio"] = o / p;
-        std::printf(
-            "figure\texec to NEXT's first painted renderer texture, s (peer: bare QGLWidget program, exec "
-            "to first swap)\t%.3f\t%.3f\t%.1f\t<= 3.0 s (real renderer)\t%s\n",
-            o, p, o / p, o <= 3.0 ? "met" : "MISSED");
-        std::fflush(stdout);
+        state.counters["panel_s"] = everyday.ours();
+        state.counters["fresh_s"] = fresh.ours();
+        state.counters["bare_s"] = everyday.peer();
+        everyday.print(
+            "exec to NEXT's first painted renderer texture, s (peer: bare QGLWidget program, exec to "
+            "first swap)",
+            3);
+        if (fresh.rounds() > 0)
+            fresh.print(
+                "the same on a fresh data root (the panel's very first start), s (peer: bare QGLWidget "
+                "program)",
+                3);
     }
 }
 
@@ -193,6 +215,7 @@ int main(int argc, char** argv) {
             setenv("XDG_RUNTIME_DIR", (root + "/run/xdg").c_str(), 1);
             setenv("LD_LIBRARY_PATH", (root + "/usr/lib64").c_str(), 1);
             backend.applyEnvironment();
+            gPanelFolder = root + "/orvanta/mainpanel";
             benchmark::RunSpecifiedBenchmarks();
         }
     }

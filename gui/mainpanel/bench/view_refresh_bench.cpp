@@ -1,12 +1,14 @@
 // The main panel's views refreshed by the view manager, frame by frame, against a bare QGLWidget loop
 // drawing the same textured quads into the same number of GL widgets of the same sizes (PGM and NEXT
-// 960 x 540, ten thumbnails 214 x 120), on the same Xvfb, in the same run, rounds interleaved, each
-// side's median. Frames come from a render thread reporting through the renderer binding, unthrottled
-// (figure 1: refresh rates and their ratio, goal at least 0.8) and at the 29.97 Hz card rate (figure 2:
-// refreshes per rendered frame, goal 1.0). The frame source stands behind the binding's renderer seam
+// 960 x 540, ten thumbnails 214 x 120), on the same Xvfb, in the same run, rounds interleaved (the one
+// that goes first changing from round to round). Frames come from a render thread reporting through
+// the renderer binding, unthrottled (figure 1: refresh rates and the median of the rounds' ratios with
+// their quartiles, goal at least 0.8) and at the 29.97 Hz card rate (figure 2: refreshes per rendered
+// frame, goal 1.0). The frame source stands behind the binding's renderer seam
 // and hands out fixed textures, so what is measured is the views' refresh path, not the renderer's
 // composition. Unthrottled means no card pacing: a frame every millisecond, far above any refresh
 // rate (a thread reporting in a busy loop would only measure the core it takes from the X server).
+#include <benchfigure/RatioRounds.h>
 #include <mainpanelvideo/GPUVideoUIController.h>
 #include <mainpanelvideo/VideoViewManager.h>
 
@@ -229,11 +231,6 @@ struct Rig {
     }
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 void figure(const char* what, double ours, const char* peerText, double peer, const char* goal, bool met) {
     char peerField[32] = "-", ratioField[32] = "-";
     if (peer > 0) {
@@ -248,19 +245,27 @@ void figure(const char* what, double ours, const char* peerText, double peer, co
 void BM_ViewRefresh(benchmark::State& state) {
     for (auto _ : state) {
         Rig rig;
-        std::vector<double> ours, peer;
+        benchfigure::RatioRounds free(benchfigure::Goal::atLeast(0.80));
         for (int r = 0; r < kRounds; ++r) {
-            const auto free = rig.oursRate(std::chrono::nanoseconds(0));
-            ours.push_back(free.first);
-            peer.push_back(rig.peerRate());
+            std::pair<double, double> ours;
+            double peer = 0;
+            if (r % 2 == 0) {
+                ours = rig.oursRate(std::chrono::nanoseconds(0));
+                peer = rig.peerRate();
+            } else {
+                peer = rig.peerRate();
+                ours = rig.oursRate(std::chrono::nanoseconds(0));
+            }
+            free.add(ours.first, peer);
             std::printf(
                 "round %d: views %.2f refreshes/s (%.0f frames/s reported), bare loop %.2f refreshes/s\n",
-                r + 1, ours.back(), free.second, peer.back());
+                r + 1, ours.first, ours.second, peer);
         }
-        const double o = median(ours), p = median(peer);
-        state.counters["ratio"] = o / p;
-        figure("PGM, NEXT and ten thumbnail views refreshed from an unthrottled frame source, refreshes/s", o,
-               " (peer: bare QGLWidget loop drawing the same 12 textured quads)", p, ">= 0.80", o / p >= 0.8);
+        state.counters["ratio"] = free.ratio().median;
+        free.print(
+            "PGM, NEXT and ten thumbnail views refreshed from an unthrottled frame source, refreshes/s "
+            "(peer: bare QGLWidget loop drawing the same 12 textured quads)",
+            2);
         // 30000 / 1001 frames a second.
         const auto period = std::chrono::nanoseconds(1001000000LL / 30);
         const auto paced = rig.oursRate(period);

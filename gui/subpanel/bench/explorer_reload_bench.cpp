@@ -1,7 +1,9 @@
 // Speed of the explorer's reload (built with -DORVANTA_BENCH=ON, never run by CTest): a 2000-entry
 // recording list from the real back-end, from the request to the rows shown with the view state
 // restored, beside a ptcpeer client pulling the same 100 batches of 20 from the same back-end in the
-// same run (explorer_backend.py). Goal: the view within twice the bare pull (ratio at least 0.5).
+// same run (explorer_backend.py), the two in turns for 25 rounds, the one that goes first changing
+// from round to round. Goal: the view within twice the bare pull (the median of the rounds' ratios
+// view / pull at most 2, with its quartiles).
 #include <subpanelfilemanager/FileManagerExplorerFileListWidget.h>
 
 #include <subpanelcommon/ISubDiskController.h>
@@ -24,21 +26,20 @@
 #include <QProcess>
 #include <QThread>
 
-#include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <memory>
+
+#include <benchfigure/RatioRounds.h>
 
 namespace {
 
 constexpr int kEntries = 2000;
+constexpr int kRounds = 25;
 
 std::unique_ptr<testing_support::TempRootGuard> gRoot;
 QProcess* gPeer = nullptr;
 FileManagerExplorerFileListWidget* gList = nullptr;
 int gLoads = 0;
-double gViewMs = 0;
-double gPullMs = 0;
 
 template <class F> bool waitFor(F done, int guardMs) {
     QElapsedTimer t;
@@ -86,53 +87,25 @@ bool reload(int guardMs = 60000) {
     return shownRows() == kEntries;
 }
 
-void BM_ExplorerReload(benchmark::State& state) {
-    for (auto _ : state) {
-        QElapsedTimer t;
-        t.start();
-        if (!reload()) {
-            state.SkipWithError("the list did not arrive whole");
-            return;
-        }
-        state.SetIterationTime(static_cast<double>(t.nsecsElapsed()) / 1e9);
-    }
+// Milliseconds of one reload of the view; negative when the list did not arrive whole.
+double viewMs() {
+    QElapsedTimer t;
+    t.start();
+    if (!reload())
+        return -1;
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
 }
 
-void BM_PeerPull(benchmark::State& state) {
-    for (auto _ : state) {
-        gPeer->write("pull\n");
-        const QStringList words = peerLine("pulled ", 60000).split(' ');
-        if (words.size() != 3 || words[1].toInt() != kEntries) {
-            state.SkipWithError("the peer's pull failed");
-            return;
-        }
-        state.SetIterationTime(words[2].toDouble() / 1e9);
-    }
+// Milliseconds of the peer's pull of the same list, as it timed it; negative when it failed.
+double pullMs() {
+    gPeer->write("pull\n");
+    const QStringList words = peerLine("pulled ", 60000).split(' ');
+    if (words.size() != 3 || words[1].toInt() != kEntries)
+        return -1;
+    return words[2].toDouble() / 1e6;
 }
-
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    // Without colour: a reporter handed in keeps its escapes even into a pipe, and the last one would
-    // lead the figure line that scripts/bench.sh looks for at the start of a line.
-    FigureReporter() : ConsoleReporter(OO_Tabular) {}
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration)
-                continue;
-            const double ms = r.GetAdjustedRealTime();
-            if (r.benchmark_name().find("BM_ExplorerReload") == 0)
-                gViewMs = ms;
-            else if (r.benchmark_name().find("BM_PeerPull") == 0)
-                gPullMs = ms;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 } // namespace
-
-BENCHMARK(BM_ExplorerReload)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
-BENCHMARK(BM_PeerPull)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(3);
 
 int main(int argc, char** argv) {
     gRoot = std::make_unique<testing_support::TempRootGuard>();
@@ -198,15 +171,30 @@ int main(int argc, char** argv) {
                 // A state worth restoring: sorted by name, a row current, scrolled down.
                 list->treeView()->sortByColumn(0, Qt::AscendingOrder);
                 list->treeView()->setCurrentIndex(list->treeModel()->index(kEntries / 2, 0));
-                benchmark::Initialize(&argc, argv);
-                FigureReporter reporter;
-                benchmark::RunSpecifiedBenchmarks(&reporter);
-                if (gViewMs > 0 && gPullMs > 0) {
-                    const double ratio = gPullMs / gViewMs;
-                    // One figure line as scripts/bench.sh reads it: what, ours, the peer's, ratio, goal.
-                    std::printf("figure\texplorer reload, 2000 recordings in 100 batches, ms "
-                                "(peer: ptcpeer client pull)\t%.1f\t%.1f\t%.2f\tat least 0.5\t%s\n",
-                                gViewMs, gPullMs, ratio, ratio >= 0.5 ? "met" : "MISSED");
+                benchfigure::RatioRounds figure(benchfigure::Goal::atMost(2.0));
+                bool failed = false;
+                for (int r = 0; r < kRounds && !failed; ++r) {
+                    double view = 0, pull = 0;
+                    if (r % 2 == 0) {
+                        view = viewMs();
+                        pull = pullMs();
+                    } else {
+                        pull = pullMs();
+                        view = viewMs();
+                    }
+                    failed = view < 0 || pull < 0;
+                    if (failed) {
+                        std::fprintf(stderr, "round %d: %s\n", r + 1,
+                                     view < 0 ? "the list did not arrive whole" : "the peer's pull failed");
+                        break;
+                    }
+                    figure.add(view, pull);
+                    std::printf("round %d: view %.1f ms, pull %.1f ms, view / pull %.2f\n", r + 1, view, pull,
+                                view / pull);
+                }
+                if (!failed) {
+                    figure.print(
+                        "explorer reload, 2000 recordings in 100 batches, ms (peer: ptcpeer client pull)", 1);
                     rc = 0;
                 }
             }

@@ -1,8 +1,10 @@
 // A title's four pictures from its render (the big render on the GUI thread, the four files on the
 // picture thread) against the ffmpeg program writing the same four PNGs (1920 x 1080, 960 x 540 and two
-// 240 x 135) from the same 1920 x 1080 picture, in the same run: titles per second each and their
-// ratio (goal at least 1). Also the middle render's milliseconds, the title list's wait per edit.
+// 240 x 135) from the same 1920 x 1080 picture, in the same run, in turns for nine rounds: titles per
+// second each, and the median of the rounds' ratios with their quartiles (goal at least 1). Also the
+// middle render's milliseconds, the title list's wait per edit.
 // Runs off screen in a temporary root holding a copy of the factory data set.
+#include <benchfigure/RatioRounds.h>
 #include <titler/ThumbnailRender.h>
 #include <titler/TitleStatusReport.h>
 
@@ -15,6 +17,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QProcess>
 #include <QThread>
@@ -30,7 +33,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::unique_ptr<testing_support::TempRootGuard> gRoot;
-double gTitlesPerSecond = 0, gFfmpegPerSecond = 0;
+constexpr int kRounds = 9;
 std::atomic<int> gReports{0};
 
 fs::path folder() {
@@ -67,24 +70,22 @@ Archive benchTitle() {
     return a;
 }
 
-void BM_TitlePictures(benchmark::State& state) {
-    ThumbnailRender render;
-    Archive title = benchTitle();
-    for (auto _ : state) {
-        render.makeThumbnail(&title, true);
-        while (!render.makePictureThreadIsFinished())
-            QThread::usleep(200);
-    }
-    state.counters["titles/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+// Seconds of one title's four pictures by the titler.
+double titleOnce(ThumbnailRender& render, Archive& title) {
+    QElapsedTimer t;
+    t.start();
+    render.makeThumbnail(&title, true);
+    while (!render.makePictureThreadIsFinished())
+        QThread::usleep(200);
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
-void BM_FfmpegPictures(benchmark::State& state) {
-    // The same title's 1920 x 1080 picture, rendered once by the titler itself.
+// Seconds of ffmpeg making the same four pictures from the title's 1920 x 1080 picture, rendered by
+// the titler itself; negative when it failed.
+double ffmpegOnce() {
     const fs::path source = folder() / "Bench_1920.png";
-    if (!fs::exists(source)) {
-        state.SkipWithError("the titler's own 1920 x 1080 picture is missing (run BM_TitlePictures first)");
-        return;
-    }
+    if (!fs::exists(source))
+        return -1;
     const QString out = QString::fromStdString((folder() / "ffmpeg").string());
     QDir().mkpath(out);
     const QStringList args = {"-v",
@@ -107,15 +108,13 @@ void BM_FfmpegPictures(benchmark::State& state) {
                               "-map",
                               "[black]",
                               out + "/f_240S.png"};
-    for (auto _ : state) {
-        QProcess p;
-        p.start(FFMPEG, args);
-        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-            state.SkipWithError("ffmpeg failed");
-            return;
-        }
-    }
-    state.counters["titles/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(FFMPEG, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return -1;
+    return static_cast<double>(t.nsecsElapsed()) / 1e9;
 }
 
 void BM_MiddleRender(benchmark::State& state) {
@@ -125,27 +124,8 @@ void BM_MiddleRender(benchmark::State& state) {
         render.makeThumbnail(&title, false);
 }
 
-// Keeps each benchmark's rate for the ratio printed at the end.
-class RateReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            auto it = r.counters.find("titles/s");
-            if (it == r.counters.end())
-                continue;
-            const std::string name = r.benchmark_name();
-            if (name.find("BM_TitlePictures") == 0)
-                gTitlesPerSecond = it->second.value;
-            else if (name.find("BM_FfmpegPictures") == 0)
-                gFfmpegPerSecond = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 } // namespace
 
-BENCHMARK(BM_TitlePictures)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
-BENCHMARK(BM_FfmpegPictures)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 BENCHMARK(BM_MiddleRender)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
@@ -168,23 +148,38 @@ int main(int argc, char** argv) {
     ImageResizer resizer;
     titlestatus::setReporter([](FileManagerDefine::_emTITLECHANGE_TYPE, QString) { ++gReports; });
 
-    benchmark::Initialize(&argc, argv);
-    RateReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
     int status = 0;
-    if (gTitlesPerSecond > 0 && gFfmpegPerSecond > 0) {
-        const double ratio = gTitlesPerSecond / gFfmpegPerSecond;
-        std::printf("title pictures: %.2f titles/s, ffmpeg: %.2f titles/s, ratio %.2f (goal at least 1)\n",
-                    gTitlesPerSecond, gFfmpegPerSecond, ratio);
-        // The line scripts/bench.sh gathers into its table.
-        std::printf(
-            "figure\ta title's four pictures, titles/s (peer: ffmpeg program)\t%.2f\t%.2f\t%.2f\t>= 1\t%s\n",
-            gTitlesPerSecond, gFfmpegPerSecond, ratio, ratio >= 1 ? "met" : "MISSED");
-    } else {
-        std::fprintf(stderr, "title_pictures_bench: a side measured nothing (titles %.2f/s, ffmpeg %.2f/s)\n",
-                     gTitlesPerSecond, gFfmpegPerSecond);
-        status = 1;
+    {
+        // The two in turns, the one that goes first changing from round to round (the titler's first
+        // title makes the picture ffmpeg starts from).
+        ThumbnailRender render;
+        Archive title = benchTitle();
+        titleOnce(render, title);
+        benchfigure::RatioRounds figure(benchfigure::Goal::atLeast(1.0));
+        for (int r = 0; r < kRounds && status == 0; ++r) {
+            double ours = 0, theirs = 0;
+            if (r % 2 == 0) {
+                ours = titleOnce(render, title);
+                theirs = ffmpegOnce();
+            } else {
+                theirs = ffmpegOnce();
+                ours = titleOnce(render, title);
+            }
+            if (theirs < 0) {
+                std::fprintf(stderr, "title_pictures_bench: ffmpeg failed\n");
+                status = 1;
+                break;
+            }
+            figure.add(1 / ours, 1 / theirs);
+            std::printf("round %d: titler %.2f titles/s, ffmpeg %.2f titles/s, ratio %.2f\n", r + 1, 1 / ours,
+                        1 / theirs, theirs / ours);
+        }
+        if (status == 0)
+            figure.print("a title's four pictures, titles/s (peer: ffmpeg program)", 2);
     }
+    // The middle render alone, for the log.
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
     titlestatus::setReporter({});
     gRoot.reset();
     return status;

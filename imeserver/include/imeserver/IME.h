@@ -1,5 +1,6 @@
 // The served object of interface 39: the one current input method and the last registered callback.
-// Every call runs on the receiver's single worker thread; nothing here is locked.
+// Calls run one at a time, each to its end before the next starts (on the receiver's worker, or on the
+// connection thread that read a call finding the receiver idle); nothing here is locked.
 #pragma once
 
 #include "IIME.h"

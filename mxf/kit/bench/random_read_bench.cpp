@@ -1,13 +1,17 @@
-// Random read benchmark of the kit (built with -DORVANTA_BENCH=ON, never run by CTest): five rounds of
-// 5000 seeded random edit units of a two-minute kit-written file through the random reader, beside
-// pread of the same byte ranges. The file is read whole before each, so both run with the same (warm)
-// cache.
+// Random read benchmark of the kit (built with -DORVANTA_BENCH=ON, never run by CTest): seeded random
+// edit units of a two-minute kit-written file through the random reader, beside pread of the same byte
+// ranges, the file in the page cache for both (read whole once). The two take turns in slices of 200
+// edit units (the same units for both in a slice, the one that goes first changing from turn to turn);
+// a round of turns gives one ratio of the two rates, and the figure is the median of the rounds'
+// ratios with their quartiles (goal at least 0.85).
 //
-//   mxfkit_random_read_bench --dir=/path/on/the/disk/to/measure [--rounds=N] [--units=N] [--keep]
+//   mxfkit_random_read_bench --dir=/path/on/the/disk/to/measure [--rounds=N] [--units=N (a slice)] [--keep]
 //
 // --keep leaves the file for the next run (and uses one left there), for profiling the reads alone.
 #include <wtqx/MXFIndex.h>
 
+#include <benchfigure/RatioRounds.h>
+#include <benchfigure/Turns.h>
 #include <wtqx/MXFGCHandlers.h>
 #include <wtqx/WTQXRandomReader.h>
 
@@ -75,16 +79,12 @@ void warm(std::string const& file) {
         close(fd);
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
     std::string dir = ".";
-    int rounds = 5, perRound = 5000;
+    int rounds = 15, perSlice = 200;
+    constexpr int kTurns = 25;
     bool keep = false;
     for (int i = 1; i < argc; ++i) {
         std::string const a = argv[i];
@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         else if (a.rfind("--rounds=", 0) == 0)
             rounds = std::max(1, std::atoi(a.c_str() + 9));
         else if (a.rfind("--units=", 0) == 0)
-            perRound = std::max(1, std::atoi(a.c_str() + 8));
+            perSlice = std::max(1, std::atoi(a.c_str() + 8));
         else if (a == "--keep")
             keep = true;
     }
@@ -127,23 +127,27 @@ int main(int argc, char** argv) {
     int const fd = open(file.c_str(), O_RDONLY);
     std::vector<char> buffer;
 
-    // Each round draws its own edit units and times both over the same units, each after the same
-    // warming read; the figures are the medians of the rounds.
-    std::vector<double> kitRates, preadRates, ratios;
-    for (int round = 0; round < rounds; ++round) {
-        std::mt19937 random(1000 + round);
-        std::vector<std::size_t> units;
-        for (int i = 0; i < perRound; ++i)
+    // Each turn draws its own edit units; both sides read those.
+    warm(file);
+    std::mt19937 random(1000);
+    std::vector<std::size_t> units;
+    std::uint64_t kitBytes = 0, preadBytes = 0;
+    auto draw = [&] {
+        units.clear();
+        for (int i = 0; i < perSlice; ++i)
             units.push_back(random() % (at.size() - 1));
+    };
+    auto kitSlice = [&] {
         pictures->bytes = 0;
-        warm(file);
         auto const t0 = std::chrono::steady_clock::now();
         for (std::size_t u : units)
             reader->readEditUnit(0, u);
-        auto const t1 = std::chrono::steady_clock::now();
-        warm(file);
-        auto const t1b = std::chrono::steady_clock::now();
-        std::uint64_t preadBytes = 0;
+        double const s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        kitBytes += pictures->bytes;
+        return s;
+    };
+    auto preadSlice = [&] {
+        auto const t0 = std::chrono::steady_clock::now();
         for (std::size_t u : units) {
             std::size_t const n = at[u + 1] - at[u];
             buffer.resize(n);
@@ -151,26 +155,36 @@ int main(int argc, char** argv) {
             if (got > 0)
                 preadBytes += static_cast<std::uint64_t>(got);
         }
-        auto const t2 = std::chrono::steady_clock::now();
-        double const kit = perRound / std::chrono::duration<double>(t1 - t0).count();
-        double const plain = perRound / std::chrono::duration<double>(t2 - t1b).count();
-        kitRates.push_back(kit);
-        preadRates.push_back(plain);
-        ratios.push_back(kit / plain);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    // A side's slice that comes first in a turn draws the turn's units.
+    bool drawn = false;
+    std::vector<benchfigure::Turns::Slice> const sides = {[&] {
+                                                              if (!drawn)
+                                                                  draw();
+                                                              drawn = !drawn;
+                                                              return kitSlice();
+                                                          },
+                                                          [&] {
+                                                              if (!drawn)
+                                                                  draw();
+                                                              drawn = !drawn;
+                                                              return preadSlice();
+                                                          }};
+    benchfigure::Turns::run(sides, 2); // warms both up
+    benchfigure::RatioRounds figure(benchfigure::Goal::atLeast(0.85));
+    for (int round = 0; round < rounds; ++round) {
+        kitBytes = preadBytes = 0;
+        std::vector<double> const seconds = benchfigure::Turns::run(sides, kTurns);
+        double const n = static_cast<double>(perSlice) * kTurns;
+        figure.add(n / seconds[0], n / seconds[1]);
         std::printf("round %d: random reader %.0f edit units/s (%llu element bytes), pread %.0f edit units/s "
                     "(%llu bytes), ratio %.2f\n",
-                    round + 1, kit, static_cast<unsigned long long>(pictures->bytes), plain,
-                    static_cast<unsigned long long>(preadBytes), kit / plain);
+                    round + 1, n / seconds[0], static_cast<unsigned long long>(kitBytes), n / seconds[1],
+                    static_cast<unsigned long long>(preadBytes), seconds[1] / seconds[0]);
     }
     close(fd);
-    double const ratio = median(ratios);
-    std::printf("random reader: %.0f edit units/s, pread: %.0f edit units/s, kit/pread %.2f (medians of %d "
-                "rounds of %d edit units)\n",
-                median(kitRates), median(preadRates), ratio, rounds, perRound);
-    std::printf(
-        "figure\tMXF kit random reads, edit units/s (peer: pread of the same ranges)\t%.0f\t%.0f\t%.2f"
-        "\t>= 0.50\t%s\n",
-        median(kitRates), median(preadRates), ratio, ratio >= 0.5 ? "met" : "MISSED");
+    figure.print("MXF kit random reads, edit units/s (peer: pread of the same ranges)", 0);
     unlink(es.c_str());
     if (!keep)
         unlink(file.c_str());

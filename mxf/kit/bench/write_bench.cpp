@@ -1,7 +1,7 @@
 // 60 s of 1080i25 MPEG-2 4:2:2 at 50 Mb/s with four 24-bit PCM channels, written by the kit through
 // its file device into a given folder, beside dd of as many bytes and ffmpeg's stream copy of the
-// same essence into MXF, each timed with its fsync, in the same run and folder: five rounds of the
-// four in turn, medians printed.
+// same essence into MXF, each timed with its fsync, in the same run and folder: seven rounds of the
+// four in turn, each figure the median of the rounds' ratios with their quartiles.
 //
 //   mxfkit_write_bench --dir=/path/on/the/disk/to/measure
 #include "MXFGCIndexer.h"
@@ -13,6 +13,7 @@
 #include <wtqx/WTQXDriver.h>
 #include <wtqx/WTQXKit.h>
 
+#include <benchfigure/RatioRounds.h>
 #include <benchmark/benchmark.h>
 #include <boost/iostreams/stream.hpp>
 #include <boost/make_shared.hpp>
@@ -35,7 +36,7 @@
 namespace {
 
 std::string folder = ".";
-constexpr int ROUNDS = 5;
+constexpr int ROUNDS = 7;
 uint64_t kitBytes = 0, driverBytes = 0;
 
 bool run(std::vector<std::string> const& argv) {
@@ -396,12 +397,15 @@ double median(std::vector<double> v) {
 }
 
 struct Results {
-    std::vector<double> kit, driver, dd, ffmpeg, kitDd, driverDd, kitFfmpeg, driverFfmpeg;
+    std::vector<double> kit, driver, dd, ffmpeg;
+    benchfigure::RatioRounds kitDd{benchfigure::Goal::atLeast(0.90)};
+    benchfigure::RatioRounds driverDd{benchfigure::Goal::atLeast(0.90)};
+    benchfigure::RatioRounds kitFfmpeg{benchfigure::Goal::atLeast(1.00)};
 } results;
 
-// The four writers in turn, five times over, so that a slow spell of the disk falls on all of them
-// (in the reverse order every other round); the figures are the medians of the rounds, the ratios
-// those of each round's own ratios.
+// The four writers in turn, seven times over, so that a slow spell of the disk falls on all of them
+// (in the reverse order every other round); each figure is the median of the rounds' own ratios with
+// their quartiles.
 void BM_WriteRounds(benchmark::State& state) {
     essence();
     for (auto _ : state) {
@@ -440,10 +444,9 @@ void BM_WriteRounds(benchmark::State& state) {
             results.driver.push_back(driver);
             results.dd.push_back(dd);
             results.ffmpeg.push_back(ffmpeg);
-            results.kitDd.push_back(kit / dd);
-            results.driverDd.push_back(driver / dd);
-            results.kitFfmpeg.push_back(kit / ffmpeg);
-            results.driverFfmpeg.push_back(driver / ffmpeg);
+            results.kitDd.add(kit, dd);
+            results.driverDd.add(driver, dd);
+            results.kitFfmpeg.add(kit, ffmpeg);
             seconds += kitBytes / kit / 1e6;
             std::printf(
                 "round %d: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy %.1f "
@@ -474,26 +477,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     if (results.kit.empty())
         return 1;
-    double const kitDd = median(results.kitDd), driverDd = median(results.driverDd);
-    double const kitFfmpeg = median(results.kitFfmpeg), driverFfmpeg = median(results.driverFfmpeg);
     std::printf(
         "medians of %d rounds: kit %.1f MB/s, driver and writer %.1f MB/s, dd %.1f MB/s, ffmpeg -c copy "
         "%.1f MB/s\n",
         ROUNDS, median(results.kit), median(results.driver), median(results.dd), median(results.ffmpeg));
-    std::printf("kit / dd = %.2f (goal 0.90 or better), kit / ffmpeg = %.2f (goal 1.00 or better)\n", kitDd,
-                kitFfmpeg);
-    std::printf("driver / dd = %.2f (goal 0.90 or better), driver / ffmpeg = %.2f (goal 1.00 or better)\n",
-                driverDd, driverFfmpeg);
-    auto const figure = [](char const* name, double ours, double peer, double ratio, double goal) {
-        std::printf("figure\t%s\t%.1f\t%.1f\t%.2f\t>= %.2f\t%s\n", name, ours, peer, ratio, goal,
-                    ratio >= goal ? "met" : "MISSED");
-    };
-    figure("MXF kit writer with fsync, MB/s (peer: dd conv=fsync)", median(results.kit), median(results.dd),
-           kitDd, 0.9);
-    figure("MXF driver and writer with fsync, MB/s (peer: dd conv=fsync)", median(results.driver),
-           median(results.dd), driverDd, 0.9);
-    figure("MXF kit writer with fsync, MB/s (peer: ffmpeg -c copy)", median(results.kit),
-           median(results.ffmpeg), kitFfmpeg, 1.0);
+    results.kitDd.print("MXF kit writer with fsync, MB/s (peer: dd conv=fsync)", 1);
+    results.driverDd.print("MXF driver and writer with fsync, MB/s (peer: dd conv=fsync)", 1);
+    results.kitFfmpeg.print("MXF kit writer with fsync, MB/s (peer: ffmpeg -c copy)", 1);
     for (char const* name : {"/bench-kit.mxf", "/bench-driver.mxf", "/bench-dd.bin", "/bench-ffmpeg.mxf"})
         std::remove((folder + name).c_str());
     return 0;

@@ -5,15 +5,17 @@
 // 1. Captures 300 preset-2 pictures (50 Mb/s, 4:2:2) with eight 24-bit channels from the emulation,
 //    then feeds them over and over, as fast as the writer takes them, through the source, the driver,
 //    the footer filter and the file until 1 GiB is written and synced; in the same run dd writes
-//    1 GiB with fdatasync into DIR. The two take turns for five rounds, so that a busy disk slows
-//    both alike. Prints each round, the medians of MB/s and of the multiple of real time (29.97 edit
-//    units a second) and the median of the rounds' ratios to dd (goals: 0.8 of dd, 20 x real time).
+//    1 GiB with fdatasync into DIR. The two take turns for seven rounds, the one that goes first
+//    changing from round to round, so that a busy disk slows both alike. Prints each round and the
+//    medians of the rounds' ratios to dd and of the multiples of real time (29.97 edit units a second)
+//    with their quartiles (goals: 0.95 of dd, 20 x real time).
 // 2. Records N seconds (60) live on the emulation through the recorder: pictures delivered and
 //    written, and the video queue's highest fill.
 #include "Control.h"
 #include "MxfWrapper.h"
 #include "PxdEnc.h"
 
+#include <benchfigure/RatioRounds.h>
 #include <j4sys.h>
 
 #include <boost/make_shared.hpp>
@@ -176,41 +178,30 @@ double ddRound(std::string const& dir) {
     return rate;
 }
 
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 void writerSide(Captured const& c, std::string const& dir) {
-    constexpr int kRounds = 5;
-    std::vector<double> rates, dds, ratios, realTimes;
+    constexpr int kRounds = 7;
+    benchfigure::RatioRounds vsDd(benchfigure::Goal::atLeast(0.95));
+    benchfigure::RatioRounds realTime(benchfigure::Goal::atLeast(20));
     for (int round = 1; round <= kRounds; ++round) {
-        WriterRound const w = writerRound(c, dir);
-        double const dd = ddRound(dir);
+        WriterRound w;
+        double dd = 0;
+        if (round % 2 == 1) {
+            w = writerRound(c, dir);
+            dd = ddRound(dir);
+        } else {
+            dd = ddRound(dir);
+            w = writerRound(c, dir);
+        }
         if (w.rate <= 0 || dd <= 0)
             continue;
-        rates.push_back(w.rate);
-        realTimes.push_back(w.realTime);
-        dds.push_back(dd);
-        ratios.push_back(w.rate / dd);
+        vsDd.add(w.rate, dd);
+        realTime.add(w.realTime, 1);
         std::printf("round %d: writer %.1f MB/s, dd %.1f MB/s, writer/dd %.2f\n", round, w.rate, dd,
                     w.rate / dd);
     }
-    double const rate = median(rates), ddRate = median(dds), ratio = median(ratios),
-                 realTime = median(realTimes);
-    std::printf(
-        "medians of %zu rounds: writer %.1f MB/s, dd %.1f MB/s; writer/dd %.2f (goal 0.8), %.1f x real "
-        "time (goal 20)\n",
-        rates.size(), rate, ddRate, ratio, realTime);
     // The lines scripts/bench.sh gathers into its table.
-    std::printf("figure\trecording library writer side, MB/s (peer: dd conv=fdatasync)\t%.1f\t%.1f\t%.2f\t>= "
-                "0.80\t%s\n",
-                rate, ddRate, ratio, ratio >= 0.8 ? "met" : "MISSED");
-    std::printf(
-        "figure\trecording library writer side, x real time (peer: real time)\t%.1f\t1\t%.1f\t>= 20\t%s\n",
-        realTime, realTime, realTime >= 20 ? "met" : "MISSED");
+    vsDd.print("recording library writer side, MB/s (peer: dd conv=fdatasync)", 1);
+    realTime.print("recording library writer side, x real time (peer: real time)", 1);
 }
 
 void live(std::string const& dir, int secondsLive) {

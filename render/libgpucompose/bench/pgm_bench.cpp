@@ -1,13 +1,17 @@
 // A 1920 x 1080 programme output composing seven layers from 1920 x 1080 textures against a bare GL
 // loop drawing the same textures as seven blended full-screen quads with a one-line program into a
 // framebuffer of the same size, in the same run, glFinish after every frame. The two take turns in
-// rounds of a few frames (the one that starts alternating), so that the load of a shared machine falls
-// on both; each figure is its frames over its summed time. Two figures: plain layers (texture maps
-// and alpha keys) and with both keyers chroma-keyed and a running mix on the background; goal for
-// both: at least 0.8 of the bare loop's frame rate.
+// slices of two frames, the one that starts changing from turn to turn, so that the load of a shared
+// machine falls on both; a round of turns gives one ratio of the two frame rates, and each figure is
+// the median of its rounds' ratios with their quartiles. Two figures: plain layers (texture maps and
+// alpha keys; goal at least 0.80 of the bare loop's frame rate) and with both keyers chroma-keyed and a
+// running mix on the background (goal at least 0.95).
 #include <xvfb/GlContext.h>
 
 #include <gpucompose/PGMOutput.h>
+
+#include <benchfigure/RatioRounds.h>
+#include <benchfigure/Turns.h>
 
 #include "../tests/SevenLayers.h"
 
@@ -23,8 +27,9 @@
 namespace {
 
 const int W = 1920, H = 1080;
-const int ROUNDS = 10;
-const int FRAMES_PER_ROUND = 4;
+const int ROUNDS = 11;
+const int TURNS_PER_ROUND = 3;
+const int FRAMES_PER_SLICE = 2;
 
 std::vector<Texture::Ptr> gTextures;
 
@@ -88,38 +93,28 @@ std::unique_ptr<PGMOutput> composer(bool chroma) {
     return sevenlayers::composer(gTextures, W, H, chroma);
 }
 
-// Frames per second of the peer's and our frame functions, drawn in alternating rounds after one
-// frame each (programs linked, textures resident).
-void alternate(const std::function<void(int)>& peer, const std::function<void(int)>& ours, double& peerFps,
-               double& oursFps) {
+// Rounds of the peer's and our frame functions in turns, after one frame each (programs linked,
+// textures resident); each round's frame rates go into the figure.
+void alternate(const std::function<void(int)>& peer, const std::function<void(int)>& ours,
+               benchfigure::RatioRounds& figure) {
     peer(0);
     ours(0);
-    double peerSeconds = 0, oursSeconds = 0;
     int frame = 1;
-    auto timed = [&](const std::function<void(int)>& f) {
+    auto slice = [&](const std::function<void(int)>& f) {
         const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < FRAMES_PER_ROUND; ++i)
-            f(frame + i);
+        for (int i = 0; i < FRAMES_PER_SLICE; ++i)
+            f(frame++);
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     };
-    for (int r = 0; r < ROUNDS; ++r, frame += FRAMES_PER_ROUND) {
-        if (r % 2 == 0) {
-            peerSeconds += timed(peer);
-            oursSeconds += timed(ours);
-        } else {
-            oursSeconds += timed(ours);
-            peerSeconds += timed(peer);
-        }
+    const std::vector<benchfigure::Turns::Slice> sides = {[&] { return slice(ours); },
+                                                          [&] { return slice(peer); }};
+    for (int r = 0; r < ROUNDS; ++r) {
+        const std::vector<double> seconds = benchfigure::Turns::run(sides, TURNS_PER_ROUND);
+        const double frames = TURNS_PER_ROUND * FRAMES_PER_SLICE;
+        figure.add(frames / seconds[0], frames / seconds[1]);
+        std::printf("round %d: %.2f frames/s, bare loop %.2f frames/s, ratio %.2f\n", r + 1,
+                    frames / seconds[0], frames / seconds[1], seconds[1] / seconds[0]);
     }
-    peerFps = ROUNDS * FRAMES_PER_ROUND / peerSeconds;
-    oursFps = ROUNDS * FRAMES_PER_ROUND / oursSeconds;
-}
-
-void figure(const char* what, double ours, double peer, const char* goal, bool met) {
-    std::printf("%s: %.2f frames/s, bare loop %.2f frames/s, ratio %.2f\n", what, ours, peer, ours / peer);
-    std::printf(
-        "figure\t%s, frames/s (peer: bare GL loop of seven blended quads)\t%.2f\t%.2f\t%.2f\t%s\t%s\n", what,
-        ours, peer, ours / peer, goal, goal[0] == '-' ? "-" : (met ? "met" : "MISSED"));
 }
 
 void BM_ComposerAgainstBareLoop(benchmark::State& state) {
@@ -127,25 +122,31 @@ void BM_ComposerAgainstBareLoop(benchmark::State& state) {
         BareLoop bare;
         auto plain = composer(false);
         auto keyed = composer(true);
-        double peer = 0, ours = 0, peer2 = 0, ours2 = 0;
+        benchfigure::RatioRounds plainFigure(benchfigure::Goal::atLeast(0.80));
+        benchfigure::RatioRounds keyedFigure(benchfigure::Goal::atLeast(0.95));
         alternate([&](int) { bare.frame(); },
                   [&](int i) {
                       plain->render(i, i);
                       glFinish();
                   },
-                  peer, ours);
+                  plainFigure);
         alternate([&](int) { bare.frame(); },
                   [&](int i) {
                       sevenlayers::setMix(*keyed, static_cast<float>(i * 5 % 100));
                       keyed->render(i, i);
                       glFinish();
                   },
-                  peer2, ours2);
-        state.counters["plain_ratio"] = ours / peer;
-        state.counters["keyed_ratio"] = ours2 / peer2;
-        figure("1920 x 1080 composition of seven plain layers", ours, peer, ">= 0.80", ours / peer >= 0.8);
-        figure("1920 x 1080 composition with two chroma keys and a running mix", ours2, peer2, ">= 0.80",
-               ours2 / peer2 >= 0.8);
+                  keyedFigure);
+        state.counters["plain_ratio"] = plainFigure.ratio().median;
+        state.counters["keyed_ratio"] = keyedFigure.ratio().median;
+        plainFigure.print(
+            "1920 x 1080 composition of seven plain layers, frames/s (peer: bare GL loop of seven "
+            "blended quads)",
+            2);
+        keyedFigure.print(
+            "1920 x 1080 composition with two chroma keys and a running mix, frames/s (peer: bare "
+            "GL loop of seven blended quads)",
+            2);
     }
 }
 

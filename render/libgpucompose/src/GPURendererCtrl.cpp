@@ -69,6 +69,7 @@ void GPURendererCtrl::operator()() {
     init();
     sendInitFinishMessage();
     while (getIsRunning()) {
+        startCardOncePaused();
         render();
         callbackImageProcessed();
     }
@@ -90,7 +91,18 @@ void GPURendererCtrl::holdCardStart() {
 void GPURendererCtrl::endPause() {
     boost::lock_guard<boost::mutex> lock(mPauseMutex);
     mPauseOver = true;
-    mPauseCondition.notify_all();
+}
+
+bool GPURendererCtrl::pauseIsOver() {
+    boost::lock_guard<boost::mutex> lock(mPauseMutex);
+    return mPauseOver;
+}
+
+void GPURendererCtrl::startCardOncePaused() {
+    if (mCardStarted || !pauseIsOver())
+        return;
+    mApp->initCard();
+    mCardStarted = true;
 }
 
 void GPURendererCtrl::sendInitFinishMessage() {
@@ -245,13 +257,9 @@ void GPURendererCtrl::init() {
     mNextScene.setBlack();
     mNextThumbnailScene.setBlack();
     mPgmScene.setBlack();
-    // The card is started only after the host's set-up pause (the pictures above need no card).
-    {
-        boost::unique_lock<boost::mutex> lock(mPauseMutex);
-        while (!mPauseOver)
-            mPauseCondition.wait(lock);
-    }
-    mApp->initCard();
+    // The card is started only after the host's set-up pause (the pictures above need no card); a
+    // pause still running is not waited for here: the frames begin without the card.
+    startCardOncePaused();
 }
 
 void GPURendererCtrl::render() {

@@ -51,8 +51,10 @@ void GPURendererMain::init(uint32_t vfmt) {
     // and joined first: a running thread object is never replaced.
     if (mApp)
         shutdown();
-    // The set-up pause of two seconds: the render thread meanwhile sets up its pictures and outputs
-    // (GL work that needs no card), and starts the card once the pause is over.
+    // The set-up pause of two seconds runs on a thread of its own: the render thread meanwhile sets up
+    // its pictures and outputs (GL work that needs no card), reports them ready, which ends init, and
+    // renders frames without the card until the pause is over; then it starts the card. The host's
+    // views show the renderer's pictures from its first frames instead of two seconds later.
     auto ctrl = std::make_shared<GPURendererCtrl>(vfmt);
     mApp = std::make_shared<GPURendererThreadHolder>(ctrl);
     ctrl->setCallbackMakeCurrent(mCallbackMakeCurrent.callback, mCallbackMakeCurrent.userdata);
@@ -60,10 +62,12 @@ void GPURendererMain::init(uint32_t vfmt) {
     ctrl->setCallbackMakeCurrentIo(mCallbackMakeCurrentIo.callback, mCallbackMakeCurrentIo.userdata);
     ctrl->holdCardStart();
     std::shared_ptr<GPURendererThreadHolder> holder = mApp;
+    mPauseThr = std::make_shared<std::thread>([ctrl] {
+        struct timespec pause = {2, 0};
+        j4sys_nap(&pause);
+        ctrl->endPause();
+    });
     mAppThr = std::make_shared<std::thread>([holder] { (*holder)(); });
-    struct timespec pause = {2, 0};
-    j4sys_nap(&pause);
-    ctrl->endPause();
     ctrl->waitForInitFinishMessage();
 }
 
@@ -73,6 +77,10 @@ void GPURendererMain::shutdown() {
     mApp->ctrl()->shutdown();
     if (mAppThr && mAppThr->joinable())
         mAppThr->join();
+    // A stop within the pause waits for its end; the card was never started.
+    if (mPauseThr && mPauseThr->joinable())
+        mPauseThr->join();
+    mPauseThr.reset();
     mApp.reset();
     mAppThr.reset();
 }

@@ -11,6 +11,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -213,6 +215,49 @@ TEST_F(FacadeGl, TheRenderThreadSetsUpDuringThePauseAndOpensTheCardAfterIt) {
     EXPECT_EQ(5u, mon.size());
     EXPECT_TRUE(waitFor([] { return gFrames.load() >= 2; }));
     r->shutdown();
+}
+
+// The pause holds the card back, not the pictures: init returns once the render thread has set up,
+// and frames reach the host while the pause still runs; the card opens once it is over.
+std::mutex gPauseLock;
+std::condition_variable gPauseEnds;
+bool gPauseReleased = false;
+std::atomic<bool> gInPause{false};
+int holdPause(const struct timespec* d, void*) {
+    if (d->tv_sec != 2)
+        return 0;
+    gInPause = true;
+    std::unique_lock<std::mutex> lock(gPauseLock);
+    gPauseEnds.wait_for(lock, std::chrono::seconds(20), [] { return gPauseReleased; });
+    gInPause = false;
+    return 0;
+}
+
+TEST_F(FacadeGl, FramesReachTheHostDuringThePauseAndTheCardOpensAfterIt) {
+    gCardOpened = 0;
+    gPauseReleased = false;
+    CCommandIf::setLibraryFactory([](int) {
+        ++gCardOpened;
+        return boost::shared_ptr<J4Avio::IJ4AvioLib>();
+    });
+    j4sys_set_nap_hook(&holdPause, nullptr);
+    auto r = started();
+    EXPECT_TRUE(gInPause.load()) << "init waited for the end of the pause";
+    EXPECT_TRUE(waitFor([] { return gFrames.load() >= 3; })) << "no frame during the pause";
+    EXPECT_EQ(0, gCardOpened.load()) << "the card was opened during the pause";
+    std::vector<uint32_t> mon, thn;
+    r->getTexIdGroups(mon, thn);
+    EXPECT_EQ(5u, mon.size());
+    {
+        std::lock_guard<std::mutex> lock(gPauseLock);
+        gPauseReleased = true;
+    }
+    gPauseEnds.notify_all();
+    EXPECT_TRUE(waitFor([] { return gCardOpened.load() == 1; })) << "the card did not open after the pause";
+    const int frames = gFrames.load();
+    EXPECT_TRUE(waitFor([frames] { return gFrames.load() >= frames + 2; })) << "no frame after the card";
+    r->shutdown();
+    EXPECT_EQ(1, gCardOpened.load());
 }
 
 } // namespace

@@ -6,8 +6,9 @@
 
 Prints one line per function: "kvo <name> ours=<pictures/s> opencv=<pictures/s> ratio=<ours/opencv>",
 then the figure lines of scripts/bench.sh. The goal, a ratio of 0.7 or more, holds for every function
-(each has a vectorised routine of its own for grey pictures). Both sides are timed in turns, the best round of
-each counting, so that a busy machine slows neither side alone.
+(each has a vectorised routine of its own for grey pictures). Both sides are timed in turns, round by round, so
+that a busy machine slows neither side alone; each figure is the median of the rounds' ratios with their
+quartiles.
 """
 import argparse
 import json
@@ -19,6 +20,9 @@ import time
 
 import cv2
 import numpy as np
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../tools/doubles/benchfigure"))
+import benchfigure  # noqa: E402
 
 W, H = 1920, 1080
 GOAL = 0.70
@@ -41,7 +45,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bench", required=True, help="the kvo_bench program")
     parser.add_argument("--min-time", type=float, default=0.5)
-    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--rounds", type=int, default=5)
     args = parser.parse_args()
 
     cv2.setNumThreads(1)
@@ -72,33 +76,52 @@ def main():
         "Median3": lambda: cv2.medianBlur(grey, 3),
     }
 
-    ours, theirs = {}, {}
+    shown = {name: benchfigure.RatioRounds(at_least=GOAL) for name in opencv}
     with tempfile.TemporaryDirectory(prefix="kvobench") as folder:
         grey_path = os.path.join(folder, "grey.raw")
         uyvy_path = os.path.join(folder, "uyvy.raw")
         grey.tofile(grey_path)
         uyvy.tofile(uyvy_path)
-        for _ in range(max(1, args.rounds)):
-            proc = subprocess.run([args.bench, "--grey=" + grey_path, "--uyvy=" + uyvy_path, "--benchmark_format=json",
-                                   "--benchmark_min_time=%g" % args.min_time], capture_output=True, text=True)
-            if proc.returncode != 0:
-                sys.stderr.write(proc.stderr)
-                return proc.returncode
-            for b in json.loads(proc.stdout)["benchmarks"]:
-                ours[b["name"]] = max(ours.get(b["name"], 0.0), b["pictures"])
-            for name, fn in opencv.items():
-                theirs[name] = max(theirs.get(name, 0.0), opencv_rate(fn, args.min_time))
-    for name in opencv:
-        print("kvo %s ours=%.1f opencv=%.1f ratio=%.2f" % (name, ours[name], theirs[name], ours[name] / theirs[name]))
+        for r in range(max(1, args.rounds)):
+            ours = {}
+            theirs = {}
+
+            def run_ours():
+                proc = subprocess.run([args.bench, "--grey=" + grey_path, "--uyvy=" + uyvy_path,
+                                       "--benchmark_format=json", "--benchmark_min_time=%g" % args.min_time],
+                                      capture_output=True, text=True)
+                if proc.returncode != 0:
+                    sys.stderr.write(proc.stderr)
+                    return proc.returncode
+                for b in json.loads(proc.stdout)["benchmarks"]:
+                    ours[b["name"]] = b["pictures"]
+                return 0
+
+            def run_theirs():
+                for name, fn in opencv.items():
+                    theirs[name] = opencv_rate(fn, args.min_time)
+            # the one that goes first changes from round to round
+            if r % 2 == 0:
+                if run_ours():
+                    return 1
+                run_theirs()
+            else:
+                run_theirs()
+                if run_ours():
+                    return 1
+            for name in opencv:
+                shown[name].add(ours[name], theirs[name])
+                print("round %d: kvo %s ours=%.1f opencv=%.1f ratio=%.2f"
+                      % (r + 1, name, ours[name], theirs[name], ours[name] / theirs[name]))
     # The lines scripts/bench.sh gathers into its table, each with the goal.
     for name in opencv:
-        ratio = ours[name] / theirs[name]
-        # the verdict follows the printed ratio, so that a shown 0.70 is never a miss
-        goal, verdict = "-", "-"
-        if name in VECTORISED:
-            goal, verdict = ">= %.2f" % GOAL, "met" if round(ratio, 2) >= GOAL else "MISSED"
-        print("figure\tvision library %s, pictures/s (peer: OpenCV, one thread)\t%.1f\t%.1f\t%.2f\t%s\t%s"
-              % (name, ours[name], theirs[name], ratio, goal, verdict))
+        what = "vision library %s, pictures/s (peer: OpenCV, one thread)" % name
+        if name not in VECTORISED:
+            # no goal of its own: the line with "-" for the goal and the verdict
+            fields = shown[name].line(what, 1).split("\t")
+            print("\t".join(fields[:5] + ["-", "-"]))
+        else:
+            shown[name].print(what, 1)
     return 0
 
 

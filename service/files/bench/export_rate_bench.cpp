@@ -1,7 +1,9 @@
 // Export copy rate: one 1 GiB clip copied by the export job and by cp (no reflink) into folders on
-// the same disk, in the same run; prints both rates and their ratio (export / cp, goal >= 0.8).
+// the same disk, in the same run, in turns for five rounds; prints both rates of every round and the
+// median of the rounds' ratios with their quartiles (export / cp, goal >= 0.8).
 //
 // usage: svcfiles_export_bench [work folder]   (default: $TMPDIR or /tmp; needs 3 GiB free)
+#include <benchfigure/RatioRounds.h>
 #include <svcfiles/FileExportThread.h>
 #include <svcfiles/FileManagerController.h>
 
@@ -48,8 +50,8 @@ int main(int argc, char** argv) {
     fs::create_directories(work / "stick");
     const double bytes = 1024.0 * 1024.0 * 1024.0;
 
-    // cp before and after the export, each copy removed before the next one runs, so that both
-    // sides meet the same page cache; the disk is shared, so the two cp runs are averaged.
+    // cp and the export take turns, each copy removed before the next one runs, so that both meet the
+    // same page cache; the one that goes first changes from round to round.
     auto runCp = [&]() -> double {
         auto t0 = Clock::now();
         std::string cp = "cp --reflink=never '" + source.string() + "' '" + (work / "cp").string() + "/'";
@@ -59,11 +61,11 @@ int main(int argc, char** argv) {
         fs::remove(work / "cp" / "clip.mxf");
         return s;
     };
-    double cpBefore = runCp();
-
     int status = 0;
-    {
-        FileManagerController service;
+    FileManagerController service;
+    // Seconds of the copy, timed until the target holds every byte (the job then pauses 200 ms after
+    // each file, as it should, before it ends: shown apart); negative when the copy is incomplete.
+    auto runExport = [&]() -> double {
         FileExportThread::Environment env = FileExportThread::systemEnvironment();
         env.sourcePath = [&](int, int) { return source.wstring(); };
         env.onRemovableDevice = [](const std::wstring&) { return true; };
@@ -73,8 +75,6 @@ int main(int argc, char** argv) {
         thread->pushExportID(1);
         thread->setExportTargetPath((work / "stick").wstring());
         thread->setExportDeviceUUID(source.wstring()); // a path that stays: the device is present
-        // The copy is timed until the target holds every byte; the job then pauses 200 ms after each
-        // file, as it should, before it ends (shown apart).
         const fs::path copied = work / "stick" / "clip.mxf";
         const uintmax_t size = fs::file_size(source);
         auto t1 = Clock::now();
@@ -89,26 +89,36 @@ int main(int argc, char** argv) {
         double jobSeconds = std::chrono::duration<double>(Clock::now() - t1).count();
         if (exportSeconds < 0)
             exportSeconds = jobSeconds;
-        if (fs::file_size(work / "stick" / "clip.mxf") != fs::file_size(source)) {
-            std::fprintf(stderr, "export incomplete\n");
-            status = 1;
-        }
-        fs::remove(work / "stick" / "clip.mxf");
-        double cpAfter = runCp();
-        if (cpBefore < 0 || cpAfter < 0) {
-            std::fprintf(stderr, "cp failed\n");
-            return 1;
-        }
-        double cpSeconds = (cpBefore + cpAfter) / 2;
-        std::printf("cp:     %.1f MB/s (%.2f s)\n", bytes / cpSeconds / 1e6, cpSeconds);
+        std::error_code sizeError;
+        const bool whole = fs::file_size(copied, sizeError) == size && !sizeError;
+        fs::remove(copied, sizeError);
         std::printf("export: %.1f MB/s (%.2f s; the job ends %.2f s after its start)\n",
                     bytes / exportSeconds / 1e6, exportSeconds, jobSeconds);
-        std::printf("ratio export/cp: %.2f (goal >= 0.80)\n", cpSeconds / exportSeconds);
-        // The line scripts/bench.sh gathers into its table.
-        std::printf("figure\tfile export to USB storage, MB/s (peer: cp)\t%.1f\t%.1f\t%.2f\t>= 0.80\t%s\n",
-                    bytes / exportSeconds / 1e6, bytes / cpSeconds / 1e6, cpSeconds / exportSeconds,
-                    cpSeconds / exportSeconds >= 0.8 ? "met" : "MISSED");
+        return whole ? exportSeconds : -1;
+    };
+    constexpr int kRounds = 5;
+    benchfigure::RatioRounds figure(benchfigure::Goal::atLeast(0.80));
+    for (int r = 0; r < kRounds; ++r) {
+        double cpSeconds = 0, exportSeconds = 0;
+        if (r % 2 == 0) {
+            cpSeconds = runCp();
+            exportSeconds = runExport();
+        } else {
+            exportSeconds = runExport();
+            cpSeconds = runCp();
+        }
+        if (cpSeconds < 0 || exportSeconds < 0) {
+            std::fprintf(stderr, cpSeconds < 0 ? "cp failed\n" : "export incomplete\n");
+            status = 1;
+            break;
+        }
+        figure.add(bytes / exportSeconds / 1e6, bytes / cpSeconds / 1e6);
+        std::printf("round %d: export %.1f MB/s, cp %.1f MB/s, ratio %.2f\n", r + 1,
+                    bytes / exportSeconds / 1e6, bytes / cpSeconds / 1e6, cpSeconds / exportSeconds);
     }
+    // The line scripts/bench.sh gathers into its table.
+    if (status == 0)
+        figure.print("file export to USB storage, MB/s (peer: cp)", 1);
     std::error_code ec;
     fs::remove_all(work, ec);
     j4sys_exit();

@@ -25,6 +25,10 @@ public:
     static void simplebuffer_init(simplebuffer* buffer, void* data, unsigned long length);
     // Reserves n bytes at the end; none (buffer unchanged) when it cannot grow.
     static unsigned char* simplebuffer_checksize(simplebuffer* buffer, unsigned long n);
+    // Makes room for n more bytes at once, so that the appends up to them allocate nothing (each
+    // growth is otherwise an allocation and a copy of the bytes so far); size stays. False (buffer
+    // unchanged) when it cannot grow.
+    static bool simplebuffer_reserve(simplebuffer* buffer, unsigned long n);
     static bool simplebuffer_write(simplebuffer* buffer, const void* bytes, unsigned long length);
     static unsigned char* simplebuffer_release(simplebuffer* buffer);
     static void simplebuffer_destroy(simplebuffer* buffer);

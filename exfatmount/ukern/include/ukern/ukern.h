@@ -86,6 +86,8 @@ int ukdev_invalidate(ukdev* dev);
 // Counts of the medium's writes and reads (tests watch them); a read-ahead piece is one read.
 uint64_t ukdev_writes(const ukdev* dev);
 uint64_t ukdev_reads(const ukdev* dev);
+// Syncs of the medium its flusher thread has done while writes went on (one every 32 MiB written).
+uint64_t ukdev_flushes(const ukdev* dev);
 
 // Waits until every asynchronous write queued by the calling thread's owner is done.
 void ukern_write_wait();

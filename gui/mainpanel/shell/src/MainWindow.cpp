@@ -204,6 +204,10 @@ MainWindow::MainWindow(QApplication* app, QWidget* parent) : QMainWindow(parent)
     }
     mKeyMap.clear();
     CreateMap();
+    // Once the window is built, not while: the renderer renders its frames from its set-up on, and
+    // a start within the construction took the processor from it. Its set-up now runs while the
+    // panel waits for the back-end's format.
+    startRendererEarly();
 }
 
 MainWindow::~MainWindow() {
@@ -261,7 +265,6 @@ void MainWindow::initializeUI() {
     mShareWidget = new QGLWidget(c);
     mShareWidget->setGeometry(0, 0, 1, 1);
     mShareWidget->hide();
-    startRendererEarly();
     mTopContainer = new PGMView(mShareWidget, c);
     mTopContainer->setGeometry(587, 96, 746, 420);
     mBottomContainer = new PGMView(mShareWidget, c);

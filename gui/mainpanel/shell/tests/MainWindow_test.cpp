@@ -1082,10 +1082,10 @@ struct CountingTextures : mpvideo_testing::FixedTextures {
 };
 
 // The panel keeps the format the back-end reported last; on its next start the renderer starts in it
-// while the window is built (its set-up pause then overlaps the window's construction), the back-end's
-// same format keeps that renderer, another one restarts it. A kept file that is damaged starts nothing
+// once the window is built (its set-up then overlaps the wait for the back-end), the back-end's same
+// format keeps that renderer, another one restarts it. A kept file that is damaged starts nothing
 // before the back-end has spoken.
-TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererWhileTheWindowIsBuilt) {
+TEST_F(MainWindowTest, TheLastSystemFormatStartsTheRendererBeforeTheBackEndSpeaks) {
     using SystemSetupDef::SYSTEM_FORMAT_50;
     using SystemSetupDef::SYSTEM_FORMAT_60;
     struct Case {

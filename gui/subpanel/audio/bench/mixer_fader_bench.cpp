@@ -1,8 +1,10 @@
 // A fader move on the sub panel's mixer tab to its "Em 201: SetAudioC" packet on the real back-end's
 // emulated card, against the same level sent by a panel played by the Python frame peer straight to
-// the audio mixer service (13); each side's median of 50, rounds interleaved, in the same run. The
-// peer's side also carries the pipe into the peer (one hop more than the tab's). Prints the figure
-// line with the ratio; goal at most 1.25.
+// the audio mixer service (13); 100 moves each, one of each in turn, in the same run, ten rounds of
+// ten turns each giving one ratio of the summed times (a move waits for the next vsync on both sides,
+// so that one move's time is a whole number of frames give or take). The peer's side also carries the pipe into the
+// peer (one hop more than the tab's). Prints the figure line with the median of the rounds' ratios
+// and their quartiles; goal at most 1.25.
 #include <subpanelaudio/AudioMixerMain.h>
 #include <subpanelaudio/SubUIAudioMixerController.h>
 
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 
+#include <benchfigure/RatioRounds.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,12 +31,8 @@
 
 namespace {
 
-constexpr int kSamples = 50;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
+constexpr int kRounds = 10;
+constexpr int kTurns = 10;
 
 void BM_FaderToPacket(benchmark::State& state) {
     for (auto _ : state) {
@@ -58,26 +57,32 @@ void BM_FaderToPacket(benchmark::State& state) {
         VXSLider* fader = tab.channelFader(0);
         peer.waitLine([](const QByteArray&) { return false; }, 1000);
 
-        std::vector<double> ours, direct;
-        for (int i = 0; i < kSamples; ++i) {
-            const int level = i % 2 ? 150 : 100;
-            int before = peer.packets().size();
-            t.restart();
-            fader->setValue(level);
-            peer.waitLine([&](const QByteArray&) { return peer.packets().size() > before; });
-            ours.push_back(t.nsecsElapsed() / 1000.0);
-            before = peer.packets().size();
-            t.restart();
-            peer.command("direct 0 " + QByteArray::number(level == 100 ? 120 : 170));
-            peer.waitLine([&](const QByteArray&) { return peer.packets().size() > before; });
-            direct.push_back(t.nsecsElapsed() / 1000.0);
+        benchfigure::RatioRounds figure(benchfigure::Goal::atMost(1.25));
+        int move = 0;
+        for (int r = 0; r < kRounds; ++r) {
+            double ours = 0, direct = 0;
+            for (int turn = 0; turn < kTurns; ++turn, ++move) {
+                const int level = move % 2 ? 150 : 100;
+                int before = peer.packets().size();
+                t.restart();
+                fader->setValue(level);
+                peer.waitLine([&](const QByteArray&) { return peer.packets().size() > before; });
+                ours += t.nsecsElapsed() / 1000.0;
+                before = peer.packets().size();
+                t.restart();
+                peer.command("direct 0 " + QByteArray::number(level == 100 ? 120 : 170));
+                peer.waitLine([&](const QByteArray&) { return peer.packets().size() > before; });
+                direct += t.nsecsElapsed() / 1000.0;
+            }
+            figure.add(ours / kTurns, direct / kTurns);
+            std::printf("round %d: tab %.0f us, peer %.0f us a move, ratio %.2f\n", r + 1, ours / kTurns,
+                        direct / kTurns, ours / direct);
         }
-        const double o = median(ours), d = median(direct);
-        state.counters["ratio"] = o / d;
-        std::printf("figure\tfader move on the mixer tab to its card packet, us (peer: a ptcpeer panel's "
-                    "direct request to 13)\t%.0f\t%.0f\t%.2f\t<= 1.25\t%s\n",
-                    o, d, o / d, o / d <= 1.25 ? "met" : "MISSED");
-        std::fflush(stdout);
+        state.counters["ratio"] = figure.ratio().median;
+        figure.print(
+            "fader move on the mixer tab to its card packet, us (peer: a ptcpeer panel's direct request "
+            "to 13)",
+            0);
     }
 }
 

@@ -191,7 +191,8 @@ private:
     std::shared_ptr<TexNumManager> mTexNumManager;
     bool mIsUsePBO = false;
     CallbackData mCallbackMakeCurrentIo;
-    bool mIsIOBoard = true;
+    // No card until initIO has opened one: frames rendered before it are paced as without a card.
+    bool mIsIOBoard = false;
     std::shared_ptr<CCommandIf> mIoCmd;
     std::vector<Texture::Ptr> mIoTexture;
     const uint32_t mNumIo = 9;

@@ -39,9 +39,11 @@ public:
     // Stops the frame loop, waits for the render thread to leave it, releases the outputs and the core.
     void shutdown();
     void waitForInitFinishMessage();
-    // The host's set-up pause: from holdCardStart() until endPause() the render thread sets up its
-    // pictures and outputs, and starts the card only once the pause is over. Without holdCardStart()
-    // the card starts as soon as the pictures are set up.
+    // The host's set-up pause: from holdCardStart() until endPause() the card is not started. The
+    // render thread sets up its pictures and outputs, reports its initialisation finished and renders
+    // frames without the card (its inputs show what they show without one) until the pause is over,
+    // then starts the card between two frames. Without holdCardStart() the card starts as soon as the
+    // pictures are set up, before the initialisation is reported finished.
     void holdCardStart();
     void endPause();
 
@@ -98,6 +100,9 @@ protected:
     // One frame: the scenes onto the outputs, then the core's pass.
     void init();
     void render();
+    bool pauseIsOver();
+    // Starts the card once, when the host's pause is over (on the render thread, between frames).
+    void startCardOncePaused();
 
 private:
     typedef PGMOutput::Layer Layer;
@@ -167,8 +172,8 @@ private:
     boost::condition_variable mInitFinishCondition;
     bool mInitFinish = false;
     boost::mutex mPauseMutex;
-    boost::condition_variable mPauseCondition;
     bool mPauseOver = true;
+    bool mCardStarted = false;
     boost::mutex mShutdownFinishMutex;
     boost::condition_variable mShutdownFinishCondition;
     bool mShutdownOngoing = false;

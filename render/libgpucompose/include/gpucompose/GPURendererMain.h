@@ -79,6 +79,8 @@ private:
 
     std::shared_ptr<GPURendererThreadHolder> mApp;
     std::shared_ptr<std::thread> mAppThr;
+    // The two-second set-up pause before the card starts (see init).
+    std::shared_ptr<std::thread> mPauseThr;
     CallbackData mCallbackMakeCurrentIo;
     CallbackData mCallbackMakeCurrent;
     CallbackData mCallbackImageProcessed;

@@ -216,8 +216,8 @@ protected:
     void setSignalsAndSlots();
     void paintPanel();
     void initializeVideoView(emSystemFormat format);
-    // Starts the renderer in the remembered format, so that its set-up pause runs while the window is
-    // built and the back-end's first replies come in.
+    // Starts the renderer in the remembered format once the window is built, so that its set-up runs
+    // while the back-end's first replies come in.
     void startRendererEarly();
     // The renderer's start in a format on the shared context: the contexts, then its initialisation.
     void startRenderer(emSystemFormat format);

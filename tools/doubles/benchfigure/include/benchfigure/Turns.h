@@ -1,0 +1,21 @@
+// Sides of a benchmark timed in short turns, one slice of each in every turn, the order rotating
+// from turn to turn: load that comes and goes over milliseconds on a shared machine falls on every
+// side of a round alike, so that a round's ratio (one RatioRounds entry) varies little.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+namespace benchfigure {
+
+class Turns {
+public:
+    // Runs one slice of a side (the same work every time) and gives its seconds; negative when the
+    // side failed.
+    using Slice = std::function<double()>;
+
+    // Each side's seconds summed over the turns, in the order of sides; empty when a slice failed.
+    static std::vector<double> run(const std::vector<Slice>& sides, int turns);
+};
+
+} // namespace benchfigure

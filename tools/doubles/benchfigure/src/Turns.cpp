@@ -1,0 +1,18 @@
+#include <benchfigure/Turns.h>
+
+namespace benchfigure {
+
+std::vector<double> Turns::run(const std::vector<Slice>& sides, int turns) {
+    std::vector<double> seconds(sides.size(), 0);
+    for (int t = 0; t < turns; ++t)
+        for (size_t i = 0; i < sides.size(); ++i) {
+            const size_t side = (static_cast<size_t>(t) + i) % sides.size();
+            const double s = sides[side]();
+            if (s < 0)
+                return {};
+            seconds[side] += s;
+        }
+    return seconds;
+}
+
+} // namespace benchfigure
