@@ -84,6 +84,12 @@ fi
 if [ -d build/gui/fonts ]; then
   ln -sfn "$top/build/gui/fonts" "$QV_ROOT$QV_PREFIX/share/orvanta/fonts"
 fi
+# The licence texts the About window shows (the end-user licence and the open-source notices made at
+# build time), where the installed system keeps them.
+ln -sfn "$top/licences/EULA.html" "$QV_ROOT$QV_PREFIX/share/orvanta/EULA.html"
+if [ -f build/licences/OSS.html ]; then
+  ln -sfn "$top/build/licences/OSS.html" "$QV_ROOT$QV_PREFIX/share/orvanta/OSS.html"
+fi
 # The GUIs' runtime files stay under the run's root too (Qt wants the folder private).
 export XDG_RUNTIME_DIR="$QV_ROOT/run/xdg"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 0700 "$XDG_RUNTIME_DIR"
