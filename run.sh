@@ -65,6 +65,14 @@ export QV_DATA=/orvanta
 export J4SYS_NO_FALLBACK=1
 logs="$QV_ROOT/var/log"
 mkdir -p "$QV_ROOT$QV_PREFIX" "$QV_ROOT$QV_DATA" "$QV_ROOT/etc" "$logs" "$QV_ROOT/tmp"
+# A new box gets its time zone at the factory; the emulated box is a ZJ edition, whose data set keeps
+# Asia/Tokyo: the run's root gets that zone's clock file and local-time link once, so the back-end's
+# offset, the setup page and every program's clock (libj4sys follows the root's zone) agree.
+if [ ! -e "$QV_ROOT/etc/sysconfig/clock" ]; then
+  mkdir -p "$QV_ROOT/etc/sysconfig"
+  echo 'ZONE="Asia/Tokyo"' >"$QV_ROOT/etc/sysconfig/clock"
+  ln -sfn /usr/share/zoneinfo/Asia/Tokyo "$QV_ROOT/etc/localtime"
+fi
 # The system's GStreamer elements (file sources, decoders, card sinks) for the player workers.
 export GST_PLUGIN_PATH="$top/build/media/gstplugins/plugins:$top/build/media/gstplugins/sink-plugins"
 # The black picture the media player opens when it is initialised, where the installed system keeps it.
