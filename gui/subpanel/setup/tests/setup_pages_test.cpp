@@ -1119,6 +1119,35 @@ TEST_F(VideoPages, OutputChangesAreSentAsTheRecordAndTheWaitEndsWithTheResultOrA
     EXPECT_FALSE(page->audioSourceBox()->isEnabled());
 }
 
+// A row the shown output does not use (RGB's audio, the aspect of every output but an SD SDI PGM) is
+// disabled and shows the output's stored value; no row is ever an empty box.
+TEST_F(VideoPages, RowsAnOutputDoesNotUseShowItsStoredValueDisabled) {
+    SysVideoOutputView* page = mVideo->outputView();
+    storedOutputs();
+    lift(mVideo->tab(SysVideoView::OutputTab), false);
+    barrier();
+    struct Row {
+        SystemSetupDef::emSystemOutputType output;
+        const char* audio;
+        bool audioEnabled;
+        const char* aspect;
+    };
+    const Row rows[] = {{SystemSetupDef::SYSTEM_RGB, "PGM", false, "Letter Box"},
+                        {SystemSetupDef::SYSTEM_SDIPGM, "PGM", false, "Squeeze"},
+                        {SystemSetupDef::SYSTEM_HDMI, "PGM", true, "Letter Box"},
+                        {SystemSetupDef::SYSTEM_SDI, "PGM", true, "Letter Box"}};
+    for (const Row& r : rows) {
+        page->selectOutput(r.output, false);
+        EXPECT_EQ(page->audioSourceBox()->currentText(), QLatin1String(r.audio)) << r.output;
+        EXPECT_EQ(page->audioSourceBox()->isEnabled(), r.audioEnabled) << r.output;
+        EXPECT_EQ(page->aspectBox()->currentText(), QLatin1String(r.aspect)) << r.output;
+        EXPECT_FALSE(page->aspectBox()->isEnabled()) << r.output;
+        for (VXCombobox* box :
+             {page->videoSourceBox(), page->audioSourceBox(), page->formatBox(), page->aspectBox()})
+            EXPECT_FALSE(box->currentText().isEmpty()) << r.output;
+    }
+}
+
 TEST_F(VideoPages, AnSdiPgmFormatChangeIsConfirmedCancelledRestoresAndAcceptedEndsInThePowerOff) {
     ISubPowerController::getInstance()->setSubPanelFactory(mFactory);
     SysVideoOutputView* page = mVideo->outputView();
