@@ -16,6 +16,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -550,7 +551,11 @@ void RemoteControlCenter::init(void* service) {
         controller->setRemoteControlCenterFactory(service);
     RccSettingImExporter* settings = RccSettingImExporter::getInstance();
     const std::string lastData = rccLastDataPath();
-    const bool loaded = settings && !lastData.empty() && settings->load(lastData);
+    // The start deletes the last state (a first start has none): only a file that is there is read, so
+    // its absence is not reported as a file that cannot be opened.
+    struct stat st;
+    const bool loaded =
+        settings && !lastData.empty() && ::stat(lastData.c_str(), &st) == 0 && settings->load(lastData);
     IXMLLoader* xml = IXMLLoader::getInstance();
     if (settings && xml && xml->load(GetSystemSettingPath() + "/StreamControlCenterSetting.xml")) {
         xml->selectRootNode();
