@@ -134,6 +134,17 @@ use_card_emulation() {
   # The emulated card's picture memory (what its HPS output last showed, which comes back as the
   # switcher's movie picture) starts empty in every run, as the card's does at power-on: black.
   rm -rf "$QV_ROOT/run/avsim"
+  # The card driver's status file, as the driver publishes it at every start: the four boards (switcher,
+  # then the input modules) alive from their normal images, a ZJ edition at 59.94 Hz, no HDCP handling.
+  local status="$QV_ROOT/proc/driver/J4Avio" board id alive
+  mkdir -p "$status"
+  {
+    echo "J4Avio driver status"
+    for board in "7500 00000013" "7501 00000001" "7502 00000001" "7503 00000001"; do
+      read -r id alive <<<"$board"
+      printf 'VendorID=1d6f DeviceID=%s\nConfig : 00000000\nAlive  : %s\n' "$id" "$alive"
+    done
+  } >"$status/status"
   export LD_LIBRARY_PATH="$libdir${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}"
 }
 use_card_emulation
