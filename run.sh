@@ -73,6 +73,14 @@ if [ ! -e "$QV_ROOT/etc/sysconfig/clock" ]; then
   echo 'ZONE="Asia/Tokyo"' >"$QV_ROOT/etc/sysconfig/clock"
   ln -sfn /usr/share/zoneinfo/Asia/Tokyo "$QV_ROOT/etc/localtime"
 fi
+# The installed system's release file (its first line is the version the About window and the recorded
+# files' metadata give, its time the release's): the emulated box's release is this checkout's last
+# commit, written once per root.
+if [ ! -e "$QV_ROOT/etc/orvanta-version" ]; then
+  released="$(git -C "$top" log -1 --format=%cI 2>/dev/null || date -u -Iseconds)"
+  echo "1.00_$(date -u -d "$released" +%Y%m%d)" >"$QV_ROOT/etc/orvanta-version"
+  touch -d "$released" "$QV_ROOT/etc/orvanta-version"
+fi
 # The system's GStreamer elements (file sources, decoders, card sinks) for the player workers.
 export GST_PLUGIN_PATH="$top/build/media/gstplugins/plugins:$top/build/media/gstplugins/sink-plugins"
 # The black picture the media player opens when it is initialised, where the installed system keeps it.
