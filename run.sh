@@ -81,6 +81,17 @@ if [ ! -e "$QV_ROOT/etc/orvanta-version" ]; then
   echo "1.00_$(date -u -d "$released" +%Y%m%d)" >"$QV_ROOT/etc/orvanta-version"
   touch -d "$released" "$QV_ROOT/etc/orvanta-version"
 fi
+# The SNMP agent's configuration as the system image installs it (the agent's local access line and the
+# product's template), once per root: the network page reads the communities from it and rewrites it.
+if [ ! -e "$QV_ROOT/etc/snmp/snmpd.conf" ]; then
+  mkdir -p "$QV_ROOT/etc/snmp"
+  printf '# agent configuration of the unit\ncom2sec VTX-local 127.0.0.1 ferny\n' >"$QV_ROOT/etc/snmp/snmpd.conf"
+  chmod 600 "$QV_ROOT/etc/snmp/snmpd.conf"
+  {
+    echo 'com2sec VTX-local 127.0.0.1 ferny'
+    for _ in 1 2; do printf 'com2sec VTX-public default kestra\ncom2sec VTX-admin default wandolt\n'; done
+  } >"$QV_ROOT/etc/snmp/snmpd.conf.VTX"
+fi
 # The system's GStreamer elements (file sources, decoders, card sinks) for the player workers.
 export GST_PLUGIN_PATH="$top/build/media/gstplugins/plugins:$top/build/media/gstplugins/sink-plugins"
 # The black picture the media player opens when it is initialised, where the installed system keeps it.
