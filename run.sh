@@ -92,6 +92,13 @@ if [ ! -e "$QV_ROOT/etc/snmp/snmpd.conf" ]; then
     for _ in 1 2; do printf 'com2sec VTX-public default kestra\ncom2sec VTX-admin default wandolt\n'; done
   } >"$QV_ROOT/etc/snmp/snmpd.conf.VTX"
 fi
+# The network interface's configuration as the system image installs it, once per root: eth0 on DHCP,
+# IPv6 off (the factory settings); the network page reads the modes from it and rewrites it.
+if [ ! -e "$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0" ]; then
+  mkdir -p "$QV_ROOT/etc/sysconfig/network-scripts"
+  printf 'DEVICE="eth0"\nNM_CONTROLLED="no"\nONBOOT="yes"\nBOOTPROTO="dhcp"\nIPV6INIT="no"\n' \
+    >"$QV_ROOT/etc/sysconfig/network-scripts/ifcfg-eth0"
+fi
 # The system's GStreamer elements (file sources, decoders, card sinks) for the player workers.
 export GST_PLUGIN_PATH="$top/build/media/gstplugins/plugins:$top/build/media/gstplugins/sink-plugins"
 # The black picture the media player opens when it is initialised, where the installed system keeps it.
