@@ -152,6 +152,9 @@ void SysVideoOutputView::loadVideoOutputController(ISysVideoController* controll
             &SysVideoOutputView::slotVideoFormatTypeNotify);
     connect(controller, &ISysVideoController::signalSetVideoOutputFinish, this,
             &SysVideoOutputView::slotSetVideoOutputFinish);
+    // The outputs' formats reported before the page had the controller.
+    for (const SystemSetupDef::tagVideoFormatAutoType& report : controller->detectedFormats())
+        slotVideoFormatTypeNotify(report);
 }
 
 SystemSetupDef::tagSystemOutput* SysVideoOutputView::record(int type) const {

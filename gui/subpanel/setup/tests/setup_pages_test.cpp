@@ -930,6 +930,26 @@ TEST_F(VideoPages, DetectedFormatsFillTheAutoEntryAndEndTheBusyWaitLikeTheNineSe
                                                  {MessageDef::ID_0040, QStringLiteral("0")}}));
 }
 
+// The outputs report the format they carry while the back-end answers the output list, before the
+// output page has the controller: the page shows those reports once it gets it.
+TEST_F(VideoPages, OutputFormatsReportedBeforeThePageHasTheControllerShowInItsAutoEntries) {
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 32, "iType": 11})"));
+    ASSERT_TRUE(
+        mPeer->send("ISystemSetupManagerNotify", "videoFormatTypeNotify", R"({"iValue": 2, "iType": 10})"));
+    ISysVideoController* video = ISysVideoController::getInstance();
+    ASSERT_TRUE(setuptest::settle([&] { return video->detectedFormats().size() >= 2; }));
+    QFont font;
+    SysVideoOutputView page(&font, nullptr);
+    EXPECT_EQ(page.formatBox()->itemText(0), QStringLiteral("Auto"));
+    page.loadVideoOutputController(video);
+    EXPECT_EQ(page.formatBox()->itemText(0), QStringLiteral("Auto(1920 x 1080p 59.94Hz)"))
+        << "RGB, shown first";
+    storedOutputs();
+    page.selectOutput(SystemSetupDef::SYSTEM_HDMI, false);
+    EXPECT_EQ(page.formatBox()->itemText(0), QStringLiteral("Auto(1920 x 1080i 59.94Hz)"));
+}
+
 TEST_F(VideoPages, ALanguageChangeBeforeAnyReportShowsFormatMismatchAndSendsNothing) {
     SysVideoInputView* page = mVideo->inputView();
     storedInputs();
