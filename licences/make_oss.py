@@ -127,7 +127,8 @@ def variants(path):
 
 
 def owners(paths):
-    """path -> the package that owns it (dpkg -S), or None."""
+    """path -> the packages that own it (dpkg -S): the owner of the file itself and, where the path is a
+    link another package installs, that package too (both are carried); empty when none does."""
     asked = {}
     for p in paths:
         for v in variants(p):
@@ -140,8 +141,8 @@ def owners(paths):
             continue
         package = m.group(1).split(", ")[0]
         for p in asked.get(m.group(2), ()):
-            owner.setdefault(p, package)
-    return {p: owner.get(p) for p in paths}
+            owner.setdefault(p, set()).add(package)
+    return {p: owner.get(p, set()) for p in paths}
 
 
 def gst_plugins(elements, scratch):
@@ -240,10 +241,10 @@ def main(argv):
     modules = args.module + gst_plugins(args.gst_element, args.scratch)
     files = system_files(args.elf, modules, own, library_cache()) | set(args.data)
     owner = owners(sorted(files))
-    nobody = sorted(p for p, pkg in owner.items() if pkg is None)
+    nobody = sorted(p for p, packages in owner.items() if not packages)
     if nobody:
         raise SystemExit("make_oss: no Debian package owns %s" % ", ".join(nobody))
-    entries = [entry(p) for p in sorted(set(owner.values()))]
+    entries = [entry(p) for p in sorted(set().union(*owner.values()))]
     text = page(entries)
     tmp = args.out + ".new"
     with open(tmp, "w", encoding="utf-8") as f:
