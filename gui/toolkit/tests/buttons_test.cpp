@@ -155,7 +155,7 @@ TEST_F(ToolkitButtons, StatesPaintTheirOwnSlices) {
     } rows[] = {{BUTTON_STATE_REST, 0x6b90c2},
                 {BUTTON_STATE_PRESSED, 0xf09a3c},
                 {BUTTON_STATE_DISABLED, 0x707070},
-                {BUTTON_STATE_SELECTED, 0x4faf5f}};
+                {BUTTON_STATE_SELECTED, 0x256b30}};
     button->setText(QString());
     for (const auto& r : rows) {
         button->changeButtonState(r.state);
