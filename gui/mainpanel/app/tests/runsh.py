@@ -1,9 +1,9 @@
 """./run.sh itself, started on this build as an operator starts it, in namespaces of this test process's
 own: a private network namespace (the identities 1000-1008, the player worker's and the streaming
-remote-control ports are the run's alone) and a private mount namespace in which the checkout's var/ is
-a folder of the test, scripts/install-deps.sh and cmake answer at once (the test's build is made by
-CTest's dependencies), build/ is the build under test and /tmp is a tmpfs of the run (its X screen's
-socket and lock). Nothing of it reaches the host.
+remote-control ports are the run's alone; its interfaces are lo and a virtual eth0 at ETH0_ADDRESS) and a
+private mount namespace in which the checkout's var/ is a folder of the test, scripts/install-deps.sh
+and cmake answer at once (the test's build is made by CTest's dependencies), build/ is the build under
+test and /tmp is a tmpfs of the run (its X screen's socket and lock). Nothing of it reaches the host.
 
 enter() first, before any thread of the process starts (a process with threads cannot leave its
 namespaces); then RunSh(source, build, folder).start(), the run's lines through wait_line(), the screen
@@ -28,6 +28,8 @@ _MS_PRIVATE = 1 << 18
 _MNT_DETACH = 2
 
 _entered = False
+# The hardware address of the namespace's eth0.
+ETH0_ADDRESS = "02:00:00:17:70:01"
 
 
 def _libc():
@@ -58,11 +60,24 @@ def enter():
         raise unittest.SkipTest("requires root: unshare: %s" % os.strerror(ctypes.get_errno()))
     _mount(None, "/", None, _MS_REC | _MS_PRIVATE)
     subprocess.run(["ip", "link", "set", "lo", "up"], check=True, timeout=GUARD)
+    # The box's network interface, as every box has it: one end of a virtual cable whose other end is in
+    # the same namespace (nothing leaves it), with a fixed address, which the network page shows.
+    subprocess.run(["ip", "link", "add", "eth0", "address", ETH0_ADDRESS, "type", "veth", "peer", "name",
+                    "eth0peer"], check=True, timeout=GUARD)
+    for end in ("eth0", "eth0peer"):
+        subprocess.run(["ip", "link", "set", end, "up"], check=True, timeout=GUARD)
     _mount("runtmp", "/tmp", "tmpfs", 0, "mode=1777")
     _entered = True
 
 
 STUB = "#!/bin/sh\n# The test's build is made before the test runs: nothing to install or build here.\nexit 0\n"
+
+
+def default_interrupt():
+    """In the child before run.sh: Ctrl-C's signal back to its default. A test started in the background
+    of a shell inherits it ignored, and a shell script cannot trap a signal ignored when it started: its
+    stop would never come."""
+    signal.signal(signal.SIGINT, signal.SIG_DFL)
 
 
 class RunSh:
@@ -103,8 +118,10 @@ class RunSh:
         env = {k: v for k, v in os.environ.items()
                if k in ("HOME", "LANG", "LC_ALL", "USER", "LOGNAME", "TERM")}
         env.update(PATH=self.path, LANG="C.UTF-8", DBUS_SESSION_BUS_ADDRESS="disabled:", **extra)
-        # A session of its own, as from a terminal: the run's own stop reaches it by signal.
+        # A session of its own, as from a terminal: the run's own stop reaches it by signal. A second start
+        # of the same root waits for its own lines, not for those of the run before.
         self.read_all = False
+        after = self.count()
         # run.sh's own steps, traced into a file of the test's (not among the lines it writes), for a
         # run that ends before it says anything.
         self.trace = os.path.join(self.folder, "run.trace")
@@ -114,13 +131,13 @@ class RunSh:
             self.proc = subprocess.Popen(["bash", "-x", os.path.join(self.source, "run.sh")], cwd=self.source,
                                          env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                          stderr=subprocess.STDOUT, text=True, start_new_session=True,
-                                         pass_fds=(trace,))
+                                         pass_fds=(trace,), preexec_fn=default_interrupt)
         finally:
             os.close(trace)
         threading.Thread(target=self._read, daemon=True).start()
-        line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120)
+        line = self.wait_line(r"^run: started Xvfb on (:\d+)", guard=120, after=after)
         os.environ["DISPLAY"] = re.search(r"(:\d+)", line).group(1)
-        self.wait_line(r"press Ctrl-C to stop", guard=120)
+        self.wait_line(r"press Ctrl-C to stop", guard=120, after=after)
 
     def _read(self):
         for line in self.proc.stdout:
